@@ -1,0 +1,50 @@
+# Two entry points for a fresh Debian 12 machine (run as root): "make run" and "make test".
+# Both install what is missing, configure with CMake and Ninja, and build.
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CTEST_JOBS ?= $(JOBS)
+
+PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
+	libwxgtk3.2-dev libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-regex-dev \
+	libboost-date-time-dev libboost-system-dev zlib1g-dev libminizip-dev libsqlite3-dev libexpat1-dev \
+	libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev uuid-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS); \
+	fi
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/trelliq/Trelliq ]; then \
+	  exec $(BUILD_DIR)/trelliq/Trelliq; \
+	else \
+	  echo "Programs built: $$(cat $(BUILD_DIR)/programs.txt)"; \
+	  echo "The main program Trelliq is not built yet: its main window does not exist so far."; \
+	fi
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) -LE gui --no-tests=ignore
+	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(CTEST_JOBS) -L gui --no-tests=ignore
+
+clean:
+	rm -rf $(BUILD_DIR)

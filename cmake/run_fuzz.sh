@@ -1,0 +1,19 @@
+#!/bin/sh
+# run_fuzz.sh BUILD_DIR TARGET SECONDS [SEED_DIR...]: runs one libFuzzer target for a fixed time
+# on a scratch corpus seeded from the given folders; a crash fails the test and leaves its input.
+set -eu
+bin=$(find "$1" -type f -name "$2" -perm -u+x | head -n 1)
+[ -n "$bin" ] || { echo "fuzz target $2 not built"; exit 1; }
+name=$2; seconds=$3; shift 3
+work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-$name.XXXXXX")
+mkdir -p "$work/corpus"
+for seed in "$@"; do
+  [ -d "$seed" ] && find "$seed" -maxdepth 3 -type f -size -256k -exec cp -t "$work/corpus" {} + 2>/dev/null || true
+done
+cd "$work"
+set +e
+"$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
+  -print_final_stats=1 -artifact_prefix="$work/" corpus
+rc=$?
+[ $rc -eq 0 ] && rm -rf "$work"
+exit $rc

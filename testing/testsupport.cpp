@@ -1,0 +1,96 @@
+// Isolated per-run folders for tests, so that no test touches the user's own home folder.
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace qor::testing {
+namespace {
+
+fs::path g_runFolder;
+
+void removeRunFolder()
+{
+    if (!g_runFolder.empty() && !std::getenv("QOR_KEEP_TEST_DIR")) {
+        std::error_code ec;
+        fs::remove_all(g_runFolder, ec);
+    }
+}
+
+} // namespace
+
+void isolateEnvironment()
+{
+    if (!g_runFolder.empty())
+        return;
+    fs::path base = fs::temp_directory_path();
+    std::string pattern = (base / "qortest-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create the test run folder");
+    g_runFolder = pattern;
+    const char* subdirs[][2] = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "home/.config"},
+        {"XDG_DATA_HOME", "home/.local/share"},
+        {"XDG_CACHE_HOME", "home/.cache"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+        {"TMPDIR", "tmp"},
+    };
+    for (auto& [var, sub] : subdirs) {
+        fs::path p = g_runFolder / sub;
+        fs::create_directories(p);
+        setenv(var, p.c_str(), 1);
+    }
+    fs::permissions(g_runFolder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    std::atexit(removeRunFolder);
+}
+
+const fs::path& runFolder()
+{
+    return g_runFolder;
+}
+
+fs::path scratchFolder()
+{
+    static std::atomic<int> counter{0};
+    std::string name = "scratch";
+    if (auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/' || c == '\\')
+                c = '_';
+    }
+    fs::path p = g_runFolder / "scratch" / (name + "-" + std::to_string(counter++));
+    fs::create_directories(p);
+    return p;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace qor::testing
