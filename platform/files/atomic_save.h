@@ -1,0 +1,59 @@
+// Whole-file saves that never damage the file they replace: data goes to a temporary file beside
+// the target, which is synced and renamed over the target only when complete.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform::files {
+
+class AtomicSave
+{
+public:
+    /// Creates the temporary file beside target: target + tempSuffix when a suffix is given,
+    /// otherwise a unique name. A target that is a symbolic link is saved through the link.
+    /// Throws std::system_error when the temporary file cannot be created.
+    explicit AtomicSave(std::filesystem::path target, std::string tempSuffix = {});
+    /// Removes the temporary file unless commit() succeeded.
+    ~AtomicSave();
+    AtomicSave(const AtomicSave&) = delete;
+    AtomicSave& operator=(const AtomicSave&) = delete;
+
+    /// Appends bytes to the temporary file. Throws std::system_error; the target stays untouched.
+    void write(const void* data, std::size_t size);
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+
+    /// The temporary file, e.g. to verify what was written before commit().
+    const std::filesystem::path& tempPath() const { return temp_; }
+    /// The file that commit() replaces (the link's destination for a symbolic link).
+    const std::filesystem::path& targetPath() const { return target_; }
+
+    /// Syncs the temporary file and renames it over the target. Throws std::system_error, in which
+    /// case the target keeps its old content. The target keeps the old file's permission bits.
+    void commit();
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+/// Saves bytes as the whole content of target. Throws std::system_error; the old file is untouched then.
+void saveFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+/// The same without exceptions: an empty error code on success.
+std::error_code trySaveFileAtomically(const std::filesystem::path& target, std::string_view bytes) noexcept;
+
+/// Fault injection for tests. Every write, sync and rename of any save is one step, counted from 1
+/// after reset(); failAt(n) makes step n fail (writes and syncs with ENOSPC, renames with EIO).
+namespace fault {
+void failAt(int step);
+int steps();
+void reset();
+} // namespace fault
+
+} // namespace platform::files
