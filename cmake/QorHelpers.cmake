@@ -94,10 +94,14 @@ function(qor_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  set(props TIMEOUT ${A_TIMEOUT})
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
+    PROPERTIES ${props})
 endfunction()
 
 # qor_bench(name SOURCES ... LIBS ...): a Google Benchmark program, built but not run by the tests.
