@@ -1,0 +1,110 @@
+// Short names of the name factory: unchanged, cut, indexed, cached per record, flags per kind.
+#include "zorov/db/name_factory.h"
+
+#include "zorov/core/records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class NameFactoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { NameFactory().Clear(); }
+    void TearDown() override { NameFactory().Clear(); }
+
+    sigblk& signal(const std::string& name)
+    {
+        names.push_back(std::make_unique<std::string>(name));
+        signals.push_back(std::make_unique<sigblk>());
+        signals.back()->name = names.back()->data();
+        return *signals.back();
+    }
+
+    std::vector<std::unique_ptr<std::string>> names;
+    std::vector<std::unique_ptr<sigblk>> signals;
+};
+
+const std::string k40 = "A123456789B123456789C123456789D123456789";
+
+TEST_F(NameFactoryTest, LongNamesAreCutThenIndexed)
+{
+    VNameFactory& f = NameFactory();
+    EXPECT_EQ(f.GetSignalShortName(signal(k40)), k40.substr(0, 32));
+    EXPECT_EQ(f.GetSignalShortName(signal(k40.substr(0, 39) + "x")), k40.substr(0, 27) + "_0000");
+    EXPECT_EQ(f.GetSignalShortName(signal(k40.substr(0, 39) + "y")), k40.substr(0, 27) + "_0001");
+    EXPECT_TRUE(f.SigTruncated());
+    EXPECT_FALSE(f.MsgTruncated());
+    EXPECT_FALSE(f.NodeTruncated());
+    EXPECT_FALSE(f.EvTruncated());
+}
+
+TEST_F(NameFactoryTest, TruncationFlagByLength)
+{
+    struct Case
+    {
+        const char* label;
+        std::size_t length;
+        bool truncated;
+    };
+    const Case cases[] = { { "32 characters", 32, false }, { "33 characters", 33, true } };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        NameFactory().Clear();
+        std::string name(row.length, 'n');
+        std::string shortName = NameFactory().GetSignalShortName(signal(name));
+        EXPECT_EQ(shortName, name.substr(0, 32));
+        EXPECT_EQ(NameFactory().SigTruncated(), row.truncated);
+    }
+}
+
+TEST_F(NameFactoryTest, EqualShortNamesAreKeptAndRecordsCached)
+{
+    VNameFactory& f = NameFactory();
+    sigblk& first = signal("Speed");
+    EXPECT_EQ(f.GetSignalShortName(first), "Speed");
+    EXPECT_EQ(f.GetSignalShortName(signal("Speed")), "Speed");
+    sigblk& longOne = signal(k40);
+    std::string once = f.GetSignalShortName(longOne);
+    f.GetSignalShortName(signal(k40));
+    f.GetSignalShortName(signal(k40));
+    EXPECT_EQ(f.GetSignalShortName(longOne), once);
+}
+
+TEST_F(NameFactoryTest, EmptyNamesGetTheReplacement)
+{
+    VNameFactory& f = NameFactory();
+    EXPECT_EQ(f.GetSignalShortName(signal("")), "invalidShortSymbolicName");
+    EXPECT_FALSE(f.SigTruncated());
+    EXPECT_EQ(f.GetSignalShortName(signal("")), "invalidShortSymbolicName_0000");
+}
+
+TEST_F(NameFactoryTest, KindsAreIndependentAndClearForgets)
+{
+    VNameFactory& f = NameFactory();
+    symblk node {};
+    char nodeName[] = "A123456789B123456789C123456789D123456789";
+    node.name = nodeName;
+    EXPECT_EQ(f.GetSignalShortName(signal(k40)), k40.substr(0, 32));
+    EXPECT_EQ(f.GetNodeShortName(node), k40.substr(0, 32));
+    EXPECT_TRUE(f.NodeTruncated());
+    f.Clear();
+    EXPECT_FALSE(f.NodeTruncated());
+    EXPECT_FALSE(f.SigTruncated());
+    EXPECT_EQ(f.GetSignalShortName(signal(k40)), k40.substr(0, 32));
+}
+
+TEST_F(NameFactoryTest, AllIndexesTaken)
+{
+    std::set<std::string> used { k40.substr(0, 32) };
+    for (int i = 0; i < 1000; ++i)
+        used.insert(VNameFactory::MakeIndexedName(k40.substr(0, 32), 27, i));
+    EXPECT_EQ(VNameFactory::MakeShortName(k40, used), "invalidShortSymbolicName");
+    EXPECT_EQ(VNameFactory::MakeIndexedName("", 27, 1), "");
+    EXPECT_EQ(VNameFactory::MakeIndexedName("abc", 27, 42), "abc_0042");
+}
+
+} // namespace
