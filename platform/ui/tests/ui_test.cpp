@@ -1,0 +1,89 @@
+// Message-box hook: default answers, scripted answers, recording and handler restore.
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace platform::ui;
+
+TEST(PlatformUi, DefaultAnswerFollowsButtonSetAndDefaultButton)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned style;
+        int expected;
+    };
+    const Case cases[] = {
+        { "ok", MB_OK, IDOK },
+        { "yes/no first", MB_YESNO | MB_ICONWARNING, IDYES },
+        { "yes/no second", MB_YESNO | MB_DEFBUTTON2 | MB_TOPMOST, IDNO },
+        { "yes/no/cancel third", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL },
+        { "retry/cancel out of range", MB_RETRYCANCEL | MB_DEFBUTTON4, IDRETRY },
+        { "abort/retry/ignore", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY },
+        { "cancel/try/continue", MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(defaultAnswer(c.style), c.expected);
+        // Without a handler a box answers as if the user pressed Enter.
+        EXPECT_EQ(messageBox("text", {}, c.style), c.expected);
+    }
+}
+
+TEST(PlatformUi, ScriptedAnswersAreUsedInOrderAndRecorded)
+{
+    ScriptedUi ui;
+    ui.answer(IDNO);
+    ui.answer(IDCANCEL);
+    EXPECT_EQ(messageBox("first", "Title", MB_YESNO), IDNO);
+    EXPECT_EQ(messageBox("second", {}, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(messageBox("third", {}, MB_YESNO | MB_DEFBUTTON2), IDNO); // script empty: default
+    ASSERT_EQ(ui.boxes().size(), 3u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Title");
+    EXPECT_EQ(ui.boxes()[2].style, MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "first", "second", "third" }));
+}
+
+TEST(PlatformUi, ScriptedUiRestoresPreviousHandler)
+{
+    int outerCalls = 0;
+    MessageBoxHandler before = setMessageBoxHandler([&](const MessageBoxRequest&) {
+        ++outerCalls;
+        return IDRETRY;
+    });
+    {
+        ScriptedUi inner;
+        messageBox("inner");
+        EXPECT_EQ(outerCalls, 0);
+    }
+    EXPECT_EQ(messageBox("outer"), IDRETRY);
+    EXPECT_EQ(outerCalls, 1);
+    setMessageBoxHandler(before);
+}
+
+TEST(PlatformUi, ThrowingHandlerGivesDefaultAnswer)
+{
+    MessageBoxHandler before = setMessageBoxHandler([](const MessageBoxRequest&) -> int {
+        throw std::runtime_error("no display");
+    });
+    EXPECT_EQ(messageBox("x", {}, MB_YESNO | MB_DEFBUTTON2), IDNO);
+    setMessageBoxHandler(before);
+}
+
+TEST(PlatformUi, TaskDialogDefaultAndScript)
+{
+    TaskDialogRequest request;
+    request.text = "Replace the file?";
+    request.buttons = { { 100, "Replace" }, { 101, "Skip" }, { IDCANCEL, "" } };
+    request.defaultButton = 101;
+    EXPECT_EQ(taskDialog(request).button, 101);
+
+    ScriptedUi ui;
+    ui.answer(100);
+    EXPECT_EQ(taskDialog(request).button, 100);
+    EXPECT_EQ(taskDialog(request).button, 101);
+    ASSERT_EQ(ui.dialogs().size(), 2u);
+    EXPECT_EQ(ui.dialogs()[0].text, "Replace the file?");
+}
