@@ -1,0 +1,49 @@
+// Loading shared libraries by their Windows-style names: "Name.dll" is looked for as
+// lib<Name>.so or <Name>.so in the library's folder (the program's folder for a bare name).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform::dynlib {
+
+/// Folder of the running program (from /proc/self/exe); empty when it cannot be read.
+std::filesystem::path programFolder();
+
+/// Files tried for a library name, in order. A bare name is looked for beside the program, a name
+/// with a folder in that folder. "X.dll" and "X" map to lib<X>.so and <X>.so; a name ending in ".so"
+/// is kept as it is.
+std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& name);
+
+/// A loaded library; unloads it when destroyed.
+class Library
+{
+public:
+    Library() = default;
+    ~Library();
+    Library(Library&& other) noexcept;
+    Library& operator=(Library&& other) noexcept;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    /// Unloads any library held, then loads the first existing candidate of name. Returns false when
+    /// none loads; error() then says why.
+    bool load(const std::filesystem::path& name);
+    /// Unloads the library held, if any.
+    void unload() noexcept;
+    bool isLoaded() const { return handle_ != nullptr; }
+    /// Address of an exported symbol, or null when the library lacks it or none is loaded.
+    void* symbol(const char* name) const;
+    /// The file that was loaded.
+    const std::filesystem::path& file() const { return file_; }
+    /// Text of the last failure of load().
+    const std::string& error() const { return error_; }
+
+private:
+    void* handle_ = nullptr;
+    std::filesystem::path file_;
+    std::string error_;
+};
+
+} // namespace platform::dynlib

@@ -1,0 +1,124 @@
+#include "platform/dynlib/dynlib.h"
+
+#include "testing/testsupport.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace dl = platform::dynlib;
+
+namespace {
+
+using AnswerFn = int (*)();
+
+int answerOf(const dl::Library& lib)
+{
+    auto fn = reinterpret_cast<AnswerFn>(lib.symbol("probeAnswer"));
+    return fn ? fn() : -1;
+}
+
+bool isResident(const std::filesystem::path& file)
+{
+    void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!h)
+        return false;
+    dlclose(h);
+    return true;
+}
+
+} // namespace
+
+TEST(DynLib, CandidateNames)
+{
+    const auto dir = dl::programFolder();
+    ASSERT_FALSE(dir.empty());
+    struct Case {
+        const char* name;
+        std::vector<std::filesystem::path> expected;
+    } cases[] = {
+        {"calbrin5.dll", {dir / "libcalbrin5.so", dir / "calbrin5.so"}},
+        {"Calbrin5.DLL", {dir / "libCalbrin5.so", dir / "Calbrin5.so"}},
+        {"Qor_Vx.15x10", {dir / "libQor_Vx.15x10.so", dir / "Qor_Vx.15x10.so"}},
+        {"/opt/x/plug.dll", {"/opt/x/libplug.so", "/opt/x/plug.so"}},
+        {"C:\\x\\plug.dll", {"C:/x/libplug.so", "C:/x/plug.so"}},
+        {"/opt/x/libreal.so", {"/opt/x/libreal.so"}},
+        {"/opt/x/libreal.so.2", {"/opt/x/libreal.so.2"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dl::candidateFiles(c.name), c.expected);
+    }
+}
+
+TEST(DynLib, LoadsBothNameForms)
+{
+    struct Case {
+        const char* name;
+        int answer;
+    } cases[] = {
+        {"dynlib_probe_plain.dll", 41},
+        {"dynlib_probe_prefixed.dll", 42},
+        {"dynlib_probe_prefixed", 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dl::Library lib;
+        ASSERT_TRUE(lib.load(c.name)) << lib.error();
+        EXPECT_TRUE(lib.isLoaded());
+        EXPECT_EQ(answerOf(lib), c.answer);
+        EXPECT_EQ(lib.symbol("noSuchExport"), nullptr);
+    }
+}
+
+TEST(DynLib, FullPathLoads)
+{
+    dl::Library lib;
+    ASSERT_TRUE(lib.load(dl::programFolder() / "dynlib_probe_plain.so")) << lib.error();
+    EXPECT_EQ(answerOf(lib), 41);
+}
+
+TEST(DynLib, MissingLibraryFailsCleanly)
+{
+    dl::Library lib;
+    EXPECT_FALSE(lib.load("no_such_library.dll"));
+    EXPECT_FALSE(lib.isLoaded());
+    EXPECT_FALSE(lib.error().empty());
+    EXPECT_EQ(lib.symbol("probeAnswer"), nullptr);
+
+    // A file that exists but is no library.
+    auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "libbroken.so", "not a library");
+    EXPECT_FALSE(lib.load(folder / "broken.dll"));
+    EXPECT_FALSE(lib.error().empty());
+}
+
+TEST(DynLib, SecondLoadFreesTheFirst)
+{
+    dl::Library lib;
+    ASSERT_TRUE(lib.load("dynlib_probe_plain.dll"));
+    const auto first = lib.file();
+    EXPECT_TRUE(isResident(first));
+    ASSERT_TRUE(lib.load("dynlib_probe_prefixed.dll"));
+    EXPECT_FALSE(isResident(first));
+    EXPECT_EQ(answerOf(lib), 42);
+    const auto second = lib.file();
+    lib.unload();
+    EXPECT_FALSE(isResident(second));
+    EXPECT_FALSE(lib.isLoaded());
+}
+
+TEST(DynLib, MoveTransfersOwnership)
+{
+    dl::Library a;
+    ASSERT_TRUE(a.load("dynlib_probe_plain.dll"));
+    dl::Library b(std::move(a));
+    EXPECT_FALSE(a.isLoaded());
+    EXPECT_EQ(answerOf(b), 41);
+    {
+        dl::Library c;
+        c = std::move(b);
+        EXPECT_EQ(answerOf(c), 41);
+    }
+    EXPECT_FALSE(isResident(dl::programFolder() / "dynlib_probe_plain.so"));
+}
