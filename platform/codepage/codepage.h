@@ -1,0 +1,38 @@
+// Code-page conversions between byte text and wide text (wchar_t holds Unicode code points).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::codepage {
+
+constexpr unsigned ansi = 1252;     ///< the ANSI code page
+constexpr unsigned oem = 437;       ///< the OEM code page
+constexpr unsigned utf16le = 1200;
+constexpr unsigned utf16be = 1201;
+constexpr unsigned latin1 = 28591;
+constexpr unsigned utf8 = 65001;
+
+/// True when conversions in this code page are available.
+bool isSupported(unsigned codePage);
+
+/// Decodes bytes in a code page. Never fails: undecodable bytes become U+FFFD (in Windows-1252 the five
+/// unassigned bytes map to the C1 controls of the same value); an unsupported code page gives empty text.
+std::wstring toWide(unsigned codePage, std::string_view bytes);
+
+/// Encodes wide text in a code page. Never fails: characters the code page cannot hold become its default
+/// character '?' (in UTF-8, surrogates and values beyond U+10FFFF become U+FFFD); an unsupported code
+/// page gives empty bytes.
+std::string fromWide(unsigned codePage, std::wstring_view text);
+
+/// UTF-16 code units of wide text; surrogates and values beyond U+10FFFF become U+FFFD.
+std::u16string toUtf16(std::wstring_view text);
+
+/// Wide text of UTF-16 code units; pairs are joined, lone surrogates become U+FFFD.
+std::wstring fromUtf16(std::u16string_view units);
+
+/// Number of UTF-16 code units that toUtf16 would give.
+std::size_t utf16Length(std::wstring_view text);
+
+} // namespace platform::codepage
