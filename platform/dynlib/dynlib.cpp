@@ -16,7 +16,7 @@ bool endsWithNoCase(const std::string& text, const std::string& tail)
     if (text.size() < tail.size())
         return false;
     return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
 }
 
 } // namespace
