@@ -1,0 +1,248 @@
+// Byte streams: memory seek rules, the dynamic buffer's limit, file flags and short reads, helpers.
+#include "vork/stream/tstream.h"
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "testing/testsupport.h"
+#include "vork/base/exception.h"
+
+namespace {
+
+using qor::testing::readFile;
+using qor::testing::scratchFolder;
+using qor::testing::writeFile;
+
+vork::String str(const std::filesystem::path& p)
+{
+    return vork::String::fromUtf8(p.string().data(), p.string().size());
+}
+
+struct SeekCase
+{
+    const char* name;
+    std::int64_t start;
+    std::int64_t offset;
+    int origin;
+    bool ok;
+    std::int64_t position;
+};
+
+TEST(MemoryStream, SeekRules)
+{
+    const SeekCase cases[] = {
+        {"begin to size", 0, 8, vork::SeekBegin, true, 8},
+        {"begin past size", 3, 9, vork::SeekBegin, false, 3},
+        {"begin before start", 3, -1, vork::SeekBegin, false, 3},
+        {"current forward", 3, 2, vork::SeekCurrent, true, 5},
+        {"current back below 0", 3, -4, vork::SeekCurrent, false, 3},
+        {"end exactly", 3, 0, vork::SeekEnd, true, 8},
+        {"end back", 3, -8, vork::SeekEnd, true, 0},
+        {"end past", 3, 1, vork::SeekEnd, false, 3},
+        {"unknown origin", 3, 2, 3, true, 3},
+    };
+    for (const SeekCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint8_t memory[8] = {};
+        vork::TMemRefStream ref(memory, 8);
+        vork::TDynamicMemStream dyn;
+        dyn.write(memory, 8);
+        for (vork::TStream* s : {static_cast<vork::TStream*>(&ref), static_cast<vork::TStream*>(&dyn)}) {
+            ASSERT_TRUE(s->seek(c.start, vork::SeekBegin));
+            EXPECT_EQ(s->seek(c.offset, c.origin), c.ok);
+            EXPECT_EQ(s->position(), c.position);
+        }
+    }
+}
+
+TEST(MemoryStream, ReadAndWritePastTheEndThrowAndKeepPosition)
+{
+    std::uint8_t memory[4] = {1, 2, 3, 4};
+    vork::TMemRefStream s(memory, 4);
+    ASSERT_TRUE(s.seek(2, vork::SeekBegin));
+    std::uint8_t out[4] = {};
+    try {
+        s.read(out, 3);
+        FAIL() << "no exception";
+    } catch (const vork::EReadError& e) {
+        EXPECT_EQ(e.message(), vork::String("Failed to read from stream"));
+    }
+    EXPECT_EQ(s.position(), 2);
+    try {
+        s.write(out, 3);
+        FAIL() << "no exception";
+    } catch (const vork::EWriteError& e) {
+        EXPECT_EQ(e.message(), vork::String("Failed to write to stream"));
+    }
+    EXPECT_EQ(s.position(), 2);
+    s.read(out, 2);
+    EXPECT_EQ(out[0], 3);
+    EXPECT_EQ(out[1], 4);
+    EXPECT_EQ(s.position(), 4);
+}
+
+TEST(DynamicMemStream, GrowsAndOverwrites)
+{
+    vork::TDynamicMemStream s;
+    const char text[] = "abcdef";
+    s.write(text, 6);
+    EXPECT_EQ(s.size(), 6);
+    ASSERT_TRUE(s.seek(4, vork::SeekBegin));
+    s.write("XYZ", 3);
+    EXPECT_EQ(s.size(), 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.data()), 7), "abcdXYZ");
+    ASSERT_TRUE(s.seek(0, vork::SeekBegin));
+    char back[7];
+    s.read(back, 7);
+    EXPECT_EQ(std::string(back, 7), "abcdXYZ");
+    EXPECT_THROW(s.read(back, 1), vork::EReadError);
+}
+
+TEST(DynamicMemStream, SizeLimit)
+{
+    vork::TDynamicMemStream s;
+    std::vector<std::uint8_t> chunk(vork::TDynamicMemStream::maxSize - 1, 0x5A);
+    s.write(chunk.data(), chunk.size());
+    s.write("x", 1); // ends exactly at 16,777,215
+    EXPECT_EQ(s.size(), 0xFFFFFF);
+    try {
+        s.write("y", 1);
+        FAIL() << "no exception";
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "Resize of buffer exceeds size limit");
+    }
+    EXPECT_EQ(s.size(), 0xFFFFFF);
+    EXPECT_EQ(s.position(), 0xFFFFFF);
+}
+
+TEST(StreamHelpers, ByteOrder)
+{
+    vork::TDynamicMemStream s;
+    vork::writeU16BE(s, 0x1234);
+    vork::writeU16(s, 0x1234);
+    vork::writeU32(s, 0xA1B2C3D4);
+    vork::writeU8(s, 0x7F);
+    const std::uint8_t expected[] = {0x12, 0x34, 0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1, 0x7F};
+    ASSERT_EQ(s.size(), 9);
+    EXPECT_EQ(0, std::memcmp(s.data(), expected, 9));
+    ASSERT_TRUE(s.seek(2, vork::SeekBegin));
+    EXPECT_EQ(vork::readU16(s), 0x1234);
+    EXPECT_EQ(vork::readU32(s), 0xA1B2C3D4u);
+    EXPECT_EQ(vork::readU8(s), 0x7F);
+    EXPECT_THROW(vork::readU8(s), vork::EReadError);
+}
+
+TEST(FileStream, ShortReadIsEndOfStream)
+{
+    const auto path = scratchFolder() / "data.bin";
+    writeFile(path, "0123456789");
+    vork::TFileStream s(str(path), vork::FileOpenRead);
+    EXPECT_EQ(s.size(), 10);
+    ASSERT_TRUE(s.seek(-2, vork::SeekEnd));
+    EXPECT_EQ(s.position(), 8);
+    char out[4];
+    try {
+        s.read(out, 4);
+        FAIL() << "no exception";
+    } catch (const vork::EReadError& e) {
+        EXPECT_EQ(e.message(), vork::String("Failed to read from stream: End of stream"));
+    }
+}
+
+TEST(FileStream, WriteReadBackAndClose)
+{
+    const auto path = scratchFolder() / "out.bin";
+    {
+        vork::TFileStream s(str(path), vork::FileOpenCreate | vork::FileOpenWrite);
+        s.write("hello", 5);
+        s.flush();
+        EXPECT_EQ(s.size(), 5);
+        s.close();
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_THROW(s.write("x", 1), vork::EWriteError);
+    }
+    EXPECT_EQ(readFile(path), "hello");
+}
+
+struct FlagCase
+{
+    const char* name;
+    vork::FileOpenFlags flags;
+    bool exists;
+    bool opens;
+    const char* contentAfter; // null: file must not exist afterwards
+};
+
+TEST(FileStream, OpenFlags)
+{
+    const FlagCase cases[] = {
+        {"read, share: existing", 5, true, true, "old"},
+        {"read, share: missing", 5, false, false, nullptr},
+        {"create or truncate: existing", 10, true, true, ""},
+        {"create or truncate: missing", 10, false, true, ""},
+        {"write only truncates existing", 2, true, true, ""},
+        {"write only fails on missing", 2, false, false, nullptr},
+        {"read write opens always: missing", 3, false, true, ""},
+        {"read write opens always: existing", 3, true, true, "old"},
+        {"read access bit 0x10", 16, true, true, "old"},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = scratchFolder() / "f.txt";
+        if (c.exists)
+            writeFile(path, "old");
+        if (c.opens) {
+            vork::TFileStream s(str(path), c.flags);
+            EXPECT_TRUE(s.isOpen());
+        } else {
+            try {
+                vork::TFileStream s(str(path), c.flags);
+                FAIL() << "opened";
+            } catch (const vork::WinApiException& e) {
+                EXPECT_TRUE(e.message().StartsWith("Failed to open file"));
+                EXPECT_EQ(e.code(), 2u); // file not found
+            }
+        }
+        if (c.contentAfter)
+            EXPECT_EQ(readFile(path), c.contentAfter);
+        else
+            EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+TEST(FileHandle, TruncateAndReopen)
+{
+    const auto path = scratchFolder() / "h.bin";
+    writeFile(path, "abcdef");
+    vork::FileHandle h;
+    EXPECT_FALSE(h.truncate());
+    ASSERT_TRUE(h.reopenReadWrite(str(path)));
+    EXPECT_TRUE(h.truncateAt(3));
+    EXPECT_EQ(h.size(), 3);
+    EXPECT_EQ(h.tell(), 3);
+    EXPECT_TRUE(h.truncate());
+    EXPECT_EQ(h.size(), 0);
+    EXPECT_FALSE(h.reopenReadWrite(str(scratchFolder() / "missing" / "x.bin")));
+    EXPECT_FALSE(h.isOpen());
+    EXPECT_THROW(h.size(), vork::EReadError);
+    h.recreate(str(path));
+    EXPECT_TRUE(h.isOpen());
+}
+
+TEST(TempFileStream, LeavesNoFileBehind)
+{
+    const auto path = scratchFolder() / "scratch.tmp";
+    writeFile(path, "previous");
+    {
+        vork::TempFileStream s(str(path));
+        EXPECT_EQ(s.size(), 0); // created afresh
+        s.write("abc", 3);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
