@@ -1,0 +1,394 @@
+// FIFOs for child pipes, Unix domain sockets (through Asio) for two-way pipe servers.
+#include "platform/pipe/pipe.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+namespace asio = boost::asio;
+using Local = asio::local::stream_protocol;
+
+namespace platform::pipe {
+namespace {
+
+constexpr std::string_view kPrefix = "\\\\.\\pipe\\";
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+[[noreturn]] void throwErrno(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+[[noreturn]] void throwAsio(const boost::system::error_code& ec, const char* what)
+{
+    throw std::system_error(ec.value(), std::generic_category(), what);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+void setCloseOnExec(int fd)
+{
+    int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0)
+        fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+void setBlocking(int fd, bool blocking)
+{
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK));
+}
+
+Local::endpoint socketEndpoint(const fs::path& path)
+{
+    if (path.native().size() >= sizeof(sockaddr_un::sun_path))
+        throw std::system_error(ENAMETOOLONG, std::generic_category(), "pipe name");
+    return Local::endpoint(path.native());
+}
+
+bool peerIsSameUser(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
+}
+
+} // namespace
+
+fs::path runtimeFolder()
+{
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && xdg[0] == '/')
+        return fs::path(xdg);
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path base = (tmp && tmp[0] == '/') ? fs::path(tmp) : fs::path("/tmp");
+    fs::path folder = base / ("vork-" + std::to_string(geteuid()));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throwErrno("runtime folder");
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0)
+        throwErrno("runtime folder");
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0)
+        throw std::system_error(EACCES, std::generic_category(), "runtime folder");
+    return folder;
+}
+
+fs::path pathForName(std::string_view pipeName)
+{
+    if (!startsWithNoCase(pipeName, kPrefix) || pipeName.size() == kPrefix.size())
+        throw std::invalid_argument("not a pipe name: " + std::string(pipeName));
+    std::string file(pipeName.substr(kPrefix.size()));
+    for (char& c : file)
+        if (c == '\\' || c == '/')
+            c = '_';
+    if (file == "." || file == "..")
+        file.insert(0, "_");
+    return runtimeFolder() / file;
+}
+
+// ChildPipe
+
+ChildPipe::ChildPipe(ChildPipe&& other) noexcept
+    : name_(std::move(other.name_)), path_(std::move(other.path_)), parent_(other.parent_), child_(other.child_)
+{
+    other.path_.clear();
+    other.parent_ = other.child_ = -1;
+}
+
+ChildPipe& ChildPipe::operator=(ChildPipe&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        name_ = std::move(other.name_);
+        path_ = std::move(other.path_);
+        parent_ = other.parent_;
+        child_ = other.child_;
+        other.path_.clear();
+        other.parent_ = other.child_ = -1;
+    }
+    return *this;
+}
+
+ChildPipe::~ChildPipe()
+{
+    reset();
+}
+
+void ChildPipe::reset() noexcept
+{
+    closeChildEnd();
+    closeParentEnd();
+    if (!path_.empty())
+        ::unlink(path_.c_str());
+    path_.clear();
+    name_.clear();
+}
+
+void ChildPipe::closeChildEnd()
+{
+    if (child_ >= 0)
+        ::close(child_);
+    child_ = -1;
+}
+
+void ChildPipe::closeParentEnd()
+{
+    if (parent_ >= 0)
+        ::close(parent_);
+    parent_ = -1;
+}
+
+std::error_code ChildPipe::create(std::string_view pipeName, Direction direction, std::size_t bufferSize,
+                                  ChildPipe& out)
+{
+    out.reset();
+    fs::path path;
+    try {
+        path = pathForName(pipeName);
+    } catch (const std::invalid_argument&) {
+        return std::make_error_code(std::errc::invalid_argument);
+    } catch (const std::system_error& e) {
+        return e.code();
+    }
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        return lastError();
+
+    // The reader first, so that opening the writer cannot block.
+    int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (reader < 0) {
+        std::error_code ec = lastError();
+        ::unlink(path.c_str());
+        return ec;
+    }
+    struct stat st {};
+    int writer = -1;
+    if (fstat(reader, &st) != 0 || !S_ISFIFO(st.st_mode) ||
+        (writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW)) < 0) {
+        std::error_code ec = S_ISFIFO(st.st_mode) ? lastError() : std::make_error_code(std::errc::invalid_argument);
+        ::close(reader);
+        ::unlink(path.c_str());
+        return ec;
+    }
+    if (bufferSize > 0)
+        fcntl(writer, F_SETPIPE_SZ, static_cast<int>(bufferSize)); // a smaller pipe still works
+    setBlocking(writer, true);
+    if (direction == Direction::ToChild) {
+        setBlocking(reader, true);
+        out.parent_ = writer;
+        out.child_ = reader;
+    } else {
+        out.parent_ = reader;
+        out.child_ = writer;
+    }
+    out.name_ = std::string(pipeName);
+    out.path_ = std::move(path);
+    return {};
+}
+
+// PipeStream
+
+struct PipeStream::Impl
+{
+    asio::io_context io;
+    Local::socket socket{io};
+};
+
+PipeStream::PipeStream() = default;
+PipeStream::PipeStream(PipeStream&&) noexcept = default;
+PipeStream& PipeStream::operator=(PipeStream&&) noexcept = default;
+PipeStream::~PipeStream() = default;
+
+bool PipeStream::isOpen() const
+{
+    return impl_ && impl_->socket.is_open();
+}
+
+std::size_t PipeStream::read(void* buffer, std::size_t size)
+{
+    if (!isOpen())
+        throw std::system_error(EBADF, std::generic_category(), "pipe read");
+    if (size == 0)
+        return 0;
+    boost::system::error_code ec;
+    std::size_t n = impl_->socket.read_some(asio::buffer(buffer, size), ec);
+    if (ec == asio::error::eof)
+        return 0;
+    if (ec)
+        throwAsio(ec, "pipe read");
+    return n;
+}
+
+void PipeStream::write(const void* data, std::size_t size)
+{
+    if (!isOpen())
+        throw std::system_error(EBADF, std::generic_category(), "pipe write");
+    boost::system::error_code ec;
+    asio::write(impl_->socket, asio::buffer(data, size), ec);
+    if (ec)
+        throwAsio(ec, "pipe write");
+}
+
+void PipeStream::close() noexcept
+{
+    if (impl_) {
+        boost::system::error_code ec;
+        impl_->socket.close(ec);
+    }
+}
+
+// PipeServer
+
+struct PipeServer::Impl
+{
+    asio::io_context io;
+    Local::acceptor acceptor{io};
+    fs::path path;
+    fs::path lockPath;
+    int lock = -1;
+};
+
+namespace {
+
+// Locks "<socket>.lock", which says who owns the name; a socket file without a locked lock file is
+// left over from an ended process. Returns the locked descriptor.
+int lockName(const fs::path& lockPath)
+{
+    for (;;) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            throwErrno("pipe server");
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                throw std::system_error(std::make_error_code(std::errc::address_in_use), "pipe server");
+            throw std::system_error(err, std::generic_category(), "pipe server");
+        }
+        // The owner may have removed the file between our open and our lock: then lock the new one.
+        struct stat held {}, current {};
+        if (fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
+            held.st_ino == current.st_ino)
+            return fd;
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+PipeServer::PipeServer(std::string_view pipeName) : impl_(std::make_unique<Impl>())
+{
+    impl_->path = pathForName(pipeName);
+    Local::endpoint endpoint = socketEndpoint(impl_->path);
+    impl_->lockPath = impl_->path;
+    impl_->lockPath += ".lock";
+    impl_->lock = lockName(impl_->lockPath);
+    auto fail = [this](const boost::system::error_code& ec) {
+        boost::system::error_code ignored;
+        impl_->acceptor.close(ignored);
+        ::unlink(impl_->lockPath.c_str());
+        ::close(impl_->lock);
+        throwAsio(ec, "pipe server");
+    };
+    ::unlink(impl_->path.c_str());
+    boost::system::error_code ec;
+    impl_->acceptor.open(Local(), ec);
+    if (ec)
+        fail(ec);
+    setCloseOnExec(impl_->acceptor.native_handle());
+    impl_->acceptor.bind(endpoint, ec);
+    if (ec)
+        fail(ec);
+    impl_->acceptor.listen(Local::socket::max_listen_connections, ec);
+    if (ec) {
+        ::unlink(impl_->path.c_str());
+        fail(ec);
+    }
+}
+
+PipeServer::~PipeServer()
+{
+    boost::system::error_code ec;
+    impl_->acceptor.close(ec);
+    ::unlink(impl_->path.c_str());
+    ::unlink(impl_->lockPath.c_str());
+    ::close(impl_->lock);
+}
+
+const fs::path& PipeServer::path() const
+{
+    return impl_->path;
+}
+
+PipeStream PipeServer::accept(std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (timeout.count() >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd p{impl_->acceptor.native_handle(), POLLIN, 0};
+            int rc = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc < 0)
+                throwErrno("pipe accept");
+            if (rc == 0)
+                throw std::system_error(std::make_error_code(std::errc::timed_out), "pipe accept");
+        }
+        PipeStream stream;
+        stream.impl_ = std::make_unique<PipeStream::Impl>();
+        boost::system::error_code ec;
+        impl_->acceptor.accept(stream.impl_->socket, ec);
+        if (ec)
+            throwAsio(ec, "pipe accept");
+        setCloseOnExec(stream.impl_->socket.native_handle());
+        if (peerIsSameUser(stream.impl_->socket.native_handle()))
+            return stream;
+    }
+}
+
+PipeStream connect(std::string_view pipeName)
+{
+    fs::path path = pathForName(pipeName);
+    PipeStream stream;
+    stream.impl_ = std::make_unique<PipeStream::Impl>();
+    boost::system::error_code ec;
+    stream.impl_->socket.connect(socketEndpoint(path), ec);
+    if (ec)
+        throwAsio(ec, "pipe connect");
+    setCloseOnExec(stream.impl_->socket.native_handle());
+    return stream;
+}
+
+} // namespace platform::pipe

@@ -1,0 +1,238 @@
+// Tests of pipe name mapping, child pipes and two-way pipe servers.
+#include "platform/pipe/pipe.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pl = platform::pipe;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+int openDescriptorCount()
+{
+    int count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    while (dirent* e = readdir(dir))
+        if (e->d_name[0] != '.')
+            ++count;
+    closedir(dir);
+    return count - 1;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+} // namespace
+
+TEST(PipeNames, MapToFilesInTheRuntimeFolder)
+{
+    const fs::path runtime = std::getenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(pl::runtimeFolder(), runtime);
+    struct Case
+    {
+        const char* name;
+        const char* file;
+    };
+    const Case valid[] = {
+        {"\\\\.\\pipe\\vork-0A1B2C3D-0", "vork-0A1B2C3D-0"},
+        {"\\\\.\\Pipe\\{6B29FC40-CA47-1067-B31D-00DD010662DA}", "{6B29FC40-CA47-1067-B31D-00DD010662DA}"},
+        {"\\\\.\\PIPE\\a\\b/c", "a_b_c"},
+        {"\\\\.\\pipe\\..", "_.."},
+    };
+    for (const Case& c : valid) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pl::pathForName(c.name), runtime / c.file);
+    }
+    for (const char* bad : {"", "vork-1", "\\\\.\\pipe\\", "\\\\.\\pip\\x", "//./pipe/x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(pl::pathForName(bad), std::invalid_argument);
+    }
+}
+
+TEST(PipeNames, PrivateFolderWithoutRuntimeDirectory)
+{
+    fs::path tmp = qor::testing::scratchFolder();
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv tmpDir("TMPDIR", tmp.c_str());
+    fs::path folder = pl::runtimeFolder();
+    EXPECT_EQ(folder, tmp / ("vork-" + std::to_string(geteuid())));
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(pl::runtimeFolder(), folder);
+    // A folder others may enter is refused.
+    chmod(folder.c_str(), 0755);
+    EXPECT_THROW(pl::runtimeFolder(), std::system_error);
+}
+
+TEST(ChildPipes, NameIsHeldUntilDestruction)
+{
+    const int before = openDescriptorCount();
+    const std::string name = "\\\\.\\pipe\\vork-TEST-0";
+    {
+        pl::ChildPipe pipe;
+        ASSERT_FALSE(pl::ChildPipe::create(name, pl::Direction::FromChild, 1 << 20, pipe));
+        EXPECT_EQ(pipe.name(), name);
+        EXPECT_TRUE(fs::exists(pl::pathForName(name)));
+
+        pl::ChildPipe second;
+        EXPECT_EQ(pl::ChildPipe::create(name, pl::Direction::ToChild, 0, second),
+                  std::make_error_code(std::errc::file_exists));
+        EXPECT_EQ(second.parentEnd(), -1);
+
+        pl::ChildPipe moved = std::move(pipe);
+        EXPECT_EQ(pipe.parentEnd(), -1);
+        EXPECT_GE(moved.parentEnd(), 0);
+        EXPECT_TRUE(fs::exists(pl::pathForName(name)));
+    }
+    EXPECT_FALSE(fs::exists(pl::pathForName(name)));
+    EXPECT_EQ(openDescriptorCount(), before);
+
+    pl::ChildPipe bad;
+    EXPECT_EQ(pl::ChildPipe::create("vork-1", pl::Direction::FromChild, 0, bad),
+              std::make_error_code(std::errc::invalid_argument));
+}
+
+TEST(ChildPipes, BytesFlowTheChosenWay)
+{
+    struct Case
+    {
+        const char* name;
+        pl::Direction direction;
+        bool parentReads;
+    };
+    const Case cases[] = {{"to child", pl::Direction::ToChild, false},
+                          {"from child", pl::Direction::FromChild, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pl::ChildPipe pipe;
+        ASSERT_FALSE(pl::ChildPipe::create("\\\\.\\pipe\\flow", c.direction, 0, pipe));
+        int writer = c.parentReads ? pipe.childEnd() : pipe.parentEnd();
+        int reader = c.parentReads ? pipe.parentEnd() : pipe.childEnd();
+        EXPECT_EQ(fcntl(pipe.childEnd(), F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_EQ((fcntl(pipe.parentEnd(), F_GETFL) & O_NONBLOCK) != 0, c.parentReads);
+        EXPECT_NE(fcntl(pipe.childEnd(), F_GETFD) & FD_CLOEXEC, 0);
+        EXPECT_NE(fcntl(pipe.parentEnd(), F_GETFD) & FD_CLOEXEC, 0);
+        ASSERT_EQ(write(writer, "hello", 5), 5);
+        char buf[8] = {};
+        EXPECT_EQ(read(reader, buf, sizeof buf), 5);
+        EXPECT_STREQ(buf, "hello");
+        if (c.parentReads) {
+            pipe.closeChildEnd();
+            EXPECT_EQ(read(reader, buf, sizeof buf), 0); // end of data once the writer is gone
+        }
+    }
+}
+
+TEST(PipeServers, ClientAndServerTalkBothWays)
+{
+    const int before = openDescriptorCount();
+    {
+        pl::PipeServer server("\\\\.\\Pipe\\{0F1E2D3C-0000-4000-8000-000000000001}");
+        std::thread client([] {
+            pl::PipeStream s = pl::connect("\\\\.\\pipe\\{0F1E2D3C-0000-4000-8000-000000000001}");
+            s.write("ping");
+            char buf[16];
+            std::size_t n = s.read(buf, sizeof buf);
+            s.write(std::string(buf, n) + "!");
+        });
+        pl::PipeStream s = server.accept(5000ms);
+        char buf[16];
+        std::string got;
+        while (got.size() < 4) {
+            std::size_t n = s.read(buf, sizeof buf);
+            ASSERT_GT(n, 0u);
+            got.append(buf, n);
+        }
+        EXPECT_EQ(got, "ping");
+        s.write("pong");
+        got.clear();
+        while (std::size_t n = s.read(buf, sizeof buf))
+            got.append(buf, n);
+        EXPECT_EQ(got, "pong!"); // then 0: the client closed
+        client.join();
+        EXPECT_EQ(s.read(buf, sizeof buf), 0u);
+        s.close();
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_THROW(s.write("x"), std::system_error);
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(PipeServers, NameConflictsAndMissingServers)
+{
+    const std::string name = "\\\\.\\pipe\\server-conflict";
+    try {
+        pl::connect(name);
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ENOENT);
+    }
+    {
+        pl::PipeServer server(name);
+        try {
+            pl::PipeServer second(name);
+            ADD_FAILURE() << "two servers share a name";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(std::errc::address_in_use));
+        }
+        try {
+            server.accept(20ms);
+            ADD_FAILURE() << "accepted nobody";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(std::errc::timed_out));
+        }
+    }
+    EXPECT_FALSE(fs::exists(pl::pathForName(name)));
+    EXPECT_FALSE(fs::exists(pl::pathForName(name + ".lock")));
+
+    // A socket file left behind by an ended process is taken over.
+    const fs::path stale = pl::pathForName(name);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", stale.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(fd);
+    ASSERT_TRUE(fs::exists(stale));
+    EXPECT_NO_THROW(pl::PipeServer again(name));
+
+    EXPECT_THROW(pl::PipeServer("\\\\.\\pipe\\" + std::string(200, 'x')), std::system_error);
+    EXPECT_THROW(pl::PipeServer("not a pipe"), std::invalid_argument);
+}

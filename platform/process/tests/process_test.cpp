@@ -1,0 +1,240 @@
+// Tests of command-line splitting, spawning, exit codes and reaping.
+#include "platform/process/process.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pp = platform::process;
+using Args = std::vector<std::string>;
+
+namespace {
+
+int openDescriptorCount()
+{
+    int count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    while (dirent* e = readdir(dir))
+        if (e->d_name[0] != '.')
+            ++count;
+    closedir(dir);
+    return count - 1;
+}
+
+// Children of this process that are zombies.
+int zombieChildren()
+{
+    int count = 0;
+    DIR* dir = opendir("/proc");
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        auto close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid() &&
+            state == 'Z')
+            ++count;
+    }
+    closedir(dir);
+    return count;
+}
+
+std::string readAll(int fd)
+{
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+struct RunResult
+{
+    std::string out;
+    std::uint32_t code = 0;
+};
+
+RunResult run(const Args& argv)
+{
+    int fds[2];
+    EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    pp::SpawnOptions options;
+    options.stdoutFd = fds[1];
+    pid_t pid = pp::spawn(argv, options);
+    close(fds[1]);
+    RunResult r;
+    r.out = readAll(fds[0]);
+    close(fds[0]);
+    r.code = pp::exitCodeFromWaitStatus(pp::reap(pid));
+    return r;
+}
+
+} // namespace
+
+TEST(ProcessCommandLine, FollowsTheRuntimeQuotingRules)
+{
+    struct Case
+    {
+        const char* name;
+        const char* line;
+        Args args;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"blank", "  \t ", {}},
+        {"single", "prog", {"prog"}},
+        {"blanks between", "  prog   a\tb  ", {"prog", "a", "b"}},
+        {"quoted program with blank", "\"/opt/my tools/prog\" x", {"/opt/my tools/prog", "x"}},
+        {"program keeps backslashes", "C:\\dir\\prog.exe a", {"C:\\dir\\prog.exe", "a"}},
+        {"program quote joins", "\"a b\"c d", {"a bc", "d"}},
+        {"quoted argument", "p \"a b\" c", {"p", "a b", "c"}},
+        {"empty quoted argument", "p \"\" c", {"p", "", "c"}},
+        {"doubled quote inside quotes", "p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
+        {"escaped quote", "p a\\\"b", {"p", "a\"b"}},
+        {"even backslashes before quote", "p \"a\\\\\" b", {"p", "a\\", "b"}},
+        {"odd backslashes before quote", "p a\\\\\\\"b", {"p", "a\\\"b"}},
+        {"backslashes without quote", "p a\\\\b\\", {"p", "a\\\\b\\"}},
+        {"unterminated quote", "p \"a b", {"p", "a b"}},
+        {"quote in the middle", "p a\"b c\"d", {"p", "ab cd"}},
+        {"utf-8 passes through", "p \xc3\xa4\xe2\x82\xac", {"p", "\xc3\xa4\xe2\x82\xac"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pp::splitCommandLine(c.line), c.args);
+    }
+}
+
+TEST(ProcessCommandLine, ArgumentsReachTheChildUnchanged)
+{
+    Args argv = pp::splitCommandLine(std::string("\"") + CHILD_HELPER +
+                                     "\" args \"two words\" \"q\"\"uote\" back\\\\slash \"\"");
+    RunResult r = run(argv);
+    EXPECT_EQ(r.out, "[two words]\n[q\"uote]\n[back\\\\slash]\n[]\n");
+    EXPECT_EQ(r.code, 0u);
+}
+
+TEST(ProcessExitCodes, MapWaitStatusesAndClassifyCrashes)
+{
+    struct Case
+    {
+        const char* name;
+        Args argv;
+        std::uint32_t code;
+        bool crash;
+    };
+    const Case cases[] = {
+        {"success", {CHILD_HELPER, "exit", "0"}, 0, false},
+        {"code 1", {CHILD_HELPER, "exit", "1"}, 1, false},
+        {"code -1 is 255 on this system", {CHILD_HELPER, "exit", "-1"}, 255, false},
+        {"segmentation fault", {CHILD_HELPER, "crash"}, pp::crashCodeBase + SIGSEGV, true},
+        {"abort", {CHILD_HELPER, "abort"}, pp::crashCodeBase + SIGABRT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run(c.argv);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(pp::isCrashCode(r.code), c.crash);
+    }
+}
+
+TEST(ProcessExitCodes, CrashRangeBoundaries)
+{
+    struct Case
+    {
+        std::uint32_t code;
+        bool crash;
+    };
+    const Case cases[] = {{0, false},           {1, false},          {0x7FFFFFFF, false}, {0x80000000, true},
+                          {0xC0000005, true},   {0xCFFFFFFF, true},  {0xD0000000, false}, {0xFFFFFFFF, false},
+                          {0xFACE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(pp::isCrashCode(c.code), c.crash);
+    }
+    EXPECT_EQ(pp::exitCodeFromWaitStatus(-1), 0xFFFFFFFFu);
+}
+
+TEST(ProcessSpawn, MissingProgramThrowsWithErrno)
+{
+    int before = openDescriptorCount();
+    for (const Args& argv : {Args{"/nonexistent/program"}, Args{"no-such-program-anywhere-xyz"}, Args{""}, Args{}}) {
+        try {
+            pp::spawn(argv);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), ENOENT);
+        }
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+TEST(ProcessSpawn, ChildSeesOnlyItsStandardDescriptors)
+{
+    // An extra descriptor without close-on-exec must not reach the child.
+    int leaky = open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaky, 0);
+    RunResult r = run({CHILD_HELPER, "fds"});
+    close(leaky);
+    EXPECT_EQ(r.out, "3\n");
+}
+
+TEST(ProcessSpawn, ExitDescriptorAndReapLeaveNothingBehind)
+{
+    int before = openDescriptorCount();
+    pid_t pid = pp::spawn({CHILD_HELPER, "sleep"});
+    int exitFd = pp::openExitDescriptor(pid);
+    EXPECT_FALSE(pp::hasExited(pid));
+    if (exitFd >= 0) {
+        pollfd p{exitFd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 50), 0);
+    }
+    EXPECT_TRUE(pp::sendSignal(pid, SIGKILL));
+    if (exitFd >= 0) {
+        pollfd p{exitFd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 5000), 1);
+        close(exitFd);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pp::hasExited(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(pp::hasExited(pid));
+    EXPECT_EQ(pp::exitCodeFromWaitStatus(pp::reap(pid)), pp::crashCodeBase + SIGKILL);
+    EXPECT_EQ(pp::reap(pid), -1);
+    EXPECT_FALSE(pp::sendSignal(pid, 0));
+    EXPECT_EQ(openDescriptorCount(), before);
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+TEST(ProcessSpawn, DetachedChildRunsAndIsReaped)
+{
+    auto marker = qor::testing::scratchFolder() / "started";
+    pp::spawnDetached({CHILD_HELPER, "touch", marker.string()});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((!std::filesystem::exists(marker) || zombieChildren() != 0) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(zombieChildren(), 0);
+    EXPECT_THROW(pp::spawnDetached({"/nonexistent/program"}), std::system_error);
+}
