@@ -1,0 +1,1012 @@
+// The read manager: open databases by name, registry of managers, cache, lookups, notification.
+#include "zorov/db/manager.h"
+
+#include "zorov/db/internal/core_api.h"
+#include "zorov/db/iterators.h"
+#include "zorov/db/library.h"
+#include "zorov/db/lock.h"
+#include "zorov/db/other_kinds.h"
+
+#include <cstring>
+#include <strings.h>
+
+using namespace zorov_db;
+
+namespace {
+
+constexpr const char* kSource = "SigbaseManager";
+
+SigbaseManager::ManagerCell* gManagers = nullptr;
+
+// The last successful lookup by name, shared by all managers; cleared by every removal.
+const SigbaseManager* gMemoManager = nullptr;
+DbListNode* gMemoNode = nullptr;
+
+const SigbaseSelectionPattern gDefaultPattern;
+
+bool isMemoryText(const char* path)
+{
+    return path && std::strncmp(path, "DMP::", 5) == 0;
+}
+
+void clearMemo()
+{
+    gMemoManager = nullptr;
+    gMemoNode = nullptr;
+}
+
+// Splits a path into folder and extension, accepting "/" and "\" as separators.
+void splitPath(const char* path, std::string& folder, std::string& extension)
+{
+    std::string text(path);
+    std::size_t base = text.find_last_of("/\\");
+    std::size_t nameStart = base == std::string::npos ? 0 : base + 1;
+    folder = text.substr(0, nameStart);
+    if (folder.size() >= 2 && folder[1] == ':')
+        folder.erase(0, 2);
+    std::string name = text.substr(nameStart);
+    std::size_t dot = name.rfind('.');
+    extension = dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool isCreateFolder(const std::string& folder)
+{
+    return folder.size() == 7 && strncasecmp(folder.c_str(), "CREATE", 6) == 0
+        && (folder[6] == '/' || folder[6] == '\\');
+}
+
+} // namespace
+
+// ---- construction ----
+
+SigbaseManager::SigbaseManager(HWND window)
+    : mWindow(window)
+{
+    mAttributeEnumManager = new VSigbaseAttributeEnumManager();
+    ListInsertMngr(*this);
+}
+
+SigbaseManager::SigbaseManager(void* threadId)
+    : mThreadId(threadId)
+{
+    mAttributeEnumManager = new VSigbaseAttributeEnumManager();
+    ListInsertMngr(*this);
+}
+
+SigbaseManager::~SigbaseManager()
+{
+    if (SigbaseLibraryUnloading())
+        return;
+    FlushDatabaseCache();
+    CloseDatabase(nullptr, false);
+    SigbaseLock::FreeLock(*this);
+    ListRemoveMngr(*this);
+    delete mAttributeEnumManager;
+    sig_db_mfree(mLastErrorText);
+    DeleteFibexIdentifiers();
+}
+
+void SigbaseManager::SetHandle(HWND window)
+{
+    mWindow = window;
+    mThreadId = nullptr;
+}
+
+void SigbaseManager::SetHandle(void* threadId)
+{
+    mThreadId = threadId;
+    mWindow = nullptr;
+}
+
+// ---- manager registry ----
+
+SigbaseManager::ManagerCell* SigbaseManager::GetManagersList()
+{
+    return gManagers;
+}
+
+void SigbaseManager::ListInsertMngr(SigbaseManager& manager)
+{
+    gManagers = new ManagerCell { &manager, gManagers };
+}
+
+void SigbaseManager::ListRemoveMngr(SigbaseManager& manager)
+{
+    for (ManagerCell** link = &gManagers; *link; link = &(*link)->next) {
+        if ((*link)->manager == &manager) {
+            ManagerCell* cell = *link;
+            *link = cell->next;
+            delete cell;
+            return;
+        }
+    }
+}
+
+bool SigbaseManager::IsDatabaseOpenedForWrite(const char* path)
+{
+    for (ManagerCell* cell = gManagers; cell; cell = cell->next) {
+        if (cell->manager->OwnsDatabaseForWrite(path))
+            return true;
+    }
+    return false;
+}
+
+bool SigbaseManager::CanUseOptimizedObjectAccess(const char* dbName)
+{
+    for (ManagerCell* cell = gManagers; cell; cell = cell->next) {
+        if (cell->manager->IsDbNameOpenedForWrite(dbName))
+            return true;
+    }
+    return false;
+}
+
+// ---- virtual operations ----
+
+SigbaseError SigbaseManager::GetDatabaseFileInfo(const char* path)
+{
+    return GetFileState(path) == 2 ? kSigbaseFileMissing : kSigbaseOk;
+}
+
+SigbaseError SigbaseManager::CheckForWriteOpen(const char*)
+{
+    return kSigbaseOk;
+}
+
+bool SigbaseManager::OwnsDatabaseForWrite(const char*) const
+{
+    return false;
+}
+
+bool SigbaseManager::IsDbNameOpenedForWrite(const char*) const
+{
+    return false;
+}
+
+SigbaseDatabase& SigbaseManager::AssignDatabase(const char* path, const VFibexDBIdentifier* identifier)
+{
+    const char* source = path;
+    std::string folder;
+    std::string extension;
+    if (path && !isMemoryText(path)) {
+        splitPath(path, folder, extension);
+        if (isCreateFolder(folder))
+            source = nullptr;
+    }
+    SigbaseDatabase* database;
+    if (path && std::strncmp(path, "DMP::LDF::", 10) == 0)
+        database = &LINdbDatabase::CreateLINDatabase(source);
+    else if (isMemoryText(path))
+        database = &SigbaseDatabase::CreateDatabase(source);
+    else if (strcasecmp(extension.c_str(), ".ldf") == 0)
+        database = &LINdbDatabase::CreateLINDatabase(source);
+    else if (strcasecmp(extension.c_str(), ".ncf") == 0)
+        database = &NCFdbDatabase::CreateNCFDatabase(source);
+    else if (strcasecmp(extension.c_str(), ".xml") == 0)
+        database = &Fibex::VFlexRayFibexDatabase::CreateFlexRayDatabase(source, identifier);
+    else
+        database = &SigbaseDatabase::CreateDatabase(source);
+    // A cache hold of this manager turns back into the open reference just taken.
+    if (CacheRemoveDatabase(*database))
+        --database->mCacheCount;
+    return *database;
+}
+
+void SigbaseManager::ReleaseDatabase(SigbaseDatabase& database, bool keepInCache)
+{
+    if (keepInCache) {
+        bool fresh;
+        if (database.mDbType == 3) {
+            SigbaseDatabase* found = nullptr;
+            for (CacheCell* cell = mCache; cell && !found; cell = cell->next) {
+                SigbaseDatabase* cached = cell->database;
+                const char* a = cached->ClusterName();
+                const char* b = database.ClusterName();
+                if (cached->mDbType == 3 && cached->IsPathEqual(database.mDbPath) && a && b && std::strcmp(a, b) == 0)
+                    found = cached;
+            }
+            fresh = SIG_DB_CHECK(found == nullptr, "foundDatabase == NULL", kSource);
+        } else {
+            fresh = SIG_DB_CHECK(CacheFindDatabase(database.mDbPath) == nullptr,
+                "CacheFindDatabase(database.mDbPath) == NULL", kSource);
+        }
+        // A second cached copy of the same file would never be found again: release it instead.
+        keepInCache = fresh;
+        if (keepInCache)
+            CacheInsertDatabase(database);
+    }
+    SigbaseLock::FreeLock(*this, database);
+    SigbaseDatabase::DestroyDatabase(database, keepInCache);
+}
+
+bool SigbaseManager::LockDatabase(const char* dbName, const char* reason)
+{
+    if (!SIG_DB_CHECK(dbName != nullptr, "dbName != NULL", kSource))
+        return false;
+    return SigbaseReadLock::Create(*this, dbName, reason) != nullptr;
+}
+
+bool SigbaseManager::LockAllDatabases(const char* reason)
+{
+    bool all = true;
+    for (DbListNode* node = mDatabaseList; node && all; node = node->next)
+        all = SigbaseReadLock::Create(*this, node->name, reason) != nullptr;
+    if (!all)
+        UnlockDatabase(nullptr);
+    return all;
+}
+
+void SigbaseManager::UnlockDatabase(const char* dbName)
+{
+    if (!dbName) {
+        SigbaseLock::FreeLock(*this);
+        return;
+    }
+    if (SigbaseDatabase* database = GetDatabase(dbName))
+        SigbaseLock::FreeLock(*this, *database);
+}
+
+// ---- list of open databases ----
+
+DbListNode* SigbaseManager::findEntry(const char* dbName) const
+{
+    if (!dbName)
+        return nullptr;
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (node->name == dbName)
+            return node;
+    }
+    return nullptr;
+}
+
+SigbaseDatabase* SigbaseManager::ListFindDatabase(const char* dbName) const
+{
+    if (!dbName)
+        return nullptr;
+    if (gMemoManager == this && gMemoNode && gMemoNode->name == dbName)
+        return gMemoNode->database;
+    DbListNode* node = findEntry(dbName);
+    if (!node)
+        return nullptr;
+    gMemoManager = this;
+    gMemoNode = node;
+    return node->database;
+}
+
+SigbaseDatabase* SigbaseManager::GetDatabase(const char* dbName)
+{
+    SigbaseDatabase* database = ListFindDatabase(dbName);
+    if (!database)
+        mStatus = kSigbaseNoDatabase;
+    return database;
+}
+
+const char* SigbaseManager::ListFindDatabaseName(const char* path) const
+{
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (node->database->IsPathEqual(path))
+            return node->name;
+    }
+    return nullptr;
+}
+
+void SigbaseManager::ListInsertDatabase(SigbaseDatabase& database, const char* dbName, unsigned priority)
+{
+    if (!SIG_DB_CHECK(dbName != nullptr, "dbName != NULL", kSource))
+        return;
+    auto* entry = new DbListNode { heapCopy(dbName), &database, priority, SigbaseSelectionPattern(), nullptr,
+        nullptr };
+    DbListNode** link = &mDatabaseList;
+    while (*link && (*link)->priority >= priority)
+        link = &(*link)->next;
+    entry->next = *link;
+    *link = entry;
+}
+
+void SigbaseManager::ListRemoveDatabase(SigbaseDatabase& database)
+{
+    for (DbListNode** link = &mDatabaseList; *link; link = &(*link)->next) {
+        if ((*link)->database == &database) {
+            DbListNode* entry = *link;
+            *link = entry->next;
+            sig_db_mfree(entry->name);
+            delete entry;
+            clearMemo();
+            return;
+        }
+    }
+}
+
+void SigbaseManager::ListRemoveDatabase()
+{
+    while (DbListNode* entry = mDatabaseList) {
+        mDatabaseList = entry->next;
+        sig_db_mfree(entry->name);
+        delete entry;
+    }
+    clearMemo();
+}
+
+void SigbaseManager::CacheInsertDatabase(SigbaseDatabase& database)
+{
+    mCache = new CacheCell { &database, mCache };
+}
+
+bool SigbaseManager::CacheRemoveDatabase(SigbaseDatabase& database)
+{
+    for (CacheCell** link = &mCache; *link; link = &(*link)->next) {
+        if ((*link)->database == &database) {
+            CacheCell* cell = *link;
+            *link = cell->next;
+            delete cell;
+            return true;
+        }
+    }
+    return false;
+}
+
+SigbaseDatabase* SigbaseManager::CacheFindDatabase(const char* path) const
+{
+    for (CacheCell* cell = mCache; cell; cell = cell->next) {
+        if (cell->database->IsPathEqual(path))
+            return cell->database;
+    }
+    return nullptr;
+}
+
+// ---- opening and closing ----
+
+SigbaseError SigbaseManager::OpenDatabase(const char* path, const char** outName, unsigned priority)
+{
+    return OpenDatabase(path, outName, nullptr, priority);
+}
+
+SigbaseError SigbaseManager::OpenDatabase(const char* path, const char** outName, const char* dbName, unsigned priority)
+{
+    if (!SIG_DB_CHECK(path != nullptr, "dbPath != NULL", kSource))
+        return kSigbaseFileMissing;
+    mMemoryText = isMemoryText(path);
+    if (dbName) {
+        if (!SigbaseVerifyDatabaseName(dbName))
+            return kSigbaseInvalidName;
+        if (GetUniqueDatabaseName(dbName))
+            return kSigbaseNameUsed;
+    }
+    if (!mMemoryText) {
+        if (SigbaseError result = GetDatabaseFileInfo(path); result != kSigbaseOk)
+            return result;
+    }
+    if (const char* existing = ListFindDatabaseName(path)) {
+        if (outName)
+            *outName = existing;
+        return kSigbaseAlreadyOpen;
+    }
+    if (!mMemoryText) {
+        if (SigbaseError result = CheckForWriteOpen(path); result != kSigbaseOk)
+            return result;
+    }
+    SigbaseDatabase& database = AssignDatabase(path, nullptr);
+    SetInfoStringLastDBError(database.GetInfoStringLastDBError());
+    if (database.mDbStatus == 1) {
+        ReleaseDatabase(database, false);
+        return kSigbaseFailed;
+    }
+    char buffer[256] = {};
+    const char* name = dbName;
+    if (dbName) {
+        priority = 0;
+    } else {
+        if (database.mDbType == 3) {
+            const char* cluster = database.ClusterName();
+            if (!cluster) {
+                ReleaseDatabase(database, false);
+                return kSigbaseFailed;
+            }
+            std::strncpy(buffer, cluster, sizeof buffer - 1);
+        } else {
+            database.GetDefaultName(buffer, sizeof buffer);
+        }
+        name = buffer;
+        if (GetUniqueDatabaseName(name)) {
+            ReleaseDatabase(database, false);
+            return kSigbaseNameUsed;
+        }
+    }
+    ListInsertDatabase(database, name, priority);
+    if (outName)
+        *outName = ListFindDatabaseName(path);
+    return kSigbaseOk;
+}
+
+SigbaseError SigbaseManager::OpenDatabase(const char* path, const char** outName, const char* dbName,
+    const VFibexDBIdentifier* identifier, unsigned priority)
+{
+    if (!SIG_DB_CHECK(path != nullptr, "dbPath != NULL", kSource))
+        return kSigbaseFileMissing;
+    if (!SIG_DB_CHECK(identifier != nullptr, "NULL != fibexIdentifier", kSource))
+        return kSigbaseFailed;
+    mMemoryText = isMemoryText(path);
+    if (dbName) {
+        if (!SigbaseVerifyDatabaseName(dbName))
+            return kSigbaseInvalidName;
+        if (GetUniqueDatabaseName(dbName))
+            return kSigbaseNameUsed;
+    }
+    if (!mMemoryText) {
+        if (SigbaseError result = GetDatabaseFileInfo(path); result != kSigbaseOk)
+            return result;
+        if (SigbaseError result = CheckForWriteOpen(path); result != kSigbaseOk)
+            return result;
+    }
+    SigbaseDatabase& database = AssignDatabase(path, identifier);
+    SetInfoStringLastDBError(database.GetInfoStringLastDBError());
+    if (database.mDbStatus == 1) {
+        ReleaseDatabase(database, false);
+        return kSigbaseFailed;
+    }
+    char buffer[256] = {};
+    if (dbName) {
+        priority = 0;
+    } else {
+        if (identifier->name)
+            std::strncpy(buffer, identifier->name, sizeof buffer - 1);
+        if (GetUniqueDatabaseName(buffer)) {
+            ReleaseDatabase(database, false);
+            return kSigbaseNameUsed;
+        }
+    }
+    ListInsertDatabase(database, dbName ? dbName : buffer, priority);
+    if (outName) {
+        for (DbListNode* node = mDatabaseList; node; node = node->next) {
+            if (std::strcmp(node->name, buffer) == 0 || (dbName && std::strcmp(node->name, dbName) == 0))
+                *outName = node->name;
+        }
+    }
+    return kSigbaseOk;
+}
+
+SigbaseError SigbaseManager::ReopenDatabase(const char* dbName)
+{
+    FlushDatabaseCache();
+    if (dbName) {
+        SigbaseDatabase* database = GetDatabase(dbName);
+        if (!database)
+            return kSigbaseFailed;
+        if (SigbaseError result = GetDatabaseFileInfo(database->mDbPath); result != kSigbaseOk)
+            return result;
+        return database->ReopenDatabaseFile();
+    }
+    SigbaseError last = kSigbaseOk;
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        SigbaseError result = GetDatabaseFileInfo(node->database->mDbPath);
+        if (result == kSigbaseOk)
+            result = node->database->ReopenDatabaseFile();
+        if (result != kSigbaseOk)
+            last = result;
+    }
+    return last;
+}
+
+void SigbaseManager::CloseDatabase(const char* dbName, bool keepInCache)
+{
+    if (dbName) {
+        std::string name(dbName);
+        mAttributeEnumManager->RemoveDatabase(name.c_str());
+        if (SigbaseDatabase* database = GetDatabase(dbName)) {
+            ListRemoveDatabase(*database);
+            ReleaseDatabase(*database, keepInCache);
+        }
+    } else {
+        mAttributeEnumManager->RemoveDatabase(nullptr);
+        for (DbListNode* node = mDatabaseList; node; node = node->next)
+            ReleaseDatabase(*node->database, keepInCache);
+        ListRemoveDatabase();
+    }
+    mMemoryText = false;
+}
+
+void SigbaseManager::FlushDatabaseCache()
+{
+    mAttributeEnumManager->RemoveDatabase(nullptr);
+    while (CacheCell* cell = mCache) {
+        mCache = cell->next;
+        SigbaseDatabase* database = cell->database;
+        delete cell;
+        ++database->mRefCount;
+        --database->mCacheCount;
+        SigbaseDatabase::DestroyDatabase(*database, false);
+    }
+}
+
+// ---- names and per-database data ----
+
+const char* SigbaseManager::GetUniqueDatabaseName(const char* dbName) const
+{
+    if (!SIG_DB_CHECK(dbName != nullptr, "dbName != NULL", kSource))
+        return nullptr;
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (std::strcmp(node->name, dbName) == 0)
+            return node->name;
+    }
+    return nullptr;
+}
+
+SigbaseError SigbaseManager::SetDatabaseName(const char* oldName, const char** outName, const char* newName)
+{
+    if (!SIG_DB_CHECK(oldName != nullptr, "oldDbName != NULL", kSource)
+        || !SIG_DB_CHECK(outName != nullptr, "dbName != NULL", kSource)
+        || !SIG_DB_CHECK(newName != nullptr, "newDbName != NULL", kSource))
+        return kSigbaseFailed;
+    DbListNode* entry = findEntry(oldName);
+    mStatus = entry ? kSigbaseFound : kSigbaseNoDatabase;
+    if (!entry)
+        return kSigbaseFailed;
+    if (!SigbaseVerifyDatabaseName(newName))
+        return kSigbaseInvalidName;
+    if (std::strcmp(oldName, newName) == 0) {
+        *outName = oldName;
+        return kSigbaseOk;
+    }
+    if (GetUniqueDatabaseName(newName))
+        return kSigbaseNameUsed;
+    char* copy = heapCopy(newName);
+    if (!copy)
+        return kSigbaseFailed;
+    mAttributeEnumManager->RemoveDatabase(entry->name);
+    sig_db_mfree(entry->name);
+    entry->name = copy;
+    *outName = copy;
+    return kSigbaseOk;
+}
+
+char* SigbaseManager::GetDatabaseName(const char* path, char* buffer, unsigned long size)
+{
+    mStatus = kSigbaseFound;
+    if (!path || !buffer || size == 0)
+        return nullptr;
+    if (const char* name = ListFindDatabaseName(path)) {
+        std::strncpy(buffer, name, size - 1);
+        buffer[size - 1] = '\0';
+        return buffer;
+    }
+    if (!isMemoryText(path) && GetFileState(path) == 2) {
+        mStatus = kSigbaseNoDatabase;
+        return nullptr;
+    }
+    SigbaseDatabase& database = AssignDatabase(path, nullptr);
+    bool fitted = database.GetDefaultName(buffer, size);
+    ReleaseDatabase(database, true);
+    return fitted ? buffer : nullptr;
+}
+
+bool SigbaseManager::GetDefaultDatabaseName(const char* dbName, char* buffer, unsigned size)
+{
+    if (!SIG_DB_CHECK(buffer != nullptr, "nameBuf != NULL", kSource))
+        return false;
+    SigbaseDatabase* database = GetDatabase(dbName);
+    return database && database->GetDefaultName(buffer, size);
+}
+
+const char* SigbaseManager::GetDatabasePath(const char* dbName) const
+{
+    if (!SIG_DB_CHECK(dbName != nullptr, "dbName != NULL", kSource))
+        return nullptr;
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (std::strcmp(node->name, dbName) == 0)
+            return node->database->mDbPath;
+    }
+    return nullptr;
+}
+
+bool SigbaseManager::IsDatabaseName(const char* dbName)
+{
+    return GetDatabase(dbName) != nullptr;
+}
+
+unsigned SigbaseManager::DatabaseCount() const
+{
+    unsigned count = 0;
+    for (SigbaseDatabaseNameIterator it = GetDatabaseNameIterator(); it; ++it)
+        ++count;
+    return count;
+}
+
+SigbaseDatabaseNameIterator SigbaseManager::GetDatabaseNameIterator() const
+{
+    return SigbaseDatabaseNameIterator(*this, mDatabaseList);
+}
+
+bool SigbaseManager::AssignSelectionPattern(const SigbaseSelectionPattern& pattern, const char* dbName)
+{
+    DbListNode* entry = findEntry(dbName);
+    mStatus = entry ? kSigbaseFound : kSigbaseNoDatabase;
+    if (!entry)
+        return false;
+    entry->selectionPattern = pattern;
+    return true;
+}
+
+const SigbaseSelectionPattern& SigbaseManager::GetSelectionPattern(const char* dbName)
+{
+    DbListNode* entry = findEntry(dbName);
+    mStatus = entry ? kSigbaseFound : kSigbaseNoDatabase;
+    return entry ? entry->selectionPattern : gDefaultPattern;
+}
+
+unsigned SigbaseManager::GetPriority(const char* dbName)
+{
+    DbListNode* entry = findEntry(dbName);
+    mStatus = entry ? kSigbaseFound : kSigbaseNoDatabase;
+    return entry ? entry->priority : 0;
+}
+
+bool SigbaseManager::AssignDatabaseInfo(void* info, const char* dbName)
+{
+    DbListNode* entry = findEntry(dbName);
+    mStatus = entry ? kSigbaseFound : kSigbaseNoDatabase;
+    if (!entry)
+        return false;
+    entry->info = info;
+    return true;
+}
+
+void* SigbaseManager::GetDatabaseInfo(const char* dbName)
+{
+    DbListNode* entry = findEntry(dbName);
+    mStatus = entry ? kSigbaseFound : kSigbaseNoDatabase;
+    return entry ? entry->info : nullptr;
+}
+
+bool SigbaseManager::SymbolsShortenedOnRead(const char* dbName)
+{
+    SigbaseDatabase* database = GetDatabase(dbName);
+    return database && database->SymbolsShortenedOnRead();
+}
+
+int SigbaseManager::GetDBInterfaceType(const char* dbName) const
+{
+    if (!SIG_DB_CHECK(dbName != nullptr, "NULL != dbName", kSource))
+        return 0;
+    SigbaseDatabase* database = ListFindDatabase(dbName);
+    if (!database)
+        return 0;
+    switch (database->mDbType) {
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+const char* SigbaseManager::GetDbNameBySelectionPattern(const SigbaseSelection& selection)
+{
+    mStatus = kSigbaseFound;
+    const char* loose = nullptr;
+    const char* wildcard = nullptr;
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (node->selectionPattern.IsExactMatch(selection))
+            return node->name;
+        if (node->selectionPattern.IsPatternMatch(selection))
+            loose = node->name;
+        if (node->selectionPattern.IsWildcard())
+            wildcard = node->name;
+    }
+    mStatus = kSigbaseNoDatabase;
+    return loose ? loose : wildcard;
+}
+
+void SigbaseManager::SetInfoStringLastDBError(const char* text)
+{
+    if (text)
+        replaceText(mLastErrorText, text);
+}
+
+// ---- notification ----
+
+void SigbaseManager::NotifyChanges(const SigbaseManager& origin, const SigbaseDatabase& database)
+{
+    SigbaseNotification broadcast;
+    broadcast.target = SigbaseNotification::Target::Broadcast;
+    broadcast.messageId = SigbaseRegisterNotificationMessage();
+    SigbasePostNotification(broadcast);
+    origin.NotifyChanges(database, origin);
+    for (ManagerCell* cell = gManagers; cell; cell = cell->next) {
+        if (cell->manager != &origin)
+            cell->manager->NotifyChanges(database, origin);
+    }
+}
+
+void SigbaseManager::NotifyChanges(const SigbaseDatabase& database, const SigbaseManager& origin) const
+{
+    if (!mWindow && !mThreadId)
+        return;
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (!node->database->IsPathEqual(database.mDbPath))
+            continue;
+        SigbaseNotification message;
+        message.messageId = SigbaseRegisterNotificationMessage();
+        message.secondParam = node->name;
+        if (mWindow) {
+            message.target = SigbaseNotification::Target::Window;
+            message.window = mWindow;
+            message.firstParam = reinterpret_cast<std::uintptr_t>(origin.mWindow);
+        } else {
+            message.target = SigbaseNotification::Target::Thread;
+            message.threadId = mThreadId;
+            message.firstParam = reinterpret_cast<std::uintptr_t>(origin.mThreadId);
+        }
+        SigbasePostNotification(message);
+    }
+}
+
+// ---- FIBEX identifiers ----
+
+SigbaseError SigbaseManager::GetFibexdbIdentifiers(const char* path, VFibexDBIdentifier*& identifiers)
+{
+    DeleteFibexIdentifiers();
+    const char* errorText = nullptr;
+    mFibexIdentifiers = Fibex::CollectFibexIdentifiers(path, &errorText);
+    identifiers = mFibexIdentifiers;
+    SetInfoStringLastDBError(errorText);
+    return mFibexIdentifiers ? kSigbaseOk : kSigbaseFailed;
+}
+
+void SigbaseManager::DeleteFibexIdentifiers()
+{
+    while (VFibexDBIdentifier* identifier = mFibexIdentifiers) {
+        mFibexIdentifiers = identifier->next;
+        delete identifier;
+    }
+}
+
+// ---- lookups ----
+
+template <class T, class F> const T* SigbaseManager::findIn(const char* dbName, F find)
+{
+    if (dbName) {
+        SigbaseDatabase* database = ListFindDatabase(dbName);
+        return database ? find(*database) : nullptr;
+    }
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        if (const T* found = find(*node->database))
+            return found;
+    }
+    return nullptr;
+}
+
+const symblk* SigbaseManager::GetNode(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "nodeName != NULL", kSource))
+        return nullptr;
+    return findIn<symblk>(dbName, [name](SigbaseDatabase& db) { return db.GetNode(name); });
+}
+
+const msgblk* SigbaseManager::GetMessage(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "msgName != NULL", kSource))
+        return nullptr;
+    return findIn<msgblk>(dbName, [name](SigbaseDatabase& db) { return db.GetMessage(name); });
+}
+
+const msgblk* SigbaseManager::GetMessage(unsigned long id, const char* dbName)
+{
+    return findIn<msgblk>(dbName, [id](SigbaseDatabase& db) { return db.GetMessage(id); });
+}
+
+const env_var_blk* SigbaseManager::GetEnvvar(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "evName != NULL", kSource))
+        return nullptr;
+    return findIn<env_var_blk>(dbName, [name](SigbaseDatabase& db) { return db.GetEnvvar(name); });
+}
+
+const btlblk* SigbaseManager::GetBitTiming(unsigned short baudrate, const char* dbName)
+{
+    return findIn<btlblk>(dbName, [baudrate](SigbaseDatabase& db) { return db.GetBitTiming(baudrate); });
+}
+
+const sigtype* SigbaseManager::GetSignalType(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "signalTypeName != NULL", kSource))
+        return nullptr;
+    return findIn<sigtype>(dbName, [name](SigbaseDatabase& db) { return db.GetSignalType(name); });
+}
+
+const valtable* SigbaseManager::GetValueTable(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "valueTableName != NULL", kSource))
+        return nullptr;
+    return findIn<valtable>(dbName, [name](SigbaseDatabase& db) { return db.GetValueTable(name); });
+}
+
+const cat* SigbaseManager::GetCategory(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "categoryName != NULL", kSource))
+        return nullptr;
+    return findIn<cat>(dbName, [name](SigbaseDatabase& db) -> cat* {
+        for (cat* category = db.mCategoryList; category; category = category->next) {
+            if (std::strncmp(category->name, name, kSigDbNameMax) == 0)
+                return category;
+        }
+        return nullptr;
+    });
+}
+
+const attr_def* SigbaseManager::GetAttrDefinition(const char* name, const char* dbName)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "attrDefName != NULL", kSource))
+        return nullptr;
+    return findIn<attr_def>(dbName, [name](SigbaseDatabase& db) { return db.GetAttrDef(name); });
+}
+
+const sigblk* SigbaseManager::GetSignal(const msgblk& message, const char* name)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "signalName != NULL", kSource))
+        return nullptr;
+    for (const sigblk* signal = message.signals; signal; signal = signal->next) {
+        if (signal->name && std::strcmp(signal->name, name) == 0)
+            return signal;
+    }
+    return nullptr;
+}
+
+const siggroupblk* SigbaseManager::GetSignalGroup(const msgblk& message, const char* name)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "signalGroupName != NULL", kSource))
+        return nullptr;
+    for (const siggroupblk* group = message.groups; group; group = group->next) {
+        if (std::strncmp(group->name, name, kSigDbNameMax) == 0)
+            return group;
+    }
+    return nullptr;
+}
+
+const sigblk* SigbaseManager::GetSignal(const siggroupblk& group, const char* name)
+{
+    if (!SIG_DB_CHECK(name != nullptr, "signalName != NULL", kSource))
+        return nullptr;
+    for (const siglistblk* member = group.signals; member; member = member->next) {
+        const sigblk* signal = member->signal ? member->signal : &SigbaseNoneSubsignal();
+        if (signal->name && std::strcmp(signal->name, name) == 0)
+            return signal;
+    }
+    return nullptr;
+}
+
+template <class T> const char* SigbaseManager::ownerName(const T* record) const
+{
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        for (const T* item = node->database->GetObjects(static_cast<const T*>(nullptr)); item; item = item->next) {
+            if (item == record)
+                return node->name;
+        }
+    }
+    return nullptr;
+}
+
+const char* SigbaseManager::GetDatabaseName(const symblk& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const msgblk& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const env_var_blk& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const attr_def& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const sigtype& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const valtable& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const cat& record) const
+{
+    return ownerName(&record);
+}
+
+const char* SigbaseManager::GetDatabaseName(const sigblk& record) const
+{
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        for (const msgblk* message = node->database->mMessageList; message; message = message->next) {
+            for (const sigblk* signal = message->signals; signal; signal = signal->next) {
+                if (signal == &record)
+                    return node->name;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- multiplexing ----
+
+bool SigbaseManager::SignalIsMultiplexed(const sigblk* signal)
+{
+    return signal && (signal->multiplexor || signal->mux_ranges);
+}
+
+bool SigbaseManager::SignalIsMultiplexor(const sigblk* signal)
+{
+    return signal && (signal->flags & kSigFlagMultiplexor);
+}
+
+const sigblk* SigbaseManager::GetMultiplexorSignal(const sigblk* signal)
+{
+    return signal ? signal->multiplexor : nullptr;
+}
+
+const muxor_val_range* SigbaseManager::GetMultiplexorValueRanges(const sigblk* signal)
+{
+    return signal ? signal->mux_ranges : nullptr;
+}
+
+namespace {
+
+// The raw value of a signal of at most 32 bits in the message data; false when the signal is
+// longer or reaches beyond the message's data length.
+bool readRawValue(const unsigned char* data, const sigblk& signal, unsigned dataLength, std::uint32_t& value)
+{
+    unsigned length = signal.length;
+    if (length == 0 || length > 32)
+        return false;
+    value = 0;
+    for (unsigned i = 0; i < length; ++i) {
+        unsigned position;
+        if (signal.flags & kSigFlagMotorola) {
+            // Most significant bit first, counted in the mirrored numbering.
+            unsigned mirrored = SigbaseManager::ic(signal.start_bit) + (length - 1 - i);
+            position = SigbaseManager::ic(mirrored);
+        } else {
+            position = signal.start_bit + i;
+        }
+        if (position / 8 >= dataLength)
+            return false;
+        if (data[position / 8] & (1u << (position % 8)))
+            value |= 1u << i;
+    }
+    return true;
+}
+
+bool signalPresent(const unsigned char& data, const sigblk& signal, const msgblk& message, int depth)
+{
+    if (!SigbaseManager::SignalIsMultiplexed(&signal))
+        return true;
+    const sigblk* multiplexor = signal.multiplexor;
+    // Chains of multiplexors are followed only so far; a cycle is never present.
+    if (!multiplexor || depth > 32)
+        return false;
+    if (!signalPresent(data, *multiplexor, message, depth + 1))
+        return false;
+    std::uint32_t value;
+    if (!readRawValue(&data, *multiplexor, message.dlc, value))
+        return false;
+    for (const muxor_val_range* range = signal.mux_ranges; range; range = range->next) {
+        if (range->first <= value && value <= range->last)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SigbaseManager::CheckSignalModeValue(const unsigned char& data, const sigblk& signal, const msgblk& message)
+{
+    return signalPresent(data, signal, message, 0);
+}

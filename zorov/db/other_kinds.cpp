@@ -1,0 +1,139 @@
+// Database kinds whose file formats this library does not read yet.
+#include "zorov/db/other_kinds.h"
+
+#include "zorov/db/internal/core_api.h"
+
+namespace {
+
+constexpr const char* kLinText = "LIN description files (LDF) are not supported by this library.";
+constexpr const char* kNcfText = "LIN node capability files (NCF) are not supported by this library.";
+constexpr const char* kFibexText = "FIBEX files are not supported by this library.";
+
+} // namespace
+
+VFibexDBIdentifier::~VFibexDBIdentifier()
+{
+    sig_db_mfree(name);
+}
+
+// A registered object of the same kind for the path, shared; null when there is none.
+template <class Kind> static Kind* shareRegistered(int kind, SigbaseDatabase* found)
+{
+    if (!found || found->GetDBType() != kind)
+        return nullptr;
+    return static_cast<Kind*>(found);
+}
+
+LINdbDatabase::LINdbDatabase(const char* path)
+{
+    mDbType = 1;
+    // Never read and never usable, also when created empty.
+    mDbPath = path ? zorov_db::heapCopy(path) : nullptr;
+    mModifyTime = SigbaseFileModifyTime(path);
+    mDbStatus = 1;
+    SetInfoStringLastDBError(kLinText);
+}
+
+LINdbDatabase& LINdbDatabase::CreateLINDatabase(const char* path)
+{
+    if (path) {
+        if (auto* found = shareRegistered<LINdbDatabase>(1, ListFindDb(path))) {
+            ++found->mRefCount;
+            return *found;
+        }
+    }
+    auto* database = new LINdbDatabase(path);
+    ListInsertDb(*database);
+    return *database;
+}
+
+SigbaseError LINdbDatabase::ReopenDatabaseFile()
+{
+    if (!mDbPath)
+        return kSigbaseFileMissing;
+    SetInfoStringLastDBError(kLinText);
+    return kSigbaseFailed;
+}
+
+SigbaseError LINdbDatabase::Write(const char*)
+{
+    return kSigbaseNotWritten;
+}
+
+NCFdbDatabase::NCFdbDatabase(const char* path)
+{
+    mDbType = 2;
+    // Never read and never usable, also when created empty.
+    mDbPath = path ? zorov_db::heapCopy(path) : nullptr;
+    mModifyTime = SigbaseFileModifyTime(path);
+    mDbStatus = 1;
+    SetInfoStringLastDBError(kNcfText);
+}
+
+NCFdbDatabase& NCFdbDatabase::CreateNCFDatabase(const char* path)
+{
+    if (path) {
+        if (auto* found = shareRegistered<NCFdbDatabase>(2, ListFindDb(path))) {
+            ++found->mRefCount;
+            return *found;
+        }
+    }
+    auto* database = new NCFdbDatabase(path);
+    ListInsertDb(*database);
+    return *database;
+}
+
+SigbaseError NCFdbDatabase::ReopenDatabaseFile()
+{
+    if (!mDbPath)
+        return kSigbaseFileMissing;
+    SetInfoStringLastDBError(kNcfText);
+    return kSigbaseFailed;
+}
+
+SigbaseError NCFdbDatabase::Write(const char*)
+{
+    return kSigbaseNotWritten;
+}
+
+namespace Fibex {
+
+VFlexRayFibexDatabase::VFlexRayFibexDatabase(const char* path)
+{
+    mDbType = 3;
+    // Without FIBEX import no cluster can be built, not even an empty one.
+    mDbPath = path ? zorov_db::heapCopy(path) : nullptr;
+    mModifyTime = SigbaseFileModifyTime(path);
+    mDbStatus = 1;
+    SetInfoStringLastDBError(kFibexText);
+}
+
+VFlexRayFibexDatabase& VFlexRayFibexDatabase::CreateFlexRayDatabase(const char* path, const VFibexDBIdentifier*)
+{
+    // A database without a cluster is never shared: each request fails on its own.
+    auto* database = new VFlexRayFibexDatabase(path);
+    ListInsertDb(*database);
+    return *database;
+}
+
+SigbaseError VFlexRayFibexDatabase::ReopenDatabaseFile()
+{
+    if (!mDbPath)
+        return kSigbaseFileMissing;
+    SetInfoStringLastDBError(kFibexText);
+    return kSigbaseFailed;
+}
+
+SigbaseError VFlexRayFibexDatabase::Write(const char*)
+{
+    return kSigbaseNotWritten;
+}
+
+VFibexDBIdentifier* CollectFibexIdentifiers(const char*, const char** errorText)
+{
+    if (errorText)
+        *errorText = kFibexText;
+    return nullptr;
+}
+
+} // namespace Fibex

@@ -1,0 +1,189 @@
+// The write manager: creates databases and records, changes them and writes them to files,
+// telling every interested manager and window about written and committed databases.
+#pragma once
+
+#include "zorov/db/iterators.h"
+#include "zorov/db/manager.h"
+
+class SigbaseWriteManager : public SigbaseManager
+{
+public:
+    explicit SigbaseWriteManager(void* threadId);
+    explicit SigbaseWriteManager(HWND window);
+    ~SigbaseWriteManager() override;
+
+    bool LockDatabase(const char* dbName, const char* reason) override;
+    bool LockAllDatabases(const char* reason) override;
+
+    /// An empty database of the kind the path's extension selects, entered under dbName.
+    /// 7 bad name, 3 name in use, 10 file exists, 1 not made (also without a path), else 0.
+    SigbaseError CreateDatabase(const char* dbName, const char** outName, const char* path);
+    /// Writes the named database (null: every one to its own path) and notifies on success.
+    /// 9 no such database, 11 locked by another manager, else the database's result.
+    SigbaseError WriteDatabase(const char* dbName, const char* path);
+    void CommitDatabase(const char* dbName);
+    /// Removes every record of the database (null: of every one); no notification.
+    void ClearDatabase(const char* dbName);
+    bool WriteExtendedMultiplexing(const char* dbName, bool on);
+    void SetDatabaseComment(const char* text, const char* dbName);
+    void SetUserData(const char* text, const char* dbName);
+
+    // Records: made at the 0-based index position of the named database's list (appended when the
+    // list is shorter); null when there is no such database or memory runs out.
+    symblk* CreateNode(const char* dbName, unsigned position);
+    msgblk* CreateMessage(const char* dbName, unsigned position);
+    env_var_blk* CreateEnvvar(const char* dbName, unsigned position);
+    btlblk* CreateBitTiming(const char* dbName, unsigned position);
+    sigtype* CreateSignalType(const char* dbName, unsigned position);
+    valtable* CreateValueTable(const char* dbName, unsigned position);
+    cat* CreateCategory(const char* dbName, unsigned position);
+    attr_def* CreateAttrDefinition(const char* dbName, unsigned position);
+    attr_def* CreateAttrDefinition(const char* dbName, const char* name, sig_db_obj_t objectType,
+        sig_db_data_t valueType, double defaultValue, const char* defaultText, double minimum, double maximum,
+        const char* enumTexts, unsigned position);
+
+    // Deleting: the named database, or (null) the open database whose list holds the record.
+    void DeleteNode(symblk& record, const char* dbName); ///< a null name does nothing
+    void DeleteMessage(msgblk& record, const char* dbName);
+    void DeleteEnvvar(env_var_blk& record, const char* dbName);
+    void DeleteBitTiming(btlblk& record, const char* dbName);
+    void DeleteSignalType(sigtype& record, const char* dbName);
+    void DeleteValueTable(valtable& record, const char* dbName);
+    void DeleteCategory(cat& record, const char* dbName);
+    void DeleteAttrDefinition(attr_def& record, const char* dbName);
+    void RenameAttrDefinition(attr_def& def, const char* newName, const char* dbName);
+
+    // Lookups with mutable results.
+    symblk* GetNode(const char* name, const char* dbName);
+    msgblk* GetMessageA(const char* name, const char* dbName);
+    msgblk* GetMessageA(unsigned long id, const char* dbName);
+    env_var_blk* GetEnvvar(const char* name, const char* dbName);
+    btlblk* GetBitTiming(unsigned short baudrate, const char* dbName);
+    sigtype* GetSignalType(const char* name, const char* dbName);
+    valtable* GetValueTable(const char* name, const char* dbName);
+    cat* GetCategory(const char* name, const char* dbName);
+    /// The definition for change; its cached ENUM texts are dropped.
+    attr_def* GetAttrDefinition(const char* attrName, const char* dbName);
+    /// Searches all databases and reports where the definition was found; the cache is kept.
+    attr_def* GetAttrDefinition(const char* attrName, const char** outDbName);
+    static sigblk* GetSignal(msgblk& message, const char* name);
+    static siggroupblk* GetSignalGroup(msgblk& message, const char* name);
+    static sigblk* GetSignal(siggroupblk& group, const char* name);
+
+    // Signals and groups of a message.
+    sigblk* CreateSignal(msgblk& message, unsigned position);
+    void DeleteSignal(sigblk& signal, msgblk& message);
+    siggroupblk* CreateSignalGroup(msgblk& message, unsigned position);
+    void DeleteSignalGroup(siggroupblk& group, msgblk& message);
+
+    /// Replaces the name by a copy; a null name changes nothing.
+    static void SetName(symblk& record, const char* name);
+    static void SetName(msgblk& record, const char* name);
+    static void SetName(sigblk& record, const char* name);
+    static void SetName(env_var_blk& record, const char* name);
+
+    // References; new entries go to the front.
+    static void AddSignal(siggroupblk& group, const sigblk& signal);
+    static void RemoveSignal(siggroupblk& group, const sigblk& signal);
+    static void AddReceiver(sigblk& signal, const symblk& node);
+    static void RemoveReceiver(sigblk& signal, const symblk& node);
+    static void AddTransmitter(msgblk& message, const symblk& node);
+    static void RemoveTransmitter(msgblk& message, const symblk& node);
+    static void AddAccessNode(env_var_blk& envVar, const symblk& node);
+
+    // Comments and value descriptions.
+    static void SetComment(symblk& record, const char* text);
+    static void SetComment(msgblk& record, const char* text);
+    static void SetComment(env_var_blk& record, const char* text);
+    static void SetComment(sigblk& record, const char* text);
+    static void SetComment(sigtype& record, const char* text);
+    static void SetValueDescription(val& entry, const char* text, long value);
+    static void SetValueDescription(env_var_blk& envVar, const char* text, long value);
+    static void SetValueDescription(sigblk& signal, const char* text, long value);
+
+    // Attribute values: by definition name (first 32 characters).
+    void SetAttrValue(const char* dbName, const char* attrName, sig_db_attr_value_t value);
+    void SetAttrValue(symblk& node, const char* attrName, sig_db_attr_value_t value);
+    void SetAttrValue(msgblk& message, const char* attrName, sig_db_attr_value_t value);
+    void SetAttrValue(env_var_blk& envVar, const char* attrName, sig_db_attr_value_t value);
+    void SetAttrValue(sigblk& signal, const char* attrName, sig_db_attr_value_t value);
+    void SetAttrValue(sigtype& type, const char* attrName, sig_db_attr_value_t value);
+    void ResetAttrValue(const char* dbName, const char* attrName);
+    void ResetAttrValue(symblk& node, const char* attrName);
+    void ResetAttrValue(msgblk& message, const char* attrName);
+    void ResetAttrValue(env_var_blk& envVar, const char* attrName);
+    void ResetAttrValue(sigblk& signal, const char* attrName);
+    void ResetAttrValue(sigtype& type, const char* attrName);
+
+    // View filter; the "None" placeholders stand for entries without category or node.
+    SigbaseReceiverIterator GetFilterNodeIterator(const char* dbName);
+    SigbaseFilterCategoryIterator GetFilterCategoryIterator(const char* dbName);
+    void AddFilterCategory(cat& category, const char* dbName);
+    void AddFilterNode(symblk& node, const char* dbName);
+    void RemoveFilterCategory(cat& category, const char* dbName);
+    void RemoveFilterNode(symblk& node, const char* dbName);
+
+    // Mutable iterators: one named database, or all (null name).
+    SigbaseIterator<symblk> GetNodeIterator(const char* dbName);
+    SigbaseIterator<symblk> GetNodeIterator(SigbasePredicate<symblk*>& predicate, const char* dbName);
+    SigbaseIterator<msgblk> GetMessageIterator(const char* dbName);
+    SigbaseIterator<msgblk> GetMessageIterator(SigbasePredicate<msgblk*>& predicate, const char* dbName);
+    SigbaseIterator<env_var_blk> GetEnvvarIterator(const char* dbName);
+    SigbaseIterator<env_var_blk> GetEnvvarIterator(SigbasePredicate<env_var_blk*>& predicate, const char* dbName);
+    SigbaseIterator<btlblk> GetBitTimingIterator(const char* dbName);
+    SigbaseIterator<btlblk> GetBitTimingIterator(SigbasePredicate<btlblk*>& predicate, const char* dbName);
+    SigbaseIterator<attr_def> GetAttrDefIterator(const char* dbName);
+    SigbaseIterator<attr_def> GetAttrDefIterator(SigbasePredicate<attr_def*>& predicate, const char* dbName);
+    SigbaseIterator<sigtype> GetSignalTypeIterator(const char* dbName);
+    SigbaseIterator<sigtype> GetSignalTypeIterator(SigbasePredicate<sigtype*>& predicate, const char* dbName);
+    SigbaseIterator<valtable> GetValueTableIterator(const char* dbName);
+    SigbaseIterator<valtable> GetValueTableIterator(SigbasePredicate<valtable*>& predicate, const char* dbName);
+    SigbaseIterator<cat> GetCategoryIterator(const char* dbName);
+    SigbaseIterator<cat> GetCategoryIterator(SigbasePredicate<cat*>& predicate, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(SigbasePredicate<attr*>& predicate, const char* dbName);
+
+    // Lists owned by a record; without a name the iterator carries the owner's database name.
+    SigbaseIterator<sigblk> GetSignalIterator(const msgblk& message, const char* dbName = nullptr);
+    SigbaseIterator<sigblk> GetSignalIterator(
+        SigbasePredicate<sigblk*>& predicate, const msgblk& message, const char* dbName = nullptr);
+    SigbaseIterator<siggroupblk> GetSignalGroupIterator(const msgblk& message, const char* dbName = nullptr);
+    SigbaseIterator<siggroupblk> GetSignalGroupIterator(
+        SigbasePredicate<siggroupblk*>& predicate, const msgblk& message, const char* dbName = nullptr);
+    SigbaseSubsignalIterator GetSubsignalIterator(const siggroupblk& group, const char* dbName = nullptr);
+    SigbaseSubsignalIterator GetSubsignalIterator(
+        SigbasePredicate<siglistblk*>& predicate, const siggroupblk& group, const char* dbName = nullptr);
+    SigbaseIterator<attr> GetAttributeIterator(const symblk& record, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(const msgblk& record, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(const env_var_blk& record, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(const sigtype& record, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(const sigblk& record, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(const rxblk& record, const char* dbName);
+    SigbaseIterator<attr> GetAttributeIterator(
+        SigbasePredicate<attr*>& predicate, const sigblk& record, const char* dbName);
+    SigbaseReceiverIterator GetReceiverIterator(const sigblk& signal, const char* dbName = nullptr);
+    SigbaseReceiverIterator GetReceiverIterator(
+        SigbasePredicate<rxblk*>& predicate, const sigblk& signal, const char* dbName = nullptr);
+    SigbaseReceiverIterator GetReceiverIterator(const env_var_blk& envVar, const char* dbName = nullptr);
+    SigbaseReceiverIterator GetTransmitterIterator(const msgblk& message, const char* dbName = nullptr);
+    SigbaseIterator<val> GetValueDescriptionIterator(const sigblk& signal, const char* dbName = nullptr);
+    SigbaseIterator<val> GetValueDescriptionIterator(const env_var_blk& envVar, const char* dbName = nullptr);
+
+protected:
+    SigbaseError CheckForWriteOpen(const char* path) override;
+    bool OwnsDatabaseForWrite(const char* path) const override;
+    bool IsDbNameOpenedForWrite(const char* dbName) const override;
+    virtual SigbaseDatabase& AssignDatabase(const char* path);
+    using SigbaseManager::AssignDatabase;
+
+private:
+    /// The named database, or for a null name the one whose list holds the record.
+    template <class T> SigbaseDatabase* databaseOf(const T& record, const char* dbName);
+    template <class Record> void setAttrValue(Record& record, attr*& values, const char* attrName,
+        sig_db_attr_value_t value, SigbaseDatabase* database);
+    template <class Record>
+    void resetAttrValue(Record& record, attr*& values, const char* attrName, SigbaseDatabase* database);
+    const char* ownerOf(const msgblk& message, const char* dbName) const;
+    const char* ownerOf(const sigblk& signal, const char* dbName) const;
+    const char* ownerOf(const env_var_blk& envVar, const char* dbName) const;
+};
