@@ -1,3 +1,128 @@
-#include <gtest/gtest.h>
+// Code-page conversions: known mappings, replacement of bad input, UTF-16 helpers.
 #include "platform/codepage/codepage.h"
-TEST(Codepage, Placeholder) { EXPECT_EQ(platform::codepage::toWide(1252, "a"), L"a"); }
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace cp = platform::codepage;
+
+namespace {
+
+struct DecodeCase {
+    const char* name;
+    unsigned codePage;
+    std::string bytes;
+    std::wstring text;
+};
+
+const DecodeCase decodeCases[] = {
+    { "ansi_ascii", 1252, "Hello", L"Hello" },
+    { "ansi_euro_and_quotes", 1252, "\x80\x93\x94", L"\u20AC\u201C\u201D" },
+    { "ansi_latin_letters", 1252, "\xE9\xFC\xDF", L"\u00E9\u00FC\u00DF" },
+    { "ansi_unassigned_bytes_keep_value", 1252, "\x81\x8D\x8F\x90\x9D", L"\u0081\u008D\u008F\u0090\u009D" },
+    { "ansi_embedded_nul", 1252, std::string("a\0b", 3), std::wstring(L"a\0b", 3) },
+    { "oem_box_drawing", 437, "\xC9\xCD\xBB", L"\u2554\u2550\u2557" },
+    { "oem_letters", 437, "\x81\xE1", L"\u00FC\u00DF" },
+    { "latin1_all_high", 28591, "\x80\xFF", L"\u0080\u00FF" },
+    { "utf8_two_three_four_bytes", 65001, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", L"\u00E9\u20AC\U0001F600" },
+    { "utf8_stray_continuation", 65001, "a\x80z", L"a\uFFFDz" },
+    { "utf8_truncated_sequence", 65001, "a\xE2\x82", L"a\uFFFD" },
+    { "utf8_truncated_then_ascii", 65001, "\xE2\x82x", L"\uFFFDx" },
+    { "utf8_overlong", 65001, "\xC0\xAF", L"\uFFFD\uFFFD" },
+    { "utf8_encoded_surrogate", 65001, "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD" },
+    { "utf8_beyond_unicode", 65001, "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD" },
+    { "utf8_invalid_lead", 65001, "\xFF", L"\uFFFD" },
+    { "utf16le_pair", 1200, std::string("A\0\x3D\xD8\x00\xDE", 6), L"A\U0001F600" },
+    { "utf16le_lone_surrogate", 1200, std::string("\x00\xD8" "B\0", 4), L"\uFFFDB" },
+    { "utf16le_odd_byte", 1200, std::string("A\0B", 3), L"A\uFFFD" },
+    { "utf16be", 1201, std::string("\0A\0B", 4), L"AB" },
+    { "cp1250_letters", 1250, "\x8A\xB9", L"\u0160\u0105" },
+    { "shift_jis_double_byte", 932, "\x82\xA0", L"\u3042" },
+    { "shift_jis_truncated", 932, "a\x82", L"a\uFFFD" },
+    { "unsupported_code_page", 12345, "abc", L"" },
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class CodepageDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(CodepageDecode, GivesExpectedText)
+{
+    const DecodeCase& c = GetParam();
+    EXPECT_EQ(cp::toWide(c.codePage, c.bytes), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodepageDecode, ::testing::ValuesIn(decodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EncodeCase {
+    const char* name;
+    unsigned codePage;
+    std::wstring text;
+    std::string bytes;
+};
+
+const EncodeCase encodeCases[] = {
+    { "ansi_ascii", 1252, L"Hello", "Hello" },
+    { "ansi_euro", 1252, L"\u20AC5", "\x80" "5" },
+    { "ansi_unmappable_becomes_question_mark", 1252, L"a\u4E2Db", "a?b" },
+    { "ansi_c1_control_round_trips", 1252, L"\u0081", "\x81" },
+    { "oem_box", 437, L"\u2554", "\xC9" },
+    { "oem_unmappable", 437, L"\u20AC", "?" },
+    { "latin1_unmappable", 28591, L"\u0100", "?" },
+    { "utf8_astral", 65001, L"\U0001F600", "\xF0\x9F\x98\x80" },
+    { "utf8_lone_surrogate", 65001, std::wstring(1, static_cast<wchar_t>(0xD800)), "\xEF\xBF\xBD" },
+    { "utf8_beyond_unicode", 65001, std::wstring(1, static_cast<wchar_t>(0x110000)), "\xEF\xBF\xBD" },
+    { "utf16le_astral", 1200, L"A\U0001F600", std::string("A\0\x3D\xD8\x00\xDE", 6) },
+    { "shift_jis", 932, L"\u3042", "\x82\xA0" },
+    { "shift_jis_unmappable", 932, L"\u20AC", "?" },
+    { "unsupported_code_page", 12345, L"abc", "" },
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+
+class CodepageEncode : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(CodepageEncode, GivesExpectedBytes)
+{
+    const EncodeCase& c = GetParam();
+    EXPECT_EQ(cp::fromWide(c.codePage, c.text), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodepageEncode, ::testing::ValuesIn(encodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Codepage, EverySingleByteOfTheAnsiAndOemPagesRoundTrips)
+{
+    for (unsigned page : { cp::ansi, cp::oem, cp::latin1 }) {
+        SCOPED_TRACE(page);
+        std::string all;
+        for (int b = 0; b < 256; ++b)
+            all.push_back(static_cast<char>(b));
+        const std::wstring wide = cp::toWide(page, all);
+        ASSERT_EQ(wide.size(), 256u);
+        EXPECT_EQ(wide.find(L'\uFFFD'), std::wstring::npos);
+        EXPECT_EQ(cp::fromWide(page, wide), all);
+    }
+}
+
+TEST(Codepage, Utf16HelpersCountAndJoinPairs)
+{
+    const std::wstring text = L"a\U0001F600b";
+    EXPECT_EQ(cp::utf16Length(text), 4u);
+    const std::u16string units = cp::toUtf16(text);
+    EXPECT_EQ(units, (std::u16string { u'a', 0xD83D, 0xDE00, u'b' }));
+    EXPECT_EQ(cp::fromUtf16(units), text);
+    EXPECT_EQ(cp::fromUtf16(std::u16string { 0xDE00, u'x' }), L"\uFFFDx");
+}
+
+TEST(Codepage, SupportedPages)
+{
+    for (unsigned page : { 437u, 1200u, 1252u, 28591u, 65001u })
+        EXPECT_TRUE(cp::isSupported(page)) << page;
+    EXPECT_FALSE(cp::isSupported(12345));
+}
+
+} // namespace
