@@ -19,35 +19,62 @@ namespace {
 constexpr wchar_t replacement = 0xFFFD;
 constexpr char defaultChar = '?';
 
-bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
-bool isScalar(char32_t c) { return c <= 0x10FFFF && !isSurrogate(c); }
+bool isScalar(char32_t c)
+{
+    return c <= 0x10FFFF && !isSurrogate(c);
+}
 
 // iconv name of a code page, or nothing.
 std::optional<std::string> iconvName(unsigned cp)
 {
     switch (cp) {
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 852: return "IBM852";
-    case 866: return "IBM866";
-    case 20127: return "ASCII";
-    case 28591: return "ISO-8859-1";
-    case 28592: return "ISO-8859-2";
-    case 28593: return "ISO-8859-3";
-    case 28594: return "ISO-8859-4";
-    case 28595: return "ISO-8859-5";
-    case 28596: return "ISO-8859-6";
-    case 28597: return "ISO-8859-7";
-    case 28598: return "ISO-8859-8";
-    case 28599: return "ISO-8859-9";
-    case 28603: return "ISO-8859-13";
-    case 28605: return "ISO-8859-15";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "BIG5";
-    default: break;
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 852:
+        return "IBM852";
+    case 866:
+        return "IBM866";
+    case 20127:
+        return "ASCII";
+    case 28591:
+        return "ISO-8859-1";
+    case 28592:
+        return "ISO-8859-2";
+    case 28593:
+        return "ISO-8859-3";
+    case 28594:
+        return "ISO-8859-4";
+    case 28595:
+        return "ISO-8859-5";
+    case 28596:
+        return "ISO-8859-6";
+    case 28597:
+        return "ISO-8859-7";
+    case 28598:
+        return "ISO-8859-8";
+    case 28599:
+        return "ISO-8859-9";
+    case 28603:
+        return "ISO-8859-13";
+    case 28605:
+        return "ISO-8859-15";
+    case 932:
+        return "CP932";
+    case 936:
+        return "CP936";
+    case 949:
+        return "CP949";
+    case 950:
+        return "BIG5";
+    default:
+        break;
     }
     if (cp >= 1250 && cp <= 1258)
         return "CP" + std::to_string(cp);
@@ -60,9 +87,13 @@ bool isSingleByte(unsigned cp)
         || (cp >= 28591 && cp <= 28605);
 }
 
-struct IconvHandle {
+struct IconvHandle
+{
     iconv_t cd;
-    explicit IconvHandle(iconv_t h) : cd(h) {}
+    explicit IconvHandle(iconv_t h)
+        : cd(h)
+    {
+    }
     ~IconvHandle()
     {
         if (cd != reinterpret_cast<iconv_t>(-1))
@@ -72,7 +103,8 @@ struct IconvHandle {
 };
 
 // Byte-to-character table of a single-byte code page and its reverse.
-struct ByteTable {
+struct ByteTable
+{
     std::array<wchar_t, 256> toChar {};
     std::unordered_map<wchar_t, char> fromChar;
 };

@@ -7,8 +7,8 @@
 
 namespace platform::codepage {
 
-constexpr unsigned ansi = 1252;     ///< the ANSI code page
-constexpr unsigned oem = 437;       ///< the OEM code page
+constexpr unsigned ansi = 1252; ///< the ANSI code page
+constexpr unsigned oem = 437; ///< the OEM code page
 constexpr unsigned utf16le = 1200;
 constexpr unsigned utf16be = 1201;
 constexpr unsigned latin1 = 28591;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::uint32_t errnoBit = 0x20000000;
 
-struct Entry {
+struct Entry
+{
     std::uint32_t code;
     const wchar_t* text;
 };
@@ -68,7 +69,8 @@ constexpr Entry entries[] = {
     { 1460, L"This operation returned because the timeout period expired." },
 };
 
-struct ErrnoEntry {
+struct ErrnoEntry
+{
     int errnoValue;
     std::uint32_t code;
 };
@@ -130,8 +132,14 @@ std::uint32_t fromErrno(int errnoValue)
     return errnoBit | (static_cast<std::uint32_t>(errnoValue) & 0xFFFF);
 }
 
-std::uint32_t lastError() { return threadLastError; }
+std::uint32_t lastError()
+{
+    return threadLastError;
+}
 
-void setLastError(std::uint32_t code) { threadLastError = code; }
+void setLastError(std::uint32_t code)
+{
+    threadLastError = code;
+}
 
 } // namespace platform::error_text

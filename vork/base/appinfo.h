@@ -6,9 +6,9 @@
 namespace vork {
 
 extern String appVersion; ///< four dot-separated numbers
-extern String appName;    ///< one-word key name
-extern String appTitle;   ///< caption of every message box
-extern String appVendor;  ///< registry path and per-user folder component
+extern String appName; ///< one-word key name
+extern String appTitle; ///< caption of every message box
+extern String appVendor; ///< registry path and per-user folder component
 extern String appProduct; ///< registry path and per-user folder component
 
 extern String companyFolderName; ///< "Qor", appended to every special folder

@@ -7,7 +7,8 @@
 
 namespace vork {
 
-Exception::Exception(const String& message) : Exception(message, NoLog {})
+Exception::Exception(const String& message)
+    : Exception(message, NoLog {})
 {
     try {
         logging::logError("vork::Exception: ", message_);
@@ -16,25 +17,48 @@ Exception::Exception(const String& message) : Exception(message, NoLog {})
     }
 }
 
-Exception::Exception(const String& message, NoLog) : std::runtime_error(toNarrow(message)), message_(message)
+Exception::Exception(const String& message, NoLog)
+    : std::runtime_error(toNarrow(message))
+    , message_(message)
 {
 }
 
 Exception::~Exception() = default;
 
-const char* Exception::what() const noexcept { return std::runtime_error::what(); }
+const char* Exception::what() const noexcept
+{
+    return std::runtime_error::what();
+}
 
-const String& Exception::message() const { return message_; }
+const String& Exception::message() const
+{
+    return message_;
+}
 
-const String& Exception::details() const { return details_; }
+const String& Exception::details() const
+{
+    return details_;
+}
 
-InternalException::InternalException(const String& message) : Exception(message, NoLog {}) {}
+InternalException::InternalException(const String& message)
+    : Exception(message, NoLog {})
+{
+}
 
-NonFatalException::NonFatalException(const String& message) : Exception(message) {}
+NonFatalException::NonFatalException(const String& message)
+    : Exception(message)
+{
+}
 
-ObjectExpiredException::ObjectExpiredException() : Exception("Object Expired") {}
+ObjectExpiredException::ObjectExpiredException()
+    : Exception("Object Expired")
+{
+}
 
-ObjectExpiredException::ObjectExpiredException(const String& message) : Exception(message) {}
+ObjectExpiredException::ObjectExpiredException(const String& message)
+    : Exception(message)
+{
+}
 
 String winErrorText(std::uint32_t code)
 {
@@ -51,7 +75,11 @@ WinApiException::WinApiException(const String& context, std::uint32_t code)
 {
 }
 
-WinApiException::WinApiException(std::uint32_t code, TextOnly) : Exception(winErrorText(code)), code_(code) {}
+WinApiException::WinApiException(std::uint32_t code, TextOnly)
+    : Exception(winErrorText(code))
+    , code_(code)
+{
+}
 
 RegistryException::RegistryException(const String& context)
     : WinApiException(context, platform::error_text::lastError())
@@ -63,6 +91,9 @@ RegistryException::RegistryException(const String& context, std::uint32_t code)
 {
 }
 
-RegistryException::RegistryException(std::uint32_t code) : WinApiException(code, TextOnly {}) {}
+RegistryException::RegistryException(std::uint32_t code)
+    : WinApiException(code, TextOnly {})
+{
+}
 
 } // namespace vork

@@ -10,7 +10,8 @@
 
 namespace vork {
 
-class Exception : public std::runtime_error {
+class Exception : public std::runtime_error
+{
 public:
     explicit Exception(const String& message);
     Exception(const Exception&) = default;
@@ -23,7 +24,9 @@ public:
     virtual const String& details() const;
 
 protected:
-    struct NoLog {};
+    struct NoLog
+    {
+    };
     Exception(const String& message, NoLog);
 
 private:
@@ -32,13 +35,15 @@ private:
 };
 
 /// A broken internal rule (a programming error); its construction is not logged.
-class InternalException : public Exception {
+class InternalException : public Exception
+{
 public:
     explicit InternalException(const String& message);
 };
 
 /// An error after which the program continues normally.
-class NonFatalException : public Exception {
+class NonFatalException : public Exception
+{
 public:
     explicit NonFatalException(const String& message);
 };
@@ -48,13 +53,16 @@ public:
 String winErrorText(std::uint32_t code);
 
 /// A failed system call: message = context, "\r\n\r\n", winErrorText(code).
-class WinApiException : public Exception {
+class WinApiException : public Exception
+{
 public:
     WinApiException(const String& context, std::uint32_t code);
     std::uint32_t code() const { return code_; }
 
 protected:
-    struct TextOnly {};
+    struct TextOnly
+    {
+    };
     WinApiException(std::uint32_t code, TextOnly);
 
 private:
@@ -62,7 +70,8 @@ private:
 };
 
 /// A failed registry access.
-class RegistryException : public WinApiException {
+class RegistryException : public WinApiException
+{
 public:
     /// Uses the calling thread's last error (platform::error_text::lastError).
     explicit RegistryException(const String& context);
@@ -72,9 +81,13 @@ public:
 };
 
 #define VORK_DECLARE_EXCEPTION(Name, Base)                                                                   \
-    class Name : public Base {                                                                               \
+    class Name : public Base                                                                                 \
+    {                                                                                                        \
     public:                                                                                                  \
-        explicit Name(const String& message) : Base(message) {}                                            \
+        explicit Name(const String& message)                                                                 \
+            : Base(message)                                                                                  \
+        {                                                                                                    \
+        }                                                                                                    \
     }
 
 VORK_DECLARE_EXCEPTION(BadStringConversion, Exception);
@@ -99,7 +112,8 @@ VORK_DECLARE_EXCEPTION(AppUpdateAlreadyInProgressException, Exception);
 VORK_DECLARE_EXCEPTION(TestFailed, Exception);
 
 /// Use of an object that no longer exists; default text "Object Expired".
-class ObjectExpiredException : public Exception {
+class ObjectExpiredException : public Exception
+{
 public:
     ObjectExpiredException();
     explicit ObjectExpiredException(const String& message);

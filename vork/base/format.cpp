@@ -10,7 +10,8 @@
 namespace vork {
 namespace {
 
-struct TranslatorState {
+struct TranslatorState
+{
     std::recursive_mutex mutex;
     TranslationHook hook;
 };
@@ -21,13 +22,17 @@ TranslatorState& translatorState()
     return state;
 }
 
-struct Placeholder {
+struct Placeholder
+{
     std::size_t start;
     std::size_t end;
     std::int32_t number;
 };
 
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
 
 std::vector<Placeholder> scanPlaceholders(std::wstring_view text)
 {
@@ -147,11 +152,20 @@ String formatPlaceholders(const String& format, const std::vector<String>& args)
     return String(out);
 }
 
-FormatArgs::FormatArgs(const String& format) : format_(format) {}
+FormatArgs::FormatArgs(const String& format)
+    : format_(format)
+{
+}
 
-FormatArgs::FormatArgs(const char* format) : format_(format) {}
+FormatArgs::FormatArgs(const char* format)
+    : format_(format)
+{
+}
 
-FormatArgs::FormatArgs(const wchar_t* format) : format_(format) {}
+FormatArgs::FormatArgs(const wchar_t* format)
+    : format_(format)
+{
+}
 
 FormatArgs& FormatArgs::add(String rendered, int width, wchar_t fill)
 {
@@ -167,11 +181,20 @@ FormatArgs& FormatArgs::arg(const String& value)
     return *this;
 }
 
-FormatArgs& FormatArgs::argRef(const String& value) { return arg(value); }
+FormatArgs& FormatArgs::argRef(const String& value)
+{
+    return arg(value);
+}
 
-FormatArgs& FormatArgs::argText(const char* ansi) { return add(String(ansi), 0, L' '); }
+FormatArgs& FormatArgs::argText(const char* ansi)
+{
+    return add(String(ansi), 0, L' ');
+}
 
-FormatArgs& FormatArgs::argWide(const wchar_t* text) { return add(String(text), 0, L' '); }
+FormatArgs& FormatArgs::argWide(const wchar_t* text)
+{
+    return add(String(text), 0, L' ');
+}
 
 FormatArgs& FormatArgs::argInt(int value, int width, int base, wchar_t fill)
 {
@@ -208,15 +231,24 @@ FormatArgs& FormatArgs::argNumber(unsigned long long value, int width, int base,
     return add(String::number(value, base), width, fill);
 }
 
-FormatArgs& FormatArgs::argReal(double value) { return add(String::number(value, 'g', -1), 0, L' '); }
+FormatArgs& FormatArgs::argReal(double value)
+{
+    return add(String::number(value, 'g', -1), 0, L' ');
+}
 
 FormatArgs& FormatArgs::argReal(double value, char format, int precision)
 {
     return add(String::number(value, format, precision), 0, L' ');
 }
 
-FormatArgs& FormatArgs::argBool(bool value) { return add(String(value ? "true" : "false"), 0, L' '); }
+FormatArgs& FormatArgs::argBool(bool value)
+{
+    return add(String(value ? "true" : "false"), 0, L' ');
+}
 
-String FormatArgs::str() const { return formatPlaceholders(format_, args_); }
+String FormatArgs::str() const
+{
+    return formatPlaceholders(format_, args_);
+}
 
 } // namespace vork

@@ -24,7 +24,8 @@ void setTranslationHook(TranslationHook hook);
 /// a placeholder without an argument stays as written; "%%" stands for one percent sign.
 /// A non-zero width pads the rendered argument (positive right-aligns, negative left-aligns); a value
 /// wider than its field is kept whole.
-class FormatArgs {
+class FormatArgs
+{
 public:
     explicit FormatArgs(const String& format);
     explicit FormatArgs(const char* format);

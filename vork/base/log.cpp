@@ -24,26 +24,36 @@ std::atomic<std::shared_ptr<LogStream>>& globalSlot()
     return slot;
 }
 
-std::shared_ptr<LogStream> currentLog() { return globalSlot().load(); }
+std::shared_ptr<LogStream> currentLog()
+{
+    return globalSlot().load();
+}
 
 long long millisecondsSinceStart()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                  - processStart)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - processStart)
         .count();
 }
 
-std::filesystem::path toPath(const String& path) { return std::filesystem::path(toUtf8(path)); }
+std::filesystem::path toPath(const String& path)
+{
+    return std::filesystem::path(toUtf8(path));
+}
 
 } // namespace
 
 const char* levelWord(Level level)
 {
     switch (level) {
-    case Level::Error: return "Error";
-    case Level::Warning: return "Warning";
-    case Level::Info: return "Info";
-    case Level::Debug: return "Debug";
+    case Level::Error:
+        return "Error";
+    case Level::Warning:
+        return "Warning";
+    case Level::Info:
+        return "Info";
+    case Level::Debug:
+        return "Debug";
     }
     return "";
 }
@@ -60,7 +70,10 @@ void FileLoggerPolicy::write(const std::string& line)
     file_ << line << "\r\n";
 }
 
-void FileLoggerPolicy::flush() { file_.flush(); }
+void FileLoggerPolicy::flush()
+{
+    file_.flush();
+}
 
 LogStream::LogStream(std::unique_ptr<LoggerPolicy> policy, Level flushThreshold)
     : policy_(std::move(policy))
@@ -108,7 +121,10 @@ void LogStream::writeLine(Level level, const char* first, const std::string& sec
         policy_->flush();
 }
 
-void LogStream::write(Level level, const char* text) { writeLine(level, text, std::string()); }
+void LogStream::write(Level level, const char* text)
+{
+    writeLine(level, text, std::string());
+}
 
 void LogStream::write(Level level, const String& text)
 {
@@ -128,11 +144,20 @@ void LogStream::write(Level level, const char* text, const char* name)
         writeLine(level, text, name ? std::string(name) : std::string());
 }
 
-void LogStream::logError(const char* text) { write(Level::Error, text); }
+void LogStream::logError(const char* text)
+{
+    write(Level::Error, text);
+}
 
-void LogStream::logError(const char* prefix, const String& text) { write(Level::Error, prefix, text); }
+void LogStream::logError(const char* prefix, const String& text)
+{
+    write(Level::Error, prefix, text);
+}
 
-void LogStream::logInfo(const char* prefix, const String& text) { write(Level::Info, prefix, text); }
+void LogStream::logInfo(const char* prefix, const String& text)
+{
+    write(Level::Info, prefix, text);
+}
 
 void LogStream::flushFile()
 {
@@ -148,11 +173,20 @@ void LogStream::setFlushThreshold(Level level)
     flushThreshold_ = level;
 }
 
-Level LogStream::flushThreshold() const { return flushThreshold_; }
+Level LogStream::flushThreshold() const
+{
+    return flushThreshold_;
+}
 
-LogStream* logStream() { return currentLog().get(); }
+LogStream* logStream()
+{
+    return currentLog().get();
+}
 
-bool hasLog() { return currentLog() != nullptr; }
+bool hasLog()
+{
+    return currentLog() != nullptr;
+}
 
 void setLogStream(std::unique_ptr<LogStream> log)
 {
@@ -178,14 +212,38 @@ void write(Level level, const char* prefix, const String& text)
         log->write(level, prefix, text);
 }
 
-void logError(const char* text) { write(Level::Error, text); }
-void logError(const char* prefix, const String& text) { write(Level::Error, prefix, text); }
-void logWarning(const char* text) { write(Level::Warning, text); }
-void logWarning(const char* prefix, const String& text) { write(Level::Warning, prefix, text); }
-void logInfo(const char* text) { write(Level::Info, text); }
-void logInfo(const char* prefix, const String& text) { write(Level::Info, prefix, text); }
-void logDebug(const char* text) { write(Level::Debug, text); }
-void logDebug(const char* prefix, const String& text) { write(Level::Debug, prefix, text); }
+void logError(const char* text)
+{
+    write(Level::Error, text);
+}
+void logError(const char* prefix, const String& text)
+{
+    write(Level::Error, prefix, text);
+}
+void logWarning(const char* text)
+{
+    write(Level::Warning, text);
+}
+void logWarning(const char* prefix, const String& text)
+{
+    write(Level::Warning, prefix, text);
+}
+void logInfo(const char* text)
+{
+    write(Level::Info, text);
+}
+void logInfo(const char* prefix, const String& text)
+{
+    write(Level::Info, prefix, text);
+}
+void logDebug(const char* text)
+{
+    write(Level::Debug, text);
+}
+void logDebug(const char* prefix, const String& text)
+{
+    write(Level::Debug, prefix, text);
+}
 
 std::string runLogFileName(std::time_t utcStart, int number)
 {

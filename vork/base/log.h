@@ -21,7 +21,8 @@ enum class Level : int { Error = 1, Warning = 2, Info = 3, Debug = 4 };
 const char* levelWord(Level level);
 
 /// Receives finished lines. Its write and flush must not log.
-class LoggerPolicy {
+class LoggerPolicy
+{
 public:
     virtual ~LoggerPolicy() = default;
     virtual void write(const std::string& line) = 0;
@@ -29,7 +30,8 @@ public:
 };
 
 /// Writes lines to a file, each ending in "\r\n". Write errors are dropped silently.
-class FileLoggerPolicy : public LoggerPolicy {
+class FileLoggerPolicy : public LoggerPolicy
+{
 public:
     /// Creates or truncates the file; throws std::runtime_error("Failed to open log file stream").
     explicit FileLoggerPolicy(const String& path);
@@ -43,7 +45,8 @@ private:
 /// One log: "0000000 < Tue Jun 22 16:39:56 2021 - 0000843 > ~ <Info> :text" per line, where the second
 /// number is the milliseconds since the process started. Lines at or below the flush threshold are
 /// flushed at once. Any thread; lines never interleave. Wide texts are written as UTF-8.
-class LogStream {
+class LogStream
+{
 public:
     explicit LogStream(std::unique_ptr<LoggerPolicy> policy, Level flushThreshold = Level::Error);
     ~LogStream();

@@ -16,8 +16,7 @@
 namespace vork {
 namespace {
 
-template <class T>
-String decimalText(T value)
+template <class T> String decimalText(T value)
 {
     using U = std::make_unsigned_t<T>;
     wchar_t buffer[24];
@@ -34,8 +33,7 @@ String decimalText(T value)
     return String(p, static_cast<std::size_t>(end - p));
 }
 
-template <class T>
-String integerText(T value, int base)
+template <class T> String integerText(T value, int base)
 {
     using U = std::make_unsigned_t<T>;
     const U bits = static_cast<U>(value);
@@ -67,20 +65,31 @@ String integerText(T value, int base)
     }
 }
 
-template <class T>
-const char* typeName();
-template <>
-const char* typeName<int>() { return "int"; }
-template <>
-const char* typeName<unsigned int>() { return "unsigned int"; }
-template <>
-const char* typeName<std::int64_t>() { return "__int64"; }
-template <>
-const char* typeName<std::uint64_t>() { return "unsigned __int64"; }
-template <>
-const char* typeName<float>() { return "float"; }
-template <>
-const char* typeName<bool>() { return "bool"; }
+template <class T> const char* typeName();
+template <> const char* typeName<int>()
+{
+    return "int";
+}
+template <> const char* typeName<unsigned int>()
+{
+    return "unsigned int";
+}
+template <> const char* typeName<std::int64_t>()
+{
+    return "__int64";
+}
+template <> const char* typeName<std::uint64_t>()
+{
+    return "unsigned __int64";
+}
+template <> const char* typeName<float>()
+{
+    return "float";
+}
+template <> const char* typeName<bool>()
+{
+    return "bool";
+}
 
 [[noreturn]] void throwConversion(const String& text, const char* type)
 {
@@ -89,8 +98,7 @@ const char* typeName<bool>() { return "bool"; }
 }
 
 // Shared failure handling: with a flag it is cleared and `value` returned, without one it throws.
-template <class T>
-T fail(bool* ok, const String& text, T value)
+template <class T> T fail(bool* ok, const String& text, T value)
 {
     if (!ok)
         throwConversion(text, typeName<T>());
@@ -98,22 +106,18 @@ T fail(bool* ok, const String& text, T value)
     return value;
 }
 
-template <class T>
-T failBase(bool* ok, int base, const String& text)
+template <class T> T failBase(bool* ok, int base, const String& text)
 {
     if (ok) {
         *ok = false;
         return T();
     }
-    throw BadStringConversion(FormatArgs(translate("Unknown base (%1) for conversion of \"%2\""))
-                                  .argInt(base)
-                                  .arg(text)
-                                  .str());
+    throw BadStringConversion(
+        FormatArgs(translate("Unknown base (%1) for conversion of \"%2\"")).argInt(base).arg(text).str());
 }
 
 // Reads a value with a narrow stream in base 8, 10 or 16 in the C locale.
-template <class T>
-T readStream(const String& text, int base, bool* ok)
+template <class T> T readStream(const String& text, int base, bool* ok)
 {
     std::istringstream in(toNarrow(text));
     in.imbue(std::locale::classic());
@@ -127,8 +131,7 @@ T readStream(const String& text, int base, bool* ok)
     return value;
 }
 
-template <class T>
-T parseInteger(const String& source, bool* ok, int base)
+template <class T> T parseInteger(const String& source, bool* ok, int base)
 {
     constexpr int width = std::numeric_limits<T>::digits; // 31, 32, 63 or 64
     if (source.empty())
@@ -164,13 +167,34 @@ T parseInteger(const String& source, bool* ok, int base)
 
 } // namespace
 
-String String::number(int value, int base) { return integerText(value, base); }
-String String::number(unsigned int value, int base) { return integerText(value, base); }
-String String::number(unsigned short value, int base) { return integerText(value, base); }
-String String::number(long value, int base) { return integerText(value, base); }
-String String::number(unsigned long value, int base) { return integerText(value, base); }
-String String::number(long long value, int base) { return integerText(value, base); }
-String String::number(unsigned long long value, int base) { return integerText(value, base); }
+String String::number(int value, int base)
+{
+    return integerText(value, base);
+}
+String String::number(unsigned int value, int base)
+{
+    return integerText(value, base);
+}
+String String::number(unsigned short value, int base)
+{
+    return integerText(value, base);
+}
+String String::number(long value, int base)
+{
+    return integerText(value, base);
+}
+String String::number(unsigned long value, int base)
+{
+    return integerText(value, base);
+}
+String String::number(long long value, int base)
+{
+    return integerText(value, base);
+}
+String String::number(unsigned long long value, int base)
+{
+    return integerText(value, base);
+}
 
 String String::number(double value, char format, int precision)
 {
@@ -202,11 +226,20 @@ String String::number(double value, char format, int precision)
     return String(text);
 }
 
-int String::toInt(bool* ok, int base) const { return parseInteger<int>(*this, ok, base); }
+int String::toInt(bool* ok, int base) const
+{
+    return parseInteger<int>(*this, ok, base);
+}
 
-unsigned int String::toUInt(bool* ok, int base) const { return parseInteger<unsigned int>(*this, ok, base); }
+unsigned int String::toUInt(bool* ok, int base) const
+{
+    return parseInteger<unsigned int>(*this, ok, base);
+}
 
-std::int64_t String::toInt64(bool* ok, int base) const { return parseInteger<std::int64_t>(*this, ok, base); }
+std::int64_t String::toInt64(bool* ok, int base) const
+{
+    return parseInteger<std::int64_t>(*this, ok, base);
+}
 
 std::uint64_t String::toUInt64(bool* ok, int base) const
 {

@@ -15,7 +15,10 @@ namespace cp = platform::codepage;
 
 namespace {
 
-std::wstring_view viewOf(const wxString& s) { return { s.wc_str(), s.length() }; }
+std::wstring_view viewOf(const wxString& s)
+{
+    return { s.wc_str(), s.length() };
+}
 
 std::wstring ansiToWide(const char* text)
 {
@@ -24,9 +27,15 @@ std::wstring ansiToWide(const char* text)
 
 } // namespace
 
-String::String(const char* ansi) : wxString(ansiToWide(ansi)) {}
+String::String(const char* ansi)
+    : wxString(ansiToWide(ansi))
+{
+}
 
-String::String(const wchar_t* text) : wxString(text ? text : L"") {}
+String::String(const wchar_t* text)
+    : wxString(text ? text : L"")
+{
+}
 
 String::String(const wchar_t* text, std::size_t count)
 {
@@ -34,13 +43,25 @@ String::String(const wchar_t* text, std::size_t count)
         wxString::assign(text, count);
 }
 
-String::String(const std::wstring& text) : wxString(text) {}
+String::String(const std::wstring& text)
+    : wxString(text)
+{
+}
 
-String::String(const wxString& text) : wxString(text) {}
+String::String(const wxString& text)
+    : wxString(text)
+{
+}
 
-String::String(wxString&& text) noexcept : wxString(std::move(text)) {}
+String::String(wxString&& text) noexcept
+    : wxString(std::move(text))
+{
+}
 
-String::String(std::size_t count, wchar_t fill) : wxString(fill, count) {}
+String::String(std::size_t count, wchar_t fill)
+    : wxString(fill, count)
+{
+}
 
 String& String::operator=(const char* ansi)
 {
@@ -93,7 +114,10 @@ String& String::append(const String& text)
     return *this;
 }
 
-void String::swap(String& other) noexcept { wxString::swap(other); }
+void String::swap(String& other) noexcept
+{
+    wxString::swap(other);
+}
 
 String String::mid(std::size_t from) const
 {
@@ -216,19 +240,40 @@ String operator+(const String& left, const String& right)
     return out;
 }
 
-String operator+(const String& left, const wxString& right) { return left + String(right); }
+String operator+(const String& left, const wxString& right)
+{
+    return left + String(right);
+}
 
-String operator+(const wxString& left, const String& right) { return String(left) + right; }
+String operator+(const wxString& left, const String& right)
+{
+    return String(left) + right;
+}
 
-String operator+(const String& left, const char* right) { return left + String(right); }
+String operator+(const String& left, const char* right)
+{
+    return left + String(right);
+}
 
-String operator+(const char* left, const String& right) { return String(left) + right; }
+String operator+(const char* left, const String& right)
+{
+    return String(left) + right;
+}
 
-String operator+(const String& left, const wchar_t* right) { return left + String(right); }
+String operator+(const String& left, const wchar_t* right)
+{
+    return left + String(right);
+}
 
-String operator+(const wchar_t* left, const String& right) { return String(left) + right; }
+String operator+(const wchar_t* left, const String& right)
+{
+    return String(left) + right;
+}
 
-std::wstring toWide(const char* ansi) { return ansiToWide(ansi); }
+std::wstring toWide(const char* ansi)
+{
+    return ansiToWide(ansi);
+}
 
 std::wstring toWideN(const char* ansi, std::size_t count)
 {
@@ -250,9 +295,15 @@ std::string toNarrow(const wchar_t* text, std::size_t count)
     return out;
 }
 
-std::string toNarrow(const String& text) { return toNarrow(text.wc_str(), text.length()); }
+std::string toNarrow(const String& text)
+{
+    return toNarrow(text.wc_str(), text.length());
+}
 
-std::string toUtf8(const String& text) { return cp::fromWide(cp::utf8, viewOf(text)); }
+std::string toUtf8(const String& text)
+{
+    return cp::fromWide(cp::utf8, viewOf(text));
+}
 
 void encodeString(const String& text, std::vector<std::uint8_t>& out, unsigned codePage)
 {

@@ -15,7 +15,8 @@ namespace vork {
 /// Wide text. Narrow text without a named code page is read and written in the ANSI code page
 /// (Windows-1252). Lengths and indices count wchar_t units (code points on this platform).
 /// Null pointers given to constructors, assignments and appends count as empty text.
-class String : public wxString {
+class String : public wxString
+{
 public:
     String() = default;
     String(const String&) = default;

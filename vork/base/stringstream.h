@@ -8,13 +8,16 @@
 
 namespace vork {
 
-template <class Ch>
-class StringStreamBuf : public std::basic_streambuf<Ch> {
+template <class Ch> class StringStreamBuf : public std::basic_streambuf<Ch>
+{
 public:
     using int_type = typename std::basic_streambuf<Ch>::int_type;
     using traits_type = typename std::basic_streambuf<Ch>::traits_type;
 
-    explicit StringStreamBuf(String& target) : target_(target) {}
+    explicit StringStreamBuf(String& target)
+        : target_(target)
+    {
+    }
 
 protected:
     int_type overflow(int_type c) override
@@ -34,10 +37,12 @@ private:
 };
 
 /// Appends to a target String that must outlive the stream.
-template <class Ch>
-class StringStreamBase : public std::basic_ostream<Ch> {
+template <class Ch> class StringStreamBase : public std::basic_ostream<Ch>
+{
 public:
-    explicit StringStreamBase(String& target) : std::basic_ostream<Ch>(nullptr), buffer_(target)
+    explicit StringStreamBase(String& target)
+        : std::basic_ostream<Ch>(nullptr)
+        , buffer_(target)
     {
         this->rdbuf(&buffer_);
     }

@@ -10,17 +10,36 @@ namespace vork {
 namespace {
 
 const wchar_t* const wordPairs[][2] = {
-    { L"carburettor", L"carburetor" }, { L"colour", L"color" },       { L"behaviour", L"behavior" },
-    { L"defence", L"defense" },        { L"flavour", L"flavor" },     { L"favour", L"favor" },
-    { L"favourite", L"favorite" },     { L"grey", L"gray" },          { L"kerb", L"curb" },
-    { L"mould", L"mold" },             { L"manoeuvre", L"maneuver" }, { L"offence", L"offense" },
-    { L"tyre", L"tire" },              { L"centre", L"center" },      { L"labour", L"labor" },
-    { L"litre", L"liter" },            { L"decilitre", L"deciliter" }, { L"millilitre", L"milliliter" },
-    { L"microlitre", L"microliter" },  { L"licence", L"license" },    { L"metre", L"meter" },
-    { L"neighbour", L"neighbor" },     { L"practise", L"practice" },  { L"pretence", L"pretense" },
-    { L"rumour", L"rumor" },           { L"unrecognised", L"unrecognized" },
-    { L"recognised", L"recognized" },  { L"categorised", L"categorized" },
-    { L"favourited", L"favorited" },   { L"maths", L"math" },
+    { L"carburettor", L"carburetor" },
+    { L"colour", L"color" },
+    { L"behaviour", L"behavior" },
+    { L"defence", L"defense" },
+    { L"flavour", L"flavor" },
+    { L"favour", L"favor" },
+    { L"favourite", L"favorite" },
+    { L"grey", L"gray" },
+    { L"kerb", L"curb" },
+    { L"mould", L"mold" },
+    { L"manoeuvre", L"maneuver" },
+    { L"offence", L"offense" },
+    { L"tyre", L"tire" },
+    { L"centre", L"center" },
+    { L"labour", L"labor" },
+    { L"litre", L"liter" },
+    { L"decilitre", L"deciliter" },
+    { L"millilitre", L"milliliter" },
+    { L"microlitre", L"microliter" },
+    { L"licence", L"license" },
+    { L"metre", L"meter" },
+    { L"neighbour", L"neighbor" },
+    { L"practise", L"practice" },
+    { L"pretence", L"pretense" },
+    { L"rumour", L"rumor" },
+    { L"unrecognised", L"unrecognized" },
+    { L"recognised", L"recognized" },
+    { L"categorised", L"categorized" },
+    { L"favourited", L"favorited" },
+    { L"maths", L"math" },
 };
 
 wchar_t upperAscii(wchar_t c)
@@ -47,7 +66,8 @@ bool isSeparator(wchar_t c)
     return std::iswspace(static_cast<wint_t>(c)) || std::iswpunct(static_cast<wint_t>(c));
 }
 
-struct InstalledTranslator {
+struct InstalledTranslator
+{
     std::mutex mutex;
     std::shared_ptr<Translator> translator;
 };

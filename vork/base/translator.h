@@ -9,7 +9,8 @@
 
 namespace vork {
 
-class Translator {
+class Translator
+{
 public:
     virtual ~Translator() = default;
     /// The translated text. Safe to call from any thread.
@@ -18,7 +19,8 @@ public:
 
 /// Replaces whole words of a fixed table of British spellings by the American ones (plain, capitalised
 /// and all-capitals forms and their plurals); remembers every text it translated.
-class AmericanTranslator : public Translator {
+class AmericanTranslator : public Translator
+{
 public:
     AmericanTranslator();
     String translate(const String& text) override;

@@ -10,7 +10,8 @@ namespace cp = platform::codepage;
 
 namespace {
 
-struct DecodeCase {
+struct DecodeCase
+{
     const char* name;
     unsigned codePage;
     std::string bytes;
@@ -35,7 +36,11 @@ const DecodeCase decodeCases[] = {
     { "utf8_beyond_unicode", 65001, "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD" },
     { "utf8_invalid_lead", 65001, "\xFF", L"\uFFFD" },
     { "utf16le_pair", 1200, std::string("A\0\x3D\xD8\x00\xDE", 6), L"A\U0001F600" },
-    { "utf16le_lone_surrogate", 1200, std::string("\x00\xD8" "B\0", 4), L"\uFFFDB" },
+    { "utf16le_lone_surrogate", 1200,
+        std::string("\x00\xD8"
+                    "B\0",
+            4),
+        L"\uFFFDB" },
     { "utf16le_odd_byte", 1200, std::string("A\0B", 3), L"A\uFFFD" },
     { "utf16be", 1201, std::string("\0A\0B", 4), L"AB" },
     { "cp1250_letters", 1250, "\x8A\xB9", L"\u0160\u0105" },
@@ -44,9 +49,14 @@ const DecodeCase decodeCases[] = {
     { "unsupported_code_page", 12345, "abc", L"" },
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class CodepageDecode : public ::testing::TestWithParam<DecodeCase> {};
+class CodepageDecode : public ::testing::TestWithParam<DecodeCase>
+{
+};
 
 TEST_P(CodepageDecode, GivesExpectedText)
 {
@@ -55,9 +65,10 @@ TEST_P(CodepageDecode, GivesExpectedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodepageDecode, ::testing::ValuesIn(decodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-struct EncodeCase {
+struct EncodeCase
+{
     const char* name;
     unsigned codePage;
     std::wstring text;
@@ -66,7 +77,9 @@ struct EncodeCase {
 
 const EncodeCase encodeCases[] = {
     { "ansi_ascii", 1252, L"Hello", "Hello" },
-    { "ansi_euro", 1252, L"\u20AC5", "\x80" "5" },
+    { "ansi_euro", 1252, L"\u20AC5",
+        "\x80"
+        "5" },
     { "ansi_unmappable_becomes_question_mark", 1252, L"a\u4E2Db", "a?b" },
     { "ansi_c1_control_round_trips", 1252, L"\u0081", "\x81" },
     { "oem_box", 437, L"\u2554", "\xC9" },
@@ -81,9 +94,14 @@ const EncodeCase encodeCases[] = {
     { "unsupported_code_page", 12345, L"abc", "" },
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class CodepageEncode : public ::testing::TestWithParam<EncodeCase> {};
+class CodepageEncode : public ::testing::TestWithParam<EncodeCase>
+{
+};
 
 TEST_P(CodepageEncode, GivesExpectedBytes)
 {
@@ -92,7 +110,7 @@ TEST_P(CodepageEncode, GivesExpectedBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodepageEncode, ::testing::ValuesIn(encodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Codepage, EverySingleByteOfTheAnsiAndOemPagesRoundTrips)
 {

@@ -10,7 +10,8 @@ namespace et = platform::error_text;
 
 TEST(ErrorText, KnownCodesGiveSystemTextWithLineBreak)
 {
-    const struct {
+    const struct
+    {
         std::uint32_t code;
         const wchar_t* text;
     } cases[] = {

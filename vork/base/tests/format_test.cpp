@@ -13,16 +13,23 @@ using vork::String;
 
 namespace {
 
-std::wstring wide(const String& s) { return std::wstring(s.wc_str(), s.length()); }
+std::wstring wide(const String& s)
+{
+    return std::wstring(s.wc_str(), s.length());
+}
 
-struct PlaceholderCase {
+struct PlaceholderCase
+{
     const char* name;
     const wchar_t* format;
     std::vector<const wchar_t*> args;
     const wchar_t* result;
 };
 
-void PrintTo(const PlaceholderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlaceholderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const PlaceholderCase placeholderCases[] = {
     { "counting_from_zero", L"%0 %1", { L"a", L"b" }, L"a b" },
@@ -45,12 +52,13 @@ const PlaceholderCase placeholderCases[] = {
     { "argument_with_percent_not_rescanned", L"%1 %2", { L"%2", L"b" }, L"%2 b" },
     { "single_percent_in_literal_kept", L"a % b %1", { L"x" }, L"a % b x" },
     { "triple_percent", L"%%%1", { L"x" }, L"%x" },
-    { "overlong_number_wraps_negative_stops", L"%1 %4294967295 %2", { L"a", L"b" },
-      L"a %4294967295 %2" },
+    { "overlong_number_wraps_negative_stops", L"%1 %4294967295 %2", { L"a", L"b" }, L"a %4294967295 %2" },
     { "empty_format", L"", { L"a" }, L"" },
 };
 
-class BasePlaceholders : public ::testing::TestWithParam<PlaceholderCase> {};
+class BasePlaceholders : public ::testing::TestWithParam<PlaceholderCase>
+{
+};
 
 TEST_P(BasePlaceholders, Fill)
 {
@@ -62,12 +70,12 @@ TEST_P(BasePlaceholders, Fill)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BasePlaceholders, ::testing::ValuesIn(placeholderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaseFormat, MalformedFormatsNeverCrash)
 {
-    const wchar_t* formats[] = { L"%", L"%%", L"%{", L"%{}", L"%{9", L"%99999999999999999999", L"{%}", L"%-1",
-                                 L"%{1%2}", L"%0%" };
+    const wchar_t* formats[]
+        = { L"%", L"%%", L"%{", L"%{}", L"%{9", L"%99999999999999999999", L"{%}", L"%-1", L"%{1%2}", L"%0%" };
     for (const wchar_t* f : formats) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(f)));
         EXPECT_NO_THROW(FormatArgs(f).arg(L"a").arg(L"b").str());
@@ -78,7 +86,8 @@ TEST(BaseFormat, MalformedFormatsNeverCrash)
 
 TEST(BaseFormat, ArgumentRendering)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         String result;
         const wchar_t* expected;
@@ -103,7 +112,8 @@ TEST(BaseFormat, ArgumentRendering)
     }
 }
 
-class BaseTranslate : public ::testing::Test {
+class BaseTranslate : public ::testing::Test
+{
 protected:
     void TearDown() override { vork::setTranslationHook({}); }
 };
@@ -145,12 +155,13 @@ TEST_F(BaseTranslate, AmericanTranslatorBehindTheHook)
 {
     vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
     EXPECT_EQ(wide(FormatArgs(vork::translate(L"Favourite colour: %1")).arg(L"grey").str()),
-              L"Favorite color: grey");
+        L"Favorite color: grey");
     vork::installTranslator(nullptr);
     EXPECT_EQ(wide(vork::translate(L"colour")), L"colour");
 }
 
-struct SpellingCase {
+struct SpellingCase
+{
     const wchar_t* british;
     const wchar_t* american;
 };

@@ -10,16 +10,20 @@ using vork::String;
 
 namespace {
 
-std::wstring wide(const String& s) { return std::wstring(s.wc_str(), s.length()); }
+std::wstring wide(const String& s)
+{
+    return std::wstring(s.wc_str(), s.length());
+}
 
 TEST(BaseHex, DigitsAndPairs)
 {
-    const struct {
+    const struct
+    {
         wchar_t c;
         bool valid;
         int value;
     } digits[] = { { L'0', true, 0 }, { L'9', true, 9 }, { L'A', true, 10 }, { L'f', true, 15 },
-                   { L'g', false, 0 }, { L' ', false, 0 }, { L'\uFF11', false, 0 } };
+        { L'g', false, 0 }, { L' ', false, 0 }, { L'\uFF11', false, 0 } };
     for (const auto& d : digits) {
         SCOPED_TRACE(static_cast<int>(d.c));
         int value = -1;
@@ -60,14 +64,24 @@ TEST(BaseHex, OemText)
 
 TEST(BaseHex, DetectRadix)
 {
-    const struct {
+    const struct
+    {
         const wchar_t* text;
         int base;
         const wchar_t* rest;
     } cases[] = {
-        { L"b101", 2, L"101" }, { L"B0", 2, L"0" },    { L"0b101", 2, L"101" }, { L"0x1F", 16, L"1F" },
-        { L"0X1f", 16, L"1f" }, { L"$ff", 16, L"ff" }, { L"-12", 10, L"-12" },  { L"42", 10, L"42" },
-        { L"x1", 0, L"" },      { L"bz", 0, L"" },     { L"", 0, L"" },         { L"0b2", 10, L"0b2" },
+        { L"b101", 2, L"101" },
+        { L"B0", 2, L"0" },
+        { L"0b101", 2, L"101" },
+        { L"0x1F", 16, L"1F" },
+        { L"0X1f", 16, L"1f" },
+        { L"$ff", 16, L"ff" },
+        { L"-12", 10, L"-12" },
+        { L"42", 10, L"42" },
+        { L"x1", 0, L"" },
+        { L"bz", 0, L"" },
+        { L"", 0, L"" },
+        { L"0b2", 10, L"0b2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
@@ -80,13 +94,20 @@ TEST(BaseHex, DetectRadix)
 
 TEST(BaseHex, TrimDecimalZeros)
 {
-    const struct {
+    const struct
+    {
         const wchar_t* text;
         const wchar_t* result;
     } cases[] = {
-        { L"1.2500", L"1.25" }, { L"3.000", L"3" },       { L"100", L"100" },
-        { L"10.0", L"10" },     { L"0.0", L"0" },         { L"1.500e+20", L"1.5e+20" },
-        { L"2.0E-10", L"2E-10" }, { L"", L"" },           { L".000", L"" },
+        { L"1.2500", L"1.25" },
+        { L"3.000", L"3" },
+        { L"100", L"100" },
+        { L"10.0", L"10" },
+        { L"0.0", L"0" },
+        { L"1.500e+20", L"1.5e+20" },
+        { L"2.0E-10", L"2E-10" },
+        { L"", L"" },
+        { L".000", L"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));

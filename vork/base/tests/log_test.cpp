@@ -19,9 +19,15 @@ namespace logging = vork::logging;
 
 namespace {
 
-std::wstring wide(const String& s) { return std::wstring(s.wc_str(), s.length()); }
+std::wstring wide(const String& s)
+{
+    return std::wstring(s.wc_str(), s.length());
+}
 
-String pathString(const std::filesystem::path& p) { return String::fromUtf8(p.native().data(), p.native().size()); }
+String pathString(const std::filesystem::path& p)
+{
+    return String::fromUtf8(p.native().data(), p.native().size());
+}
 
 // The text after the line head, or the whole line when it has none.
 std::string body(const std::string& line)
@@ -31,15 +37,20 @@ std::string body(const std::string& line)
 }
 
 // Records lines and flushes; `flushedLines` is how many lines had been written at the last flush.
-struct Recording {
+struct Recording
+{
     std::vector<std::string> lines;
     std::size_t flushedLines = 0;
     int flushes = 0;
 };
 
-class RecordingPolicy : public logging::LoggerPolicy {
+class RecordingPolicy : public logging::LoggerPolicy
+{
 public:
-    explicit RecordingPolicy(Recording& r) : r_(r) {}
+    explicit RecordingPolicy(Recording& r)
+        : r_(r)
+    {
+    }
     void write(const std::string& line) override { r_.lines.push_back(line); }
     void flush() override
     {
@@ -51,7 +62,8 @@ private:
     Recording& r_;
 };
 
-class BaseLog : public ::testing::Test {
+class BaseLog : public ::testing::Test
+{
 protected:
     void SetUp() override { logging::setLogStream(nullptr); }
     void TearDown() override { logging::setLogStream(nullptr); }
@@ -66,7 +78,8 @@ protected:
     Recording recording_;
 };
 
-const std::regex lineHead(R"(^(\d{7,}) < [A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4} - \d{7,} > ~ )");
+const std::regex lineHead(
+    R"(^(\d{7,}) < [A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4} - \d{7,} > ~ )");
 
 TEST_F(BaseLog, LineFormatAndLevelWords)
 {
@@ -78,8 +91,8 @@ TEST_F(BaseLog, LineFormatAndLevelWords)
     logging::write(static_cast<logging::Level>(7), "odd level");
     logging::logStream()->write(logging::Level::Info, "name=", "value");
 
-    const std::vector<std::string> bodies = { "<Error> :first", "<Warning> :caf\xC3\xA9", "<Info> :prefix: text",
-                                              "<Debug> :debug", "<> :odd level", "<Info> :name=value" };
+    const std::vector<std::string> bodies = { "<Error> :first", "<Warning> :caf\xC3\xA9",
+        "<Info> :prefix: text", "<Debug> :debug", "<> :odd level", "<Info> :name=value" };
     ASSERT_EQ(r.lines.size(), bodies.size());
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(r.lines[i]);
@@ -148,7 +161,8 @@ TEST_F(BaseLog, ThreadsWriteWholeNumberedLines)
 TEST_F(BaseLog, ExceptionsAreLoggedExceptInternalOnes)
 {
     Recording& r = install();
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void()> raise;
         bool logged;
@@ -201,7 +215,8 @@ TEST(BaseException, TextsAndCopies)
 
 TEST(BaseException, WinApiTexts)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         std::uint32_t code;
         const wchar_t* text;
@@ -233,7 +248,8 @@ TEST(BaseException, RegistryExceptionCodes)
     const vork::RegistryException fromLast(L"Failed to open key");
     platform::error_text::setLastError(0);
     EXPECT_EQ(fromLast.code(), 2u);
-    EXPECT_EQ(wide(fromLast.message()), L"Failed to open key\r\n\r\nThe system cannot find the file specified.\r\n");
+    EXPECT_EQ(wide(fromLast.message()),
+        L"Failed to open key\r\n\r\nThe system cannot find the file specified.\r\n");
 
     try {
         throw vork::RegistryException(L"ctx", 87);
@@ -244,7 +260,8 @@ TEST(BaseException, RegistryExceptionCodes)
 
 TEST(BaseException, FallbackTextIsTranslated)
 {
-    vork::setTranslationHook([](const String& text) { return text == L"WinApi Error: %0" ? String(L"Fehler %0") : text; });
+    vork::setTranslationHook(
+        [](const String& text) { return text == L"WinApi Error: %0" ? String(L"Fehler %0") : text; });
     EXPECT_EQ(wide(vork::winErrorText(99999)), L"Fehler 99999");
     vork::setTranslationHook({});
 }
@@ -255,7 +272,8 @@ TEST(BaseRunLog, FileNameFromUtcStartTime)
     EXPECT_EQ(logging::runLogFileName(0, 10000), "19700101T000000-10000.log");
 }
 
-class BaseRunLogFile : public ::testing::Test {
+class BaseRunLogFile : public ::testing::Test
+{
 protected:
     void TearDown() override { logging::setLogStream(nullptr); }
 };

@@ -3,20 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <locale>
 
 using vork::String;
 
 namespace {
 
-std::wstring wide(const String& s) { return std::wstring(s.wc_str(), s.length()); }
+std::wstring wide(const String& s)
+{
+    return std::wstring(s.wc_str(), s.length());
+}
 
 TEST(BaseNumbers, IntegerText)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         String text;
         const wchar_t* expected;
@@ -36,7 +40,7 @@ TEST(BaseNumbers, IntegerText)
         { "int64_min", String::number(std::numeric_limits<long long>::min()), L"-9223372036854775808" },
         { "int64_minus_one_hex", String::number(-1LL, 16), L"FFFFFFFFFFFFFFFF" },
         { "uint64_max", String::number(std::numeric_limits<unsigned long long>::max()),
-          L"18446744073709551615" },
+            L"18446744073709551615" },
         { "long_binary", String::number(5L, 2), L"101" },
     };
     for (const auto& c : cases) {
@@ -47,7 +51,8 @@ TEST(BaseNumbers, IntegerText)
 
 TEST(BaseNumbers, RealText)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         double value;
         char format;
@@ -77,10 +82,12 @@ TEST(BaseNumbers, RealText)
 }
 
 // A global locale with a decimal comma, as a user's locale may have.
-struct CommaPoint : std::numpunct<char> {
+struct CommaPoint : std::numpunct<char>
+{
     char do_decimal_point() const override { return ','; }
 };
-struct WideCommaPoint : std::numpunct<wchar_t> {
+struct WideCommaPoint : std::numpunct<wchar_t>
+{
     wchar_t do_decimal_point() const override { return L','; }
 };
 
@@ -95,7 +102,8 @@ TEST(BaseNumbers, NumbersIgnoreTheGlobalLocale)
     EXPECT_EQ(parsed, 2.5f);
 }
 
-struct ParseCase {
+struct ParseCase
+{
     const char* name;
     const wchar_t* text;
     int base;
@@ -103,7 +111,10 @@ struct ParseCase {
     bool ok;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ParseCase intCases[] = {
     { "hex_prefix", L"0x1F", -1, 31, true },
@@ -126,7 +137,9 @@ const ParseCase intCases[] = {
     { "binary_reads_31_bits_for_int", L"b11111111111111111111111111111111", -1, 0x7FFFFFFF, true },
 };
 
-class BaseToInt : public ::testing::TestWithParam<ParseCase> {};
+class BaseToInt : public ::testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(BaseToInt, WithFlag)
 {
@@ -149,7 +162,7 @@ TEST_P(BaseToInt, WithoutFlagThrowsOnlyOnFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BaseToInt, ::testing::ValuesIn(intCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaseNumbers, EmptyTextLeavesFlagUntouched)
 {
@@ -184,7 +197,8 @@ TEST(BaseNumbers, WiderTypes)
 
 TEST(BaseNumbers, ErrorMessagesNameTextAndType)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void()> call;
         const wchar_t* message;
@@ -196,11 +210,11 @@ TEST(BaseNumbers, ErrorMessagesNameTextAndType)
         { "float", [] { String(L"q").toFloat(); }, L"Converting: \"q\" to type: float" },
         { "bool", [] { String(L"true").parseBool(); }, L"Converting: \"true\" to type: bool" },
         { "working_text_after_prefix", [] { String(L"0b12").toInt(nullptr, -1); },
-          L"Converting: \"12\" to type: int" },
+            L"Converting: \"12\" to type: int" },
         { "unknown_base", [] { String(L"7").toUInt(nullptr, 3); },
-          L"Unknown base (3) for conversion of \"7\"" },
+            L"Unknown base (3) for conversion of \"7\"" },
         { "undetectable_base", [] { String(L"abc").toInt(nullptr, -1); },
-          L"Unknown base (0) for conversion of \"\"" },
+            L"Unknown base (0) for conversion of \"\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +229,8 @@ TEST(BaseNumbers, ErrorMessagesNameTextAndType)
 
 TEST(BaseNumbers, ParseBoolAndToBool)
 {
-    const struct {
+    const struct
+    {
         const wchar_t* text;
         bool parseOk;
         bool parseValue;

@@ -13,7 +13,10 @@ using vork::String;
 
 namespace {
 
-std::wstring wide(const String& s) { return std::wstring(s.wc_str(), s.length()); }
+std::wstring wide(const String& s)
+{
+    return std::wstring(s.wc_str(), s.length());
+}
 
 TEST(BaseString, NullPointersCountAsEmpty)
 {
@@ -105,7 +108,8 @@ TEST(BaseString, FindFirstOf)
     EXPECT_EQ(String::npos, static_cast<std::size_t>(-1));
 }
 
-struct PadCase {
+struct PadCase
+{
     const char* name;
     const wchar_t* text;
     int width;
@@ -113,7 +117,10 @@ struct PadCase {
     const wchar_t* result;
 };
 
-void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const PadCase padCases[] = {
     { "right_aligned_zeros", L"7", 3, L'0', L"007" },
@@ -125,7 +132,9 @@ const PadCase padCases[] = {
     { "empty_text_filled", L"", 2, L'*', L"**" },
 };
 
-class BasePad : public ::testing::TestWithParam<PadCase> {};
+class BasePad : public ::testing::TestWithParam<PadCase>
+{
+};
 
 TEST_P(BasePad, PadAndPadded)
 {
@@ -139,7 +148,7 @@ TEST_P(BasePad, PadAndPadded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BasePad, ::testing::ValuesIn(padCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaseString, Prepend)
 {
@@ -149,14 +158,18 @@ TEST(BaseString, Prepend)
     EXPECT_EQ(wide(s), L"hello world");
 }
 
-struct SplitCase {
+struct SplitCase
+{
     const char* name;
     const wchar_t* text;
     bool keepEmpty;
     std::vector<std::wstring> parts;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SplitCase splitCases[] = {
     { "keep_empty", L"a,,b,", true, { L"a", L"", L"b", L"" } },
@@ -168,7 +181,9 @@ const SplitCase splitCases[] = {
     { "no_separator", L"abc", false, { L"abc" } },
 };
 
-class BaseSplit : public ::testing::TestWithParam<SplitCase> {};
+class BaseSplit : public ::testing::TestWithParam<SplitCase>
+{
+};
 
 TEST_P(BaseSplit, Parts)
 {
@@ -182,7 +197,7 @@ TEST_P(BaseSplit, Parts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BaseSplit, ::testing::ValuesIn(splitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaseString, NarrowConversions)
 {
@@ -208,7 +223,8 @@ TEST(BaseString, InvalidCodePageBytesAreReplacedNotRejected)
     EXPECT_EQ(wide(String::fromCodePage(65001, std::string("\xE2\x28\xA1"))), L"\uFFFD(\uFFFD");
 }
 
-struct EncodeCase {
+struct EncodeCase
+{
     const char* name;
     const wchar_t* text;
     unsigned codePage;
@@ -216,7 +232,10 @@ struct EncodeCase {
     const wchar_t* decoded; // the text decoded back from the bytes without their terminator
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const EncodeCase encodeCases[] = {
     { "utf16_with_terminator", L"AB", 1200, { 0x41, 0, 0x42, 0, 0, 0 }, L"AB" },
@@ -228,7 +247,9 @@ const EncodeCase encodeCases[] = {
     { "empty_utf8", L"", 65001, {}, L"" },
 };
 
-class BaseEncodeString : public ::testing::TestWithParam<EncodeCase> {};
+class BaseEncodeString : public ::testing::TestWithParam<EncodeCase>
+{
+};
 
 TEST_P(BaseEncodeString, EncodesAndDecodesBack)
 {
@@ -245,7 +266,7 @@ TEST_P(BaseEncodeString, EncodesAndDecodesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BaseEncodeString, ::testing::ValuesIn(encodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaseString, DecodeUtf16CopiesEveryUnitOfTheCount)
 {
