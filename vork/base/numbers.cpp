@@ -140,13 +140,19 @@ template <class T> T parseInteger(const String& source, bool* ok, int base)
     if (base == -1)
         base = detectRadix(source, text);
     if (base == 2) {
+        // Every digit up to white space is read; a value wider than the type is out of range rather
+        // than silently cut to its first digits.
         using U = std::make_unsigned_t<T>;
         U value = 0;
+        int usedBits = 0;
         bool good = true;
-        const std::size_t count = std::min<std::size_t>(text.length(), static_cast<std::size_t>(width));
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < text.length(); ++i) {
             const wchar_t c = text[i];
             if (c == L'0' || c == L'1') {
+                if (usedBits > 0 || c == L'1')
+                    ++usedBits;
+                if (usedBits > width)
+                    return fail<T>(ok, text, T());
                 value = static_cast<U>((value << 1) | static_cast<U>(c - L'0'));
             } else if (std::iswspace(static_cast<wint_t>(c))) {
                 break;

@@ -134,7 +134,9 @@ const ParseCase intCases[] = {
     { "out_of_range", L"99999999999", 10, 0, false },
     { "prefix_without_digits", L"0x", -1, 0, false },
     { "base_three", L"7", 3, 0, false },
-    { "binary_reads_31_bits_for_int", L"b11111111111111111111111111111111", -1, 0x7FFFFFFF, true },
+    { "binary_31_ones_fit_int", L"b1111111111111111111111111111111", -1, 0x7FFFFFFF, true },
+    { "binary_32_ones_out_of_range_for_int", L"b11111111111111111111111111111111", -1, 0, false },
+    { "binary_leading_zeros_do_not_count", L"b000000000000000000000000000000000000001", -1, 1, true },
 };
 
 class BaseToInt : public ::testing::TestWithParam<ParseCase>
@@ -186,6 +188,8 @@ TEST(BaseNumbers, WiderTypes)
     EXPECT_EQ(String(L"-9223372036854775808").toInt64(&ok), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(ok);
     EXPECT_EQ(String(L"0xFFFFFFFFFFFFFFFF").toUInt64(&ok, -1), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(String(L"11111111111111111111111111111111").toUInt(&ok, 2), 4294967295u);
     EXPECT_TRUE(ok);
     EXPECT_EQ(String(L"4294967296").toUInt(&ok), 0u);
     EXPECT_FALSE(ok);
