@@ -1,0 +1,937 @@
+// The exported CBX_ functions: each runs its operation inside one catch-all, so no C++ exception
+// leaves the library; failures become result codes and, where the operation says so, the last error.
+#include "calbrin/internal/core.h"
+#include "calbrin/internal/text.h"
+
+#include <cstring>
+#include <new>
+#include <system_error>
+
+using namespace calbrin;
+
+namespace {
+
+int32_t codeOf(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const StoreError& x) {
+        return x.code;
+    } catch (const EFileError& x) {
+        return x.error() ? mapFileError(x.error()) : kFileAccess;
+    } catch (const std::system_error& x) {
+        return mapFileError(x.code().value());
+    } catch (...) {
+        return kFileAccess;
+    }
+}
+
+// Runs f, records its result as the session's last error and returns it.
+template <typename F>
+int32_t reported(StoreSession* s, F&& f)
+{
+    int32_t rc;
+    try {
+        rc = f();
+    } catch (...) {
+        rc = codeOf(std::current_exception());
+    }
+    s->setError(rc);
+    return rc;
+}
+
+// Runs f; on an exception records its code and returns fallback.
+template <typename T, typename F>
+T guarded(StoreSession* s, T fallback, F&& f)
+{
+    try {
+        return f();
+    } catch (...) {
+        if (s)
+            s->setError(codeOf(std::current_exception()));
+        return fallback;
+    }
+}
+
+uint16_t u16(uint32_t x)
+{
+    return static_cast<uint16_t>(x);
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- Sessions ---------------------------------------------------------------------------------
+
+CALBRIN_API StoreSession* CBX_newSession(void)
+{
+    try {
+        return new StoreSession();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CALBRIN_API uint32_t CBX_addRefCount(StoreSession* session)
+{
+    return static_cast<uint32_t>(session->refCount.fetch_add(1) + 1);
+}
+
+CALBRIN_API uint32_t CBX_remRefCount(StoreSession* session)
+{
+    if (session->refCount.load() == 0) {
+        session->setError(kBadCount);
+        return UINT32_MAX;
+    }
+    int32_t before = session->refCount.fetch_sub(1);
+    if (before == 1) {
+        try {
+            delete session;
+        } catch (...) {
+        }
+    }
+    return static_cast<uint32_t>(before - 1);
+}
+
+CALBRIN_API int32_t CBX_lastError(StoreSession* session)
+{
+    return session->lastError.load(std::memory_order_relaxed);
+}
+
+CALBRIN_API const char* CBX_lastErrorString(StoreSession* session)
+{
+    try {
+        session->lastErrorText = errorString(session);
+    } catch (...) {
+        return "";
+    }
+    return session->lastErrorText.c_str();
+}
+
+CALBRIN_API const char* CBX_version(void)
+{
+    try {
+        return version();
+    } catch (...) {
+        return "";
+    }
+}
+
+CALBRIN_API void CBX_setGlobalTempDir(const char16_t* folder)
+{
+    try {
+        setGlobalTempDir(folder);
+    } catch (...) {
+    }
+}
+
+CALBRIN_API void* CBX_getClientPtr(StoreItem* item)
+{
+    return item->clientPtr;
+}
+
+CALBRIN_API void CBX_setClientPtr(StoreItem* item, void* pointer)
+{
+    item->clientPtr = pointer;
+}
+
+// ---- Files ------------------------------------------------------------------------------------
+
+CALBRIN_API int32_t CBX_open(StoreSession* session, const StoreOpenParams* params)
+{
+    return reported(session, [&]() -> int32_t { return params ? openSession(session, *params) : kInvalidParameter; });
+}
+
+CALBRIN_API int32_t CBX_save(StoreSession* session, const StoreOpenParams* params)
+{
+    return reported(session, [&]() -> int32_t { return params ? saveSession(session, *params) : kInvalidParameter; });
+}
+
+CALBRIN_API uint64_t CBX_saveSize(StoreSession* session, const StoreOpenParams* params)
+{
+    try {
+        return params ? saveSize(session, *params) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+CALBRIN_API uint32_t CBX_fileType(StoreSession* session)
+{
+    return session->fileType;
+}
+
+// ---- Streams ----------------------------------------------------------------------------------
+
+CALBRIN_API StoreStreamHandle* CBX_createStream(StoreSession* session)
+{
+    return guarded<StoreStreamHandle*>(nullptr, nullptr, [&] { return createStream(session); });
+}
+
+CALBRIN_API int32_t CBX_readStream(StoreStreamHandle* stream, StoreValue* value, uint64_t offset, void* buffer,
+                                   uint32_t count)
+{
+    StoreSession* s = stream->session;
+    return reported(s, [&]() -> int32_t { return readPart(s, stream->file, value, offset, buffer, count); });
+}
+
+CALBRIN_API StoreStreamHandle* CBX_destroyStream(StoreStreamHandle* stream)
+{
+    if (stream) {
+        try {
+            destroyStream(stream);
+        } catch (...) {
+        }
+    }
+    return nullptr;
+}
+
+CALBRIN_API int32_t CBX_readValue(StoreSession* session, StoreValue* value, uint32_t offset, void* buffer,
+                                  uint32_t count)
+{
+    try {
+        return readPart(session, session->file, value, offset, buffer, count);
+    } catch (...) {
+        return codeOf(std::current_exception());
+    }
+}
+
+CALBRIN_API int32_t CBX_writeValue(StoreSession* session, StoreValue* value, uint32_t offset, const void* data,
+                                   uint32_t count)
+{
+    try {
+        return writePart(session, value, offset, data, count);
+    } catch (...) {
+        return codeOf(std::current_exception());
+    }
+}
+
+CALBRIN_API bool CBX_isStreamed(StoreSession* session)
+{
+    return session->file.stream != nullptr;
+}
+
+CALBRIN_API int32_t CBX_moveToRam(StoreSession* session)
+{
+    return reported(session, [&]() -> int32_t { return moveToRam(session); });
+}
+
+CALBRIN_API int32_t CBX_moveItemToRam(StoreItem* item)
+{
+    StoreSession* s = item->session;
+    return reported(s, [&]() -> int32_t {
+        loadSubtree(s, item);
+        return kOk;
+    });
+}
+
+// ---- Block codec ------------------------------------------------------------------------------
+
+CALBRIN_API uint32_t CBX_compress(const void* input, void* output, uint32_t length)
+{
+    if (!output || (length && !input))
+        return UINT32_MAX;
+    return compressBlock(static_cast<const uint8_t*>(input), static_cast<uint8_t*>(output), length);
+}
+
+CALBRIN_API uint32_t CBX_decompress(const void* input, void* output, uint32_t length)
+{
+    if (length && (!input || !output))
+        return UINT32_MAX;
+    return decompressBlock(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output), UINT64_MAX);
+}
+
+CALBRIN_API uint32_t CBX_decompressBounded(const void* input, uint32_t length, void* output, uint32_t capacity)
+{
+    if (length && !input)
+        return UINT32_MAX;
+    if (capacity && !output)
+        return UINT32_MAX;
+    return decompressBlock(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output), capacity);
+}
+
+// ---- Item tree --------------------------------------------------------------------------------
+
+CALBRIN_API StoreItem* CBX_getRoot(StoreSession* session)
+{
+    return session->root;
+}
+
+CALBRIN_API StoreItem* CBX_getItem(StoreItem* item, uint32_t tid, uint32_t index)
+{
+    StoreChildGroup* g = findGroup(item, u16(tid));
+    if (!g || g->count == 0)
+        return nullptr;
+    return g->children[index < g->count ? index : g->count - 1];
+}
+
+CALBRIN_API uint32_t CBX_getItemCount(StoreItem* item, uint32_t tid)
+{
+    StoreChildGroup* g = findGroup(item, u16(tid));
+    return g ? g->count : 0;
+}
+
+CALBRIN_API StoreItem* CBX_getParent(StoreItem* item)
+{
+    return parentOf(item);
+}
+
+CALBRIN_API StoreSession* CBX_getItemSession(StoreItem* item)
+{
+    return item->session;
+}
+
+CALBRIN_API uint32_t CBX_getTid(StoreItem* item, int32_t* index)
+{
+    if (!item) {
+        if (index)
+            *index = -1;
+        return 0;
+    }
+    if (index)
+        *index = indexOf(item);
+    return tidOf(item);
+}
+
+CALBRIN_API int32_t CBX_changeTid(StoreItem* item, uint32_t tid)
+{
+    StoreSession* s = item->session;
+    return reported(s, [&]() -> int32_t {
+        StoreChildGroup* old = item->parentGroup;
+        if (!old || old->tid == tid)
+            return kOk;
+        if (!isTypeId(tid))
+            return kInvalidParameter;
+        StoreItem* parent = old->owner;
+        StoreChildGroup* g = findGroup(parent, u16(tid));
+        if (g && g->count >= 0xFFFF)
+            return kBadCount;
+        if (s->referenceMap)
+            mapSubtreeRemoved(item);
+        if (!g) {
+            g = addGroup(parent, u16(tid));
+            addBlockSize(parent, 4);
+        }
+        groupPush(g, item);
+        item->parentGroup = g;
+        g->hash = 0;
+        old->hash = 0;
+        uint32_t i = 0;
+        while (old->children[i] != item)
+            ++i;
+        std::memmove(old->children + i, old->children + i + 1, (old->count - i - 1) * sizeof(StoreItem*));
+        --old->count;
+        markTreeStale(parent);
+        if (old->count == 0)
+            deleteType(parent, old->tid);
+        if (s->referenceMap)
+            mapSubtreeRemoved(item);
+        return kOk;
+    });
+}
+
+CALBRIN_API int32_t CBX_appendItems(StoreItem* item, uint32_t tid, uint32_t count)
+{
+    StoreSession* s = item->session;
+    return reported(s, [&]() -> int32_t {
+        if (!isTypeId(tid))
+            return kInvalidParameter;
+        StoreChildGroup* g = findGroup(item, u16(tid));
+        if (uint64_t(g ? g->count : 0) + count > 0xFFFF)
+            return kBadCount;
+        appendItems(item, u16(tid), count);
+        return kOk;
+    });
+}
+
+CALBRIN_API int32_t CBX_deleteItem(StoreItem* item)
+{
+    StoreSession* s = item->session;
+    if (!item->parentGroup) {
+        s->setError(kTypeNotFound);
+        return kOk;
+    }
+    return reported(s, [&]() -> int32_t {
+        StoreChildGroup* g = item->parentGroup;
+        uint32_t i = static_cast<uint32_t>(indexOf(item));
+        return deleteChild(g->owner, g->tid, i);
+    });
+}
+
+CALBRIN_API int32_t CBX_deleteItems(StoreItem* item, uint32_t tid)
+{
+    return reported(item->session, [&]() -> int32_t { return deleteType(item, u16(tid)); });
+}
+
+CALBRIN_API int32_t CBX_moveItem(StoreItem* item, uint32_t index)
+{
+    return reported(item->session, [&]() -> int32_t {
+        StoreChildGroup* g = item->parentGroup;
+        if (!g)
+            return kTypeNotFound;
+        if (index >= g->count)
+            return kBadCount;
+        uint32_t p = static_cast<uint32_t>(indexOf(item));
+        if (p == index)
+            return kOk;
+        if (index < p)
+            std::memmove(g->children + index + 1, g->children + index, (p - index) * sizeof(StoreItem*));
+        else
+            std::memmove(g->children + p, g->children + p + 1, (index - p) * sizeof(StoreItem*));
+        g->children[index] = item;
+        g->hash = 0;
+        markTreeStale(g->owner);
+        return kOk;
+    });
+}
+
+CALBRIN_API StoreItem* CBX_copyItem(StoreItem* source, StoreItem* target)
+{
+    StoreSession* s = target->session;
+    return guarded<StoreItem*>(s, nullptr, [&] {
+        StoreItem* copy = copyItem(source, target);
+        s->setError(kOk);
+        return copy;
+    });
+}
+
+CALBRIN_API int32_t CBX_copyContents(StoreItem* source, StoreItem* target)
+{
+    return reported(target->session, [&]() -> int32_t {
+        if (isInSubtree(target, source)) {
+            // Copy from a snapshot taken before the target changes.
+            StoreSession* s = target->session;
+            std::vector<uint8_t> block;
+            writeBlock(source->session, source, block);
+            StoreItem* tmp = newItem(s, nullptr);
+            try {
+                readBlockContent(s, tmp, block.data() + 4, block.size() - 4);
+                int32_t rc = copyValues(tmp, target);
+                if (rc == kOk)
+                    copyChildren(tmp, target);
+            } catch (...) {
+                freeItem(tmp);
+                throw;
+            }
+            freeItem(tmp);
+            return kOk;
+        }
+        int32_t rc = copyValues(source, target);
+        if (rc != kOk)
+            return rc;
+        copyChildren(source, target);
+        return kOk;
+    });
+}
+
+CALBRIN_API uint32_t CBX_getTypeList(StoreItem* item, uint16_t* array, uint32_t capacity)
+{
+    uint32_t n = item->groupCount;
+    if (!array || capacity < n) {
+        item->session->setError(kBufferTooSmall);
+        return n;
+    }
+    uint32_t i = 0;
+    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
+        array[i++] = g->tid;
+    item->session->setError(kOk);
+    return n;
+}
+
+// ---- Values -----------------------------------------------------------------------------------
+
+CALBRIN_API int32_t CBX_vidType(uint32_t vid)
+{
+    return vidClass(vid);
+}
+
+CALBRIN_API uint32_t CBX_vidSize(uint32_t vid, uint32_t length)
+{
+    VidClass c = vidClass(vid);
+    switch (c) {
+    case kText:
+        return length + 1;
+    case kLongText:
+        return length + 2;
+    case kRawData:
+        return length;
+    default:
+        return fixedSize(c);
+    }
+}
+
+CALBRIN_API bool CBX_isVariableSize(uint32_t vid)
+{
+    return vidClass(vid) == kText;
+}
+
+CALBRIN_API bool CBX_isLongVariableSize(uint32_t vid)
+{
+    return vidClass(vid) == kLongText;
+}
+
+CALBRIN_API StoreValue* CBX_valueHandle(StoreItem* item, uint32_t vid)
+{
+    StoreValue* v = findValue(item, u16(vid));
+    item->session->setError(v ? kOk : kValueNotFound);
+    return v;
+}
+
+CALBRIN_API uint32_t CBX_getValueList(StoreItem* item, uint16_t* array, uint32_t capacity)
+{
+    uint32_t n = item->valueCount;
+    if (!array || capacity < n) {
+        item->session->setError(kBufferTooSmall);
+        return n;
+    }
+    uint32_t i = 0;
+    for (StoreValue* v = item->firstValue; v; v = v->next)
+        array[i++] = v->vid;
+    item->session->setError(kOk);
+    return n;
+}
+
+CALBRIN_API uint32_t CBX_getValueSize(StoreItem* item, uint32_t vid)
+{
+    StoreSession* s = item->session;
+    return guarded<uint32_t>(s, 0, [&] {
+        int32_t code;
+        uint32_t n = payloadSize(item, u16(vid), code);
+        s->setError(code);
+        return n;
+    });
+}
+
+CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    StoreSession* s = item->session;
+    return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
+        int32_t code;
+        uint32_t n = payloadSize(item, u16(vid), code);
+        if (code != kOk) {
+            s->setError(code);
+            return 0;
+        }
+        if (capacity < n || (n && !buffer)) {
+            s->setError(kBufferTooSmall);
+            return n;
+        }
+        StoreValue* v = findValue(item, u16(vid));
+        readStored(s, v, prefixSize(vidClass(vid)), buffer, n);
+        s->setError(kOk);
+        return n;
+    });
+}
+
+CALBRIN_API const void* CBX_getValuePtr(StoreItem* item, uint32_t vid)
+{
+    StoreSession* s = item->session;
+    StoreValue* v = findValue(item, u16(vid));
+    if (!v) {
+        s->setError(kValueNotFound);
+        return nullptr;
+    }
+    if (v->external) {
+        s->setError(kOk);
+        return nullptr;
+    }
+    if (v->fileOffset >= 0) {
+        s->setError(kStreamed);
+        return nullptr;
+    }
+    s->setError(kOk);
+    return v->data();
+}
+
+CALBRIN_API int32_t CBX_setValue(StoreItem* item, uint32_t vid, const void* data, uint32_t length)
+{
+    return reported(item->session, [&]() -> int32_t {
+        if (vid == kVidDataSize && data) {
+            // The size of an existing raw data block changes only with the block.
+            StoreValue* block = findValue(item, kVidData);
+            uint32_t n;
+            std::memcpy(&n, data, 4);
+            if (block && n != storedSizeOnFile(block))
+                return kInvalidParameter;
+        }
+        return setValue(item, u16(vid), data, length);
+    });
+}
+
+CALBRIN_API int32_t CBX_setUtf8(StoreItem* item, uint32_t vid, const char* text)
+{
+    return reported(item->session, [&]() -> int32_t {
+        if (vid == kVidDataSize)
+            return kInvalidParameter;
+        return setUtf8(item, u16(vid), text);
+    });
+}
+
+CALBRIN_API int32_t CBX_setUtf16(StoreItem* item, uint32_t vid, const char16_t* text)
+{
+    return reported(item->session, [&]() -> int32_t {
+        if (vid == kVidDataSize)
+            return kInvalidParameter;
+        std::string utf8;
+        if (!text || !utf16ToUtf8(text, length16(text), utf8))
+            utf8.clear();
+        return setUtf8(item, u16(vid), utf8.c_str());
+    });
+}
+
+CALBRIN_API uint32_t CBX_getUtf8(StoreItem* item, uint32_t vid, char* buffer, uint32_t capacity)
+{
+    StoreSession* s = item->session;
+    return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
+        std::vector<uint8_t>& payload = s->scratch[0];
+        int32_t code = readPayload(item, u16(vid), payload);
+        s->setError(code);
+        if (code != kOk || payload.empty())
+            return 0;
+        std::string text = payloadToUtf8(payload);
+        uint32_t count = static_cast<uint32_t>(text.size() + 1);
+        if (!buffer || capacity < count) {
+            s->setError(kBufferTooSmall);
+            return count;
+        }
+        std::memcpy(buffer, text.c_str(), count);
+        return count;
+    });
+}
+
+CALBRIN_API uint32_t CBX_getUtf16(StoreItem* item, uint32_t vid, char16_t* buffer, uint32_t capacity)
+{
+    StoreSession* s = item->session;
+    return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
+        std::vector<uint8_t>& payload = s->scratch[0];
+        int32_t code = readPayload(item, u16(vid), payload);
+        s->setError(code);
+        if (code != kOk || payload.empty())
+            return 0;
+        std::u16string text = payloadToUtf16(payload);
+        uint32_t count = static_cast<uint32_t>(text.size() + 1);
+        if (!buffer || capacity < count) {
+            s->setError(kBufferTooSmall);
+            return count;
+        }
+        std::memcpy(buffer, text.c_str(), count * sizeof(char16_t));
+        return count;
+    });
+}
+
+CALBRIN_API int32_t CBX_deleteValue(StoreItem* item, uint32_t vid)
+{
+    return reported(item->session, [&]() -> int32_t {
+        if (vid == kVidDataSize && findValue(item, kVidData))
+            return kInvalidParameter;
+        return deleteValue(item, u16(vid));
+    });
+}
+
+CALBRIN_API int32_t CBX_insertData(StoreItem* item, const StoreDataDescriptor* descriptor, uint64_t offset)
+{
+    return reported(item->session, [&]() -> int32_t { return descriptor ? insertData(item, *descriptor, offset) : kNoReference; });
+}
+
+CALBRIN_API int32_t CBX_allocData(StoreItem* item, uint32_t size)
+{
+    return reported(item->session, [&]() -> int32_t { return allocData(item, size); });
+}
+
+CALBRIN_API int32_t CBX_copyValue(uint32_t vid, StoreItem* source, StoreItem* target)
+{
+    return reported(target->session, [&]() -> int32_t { return copyValue(u16(vid), source, target); });
+}
+
+CALBRIN_API int32_t CBX_copyValues(StoreItem* source, StoreItem* target)
+{
+    return reported(target->session, [&]() -> int32_t { return copyValues(source, target); });
+}
+
+CALBRIN_API bool CBX_isValueEqual(uint32_t vid, StoreItem* a, StoreItem* b)
+{
+    try {
+        StoreValue* va = findValue(a, u16(vid));
+        StoreValue* vb = findValue(b, u16(vid));
+        return va && vb && valuesEqual(a->session, va, a->session, vb, b->session);
+    } catch (...) {
+        return false;
+    }
+}
+
+CALBRIN_API bool CBX_areValuesEqual(StoreItem* a, StoreItem* b)
+{
+    try {
+        if (a->valueCount != b->valueCount)
+            return false;
+        for (StoreValue* va = a->firstValue; va; va = va->next) {
+            StoreValue* vb = findValue(b, va->vid);
+            if (!vb || !valuesEqual(a->session, va, a->session, vb, b->session))
+                return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- Find, references and bookmarks -------------------------------------------------------------
+
+namespace {
+StoreItem* findGuarded(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bool deep, int mode)
+{
+    return guarded<StoreItem*>(item->session, nullptr, [&] { return find(item, tid, vid, key, deep, mode); });
+}
+
+StoreItem* findUtf16Guarded(StoreItem* item, uint32_t tid, uint32_t vid, const char16_t* key, bool deep)
+{
+    return guarded<StoreItem*>(item->session, nullptr, [&]() -> StoreItem* {
+        std::string utf8;
+        if (key && !utf16ToUtf8(key, length16(key), utf8))
+            utf8.clear();
+        return find(item, tid, vid, key ? utf8.c_str() : nullptr, deep, 1);
+    });
+}
+} // namespace
+
+CALBRIN_API StoreItem* CBX_find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key)
+{
+    return findGuarded(item, tid, vid, key, true, 0);
+}
+
+CALBRIN_API StoreItem* CBX_findUtf8(StoreItem* item, uint32_t tid, uint32_t vid, const char* key)
+{
+    return findGuarded(item, tid, vid, key, true, 1);
+}
+
+CALBRIN_API StoreItem* CBX_findUtf16(StoreItem* item, uint32_t tid, uint32_t vid, const char16_t* key)
+{
+    return findUtf16Guarded(item, tid, vid, key, true);
+}
+
+CALBRIN_API StoreItem* CBX_findShallow(StoreItem* item, uint32_t tid, uint32_t vid, const void* key)
+{
+    return findGuarded(item, tid, vid, key, false, 0);
+}
+
+CALBRIN_API StoreItem* CBX_findShallowUtf8(StoreItem* item, uint32_t tid, uint32_t vid, const char* key)
+{
+    return findGuarded(item, tid, vid, key, false, 1);
+}
+
+CALBRIN_API StoreItem* CBX_findShallowUtf16(StoreItem* item, uint32_t tid, uint32_t vid, const char16_t* key)
+{
+    return findUtf16Guarded(item, tid, vid, key, false);
+}
+
+CALBRIN_API bool CBX_isQuickFind(uint32_t tid)
+{
+    return isQuickFind(tid);
+}
+
+CALBRIN_API StoreItem* CBX_createReference(StoreItem* item, uint32_t number, uint32_t vid, StoreItem* target)
+{
+    return guarded<StoreItem*>(item->session, nullptr,
+                               [&] { return createReference(item, u16(number), u16(vid), target); });
+}
+
+CALBRIN_API int32_t CBX_removeReference(StoreItem* item, uint32_t number)
+{
+    return reported(item->session, [&]() -> int32_t { return removeReference(item, u16(number)); });
+}
+
+CALBRIN_API StoreItem* CBX_getReference(StoreItem* item, uint32_t number)
+{
+    return guarded<StoreItem*>(item->session, nullptr, [&] { return resolveReference(item, u16(number)); });
+}
+
+CALBRIN_API uint32_t CBX_getReferenceVid(StoreItem* item, uint32_t number)
+{
+    StoreSession* s = item->session;
+    StoreItem* r = findRefItem(item, u16(number));
+    if (!r) {
+        s->setError(kNoReference);
+        return 0;
+    }
+    StoreValue* key = referenceKey(r);
+    s->setError(key ? kOk : kValueNotFound);
+    return key ? key->vid : 0;
+}
+
+CALBRIN_API int32_t CBX_getRefdValue(StoreItem* item, uint32_t vid, StoreItem** array, uint32_t capacity,
+                                     int32_t* count)
+{
+    uint32_t n = 0;
+    int32_t rc = reported(item->session, [&]() -> int32_t { return holders(item, u16(vid), 0, nullptr, array, capacity, n); });
+    if (count)
+        *count = static_cast<int32_t>(n);
+    return rc;
+}
+
+CALBRIN_API int32_t CBX_checkRefdValue(StoreItem* item, uint32_t vid, uint16_t* count, const char* text)
+{
+    uint32_t n = 0;
+    if (count)
+        *count = 0;
+    int32_t rc = reported(item->session, [&]() -> int32_t { return holders(item, u16(vid), 1, text, nullptr, 0, n); });
+    if (count)
+        *count = static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
+    return rc;
+}
+
+CALBRIN_API int32_t CBX_checkRefdValueUtf8(StoreItem* item, uint32_t vid, uint16_t* count, const char* text)
+{
+    uint32_t n = 0;
+    if (count)
+        *count = 0;
+    int32_t rc = reported(item->session, [&]() -> int32_t { return holders(item, u16(vid), 2, text, nullptr, 0, n); });
+    if (count)
+        *count = static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
+    return rc;
+}
+
+CALBRIN_API void CBX_enableReferenceMap(StoreSession* session, uint32_t option)
+{
+    try {
+        enableReferenceMap(session, option);
+    } catch (...) {
+    }
+}
+
+CALBRIN_API int32_t CBX_checkIntegrity(StoreSession* session, int32_t* count)
+{
+    int32_t n = 0;
+    int32_t rc = reported(session, [&]() -> int32_t { return checkIntegrity(session, n); });
+    if (count)
+        *count = n;
+    return rc;
+}
+
+CALBRIN_API int32_t CBX_createBookmark(StoreItem* item)
+{
+    StoreSession* s = item->session;
+    try {
+        int32_t number = ++s->bookmarkCounter;
+        s->bookmarks[number] = item;
+        return number;
+    } catch (...) {
+        return 0;
+    }
+}
+
+CALBRIN_API StoreItem* CBX_getBookmark(StoreSession* session, int32_t number)
+{
+    auto it = session->bookmarks.find(number);
+    return it == session->bookmarks.end() ? nullptr : it->second;
+}
+
+CALBRIN_API int32_t CBX_removeBookmark(StoreSession* session, int32_t number)
+{
+    int32_t rc = session->bookmarks.erase(number) ? kOk : kNoBookmark;
+    session->setError(rc);
+    return rc;
+}
+
+// ---- Hashes -----------------------------------------------------------------------------------
+
+namespace {
+// Stored form of a text for hashing: length prefix, then the bytes.
+uint64_t hashText(uint32_t vid, const uint8_t* data, uint64_t n)
+{
+    std::vector<uint8_t> buf;
+    VidClass c = vidClass(vid);
+    uint32_t prefix = prefixSize(c);
+    buf.resize(prefix + n);
+    buf[0] = static_cast<uint8_t>(n);
+    if (prefix == 2)
+        buf[1] = static_cast<uint8_t>(n >> 8);
+    if (n)
+        std::memcpy(buf.data() + prefix, data, n);
+    return hashStored(buf.data(), buf.size());
+}
+} // namespace
+
+CALBRIN_API uint64_t CBX_makeValueHash(uint32_t vid, const void* data, uint32_t length)
+{
+    try {
+        VidClass c = vidClass(vid);
+        auto* p = static_cast<const uint8_t*>(data);
+        if (c == kText)
+            return hashText(vid, p, length % 256);
+        if (c == kLongText)
+            return hashText(vid, p, length % 65536);
+        return hashStored(p, p ? length : 0);
+    } catch (...) {
+        return 0;
+    }
+}
+
+CALBRIN_API uint64_t CBX_makeValueHashUtf8(uint32_t vid, const char* text)
+{
+    try {
+        VidClass c = vidClass(vid);
+        if (c != kText && c != kLongText)
+            return 0;
+        size_t m = text ? std::strlen(text) : 0;
+        m = std::min<size_t>(m, c == kText ? 253 : 65533);
+        std::vector<uint8_t> payload(m + 2);
+        if (m)
+            std::memcpy(payload.data(), text, m);
+        payload[m] = 0;
+        payload[m + 1] = 3;
+        return hashText(vid, payload.data(), payload.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+CALBRIN_API uint64_t CBX_makeValueHashUtf16(StoreSession* session, uint32_t vid, const char16_t* text)
+{
+    (void)session;
+    try {
+        std::string utf8;
+        if (!text || !utf16ToUtf8(text, length16(text), utf8))
+            utf8.clear();
+        return CBX_makeValueHashUtf8(vid, utf8.c_str());
+    } catch (...) {
+        return 0;
+    }
+}
+
+CALBRIN_API uint64_t CBX_getValueHash(StoreItem* item, uint32_t vid)
+{
+    StoreValue* v = findValue(item, u16(vid));
+    return v ? valueHash(item->session, v) : 0;
+}
+
+CALBRIN_API void CBX_invalidateValueHash(StoreItem* item, uint32_t vid)
+{
+    if (StoreValue* v = findValue(item, u16(vid)))
+        v->hash = 0;
+}
+
+CALBRIN_API uint64_t CBX_getValuesHash(StoreItem* item)
+{
+    return guarded<uint64_t>(nullptr, 0, [&] { return valuesHash(item); });
+}
+
+CALBRIN_API uint64_t CBX_getTreeHash(StoreItem* item)
+{
+    return guarded<uint64_t>(nullptr, 0, [&] { return treeHash(item); });
+}
+
+CALBRIN_API uint64_t CBX_getTreeHashForTid(StoreItem* item, uint32_t tid)
+{
+    return guarded<uint64_t>(nullptr, 0, [&]() -> uint64_t {
+        StoreChildGroup* g = findGroup(item, u16(tid));
+        return g ? groupHash(g) : 0;
+    });
+}
+
+CALBRIN_API uint64_t CBX_getRootHash(StoreSession* session)
+{
+    return guarded<uint64_t>(nullptr, 0, [&] { return treeHash(session->root); });
+}
+
+} // extern "C"

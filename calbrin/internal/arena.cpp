@@ -1,0 +1,100 @@
+// Byte arena of the store's value storage.
+#include "calbrin/internal/arena.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace calbrin {
+
+namespace {
+int classFor(uint64_t n)
+{
+    int c = 0;
+    uint64_t size = 16;
+    while (size < n) {
+        size <<= 1;
+        ++c;
+    }
+    return c;
+}
+} // namespace
+
+ByteArena::~ByteArena()
+{
+    while (big_) {
+        BigHeader* next = big_->next;
+        std::free(big_);
+        big_ = next;
+    }
+}
+
+Block ByteArena::allocate(uint64_t n)
+{
+    if (n <= 4096) {
+        int c = classFor(n);
+        uint32_t size = 16u << c;
+        if (uint8_t* p = freeList_[c]) {
+            std::memcpy(&freeList_[c], p, sizeof(uint8_t*));
+            return { p, size, kClass };
+        }
+        if (slabLeft_ < size) {
+            slabs_.emplace_back(new uint8_t[kSlab]);
+            slabPos_ = slabs_.back().get();
+            slabLeft_ = kSlab;
+        }
+        uint8_t* p = slabPos_;
+        slabPos_ += size;
+        slabLeft_ -= size;
+        return { p, size, kClass };
+    }
+    if (n > UINT32_MAX - sizeof(BigHeader))
+        throw std::bad_alloc();
+    auto* h = static_cast<BigHeader*>(std::malloc(sizeof(BigHeader) + n));
+    if (!h)
+        throw std::bad_alloc();
+    h->prev = nullptr;
+    h->next = big_;
+    if (big_)
+        big_->prev = h;
+    big_ = h;
+    return { reinterpret_cast<uint8_t*>(h + 1), static_cast<uint32_t>(n), kBig };
+}
+
+void ByteArena::release(uint8_t* ptr, uint32_t capacity, Storage storage)
+{
+    switch (storage) {
+    case kInline:
+        return;
+    case kBig: {
+        auto* h = reinterpret_cast<BigHeader*>(ptr) - 1;
+        if (h->prev)
+            h->prev->next = h->next;
+        else
+            big_ = h->next;
+        if (h->next)
+            h->next->prev = h->prev;
+        std::free(h);
+        return;
+    }
+    case kClass:
+    case kBorrowed: {
+        if (capacity < 16)
+            return;
+        int c = 0;
+        while (c + 1 < kClasses && (16u << (c + 1)) <= capacity)
+            ++c;
+        std::memcpy(ptr, &freeList_[c], sizeof(uint8_t*));
+        freeList_[c] = ptr;
+        return;
+    }
+    }
+}
+
+uint8_t* ByteArena::adopt(std::unique_ptr<uint8_t[]> image)
+{
+    slabs_.push_back(std::move(image));
+    return slabs_.back().get();
+}
+
+} // namespace calbrin

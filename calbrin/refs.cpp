@@ -1,0 +1,458 @@
+// Find, references with their resolution cache, holders of a value, integrity check and bookmarks.
+#include "calbrin/internal/core.h"
+#include "calbrin/internal/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace calbrin {
+
+namespace {
+
+uint16_t readU16(StoreSession* s, const StoreValue* v)
+{
+    uint16_t x = 0;
+    if (v->size >= 2)
+        readStored(s, v, 0, &x, 2);
+    else if (v->size == 1)
+        readStored(s, v, 0, &x, 1);
+    return x;
+}
+
+/// A search key: raw bytes, compared as text up to the first zero for text vids.
+struct Key
+{
+    const uint8_t* data;
+    size_t size;
+    bool utf8; // compare after turning ANSI candidates into UTF-8
+};
+
+size_t textLength(const uint8_t* p, size_t n)
+{
+    const void* z = std::memchr(p, 0, n);
+    return z ? static_cast<const uint8_t*>(z) - p : n;
+}
+
+bool isUtf8Payload(const uint8_t* p, size_t n)
+{
+    size_t z = textLength(p, n);
+    return z + 1 < n && p[z + 1] == 3;
+}
+
+bool matches(StoreItem* candidate, uint16_t vid, const Key& key)
+{
+    StoreValue* v = findValue(candidate, vid);
+    if (!v)
+        return false;
+    VidClass c = vidClass(vid);
+    StoreSession* s = candidate->session;
+    const uint8_t* p;
+    size_t n;
+    std::vector<uint8_t>& buf = s->scratch[2];
+    if (c == kRawData)
+        return true;
+    uint32_t prefix = prefixSize(c);
+    if (v->inMemory()) {
+        p = v->data() + std::min<uint64_t>(prefix, v->size);
+        n = v->size > prefix ? v->size - prefix : 0;
+    } else {
+        if (readPayload(candidate, vid, buf) != kOk)
+            return false;
+        p = buf.data();
+        n = buf.size();
+    }
+    if (c == kText || c == kLongText) {
+        size_t len = textLength(p, n);
+        if (key.utf8 && !isUtf8Payload(p, n)) {
+            std::string u = ansiToUtf8(reinterpret_cast<const char*>(p), len);
+            return u.size() == key.size && std::memcmp(u.data(), key.data, key.size) == 0;
+        }
+        return len == key.size && std::memcmp(p, key.data, len) == 0;
+    }
+    size_t fixed = fixedSize(c);
+    if (n < fixed || key.size < fixed)
+        return false;
+    return std::memcmp(p, key.data, fixed) == 0;
+}
+
+StoreItem* shallowFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
+{
+    StoreChildGroup* g = findGroup(x, tid);
+    if (!g)
+        return nullptr;
+    if (vid == 0)
+        return g->count ? g->children[0] : nullptr;
+    for (uint32_t i = 0; i < g->count; ++i)
+        if (matches(g->children[i], vid, key))
+            return g->children[i];
+    return nullptr;
+}
+
+StoreItem* deepFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
+{
+    if (StoreItem* hit = shallowFind(x, tid, vid, key))
+        return hit;
+    for (StoreChildGroup* g = x->firstGroup; g; g = g->next)
+        for (uint32_t i = 0; i < g->count; ++i)
+            if (StoreItem* hit = deepFind(g->children[i], tid, vid, key))
+                return hit;
+    return nullptr;
+}
+
+bool isQuick(uint32_t tid)
+{
+    return (tid >= 100 && tid <= 105) || tid == 107 || (tid >= 114 && tid <= 127) || tid == 130 || tid == 131
+        || tid == 145 || tid == 146 || tid == 161 || tid == 188 || tid == 189;
+}
+
+// Key bytes of a stored value: the payload, cut at the first zero for texts.
+bool keyFromValue(StoreItem* holder, StoreValue* v, std::vector<uint8_t>& bytes, Key& key)
+{
+    if (readPayload(holder, v->vid, bytes) != kOk)
+        return false;
+    VidClass c = vidClass(v->vid);
+    size_t n = bytes.size();
+    if (c == kText || c == kLongText)
+        n = textLength(bytes.data(), n);
+    key = Key{ bytes.data(), n, false };
+    return true;
+}
+
+StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
+{
+    StoreItem* root = x->session->root;
+    if (isQuick(t)) {
+        if (StoreItem* hit = shallowFind(root, t, vid, key))
+            return hit;
+        for (StoreChildGroup* g = root->firstGroup; g; g = g->next)
+            for (uint32_t i = 0; i < g->count; ++i)
+                if (StoreItem* hit = shallowFind(g->children[i], t, vid, key))
+                    return hit;
+        return deepFind(x, t, vid, key);
+    }
+    for (StoreItem* y = x; y; y = parentOf(y))
+        if (StoreItem* hit = deepFind(y, t, vid, key))
+            return hit;
+    return nullptr;
+}
+
+StoreItem* search(StoreItem* x, StoreItem* refItem, uint16_t t, StoreValue* keyValue)
+{
+    StoreSession* s = x->session;
+    std::vector<uint8_t> bytes;
+    Key key;
+    StoreItem* target = nullptr;
+    if (keyFromValue(refItem, keyValue, bytes, key))
+        target = searchFrom(x, t, keyValue->vid, key);
+    if (target && refItem->firstGroup) {
+        StoreChildGroup* g = refItem->firstGroup;
+        StoreItem* sub = g->count ? g->children[0] : nullptr;
+        StoreValue* first = sub ? sub->firstValue : nullptr;
+        StoreValue* second = first ? first->next : nullptr;
+        if (!second) {
+            s->setError(kNoReference);
+            return nullptr;
+        }
+        uint16_t t2 = readU16(s, first);
+        std::vector<uint8_t> bytes2;
+        Key key2;
+        target = keyFromValue(sub, second, bytes2, key2) ? searchFrom(target, t2, second->vid, key2) : nullptr;
+    }
+    s->setError(target ? kOk : kNoReference);
+    return target;
+}
+
+void unlinkEntry(ReferenceMap& map, ReferenceEntry* e)
+{
+    ReferenceEntry** link = &map.chains[e->keyHash & 2047];
+    while (*link && *link != e)
+        link = &(*link)->next;
+    if (*link)
+        *link = e->next;
+    e->refItem->refEntry = nullptr;
+    delete e;
+}
+
+} // namespace
+
+StoreItem* findRefItem(const StoreItem* x, uint16_t number)
+{
+    StoreChildGroup* g = findGroup(x, kTidReference);
+    if (!g)
+        return nullptr;
+    for (uint32_t i = 0; i < g->count; ++i) {
+        StoreValue* rid = findValue(g->children[i], kVidRid);
+        if (rid && readU16(x->session, rid) == number)
+            return g->children[i];
+    }
+    return nullptr;
+}
+
+StoreValue* referenceKey(const StoreItem* refItem)
+{
+    for (StoreValue* v = refItem->firstValue; v; v = v->next)
+        if (v->vid != kVidRef && v->vid != kVidRid)
+            return v;
+    return nullptr;
+}
+
+StoreItem* resolveReference(StoreItem* x, uint16_t number)
+{
+    StoreSession* s = x->session;
+    StoreItem* r = findRefItem(x, number);
+    StoreValue* refTid = r ? findValue(r, kVidRef) : nullptr;
+    uint16_t t = refTid ? readU16(s, refTid) : 0;
+    StoreValue* key = r ? referenceKey(r) : nullptr;
+    if (!r || t == 0 || !key) {
+        s->setError(kNoReference);
+        return nullptr;
+    }
+    if (s->referenceMapOption == 0 || !s->referenceMap)
+        return search(x, r, t, key);
+    ReferenceEntry* e = r->refEntry;
+    if (!e) {
+        StoreItem* target = search(x, r, t, key);
+        // Two-step references are not cached: the second step's target is not tracked by the map.
+        if (r->firstGroup)
+            return target;
+        if (number == 0 || key->vid == 0) {
+            return nullptr;
+        }
+        e = new ReferenceEntry{ r, target, number, t, key->vid, true, valueHash(s, key), nullptr };
+        ReferenceEntry*& head = s->referenceMap->chains[e->keyHash & 2047];
+        e->next = head;
+        head = e;
+        r->refEntry = e;
+        return target;
+    }
+    if (!e->valid) {
+        e->target = search(x, r, t, key);
+        e->valid = true;
+        return e->target;
+    }
+    return e->target;
+}
+
+void mapValueChanged(StoreItem* item, StoreValue* v)
+{
+    StoreSession* s = item->session;
+    if (!s->referenceMap)
+        return;
+    if (item->refEntry) {
+        unlinkEntry(*s->referenceMap, item->refEntry);
+        return;
+    }
+    uint64_t h = valueHash(s, v);
+    uint16_t tid = tidOf(item);
+    for (ReferenceEntry* e = s->referenceMap->chains[h & 2047]; e; e = e->next)
+        if (e->tid == tid && e->keyVid == v->vid && e->keyHash == h) {
+            e->valid = false;
+            e->target = nullptr;
+        }
+}
+
+void mapSubtreeRemoved(StoreItem* item)
+{
+    for (StoreValue* v = item->firstValue; v; v = v->next)
+        mapValueChanged(item, v);
+    forEachChild(item, [](StoreItem* child) { mapSubtreeRemoved(child); });
+}
+
+void mapTypeDeleted(StoreSession* s, uint16_t tid)
+{
+    if (!s->referenceMap)
+        return;
+    for (ReferenceEntry* head : s->referenceMap->chains)
+        for (ReferenceEntry* e = head; e; e = e->next)
+            if (e->tid == tid) {
+                e->valid = false;
+                e->target = nullptr;
+            }
+}
+
+void mapForgetEntry(StoreSession* s, StoreItem* referenceItem)
+{
+    if (s->referenceMap && referenceItem->refEntry)
+        unlinkEntry(*s->referenceMap, referenceItem->refEntry);
+    referenceItem->refEntry = nullptr;
+}
+
+void resetReferenceMap(StoreSession* s)
+{
+    if (s->referenceMap)
+        s->referenceMap = std::make_unique<ReferenceMap>();
+}
+
+void destroyReferenceMap(StoreSession* s)
+{
+    s->referenceMap.reset();
+}
+
+void enableReferenceMap(StoreSession* s, uint32_t option)
+{
+    s->referenceMapOption = static_cast<uint8_t>(option);
+    if (!s->referenceMap)
+        s->referenceMap = std::make_unique<ReferenceMap>();
+}
+
+bool isQuickFind(uint32_t tid)
+{
+    return isQuick(tid);
+}
+
+StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bool deep, int mode)
+{
+    // mode 0: narrow key; 1: UTF-8 key.
+    StoreSession* s = item->session;
+    s->setError(kOk);
+    Key k{ nullptr, 0, mode == 1 };
+    VidClass c = vidClass(vid);
+    if (vid != 0) {
+        if (!key)
+            return nullptr;
+        k.data = static_cast<const uint8_t*>(key);
+        if (c == kText || c == kLongText || mode == 1)
+            k.size = std::strlen(static_cast<const char*>(key));
+        else
+            k.size = fixedSize(c);
+    }
+    auto t = static_cast<uint16_t>(tid);
+    auto v = static_cast<uint16_t>(vid);
+    return deep ? deepFind(item, t, v, k) : shallowFind(item, t, v, k);
+}
+
+StoreItem* createReference(StoreItem* x, uint16_t number, uint16_t vid, StoreItem* target)
+{
+    StoreSession* s = x->session;
+    if (!findValue(target, vid)) {
+        s->setError(kValueNotFound);
+        return nullptr;
+    }
+    if (StoreItem* old = findRefItem(x, number)) {
+        StoreChildGroup* g = old->parentGroup;
+        uint32_t i = static_cast<uint32_t>(indexOf(old));
+        (void)g;
+        deleteChild(x, kTidReference, i);
+    }
+    StoreChildGroup* g = findGroup(x, kTidReference);
+    if (g && g->count >= 0xFFFF) {
+        s->setError(kBadCount);
+        return nullptr;
+    }
+    appendItems(x, kTidReference, 1);
+    g = findGroup(x, kTidReference);
+    StoreItem* r = g->children[g->count - 1];
+    uint16_t targetTid = tidOf(target);
+    setStored(r, kVidRid, &number, 2);
+    setStored(r, kVidRef, &targetTid, 2);
+    s->setError(copyValue(vid, target, r));
+    return r;
+}
+
+int32_t removeReference(StoreItem* x, uint16_t number)
+{
+    StoreChildGroup* g = findGroup(x, kTidReference);
+    if (g)
+        for (uint32_t i = 0; i < g->count; ++i) {
+            StoreValue* rid = findValue(g->children[i], kVidRid);
+            uint16_t n = rid ? readU16(x->session, rid) : 0;
+            if (n == number)
+                return deleteChild(x, kTidReference, i);
+        }
+    return kBlockNotFound;
+}
+
+namespace {
+
+template <typename F>
+void walk(StoreItem* item, F& f)
+{
+    f(item);
+    forEachChild(item, [&f](StoreItem* child) { walk(child, f); });
+}
+
+bool payloadsMatch(const std::vector<uint8_t>& a, bool aUtf8, const std::vector<uint8_t>& b, uint16_t vid)
+{
+    VidClass c = vidClass(vid);
+    if (c == kRawData)
+        return true;
+    if (c != kText && c != kLongText) {
+        size_t fixed = fixedSize(c);
+        return a.size() >= fixed && b.size() >= fixed && std::memcmp(a.data(), b.data(), fixed) == 0;
+    }
+    bool bUtf8 = isUtf8Payload(b.data(), b.size());
+    size_t la = textLength(a.data(), a.size());
+    size_t lb = textLength(b.data(), b.size());
+    if (aUtf8 == bUtf8)
+        return la == lb && std::memcmp(a.data(), b.data(), la) == 0;
+    std::string ua = aUtf8 ? std::string(reinterpret_cast<const char*>(a.data()), la)
+                           : ansiToUtf8(reinterpret_cast<const char*>(a.data()), la);
+    std::string ub = bUtf8 ? std::string(reinterpret_cast<const char*>(b.data()), lb)
+                           : ansiToUtf8(reinterpret_cast<const char*>(b.data()), lb);
+    return ua == ub;
+}
+
+} // namespace
+
+/// Holders of item's value: mode 0 lists them, 1 renames with an ANSI text, 2 with a UTF-8 text,
+/// 3 only counts.
+int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, StoreItem** array,
+                uint32_t capacity, uint32_t& count)
+{
+    count = 0;
+    std::vector<uint8_t> own;
+    int32_t rc = readPayload(item, vid, own);
+    if (rc != kOk)
+        return rc;
+    bool ownUtf8 = isUtf8Payload(own.data(), own.size());
+    bool rename = (mode == 1 || mode == 2) && text;
+    if (rename) {
+        rc = mode == 1 ? setValue(item, vid, text, 0) : setUtf8(item, vid, text);
+        if (rc != kOk && rc != kSizeUnknown)
+            return rc;
+    }
+    if (mode != 0 && !item->parentGroup)
+        return kOk;
+    std::vector<StoreItem*> matched;
+    std::vector<uint8_t> other;
+    auto visit = [&](StoreItem* x) {
+        if (tidOf(x) != kTidReference || !findValue(x, vid))
+            return;
+        if (readPayload(x, vid, other) != kOk || other.empty())
+            return;
+        if (payloadsMatch(own, ownUtf8, other, vid))
+            matched.push_back(x);
+    };
+    walk(item->session->root, visit);
+    for (StoreItem* r : matched) {
+        if (mode == 0 && count < capacity && array)
+            array[count] = parentOf(r);
+        ++count;
+        if (rename)
+            mode == 1 ? setValue(r, vid, text, 0) : setUtf8(r, vid, text);
+    }
+    return kOk;
+}
+
+int32_t checkIntegrity(StoreSession* s, int32_t& count)
+{
+    count = 0;
+    bool failed = false;
+    std::vector<StoreItem*> refs;
+    auto visit = [&](StoreItem* x) {
+        if (tidOf(x) == kTidReference && findValue(x, kVidRid))
+            refs.push_back(x);
+    };
+    walk(s->root, visit);
+    for (StoreItem* r : refs) {
+        uint16_t number = readU16(s, findValue(r, kVidRid));
+        if (!resolveReference(parentOf(r), number)) {
+            failed = true;
+            break;
+        }
+        ++count;
+    }
+    return failed ? kNoReference : kOk;
+}
+
+} // namespace calbrin

@@ -1,0 +1,492 @@
+// Values: stored forms, reading and writing, copying, comparing and the raw data block.
+#include "calbrin/internal/core.h"
+#include "calbrin/internal/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace calbrin {
+
+StoreValue* findValue(const StoreItem* item, uint16_t vid)
+{
+    for (StoreValue* v = item->firstValue; v; v = v->next)
+        if (v->vid == vid)
+            return v;
+    return nullptr;
+}
+
+uint64_t storedSizeOnFile(const StoreValue* v)
+{
+    return v->external ? v->external->length : v->size;
+}
+
+namespace {
+
+void dropExternal(StoreSession* s, StoreValue* v)
+{
+    StoreExternalRef* e = v->external;
+    if (!e)
+        return;
+    if (e->prev)
+        e->prev->next = e->next;
+    else
+        s->externals = e->next;
+    if (e->next)
+        e->next->prev = e->prev;
+    delete e;
+    v->external = nullptr;
+}
+
+void readExternal(const StoreExternalRef* e, uint64_t offset, void* out, uint64_t n)
+{
+    TFileStream f(e->path, kReadOnly | kShareAll);
+    f.readAt(e->offset + offset, out, n);
+}
+
+// Puts VID_DATA_SIZE before VID_DATA with VID_DATA's size, so that the item can be written and read back.
+void syncDataSize(StoreItem* item)
+{
+    StoreValue* data = findValue(item, kVidData);
+    if (!data)
+        return;
+    uint32_t size = static_cast<uint32_t>(storedSizeOnFile(data));
+    StoreValue* ds = findValue(item, kVidDataSize);
+    if (!ds || ds->size != 4 || !ds->inMemory() || std::memcmp(ds->data(), &size, 4) != 0)
+        setStored(item, kVidDataSize, &size, 4);
+    ds = findValue(item, kVidDataSize);
+    // Move VID_DATA_SIZE right before VID_DATA when it comes after it.
+    bool sizeFirst = false;
+    for (StoreValue* v = item->firstValue; v; v = v->next) {
+        if (v == ds) {
+            sizeFirst = true;
+            break;
+        }
+        if (v == data)
+            break;
+    }
+    if (sizeFirst)
+        return;
+    StoreValue* prev = nullptr;
+    for (StoreValue* v = item->firstValue; v != ds; v = v->next)
+        prev = v;
+    prev->next = ds->next;
+    if (item->lastValue == ds)
+        item->lastValue = prev;
+    StoreValue* before = nullptr;
+    for (StoreValue* v = item->firstValue; v != data; v = v->next)
+        before = v;
+    ds->next = data;
+    if (before)
+        before->next = ds;
+    else
+        item->firstValue = ds;
+    markValuesStale(item);
+}
+
+} // namespace
+
+void releaseValueStorage(StoreSession* s, StoreValue* v)
+{
+    if (v->storage != kInline)
+        s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
+    v->storage = kInline;
+    v->capacity = 0;
+    dropExternal(s, v);
+}
+
+uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
+{
+    dropExternal(s, v);
+    v->fileOffset = -1;
+    v->hash = 0;
+    if (n <= 8) {
+        if (v->storage != kInline) {
+            s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
+            v->storage = kInline;
+            v->capacity = 0;
+        }
+    } else if (v->storage == kInline || v->capacity < n) {
+        Block b = s->arena.allocate(n);
+        if (v->storage != kInline)
+            s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
+        v->bytes.ptr = b.ptr;
+        v->capacity = b.capacity;
+        v->storage = b.storage;
+    }
+    v->size = n;
+    return v->data();
+}
+
+StoreValue* appendValue(StoreItem* item, uint16_t vid)
+{
+    StoreValue* v = item->session->valuePool.take();
+    std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
+    v->vid = vid;
+    v->owner = item;
+    v->fileOffset = -1;
+    v->savedOffset = -1;
+    if (item->lastValue)
+        item->lastValue->next = v;
+    else
+        item->firstValue = v;
+    item->lastValue = v;
+    ++item->valueCount;
+    return v;
+}
+
+int32_t setStored(StoreItem* item, uint16_t vid, const void* stored, uint64_t n)
+{
+    StoreSession* s = item->session;
+    markValuesStale(item);
+    StoreValue* v = findValue(item, vid);
+    int64_t delta;
+    if (v) {
+        if (s->referenceMap)
+            mapValueChanged(item, v);
+        delta = int64_t(n) - int64_t(storedSizeOnFile(v));
+    } else {
+        v = appendValue(item, vid);
+        delta = int64_t(n) + 2;
+    }
+    uint8_t* p = resizeValue(s, v, n);
+    if (n) {
+        if (stored)
+            std::memcpy(p, stored, n);
+        else
+            std::memset(p, 0, n);
+    }
+    if (s->referenceMap)
+        mapValueChanged(item, v);
+    addBlockSize(item, delta);
+    return kOk;
+}
+
+int32_t setValue(StoreItem* item, uint16_t vid, const void* data, uint32_t length)
+{
+    VidClass c = vidClass(vid);
+    if (c == kNoVid)
+        return kInvalidParameter;
+    if (c == kText || c == kLongText) {
+        uint32_t prefix = prefixSize(c);
+        uint64_t limit = c == kText ? 255 : 65535;
+        uint64_t n = length;
+        if (n == 0 && data)
+            n = std::strlen(static_cast<const char*>(data)) + 1;
+        n = std::min(n, limit);
+        std::vector<uint8_t>& buf = item->session->scratch[0];
+        buf.assign(prefix + n, 0);
+        buf[0] = static_cast<uint8_t>(n);
+        if (prefix == 2)
+            buf[1] = static_cast<uint8_t>(n >> 8);
+        if (data && n)
+            std::memcpy(buf.data() + prefix, data, n);
+        return setStored(item, vid, buf.data(), buf.size());
+    }
+    if (c == kRawData) {
+        int32_t rc = setStored(item, vid, data, length);
+        syncDataSize(item);
+        return rc;
+    }
+    return setStored(item, vid, data, fixedSize(c));
+}
+
+int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
+{
+    VidClass c = vidClass(vid);
+    size_t m = text ? std::strlen(text) : 0;
+    bool cut = false;
+    if (c == kText && m > 253) {
+        m = 253;
+        cut = true;
+    } else if (c == kLongText && m > 65533) {
+        m = 65533;
+        cut = true;
+    }
+    std::vector<uint8_t>& buf = item->session->scratch[1];
+    buf.assign(std::max<size_t>(m + 2, 8), 0);
+    if (m)
+        std::memcpy(buf.data(), text, m);
+    buf[m] = 0;
+    buf[m + 1] = 3;
+    int32_t rc = setValue(item, vid, buf.data(), static_cast<uint32_t>(m + 2));
+    return (cut && rc == kOk) ? kSizeUnknown : rc;
+}
+
+int32_t deleteValue(StoreItem* item, uint16_t vid)
+{
+    StoreSession* s = item->session;
+    markValuesStale(item);
+    StoreValue* prev = nullptr;
+    StoreValue* v = item->firstValue;
+    while (v && v->vid != vid) {
+        prev = v;
+        v = v->next;
+    }
+    if (!v)
+        return kValueNotFound;
+    if (s->referenceMap)
+        mapValueChanged(item, v);
+    int64_t delta = -int64_t(storedSizeOnFile(v) + 2);
+    if (prev)
+        prev->next = v->next;
+    else
+        item->firstValue = v->next;
+    if (item->lastValue == v)
+        item->lastValue = prev;
+    --item->valueCount;
+    releaseValueStorage(s, v);
+    s->valuePool.give(v);
+    addBlockSize(item, delta);
+    return kOk;
+}
+
+void readStored(StoreSession* s, const StoreValue* v, uint64_t offset, void* out, uint64_t n)
+{
+    if (n == 0)
+        return;
+    if (v->external) {
+        readExternal(v->external, offset, out, n);
+    } else if (v->fileOffset < 0) {
+        std::memcpy(out, v->data() + offset, n);
+    } else {
+        s->file.readAt(static_cast<uint64_t>(v->fileOffset) + offset, out, n);
+    }
+}
+
+uint32_t payloadSize(StoreItem* item, uint16_t vid, int32_t& code)
+{
+    StoreValue* v = findValue(item, vid);
+    if (!v) {
+        code = kValueNotFound;
+        return 0;
+    }
+    code = kOk;
+    uint64_t stored = storedSizeOnFile(v);
+    VidClass c = vidClass(vid);
+    if (c == kRawData) {
+        StoreValue* ds = findValue(item, kVidDataSize);
+        if (!ds) {
+            code = kSizeUnknown;
+            return 0;
+        }
+        uint32_t n = 0;
+        readStored(item->session, ds, 0, &n, std::min<uint64_t>(4, ds->size));
+        return static_cast<uint32_t>(std::min<uint64_t>(n, stored));
+    }
+    uint32_t prefix = prefixSize(c);
+    if (stored <= prefix)
+        return 0;
+    return static_cast<uint32_t>(std::min<uint64_t>(stored - prefix, UINT32_MAX));
+}
+
+int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out)
+{
+    int32_t code;
+    uint32_t n = payloadSize(item, vid, code);
+    if (code != kOk)
+        return code;
+    StoreValue* v = findValue(item, vid);
+    out.resize(n);
+    try {
+        readStored(item->session, v, prefixSize(vidClass(vid)), out.data(), n);
+    } catch (const EFileError&) {
+        out.clear();
+        return kFileAccess;
+    }
+    return kOk;
+}
+
+bool valuesEqual(StoreSession* s, const StoreValue* a, StoreSession* sa, const StoreValue* b, StoreSession* sb)
+{
+    uint64_t n = storedSizeOnFile(a);
+    if (n != storedSizeOnFile(b))
+        return false;
+    if (a->inMemory() && b->inMemory())
+        return n == 0 || std::memcmp(a->data(), b->data(), n) == 0;
+    std::vector<uint8_t>& ba = s->scratch[2];
+    std::vector<uint8_t>& bb = s->scratch[3];
+    ba.resize(4096);
+    bb.resize(4096);
+    try {
+        for (uint64_t off = 0; off < n; off += 4096) {
+            uint64_t take = std::min<uint64_t>(4096, n - off);
+            readStored(sa, a, off, ba.data(), take);
+            readStored(sb, b, off, bb.data(), take);
+            if (std::memcmp(ba.data(), bb.data(), take) != 0)
+                return false;
+        }
+    } catch (const EFileError&) {
+        return false;
+    }
+    return true;
+}
+
+void loadValue(StoreSession* s, StoreValue* v)
+{
+    if (v->fileOffset < 0 || v->external)
+        return;
+    int64_t offset = v->fileOffset;
+    uint64_t n = v->size;
+    Block b{ nullptr, 0, kInline };
+    if (n > 8)
+        b = s->arena.allocate(n);
+    uint8_t* p = n > 8 ? b.ptr : v->bytes.inl;
+    try {
+        s->file.readAt(static_cast<uint64_t>(offset), p, n);
+    } catch (...) {
+        if (n > 8)
+            s->arena.release(b.ptr, b.capacity, b.storage);
+        throw;
+    }
+    if (n > 8) {
+        v->bytes.ptr = b.ptr;
+        v->capacity = b.capacity;
+        v->storage = b.storage;
+    }
+    v->fileOffset = -1;
+}
+
+void loadSubtree(StoreSession* s, StoreItem* item)
+{
+    for (StoreValue* v = item->firstValue; v; v = v->next)
+        loadValue(s, v);
+    forEachChild(item, [s](StoreItem* child) { loadSubtree(s, child); });
+}
+
+int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
+{
+    StoreValue* from = findValue(source, vid);
+    if (!from)
+        return kValueNotFound;
+    StoreSession* s = target->session;
+    if (from->external) {
+        const StoreExternalRef& e = *from->external;
+        StoreDataDescriptor d{};
+        d.size = e.length;
+        std::string narrow = e.narrowPath;
+        std::u16string wide = e.widePath;
+        if (!wide.empty()) {
+            d.flags = 2;
+            d.data = wide.c_str();
+        } else {
+            d.flags = 1;
+            d.data = narrow.c_str();
+        }
+        return insertData(target, d, e.offset);
+    }
+    uint64_t n = from->size;
+    std::vector<uint8_t> bytes(n);
+    try {
+        readStored(source->session, from, 0, bytes.data(), n);
+    } catch (const EFileError&) {
+        return kFileAccess;
+    }
+    (void)s;
+    int32_t rc = setStored(target, vid, bytes.data(), n);
+    if (vid == kVidData)
+        syncDataSize(target);
+    return rc;
+}
+
+int32_t copyValues(StoreItem* source, StoreItem* target)
+{
+    if (source == target)
+        return kOk;
+    for (StoreValue* v = source->firstValue; v; v = v->next) {
+        int32_t rc = copyValue(v->vid, source, target);
+        if (rc != kOk)
+            return rc;
+    }
+    return kOk;
+}
+
+int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offset)
+{
+    StoreSession* s = item->session;
+    if (d.flags & 8) {
+        uint32_t size = static_cast<uint32_t>(d.size);
+        if (size && !d.data)
+            return kInvalidParameter;
+        markValuesStale(item);
+        setStored(item, kVidDataSize, &size, 4);
+        setStored(item, kVidData, d.data, size);
+        syncDataSize(item);
+        return kOk;
+    }
+    if (!(d.flags & 3))
+        return kNoReference;
+    if (!d.data || d.size > UINT32_MAX)
+        return kInvalidParameter;
+    auto e = std::make_unique<StoreExternalRef>();
+    if (d.flags & 1) {
+        e->narrowPath = static_cast<const char*>(d.data);
+        e->path = ansiToUtf8(e->narrowPath.data(), e->narrowPath.size());
+    } else {
+        auto* w = static_cast<const char16_t*>(d.data);
+        e->widePath.assign(w, length16(w));
+        if (!utf16ToUtf8(e->widePath.data(), e->widePath.size(), e->path))
+            return kInvalidParameter;
+    }
+    e->offset = offset;
+    e->length = d.size;
+    markValuesStale(item);
+    uint32_t size = static_cast<uint32_t>(d.size);
+    setStored(item, kVidDataSize, &size, 4);
+    StoreValue* v = findValue(item, kVidData);
+    int64_t delta;
+    if (v) {
+        if (s->referenceMap)
+            mapValueChanged(item, v);
+        delta = int64_t(e->length) - int64_t(storedSizeOnFile(v));
+        releaseValueStorage(s, v);
+    } else {
+        v = appendValue(item, kVidData);
+        delta = int64_t(e->length) + 2;
+    }
+    v->fileOffset = -1;
+    v->size = 0;
+    v->hash = 0;
+    StoreExternalRef* raw = e.release();
+    raw->next = s->externals;
+    if (s->externals)
+        s->externals->prev = raw;
+    s->externals = raw;
+    v->external = raw;
+    if (s->referenceMap)
+        mapValueChanged(item, v);
+    addBlockSize(item, delta);
+    syncDataSize(item);
+    return kOk;
+}
+
+int32_t allocData(StoreItem* item, uint32_t size)
+{
+    deleteValue(item, kVidData);
+    deleteValue(item, kVidDataSize);
+    markValuesStale(item);
+    setStored(item, kVidDataSize, &size, 4);
+    setStored(item, kVidData, nullptr, size);
+    return kOk;
+}
+
+// Decodes a text payload to UTF-8 (without terminator).
+std::string payloadToUtf8(const std::vector<uint8_t>& p)
+{
+    const char* b = reinterpret_cast<const char*>(p.data());
+    size_t zero = std::find(p.begin(), p.end(), uint8_t(0)) - p.begin();
+    bool utf8 = zero + 1 < p.size() && p[zero + 1] == 3;
+    if (utf8)
+        return std::string(b, zero);
+    return ansiToUtf8(b, zero);
+}
+
+std::u16string payloadToUtf16(const std::vector<uint8_t>& p)
+{
+    const char* b = reinterpret_cast<const char*>(p.data());
+    size_t zero = std::find(p.begin(), p.end(), uint8_t(0)) - p.begin();
+    bool utf8 = zero + 1 < p.size() && p[zero + 1] == 3;
+    return utf8 ? utf8ToUtf16(b, zero) : ansiToUtf16(b, zero);
+}
+
+} // namespace calbrin
