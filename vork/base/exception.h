@@ -84,7 +84,7 @@ public:
     class Name : public Base                                                                                 \
     {                                                                                                        \
     public:                                                                                                  \
-        explicit Name(const String& message)                                                                 \
+        explicit Name(const ::vork::String& message)                                                         \
             : Base(message)                                                                                  \
         {                                                                                                    \
         }                                                                                                    \
