@@ -261,6 +261,8 @@ void Archive::readTyped(T& value)
     }
     scratch_.clear();
     readString(scratch_);
+    if (scratch_.empty())
+        return; // an absent or empty value keeps what the caller had
     if constexpr (std::is_same_v<T, bool>) {
         value = scratch_.toBool();
     } else if constexpr (std::is_same_v<T, char>) {

@@ -196,6 +196,8 @@ class ArchiveMemento : public Archive, public RCObject
 {
 public:
     using Archive::Archive;
+    /// Takes the settings and error listeners of another archive (see the copy constructor).
+    explicit ArchiveMemento(const Archive& settings) : Archive(settings) {}
     ArchiveMemento(const ArchiveMemento& other) : Archive(other), RCObject() {}
     /// Writes what the memento stands on into the given archive.
     virtual void writeContentsTo(Archive& target) = 0;

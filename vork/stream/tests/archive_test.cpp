@@ -259,6 +259,15 @@ TEST(TextArchive, Parsing)
             EXPECT_EQ(v, -1);
         }
     }
+    QueueArchive empty(vork::ArchiveLoad);
+    empty.texts = {"", ""};
+    int kept = 17;
+    bool keptFlag = true;
+    empty.exchange(kept); // an empty value leaves what the caller had
+    empty.exchange(keptFlag);
+    EXPECT_EQ(kept, 17);
+    EXPECT_TRUE(keptFlag);
+
     QueueArchive bools(vork::ArchiveLoad);
     bools.texts = {"yes", "N", "17"};
     bool a = false, b = true, c = false;
