@@ -634,7 +634,9 @@ bool dataSizeConsistent(const StoreItem* item)
         if (v->vid == kVidDataSize)
             size = v;
         else if (v->vid == kVidData) {
-            if (!size || size->size != 4)
+            if (!size)
+                return storedSizeOnFile(v) == 0;
+            if (size->size != 4)
                 return false;
             uint32_t n;
             std::memcpy(&n, size->data(), 4);

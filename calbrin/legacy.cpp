@@ -356,7 +356,8 @@ void legacyImport(StoreSession* s, StoreItem* root, TStream& stream)
             if (count > left)
                 count = left / sampleSize * sampleSize;
             samples.resize(count);
-            in.read(addresses[i], samples.data(), count);
+            if (count)
+                in.read(addresses[i], samples.data(), count);
             child(TID_DATA, i);
             StoreDataDescriptor d{ 8, count, samples.data(), nullptr, nullptr };
             insertData(w.cursor(), d, 0);

@@ -279,17 +279,28 @@ StoreItem* copyBySnapshot(StoreItem* source, StoreItem* target)
     StoreSession* s = target->session;
     std::vector<uint8_t> block;
     writeBlock(source->session, source, block);
+    StoreItem* tmp = newItem(s, nullptr);
     StoreItem* into = target;
-    if (source->parentGroup) {
-        uint16_t tid = tidOf(source);
-        StoreChildGroup* g = findGroup(target, tid);
-        if (g && g->count >= 0xFFFF)
-            throw StoreError{ kBadCount };
-        appendItems(target, tid, 1);
-        g = findGroup(target, tid);
-        into = g->children[g->count - 1];
+    try {
+        readBlockContent(s, tmp, block.data() + 4, block.size() - 4);
+        if (source->parentGroup) {
+            uint16_t tid = tidOf(source);
+            StoreChildGroup* g = findGroup(target, tid);
+            if (g && g->count >= 0xFFFF)
+                throw StoreError{ kBadCount };
+            appendItems(target, tid, 1);
+            g = findGroup(target, tid);
+            into = g->children[g->count - 1];
+        }
+        int32_t rc = copyValues(tmp, into);
+        if (rc != kOk)
+            throw StoreError{ rc };
+        copyChildren(tmp, into);
+    } catch (...) {
+        freeItem(tmp);
+        throw;
     }
-    readBlockContent(s, into, block.data() + 4, block.size() - 4);
+    freeItem(tmp);
     return into;
 }
 

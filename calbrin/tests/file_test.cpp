@@ -1,0 +1,426 @@
+// The store file: byte-exact layout, file kinds, bad input, enciphered files and safe saves.
+#include "calbrin/tests/store_fixture.h"
+
+#include "platform/files/atomic_save.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace storetest;
+namespace fs = std::filesystem;
+using qor::testing::readFile;
+using qor::testing::scratchFolder;
+using qor::testing::writeFile;
+
+namespace {
+
+const fs::path kGolden = fs::path(QOR_TEST_DATA) / "small.cbs";
+
+// The tree the golden file holds.
+void buildGoldenTree(StoreItem* root)
+{
+    CBX_appendItems(root, 120, 2);
+    CBX_setUtf8(root, 1002, "doc");
+    setU32(CBX_getItem(root, 120, 0), 10000, 0x11223344);
+    CBX_appendItems(CBX_getItem(root, 120, 1), 130, 1);
+}
+
+StoreOptionList* passOptions(const std::string& pass, bool encipher, const std::string& header = {})
+{
+    static StoreOption opts[3];
+    static StoreOptionList list;
+    static std::string passCopy, headerCopy;
+    passCopy = pass;
+    headerCopy = header;
+    opts[0] = { 2, static_cast<uint32_t>(passCopy.size()), passCopy.data() };
+    opts[1] = { 3, encipher ? 1u : 0u, nullptr };
+    opts[2] = { 1, static_cast<uint32_t>(headerCopy.size()), headerCopy.data() };
+    list = { 3, opts };
+    return &list;
+}
+
+int32_t openWithPass(StoreSession* s, const std::string& bytes, const char* pass, uint32_t extra = 0)
+{
+    StoreOption opt{ 2, pass ? static_cast<uint32_t>(std::strlen(pass)) : 0, pass };
+    StoreOptionList list{ pass ? 1u : 0u, &opt };
+    StoreOpenParams p{};
+    p.flags = 8 | extra;
+    p.target = const_cast<char*>(bytes.data());
+    p.memorySize = bytes.size();
+    p.options = &list;
+    return CBX_open(s, &p);
+}
+
+std::string bigTree(StoreSession* s, int items, int payload)
+{
+    StoreItem* root = CBX_getRoot(s);
+    CBX_appendItems(root, 120, items);
+    std::string blob(payload, 'b');
+    for (int i = 0; i < items; ++i) {
+        StoreItem* it = CBX_getItem(root, 120, i);
+        setU32(it, 10000, i);
+        blob[0] = static_cast<char>('a' + i % 26);
+        CBX_setValue(it, 4000, blob.data(), static_cast<uint32_t>(blob.size()));
+    }
+    return blob;
+}
+
+} // namespace
+
+TEST(StoreFile, SavedBytesMatchTheHandWrittenFile)
+{
+    Session s;
+    buildGoldenTree(s.root());
+    fs::path out = scratchFolder() / "out.cbs";
+    ASSERT_EQ(savePath(s, out), 0);
+    EXPECT_EQ(readFile(out), readFile(kGolden));
+    StoreOpenParams p = pathParams(out);
+    EXPECT_EQ(CBX_saveSize(s, &p), 65u);
+}
+
+TEST(StoreFile, OpenedFileSavesByteIdentical)
+{
+    for (uint32_t extra : { 0u, 32u }) {
+        SCOPED_TRACE(extra ? "streamed" : "in memory");
+        Session s;
+        ASSERT_EQ(openPath(s, kGolden, extra), 0);
+        EXPECT_EQ(CBX_fileType(s), 0u);
+        StoreItem* root = s.root();
+        EXPECT_EQ(text(root, 1002), "doc");
+        EXPECT_EQ(CBX_getItemCount(root, 120), 2u);
+        EXPECT_EQ(bytes(CBX_getItem(root, 120, 0), 10000), "\x44\x33\x22\x11");
+        EXPECT_EQ(CBX_getItemCount(CBX_getItem(root, 120, 1), 130), 1u);
+        StoreOpenParams p = pathParams(kGolden);
+        EXPECT_EQ(CBX_saveSize(s, &p), 65u);
+        fs::path out = scratchFolder() / "again.cbs";
+        ASSERT_EQ(savePath(s, out), 0);
+        EXPECT_EQ(readFile(out), readFile(kGolden));
+    }
+}
+
+TEST(StoreFile, EmptySessionIsTwentyFiveBytes)
+{
+    Session s;
+    std::string file = saveMemory(s);
+    EXPECT_EQ(file, std::string("CALBRIN v1.00 file\x1A\x02\0\0\0\0\0", 25));
+    Session t;
+    ASSERT_EQ(openMemory(t, file), 0);
+    EXPECT_EQ(CBX_fileType(t), 0u);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+}
+
+TEST(StoreFile, BareBlockWithoutHeader)
+{
+    Session s;
+    buildGoldenTree(s.root());
+    std::string bare = saveMemory(s, nullptr, 16);
+    EXPECT_EQ(bare, readFile(kGolden).substr(19));
+    Session t;
+    ASSERT_EQ(openMemory(t, bare, 16), 0);
+    EXPECT_EQ(CBX_fileType(t), 0u);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+    // A subtree saves on its own.
+    std::string sub = saveMemory(s, CBX_getItem(s.root(), 120, 1), 16);
+    EXPECT_EQ(sub, std::string("\x0C\0\0\0\x82\0\x01\0\0\0\x02\0\0\0\0\0", 16));
+}
+
+TEST(StoreFile, FileKindsByTheirFirstBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string head;
+        int32_t code;
+        uint32_t kind;
+    } cases[] = {
+        { "lower case magic", "calbrin v1.00 FILE\x1A", 0, 0 },
+        { "ini file", "VORK INI FILE and more text", 2, 7 },
+        { "display file", "JX36 V1.01 DISPLAY ", 2, 5 },
+        { "setup image", std::string("VX99 V1.00 FILE\x1A" "abc", 19), 2, 10 },
+        { "anything else", std::string(100, '\x5A'), 2, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        std::string file = c.head;
+        if (c.code == 0)
+            file += std::string("\x02\0\0\0\0\0", 6);
+        EXPECT_EQ(openMemory(s, file), c.code);
+        EXPECT_EQ(CBX_fileType(s), c.kind);
+    }
+}
+
+TEST(StoreFile, BadInputGivesCodesAndKeepsTheSession)
+{
+    std::string golden = readFile(kGolden);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int32_t code;
+    };
+    std::vector<Case> cases = {
+        { "shorter than a header", golden.substr(0, 10), 1 },
+        { "header only", golden.substr(0, 19), 1 },
+        { "cut in a child", golden.substr(0, 50), 1 },
+        { "cut before the last end mark", golden.substr(0, 64), 1 },
+        { "child count too large", golden, 1 },
+        { "duplicate value id", golden, 1 },
+        { "another kind", "VORK INI FILE\r\n[section]\r\n", 2 },
+    };
+    cases[4].bytes[25] = 0x30; // 48 children of type 120
+    cases[5].bytes[35] = 0xEA; // the end mark becomes a second vid 1002
+    cases[5].bytes[36] = 0x03;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        CBX_setUtf8(s.root(), 1002, "keep me");
+        EXPECT_EQ(openMemory(s, c.bytes), c.code);
+        EXPECT_EQ(s.error(), c.code);
+        EXPECT_EQ(text(s.root(), 1002), "keep me");
+    }
+    // Every truncation of the file fails cleanly.
+    for (size_t n = 0; n < golden.size(); ++n) {
+        Session s;
+        EXPECT_EQ(openMemory(s, golden.substr(0, n)), 1) << n;
+    }
+}
+
+TEST(StoreFile, MissingFileAndBadParameters)
+{
+    Session s;
+    EXPECT_EQ(openPath(s, scratchFolder() / "none.cbs"), 9);
+    StoreOpenParams p = pathParams(kGolden);
+    p.item = s.root();
+    EXPECT_EQ(CBX_open(s, &p), 23);
+    p.item = nullptr;
+    p.flags = 64 | 1;
+    EXPECT_EQ(CBX_open(s, &p), 23);
+    EXPECT_EQ(CBX_save(s, &p), 23);
+    p.flags = 0;
+    EXPECT_EQ(CBX_open(s, &p), 23);
+    EXPECT_EQ(CBX_save(s, &p), 23);
+}
+
+TEST(StoreFile, WidePathAndHandleTargets)
+{
+    Session s;
+    buildGoldenTree(s.root());
+    fs::path out = scratchFolder() / "wide.cbs";
+    std::string narrow = out.string();
+    std::u16string wide(narrow.begin(), narrow.end());
+    StoreOpenParams p{};
+    p.flags = 2;
+    p.target = wide.data();
+    ASSERT_EQ(CBX_save(s, &p), 0);
+    EXPECT_EQ(readFile(out), readFile(kGolden));
+    int fd = ::open(kGolden.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    Session t;
+    StoreOpenParams h{};
+    h.flags = 4;
+    h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+    EXPECT_EQ(CBX_open(t, &h), 0);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+    ::close(fd);
+}
+
+TEST(StoreFile, MemoryTargetMustHoldTheWholeFile)
+{
+    Session s;
+    buildGoldenTree(s.root());
+    StoreOpenParams p{};
+    p.flags = 8;
+    uint64_t size = CBX_saveSize(s, &p);
+    std::string buf(size, '\0');
+    p.target = buf.data();
+    p.memorySize = size - 1;
+    EXPECT_EQ(CBX_save(s, &p), 1);
+    p.memorySize = size;
+    EXPECT_EQ(CBX_save(s, &p), 0);
+    EXPECT_EQ(buf, readFile(kGolden));
+}
+
+TEST(StoreFile, EnciphereedFileRoundTrip)
+{
+    Session s;
+    buildGoldenTree(s.root());
+    fs::path path = scratchFolder() / "secret.cbs";
+    StoreOpenParams sp = pathParams(path);
+    sp.options = passOptions("secret", true, "HeaderText");
+    ASSERT_EQ(CBX_save(s, &sp), 0);
+    std::string file = readFile(path);
+    // The size asked for leaves room beyond what is written.
+    EXPECT_EQ(CBX_saveSize(s, &sp), file.size() + 7);
+    EXPECT_EQ(file.substr(0, 19), std::string("CALBRIN v1.00 encx\x1A"));
+    EXPECT_EQ(file.substr(19, 4), std::string(4, '\0'));
+    EXPECT_EQ(file.substr(23, 2), std::string("\x0A\0", 2));
+    EXPECT_EQ(file.substr(25, 10), "HeaderText");
+    EXPECT_EQ(file.substr(35, 2), std::string("\x10\0", 2));
+    // magic, reserved, text, random bytes, check byte, root block, checksum
+    EXPECT_EQ(file.size(), 19u + 4 + 2 + 10 + 2 + 16 + 1 + 46 + 4);
+    EXPECT_EQ(file.find("doc"), std::string::npos);
+
+    Session t;
+    EXPECT_EQ(openWithPass(t, file, "secret"), 0);
+    EXPECT_EQ(CBX_fileType(t), 21u);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+    // Saved again with the session's own key, the file comes back byte for byte.
+    fs::path again = scratchFolder() / "again.cbs";
+    ASSERT_EQ(savePath(t, again), 0);
+    EXPECT_EQ(readFile(again), file);
+
+    EXPECT_EQ(openWithPass(t, file, "wrong"), 24);
+    EXPECT_EQ(openWithPass(t, file, nullptr), 23);
+    EXPECT_EQ(openWithPass(t, file, ""), 23);
+    for (size_t i = 0; i < file.size(); ++i) {
+        std::string damaged = file;
+        damaged[i] ^= 0x01;
+        Session u;
+        int32_t rc = openWithPass(u, damaged, "secret");
+        if (i < 19)
+            EXPECT_EQ(rc, 2) << i;
+        else
+            EXPECT_NE(rc, 0) << i;
+    }
+    for (size_t i = 43 + 10; i < file.size(); ++i) {
+        std::string damaged = file;
+        damaged[i] ^= 0x40;
+        Session u;
+        EXPECT_EQ(openWithPass(u, damaged, "secret"), 24) << i;
+    }
+}
+
+TEST(StoreFile, EncipherOptionNeedsAPassPhrase)
+{
+    Session s;
+    StoreOption opt{ 3, 1, nullptr };
+    StoreOptionList list{ 1, &opt };
+    StoreOpenParams p{};
+    std::string buf(1000, '\0');
+    p.flags = 8;
+    p.target = buf.data();
+    p.memorySize = buf.size();
+    p.options = &list;
+    EXPECT_EQ(CBX_save(s, &p), 23);
+    // A plain save chosen explicitly also asks for the pass phrase.
+    opt.value = 0;
+    EXPECT_EQ(CBX_save(s, &p), 23);
+}
+
+TEST(StoreFile, FailedSaveLeavesTheOldFile)
+{
+    fs::path dir = scratchFolder();
+    fs::path target = dir / "doc.cbs";
+    writeFile(target, readFile(kGolden));
+    Session s;
+    bigTree(s, 200, 3000);
+    int step = 1;
+    for (;; ++step) {
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        int32_t rc = savePath(s, target);
+        platform::files::fault::reset();
+        if (rc == 0)
+            break;
+        SCOPED_TRACE(step);
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(s.error(), 1);
+        EXPECT_EQ(readFile(target), readFile(kGolden));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        ASSERT_LT(step, 100);
+    }
+    EXPECT_GE(step, 3);
+    Session t;
+    ASSERT_EQ(openPath(t, target), 0);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+}
+
+TEST(StoreFile, FailedSaveOntoAttachedFileKeepsSessionReadable)
+{
+    fs::path target = scratchFolder() / "attached.cbs";
+    std::string blob;
+    {
+        Session s;
+        blob = bigTree(s, 50, 2000);
+        ASSERT_EQ(savePath(s, target), 0);
+    }
+    std::string before = readFile(target);
+    Session s;
+    ASSERT_EQ(openPath(s, target, 32), 0);
+    CBX_setUtf8(s.root(), 1002, "changed");
+    for (int step = 1; step < 100; ++step) {
+        platform::files::fault::failAt(step);
+        int32_t rc = savePath(s, target);
+        platform::files::fault::reset();
+        if (rc == 0)
+            break;
+        EXPECT_EQ(readFile(target), before);
+        EXPECT_TRUE(CBX_isStreamed(s));
+        EXPECT_EQ(CBX_getValueSize(CBX_getItem(s.root(), 120, 7), 4000), blob.size());
+    }
+    EXPECT_TRUE(CBX_isStreamed(s));
+    StoreItem* item = CBX_getItem(s.root(), 120, 7);
+    std::string value = bytes(item, 4000);
+    EXPECT_EQ(value.substr(1), blob.substr(1));
+    EXPECT_EQ(value[0], 'h');
+    Session t;
+    ASSERT_EQ(openPath(t, target), 0);
+    EXPECT_EQ(text(t.root(), 1002), "changed");
+}
+
+TEST(StoreFile, KilledSaveNeverLeavesAHalfFile)
+{
+    fs::path target = scratchFolder() / "killed.cbs";
+    std::string oldBytes = readFile(kGolden);
+    writeFile(target, oldBytes);
+    std::string newBytes;
+    {
+        Session s;
+        bigTree(s, 3000, 3000);
+        newBytes = saveMemory(s);
+    }
+    std::mt19937 rng(7);
+    for (int round = 0; round < 8; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Session s;
+            bigTree(s, 3000, 3000);
+            for (;;)
+                savePath(s, target);
+        }
+        usleep(2000 + rng() % 60000);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::string now = readFile(target);
+        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ", size " << now.size();
+        Session t;
+        EXPECT_EQ(openPath(t, target), 0);
+    }
+}
+
+TEST(StoreFile, SubtreeSaveOntoOwnFileKeepsValuesOutsideIt)
+{
+    fs::path target = scratchFolder() / "subtree.cbs";
+    std::string blob;
+    {
+        Session s;
+        blob = bigTree(s, 4, 500);
+        ASSERT_EQ(savePath(s, target), 0);
+    }
+    Session s;
+    ASSERT_EQ(openPath(s, target, 32), 0);
+    StoreItem* keep = CBX_getItem(s.root(), 120, 2);
+    ASSERT_EQ(savePath(s, target, CBX_getItem(s.root(), 120, 0)), 0);
+    std::string value = bytes(keep, 4000);
+    EXPECT_EQ(value.substr(1), blob.substr(1));
+    EXPECT_EQ(value[0], 'c');
+}

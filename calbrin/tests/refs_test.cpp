@@ -1,0 +1,219 @@
+// Find, references, the reference map, holders of a value, the integrity check and bookmarks.
+#include "calbrin/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace storetest;
+
+namespace {
+
+StoreItem* child(StoreItem* parent, uint32_t tid, const char* utf8Name = nullptr, const char* ansiName = nullptr)
+{
+    CBX_appendItems(parent, tid, 1);
+    StoreItem* item = CBX_getItem(parent, tid, 0xFFFFFFFF);
+    if (utf8Name)
+        CBX_setUtf8(item, 1002, utf8Name);
+    if (ansiName)
+        CBX_setValue(item, 1002, ansiName, 0);
+    return item;
+}
+
+} // namespace
+
+TEST(StoreFind, ShallowFindComparesTextsUpToTheirZero)
+{
+    Session s;
+    StoreItem* root = s.root();
+    child(root, 120, "zzz");
+    StoreItem* utf = child(root, 120, "abc");
+    EXPECT_EQ(CBX_findShallow(root, 120, 1002, "abc"), utf);
+    Session t;
+    child(t.root(), 120, "zzz");
+    StoreItem* ansi = child(t.root(), 120, nullptr, "abc");
+    EXPECT_EQ(CBX_findShallow(t.root(), 120, 1002, "abc"), ansi);
+    EXPECT_EQ(CBX_findShallow(t.root(), 120, 1002, "ab"), nullptr);
+    EXPECT_EQ(CBX_findShallow(t.root(), 121, 1002, "abc"), nullptr);
+}
+
+TEST(StoreFind, Utf8FindConvertsAnsiNames)
+{
+    Session s;
+    StoreItem* ansi = child(s.root(), 120, nullptr, "caf\xE9");
+    EXPECT_EQ(CBX_findShallowUtf8(s.root(), 120, 1002, "caf\xC3\xA9"), ansi);
+    EXPECT_EQ(CBX_findShallow(s.root(), 120, 1002, "caf\xC3\xA9"), nullptr);
+    EXPECT_EQ(CBX_findShallowUtf16(s.root(), 120, 1002, u"caf\u00e9"), ansi);
+    EXPECT_EQ(CBX_findUtf16(s.root(), 120, 1002, u"caf\u00e9"), ansi);
+}
+
+TEST(StoreFind, DeepFindPrefersDirectChildren)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* holder = child(root, 110, "holder");
+    StoreItem* grandchild = child(holder, 120, "k");
+    EXPECT_EQ(CBX_find(root, 120, 1002, "k"), grandchild);
+    StoreItem* direct = child(root, 120, "k");
+    EXPECT_EQ(CBX_find(root, 120, 1002, "k"), direct);
+    EXPECT_EQ(CBX_findUtf8(root, 120, 1002, "k"), direct);
+}
+
+TEST(StoreFind, VidZeroTakesFirstChildAndNumbersCompareBytes)
+{
+    Session s;
+    StoreItem* first = child(s.root(), 120);
+    StoreItem* second = child(s.root(), 120);
+    setU32(second, 10000, 77);
+    EXPECT_EQ(CBX_findShallow(s.root(), 120, 0, nullptr), first);
+    uint32_t key = 77;
+    EXPECT_EQ(CBX_findShallow(s.root(), 120, 10000, &key), second);
+    EXPECT_EQ(s.error(), 0);
+    EXPECT_TRUE(CBX_isQuickFind(100));
+    EXPECT_TRUE(CBX_isQuickFind(189));
+    EXPECT_FALSE(CBX_isQuickFind(106));
+    EXPECT_FALSE(CBX_isQuickFind(112));
+}
+
+TEST(StoreReferences, CreateResolveAndRename)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* y = child(root, 101, "gain");
+    StoreItem* x = child(root, 107, "out");
+    StoreItem* ref = CBX_createReference(x, 1, 1002, y);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(CBX_getItemCount(x, 112), 1u);
+    EXPECT_EQ(bytes(ref, 1052), std::string("\x01\0", 2));
+    EXPECT_EQ(bytes(ref, 1024), std::string("\x65\0", 2));
+    EXPECT_EQ(text(ref, 1002), "gain");
+    EXPECT_EQ(CBX_getReferenceVid(x, 1), 1002u);
+    EXPECT_EQ(CBX_getReference(x, 1), y);
+
+    CBX_setUtf8(y, 1002, "gain2");
+    EXPECT_EQ(CBX_getReference(x, 1), nullptr);
+    EXPECT_EQ(s.error(), 11);
+    CBX_setUtf8(y, 1002, "gain");
+    uint16_t count = 0;
+    EXPECT_EQ(CBX_checkRefdValueUtf8(y, 1002, &count, "renamed"), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(text(ref, 1002), "renamed");
+    EXPECT_EQ(CBX_getReference(x, 1), y);
+
+    // A second reference of the same number replaces the first.
+    ASSERT_NE(CBX_createReference(x, 1, 1002, y), nullptr);
+    EXPECT_EQ(CBX_getItemCount(x, 112), 1u);
+    EXPECT_EQ(CBX_removeReference(x, 7), 10);
+    EXPECT_EQ(CBX_getReferenceVid(x, 7), 0u);
+    EXPECT_EQ(s.error(), 11);
+    EXPECT_EQ(CBX_createReference(x, 2, 1005, y), nullptr);
+    EXPECT_EQ(s.error(), 7);
+    EXPECT_EQ(CBX_removeReference(x, 1), 0);
+    EXPECT_EQ(CBX_getItemCount(x, 112), 0u);
+}
+
+TEST(StoreReferences, HoldersAreListedInDocumentOrder)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* y = child(root, 101, "gain");
+    StoreItem* a = child(root, 107, "a");
+    StoreItem* b = child(root, 107, "b");
+    CBX_createReference(a, 1, 1002, y);
+    CBX_createReference(b, 1, 1002, y);
+    StoreItem* found[1] = {};
+    int32_t count = 0;
+    EXPECT_EQ(CBX_getRefdValue(y, 1002, found, 1, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(found[0], a);
+    uint16_t n = 0;
+    EXPECT_EQ(CBX_checkRefdValue(y, 1002, &n, nullptr), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(CBX_checkRefdValue(y, 1005, &n, nullptr), 7);
+}
+
+TEST(StoreReferences, MapCachesUntilSomethingChanges)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(StoreItem* root, StoreItem* y);
+        bool stillFound;
+    } cases[] = {
+        { "nothing", [](StoreItem*, StoreItem*) {}, true },
+        { "rename target", [](StoreItem*, StoreItem* y) { CBX_setUtf8(y, 1002, "other"); }, false },
+        { "delete target type", [](StoreItem*, StoreItem* y) { CBX_deleteItems(CBX_getParent(y), 101); }, false },
+        { "delete target", [](StoreItem*, StoreItem* y) { CBX_deleteItem(y); }, false },
+        { "delete target's parent", [](StoreItem* root, StoreItem*) { CBX_deleteItems(root, 110); }, false },
+        { "retype target", [](StoreItem*, StoreItem* y) { CBX_changeTid(y, 102); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        CBX_enableReferenceMap(s, 1);
+        StoreItem* root = s.root();
+        StoreItem* folder = child(root, 110, "folder");
+        StoreItem* y = child(folder, 101, "gain");
+        child(folder, 101, "spare");
+        StoreItem* x = child(root, 107, "out");
+        CBX_createReference(x, 1, 1002, y);
+        ASSERT_EQ(CBX_getReference(x, 1), y);
+        ASSERT_EQ(CBX_getReference(x, 1), y);
+        c.change(root, y);
+        StoreItem* again = CBX_getReference(x, 1);
+        if (c.stillFound)
+            EXPECT_EQ(again, y);
+        else
+            EXPECT_EQ(again, nullptr);
+    }
+}
+
+TEST(StoreReferences, SubReferenceSearchesFromFirstTarget)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* table = child(root, 110, "table");
+    StoreItem* entry = child(table, 130, "row");
+    StoreItem* x = child(root, 107, "out");
+    StoreItem* ref = CBX_createReference(x, 1, 1002, table);
+    ASSERT_NE(ref, nullptr);
+    CBX_appendItems(ref, 140, 1);
+    StoreItem* step = CBX_getItem(ref, 140, 0);
+    setU16(step, 8000, 130);
+    CBX_setUtf8(step, 1002, "row");
+    EXPECT_EQ(CBX_getReference(x, 1), entry);
+    CBX_setUtf8(step, 1002, "none");
+    EXPECT_EQ(CBX_getReference(x, 1), nullptr);
+    EXPECT_EQ(s.error(), 11);
+}
+
+TEST(StoreReferences, IntegrityCheck)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* y = child(root, 101, "gain");
+    StoreItem* x = child(root, 107, "out");
+    CBX_createReference(x, 1, 1002, y);
+    int32_t count = -1;
+    EXPECT_EQ(CBX_checkIntegrity(s, &count), 0);
+    EXPECT_EQ(count, 1);
+    CBX_deleteItem(y);
+    EXPECT_EQ(CBX_checkIntegrity(s, &count), 11);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(StoreBookmarks, NumbersAreNeverReused)
+{
+    Session s;
+    CBX_appendItems(s.root(), 120, 2);
+    StoreItem* a = CBX_getItem(s.root(), 120, 0);
+    StoreItem* b = CBX_getItem(s.root(), 120, 1);
+    EXPECT_EQ(CBX_createBookmark(a), 1);
+    EXPECT_EQ(CBX_createBookmark(b), 2);
+    EXPECT_EQ(CBX_removeBookmark(s, 2), 0);
+    EXPECT_EQ(CBX_createBookmark(b), 3);
+    EXPECT_EQ(CBX_getBookmark(s, 2), nullptr);
+    EXPECT_EQ(CBX_removeBookmark(s, 2), 13);
+    EXPECT_EQ(CBX_getBookmark(s, 1), a);
+    CBX_deleteItem(a);
+    EXPECT_EQ(CBX_getBookmark(s, 1), nullptr);
+    EXPECT_EQ(CBX_removeBookmark(s, 1), 0);
+}

@@ -1,0 +1,258 @@
+// The item tree: navigation, appending, deleting, moving, retyping and copying.
+#include "calbrin/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace storetest;
+
+namespace {
+
+std::vector<uint16_t> types(StoreItem* item)
+{
+    std::vector<uint16_t> out(CBX_getTypeList(item, nullptr, 0));
+    CBX_getTypeList(item, out.data(), static_cast<uint32_t>(out.size()));
+    return out;
+}
+
+// Names the children of one type by their VID_NAME texts.
+std::string names(StoreItem* item, uint32_t tid)
+{
+    std::string out;
+    for (uint32_t i = 0; i < CBX_getItemCount(item, tid); ++i)
+        out += text(CBX_getItem(item, tid, i), 1002);
+    return out;
+}
+
+StoreItem* named(StoreItem* parent, uint32_t tid, const char* name)
+{
+    CBX_appendItems(parent, tid, 1);
+    StoreItem* item = CBX_getItem(parent, tid, 0xFFFFFFFF);
+    CBX_setUtf8(item, 1002, name);
+    return item;
+}
+
+} // namespace
+
+TEST(StoreTree, AppendKeepsGroupOrderAndCounts)
+{
+    Session s;
+    StoreItem* root = s.root();
+    EXPECT_EQ(CBX_appendItems(root, 120, 2), 0);
+    EXPECT_EQ(CBX_appendItems(root, 110, 1), 0);
+    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 120, 110 }));
+    EXPECT_EQ(CBX_getItemCount(root, 120), 2u);
+    EXPECT_EQ(CBX_getItemCount(root, 110), 1u);
+    EXPECT_EQ(CBX_getItemCount(root, 999), 0u);
+    StoreItem* second = CBX_getItem(root, 120, 1);
+    int32_t index = -5;
+    EXPECT_EQ(CBX_getTid(second, &index), 120u);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(CBX_getParent(second), root);
+}
+
+TEST(StoreTree, IndexPastEndGivesLastChild)
+{
+    Session s;
+    StoreItem* root = s.root();
+    named(root, 120, "a");
+    named(root, 120, "b");
+    StoreItem* c = named(root, 120, "c");
+    EXPECT_EQ(CBX_getItem(root, 120, 5), c);
+    EXPECT_EQ(CBX_getItem(root, 121, 0), nullptr);
+}
+
+TEST(StoreTree, EmptyGroupIsListedButHasNoChild)
+{
+    Session s;
+    StoreItem* root = s.root();
+    EXPECT_EQ(CBX_appendItems(root, 120, 0), 0);
+    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 120 }));
+    EXPECT_EQ(CBX_getItemCount(root, 120), 0u);
+    EXPECT_EQ(CBX_getItem(root, 120, 0), nullptr);
+    // Saved with a count of 0 and read back the same.
+    std::string file = saveMemory(s);
+    Session t;
+    ASSERT_EQ(openMemory(t, file), 0);
+    EXPECT_EQ(types(t.root()), (std::vector<uint16_t>{ 120 }));
+}
+
+TEST(StoreTree, RefusesIdsThatCannotBeSavedAsTypes)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t tid;
+        int32_t code;
+    } cases[] = {
+        { "zero", 0, 23 },       { "first value id", 1000, 23 }, { "last value id", 13999, 23 },
+        { "above 16 bits", 70000, 23 }, { "low type", 999, 0 },     { "high type", 14000, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        EXPECT_EQ(CBX_appendItems(s.root(), c.tid, 1), c.code);
+        EXPECT_EQ(s.error(), c.code);
+    }
+}
+
+TEST(StoreTree, GroupCannotPassItsSixteenBitCount)
+{
+    Session s;
+    EXPECT_EQ(CBX_appendItems(s.root(), 120, 65535), 0);
+    EXPECT_EQ(CBX_appendItems(s.root(), 120, 1), 12);
+    EXPECT_EQ(CBX_getItemCount(s.root(), 120), 65535u);
+}
+
+TEST(StoreTree, DeleteItemsAndTypes)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* only = named(root, 120, "x");
+    named(root, 110, "y");
+    EXPECT_EQ(CBX_deleteItem(only), 0);
+    EXPECT_EQ(s.error(), 0);
+    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 110 }));
+    EXPECT_EQ(CBX_deleteItems(root, 120), 5);
+    EXPECT_EQ(CBX_deleteItems(root, 110), 0);
+    EXPECT_TRUE(types(root).empty());
+    // The root cannot be deleted: result 0, last error 5.
+    EXPECT_EQ(CBX_deleteItem(root), 0);
+    EXPECT_EQ(s.error(), 5);
+}
+
+TEST(StoreTree, MoveItemRotatesInsideItsGroup)
+{
+    struct Case
+    {
+        const char* name;
+        int which;
+        uint32_t to;
+        int32_t code;
+        const char* order;
+    } cases[] = {
+        { "last to front", 2, 0, 0, "cab" },
+        { "first to back", 0, 2, 0, "bca" },
+        { "middle to back", 1, 2, 0, "acb" },
+        { "same place", 1, 1, 0, "abc" },
+        { "past the end", 0, 3, 12, "abc" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        StoreItem* items[3] = { named(s.root(), 120, "a"), named(s.root(), 120, "b"), named(s.root(), 120, "c") };
+        EXPECT_EQ(CBX_moveItem(items[c.which], c.to), c.code);
+        EXPECT_EQ(names(s.root(), 120), c.order);
+    }
+    Session s;
+    EXPECT_EQ(CBX_moveItem(s.root(), 0), 5);
+}
+
+TEST(StoreTree, ChangeTidMovesToEndOfOtherGroup)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* x = named(root, 120, "x");
+    named(root, 121, "p");
+    EXPECT_EQ(CBX_changeTid(x, 121), 0);
+    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 121 }));
+    EXPECT_EQ(names(root, 121), "px");
+    EXPECT_EQ(CBX_getTid(x, nullptr), 121u);
+    EXPECT_EQ(CBX_changeTid(x, 121), 0);
+    EXPECT_EQ(CBX_changeTid(root, 130), 0);
+    EXPECT_EQ(CBX_getTid(root, nullptr), 0u);
+    // The tree still saves and reads back the same.
+    std::string file = saveMemory(s);
+    Session t;
+    ASSERT_EQ(openMemory(t, file), 0);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+}
+
+TEST(StoreTree, CopyItemAppendsDeepCopy)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* x = named(root, 120, "x");
+    StoreItem* sub = named(x, 130, "sub");
+    setU32(sub, 10000, 42);
+    StoreItem* y = named(root, 110, "y");
+    named(y, 120, "y1");
+    named(y, 120, "y2");
+    StoreItem* copy = CBX_copyItem(x, y);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CBX_getItem(y, 120, 2), copy);
+    EXPECT_EQ(CBX_getTreeHash(copy), CBX_getTreeHash(x));
+    EXPECT_EQ(names(copy, 130), "sub");
+    EXPECT_EQ(CBX_getItemCount(x, 130), 1u);
+}
+
+TEST(StoreTree, CopyIntoOwnSubtreeUsesSnapshot)
+{
+    Session s;
+    StoreItem* x = named(s.root(), 120, "x");
+    StoreItem* child = named(x, 130, "c");
+    uint64_t before = CBX_getTreeHash(x);
+    StoreItem* copy = CBX_copyItem(x, child);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CBX_getParent(copy), child);
+    EXPECT_EQ(CBX_getTreeHash(copy), before);
+    // Copying the root into an item copies values and children into that item.
+    Session r;
+    setU32(r.root(), 10000, 7);
+    StoreItem* a = named(r.root(), 120, "a");
+    EXPECT_EQ(CBX_copyItem(r.root(), a), a);
+    EXPECT_EQ(CBX_getItemCount(a, 120), 1u);
+    EXPECT_EQ(bytes(a, 10000), std::string("\x07\0\0\0", 4));
+}
+
+TEST(StoreTree, CopyContentsAddsAfterExistingChildren)
+{
+    Session s;
+    StoreItem* src = named(s.root(), 120, "src");
+    named(src, 130, "a");
+    named(src, 130, "b");
+    StoreItem* dst = named(s.root(), 120, "dst");
+    named(dst, 130, "z");
+    EXPECT_EQ(CBX_copyContents(src, dst), 0);
+    EXPECT_EQ(names(dst, 130), "zab");
+    EXPECT_EQ(text(dst, 1002), "src");
+}
+
+TEST(StoreTree, CopyAcrossSessions)
+{
+    Session a, b;
+    StoreItem* x = named(a.root(), 120, "x");
+    named(x, 130, "inner");
+    StoreItem* copy = CBX_copyItem(x, b.root());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CBX_getItemSession(copy), b.get());
+    EXPECT_EQ(CBX_getTreeHash(copy), CBX_getTreeHash(x));
+}
+
+TEST(StoreTree, SaveSizeFollowsEveryChange)
+{
+    Session s;
+    StoreOpenParams p{};
+    p.flags = 8;
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(CBX_saveSize(s, &p), saveMemory(s).size());
+    };
+    check("empty");
+    StoreItem* x = named(s.root(), 120, "x");
+    check("append");
+    named(x, 130, "c");
+    CBX_appendItems(x, 131, 3);
+    check("nested");
+    CBX_setUtf8(x, 1002, "a longer name");
+    check("rename");
+    CBX_deleteItem(CBX_getItem(x, 131, 1));
+    check("delete one");
+    CBX_changeTid(CBX_getItem(x, 130, 0), 131);
+    check("retype");
+    CBX_copyItem(x, s.root());
+    check("copy");
+    CBX_deleteItems(s.root(), 120);
+    check("delete type");
+}

@@ -1,0 +1,223 @@
+// Values: the value id table, stored forms, texts in both encodings, raw data, copies and comparisons.
+#include "calbrin/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace storetest;
+
+TEST(StoreValues, VidClassesAndSizes)
+{
+    struct Case
+    {
+        uint32_t vid;
+        int32_t cls;
+        uint32_t sizeFor9;
+    } cases[] = {
+        { 999, 0, 0 },   { 1169, 0, 0 },  { 1499, 0, 0 },  { 14000, 0, 0 }, { 1000, 6, 8 },  { 1500, 6, 8 },
+        { 1002, 7, 10 }, { 1151, 7, 10 }, { 1155, 7, 10 }, { 3999, 7, 10 }, { 1135, 8, 11 }, { 4000, 8, 11 },
+        { 6000, 2, 1 },  { 8000, 3, 2 },  { 10000, 4, 4 }, { 12000, 5, 8 }, { 1005, 5, 8 },  { 1063, 9, 9 },
+        { 1028, 10, 3 }, { 1003, 11, 5 }, { 1113, 1, 1 },  { 1024, 3, 2 },  { 1066, 4, 4 },  { 1168, 4, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vid);
+        EXPECT_EQ(CBX_vidType(c.vid), c.cls);
+        EXPECT_EQ(CBX_vidSize(c.vid, 9), c.sizeFor9);
+        EXPECT_EQ(CBX_isVariableSize(c.vid), c.cls == 7);
+        EXPECT_EQ(CBX_isLongVariableSize(c.vid), c.cls == 8);
+    }
+}
+
+TEST(StoreValues, Utf8TextRoundTrip)
+{
+    Session s;
+    StoreItem* root = s.root();
+    EXPECT_EQ(CBX_setUtf8(root, 1002, "abc"), 0);
+    EXPECT_EQ(CBX_getValueSize(root, 1002), 5u);
+    EXPECT_EQ(bytes(root, 1002), std::string("abc\0\x03", 5));
+    char buf[16];
+    EXPECT_EQ(CBX_getUtf8(root, 1002, buf, sizeof buf), 4u);
+    EXPECT_STREQ(buf, "abc");
+    char16_t wide[16];
+    EXPECT_EQ(CBX_getUtf16(root, 1002, wide, 16), 4u);
+    EXPECT_EQ(std::u16string(wide), u"abc");
+    const auto* stored = static_cast<const uint8_t*>(CBX_getValuePtr(root, 1002));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored[0], 5);
+}
+
+TEST(StoreValues, AnsiTextIsConvertedOnRead)
+{
+    Session s;
+    StoreItem* root = s.root();
+    EXPECT_EQ(CBX_setValue(root, 1002, "abc", 0), 0);
+    EXPECT_EQ(CBX_getValueSize(root, 1002), 4u);
+    char buf[16];
+    EXPECT_EQ(CBX_getUtf8(root, 1002, buf, sizeof buf), 4u);
+    // Windows-1252 letters become UTF-8 and UTF-16.
+    CBX_setValue(root, 1004, "\xE9t\xE9 \x80", 0);
+    EXPECT_EQ(text(root, 1004), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+    char16_t wide[16];
+    EXPECT_EQ(CBX_getUtf16(root, 1004, wide, 16), 6u);
+    EXPECT_EQ(std::u16string(wide), u"\u00e9t\u00e9 \u20ac");
+}
+
+TEST(StoreValues, LongTextsAreCut)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t vid;
+        size_t length;
+        int32_t code;
+        uint32_t size;
+    } cases[] = {
+        { "short text fits", 1002, 253, 0, 255 },
+        { "short text cut", 1002, 300, 16, 255 },
+        { "long text fits", 4000, 300, 0, 302 },
+        { "long text cut", 4000, 70000, 16, 65535 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        std::string t(c.length, 'q');
+        EXPECT_EQ(CBX_setUtf8(s.root(), c.vid, t.c_str()), c.code);
+        EXPECT_EQ(s.error(), c.code);
+        EXPECT_EQ(CBX_getValueSize(s.root(), c.vid), c.size);
+        std::u16string w(c.length, u'q');
+        EXPECT_EQ(CBX_setUtf16(s.root(), c.vid, w.c_str()), c.code);
+        EXPECT_EQ(CBX_getValueSize(s.root(), c.vid), c.size);
+    }
+}
+
+TEST(StoreValues, UnpairedSurrogateCountsAsEmpty)
+{
+    Session s;
+    const char16_t bad[] = { u'a', 0xD800, u'b', 0 };
+    EXPECT_EQ(CBX_setUtf16(s.root(), 1002, bad), 0);
+    EXPECT_EQ(CBX_getValueSize(s.root(), 1002), 2u);
+    EXPECT_EQ(text(s.root(), 1002), "");
+}
+
+TEST(StoreValues, FixedSizesIgnoreTheLength)
+{
+    Session s;
+    const char data[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    EXPECT_EQ(CBX_setValue(s.root(), 1028, data, 4), 0);
+    EXPECT_EQ(bytes(s.root(), 1028), std::string(data, 3));
+    EXPECT_EQ(CBX_setValue(s.root(), 1005, data, 1), 0);
+    EXPECT_EQ(CBX_getValueSize(s.root(), 1005), 8u);
+    // Ids that are no value ids cannot be stored: the file would read them as types.
+    EXPECT_EQ(CBX_setValue(s.root(), 1200, data, 4), 23);
+    EXPECT_EQ(CBX_setValue(s.root(), 500, data, 4), 23);
+}
+
+TEST(StoreValues, GetValueErrors)
+{
+    Session s;
+    StoreItem* root = s.root();
+    setU32(root, 10000, 0x01020304);
+    char buf[4] = { 'x', 'x', 'x', 'x' };
+    EXPECT_EQ(CBX_getValue(root, 10000, buf, 3), 4u);
+    EXPECT_EQ(s.error(), 21);
+    EXPECT_EQ(std::string(buf, 4), "xxxx");
+    EXPECT_EQ(CBX_getValue(root, 10001, buf, 4), 0u);
+    EXPECT_EQ(s.error(), 7);
+    EXPECT_EQ(CBX_getValuePtr(root, 10001), nullptr);
+    EXPECT_EQ(s.error(), 7);
+    EXPECT_EQ(CBX_valueHandle(root, 10001), nullptr);
+    EXPECT_EQ(s.error(), 7);
+    EXPECT_NE(CBX_valueHandle(root, 10000), nullptr);
+    EXPECT_EQ(s.error(), 0);
+    EXPECT_EQ(CBX_deleteValue(root, 10001), 7);
+    EXPECT_EQ(CBX_getValueList(root, nullptr, 0), 1u);
+    EXPECT_EQ(s.error(), 21);
+}
+
+TEST(StoreValues, RawDataBlock)
+{
+    Session s;
+    StoreItem* root = s.root();
+    const char block[10] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    StoreDataDescriptor d{ 8, 10, block, nullptr, nullptr };
+    EXPECT_EQ(CBX_insertData(root, &d, 0), 0);
+    EXPECT_EQ(CBX_getValueSize(root, 1066), 4u);
+    EXPECT_EQ(bytes(root, 1066), std::string("\x0A\0\0\0", 4));
+    EXPECT_EQ(bytes(root, 1063), std::string(block, 10));
+    // The size and the block change together; a lone size change is refused.
+    setU32(root, 1066, 12);
+    EXPECT_EQ(s.error(), 23);
+    EXPECT_EQ(CBX_deleteValue(root, 1066), 23);
+    StoreDataDescriptor none{ 0, 10, block, nullptr, nullptr };
+    EXPECT_EQ(CBX_insertData(root, &none, 0), 11);
+    EXPECT_EQ(CBX_allocData(root, 20), 0);
+    EXPECT_EQ(CBX_getValueSize(root, 1063), 20u);
+    // Setting the block directly keeps its size value in step, so the file reads back.
+    Session t;
+    EXPECT_EQ(CBX_setValue(t.root(), 1063, "hello", 5), 0);
+    EXPECT_EQ(bytes(t.root(), 1066), std::string("\x05\0\0\0", 4));
+    Session u;
+    ASSERT_EQ(openMemory(u, saveMemory(t)), 0);
+    EXPECT_EQ(bytes(u.root(), 1063), "hello");
+}
+
+TEST(StoreValues, RawDataWithoutSizeValue)
+{
+    // A file may hold VID_DATA without VID_DATA_SIZE: its size is then unknown.
+    std::string file("CALBRIN v1.00 file\x1A", 19);
+    file += std::string("\x06\0\0\0" "\x27\x04" "\0\0", 8); // vid 1063 with length 0, end
+    Session s;
+    ASSERT_EQ(openMemory(s, file), 0);
+    EXPECT_EQ(CBX_getValueSize(s.root(), 1063), 0u);
+    EXPECT_EQ(s.error(), 16);
+}
+
+TEST(StoreValues, ExternalFileData)
+{
+    auto dir = std::filesystem::temp_directory_path() / "calbrin_external";
+    std::filesystem::create_directories(dir);
+    auto path = dir / "blob.bin";
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        fputs("0123456789ABCDEF", f);
+        fclose(f);
+    }
+    Session s;
+    StoreDataDescriptor d{ 1, 6, path.c_str(), nullptr, nullptr };
+    EXPECT_EQ(CBX_insertData(s.root(), &d, 4), 0);
+    EXPECT_EQ(CBX_getValuePtr(s.root(), 1063), nullptr);
+    EXPECT_EQ(s.error(), 0);
+    EXPECT_EQ(bytes(s.root(), 1063), "456789");
+    // Saving copies the referenced bytes into the store file.
+    Session t;
+    ASSERT_EQ(openMemory(t, saveMemory(s)), 0);
+    EXPECT_EQ(bytes(t.root(), 1063), "456789");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StoreValues, CopyAndCompare)
+{
+    Session s;
+    StoreItem* root = s.root();
+    CBX_appendItems(root, 120, 3);
+    StoreItem* a = CBX_getItem(root, 120, 0);
+    StoreItem* b = CBX_getItem(root, 120, 1);
+    StoreItem* c = CBX_getItem(root, 120, 2);
+    CBX_setUtf8(a, 1002, "abc");
+    setU32(a, 10000, 5);
+    setU32(b, 10000, 5);
+    CBX_setUtf8(b, 1002, "abc");
+    EXPECT_TRUE(CBX_areValuesEqual(a, b));
+    EXPECT_TRUE(CBX_isValueEqual(1002, a, b));
+    setU16(b, 8000, 1);
+    EXPECT_FALSE(CBX_areValuesEqual(a, b));
+    EXPECT_FALSE(CBX_areValuesEqual(b, a));
+    CBX_setValue(c, 1002, "abc", 0);
+    EXPECT_FALSE(CBX_isValueEqual(1002, a, c)); // UTF-8 and ANSI forms differ
+    EXPECT_FALSE(CBX_isValueEqual(1005, a, b));
+    EXPECT_EQ(CBX_copyValue(1002, a, c), 0);
+    EXPECT_TRUE(CBX_isValueEqual(1002, a, c));
+    EXPECT_EQ(CBX_copyValue(1005, a, c), 7);
+    EXPECT_EQ(CBX_lastError(s), 7);
+    EXPECT_EQ(CBX_copyValues(b, c), 0);
+    EXPECT_EQ(CBX_getValueList(c, nullptr, 0), 3u);
+}
