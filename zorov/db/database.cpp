@@ -283,10 +283,9 @@ void SigbaseDatabase::Clear()
 SigbaseDatabase& SigbaseDatabase::CreateDatabase(const char* path)
 {
     if (path) {
+        // The manager that finds the object in its own cache turns that hold back (AssignDatabase).
         if (SigbaseDatabase* found = ListFindDb(path)) {
             ++found->mRefCount;
-            if (found->mCacheCount > 0)
-                --found->mCacheCount;
             return *found;
         }
     }
@@ -421,10 +420,9 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         sLastDbError->Set(30, 0, sig_db_error_text(30, 0, nullptr));
         return kSigbaseNotWritten;
     }
-    char empty[] = "";
     int result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList,
-        mCategoryList, mFilter, mComment, mUserData ? mUserData : empty, mSignalTypeList, mValueTableList,
-        mWriteExtendedMultiplexing);
+        mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment, mUserData ? mUserData : "",
+        mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u);
     if (result != 0)
         return kSigbaseNotWritten;
     Commit();

@@ -57,3 +57,11 @@ bool VMultiplexorPredicate::operator()(const sigblk* signal, const SigbaseManage
 {
     return SigbaseManager::SignalIsMultiplexor(signal);
 }
+
+// The instances that the library exports for its named iterators.
+template class SigbaseIterator<const c>;
+template class SigbaseIterator<rxblk>;
+template class SigbaseIterator<const rxblk>;
+template class SigbaseIterator<siglistblk>;
+template class SigbaseIterator<const siglistblk>;
+template class SigbaseIterator<const DbListNode>;

@@ -4,6 +4,7 @@
 #include "zorov/core/attribute_enum.h"
 #include "zorov/core/check.h"
 #include "zorov/core/dbc_reader.h"
+#include "zorov/core/dbc_writer.h"
 #include "zorov/core/errors.h"
 #include "zorov/core/heap.h"
 #include "zorov/core/list_copy.h"
@@ -12,14 +13,6 @@
 #include "zorov/core/symbols.h"
 
 #include <string>
-
-#if __has_include("zorov/core/dbc_writer.h")
-#include "zorov/core/dbc_writer.h"
-#else
-int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
-    attr_def* defs, attr* dbValues, cat* categories, filter_t filter, char* comment, char* userData, sigtype* types,
-    valtable* tables, bool writeExtendedMultiplexing);
-#endif
 
 namespace zorov_db {
 

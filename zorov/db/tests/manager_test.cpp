@@ -1,0 +1,304 @@
+// Opening, sharing, caching, naming and re-reading databases through the read manager.
+#include "zorov/db/manager.h"
+#include "zorov/db/write_manager.h"
+
+#include "test_access.h"
+
+#include "zorov/core/dbc_reader.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Access = SigbaseDatabaseTestAccess;
+
+namespace {
+
+const std::string kShared = std::string(QOR_SHARED_TESTDATA) + "/dbc/";
+
+class ManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { folder = qor::testing::scratchFolder(); }
+
+    std::string small(const std::string& file = "small.dbc")
+    {
+        return dbtest::writeText(folder / file, dbtest::kSmallDbc);
+    }
+
+    fs::path folder;
+    SigbaseManager first { static_cast<void*>(nullptr) };
+    SigbaseManager second { static_cast<void*>(nullptr) };
+};
+
+TEST_F(ManagerTest, OpensARealFileAndSharesItBetweenManagers)
+{
+    const std::string path = kShared + "cantools/motohawk.dbc";
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &a, 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+    EXPECT_STREQ(a, "motohawk");
+    ASSERT_EQ(second.OpenDatabase(path.c_str(), &b, 0), kSigbaseOk);
+    SigbaseDatabase& shared = dbtest::db(first, a);
+    EXPECT_EQ(&shared, &dbtest::db(second, b));
+    EXPECT_EQ(Access::refCount(shared), 2);
+    EXPECT_NE(first.GetMessage("ExampleMessage", a), nullptr);
+
+    const char* again = nullptr;
+    EXPECT_EQ(first.OpenDatabase(path.c_str(), &again, "Other", 0), kSigbaseAlreadyOpen);
+    EXPECT_EQ(again, a);
+
+    second.CloseDatabase(b, false);
+    EXPECT_EQ(Access::refCount(shared), 1);
+}
+
+TEST_F(ManagerTest, AChangedFileIsADifferentDatabase)
+{
+    const std::string path = small();
+    const char* a = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &a, 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+    SigbaseDatabase* before = &dbtest::db(first, a);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+    const char* b = nullptr;
+    ASSERT_EQ(second.OpenDatabase(path.c_str(), &b, 0), kSigbaseOk);
+    EXPECT_NE(&dbtest::db(second, b), before);
+    EXPECT_EQ(Access::refCount(*before), 1);
+}
+
+TEST_F(ManagerTest, RelativeAndAbsolutePathsAreOneDatabase)
+{
+    const std::string path = small();
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    const char* a = nullptr;
+    const char* b = nullptr;
+    EXPECT_EQ(first.OpenDatabase("small.dbc", &a, 0), kSigbaseOk);
+    EXPECT_EQ(second.OpenDatabase(path.c_str(), &b, 0), kSigbaseOk);
+    const char* again = nullptr;
+    EXPECT_EQ(first.OpenDatabase((folder.string() + "/./small.dbc").c_str(), &again, 0), kSigbaseAlreadyOpen);
+    EXPECT_EQ(again, a);
+    fs::current_path(saved);
+    EXPECT_EQ(&dbtest::db(first, a), &dbtest::db(second, b));
+}
+
+TEST_F(ManagerTest, OpenErrors)
+{
+    const std::string path = small();
+    const std::string bad = dbtest::writeText(folder / "bad.dbc", "VERSION \"\"\nBO_ garbage garbage garbage\n");
+    const char* out = nullptr;
+    struct Case
+    {
+        const char* label;
+        std::string path;
+        const char* name;
+        SigbaseError result;
+    };
+    const Case cases[] = {
+        { "missing file", (folder / "missing.dbc").string(), nullptr, kSigbaseFileMissing },
+        { "illegal name", path, "1abc", kSigbaseInvalidName },
+        { "syntax error", bad, nullptr, kSigbaseFailed },
+        { "LIN file", dbtest::writeText(folder / "x.ldf", "LIN_description_file;"), nullptr, kSigbaseFailed },
+        { "NCF file", dbtest::writeText(folder / "x.ncf", "node_capability_file;"), nullptr, kSigbaseFailed },
+        { "FIBEX file", dbtest::writeText(folder / "x.xml", "<x/>"), nullptr, kSigbaseFailed },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        platform::ui::ScriptedUi ui;
+        EXPECT_EQ(first.OpenDatabase(row.path.c_str(), &out, row.name, 0), row.result);
+        EXPECT_EQ(first.DatabaseCount(), 0u);
+        if (row.path != path && row.result == kSigbaseFailed) {
+            EXPECT_EQ(Access::find(row.path.c_str()), nullptr);
+            EXPECT_NE(first.GetInfoStringLastDBError(), nullptr);
+        }
+    }
+}
+
+TEST_F(ManagerTest, NamesArePointersThatTheManagerHandedOut)
+{
+    const std::string path = small();
+    const char* name = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &name, "Net", 0), kSigbaseOk);
+    std::string copy = "Net";
+    EXPECT_FALSE(first.IsDatabaseName(copy.c_str()));
+    EXPECT_EQ(first.Status(), kSigbaseNoDatabase);
+    EXPECT_EQ(first.GetUniqueDatabaseName(copy.c_str()), name);
+    EXPECT_TRUE(first.IsDatabaseName(name));
+    EXPECT_EQ(first.GetDBInterfaceType(name), 1);
+    EXPECT_EQ(first.GetDBInterfaceType(copy.c_str()), 0);
+
+    const char* renamed = nullptr;
+    EXPECT_EQ(first.SetDatabaseName(name, &renamed, "1x"), kSigbaseInvalidName);
+    EXPECT_EQ(first.SetDatabaseName(name, &renamed, "Net"), kSigbaseOk);
+    EXPECT_EQ(renamed, name);
+    EXPECT_EQ(first.SetDatabaseName(name, &renamed, "Body"), kSigbaseOk);
+    EXPECT_STREQ(renamed, "Body");
+    EXPECT_TRUE(first.IsDatabaseName(renamed));
+    EXPECT_EQ(first.OpenDatabase(small("other.dbc").c_str(), &name, "Body", 0), kSigbaseNameUsed);
+}
+
+TEST_F(ManagerTest, PrioritiesOrderTheList)
+{
+    const char* a = nullptr;
+    const char* b = nullptr;
+    const char* c = nullptr;
+    const char* d = nullptr;
+    ASSERT_EQ(first.OpenDatabase(small("a.dbc").c_str(), &a, 1), kSigbaseOk);
+    ASSERT_EQ(first.OpenDatabase(small("b.dbc").c_str(), &b, "Named", 5), kSigbaseOk);
+    ASSERT_EQ(first.OpenDatabase(small("c.dbc").c_str(), &c, 5), kSigbaseOk);
+    ASSERT_EQ(first.OpenDatabase(small("d.dbc").c_str(), &d, 5), kSigbaseOk);
+    EXPECT_EQ(first.GetPriority(b), 0u);
+    std::vector<std::string> order;
+    for (auto it = first.GetDatabaseNameIterator(); it; ++it)
+        order.push_back(*it);
+    EXPECT_EQ(order, (std::vector<std::string> { "c", "d", "a", "Named" }));
+}
+
+TEST_F(ManagerTest, DefaultNames)
+{
+    struct Case
+    {
+        const char* label;
+        const char* file;
+        const char* extra;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "digit and space", "1 ab-cd.dbc", "", "__abcd" },
+        { "DBName value", "net.dbc",
+            "BA_DEF_  \"DBName\" STRING ;\nBA_DEF_DEF_  \"DBName\" \"\";\nBA_ \"DBName\" \"Power-Train 2\";\n",
+            "PowerTrain2" },
+        { "DBName default", "net2.dbc", "BA_DEF_  \"DBName\" STRING ;\nBA_DEF_DEF_  \"DBName\" \"9Body\";\n",
+            "_Body" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        const std::string path = dbtest::writeText(folder / row.file, std::string(dbtest::kSmallDbc) + row.extra);
+        SigbaseManager manager(static_cast<void*>(nullptr));
+        const char* name = nullptr;
+        ASSERT_EQ(manager.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk) << manager.GetInfoStringLastDBError();
+        EXPECT_STREQ(name, row.name);
+        char small[10];
+        EXPECT_EQ(manager.GetDefaultDatabaseName(name, small, sizeof small), std::strcmp(row.extra, "") != 0
+                && std::strlen(row.name) < sizeof small);
+    }
+}
+
+TEST_F(ManagerTest, UsedDefaultNameLeavesNothingBehind)
+{
+    const std::string one = small();
+    fs::create_directories(folder / "sub");
+    const std::string two = small("sub/small.dbc");
+    const char* name = nullptr;
+    ASSERT_EQ(first.OpenDatabase(one.c_str(), &name, 0), kSigbaseOk);
+    EXPECT_EQ(first.OpenDatabase(two.c_str(), &name, 0), kSigbaseNameUsed);
+    EXPECT_EQ(first.DatabaseCount(), 1u);
+    EXPECT_EQ(Access::find(two.c_str()), nullptr);
+}
+
+TEST_F(ManagerTest, DatabaseNameReadsOnceAndCaches)
+{
+    const std::string path = small();
+    char buffer[256];
+    ASSERT_NE(first.GetDatabaseName(path.c_str(), buffer, sizeof buffer), nullptr);
+    EXPECT_STREQ(buffer, "small");
+    SigbaseDatabase* cached = Access::find(path.c_str());
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(Access::refCount(*cached), 0);
+    EXPECT_EQ(Access::cacheCount(*cached), 1);
+
+    const char* name = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk);
+    EXPECT_EQ(&dbtest::db(first, name), cached);
+    EXPECT_EQ(Access::cacheCount(*cached), 0);
+    first.CloseDatabase(name, true);
+    EXPECT_EQ(Access::find(path.c_str()), cached);
+    first.FlushDatabaseCache();
+    EXPECT_EQ(Access::find(path.c_str()), nullptr);
+
+    EXPECT_EQ(first.GetDatabaseName((folder / "missing.dbc").c_str(), buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(first.Status(), kSigbaseNoDatabase);
+}
+
+TEST_F(ManagerTest, CacheOfOneManagerSurvivesAnotherManagersClose)
+{
+    const std::string path = small();
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &a, 0), kSigbaseOk);
+    SigbaseDatabase* database = &dbtest::db(first, a);
+    first.CloseDatabase(a, true);
+    ASSERT_EQ(second.OpenDatabase(path.c_str(), &b, 0), kSigbaseOk);
+    EXPECT_EQ(&dbtest::db(second, b), database);
+    second.CloseDatabase(b, false);
+    EXPECT_EQ(Access::find(path.c_str()), database);
+    first.FlushDatabaseCache();
+    EXPECT_EQ(Access::find(path.c_str()), nullptr);
+}
+
+TEST_F(ManagerTest, ReopenReportsTheLastFailure)
+{
+    const std::string gone = small("gone.dbc");
+    const std::string kept = small("kept.dbc");
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(first.OpenDatabase(gone.c_str(), &a, 0), kSigbaseOk);
+    ASSERT_EQ(first.OpenDatabase(kept.c_str(), &b, 0), kSigbaseOk);
+    fs::remove(gone);
+    EXPECT_EQ(first.ReopenDatabase(nullptr), kSigbaseFileMissing);
+    EXPECT_EQ(first.ReopenDatabase(b), kSigbaseOk);
+    EXPECT_NE(first.GetNode("Engine", b), nullptr);
+    std::string copy = "kept";
+    EXPECT_EQ(first.ReopenDatabase(copy.c_str()), kSigbaseFailed);
+}
+
+TEST_F(ManagerTest, MemoryTextsCompareByExactText)
+{
+    const std::string source = sig_db_register_memory_text(dbtest::kSmallDbc);
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(first.OpenDatabase(source.c_str(), &a, "Mem", 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+    ASSERT_EQ(second.OpenDatabase(source.c_str(), &b, "Mem", 0), kSigbaseOk);
+    EXPECT_EQ(&dbtest::db(first, a), &dbtest::db(second, b));
+    EXPECT_EQ(first.OpenDatabase(source.c_str(), &b, "Again", 0), kSigbaseAlreadyOpen);
+    EXPECT_NE(first.GetNode("Gateway", a), nullptr);
+    sig_db_unregister_memory_text(source);
+}
+
+TEST_F(ManagerTest, FlexRayBusDropsTheCanView)
+{
+    const std::string path = dbtest::writeText(folder / "flex.dbc",
+        std::string(dbtest::kSmallDbc)
+            + "BA_DEF_  \"BusType\" STRING ;\nBA_DEF_DEF_  \"BusType\" \"\";\nBA_ \"BusType\" \"FlexRay\";\n");
+    const char* name = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+    SigbaseDatabase& database = dbtest::db(first, name);
+    EXPECT_EQ(Access::messages(database), nullptr);
+    EXPECT_EQ(Access::nodes(database), nullptr);
+    EXPECT_EQ(Access::values(database), nullptr);
+    EXPECT_NE(Access::definitions(database), nullptr);
+}
+
+TEST_F(ManagerTest, ShortenedNamesRefuseTheWrite)
+{
+    const std::string longName(40, 'N');
+    const std::string text = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Engine\n\nVAL_TABLE_ " + longName
+        + " 1 \"On\" 0 \"Off\" ;\n\n";
+    const std::string path = dbtest::writeText(folder / "long.dbc", text);
+    SigbaseWriteManager writer(static_cast<void*>(nullptr));
+    const char* name = nullptr;
+    ASSERT_EQ(writer.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk) << writer.GetInfoStringLastDBError();
+    EXPECT_TRUE(writer.SymbolsShortenedOnRead(name));
+    EXPECT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseNotWritten);
+    EXPECT_EQ(SigbaseManager::GetLastDbError()->GetErrorCode(), 30);
+    EXPECT_EQ(qor::testing::readFile(path), text);
+}
+
+} // namespace

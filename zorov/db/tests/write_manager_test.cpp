@@ -1,0 +1,426 @@
+// Creating, changing and writing databases through the write manager.
+#include "zorov/db/write_manager.h"
+
+#include "zorov/db/lock.h"
+#include "zorov/db/notify.h"
+
+#include "test_access.h"
+
+#include "platform/files/atomic_save.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WriteManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qor::testing::scratchFolder();
+        path = (folder / "net.dbc").string();
+        ASSERT_EQ(manager.CreateDatabase("Net", &name, path.c_str()), kSigbaseOk);
+    }
+
+    symblk* node(const char* text)
+    {
+        symblk* record = manager.CreateNode(name, 1000);
+        SigbaseWriteManager::SetName(*record, text);
+        return record;
+    }
+
+    fs::path folder;
+    std::string path;
+    SigbaseWriteManager manager { static_cast<void*>(nullptr) };
+    const char* name = nullptr;
+};
+
+TEST_F(WriteManagerTest, CreateDatabaseResults)
+{
+    EXPECT_EQ(name, manager.GetUniqueDatabaseName("Net"));
+    EXPECT_STREQ(manager.GetDatabasePath(name), path.c_str());
+    EXPECT_EQ(manager.GetPriority(name), 0u);
+
+    std::string existing = dbtest::writeText(folder / "exists.dbc", "VERSION \"\"\n");
+    struct Case
+    {
+        const char* label;
+        std::string dbName;
+        std::string path;
+        bool withPath;
+        SigbaseError result;
+    };
+    const Case cases[] = {
+        { "existing file", "Other", existing, true, kSigbaseTargetExists },
+        { "name in use", "Net", (folder / "fresh.dbc").string(), true, kSigbaseNameUsed },
+        { "name starts with digit", "1Net", (folder / "fresh.dbc").string(), true, kSigbaseInvalidName },
+        { "name of 33 characters", std::string(33, 'n'), (folder / "fresh.dbc").string(), true, kSigbaseInvalidName },
+        { "no path", "NoPath", "", false, kSigbaseFailed },
+        { "LIN kind", "Lin", (folder / "net.ldf").string(), true, kSigbaseFailed },
+        { "NCF kind", "Ncf", (folder / "node.NCF").string(), true, kSigbaseFailed },
+        { "FlexRay kind", "Flex", (folder / "cluster.xml").string(), true, kSigbaseFailed },
+        { "upper-case extension", "Upper", (folder / "UPPER.DBC").string(), true, kSigbaseOk },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        const char* out = nullptr;
+        EXPECT_EQ(manager.CreateDatabase(row.dbName.c_str(), &out, row.withPath ? row.path.c_str() : nullptr),
+            row.result);
+        if (row.result == kSigbaseOk) {
+            EXPECT_EQ(out, manager.GetUniqueDatabaseName(row.dbName.c_str()));
+        } else if (row.dbName != "Net") {
+            EXPECT_EQ(manager.GetUniqueDatabaseName(row.dbName.c_str()), nullptr);
+        }
+    }
+    EXPECT_EQ(manager.DatabaseCount(), 2u);
+    EXPECT_FALSE(fs::exists(folder / "UPPER.DBC"));
+}
+
+TEST_F(WriteManagerTest, RecordsArePlacedByPosition)
+{
+    node("B");
+    symblk* first = manager.CreateNode(name, 0);
+    SigbaseWriteManager::SetName(*first, "A");
+    node("C");
+    std::vector<std::string> order;
+    for (auto it = manager.GetNodeIterator(name); it; ++it)
+        order.push_back((*it)->name);
+    EXPECT_EQ(order, (std::vector<std::string> { "A", "B", "C" }));
+    EXPECT_EQ(manager.GetNode("B", name), first->next);
+    EXPECT_EQ(manager.CreateNode("NotOpen", 0), nullptr);
+}
+
+TEST_F(WriteManagerTest, SignalsCountAndOrder)
+{
+    msgblk* message = manager.CreateMessage(name, 0);
+    ASSERT_EQ(message->signal_count, 1);
+    sigblk* a = manager.CreateSignal(*message, 0);
+    sigblk* b = manager.CreateSignal(*message, 1000);
+    sigblk* first = manager.CreateSignal(*message, 0);
+    EXPECT_EQ(message->signals, first);
+    EXPECT_EQ(first->next, a);
+    EXPECT_EQ(a->next, b);
+    EXPECT_EQ(b->message, message);
+    EXPECT_EQ(message->signal_count, 4);
+    manager.DeleteSignal(*a, *message);
+    EXPECT_EQ(first->next, b);
+}
+
+TEST_F(WriteManagerTest, ReceiversAndTransmitters)
+{
+    symblk* gateway = node("Gateway");
+    symblk* engine = node("Engine");
+    msgblk* message = manager.CreateMessage(name, 0);
+    sigblk* signal = manager.CreateSignal(*message, 0);
+
+    SigbaseWriteManager::AddReceiver(*signal, *gateway);
+    SigbaseWriteManager::AddReceiver(*signal, *engine);
+    SigbaseWriteManager::AddReceiver(*signal, *gateway);
+    EXPECT_EQ(signal->rx_count, 3);
+    SigbaseWriteManager::RemoveReceiver(*signal, *gateway);
+    EXPECT_EQ(signal->rx_count, 1);
+    ASSERT_NE(signal->receivers, nullptr);
+    EXPECT_EQ(signal->receivers->symbol, engine);
+    EXPECT_EQ(signal->receivers->next, nullptr);
+
+    SigbaseWriteManager::AddTransmitter(*message, *engine);
+    SigbaseWriteManager::AddTransmitter(*message, *gateway);
+    EXPECT_EQ(message->station, engine);
+    SigbaseWriteManager::RemoveTransmitter(*message, *engine);
+    EXPECT_EQ(message->station, gateway);
+    SigbaseWriteManager::RemoveTransmitter(*message, *gateway);
+    EXPECT_EQ(message->station, nullptr);
+    EXPECT_EQ(message->transmitters, nullptr);
+}
+
+TEST_F(WriteManagerTest, ValueDescriptions)
+{
+    msgblk* message = manager.CreateMessage(name, 0);
+    sigblk* signal = manager.CreateSignal(*message, 0);
+    SigbaseWriteManager::SetValueDescription(*signal, "Off", 1);
+    SigbaseWriteManager::SetValueDescription(*signal, "Off", 0);
+    ASSERT_NE(signal->value_list, nullptr);
+    EXPECT_EQ(signal->value_list->value, 0);
+    EXPECT_EQ(signal->value_list->next, nullptr);
+    SigbaseWriteManager::SetValueDescription(*signal, "Idle", 0);
+    EXPECT_STREQ(signal->value_list->text, "Idle");
+    EXPECT_EQ(signal->value_list->next, nullptr);
+    SigbaseWriteManager::SetValueDescription(*signal, "On", 1);
+    EXPECT_STREQ(signal->value_list->text, "On");
+    EXPECT_EQ(signal->value_list->value, 1);
+
+    platform::ui::ScriptedUi ui;
+    SigbaseWriteManager::SetValueDescription(*signal, nullptr, 2);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("description != NULL"), std::string::npos);
+}
+
+TEST_F(WriteManagerTest, AttributeValuesAndLongNames)
+{
+    symblk* engine = node("Engine");
+    sig_db_attr_value_t value {};
+    value.number = 5;
+    manager.SetAttrValue(*engine, "NoSuchAttribute", value);
+    EXPECT_EQ(engine->attrs, nullptr);
+
+    manager.CreateAttrDefinition(name, "NodeLayer", kObjNode, kDtypInt, 0, nullptr, 0, 10, nullptr, 1000);
+    manager.SetAttrValue(*engine, "NodeLayer", value);
+    ASSERT_NE(engine->attrs, nullptr);
+    EXPECT_EQ(engine->attrs->value.number, 5);
+    value.number = 7;
+    manager.SetAttrValue(*engine, "NodeLayer", value);
+    EXPECT_EQ(engine->attrs->value.number, 7);
+    EXPECT_EQ(engine->attrs->next, nullptr);
+
+    attr_def* longName = manager.CreateAttrDefinition(name, "SystemNodeLongSymbol", kObjNode, kDtypString, 0, "",
+        0, 0, nullptr, 1000);
+    ASSERT_NE(longName, nullptr);
+    EXPECT_EQ(dbtest::db(manager, name).PredefinedAttributes().NodeLongNameAttr(), longName);
+    std::string longText(40, 'L');
+    sig_db_attr_value_t text {};
+    text.text = longText.data();
+    manager.SetAttrValue(*engine, "SystemNodeLongSymbol", text);
+    EXPECT_EQ(engine->name, longText);
+    EXPECT_NE(engine->attrs->value.text, longText.data());
+    manager.ResetAttrValue(*engine, "SystemNodeLongSymbol");
+    EXPECT_EQ(engine->name, nullptr);
+    EXPECT_EQ(engine->attrs->def->dtyp, kDtypInt);
+
+    manager.CreateAttrDefinition(name, "BusType", kObjDatabase, kDtypString, 0, "", 0, 0, nullptr, 1000);
+    char can[] = "CAN";
+    text.text = can;
+    manager.SetAttrValue(name, "BusType", text);
+    ASSERT_NE(SigbaseDatabaseTestAccess::values(dbtest::db(manager, name)), nullptr);
+    EXPECT_STREQ(SigbaseDatabaseTestAccess::values(dbtest::db(manager, name))->value.text, "CAN");
+    manager.ResetAttrValue(name, "BusType");
+    EXPECT_EQ(SigbaseDatabaseTestAccess::values(dbtest::db(manager, name)), nullptr);
+}
+
+TEST_F(WriteManagerTest, RenamingADefinitionToALongNameRenamesNodes)
+{
+    symblk* engine = node("Engine");
+    manager.CreateAttrDefinition(name, "LongLabel", kObjNode, kDtypString, 0, "", 0, 0, nullptr, 1000);
+    char label[] = "EngineControlUnitWithAVeryLongDescriptiveName";
+    sig_db_attr_value_t text {};
+    text.text = label;
+    manager.SetAttrValue(*engine, "LongLabel", text);
+    EXPECT_STREQ(engine->name, "Engine");
+    attr_def* def = manager.GetAttrDefinition("LongLabel", name);
+    manager.RenameAttrDefinition(*def, "SystemNodeLongSymbol", nullptr);
+    EXPECT_STREQ(engine->name, label);
+    manager.RenameAttrDefinition(*def, "Plain", name);
+    EXPECT_STREQ(engine->name, label);
+    EXPECT_EQ(dbtest::db(manager, name).PredefinedAttributes().NodeLongNameAttr(), nullptr);
+}
+
+TEST_F(WriteManagerTest, FilterEntries)
+{
+    symblk* engine = node("Engine");
+    manager.AddFilterNode(*engine, name);
+    manager.AddFilterNode(SigbaseNoneFilterNode(), name);
+    manager.AddFilterNode(*engine, name);
+    int count = 0;
+    for (auto it = manager.GetFilterNodeIterator(name); it; ++it)
+        ++count;
+    EXPECT_EQ(count, 3);
+    manager.RemoveFilterNode(*engine, name);
+    auto it = manager.GetFilterNodeIterator(name);
+    ASSERT_TRUE(it);
+    EXPECT_STREQ(it.GetNode()->name, "None");
+    EXPECT_FALSE(++it);
+    manager.RemoveFilterNode(SigbaseNoneFilterNode(), name);
+    EXPECT_FALSE(manager.GetFilterNodeIterator(name));
+}
+
+TEST_F(WriteManagerTest, DeleteFindsTheHoldingDatabase)
+{
+    const char* other = nullptr;
+    ASSERT_EQ(manager.CreateDatabase("Other", &other, (folder / "other.dbc").string().c_str()), kSigbaseOk);
+    msgblk* message = manager.CreateMessage(other, 0);
+    manager.CreateMessage(name, 0);
+    manager.DeleteMessage(*message, nullptr);
+    EXPECT_FALSE(manager.GetMessageIterator(other));
+    EXPECT_TRUE(manager.GetMessageIterator(name));
+
+    symblk* engine = node("Engine");
+    manager.DeleteNode(*engine, nullptr);
+    EXPECT_EQ(manager.GetNode("Engine", name), engine);
+    manager.DeleteNode(*engine, name);
+    EXPECT_EQ(manager.GetNode("Engine", name), nullptr);
+}
+
+TEST_F(WriteManagerTest, WriteMissingDatabaseAndDmpTarget)
+{
+    std::string copy = "Net";
+    EXPECT_EQ(manager.WriteDatabase(copy.c_str(), nullptr), kSigbaseNotWritten);
+    EXPECT_EQ(manager.WriteDatabase(name, "DMP::1"), kSigbaseFileMissing);
+    EXPECT_FALSE(fs::exists("DMP::1"));
+}
+
+TEST_F(WriteManagerTest, WriteAllReportsTheFirstFailureAndWritesTheRest)
+{
+    const char* second = nullptr;
+    const char* third = nullptr;
+    std::string secondPath = (folder / "second.dbc").string();
+    std::string thirdPath = (folder / "third.dbc").string();
+    ASSERT_EQ(manager.CreateDatabase("Second", &second, secondPath.c_str()), kSigbaseOk);
+    ASSERT_EQ(manager.CreateDatabase("Third", &third, thirdPath.c_str()), kSigbaseOk);
+    node("Engine");
+    dbtest::writeText(secondPath, "old");
+    fs::permissions(secondPath, fs::perms::owner_read);
+    EXPECT_EQ(manager.WriteDatabase(nullptr, nullptr), kSigbaseWriteProtected);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(thirdPath));
+    EXPECT_EQ(qor::testing::readFile(secondPath), "old");
+}
+
+TEST_F(WriteManagerTest, ForeignLockRefusesTheWrite)
+{
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    node("Engine");
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    const char* readName = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(path.c_str(), &readName, 0), kSigbaseOk);
+    ASSERT_TRUE(reader.LockDatabase(readName, "Editing in the reader"));
+
+    platform::ui::ScriptedUi ui;
+    EXPECT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseLocked);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Database access refused!\nEditing in the reader");
+    EXPECT_EQ(ui.boxes()[0].caption, "ZOROV.DLL");
+    EXPECT_FALSE(manager.LockDatabase(name, "mine"));
+    reader.UnlockDatabase(readName);
+    EXPECT_TRUE(manager.LockDatabase(name, "mine"));
+    EXPECT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+}
+
+TEST_F(WriteManagerTest, WrittenDatabaseReadsBack)
+{
+    symblk* engine = node("Engine");
+    node("Gateway");
+    msgblk* message = manager.CreateMessage(name, 0);
+    SigbaseWriteManager::SetName(*message, "EngineData");
+    message->id = 100;
+    message->dlc = 8;
+    message->station = engine;
+    sigblk* speed = manager.CreateSignal(*message, 0);
+    SigbaseWriteManager::SetName(*speed, "Speed");
+    speed->length = 16;
+    SigbaseWriteManager::SetComment(*message, "Engine values");
+
+    std::vector<SigbaseNotification> posted;
+    int id = SigbaseAddNotificationCallback([&](const SigbaseNotification& n) { posted.push_back(n); });
+    EXPECT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    SigbaseRemoveNotificationCallback(id);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted[0].target, SigbaseNotification::Target::Broadcast);
+    EXPECT_EQ(posted[0].firstParam, 0u);
+    EXPECT_EQ(posted[0].secondParam, nullptr);
+
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    const char* readName = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(path.c_str(), &readName, 0), kSigbaseOk);
+    const msgblk* read = reader.GetMessage("EngineData", readName);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->id, 100u);
+    EXPECT_EQ(read->dlc, 8);
+    ASSERT_NE(read->station, nullptr);
+    EXPECT_STREQ(read->station->name, "Engine");
+    EXPECT_STREQ(read->comment, "Engine values");
+    ASSERT_NE(reader.GetSignal(*read, "Speed"), nullptr);
+    EXPECT_EQ(reader.GetSignal(*read, "Speed")->length, 16);
+    EXPECT_NE(reader.GetNode("Gateway", readName), nullptr);
+}
+
+TEST_F(WriteManagerTest, FailedSavesLeaveTheOldFile)
+{
+    node("Engine");
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    const std::string before = qor::testing::readFile(path);
+    node("Gateway");
+    bool succeeded = false;
+    for (int step = 1; step < 50 && !succeeded; ++step) {
+        SCOPED_TRACE(step);
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        SigbaseError result = manager.WriteDatabase(name, nullptr);
+        platform::files::fault::reset();
+        if (result == kSigbaseOk) {
+            succeeded = true;
+            break;
+        }
+        EXPECT_EQ(result, kSigbaseNotWritten);
+        EXPECT_EQ(qor::testing::readFile(path), before);
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path().filename());
+        EXPECT_EQ(files, std::vector<fs::path> { "net.dbc" });
+    }
+    EXPECT_TRUE(succeeded);
+    EXPECT_NE(qor::testing::readFile(path).find("Gateway"), std::string::npos);
+}
+
+TEST_F(WriteManagerTest, CommitCopiesIntoTheSharedFileObjectAndNotifiesHolders)
+{
+    node("Engine");
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    manager.CloseDatabase(name, false);
+
+    SigbaseManager reader(static_cast<void*>(reinterpret_cast<void*>(0x77)));
+    const char* readName = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(path.c_str(), &readName, 0), kSigbaseOk);
+    SigbaseWriteManager writer(static_cast<void*>(reinterpret_cast<void*>(0x42)));
+    const char* writeName = nullptr;
+    ASSERT_EQ(writer.OpenDatabase(path.c_str(), &writeName, 0), kSigbaseOk);
+    EXPECT_EQ(&dbtest::db(reader, readName), &dbtest::db(writer, writeName));
+
+    std::vector<SigbaseNotification> posted;
+    int id = SigbaseAddNotificationCallback([&](const SigbaseNotification& n) { posted.push_back(n); });
+    writer.CommitDatabase(writeName);
+    SigbaseRemoveNotificationCallback(id);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].target, SigbaseNotification::Target::Broadcast);
+    EXPECT_EQ(posted[1].target, SigbaseNotification::Target::Thread);
+    EXPECT_EQ(posted[1].threadId, reinterpret_cast<void*>(0x42));
+    EXPECT_EQ(posted[1].secondParam, writeName);
+    EXPECT_EQ(posted[2].threadId, reinterpret_cast<void*>(0x77));
+    EXPECT_EQ(posted[2].firstParam, 0x42u);
+    EXPECT_EQ(posted[2].secondParam, readName);
+}
+
+TEST_F(WriteManagerTest, SecondWriteManagerCannotOpenTheSameFile)
+{
+    node("Engine");
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    manager.CloseDatabase(name, false);
+    SigbaseWriteManager first(static_cast<void*>(nullptr));
+    SigbaseWriteManager second(static_cast<void*>(nullptr));
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    const char* out = nullptr;
+    EXPECT_EQ(first.OpenDatabase(path.c_str(), &out, 0), kSigbaseOk);
+    EXPECT_EQ(second.OpenDatabase(path.c_str(), &out, 0), kSigbaseOpenForWrite);
+    EXPECT_EQ(reader.OpenDatabase(path.c_str(), &out, 0), kSigbaseOk);
+}
+
+TEST_F(WriteManagerTest, ClearDatabaseEmptiesEveryList)
+{
+    node("Engine");
+    manager.CreateMessage(name, 0);
+    manager.CreateAttrDefinition(name, "SystemNodeLongSymbol", kObjNode, kDtypString, 0, "", 0, 0, nullptr, 0);
+    manager.ClearDatabase(name);
+    EXPECT_FALSE(manager.GetNodeIterator(name));
+    EXPECT_FALSE(manager.GetMessageIterator(name));
+    EXPECT_FALSE(manager.GetAttrDefIterator(name));
+    EXPECT_EQ(dbtest::db(manager, name).PredefinedAttributes().NodeLongNameAttr(), nullptr);
+}
+
+} // namespace

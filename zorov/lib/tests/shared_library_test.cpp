@@ -1,0 +1,52 @@
+// The shared library: its exports and a create, write and read cycle through it.
+#include "zorov/core/symbols.h"
+#include "zorov/db/library.h"
+#include "zorov/db/write_manager.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+TEST(SharedLibrary, ExportsThePlainFunctions)
+{
+    for (const char* symbol : { "sig_db_set_symbol_length", "ZOROVGetModuleParameters" }) {
+        SCOPED_TRACE(symbol);
+        EXPECT_NE(dlsym(RTLD_DEFAULT, symbol), nullptr);
+    }
+    Dl_info info {};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&SigbaseVerifyDatabaseName), &info), 0);
+    EXPECT_NE(std::string(info.dli_fname).find("libSgbmsprvo.so"), std::string::npos);
+}
+
+TEST(SharedLibrary, LoadedLibraryHasItsPlaceholders)
+{
+    EXPECT_FALSE(SigbaseLibraryUnloading());
+    EXPECT_STREQ(SigbaseNoneFilterNode().name, "None");
+    EXPECT_STREQ(SigbaseNoneSubsignal().name, "None");
+}
+
+TEST(SharedLibrary, CreateWriteAndReadBack)
+{
+    const std::string path = (qor::testing::scratchFolder() / "lib.dbc").string();
+    {
+        SigbaseWriteManager writer(static_cast<void*>(nullptr));
+        const char* name = nullptr;
+        ASSERT_EQ(writer.CreateDatabase("Lib", &name, path.c_str()), kSigbaseOk);
+        symblk* node = writer.CreateNode(name, 0);
+        SigbaseWriteManager::SetName(*node, "Engine");
+        ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
+    }
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    const char* name = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk);
+    EXPECT_STREQ(name, "lib");
+    EXPECT_NE(reader.GetNode("Engine", name), nullptr);
+}
+
+} // namespace
