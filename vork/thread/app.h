@@ -1,0 +1,116 @@
+// The core application base: a wxApp with cross-thread delivery of argument-less signals to the
+// GUI thread, event listeners, focus, activation and exit signals, and the theme number.
+#pragma once
+
+#include "vork/base/string.h"
+#include "vork/signals/signal.h"
+#include "vork/thread/mutex.h"
+
+#include <wx/app.h>
+
+#include <atomic>
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <vector>
+
+class wxWindow;
+
+namespace vork {
+class Settings;
+}
+
+namespace vork::gui::wx {
+
+class App;
+
+/// The one application object; set by its constructor and never reset.
+extern App* theApp;
+
+/// Process-wide signal emitted once when the system colours change.
+Signal<>& systemColoursChanged();
+
+class App : public wxApp
+{
+public:
+    /// An event listener; fn returns -1 to take no decision, any other value is the filter's answer.
+    struct ListenerEntry
+    {
+        void* object;
+        int (*fn)(void* object, wxEvent& event);
+        friend bool operator==(const ListenerEntry&, const ListenerEntry&) = default;
+    };
+
+    App();
+    /// Entries still queued are dropped without being emitted.
+    ~App() override;
+
+    /// Any thread: queues a weak reference to signal and asks the GUI thread to emit it; a signal
+    /// that has died by then is skipped. Returns non-zero when the request was posted.
+    int postToMainThread(const std::shared_ptr<SignalImpl<>>& signal);
+
+    /// Puts the listener at the front (after removing equal entries); the newest is asked first.
+    void addListener(const ListenerEntry& entry);
+    /// Removes every equal entry.
+    void removeListener(const ListenerEntry& entry);
+
+    Signal<>& exitSignal() noexcept { return exit_; }
+    /// Emitted with (window that lost focus, window that gained focus); either may be null.
+    Signal<wxWindow*, wxWindow*>& focusChangedSignal() noexcept { return focusChanged_; }
+    /// Emitted with whether the application became active.
+    Signal<bool>& activateSignal() noexcept { return activate_; }
+    wxWindow* focusWindow() const noexcept { return focusWindow_; }
+    wxWindow* previousFocusWindow() const noexcept { return previousFocusWindow_; }
+
+    /// 0 default theme, 1 dark; any non-zero value counts as themed.
+    int theme() const noexcept { return theme_; }
+    void setTheme(int theme) noexcept { theme_ = theme; }
+    const String& storedVersion() const noexcept { return storedVersion_; }
+    const String& currentVersion() const noexcept { return currentVersion_; }
+
+    /// Called just before a message box is shown (e.g. to take a splash window away).
+    virtual void onBeforeMessageBox() {}
+    /// The application's settings store.
+    virtual Settings& settings() = 0;
+    /// A fresh temporary file path for prefix; throws when there is no temporary folder.
+    virtual String makeTempFileName(const String& prefix) = 0;
+    /// Version tracking hooks, called by the constructor and the destructor; nothing by default.
+    virtual void loadVersions() {}
+    virtual void storeVersion() {}
+
+    int FilterEvent(wxEvent& event) override;
+    void HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const override;
+    /// Rethrows, so exceptions leave the main loop.
+    bool OnExceptionInMainLoop() override;
+    /// Emits exitSignal, then the toolkit's OnExit. Derived OnExit must end by calling this.
+    int OnExit() override;
+
+    /// Spare queue nodes (the pool grows 64 at a time and never shrinks).
+    std::size_t spareNodeCount() const;
+
+private:
+    class SignalWindow;
+    using Node = std::weak_ptr<SignalImpl<>>;
+
+    void drain();
+    void refill();
+
+    Signal<> exit_;
+    Signal<wxWindow*, wxWindow*> focusChanged_;
+    Signal<bool> activate_;
+    wxWindow* focusWindow_ = nullptr;
+    wxWindow* previousFocusWindow_ = nullptr;
+    std::vector<ListenerEntry> listeners_;
+    std::list<Node> spare_;
+    std::list<Node> pending_;
+    std::list<Node> drainList_;
+    bool rethrowMainLoopExceptions_ = true;
+    std::atomic<int> posted_ { 0 };
+    mutable Mutex lock_;
+    std::unique_ptr<SignalWindow> signalWindow_;
+    String storedVersion_;
+    String currentVersion_;
+    int theme_ = 0;
+};
+
+} // namespace vork::gui::wx
