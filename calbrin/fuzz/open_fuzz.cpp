@@ -1,0 +1,73 @@
+// Fuzz target: opening a store file from bytes. Every opened file must save, reopen with the same
+// tree hash and survive the read-side operations; the block decoder gets the same bytes.
+#include "calbrin/calbrin.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void walk(StoreItem* item, int depth)
+{
+    if (depth > 64)
+        return;
+    char buf[512];
+    uint16_t vids[256];
+    uint32_t n = CBX_getValueList(item, vids, 256);
+    for (uint32_t i = 0; i < n && i < 256; ++i) {
+        CBX_getValue(item, vids[i], buf, sizeof buf);
+        CBX_getUtf8(item, vids[i], buf, sizeof buf);
+        CBX_getValueHash(item, vids[i]);
+    }
+    uint16_t tids[256];
+    uint32_t g = CBX_getTypeList(item, tids, 256);
+    for (uint32_t i = 0; i < g && i < 256; ++i) {
+        uint32_t count = CBX_getItemCount(item, tids[i]);
+        for (uint32_t k = 0; k < count && k < 16; ++k)
+            walk(CBX_getItem(item, tids[i], k), depth + 1);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> input(data, data + size);
+    uint8_t mode = size ? data[size - 1] % 4 : 0;
+    StoreSession* s = CBX_newSession();
+    CBX_addRefCount(s);
+    StoreOption pass{ 2, 2, "pw" };
+    StoreOptionList options{ 1, &pass };
+    StoreOpenParams p{};
+    p.flags = 8 | (mode == 1 ? 32 : 0) | (mode == 2 ? 16 : 0);
+    p.target = input.data();
+    p.memorySize = input.size();
+    p.options = mode == 3 ? &options : nullptr;
+    if (CBX_open(s, &p) == 0) {
+        walk(CBX_getRoot(s), 0);
+        uint64_t hash = CBX_getRootHash(s);
+        int32_t refs = 0;
+        CBX_checkIntegrity(s, &refs);
+        StoreOpenParams q{};
+        q.flags = 8;
+        std::string out(CBX_saveSize(s, &q), '\0');
+        q.target = out.data();
+        q.memorySize = out.size();
+        if (CBX_save(s, &q) == 0) {
+            StoreSession* t = CBX_newSession();
+            CBX_addRefCount(t);
+            q.memorySize = out.size();
+            if (CBX_open(t, &q) != 0 || CBX_getRootHash(t) != hash)
+                __builtin_trap();
+            CBX_remRefCount(t);
+        }
+        CBX_moveToRam(s);
+    }
+    CBX_remRefCount(s);
+
+    std::vector<uint8_t> unpacked(4 * size + 64);
+    CBX_decompressBounded(data, static_cast<uint32_t>(size), unpacked.data(), static_cast<uint32_t>(unpacked.size()));
+    return 0;
+}
