@@ -177,7 +177,9 @@ SigbaseDatabase::SigbaseDatabase(const char* path)
     mModifyTime = isMemoryText(path) ? 0 : SigbaseFileModifyTime(path);
     int result = readLists();
     if (result != 0) {
-        SetInfoStringLastDBError(sig_db_error_text(result, sig_db_last_error_detail().line, sig_db_last_error_detail().text));
+        const sig_db_error_detail_t& detail = sig_db_last_error_detail();
+        SetInfoStringLastDBError(sig_db_error_text(result, detail.line, detail.text));
+        sLastDbError->Set(result, detail.line, mLastErrorText);
         mDbStatus = 1;
         return;
     }

@@ -116,7 +116,12 @@ TEST_F(ManagerTest, OpenErrors)
         EXPECT_EQ(first.DatabaseCount(), 0u);
         if (row.path != path && row.result == kSigbaseFailed) {
             EXPECT_EQ(Access::find(row.path.c_str()), nullptr);
-            EXPECT_NE(first.GetInfoStringLastDBError(), nullptr);
+            ASSERT_NE(first.GetInfoStringLastDBError(), nullptr);
+        }
+        if (row.path == bad) {
+            I_last_db_error* last = SigbaseManager::GetLastDbError();
+            EXPECT_NE(last->GetErrorCode(), 0);
+            EXPECT_STREQ(last->GetInfoText(), first.GetInfoStringLastDBError());
         }
     }
 }
