@@ -1,0 +1,1932 @@
+#include "zorov/core/dbc_reader.h"
+
+#include "zorov/core/check.h"
+#include "zorov/core/errors.h"
+#include "zorov/core/heap.h"
+#include "zorov/core/internal/dbc_lexer.h"
+#include "zorov/core/internal/record_alloc.h"
+#include "zorov/core/record_functions.h"
+#include "zorov/core/symbols.h"
+#include "zorov/db/predefined_attributes.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+using namespace zorov_core;
+
+namespace {
+
+bool gExtendedMultiplexing = false;
+
+std::mutex gMemoryMutex;
+std::map<std::string, std::string, std::less<>> gMemoryTexts;
+std::uint64_t gMemoryCounter = 0;
+
+constexpr const char* kMemoryPrefix = "DMP::";
+constexpr const char* kLongNames[4] = { "SystemSignalLongSymbol", "SystemMessageLongSymbol", "SystemNodeLongSymbol",
+    "SystemEnvVarLongSymbol" };
+
+enum Section {
+    secNone,
+    secVersion,
+    secNs,
+    secBs,
+    secBu,
+    secValTable,
+    secMessage,
+    secTxBu,
+    secEv,
+    secEvData,
+    secSgType,
+    secCm,
+    secBaDef,
+    secBaDefSgType,
+    secBaDefDef,
+    secBa,
+    secVal,
+    secCatDef,
+    secCat,
+    secFilter,
+    secSigTypeRef,
+    secSigGroup,
+    secSigValType,
+    secSigTypeValType,
+    secSgMulVal,
+};
+
+Section sectionOf(int keyword)
+{
+    switch (keyword) {
+    case kwVERSION:
+        return secVersion;
+    case kwNS:
+        return secNs;
+    case kwBS:
+        return secBs;
+    case kwBU:
+        return secBu;
+    case kwVAL_TABLE:
+        return secValTable;
+    case kwBO:
+        return secMessage;
+    case kwBO_TX_BU:
+        return secTxBu;
+    case kwEV:
+        return secEv;
+    case kwEV_DATA:
+        return secEvData;
+    case kwSGTYPE:
+        return secSgType;
+    case kwCM:
+        return secCm;
+    case kwBA_DEF:
+    case kwBA_DEF_REL:
+        return secBaDef;
+    case kwBA_DEF_SGTYPE:
+        return secBaDefSgType;
+    case kwBA_DEF_DEF:
+    case kwBA_DEF_DEF_REL:
+        return secBaDefDef;
+    case kwBA:
+    case kwBA_SGTYPE:
+    case kwBA_REL:
+        return secBa;
+    case kwVAL:
+        return secVal;
+    case kwCAT_DEF:
+        return secCatDef;
+    case kwCAT:
+        return secCat;
+    case kwFILTER:
+        return secFilter;
+    case kwSIG_TYPE_REF:
+        return secSigTypeRef;
+    case kwSIG_GROUP:
+        return secSigGroup;
+    case kwSIG_VALTYPE:
+        return secSigValType;
+    case kwSIGTYPE_VALTYPE:
+        return secSigTypeValType;
+    case kwSG_MUL_VAL:
+        return secSgMulVal;
+    default:
+        return secNone;
+    }
+}
+
+// A list of records under construction, released unless handed over.
+template <typename T, void (*Free)(T*)>
+struct PendingList
+{
+    T* head = nullptr;
+    T** tail = &head;
+    std::size_t count = 0;
+
+    PendingList() = default;
+    PendingList(const PendingList&) = delete;
+    PendingList& operator=(const PendingList&) = delete;
+    ~PendingList() { Free(head); }
+    void append(T* item)
+    {
+        *tail = item;
+        tail = &item->next;
+        ++count;
+    }
+    T* release()
+    {
+        T* result = head;
+        head = nullptr;
+        tail = &head;
+        count = 0;
+        return result;
+    }
+};
+
+void freeVals(val* v)
+{
+    sig_db_free_val_list(v);
+}
+void freeRx(rxblk* r)
+{
+    sig_db_free_rx_list(r);
+}
+void freeSigs(sigblk* s)
+{
+    can_delete_siglist(s);
+}
+void freeMembers(siglistblk* s)
+{
+    sig_db_free_siglist_entries(s);
+}
+void freeRanges(muxor_val_range* r)
+{
+    sig_db_free_muxor_val_range_list(r);
+}
+
+using ValList = PendingList<val, freeVals>;
+using RxList = PendingList<rxblk, freeRx>;
+using SigList = PendingList<sigblk, freeSigs>;
+using MemberList = PendingList<siglistblk, freeMembers>;
+using RangeList = PendingList<muxor_val_range, freeRanges>;
+
+struct SizePart
+{
+    std::int64_t length;
+    std::int64_t order;
+    bool hasOrder;
+};
+
+struct AttrValue
+{
+    enum Kind { Number, Text, NameText } kind = Number;
+    double number = 0;
+    std::string text;
+};
+
+struct PendingLongName
+{
+    char** name;
+    std::string longName;
+};
+
+// Truncates toward zero and keeps the low 32 bits, as a conversion to a 32-bit integer does.
+std::int32_t toInt32(double value)
+{
+    if (!(std::fabs(value) < 9.2e18))
+        return INT32_MIN;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
+}
+
+// Reads an unsigned number with automatic base, as strtoul does; saturates at 32 bits.
+std::uint32_t parseAutoBase(const std::string& text)
+{
+    std::size_t i = 0;
+    unsigned base = 10;
+    if (text.size() > 1 && text[0] == '0') {
+        if ((text[1] == 'X' || text[1] == 'x') && text.size() > 2 && std::isxdigit(static_cast<unsigned char>(text[2]))) {
+            base = 16;
+            i = 2;
+        } else {
+            base = 8;
+            i = 1;
+        }
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        unsigned digit;
+        if (ch >= '0' && ch <= '9')
+            digit = static_cast<unsigned>(ch - '0');
+        else if (ch >= 'A' && ch <= 'F')
+            digit = static_cast<unsigned>(ch - 'A' + 10);
+        else if (ch >= 'a' && ch <= 'f')
+            digit = static_cast<unsigned>(ch - 'a' + 10);
+        else
+            break;
+        if (digit >= base)
+            break;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull)
+            value = 0xFFFFFFFFull;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+class Reader
+{
+public:
+    Reader(symblk** nodes, msgblk** messages, env_var_blk** envVars, btlblk** timings, attr_def** defs,
+        attr** dbValues, cat** categories, filter_t* filter, char** comment, char** userData, sigtype** types,
+        valtable** tables, SigbasePredefinedAttributes* predefined)
+        : mNodes(nodes)
+        , mMessages(messages)
+        , mEnvVars(envVars)
+        , mTimings(timings)
+        , mDefs(defs)
+        , mDbValues(dbValues)
+        , mCategories(categories)
+        , mFilter(filter)
+        , mComment(comment)
+        , mUserData(userData)
+        , mTypes(types)
+        , mTables(tables)
+        , mPredefined(predefined)
+    {
+        mNodeTail = tailOf(nodes);
+        mMsgTail = tailOf(messages);
+        mEvTail = tailOf(envVars);
+        mDefTail = tailOf(defs);
+        mTypeTail = tailOf(types);
+        mTableTail = tailOf(tables);
+        for (symblk* n = *nodes; n; n = n->next)
+            indexNode(n);
+        for (msgblk* m = *messages; m; m = m->next)
+            mMessageIndex.emplace(m->id, m);
+        for (env_var_blk* e = *envVars; e; e = e->next) {
+            if (e->name)
+                mEnvVarIndex.emplace(e->name, e);
+        }
+    }
+
+    Lexer& lexer() { return mLexer; }
+
+    void parse()
+    {
+        Section current = secNone;
+        while (true) {
+            Token& t = peek();
+            if (t.kind == Tok::End) {
+                if (current < secBu)
+                    syntaxError();
+                break;
+            }
+            if (t.kind != Tok::Keyword)
+                syntaxError();
+            const Section section = sectionOf(t.keyword);
+            if (section == secNone || section < current)
+                syntaxError();
+            const bool once = section == secVersion || section == secNs || section == secBs || section == secBu
+                || section == secFilter;
+            if (section == current && once)
+                syntaxError();
+            if ((current < secBs && section > secBs) || (current < secBu && section > secBu))
+                syntaxError();
+            current = section;
+            statement(t.keyword);
+        }
+        finish();
+    }
+
+private:
+    template <typename T>
+    static T** tailOf(T** head)
+    {
+        T** tail = head;
+        while (*tail)
+            tail = &(*tail)->next;
+        return tail;
+    }
+
+    // Tokens.
+    Token& peek()
+    {
+        if (!mHasLookahead) {
+            mLookahead = mLexer.next();
+            mHasLookahead = true;
+        }
+        return mLookahead;
+    }
+
+    Token take()
+    {
+        peek();
+        mHasLookahead = false;
+        return std::move(mLookahead);
+    }
+
+    [[noreturn]] void syntaxError() { mLexer.fail(kSigDbErrSyntax, "syntax error"); }
+
+    [[noreturn]] void fail(int code, const std::string& detail) { mLexer.fail(code, detail); }
+
+    [[noreturn]] void outOfMemory()
+    {
+        if (!mLexer.errorRecorded()) {
+            sig_db_set_error_detail(kSigDbErrNoMemory, 0, "", 0);
+        }
+        throw ReadFailure { kSigDbErrNoMemory };
+    }
+
+    template <typename T>
+    T* check(T* record)
+    {
+        if (!record)
+            outOfMemory();
+        return record;
+    }
+
+    char* heapText(const std::string& text) { return check(sig_db_strndup(text.data(), text.size())); }
+
+    bool isChar(const Token& t, char c) const { return t.kind == Tok::Char && t.ch == c; }
+    bool isKeyword(const Token& t, int k) const { return t.kind == Tok::Keyword && t.keyword == k; }
+
+    void expectChar(char c)
+    {
+        if (!isChar(peek(), c))
+            syntaxError();
+        take();
+    }
+
+    void expectKeyword(int k)
+    {
+        if (!isKeyword(peek(), k))
+            syntaxError();
+        take();
+    }
+
+    std::string expectName()
+    {
+        if (peek().kind != Tok::Name)
+            syntaxError();
+        return take().text;
+    }
+
+    std::string expectString()
+    {
+        if (peek().kind != Tok::String)
+            syntaxError();
+        return take().text;
+    }
+
+    std::int64_t expectShort()
+    {
+        if (peek().kind != Tok::Small)
+            syntaxError();
+        return take().small;
+    }
+
+    std::uint32_t expectUint()
+    {
+        Token& t = peek();
+        if (t.kind == Tok::Small)
+            return static_cast<std::uint32_t>(take().small);
+        if (t.kind == Tok::Large)
+            return take().large;
+        syntaxError();
+    }
+
+    bool atNumber()
+    {
+        const Token& t = peek();
+        return t.kind == Tok::Small || t.kind == Tok::Large || t.kind == Tok::Real || isChar(t, '+')
+            || isChar(t, '-');
+    }
+
+    double expectNumber()
+    {
+        double sign = 1;
+        if (isChar(peek(), '+')) {
+            take();
+        } else if (isChar(peek(), '-')) {
+            take();
+            sign = -1;
+        }
+        Token t = take();
+        switch (t.kind) {
+        case Tok::Small:
+            return sign * static_cast<double>(t.small);
+        case Tok::Large:
+            return sign * static_cast<double>(t.large);
+        case Tok::Real:
+            return sign * t.real;
+        default:
+            syntaxError();
+        }
+    }
+
+    // Records.
+    void indexNode(symblk* node)
+    {
+        if (node->name)
+            mNodeIndex.emplace(node->name, node);
+    }
+
+    symblk* findNode(const std::string& name)
+    {
+        auto it = mNodeIndex.find(name);
+        return it == mNodeIndex.end() ? nullptr : it->second;
+    }
+
+    symblk* findOrCreateNode(const std::string& name)
+    {
+        if (symblk* node = findNode(name))
+            return node;
+        symblk* node = check(sig_db_create_symbol());
+        node->name = sig_db_strndup(name.data(), name.size());
+        if (!node->name) {
+            sig_db_mfree(node);
+            outOfMemory();
+        }
+        *mNodeTail = node;
+        mNodeTail = &node->next;
+        indexNode(node);
+        return node;
+    }
+
+    msgblk* findMessage(std::uint32_t id)
+    {
+        auto it = mMessageIndex.find(id);
+        return it == mMessageIndex.end() ? nullptr : it->second;
+    }
+
+    sigblk* findSignal(msgblk* message, const std::string& name)
+    {
+        if (message->signal_count <= 16) {
+            for (sigblk* s = message->signals; s; s = s->next) {
+                if (s->name && name == s->name)
+                    return s;
+            }
+            return nullptr;
+        }
+        auto& index = mSignalIndex[message];
+        if (index.empty()) {
+            for (sigblk* s = message->signals; s; s = s->next) {
+                if (s->name)
+                    index.emplace(s->name, s);
+            }
+        }
+        auto it = index.find(name);
+        return it == index.end() ? nullptr : it->second;
+    }
+
+    env_var_blk* findEnvVar(const std::string& name)
+    {
+        auto it = mEnvVarIndex.find(name);
+        return it == mEnvVarIndex.end() ? nullptr : it->second;
+    }
+
+    static std::string msgDetail(const char* prefix, std::uint32_t id) { return prefix + std::to_string(id); }
+
+    void appendText(char*& target, const std::string& text)
+    {
+        const std::size_t old = target ? std::strlen(target) : 0;
+        char* joined = static_cast<char*>(sig_db_malloc(old + text.size() + 1));
+        if (!joined)
+            outOfMemory();
+        if (old)
+            std::memcpy(joined, target, old);
+        std::memcpy(joined + old, text.data(), text.size());
+        joined[old + text.size()] = '\0';
+        sig_db_mfree(target);
+        target = joined;
+    }
+
+    void valuePairs(ValList& list)
+    {
+        while (atNumber()) {
+            const double number = expectNumber();
+            std::string text = expectString();
+            val* v = check(sig_db_create_value());
+            v->value = toInt32(number);
+            v->text = sig_db_strndup(text.data(), text.size());
+            if (!v->text) {
+                sig_db_mfree(v);
+                outOfMemory();
+            }
+            list.append(v);
+        }
+    }
+
+    // One size part: a length above 0 and an order 0 to 4.
+    SizePart sizePart()
+    {
+        SizePart part { expectShort(), 0, false };
+        if (isChar(peek(), '@')) {
+            take();
+            part.order = expectShort();
+            part.hasOrder = true;
+        }
+        if (part.length <= 0 || (part.hasOrder && (part.order < 0 || part.order > 4)))
+            fail(kSigDbErrSegmentation, "");
+        return part;
+    }
+
+    std::vector<SizePart> sizeParts()
+    {
+        std::vector<SizePart> parts;
+        parts.push_back(sizePart());
+        while (isChar(peek(), ':')) {
+            take();
+            parts.push_back(sizePart());
+        }
+        return parts;
+    }
+
+    // Length and byte order of one or two size parts.
+    void applySize(const std::vector<SizePart>& parts, std::uint16_t& length, std::uint16_t& flags, bool& motorola)
+    {
+        if (parts.size() == 1) {
+            motorola = (parts[0].hasOrder ? parts[0].order : 1) == 0;
+            length = static_cast<std::uint16_t>(parts[0].length);
+        } else if (parts.size() == 2) {
+            const std::int64_t first = parts[0].hasOrder ? parts[0].order : 1;
+            const std::int64_t second = parts[1].hasOrder ? parts[1].order : 2;
+            motorola = second < first;
+            length = static_cast<std::uint16_t>(parts[0].length + parts[1].length);
+        } else {
+            fail(kSigDbErrSegmentation, "");
+        }
+        if (motorola)
+            flags |= kSigFlagMotorola;
+    }
+
+    bool signedMark()
+    {
+        if (isChar(peek(), '-')) {
+            take();
+            return true;
+        }
+        if (isChar(peek(), '+'))
+            take();
+        return false;
+    }
+
+    void rxEntry(RxList& list, const std::string& name)
+    {
+        if (name == kDummyNode)
+            return;
+        symblk* node = findOrCreateNode(name);
+        list.append(check(sig_db_create_rx(node)));
+    }
+
+    void statement(int keyword)
+    {
+        switch (keyword) {
+        case kwVERSION:
+            return version();
+        case kwNS:
+            return newSymbols();
+        case kwBS:
+            return bitTimings();
+        case kwBU:
+            return nodes();
+        case kwVAL_TABLE:
+            return valueTable();
+        case kwBO:
+            return message();
+        case kwBO_TX_BU:
+            return transmitters();
+        case kwEV:
+            return envVar();
+        case kwEV_DATA:
+            return envVarData();
+        case kwSGTYPE:
+            return signalType();
+        case kwCM:
+            return comment();
+        case kwBA_DEF:
+        case kwBA_DEF_REL:
+            return attrDefinition();
+        case kwBA_DEF_SGTYPE:
+            return attrDefinitionSigType();
+        case kwBA_DEF_DEF:
+        case kwBA_DEF_DEF_REL:
+            return attrDefault();
+        case kwBA:
+        case kwBA_SGTYPE:
+        case kwBA_REL:
+            return attrValue(keyword);
+        case kwVAL:
+            return valueDescriptions();
+        case kwCAT_DEF:
+            return categoryDefinition();
+        case kwCAT:
+            return categoryAssignment();
+        case kwFILTER:
+            return viewFilter();
+        case kwSIG_TYPE_REF:
+            return signalTypeRef();
+        case kwSIG_GROUP:
+            return signalGroup();
+        case kwSIG_VALTYPE:
+            return signalValueType();
+        case kwSIGTYPE_VALTYPE:
+            return signalTypeValueType();
+        case kwSG_MUL_VAL:
+            return extendedMultiplexing();
+        default:
+            syntaxError();
+        }
+    }
+
+    void version()
+    {
+        take();
+        std::string text = expectString();
+        char* copy = heapText(text);
+        sig_db_mfree(*mUserData);
+        *mUserData = copy;
+        gExtendedMultiplexing = false;
+    }
+
+    void newSymbols()
+    {
+        take();
+        expectChar(':');
+        while (true) {
+            Token& t = peek();
+            if (isKeyword(t, kwBS))
+                return;
+            if (t.kind == Tok::Name) {
+                try {
+                    mLexer.addNewSymbol(take().text);
+                } catch (const std::bad_alloc&) {
+                    fail(kSigDbErrSyntax, "");
+                }
+                continue;
+            }
+            if (t.kind == Tok::Keyword && t.keyword >= kwNS_DESC && t.keyword <= kwSG_MUL_VAL) {
+                take();
+                continue;
+            }
+            syntaxError();
+        }
+    }
+
+    void bitTimings()
+    {
+        take();
+        expectChar(':');
+        while (peek().kind == Tok::Small) {
+            const std::int64_t baud = expectShort();
+            expectChar(':');
+            const std::int64_t btr1 = expectShort();
+            expectChar(',');
+            const std::int64_t btr2 = expectShort();
+            btlblk* timing = check(sig_db_create_btlblk());
+            timing->baudrate = static_cast<std::uint16_t>(baud);
+            timing->btr1 = static_cast<std::uint8_t>(btr1);
+            timing->btr2 = static_cast<std::uint8_t>(btr2);
+            timing->next = *mTimings;
+            *mTimings = timing;
+        }
+    }
+
+    void nodes()
+    {
+        take();
+        expectChar(':');
+        while (peek().kind == Tok::Name) {
+            std::string name = take().text;
+            if (name != kDummyNode)
+                findOrCreateNode(name);
+        }
+    }
+
+    void valueTable()
+    {
+        take();
+        std::string name = expectName();
+        ValList values;
+        valuePairs(values);
+        expectChar(';');
+        valtable* table = check(sig_db_create_valtable());
+        copy_symbol_limited(table->name, name.c_str(), kSigDbNameMax);
+        table->values = values.release();
+        *mTableTail = table;
+        mTableTail = &table->next;
+    }
+
+    void message()
+    {
+        take();
+        const std::uint32_t id = expectUint();
+        std::string name = expectName();
+        expectChar(':');
+        const std::int64_t dlc = expectShort();
+        std::string transmitter = expectName();
+        mMuxLetter = 0;
+        mMultiplexed.clear();
+        SigList signals;
+        while (isKeyword(peek(), kwSG))
+            signal(signals);
+
+        msgblk* msg = check(sig_db_create_msgblk());
+        msg->name = sig_db_strndup(name.data(), name.size());
+        if (!msg->name) {
+            sig_db_mfree(msg);
+            outOfMemory();
+        }
+        std::unique_ptr<msgblk, void (*)(msgblk*)> guard(msg, [](msgblk* m) { can_delete_msg(nullptr, m); });
+        msg->id = id;
+        msg->dlc = static_cast<std::uint16_t>(dlc);
+        msg->signal_count = static_cast<std::int16_t>(signals.count);
+        int multiplexors = 0;
+        sigblk* multiplexor = nullptr;
+        for (sigblk* s = signals.head; s; s = s->next) {
+            s->message = msg;
+            if (s->flags & kSigFlagMultiplexor) {
+                ++multiplexors;
+                multiplexor = s;
+            }
+        }
+        msg->signals = signals.release();
+        if (transmitter != kDummyNode) {
+            symblk* node = findOrCreateNode(transmitter);
+            msg->station = node;
+            msg->transmitters = check(sig_db_create_tx(node));
+        }
+        if (multiplexors == 1) {
+            for (sigblk* s : mMultiplexed) {
+                if (s->multiplexor)
+                    sig_db_assert_failed("NULL == sig->multiplexor", "dbcread", __LINE__);
+                else
+                    s->multiplexor = multiplexor;
+            }
+        } else if (multiplexors > 1) {
+            gExtendedMultiplexing = true;
+        }
+        mMultiplexed.clear();
+        mMuxLetter = 0;
+        guard.release();
+        *mMsgTail = msg;
+        mMsgTail = &msg->next;
+        mMessageIndex.emplace(msg->id, msg);
+    }
+
+    void signal(SigList& signals)
+    {
+        take();
+        std::string name = expectName();
+        std::string indicator;
+        bool hasIndicator = false;
+        if (peek().kind == Tok::Name) {
+            indicator = take().text;
+            hasIndicator = true;
+        }
+        expectChar(':');
+        const std::uint32_t startBit = expectUint();
+        expectChar('|');
+        std::vector<SizePart> parts = sizeParts();
+        const bool isSigned = signedMark();
+        expectChar('(');
+        const double factor = expectNumber();
+        expectChar(',');
+        const double offset = expectNumber();
+        expectChar(')');
+        expectChar('[');
+        double min = expectNumber();
+        expectChar('|');
+        double max = expectNumber();
+        expectChar(']');
+        std::string unit = expectString();
+        RxList receivers;
+        rxEntry(receivers, expectName());
+        while (isChar(peek(), ',')) {
+            take();
+            rxEntry(receivers, expectName());
+        }
+
+        sigblk* s = check(sig_db_create_sigblk());
+        std::unique_ptr<sigblk, void (*)(sigblk*)> guard(s, [](sigblk* p) { can_delete_siglist(p); });
+        s->name = heapText(name);
+        bool multiplexed = false;
+        if (hasIndicator) {
+            for (char& ch : indicator)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            const char letter = indicator[0];
+            const bool isAlpha = (letter >= 'A' && letter <= 'Z');
+            if (!isAlpha || (mMuxLetter != 0 && letter != mMuxLetter))
+                fail(kSigDbErrIllegalMode, std::string("<") + letter + ">");
+            mMuxLetter = letter;
+            if (indicator.back() == letter) {
+                s->flags |= kSigFlagMultiplexor;
+                indicator.pop_back();
+            }
+            if (indicator.size() > 1) {
+                const std::uint32_t value = parseAutoBase(indicator.substr(1));
+                muxor_val_range* range = check(sig_db_create_muxor_value_range());
+                range->first = value;
+                range->last = value;
+                s->mux_ranges = range;
+                multiplexed = true;
+            }
+        }
+        s->start_bit = static_cast<std::uint16_t>(startBit);
+        bool motorola = false;
+        applySize(parts, s->length, s->flags, motorola);
+        if (motorola && parts.size() == 2)
+            s->start_bit = static_cast<std::uint16_t>((s->start_bit & ~7u) | (7u - (s->start_bit & 7u)));
+        if (isSigned)
+            s->flags |= kSigFlagSigned;
+        s->factor = factor == 0 ? 1.0 : factor;
+        s->offset = offset;
+        if (min > max)
+            std::swap(min, max);
+        s->min = min;
+        s->max = max;
+        copy_symbol_limited(s->unit, unit.c_str(), kSigDbNameMax);
+        s->rx_count = static_cast<std::int16_t>(receivers.count);
+        s->receivers = receivers.release();
+        guard.release();
+        signals.append(s);
+        if (multiplexed)
+            mMultiplexed.push_back(s);
+    }
+
+    void transmitters()
+    {
+        take();
+        const std::uint32_t id = expectUint();
+        expectChar(':');
+        RxList list;
+        if (peek().kind == Tok::Name) {
+            rxEntry(list, take().text);
+            while (isChar(peek(), ',')) {
+                take();
+                rxEntry(list, expectName());
+            }
+        }
+        expectChar(';');
+        msgblk* msg = findMessage(id);
+        if (!msg)
+            fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+        sig_db_free_rx_list(msg->transmitters);
+        msg->transmitters = list.release();
+    }
+
+    void envVar()
+    {
+        take();
+        std::string name = expectName();
+        expectChar(':');
+        const std::int64_t type = expectShort();
+        expectChar('[');
+        double min = expectNumber();
+        expectChar('|');
+        double max = expectNumber();
+        expectChar(']');
+        std::string unit = expectString();
+        const double initial = expectNumber();
+        expectShort();
+        std::string accessWord = expectName();
+        RxList access;
+        rxEntry(access, expectName());
+        while (isChar(peek(), ',')) {
+            take();
+            rxEntry(access, expectName());
+        }
+        expectChar(';');
+        if (type != 0 && type != 1)
+            fail(kSigDbErrEnvVarType, "");
+        env_var_blk* ev = check(sig_db_create_evblk());
+        std::unique_ptr<env_var_blk, void (*)(env_var_blk*)> guard(
+            ev, [](env_var_blk* p) { can_delete_evblk(nullptr, p); });
+        ev->name = heapText(name);
+        ev->type = static_cast<std::int32_t>(type);
+        if (min > max)
+            std::swap(min, max);
+        ev->min = min;
+        ev->max = max;
+        copy_symbol_limited(ev->unit, unit.c_str(), kSigDbNameMax);
+        ev->initial = initial;
+        const bool anyAccess = access.count > 0;
+        ev->access_nodes = access.release();
+        if (anyAccess)
+            ev->access_type = 1;
+        static constexpr std::string_view kDummyAccess = "DUMMY_NODE_KORVID";
+        const std::string_view word(accessWord);
+        bool hexWord = word.size() > kDummyAccess.size() && word.substr(0, kDummyAccess.size()) == kDummyAccess;
+        for (std::size_t i = kDummyAccess.size(); hexWord && i < word.size(); ++i)
+            hexWord = std::isxdigit(static_cast<unsigned char>(word[i])) != 0;
+        if (hexWord) {
+            std::uint32_t code = parseAutoBase("0x" + std::string(word.substr(kDummyAccess.size())));
+            if (code & 0x8000u) {
+                code &= ~0x8000u;
+                ev->type = kEnvVarString;
+            }
+            ev->access_type = code;
+        } else if (word != kDummyNode) {
+            symblk* node = findOrCreateNode(accessWord);
+            rxblk* entry = check(sig_db_create_rx(node));
+            entry->next = ev->access_nodes;
+            ev->access_nodes = entry;
+            ev->access_type |= 4;
+        }
+        guard.release();
+        *mEvTail = ev;
+        mEvTail = &ev->next;
+        mEnvVarIndex.emplace(ev->name, ev);
+    }
+
+    void envVarData()
+    {
+        take();
+        std::string name = expectName();
+        expectChar(':');
+        const std::uint32_t size = expectUint();
+        expectChar(';');
+        env_var_blk* ev = findEnvVar(name);
+        if (!ev) {
+            sig_db_show_warning(kSigDbErrUnknownDataEnvVar, mLexer.line(), name.c_str());
+            fail(kSigDbErrSyntax, name);
+        }
+        ev->type = kEnvVarData;
+        ev->data_size = size;
+    }
+
+    void signalType()
+    {
+        take();
+        std::string name = expectName();
+        expectChar(':');
+        std::vector<SizePart> parts = sizeParts();
+        const bool isSigned = signedMark();
+        expectChar('(');
+        const double factor = expectNumber();
+        expectChar(',');
+        const double offset = expectNumber();
+        expectChar(')');
+        expectChar('[');
+        double min = expectNumber();
+        expectChar('|');
+        double max = expectNumber();
+        expectChar(']');
+        std::string unit = expectString();
+        double defaultValue = 0;
+        if (atNumber())
+            defaultValue = expectNumber();
+        else if (peek().kind == Tok::String)
+            take();
+        std::string tableName;
+        bool hasTable = false;
+        if (peek().kind == Tok::Name) {
+            tableName = take().text;
+            hasTable = true;
+        }
+        if (isChar(peek(), ';'))
+            take();
+        valtable* table = nullptr;
+        if (hasTable) {
+            table = sig_db_get_valtable_name(*mTables, tableName.c_str());
+            if (!table)
+                fail(kSigDbErrUnknownSymbol, tableName);
+        }
+        sigtype* type = check(sig_db_create_sigtype());
+        copy_symbol_limited(type->name, name.c_str(), kSigDbNameMax);
+        bool motorola = false;
+        std::unique_ptr<sigtype, void (*)(sigtype*)> guard(type, [](sigtype* p) { can_delete_sigtype(nullptr, p); });
+        applySize(parts, type->length, type->flags, motorola);
+        guard.release();
+        if (isSigned)
+            type->flags |= kSigFlagSigned;
+        type->factor = factor == 0 ? 1.0 : factor;
+        type->offset = offset;
+        if (min > max)
+            std::swap(min, max);
+        type->min = min;
+        type->max = max;
+        copy_symbol_limited(type->unit, unit.c_str(), kSigDbNameMax);
+        type->default_value = defaultValue;
+        type->value_list = table;
+        *mTypeTail = type;
+        mTypeTail = &type->next;
+    }
+
+    void comment()
+    {
+        take();
+        Token& t = peek();
+        if (t.kind == Tok::String) {
+            std::string text = take().text;
+            expectChar(';');
+            appendText(*mComment, text);
+            return;
+        }
+        if (t.kind != Tok::Keyword)
+            syntaxError();
+        switch (t.keyword) {
+        case kwEV: {
+            take();
+            std::string name = expectName();
+            std::string text = expectString();
+            expectChar(';');
+            env_var_blk* ev = findEnvVar(name);
+            if (!ev)
+                fail(kSigDbErrUnknownSymbol, name);
+            appendText(ev->comment, text);
+            return;
+        }
+        case kwBU: {
+            take();
+            std::string name = expectName();
+            std::string text = expectString();
+            expectChar(';');
+            symblk* node = findOrCreateNode(name);
+            appendText(node->comment, text);
+            return;
+        }
+        case kwBO: {
+            take();
+            const std::uint32_t id = expectUint();
+            std::string text = expectString();
+            expectChar(';');
+            msgblk* msg = findMessage(id);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+            appendText(msg->comment, text);
+            return;
+        }
+        case kwSG: {
+            take();
+            const std::uint32_t id = expectUint();
+            std::string name = expectName();
+            std::string text = expectString();
+            expectChar(';');
+            msgblk* msg = findMessage(id);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+            sigblk* s = findSignal(msg, name);
+            if (!s)
+                fail(kSigDbErrUnknownSymbol, name);
+            appendText(s->comment, text);
+            return;
+        }
+        case kwSGTYPE: {
+            take();
+            std::string name = expectName();
+            std::string text = expectString();
+            expectChar(';');
+            sigtype* type = sig_db_get_sigtype_name(*mTypes, name.c_str());
+            if (!type)
+                fail(kSigDbErrUnknownSymbol, name);
+            appendText(type->comment, text);
+            return;
+        }
+        default:
+            syntaxError();
+        }
+    }
+
+    static void tabsToSpaces(std::string& name)
+    {
+        for (char& ch : name) {
+            if (ch == '\t')
+                ch = ' ';
+        }
+    }
+
+    void attrDefinition()
+    {
+        take();
+        sig_db_obj_t obj = kObjDatabase;
+        const Token& k = peek();
+        if (k.kind == Tok::Keyword) {
+            switch (k.keyword) {
+            case kwBU:
+                obj = kObjNode;
+                break;
+            case kwBO:
+                obj = kObjMessage;
+                break;
+            case kwSG:
+                obj = kObjSignal;
+                break;
+            case kwEV:
+                obj = kObjEnvVar;
+                break;
+            case kwBU_SG_REL:
+                obj = kRelNodeRxSig;
+                break;
+            case kwBU_BO_REL:
+                obj = kRelNodeTxMsg;
+                break;
+            case kwBU_EV_REL:
+                obj = kRelNodeEnvVar;
+                break;
+            default:
+                syntaxError();
+            }
+            take();
+        }
+        std::string name = expectString();
+        const Token& typeToken = peek();
+        if (typeToken.kind != Tok::Keyword)
+            syntaxError();
+        sig_db_data_t dtyp;
+        switch (typeToken.keyword) {
+        case kwINT:
+            dtyp = kDtypInt;
+            break;
+        case kwHEX:
+            dtyp = kDtypHex;
+            break;
+        case kwFLOAT:
+            dtyp = kDtypFloat;
+            break;
+        case kwSTRING:
+            dtyp = kDtypString;
+            break;
+        case kwENUM:
+            dtyp = kDtypEnum;
+            break;
+        default:
+            syntaxError();
+        }
+        take();
+        double min = 0, max = 0;
+        bool numbers = false;
+        std::vector<std::string> texts;
+        if (atNumber()) {
+            min = expectNumber();
+            max = expectNumber();
+            numbers = true;
+        } else if (peek().kind == Tok::String) {
+            texts.push_back(take().text);
+            while (isChar(peek(), ',')) {
+                take();
+                texts.push_back(expectString());
+            }
+        }
+        expectChar(';');
+
+        tabsToSpaces(name);
+        if (sig_db_get_attr_def_name(*mDefs, name.c_str()))
+            fail(kSigDbErrMultipleDefinition, name);
+        attr_def* def = check(sig_db_create_attr_def());
+        def->obj = obj;
+        copy_symbol_limited(def->name, name.c_str(), kSigDbNameMax);
+        def->dtyp = dtyp;
+        std::unique_ptr<attr_def, void (*)(attr_def*)> guard(def, [](attr_def* p) { can_delete_attr_def(nullptr, p); });
+        switch (dtyp) {
+        case kDtypInt:
+        case kDtypHex:
+        case kDtypFloat:
+            if (numbers) {
+                def->min = min;
+                def->max = max;
+                def->default_value.number = min;
+            }
+            break;
+        case kDtypString:
+            def->default_value.text = heapText("");
+            break;
+        case kDtypEnum: {
+            std::string joined;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (i)
+                    joined += '\n';
+                if (texts[i] != "korvid_leerstring")
+                    joined += texts[i];
+            }
+            if (!texts.empty() && (texts.back().empty() || texts.back() == "korvid_leerstring"))
+                joined += '\n';
+            def->enum_values = heapText(joined);
+            def->default_value.text = heapText("");
+            break;
+        }
+        }
+        guard.release();
+        *mDefTail = def;
+        mDefTail = &def->next;
+        if (dtyp == kDtypString)
+            register_long_name_definition(def, mPredefined);
+    }
+
+    void attrDefinitionSigType()
+    {
+        take();
+        std::string name = expectString();
+        expectChar(';');
+        attr_def* def = sig_db_get_attr_def_name(*mDefs, name.c_str());
+        if (!def) {
+            sig_db_show_warning(kSigDbErrUndefinedAttribute, mLexer.line(), name.c_str());
+            fail(kSigDbErrSyntax, name);
+        }
+        def->obj = kObjSigType;
+    }
+
+    void attrDefault()
+    {
+        take();
+        std::string name = expectString();
+        bool hasNumber = false, hasText = false;
+        double number = 0;
+        std::string text;
+        if (atNumber()) {
+            number = expectNumber();
+            hasNumber = true;
+        } else if (peek().kind == Tok::String) {
+            text = take().text;
+            hasText = true;
+        }
+        expectChar(';');
+        tabsToSpaces(name);
+        attr_def* def = sig_db_get_attr_def_name(*mDefs, name.c_str());
+        if (!def)
+            fail(kSigDbErrUnknownSymbol, name);
+        if (def->dtyp == kDtypString || def->dtyp == kDtypEnum) {
+            char* copy = heapText(hasText ? text : std::string());
+            sig_db_mfree(def->default_value.text);
+            def->default_value.text = copy;
+        } else {
+            def->default_value.number = hasNumber ? number : 0;
+        }
+    }
+
+    AttrValue attrValueToken()
+    {
+        AttrValue value;
+        const Token& t = peek();
+        if (t.kind == Tok::String) {
+            value.kind = AttrValue::Text;
+            value.text = take().text;
+        } else if (t.kind == Tok::Name) {
+            value.kind = AttrValue::NameText;
+            value.text = take().text;
+            if (value.text.size() > kSigDbNameMax)
+                value.text.resize(kSigDbNameMax);
+        } else {
+            value.number = expectNumber();
+        }
+        return value;
+    }
+
+    // Finds the definition of a value statement and checks the value's kind.
+    attr_def* valueDefinition(const std::string& name, sig_db_obj_t obj, const AttrValue& value)
+    {
+        attr_def* def = sig_db_get_attr_def_name(*mDefs, name.c_str());
+        if (!def || def->obj != obj)
+            fail(kSigDbErrUndefinedAttribute, name);
+        const bool wantsText = def->dtyp == kDtypString;
+        if (wantsText != (value.kind != AttrValue::Number))
+            fail(kSigDbErrIllegalMode, name);
+        return def;
+    }
+
+    void attach(attr** list, attr_def* def, const AttrValue& value)
+    {
+        for (const attr_def* slot : predefinedSlots()) {
+            if (slot == def)
+                mPredefinedValueAttached = true;
+        }
+        attr* a = check(zorov_core::createAttr(def));
+        if (def->dtyp == kDtypString) {
+            a->value.text = sig_db_strndup(value.text.data(), value.text.size());
+            if (!a->value.text) {
+                sig_db_mfree(a);
+                outOfMemory();
+            }
+        } else {
+            a->value.number = value.number;
+        }
+        a->next = *list;
+        *list = a;
+    }
+
+    std::vector<const attr_def*> predefinedSlots() const
+    {
+        if (!mPredefined)
+            return {};
+        return { mPredefined->SignalLongNameAttr(), mPredefined->MessageLongNameAttr(),
+            mPredefined->NodeLongNameAttr(), mPredefined->EnvVarLongNameAttr() };
+    }
+
+    // A long-name value goes to the pending list of its kind instead of the object.
+    bool pendLongName(int kind, const attr_def* def, char** name, const AttrValue& value)
+    {
+        const auto slots = predefinedSlots();
+        if (slots.empty() || slots[static_cast<std::size_t>(kind)] != def)
+            return false;
+        mPendingLongNames[kind].insert(mPendingLongNames[kind].begin(), PendingLongName { name, value.text });
+        return true;
+    }
+
+    enum { kLongSignal, kLongMessage, kLongNode, kLongEnvVar };
+
+    void attrValue(int keyword)
+    {
+        take();
+        std::string name = expectString();
+        if (keyword == kwBA_SGTYPE) {
+            expectKeyword(kwSGTYPE);
+            std::string typeName = expectName();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kObjSigType, value);
+            sigtype* type = sig_db_get_sigtype_name(*mTypes, typeName.c_str());
+            if (!type)
+                fail(kSigDbErrUnknownSymbol, typeName);
+            attach(&type->attrs, def, value);
+            return;
+        }
+        if (keyword == kwBA_REL)
+            return relationValue(name);
+        const Token& t = peek();
+        if (t.kind == Tok::Keyword && t.keyword == kwBU) {
+            take();
+            std::string nodeName = expectName();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kObjNode, value);
+            symblk* node = findNode(nodeName);
+            if (!node)
+                fail(kSigDbErrUnknownSymbol, nodeName);
+            if (!pendLongName(kLongNode, def, &node->name, value))
+                attach(&node->attrs, def, value);
+        } else if (t.kind == Tok::Keyword && t.keyword == kwBO) {
+            take();
+            const std::uint32_t id = expectUint();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kObjMessage, value);
+            msgblk* msg = findMessage(id);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+            if (!pendLongName(kLongMessage, def, &msg->name, value))
+                attach(&msg->attrs, def, value);
+        } else if (t.kind == Tok::Keyword && t.keyword == kwSG) {
+            take();
+            const std::uint32_t id = expectUint();
+            std::string sigName = expectName();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kObjSignal, value);
+            msgblk* msg = findMessage(id);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+            sigblk* s = findSignal(msg, sigName);
+            if (!s)
+                fail(kSigDbErrUnknownSymbol, sigName);
+            if (!pendLongName(kLongSignal, def, &s->name, value))
+                attach(&s->attrs, def, value);
+        } else if (t.kind == Tok::Keyword && t.keyword == kwEV) {
+            take();
+            std::string evName = expectName();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kObjEnvVar, value);
+            env_var_blk* ev = findEnvVar(evName);
+            if (!ev)
+                fail(kSigDbErrUnknownSymbol, evName);
+            if (!pendLongName(kLongEnvVar, def, &ev->name, value))
+                attach(&ev->attrs, def, value);
+        } else {
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kObjDatabase, value);
+            attach(mDbValues, def, value);
+        }
+    }
+
+    static rxblk* findEntry(rxblk* list, const symblk* node)
+    {
+        for (rxblk* r = list; r; r = r->next) {
+            if (r->symbol == node)
+                return r;
+        }
+        return nullptr;
+    }
+
+    rxblk* findEntryByName(rxblk* list, const std::string& nodeName)
+    {
+        for (rxblk* r = list; r; r = r->next) {
+            if (r->symbol && r->symbol->name && nodeName == r->symbol->name)
+                return r;
+        }
+        return nullptr;
+    }
+
+    void relationValue(const std::string& name)
+    {
+        const Token& t = peek();
+        if (isKeyword(t, kwBU_SG_REL)) {
+            take();
+            std::string nodeName = expectName();
+            expectKeyword(kwSG);
+            const std::uint32_t id = expectUint();
+            std::string sigName = expectName();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kRelNodeRxSig, value);
+            msgblk* msg = findMessage(id);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+            sigblk* s = findSignal(msg, sigName);
+            if (!s)
+                fail(kSigDbErrUnknownSymbol, sigName);
+            rxblk* entry = findEntryByName(s->receivers, nodeName);
+            if (!entry)
+                fail(kSigDbErrUnknownSymbol, nodeName);
+            attach(&entry->attrs, def, value);
+        } else if (isKeyword(t, kwBU_BO_REL)) {
+            take();
+            std::string nodeName = expectName();
+            const std::uint32_t id = expectUint();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kRelNodeTxMsg, value);
+            msgblk* msg = findMessage(id);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+            rxblk* entry = findEntryByName(msg->transmitters, nodeName);
+            if (!entry)
+                fail(kSigDbErrUnknownSymbol, nodeName);
+            attach(&entry->attrs, def, value);
+        } else if (isKeyword(t, kwBU_EV_REL)) {
+            take();
+            std::string nodeName = expectName();
+            std::string evName = expectName();
+            AttrValue value = attrValueToken();
+            expectChar(';');
+            attr_def* def = valueDefinition(name, kRelNodeEnvVar, value);
+            env_var_blk* ev = findEnvVar(evName);
+            if (!ev)
+                fail(kSigDbErrUnknownSymbol, evName);
+            rxblk* entry = findEntryByName(ev->access_nodes, nodeName);
+            if (!entry)
+                fail(kSigDbErrUnknownSymbol, nodeName);
+            attach(&entry->attrs, def, value);
+        } else {
+            syntaxError();
+        }
+    }
+
+    void valueDescriptions()
+    {
+        take();
+        if (peek().kind == Tok::Name) {
+            std::string evName = take().text;
+            ValList values;
+            valuePairs(values);
+            expectChar(';');
+            env_var_blk* ev = findEnvVar(evName);
+            if (!ev)
+                fail(kSigDbErrUnknownSymbol, evName);
+            sig_db_free_val_list(ev->value_list);
+            ev->value_list = values.release();
+            return;
+        }
+        const std::uint32_t id = expectUint();
+        std::string sigName = expectName();
+        ValList values;
+        valuePairs(values);
+        expectChar(';');
+        msgblk* msg = findMessage(id);
+        if (!msg)
+            fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+        sigblk* s = findSignal(msg, sigName);
+        if (!s)
+            fail(kSigDbErrUnknownSymbol, sigName);
+        sig_db_free_val_list(s->value_list);
+        s->value_list = values.release();
+    }
+
+    void categoryDefinition()
+    {
+        take();
+        const std::int64_t id = expectShort();
+        std::string name = expectName();
+        const std::int64_t value = expectShort();
+        expectChar(';');
+        cat* category = check(sig_db_create_category());
+        category->id = static_cast<std::int16_t>(id);
+        category->value = static_cast<std::uint16_t>(value);
+        copy_symbol_limited(category->name, name.c_str(), kSigDbNameMax);
+        category->next = *mCategories;
+        *mCategories = category;
+    }
+
+    void categoryAssignment()
+    {
+        take();
+        const Token& t = peek();
+        cat** target = nullptr;
+        if (isKeyword(t, kwBU)) {
+            take();
+            std::string nodeName = expectName();
+            const std::int64_t id = expectShort();
+            expectChar(';');
+            symblk* node = findNode(nodeName);
+            if (!node)
+                fail(kSigDbErrUnknownSymbol, nodeName);
+            target = &node->category;
+            assignCategory(target, id);
+        } else if (isKeyword(t, kwBO)) {
+            take();
+            const std::uint32_t msgId = expectUint();
+            const std::int64_t id = expectShort();
+            expectChar(';');
+            msgblk* msg = findMessage(msgId);
+            if (!msg)
+                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", msgId));
+            assignCategory(&msg->category, id);
+        } else if (isKeyword(t, kwEV)) {
+            take();
+            std::string evName = expectName();
+            const std::int64_t id = expectShort();
+            expectChar(';');
+            env_var_blk* ev = findEnvVar(evName);
+            if (!ev)
+                fail(kSigDbErrUnknownSymbol, evName);
+            assignCategory(&ev->category, id);
+        } else {
+            syntaxError();
+        }
+    }
+
+    void assignCategory(cat** target, std::int64_t id)
+    {
+        cat* category = sig_db_get_category(*mCategories, static_cast<std::int16_t>(id));
+        if (!category)
+            fail(kSigDbErrUnknownCategory, "");
+        *target = category;
+    }
+
+    void viewFilter()
+    {
+        take();
+        const std::int64_t flag = expectShort();
+        mFilter->value = flag != 0 ? 1 : 0;
+        expectKeyword(kwCAT);
+        while (peek().kind == Tok::Small) {
+            const std::int64_t id = take().small;
+            c* ref = check(zorov_core::createCategoryRef(
+                sig_db_get_category(*mCategories, static_cast<std::int16_t>(id))));
+            ref->next = mFilter->categories;
+            mFilter->categories = ref;
+        }
+        expectKeyword(kwBU);
+        while (true) {
+            const Token& t = peek();
+            symblk* node = nullptr;
+            if (t.kind == Tok::Name) {
+                std::string nodeName = take().text;
+                node = findNode(nodeName);
+                if (!node)
+                    fail(kSigDbErrUnknownSymbol, nodeName);
+            } else if (t.kind == Tok::String) {
+                std::string text = take().text;
+                if (text != "<<none>>")
+                    fail(kSigDbErrUnknownSymbol, text);
+            } else {
+                break;
+            }
+            rxblk* entry = check(sig_db_create_rx(node));
+            entry->next = mFilter->nodes;
+            mFilter->nodes = entry;
+        }
+        expectChar(';');
+    }
+
+    // The signal of a message named by identifier and name, or error 20.
+    sigblk* messageSignal(std::uint32_t id, const std::string& sigName, int code, const char* msgPrefix)
+    {
+        msgblk* msg = findMessage(id);
+        if (!msg)
+            fail(code, msgDetail(msgPrefix, id));
+        sigblk* s = findSignal(msg, sigName);
+        if (!s)
+            fail(code, sigName);
+        return s;
+    }
+
+    void signalTypeRef()
+    {
+        take();
+        const std::uint32_t id = expectUint();
+        std::string sigName = expectName();
+        expectChar(':');
+        std::string typeName = expectName();
+        expectChar(';');
+        sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ");
+        sigtype* type = sig_db_get_sigtype_name(*mTypes, typeName.c_str());
+        if (!type)
+            fail(kSigDbErrUnknownSymbol, typeName);
+        s->sig_type = type;
+    }
+
+    void signalGroup()
+    {
+        take();
+        const std::uint32_t id = expectUint();
+        std::string groupName = expectName();
+        const std::int64_t repetitions = expectShort();
+        expectChar(':');
+        std::vector<std::string> members;
+        while (peek().kind == Tok::Name)
+            members.push_back(take().text);
+        expectChar(';');
+        msgblk* msg = findMessage(id);
+        if (!msg)
+            fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+        MemberList list;
+        for (const std::string& member : members) {
+            sigblk* s = findSignal(msg, member);
+            if (!s)
+                fail(kSigDbErrUnknownSymbol, member);
+            list.append(check(sig_db_create_siglist(s)));
+        }
+        siggroupblk* group = check(sig_db_create_siggroup(msg));
+        copy_symbol_limited(group->name, groupName.c_str(), kSigDbNameMax);
+        group->repetitions = static_cast<std::uint32_t>(repetitions);
+        group->signals = list.release();
+        auto [it, inserted] = mGroupTails.try_emplace(msg, nullptr);
+        if (inserted) {
+            siggroupblk** tail = &msg->groups;
+            while (*tail)
+                tail = &(*tail)->next;
+            it->second = tail;
+        }
+        *it->second = group;
+        it->second = &group->next;
+    }
+
+    void signalValueType()
+    {
+        take();
+        const std::uint32_t id = expectUint();
+        std::string sigName = expectName();
+        expectChar(':');
+        const std::int64_t type = expectShort();
+        expectChar(';');
+        sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ");
+        s->value_type = static_cast<std::uint32_t>(type);
+    }
+
+    void signalTypeValueType()
+    {
+        take();
+        std::string typeName = expectName();
+        expectChar(':');
+        const std::int64_t valueType = expectShort();
+        expectChar(';');
+        sigtype* type = sig_db_get_sigtype_name(*mTypes, typeName.c_str());
+        if (!type)
+            fail(kSigDbErrUnknownSymbol, typeName);
+        type->value_type = static_cast<std::uint32_t>(valueType);
+    }
+
+    void extendedMultiplexing()
+    {
+        take();
+        const std::uint32_t id = expectUint();
+        std::string sigName = expectName();
+        std::string muxName = expectName();
+        RangeList ranges;
+        if (peek().kind == Tok::Small || peek().kind == Tok::Large) {
+            while (true) {
+                const std::uint32_t first = expectUint();
+                expectChar('-');
+                const std::uint32_t last = expectUint();
+                muxor_val_range* range = check(sig_db_create_muxor_value_range());
+                range->first = first;
+                range->last = last;
+                ranges.append(range);
+                if (!isChar(peek(), ','))
+                    break;
+                take();
+            }
+        }
+        expectChar(';');
+        msgblk* msg = findMessage(id);
+        if (!msg)
+            fail(kSigDbErrDbSyntax, msgDetail("Msg ", id));
+        sigblk* s = findSignal(msg, sigName);
+        if (!s)
+            fail(kSigDbErrDbSyntax, sigName);
+        sigblk* mux = findSignal(msg, muxName);
+        if (!mux)
+            fail(kSigDbErrDbSyntax, muxName);
+        sig_db_free_muxor_val_range_list(s->mux_ranges);
+        s->mux_ranges = ranges.release();
+        s->multiplexor = mux;
+    }
+
+    // Removes every attribute value of def from the records.
+    void dropValuesOf(const attr_def* def)
+    {
+        auto drop = [def](attr** list) {
+            for (attr** link = list; *link;) {
+                attr* a = *link;
+                if (a->def == def) {
+                    *link = a->next;
+                    a->next = nullptr;
+                    sig_db_free_attr_list(a);
+                } else {
+                    link = &a->next;
+                }
+            }
+        };
+        drop(mDbValues);
+        for (symblk* n = *mNodes; n; n = n->next)
+            drop(&n->attrs);
+        for (msgblk* m = *mMessages; m; m = m->next) {
+            drop(&m->attrs);
+            for (rxblk* r = m->transmitters; r; r = r->next)
+                drop(&r->attrs);
+            for (sigblk* s = m->signals; s; s = s->next) {
+                drop(&s->attrs);
+                for (rxblk* r = s->receivers; r; r = r->next)
+                    drop(&r->attrs);
+            }
+        }
+        for (env_var_blk* e = *mEnvVars; e; e = e->next) {
+            drop(&e->attrs);
+            for (rxblk* r = e->access_nodes; r; r = r->next)
+                drop(&r->attrs);
+        }
+        for (sigtype* t = *mTypes; t; t = t->next)
+            drop(&t->attrs);
+    }
+
+    void finish()
+    {
+        for (auto& pending : mPendingLongNames) {
+            for (PendingLongName& entry : pending) {
+                char* copy = heapText(entry.longName);
+                sig_db_mfree(*entry.name);
+                *entry.name = copy;
+            }
+            pending.clear();
+        }
+        if (mPredefined) {
+            for (const attr_def* slot : predefinedSlots()) {
+                if (!slot)
+                    continue;
+                mPredefined->Remove(*slot);
+                attr_def* def = const_cast<attr_def*>(slot);
+                if (mPredefinedValueAttached)
+                    dropValuesOf(def);
+                can_delete_attr_def(mDefs, def);
+            }
+        }
+        if (gExtendedMultiplexing)
+            checkMultiplexorCycles();
+    }
+
+    void checkMultiplexorCycles()
+    {
+        for (msgblk* m = *mMessages; m; m = m->next) {
+            for (sigblk* s = m->signals; s; s = s->next) {
+                if (!(s->flags & kSigFlagMultiplexor))
+                    continue;
+                // A chain longer than the signal list holds a loop that does not pass s.
+                int steps = m->signal_count > 0 ? m->signal_count : 0;
+                steps += 1;
+                for (sigblk* x = s; x && steps-- > 0; x = x->multiplexor) {
+                    if (x->multiplexor == x || x->multiplexor == s) {
+                        const sigblk* found = x->multiplexor == x ? x : s;
+                        std::string detail = std::string(m->name ? m->name : "") + "::"
+                            + (found->name ? found->name : "");
+                        if (detail.size() > 1023)
+                            detail.resize(1023);
+                        fail(kSigDbErrMuxCycle, detail);
+                    }
+                }
+            }
+        }
+    }
+
+    Lexer mLexer;
+    Token mLookahead;
+    bool mHasLookahead = false;
+
+    symblk** mNodes;
+    msgblk** mMessages;
+    env_var_blk** mEnvVars;
+    btlblk** mTimings;
+    attr_def** mDefs;
+    attr** mDbValues;
+    cat** mCategories;
+    filter_t* mFilter;
+    char** mComment;
+    char** mUserData;
+    sigtype** mTypes;
+    valtable** mTables;
+    SigbasePredefinedAttributes* mPredefined;
+
+    symblk** mNodeTail;
+    msgblk** mMsgTail;
+    env_var_blk** mEvTail;
+    attr_def** mDefTail;
+    sigtype** mTypeTail;
+    valtable** mTableTail;
+
+    std::unordered_map<std::string_view, symblk*> mNodeIndex;
+    std::unordered_map<std::uint32_t, msgblk*> mMessageIndex;
+    std::unordered_map<std::string_view, env_var_blk*> mEnvVarIndex;
+    std::unordered_map<const msgblk*, std::unordered_map<std::string_view, sigblk*>> mSignalIndex;
+    std::unordered_map<const msgblk*, siggroupblk**> mGroupTails;
+
+    char mMuxLetter = 0;
+    std::vector<sigblk*> mMultiplexed;
+    std::vector<PendingLongName> mPendingLongNames[4];
+    bool mPredefinedValueAttached = false;
+};
+
+} // namespace
+
+int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk** envVars, btlblk** timings,
+    attr_def** defs, attr** dbValues, cat** categories, filter_t* filter, char** comment, char** userData,
+    sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined)
+{
+    SigbaseEnableReadWarnings();
+    if (!nodes || !messages || !envVars || !timings || !defs || !dbValues || !categories || !filter || !comment
+        || !userData || !types || !tables) {
+        sig_db_assert_failed("list heads != NULL", "dbcread", __LINE__);
+        return kSigDbErrSyntax;
+    }
+    if (!*userData)
+        *userData = sig_db_strdup("");
+    try {
+        auto reader = std::make_unique<Reader>(nodes, messages, envVars, timings, defs, dbValues, categories, filter,
+            comment, userData, types, tables, predefined);
+        const std::string source = path ? path : "";
+        std::string memoryText;
+        if (source.compare(0, 5, kMemoryPrefix) == 0) {
+            std::lock_guard lock(gMemoryMutex);
+            auto it = gMemoryTexts.find(source);
+            if (it == gMemoryTexts.end()) {
+                sig_db_set_error_detail(kSigDbErrNotFound, 0, source.c_str(), 0);
+                return kSigDbErrNotFound;
+            }
+            memoryText = it->second;
+            reader->lexer().openMemory(memoryText);
+        } else if (!path || !reader->lexer().openFile(path)) {
+            sig_db_set_error_detail(kSigDbErrNotFound, 0, source.c_str(), 0);
+            return kSigDbErrNotFound;
+        }
+        reader->parse();
+        return 0;
+    } catch (const ReadFailure& failure) {
+        return failure.code > 31 ? kSigDbErrSyntax : failure.code;
+    } catch (const std::bad_alloc&) {
+        sig_db_set_error_detail(kSigDbErrNoMemory, 0, "", 0);
+        return kSigDbErrNoMemory;
+    } catch (...) {
+        return kSigDbErrSyntax;
+    }
+}
+
+std::string sig_db_register_memory_text(std::string_view text)
+{
+    std::lock_guard lock(gMemoryMutex);
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%llX", kMemoryPrefix, static_cast<unsigned long long>(++gMemoryCounter));
+    gMemoryTexts.emplace(name, std::string(text));
+    return name;
+}
+
+bool sig_db_unregister_memory_text(std::string_view sourceName)
+{
+    std::lock_guard lock(gMemoryMutex);
+    auto it = gMemoryTexts.find(sourceName);
+    if (it == gMemoryTexts.end())
+        return false;
+    gMemoryTexts.erase(it);
+    return true;
+}
+
+bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* predefined)
+{
+    if (!def || !predefined || def->dtyp != kDtypString)
+        return false;
+    for (const char* name : kLongNames) {
+        if (std::strncmp(def->name, name, kSigDbNameMax) == 0)
+            return predefined->Insert(*def);
+    }
+    return false;
+}
+
+bool sig_db_extended_multiplexing_read()
+{
+    return gExtendedMultiplexing;
+}

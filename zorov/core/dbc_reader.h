@@ -1,0 +1,32 @@
+// The DBC reader: fills the record lists of one database from a DBC text.
+#pragma once
+
+#include "zorov/core/records.h"
+
+#include <string>
+#include <string_view>
+
+class SigbasePredefinedAttributes;
+
+/// Reads a DBC text into the caller's lists. path is a file path, or a source name that
+/// sig_db_register_memory_text handed out ("DMP::" and a number). New records are linked into the
+/// lists; what was there is kept. userData receives the version text (an empty text when there is
+/// none). Returns 0, or an error code whose detail and line are recorded as the last error detail;
+/// the records read up to an error stay linked. Warnings go to the user through platform::ui.
+/// Never throws. Not re-entrant: one read at a time.
+int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk** envVars, btlblk** timings,
+    attr_def** defs, attr** dbValues, cat** categories, filter_t* filter, char** comment, char** userData,
+    sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined);
+
+/// Keeps a copy of a DBC text for the library's own callers and returns the source name under which
+/// sig_db_read reads it ("DMP::" followed by a hexadecimal number; never a memory address).
+std::string sig_db_register_memory_text(std::string_view text);
+/// Forgets a registered text; false when the name is unknown.
+bool sig_db_unregister_memory_text(std::string_view sourceName);
+
+/// Enters a STRING definition named like one of the four long-name attributes (first 32 characters)
+/// into the table; false (nothing changed) for any other definition.
+bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* predefined);
+
+/// Set when a message with more than one multiplexor signal was read; cleared by a VERSION statement.
+bool sig_db_extended_multiplexing_read();

@@ -1,0 +1,923 @@
+#include "zorov/core/dbc_writer.h"
+
+#include "platform/files/atomic_save.h"
+#include "zorov/core/check.h"
+#include "zorov/core/internal/dbc_keywords.h"
+#include "zorov/core/record_functions.h"
+#include "zorov/db/name_factory.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+using namespace zorov_core;
+
+namespace {
+
+constexpr const char* kSource = "dbcwrite";
+constexpr std::size_t kFlushSize = 1 << 16;
+
+class Out
+{
+public:
+    explicit Out(platform::files::AtomicSave* save)
+        : mSave(save)
+    {
+        mText.reserve(save ? kFlushSize * 2 : kFlushSize);
+    }
+
+    // Fixed text of the format; every line feed becomes CR LF.
+    Out& operator<<(std::string_view text)
+    {
+        for (char ch : text) {
+            if (ch == '\n')
+                mText += "\r\n";
+            else
+                mText += ch;
+        }
+        maybeFlush();
+        return *this;
+    }
+
+    Out& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
+
+    // Text that already has its line ends.
+    Out& raw(std::string_view text)
+    {
+        mText.append(text);
+        maybeFlush();
+        return *this;
+    }
+
+    Out& number(double value)
+    {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        for (char* p = buffer; p != result.ptr; ++p) {
+            if (*p >= 'a' && *p <= 'z')
+                *p = static_cast<char>(*p - 'a' + 'A');
+        }
+        mText.append(buffer, result.ptr);
+        return *this;
+    }
+
+    Out& integer(long long value)
+    {
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        mText.append(buffer, result.ptr);
+        return *this;
+    }
+
+    Out& hex(unsigned value)
+    {
+        char buffer[16];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+        for (char* p = buffer; p != result.ptr; ++p) {
+            if (*p >= 'a' && *p <= 'f')
+                *p = static_cast<char>(*p - 'a' + 'A');
+        }
+        mText.append(buffer, result.ptr);
+        return *this;
+    }
+
+    // Right-aligned unsigned number in a field of width characters ("%5u").
+    Out& padded(unsigned value, int width)
+    {
+        char buffer[16];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        for (int n = static_cast<int>(result.ptr - buffer); n < width; ++n)
+            mText += ' ';
+        mText.append(buffer, result.ptr);
+        return *this;
+    }
+
+    void finish()
+    {
+        if (mSave) {
+            mSave->write(mText);
+            mText.clear();
+        }
+    }
+
+    std::string take() { return std::move(mText); }
+
+private:
+    void maybeFlush()
+    {
+        if (mSave && mText.size() >= kFlushSize) {
+            mSave->write(mText);
+            mText.clear();
+        }
+    }
+
+    platform::files::AtomicSave* mSave;
+    std::string mText;
+};
+
+bool nameFits(const char* name)
+{
+    if (!name)
+        return false;
+    const std::size_t length = std::strlen(name);
+    return length >= 1 && length <= 32;
+}
+
+bool longerThanLimit(const char* name)
+{
+    return name && std::strlen(name) > 32;
+}
+
+struct Lists
+{
+    symblk* nodes;
+    msgblk* messages;
+    env_var_blk* envVars;
+    btlblk* timings;
+    attr_def* defs;
+    attr* dbValues;
+    cat* categories;
+    c* filterCategories;
+    rxblk* filterNodes;
+    int filterValue;
+    const char* comment;
+    const char* userData;
+    sigtype* types;
+    valtable* tables;
+    bool extended;
+};
+
+struct Writer : Lists
+{
+    Writer(Out& output, const Lists& lists)
+        : Lists(lists)
+        , out(output)
+    {
+    }
+
+    Out& out;
+    VNameFactory& names = NameFactory();
+    std::string scratch;
+
+    // Written names: a name of 1 to 32 characters stays as it is, so only others ask the factory.
+    std::string_view nodeName(const symblk& node)
+    {
+        if (nameFits(node.name))
+            return node.name;
+        scratch = names.GetNodeShortName(node);
+        return scratch;
+    }
+    std::string_view messageName(const msgblk& msg)
+    {
+        if (nameFits(msg.name))
+            return msg.name;
+        scratch = names.GetMessageShortName(msg);
+        return scratch;
+    }
+    std::string_view signalName(const sigblk& sig)
+    {
+        if (nameFits(sig.name))
+            return sig.name;
+        scratch = names.GetSignalShortName(sig);
+        return scratch;
+    }
+    std::string_view envVarName(const env_var_blk& ev)
+    {
+        if (nameFits(ev.name))
+            return ev.name;
+        scratch = names.GetEnvVarShortName(ev);
+        return scratch;
+    }
+    std::string_view refName(const rxblk& entry)
+    {
+        if (!entry.symbol)
+            return kDummyNode;
+        return nodeName(*entry.symbol);
+    }
+
+    void commentBody(const char* text)
+    {
+        out << "\"";
+        std::string escaped;
+        for (const char* p = text; *p; ++p) {
+            if (*p == '"')
+                escaped += "\\\"";
+            else
+                escaped += *p;
+        }
+        out << escaped << "\";\n";
+    }
+
+    void valueTypePart(const attr_def& def)
+    {
+        switch (def.dtyp) {
+        case kDtypInt:
+            out << "INT ";
+            break;
+        case kDtypFloat:
+            out << "FLOAT ";
+            break;
+        case kDtypString:
+            out << "STRING ";
+            return;
+        case kDtypEnum:
+            out << "ENUM ";
+            enumValues(def.enum_values ? def.enum_values : "");
+            return;
+        case kDtypHex:
+            out << "HEX ";
+            break;
+        default:
+            return;
+        }
+        out.number(def.min);
+        out << " ";
+        out.number(def.max);
+    }
+
+    void enumValues(std::string_view text)
+    {
+        bool first = true;
+        bool emptyWritten = false;
+        auto piece = [&](std::string_view value) {
+            out << (first ? " \"" : ",\"");
+            out << (value.empty() ? std::string_view("korvid_leerstring") : value) << "\"";
+            first = false;
+        };
+        std::size_t lf;
+        while ((lf = text.find('\n')) != std::string_view::npos) {
+            const std::string_view value = text.substr(0, lf);
+            if (value.empty())
+                emptyWritten = true;
+            piece(value);
+            text.remove_prefix(lf + 1);
+        }
+        if (!text.empty() || !emptyWritten)
+            piece(text);
+    }
+
+    void attrValue(const attr& value)
+    {
+        if (value.def && value.def->dtyp == kDtypString)
+            out << "\"" << value.value.text << "\"";
+        else
+            out.number(value.value.number);
+    }
+
+    static const char* objectKeyword(sig_db_obj_t obj)
+    {
+        switch (obj) {
+        case kObjNode:
+            return "BU_ ";
+        case kObjMessage:
+            return "BO_ ";
+        case kObjSignal:
+        case kObjSigType:
+            return "SG_ ";
+        case kObjEnvVar:
+            return "EV_ ";
+        default:
+            return "";
+        }
+    }
+
+    void run()
+    {
+        names.Clear();
+        out << "VERSION \"" << userData << "\"\n\n";
+
+        // Short names of the whole database are used before any substitute is chosen.
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            if (nameFits(ev->name))
+                names.GetEnvVarShortName(*ev);
+        }
+        for (symblk* node = nodes; node; node = node->next) {
+            if (nameFits(node->name))
+                names.GetNodeShortName(*node);
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            if (nameFits(msg->name))
+                names.GetMessageShortName(*msg);
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                if (nameFits(sig->name))
+                    names.GetSignalShortName(*sig);
+            }
+        }
+
+        if (needsNewSymbols()) {
+            std::string block;
+            write_new_symbols(block);
+            out.raw(block);
+        }
+
+        out << "BS_:\n";
+        for (btlblk* t = timings; t; t = t->next) {
+            out << " ";
+            out.padded(t->baudrate, 5) << ":";
+            out.padded(t->btr1, 3) << ",";
+            out.padded(t->btr2, 3) << "\n";
+        }
+        out << "\n";
+
+        out << "BU_:";
+        for (symblk* node = nodes; node; node = node->next)
+            out << " " << nodeName(*node);
+        out << "\n";
+
+        for (valtable* table = tables; table; table = table->next) {
+            out << "VAL_TABLE_ " << table->name << " ";
+            valueList(table->values);
+            out << ";\n";
+        }
+        out << "\n";
+
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            out << "\nBO_ ";
+            out.integer(msg->id);
+            out << " " << messageName(*msg) << ":";
+            out << " ";
+            out.integer(msg->dlc);
+            out << " ";
+            if (msg->station && msg->station->name)
+                out << nodeName(*msg->station);
+            else
+                out << kDummyNode;
+            out << "\n";
+            for (sigblk* sig = msg->signals; sig; sig = sig->next)
+                signalLine(*sig);
+        }
+        out << "\n";
+
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            if (!msg->transmitters || !msg->transmitters->next)
+                continue;
+            out << "BO_TX_BU_ ";
+            out.integer(msg->id);
+            out << " : ";
+            for (rxblk* r = msg->transmitters; r; r = r->next)
+                out << (r == msg->transmitters ? "" : ",") << refName(*r);
+            out << ";\n";
+        }
+        out << "\n";
+
+        unsigned position = 0;
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            ++position;
+            out << "\nEV_ " << envVarName(*ev) << ":";
+            out << " ";
+            out.integer(ev->type == kEnvVarString || ev->type == kEnvVarData ? 0 : ev->type);
+            out << " [";
+            out.number(ev->min) << "|";
+            out.number(ev->max) << "]";
+            out << " \"" << ev->unit << "\"";
+            out << " ";
+            out.number(ev->initial);
+            out << " ";
+            out.integer(position);
+            out << " DUMMY_NODE_KORVID";
+            out.hex(ev->access_type | (ev->type == kEnvVarString ? 0x8000u : 0u));
+            out << " ";
+            if (ev->access_nodes) {
+                for (rxblk* r = ev->access_nodes; r; r = r->next)
+                    out << (r == ev->access_nodes ? " " : ",") << refName(*r);
+                out << ";\n";
+            } else {
+                out << "Korvid__XXX;\n";
+            }
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            if (ev->type != kEnvVarData)
+                continue;
+            out << "ENVVAR_DATA_ " << envVarName(*ev) << ":";
+            out << " ";
+            out.integer(ev->data_size);
+            out << ";\n";
+        }
+
+        for (sigtype* type = types; type; type = type->next) {
+            out << "SGTYPE_ " << type->name;
+            out << " : ";
+            out.integer(type->length);
+            out << "@" << ((type->flags & kSigFlagMotorola) ? "0" : "1");
+            out << ((type->flags & kSigFlagSigned) ? "-" : "+");
+            out << " (";
+            out.number(type->factor) << ",";
+            out.number(type->offset) << ")";
+            out << " [";
+            out.number(type->min) << "|";
+            out.number(type->max) << "]";
+            out << " \"" << type->unit << "\" ";
+            out << " ";
+            out.number(type->default_value);
+            if (type->value_list)
+                out << " " << type->value_list->name;
+            out << ";\n";
+        }
+        out << "\n";
+
+        comments();
+        definitions();
+        values();
+        relationValues();
+        valueDescriptions();
+        categoryLines();
+        filterLine();
+        tailSections();
+        out.finish();
+    }
+
+    bool needsNewSymbols() const
+    {
+        if (comment && *comment)
+            return true;
+        for (symblk* node = nodes; node; node = node->next) {
+            if (node->comment && *node->comment)
+                return true;
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            if ((msg->comment && *msg->comment) || msg->signals)
+                return true;
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            if (ev->type == kEnvVarData)
+                return true;
+        }
+        return filterCategories || filterNodes || defs || categories || types;
+    }
+
+    void valueList(val* list)
+    {
+        for (val* v = list; v; v = v->next) {
+            out.integer(v->value);
+            out << " \"" << v->text << "\" ";
+        }
+    }
+
+    void signalLine(sigblk& sig)
+    {
+        out << " SG_ ";
+        if (sig.name)
+            out << signalName(sig);
+        else
+            out << kDummyNode;
+        const bool multiplexed = sig_db_signal_is_multiplexed(&sig);
+        const bool multiplexor = sig_db_signal_is_multiplexor(&sig);
+        if (multiplexed) {
+            out << " m";
+            out.integer(sig.mux_ranges ? sig.mux_ranges->first : 0);
+            if (multiplexor)
+                out << "M";
+        } else if (multiplexor) {
+            out << " M";
+        }
+        out << " : ";
+        out.integer(sig.start_bit);
+        out << "|";
+        out.integer(sig.length);
+        out << "@" << ((sig.flags & kSigFlagMotorola) ? "0" : "1");
+        out << ((sig.flags & kSigFlagSigned) ? "-" : "+");
+        out << " (";
+        out.number(sig.factor) << ",";
+        out.number(sig.offset) << ")";
+        out << " [";
+        out.number(sig.min) << "|";
+        out.number(sig.max) << "]";
+        out << " \"" << sig.unit << "\" ";
+        if (sig.receivers) {
+            for (rxblk* r = sig.receivers; r; r = r->next)
+                out << (r == sig.receivers ? " " : ",") << refName(*r);
+            out << "\n";
+        } else {
+            out << "Korvid__XXX\n";
+        }
+    }
+
+    void comments()
+    {
+        if (comment && *comment) {
+            out << "CM_ ";
+            commentBody(comment);
+        }
+        for (symblk* node = nodes; node; node = node->next) {
+            if (node->comment && *node->comment) {
+                out << "CM_ BU_ " << nodeName(*node) << " ";
+                commentBody(node->comment);
+            }
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            if (msg->comment && *msg->comment) {
+                out << "CM_ BO_ ";
+                out.integer(msg->id);
+                out << " ";
+                commentBody(msg->comment);
+            }
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                if (sig->comment && *sig->comment) {
+                    out << "CM_ SG_ ";
+                    out.integer(msg->id);
+                    out << " " << signalName(*sig) << " ";
+                    commentBody(sig->comment);
+                }
+            }
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            if (ev->comment && *ev->comment) {
+                out << "CM_ EV_ " << envVarName(*ev) << " ";
+                commentBody(ev->comment);
+            }
+        }
+        for (sigtype* type = types; type; type = type->next) {
+            if (type->comment && *type->comment) {
+                out << "CM_ SGTYPE_ " << type->name << " ";
+                commentBody(type->comment);
+            }
+        }
+    }
+
+    // Long-name definitions the database has, and those the writer adds: signal, message, node, env var.
+    bool noted[4] = {};
+    bool added[4] = {};
+
+    void definitions()
+    {
+        static constexpr const char* kLongNames[4] = { "SystemSignalLongSymbol", "SystemMessageLongSymbol",
+            "SystemNodeLongSymbol", "SystemEnvVarLongSymbol" };
+        static constexpr sig_db_obj_t kLongKinds[4] = { kObjSignal, kObjMessage, kObjNode, kObjEnvVar };
+        static constexpr const char* kLongKeywords[4] = { "SG_ ", "BO_ ", "BU_ ", "EV_ " };
+        for (attr_def* def = defs; def; def = def->next) {
+            if (def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar)
+                continue;
+            out << "BA_DEF_ " << objectKeyword(def->obj) << " \"" << def->name << "\" ";
+            valueTypePart(*def);
+            out << ";\n";
+            for (int i = 0; i < 4; ++i) {
+                if (def->obj == kLongKinds[i] && std::strcmp(def->name, kLongNames[i]) == 0)
+                    noted[i] = true;
+            }
+        }
+        const bool truncated[4] = { names.SigTruncated(), names.MsgTruncated(), names.NodeTruncated(),
+            names.EvTruncated() };
+        for (int i = 0; i < 4; ++i) {
+            added[i] = !noted[i] && truncated[i];
+            if (added[i])
+                out << "BA_DEF_ " << kLongKeywords[i] << " \"" << kLongNames[i] << "\" STRING ;\n";
+        }
+        for (attr_def* def = defs; def; def = def->next) {
+            if (def->obj == kObjSigType)
+                out << "BA_DEF_SGTYPE_ \"" << def->name << "\";\n";
+        }
+        for (attr_def* def = defs; def; def = def->next) {
+            const char* keyword = def->obj == kRelNodeRxSig ? "BU_SG_REL_ "
+                : def->obj == kRelNodeTxMsg                 ? "BU_BO_REL_ "
+                : def->obj == kRelNodeEnvVar                ? "BU_EV_REL_ "
+                                                            : nullptr;
+            if (!keyword)
+                continue;
+            out << "BA_DEF_REL_ " << keyword << " \"" << def->name << "\" ";
+            valueTypePart(*def);
+            out << ";\n";
+        }
+        for (attr_def* def = defs; def; def = def->next) {
+            const bool relation = def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar;
+            out << (relation ? "BA_DEF_DEF_REL_" : "BA_DEF_DEF_ ") << " \"" << def->name << "\" ";
+            if (def->dtyp == kDtypString || def->dtyp == kDtypEnum)
+                out << "\"" << def->default_value.text << "\"";
+            else
+                out.number(def->default_value.number);
+            out << ";\n";
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (added[i])
+                out << "BA_DEF_DEF_  \"" << kLongNames[i] << "\" \"\";\n";
+        }
+    }
+
+    bool valueOk(const attr& value) { return SIG_DB_CHECK(value.def != nullptr, "attr", kSource); }
+
+    void values()
+    {
+        for (attr* a = dbValues; a; a = a->next) {
+            if (!valueOk(*a))
+                continue;
+            out << "BA_ \"" << a->def->name << "\" ";
+            attrValue(*a);
+            out << ";\n";
+        }
+        for (symblk* node = nodes; node; node = node->next) {
+            for (attr* a = node->attrs; a; a = a->next) {
+                if (!valueOk(*a))
+                    continue;
+                out << "BA_ \"" << a->def->name << "\" BU_ " << nodeName(*node) << " ";
+                attrValue(*a);
+                out << ";\n";
+            }
+            if (added[2] && longerThanLimit(node->name))
+                out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " \"" << node->name << "\";\n";
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (attr* a = msg->attrs; a; a = a->next) {
+                if (!valueOk(*a))
+                    continue;
+                out << "BA_ \"" << a->def->name << "\" BO_ ";
+                out.integer(msg->id);
+                out << " ";
+                attrValue(*a);
+                out << ";\n";
+            }
+            if (added[1] && longerThanLimit(msg->name)) {
+                out << "BA_ \"SystemMessageLongSymbol\" BO_ ";
+                out.integer(msg->id);
+                out << " \"" << msg->name << "\";\n";
+            }
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                for (attr* a = sig->attrs; a; a = a->next) {
+                    if (!valueOk(*a))
+                        continue;
+                    out << "BA_ \"" << a->def->name << "\" SG_ ";
+                    out.integer(msg->id);
+                    out << " " << signalName(*sig) << " ";
+                    attrValue(*a);
+                    out << ";\n";
+                }
+                if (added[0] && longerThanLimit(sig->name)) {
+                    out << "BA_ \"SystemSignalLongSymbol\" SG_ ";
+                    out.integer(msg->id);
+                    out << " " << signalName(*sig) << " \"" << sig->name << "\";\n";
+                }
+            }
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            for (attr* a = ev->attrs; a; a = a->next) {
+                if (!valueOk(*a))
+                    continue;
+                out << "BA_ \"" << a->def->name << "\" EV_ " << envVarName(*ev) << " ";
+                attrValue(*a);
+                out << ";\n";
+            }
+            if (added[3] && longerThanLimit(ev->name))
+                out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " \"" << ev->name << "\";\n";
+        }
+        for (sigtype* type = types; type; type = type->next) {
+            for (attr* a = type->attrs; a; a = a->next) {
+                if (!valueOk(*a))
+                    continue;
+                out << "BA_SGTYPE_ \"" << a->def->name << "\" SGTYPE_ " << type->name << " ";
+                attrValue(*a);
+                out << ";\n";
+            }
+        }
+    }
+
+    void relationValues()
+    {
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                for (rxblk* r = sig->receivers; r; r = r->next) {
+                    for (attr* a = r->attrs; a; a = a->next) {
+                        if (!valueOk(*a))
+                            continue;
+                        out << "BA_REL_ \"" << a->def->name << "\" BU_SG_REL_ " << refName(*r) << " SG_ ";
+                        out.integer(msg->id);
+                        out << " " << signalName(*sig) << " ";
+                        attrValue(*a);
+                        out << ";\n";
+                    }
+                }
+            }
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (rxblk* r = msg->transmitters; r; r = r->next) {
+                for (attr* a = r->attrs; a; a = a->next) {
+                    if (!valueOk(*a))
+                        continue;
+                    out << "BA_REL_ \"" << a->def->name << "\" BU_BO_REL_ " << refName(*r) << " ";
+                    out.integer(msg->id);
+                    out << " ";
+                    attrValue(*a);
+                    out << ";\n";
+                }
+            }
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            for (rxblk* r = ev->access_nodes; r; r = r->next) {
+                for (attr* a = r->attrs; a; a = a->next) {
+                    if (!valueOk(*a))
+                        continue;
+                    const std::string node(refName(*r));
+                    out << "BA_REL_ \"" << a->def->name << "\" BU_EV_REL_ " << node << " " << envVarName(*ev) << " ";
+                    attrValue(*a);
+                    out << ";\n";
+                }
+            }
+        }
+    }
+
+    void valueDescriptions()
+    {
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                if (!sig->value_list)
+                    continue;
+                out << "VAL_ ";
+                out.integer(msg->id);
+                out << " " << signalName(*sig) << " ";
+                valueList(sig->value_list);
+                out << ";\n";
+            }
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            if (!ev->value_list)
+                continue;
+            out << "VAL_ " << envVarName(*ev) << " ";
+            valueList(ev->value_list);
+            out << ";\n";
+        }
+    }
+
+    void categoryLines()
+    {
+        for (cat* category = categories; category; category = category->next) {
+            out << "CAT_DEF_ ";
+            out.integer(category->id);
+            out << " " << category->name << " ";
+            out.integer(category->value);
+            out << ";\n";
+        }
+        for (symblk* node = nodes; node; node = node->next) {
+            if (!node->category)
+                continue;
+            out << "CAT_ BU_ " << nodeName(*node) << " ";
+            out.integer(node->category->id);
+            out << ";\n";
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+            if (!ev->category)
+                continue;
+            out << "CAT_ EV_ " << envVarName(*ev) << " ";
+            out.integer(ev->category->id);
+            out << ";\n";
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            if (!msg->category)
+                continue;
+            out << "CAT_ BO_ ";
+            out.integer(msg->id);
+            out << " ";
+            out.integer(msg->category->id);
+            out << ";\n";
+        }
+    }
+
+    void filterLine()
+    {
+        if (!filterCategories && !filterNodes)
+            return;
+        out << "FILTER ";
+        out.integer(static_cast<std::int16_t>(filterValue));
+        out << " CAT_ ";
+        if (!filterCategories)
+            out << "0 ";
+        for (c* ref = filterCategories; ref; ref = ref->next) {
+            out.integer(ref->act ? ref->act->id : 0);
+            out << " ";
+        }
+        out << "BU_ ";
+        if (!filterNodes)
+            out << "\"<<none>>\" ";
+        for (rxblk* r = filterNodes; r; r = r->next) {
+            if (r->symbol)
+                out << nodeName(*r->symbol) << " ";
+            else
+                out << "\"<<none>>\" ";
+        }
+        out << ";\n";
+    }
+
+    void tailSections()
+    {
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                if (!sig->sig_type)
+                    continue;
+                out << "SIG_TYPE_REF_ ";
+                out.integer(msg->id);
+                out << " " << signalName(*sig) << " : " << sig->sig_type->name << ";\n";
+            }
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (siggroupblk* group = msg->groups; group; group = group->next) {
+                out << "SIG_GROUP_ ";
+                out.integer((group->message ? group->message : msg)->id);
+                out << " " << group->name << " ";
+                out.integer(group->repetitions);
+                out << " :";
+                for (siglistblk* member = group->signals; member; member = member->next) {
+                    if (member->signal)
+                        out << " " << signalName(*member->signal);
+                }
+                out << ";\n";
+            }
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                if (sig->value_type == 0)
+                    continue;
+                out << "SIG_VALTYPE_ ";
+                out.integer(msg->id);
+                out << " " << signalName(*sig) << " : ";
+                out.integer(sig->value_type);
+                out << ";\n";
+            }
+        }
+        for (sigtype* type = types; type; type = type->next) {
+            if (type->value_type == 0)
+                continue;
+            out << "SIGTYPE_VALTYPE_ " << type->name << " : ";
+            out.integer(type->value_type);
+            out << ";\n";
+        }
+        if (!extended)
+            return;
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            int multiplexors = 0;
+            for (sigblk* sig = msg->signals; sig; sig = sig->next)
+                multiplexors += sig_db_signal_is_multiplexor(sig) ? 1 : 0;
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                if (!sig->multiplexor || !sig->mux_ranges)
+                    continue;
+                const std::uint32_t v = sig->mux_ranges->first;
+                bool single = true;
+                for (muxor_val_range* r = sig->mux_ranges; r; r = r->next)
+                    single = single && r->first == v && r->last == v;
+                if (multiplexors < 2 && single)
+                    continue;
+                if (!SIG_DB_CHECK(sig->name != nullptr, "sig->name", kSource)
+                    || !SIG_DB_CHECK(sig->multiplexor->name != nullptr, "sig->multiplexor->name", kSource))
+                    continue;
+                out << "\nSG_MUL_VAL_ ";
+                out.integer(msg->id);
+                const std::string signal(signalName(*sig));
+                out << " " << signal << " " << signalName(*sig->multiplexor);
+                for (muxor_val_range* r = sig->mux_ranges; r; r = r->next) {
+                    SIG_DB_CHECK(r->first <= r->last, "start <= end", kSource);
+                    out << " ";
+                    out.integer(r->first);
+                    out << "-";
+                    out.integer(r->last);
+                    out << (r->next ? "," : ";");
+                }
+            }
+        }
+        out << "\n";
+    }
+};
+
+} // namespace
+
+bool write_new_symbols(std::string& out)
+{
+    out += "\r\nNS_ : \r\n";
+    bool wrote = false;
+    for (int k = kwNS_DESC; k <= kwSG_MUL_VAL; ++k) {
+        out += '\t';
+        out += kKeywords[k];
+        out += "\r\n";
+        wrote = true;
+    }
+    out += "\r\n";
+    return wrote;
+}
+
+std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
+    attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
+    const char* comment, const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+{
+    Out out(nullptr);
+    Writer writer(out, Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+                           filterNodes, filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
+    writer.run();
+    return out.take();
+}
+
+int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
+    attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
+    const char* comment, const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+{
+    if (!path || !*path)
+        return 13;
+    try {
+        platform::files::AtomicSave save(path);
+        Out out(&save);
+        Writer writer(out, Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+                               filterNodes, filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
+        writer.run();
+        save.commit();
+        return 0;
+    } catch (...) {
+        return 13;
+    }
+}

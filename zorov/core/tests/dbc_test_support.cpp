@@ -1,0 +1,189 @@
+#include "dbc_test_support.h"
+
+#include "zorov/core/dbc_reader.h"
+#include "zorov/core/dbc_writer.h"
+#include "zorov/core/errors.h"
+#include "zorov/core/record_functions.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace zorov_test {
+
+void Db::clear()
+{
+    sig_db_free(nodes, messages, envVars, timings, defs, dbValues, categories, filter, comment, userData, types,
+        tables);
+    nodes = nullptr;
+    messages = nullptr;
+    envVars = nullptr;
+    timings = nullptr;
+    defs = nullptr;
+    dbValues = nullptr;
+    categories = nullptr;
+    filter = {};
+    comment = nullptr;
+    userData = nullptr;
+    types = nullptr;
+    tables = nullptr;
+    predefined.ClearAll();
+}
+
+int Db::read(const std::string& path)
+{
+    return sig_db_read(path.c_str(), &nodes, &messages, &envVars, &timings, &defs, &dbValues, &categories, &filter,
+        &comment, &userData, &types, &tables, &predefined);
+}
+
+int Db::readText(const std::string& text)
+{
+    const std::string source = sig_db_register_memory_text(text);
+    const int result = read(source);
+    sig_db_unregister_memory_text(source);
+    return result;
+}
+
+int Db::write(const std::string& path, bool extended)
+{
+    return sig_db_write(path.c_str(), nodes, messages, envVars, timings, defs, dbValues, categories,
+        filter.categories, filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0);
+}
+
+std::string Db::writeText(bool extended)
+{
+    return sig_db_write_text(nodes, messages, envVars, timings, defs, dbValues, categories, filter.categories,
+        filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0);
+}
+
+namespace {
+
+std::string text(const char* t)
+{
+    return t ? "\"" + std::string(t) + "\"" : "null";
+}
+
+std::string num(double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+std::string nodeRef(const symblk* node)
+{
+    return node ? text(node->name) : "none";
+}
+
+void values(std::ostringstream& out, const attr* list, const char* indent)
+{
+    for (const attr* a = list; a; a = a->next) {
+        out << indent << "attr " << (a->def ? a->def->name : "?") << " = ";
+        if (a->def && a->def->dtyp == kDtypString)
+            out << text(a->value.text);
+        else
+            out << num(a->value.number);
+        out << "\n";
+    }
+}
+
+void refs(std::ostringstream& out, const rxblk* list, const char* what, const char* indent)
+{
+    for (const rxblk* r = list; r; r = r->next) {
+        out << indent << what << " " << nodeRef(r->symbol) << "\n";
+        values(out, r->attrs, "        ");
+    }
+}
+
+void descriptions(std::ostringstream& out, const val* list, const char* indent)
+{
+    for (const val* v = list; v; v = v->next)
+        out << indent << "val " << v->value << " " << text(v->text) << "\n";
+}
+
+} // namespace
+
+std::string dump(const Db& db)
+{
+    std::ostringstream out;
+    out << "version " << text(db.userData) << "\ncomment " << text(db.comment) << "\n";
+    for (const btlblk* t = db.timings; t; t = t->next)
+        out << "timing " << t->baudrate << " " << int(t->btr1) << " " << int(t->btr2) << "\n";
+    for (const symblk* n = db.nodes; n; n = n->next) {
+        out << "node " << text(n->name) << " comment " << text(n->comment) << " cat "
+            << (n->category ? n->category->id : -1) << "\n";
+        values(out, n->attrs, "  ");
+    }
+    for (const valtable* vt = db.tables; vt; vt = vt->next) {
+        out << "table " << vt->name << "\n";
+        descriptions(out, vt->values, "  ");
+    }
+    for (const msgblk* m = db.messages; m; m = m->next) {
+        out << "message " << text(m->name) << " id " << m->id << " dlc " << m->dlc << " count " << m->signal_count
+            << " station " << nodeRef(m->station) << " comment " << text(m->comment) << " cat "
+            << (m->category ? m->category->id : -1) << "\n";
+        values(out, m->attrs, "  ");
+        refs(out, m->transmitters, "tx", "  ");
+        for (const sigblk* s = m->signals; s; s = s->next) {
+            out << "  signal " << text(s->name) << " " << s->start_bit << "|" << s->length << " flags " << s->flags
+                << " (" << num(s->factor) << "," << num(s->offset) << ") [" << num(s->min) << "|" << num(s->max)
+                << "] unit \"" << s->unit << "\" rx " << s->rx_count << " vt " << s->value_type << " type "
+                << (s->sig_type ? s->sig_type->name : "none") << " mux "
+                << (s->multiplexor ? text(s->multiplexor->name) : "none") << " owner "
+                << (s->message == m ? "ok" : "WRONG") << " comment " << text(s->comment) << "\n";
+            for (const muxor_val_range* r = s->mux_ranges; r; r = r->next)
+                out << "    range " << r->first << "-" << r->last << "\n";
+            refs(out, s->receivers, "rx", "    ");
+            values(out, s->attrs, "    ");
+            descriptions(out, s->value_list, "    ");
+        }
+        for (const siggroupblk* g = m->groups; g; g = g->next) {
+            out << "  group " << g->name << " reps " << g->repetitions << " owner "
+                << (g->message == m ? "ok" : "WRONG") << ":";
+            for (const siglistblk* e = g->signals; e; e = e->next)
+                out << " " << (e->signal ? text(e->signal->name) : "none");
+            out << "\n";
+        }
+    }
+    for (const env_var_blk* e = db.envVars; e; e = e->next) {
+        out << "envvar " << text(e->name) << " type " << e->type << " [" << num(e->min) << "|" << num(e->max)
+            << "] unit \"" << e->unit << "\" init " << num(e->initial) << " access " << e->access_type << " size "
+            << e->data_size << " comment " << text(e->comment) << " cat " << (e->category ? e->category->id : -1)
+            << "\n";
+        refs(out, e->access_nodes, "access", "  ");
+        values(out, e->attrs, "  ");
+        descriptions(out, e->value_list, "  ");
+    }
+    for (const sigtype* t = db.types; t; t = t->next) {
+        out << "sigtype " << t->name << " " << t->length << " flags " << t->flags << " (" << num(t->factor) << ","
+            << num(t->offset) << ") [" << num(t->min) << "|" << num(t->max) << "] unit \"" << t->unit << "\" def "
+            << num(t->default_value) << " table " << (t->value_list ? t->value_list->name : "none") << " vt "
+            << t->value_type << " comment " << text(t->comment) << "\n";
+        values(out, t->attrs, "  ");
+    }
+    for (const attr_def* d = db.defs; d; d = d->next) {
+        out << "def " << d->name << " obj " << d->obj << " dtyp " << d->dtyp;
+        if (d->dtyp == kDtypEnum)
+            out << " enum " << text(d->enum_values) << " default " << text(d->default_value.text);
+        else if (d->dtyp == kDtypString)
+            out << " default " << text(d->default_value.text);
+        else
+            out << " [" << num(d->min) << "|" << num(d->max) << "] default " << num(d->default_value.number);
+        out << "\n";
+    }
+    values(out, db.dbValues, "");
+    for (const cat* c = db.categories; c; c = c->next)
+        out << "category " << c->id << " " << c->name << " " << c->value << "\n";
+    out << "filter " << db.filter.value << "\n";
+    for (const c* ref = db.filter.categories; ref; ref = ref->next)
+        out << "  filter cat " << (ref->act ? ref->act->id : -1) << "\n";
+    refs(out, db.filter.nodes, "filter node", "  ");
+    return out.str();
+}
+
+std::string lastError(int code)
+{
+    const sig_db_error_detail_t& detail = sig_db_last_error_detail();
+    return sig_db_error_text(code, detail.line, detail.text);
+}
+
+} // namespace zorov_test

@@ -1,0 +1,48 @@
+// Test helpers: one database's list set with read and write, and a canonical text dump of the records.
+#pragma once
+
+#include "zorov/core/records.h"
+#include "zorov/db/predefined_attributes.h"
+
+#include <string>
+
+namespace zorov_test {
+
+struct Db
+{
+    symblk* nodes = nullptr;
+    msgblk* messages = nullptr;
+    env_var_blk* envVars = nullptr;
+    btlblk* timings = nullptr;
+    attr_def* defs = nullptr;
+    attr* dbValues = nullptr;
+    cat* categories = nullptr;
+    filter_t filter {};
+    char* comment = nullptr;
+    char* userData = nullptr;
+    sigtype* types = nullptr;
+    valtable* tables = nullptr;
+    SigbasePredefinedAttributes predefined;
+
+    Db() = default;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db() { clear(); }
+
+    void clear();
+    /// sig_db_read of a file path or memory source name.
+    int read(const std::string& path);
+    /// Reads a text through a registered memory source.
+    int readText(const std::string& text);
+    /// sig_db_write to path with the extended-multiplexing flag.
+    int write(const std::string& path, bool extended = true);
+    std::string writeText(bool extended = true);
+};
+
+/// Every record and field in list order, references by name; equal dumps mean equal databases.
+std::string dump(const Db& db);
+
+/// The composed text of the last read error of code.
+std::string lastError(int code);
+
+} // namespace zorov_test

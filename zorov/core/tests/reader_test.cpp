@@ -1,0 +1,434 @@
+// DBC reader: tokens, statement effects and the error of every failing statement.
+#include "dbc_test_support.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "zorov/core/dbc_reader.h"
+#include "zorov/core/errors.h"
+#include "zorov/core/record_functions.h"
+#include "zorov/core/symbols.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using zorov_test::Db;
+using zorov_test::dump;
+
+namespace {
+
+const std::string kHead = "VERSION \"\"\nBS_:\nBU_: N1 N2\n";
+
+std::vector<std::string> nodeNames(const Db& db)
+{
+    std::vector<std::string> result;
+    for (symblk* n = db.nodes; n; n = n->next)
+        result.push_back(n->name);
+    return result;
+}
+
+} // namespace
+
+TEST(DbcReader, ErrorTable)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int code;
+        std::string message;
+    };
+    const std::string longName(1030, 'a');
+    const Case cases[] = {
+        { "empty text", "", 1, ", syntax error" },
+        { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 1: syntax error" },
+        { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 1: syntax error" },
+        { "error in first line", "BS_: BU_: BO_ x", 1, ", syntax error" },
+        { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1, "Line 4: syntax error" },
+        { "value table after messages", kHead + "BO_ 1 M: 8 N1\nVAL_TABLE_ T ;\n", 1, "Line 4: syntax error" },
+        { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1, "Line 1: syntax error" },
+        { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1, "Line 3: syntax error" },
+        { "incomplete exponent", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1e,0) [0|0] \"\" N1\n", 1,
+            "Line 4: syntax error" },
+        { "large integer in a short field", kHead + "BO_ 1 M: 32768 N1\n", 1, "Line 3: syntax error" },
+        { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 3: Ma\xE4sch :\xE4" },
+        // The detail holds the first 1023 characters; the composed text is cut at 999.
+        { "name of 1030 characters", kHead + "BO_ 1 " + longName + ": 8 N1\n", 1,
+            ("Line 3: " + std::string(1023, 'a')).substr(0, 999) },
+        { "string runs to the end", kHead + "CM_ \"open\n", 1, "Line 4: syntax error" },
+        { "three size parts", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|4@1:4@1:4@1+ (1,0) [0|0] \"\" N1\n", 12,
+            "Database: illegal segmentation description, line 5" },
+        { "length 0", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|0@1+ (1,0) [0|0] \"\" N1\n", 12,
+            "Database: illegal segmentation description, line 4" },
+        { "byte order 5", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@5+ (1,0) [0|0] \"\" N1\n", 12,
+            "Database: illegal segmentation description, line 4" },
+        { "indicator letters differ",
+            kHead + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B x2 : 8|8@1+ (1,0) [0|0] \"\" N1\n",
+            11, "Database: illegal mode, line 6: <X>" },
+        { "transmitters of a missing message", kHead + "BO_TX_BU_ 7 : N1,N2;\n", 20,
+            "Database: unknown symbol newly defined, line 3: Msg 7" },
+        { "environment variable of type 2", kHead + "EV_ E: 2 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n",
+            25, "Type of environment variable not allowed, line 3" },
+        { "comment of a missing signal", kHead + "BO_ 1 M: 8 N1\nCM_ SG_ 1 S \"x\";\n", 20,
+            "Database: unknown symbol newly defined, line 4: S" },
+        { "comment of a missing message", kHead + "CM_ BO_ 9 \"x\";\n", 20,
+            "Database: unknown symbol newly defined, line 3: Msg 9" },
+        { "attribute defined twice", kHead + "BA_DEF_ \"A\" INT 0 1;\nBA_DEF_ BU_ \"A\" STRING ;\n", 19,
+            "Database: multiple definition of symbol ignored, line 4: A" },
+        { "default of a missing definition", kHead + "BA_DEF_DEF_ \"A\" 1;\n", 20,
+            "Database: unknown symbol newly defined, line 3: A" },
+        { "value of a missing definition", kHead + "BA_ \"A\" 1;\n", 21, "Undefined attribute, line 3: A" },
+        { "value for another object type", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" 1;\n", 21,
+            "Undefined attribute, line 4: A" },
+        { "text for a number attribute", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" BU_ N1 \"x\";\n", 11,
+            "Database: illegal mode, line 4: A" },
+        { "value of a missing node", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" BU_ N9 1;\n", 20,
+            "Database: unknown symbol newly defined, line 4: N9" },
+        { "value of a missing message", kHead + "BA_DEF_ BO_ \"A\" INT 0 1;\nBA_ \"A\" BO_ 5 1;\n", 20,
+            "Database: unknown symbol newly defined, line 4: msg 5" },
+        { "relation value for a node that does not receive",
+            kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\nBA_DEF_REL_ BU_SG_REL_ \"R\" INT 0 1;\n"
+                    "BA_REL_ \"R\" BU_SG_REL_ N2 SG_ 1 S 1;\n",
+            20, "Database: unknown symbol newly defined, line 6: N2" },
+        { "value descriptions of a missing message", kHead + "VAL_ 3 S 1 \"a\" ;\n", 20,
+            "Database: unknown symbol newly defined, line 3: msg 3" },
+        { "undefined category", kHead + "CAT_ BU_ N1 4;\n", 28, "Unknown category, line 3" },
+        { "filter with another string", kHead + "FILTER 1 CAT_ BU_ \"x\" ;\n", 20,
+            "Database: unknown symbol newly defined, line 3: x" },
+        { "signal type with a missing value table", kHead + "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0 VT;\n", 20,
+            "Database: unknown symbol newly defined, line 3: VT" },
+        { "signal group member missing", kHead + "BO_ 1 M: 8 N1\nSIG_GROUP_ 1 G 1 : S;\n", 20,
+            "Database: unknown symbol newly defined, line 4: S" },
+        { "extended multiplexing of a missing message", kHead + "SG_MUL_VAL_ 4 A B 1-1;\n", 14,
+            "Database: syntax error, line 3: Msg 4" },
+        { "multiplexor cycle",
+            kHead + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B m1M : 8|8@1+ (1,0) [0|0] \"\" N1\n"
+                    "SG_MUL_VAL_ 1 A B 1-1;\nSG_MUL_VAL_ 1 B A 1-1;\n",
+            31,
+            "Not allowed: Message contains cyclic dependencies for multiplexor signal (error-linenumber may "
+            "ignored), line 8: M::A" },
+    };
+    platform::ui::ScriptedUi ui;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        const int code = db.readText(c.text);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(zorov_test::lastError(code), c.message);
+    }
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST(DbcReader, WarningsThatEndTheRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string box;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "data size of a missing variable", kHead + "EV_DATA_ E: 4;\n",
+            "Database: unknown environment variable of type data, type ignored, line 3: E\n\nShow further warnings?",
+            "Line 3: E" },
+        { "signal type attribute without definition", kHead + "BA_DEF_SGTYPE_ \"A\";\n",
+            "Undefined attribute, line 3: A\n\nShow further warnings?", "Line 3: A" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        Db db;
+        EXPECT_EQ(db.readText(c.text), 1);
+        EXPECT_EQ(zorov_test::lastError(1), c.message);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0], c.box);
+    }
+}
+
+TEST(DbcReader, MissingSourcesGiveNotFound)
+{
+    Db db;
+    const std::string path = (qor::testing::scratchFolder() / "missing.dbc").string();
+    EXPECT_EQ(db.read(path), 16);
+    EXPECT_EQ(zorov_test::lastError(16), "Database: not found, " + path);
+    // A memory source must be one the library handed out; an address is never read.
+    EXPECT_EQ(db.read("DMP::7ffd1234abcd"), 16);
+    EXPECT_EQ(zorov_test::lastError(16), "Database: not found, DMP::7ffd1234abcd");
+    const std::string source = sig_db_register_memory_text("BS_:\nBU_: A\n");
+    EXPECT_EQ(db.read(source), 0);
+    EXPECT_TRUE(sig_db_unregister_memory_text(source));
+    EXPECT_FALSE(sig_db_unregister_memory_text(source));
+    EXPECT_EQ(db.read(source), 16);
+}
+
+TEST(DbcReader, MinimalFilesAndVersion)
+{
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"), 0);
+    EXPECT_STREQ(db.userData, "");
+    EXPECT_EQ(db.nodes, nullptr);
+    Db versioned;
+    ASSERT_EQ(versioned.readText("VERSION \"1.0\"\nNS_ :\n\tCM_\n\tENVVAR_DATA_\n\tEV_DATA_\nBS_:\nBU_:\n"), 0);
+    EXPECT_STREQ(versioned.userData, "1.0");
+}
+
+TEST(DbcReader, NumbersAndStrings)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BO_ 0777 A: 8 N1\nBO_ 0100000 B: 8 N1\nBO_ 4294967295 C: 8 N1\n"
+                    " SG_ S : 0|8@1- (1.,1E+2) [-1e-3|+4294967296] \"a\\\"b\\c\" N1\n"
+                    "CM_ BO_ 777 \"line one\r\nline two\";\n"),
+        0);
+    msgblk* a = db.messages;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->id, 777u);
+    EXPECT_EQ(a->next->id, 32768u);
+    EXPECT_EQ(a->next->next->id, 4294967295u);
+    sigblk* s = a->next->next->signals;
+    EXPECT_EQ(s->factor, 1.0);
+    EXPECT_EQ(s->offset, 100.0);
+    EXPECT_EQ(s->min, -0.001);
+    EXPECT_EQ(s->max, 4294967296.0);
+    EXPECT_STREQ(s->unit, "a\"b\\c");
+    EXPECT_TRUE(s->flags & kSigFlagSigned);
+    EXPECT_STREQ(a->comment, "line one\nline two");
+}
+
+TEST(DbcReader, CarriageReturnsBeforeLineFeedsAreDropped)
+{
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\r\nBU_: N1\r\nBO_ 1 M: 8 N1\r\nCM_ BO_ 1 \"one\r\ntwo\rthree\";\r\n"), 0);
+    EXPECT_STREQ(db.messages->comment, "one\ntwo\rthree");
+}
+
+TEST(DbcReader, ByteFFEndsTheText)
+{
+    Db db;
+    ASSERT_EQ(db.readText(std::string("BS_:\nBU_: N1\n\xFF") + "garbage that is never read"), 0);
+    EXPECT_EQ(nodeNames(db), (std::vector<std::string> { "N1" }));
+}
+
+TEST(DbcReader, SignalLine)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BO_ 1 M: 8 N1\n"
+                    " SG_ Mux M : 0|4@1+ (0,0) [5|1] \"\" N1\n"
+                    " SG_ A m0 : 4|4@0+ (1,0) [0|0] \"\" N2,N3\n"
+                    " SG_ B m1 : 12|4@2:4@1- (1,0) [0|0] \"\" Korvid__XXX\n"),
+        0);
+    sigblk* mux = db.messages->signals;
+    sigblk* a = mux->next;
+    sigblk* b = a->next;
+    EXPECT_EQ(db.messages->signal_count, 3);
+    EXPECT_EQ(mux->flags, kSigFlagMultiplexor);
+    EXPECT_EQ(mux->factor, 1.0); // a factor of 0 becomes 1
+    EXPECT_EQ(mux->min, 1.0);    // minimum and maximum are put in order
+    EXPECT_EQ(mux->max, 5.0);
+    EXPECT_EQ(a->multiplexor, mux);
+    EXPECT_EQ(b->multiplexor, mux);
+    ASSERT_NE(a->mux_ranges, nullptr);
+    EXPECT_EQ(a->mux_ranges->first, 0u);
+    EXPECT_EQ(b->mux_ranges->last, 1u);
+    EXPECT_EQ(a->flags, kSigFlagMotorola);
+    EXPECT_EQ(a->rx_count, 2);
+    EXPECT_EQ(b->rx_count, 0);
+    // Two 4-bit parts with orders 2 and 1: Motorola, 8 bits, start bit renumbered within its byte.
+    EXPECT_EQ(b->length, 8);
+    EXPECT_EQ(b->start_bit, 11);
+    EXPECT_EQ(b->flags, kSigFlagMotorola | kSigFlagSigned);
+    // A receiver that BU_ does not list becomes a node after the listed ones.
+    EXPECT_EQ(nodeNames(db), (std::vector<std::string> { "N1", "N2", "N3" }));
+}
+
+TEST(DbcReader, MultiplexorThatIsMultiplexedAndExtendedMultiplexing)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BO_ 1 M: 8 N1\n"
+                    " SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                    " SG_ B m3M : 8|8@1+ (1,0) [0|0] \"\" N1\n"
+                    " SG_ C m4 : 16|8@1+ (1,0) [0|0] \"\" N1\n"
+                    "SG_MUL_VAL_ 1 B A 3-3;\nSG_MUL_VAL_ 1 C B 4-4, 6-9;\n"),
+        0);
+    EXPECT_TRUE(sig_db_extended_multiplexing_read());
+    sigblk* a = db.messages->signals;
+    sigblk* b = a->next;
+    sigblk* c = b->next;
+    EXPECT_EQ(b->flags & kSigFlagMultiplexor, kSigFlagMultiplexor);
+    EXPECT_EQ(b->multiplexor, a); // from SG_MUL_VAL_, not from the signal line
+    EXPECT_EQ(c->multiplexor, b);
+    ASSERT_NE(c->mux_ranges->next, nullptr);
+    EXPECT_EQ(c->mux_ranges->next->first, 6u);
+    EXPECT_EQ(c->mux_ranges->next->last, 9u);
+    // VERSION clears the flag.
+    Db other;
+    ASSERT_EQ(other.readText("VERSION \"\"\nBS_:\nBU_:\n"), 0);
+    EXPECT_FALSE(sig_db_extended_multiplexing_read());
+}
+
+TEST(DbcReader, OrderOfLists)
+{
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\n 100:1,2\n 200:3,4\nBU_: N1 N2 Korvid__XXX N1\n"
+                          "BO_ 1 M: 8 N3\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N4\n"
+                          "BA_DEF_ BU_ \"A\" INT 0 9;\nBA_DEF_ BU_ \"B\" INT 0 9;\n"
+                          "BA_ \"A\" BU_ N1 1;\nBA_ \"B\" BU_ N1 2;\n"
+                          "CAT_DEF_ 1 One 0;\nCAT_DEF_ 2 Two 0;\n"),
+        0);
+    EXPECT_EQ(db.timings->baudrate, 200); // bit timings in reverse file order
+    EXPECT_EQ(db.timings->next->baudrate, 100);
+    // Receivers are made before the transmitter, when the message ends.
+    EXPECT_EQ(nodeNames(db), (std::vector<std::string> { "N1", "N2", "N4", "N3" }));
+    EXPECT_STREQ(db.nodes->attrs->def->name, "B");
+    EXPECT_EQ(db.categories->id, 2);
+    EXPECT_EQ(db.messages->transmitters->symbol, db.messages->station);
+}
+
+TEST(DbcReader, LongNameAttributesRenameObjects)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                    "BA_DEF_ BU_ \"SystemNodeLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" STRING ;\n"
+                    "BA_DEF_ BU_ \"Other\" STRING ;\n"
+                    "BA_DEF_DEF_ \"SystemNodeLongSymbol\" \"\";\n"
+                    "BA_ \"SystemNodeLongSymbol\" BU_ N1 \"FirstLongName\";\n"
+                    "BA_ \"SystemNodeLongSymbol\" BU_ N1 \"SecondLongName\";\n"
+                    "BA_ \"SystemSignalLongSymbol\" SG_ 1 S \"a_signal_name_that_is_much_longer_than_32\";\n"),
+        0);
+    EXPECT_STREQ(db.nodes->name, "FirstLongName"); // the first value in the file wins
+    EXPECT_STREQ(db.messages->signals->name, "a_signal_name_that_is_much_longer_than_32");
+    EXPECT_EQ(db.nodes->attrs, nullptr);
+    ASSERT_NE(db.defs, nullptr);
+    EXPECT_STREQ(db.defs->name, "Other");
+    EXPECT_EQ(db.defs->next, nullptr);
+    EXPECT_EQ(db.predefined.NodeLongNameAttr(), nullptr);
+}
+
+TEST(DbcReader, LongNameDefinitionUsedForAnotherKindLeavesNoDanglingValue)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BO_ 1 M: 8 N1\nBA_DEF_ BO_ \"SystemNodeLongSymbol\" STRING ;\n"
+                    "BA_ \"SystemNodeLongSymbol\" BO_ 1 \"x\";\n"),
+        0);
+    EXPECT_EQ(db.defs, nullptr);
+    EXPECT_EQ(db.messages->attrs, nullptr);
+}
+
+TEST(DbcReader, AttributeDefinitionsAndDefaults)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BA_DEF_ \"Tab\tName\" INT -5 5;\n"
+                    "BA_DEF_ BO_ \"E\" ENUM \"A\",\"korvid_leerstring\";\n"
+                    "BA_DEF_ BO_ \"E2\" ENUM \"A\",\"\",\"B\";\n"
+                    "BA_DEF_ SG_ \"F\" FLOAT 0.5 1.5;\n"
+                    "BA_DEF_REL_ BU_BO_REL_ \"R\" HEX 0 255;\n"
+                    "BA_DEF_ \"Str\" STRING ;\n"
+                    "BA_DEF_DEF_ \"E\" \"A\";\nBA_DEF_DEF_REL_ \"R\" 7;\nBA_DEF_DEF_ \"Str\" \"text\";\n"),
+        0);
+    attr_def* d = db.defs;
+    EXPECT_STREQ(d->name, "Tab Name");
+    EXPECT_EQ(d->min, -5);
+    EXPECT_EQ(d->default_value.number, -5); // the minimum until a default is given
+    d = d->next;
+    EXPECT_STREQ(d->enum_values, "A\n\n");
+    EXPECT_STREQ(d->default_value.text, "A");
+    d = d->next;
+    EXPECT_STREQ(d->enum_values, "A\n\nB");
+    d = d->next;
+    EXPECT_EQ(d->obj, kObjSignal);
+    d = d->next;
+    EXPECT_EQ(d->obj, kRelNodeTxMsg);
+    EXPECT_EQ(d->dtyp, kDtypHex);
+    EXPECT_EQ(d->default_value.number, 7);
+    EXPECT_STREQ(d->next->default_value.text, "text");
+}
+
+TEST(DbcReader, NewSymbolsSkipTheirStatements)
+{
+    platform::ui::ScriptedUi ui;
+    ui.answer(platform::ui::IDYES);
+    Db db;
+    ASSERT_EQ(db.readText("NS_ :\n\tCM_\n\tFOO_\nBS_:\nBU_: N1\nFOO_ anything \"at\" all;\n"
+                          "BO_ 1 M: 8 N1\nFOO_ 1 2 3;\n"),
+        0);
+    ASSERT_NE(db.messages, nullptr);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "New symbol not supported, line 5: FOO_\n\nShow further warnings?",
+                              "New symbol not supported, line 7: FOO_\n\nShow further warnings?" }));
+}
+
+TEST(DbcReader, EnvironmentVariables)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "EV_ S: 0 [5|1] \"u\" 2 7 DUMMY_NODE_KORVID8003 Korvid__XXX;\n"
+                    "EV_ D: 1 [0|1] \"\" 0 8 N2 N1,N3;\n"
+                    "ENVVAR_DATA_ D: 12;\n"
+                    "VAL_ S 1 \"on\" 0 \"off\" ;\n"),
+        0);
+    env_var_blk* s = db.envVars;
+    EXPECT_EQ(s->type, kEnvVarString);
+    EXPECT_EQ(s->access_type, 3u);
+    EXPECT_EQ(s->min, 1);
+    EXPECT_EQ(s->access_nodes, nullptr);
+    EXPECT_STREQ(s->value_list->text, "on");
+    env_var_blk* d = s->next;
+    EXPECT_EQ(d->type, kEnvVarData);
+    EXPECT_EQ(d->data_size, 12u);
+    EXPECT_EQ(d->access_type, 1u | 4u);
+    std::vector<std::string> access;
+    for (rxblk* r = d->access_nodes; r; r = r->next)
+        access.push_back(r->symbol->name);
+    EXPECT_EQ(access, (std::vector<std::string> { "N2", "N1", "N3" }));
+}
+
+TEST(DbcReader, ViewFilterAndCategories)
+{
+    Db db;
+    ASSERT_EQ(db.readText(kHead
+                  + "BO_ 1 M: 8 N1\nCAT_DEF_ 3 Body 9;\nCAT_ BU_ N2 3;\nCAT_ BO_ 1 3;\n"
+                    "FILTER 5 CAT_ 3 4 BU_ N1 \"<<none>>\" ;\n"),
+        0);
+    EXPECT_EQ(db.nodes->next->category, db.categories);
+    EXPECT_EQ(db.messages->category, db.categories);
+    EXPECT_EQ(db.filter.value, 1);
+    ASSERT_NE(db.filter.categories, nullptr);
+    EXPECT_EQ(db.filter.categories->act, nullptr); // 4 names no category; entries go to the front
+    EXPECT_EQ(db.filter.categories->next->act, db.categories);
+    EXPECT_EQ(db.filter.nodes->symbol, nullptr);
+    EXPECT_EQ(db.filter.nodes->next->symbol, db.nodes);
+}
+
+TEST(DbcReader, FailedReadKeepsWhatWasRead)
+{
+    Db db;
+    EXPECT_EQ(db.readText(kHead + "BO_ 1 A: 8 N1\nBO_ 2 B: 8 N1\n SG_ S : 0|0@1+ (1,0) [0|0] \"\" N9\n"), 12);
+    ASSERT_NE(db.messages, nullptr);
+    EXPECT_STREQ(db.messages->name, "A");
+    EXPECT_EQ(db.messages->next, nullptr);
+    // The read appends to lists that already hold records.
+    EXPECT_EQ(db.readText(kHead + "BO_ 3 C: 8 N1\n"), 0);
+    EXPECT_STREQ(db.messages->next->name, "C");
+    EXPECT_EQ(nodeNames(db), (std::vector<std::string> { "N1", "N2" }));
+}
+
+TEST(DbcReader, FixedNamesAreCutAndMarked)
+{
+    reset_symbols_truncated();
+    Db db;
+    ASSERT_EQ(db.readText(kHead + "VAL_TABLE_ " + std::string(40, 'T') + " ;\n"), 0);
+    EXPECT_EQ(std::string(db.tables->name), std::string(32, 'T'));
+    EXPECT_TRUE(symbols_truncated());
+    reset_symbols_truncated();
+    Db ok;
+    ASSERT_EQ(ok.readText(kHead + "BO_ 1 " + std::string(40, 'M') + ": 8 N1\n"), 0);
+    EXPECT_EQ(std::string(ok.messages->name), std::string(40, 'M'));
+    EXPECT_FALSE(symbols_truncated());
+}

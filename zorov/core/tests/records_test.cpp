@@ -1,0 +1,443 @@
+// Record creation, lookups, list changes, multiplexor ranges, error texts, ENUM texts, J1939 search
+// and list copies.
+#include "dbc_test_support.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "zorov/core/attribute_enum.h"
+#include "zorov/core/errors.h"
+#include "zorov/core/heap.h"
+#include "zorov/core/list_copy.h"
+#include "zorov/core/record_functions.h"
+#include "zorov/core/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+char* heap(const char* text)
+{
+    return sig_db_strdup(text);
+}
+
+symblk* node(const char* name)
+{
+    symblk* n = sig_db_create_symbol();
+    n->name = heap(name);
+    return n;
+}
+
+template <typename T>
+std::vector<std::string> names(T* list)
+{
+    std::vector<std::string> result;
+    for (T* p = list; p; p = p->next)
+        result.push_back(p->name);
+    return result;
+}
+
+attr_def* defNamed(const char* name, sig_db_data_t type, sig_db_obj_t obj = kObjMessage)
+{
+    attr_def* d = sig_db_create_attr_def();
+    std::strncpy(d->name, name, kSigDbNameMax);
+    d->dtyp = type;
+    d->obj = obj;
+    return d;
+}
+
+} // namespace
+
+TEST(Records, FreshRecordsHaveTheirStartValues)
+{
+    msgblk* msg = sig_db_create_msgblk();
+    EXPECT_EQ(msg->dlc, 1);
+    EXPECT_EQ(msg->signal_count, 1);
+    EXPECT_EQ(msg->signals, nullptr);
+    sigblk* sig = sig_db_create_sigblk();
+    EXPECT_EQ(sig->length, 1);
+    EXPECT_EQ(sig->factor, 1.0);
+    EXPECT_EQ(sig->offset, 0.0);
+    EXPECT_EQ(sig->unit[0], '\0');
+    siggroupblk* group = sig_db_create_siggroup(msg);
+    EXPECT_EQ(group->repetitions, 1u);
+    EXPECT_EQ(group->message, msg);
+    symblk* n = node("N");
+    rxblk* rx = sig_db_create_rx(n);
+    EXPECT_EQ(rx->symbol, n);
+    EXPECT_EQ(rx->next, nullptr);
+    EXPECT_EQ(rx->attrs, nullptr);
+    sig_db_free_rx_list(rx);
+    can_deallocate_siggroup(group);
+    can_deallocate_sig(sig);
+    can_delete_msg(nullptr, msg);
+    can_delete_symbol(nullptr, n);
+}
+
+TEST(Records, FixedNameLookupsCompareFirst32Characters)
+{
+    const std::string forty(40, 'A');
+    attr_def* defs = nullptr;
+    attr_def* d = sig_db_create_attr_def();
+    reset_symbols_truncated();
+    copy_symbol_limited(d->name, forty.c_str(), kSigDbNameMax);
+    EXPECT_EQ(std::string(d->name), std::string(32, 'A'));
+    EXPECT_TRUE(symbols_truncated());
+    defs = d;
+    // Another text with the same first 32 characters finds the same definition.
+    EXPECT_EQ(sig_db_get_attr_def_name(defs, (std::string(32, 'A') + "different").c_str()), d);
+    EXPECT_EQ(sig_db_get_attrtype(defs, std::string(35, 'A').c_str()), kDtypInt);
+    EXPECT_EQ(sig_db_get_attrtype(defs, "B"), -1);
+
+    // Node names are compared whole.
+    symblk* nodes = node((std::string(32, 'N') + "1").c_str());
+    nodes->next = node((std::string(32, 'N') + "2").c_str());
+    EXPECT_EQ(sig_db_get_symbol_name(nodes, (std::string(32, 'N') + "2").c_str()), nodes->next);
+    EXPECT_EQ(sig_db_get_symbol_name(nodes, std::string(32, 'N').c_str()), nullptr);
+    can_delete_attr_def(&defs, d);
+    EXPECT_EQ(defs, nullptr);
+    can_delete_symbol(&nodes, nodes->next);
+    can_delete_symbol(&nodes, nodes);
+    EXPECT_EQ(nodes, nullptr);
+}
+
+TEST(Records, NthLookupsCountFromOneAndAssertOnZero)
+{
+    platform::ui::ScriptedUi ui;
+    symblk* nodes = nullptr;
+    EXPECT_EQ(sig_db_get_symbol_n(nodes, 1), nullptr);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(sig_db_get_symbol_n(nodes, 0), nullptr);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("n > 0"), std::string::npos);
+
+    msgblk* msg = sig_db_create_msgblk();
+    sigblk* a = sig_db_create_sigblk();
+    sigblk* b = sig_db_create_sigblk();
+    can_insert_sig(msg, a, 0);
+    can_insert_sig(msg, b, 1);
+    EXPECT_EQ(sig_db_get_signal_of_msg_n(msg, 2), b);
+    EXPECT_EQ(sig_db_get_signal_of_msg_n(msg, 3), nullptr);
+    EXPECT_EQ(sig_db_get_signal_of_msg_n(nullptr, 1), nullptr);
+    EXPECT_NE(ui.texts().back().find("msg != NULL"), std::string::npos);
+    can_delete_msg(nullptr, msg);
+}
+
+TEST(Records, InsertPositions)
+{
+    struct Case
+    {
+        const char* name;
+        int position;
+        std::vector<std::string> expected;
+        bool asserts;
+    };
+    const Case cases[] = {
+        { "head", 0, { "X", "A", "B", "C" }, false },
+        { "after first", 1, { "A", "X", "B", "C" }, false },
+        { "at the end", 3, { "A", "B", "C", "X" }, false },
+        { "past the end", 4, { "A", "B", "C" }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        msgblk* list = nullptr;
+        for (const char* n : { "C", "B", "A" }) {
+            msgblk* m = sig_db_create_msgblk();
+            m->name = heap(n);
+            can_insert_msg(&list, m, 0);
+        }
+        msgblk* x = sig_db_create_msgblk();
+        x->name = heap("X");
+        can_insert_msg(&list, x, c.position);
+        EXPECT_EQ(names(list), c.expected);
+        EXPECT_EQ(ui.boxes().size(), c.asserts ? 1u : 0u);
+        if (c.asserts)
+            can_delete_msg(nullptr, x);
+        while (list)
+            can_delete_msg(&list, list);
+    }
+}
+
+TEST(Records, MultiplexorRanges)
+{
+    msgblk* msg = sig_db_create_msgblk();
+    sigblk* mux1 = sig_db_create_sigblk();
+    sigblk* mux2 = sig_db_create_sigblk();
+    sigblk* sig = sig_db_create_sigblk();
+    for (sigblk* s : { sig, mux2, mux1 }) {
+        s->message = msg;
+        can_insert_sig(msg, s, 0);
+    }
+    ASSERT_NE(sig_db_add_multiplexor_value_range(sig, mux1, 1, 2), nullptr);
+    EXPECT_TRUE(mux1->flags & kSigFlagMultiplexor);
+    EXPECT_TRUE(sig_db_signal_is_multiplexed(sig));
+    muxor_val_range* second = sig_db_add_multiplexor_value_range(sig, mux1, 5, 5);
+    ASSERT_EQ(sig->mux_ranges, second); // new ranges go to the head
+    EXPECT_EQ(second->next->first, 1u);
+
+    // A range with another multiplexor replaces the old multiplexing and moves the flag.
+    ASSERT_NE(sig_db_add_multiplexor_value_range(sig, mux2, 7, 9), nullptr);
+    EXPECT_EQ(sig->multiplexor, mux2);
+    EXPECT_EQ(sig->mux_ranges->next, nullptr);
+    EXPECT_FALSE(mux1->flags & kSigFlagMultiplexor);
+    EXPECT_TRUE(mux2->flags & kSigFlagMultiplexor);
+
+    // Replacing the multiplexor by none gives none and leaves the signal unmultiplexed.
+    EXPECT_EQ(sig_db_add_multiplexor_value_range(sig, nullptr, 1, 1), nullptr);
+    EXPECT_FALSE(sig_db_signal_is_multiplexed(sig));
+
+    // Deleting the last range drops the multiplexor's flag when it serves no other signal.
+    muxor_val_range* only = sig_db_add_multiplexor_value_range(sig, mux2, 3, 3);
+    can_delete_multiplexor_value_range(sig, only);
+    EXPECT_EQ(sig->multiplexor, nullptr);
+    EXPECT_FALSE(mux2->flags & kSigFlagMultiplexor);
+
+    platform::ui::ScriptedUi ui;
+    EXPECT_EQ(sig_db_add_multiplexor_value_range(sig, mux1, 4, 3), nullptr);
+    EXPECT_NE(ui.texts().at(0).find("firstVal <= lastVal"), std::string::npos);
+
+    EXPECT_EQ(msg->signal_count, 1);
+    can_delete_sig(msg, sig);
+    EXPECT_EQ(msg->signal_count, 0);
+    int count = 0;
+    for (sigblk* s = msg->signals; s; s = s->next)
+        ++count;
+    EXPECT_EQ(count, 2);
+    can_delete_msg(nullptr, msg);
+}
+
+TEST(Records, ErrorTexts)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        int line;
+        const char* detail;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "code, line and detail", 16, 12, "x.dbc", "Database: not found, line 12: x.dbc" },
+        { "line without message", 0, 3, nullptr, "Line 3" },
+        { "detail without line", 2, 0, "d", "Error , d" },
+        { "empty detail", 24, 0, "", "Not enough memory" },
+        { "syntax error in first line", 1, 0, "syntax error", ", syntax error" },
+        { "unknown code", 99, 0, nullptr, "Unknown error" },
+        { "negative code", -1, 0, nullptr, "Unknown error" },
+        { "nothing", 0, 0, nullptr, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_error_text(c.code, c.line, c.detail), c.expected);
+    }
+    EXPECT_STREQ(sig_db_error_message(31),
+        "Not allowed: Message contains cyclic dependencies for multiplexor signal (error-linenumber may ignored)");
+    const std::string longDetail(3000, 'x');
+    EXPECT_EQ(std::strlen(sig_db_error_text(16, 1, longDetail.c_str())), 999u);
+}
+
+TEST(Records, WarningPromptCanBeSilenced)
+{
+    platform::ui::ScriptedUi ui;
+    SigbaseEnableReadWarnings();
+    ui.answer(platform::ui::IDYES);
+    sig_db_show_warning(26, 4, "FOO_");
+    sig_db_show_warning(26, 5, "FOO_"); // default answer No switches warnings off
+    sig_db_show_warning(26, 6, "FOO_");
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes()[0].text, "New symbol not supported, line 4: FOO_\n\nShow further warnings?");
+    using namespace platform::ui;
+    EXPECT_EQ(ui.boxes()[0].style, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TOPMOST);
+    EXPECT_FALSE(sig_db_warnings_enabled());
+    SigbaseEnableReadWarnings();
+}
+
+TEST(Records, ModuleParameters)
+{
+    char path[4096] = {};
+    char version[8] = {};
+    EXPECT_TRUE(ZOROVGetModuleParameters(path, sizeof path, version, sizeof version, 853));
+    EXPECT_FALSE(ZOROVGetModuleParameters(nullptr, 0, nullptr, 0, 854));
+    EXPECT_STREQ(version, "Zurivid");
+    EXPECT_EQ(path[0], '/');
+}
+
+TEST(Records, EnumContainerSplitsAtLineFeeds)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        { "empty middle value", "A\n\nB", { "A", "", "B" } },
+        { "final line feed adds nothing", "A\n", { "A" } },
+        { "empty text", "", {} },
+        { "single", "On", { "On" } },
+        { "trailing empty value", "A\n\n", { "A", "" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        attr_def* def = defNamed("E", kDtypEnum);
+        def->enum_values = heap(c.text);
+        VSigbaseAttributeEnumContainer container(def);
+        ASSERT_EQ(container.GetCount(), c.values.size());
+        for (unsigned i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(container.GetEnumText(i), c.values[i]);
+        EXPECT_EQ(container.GetEnumText(static_cast<unsigned>(c.values.size())), nullptr);
+        can_delete_attr_def(nullptr, def);
+    }
+}
+
+TEST(Records, EnumManagerCachesPerDefinitionAndDatabase)
+{
+    attr_def* a = defNamed("A", kDtypEnum);
+    a->enum_values = heap("x\ny");
+    attr_def* b = defNamed("B", kDtypEnum);
+    b->enum_values = heap("p\nq");
+    VSigbaseAttributeEnumManager manager;
+    EXPECT_STREQ(manager.GetValueText(a, "db1", 1), "y");
+    EXPECT_STREQ(manager.GetValueText(b, "db2", 0), "p");
+    // The cache answers from its copy until the definition is removed.
+    sig_db_mfree(a->enum_values);
+    a->enum_values = heap("changed");
+    EXPECT_STREQ(manager.GetValueText(a, "db1", 1), "y");
+    manager.Remove(a);
+    EXPECT_EQ(manager.GetValueText(a, "db1", 1), nullptr);
+    EXPECT_STREQ(manager.GetValueText(a, "db1", 0), "changed");
+    manager.RemoveDatabase("db2");
+    sig_db_mfree(b->enum_values);
+    b->enum_values = heap("r");
+    EXPECT_STREQ(manager.GetValueText(b, "db2", 0), "r");
+    manager.RemoveDatabase(nullptr);
+    can_delete_attr_def(nullptr, a);
+    can_delete_attr_def(nullptr, b);
+}
+
+TEST(Records, AttributeAndValueDescriptionQueries)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (2,3) [0|0] \"\" N1\n"
+                          "BA_DEF_ BO_ \"Cycle\" INT 0 100;\nBA_DEF_ \"DBName\" STRING ;\n"
+                          "BA_DEF_DEF_ \"Cycle\" 10;\nBA_DEF_DEF_ \"DBName\" \"x\";\n"
+                          "BA_ \"Cycle\" BO_ 1 50;\nBA_ \"DBName\" \"net\";\n"
+                          "VAL_ 1 S 1 \"One\" 0 \"Zero\" 1 \"Again\";\n"),
+        0);
+    EXPECT_TRUE(sig_db_is_msg_attribute_defined(db.messages, "Cycle"));
+    EXPECT_FALSE(sig_db_is_msg_attribute_defined(db.messages, "DBName"));
+    EXPECT_EQ(sig_db_get_msg_attrval(db.messages, "Cycle").number, 50);
+    EXPECT_EQ(sig_db_get_msg_attrval(db.messages, "Missing").number, 0);
+    EXPECT_STREQ(sig_db_get_db_attrval(db.dbValues, "DBName").text, "net");
+    EXPECT_EQ(sig_db_get_attrdefault(db.defs, "Cycle").number, 10);
+    EXPECT_TRUE(sig_db_is_attribute_defined_for_type(db.defs, kObjMessage, "Cycle"));
+    EXPECT_FALSE(sig_db_is_attribute_defined_for_type(db.defs, kObjSignal, "Cycle"));
+    sigblk* s = sig_db_get_signal(db.messages, 1, "S");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(sig_db_get_sig_factor(s), 2);
+    EXPECT_EQ(sig_db_get_sig_offset(s), 3);
+    EXPECT_STREQ(sig_db_get_sig_enumsymbol(s, 1), "One");
+    EXPECT_EQ(sig_db_get_sig_enumsymbol(s, 7), nullptr);
+    EXPECT_EQ(sig_db_get_sig_enumvalue(s, "Again"), 1);
+    EXPECT_EQ(sig_db_get_sig_enumvalue(s, "None"), 0);
+    char buffer[4];
+    EXPECT_EQ(sig_db_get_file_comment("comment", buffer, sizeof buffer), 3u);
+    EXPECT_STREQ(buffer, "com");
+    EXPECT_EQ(sig_db_get_file_comment(nullptr, buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(Records, J1939Search)
+{
+    zorov_test::Db db;
+    // 0x98FEF1FE: priority 6, PGN FEF1 (PF 254 >= 240), source 0xFE; 0x98EA00FE: PF 0xEA < 240, dest 0, source FE.
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2566844926 Broadcast: 8 Korvid__XXX\n"
+                          "BO_ 2565472510 Request: 3 Korvid__XXX\n"
+                          "BO_ 2565472257 Direct: 3 Korvid__XXX\n"
+                          "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"J1939PG\";\n"
+                          "BA_DEF_DEF_ \"VFrameFormat\" \"J1939PG\";\n"
+                          "BA_ \"VFrameFormat\" BO_ 2565472257 0;\n"),
+        0);
+    msgblk* broadcast = db.messages;
+    msgblk* request = broadcast->next;
+    msgblk* direct = request->next;
+    struct Case
+    {
+        const char* name;
+        std::uint32_t id;
+        std::uint32_t flags;
+        msgblk* expected;
+    };
+    const Case cases[] = {
+        { "exact identifier", 0x98FEF1FE, 0, broadcast },
+        { "same group from another source finds source 254", 0x98FEF121, 0, broadcast },
+        { "other priority, same group", 0x8CFEF121, 0, broadcast },
+        { "unknown group", 0x98FEF221, 0, nullptr },
+        { "request to 0 from 1 is the direct one", 0x98EA0001, 0, direct },
+        { "request to 5 from 254 finds source and destination", 0x98EA05FE, 0, nullptr },
+        { "check passes by default value", 0x98FEF121, 2, broadcast },
+        { "an exact identifier is taken without the check", 0x98EA0001, 2, direct },
+        { "check fails on own StandardCAN value", 0x9CEA0001, 2, nullptr },
+        { "same source and destination at another priority", 0x9CEA0001, 0, direct },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, c.flags), c.expected);
+    }
+}
+
+TEST(Records, ListCopiesResolveReferencesInTheTarget)
+{
+    zorov_test::Db source;
+    ASSERT_EQ(source.readText("VERSION \"v\"\nBS_:\n 500:1,2\nBU_: A B\n"
+                              "VAL_TABLE_ T 1 \"x\" ;\n"
+                              "BO_ 1 M: 8 A\n SG_ Mux M : 0|4@1+ (1,0) [0|0] \"\" B\n"
+                              " SG_ S m1 : 4|4@1- (0.5,1) [-1|1] \"V\" A,B\n"
+                              "BO_TX_BU_ 1 : A,B;\n"
+                              "EV_ E: 0 [0|10] \"u\" 1 1 DUMMY_NODE_KORVID3 A;\n"
+                              "SGTYPE_ ST : 8@1+ (1,0) [0|255] \"\" 0 T;\n"
+                              "CM_ SG_ 1 S \"signal\";\n"
+                              "BA_DEF_ SG_ \"Start\" INT 0 9;\nBA_DEF_REL_ BU_SG_REL_ \"Rel\" STRING ;\n"
+                              "BA_DEF_DEF_ \"Start\" 0;\nBA_DEF_DEF_REL_ \"Rel\" \"\";\n"
+                              "BA_ \"Start\" SG_ 1 S 3;\nBA_REL_ \"Rel\" BU_SG_REL_ B SG_ 1 S \"r\";\n"
+                              "VAL_ 1 S 0 \"zero\" ;\nCAT_DEF_ 2 Cat 7;\nCAT_ BU_ A 2;\n"
+                              "FILTER 1 CAT_ 2 BU_ B ;\nSIG_TYPE_REF_ 1 S : ST;\n"
+                              "SIG_GROUP_ 1 G 1 : S Mux;\nSIG_VALTYPE_ 1 S : 1;\n"),
+        0);
+    zorov_test::Db copy;
+    copy.defs = copy_attr_def_list(source.defs, &copy.predefined);
+    copy.dbValues = copy_attr_list(source.dbValues, copy.defs);
+    copy.categories = copy_cat_list(source.categories);
+    copy.tables = copy_valtable_list(source.tables);
+    copy.types = copy_sigtype_list(source.types, copy.tables, copy.defs);
+    copy.nodes = copy_symbol_list(source.nodes, copy.categories, copy.defs);
+    copy.messages = copy_msg_list(source.messages, copy.nodes, copy.categories, copy.defs, copy.types);
+    copy.envVars = copy_evblk_list(source.envVars, copy.nodes, copy.categories, copy.defs);
+    copy.timings = copy_btl_list(source.timings);
+    copy.filter.categories = copy_c_list(source.filter.categories, copy.categories);
+    copy.filter.nodes = copy_rx_list(source.filter.nodes, copy.nodes, copy.defs);
+    copy.filter.value = source.filter.value;
+    copy.userData = sig_db_strdup(source.userData);
+    EXPECT_EQ(zorov_test::dump(copy), zorov_test::dump(source));
+    // References point into the copy, not the source.
+    EXPECT_EQ(copy.messages->station, copy.nodes);
+    EXPECT_EQ(copy.messages->signals->next->multiplexor, copy.messages->signals);
+    EXPECT_EQ(copy.messages->signals->next->sig_type, copy.types);
+    EXPECT_EQ(copy.types->value_list, copy.tables);
+    EXPECT_EQ(copy.messages->groups->signals->signal, copy.messages->signals->next);
+}
+
+TEST(Records, CopyWithUnresolvableReferenceGivesNoneAndLeaksNothing)
+{
+    platform::ui::ScriptedUi ui;
+    zorov_test::Db source;
+    ASSERT_EQ(source.readText("BS_:\nBU_: A\nBA_DEF_ BU_ \"X\" INT 0 1;\nBA_ \"X\" BU_ A 1;\n"), 0);
+    // Without the definitions in the target the value cannot be copied.
+    EXPECT_EQ(copy_symbol_list(source.nodes, nullptr, nullptr), nullptr);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("copy->def != NULL"), std::string::npos);
+}

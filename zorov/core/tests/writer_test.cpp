@@ -1,0 +1,352 @@
+// DBC writer: byte-exact output of small databases and saves that never damage the old file.
+#include "dbc_test_support.h"
+
+#include "platform/files/atomic_save.h"
+#include "platform/ui/scripted_ui.h"
+#include "zorov/core/dbc_writer.h"
+#include "zorov/core/heap.h"
+#include "zorov/core/record_functions.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+using zorov_test::Db;
+
+namespace {
+
+// The text with every line feed written as CR LF.
+std::string crlf(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n')
+            out += "\r\n";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string written(const std::string& dbc, bool extended = true)
+{
+    Db db;
+    EXPECT_EQ(db.readText(dbc), 0) << dbc;
+    return db.writeText(extended);
+}
+
+bool has(const std::string& text, const std::string& piece)
+{
+    return text.find(crlf(piece)) != std::string::npos;
+}
+
+const std::string kNewSymbols = "\nNS_ : \n\tNS_DESC_\n\tCM_\n\tBA_DEF_\n\tBA_\n\tVAL_\n\tCAT_DEF_\n\tCAT_\n\tFILTER\n"
+                                "\tBA_DEF_DEF_\n\tEV_DATA_\n\tENVVAR_DATA_\n\tSGTYPE_\n\tSGTYPE_VAL_\n\tBA_DEF_SGTYPE_\n"
+                                "\tBA_SGTYPE_\n\tSIG_TYPE_REF_\n\tVAL_TABLE_\n\tSIG_GROUP_\n\tSIG_VALTYPE_\n"
+                                "\tSIGTYPE_VALTYPE_\n\tBO_TX_BU_\n\tBA_DEF_REL_\n\tBA_REL_\n\tBA_DEF_DEF_REL_\n"
+                                "\tBU_SG_REL_\n\tBU_EV_REL_\n\tBU_BO_REL_\n\tSG_MUL_VAL_\n\n";
+
+} // namespace
+
+TEST(DbcWriter, EmptyDatabase)
+{
+    Db db;
+    EXPECT_EQ(db.writeText(false), crlf("VERSION \"\"\n\nBS_:\n\nBU_:\n\n\n\n\n"));
+    EXPECT_EQ(db.writeText(true), crlf("VERSION \"\"\n\nBS_:\n\nBU_:\n\n\n\n\n\n"));
+}
+
+TEST(DbcWriter, OneMessageWithOneSignal)
+{
+    const std::string text = written("VERSION \"3.1\"\nBS_:\n 500:1,22\nBU_: N1 N2\n"
+                                     "BO_ 2147484672 Engine: 8 N1\n"
+                                     " SG_ Speed : 7|16@0- (0.5,-40) [-40|100000] \"km/h\" N2,N1\n",
+        false);
+    EXPECT_EQ(text,
+        crlf("VERSION \"3.1\"\n\n" + kNewSymbols
+            + "BS_:\n   500:  1, 22\n\nBU_: N1 N2\n\n\n"
+              "BO_ 2147484672 Engine: 8 N1\n"
+              " SG_ Speed : 7|16@0- (0.5,-40) [-40|100000] \"km/h\"  N2,N1\n"
+              "\n\n\n"));
+}
+
+TEST(DbcWriter, NumberForms)
+{
+    struct Case
+    {
+        const char* name;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "integer", 1, "1" },
+        { "half", 0.5, "0.5" },
+        { "large integer", 100000, "100000" },
+        { "fourteen digits", 12345678901234, "12345678901234" },
+        { "exponent above 14", 1e15, "1E+15" },
+        { "fifteen significant digits", 123456789012345678.0, "1.23456789012346E+17" },
+        { "small", 0.0001, "0.0001" },
+        { "below 1e-4", 0.00001, "1E-05" },
+        { "negative", -0.1, "-0.1" },
+        { "third", 1.0 / 3, "0.333333333333333" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        db.messages = sig_db_create_msgblk();
+        db.messages->name = sig_db_strdup("M");
+        sigblk* s = sig_db_create_sigblk();
+        s->name = sig_db_strdup("S");
+        s->factor = c.value;
+        db.messages->signals = s;
+        const std::string expected = std::string(" SG_ S : 0|1@1+ (") + c.expected + ",0) [0|0] \"\" Korvid__XXX\n";
+        EXPECT_TRUE(has(db.writeText(), expected)) << db.writeText();
+    }
+}
+
+TEST(DbcWriter, SignalMarkersAndPlaceholders)
+{
+    const std::string text = written("BS_:\nBU_: N1\nBO_ 1 M: 8 Korvid__XXX\n"
+                                     " SG_ A M : 0|4@1+ (1,0) [0|0] \"\" N1\n"
+                                     " SG_ B m3M : 4|4@1+ (1,0) [0|0] \"\" N1\n"
+                                     " SG_ C m1 : 8|4@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+                                     "SG_MUL_VAL_ 1 B A 3-3;\n");
+    EXPECT_TRUE(has(text, "\nBO_ 1 M: 8 Korvid__XXX\n"));
+    EXPECT_TRUE(has(text, " SG_ A M : 0|4@1+ (1,0) [0|0] \"\"  N1\n"));
+    EXPECT_TRUE(has(text, " SG_ B m3M : 4|4@1+ (1,0) [0|0] \"\"  N1\n"));
+    EXPECT_TRUE(has(text, " SG_ C m1 : 8|4@1+ (1,0) [0|0] \"\" Korvid__XXX\n"));
+    // Two multiplexors in the message: B's single range is written all the same; C has no multiplexor.
+    EXPECT_TRUE(has(text, "\nSG_MUL_VAL_ 1 B A 3-3;\n"));
+    EXPECT_EQ(text.find("SG_MUL_VAL_ 1 C"), std::string::npos);
+
+    // A multiplexed signal without ranges gets m0.
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_:\nBO_ 1 M: 8 Korvid__XXX\n SG_ A M : 0|4@1+ (1,0) [0|0] \"\" X\n"
+                          " SG_ B m2 : 4|4@1+ (1,0) [0|0] \"\" X\n"),
+        0);
+    sig_db_free_muxor_val_range_list(db.messages->signals->next->mux_ranges);
+    db.messages->signals->next->mux_ranges = nullptr;
+    EXPECT_TRUE(has(db.writeText(), " SG_ B m0 : 4|4@1+"));
+}
+
+TEST(DbcWriter, ExtendedMultiplexingEntries)
+{
+    struct Case
+    {
+        const char* name;
+        std::string muxLines;
+        bool written;
+    };
+    const std::string head = "BS_:\nBU_:\nBO_ 1 M: 8 Korvid__XXX\n SG_ A M : 0|4@1+ (1,0) [0|0] \"\" X\n"
+                             " SG_ S m3 : 4|4@1+ (1,0) [0|0] \"\" X\n";
+    const Case cases[] = {
+        { "single value, one multiplexor", "SG_MUL_VAL_ 1 S A 3-3, 3-3;\n", false },
+        { "a real range", "SG_MUL_VAL_ 1 S A 3-4;\n", true },
+        { "another value", "SG_MUL_VAL_ 1 S A 3-3, 5-5;\n", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = written(head + c.muxLines);
+        EXPECT_EQ(text.find("\r\nSG_MUL_VAL_ ") != std::string::npos, c.written) << text;
+        if (c.written) {
+            EXPECT_TRUE(has(text, "\n" + c.muxLines));
+        }
+        // Without the flag there is no entry and no closing empty line.
+        const std::string plain = written(head + c.muxLines, false);
+        EXPECT_EQ(plain.find("\r\nSG_MUL_VAL_ "), std::string::npos);
+    }
+}
+
+TEST(DbcWriter, EnumerationValues)
+{
+    struct Case
+    {
+        const char* name;
+        const char* values;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "two values", "A\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"B\";\n" },
+        { "empty middle value", "A\n\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\",\"B\";\n" },
+        { "empty text", "", "BA_DEF_ BO_  \"E\" ENUM  \"korvid_leerstring\";\n" },
+        { "final line feed", "A\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
+        { "empty last value", "A\n\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        db.defs = sig_db_create_attr_def();
+        std::strcpy(db.defs->name, "E");
+        db.defs->obj = kObjMessage;
+        db.defs->dtyp = kDtypEnum;
+        db.defs->enum_values = sig_db_strdup(c.values);
+        db.defs->default_value.text = sig_db_strdup("A");
+        const std::string text = db.writeText();
+        EXPECT_TRUE(has(text, c.expected)) << text;
+        EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"E\" \"A\";\n"));
+    }
+}
+
+TEST(DbcWriter, DefinitionsDefaultsAndValues)
+{
+    const std::string text = written(
+        "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+        "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n"
+        "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0;\n"
+        "BA_DEF_ \"Net\" STRING ;\nBA_DEF_ SG_ \"Typed\" INT 0 10;\n"
+        "BA_DEF_ BU_ \"H\" HEX 0 255;\nBA_DEF_REL_ BU_SG_REL_ \"Rel\" FLOAT -1 1;\n"
+        "BA_DEF_REL_ BU_EV_REL_ \"EvRel\" INT 0 1;\nBA_DEF_SGTYPE_ \"Typed\";\n"
+        "BA_DEF_DEF_ \"Net\" \"n\";\nBA_DEF_DEF_REL_ \"Rel\" 0.25;\n"
+        "BA_ \"Net\" \"x\";\nBA_ \"H\" BU_ N1 16;\nBA_SGTYPE_ \"Typed\" SGTYPE_ T 4;\n"
+        "BA_REL_ \"Rel\" BU_SG_REL_ N1 SG_ 1 S 0.5;\nBA_REL_ \"EvRel\" BU_EV_REL_ N1 E 1;\n");
+    for (const char* line : {
+             "BA_DEF_  \"Net\" STRING ;\n",
+             "BA_DEF_ SG_  \"Typed\" INT 0 10;\n",
+             "BA_DEF_ BU_  \"H\" HEX 0 255;\n",
+             "BA_DEF_SGTYPE_ \"Typed\";\n",
+             "BA_DEF_REL_ BU_SG_REL_  \"Rel\" FLOAT -1 1;\n",
+             "BA_DEF_DEF_  \"Net\" \"n\";\n",
+             "BA_DEF_DEF_  \"Typed\" 0;\n",
+             "BA_DEF_DEF_REL_ \"Rel\" 0.25;\n",
+             "BA_ \"Net\" \"x\";\n",
+             "BA_ \"H\" BU_ N1 16;\n",
+             "BA_SGTYPE_ \"Typed\" SGTYPE_ T 4;\n",
+             "BA_REL_ \"Rel\" BU_SG_REL_ N1 SG_ 1 S 0.5;\n",
+             "BA_REL_ \"EvRel\" BU_EV_REL_ N1 E 1;\n",
+             "\nEV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0  N1;\n",
+             "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\"  0;\n",
+         }) {
+        EXPECT_TRUE(has(text, line)) << line << "\n---\n" << text;
+    }
+    // The signal-type definition appears once as BA_DEF_ and once as BA_DEF_SGTYPE_, its default once.
+    EXPECT_EQ(text.find("BA_DEF_DEF_  \"Typed\""), text.rfind("BA_DEF_DEF_  \"Typed\""));
+}
+
+TEST(DbcWriter, CommentsTextsAndValueTables)
+{
+    const std::string text = written("BS_:\nBU_: N1\nVAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n"
+                                     "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"a\\\"b\" N1\n"
+                                     "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"
+                                     "VAL_ 1 S 2 \"t\\\"wo\" ;\n");
+    EXPECT_TRUE(has(text, "VAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \"hi\"\" ;\n\n"));
+    EXPECT_TRUE(has(text, "[0|0] \"a\"b\"  N1\n"));
+    EXPECT_TRUE(has(text, "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"));
+    EXPECT_TRUE(has(text, "VAL_ 1 S 2 \"t\"wo\" ;\n"));
+}
+
+TEST(DbcWriter, EnvironmentVariablesAndTransmitters)
+{
+    const std::string text = written("BS_:\nBU_: N1 N2\nBO_ 1 One: 8 N1\nBO_ 2 Two: 8 N1\n"
+                                     "BO_TX_BU_ 2 : N1,N2;\n"
+                                     "EV_ Str: 0 [0|0] \"\" 0 5 DUMMY_NODE_KORVID8003 Korvid__XXX;\n"
+                                     "EV_ Dat: 0 [0|0] \"\" 0 6 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+                                     "EV_DATA_ Dat: 10;\n");
+    EXPECT_EQ(text.find("BO_TX_BU_ 1 "), std::string::npos);
+    EXPECT_TRUE(has(text, "\n\nBO_TX_BU_ 2 : N1,N2;\n\n"));
+    EXPECT_TRUE(has(text, "\nEV_ Str: 0 [0|0] \"\" 0 1 DUMMY_NODE_KORVID8003 Korvid__XXX;\n"));
+    EXPECT_TRUE(has(text, "\nEV_ Dat: 0 [0|0] \"\" 0 2 DUMMY_NODE_KORVID0 Korvid__XXX;\nENVVAR_DATA_ Dat: 10;\n"));
+}
+
+TEST(DbcWriter, CategoriesFilterAndTailSections)
+{
+    Db db;
+    ASSERT_EQ(db.readText(
+                  "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ R : 8|8@1+ (1,0) [0|0] \"\" N1\n"
+                  "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0;\n"
+                  "CAT_DEF_ 2 Cat 7;\nCAT_ BU_ N1 2;\nCAT_ BO_ 1 2;\nFILTER 1 CAT_ BU_ ;\n"
+                  "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\nSIGTYPE_VALTYPE_ T : 1;\n"),
+        0);
+    // A filter without references is not written.
+    EXPECT_EQ(db.filter.categories, nullptr);
+    EXPECT_EQ(db.writeText().find("FILTER "), std::string::npos);
+    db.categories->id = -2; // signed numbers keep their sign
+    db.filter.nodes = sig_db_create_rx(nullptr);
+    const std::string text = db.writeText();
+    EXPECT_TRUE(has(text, "CAT_DEF_ -2 Cat 7;\nCAT_ BU_ N1 -2;\nCAT_ BO_ 1 -2;\n"
+                          "FILTER 1 CAT_ 0 BU_ \"<<none>>\" ;\n"
+                          "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\n"
+                          "SIGTYPE_VALTYPE_ T : 1;\n\n"))
+        << text;
+}
+
+TEST(DbcWriter, LongNodeNameGetsSubstituteAndLongNameAttribute)
+{
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N\nBO_ 1 M: 8 N\n"), 0);
+    const std::string longName = "Node_with_a_name_of_forty_characters_xyz";
+    ASSERT_EQ(longName.size(), 40u);
+    sig_db_mfree(db.nodes->name);
+    db.nodes->name = sig_db_strdup(longName.c_str());
+    const std::string text = db.writeText();
+    const std::string shortName = longName.substr(0, 32);
+    EXPECT_TRUE(has(text, "BU_: " + shortName + "\n"));
+    EXPECT_TRUE(has(text, "\nBO_ 1 M: 8 " + shortName + "\n"));
+    EXPECT_TRUE(has(text, "BA_DEF_ BU_  \"SystemNodeLongSymbol\" STRING ;\n"));
+    EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"SystemNodeLongSymbol\" \"\";\n"));
+    EXPECT_TRUE(has(text, "BA_ \"SystemNodeLongSymbol\" BU_ " + shortName + " \"" + longName + "\";\n"));
+    // Reading the text back gives the long name again and no long-name definition.
+    Db back;
+    ASSERT_EQ(back.readText(text), 0);
+    EXPECT_EQ(std::string(back.nodes->name), longName);
+    EXPECT_EQ(back.defs, nullptr);
+}
+
+TEST(DbcWriter, SavesAtomically)
+{
+    Db db;
+    ASSERT_EQ(db.readText("VERSION \"new\"\nBS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"), 0);
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path target = folder / "out.dbc";
+    const std::string old = "old content";
+    qor::testing::writeFile(target, old);
+    namespace fault = platform::files::fault;
+    int failures = 0;
+    for (int step = 1; step < 100; ++step) {
+        fault::reset();
+        fault::failAt(step);
+        const int result = db.write(target.string());
+        fault::reset();
+        if (result == 0)
+            break;
+        ++failures;
+        SCOPED_TRACE(step);
+        EXPECT_EQ(result, 13);
+        EXPECT_EQ(qor::testing::readFile(target), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "temporary file left";
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(qor::testing::readFile(target), db.writeText());
+}
+
+TEST(DbcWriter, UnwritableTargetGives13)
+{
+    Db db;
+    EXPECT_EQ(db.write((qor::testing::scratchFolder() / "no" / "such" / "folder.dbc").string()), 13);
+    EXPECT_EQ(db.write(""), 13);
+}
+
+TEST(DbcWriter, NewSymbolBlockCondition)
+{
+    struct Case
+    {
+        const char* name;
+        std::string dbc;
+        bool block;
+    };
+    const Case cases[] = {
+        { "nodes only", "BS_:\nBU_: A\nBO_ 1 M: 8 A\n", false },
+        { "a signal", "BS_:\nBU_: A\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n", true },
+        { "database comment", "BS_:\nBU_:\nCM_ \"c\";\n", true },
+        { "a category", "BS_:\nBU_:\nCAT_DEF_ 1 C 0;\n", true },
+        { "a definition", "BS_:\nBU_:\nBA_DEF_ \"X\" INT 0 1;\n", true },
+        { "a data variable", "BS_:\nBU_:\nEV_ E: 0 [0|0] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\nEV_DATA_ E: 1;\n", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = written(c.dbc);
+        EXPECT_EQ(has(text, kNewSymbols), c.block);
+    }
+}
