@@ -397,6 +397,29 @@ TEST_F(WriteManagerTest, CommitCopiesIntoTheSharedFileObjectAndNotifiesHolders)
     EXPECT_EQ(posted[2].secondParam, readName);
 }
 
+TEST_F(WriteManagerTest, CommitCopiesIntoANewerObjectOfTheFile)
+{
+    node("Engine");
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    const char* readName = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(path.c_str(), &readName, 0), kSigbaseOk);
+    ASSERT_NE(&dbtest::db(reader, readName), &dbtest::db(manager, name));
+    EXPECT_EQ(reader.GetNode("Gateway", readName), nullptr);
+
+    symblk* gateway = node("Gateway");
+    msgblk* message = manager.CreateMessage(name, 0);
+    SigbaseWriteManager::SetName(*message, "Status");
+    SigbaseWriteManager::AddTransmitter(*message, *gateway);
+    manager.CommitDatabase(name);
+    const msgblk* copied = reader.GetMessage("Status", readName);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, message);
+    ASSERT_NE(copied->station, nullptr);
+    EXPECT_EQ(copied->station, reader.GetNode("Gateway", readName));
+    EXPECT_STREQ(reader.GetDatabasePath(readName), path.c_str());
+}
+
 TEST_F(WriteManagerTest, SecondWriteManagerCannotOpenTheSameFile)
 {
     node("Engine");
