@@ -2,6 +2,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -204,7 +205,7 @@ String errnoText(int error)
 
 // ---------------------------------------------------------------------------------------------
 
-ArchiveXml::ArchiveXml(const String& path, ArchiveMode mode) : Archive(mode | ArchiveText)
+ArchiveXml::ArchiveXml(const String& path, ArchiveMode mode) : Archive(mode | ArchiveText), uncaughtAtStart_(std::uncaught_exceptions())
 {
     state_.document = new Dom;
     state_.builder.cursor().reset(*state_.document);
@@ -239,7 +240,7 @@ ArchiveXml::ArchiveXml(const String& path, ArchiveMode mode) : Archive(mode | Ar
     startDocument(path, mode);
 }
 
-ArchiveXml::ArchiveXml(std::istream* input, ArchiveMode mode) : Archive(mode | ArchiveText)
+ArchiveXml::ArchiveXml(std::istream* input, ArchiveMode mode) : Archive(mode | ArchiveText), uncaughtAtStart_(std::uncaught_exceptions())
 {
     state_.document = new Dom;
     state_.builder.cursor().reset(*state_.document);
@@ -250,7 +251,7 @@ ArchiveXml::ArchiveXml(std::istream* input, ArchiveMode mode) : Archive(mode | A
         readDocument(*input);
 }
 
-ArchiveXml::ArchiveXml(std::ostream* output, ArchiveMode mode) : Archive(mode | ArchiveText)
+ArchiveXml::ArchiveXml(std::ostream* output, ArchiveMode mode) : Archive(mode | ArchiveText), uncaughtAtStart_(std::uncaught_exceptions())
 {
     state_.document = new Dom;
     state_.builder.cursor().reset(*state_.document);
@@ -259,7 +260,7 @@ ArchiveXml::ArchiveXml(std::ostream* output, ArchiveMode mode) : Archive(mode | 
     startDocument(String(), mode);
 }
 
-ArchiveXml::ArchiveXml(ArchiveMode mode) : Archive(mode | ArchiveText)
+ArchiveXml::ArchiveXml(ArchiveMode mode) : Archive(mode | ArchiveText), uncaughtAtStart_(std::uncaught_exceptions())
 {
     state_.document = new Dom;
     state_.builder.cursor().reset(*state_.document);
@@ -300,7 +301,7 @@ void ArchiveXml::writeDocument(std::ostream& output)
 
 ArchiveXml::~ArchiveXml()
 {
-    if (state_.loading)
+    if (state_.loading || std::uncaught_exceptions() > uncaughtAtStart_)
         return;
     if (save_) {
         try {

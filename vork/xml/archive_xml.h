@@ -51,7 +51,8 @@ public:
     /// In memory, no stream.
     explicit ArchiveXml(ArchiveMode mode);
     /// Writes the output (see the constructors). Failures to replace the file go to reportError;
-    /// nothing is thrown.
+    /// nothing is thrown. An archive destroyed while an exception unwinds writes nothing, so a
+    /// half-exchanged document never replaces a file.
     ~ArchiveXml() override;
 
     void readString(String& value) override;
@@ -101,6 +102,7 @@ private:
     String targetPath_;
     std::unique_ptr<platform::files::AtomicSave> save_;
     bool convertEntities_ = true;
+    int uncaughtAtStart_;
 };
 
 class ArchiveXmlMemento : public ArchiveMemento

@@ -405,6 +405,24 @@ TEST(ArchiveXml, FailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(files, 1u);
 }
 
+TEST(ArchiveXml, AnExceptionWhileWritingReplacesNothing)
+{
+    const auto folder = scratchFolder();
+    const auto path = folder / "target.xml";
+    writeFile(path, "<old/>");
+    try {
+        ArchiveXml a(str(path), ArchiveSaveFile);
+        a.beginGroup(L"half");
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(readFile(path), "<old/>");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
 TEST(ArchiveXml, StreamsAndPrettyOutput)
 {
     std::ostringstream out;
