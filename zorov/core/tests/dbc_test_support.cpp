@@ -5,7 +5,9 @@
 #include "zorov/core/errors.h"
 #include "zorov/core/record_functions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sstream>
 
 namespace zorov_test {
@@ -62,11 +64,18 @@ std::string text(const char* t)
     return t ? "\"" + std::string(t) + "\"" : "null";
 }
 
+// Numbers at the 15 significant digits with which the writer carries them.
 std::string num(double v)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    std::snprintf(buffer, sizeof buffer, "%.15g", v);
     return buffer;
+}
+
+// The writer leaves empty comments out, so an empty comment is the same as none.
+std::string comment(const char* t)
+{
+    return t && *t ? text(t) : "null";
 }
 
 std::string nodeRef(const symblk* node)
@@ -74,24 +83,41 @@ std::string nodeRef(const symblk* node)
     return node ? text(node->name) : "none";
 }
 
-void values(std::ostringstream& out, const attr* list, const char* indent)
+bool gAnyOrder = false;
+
+// Writes lines in list order, or sorted when the order does not count.
+void lines(std::ostringstream& out, std::vector<std::string> items, bool sortable)
 {
-    for (const attr* a = list; a; a = a->next) {
-        out << indent << "attr " << (a->def ? a->def->name : "?") << " = ";
-        if (a->def && a->def->dtyp == kDtypString)
-            out << text(a->value.text);
-        else
-            out << num(a->value.number);
-        out << "\n";
-    }
+    if (sortable && gAnyOrder)
+        std::sort(items.begin(), items.end());
+    for (const std::string& item : items)
+        out << item;
 }
 
-void refs(std::ostringstream& out, const rxblk* list, const char* what, const char* indent)
+void values(std::ostringstream& out, const attr* list, const char* indent)
 {
-    for (const rxblk* r = list; r; r = r->next) {
-        out << indent << what << " " << nodeRef(r->symbol) << "\n";
-        values(out, r->attrs, "        ");
+    std::vector<std::string> items;
+    for (const attr* a = list; a; a = a->next) {
+        std::string line = std::string(indent) + "attr " + (a->def ? a->def->name : "?") + " = ";
+        if (a->def && a->def->dtyp == kDtypString)
+            line += text(a->value.text);
+        else
+            line += num(a->value.number);
+        items.push_back(line + "\n");
     }
+    lines(out, items, true);
+}
+
+void refs(std::ostringstream& out, const rxblk* list, const char* what, const char* indent, bool sortable = false)
+{
+    std::vector<std::string> items;
+    for (const rxblk* r = list; r; r = r->next) {
+        std::ostringstream entry;
+        entry << indent << what << " " << nodeRef(r->symbol) << "\n";
+        values(entry, r->attrs, "        ");
+        items.push_back(entry.str());
+    }
+    lines(out, items, sortable);
 }
 
 void descriptions(std::ostringstream& out, const val* list, const char* indent)
@@ -102,14 +128,18 @@ void descriptions(std::ostringstream& out, const val* list, const char* indent)
 
 } // namespace
 
-std::string dump(const Db& db)
+std::string dump(const Db& db, bool anyOrder)
 {
+    gAnyOrder = anyOrder;
     std::ostringstream out;
-    out << "version " << text(db.userData) << "\ncomment " << text(db.comment) << "\n";
+    out << "version " << text(db.userData) << "\ncomment " << comment(db.comment) << "\n";
+    std::vector<std::string> items;
     for (const btlblk* t = db.timings; t; t = t->next)
-        out << "timing " << t->baudrate << " " << int(t->btr1) << " " << int(t->btr2) << "\n";
+        items.push_back("timing " + std::to_string(t->baudrate) + " " + std::to_string(t->btr1) + " "
+            + std::to_string(t->btr2) + "\n");
+    lines(out, items, true);
     for (const symblk* n = db.nodes; n; n = n->next) {
-        out << "node " << text(n->name) << " comment " << text(n->comment) << " cat "
+        out << "node " << text(n->name) << " comment " << comment(n->comment) << " cat "
             << (n->category ? n->category->id : -1) << "\n";
         values(out, n->attrs, "  ");
     }
@@ -119,7 +149,7 @@ std::string dump(const Db& db)
     }
     for (const msgblk* m = db.messages; m; m = m->next) {
         out << "message " << text(m->name) << " id " << m->id << " dlc " << m->dlc << " count " << m->signal_count
-            << " station " << nodeRef(m->station) << " comment " << text(m->comment) << " cat "
+            << " station " << nodeRef(m->station) << " comment " << comment(m->comment) << " cat "
             << (m->category ? m->category->id : -1) << "\n";
         values(out, m->attrs, "  ");
         refs(out, m->transmitters, "tx", "  ");
@@ -129,7 +159,7 @@ std::string dump(const Db& db)
                 << "] unit \"" << s->unit << "\" rx " << s->rx_count << " vt " << s->value_type << " type "
                 << (s->sig_type ? s->sig_type->name : "none") << " mux "
                 << (s->multiplexor ? text(s->multiplexor->name) : "none") << " owner "
-                << (s->message == m ? "ok" : "WRONG") << " comment " << text(s->comment) << "\n";
+                << (s->message == m ? "ok" : "WRONG") << " comment " << comment(s->comment) << "\n";
             for (const muxor_val_range* r = s->mux_ranges; r; r = r->next)
                 out << "    range " << r->first << "-" << r->last << "\n";
             refs(out, s->receivers, "rx", "    ");
@@ -147,7 +177,7 @@ std::string dump(const Db& db)
     for (const env_var_blk* e = db.envVars; e; e = e->next) {
         out << "envvar " << text(e->name) << " type " << e->type << " [" << num(e->min) << "|" << num(e->max)
             << "] unit \"" << e->unit << "\" init " << num(e->initial) << " access " << e->access_type << " size "
-            << e->data_size << " comment " << text(e->comment) << " cat " << (e->category ? e->category->id : -1)
+            << e->data_size << " comment " << comment(e->comment) << " cat " << (e->category ? e->category->id : -1)
             << "\n";
         refs(out, e->access_nodes, "access", "  ");
         values(out, e->attrs, "  ");
@@ -157,7 +187,7 @@ std::string dump(const Db& db)
         out << "sigtype " << t->name << " " << t->length << " flags " << t->flags << " (" << num(t->factor) << ","
             << num(t->offset) << ") [" << num(t->min) << "|" << num(t->max) << "] unit \"" << t->unit << "\" def "
             << num(t->default_value) << " table " << (t->value_list ? t->value_list->name : "none") << " vt "
-            << t->value_type << " comment " << text(t->comment) << "\n";
+            << t->value_type << " comment " << comment(t->comment) << "\n";
         values(out, t->attrs, "  ");
     }
     for (const attr_def* d = db.defs; d; d = d->next) {
@@ -171,12 +201,16 @@ std::string dump(const Db& db)
         out << "\n";
     }
     values(out, db.dbValues, "");
+    items.clear();
     for (const cat* c = db.categories; c; c = c->next)
-        out << "category " << c->id << " " << c->name << " " << c->value << "\n";
+        items.push_back("category " + std::to_string(c->id) + " " + c->name + " " + std::to_string(c->value) + "\n");
+    lines(out, items, true);
     out << "filter " << db.filter.value << "\n";
+    items.clear();
     for (const c* ref = db.filter.categories; ref; ref = ref->next)
-        out << "  filter cat " << (ref->act ? ref->act->id : -1) << "\n";
-    refs(out, db.filter.nodes, "filter node", "  ");
+        items.push_back("  filter cat " + std::to_string(ref->act ? ref->act->id : -1) + "\n");
+    lines(out, items, true);
+    refs(out, db.filter.nodes, "filter node", "  ", true);
     return out.str();
 }
 

@@ -40,7 +40,9 @@ struct Db
 };
 
 /// Every record and field in list order, references by name; equal dumps mean equal databases.
-std::string dump(const Db& db);
+/// With anyOrder, the lists the reader builds from the front (attribute values, bit timings,
+/// categories, filter references) are sorted, so a list read in reverse order dumps the same.
+std::string dump(const Db& db, bool anyOrder = false);
 
 /// The composed text of the last read error of code.
 std::string lastError(int code);
