@@ -86,15 +86,18 @@ std::size_t App::spareNodeCount() const
 
 int App::postToMainThread(const std::shared_ptr<SignalImpl<>>& signal)
 {
+    bool requestOutstanding;
     {
         MutexLocker lock(lock_);
         if (spare_.empty())
             refill();
         pending_.splice(pending_.end(), spare_, spare_.begin());
         pending_.back() = signal;
-        posted_.exchange(1);
+        requestOutstanding = posted_.exchange(1) != 0;
     }
-    signalWindow_->post();
+    // one delivery request covers every entry queued before its drain takes the list
+    if (!requestOutstanding)
+        signalWindow_->post();
     return 1;
 }
 
