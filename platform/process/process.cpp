@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -228,6 +229,38 @@ std::uint32_t exitCodeFromWaitStatus(int status)
 bool sendSignal(pid_t pid, int signal)
 {
     return pid > 0 && ::kill(pid, signal) == 0;
+}
+
+std::error_code writeAll(int fd, const void* data, std::size_t size)
+{
+    // SIGPIPE is held back on this thread; one raised by our own write is taken away again.
+    sigset_t pipeSignal, old, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+
+    std::error_code result;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result.assign(errno, std::generic_category());
+            break;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    if (result.value() == EPIPE && !wasPending) {
+        timespec zero{};
+        while (sigtimedwait(&pipeSignal, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return result;
 }
 
 } // namespace platform::process

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform::process {
@@ -63,5 +64,9 @@ constexpr bool isCrashCode(std::uint32_t code)
 
 /// Sends a signal; false when the child no longer exists.
 bool sendSignal(pid_t pid, int signal);
+
+/// Writes all bytes to a (blocking) descriptor. A reader that went away gives EPIPE instead of
+/// SIGPIPE. Returns the errno of a failure, empty on success.
+std::error_code writeAll(int fd, const void* data, std::size_t size);
 
 } // namespace platform::process

@@ -238,3 +238,27 @@ TEST(ProcessSpawn, DetachedChildRunsAndIsReaped)
     EXPECT_EQ(zombieChildren(), 0);
     EXPECT_THROW(pp::spawnDetached({"/nonexistent/program"}), std::system_error);
 }
+
+TEST(ProcessSpawn, WriteAllDeliversEverythingAndSurvivesAGoneReader)
+{
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    std::string sent(1 << 20, 'x');
+    std::string received;
+    std::thread reader([&] {
+        received = readAll(fds[0]);
+        close(fds[0]);
+    });
+    EXPECT_FALSE(pp::writeAll(fds[1], sent.data(), sent.size()));
+    close(fds[1]);
+    reader.join();
+    EXPECT_EQ(received.size(), sent.size());
+
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    close(fds[0]);
+    EXPECT_EQ(pp::writeAll(fds[1], "x", 1), std::error_code(EPIPE, std::generic_category()));
+    close(fds[1]);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
