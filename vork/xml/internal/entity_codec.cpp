@@ -240,8 +240,9 @@ std::wstring decodeEntities(std::wstring_view text)
         if (!ref.empty() && ref[0] == L'#') {
             std::int32_t value = 0;
             const bool hex = ref.size() > 2 && ref[1] == L'x';
-            if (hex ? parseInteger(ref.substr(2), 16, value) : parseInteger(ref.substr(1), 10, value)) {
-                unit = static_cast<std::uint32_t>(value) & 0xFFFF;
+            if ((hex ? parseInteger(ref.substr(2), 16, value) : parseInteger(ref.substr(1), 10, value))
+                && value >= 0 && value <= 0x10FFFF) {
+                unit = static_cast<std::uint32_t>(value);
                 decoded = true;
             }
         } else if (auto it = maps().byName.find(ref); it != maps().byName.end()) {

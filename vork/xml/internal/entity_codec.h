@@ -12,8 +12,8 @@ namespace vork::xmlscan {
 std::wstring encodeEntities(std::wstring_view text);
 
 /// Replaces named, decimal and hexadecimal references by their characters; anything that does not
-/// decode is copied unchanged. Codes are truncated to 16 bits; an escaped surrogate pair becomes the
-/// character it forms, a lone surrogate becomes U+FFFD.
+/// decode is copied unchanged, as is a numeric reference outside 0-0x10FFFF. An escaped surrogate
+/// pair becomes the character it forms, a lone surrogate becomes U+FFFD.
 std::wstring decodeEntities(std::wstring_view text);
 
 /// The writer's escaping of text (attribute == false) or attribute values. Line feeds and carriage

@@ -325,10 +325,16 @@ TEST(ArchiveXml, ByteOrderMarkAndCodePage)
     const auto folder = scratchFolder();
     writeFile(folder / "bom.xml", "\xEF\xBB\xBF<r>\xC3\xA9</r>");
     writeFile(folder / "plain.xml", "<r>\xC3\xA9</r>");
-    for (const char* name : {"bom.xml", "plain.xml"}) {
-        SCOPED_TRACE(name);
-        ArchiveXml a(str(folder / name), ArchiveLoad);
-        EXPECT_EQ(a.codePage(), 65001);
+    writeFile(folder / "utf16.xml", std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18));
+    struct Case
+    {
+        const char* name;
+        int codePage;
+    };
+    for (const Case& c : {Case {"bom.xml", 65001}, Case {"plain.xml", 65001}, Case {"utf16.xml", 1200}}) {
+        SCOPED_TRACE(c.name);
+        ArchiveXml a(str(folder / c.name), ArchiveLoad);
+        EXPECT_EQ(a.codePage(), c.codePage);
         String text;
         ASSERT_TRUE(a.exchangeGroup(L"r", text));
         EXPECT_EQ(text, String(L"\u00E9"));
