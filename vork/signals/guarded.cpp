@@ -48,8 +48,7 @@ GuardedObject::~GuardedObject()
     if (!word)
         return;
     std::uint32_t value = word->load();
-    while (!word->compare_exchange_weak(value, value & detail::kGuardCountMask)) {
-    }
+    while (!word->compare_exchange_weak(value, value & detail::kGuardCountMask)) { }
     if ((value & detail::kGuardCountMask) == 0)
         delete word;
 }

@@ -54,7 +54,7 @@ class GuardedObject
 {
 public:
     GuardedObject() noexcept = default;
-    GuardedObject(const GuardedObject&) noexcept {}
+    GuardedObject(const GuardedObject&) noexcept { }
     GuardedObject& operator=(const GuardedObject&) noexcept { return *this; }
     /// Marks the object dead for every watcher; frees the word when nobody watches.
     virtual ~GuardedObject() = 0;
@@ -66,12 +66,11 @@ private:
 };
 
 /// Weak pointer to a guarded object. Not synchronised itself; the object may die on any thread.
-template <class T>
-class GuardedPtr
+template <class T> class GuardedPtr
 {
 public:
     GuardedPtr() noexcept = default;
-    GuardedPtr(std::nullptr_t) noexcept {}
+    GuardedPtr(std::nullptr_t) noexcept { }
     /// Watches object (null gives the null pointer). Throws EBadGuardedPtr on a saturated count.
     GuardedPtr(T* object)
     {
@@ -82,13 +81,18 @@ public:
         control_ = w;
         object_ = object;
     }
-    GuardedPtr(const GuardedPtr& other) : GuardedPtr(other.control_, other.object_) {}
+    GuardedPtr(const GuardedPtr& other)
+        : GuardedPtr(other.control_, other.object_)
+    {
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    GuardedPtr(const GuardedPtr<U>& other) : GuardedPtr(other.control_, static_cast<T*>(other.get()))
+    GuardedPtr(const GuardedPtr<U>& other)
+        : GuardedPtr(other.control_, static_cast<T*>(other.get()))
     {
     }
     GuardedPtr(GuardedPtr&& other) noexcept
-        : control_(std::exchange(other.control_, nullptr)), object_(std::exchange(other.object_, nullptr))
+        : control_(std::exchange(other.control_, nullptr))
+        , object_(std::exchange(other.object_, nullptr))
     {
     }
     ~GuardedPtr() { detail::releaseWatcher(control_); }
@@ -143,8 +147,7 @@ public:
     friend bool operator==(const GuardedPtr& a, std::nullptr_t) noexcept { return a.get() == nullptr; }
 
 private:
-    template <class U>
-    friend class GuardedPtr;
+    template <class U> friend class GuardedPtr;
     friend struct detail::GuardedAccess;
 
     GuardedPtr(detail::GuardWord* control, T* object)
@@ -159,8 +162,7 @@ private:
     T* object_ = nullptr;
 };
 
-template <class T>
-class RefCountedGuardedPtr;
+template <class T> class RefCountedGuardedPtr;
 
 /// A guarded object with an atomic reference count; the release that takes the count from 1 to 0
 /// deletes it. Its owner may also destroy it directly; strong pointers then read null.
@@ -168,7 +170,10 @@ class RefCountedGuardedObject : public GuardedObject
 {
 public:
     RefCountedGuardedObject() noexcept = default;
-    RefCountedGuardedObject(const RefCountedGuardedObject&) noexcept : GuardedObject() {}
+    RefCountedGuardedObject(const RefCountedGuardedObject&) noexcept
+        : GuardedObject()
+    {
+    }
     RefCountedGuardedObject& operator=(const RefCountedGuardedObject&) noexcept { return *this; }
     ~RefCountedGuardedObject() override = 0;
 
@@ -176,8 +181,7 @@ public:
     std::int32_t referenceCount() const noexcept { return refCount_.load(); }
 
 private:
-    template <class T>
-    friend class RefCountedGuardedPtr;
+    template <class T> friend class RefCountedGuardedPtr;
     void addStrongReference() noexcept { refCount_.fetch_add(1); }
     void releaseStrongReference() noexcept
     {
@@ -188,21 +192,32 @@ private:
 };
 
 /// Strong pointer: a guarded pointer that also owns one reference while its object lives.
-template <class T>
-class RefCountedGuardedPtr
+template <class T> class RefCountedGuardedPtr
 {
 public:
     RefCountedGuardedPtr() noexcept = default;
-    RefCountedGuardedPtr(std::nullptr_t) noexcept {}
+    RefCountedGuardedPtr(std::nullptr_t) noexcept { }
     /// Throws EBadGuardedPtr on a saturated watcher count (nothing is referenced then).
-    RefCountedGuardedPtr(T* object) : ptr_(object) { addRef(); }
-    RefCountedGuardedPtr(const RefCountedGuardedPtr& other) : ptr_(other.ptr_) { addRef(); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefCountedGuardedPtr(const RefCountedGuardedPtr<U>& other) : ptr_(other.ptr_)
+    RefCountedGuardedPtr(T* object)
+        : ptr_(object)
     {
         addRef();
     }
-    RefCountedGuardedPtr(RefCountedGuardedPtr&& other) noexcept : ptr_(std::move(other.ptr_)) {}
+    RefCountedGuardedPtr(const RefCountedGuardedPtr& other)
+        : ptr_(other.ptr_)
+    {
+        addRef();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefCountedGuardedPtr(const RefCountedGuardedPtr<U>& other)
+        : ptr_(other.ptr_)
+    {
+        addRef();
+    }
+    RefCountedGuardedPtr(RefCountedGuardedPtr&& other) noexcept
+        : ptr_(std::move(other.ptr_))
+    {
+    }
     ~RefCountedGuardedPtr() { dropRef(); }
 
     RefCountedGuardedPtr& operator=(const RefCountedGuardedPtr& other)
@@ -241,8 +256,7 @@ public:
     friend bool operator==(const RefCountedGuardedPtr& a, std::nullptr_t) noexcept { return !a.get(); }
 
 private:
-    template <class U>
-    friend class RefCountedGuardedPtr;
+    template <class U> friend class RefCountedGuardedPtr;
 
     void addRef() noexcept
     {

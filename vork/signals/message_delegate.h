@@ -20,11 +20,13 @@ public:
 };
 
 /// Calls a closure with no argument.
-template <class F>
-class MessageDelegate0 final : public MessageDelegate
+template <class F> class MessageDelegate0 final : public MessageDelegate
 {
 public:
-    explicit MessageDelegate0(F f) : f_(std::move(f)) {}
+    explicit MessageDelegate0(F f)
+        : f_(std::move(f))
+    {
+    }
     void invoke() override { f_(); }
     MessageDelegate* clone() const override { return new MessageDelegate0(*this); }
 
@@ -33,11 +35,14 @@ private:
 };
 
 /// Calls a function (or a SignalProxy) with one stored argument copy.
-template <class F, class A1>
-class MessageDelegate1 final : public MessageDelegate
+template <class F, class A1> class MessageDelegate1 final : public MessageDelegate
 {
 public:
-    MessageDelegate1(F f, A1 a1) : f_(std::move(f)), a1_(std::move(a1)) {}
+    MessageDelegate1(F f, A1 a1)
+        : f_(std::move(f))
+        , a1_(std::move(a1))
+    {
+    }
     void invoke() override { f_(a1_); }
     MessageDelegate* clone() const override { return new MessageDelegate1(*this); }
 
@@ -46,11 +51,15 @@ private:
     A1 a1_;
 };
 
-template <class F, class A1, class A2>
-class MessageDelegate2 final : public MessageDelegate
+template <class F, class A1, class A2> class MessageDelegate2 final : public MessageDelegate
 {
 public:
-    MessageDelegate2(F f, A1 a1, A2 a2) : f_(std::move(f)), a1_(std::move(a1)), a2_(std::move(a2)) {}
+    MessageDelegate2(F f, A1 a1, A2 a2)
+        : f_(std::move(f))
+        , a1_(std::move(a1))
+        , a2_(std::move(a2))
+    {
+    }
     void invoke() override { f_(a1_, a2_); }
     MessageDelegate* clone() const override { return new MessageDelegate2(*this); }
 
@@ -60,12 +69,14 @@ private:
     A2 a2_;
 };
 
-template <class F, class A1, class A2, class A3>
-class MessageDelegate3 final : public MessageDelegate
+template <class F, class A1, class A2, class A3> class MessageDelegate3 final : public MessageDelegate
 {
 public:
     MessageDelegate3(F f, A1 a1, A2 a2, A3 a3)
-        : f_(std::move(f)), a1_(std::move(a1)), a2_(std::move(a2)), a3_(std::move(a3))
+        : f_(std::move(f))
+        , a1_(std::move(a1))
+        , a2_(std::move(a2))
+        , a3_(std::move(a3))
     {
     }
     void invoke() override { f_(a1_, a2_, a3_); }
@@ -79,8 +90,7 @@ private:
 };
 
 /// A heap delegate over f with copies of up to three arguments; the caller owns it.
-template <class F, class... A>
-MessageDelegate* makeMessageDelegate(F f, A... args)
+template <class F, class... A> MessageDelegate* makeMessageDelegate(F f, A... args)
 {
     static_assert(sizeof...(A) <= 3, "at most three stored arguments");
     if constexpr (sizeof...(A) == 0)
@@ -98,7 +108,8 @@ MessageDelegate* makeMessageDelegate(F f, A... args)
 template <class... Args, class... A>
 MessageDelegate* makeSignalDelegate(const Signal<Args...>& signal, A&&... args)
 {
-    return makeMessageDelegate(SignalProxy<Args...>(signal.impl()), std::decay_t<Args>(std::forward<A>(args))...);
+    return makeMessageDelegate(
+        SignalProxy<Args...>(signal.impl()), std::decay_t<Args>(std::forward<A>(args))...);
 }
 
 } // namespace vork

@@ -13,11 +13,13 @@ namespace vork {
 namespace thread {
 
 /// An integer changed only by atomic read-modify-write operations.
-template <class T>
-class Atomic
+template <class T> class Atomic
 {
 public:
-    constexpr Atomic(T value = T()) noexcept : value_(value) {}
+    constexpr Atomic(T value = T()) noexcept
+        : value_(value)
+    {
+    }
     Atomic(const Atomic&) = delete;
     Atomic& operator=(const Atomic&) = delete;
 
@@ -27,7 +29,10 @@ public:
     /// Returns the previous value.
     T exchange(T value) noexcept { return value_.exchange(value); }
     /// On failure expected receives the current value.
-    bool compareExchange(T& expected, T desired) noexcept { return value_.compare_exchange_strong(expected, desired); }
+    bool compareExchange(T& expected, T desired) noexcept
+    {
+        return value_.compare_exchange_strong(expected, desired);
+    }
     T load() const noexcept { return value_.load(); }
     operator T() const noexcept { return value_.load(); }
 
@@ -38,19 +43,36 @@ private:
 } // namespace thread
 
 namespace detail {
-inline int rcIncrement(int& c) noexcept { return ++c; }
-inline int rcDecrement(int& c) noexcept { return --c; }
-inline int rcIncrement(thread::Atomic<int>& c) noexcept { return c.increment(); }
-inline int rcDecrement(thread::Atomic<int>& c) noexcept { return c.decrement(); }
-inline int rcValue(const int& c) noexcept { return c; }
-inline int rcValue(const thread::Atomic<int>& c) noexcept { return c.load(); }
+inline int rcIncrement(int& c) noexcept
+{
+    return ++c;
+}
+inline int rcDecrement(int& c) noexcept
+{
+    return --c;
+}
+inline int rcIncrement(thread::Atomic<int>& c) noexcept
+{
+    return c.increment();
+}
+inline int rcDecrement(thread::Atomic<int>& c) noexcept
+{
+    return c.decrement();
+}
+inline int rcValue(const int& c) noexcept
+{
+    return c;
+}
+inline int rcValue(const thread::Atomic<int>& c) noexcept
+{
+    return c.load();
+}
 } // namespace detail
 
 /// Base of intrusively counted objects; Counter is thread::Atomic<int> (any thread) or int (one
 /// thread only). The count starts at 0; the release that brings it to 0 calls onLastRelease and
 /// deletes the object. An exception from onLastRelease ends the process.
-template <class Counter>
-class RCObjectBase
+template <class Counter> class RCObjectBase
 {
 public:
     void addReference() const noexcept { detail::rcIncrement(refCount_); }
@@ -66,18 +88,17 @@ public:
 
 protected:
     RCObjectBase() noexcept = default;
-    RCObjectBase(const RCObjectBase&) noexcept {} // a copy starts uncounted
+    RCObjectBase(const RCObjectBase&) noexcept { } // a copy starts uncounted
     RCObjectBase& operator=(const RCObjectBase&) noexcept { return *this; }
     virtual ~RCObjectBase() = 0;
     /// Called once when the count reaches zero, just before deletion.
-    virtual void onLastRelease() {}
+    virtual void onLastRelease() { }
 
 private:
     mutable Counter refCount_ {};
 };
 
-template <class Counter>
-RCObjectBase<Counter>::~RCObjectBase() = default;
+template <class Counter> RCObjectBase<Counter>::~RCObjectBase() = default;
 
 /// Atomically counted object.
 class RCObject : public RCObjectBase<thread::Atomic<int>>
@@ -96,7 +117,10 @@ public:
 
 protected:
     RCObjectShareable() noexcept = default;
-    RCObjectShareable(const RCObjectShareable& other) noexcept : RCObjectBase(other) {} // copies are shareable
+    RCObjectShareable(const RCObjectShareable& other) noexcept
+        : RCObjectBase(other)
+    {
+    } // copies are shareable
     RCObjectShareable& operator=(const RCObjectShareable&) noexcept { return *this; }
 
 private:
@@ -105,8 +129,7 @@ private:
 
 namespace detail {
 /// Takes one reference on p, or on a copy of p when p is an unshareable object.
-template <class T>
-T* rcTakeHold(T* p)
+template <class T> T* rcTakeHold(T* p)
 {
     if (!p)
         return nullptr;
@@ -121,20 +144,29 @@ T* rcTakeHold(T* p)
 
 /// Owning intrusive pointer; holds one count on its object while non-null. The object itself is
 /// thread-safe to share; one RCPtr must not be assigned on two threads at once.
-template <class T>
-class RCPtr
+template <class T> class RCPtr
 {
 public:
     RCPtr() noexcept = default;
-    RCPtr(std::nullptr_t) noexcept {}
+    RCPtr(std::nullptr_t) noexcept { }
     /// Takes a count on p (on a fresh copy when p is unshareable; p itself is then left alone).
-    RCPtr(T* p) : p_(detail::rcTakeHold(p)) {}
-    RCPtr(const RCPtr& other) : p_(detail::rcTakeHold(other.p_)) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RCPtr(const RCPtr<U>& other) : p_(detail::rcTakeHold(static_cast<T*>(other.get())))
+    RCPtr(T* p)
+        : p_(detail::rcTakeHold(p))
     {
     }
-    RCPtr(RCPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    RCPtr(const RCPtr& other)
+        : p_(detail::rcTakeHold(other.p_))
+    {
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RCPtr(const RCPtr<U>& other)
+        : p_(detail::rcTakeHold(static_cast<T*>(other.get())))
+    {
+    }
+    RCPtr(RCPtr&& other) noexcept
+        : p_(std::exchange(other.p_, nullptr))
+    {
+    }
     ~RCPtr()
     {
         if (p_)
@@ -184,14 +216,19 @@ private:
 };
 
 /// RCPtr that gives only const access to its object.
-template <class T>
-class RCPtrConst
+template <class T> class RCPtrConst
 {
 public:
     RCPtrConst() noexcept = default;
-    RCPtrConst(std::nullptr_t) noexcept {}
-    RCPtrConst(const T* p) : p_(const_cast<T*>(p)) {}
-    RCPtrConst(const RCPtr<T>& p) : p_(p) {}
+    RCPtrConst(std::nullptr_t) noexcept { }
+    RCPtrConst(const T* p)
+        : p_(const_cast<T*>(p))
+    {
+    }
+    RCPtrConst(const RCPtr<T>& p)
+        : p_(p)
+    {
+    }
 
     void reset(const T* p = nullptr) { p_.reset(const_cast<T*>(p)); }
     const T* get() const noexcept { return p_.get(); }

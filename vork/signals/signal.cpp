@@ -4,13 +4,18 @@
 namespace vork {
 
 BasicSlot::BasicSlot(const GuardedObject* receiver)
-    : receiver_(receiver ? GuardedPtr<const GuardedObject>(receiver) : GuardedPtr<const GuardedObject>::unguarded(nullptr))
+    : receiver_(receiver ? GuardedPtr<const GuardedObject>(receiver)
+                         : GuardedPtr<const GuardedObject>::unguarded(nullptr))
 {
 }
 
 BasicSlot::~BasicSlot() = default;
 
-Connection::Connection(BasicSignal* signal, BasicSlot* slot) : signal_(signal), slot_(slot) {}
+Connection::Connection(BasicSignal* signal, BasicSlot* slot)
+    : signal_(signal)
+    , slot_(slot)
+{
+}
 
 void Connection::disconnect()
 {

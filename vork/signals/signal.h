@@ -31,8 +31,7 @@ private:
     GuardedPtr<const GuardedObject> receiver_;
 };
 
-template <class... Args>
-class SlotBase : public BasicSlot
+template <class... Args> class SlotBase : public BasicSlot
 {
 public:
     using BasicSlot::BasicSlot;
@@ -40,20 +39,25 @@ public:
 };
 
 /// A slot over a callable that receives the first N of the signal's arguments.
-template <class F, std::size_t N, class... Args>
-class SlotImpl final : public SlotBase<Args...>
+template <class F, std::size_t N, class... Args> class SlotImpl final : public SlotBase<Args...>
 {
     static_assert(N <= sizeof...(Args));
 
 public:
-    SlotImpl(const GuardedObject* receiver, F callable) : SlotBase<Args...>(receiver), callable_(std::move(callable)) {}
+    SlotImpl(const GuardedObject* receiver, F callable)
+        : SlotBase<Args...>(receiver)
+        , callable_(std::move(callable))
+    {
+    }
 
     void call(Args... args) override
     {
         auto all = std::forward_as_tuple(std::forward<Args>(args)...);
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             std::invoke(callable_, std::get<I>(std::move(all))...);
-        }(std::make_index_sequence<N> {});
+        }
+        (std::make_index_sequence<N> {});
     }
     const F& callable() const noexcept { return callable_; }
 
@@ -62,13 +66,15 @@ private:
 };
 
 /// Member-function call on an object; compared by object and member.
-template <class R, class M>
-class MemberDelegate
+template <class R, class M> class MemberDelegate
 {
 public:
-    MemberDelegate(R* object, M member) noexcept : object_(object), member_(member) {}
-    template <class... A>
-    decltype(auto) operator()(A&&... args) const
+    MemberDelegate(R* object, M member) noexcept
+        : object_(object)
+        , member_(member)
+    {
+    }
+    template <class... A> decltype(auto) operator()(A&&... args) const
     {
         return (object_->*member_)(std::forward<A>(args)...);
     }
@@ -140,7 +146,12 @@ protected:
     /// One record per emission in progress, on the emitting thread's stack.
     struct EmitGuard
     {
-        explicit EmitGuard(BasicSignal& s) noexcept : previous(s.emitting_), signal(&s) { s.emitting_ = this; }
+        explicit EmitGuard(BasicSignal& s) noexcept
+            : previous(s.emitting_)
+            , signal(&s)
+        {
+            s.emitting_ = this;
+        }
         ~EmitGuard()
         {
             if (signal)
@@ -172,8 +183,7 @@ private:
 };
 
 /// The slot-typed layer of a signal.
-template <class Slot>
-class BasicSignalTemplate : public BasicSignal
+template <class Slot> class BasicSignalTemplate : public BasicSignal
 {
 public:
     using SlotType = Slot;
@@ -181,8 +191,7 @@ public:
 
 /// The shared implementation of a signal with the given argument types; always made with
 /// std::make_shared so that weak references can tell whether it still exists.
-template <class... Args>
-class SignalImpl : public BasicSignalTemplate<SlotBase<Args...>>
+template <class... Args> class SignalImpl : public BasicSignalTemplate<SlotBase<Args...>>
 {
     using Base = BasicSignalTemplate<SlotBase<Args...>>;
     using Node = typename Base::Node;
@@ -222,16 +231,17 @@ public:
     }
 };
 
-template <class... Args>
-class Signal;
+template <class... Args> class Signal;
 
 /// Callable that re-emits a target signal while it exists; it keeps the target alive only for the
 /// duration of one emission.
-template <class... Args>
-class SignalProxy
+template <class... Args> class SignalProxy
 {
 public:
-    explicit SignalProxy(std::weak_ptr<SignalImpl<Args...>> target) noexcept : target_(std::move(target)) {}
+    explicit SignalProxy(std::weak_ptr<SignalImpl<Args...>> target) noexcept
+        : target_(std::move(target))
+    {
+    }
     void operator()(Args... args) const
     {
         if (auto target = target_.lock())
@@ -245,60 +255,69 @@ private:
 
 namespace detail {
 
-template <class F, class Tuple, class Seq>
-struct InvocablePrefix;
+template <class F, class Tuple, class Seq> struct InvocablePrefix;
 template <class F, class Tuple, std::size_t... I>
 struct InvocablePrefix<F, Tuple, std::index_sequence<I...>>
-    : std::is_invocable<F&, std::tuple_element_t<I, Tuple>...> {
+    : std::is_invocable<F&, std::tuple_element_t<I, Tuple>...>
+{
 };
 
 /// The largest N such that F can be called with the first N of Args (or -1 when none).
-template <class F, class... Args>
-constexpr int slotArity()
+template <class F, class... Args> constexpr int slotArity()
 {
     using Tuple = std::tuple<Args...>;
     int found = -1;
-    [&]<std::size_t... N>(std::index_sequence<N...>) {
+    [&]<std::size_t... N>(std::index_sequence<N...>)
+    {
         ((InvocablePrefix<F, Tuple, std::make_index_sequence<N>>::value ? (found = int(N)) : 0), ...);
-    }(std::make_index_sequence<sizeof...(Args) + 1> {});
+    }
+    (std::make_index_sequence<sizeof...(Args) + 1> {});
     return found;
 }
 
-template <class M>
-struct MemberArity;
+template <class M> struct MemberArity;
 template <class C, class R, class... A>
-struct MemberArity<R (C::*)(A...)> : std::integral_constant<std::size_t, sizeof...(A)> {
+struct MemberArity<R (C::*)(A...)> : std::integral_constant<std::size_t, sizeof...(A)>
+{
 };
 template <class C, class R, class... A>
-struct MemberArity<R (C::*)(A...) const> : std::integral_constant<std::size_t, sizeof...(A)> {
+struct MemberArity<R (C::*)(A...) const> : std::integral_constant<std::size_t, sizeof...(A)>
+{
 };
 template <class C, class R, class... A>
-struct MemberArity<R (C::*)(A...) noexcept> : std::integral_constant<std::size_t, sizeof...(A)> {
+struct MemberArity<R (C::*)(A...) noexcept> : std::integral_constant<std::size_t, sizeof...(A)>
+{
 };
 template <class C, class R, class... A>
-struct MemberArity<R (C::*)(A...) const noexcept> : std::integral_constant<std::size_t, sizeof...(A)> {
+struct MemberArity<R (C::*)(A...) const noexcept> : std::integral_constant<std::size_t, sizeof...(A)>
+{
 };
 
 } // namespace detail
 
 /// The signal member that classes declare. Copying an owner gives the copy its own, unconnected
 /// signal.
-template <class... Args>
-class Signal
+template <class... Args> class Signal
 {
 public:
     using Impl = SignalImpl<Args...>;
 
-    Signal() : impl_(std::make_shared<Impl>()) {}
-    Signal(const Signal&) : Signal() {}
+    Signal()
+        : impl_(std::make_shared<Impl>())
+    {
+    }
+    Signal(const Signal&)
+        : Signal()
+    {
+    }
     Signal& operator=(const Signal&) noexcept { return *this; }
 
     /// Connects a member function of a guarded receiver; it takes the first N arguments.
     template <class R, class M>
-        requires std::is_member_function_pointer_v<M>
-    Connection connect(R* receiver, M member)
+    requires std::is_member_function_pointer_v<M> Connection connect(R* receiver, M member)
     {
-        static_assert(std::is_base_of_v<GuardedObject, R>, "receivers of member slots must be guarded objects");
+        static_assert(
+            std::is_base_of_v<GuardedObject, R>, "receivers of member slots must be guarded objects");
         constexpr std::size_t n = detail::MemberArity<M>::value;
         static_assert(n <= sizeof...(Args), "the member takes more arguments than the signal has");
         using D = MemberDelegate<R, M>;
@@ -308,8 +327,8 @@ public:
     /// Connects a function object, skipped once guard (if not null) has died. It takes as many
     /// leading arguments as it can be called with.
     template <class F>
-        requires(!std::is_member_function_pointer_v<std::decay_t<F>>)
-    Connection connect(const GuardedObject* guard, F&& f)
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) Connection
+        connect(const GuardedObject* guard, F&& f)
     {
         using D = std::decay_t<F>;
         constexpr int n = detail::slotArity<D, Args...>();
@@ -319,8 +338,7 @@ public:
 
     /// Chains another signal: emitting this one emits target with the leading arguments while target
     /// exists.
-    template <class... B>
-    Connection connect(Signal<B...>& target)
+    template <class... B> Connection connect(Signal<B...>& target)
     {
         return connect(static_cast<const GuardedObject*>(nullptr), SignalProxy<B...>(target.impl()));
     }
@@ -341,10 +359,10 @@ public:
     Impl* operator->() const noexcept { return impl_.get(); }
 
 private:
-    template <class D, std::size_t N, class F>
-    Connection add(const GuardedObject* receiver, F&& f)
+    template <class D, std::size_t N, class F> Connection add(const GuardedObject* receiver, F&& f)
     {
-        RefCountedGuardedPtr<SlotBase<Args...>> slot(new SlotImpl<D, N, Args...>(receiver, D(std::forward<F>(f))));
+        RefCountedGuardedPtr<SlotBase<Args...>> slot(
+            new SlotImpl<D, N, Args...>(receiver, D(std::forward<F>(f))));
         return impl_->connect(std::move(slot));
     }
 
@@ -355,9 +373,14 @@ private:
 class SignalBlocker
 {
 public:
-    explicit SignalBlocker(BasicSignal& signal) noexcept : signal_(signal) { signal_.block(); }
+    explicit SignalBlocker(BasicSignal& signal) noexcept
+        : signal_(signal)
+    {
+        signal_.block();
+    }
     template <class... Args>
-    explicit SignalBlocker(Signal<Args...>& signal) noexcept : SignalBlocker(*signal.impl())
+    explicit SignalBlocker(Signal<Args...>& signal) noexcept
+        : SignalBlocker(*signal.impl())
     {
     }
     ~SignalBlocker() { signal_.unblock(); }

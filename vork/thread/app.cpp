@@ -36,7 +36,8 @@ Signal<>& systemColoursChanged()
 class App::SignalWindow : public wxEvtHandler
 {
 public:
-    explicit SignalWindow(App& app) : app_(app)
+    explicit SignalWindow(App& app)
+        : app_(app)
     {
         Bind(EVT_VORK_SIGNAL_WINDOW, [this](wxThreadEvent&) {
             if (theApp)

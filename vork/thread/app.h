@@ -69,14 +69,14 @@ public:
     const String& currentVersion() const noexcept { return currentVersion_; }
 
     /// Called just before a message box is shown (e.g. to take a splash window away).
-    virtual void onBeforeMessageBox() {}
+    virtual void onBeforeMessageBox() { }
     /// The application's settings store.
     virtual Settings& settings() = 0;
     /// A fresh temporary file path for prefix; throws when there is no temporary folder.
     virtual String makeTempFileName(const String& prefix) = 0;
     /// Version tracking hooks, called by the constructor and the destructor; nothing by default.
-    virtual void loadVersions() {}
-    virtual void storeVersion() {}
+    virtual void loadVersions() { }
+    virtual void storeVersion() { }
 
     int FilterEvent(wxEvent& event) override;
     void HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const override;

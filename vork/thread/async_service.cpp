@@ -24,7 +24,8 @@ void AsyncService::JobQueue::enqueue(Callable callable)
     wake.notify_all();
 }
 
-AsyncService::AsyncService(AsyncServiceListener* listener, unsigned threads) : listener_(listener)
+AsyncService::AsyncService(AsyncServiceListener* listener, unsigned threads)
+    : listener_(listener)
 {
     if (threads == 0)
         threads = std::thread::hardware_concurrency();

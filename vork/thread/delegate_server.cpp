@@ -20,7 +20,9 @@ class MsgDelegateEvent : public wxEvent
 {
 public:
     MsgDelegateEvent(MessageDelegate* delegate, void* companion)
-        : wxEvent(0, delegateEventType()), delegate_(delegate), companion_(companion)
+        : wxEvent(0, delegateEventType())
+        , delegate_(delegate)
+        , companion_(companion)
     {
     }
     wxEvent* Clone() const override { return new MsgDelegateEvent(delegate_, companion_); }
@@ -106,4 +108,3 @@ void MessageDelegateServer::runDelegate(MessageDelegate* d)
 }
 
 } // namespace vork
-

@@ -7,11 +7,13 @@ namespace vork::gui::wx {
 
 /// Window is a toolkit window class that is also a vork::GuardedObject; running the closure calls
 /// its Destroy() when it was set and is still alive.
-template <class Window>
-class GuardedDestroyLaterClosure
+template <class Window> class GuardedDestroyLaterClosure
 {
 public:
-    explicit GuardedDestroyLaterClosure(Window* window) : window_(window) {}
+    explicit GuardedDestroyLaterClosure(Window* window)
+        : window_(window)
+    {
+    }
     void operator()() const
     {
         if (Window* w = window_.get())

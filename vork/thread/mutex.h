@@ -38,7 +38,11 @@ private:
 class MutexLocker
 {
 public:
-    explicit MutexLocker(Mutex& mutex) : mutex_(mutex) { mutex_.lock(); }
+    explicit MutexLocker(Mutex& mutex)
+        : mutex_(mutex)
+    {
+        mutex_.lock();
+    }
     ~MutexLocker() { mutex_.unlock(); }
     MutexLocker(const MutexLocker&) = delete;
     MutexLocker& operator=(const MutexLocker&) = delete;

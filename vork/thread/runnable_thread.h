@@ -27,7 +27,8 @@ class Runnable
 {
 public:
     explicit Runnable(bool owned = true, RunnableDispatcher* dispatcher = nullptr) noexcept
-        : owned(owned), dispatcher(dispatcher)
+        : owned(owned)
+        , dispatcher(dispatcher)
     {
     }
     virtual ~Runnable() = default;

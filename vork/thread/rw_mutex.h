@@ -51,7 +51,11 @@ private:
 class RwMutexSharedGuard
 {
 public:
-    explicit RwMutexSharedGuard(RwMutex& mutex) : mutex_(mutex) { mutex_.lockShared(); }
+    explicit RwMutexSharedGuard(RwMutex& mutex)
+        : mutex_(mutex)
+    {
+        mutex_.lockShared();
+    }
     ~RwMutexSharedGuard()
     {
         if (upgraded_)
@@ -79,7 +83,11 @@ private:
 class RwMutexExclusiveGuard
 {
 public:
-    explicit RwMutexExclusiveGuard(RwMutex& mutex) : mutex_(mutex) { mutex_.lockExclusive(); }
+    explicit RwMutexExclusiveGuard(RwMutex& mutex)
+        : mutex_(mutex)
+    {
+        mutex_.lockExclusive();
+    }
     ~RwMutexExclusiveGuard() { mutex_.unlockExclusive(); }
     RwMutexExclusiveGuard(const RwMutexExclusiveGuard&) = delete;
     RwMutexExclusiveGuard& operator=(const RwMutexExclusiveGuard&) = delete;

@@ -15,8 +15,8 @@ namespace vork {
 namespace {
 
 // Per-thread crash-report handlers: no crash reporter on this platform, so both steps are empty.
-void installThreadCrashHandlers() noexcept {}
-void removeThreadCrashHandlers() noexcept {}
+void installThreadCrashHandlers() noexcept { }
+void removeThreadCrashHandlers() noexcept { }
 
 // The Thread object whose body runs on the calling thread, if any.
 thread_local const Thread* currentBody = nullptr;

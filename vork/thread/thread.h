@@ -40,7 +40,7 @@ protected:
     /// The thread body; loops while isRunning(). An exception escaping it ends the process.
     virtual void run() = 0;
     /// Wakes a blocked run() (owner's thread); must not wait.
-    virtual void requestStop() {}
+    virtual void requestStop() { }
 
 private:
     void body() noexcept;

@@ -8,11 +8,7 @@ namespace vork::detail {
 struct GuardedAccess
 {
     static GuardWord* word(const GuardedObject& o) { return o.control_.load(); }
-    template <class T>
-    static GuardWord* word(const GuardedPtr<T>& p)
-    {
-        return p.control_;
-    }
+    template <class T> static GuardWord* word(const GuardedPtr<T>& p) { return p.control_; }
 };
 
 } // namespace vork::detail

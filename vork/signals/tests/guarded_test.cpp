@@ -24,7 +24,10 @@ struct Watched : vork::GuardedObject
 
 struct Counted : vork::RefCountedGuardedObject
 {
-    explicit Counted(std::atomic<int>* deaths = nullptr) : deaths(deaths) {}
+    explicit Counted(std::atomic<int>* deaths = nullptr)
+        : deaths(deaths)
+    {
+    }
     ~Counted() override
     {
         if (deaths)
@@ -137,8 +140,7 @@ TEST(GuardedPtr, ConcurrentFirstWatchersShareOneWord)
         GuardedPtr<Watched> a, b;
         auto watch = [&](GuardedPtr<Watched>& out) {
             ready.fetch_add(1);
-            while (ready.load() < 2) {
-            }
+            while (ready.load() < 2) { }
             out = object.get();
         };
         std::thread t1(watch, std::ref(a));

@@ -42,7 +42,8 @@ TEST(MessageDelegate, SignalDelegateEmitsOnlyWhileTheSignalExists)
 {
     std::vector<std::string> seen;
     auto target = std::make_unique<Target>();
-    target->fired.connect(nullptr, [&](int v, const std::string& s) { seen.push_back(s + std::to_string(v)); });
+    target->fired.connect(
+        nullptr, [&](int v, const std::string& s) { seen.push_back(s + std::to_string(v)); });
     std::unique_ptr<vork::MessageDelegate> live(vork::makeSignalDelegate(target->fired, 1, std::string("a")));
     std::unique_ptr<vork::MessageDelegate> late(vork::makeSignalDelegate(target->fired, 2, std::string("b")));
     live->invoke();

@@ -19,7 +19,10 @@ struct Journal
 
 struct Item : vork::RCObject
 {
-    explicit Item(Journal* j) : journal(j) {}
+    explicit Item(Journal* j)
+        : journal(j)
+    {
+    }
     ~Item() override { journal->events.push_back("destroyed"); }
     void onLastRelease() override { journal->events.push_back("last release"); }
     Journal* journal;
@@ -27,13 +30,19 @@ struct Item : vork::RCObject
 
 struct Data : vork::RCObjectShareable
 {
-    explicit Data(int v) : value(v) {}
+    explicit Data(int v)
+        : value(v)
+    {
+    }
     int value;
 };
 
 struct LocalItem : vork::RCObjectBase<int>
 {
-    explicit LocalItem(int* destroyed) : destroyed(destroyed) {}
+    explicit LocalItem(int* destroyed)
+        : destroyed(destroyed)
+    {
+    }
     ~LocalItem() override { ++*destroyed; }
     int* destroyed;
 };
@@ -80,12 +89,10 @@ TEST(RCPtr, AnotherThreadsCountDelaysDeletion)
     std::atomic<bool> holding { false }, release { false };
     std::thread other([copy = mine, &holding, &release]() mutable {
         holding = true;
-        while (!release) {
-        }
+        while (!release) { }
         copy.reset();
     });
-    while (!holding) {
-    }
+    while (!holding) { }
     mine.reset();
     EXPECT_TRUE(journal.events.empty());
     release = true;
@@ -99,7 +106,10 @@ TEST(RCPtr, ConcurrentCopiesDeleteExactlyOnce)
         std::atomic<int> destroyed { 0 };
         struct Obj : vork::RCObject
         {
-            explicit Obj(std::atomic<int>* d) : d(d) {}
+            explicit Obj(std::atomic<int>* d)
+                : d(d)
+            {
+            }
             ~Obj() override { ++*d; }
             std::atomic<int>* d;
         };

@@ -19,7 +19,11 @@ using Log = std::vector<std::string>;
 
 struct Receiver : vork::GuardedObject
 {
-    Receiver(Log* log, std::string name) : log(log), name(std::move(name)) {}
+    Receiver(Log* log, std::string name)
+        : log(log)
+        , name(std::move(name))
+    {
+    }
     void onValue(int v) { log->push_back(name + ":" + std::to_string(v)); }
     void onNothing() { log->push_back(name); }
     void onBoth(int v, const std::string& s) { log->push_back(name + ":" + std::to_string(v) + s); }

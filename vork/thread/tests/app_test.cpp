@@ -134,8 +134,7 @@ struct ListenerLog
     int answer = -1;
 };
 
-template <int Id>
-int listen(void* object, wxEvent&)
+template <int Id> int listen(void* object, wxEvent&)
 {
     auto* log = static_cast<ListenerLog*>(object);
     log->calls.push_back(Id);
@@ -169,9 +168,8 @@ protected:
         a = new wxPanel(frame);
         b = new wxPanel(frame);
         changes.clear();
-        connection = app().focusChangedSignal().connect(nullptr, [this](wxWindow* previous, wxWindow* current) {
-            changes.emplace_back(previous, current);
-        });
+        connection = app().focusChangedSignal().connect(nullptr,
+            [this](wxWindow* previous, wxWindow* current) { changes.emplace_back(previous, current); });
         resetFocus();
     }
     void TearDown() override
@@ -265,7 +263,10 @@ TEST(App, ActivationIsReported)
 class ColourFrame : public wxFrame
 {
 public:
-    ColourFrame() : wxFrame(nullptr, wxID_ANY, "colours") {}
+    ColourFrame()
+        : wxFrame(nullptr, wxID_ANY, "colours")
+    {
+    }
     void onAny(wxEvent&) { ++handled; }
     int handled = 0;
 };

@@ -38,8 +38,7 @@ struct CountingListener : vork::AsyncServiceListener
     std::atomic<int> calls { 0 };
 };
 
-template <class F>
-bool waitFor(F done)
+template <class F> bool waitFor(F done)
 {
     for (int i = 0; i < 5000 && !done(); ++i)
         std::this_thread::sleep_for(1ms);
@@ -256,7 +255,8 @@ TEST(AsyncService, WorkWithoutResultStillCompletes)
     Requester requester;
     std::atomic<int> worked { 0 };
     int handled = 0;
-    service.post(&requester, [&] { ++worked; }, [&](Requester&) { ++handled; });
+    service.post(
+        &requester, [&] { ++worked; }, [&](Requester&) { ++handled; });
     ASSERT_TRUE(waitFor([&] { return listener.calls == 1; }));
     service.drainCompletions();
     EXPECT_EQ(worked.load(), 1);

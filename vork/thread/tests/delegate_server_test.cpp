@@ -26,7 +26,11 @@ struct Owner
 class Probe : public vork::MessageDelegate
 {
 public:
-    Probe(std::atomic<int>* runs, std::atomic<int>* deaths) : runs_(runs), deaths_(deaths) {}
+    Probe(std::atomic<int>* runs, std::atomic<int>* deaths)
+        : runs_(runs)
+        , deaths_(deaths)
+    {
+    }
     ~Probe() override { ++*deaths_; }
     void invoke() override { ++*runs_; }
     MessageDelegate* clone() const override { return new Probe(runs_, deaths_); }

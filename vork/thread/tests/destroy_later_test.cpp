@@ -9,7 +9,10 @@ namespace {
 
 struct FakeWindow : vork::GuardedObject
 {
-    explicit FakeWindow(int* destroyed) : destroyed(destroyed) {}
+    explicit FakeWindow(int* destroyed)
+        : destroyed(destroyed)
+    {
+    }
     void Destroy() { ++*destroyed; }
     int* destroyed;
 };

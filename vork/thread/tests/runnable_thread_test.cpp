@@ -26,7 +26,10 @@ class Job : public vork::Runnable
 public:
     Job(Record* r, int id, bool owned = true, vork::RunnableDispatcher* d = nullptr,
         std::chrono::milliseconds delay = 0ms)
-        : Runnable(owned, d), record(r), id(id), delay(delay)
+        : Runnable(owned, d)
+        , record(r)
+        , id(id)
+        , delay(delay)
     {
     }
     ~Job() override { ++record->destroyed; }
@@ -45,15 +48,18 @@ public:
 
 struct Dispatcher : vork::RunnableDispatcher
 {
-    explicit Dispatcher(bool available, Record* r) : available(available), record(r) {}
+    explicit Dispatcher(bool available, Record* r)
+        : available(available)
+        , record(r)
+    {
+    }
     bool isAvailable() const override { return available; }
     void dispatch(vork::Runnable&) override { ++record->dispatched; }
     bool available;
     Record* record;
 };
 
-template <class F>
-bool waitFor(F done)
+template <class F> bool waitFor(F done)
 {
     for (int i = 0; i < 2000 && !done(); ++i)
         std::this_thread::sleep_for(1ms);

@@ -52,8 +52,7 @@ private:
     bool stopWanted_ = false;
 };
 
-template <class F>
-bool waitFor(F done)
+template <class F> bool waitFor(F done)
 {
     for (int i = 0; i < 2000 && !done(); ++i)
         std::this_thread::sleep_for(1ms);
