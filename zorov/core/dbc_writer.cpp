@@ -7,6 +7,7 @@
 #include "zorov/db/name_factory.h"
 
 #include <charconv>
+#include <map>
 #include <cstring>
 #include <string_view>
 
@@ -40,6 +41,7 @@ public:
     }
 
     Out& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
+    Out& operator<<(const std::string& text) { return *this << std::string_view(text); }
 
     // Text that already has its line ends.
     Out& raw(std::string_view text)
@@ -115,17 +117,75 @@ private:
     std::string mText;
 };
 
-bool nameFits(const char* name)
+// A text in double quotes. A double quote inside gets a backslash before it, so that the text
+// reads back as it was (a text that the reader made never ends with a backslash).
+std::string q(const char* text)
 {
-    if (!name)
-        return false;
-    const std::size_t length = std::strlen(name);
-    return length >= 1 && length <= 32;
+    std::string result = "\"";
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '"')
+            result += "\\\"";
+        else
+            result += *p;
+    }
+    result += '"';
+    return result;
 }
 
-bool longerThanLimit(const char* name)
+bool symbolChar(char ch)
 {
-    return name && std::strlen(name) > 32;
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+// How a record's name can be written.
+enum class NameForm {
+    Plain, ///< a symbol of 1 to 32 characters: written as it is
+    Long, ///< a symbol longer than 32 characters: the name factory shortens it
+    Invalid, ///< no symbol the reader accepts: written as a substitute with a long-name attribute
+    Empty, ///< no name: the name factory's placeholder
+};
+
+NameForm nameForm(const char* name)
+{
+    if (!name || !*name)
+        return NameForm::Empty;
+    std::size_t length = 0;
+    for (const char* p = name; *p; ++p, ++length) {
+        if (!symbolChar(*p))
+            return NameForm::Invalid;
+    }
+    if (name[0] >= '0' && name[0] <= '9')
+        return NameForm::Invalid;
+    if (length > 32)
+        return NameForm::Long;
+    if (findKeyword(name) >= 0 || kDummyNode == name)
+        return NameForm::Invalid;
+    return NameForm::Plain;
+}
+
+bool nameFits(const char* name)
+{
+    return nameForm(name) == NameForm::Plain;
+}
+
+// Whether the written name differs from the name, which then travels in a long-name attribute.
+bool needsLongName(const char* name)
+{
+    const NameForm form = nameForm(name);
+    return form == NameForm::Long || form == NameForm::Invalid;
+}
+
+// A symbol made of the name, longer than 32 characters so that the name factory gives it a unique
+// short form and marks the kind as shortened.
+std::string substituteSource(const char* name)
+{
+    std::string result;
+    if (name[0] >= '0' && name[0] <= '9')
+        result += '_';
+    for (const char* p = name; *p; ++p)
+        result += symbolChar(*p) ? *p : '_';
+    result.append(33, '_');
+    return result;
 }
 
 struct Lists
@@ -159,34 +219,48 @@ struct Writer : Lists
     VNameFactory& names = NameFactory();
     std::string scratch;
 
-    // Written names: a name of 1 to 32 characters stays as it is, so only others ask the factory.
+    // Written names: a symbol of 1 to 32 characters stays as it is, so only others ask the factory.
+    // A name that is no symbol is given to the factory through a stand-in record whose name is a
+    // symbol made of it (the factory reads only the name).
+    template <typename T, typename Get>
+    std::string_view writtenName(const T& record, std::map<const T*, std::pair<std::string, T>>& standIns, Get get)
+    {
+        const NameForm form = nameForm(record.name);
+        if (form == NameForm::Plain)
+            return record.name;
+        if (form == NameForm::Invalid) {
+            auto [it, inserted] = standIns.try_emplace(&record);
+            if (inserted) {
+                it->second.first = substituteSource(record.name);
+                it->second.second = T {};
+                it->second.second.name = it->second.first.data();
+            }
+            scratch = (names.*get)(it->second.second);
+        } else {
+            scratch = (names.*get)(record);
+        }
+        return scratch;
+    }
+    std::map<const symblk*, std::pair<std::string, symblk>> nodeStandIns;
+    std::map<const msgblk*, std::pair<std::string, msgblk>> messageStandIns;
+    std::map<const sigblk*, std::pair<std::string, sigblk>> signalStandIns;
+    std::map<const env_var_blk*, std::pair<std::string, env_var_blk>> envVarStandIns;
+
     std::string_view nodeName(const symblk& node)
     {
-        if (nameFits(node.name))
-            return node.name;
-        scratch = names.GetNodeShortName(node);
-        return scratch;
+        return writtenName(node, nodeStandIns, &VNameFactory::GetNodeShortName);
     }
     std::string_view messageName(const msgblk& msg)
     {
-        if (nameFits(msg.name))
-            return msg.name;
-        scratch = names.GetMessageShortName(msg);
-        return scratch;
+        return writtenName(msg, messageStandIns, &VNameFactory::GetMessageShortName);
     }
     std::string_view signalName(const sigblk& sig)
     {
-        if (nameFits(sig.name))
-            return sig.name;
-        scratch = names.GetSignalShortName(sig);
-        return scratch;
+        return writtenName(sig, signalStandIns, &VNameFactory::GetSignalShortName);
     }
     std::string_view envVarName(const env_var_blk& ev)
     {
-        if (nameFits(ev.name))
-            return ev.name;
-        scratch = names.GetEnvVarShortName(ev);
-        return scratch;
+        return writtenName(ev, envVarStandIns, &VNameFactory::GetEnvVarShortName);
     }
     std::string_view refName(const rxblk& entry)
     {
@@ -195,18 +269,7 @@ struct Writer : Lists
         return nodeName(*entry.symbol);
     }
 
-    void commentBody(const char* text)
-    {
-        out << "\"";
-        std::string escaped;
-        for (const char* p = text; *p; ++p) {
-            if (*p == '"')
-                escaped += "\\\"";
-            else
-                escaped += *p;
-        }
-        out << escaped << "\";\n";
-    }
+    void commentBody(const char* text) { out << q(text) << ";\n"; }
 
     void valueTypePart(const attr_def& def)
     {
@@ -240,8 +303,8 @@ struct Writer : Lists
         bool first = true;
         bool emptyWritten = false;
         auto piece = [&](std::string_view value) {
-            out << (first ? " \"" : ",\"");
-            out << (value.empty() ? std::string_view("korvid_leerstring") : value) << "\"";
+            out << (first ? " " : ",");
+            out << (value.empty() ? std::string("\"korvid_leerstring\"") : q(std::string(value).c_str()));
             first = false;
         };
         std::size_t lf;
@@ -259,7 +322,7 @@ struct Writer : Lists
     void attrValue(const attr& value)
     {
         if (value.def && value.def->dtyp == kDtypString)
-            out << "\"" << value.value.text << "\"";
+            out << q(value.value.text);
         else
             out.number(value.value.number);
     }
@@ -284,7 +347,7 @@ struct Writer : Lists
     void run()
     {
         names.Clear();
-        out << "VERSION \"" << userData << "\"\n\n";
+        out << "VERSION " << q(userData) << "\n\n";
 
         // Short names of the whole database are used before any substitute is chosen.
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
@@ -371,7 +434,7 @@ struct Writer : Lists
             out << " [";
             out.number(ev->min) << "|";
             out.number(ev->max) << "]";
-            out << " \"" << ev->unit << "\"";
+            out << " " << q(ev->unit);
             out << " ";
             out.number(ev->initial);
             out << " ";
@@ -408,7 +471,7 @@ struct Writer : Lists
             out << " [";
             out.number(type->min) << "|";
             out.number(type->max) << "]";
-            out << " \"" << type->unit << "\" ";
+            out << " " << q(type->unit) << " ";
             out << " ";
             out.number(type->default_value);
             if (type->value_list)
@@ -451,7 +514,7 @@ struct Writer : Lists
     {
         for (val* v = list; v; v = v->next) {
             out.integer(v->value);
-            out << " \"" << v->text << "\" ";
+            out << " " << q(v->text) << " ";
         }
     }
 
@@ -484,7 +547,7 @@ struct Writer : Lists
         out << " [";
         out.number(sig.min) << "|";
         out.number(sig.max) << "]";
-        out << " \"" << sig.unit << "\" ";
+        out << " " << q(sig.unit) << " ";
         if (sig.receivers) {
             for (rxblk* r = sig.receivers; r; r = r->next)
                 out << (r == sig.receivers ? " " : ",") << refName(*r);
@@ -549,7 +612,7 @@ struct Writer : Lists
         for (attr_def* def = defs; def; def = def->next) {
             if (def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar)
                 continue;
-            out << "BA_DEF_ " << objectKeyword(def->obj) << " \"" << def->name << "\" ";
+            out << "BA_DEF_ " << objectKeyword(def->obj) << " " << q(def->name) << " ";
             valueTypePart(*def);
             out << ";\n";
             for (int i = 0; i < 4; ++i) {
@@ -566,7 +629,7 @@ struct Writer : Lists
         }
         for (attr_def* def = defs; def; def = def->next) {
             if (def->obj == kObjSigType)
-                out << "BA_DEF_SGTYPE_ \"" << def->name << "\";\n";
+                out << "BA_DEF_SGTYPE_ " << q(def->name) << ";\n";
         }
         for (attr_def* def = defs; def; def = def->next) {
             const char* keyword = def->obj == kRelNodeRxSig ? "BU_SG_REL_ "
@@ -575,15 +638,15 @@ struct Writer : Lists
                                                             : nullptr;
             if (!keyword)
                 continue;
-            out << "BA_DEF_REL_ " << keyword << " \"" << def->name << "\" ";
+            out << "BA_DEF_REL_ " << keyword << " " << q(def->name) << " ";
             valueTypePart(*def);
             out << ";\n";
         }
         for (attr_def* def = defs; def; def = def->next) {
             const bool relation = def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar;
-            out << (relation ? "BA_DEF_DEF_REL_" : "BA_DEF_DEF_ ") << " \"" << def->name << "\" ";
+            out << (relation ? "BA_DEF_DEF_REL_" : "BA_DEF_DEF_ ") << " " << q(def->name) << " ";
             if (def->dtyp == kDtypString || def->dtyp == kDtypEnum)
-                out << "\"" << def->default_value.text << "\"";
+                out << q(def->default_value.text);
             else
                 out.number(def->default_value.number);
             out << ";\n";
@@ -601,7 +664,7 @@ struct Writer : Lists
         for (attr* a = dbValues; a; a = a->next) {
             if (!valueOk(*a))
                 continue;
-            out << "BA_ \"" << a->def->name << "\" ";
+            out << "BA_ " << q(a->def->name) << " ";
             attrValue(*a);
             out << ";\n";
         }
@@ -609,27 +672,27 @@ struct Writer : Lists
             for (attr* a = node->attrs; a; a = a->next) {
                 if (!valueOk(*a))
                     continue;
-                out << "BA_ \"" << a->def->name << "\" BU_ " << nodeName(*node) << " ";
+                out << "BA_ " << q(a->def->name) << " BU_ " << nodeName(*node) << " ";
                 attrValue(*a);
                 out << ";\n";
             }
-            if (added[2] && longerThanLimit(node->name))
-                out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " \"" << node->name << "\";\n";
+            if (added[2] && needsLongName(node->name))
+                out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " " << q(node->name) << ";\n";
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (attr* a = msg->attrs; a; a = a->next) {
                 if (!valueOk(*a))
                     continue;
-                out << "BA_ \"" << a->def->name << "\" BO_ ";
+                out << "BA_ " << q(a->def->name) << " BO_ ";
                 out.integer(msg->id);
                 out << " ";
                 attrValue(*a);
                 out << ";\n";
             }
-            if (added[1] && longerThanLimit(msg->name)) {
+            if (added[1] && needsLongName(msg->name)) {
                 out << "BA_ \"SystemMessageLongSymbol\" BO_ ";
                 out.integer(msg->id);
-                out << " \"" << msg->name << "\";\n";
+                out << " " << q(msg->name) << ";\n";
             }
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
@@ -637,16 +700,16 @@ struct Writer : Lists
                 for (attr* a = sig->attrs; a; a = a->next) {
                     if (!valueOk(*a))
                         continue;
-                    out << "BA_ \"" << a->def->name << "\" SG_ ";
+                    out << "BA_ " << q(a->def->name) << " SG_ ";
                     out.integer(msg->id);
                     out << " " << signalName(*sig) << " ";
                     attrValue(*a);
                     out << ";\n";
                 }
-                if (added[0] && longerThanLimit(sig->name)) {
+                if (added[0] && needsLongName(sig->name)) {
                     out << "BA_ \"SystemSignalLongSymbol\" SG_ ";
                     out.integer(msg->id);
-                    out << " " << signalName(*sig) << " \"" << sig->name << "\";\n";
+                    out << " " << signalName(*sig) << " " << q(sig->name) << ";\n";
                 }
             }
         }
@@ -654,18 +717,18 @@ struct Writer : Lists
             for (attr* a = ev->attrs; a; a = a->next) {
                 if (!valueOk(*a))
                     continue;
-                out << "BA_ \"" << a->def->name << "\" EV_ " << envVarName(*ev) << " ";
+                out << "BA_ " << q(a->def->name) << " EV_ " << envVarName(*ev) << " ";
                 attrValue(*a);
                 out << ";\n";
             }
-            if (added[3] && longerThanLimit(ev->name))
-                out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " \"" << ev->name << "\";\n";
+            if (added[3] && needsLongName(ev->name))
+                out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " " << q(ev->name) << ";\n";
         }
         for (sigtype* type = types; type; type = type->next) {
             for (attr* a = type->attrs; a; a = a->next) {
                 if (!valueOk(*a))
                     continue;
-                out << "BA_SGTYPE_ \"" << a->def->name << "\" SGTYPE_ " << type->name << " ";
+                out << "BA_SGTYPE_ " << q(a->def->name) << " SGTYPE_ " << type->name << " ";
                 attrValue(*a);
                 out << ";\n";
             }
@@ -680,7 +743,7 @@ struct Writer : Lists
                     for (attr* a = r->attrs; a; a = a->next) {
                         if (!valueOk(*a))
                             continue;
-                        out << "BA_REL_ \"" << a->def->name << "\" BU_SG_REL_ " << refName(*r) << " SG_ ";
+                        out << "BA_REL_ " << q(a->def->name) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
                         out.integer(msg->id);
                         out << " " << signalName(*sig) << " ";
                         attrValue(*a);
@@ -694,7 +757,7 @@ struct Writer : Lists
                 for (attr* a = r->attrs; a; a = a->next) {
                     if (!valueOk(*a))
                         continue;
-                    out << "BA_REL_ \"" << a->def->name << "\" BU_BO_REL_ " << refName(*r) << " ";
+                    out << "BA_REL_ " << q(a->def->name) << " BU_BO_REL_ " << refName(*r) << " ";
                     out.integer(msg->id);
                     out << " ";
                     attrValue(*a);
@@ -708,7 +771,7 @@ struct Writer : Lists
                     if (!valueOk(*a))
                         continue;
                     const std::string node(refName(*r));
-                    out << "BA_REL_ \"" << a->def->name << "\" BU_EV_REL_ " << node << " " << envVarName(*ev) << " ";
+                    out << "BA_REL_ " << q(a->def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev) << " ";
                     attrValue(*a);
                     out << ";\n";
                 }

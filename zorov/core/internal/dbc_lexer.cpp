@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <system_error>
 
 namespace zorov_core {
 
@@ -273,7 +275,24 @@ Token Lexer::lexNumber(int first)
     unget(c);
     Token t;
     double asReal = 0;
-    std::from_chars(mText.data(), mText.data() + mText.size(), asReal);
+    const auto parsed = std::from_chars(mText.data(), mText.data() + mText.size(), asReal);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        // Too large for a double: the largest finite value keeps the number writable; too small: 0.
+        bool huge = false;
+        for (char ch : mText) {
+            if (ch == 'e' || ch == 'E')
+                break;
+            if (ch >= '1' && ch <= '9') {
+                huge = true;
+                break;
+            }
+        }
+        const std::size_t e = mText.find_first_of("eE");
+        if (e != std::string::npos)
+            huge = huge && mText[e + 1] != '-';
+        asReal = huge ? std::numeric_limits<double>::max() : 0.0;
+        real = real || huge;
+    }
     if (real || asReal > 4294967295.0) {
         t.kind = Tok::Real;
         t.real = asReal;

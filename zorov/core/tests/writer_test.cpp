@@ -225,16 +225,59 @@ TEST(DbcWriter, DefinitionsDefaultsAndValues)
     EXPECT_EQ(text.find("BA_DEF_DEF_  \"Typed\""), text.rfind("BA_DEF_DEF_  \"Typed\""));
 }
 
-TEST(DbcWriter, CommentsTextsAndValueTables)
+// Every text in double quotes gets a backslash before a double quote inside it, not only comments:
+// written unescaped, a unit such as in" would make the file unreadable.
+TEST(DbcWriter, QuotesInTextsAreEscapedSoTheyReadBack)
 {
-    const std::string text = written("BS_:\nBU_: N1\nVAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n"
-                                     "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"a\\\"b\" N1\n"
-                                     "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"
-                                     "VAL_ 1 S 2 \"t\\\"wo\" ;\n");
-    EXPECT_TRUE(has(text, "VAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \"hi\"\" ;\n\n"));
-    EXPECT_TRUE(has(text, "[0|0] \"a\"b\"  N1\n"));
+    const std::string dbc = "BS_:\nBU_: N1\nVAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n"
+                            "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"a\\\"b\" N1\n"
+                            "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"
+                            "BA_DEF_ BO_ \"Q\" STRING ;\nBA_DEF_DEF_ \"Q\" \"x\\\"y\";\nBA_ \"Q\" BO_ 1 \"back\\\\slash\";\n"
+                            "VAL_ 1 S 2 \"t\\\"wo\" ;\n";
+    const std::string text = written(dbc);
+    EXPECT_TRUE(has(text, "VAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n\n"));
+    EXPECT_TRUE(has(text, "[0|0] \"a\\\"b\"  N1\n"));
     EXPECT_TRUE(has(text, "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"));
-    EXPECT_TRUE(has(text, "VAL_ 1 S 2 \"t\"wo\" ;\n"));
+    EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"Q\" \"x\\\"y\";\n"));
+    EXPECT_TRUE(has(text, "BA_ \"Q\" BO_ 1 \"back\\\\slash\";\n"));
+    EXPECT_TRUE(has(text, "VAL_ 1 S 2 \"t\\\"wo\" ;\n"));
+    Db first;
+    ASSERT_EQ(first.readText(dbc), 0);
+    Db back;
+    ASSERT_EQ(back.readText(text), 0);
+    EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(first, true));
+    EXPECT_STREQ(back.messages->signals->unit, "a\"b");
+}
+
+// A name that is no DBC symbol (a blank in it, a leading digit, a keyword) is written as a
+// substitute, with the name itself in the long-name attribute, so that the file reads back.
+TEST(DbcWriter, NamesThatAreNoSymbolsTravelAsLongNames)
+{
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n"
+                          " SG_ T : 8|8@1+ (1,0) [0|0] \"\" N\n"
+                          "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"),
+        0);
+    auto rename = [](char*& name, const char* text) {
+        sig_db_mfree(name);
+        name = sig_db_strdup(text);
+    };
+    rename(db.nodes->name, "front axle");
+    rename(db.messages->name, "BO_");
+    rename(db.messages->signals->name, "0_COUNTER");
+    rename(db.messages->signals->next->name, "0 COUNTER");
+    rename(db.envVars->name, "Korvid__XXX");
+    const std::string text = db.writeText();
+    EXPECT_TRUE(has(text, "BU_: front_axle______________________\n")) << text;
+    EXPECT_TRUE(has(text, "BA_ \"SystemNodeLongSymbol\" BU_ front_axle______________________ \"front axle\";\n"));
+    Db back;
+    ASSERT_EQ(back.readText(text), 0) << zorov_test::lastError(1);
+    EXPECT_STREQ(back.nodes->name, "front axle");
+    EXPECT_STREQ(back.messages->name, "BO_");
+    EXPECT_STREQ(back.messages->signals->name, "0_COUNTER");
+    EXPECT_STREQ(back.messages->signals->next->name, "0 COUNTER");
+    EXPECT_STREQ(back.envVars->name, "Korvid__XXX");
+    EXPECT_EQ(back.defs, nullptr);
 }
 
 TEST(DbcWriter, EnvironmentVariablesAndTransmitters)
