@@ -188,6 +188,9 @@ TEST(PipeServers, ClientAndServerTalkBothWays)
         EXPECT_EQ(got, "pong!"); // then 0: the client closed
         client.join();
         EXPECT_EQ(s.read(buf, sizeof buf), 0u);
+        // Writing to a peer that is gone is an error, not a SIGPIPE.
+        std::string block(1 << 16, 'z');
+        EXPECT_THROW(for (int i = 0; i < 64; ++i) s.write(block), std::system_error);
         s.close();
         EXPECT_FALSE(s.isOpen());
         EXPECT_THROW(s.write("x"), std::system_error);
