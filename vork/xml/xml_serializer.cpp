@@ -350,11 +350,21 @@ XmlParseResult XmlSerializer::read(Dom& document, std::istream& input)
 {
     document.reset();
     std::string declaration;
+    int declarationLines = 0;
+    int declarationColumns = 0;
     if (sniffDeclaration(input, declaration)) {
         // bytes above 127 are taken as Latin-1
-        std::wstring wide(declaration.begin(), declaration.end());
-        for (std::size_t i = 0; i < wide.size(); ++i)
-            wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(declaration[i]));
+        std::wstring wide;
+        wide.reserve(declaration.size());
+        for (char c : declaration) {
+            wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+            if (c == '\n') {
+                ++declarationLines;
+                declarationColumns = 0;
+            } else if (c != '\r') {
+                ++declarationColumns;
+            }
+        }
         DeclarationSink sink(codePage_);
         xmlscan::scan(wide, sink);
         codePage_ = sink.codePage;
@@ -363,7 +373,13 @@ XmlParseResult XmlSerializer::read(Dom& document, std::istream& input)
     decodeStreamText(input, text, codePage_);
     if (text.empty())
         return {true, 0, 0};
-    const XmlParseResult result = parse(document, text);
+    XmlParseResult result = parse(document, text);
+    if (!result.ok && !declaration.empty()) {
+        // positions count from the start of the file, declaration included
+        if (result.line == 0)
+            result.column += declarationColumns;
+        result.line += declarationLines;
+    }
     if (!result.ok && throwOnError_) {
         throw DomXmlException(FormatArgs(translate("Parse failed at line: %1, column: %2"))
                                   .argInt(result.line)

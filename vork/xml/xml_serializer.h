@@ -66,7 +66,8 @@ public:
     void setIndentStep(int step) { indentStep_ = step; }
 
     /// Resets the document, takes the code page from an XML declaration, decodes the rest of the
-    /// stream and parses it. Throws vork::DomXmlException "Parse failed at line: %1, column: %2" when
+    /// stream and parses it. Positions of errors count from the start of the stream, the declaration
+    /// included. Throws vork::DomXmlException "Parse failed at line: %1, column: %2" when
     /// throwOnError is set, the decoder's vork::ArchiveException for an unknown code page. An empty
     /// stream gives an empty document and ok. The nodes read before a failure stay in the document.
     XmlParseResult read(Dom& document, std::istream& input);

@@ -100,6 +100,7 @@ TEST(XmlReader, ErrorsCarryLineAndColumn)
         {"unclosed elements", "<a>\n<b>", 1, 3},
         {"third character of the third line", "<a>\n\n<b!/>", 2, 2},
         {"garbage after declaration", "<?xml version=\"1.0\"?>\nhello", 1, 0},
+        {"error on the declaration's line", "<?xml version=\"1.0\"?><a><b></a>", 0, 29},
         {"binary noise", std::string("\0\x01\x02<", 4), 0, 0},
     };
     for (const Case& c : cases) {
