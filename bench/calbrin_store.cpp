@@ -70,20 +70,21 @@ struct Totals
     long bytes = 0;
 };
 
-void readAll(StoreItem* item, Totals& t, std::vector<uint16_t>& vids, std::vector<uint16_t>& tids)
+void readAll(StoreItem* item, Totals& t)
 {
     char buf[64];
-    uint32_t n = CBX_getValueList(item, vids.data(), static_cast<uint32_t>(vids.size()));
+    uint16_t vids[64];
+    uint32_t n = CBX_getValueList(item, vids, 64);
     for (uint32_t k = 0; k < n; ++k) {
         t.bytes += CBX_getValue(item, vids[k], buf, sizeof buf);
         ++t.values;
     }
-    uint32_t groups = CBX_getTypeList(item, tids.data(), static_cast<uint32_t>(tids.size()));
-    std::vector<uint16_t> mine(tids.begin(), tids.begin() + groups);
-    for (uint16_t tid : mine) {
-        uint32_t count = CBX_getItemCount(item, tid);
+    uint16_t tids[64];
+    uint32_t groups = CBX_getTypeList(item, tids, 64);
+    for (uint32_t g = 0; g < groups; ++g) {
+        uint32_t count = CBX_getItemCount(item, tids[g]);
         for (uint32_t i = 0; i < count; ++i)
-            readAll(CBX_getItem(item, tid, i), t, vids, tids);
+            readAll(CBX_getItem(item, tids[g], i), t);
     }
 }
 
@@ -97,8 +98,7 @@ Totals reopenAndRead(const std::string& path)
     if (CBX_open(s, &p) != 0)
         std::abort();
     Totals t;
-    std::vector<uint16_t> vids(64), tids(64);
-    readAll(CBX_getRoot(s), t, vids, tids);
+    readAll(CBX_getRoot(s), t);
     CBX_remRefCount(s);
     return t;
 }

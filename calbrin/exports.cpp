@@ -506,6 +506,24 @@ CALBRIN_API uint32_t CBX_getValueSize(StoreItem* item, uint32_t vid)
 CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
 {
     StoreSession* s = item->session;
+    // Values are mostly read in list order: try the one after the last value read first.
+    StoreValue* hint = s->readHint;
+    StoreValue* v = hint && hint->owner == item && hint->next && hint->next->vid == vid ? hint->next
+                                                                                         : findValue(item, u16(vid));
+    s->readHint = v;
+    if (v && v->inMemory() && vid != kVidData) {
+        // Common case: the bytes are in memory.
+        uint32_t prefix = prefixSize(vidClass(vid));
+        uint32_t n = v->size > prefix ? v->size - prefix : 0;
+        if (capacity < n || (n && !buffer)) {
+            s->setError(kBufferTooSmall);
+            return n;
+        }
+        if (n)
+            std::memcpy(buffer, v->data() + prefix, n);
+        s->setError(kOk);
+        return n;
+    }
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         int32_t code;
         uint32_t n = payloadSize(item, u16(vid), code);
@@ -532,11 +550,11 @@ CALBRIN_API const void* CBX_getValuePtr(StoreItem* item, uint32_t vid)
         s->setError(kValueNotFound);
         return nullptr;
     }
-    if (v->external) {
+    if (v->external()) {
         s->setError(kOk);
         return nullptr;
     }
-    if (v->fileOffset >= 0) {
+    if (v->inFile()) {
         s->setError(kStreamed);
         return nullptr;
     }

@@ -75,12 +75,20 @@ private:
 class FileReader
 {
 public:
-    FileReader(StoreFile& file, uint64_t pos)
+    FileReader(StoreFile& file, uint64_t pos, uint64_t end)
         : file_(file)
-        , size_(file.stream->size())
+        , size_(end)
         , pos_(pos)
+        , buf_(window())
     {
     }
+    ~FileReader()
+    {
+        if (buf_.capacity() > 4 * kWindow)
+            std::vector<uint8_t>().swap(buf_);
+    }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
     const uint8_t* take(uint64_t n)
     {
         fill(n);
@@ -117,11 +125,17 @@ private:
         bufStart_ = pos_;
         bufLen_ = want;
     }
+    // One read window per thread, kept between opens.
+    static std::vector<uint8_t>& window()
+    {
+        thread_local std::vector<uint8_t> w;
+        return w;
+    }
     static constexpr uint64_t kWindow = 256 * 1024;
     StoreFile& file_;
     uint64_t size_;
     uint64_t pos_;
-    std::vector<uint8_t> buf_;
+    std::vector<uint8_t>& buf_;
     uint64_t bufStart_ = 0;
     uint64_t bufLen_ = 0;
 };
@@ -133,7 +147,6 @@ struct ParseContext
     bool borrow = false;   // values may point into the image being read
     std::vector<uint64_t> seenVids = std::vector<uint64_t>(14000 / 64 + 1);
     std::vector<uint64_t> seenTids = std::vector<uint64_t>(65536 / 64);
-    std::vector<uint16_t> touched;
     struct Pending
     {
         StoreChildGroup* group;
@@ -142,12 +155,37 @@ struct ParseContext
     std::vector<Pending> pending;
 };
 
-bool testAndSet(std::vector<uint64_t>& bits, uint16_t id)
+inline bool testAndSet(std::vector<uint64_t>& bits, uint16_t id)
 {
     uint64_t mask = uint64_t(1) << (id & 63);
     bool was = bits[id >> 6] & mask;
     bits[id >> 6] |= mask;
     return was;
+}
+
+inline void clearBit(std::vector<uint64_t>& bits, uint16_t id)
+{
+    bits[id >> 6] &= ~(uint64_t(1) << (id & 63));
+}
+
+// Appends a value record for the reader; the caller fills size and bytes.
+inline StoreValue* newValue(StoreSession* s, StoreItem* item, uint16_t vid)
+{
+    StoreValue* v = s->valuePool.take();
+    v->next = nullptr;
+    v->owner = item;
+    v->bytes.ptr = nullptr;
+    v->hash = 0;
+    v->capacity = 0;
+    v->vid = vid;
+    v->storage = kInline;
+    if (item->lastValue)
+        item->lastValue->next = v;
+    else
+        item->firstValue = v;
+    item->lastValue = v;
+    ++item->valueCount;
+    return v;
 }
 
 template <typename Reader>
@@ -158,13 +196,12 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
     StoreSession* s = c.session;
     uint32_t dataSize = 0;
     size_t pendingStart = c.pending.size();
-    size_t touchedStart = c.touched.size();
+    uint64_t size = 2;
     bool duplicate = false;
     for (;;) {
         uint16_t id = le16(r.take(2));
         if (id == 0)
             break;
-        c.touched.push_back(id);
         if (isValueIdRange(id)) {
             if (testAndSet(c.seenVids, id)) {
                 duplicate = true;
@@ -181,19 +218,21 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
                 len = dataSize;
             else
                 len = fixedSize(cls);
-            StoreValue* v = appendValue(item, id);
-            v->size = len;
+            StoreValue* v = newValue(s, item, id);
+            v->size = static_cast<uint32_t>(len);
+            size += len + 2;
             if (len <= 8) {
                 if (len)
                     std::memcpy(v->bytes.inl, r.take(len), len);
             } else if (c.streamed) {
-                v->fileOffset = static_cast<int64_t>(p);
                 r.skip(len);
+                v->bytes.offset = p;
+                v->storage = kFile;
             } else {
                 const uint8_t* src = r.take(len);
                 if (c.borrow) {
                     v->bytes.ptr = const_cast<uint8_t*>(src);
-                    v->capacity = static_cast<uint32_t>(std::min<uint64_t>(len, UINT32_MAX));
+                    v->capacity = static_cast<uint32_t>(len);
                     v->storage = kBorrowed;
                 } else {
                     Block b = s->arena.allocate(len);
@@ -212,14 +251,13 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
             }
             uint16_t count = le16(r.take(2));
             c.pending.push_back({ addGroup(item, id), count });
+            size += 4;
         }
     }
-    for (size_t i = touchedStart; i < c.touched.size(); ++i) {
-        uint16_t id = c.touched[i];
-        auto& bits = isValueIdRange(id) ? c.seenVids : c.seenTids;
-        bits[id >> 6] &= ~(uint64_t(1) << (id & 63));
-    }
-    c.touched.resize(touchedStart);
+    for (StoreValue* v = item->firstValue; v; v = v->next)
+        clearBit(c.seenVids, v->vid);
+    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
+        clearBit(c.seenTids, g->tid);
     if (duplicate)
         throw StoreError{ kFileAccess };
     size_t pendingEnd = c.pending.size();
@@ -233,10 +271,11 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
             StoreItem* child = newItem(s, g);
             groupPush(g, child);
             readContent(c, child, r, depth + 1);
+            size += child->blockSize + 4;
         }
     }
     c.pending.resize(pendingStart);
-    item->blockSize = computeBlockSize(item);
+    item->blockSize = size;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,8 +420,8 @@ StoreItem* parseRoot(StoreSession* s, OpenState& st, uint64_t start, uint64_t en
     c.streamed = streamed;
     c.borrow = borrow;
     try {
-        if (streamed) {
-            FileReader r(st.file, start);
+        if (!st.data) {
+            FileReader r(st.file, start, end);
             r.take(4);
             readContent(c, root, r, 0);
         } else {
@@ -450,11 +489,6 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
     } else {
         s->fileType = 0;
     }
-    if (!streamed && !st.data) {
-        st.image.reset(new uint8_t[st.size ? st.size : 1]);
-        stream.readAt(0, st.image.get(), st.size);
-        st.data = st.image.get();
-    }
     uint64_t end = st.size;
     if (fileType == 21) {
         uint8_t b[2];
@@ -494,9 +528,7 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
             return kBadPassPhrase;
         start += 1;
         end = st.size - 4;
-        if (st.image)
-            st.file.cipher->apply(start, st.image.get() + start, end - start);
-        else if (st.data && !streamed) {
+        if (st.data && !streamed) {
             // The caller's memory is never changed: decipher a copy.
             st.image.reset(new uint8_t[st.size]);
             std::memcpy(st.image.get(), st.data, st.size);
@@ -504,6 +536,8 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
             st.data = st.image.get();
         }
     }
+    if (streamed && st.data)
+        st.data = nullptr; // a streamed memory block is read through its stream like a file
     bool borrow = st.image != nullptr;
     StoreItem* root = parseRoot(s, st, start, end, streamed, borrow);
     installTree(s, root);
@@ -564,22 +598,34 @@ private:
 class Writer
 {
 public:
-    Writer(Sink& sink, const Cipher* cipher)
+    Writer(Sink& sink, const Cipher* cipher, bool checksum)
         : sink_(sink)
         , cipher_(cipher)
+        , checksum_(checksum)
+        , buf_(static_cast<uint8_t*>(takeChunk()))
+        , cur_(buf_)
     {
         XXH32_reset(&hash_, 0);
-        buf_.reserve(kChunk);
     }
+    ~Writer() { giveChunk(buf_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
     void put(const void* data, size_t n)
     {
+        if (n <= static_cast<size_t>(buf_ + kChunkSize - cur_)) {
+            std::memcpy(cur_, data, n);
+            cur_ += n;
+            return;
+        }
         auto* p = static_cast<const uint8_t*>(data);
         while (n > 0) {
-            size_t take = std::min(n, kChunk - buf_.size());
-            buf_.insert(buf_.end(), p, p + take);
+            size_t take = std::min(n, static_cast<size_t>(buf_ + kChunkSize - cur_));
+            std::memcpy(cur_, p, take);
+            cur_ += take;
             p += take;
             n -= take;
-            if (buf_.size() == kChunk)
+            if (cur_ == buf_ + kChunkSize)
                 flush();
         }
     }
@@ -599,17 +645,19 @@ public:
         flush();
         enciphering_ = cipher_ != nullptr;
     }
-    uint64_t position() const { return flushed_ + buf_.size(); }
+    uint64_t position() const { return flushed_ + static_cast<uint64_t>(cur_ - buf_); }
     void flush()
     {
-        if (buf_.empty())
+        size_t n = static_cast<size_t>(cur_ - buf_);
+        if (n == 0)
             return;
         if (enciphering_)
-            cipher_->apply(flushed_, buf_.data(), buf_.size());
-        XXH32_update(&hash_, buf_.data(), buf_.size());
-        sink_.write(buf_.data(), buf_.size());
-        flushed_ += buf_.size();
-        buf_.clear();
+            cipher_->apply(flushed_, buf_, n);
+        if (checksum_)
+            XXH32_update(&hash_, buf_, n);
+        sink_.write(buf_, n);
+        flushed_ += n;
+        cur_ = buf_;
     }
     uint32_t digest()
     {
@@ -618,11 +666,12 @@ public:
     }
 
 private:
-    static constexpr size_t kChunk = 1 << 20;
     Sink& sink_;
     const Cipher* cipher_;
+    bool checksum_;
     bool enciphering_ = false;
-    std::vector<uint8_t> buf_;
+    uint8_t* buf_;
+    uint8_t* cur_;
     uint64_t flushed_ = 0;
     XXH32_state_t hash_;
 };
@@ -646,16 +695,17 @@ bool dataSizeConsistent(const StoreItem* item)
     return true;
 }
 
-void writeValueBytes(StoreSession* s, StoreValue* v, Writer& w, std::vector<uint8_t>& chunk)
+using MovedValues = std::vector<std::pair<StoreValue*, uint64_t>>;
+
+void writeValueBytes(StoreSession* s, StoreValue* v, Writer& w, std::vector<uint8_t>& chunk, MovedValues* moved)
 {
     if (v->inMemory()) {
-        v->savedOffset = static_cast<int64_t>(w.position());
         w.put(v->data(), v->size);
         return;
     }
     uint64_t n = storedSizeOnFile(v);
-    if (!v->external)
-        v->savedOffset = static_cast<int64_t>(w.position());
+    if (v->inFile() && moved)
+        moved->emplace_back(v, w.position());
     chunk.resize(4096);
     for (uint64_t off = 0; off < n; off += 4096) {
         uint64_t take = std::min<uint64_t>(4096, n - off);
@@ -665,7 +715,7 @@ void writeValueBytes(StoreSession* s, StoreValue* v, Writer& w, std::vector<uint
 }
 
 // Writes an item block iteratively, so deep trees need no deep recursion.
-void writeItem(StoreSession* s, StoreItem* top, Writer& w)
+void writeItem(StoreSession* s, StoreItem* top, Writer& w, MovedValues* moved)
 {
     struct Frame
     {
@@ -689,7 +739,7 @@ void writeItem(StoreSession* s, StoreItem* top, Writer& w)
         }
         for (StoreValue* v = item->firstValue; v; v = v->next) {
             w.put16(v->vid);
-            writeValueBytes(s, v, w, chunk);
+            writeValueBytes(s, v, w, chunk, moved);
         }
         w.put16(0);
         stack.push_back({ item, item->firstGroup, 0, start });
@@ -748,9 +798,10 @@ int32_t planSave(StoreSession* s, const Options& opt, bool forSize, SavePlan& pl
     return kOk;
 }
 
-void writeFile(StoreSession* s, StoreItem* item, const SavePlan& plan, bool header, Sink& sink)
+void writeFile(StoreSession* s, StoreItem* item, const SavePlan& plan, bool header, Sink& sink,
+               MovedValues* moved = nullptr)
 {
-    Writer w(sink, plan.encipher ? plan.cipher.get() : nullptr);
+    Writer w(sink, plan.encipher ? plan.cipher.get() : nullptr, header && plan.encipher);
     if (header) {
         if (plan.encipher) {
             w.put(kMagicCipher, 19);
@@ -768,7 +819,7 @@ void writeFile(StoreSession* s, StoreItem* item, const SavePlan& plan, bool head
     } else {
         w.startCipher();
     }
-    writeItem(s, item, w);
+    writeItem(s, item, w, moved);
     if (header && plan.encipher)
         w.put32(w.digest());
     w.flush();
@@ -783,13 +834,6 @@ void loadOutside(StoreSession* s, StoreItem* item, StoreItem* keep)
     forEachChild(item, [&](StoreItem* child) { loadOutside(s, child, keep); });
 }
 
-void adoptSavedOffsets(StoreItem* item)
-{
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        if (v->fileOffset >= 0 && !v->external)
-            v->fileOffset = v->savedOffset;
-    forEachChild(item, [](StoreItem* child) { adoptSavedOffsets(child); });
-}
 
 } // namespace
 
@@ -824,8 +868,8 @@ void writeBlock(StoreSession* s, StoreItem* item, std::vector<uint8_t>& out)
     private:
         std::vector<uint8_t>& v_;
     } sink(out);
-    Writer w(sink, nullptr);
-    writeItem(s, item, w);
+    Writer w(sink, nullptr, false);
+    writeItem(s, item, w, nullptr);
     w.flush();
 }
 
@@ -851,7 +895,8 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
         if (ontoAttached && item != s->root)
             loadOutside(s, s->root, item); // values outside the subtree would lose their backing
         AtomicSink sink(path);
-        writeFile(s, item, plan, header, sink);
+        MovedValues moved;
+        writeFile(s, item, plan, header, sink, ontoAttached ? &moved : nullptr);
         sink.finish();
         if (!ontoAttached)
             return kOk;
@@ -865,10 +910,8 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
             redirectHandles(s);
             return kFileAccess;
         }
-        if (item == s->root)
-            adoptSavedOffsets(s->root);
-        else
-            adoptSavedOffsets(item);
+        for (auto& [value, offset] : moved)
+            value->bytes.offset = offset;
         s->file.stream = std::move(fresh);
         s->file.position = 0;
         if (plan.encipher && header) {

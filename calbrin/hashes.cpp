@@ -61,14 +61,14 @@ uint64_t valueHash(StoreSession* s, StoreValue* v)
         return v->hash;
     XXH64_state_t st;
     XXH64_reset(&st, 0);
-    if (v->external) {
-        const StoreExternalRef& e = *v->external;
+    if (StoreExternalRef* ext = v->external()) {
+        const StoreExternalRef& e = *ext;
         put64(&st, e.length);
         put64(&st, e.offset);
         XXH64_update(&st, e.narrowPath.data(), e.narrowPath.size());
         for (char16_t c : e.widePath)
             put16(&st, c);
-    } else if (v->fileOffset < 0) {
+    } else if (v->inMemory()) {
         XXH64_update(&st, v->data(), v->size);
     } else {
         // Still in the file: hash the stored bytes as they are read, without loading them.
@@ -76,7 +76,7 @@ uint64_t valueHash(StoreSession* s, StoreValue* v)
         try {
             for (uint64_t off = 0; off < v->size; off += sizeof buf) {
                 uint64_t take = std::min<uint64_t>(sizeof buf, v->size - off);
-                s->file.readAt(static_cast<uint64_t>(v->fileOffset) + off, buf, take);
+                s->file.readAt(v->bytes.offset + off, buf, take);
                 XXH64_update(&st, buf, take);
             }
         } catch (const EFileError&) {

@@ -41,8 +41,8 @@ int32_t readPart(StoreSession* s, StoreFile& file, StoreValue* v, uint64_t offse
     if (count == 0)
         return kOk;
     try {
-        if (v->fileOffset >= 0 && !v->external)
-            file.readAt(static_cast<uint64_t>(v->fileOffset) + offset, out, count);
+        if (v->inFile())
+            file.readAt(v->bytes.offset + offset, out, count);
         else
             readStored(s, v, offset, out, count);
     } catch (const EFileError&) {
@@ -56,7 +56,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
     uint64_t size = storedSizeOnFile(v);
     if (uint64_t(offset) + count > size)
         return kBufferTooSmall;
-    if (v->external)
+    if (v->external())
         return kInvalidParameter;
     // The size of a raw data block and the length prefix of a text are changed only as a whole.
     if (v->vid == kVidDataSize && count)
@@ -72,7 +72,8 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
     StoreItem* item = v->owner;
     if (s->referenceMap)
         mapValueChanged(item, v);
-    if (v->fileOffset >= 0) {
+    if (v->inFile()) {
+        uint64_t at = v->bytes.offset;
         // Load only the bytes that survive the write.
         Block b{ nullptr, 0, kInline };
         if (size > 8)
@@ -83,9 +84,9 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
             p = small;
         try {
             if (offset > 0)
-                s->file.readAt(static_cast<uint64_t>(v->fileOffset), p, offset);
+                s->file.readAt(at, p, offset);
             if (offset + count < size)
-                s->file.readAt(static_cast<uint64_t>(v->fileOffset) + offset + count, p + offset + count,
+                s->file.readAt(at + offset + count, p + offset + count,
                                size - offset - count);
         } catch (const EFileError&) {
             if (size > 8)
@@ -98,8 +99,8 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
             v->storage = b.storage;
         } else {
             std::memcpy(v->bytes.inl, small, size);
+            v->storage = kInline;
         }
-        v->fileOffset = -1;
     }
     if (count)
         std::memcpy(v->data() + offset, data, count);

@@ -16,14 +16,6 @@ StoreItem* newItem(StoreSession* s, StoreChildGroup* parentGroup)
     return it;
 }
 
-StoreChildGroup* findGroup(const StoreItem* item, uint16_t tid)
-{
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
-        if (g->tid == tid)
-            return g;
-    return nullptr;
-}
-
 StoreChildGroup* addGroup(StoreItem* item, uint16_t tid)
 {
     StoreChildGroup* g = item->session->groupPool.take();

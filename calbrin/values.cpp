@@ -8,24 +8,16 @@
 
 namespace calbrin {
 
-StoreValue* findValue(const StoreItem* item, uint16_t vid)
-{
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        if (v->vid == vid)
-            return v;
-    return nullptr;
-}
-
 uint64_t storedSizeOnFile(const StoreValue* v)
 {
-    return v->external ? v->external->length : v->size;
+    return v->storage == kExternal ? v->bytes.ext->length : v->size;
 }
 
 namespace {
 
 void dropExternal(StoreSession* s, StoreValue* v)
 {
-    StoreExternalRef* e = v->external;
+    StoreExternalRef* e = v->external();
     if (!e)
         return;
     if (e->prev)
@@ -35,7 +27,7 @@ void dropExternal(StoreSession* s, StoreValue* v)
     if (e->next)
         e->next->prev = e->prev;
     delete e;
-    v->external = nullptr;
+    v->storage = kInline;
 }
 
 void readExternal(const StoreExternalRef* e, uint64_t offset, void* out, uint64_t n)
@@ -88,17 +80,22 @@ void syncDataSize(StoreItem* item)
 
 void releaseValueStorage(StoreSession* s, StoreValue* v)
 {
-    if (v->storage != kInline)
+    s->readHint = nullptr;
+    if (v->storage == kExternal)
+        dropExternal(s, v);
+    else if (v->inMemory() && v->storage != kInline)
         s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
     v->storage = kInline;
     v->capacity = 0;
-    dropExternal(s, v);
 }
 
 uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
 {
-    dropExternal(s, v);
-    v->fileOffset = -1;
+    if (!v->inMemory()) {
+        dropExternal(s, v);
+        v->storage = kInline;
+        v->capacity = 0;
+    }
     v->hash = 0;
     if (n <= 8) {
         if (v->storage != kInline) {
@@ -114,7 +111,7 @@ uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
         v->capacity = b.capacity;
         v->storage = b.storage;
     }
-    v->size = n;
+    v->size = static_cast<uint32_t>(n);
     return v->data();
 }
 
@@ -124,8 +121,6 @@ StoreValue* appendValue(StoreItem* item, uint16_t vid)
     std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
     v->vid = vid;
     v->owner = item;
-    v->fileOffset = -1;
-    v->savedOffset = -1;
     if (item->lastValue)
         item->lastValue->next = v;
     else
@@ -245,13 +240,12 @@ void readStored(StoreSession* s, const StoreValue* v, uint64_t offset, void* out
 {
     if (n == 0)
         return;
-    if (v->external) {
-        readExternal(v->external, offset, out, n);
-    } else if (v->fileOffset < 0) {
+    if (v->storage == kExternal)
+        readExternal(v->bytes.ext, offset, out, n);
+    else if (v->storage == kFile)
+        s->file.readAt(v->bytes.offset + offset, out, n);
+    else
         std::memcpy(out, v->data() + offset, n);
-    } else {
-        s->file.readAt(static_cast<uint64_t>(v->fileOffset) + offset, out, n);
-    }
 }
 
 uint32_t payloadSize(StoreItem* item, uint16_t vid, int32_t& code)
@@ -324,16 +318,16 @@ bool valuesEqual(StoreSession* s, const StoreValue* a, StoreSession* sa, const S
 
 void loadValue(StoreSession* s, StoreValue* v)
 {
-    if (v->fileOffset < 0 || v->external)
+    if (v->storage != kFile)
         return;
-    int64_t offset = v->fileOffset;
+    uint64_t offset = v->bytes.offset;
     uint64_t n = v->size;
     Block b{ nullptr, 0, kInline };
     if (n > 8)
         b = s->arena.allocate(n);
     uint8_t* p = n > 8 ? b.ptr : v->bytes.inl;
     try {
-        s->file.readAt(static_cast<uint64_t>(offset), p, n);
+        s->file.readAt(offset, p, n);
     } catch (...) {
         if (n > 8)
             s->arena.release(b.ptr, b.capacity, b.storage);
@@ -343,8 +337,9 @@ void loadValue(StoreSession* s, StoreValue* v)
         v->bytes.ptr = b.ptr;
         v->capacity = b.capacity;
         v->storage = b.storage;
+    } else {
+        v->storage = kInline;
     }
-    v->fileOffset = -1;
 }
 
 void loadSubtree(StoreSession* s, StoreItem* item)
@@ -360,8 +355,8 @@ int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
     if (!from)
         return kValueNotFound;
     StoreSession* s = target->session;
-    if (from->external) {
-        const StoreExternalRef& e = *from->external;
+    if (StoreExternalRef* ext = from->external()) {
+        const StoreExternalRef& e = *ext;
         StoreDataDescriptor d{};
         d.size = e.length;
         std::string narrow = e.narrowPath;
@@ -444,7 +439,6 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
         v = appendValue(item, kVidData);
         delta = int64_t(e->length) + 2;
     }
-    v->fileOffset = -1;
     v->size = 0;
     v->hash = 0;
     StoreExternalRef* raw = e.release();
@@ -452,7 +446,8 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
     if (s->externals)
         s->externals->prev = raw;
     s->externals = raw;
-    v->external = raw;
+    v->bytes.ext = raw;
+    v->storage = kExternal;
     if (s->referenceMap)
         mapValueChanged(item, v);
     addBlockSize(item, delta);

@@ -3,9 +3,63 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <sys/mman.h>
+#include <vector>
 
 namespace calbrin {
+
+namespace {
+
+// Chunks kept for the next session, so that reopening a large file does not fault in fresh memory.
+struct ChunkCache
+{
+    std::mutex lock;
+    std::vector<void*> chunks;
+    static constexpr size_t kLimit = 512; // 128 MiB
+};
+
+ChunkCache& cache()
+{
+    static ChunkCache* c = new ChunkCache; // lives until the process ends
+    return *c;
+}
+
+} // namespace
+
+void* takeChunk()
+{
+    ChunkCache& c = cache();
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (c.chunks.empty()) {
+        // Map a batch at once with its pages in place: far cheaper than faulting them in one by one.
+        constexpr size_t kBatch = 16;
+        void* p = ::mmap(nullptr, kBatch * kChunkSize, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        c.chunks.reserve(c.chunks.size() + kBatch);
+        for (size_t i = kBatch; i-- > 0;)
+            c.chunks.push_back(static_cast<uint8_t*>(p) + i * kChunkSize);
+    }
+    void* p = c.chunks.back();
+    c.chunks.pop_back();
+    return p;
+}
+
+void giveChunk(void* chunk)
+{
+    ChunkCache& c = cache();
+    {
+        std::lock_guard<std::mutex> guard(c.lock);
+        if (c.chunks.size() < ChunkCache::kLimit) {
+            c.chunks.push_back(chunk);
+            return;
+        }
+    }
+    ::munmap(chunk, kChunkSize);
+}
 
 namespace {
 int classFor(uint64_t n)
@@ -22,6 +76,8 @@ int classFor(uint64_t n)
 
 ByteArena::~ByteArena()
 {
+    for (void* s : slabs_)
+        giveChunk(s);
     while (big_) {
         BigHeader* next = big_->next;
         std::free(big_);
@@ -39,8 +95,9 @@ Block ByteArena::allocate(uint64_t n)
             return { p, size, kClass };
         }
         if (slabLeft_ < size) {
-            slabs_.emplace_back(new uint8_t[kSlab]);
-            slabPos_ = slabs_.back().get();
+            slabs_.reserve(slabs_.size() + 1);
+            slabPos_ = static_cast<uint8_t*>(takeChunk());
+            slabs_.push_back(slabPos_);
             slabLeft_ = kSlab;
         }
         uint8_t* p = slabPos_;
@@ -65,6 +122,8 @@ void ByteArena::release(uint8_t* ptr, uint32_t capacity, Storage storage)
 {
     switch (storage) {
     case kInline:
+    case kFile:
+    case kExternal:
         return;
     case kBig: {
         auto* h = reinterpret_cast<BigHeader*>(ptr) - 1;
@@ -93,8 +152,8 @@ void ByteArena::release(uint8_t* ptr, uint32_t capacity, Storage storage)
 
 uint8_t* ByteArena::adopt(std::unique_ptr<uint8_t[]> image)
 {
-    slabs_.push_back(std::move(image));
-    return slabs_.back().get();
+    images_.push_back(std::move(image));
+    return images_.back().get();
 }
 
 } // namespace calbrin

@@ -9,7 +9,17 @@
 
 namespace calbrin {
 
-enum Storage : uint8_t { kInline = 0, kClass = 1, kBig = 2, kBorrowed = 3 };
+/// Size of the memory chunks every session's records and value bytes are carved from.
+constexpr size_t kChunkSize = 256 * 1024;
+/// A chunk from the process-wide cache of chunks that ended sessions gave back, or a new one.
+/// Throws std::bad_alloc.
+void* takeChunk();
+/// Returns a chunk to the cache (or to the system when the cache is full).
+void giveChunk(void* chunk);
+
+/// Where a value's bytes are: in the record, in an arena block, borrowed from an image, still in the
+/// attached file (the record holds the offset), or in an external file (the record holds the reference).
+enum Storage : uint8_t { kInline = 0, kClass = 1, kBig = 2, kBorrowed = 3, kFile = 4, kExternal = 5 };
 
 struct Block
 {
@@ -34,7 +44,7 @@ public:
 
 private:
     static constexpr int kClasses = 9; // 16 .. 4096
-    static constexpr size_t kSlab = 256 * 1024;
+    static constexpr size_t kSlab = kChunkSize;
     struct BigHeader
     {
         BigHeader* prev;
@@ -43,7 +53,8 @@ private:
     uint8_t* freeList_[kClasses] = {};
     uint8_t* slabPos_ = nullptr;
     size_t slabLeft_ = 0;
-    std::vector<std::unique_ptr<uint8_t[]>> slabs_;
+    std::vector<void*> slabs_;
+    std::vector<std::unique_ptr<uint8_t[]>> images_;
     BigHeader* big_ = nullptr;
 };
 

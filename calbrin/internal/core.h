@@ -69,22 +69,23 @@ struct StoreValue
 {
     StoreValue* next;
     StoreItem* owner;
-    StoreExternalRef* external;
-    uint64_t size;
     union {
         uint8_t inl[8];
         uint8_t* ptr;
+        uint64_t offset;           // kFile: position of the stored bytes in the attached file
+        StoreExternalRef* ext;     // kExternal
     } bytes;
     uint64_t hash;
-    int64_t fileOffset; // -1: bytes in memory
-    int64_t savedOffset;
-    uint32_t capacity;  // of the heap block; 0 for inline bytes
+    uint32_t size;     // stored bytes (0 for an external reference, whose length it keeps)
+    uint32_t capacity; // of the heap block; 0 for inline bytes
     uint16_t vid;
-    uint8_t storage;    // calbrin::Storage
+    uint8_t storage;   // calbrin::Storage
 
     uint8_t* data() { return storage == calbrin::kInline ? bytes.inl : bytes.ptr; }
     const uint8_t* data() const { return storage == calbrin::kInline ? bytes.inl : bytes.ptr; }
-    bool inMemory() const { return fileOffset < 0 && external == nullptr; }
+    bool inMemory() const { return storage < calbrin::kFile; }
+    bool inFile() const { return storage == calbrin::kFile; }
+    StoreExternalRef* external() const { return storage == calbrin::kExternal ? bytes.ext : nullptr; }
 };
 
 struct StoreChildGroup;
@@ -148,7 +149,8 @@ struct ReferenceMap
     }
 };
 
-/// Free-list pool that hands out records from blocks of 128 and frees blocks only as a whole.
+/// Pool that hands out records from whole chunks, reuses freed records first and gives its chunks
+/// back only when the session ends.
 template <typename T>
 class RecordPool
 {
@@ -159,22 +161,23 @@ public:
     ~RecordPool()
     {
         for (void* b : blocks_)
-            ::operator delete(b);
+            giveChunk(b);
     }
     T* take()
     {
-        if (!free_) {
-            auto* block = static_cast<Slot*>(::operator new(sizeof(Slot) * kBlock));
-            blocks_.push_back(block);
-            for (int i = kBlock - 1; i >= 1; --i) {
-                block[i].next = free_;
-                free_ = &block[i];
-            }
-            return reinterpret_cast<T*>(&block[0]);
+        if (free_) {
+            Slot* s = free_;
+            free_ = s->next;
+            return reinterpret_cast<T*>(s);
         }
-        Slot* s = free_;
-        free_ = s->next;
-        return reinterpret_cast<T*>(s);
+        if (left_ == 0) {
+            blocks_.reserve(blocks_.size() + 1);
+            next_ = static_cast<Slot*>(takeChunk());
+            blocks_.push_back(next_);
+            left_ = kPerChunk;
+        }
+        --left_;
+        return reinterpret_cast<T*>(next_++);
     }
     void give(T* record)
     {
@@ -184,12 +187,14 @@ public:
     }
 
 private:
-    static constexpr int kBlock = 128;
     union Slot {
         Slot* next;
         alignas(T) unsigned char raw[sizeof(T)];
     };
+    static constexpr size_t kPerChunk = kChunkSize / sizeof(Slot);
     Slot* free_ = nullptr;
+    Slot* next_ = nullptr;
+    size_t left_ = 0;
     std::vector<void*> blocks_;
 };
 
@@ -237,6 +242,7 @@ struct StoreSession
     std::vector<uint8_t> randomHeader;
     StoreExternalRef* externals = nullptr;
     std::vector<uint8_t> scratch[4];
+    StoreValue* readHint = nullptr; // last value CBX_getValue returned; cleared when values are freed
 
     StoreSession();
     ~StoreSession();
@@ -249,7 +255,13 @@ namespace calbrin {
 
 // Items and groups (tree.cpp).
 StoreItem* newItem(StoreSession* s, StoreChildGroup* parentGroup);
-StoreChildGroup* findGroup(const StoreItem* item, uint16_t tid);
+inline StoreChildGroup* findGroup(const StoreItem* item, uint16_t tid)
+{
+    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
+        if (g->tid == tid)
+            return g;
+    return nullptr;
+}
 StoreChildGroup* addGroup(StoreItem* item, uint16_t tid);
 void groupPush(StoreChildGroup* g, StoreItem* child);
 void groupReserve(StoreSession* s, StoreChildGroup* g, uint32_t capacity);
@@ -276,7 +288,13 @@ void forEachChild(const StoreItem* item, F&& f)
 }
 
 // Values (values.cpp).
-StoreValue* findValue(const StoreItem* item, uint16_t vid);
+inline StoreValue* findValue(const StoreItem* item, uint16_t vid)
+{
+    for (StoreValue* v = item->firstValue; v; v = v->next)
+        if (v->vid == vid)
+            return v;
+    return nullptr;
+}
 uint64_t storedSizeOnFile(const StoreValue* v);
 void releaseValueStorage(StoreSession* s, StoreValue* v);
 /// Makes room for n bytes in memory (contents undefined) and detaches the value from any file.
