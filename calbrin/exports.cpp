@@ -926,7 +926,7 @@ CALBRIN_API uint64_t CBX_getValueHash(StoreItem* item, uint32_t vid)
 CALBRIN_API void CBX_invalidateValueHash(StoreItem* item, uint32_t vid)
 {
     if (StoreValue* v = findValue(item, u16(vid)))
-        v->hash = 0;
+        forgetValueHash(item->session, v);
 }
 
 CALBRIN_API uint64_t CBX_getValuesHash(StoreItem* item)

@@ -175,7 +175,6 @@ inline StoreValue* newValue(StoreSession* s, StoreItem* item, uint16_t vid)
     v->next = nullptr;
     v->owner = item;
     v->bytes.ptr = nullptr;
-    v->hash = 0;
     v->capacity = 0;
     v->vid = vid;
     v->storage = kInline;

@@ -57,8 +57,9 @@ void markValuesStale(StoreItem* item)
 
 uint64_t valueHash(StoreSession* s, StoreValue* v)
 {
-    if (v->hash)
-        return v->hash;
+    auto cached = s->valueHashes.find(v);
+    if (cached != s->valueHashes.end())
+        return cached->second;
     XXH64_state_t st;
     XXH64_reset(&st, 0);
     if (StoreExternalRef* ext = v->external()) {
@@ -83,8 +84,9 @@ uint64_t valueHash(StoreSession* s, StoreValue* v)
             return 1; // unreadable: not cached, so a later call tries again
         }
     }
-    v->hash = nonZero(XXH64_digest(&st));
-    return v->hash;
+    uint64_t h = nonZero(XXH64_digest(&st));
+    s->valueHashes[v] = h;
+    return h;
 }
 
 uint64_t valuesHash(StoreItem* item)

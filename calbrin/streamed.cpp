@@ -104,7 +104,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
     }
     if (count)
         std::memcpy(v->data() + offset, data, count);
-    v->hash = 0;
+    forgetValueHash(s, v);
     markValuesStale(item);
     if (s->referenceMap)
         mapValueChanged(item, v);

@@ -81,6 +81,7 @@ void syncDataSize(StoreItem* item)
 void releaseValueStorage(StoreSession* s, StoreValue* v)
 {
     s->readHint = nullptr;
+    forgetValueHash(s, v);
     if (v->storage == kExternal)
         dropExternal(s, v);
     else if (v->inMemory() && v->storage != kInline)
@@ -96,7 +97,7 @@ uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
         v->storage = kInline;
         v->capacity = 0;
     }
-    v->hash = 0;
+    forgetValueHash(s, v);
     if (n <= 8) {
         if (v->storage != kInline) {
             s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
@@ -440,7 +441,7 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
         delta = int64_t(e->length) + 2;
     }
     v->size = 0;
-    v->hash = 0;
+    forgetValueHash(s, v);
     StoreExternalRef* raw = e.release();
     raw->next = s->externals;
     if (s->externals)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,6 @@ struct StoreValue
         uint64_t offset;           // kFile: position of the stored bytes in the attached file
         StoreExternalRef* ext;     // kExternal
     } bytes;
-    uint64_t hash;
     uint32_t size;     // stored bytes (0 for an external reference, whose length it keeps)
     uint32_t capacity; // of the heap block; 0 for inline bytes
     uint16_t vid;
@@ -243,6 +243,7 @@ struct StoreSession
     StoreExternalRef* externals = nullptr;
     std::vector<uint8_t> scratch[4];
     StoreValue* readHint = nullptr; // last value CBX_getValue returned; cleared when values are freed
+    std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached value hashes
 
     StoreSession();
     ~StoreSession();
@@ -324,6 +325,12 @@ void loadSubtree(StoreSession* s, StoreItem* item);
 void markValuesStale(StoreItem* item);
 void markTreeStale(StoreItem* item);
 uint64_t valueHash(StoreSession* s, StoreValue* v);
+/// Forgets the cached hash of a value whose bytes change or that is freed.
+inline void forgetValueHash(StoreSession* s, const StoreValue* v)
+{
+    if (!s->valueHashes.empty())
+        s->valueHashes.erase(v);
+}
 uint64_t valuesHash(StoreItem* item);
 uint64_t treeHash(StoreItem* item);
 uint64_t groupHash(StoreChildGroup* g);
