@@ -929,6 +929,25 @@ void writeEscaped(std::string& out, const std::string& text)
     out += '"';
 }
 
+// The number as asText gives it when that reads back to the same value; otherwise (tiny values,
+// more than six decimals) the shortest exact form with a fraction, which the tokenizer requires
+// before an exponent. NaN and infinities have no JSON form and are written as null.
+std::string writtenNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    std::string text = numberText(value);
+    if (numberFromText(text) == value)
+        return text;
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    text.assign(buffer, result.ptr);
+    const auto e = text.find('e');
+    if (text.find('.') == std::string::npos)
+        text.insert(e, ".0");
+    return text;
+}
+
 void writeValue(std::string& out, const JsonValue& value);
 
 void writeObject(std::string& out, const JsonObject& object)
@@ -954,8 +973,7 @@ void writeValue(std::string& out, const JsonValue& value)
         out += value.asText();
         break;
     case JsonValue::Number:
-        // NaN and infinities have no JSON form; null keeps the text readable.
-        out += std::isfinite(value.number()) ? value.asText() : "null";
+        out += writtenNumber(value.number());
         break;
     case JsonValue::String:
         writeEscaped(out, value.string());

@@ -174,10 +174,12 @@ TEST(JsonWrite, CompactForms)
     o.append("flags", JsonValue(JsonValue::Array)).array().emplace_back(true);
     o["flags"].array().emplace_back(JsonValue::Null);
     o.append("nan", JsonValue(std::nan("")));
+    o.append("tiny", JsonValue(1.5e-18));
+    o.append("seven decimals", JsonValue(0.1234567));
     o.append("empty", JsonValue(JsonValue::Object));
     EXPECT_EQ(toJson(o),
         "{\"two\":2,\"half\":2.500000,\"text\":\"\\t\\u0001/\xc3\xa9\\\"\\\\\\u007f\","
-        "\"flags\":[true,null],\"nan\":null,\"empty\":{}}");
+        "\"flags\":[true,null],\"nan\":null,\"tiny\":1.5e-18,\"seven decimals\":1.234567e-01,\"empty\":{}}");
 
     JsonObject undefinedInside;
     undefinedInside.append("u", JsonValue());
