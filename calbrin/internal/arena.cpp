@@ -8,6 +8,22 @@
 #include <sys/mman.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CALBRIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALBRIN_ASAN 1
+#endif
+#endif
+#ifdef CALBRIN_ASAN
+#include <sanitizer/asan_interface.h>
+#define CALBRIN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define CALBRIN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define CALBRIN_POISON(p, n) ((void)(p), (void)(n))
+#define CALBRIN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace calbrin {
 
 namespace {
@@ -45,6 +61,7 @@ void* takeChunk()
     }
     void* p = c.chunks.back();
     c.chunks.pop_back();
+    CALBRIN_UNPOISON(p, kChunkSize);
     return p;
 }
 
@@ -54,6 +71,8 @@ void giveChunk(void* chunk)
     {
         std::lock_guard<std::mutex> guard(c.lock);
         if (c.chunks.size() < ChunkCache::kLimit) {
+            // Sanitizer builds catch any use of a chunk after its session ended.
+            CALBRIN_POISON(chunk, kChunkSize);
             c.chunks.push_back(chunk);
             return;
         }
