@@ -153,6 +153,9 @@ TEST(StoreFile, FileKindsByTheirFirstBytes)
             file += std::string("\x02\0\0\0\0\0", 6);
         EXPECT_EQ(openMemory(s, file), c.code);
         EXPECT_EQ(CBX_fileType(s), c.kind);
+        // A file too short for its first bytes leaves the kind as it was.
+        EXPECT_EQ(openMemory(s, "CALBRIN"), 1);
+        EXPECT_EQ(CBX_fileType(s), c.kind);
     }
 }
 

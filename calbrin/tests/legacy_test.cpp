@@ -106,6 +106,23 @@ LegacyFile dataFile(const char* header, size_t size)
 
 } // namespace
 
+TEST(StoreLegacy, SetupKinds)
+{
+    struct Case
+    {
+        const char* header;
+        uint32_t kind;
+    } cases[] = { { "QZ97 V1.00 STUP FIL", 1 }, { "QZ98 V1.00 STUP FIL", 13 }, { "qz98 v2.00 stup fil", 13 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        LegacyFile f(c.header, 4700);
+        Session s;
+        ASSERT_EQ(openMemory(s, f.bytes()), 0);
+        EXPECT_EQ(CBX_fileType(s), c.kind);
+        EXPECT_EQ(CBX_getItemCount(CBX_getItem(s.root(), 2, 0), 100), 124u);
+    }
+}
+
 TEST(StoreLegacy, SetupWithoutChannels)
 {
     LegacyFile f("QZ97 V1.00 STUP FIL", 4700);

@@ -52,6 +52,13 @@ TEST(StoreTree, AppendKeepsGroupOrderAndCounts)
     EXPECT_EQ(CBX_getParent(second), root);
 }
 
+TEST(StoreTree, NullItemHasNoType)
+{
+    int32_t index = 5;
+    EXPECT_EQ(CBX_getTid(nullptr, &index), 0u);
+    EXPECT_EQ(index, -1);
+}
+
 TEST(StoreTree, IndexPastEndGivesLastChild)
 {
     Session s;

@@ -111,6 +111,21 @@ TEST(StoreValues, FixedSizesIgnoreTheLength)
     EXPECT_EQ(CBX_setValue(s.root(), 500, data, 4), 23);
 }
 
+TEST(StoreValues, TextBufferTooSmall)
+{
+    Session s;
+    CBX_setUtf8(s.root(), 1002, "abcdef");
+    char buf[4] = { 'x', 'x', 'x', 'x' };
+    EXPECT_EQ(CBX_getUtf8(s.root(), 1002, buf, 4), 7u);
+    EXPECT_EQ(s.error(), 21);
+    EXPECT_EQ(std::string(buf, 4), "xxxx");
+    char16_t wide[4] = {};
+    EXPECT_EQ(CBX_getUtf16(s.root(), 1002, wide, 4), 7u);
+    EXPECT_EQ(s.error(), 21);
+    EXPECT_EQ(CBX_getUtf8(s.root(), 1004, buf, 4), 0u);
+    EXPECT_EQ(s.error(), 7);
+}
+
 TEST(StoreValues, GetValueErrors)
 {
     Session s;
