@@ -30,7 +30,10 @@ function(qor_component name)
   if(NOT ok)
     return()
   endif()
-  if(A_SHARED)
+  if(QOR_FUZZ_BUILD)
+    # Fuzz programs link everything statically with the sanitizer runtime.
+    add_library(${name} STATIC ${A_SOURCES})
+  elseif(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
   elseif(A_MODULE)
     add_library(${name} MODULE ${A_SOURCES})
@@ -101,6 +104,7 @@ function(qor_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${name}."
     PROPERTIES ${props})
 endfunction()
 
