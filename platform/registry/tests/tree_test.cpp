@@ -1,0 +1,175 @@
+// The store file form: the exact text written, lossless round trips and rejection of damaged files.
+#include "platform/registry/internal/tree.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::registry::detail;
+
+namespace {
+
+Value makeValue(std::wstring name, std::uint32_t type, std::vector<std::uint8_t> data)
+{
+    Value v;
+    v.name = std::move(name);
+    v.type = type;
+    v.data = std::move(data);
+    return v;
+}
+
+std::vector<std::uint8_t> utf16z(std::u16string_view text)
+{
+    std::vector<std::uint8_t> out;
+    for (char16_t c : text) {
+        out.push_back(std::uint8_t(c & 0xFF));
+        out.push_back(std::uint8_t(c >> 8));
+    }
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+}
+
+} // namespace
+
+TEST(RegistryTree, WritesTheExpectedText)
+{
+    Key root;
+    root.values.push_back(makeValue(L"", 1, utf16z(u"top")));
+    Key* software = root.addSubKey(L"Software");
+    Key* qor = software->addSubKey(L"Qor");
+    qor->values.push_back(makeValue(L"run", 4, { 7, 1, 0, 0 }));
+    qor->values.push_back(makeValue(L"a\"<&>\tb", 2, utf16z(u"%HOME%\\x")));
+    qor->values.push_back(makeValue(L"bin", 3, { 0x00, 0xAB }));
+    software->addSubKey(L"Empty");
+    const char* expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<registry root=\"HKEY_CURRENT_USER\">\n"
+                           "  <value name=\"\" type=\"1\" text=\"top\"/>\n"
+                           "  <key name=\"Software\">\n"
+                           "    <key name=\"Empty\">\n"
+                           "    </key>\n"
+                           "    <key name=\"Qor\">\n"
+                           "      <value name=\"run\" type=\"4\" dword=\"263\"/>\n"
+                           "      <value name=\"a&quot;&lt;&amp;&gt;&#9;b\" type=\"2\" text=\"%HOME%\\x\"/>\n"
+                           "      <value name=\"bin\" type=\"3\" hex=\"00ab\"/>\n"
+                           "    </key>\n"
+                           "  </key>\n"
+                           "</registry>\n";
+    EXPECT_EQ(writeTree(root, "HKEY_CURRENT_USER"), expected);
+}
+
+TEST(RegistryTree, EveryValueComesBackByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        Value value;
+    };
+    const Case cases[] = {
+        { "plain string", makeValue(L"s", 1, utf16z(u"hello")) },
+        { "empty string", makeValue(L"e", 1, { 0, 0 }) },
+        { "outside the basic plane", makeValue(L"u", 1, utf16z(u"a\U0001F600b\u00e9")) },
+        { "control characters", makeValue(L"c", 1, utf16z(u"l1\r\nl2\x01")) },
+        { "string without terminator", makeValue(L"t", 1, { 'a', 0, 'b', 0 }) },
+        { "odd byte count", makeValue(L"o", 1, { 'a', 0, 0 }) },
+        { "inner zero", makeValue(L"z", 1, { 'a', 0, 0, 0, 'b', 0, 0, 0 }) },
+        { "lone surrogate", makeValue(L"l", 1, { 0x00, 0xD8, 0, 0 }) },
+        { "dword", makeValue(L"d", 4, { 0xFF, 0xFF, 0xFF, 0xFF }) },
+        { "short dword", makeValue(L"d3", 4, { 1, 2, 3 }) },
+        { "empty binary", makeValue(L"b0", 3, {}) },
+        { "unusual type", makeValue(L"x", 0xFFFFFFFFu, { 1 }) },
+        { "name outside the basic plane", makeValue(L"n\U0001F600", 3, { 9 }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key root;
+        root.addSubKey(L"k")->values.push_back(c.value);
+        std::string text = writeTree(root, "R");
+        std::string error;
+        auto back = readTree(text, &error);
+        ASSERT_TRUE(back) << error;
+        Key* k = back->findSubKey(L"K");
+        ASSERT_NE(k, nullptr);
+        ASSERT_EQ(k->values.size(), 1u);
+        EXPECT_EQ(k->values[0].name, c.value.name);
+        EXPECT_EQ(k->values[0].type, c.value.type);
+        EXPECT_EQ(k->values[0].data, c.value.data);
+    }
+}
+
+TEST(RegistryTree, ReadsTheSampleFile)
+{
+    std::string error;
+    auto tree = readTree(qor::testing::readFile(QOR_TEST_DATA "/small.xml"), &error);
+    ASSERT_TRUE(tree) << error;
+    Key* qor = tree->findSubKey(L"software")->findSubKey(L"QOR");
+    ASSERT_NE(qor, nullptr);
+    ASSERT_NE(qor->findValue(L"RUN"), nullptr);
+    EXPECT_EQ(qor->findValue(L"run")->data, (std::vector<std::uint8_t> { 7, 0, 0, 0 }));
+    ASSERT_EQ(qor->subKeys.size(), 1u);
+    EXPECT_EQ(qor->subKeys[0]->name, L"Trelliq & <more>");
+}
+
+TEST(RegistryTree, DamagedFilesAreRejectedWithAReason)
+{
+    const std::string head = "<registry root=\"R\">";
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "empty", "" },
+        { "not XML", "garbage" },
+        { "other document element", "<settings></settings>" },
+        { "cut short", head + "<key name=\"a\">" },
+        { "mismatched end", head + "<key name=\"a\"></value></registry>" },
+        { "key without name", head + "<key/></registry>" },
+        { "key name with backslash", head + "<key name=\"a\\b\"/></registry>" },
+        { "duplicate key ignoring case", head + "<key name=\"a\"/><key name=\"A\"/></registry>" },
+        { "duplicate value", head + "<value name=\"v\" type=\"1\" hex=\"\"/><value name=\"V\" type=\"1\" hex=\"\"/></registry>" },
+        { "value without data", head + "<value name=\"v\" type=\"1\"/></registry>" },
+        { "bad hex", head + "<value name=\"v\" type=\"3\" hex=\"0g\"/></registry>" },
+        { "odd hex", head + "<value name=\"v\" type=\"3\" hex=\"012\"/></registry>" },
+        { "dword too large", head + "<value name=\"v\" type=\"4\" dword=\"4294967296\"/></registry>" },
+        { "type not a number", head + "<value name=\"v\" type=\"x\" hex=\"\"/></registry>" },
+        { "unknown entity", head + "<key name=\"&nbsp;\"/></registry>" },
+        { "reference to zero", head + "<key name=\"&#0;\"/></registry>" },
+        { "reference to a surrogate", head + "<key name=\"&#xD800;\"/></registry>" },
+        { "invalid UTF-8", head + "<key name=\"\xC3\x28\"/></registry>" },
+        { "overlong UTF-8", head + "<key name=\"\xC0\xAF\"/></registry>" },
+        { "text content", head + "hello</registry>" },
+        { "trailing element", head + "</registry><registry/>" },
+        { "unknown element", head + "<group/></registry>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(readTree(c.text, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RegistryTree, DeepNestingIsRefusedWithoutExhaustingTheStack)
+{
+    std::string text = "<registry root=\"R\">";
+    for (int i = 0; i < 100000; ++i)
+        text += "<key name=\"k\">";
+    std::string error;
+    EXPECT_FALSE(readTree(text, &error));
+    EXPECT_NE(error.find("deeply"), std::string::npos) << error;
+}
+
+TEST(RegistryTree, NamesCompareWithoutCaseAndSortSubKeys)
+{
+    EXPECT_EQ(compareNames(L"abc", L"ABC"), 0);
+    EXPECT_LT(compareNames(L"abc", L"abd"), 0);
+    EXPECT_LT(compareNames(L"ab", L"abc"), 0);
+    EXPECT_GT(compareNames(L"_", L"A"), 0); // letters fold to upper case: 'A' (65) < '_' (95)
+    Key root;
+    for (const wchar_t* n : { L"delta", L"Alpha", L"charlie", L"Bravo" })
+        root.addSubKey(n);
+    std::vector<std::wstring> order;
+    for (const auto& k : root.subKeys)
+        order.push_back(k->name);
+    EXPECT_EQ(order, (std::vector<std::wstring> { L"Alpha", L"Bravo", L"charlie", L"delta" }));
+}
