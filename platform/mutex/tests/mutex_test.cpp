@@ -1,0 +1,169 @@
+// Named mutexes: existence while held, in this process and in another one, and the end of a name
+// when its last holder closes or dies.
+#include "platform/mutex/mutex.h"
+
+#include "platform/process/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace platform::mutex;
+
+namespace {
+
+int countLockFiles()
+{
+    int n = 0;
+    if (fs::exists(mutexFolder()))
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(mutexFolder()))
+            ++n;
+    return n;
+}
+
+// A child process that holds a name until it is killed.
+class Holder
+{
+public:
+    explicit Holder(const std::string& name)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            throw std::runtime_error("pipe");
+        platform::process::SpawnOptions options;
+        options.stdoutFd = fds[1];
+        pid_ = platform::process::spawn({ CHILD_HELPER, name }, options);
+        ::close(fds[1]);
+        char line[6] = {};
+        ready_ = ::read(fds[0], line, sizeof line) == 6;
+        ::close(fds[0]);
+    }
+    ~Holder() { kill(); }
+    bool ready() const { return ready_; }
+    void kill()
+    {
+        if (pid_ > 0) {
+            platform::process::sendSignal(pid_, SIGKILL);
+            platform::process::reap(pid_);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+} // namespace
+
+TEST(NamedMutex, ExistsExactlyWhileHeldInThisProcess)
+{
+    NamedMutex probe;
+    EXPECT_EQ(probe.open("never-created"), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(probe.isOpen());
+
+    NamedMutex first, second;
+    bool existed = true;
+    ASSERT_EQ(first.create("Local\\held-here", &existed), ERROR_SUCCESS);
+    EXPECT_FALSE(existed);
+    ASSERT_EQ(second.create("Local\\held-here", &existed), ERROR_SUCCESS);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(probe.open("Local\\held-here"), ERROR_SUCCESS);
+    probe.close();
+    first.close();
+    EXPECT_EQ(probe.open("Local\\held-here"), ERROR_SUCCESS) << "the second hold keeps the name";
+    probe.close();
+    second.close();
+    EXPECT_EQ(probe.open("Local\\held-here"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(probe.open("local\\held-here"), ERROR_FILE_NOT_FOUND) << "names are case-sensitive";
+}
+
+TEST(NamedMutex, TheLastHolderLeavesNoFileBehind)
+{
+    int before = countLockFiles();
+    {
+        NamedMutex m;
+        ASSERT_EQ(m.create("tidy"), ERROR_SUCCESS);
+        EXPECT_EQ(countLockFiles(), before + 1);
+        NamedMutex moved(std::move(m));
+        EXPECT_FALSE(m.isOpen());
+        EXPECT_TRUE(moved.isOpen());
+    }
+    EXPECT_EQ(countLockFiles(), before);
+}
+
+TEST(NamedMutex, NamesAreCheckedAndAnyCharacterIsAllowed)
+{
+    const struct
+    {
+        const char* label;
+        std::string name;
+        std::uint32_t result;
+    } cases[] = {
+        { "uuid text", "5b0f2c8e-1d3a-4e5f-9a6b-7c8d9e0f1a2b", ERROR_SUCCESS },
+        { "separators and blanks", "a/b\\c d:e", ERROR_SUCCESS },
+        { "dot", ".", ERROR_SUCCESS },
+        { "dot dot", "..", ERROR_SUCCESS },
+        { "empty", "", ERROR_INVALID_NAME },
+        { "too long", std::string(200, '/'), ERROR_INVALID_NAME },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        NamedMutex m, probe;
+        EXPECT_EQ(m.create(c.name), c.result);
+        if (c.result == ERROR_SUCCESS) {
+            EXPECT_EQ(probe.open(c.name), ERROR_SUCCESS);
+        }
+    }
+    NamedMutex a, b;
+    ASSERT_EQ(a.create("x/y"), ERROR_SUCCESS);
+    EXPECT_EQ(b.open("x%2Fy"), ERROR_FILE_NOT_FOUND) << "encoded names do not collide";
+}
+
+TEST(NamedMutex, AHoldInAnotherProcessEndsWhenThatProcessIsKilled)
+{
+    Holder holder("held-by-child");
+    ASSERT_TRUE(holder.ready());
+    NamedMutex probe;
+    EXPECT_EQ(probe.open("held-by-child"), ERROR_SUCCESS);
+    probe.close();
+    bool existed = false;
+    NamedMutex joined;
+    ASSERT_EQ(joined.create("held-by-child", &existed), ERROR_SUCCESS);
+    EXPECT_TRUE(existed);
+    joined.close();
+    holder.kill();
+    EXPECT_EQ(probe.open("held-by-child"), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(fs::exists(mutexFolder() / "held-by-child.lock")) << "the probe removed the leftover";
+    ASSERT_EQ(joined.create("held-by-child", &existed), ERROR_SUCCESS);
+    EXPECT_FALSE(existed);
+}
+
+TEST(NamedMutex, ChurningHoldsNeverHideAHeldName)
+{
+    NamedMutex permanent;
+    ASSERT_EQ(permanent.create("churn"), ERROR_SUCCESS);
+    std::atomic<int> misses { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                NamedMutex m;
+                std::uint32_t r = (t % 2) ? m.create("churn") : m.open("churn");
+                if (r != ERROR_SUCCESS)
+                    ++misses;
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(misses.load(), 0);
+    NamedMutex probe;
+    EXPECT_EQ(probe.open("churn"), ERROR_SUCCESS);
+}
