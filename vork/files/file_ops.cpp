@@ -1,10 +1,10 @@
 #include "vork/files/file_ops.h"
 
+#include "platform/error_text/error_text.h"
+#include "platform/files/atomic_save.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
-#include "platform/error_text/error_text.h"
-#include "platform/files/atomic_save.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -34,7 +34,8 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 // Closes a descriptor on scope exit.
-struct Fd {
+struct Fd
+{
     int fd = -1;
     explicit Fd(int f)
         : fd(f)
@@ -79,13 +80,14 @@ bool writeAll(int fd, const char* data, std::size_t size)
 
 void keepWriteTime(const struct stat& source, const std::string& target)
 {
-    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    const timespec times[2] = { { 0, UTIME_OMIT }, source.st_mtim };
     ::utimensat(AT_FDCWD, target.c_str(), times, 0);
 }
 
 void syncFolderOf(const std::string& path)
 {
-    const std::string folder = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
+    const std::string folder
+        = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0)
         ::fsync(dir.fd);
@@ -95,14 +97,16 @@ void syncFolderOf(const std::string& path)
 bool copyRegularFile(const std::string& source, const std::string& target, bool overwrite)
 {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     char buffer[kChunk];
     std::size_t got = 0;
     if (overwrite) {
         try {
-            platform::files::AtomicSave save{fs::path(target)};
+            platform::files::AtomicSave save { fs::path(target) };
             for (;;) {
                 if (!readChunk(in.fd, buffer, got))
                     return false;
@@ -265,8 +269,7 @@ void reapLater(pid_t pid)
 {
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     }).detach();
 }
 
@@ -287,7 +290,7 @@ String GenerateTemporaryFileName(const String& prefix, const String& folder)
     String head = prefix.mid(0, 3);
     head.Replace(L"/", L"_");
     head.Replace(L"\\", L"_");
-    static std::atomic<std::uint32_t> counter{randomSeed()};
+    static std::atomic<std::uint32_t> counter { randomSeed() };
     int error = EEXIST;
     for (unsigned attempt = 0; attempt < 0x10000u; ++attempt) {
         unsigned number = counter.fetch_add(1) & 0xFFFFu;
@@ -333,7 +336,9 @@ bool moveFile(const String& source, const String& target, std::uint32_t flags)
     if (::rename(from.c_str(), to.c_str()) == 0) {
         syncFolderOf(to);
     } else {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (errno != EXDEV || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return false;
         if (!copyRegularFile(from, to, true) || ::unlink(from.c_str()) != 0)
@@ -363,7 +368,8 @@ bool deleteTree(const String& path, bool toRecycleBin)
     return !ec;
 }
 
-bool shellFileOperation(int kind, const std::vector<String>& sources, const std::vector<String>& targets, bool)
+bool shellFileOperation(
+    int kind, const std::vector<String>& sources, const std::vector<String>& targets, bool)
 {
     if (sources.empty())
         return true;
@@ -393,7 +399,8 @@ bool shellFileOperation(int kind, const std::vector<String>& sources, const std:
         std::error_code ec;
         if (!target.parent_path().empty())
             fs::create_directories(target.parent_path(), ec);
-        const bool done = kind == FileOpMove || kind == FileOpRename ? moveTree(source, target) : copyTree(source, target);
+        const bool done = kind == FileOpMove || kind == FileOpRename ? moveTree(source, target)
+                                                                     : copyTree(source, target);
         all = done && all;
     }
     return all;
@@ -401,7 +408,7 @@ bool shellFileOperation(int kind, const std::vector<String>& sources, const std:
 
 bool moveFilesTo(const std::vector<String>& paths, const String& targetFolder, bool flag)
 {
-    return shellFileOperation(FileOpMove, paths, {targetFolder}, flag);
+    return shellFileOperation(FileOpMove, paths, { targetFolder }, flag);
 }
 
 bool exploreFolder(const String& path)
@@ -410,7 +417,7 @@ bool exploreFolder(const String& path)
         return false;
     const std::string folder = native(path);
     char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(folder.c_str()), nullptr};
+    char* argv[] = { program, const_cast<char*>(folder.c_str()), nullptr };
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
@@ -475,8 +482,8 @@ String uniqueCopyName(const String& path)
         }
     }
     for (;; ++number) {
-        const String candidate = stem + L" (" + String::number(static_cast<unsigned long long>(number)) + L")"
-            + extensions;
+        const String candidate
+            = stem + L" (" + String::number(static_cast<unsigned long long>(number)) + L")" + extensions;
         if (!pathExists(candidate))
             return candidate;
     }

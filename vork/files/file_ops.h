@@ -35,8 +35,8 @@ bool deleteTree(const String& path, bool toRecycleBin);
 enum FileOperation : int { FileOpDelete = 1, FileOpMove = 2, FileOpRename = 3, FileOpCopy = 4 };
 /// One operation on many files. Targets: none (delete), one (a folder, or the new name of a single
 /// source), or one per source. Deleting moves to the trash. True when every file succeeded.
-bool shellFileOperation(int kind, const std::vector<String>& sources, const std::vector<String>& targets,
-    bool flag = false);
+bool shellFileOperation(
+    int kind, const std::vector<String>& sources, const std::vector<String>& targets, bool flag = false);
 bool moveFilesTo(const std::vector<String>& paths, const String& targetFolder, bool flag = false);
 /// Opens the folder in the desktop's file manager; true when that could be started.
 bool exploreFolder(const String& path);

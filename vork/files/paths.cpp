@@ -47,7 +47,8 @@ std::uint64_t fileTimeOf(std::int64_t seconds, std::int64_t nanoseconds)
     const std::int64_t since1601 = seconds + kUnixToFileTimeSeconds;
     if (since1601 < 0)
         return 0;
-    return static_cast<std::uint64_t>(since1601) * 10'000'000ULL + static_cast<std::uint64_t>(nanoseconds / 100);
+    return static_cast<std::uint64_t>(since1601) * 10'000'000ULL
+        + static_cast<std::uint64_t>(nanoseconds / 100);
 }
 
 } // namespace
@@ -231,9 +232,14 @@ bool isSameOrAncestor(const String& ancestor, const String& path)
 
 bool isSameFile(const String& a, const String& b)
 {
-    struct stat sa {};
-    struct stat sb {};
-    if (a.empty() || b.empty() || ::stat(narrowPath(a).c_str(), &sa) != 0 || ::stat(narrowPath(b).c_str(), &sb) != 0)
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    if (a.empty() || b.empty() || ::stat(narrowPath(a).c_str(), &sa) != 0
+        || ::stat(narrowPath(b).c_str(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -255,7 +261,9 @@ bool getFileInfo(const String& path, FileInfo& info)
         text.pop_back();
     if (text.empty())
         return false;
-    struct statx sx {};
+    struct statx sx
+    {
+    };
     if (::statx(AT_FDCWD, text.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return false;
     std::uint32_t attributes = 0;
@@ -265,7 +273,8 @@ bool getFileInfo(const String& path, FileInfo& info)
         attributes |= FileAttributeReadOnly;
     const auto slash = text.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (nameStart < text.size() && text[nameStart] == '.' && text.compare(nameStart, std::string::npos, ".") != 0
+    if (nameStart < text.size() && text[nameStart] == '.'
+        && text.compare(nameStart, std::string::npos, ".") != 0
         && text.compare(nameStart, std::string::npos, "..") != 0)
         attributes |= FileAttributeHidden;
     info.attributes = attributes ? attributes : FileAttributeNormal;
@@ -311,7 +320,7 @@ std::uint64_t fileAgeDays(const String& path)
 
 void touchFile(const String& path)
 {
-    const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    const timespec times[2] = { { 0, UTIME_OMIT }, { 0, UTIME_NOW } };
     ::utimensat(AT_FDCWD, narrowPath(path).c_str(), times, 0);
 }
 
@@ -320,7 +329,9 @@ std::uint32_t driveTypeOf(const String& path)
     if (!hasRoot(path))
         return DriveUnknown;
     // The file system of the nearest existing folder on the way to the root.
-    struct statfs fs {};
+    struct statfs fs
+    {
+    };
     bool found = false;
     for (bfs::path p = boostPath(path); !p.empty(); p = p.parent_path()) {
         if (::statfs(p.c_str(), &fs) == 0) {
@@ -384,7 +395,9 @@ String pathFromUrl(const String& text)
 
 bool diskFreeSpace(const String& folder, DiskSpace& space)
 {
-    struct statvfs vfs {};
+    struct statvfs vfs
+    {
+    };
     if (folder.empty() || ::statvfs(narrowPath(folder).c_str(), &vfs) != 0)
         return false;
     space.freeBytesAvailable = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
@@ -426,7 +439,9 @@ mode_t processUmask()
 
 bool resetToInheritedPermissions(const String& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     const std::string native = narrowPath(path);
     if (::stat(native.c_str(), &st) != 0)
         return false;

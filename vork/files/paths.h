@@ -29,7 +29,8 @@ enum DriveType : std::uint32_t {
 };
 
 /// What getFileInfo reports. Times are file times: 100 ns ticks since 1601-01-01 UTC.
-struct FileInfo {
+struct FileInfo
+{
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     std::uint64_t creationTime = 0;
@@ -37,7 +38,8 @@ struct FileInfo {
     std::uint64_t lastAccessTime = 0;
 };
 
-struct DiskSpace {
+struct DiskSpace
+{
     std::uint64_t freeBytesAvailable = 0;
     std::uint64_t totalBytes = 0;
     std::uint64_t totalFreeBytes = 0;

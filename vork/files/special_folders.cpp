@@ -79,7 +79,7 @@ String userDir(const char* key)
 
 int GetCSIDL(int kind)
 {
-    static const int ids[] = {38, 26, 28, 35, 5, 46, 36};
+    static const int ids[] = { 38, 26, 28, 35, 5, 46, 36 };
     if (kind < 0 || kind > 6)
         throw Exception(FormatArgs(translate("GetCSIDL(): Invalid path constant %1")).argInt(kind).str());
     return ids[kind];

@@ -3,12 +3,12 @@
 
 namespace vork {
 
-template <typename T>
-struct ColourRgba {
-    T red{};
-    T green{};
-    T blue{};
-    T alpha{};
+template <typename T> struct ColourRgba
+{
+    T red {};
+    T green {};
+    T blue {};
+    T alpha {};
 
     friend bool operator==(const ColourRgba&, const ColourRgba&) = default;
 };

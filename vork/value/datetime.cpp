@@ -24,9 +24,9 @@ constexpr std::uint64_t kTicksPerHour = 36'000'000'000;
 constexpr std::int64_t kUnixToFileTimeSeconds = 11'644'473'600;
 
 const std::array<const char*, 12> kShortMonths
-    = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const std::array<const char*, 12> kLongMonths = {"January", "February", "March", "April", "May", "June", "July",
-    "August", "September", "October", "November", "December"};
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+const std::array<const char*, 12> kLongMonths = { "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December" };
 
 // The calendar date of a day number (0 reads as 2000-01-01); throws for days outside the calendar.
 greg::date dateOf(std::int64_t dayNumber)
@@ -162,7 +162,10 @@ String DateTime::format(const DateTime& value, const char* pattern)
         case 'h':
         case 'm':
         case 's': {
-            const int field = c == 'd' ? static_cast<int>(date.day()) : c == 'h' ? hours : c == 'm' ? minutes : seconds;
+            const int field = c == 'd' ? static_cast<int>(date.day())
+                : c == 'h'             ? hours
+                : c == 'm'             ? minutes
+                                       : seconds;
             if (run == 1)
                 out += String::number(field);
             else if (run == 2)
@@ -234,7 +237,8 @@ DateTime parseWordDate(const String& text, bool& ok, bool monthFirst)
             return {};
         const greg::date date(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
             static_cast<unsigned short>(day));
-        const pt::ptime time = pt::ptime(date) + pt::hours(hours) + pt::minutes(minutes) + pt::seconds(seconds);
+        const pt::ptime time
+            = pt::ptime(date) + pt::hours(hours) + pt::minutes(minutes) + pt::seconds(seconds);
         const DateTime result = fromPtime(time);
         ok = true;
         return result;
@@ -333,7 +337,8 @@ std::uint32_t monotonicMillis()
 {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000);
+    return static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000);
 }
 
 std::int64_t localMillisOfDay()

@@ -249,7 +249,8 @@ std::string numberText(double value)
     double whole;
     const bool integral = std::modf(value, &whole) == 0.0;
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, integral ? 0 : 6);
+    auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, integral ? 0 : 6);
     if (result.ec != std::errc())
         return "0";
     return std::string(buffer, result.ptr);
@@ -290,7 +291,7 @@ JsonValue& JsonObject::operator[](std::string_view name)
 
 JsonValue& JsonObject::append(std::string name, JsonValue value)
 {
-    members_.push_back(Member{std::move(name), std::move(value)});
+    members_.push_back(Member { std::move(name), std::move(value) });
     return members_.back().value;
 }
 
@@ -406,7 +407,8 @@ int JsonTokenizer::emit(JsonToken token, JsonScalar scalar)
 {
     const bool hasText = token == JsonToken::Key || token == JsonToken::Value;
     const std::int64_t offset = hasText ? tokenStart_ : position_;
-    if (handler_.onJsonEvent(token, scalar, hasText ? std::string_view(token_) : std::string_view(), offset) != 0)
+    if (handler_.onJsonEvent(token, scalar, hasText ? std::string_view(token_) : std::string_view(), offset)
+        != 0)
         return fail(JsonHandlerFailed);
     return JsonOk;
 }
@@ -507,8 +509,9 @@ int JsonTokenizer::step(char c)
         token_ += c;
         if (*++literal_ == '\0') {
             state_ = State::AfterValue;
-            const JsonScalar kind
-                = token_[0] == 't' ? JsonScalar::True : (token_[0] == 'f' ? JsonScalar::False : JsonScalar::Null);
+            const JsonScalar kind = token_[0] == 't'
+                ? JsonScalar::True
+                : (token_[0] == 'f' ? JsonScalar::False : JsonScalar::Null);
             return emit(JsonToken::Value, kind);
         }
         return JsonOk;
@@ -869,7 +872,7 @@ public:
         }
     }
 
-    JsonValue root{JsonValue::Null};
+    JsonValue root { JsonValue::Null };
 
 private:
     // The value an event fills: a new element when the top is an array, else the top itself.
@@ -1021,12 +1024,13 @@ std::string toJson(const JsonObject& object)
 // ---------------------------------------------------------------------------------------------
 // Pull reader
 
-int JsonReader::Collector::onJsonEvent(JsonToken token, JsonScalar scalar, std::string_view text, std::int64_t)
+int JsonReader::Collector::onJsonEvent(
+    JsonToken token, JsonScalar scalar, std::string_view text, std::int64_t)
 {
     auto& items = reader->items_;
     auto& pool = reader->pool_;
     if (pool.empty()) {
-        items.push_back(Item{token, scalar, std::string(text)});
+        items.push_back(Item { token, scalar, std::string(text) });
     } else {
         items.splice(items.end(), pool, pool.begin());
         Item& item = items.back();

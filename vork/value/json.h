@@ -77,7 +77,15 @@ class JsonObject;
 class JsonValue
 {
 public:
-    enum Kind : std::int32_t { Undefined = 0, Null = 1, Bool = 2, Number = 3, String = 4, Array = 5, Object = 6 };
+    enum Kind : std::int32_t {
+        Undefined = 0,
+        Null = 1,
+        Bool = 2,
+        Number = 3,
+        String = 4,
+        Array = 5,
+        Object = 6
+    };
 
     JsonValue() noexcept { payload_.number = 0; }
     /// An empty value of the kind (false, 0, "", [], {}); throws JsnUnhandledType for other kinds.
@@ -143,7 +151,8 @@ public:
 class JsonObject
 {
 public:
-    struct Member {
+    struct Member
+    {
         std::string name;
         JsonValue value;
     };
@@ -169,7 +178,15 @@ private:
 };
 
 /// Events of the tokenizer.
-enum class JsonToken : int { BeginObject = 0, EndObject = 1, BeginArray = 2, EndArray = 3, Key = 4, Value = 5, None = 6 };
+enum class JsonToken : int {
+    BeginObject = 0,
+    EndObject = 1,
+    BeginArray = 2,
+    EndArray = 3,
+    Key = 4,
+    Value = 5,
+    None = 6
+};
 
 /// Kinds of a Value event.
 enum class JsonScalar : int { None = 0, String = 1, Number = 2, True = 3, False = 4, Null = 5 };
@@ -191,7 +208,8 @@ class JsonEventHandler
 {
 public:
     virtual ~JsonEventHandler() = default;
-    virtual int onJsonEvent(JsonToken token, JsonScalar scalar, std::string_view text, std::int64_t offset) = 0;
+    virtual int onJsonEvent(JsonToken token, JsonScalar scalar, std::string_view text, std::int64_t offset)
+        = 0;
 };
 
 /// The character-driven tokenizer. Nesting is limited to 64 levels.
@@ -256,6 +274,12 @@ class JsonReader
 public:
     /// Reads up to the first token. The range must outlive the reader.
     JsonReader(const char* begin, const char* end, bool throwOnError = true);
+    explicit JsonReader(const char* text, bool throwOnError = true)
+        : JsonReader(std::string_view(text), throwOnError)
+    {
+    }
+    /// A temporary string would not outlive the reader.
+    JsonReader(std::string&&, bool = true) = delete;
     explicit JsonReader(std::string_view text, bool throwOnError = true)
         : JsonReader(text.data(), text.data() + text.size(), throwOnError)
     {
@@ -290,14 +314,17 @@ public:
     const std::string& errorMessage() const { return error_; }
 
 private:
-    struct Item {
+    struct Item
+    {
         JsonToken token;
         JsonScalar scalar;
         std::string text;
     };
-    struct Collector : JsonEventHandler {
+    struct Collector : JsonEventHandler
+    {
         JsonReader* reader;
-        int onJsonEvent(JsonToken token, JsonScalar scalar, std::string_view text, std::int64_t offset) override;
+        int onJsonEvent(
+            JsonToken token, JsonScalar scalar, std::string_view text, std::int64_t offset) override;
     };
     bool fill();
     bool fail(const char* message);

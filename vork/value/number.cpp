@@ -116,7 +116,8 @@ std::uint64_t fitInteger(std::uint64_t value, std::uint32_t code)
         const auto intermediate = static_cast<std::int32_t>(low32);
         const std::uint32_t low24 = low32 & 0xFFFFFFu;
         if (intermediate < 0)
-            return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(low24 | 0xFF000000u)));
+            return static_cast<std::uint64_t>(
+                static_cast<std::int64_t>(static_cast<std::int32_t>(low24 | 0xFF000000u)));
         return low24;
     }
     default:
@@ -145,11 +146,11 @@ vorkcom::PackedRecord unpackRecord(std::uint32_t code, std::uint64_t payload)
     case Number::Packed16:
         return vorkcom::unpackPacked16(static_cast<std::uint16_t>(raw));
     case Number::Packed24:
-        return {raw & 0xFFFFu, static_cast<std::uint8_t>(((raw >> 16) & 7u) | (((raw >> 21) & 7u) << 3))};
+        return { raw & 0xFFFFu, static_cast<std::uint8_t>(((raw >> 16) & 7u) | (((raw >> 21) & 7u) << 3)) };
     case Number::Packed32:
-        return {raw & 0xFFFFFFu, static_cast<std::uint8_t>(((raw >> 24) & 7u) | (((raw >> 29) & 7u) << 3))};
+        return { raw & 0xFFFFFFu, static_cast<std::uint8_t>(((raw >> 24) & 7u) | (((raw >> 29) & 7u) << 3)) };
     default:
-        return {raw, 0};
+        return { raw, 0 };
     }
 }
 
@@ -260,8 +261,7 @@ namespace {
 
 enum class Op { Add, Sub, Mul, Div };
 
-template <typename T>
-T apply(Op op, T a, T b)
+template <typename T> T apply(Op op, T a, T b)
 {
     switch (op) {
     case Op::Add:
@@ -287,12 +287,14 @@ Number arithmetic(const Number& left, const Number& rightIn, Op op)
         if (result.type() == Number::Double)
             return Number::fromDouble(apply(op, result.toDouble(), right.toDouble()));
         result.convertTo(Number::Float);
-        return Number::fromFloat(apply(op, static_cast<float>(result.toDouble()), static_cast<float>(right.toDouble())));
+        return Number::fromFloat(
+            apply(op, static_cast<float>(result.toDouble()), static_cast<float>(right.toDouble())));
     }
     if (result.type() == Number::Double)
         return Number::fromDouble(apply(op, result.toDouble(), right.toDouble()));
     if (result.type() == Number::Float)
-        return Number::fromFloat(apply(op, static_cast<float>(result.toDouble()), static_cast<float>(right.toDouble())));
+        return Number::fromFloat(
+            apply(op, static_cast<float>(result.toDouble()), static_cast<float>(right.toDouble())));
 
     const std::uint64_t a = result.payload();
     const std::uint64_t b = right.payload();
@@ -458,7 +460,8 @@ bool Number::parseTypePrefix(const String& text, std::uint32_t& code, std::size_
     const wchar_t kind = text[1].GetValue();
     const wchar_t width = text[2].GetValue();
     std::uint32_t result = 0;
-    const bool integerWidth = width == L'1' || width == L'2' || width == L'3' || width == L'4' || width == L'8';
+    const bool integerWidth
+        = width == L'1' || width == L'2' || width == L'3' || width == L'4' || width == L'8';
     if ((kind == L'i' || kind == L'u') && integerWidth)
         result = static_cast<std::uint32_t>(width - L'0') | (kind == L'i' ? 0x80u : 0u);
     else if (kind == L'f' && (width == L'4' || width == L'8'))
@@ -516,8 +519,8 @@ Number Number::fromString(const String& text)
     if (!ok)
         return Number();
     // Whole numbers beyond the exact range of a double stay 64-bit integers.
-    const bool whole = text.Find(L'.') == wxNOT_FOUND && text.Find(L'e') == wxNOT_FOUND
-        && text.Find(L'E') == wxNOT_FOUND;
+    const bool whole
+        = text.Find(L'.') == wxNOT_FOUND && text.Find(L'e') == wxNOT_FOUND && text.Find(L'E') == wxNOT_FOUND;
     if (whole && real < 0) {
         bool intOk = false;
         const std::int64_t value = text.toInt64(&intOk, 10);
@@ -543,8 +546,8 @@ Number Number::minimumOf(std::uint32_t code)
         return fromDouble(-1.7976931348623157e308);
     if (signedCode(code) && knownCode(code)) {
         const std::uint32_t width = widthOf(code);
-        const std::int64_t minimum = width >= 8 ? std::numeric_limits<std::int64_t>::min()
-                                                : -(std::int64_t(1) << (8 * width - 1));
+        const std::int64_t minimum
+            = width >= 8 ? std::numeric_limits<std::int64_t>::min() : -(std::int64_t(1) << (8 * width - 1));
         return fromBits(code, static_cast<std::uint64_t>(minimum));
     }
     return fromBits(code, 0);
@@ -583,17 +586,18 @@ std::uint32_t Number::makeSigned(std::uint32_t code)
 
 namespace {
 
-struct StorageEntry {
+struct StorageEntry
+{
     std::uint32_t code;
     bool flagged;
 };
 
-constexpr StorageEntry kStorage[36] = {
-    {72, false}, {68, false}, {4, true}, {4, false}, {132, true}, {132, false}, {2, true}, {2, false},
-    {130, true}, {130, false}, {129, false}, {1, false}, {0, false}, {0, false}, {0, false}, {0, false},
-    {0, false}, {0, false}, {0, false}, {8, true}, {8, false}, {136, true}, {136, false}, {3, true},
-    {3, false}, {131, true}, {131, false}, {34, false}, {35, false}, {36, false}, {34, true}, {35, true},
-    {36, true}, {72, true}, {68, true}, {17, false}};
+constexpr StorageEntry kStorage[36] = { { 72, false }, { 68, false }, { 4, true }, { 4, false },
+    { 132, true }, { 132, false }, { 2, true }, { 2, false }, { 130, true }, { 130, false }, { 129, false },
+    { 1, false }, { 0, false }, { 0, false }, { 0, false }, { 0, false }, { 0, false }, { 0, false },
+    { 0, false }, { 8, true }, { 8, false }, { 136, true }, { 136, false }, { 3, true }, { 3, false },
+    { 131, true }, { 131, false }, { 34, false }, { 35, false }, { 36, false }, { 34, true }, { 35, true },
+    { 36, true }, { 72, true }, { 68, true }, { 17, false } };
 
 } // namespace
 
@@ -619,7 +623,7 @@ std::uint32_t Number::fromStorageIndex(std::uint32_t index, bool& flagged)
 
 bool Number::narrowToInteger()
 {
-    for (std::uint32_t code : {S32, U32, S64, U64}) {
+    for (std::uint32_t code : { S32, U32, S64, U64 }) {
         Number copy = *this;
         copy.convertTo(code);
         if (copy == *this) {
@@ -853,8 +857,8 @@ void exchangeOldDouble(Archive& archive, Number& n)
 
 // One Number of a point list: the binary form on a stream archive; on a structured archive a pair
 // of named values of the current group.
-void exchangeOne(Archive& archive, Number& n, int version, bool oldAsInteger, const wchar_t* name,
-    const wchar_t* typeName)
+void exchangeOne(
+    Archive& archive, Number& n, int version, bool oldAsInteger, const wchar_t* name, const wchar_t* typeName)
 {
     if (archive.isStructured()) {
         n.exchangeNamed(archive, name, typeName);

@@ -135,7 +135,8 @@ private:
 class NumberPointList
 {
 public:
-    struct Point {
+    struct Point
+    {
         Number x;
         Number y;
     };

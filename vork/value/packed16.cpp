@@ -6,14 +6,14 @@ PackedRecord unpackPacked16(std::uint16_t packed)
 {
     const auto asSigned = static_cast<std::int16_t>(packed);
     if (asSigned >= 32512)
-        return {static_cast<std::uint32_t>(packed & 0xFFu), 65};
+        return { static_cast<std::uint32_t>(packed & 0xFFu), 65 };
     const std::uint32_t value = packed & 0x1FFFu;
     std::uint8_t flags = 1;
     if (value == 0)
         flags = 0;
     else if (packed & 0x2000u)
         flags = 2;
-    return {value, flags};
+    return { value, flags };
 }
 
 std::uint16_t packPacked16(const PackedRecord& record)

@@ -7,7 +7,8 @@
 namespace vorkcom {
 
 /// A packed value and its 6-bit flags (two 3-bit fields).
-struct PackedRecord {
+struct PackedRecord
+{
     std::uint32_t value = 0;
     std::uint8_t flags = 0;
 

@@ -99,13 +99,15 @@ String realText(double value)
 
 std::uint32_t packColour(ColourRgba<unsigned char> c)
 {
-    return (std::uint32_t(c.alpha) << 24) | (std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue;
+    return (std::uint32_t(c.alpha) << 24) | (std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8)
+        | c.blue;
 }
 
 ColourRgba<unsigned char> unpackColour(std::uint32_t n)
 {
-    return ColourRgba<unsigned char>{static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 8),
-        static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 24)};
+    return ColourRgba<unsigned char> { static_cast<unsigned char>(n >> 16),
+        static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n),
+        static_cast<unsigned char>(n >> 24) };
 }
 
 [[noreturn]] void throwNotComparable()
@@ -819,8 +821,7 @@ std::uint64_t integerBits(const Variant& v)
     return static_cast<std::uint64_t>(v.toInt64());
 }
 
-template <typename T>
-int threeWay(const T& a, const T& b)
+template <typename T> int threeWay(const T& a, const T& b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -867,7 +868,8 @@ bool Variant::operator==(const Variant& other) const
         case Type::List:
             return *payload_.list == *other.payload_.list;
         case Type::Font:
-            return payload_.object && other.payload_.object && payload_.object->equals(*other.payload_.object);
+            return payload_.object && other.payload_.object
+                && payload_.object->equals(*other.payload_.object);
         case Type::Bitmap:
         case Type::Icon:
             return false;
@@ -1188,12 +1190,14 @@ private:
             return Variant(parseReal(String(buffer), nullptr));
         if (copy.starts_with('-')) {
             const long long v = std::strtoll(buffer, nullptr, 10);
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+            if (v >= std::numeric_limits<std::int32_t>::min()
+                && v <= std::numeric_limits<std::int32_t>::max())
                 return Variant(static_cast<std::int32_t>(v));
             return Variant(static_cast<std::int64_t>(v));
         }
         const bool hex = copy.starts_with("0x") || copy.starts_with("0X");
-        return Variant(static_cast<std::uint64_t>(std::strtoull(hex ? buffer + 2 : buffer, nullptr, hex ? 16 : 10)));
+        return Variant(
+            static_cast<std::uint64_t>(std::strtoull(hex ? buffer + 2 : buffer, nullptr, hex ? 16 : 10)));
     }
 
     std::vector<Variant*> stack_;

@@ -17,7 +17,8 @@ namespace vork {
 class Variant;
 
 /// Orders keys by their UTF-16 code units, the shorter first on a common prefix.
-struct Utf16Less {
+struct Utf16Less
+{
     bool operator()(const String& a, const String& b) const;
 };
 

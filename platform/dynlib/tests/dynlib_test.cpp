@@ -32,18 +32,19 @@ TEST(DynLib, CandidateNames)
 {
     const auto dir = dl::programFolder();
     ASSERT_FALSE(dir.empty());
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<std::filesystem::path> expected;
     } cases[] = {
-        {"calbrin5.dll", {dir / "libcalbrin5.so", dir / "calbrin5.so"}},
-        {"Calbrin5.DLL", {dir / "libCalbrin5.so", dir / "Calbrin5.so"}},
-        {"Qor_Vx.15x10", {dir / "libQor_Vx.15x10.so", dir / "Qor_Vx.15x10.so"}},
-        {"/opt/x/plug.dll", {"/opt/x/libplug.so", "/opt/x/plug.so"}},
-        {"C:\\x\\plug.dll", {"C:/x/libplug.so", "C:/x/plug.so"}},
-        {"/opt/x/libreal.so", {"/opt/x/libreal.so"}},
-        {"/opt/x/libreal.so.2", {"/opt/x/libreal.so.2"}},
-        {"", {}},
+        { "calbrin5.dll", { dir / "libcalbrin5.so", dir / "calbrin5.so" } },
+        { "Calbrin5.DLL", { dir / "libCalbrin5.so", dir / "Calbrin5.so" } },
+        { "Qor_Vx.15x10", { dir / "libQor_Vx.15x10.so", dir / "Qor_Vx.15x10.so" } },
+        { "/opt/x/plug.dll", { "/opt/x/libplug.so", "/opt/x/plug.so" } },
+        { "C:\\x\\plug.dll", { "C:/x/libplug.so", "C:/x/plug.so" } },
+        { "/opt/x/libreal.so", { "/opt/x/libreal.so" } },
+        { "/opt/x/libreal.so.2", { "/opt/x/libreal.so.2" } },
+        { "", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,13 +54,14 @@ TEST(DynLib, CandidateNames)
 
 TEST(DynLib, LoadsBothNameForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int answer;
     } cases[] = {
-        {"dynlib_probe_plain.dll", 41},
-        {"dynlib_probe_prefixed.dll", 42},
-        {"dynlib_probe_prefixed", 42},
+        { "dynlib_probe_plain.dll", 41 },
+        { "dynlib_probe_prefixed.dll", 42 },
+        { "dynlib_probe_prefixed", 42 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
 #include "vork/files/file_ops.h"
 
+#include "platform/files/atomic_save.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"
-#include "platform/files/atomic_save.h"
 
 #include "testing/testsupport.h"
 
@@ -57,7 +57,7 @@ TEST(TempFiles, UniqueEmptyFiles)
     const String a = GenerateTemporaryFileName(L"abcdef");
     const String b = GenerateTemporaryFileName(L"abcdef");
     EXPECT_NE(text(a), text(b));
-    for (const String& path : {a, b}) {
+    for (const String& path : { a, b }) {
         EXPECT_TRUE(path.startsWith(tempFolder() + L"abc"));
         EXPECT_TRUE(path.endsWith(L".tmp"));
         EXPECT_EQ(text(fileNameOf(path)).size(), 11u);
@@ -91,7 +91,7 @@ TEST(FileOps, Copy)
     const auto dir = qt::scratchFolder();
     qt::writeFile(dir / "src", "source bytes");
     qt::writeFile(dir / "old", "old bytes");
-    const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    const timespec times[2] = { { 0, UTIME_OMIT }, { 1'000'000'000, 0 } };
     ::utimensat(AT_FDCWD, (dir / "src").c_str(), times, 0);
 
     EXPECT_TRUE(copyFile(str(dir / "src"), str(dir / "new"), false));
@@ -107,7 +107,7 @@ TEST(FileOps, Copy)
     EXPECT_FALSE(copyFile(str(dir), str(dir / "old"), true));
     EXPECT_FALSE(copyFile(str(dir / "src"), str(dir / "no" / "folder"), false));
     EXPECT_EQ(qt::readFile(dir / "old"), "source bytes");
-    EXPECT_EQ(listing(dir), (std::vector<std::string>{"new", "old", "src"}));
+    EXPECT_EQ(listing(dir), (std::vector<std::string> { "new", "old", "src" }));
 }
 
 TEST(FileOps, FailedCopyNeverDamagesTheTarget)
@@ -128,7 +128,7 @@ TEST(FileOps, FailedCopyNeverDamagesTheTarget)
         if (!succeeded) {
             ++failures;
             EXPECT_EQ(qt::readFile(dir / "target"), "precious");
-            EXPECT_EQ(listing(dir), (std::vector<std::string>{"src", "target"}));
+            EXPECT_EQ(listing(dir), (std::vector<std::string> { "src", "target" }));
         }
     }
     EXPECT_TRUE(succeeded);
@@ -150,7 +150,9 @@ TEST(FileOps, MoveAndDelete)
     EXPECT_TRUE(moveFile(str(dir / "b"), str(dir / "c"), MoveResetPermissions));
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat((dir / "c").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
@@ -188,35 +190,35 @@ TEST(FileOps, ManyFiles)
     const auto dir = qt::scratchFolder();
     qt::writeFile(dir / "one.txt", "1");
     qt::writeFile(dir / "two.txt", "2");
-    const std::vector<String> both = {str(dir / "one.txt"), str(dir / "two.txt")};
+    const std::vector<String> both = { str(dir / "one.txt"), str(dir / "two.txt") };
 
     EXPECT_TRUE(shellFileOperation(FileOpCopy, {}, {}));
-    EXPECT_TRUE(shellFileOperation(FileOpCopy, both, {str(dir / "copies")}));
-    EXPECT_EQ(listing(dir / "copies"), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_TRUE(shellFileOperation(FileOpCopy, both, { str(dir / "copies") }));
+    EXPECT_EQ(listing(dir / "copies"), (std::vector<std::string> { "one.txt", "two.txt" }));
     // Existing files are never replaced without asking.
     qt::writeFile(dir / "copies" / "one.txt", "changed");
-    EXPECT_FALSE(shellFileOperation(FileOpCopy, both, {str(dir / "copies")}));
+    EXPECT_FALSE(shellFileOperation(FileOpCopy, both, { str(dir / "copies") }));
     EXPECT_EQ(qt::readFile(dir / "copies" / "one.txt"), "changed");
 
-    EXPECT_FALSE(shellFileOperation(FileOpMove, both, {str(dir / "x"), str(dir / "y"), str(dir / "z")}));
-    EXPECT_TRUE(shellFileOperation(FileOpMove, both, {str(dir / "m1"), str(dir / "m2")}));
+    EXPECT_FALSE(shellFileOperation(FileOpMove, both, { str(dir / "x"), str(dir / "y"), str(dir / "z") }));
+    EXPECT_TRUE(shellFileOperation(FileOpMove, both, { str(dir / "m1"), str(dir / "m2") }));
     EXPECT_EQ(qt::readFile(dir / "m1"), "1");
     EXPECT_EQ(qt::readFile(dir / "m2"), "2");
 
-    EXPECT_TRUE(shellFileOperation(FileOpRename, {str(dir / "m1")}, {str(dir / "renamed")}));
+    EXPECT_TRUE(shellFileOperation(FileOpRename, { str(dir / "m1") }, { str(dir / "renamed") }));
     EXPECT_EQ(qt::readFile(dir / "renamed"), "1");
 
-    EXPECT_TRUE(moveFilesTo({str(dir / "renamed"), str(dir / "m2")}, str(dir / "moved")));
-    EXPECT_EQ(listing(dir / "moved"), (std::vector<std::string>{"m2", "renamed"}));
+    EXPECT_TRUE(moveFilesTo({ str(dir / "renamed"), str(dir / "m2") }, str(dir / "moved")));
+    EXPECT_EQ(listing(dir / "moved"), (std::vector<std::string> { "m2", "renamed" }));
 
     fs::create_directories(dir / "tree" / "sub");
     qt::writeFile(dir / "tree" / "sub" / "f", "deep");
-    EXPECT_TRUE(shellFileOperation(FileOpCopy, {str(dir / "tree")}, {str(dir / "treecopy")}));
+    EXPECT_TRUE(shellFileOperation(FileOpCopy, { str(dir / "tree") }, { str(dir / "treecopy") }));
     EXPECT_EQ(qt::readFile(dir / "treecopy" / "sub" / "f"), "deep");
 
     const std::string unique = "del " + dir.filename().string();
     qt::writeFile(dir / unique, "d");
-    EXPECT_TRUE(shellFileOperation(FileOpDelete, {str(dir / unique)}, {}));
+    EXPECT_TRUE(shellFileOperation(FileOpDelete, { str(dir / unique) }, {}));
     EXPECT_FALSE(pathExists(str(dir / unique)));
     EXPECT_TRUE(fs::exists(trashFolder() / "files" / unique));
 
@@ -230,7 +232,7 @@ TEST(FileOps, ReadLines)
     std::vector<std::wstring> lines;
     for (const String& line : readLines(str(dir / "t.txt")))
         lines.push_back(line.ToStdWstring());
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"a", L"b", L"", L"\u00e9t\u00e9", L"last"}));
+    EXPECT_EQ(lines, (std::vector<std::wstring> { L"a", L"b", L"", L"\u00e9t\u00e9", L"last" }));
     EXPECT_TRUE(readLines(str(dir / "missing")).empty());
 }
 
@@ -239,17 +241,18 @@ TEST(FileOps, UniqueCopyNames)
     const auto dir = qt::scratchFolder();
     qt::writeFile(dir / "b.txt", "");
     qt::writeFile(dir / "b (1).txt", "");
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* result;
     } cases[] = {
-        {"a.txt", "a (1).txt"},
-        {"b.txt", "b (2).txt"},
-        {"a (3).txt", "a (4).txt"},
-        {"x(12).tar.gz", "x (13).tar.gz"},
-        {"report.tar.gz", "report (1).tar.gz"},
-        {"folder", "folder (1)"},
-        {".profile", ".profile (1)"},
+        { "a.txt", "a (1).txt" },
+        { "b.txt", "b (2).txt" },
+        { "a (3).txt", "a (4).txt" },
+        { "x(12).tar.gz", "x (13).tar.gz" },
+        { "report.tar.gz", "report (1).tar.gz" },
+        { "folder", "folder (1)" },
+        { ".profile", ".profile (1)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,17 +264,18 @@ TEST(FileOps, UniqueNumberedNames)
 {
     const auto dir = qt::scratchFolder();
     qt::writeFile(dir / "taken000.png", "");
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* result;
     } cases[] = {
-        {"shot.png", "shot000.png"},
-        {"shot7.png", "shot008.png"},
-        {"shot99.png", "shot100.png"},
-        {"shot1234.png", "shot1235.png"},
-        {"taken.png", "taken001.png"},
-        {"123.png", "123000.png"},
-        {"a.tar.gz", "a000.tar.gz"},
+        { "shot.png", "shot000.png" },
+        { "shot7.png", "shot008.png" },
+        { "shot99.png", "shot100.png" },
+        { "shot1234.png", "shot1235.png" },
+        { "taken.png", "taken001.png" },
+        { "123.png", "123000.png" },
+        { "a.tar.gz", "a000.tar.gz" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,7 +28,7 @@ String str(const std::filesystem::path& p)
 
 void setWriteTime(const std::filesystem::path& p, std::time_t seconds)
 {
-    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    const timespec times[2] = { { 0, UTIME_OMIT }, { seconds, 0 } };
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
 }
 
@@ -36,7 +36,8 @@ void setWriteTime(const std::filesystem::path& p, std::time_t seconds)
 
 TEST(Paths, Parts)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* name;
         const char* parent;
@@ -45,13 +46,13 @@ TEST(Paths, Parts)
         const char* base;
         const char* root;
     } cases[] = {
-        {"archive.tar.gz", "archive.tar.gz", "", ".gz", "archive.tar", "archive", ""},
-        {"/a/b/c.txt", "c.txt", "/a/b", ".txt", "c", "c", "/"},
-        {"C:\\dir\\name", "name", "C:/dir", "", "name", "name", ""},
-        {"noext", "noext", "", "", "noext", "noext", ""},
-        {"/folder/", ".", "/folder", "", ".", ".", "/"},
-        {"//server/share/x.y", "x.y", "//server/share", ".y", "x", "x", "//server/"},
-        {"", "", "", "", "", "", ""},
+        { "archive.tar.gz", "archive.tar.gz", "", ".gz", "archive.tar", "archive", "" },
+        { "/a/b/c.txt", "c.txt", "/a/b", ".txt", "c", "c", "/" },
+        { "C:\\dir\\name", "name", "C:/dir", "", "name", "name", "" },
+        { "noext", "noext", "", "", "noext", "noext", "" },
+        { "/folder/", ".", "/folder", "", ".", ".", "/" },
+        { "//server/share/x.y", "x.y", "//server/share", ".y", "x", "x", "//server/" },
+        { "", "", "", "", "", "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -69,17 +70,18 @@ TEST(Paths, Parts)
 
 TEST(Paths, Joining)
 {
-    struct Case {
+    struct Case
+    {
         const char* folder;
         const char* name;
         const char* joined;
     } cases[] = {
-        {"a", "b", "a/b"},
-        {"a/", "b", "a/b"},
-        {"", "b", "b"},
-        {"a", "", "a"},
-        {"a", "/b", "a/b"},
-        {"a\\x", "y\\z", "a/x/y/z"},
+        { "a", "b", "a/b" },
+        { "a/", "b", "a/b" },
+        { "", "b", "b" },
+        { "a", "", "a" },
+        { "a", "/b", "a/b" },
+        { "a\\x", "y\\z", "a/x/y/z" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " + " + c.name);
@@ -91,21 +93,22 @@ TEST(Paths, Joining)
 
 TEST(Paths, NameTests)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         bool unc;
         bool server;
         bool root;
         bool hasRoot;
     } cases[] = {
-        {"\\\\server", true, true, true, true},
-        {"\\\\server\\share", true, false, false, true},
-        {"//server", true, true, true, true},
-        {"\\\\?\\server", true, true, false, true},
-        {"/", false, false, true, true},
-        {"/x", false, false, false, true},
-        {"x/y", false, false, false, false},
-        {"", false, false, false, false},
+        { "\\\\server", true, true, true, true },
+        { "\\\\server\\share", true, false, false, true },
+        { "//server", true, true, true, true },
+        { "\\\\?\\server", true, true, false, true },
+        { "/", false, false, true, true },
+        { "/x", false, false, false, true },
+        { "x/y", false, false, false, false },
+        { "", false, false, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -150,7 +153,7 @@ TEST(Paths, ExistenceAndFolders)
     EXPECT_FALSE(pathExists(L""));
     FileInfo info;
     EXPECT_FALSE(getFileInfo(L"/", info)); // a root is not found this way...
-    EXPECT_TRUE(pathExists(L"/"));          // ...but exists
+    EXPECT_TRUE(pathExists(L"/")); // ...but exists
     EXPECT_TRUE(isDirectory(L"/"));
     EXPECT_TRUE(isDirectory(folder + L"/"));
     EXPECT_FALSE(isDirectory(str(dir / "f.txt")));
@@ -193,7 +196,9 @@ TEST(Paths, FileInformation)
     EXPECT_FALSE(isReadOnlyFile(str(dir / "f.bin")));
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat((dir / "f.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     EXPECT_FALSE(resetToInheritedPermissions(str(dir / "missing")));
@@ -229,17 +234,18 @@ TEST(Paths, FileTimesAndAges)
 
 TEST(Paths, UrlsDrivesAndSpace)
 {
-    struct Case {
+    struct Case
+    {
         const char* input;
         const char* path;
     } cases[] = {
-        {"  /x/y  ", "/x/y"},
-        {"C:\\dir", "C:/dir"},
-        {"file:///home/a%20b/c.txt", "/home/a b/c.txt"},
-        {"FILE://localhost/tmp/x", "/tmp/x"},
-        {"file://server/share/f", "//server/share/f"},
-        {"file:///bad%zz", ""},
-        {"file:///cut%2", ""},
+        { "  /x/y  ", "/x/y" },
+        { "C:\\dir", "C:/dir" },
+        { "file:///home/a%20b/c.txt", "/home/a b/c.txt" },
+        { "FILE://localhost/tmp/x", "/tmp/x" },
+        { "file://server/share/f", "//server/share/f" },
+        { "file:///bad%zz", "" },
+        { "file:///cut%2", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -265,16 +271,17 @@ TEST(Paths, UrlsDrivesAndSpace)
 
 TEST(Paths, Sizes)
 {
-    struct Case {
+    struct Case
+    {
         std::uint64_t bytes;
         const char* text;
     } cases[] = {
-        {0, "0.00 MB"},
-        {1023, "0.00 MB"},
-        {1'048'576, "1.00 MB"},
-        {1'048'000'000, "999.45 MB"},
-        {1'048'576'000, "1.00 GB"},
-        {1'500'000'000, "1.43 GB"},
+        { 0, "0.00 MB" },
+        { 1023, "0.00 MB" },
+        { 1'048'576, "1.00 MB" },
+        { 1'048'000'000, "999.45 MB" },
+        { 1'048'576'000, "1.00 GB" },
+        { 1'500'000'000, "1.43 GB" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

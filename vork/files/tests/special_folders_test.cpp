@@ -67,10 +67,10 @@ private:
 
 TEST(SpecialFolders, ShellIds)
 {
-    const int expected[] = {38, 26, 28, 35, 5, 46, 36};
+    const int expected[] = { 38, 26, 28, 35, 5, 46, 36 };
     for (int kind = 0; kind < 7; ++kind)
         EXPECT_EQ(GetCSIDL(kind), expected[kind]);
-    for (int bad : {8, -1, 7}) {
+    for (int bad : { 8, -1, 7 }) {
         SCOPED_TRACE(bad);
         try {
             GetCSIDL(bad);

@@ -36,22 +36,23 @@ std::uint64_t fileTimeOf(int y, int mo, int d, int h, int mi, int s)
 TEST(DateTime, Patterns)
 {
     const DateTime t = at(2024, 3, 5, 9, 7, 3, 250000);
-    struct Case {
+    struct Case
+    {
         const char* pattern;
         std::string text;
     } cases[] = {
-        {"yyyy-MM-dd hh:mm:ss", "2024-03-05 09:07:03"},
-        {"d MMM", "5 Mar"},
-        {"MMMM", "March"},
-        {"MMMMM", ""},
-        {"M/d/yy", "3/5/2024"},
-        {"ddd|hhh|mmm|sss", "|||"},
-        {"h:m:s", "9:7:3"},
-        {"s.f", "3.25"},
-        {"s.ff", "3.250000"},
-        {"s.fff", "3.250000"},
-        {"at \xe9t\xe9", "at \xc3\xa9t\xc3\xa9"},
-        {"", ""},
+        { "yyyy-MM-dd hh:mm:ss", "2024-03-05 09:07:03" },
+        { "d MMM", "5 Mar" },
+        { "MMMM", "March" },
+        { "MMMMM", "" },
+        { "M/d/yy", "3/5/2024" },
+        { "ddd|hhh|mmm|sss", "|||" },
+        { "h:m:s", "9:7:3" },
+        { "s.f", "3.25" },
+        { "s.ff", "3.250000" },
+        { "s.fff", "3.250000" },
+        { "at \xe9t\xe9", "at \xc3\xa9t\xc3\xa9" },
+        { "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -73,29 +74,30 @@ TEST(DateTime, EmptyAndOutOfCalendarValues)
 TEST(DateTime, Parsers)
 {
     enum Parser { DayFirst, MonthFirst, TimeString };
-    struct Case {
+    struct Case
+    {
         const char* text;
         Parser parser;
         bool ok;
         std::string formatted;
     } cases[] = {
-        {"5 March 2024", DayFirst, true, "2024-03-05 00:00:00"},
-        {"05-mar-2024 14:30", DayFirst, true, "2024-03-05 14:30:00"},
-        {"5/Mar/2024 9:75", DayFirst, true, "2024-03-05 10:15:00"},
-        {"5 Mar 2024 23:59:75", DayFirst, true, "2024-03-06 00:00:15"},
-        {"31 Feb 2024", DayFirst, false, ""},
-        {"5 Sept 2024", DayFirst, false, ""},
-        {"5 Mar 1399", DayFirst, false, ""},
-        {"5 Mar 2024 extra", DayFirst, false, ""},
-        {"March 5, 2024 14:30", MonthFirst, true, "2024-03-05 14:30:00"},
-        {"dec 31 1999 1:02:03", MonthFirst, true, "1999-12-31 01:02:03"},
-        {"31 Feb 2024", MonthFirst, false, ""},
-        {"5 Sept 2024", MonthFirst, false, ""},
-        {"Feb 30, 2024", MonthFirst, false, ""},
-        {"2024-03-05 10:00:00", TimeString, true, "2024-03-05 10:00:00"},
-        {"2024-03-05 10:00:00.5", TimeString, true, "2024-03-05 10:00:00"},
-        {"2024-13-05 10:00:00", TimeString, false, ""},
-        {"5 March 2024", TimeString, false, ""},
+        { "5 March 2024", DayFirst, true, "2024-03-05 00:00:00" },
+        { "05-mar-2024 14:30", DayFirst, true, "2024-03-05 14:30:00" },
+        { "5/Mar/2024 9:75", DayFirst, true, "2024-03-05 10:15:00" },
+        { "5 Mar 2024 23:59:75", DayFirst, true, "2024-03-06 00:00:15" },
+        { "31 Feb 2024", DayFirst, false, "" },
+        { "5 Sept 2024", DayFirst, false, "" },
+        { "5 Mar 1399", DayFirst, false, "" },
+        { "5 Mar 2024 extra", DayFirst, false, "" },
+        { "March 5, 2024 14:30", MonthFirst, true, "2024-03-05 14:30:00" },
+        { "dec 31 1999 1:02:03", MonthFirst, true, "1999-12-31 01:02:03" },
+        { "31 Feb 2024", MonthFirst, false, "" },
+        { "5 Sept 2024", MonthFirst, false, "" },
+        { "Feb 30, 2024", MonthFirst, false, "" },
+        { "2024-03-05 10:00:00", TimeString, true, "2024-03-05 10:00:00" },
+        { "2024-03-05 10:00:00.5", TimeString, true, "2024-03-05 10:00:00" },
+        { "2024-13-05 10:00:00", TimeString, false, "" },
+        { "5 March 2024", TimeString, false, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -124,11 +126,12 @@ TEST(DateTime, Parsers)
 
 TEST(DateTime, MonthNames)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int month;
-    } cases[] = {{"jan", 1}, {"JANUARY", 1}, {"May", 5}, {"sep", 9}, {"September", 9}, {"sept", 0}, {"", 0},
-        {"Dec", 12}, {"decembers", 0}};
+    } cases[] = { { "jan", 1 }, { "JANUARY", 1 }, { "May", 5 }, { "sep", 9 }, { "September", 9 },
+        { "sept", 0 }, { "", 0 }, { "Dec", 12 }, { "decembers", 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(monthFromName(c.name), c.month);

@@ -18,40 +18,41 @@ std::string nested(int depth)
 
 TEST(JsonParse, AcceptsAndRejects)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string text;
         bool ok;
     } cases[] = {
-        {"empty object", "{}", true},
-        {"blanks around", " \t\r\n{ } \n", true},
-        {"array at top", "[1]", false},
-        {"number at top", "5", false},
-        {"empty text", "", false},
-        {"unquoted keys, trailing comma", "{a:1, b_2 : \"x\",}", true},
-        {"trailing comma in array", "{\"a\":[1,2,]}", false},
-        {"empty array", "{\"a\":[]}", true},
-        {"exponent without fraction", "{\"a\":1e5}", false},
-        {"exponent after fraction", "{\"a\":1.5e10}", true},
-        {"leading zero digits", "{\"a\":01}", false},
-        {"minus alone", "{\"a\":-}", false},
-        {"comments", "{/* c */\"a\"//line\n:1 /**/}", true},
-        {"slash alone", "{\"a\":1/}", false},
-        {"unterminated", "{\"a\":1", false},
-        {"missing colon", "{\"a\" 1}", false},
-        {"short literal", "{\"a\":tru}", false},
-        {"literal with tail", "{\"a\":truex}", false},
-        {"text after top value", "{} x", false},
-        {"second top value", "{},{}", false},
-        {"bad escape", "{\"a\":\"\\q\"}", false},
-        {"control character outside strings", std::string("{\x01}"), false},
-        {"control character inside strings", std::string("{\"a\":\"\x01\"}"), true},
-        {"unbalanced close", "{\"a\":1}}", false},
-        {"wrong close", "{\"a\":[1}}", false},
-        {"64 levels", nested(63), true},
-        {"65 levels", nested(64), false},
-        {"key starting with digit", "{1a:1}", false},
-        {"hex value", "{\"a\":0x1F}", true},
+        { "empty object", "{}", true },
+        { "blanks around", " \t\r\n{ } \n", true },
+        { "array at top", "[1]", false },
+        { "number at top", "5", false },
+        { "empty text", "", false },
+        { "unquoted keys, trailing comma", "{a:1, b_2 : \"x\",}", true },
+        { "trailing comma in array", "{\"a\":[1,2,]}", false },
+        { "empty array", "{\"a\":[]}", true },
+        { "exponent without fraction", "{\"a\":1e5}", false },
+        { "exponent after fraction", "{\"a\":1.5e10}", true },
+        { "leading zero digits", "{\"a\":01}", false },
+        { "minus alone", "{\"a\":-}", false },
+        { "comments", "{/* c */\"a\"//line\n:1 /**/}", true },
+        { "slash alone", "{\"a\":1/}", false },
+        { "unterminated", "{\"a\":1", false },
+        { "missing colon", "{\"a\" 1}", false },
+        { "short literal", "{\"a\":tru}", false },
+        { "literal with tail", "{\"a\":truex}", false },
+        { "text after top value", "{} x", false },
+        { "second top value", "{},{}", false },
+        { "bad escape", "{\"a\":\"\\q\"}", false },
+        { "control character outside strings", std::string("{\x01}"), false },
+        { "control character inside strings", std::string("{\"a\":\"\x01\"}"), true },
+        { "unbalanced close", "{\"a\":1}}", false },
+        { "wrong close", "{\"a\":[1}}", false },
+        { "64 levels", nested(63), true },
+        { "65 levels", nested(64), false },
+        { "key starting with digit", "{1a:1}", false },
+        { "hex value", "{\"a\":0x1F}", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +79,8 @@ TEST(JsonParse, Values)
     JsonObject o;
     ASSERT_TRUE(parseJson(o,
         "{\"n\":-12.25, \"h\":0x1F, big:1.5e10, t:true, f:false, z:null, s:\"a\\\"\\\\\\/\\b\\f\\n\\r\\t\","
-        "u:\"\\u00e9\", pair:\"\\ud83d\\ude00\", lone:\"\\ud800x\", raw:\"\xc3\xa9\", obj:{in:[1,\"two\"]}}"));
+        "u:\"\\u00e9\", pair:\"\\ud83d\\ude00\", lone:\"\\ud800x\", raw:\"\xc3\xa9\", "
+        "obj:{in:[1,\"two\"]}}"));
     EXPECT_EQ(o["n"].number(), -12.25);
     EXPECT_EQ(o["h"].number(), 31);
     EXPECT_EQ(o["big"].number(), 1.5e10);
@@ -122,21 +124,22 @@ TEST(JsonParse, ArrayElementsRecordWhereTheyStart)
 
 TEST(JsonValue, TextForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         JsonValue value;
         std::string text;
     } cases[] = {
-        {"undefined", JsonValue(), ""},
-        {"null", JsonValue(JsonValue::Null), "null"},
-        {"true", JsonValue(true), "true"},
-        {"whole number", JsonValue(2.0), "2"},
-        {"negative whole", JsonValue(-7.0), "-7"},
-        {"fraction", JsonValue(2.5), "2.500000"},
-        {"large whole", JsonValue(1e20), "100000000000000000000"},
-        {"string", JsonValue(std::string("abc")), "abc"},
-        {"array", JsonValue(JsonValue::Array), "array"},
-        {"object", JsonValue(JsonValue::Object), "object"},
+        { "undefined", JsonValue(), "" },
+        { "null", JsonValue(JsonValue::Null), "null" },
+        { "true", JsonValue(true), "true" },
+        { "whole number", JsonValue(2.0), "2" },
+        { "negative whole", JsonValue(-7.0), "-7" },
+        { "fraction", JsonValue(2.5), "2.500000" },
+        { "large whole", JsonValue(1e20), "100000000000000000000" },
+        { "string", JsonValue(std::string("abc")), "abc" },
+        { "array", JsonValue(JsonValue::Array), "array" },
+        { "object", JsonValue(JsonValue::Object), "object" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +192,8 @@ TEST(JsonWrite, CompactForms)
 TEST(JsonWrite, RoundTrip)
 {
     JsonObject o;
-    ASSERT_TRUE(parseJson(o, "{\"a\":[1,{\"b\":\"line\\nbreak\"}],\"c\":1.0e300,\"d\":-0.125,\"e\":\"\\u0000\"}"));
+    ASSERT_TRUE(
+        parseJson(o, "{\"a\":[1,{\"b\":\"line\\nbreak\"}],\"c\":1.0e300,\"d\":-0.125,\"e\":\"\\u0000\"}"));
     const std::string text = toJson(o);
     JsonObject again;
     ASSERT_TRUE(parseJson(again, text));
@@ -250,6 +254,18 @@ TEST(JsonReader, UnexpectedTokenWithoutThrowing)
     EXPECT_TRUE(unterminated.expect(JsonToken::BeginArray));
     EXPECT_FALSE(unterminated.skipArray());
     EXPECT_EQ(unterminated.errorMessage(), "expect: unexpected symbol");
+}
+
+TEST(JsonReader, SixtyFourNestedArrays)
+{
+    const std::string sixtyFour = std::string(64, '[') + std::string(64, ']');
+    const std::string sixtyFive = std::string(65, '[') + std::string(65, ']');
+    JsonReader ok(sixtyFour, false);
+    EXPECT_TRUE(ok.skipValue());
+    EXPECT_EQ(ok.status(), JsonOk);
+    JsonReader deep(sixtyFive, false);
+    EXPECT_FALSE(deep.skipValue());
+    EXPECT_EQ(deep.status(), JsonTooDeep);
 }
 
 TEST(JsonReader, NumberAtEndOfTextIsFlushed)

@@ -50,68 +50,86 @@ std::string show(const N& n)
 
 TEST(Packed16, Codec)
 {
-    struct Unpack {
+    struct Unpack
+    {
         std::uint16_t packed;
         std::uint32_t value;
         std::uint8_t flags;
     } unpacks[] = {
-        {0x7F00, 0x00, 65}, {0x7FFF, 0xFF, 65}, {0x0000, 0, 0}, {0x0005, 5, 1}, {0x2005, 5, 2},
-        {0x2000, 0, 0}, {0x8005, 5, 1}, {0xE001, 1, 2}, {0x7EFF, 0x1EFF, 2},
+        { 0x7F00, 0x00, 65 },
+        { 0x7FFF, 0xFF, 65 },
+        { 0x0000, 0, 0 },
+        { 0x0005, 5, 1 },
+        { 0x2005, 5, 2 },
+        { 0x2000, 0, 0 },
+        { 0x8005, 5, 1 },
+        { 0xE001, 1, 2 },
+        { 0x7EFF, 0x1EFF, 2 },
     };
     for (const auto& c : unpacks) {
         SCOPED_TRACE(c.packed);
-        EXPECT_EQ(vorkcom::unpackPacked16(c.packed), (vorkcom::PackedRecord{c.value, c.flags}));
+        EXPECT_EQ(vorkcom::unpackPacked16(c.packed), (vorkcom::PackedRecord { c.value, c.flags }));
     }
-    struct Pack {
+    struct Pack
+    {
         std::uint32_t value;
         std::uint8_t flags;
         std::uint16_t packed;
     } packs[] = {
-        {0x142, 0x40, 0x7F42}, {5, 0, 0}, {5, 1, 5}, {0x3FFF, 1, 0x1FFF}, {5, 2, 0x2005}, {5, 4, 0x2005},
-        {5, 5, 0x2005}, {5, 7, 0x2005}, {5, 8, 0},
+        { 0x142, 0x40, 0x7F42 },
+        { 5, 0, 0 },
+        { 5, 1, 5 },
+        { 0x3FFF, 1, 0x1FFF },
+        { 5, 2, 0x2005 },
+        { 5, 4, 0x2005 },
+        { 5, 5, 0x2005 },
+        { 5, 7, 0x2005 },
+        { 5, 8, 0 },
     };
     for (const auto& c : packs) {
         SCOPED_TRACE(c.value * 1000 + c.flags);
-        EXPECT_EQ(vorkcom::packPacked16({c.value, c.flags}), c.packed);
+        EXPECT_EQ(vorkcom::packPacked16({ c.value, c.flags }), c.packed);
     }
 }
 
 TEST(Number, Conversions)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         N from;
         std::uint32_t to;
         std::string result;
     } cases[] = {
-        {"300.7 to u8", d(300.7), N::U8, "1:44"},
-        {"300.7 to s8", d(300.7), N::S8, "129:44"},
-        {"-1.5 to u32", d(-1.5), N::U32, "4:4294967295"},
-        {"1e30 to s64", d(1e30), N::S64, "136:-9223372036854775808"},
-        {"1e30 to u64", d(1e30), N::U64, "8:9223372036854775808"},
-        {"1e19 to u64", d(1e19), N::U64, "8:10000000000000000000"},
-        {"1e10 to s32", d(1e10), N::S32, "132:-2147483648"},
-        {"1e10 to s16", d(1e10), N::S16, "130:0"},
-        {"nan to s64", N::nan(), N::S64, "136:-9223372036854775808"},
-        {"-1 to s24", d(-1), N::S24, "131:-1"},
-        {"positive with bit 23 to s24", s(0x800000, N::S32), N::S24, "131:8388608"},
-        {"-8388609 to s24", s(-8388609, N::S32), N::S24, "131:-8388609"},
-        {"u64 to u32 keeps low bits", u(0x100000005ull), N::U32, "4:5"},
-        {"s8 -1 to u16", s(-1, N::S8), N::U16, "2:65535"},
-        {"u32 max to s16", u(0xFFFFFFFFu, N::U32), N::S16, "130:-1"},
-        {"u64 max to s64", u(std::numeric_limits<std::uint64_t>::max()), N::S64, "136:-1"},
-        {"int to double", s(5, N::S32), N::Double, "72:5"},
-        {"u64 max to double", u(std::numeric_limits<std::uint64_t>::max()), N::Double, "72:18446744073709551616"},
-        {"float to double", f(0.5f), N::Double, "72:0.5"},
-        {"double to float", d(0.25), N::Float, "68:0.25"},
-        {"-0.0 to bool", d(-0.0), N::Boolean, "17:1"},
-        {"0.0 to bool", d(0.0), N::Boolean, "17:0"},
-        {"7 to bool", s(7, N::S32), N::Boolean, "17:1"},
-        {"packed 24 to packed 16", N::fromBits(N::Packed24, 0x010123), N::Packed16, "34:291"},
-        {"packed 16 to packed 32", N::fromBits(N::Packed16, 0x7F42), N::Packed32, "36:16777282"},
-        {"packed 32 to packed 24", N::fromBits(N::Packed32, 0x22000005), N::Packed24, "35:2228229"},
-        {"unknown code", s(5, N::S32), 99, "132:5"},
-        {"same code", d(2.5), N::Double, "72:2.5"},
+        { "300.7 to u8", d(300.7), N::U8, "1:44" },
+        { "300.7 to s8", d(300.7), N::S8, "129:44" },
+        { "-1.5 to u32", d(-1.5), N::U32, "4:4294967295" },
+        { "1e30 to s64", d(1e30), N::S64, "136:-9223372036854775808" },
+        { "1e30 to u64", d(1e30), N::U64, "8:9223372036854775808" },
+        { "1e19 to u64", d(1e19), N::U64, "8:10000000000000000000" },
+        { "1e10 to s32", d(1e10), N::S32, "132:-2147483648" },
+        { "1e10 to s16", d(1e10), N::S16, "130:0" },
+        { "nan to s64", N::nan(), N::S64, "136:-9223372036854775808" },
+        { "-1 to s24", d(-1), N::S24, "131:-1" },
+        { "positive with bit 23 to s24", s(0x800000, N::S32), N::S24, "131:8388608" },
+        { "-8388609 to s24", s(-8388609, N::S32), N::S24, "131:-8388609" },
+        { "u64 to u32 keeps low bits", u(0x100000005ull), N::U32, "4:5" },
+        { "s8 -1 to u16", s(-1, N::S8), N::U16, "2:65535" },
+        { "u32 max to s16", u(0xFFFFFFFFu, N::U32), N::S16, "130:-1" },
+        { "u64 max to s64", u(std::numeric_limits<std::uint64_t>::max()), N::S64, "136:-1" },
+        { "int to double", s(5, N::S32), N::Double, "72:5" },
+        { "u64 max to double", u(std::numeric_limits<std::uint64_t>::max()), N::Double,
+            "72:18446744073709551616" },
+        { "float to double", f(0.5f), N::Double, "72:0.5" },
+        { "double to float", d(0.25), N::Float, "68:0.25" },
+        { "-0.0 to bool", d(-0.0), N::Boolean, "17:1" },
+        { "0.0 to bool", d(0.0), N::Boolean, "17:0" },
+        { "7 to bool", s(7, N::S32), N::Boolean, "17:1" },
+        { "packed 24 to packed 16", N::fromBits(N::Packed24, 0x010123), N::Packed16, "34:291" },
+        { "packed 16 to packed 32", N::fromBits(N::Packed16, 0x7F42), N::Packed32, "36:16777282" },
+        { "packed 32 to packed 24", N::fromBits(N::Packed32, 0x22000005), N::Packed24, "35:2228229" },
+        { "unknown code", s(5, N::S32), 99, "132:5" },
+        { "same code", d(2.5), N::Double, "72:2.5" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,25 +145,26 @@ TEST(Number, Conversions)
 
 TEST(Number, Arithmetic)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         N result;
         std::string expected;
     } cases[] = {
-        {"int add", s(5, N::S32) + s(3, N::S32), "132:8"},
-        {"not cut to width", u(250, N::U8) + u(10, N::U8), "1:260"},
-        {"signed division", s(7, N::S32) / s(-2, N::S32), "132:-3"},
-        {"unsigned division", u(7, N::U32) / s(-2, N::S32), "4:0"},
-        {"int and double", s(5, N::S32) + d(0.5), "72:5.5"},
-        {"double and int", d(1.5) * s(2, N::S32), "72:3"},
-        {"int and float", s(3, N::S32) + f(0.25f), "68:3.25"},
-        {"double and float", d(1) + f(0.5f), "72:1.5"},
-        {"float and int", f(1.5f) / s(2, N::S32), "68:0.75"},
-        {"subtract", u(3, N::U64) - u(5, N::U64), "8:18446744073709551614"},
-        {"packed left", N::fromBits(N::Packed16, 0x2005) + u(1, N::U8), "2:8198"},
-        {"division by zero", s(5, N::S32) / s(0, N::S32), "132:5"},
-        {"minimum by -1", s(std::numeric_limits<std::int64_t>::min()) / s(-1), "136:-9223372036854775808"},
-        {"double division by zero", d(1) / d(0), "72:inf"},
+        { "int add", s(5, N::S32) + s(3, N::S32), "132:8" },
+        { "not cut to width", u(250, N::U8) + u(10, N::U8), "1:260" },
+        { "signed division", s(7, N::S32) / s(-2, N::S32), "132:-3" },
+        { "unsigned division", u(7, N::U32) / s(-2, N::S32), "4:0" },
+        { "int and double", s(5, N::S32) + d(0.5), "72:5.5" },
+        { "double and int", d(1.5) * s(2, N::S32), "72:3" },
+        { "int and float", s(3, N::S32) + f(0.25f), "68:3.25" },
+        { "double and float", d(1) + f(0.5f), "72:1.5" },
+        { "float and int", f(1.5f) / s(2, N::S32), "68:0.75" },
+        { "subtract", u(3, N::U64) - u(5, N::U64), "8:18446744073709551614" },
+        { "packed left", N::fromBits(N::Packed16, 0x2005) + u(1, N::U8), "2:8198" },
+        { "division by zero", s(5, N::S32) / s(0, N::S32), "132:5" },
+        { "minimum by -1", s(std::numeric_limits<std::int64_t>::min()) / s(-1), "136:-9223372036854775808" },
+        { "double division by zero", d(1) / d(0), "72:inf" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +175,8 @@ TEST(Number, Arithmetic)
 TEST(Number, Comparisons)
 {
     const N u64max = u(std::numeric_limits<std::uint64_t>::max());
-    struct Case {
+    struct Case
+    {
         const char* name;
         N a;
         N b;
@@ -164,16 +184,18 @@ TEST(Number, Comparisons)
         bool less;
         bool greater;
     } cases[] = {
-        {"u64 max and s64 -1", u64max, s(-1), true, false, true},
-        {"s8 -1 and s64 -1", s(-1, N::S8), s(-1), true, false, false},
-        {"s32 -1 and u32 0", s(-1, N::S32), u(0, N::U32), false, true, false},
-        {"u64 2^63 and s64 max", u(1ull << 63), s(std::numeric_limits<std::int64_t>::max()), false, false, true},
-        {"nan", N::nan(), N::nan(), false, false, false},
-        {"double and int", d(1), s(1, N::S32), true, false, false},
-        {"float and double", f(0.5f), d(0.5), true, false, false},
-        {"double order", d(-0.5), s(0, N::S32), false, true, false},
-        {"packed forms", N::fromBits(N::Packed16, 0x2005), N::fromBits(N::Packed24, 0x020005), true, true, false},
-        {"int codes by payload", s(5, N::S16), u(5, N::U8), true, false, false},
+        { "u64 max and s64 -1", u64max, s(-1), true, false, true },
+        { "s8 -1 and s64 -1", s(-1, N::S8), s(-1), true, false, false },
+        { "s32 -1 and u32 0", s(-1, N::S32), u(0, N::U32), false, true, false },
+        { "u64 2^63 and s64 max", u(1ull << 63), s(std::numeric_limits<std::int64_t>::max()), false, false,
+            true },
+        { "nan", N::nan(), N::nan(), false, false, false },
+        { "double and int", d(1), s(1, N::S32), true, false, false },
+        { "float and double", f(0.5f), d(0.5), true, false, false },
+        { "double order", d(-0.5), s(0, N::S32), false, true, false },
+        { "packed forms", N::fromBits(N::Packed16, 0x2005), N::fromBits(N::Packed24, 0x020005), true, true,
+            false },
+        { "int codes by payload", s(5, N::S16), u(5, N::U8), true, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,22 +220,23 @@ TEST(Number, AbsAndShifts)
 
 TEST(Number, TextForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         N n;
         std::string plain;
         std::string hex;
         std::string binary;
     } cases[] = {
-        {"s8 -2", s(-2, N::S8), "-2", "0xFE", "0b11111110"},
-        {"s16 -2", s(-2, N::S16), "-2", "0xFFFE", "0b1111111111111110"},
-        {"u32 42", u(42, N::U32), "42", "0x0000002A", "0b00000000000000000000000000101010"},
-        {"u64 max", u(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615", "0xFFFFFFFFFFFFFFFF",
-            "0b" + std::string(64, '1')},
-        {"bool", N::fromBits(N::Boolean, 1), "1", "0x01", "0b00000001"},
-        {"double", d(2.5), "2.5", "2.5", "2.5"},
-        {"whole double", d(3), "3", "3", "3"},
-        {"tenth", d(0.1), "0.1", "0.1", "0.1"},
+        { "s8 -2", s(-2, N::S8), "-2", "0xFE", "0b11111110" },
+        { "s16 -2", s(-2, N::S16), "-2", "0xFFFE", "0b1111111111111110" },
+        { "u32 42", u(42, N::U32), "42", "0x0000002A", "0b00000000000000000000000000101010" },
+        { "u64 max", u(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615",
+            "0xFFFFFFFFFFFFFFFF", "0b" + std::string(64, '1') },
+        { "bool", N::fromBits(N::Boolean, 1), "1", "0x01", "0b00000001" },
+        { "double", d(2.5), "2.5", "2.5", "2.5" },
+        { "whole double", d(3), "3", "3", "3" },
+        { "tenth", d(0.1), "0.1", "0.1", "0.1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,28 +258,29 @@ TEST(Number, TextForms)
 
 TEST(Number, Parsing)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::string result;
     } cases[] = {
-        {"1.5", "72:1.5"},
-        {"42", "72:42"},
-        {"-5", "72:-5"},
-        {"0x2A", "4:42"},
-        {"b101", "4:5"},
-        {"0x1FFFFFFFF", "8:8589934591"},
-        {"300000000000000", "8:300000000000000"},
-        {"-300000000000000", "136:-300000000000000"},
-        {"300000000000000.5", "72:300000000000000.5"},
-        {"@i2:-5", "130:-5"},
-        {"@u1:300", "1:44"},
-        {"@i4:0x10", "132:16"},
-        {"@f8:2.5", "72:2.5"},
-        {"@f4:0.25", "68:0.25"},
-        {"@f2:1", "0:0"},
-        {"@i2:zz", "0:0"},
-        {"", "0:0"},
-        {"abc", "0:0"},
+        { "1.5", "72:1.5" },
+        { "42", "72:42" },
+        { "-5", "72:-5" },
+        { "0x2A", "4:42" },
+        { "b101", "4:5" },
+        { "0x1FFFFFFFF", "8:8589934591" },
+        { "300000000000000", "8:300000000000000" },
+        { "-300000000000000", "136:-300000000000000" },
+        { "300000000000000.5", "72:300000000000000.5" },
+        { "@i2:-5", "130:-5" },
+        { "@u1:300", "1:44" },
+        { "@i4:0x10", "132:16" },
+        { "@f8:2.5", "72:2.5" },
+        { "@f4:0.25", "68:0.25" },
+        { "@f2:1", "0:0" },
+        { "@i2:zz", "0:0" },
+        { "", "0:0" },
+        { "abc", "0:0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -270,13 +294,14 @@ TEST(Number, Parsing)
 
     std::uint32_t code = 0;
     std::size_t length = 0;
-    struct Prefix {
+    struct Prefix
+    {
         const char* text;
         bool ok;
         std::uint32_t code;
-    } prefixes[] = {{"@i1:", true, 129}, {"@u8:x", true, 8}, {"@u3:", true, 3}, {"@f4:", true, 68},
-        {"@f8:", true, 72}, {"@i5:", false, 0}, {"@f2:", false, 0}, {"@x4:", false, 0}, {"@i4", false, 0},
-        {"i4:1", false, 0}};
+    } prefixes[] = { { "@i1:", true, 129 }, { "@u8:x", true, 8 }, { "@u3:", true, 3 }, { "@f4:", true, 68 },
+        { "@f8:", true, 72 }, { "@i5:", false, 0 }, { "@f2:", false, 0 }, { "@x4:", false, 0 },
+        { "@i4", false, 0 }, { "i4:1", false, 0 } };
     for (const auto& p : prefixes) {
         SCOPED_TRACE(p.text);
         code = 0;
@@ -290,24 +315,25 @@ TEST(Number, Parsing)
 
 TEST(Number, Ranges)
 {
-    struct Case {
+    struct Case
+    {
         std::uint32_t code;
         std::string minimum;
         std::string maximum;
     } cases[] = {
-        {N::U8, "1:0", "1:255"},
-        {N::U24, "3:0", "3:16777215"},
-        {N::U64, "8:0", "8:18446744073709551615"},
-        {N::S8, "129:-128", "129:127"},
-        {N::S16, "130:-32768", "130:32767"},
-        {N::S24, "131:-8388608", "131:8388607"},
-        {N::S32, "132:-2147483648", "132:2147483647"},
-        {N::S64, "136:-9223372036854775808", "136:9223372036854775807"},
-        {N::Boolean, "17:0", "17:1"},
-        {N::Packed16, "34:0", "34:65535"},
-        {N::Packed24, "35:0", "35:16777215"},
-        {N::Packed32, "36:0", "36:4294967295"},
-        {99, "99:0", "99:0"},
+        { N::U8, "1:0", "1:255" },
+        { N::U24, "3:0", "3:16777215" },
+        { N::U64, "8:0", "8:18446744073709551615" },
+        { N::S8, "129:-128", "129:127" },
+        { N::S16, "130:-32768", "130:32767" },
+        { N::S24, "131:-8388608", "131:8388607" },
+        { N::S32, "132:-2147483648", "132:2147483647" },
+        { N::S64, "136:-9223372036854775808", "136:9223372036854775807" },
+        { N::Boolean, "17:0", "17:1" },
+        { N::Packed16, "34:0", "34:65535" },
+        { N::Packed24, "35:0", "35:16777215" },
+        { N::Packed32, "36:0", "36:4294967295" },
+        { 99, "99:0", "99:0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -330,19 +356,20 @@ TEST(Number, CodesAndStorageIndexes)
     EXPECT_EQ(N::signedCodeOf(2), 130u);
     EXPECT_EQ(N::widthOf(136), 8u);
 
-    const std::pair<std::uint32_t, std::uint32_t> reverse[] = {{72, 0}, {68, 1}, {4, 3}, {132, 5}, {2, 7},
-        {130, 9}, {129, 10}, {1, 11}, {8, 20}, {136, 22}, {3, 24}, {131, 26}, {34, 27}, {35, 28}, {36, 29},
-        {17, 35}, {0, 255}, {99, 255}};
+    const std::pair<std::uint32_t, std::uint32_t> reverse[] = { { 72, 0 }, { 68, 1 }, { 4, 3 }, { 132, 5 },
+        { 2, 7 }, { 130, 9 }, { 129, 10 }, { 1, 11 }, { 8, 20 }, { 136, 22 }, { 3, 24 }, { 131, 26 },
+        { 34, 27 }, { 35, 28 }, { 36, 29 }, { 17, 35 }, { 0, 255 }, { 99, 255 } };
     for (const auto& [code, index] : reverse) {
         SCOPED_TRACE(code);
         EXPECT_EQ(N::storageIndex(code), index);
     }
-    const std::uint32_t flaggedIndexes[] = {2, 4, 6, 8, 19, 21, 23, 25, 30, 31, 32, 33, 34};
+    const std::uint32_t flaggedIndexes[] = { 2, 4, 6, 8, 19, 21, 23, 25, 30, 31, 32, 33, 34 };
     for (std::uint32_t index = 0; index < 40; ++index) {
         SCOPED_TRACE(index);
         bool flagged = true;
         const std::uint32_t code = N::fromStorageIndex(index, flagged);
-        EXPECT_EQ(flagged, std::find(std::begin(flaggedIndexes), std::end(flaggedIndexes), index)
+        EXPECT_EQ(flagged,
+            std::find(std::begin(flaggedIndexes), std::end(flaggedIndexes), index)
                 != std::end(flaggedIndexes));
         if (code != 0 && !flagged) {
             EXPECT_EQ(N::storageIndex(code), index);
@@ -355,18 +382,19 @@ TEST(Number, CodesAndStorageIndexes)
 
 TEST(Number, NarrowingAndSteps)
 {
-    struct Case {
+    struct Case
+    {
         N n;
         bool narrowed;
         std::string result;
     } cases[] = {
-        {d(5.0), true, "132:5"},
-        {d(5.5), false, "72:5.5"},
-        {d(-1), true, "132:-1"},
-        {d(3e9), true, "4:3000000000"},
-        {d(-3e9), true, "136:-3000000000"},
-        {d(1e19), true, "8:10000000000000000000"},
-        {d(1e30), false, "72:1000000000000000019884624838656"},
+        { d(5.0), true, "132:5" },
+        { d(5.5), false, "72:5.5" },
+        { d(-1), true, "132:-1" },
+        { d(3e9), true, "4:3000000000" },
+        { d(-3e9), true, "136:-3000000000" },
+        { d(1e19), true, "8:10000000000000000000" },
+        { d(1e30), false, "72:1000000000000000019884624838656" },
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.result);
@@ -392,18 +420,19 @@ TEST(Number, NarrowingAndSteps)
 
 TEST(Number, Interpolation)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         N a;
         N b;
         double t;
         std::string result;
     } cases[] = {
-        {"u64 fixed point", u(0), u(10), 0.25, "8:2"},
-        {"double", d(0), d(10), 0.25, "72:2.5"},
-        {"narrow ints in double", s(10, N::S32), s(0, N::S32), 0.25, "72:7.5"},
-        {"signed 64", s(-10), u(10), 0.5, "136:0"},
-        {"reversed u64", u(10), u(0), 0.25, "8:7"},
+        { "u64 fixed point", u(0), u(10), 0.25, "8:2" },
+        { "double", d(0), d(10), 0.25, "72:2.5" },
+        { "narrow ints in double", s(10, N::S32), s(0, N::S32), 0.25, "72:7.5" },
+        { "signed 64", s(-10), u(10), 0.5, "136:0" },
+        { "reversed u64", u(10), u(0), 0.25, "8:7" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,20 +451,21 @@ TEST(Number, Interpolation)
 
 TEST(Number, ByteOrderMaps)
 {
-    struct Case {
+    struct Case
+    {
         int order;
         int width;
         std::uint64_t map;
     } cases[] = {
-        {1, 4, 0xFFFFFFFF03020100ull},
-        {2, 4, 0xFFFFFFFF00010203ull},
-        {3, 4, 0xFFFFFFFF02030001ull},
-        {4, 4, 0xFFFFFFFF01000302ull},
-        {2, 8, 0x0001020304050607ull},
-        {1, 8, 0x0706050403020100ull},
-        {2, 1, 0xFFFFFFFFFFFFFF00ull},
-        {3, 2, 0xFFFFFFFFFFFF0001ull},
-        {7, 2, 0xFFFFFFFFFFFF0100ull},
+        { 1, 4, 0xFFFFFFFF03020100ull },
+        { 2, 4, 0xFFFFFFFF00010203ull },
+        { 3, 4, 0xFFFFFFFF02030001ull },
+        { 4, 4, 0xFFFFFFFF01000302ull },
+        { 2, 8, 0x0001020304050607ull },
+        { 1, 8, 0x0706050403020100ull },
+        { 2, 1, 0xFFFFFFFFFFFFFF00ull },
+        { 3, 2, 0xFFFFFFFFFFFF0001ull },
+        { 7, 2, 0xFFFFFFFFFFFF0100ull },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.order) + "/" + std::to_string(c.width));
@@ -448,8 +478,9 @@ TEST(Number, ByteOrderMaps)
 
 TEST(NumberArchive, BinaryFormRoundTrip)
 {
-    const N values[] = {s(-2, N::S8), s(-5, N::S24), u(0xABCDEF, N::U24), u(std::numeric_limits<std::uint64_t>::max()),
-        d(-2.5), f(0.75f), N::fromBits(N::Boolean, 1), N(), N::fromBits(N::Packed16, 0x7F42)};
+    const N values[]
+        = { s(-2, N::S8), s(-5, N::S24), u(0xABCDEF, N::U24), u(std::numeric_limits<std::uint64_t>::max()),
+              d(-2.5), f(0.75f), N::fromBits(N::Boolean, 1), N(), N::fromBits(N::Packed16, 0x7F42) };
     std::stringstream stream;
     {
         Archive out(static_cast<std::ostream*>(&stream), 0);
@@ -521,9 +552,9 @@ namespace {
 NumberPointList samplePoints()
 {
     NumberPointList list;
-    list.points().push_back({s(1, N::S32), d(0.5)});
-    list.points().push_back({s(-3, N::S32), d(2.5)});
-    list.points().push_back({s(7, N::S32), d(-1)});
+    list.points().push_back({ s(1, N::S32), d(0.5) });
+    list.points().push_back({ s(-3, N::S32), d(2.5) });
+    list.points().push_back({ s(7, N::S32), d(-1) });
     list.headerFirst = 3;
     list.headerSecond = 9;
     list.headerName = L"curve";
@@ -549,7 +580,7 @@ TEST(NumberPointList, Bounds)
 
 TEST(NumberPointList, StreamVersions)
 {
-    for (int version : {30, 31, 33, 34}) {
+    for (int version : { 30, 31, 33, 34 }) {
         SCOPED_TRACE(version);
         NumberPointList list = samplePoints();
         std::stringstream stream;
@@ -558,7 +589,7 @@ TEST(NumberPointList, StreamVersions)
             list.exchange(out, version);
         }
         NumberPointList back;
-        back.points().push_back({d(99), d(99)});
+        back.points().push_back({ d(99), d(99) });
         Archive in(static_cast<std::istream*>(&stream), ArchiveLoad);
         back.exchange(in, version);
         EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());

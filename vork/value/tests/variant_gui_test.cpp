@@ -27,7 +27,7 @@ TEST(VariantGui, BitmapsNeverCompareEqual)
     EXPECT_FALSE(ok);
     // A map holding a bitmap has no JSON form.
     ok = true;
-    EXPECT_TRUE(Variant::mapToJson(VariantMap{{"b", v}, {"a", Variant(1)}}, &ok).empty());
+    EXPECT_TRUE(Variant::mapToJson(VariantMap { { "b", v }, { "a", Variant(1) } }, &ok).empty());
     EXPECT_FALSE(ok);
 }
 

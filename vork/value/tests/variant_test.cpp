@@ -19,8 +19,8 @@ std::string text(const String& s)
 
 ColourRgba<unsigned char> rgba(unsigned r, unsigned g, unsigned b, unsigned a)
 {
-    return {static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b),
-        static_cast<unsigned char>(a)};
+    return { static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b),
+        static_cast<unsigned char>(a) };
 }
 
 Variant bytesOf(const std::string& s)
@@ -48,27 +48,28 @@ TEST(Variant, DefaultIsInvalid)
 
 TEST(Variant, TagsAreFixed)
 {
-    struct Case {
+    struct Case
+    {
         Variant value;
         int tag;
     } cases[] = {
-        {Variant::null(), 0},
-        {Variant(), 1},
-        {Variant(true), 3},
-        {Variant(std::int32_t(1)), 4},
-        {Variant(std::uint32_t(1)), 5},
-        {Variant(std::int64_t(1)), 6},
-        {Variant(std::uint64_t(1)), 7},
-        {Variant(1.0), 9},
-        {Variant(1.0f), 10},
-        {Variant::fromPointer(nullptr), 13},
-        {Variant(rgba(1, 2, 3, 4)), 14},
-        {Variant("a"), 15},
-        {Variant(L"a"), 15},
-        {bytesOf("a"), 19},
-        {Variant::fromMap({}), 20},
-        {Variant::fromList({}), 21},
-        {Variant::fromHex32(1), 22},
+        { Variant::null(), 0 },
+        { Variant(), 1 },
+        { Variant(true), 3 },
+        { Variant(std::int32_t(1)), 4 },
+        { Variant(std::uint32_t(1)), 5 },
+        { Variant(std::int64_t(1)), 6 },
+        { Variant(std::uint64_t(1)), 7 },
+        { Variant(1.0), 9 },
+        { Variant(1.0f), 10 },
+        { Variant::fromPointer(nullptr), 13 },
+        { Variant(rgba(1, 2, 3, 4)), 14 },
+        { Variant("a"), 15 },
+        { Variant(L"a"), 15 },
+        { bytesOf("a"), 19 },
+        { Variant::fromMap({}), 20 },
+        { Variant::fromList({}), 21 },
+        { Variant::fromHex32(1), 22 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -78,33 +79,34 @@ TEST(Variant, TagsAreFixed)
 
 TEST(Variant, TextForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant value;
         bool ok;
         std::string text;
     } cases[] = {
-        {"null", Variant::null(), false, ""},
-        {"bool", Variant(true), true, "1"},
-        {"int32", Variant(std::int32_t(-7)), true, "-7"},
-        {"uint32", Variant(std::uint32_t(4000000000u)), true, "4000000000"},
-        {"int64 min", Variant(std::numeric_limits<std::int64_t>::min()), true, "-9223372036854775808"},
-        {"uint64 max", Variant(std::numeric_limits<std::uint64_t>::max()), true, "18446744073709551615"},
-        {"whole double", Variant(3.0), true, "3"},
-        {"double", Variant(2.5), true, "2.5"},
-        {"six digits", Variant(3.14159265), true, "3.14159"},
-        {"exponent", Variant(1e20), true, "1e+20"},
-        {"tenth", Variant(0.1), true, "0.1"},
-        {"float", Variant(0.1f), true, "0.1"},
-        {"whole float", Variant(-4.0f), true, "-4"},
-        {"pointer", Variant::fromPointer(reinterpret_cast<const void*>(0xABC0)), true, "ABC0"},
-        {"colour", Variant(rgba(255, 0, 0, 128)), true, "#80FF0000"},
-        {"blue colour", Variant(rgba(0, 0, 255, 0)), true, "#000000FF"},
-        {"string", Variant("x y"), true, "x y"},
-        {"bytes as UTF-8", bytesOf("h\xc3\xa9"), true, "h\xc3\xa9"},
-        {"hex", Variant::fromHex32(0x1f), true, "0x1F"},
-        {"list", Variant::fromList({Variant(1), Variant("a")}), true, "[1,\"a\"]"},
-        {"list with pointer", Variant::fromList({Variant::fromPointer(nullptr)}), false, ""},
+        { "null", Variant::null(), false, "" },
+        { "bool", Variant(true), true, "1" },
+        { "int32", Variant(std::int32_t(-7)), true, "-7" },
+        { "uint32", Variant(std::uint32_t(4000000000u)), true, "4000000000" },
+        { "int64 min", Variant(std::numeric_limits<std::int64_t>::min()), true, "-9223372036854775808" },
+        { "uint64 max", Variant(std::numeric_limits<std::uint64_t>::max()), true, "18446744073709551615" },
+        { "whole double", Variant(3.0), true, "3" },
+        { "double", Variant(2.5), true, "2.5" },
+        { "six digits", Variant(3.14159265), true, "3.14159" },
+        { "exponent", Variant(1e20), true, "1e+20" },
+        { "tenth", Variant(0.1), true, "0.1" },
+        { "float", Variant(0.1f), true, "0.1" },
+        { "whole float", Variant(-4.0f), true, "-4" },
+        { "pointer", Variant::fromPointer(reinterpret_cast<const void*>(0xABC0)), true, "ABC0" },
+        { "colour", Variant(rgba(255, 0, 0, 128)), true, "#80FF0000" },
+        { "blue colour", Variant(rgba(0, 0, 255, 0)), true, "#000000FF" },
+        { "string", Variant("x y"), true, "x y" },
+        { "bytes as UTF-8", bytesOf("h\xc3\xa9"), true, "h\xc3\xa9" },
+        { "hex", Variant::fromHex32(0x1f), true, "0x1F" },
+        { "list", Variant::fromList({ Variant(1), Variant("a") }), true, "[1,\"a\"]" },
+        { "list with pointer", Variant::fromList({ Variant::fromPointer(nullptr) }), false, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +119,8 @@ TEST(Variant, TextForms)
 TEST(Variant, IntegerReaders)
 {
     const double nan = std::nan("");
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant value;
         std::int32_t asInt;
@@ -125,25 +128,27 @@ TEST(Variant, IntegerReaders)
         std::int64_t asInt64;
         std::uint64_t asUInt64;
     } cases[] = {
-        {"bool", Variant(true), 1, 1, 1, 1},
-        {"negative int32", Variant(std::int32_t(-1)), -1, 0xFFFFFFFFu, -1, 0xFFFFFFFFFFFFFFFFull},
-        {"uint32 max", Variant(std::uint32_t(0xFFFFFFFFu)), -1, 0xFFFFFFFFu, 0xFFFFFFFFll, 0xFFFFFFFFull},
-        {"int64 low bits", Variant(std::int64_t(0x123456789ll)), 0x23456789, 0x23456789u, 0x123456789ll, 0x123456789ull},
-        {"colour", Variant(rgba(1, 2, 3, 0x80)), std::int32_t(0x80010203u), 0x80010203u, 0x80010203ll, 0x80010203ull},
-        {"hex", Variant::fromHex32(0xFFFFFFFEu), -2, 0xFFFFFFFEu, 0xFFFFFFFEll, 0xFFFFFFFEull},
-        {"double truncates", Variant(3.9), 3, 3, 3, 3},
-        {"negative double", Variant(-3.9), -3, 0xFFFFFFFDu, -3, 0xFFFFFFFFFFFFFFFDull},
-        {"double beyond int32", Variant(1e10), std::numeric_limits<std::int32_t>::min(), 1410065408u, 10000000000ll,
-            10000000000ull},
-        {"nan", Variant(nan), std::numeric_limits<std::int32_t>::min(), 0, std::numeric_limits<std::int64_t>::min(),
-            0x8000000000000000ull},
-        {"double 1e19", Variant(1e19), std::numeric_limits<std::int32_t>::min(), 0,
-            std::numeric_limits<std::int64_t>::min(), 10000000000000000000ull},
-        {"hex text", Variant("0x1F"), 31, 31, 31, 31},
-        {"dollar text", Variant("$1F"), 31, 31, 31, 31},
-        {"binary text", Variant("b11111"), 31, 31, 31, 31},
-        {"decimal text", Variant("31"), 31, 31, 31, 31},
-        {"bytes text", bytesOf("0x10"), 16, 16, 16, 16},
+        { "bool", Variant(true), 1, 1, 1, 1 },
+        { "negative int32", Variant(std::int32_t(-1)), -1, 0xFFFFFFFFu, -1, 0xFFFFFFFFFFFFFFFFull },
+        { "uint32 max", Variant(std::uint32_t(0xFFFFFFFFu)), -1, 0xFFFFFFFFu, 0xFFFFFFFFll, 0xFFFFFFFFull },
+        { "int64 low bits", Variant(std::int64_t(0x123456789ll)), 0x23456789, 0x23456789u, 0x123456789ll,
+            0x123456789ull },
+        { "colour", Variant(rgba(1, 2, 3, 0x80)), std::int32_t(0x80010203u), 0x80010203u, 0x80010203ll,
+            0x80010203ull },
+        { "hex", Variant::fromHex32(0xFFFFFFFEu), -2, 0xFFFFFFFEu, 0xFFFFFFFEll, 0xFFFFFFFEull },
+        { "double truncates", Variant(3.9), 3, 3, 3, 3 },
+        { "negative double", Variant(-3.9), -3, 0xFFFFFFFDu, -3, 0xFFFFFFFFFFFFFFFDull },
+        { "double beyond int32", Variant(1e10), std::numeric_limits<std::int32_t>::min(), 1410065408u,
+            10000000000ll, 10000000000ull },
+        { "nan", Variant(nan), std::numeric_limits<std::int32_t>::min(), 0,
+            std::numeric_limits<std::int64_t>::min(), 0x8000000000000000ull },
+        { "double 1e19", Variant(1e19), std::numeric_limits<std::int32_t>::min(), 0,
+            std::numeric_limits<std::int64_t>::min(), 10000000000000000000ull },
+        { "hex text", Variant("0x1F"), 31, 31, 31, 31 },
+        { "dollar text", Variant("$1F"), 31, 31, 31, 31 },
+        { "binary text", Variant("b11111"), 31, 31, 31, 31 },
+        { "decimal text", Variant("31"), 31, 31, 31, 31 },
+        { "bytes text", bytesOf("0x10"), 16, 16, 16, 16 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,21 +197,22 @@ TEST(Variant, ReadersReportFailure)
 
 TEST(Variant, BoolAndRealReaders)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant value;
         bool asBool;
         double asDouble;
     } cases[] = {
-        {"zero int", Variant(std::int32_t(0)), false, 0.0},
-        {"int64", Variant(std::int64_t(-2)), true, -2.0},
-        {"uint64 max", Variant(std::numeric_limits<std::uint64_t>::max()), true, 18446744073709551615.0},
-        {"nan is true", Variant(std::nan("")), true, std::nan("")},
-        {"float", Variant(0.5f), true, 0.5},
-        {"yes", Variant("Yes"), true, 0.0},
-        {"text 17", Variant("17"), true, 17.0},
-        {"text real", Variant(" 2.5"), true, 2.5},
-        {"bytes real", bytesOf("1.25"), true, 1.25},
+        { "zero int", Variant(std::int32_t(0)), false, 0.0 },
+        { "int64", Variant(std::int64_t(-2)), true, -2.0 },
+        { "uint64 max", Variant(std::numeric_limits<std::uint64_t>::max()), true, 18446744073709551615.0 },
+        { "nan is true", Variant(std::nan("")), true, std::nan("") },
+        { "float", Variant(0.5f), true, 0.5 },
+        { "yes", Variant("Yes"), true, 0.0 },
+        { "text 17", Variant("17"), true, 17.0 },
+        { "text real", Variant(" 2.5"), true, 2.5 },
+        { "bytes real", bytesOf("1.25"), true, 1.25 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,16 +234,17 @@ TEST(Variant, BoolAndRealReaders)
 
 TEST(Variant, Colours)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant value;
         ColourRgba<unsigned char> colour;
     } cases[] = {
-        {"text with alpha", Variant("#80FF0000"), rgba(255, 0, 0, 128)},
-        {"short text", Variant("#FF"), rgba(0, 0, 255, 0)},
-        {"text without hash", Variant("80FF0000"), rgba(0, 0, 0, 0)},
-        {"colour", Variant(rgba(10, 20, 30, 40)), rgba(10, 20, 30, 40)},
-        {"number", Variant(std::uint32_t(0x01020304)), rgba(2, 3, 4, 1)},
+        { "text with alpha", Variant("#80FF0000"), rgba(255, 0, 0, 128) },
+        { "short text", Variant("#FF"), rgba(0, 0, 255, 0) },
+        { "text without hash", Variant("80FF0000"), rgba(0, 0, 0, 0) },
+        { "colour", Variant(rgba(10, 20, 30, 40)), rgba(10, 20, 30, 40) },
+        { "number", Variant(std::uint32_t(0x01020304)), rgba(2, 3, 4, 1) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,37 +264,40 @@ TEST(Variant, Hex32Reader)
 TEST(Variant, Equality)
 {
     const double nan = std::nan("");
-    VariantMap m1{{"a", Variant(1)}, {"b", Variant("x")}};
-    VariantMap m2{{"a", Variant(std::uint64_t(1))}, {"b", Variant("x")}};
-    VariantMap m3{{"a", Variant(1)}, {"c", Variant("x")}};
-    struct Case {
+    VariantMap m1 { { "a", Variant(1) }, { "b", Variant("x") } };
+    VariantMap m2 { { "a", Variant(std::uint64_t(1)) }, { "b", Variant("x") } };
+    VariantMap m3 { { "a", Variant(1) }, { "c", Variant("x") } };
+    struct Case
+    {
         const char* name;
         Variant a;
         Variant b;
         bool equal;
     } cases[] = {
-        {"int64 -1 and uint64 max", Variant(std::int64_t(-1)), Variant(std::numeric_limits<std::uint64_t>::max()), true},
-        {"int32 -1 and uint32 max", Variant(std::int32_t(-1)), Variant(std::uint32_t(0xFFFFFFFFu)), false},
-        {"int32 -1 and int64 -1", Variant(std::int32_t(-1)), Variant(std::int64_t(-1)), true},
-        {"bool and int", Variant(true), Variant(std::int32_t(1)), true},
-        {"double and int64", Variant(1.0), Variant(std::int64_t(1)), true},
-        {"float and double", Variant(0.5f), Variant(0.5), true},
-        {"nan", Variant(nan), Variant(nan), false},
-        {"uint32 and text", Variant(std::uint32_t(5)), Variant("5"), true},
-        {"hex and text", Variant::fromHex32(31), Variant("0x1F"), true},
-        {"strings", Variant("abc"), Variant(L"abc"), true},
-        {"different strings", Variant("abc"), Variant("abd"), false},
-        {"colours", Variant(rgba(1, 2, 3, 4)), Variant(rgba(1, 2, 3, 4)), true},
-        {"colours differing in alpha", Variant(rgba(1, 2, 3, 4)), Variant(rgba(1, 2, 3, 5)), false},
-        {"bytes", bytesOf("ab"), bytesOf("ab"), true},
-        {"maps", Variant::fromMap(m1), Variant::fromMap(m2), true},
-        {"maps with other keys", Variant::fromMap(m1), Variant::fromMap(m3), false},
-        {"lists", Variant::fromList({Variant(1), Variant("a")}), Variant::fromList({Variant(1.0), Variant("a")}), true},
-        {"lists of other size", Variant::fromList({Variant(1)}), Variant::fromList({}), false},
-        {"null", Variant::null(), Variant::null(), true},
-        {"null and invalid", Variant::null(), Variant(), false},
-        {"invalid", Variant(), Variant(), false},
-        {"pointer", Variant::fromPointer(&nan), Variant::fromPointer(&nan), true},
+        { "int64 -1 and uint64 max", Variant(std::int64_t(-1)),
+            Variant(std::numeric_limits<std::uint64_t>::max()), true },
+        { "int32 -1 and uint32 max", Variant(std::int32_t(-1)), Variant(std::uint32_t(0xFFFFFFFFu)), false },
+        { "int32 -1 and int64 -1", Variant(std::int32_t(-1)), Variant(std::int64_t(-1)), true },
+        { "bool and int", Variant(true), Variant(std::int32_t(1)), true },
+        { "double and int64", Variant(1.0), Variant(std::int64_t(1)), true },
+        { "float and double", Variant(0.5f), Variant(0.5), true },
+        { "nan", Variant(nan), Variant(nan), false },
+        { "uint32 and text", Variant(std::uint32_t(5)), Variant("5"), true },
+        { "hex and text", Variant::fromHex32(31), Variant("0x1F"), true },
+        { "strings", Variant("abc"), Variant(L"abc"), true },
+        { "different strings", Variant("abc"), Variant("abd"), false },
+        { "colours", Variant(rgba(1, 2, 3, 4)), Variant(rgba(1, 2, 3, 4)), true },
+        { "colours differing in alpha", Variant(rgba(1, 2, 3, 4)), Variant(rgba(1, 2, 3, 5)), false },
+        { "bytes", bytesOf("ab"), bytesOf("ab"), true },
+        { "maps", Variant::fromMap(m1), Variant::fromMap(m2), true },
+        { "maps with other keys", Variant::fromMap(m1), Variant::fromMap(m3), false },
+        { "lists", Variant::fromList({ Variant(1), Variant("a") }),
+            Variant::fromList({ Variant(1.0), Variant("a") }), true },
+        { "lists of other size", Variant::fromList({ Variant(1) }), Variant::fromList({}), false },
+        { "null", Variant::null(), Variant::null(), true },
+        { "null and invalid", Variant::null(), Variant(), false },
+        { "invalid", Variant(), Variant(), false },
+        { "pointer", Variant::fromPointer(&nan), Variant::fromPointer(&nan), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,37 +309,42 @@ TEST(Variant, Equality)
 TEST(Variant, Ordering)
 {
     const auto u64max = std::numeric_limits<std::uint64_t>::max();
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant a;
         Variant b;
         int result;
     } cases[] = {
-        {"int32", Variant(std::int32_t(-5)), Variant(std::int32_t(3)), -1},
-        {"int32 and uint64", Variant(std::int32_t(-5)), Variant(std::uint64_t(3)), -1},
-        {"uint64 max after int64 max", Variant(u64max), Variant(std::numeric_limits<std::int64_t>::max()), 1},
-        {"int64 -1 before uint64 max", Variant(std::int64_t(-1)), Variant(u64max), -1},
-        {"bool and int", Variant(true), Variant(std::int32_t(1)), 0},
-        {"doubles", Variant(1.5), Variant(std::int32_t(2)), -1},
-        {"nan", Variant(std::nan("")), Variant(1.0), 1},
-        {"strings", Variant("abc"), Variant("abd"), -1},
-        {"prefix first", Variant("ab"), Variant("abc"), -1},
-        {"utf-16 order", Variant(L"\U0001F600"), Variant(L"\uFF00"), -1},
-        {"colour blue weighs most", Variant(rgba(255, 0, 0, 0)), Variant(rgba(0, 0, 1, 0)), -1},
-        {"colour alpha ignored", Variant(rgba(1, 2, 3, 0)), Variant(rgba(1, 2, 3, 255)), 0},
-        {"null first", Variant::null(), Variant("a"), -1},
-        {"null equal", Variant::null(), Variant::null(), 0},
-        {"null last", Variant(std::int32_t(1)), Variant::null(), 1},
-        {"bytes", bytesOf("ab"), bytesOf("b"), -1},
-        {"bytes prefix", bytesOf("ab"), bytesOf("a"), 1},
-        {"maps by key", Variant::fromMap({{"a", Variant(1)}}), Variant::fromMap({{"b", Variant(0)}}), -1},
-        {"maps by value", Variant::fromMap({{"a", Variant(2)}}), Variant::fromMap({{"a", Variant(1)}}), 1},
-        {"map prefix counts as greater", Variant::fromMap({{"a", Variant(1)}}),
-            Variant::fromMap({{"a", Variant(1)}, {"b", Variant(1)}}), 1},
-        {"lists", Variant::fromList({Variant(1), Variant(2)}), Variant::fromList({Variant(1), Variant(3)}), -1},
-        {"equal lists", Variant::fromList({Variant(1)}), Variant::fromList({Variant(1)}), 0},
-        {"hex", Variant::fromHex32(0x80000000u), Variant::fromHex32(1), 1},
-        {"text forms", Variant("10"), Variant(std::int32_t(9)), -1},
+        { "int32", Variant(std::int32_t(-5)), Variant(std::int32_t(3)), -1 },
+        { "int32 and uint64", Variant(std::int32_t(-5)), Variant(std::uint64_t(3)), -1 },
+        { "uint64 max after int64 max", Variant(u64max), Variant(std::numeric_limits<std::int64_t>::max()),
+            1 },
+        { "int64 -1 before uint64 max", Variant(std::int64_t(-1)), Variant(u64max), -1 },
+        { "bool and int", Variant(true), Variant(std::int32_t(1)), 0 },
+        { "doubles", Variant(1.5), Variant(std::int32_t(2)), -1 },
+        { "nan", Variant(std::nan("")), Variant(1.0), 1 },
+        { "strings", Variant("abc"), Variant("abd"), -1 },
+        { "prefix first", Variant("ab"), Variant("abc"), -1 },
+        { "utf-16 order", Variant(L"\U0001F600"), Variant(L"\uFF00"), -1 },
+        { "colour blue weighs most", Variant(rgba(255, 0, 0, 0)), Variant(rgba(0, 0, 1, 0)), -1 },
+        { "colour alpha ignored", Variant(rgba(1, 2, 3, 0)), Variant(rgba(1, 2, 3, 255)), 0 },
+        { "null first", Variant::null(), Variant("a"), -1 },
+        { "null equal", Variant::null(), Variant::null(), 0 },
+        { "null last", Variant(std::int32_t(1)), Variant::null(), 1 },
+        { "bytes", bytesOf("ab"), bytesOf("b"), -1 },
+        { "bytes prefix", bytesOf("ab"), bytesOf("a"), 1 },
+        { "maps by key", Variant::fromMap({ { "a", Variant(1) } }), Variant::fromMap({ { "b", Variant(0) } }),
+            -1 },
+        { "maps by value", Variant::fromMap({ { "a", Variant(2) } }),
+            Variant::fromMap({ { "a", Variant(1) } }), 1 },
+        { "map prefix counts as greater", Variant::fromMap({ { "a", Variant(1) } }),
+            Variant::fromMap({ { "a", Variant(1) }, { "b", Variant(1) } }), 1 },
+        { "lists", Variant::fromList({ Variant(1), Variant(2) }),
+            Variant::fromList({ Variant(1), Variant(3) }), -1 },
+        { "equal lists", Variant::fromList({ Variant(1) }), Variant::fromList({ Variant(1) }), 0 },
+        { "hex", Variant::fromHex32(0x80000000u), Variant::fromHex32(1), 1 },
+        { "text forms", Variant("10"), Variant(std::int32_t(9)), -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,16 +355,17 @@ TEST(Variant, Ordering)
 
 TEST(Variant, OrderingRaisesForUnorderablePairs)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant a;
         Variant b;
     } cases[] = {
-        {"bytes and string", bytesOf("a"), Variant("a")},
-        {"string and bytes", Variant("a"), bytesOf("a")},
-        {"invalid and int", Variant(), Variant(1)},
-        {"invalid and string", Variant(), Variant("0")},
-        {"map and list with pointer", Variant::fromList({Variant::fromPointer(nullptr)}), Variant("x")},
+        { "bytes and string", bytesOf("a"), Variant("a") },
+        { "string and bytes", Variant("a"), bytesOf("a") },
+        { "invalid and int", Variant(), Variant(1) },
+        { "invalid and string", Variant(), Variant("0") },
+        { "map and list with pointer", Variant::fromList({ Variant::fromPointer(nullptr) }), Variant("x") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,12 +389,12 @@ TEST(Variant, MapsKeepUtf16OrderAndNullEntries)
     std::vector<std::wstring> keys;
     for (const auto& [key, value] : map)
         keys.push_back(key.ToStdWstring());
-    EXPECT_EQ(keys, (std::vector<std::wstring>{L"a", L"b", L"\U0001F600", L"\uFF00"}));
+    EXPECT_EQ(keys, (std::vector<std::wstring> { L"a", L"b", L"\U0001F600", L"\uFF00" }));
 }
 
 TEST(Variant, CopiesAreDeep)
 {
-    Variant a = Variant::fromMap({{"list", Variant::fromList({Variant("x")})}});
+    Variant a = Variant::fromMap({ { "list", Variant::fromList({ Variant("x") }) } });
     Variant b = a;
     (*b.map())["list"].list()->push_back(Variant(2));
     (*b.map())["new"] = Variant(true);
@@ -397,33 +413,35 @@ TEST(Variant, CopiesAreDeep)
 
 TEST(VariantJson, Forms)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Variant value;
         bool ok;
         std::string json;
     } cases[] = {
-        {"null", Variant::null(), true, "null"},
-        {"invalid", Variant(), true, "null"},
-        {"bool", Variant(false), true, "false"},
-        {"int32", Variant(std::int32_t(-3)), true, "-3"},
-        {"uint32", Variant(std::uint32_t(3)), true, "3"},
-        {"int64 quoted", Variant(std::int64_t(-3)), true, "\"-3\""},
-        {"uint64 quoted", Variant(std::uint64_t(7)), true, "\"7\""},
-        {"double", Variant(1.5), true, "1.5"},
-        {"whole double", Variant(2.0), true, "2"},
-        {"nan as null", Variant(std::nan("")), true, "null"},
-        {"infinity as null", Variant(std::numeric_limits<float>::infinity()), true, "null"},
-        {"colour quoted", Variant(rgba(255, 0, 0, 128)), true, "\"#80FF0000\""},
-        {"hex unquoted", Variant::fromHex32(26), true, "0x1A"},
-        {"string escaped", Variant(L"x\"y\\\t\n\r\x01\u00e9\U0001F600\x7f"), true,
-            "\"x\\\"y\\\\\\t\\n\\r\\u0001\\u00E9\\uD83D\\uDE00\x7f\""},
-        {"bytes", bytesOf("a\"b"), true, "\"a\\\"b\""},
-        {"map", Variant::fromMap({{"b", Variant(std::int32_t(1))}, {"a", Variant("x\"y")}}), true,
-            "{\"a\":\"x\\\"y\",\"b\":1}"},
-        {"list", Variant::fromList({Variant::null(), Variant::fromList({})}), true, "[null,[]]"},
-        {"pointer", Variant::fromPointer(nullptr), false, ""},
-        {"map with pointer", Variant::fromMap({{"p", Variant::fromPointer(nullptr)}, {"a", Variant(1)}}), false, ""},
+        { "null", Variant::null(), true, "null" },
+        { "invalid", Variant(), true, "null" },
+        { "bool", Variant(false), true, "false" },
+        { "int32", Variant(std::int32_t(-3)), true, "-3" },
+        { "uint32", Variant(std::uint32_t(3)), true, "3" },
+        { "int64 quoted", Variant(std::int64_t(-3)), true, "\"-3\"" },
+        { "uint64 quoted", Variant(std::uint64_t(7)), true, "\"7\"" },
+        { "double", Variant(1.5), true, "1.5" },
+        { "whole double", Variant(2.0), true, "2" },
+        { "nan as null", Variant(std::nan("")), true, "null" },
+        { "infinity as null", Variant(std::numeric_limits<float>::infinity()), true, "null" },
+        { "colour quoted", Variant(rgba(255, 0, 0, 128)), true, "\"#80FF0000\"" },
+        { "hex unquoted", Variant::fromHex32(26), true, "0x1A" },
+        { "string escaped", Variant(L"x\"y\\\t\n\r\x01\u00e9\U0001F600\x7f"), true,
+            "\"x\\\"y\\\\\\t\\n\\r\\u0001\\u00E9\\uD83D\\uDE00\x7f\"" },
+        { "bytes", bytesOf("a\"b"), true, "\"a\\\"b\"" },
+        { "map", Variant::fromMap({ { "b", Variant(std::int32_t(1)) }, { "a", Variant("x\"y") } }), true,
+            "{\"a\":\"x\\\"y\",\"b\":1}" },
+        { "list", Variant::fromList({ Variant::null(), Variant::fromList({}) }), true, "[null,[]]" },
+        { "pointer", Variant::fromPointer(nullptr), false, "" },
+        { "map with pointer",
+            Variant::fromMap({ { "p", Variant::fromPointer(nullptr) }, { "a", Variant(1) } }), false, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,25 +454,27 @@ TEST(VariantJson, Forms)
 TEST(VariantJson, ReadsKindsByNumberForm)
 {
     bool ok = false;
-    VariantMap m = Variant::mapFromJson("{\"n\":-3,\"m\":3,\"d\":1.5,\"h\":0x1A,\"big\":-3000000000,"
-                                        "\"e\":2.5E3,\"s\":\"t\",\"t\":true,\"z\":null,\"l\":[1,[2],{\"k\":\"v\"}]}",
-        &ok);
+    VariantMap m
+        = Variant::mapFromJson("{\"n\":-3,\"m\":3,\"d\":1.5,\"h\":0x1A,\"big\":-3000000000,"
+                               "\"e\":2.5E3,\"s\":\"t\",\"t\":true,\"z\":null,\"l\":[1,[2],{\"k\":\"v\"}]}",
+            &ok);
     EXPECT_TRUE(ok);
-    struct Case {
+    struct Case
+    {
         const char* key;
         T type;
         std::string text;
     } cases[] = {
-        {"n", T::Int32, "-3"},
-        {"m", T::UInt64, "3"},
-        {"d", T::Double, "1.5"},
-        {"h", T::UInt64, "26"},
-        {"big", T::Int64, "-3000000000"},
-        {"e", T::Double, "2500"},
-        {"s", T::String, "t"},
-        {"t", T::Bool, "1"},
-        {"z", T::Null, ""},
-        {"l", T::List, "[\"1\",[\"2\"],{\"k\":\"v\"}]"},
+        { "n", T::Int32, "-3" },
+        { "m", T::UInt64, "3" },
+        { "d", T::Double, "1.5" },
+        { "h", T::UInt64, "26" },
+        { "big", T::Int64, "-3000000000" },
+        { "e", T::Double, "2500" },
+        { "s", T::String, "t" },
+        { "t", T::Bool, "1" },
+        { "z", T::Null, "" },
+        { "l", T::List, "[\"1\",[\"2\"],{\"k\":\"v\"}]" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -488,8 +508,8 @@ TEST(VariantJson, TopLevelAndBrokenText)
 
 TEST(VariantJson, StringsRoundTrip)
 {
-    const wchar_t* samples[] = {L"plain", L"x\"y", L"back\\slash", L"tab\tnl\ncr\r", L"\x01\x1f\x7f",
-        L"\u00e9t\u00e9", L"\U0001F600", L"\uFFFF\u0800", L"", L"{\"json\":[1]}"};
+    const wchar_t* samples[] = { L"plain", L"x\"y", L"back\\slash", L"tab\tnl\ncr\r", L"\x01\x1f\x7f",
+        L"\u00e9t\u00e9", L"\U0001F600", L"\uFFFF\u0800", L"", L"{\"json\":[1]}" };
     VariantMap map;
     int i = 0;
     for (const wchar_t* s : samples)
@@ -519,8 +539,8 @@ TEST(VariantJson, RawNonAsciiTextReadsBack)
 
 TEST(VariantJson, KindsAfterARoundTrip)
 {
-    VariantMap map{{"u32", Variant(std::uint32_t(5))}, {"i64", Variant(std::int64_t(-9))},
-        {"colour", Variant(rgba(1, 2, 3, 4))}, {"hex", Variant::fromHex32(16)}, {"f", Variant(0.25f)}};
+    VariantMap map { { "u32", Variant(std::uint32_t(5)) }, { "i64", Variant(std::int64_t(-9)) },
+        { "colour", Variant(rgba(1, 2, 3, 4)) }, { "hex", Variant::fromHex32(16) }, { "f", Variant(0.25f) } };
     VariantMap back = Variant::mapFromJson(Variant::mapToJson(map));
     EXPECT_EQ(back["u32"].type(), T::UInt64);
     EXPECT_EQ(back["u32"].toInt(), 5);
