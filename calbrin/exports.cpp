@@ -260,7 +260,7 @@ CALBRIN_API StoreItem* CBX_getRoot(StoreSession* session)
 
 CALBRIN_API StoreItem* CBX_getItem(StoreItem* item, uint32_t tid, uint32_t index)
 {
-    StoreChildGroup* g = findGroup(item, u16(tid));
+    StoreChildGroup* g = findGroupHinted(item, u16(tid));
     if (!g || g->count == 0)
         return nullptr;
     return g->children[index < g->count ? index : g->count - 1];
@@ -268,7 +268,7 @@ CALBRIN_API StoreItem* CBX_getItem(StoreItem* item, uint32_t tid, uint32_t index
 
 CALBRIN_API uint32_t CBX_getItemCount(StoreItem* item, uint32_t tid)
 {
-    StoreChildGroup* g = findGroup(item, u16(tid));
+    StoreChildGroup* g = findGroupHinted(item, u16(tid));
     return g ? g->count : 0;
 }
 
@@ -507,10 +507,10 @@ CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, u
 {
     StoreSession* s = item->session;
     // Values are mostly read in list order: try the one after the last value read first.
-    StoreValue* hint = s->readHint;
+    StoreValue* hint = s->readHint.load(std::memory_order_relaxed);
     StoreValue* v = hint && hint->owner == item && hint->next && hint->next->vid == vid ? hint->next
                                                                                          : findValue(item, u16(vid));
-    s->readHint = v;
+    s->readHint.store(v, std::memory_order_relaxed);
     if (v && v->inMemory() && vid != kVidData) {
         // Common case: the bytes are in memory.
         uint32_t prefix = prefixSize(vidClass(vid));

@@ -221,8 +221,21 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
             v->size = static_cast<uint32_t>(len);
             size += len + 2;
             if (len <= 8) {
-                if (len)
-                    std::memcpy(v->bytes.inl, r.take(len), len);
+                const uint8_t* src = r.take(len);
+                switch (len) { // fixed sizes copy without a library call
+                case 8:
+                    std::memcpy(v->bytes.inl, src, 8);
+                    break;
+                case 4:
+                    std::memcpy(v->bytes.inl, src, 4);
+                    break;
+                case 2:
+                    std::memcpy(v->bytes.inl, src, 2);
+                    break;
+                default:
+                    for (uint64_t i = 0; i < len; ++i)
+                        v->bytes.inl[i] = src[i];
+                }
             } else if (c.streamed) {
                 r.skip(len);
                 v->bytes.offset = p;

@@ -40,6 +40,7 @@ Storage arrayStorage(uint32_t capacity)
 
 void releaseGroup(StoreSession* s, StoreChildGroup* g)
 {
+    s->groupHint.store(nullptr, std::memory_order_relaxed);
     if (g->capacity)
         s->arena.release(reinterpret_cast<uint8_t*>(g->children), g->capacity * sizeof(StoreItem*),
                          arrayStorage(g->capacity));

@@ -80,7 +80,7 @@ void syncDataSize(StoreItem* item)
 
 void releaseValueStorage(StoreSession* s, StoreValue* v)
 {
-    s->readHint = nullptr;
+    s->readHint.store(nullptr, std::memory_order_relaxed);
     forgetValueHash(s, v);
     if (v->storage == kExternal)
         dropExternal(s, v);

@@ -242,7 +242,10 @@ struct StoreSession
     std::vector<uint8_t> randomHeader;
     StoreExternalRef* externals = nullptr;
     std::vector<uint8_t> scratch[4];
-    StoreValue* readHint = nullptr; // last value CBX_getValue returned; cleared when values are freed
+    // Lookup hints, cleared when records are freed; atomic because readers on several threads may
+    // navigate at once.
+    std::atomic<StoreValue*> readHint{ nullptr };       // last value CBX_getValue returned
+    std::atomic<StoreChildGroup*> groupHint{ nullptr }; // last group looked up by type
     std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached value hashes
 
     StoreSession();
@@ -262,6 +265,21 @@ inline StoreChildGroup* findGroup(const StoreItem* item, uint16_t tid)
         if (g->tid == tid)
             return g;
     return nullptr;
+}
+/// findGroup for the navigation functions: callers mostly ask for the same or the next group again.
+inline StoreChildGroup* findGroupHinted(const StoreItem* item, uint16_t tid)
+{
+    StoreChildGroup* hint = item->session->groupHint.load(std::memory_order_relaxed);
+    StoreChildGroup* g;
+    if (hint && hint->owner == item && hint->tid == tid)
+        g = hint;
+    else if (hint && hint->owner == item && hint->next && hint->next->tid == tid)
+        g = hint->next;
+    else
+        g = findGroup(item, tid);
+    if (g)
+        item->session->groupHint.store(g, std::memory_order_relaxed);
+    return g;
 }
 StoreChildGroup* addGroup(StoreItem* item, uint16_t tid);
 void groupPush(StoreChildGroup* g, StoreItem* child);
