@@ -215,13 +215,13 @@ bool isServerPath(const String& path)
 
 bool pathsEqual(const String& a, const String& b)
 {
-    return boostPath(a.toLower()) == boostPath(b.toLower());
+    return boostPath(a) == boostPath(b);
 }
 
 bool isSameOrAncestor(const String& ancestor, const String& path)
 {
-    const bfs::path wanted = boostPath(ancestor.toLower());
-    for (bfs::path p = boostPath(path.toLower()); !p.empty(); p = p.parent_path()) {
+    const bfs::path wanted = boostPath(ancestor);
+    for (bfs::path p = boostPath(path); !p.empty(); p = p.parent_path()) {
         if (p == wanted)
             return true;
         if (p == p.parent_path())

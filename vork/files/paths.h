@@ -81,9 +81,10 @@ bool isRootAvailable(const String& path);
 bool hasRoot(const String& path);
 bool isUncPath(const String& path);
 bool isServerPath(const String& path);
-/// Case-insensitive comparison of the two paths as path element sequences.
+/// Comparison of the two paths as path element sequences ("a//b" equals "a/b"). Case matters, as it
+/// does for the file system.
 bool pathsEqual(const String& a, const String& b);
-/// True when ancestor, compared case-insensitively, is path itself or one of its parents.
+/// True when ancestor is path itself or one of its parents (case matters).
 bool isSameOrAncestor(const String& ancestor, const String& path);
 /// True when both name the same existing file (same device and inode).
 bool isSameFile(const String& a, const String& b);

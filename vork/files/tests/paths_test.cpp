@@ -123,11 +123,14 @@ TEST(Paths, NameTests)
 
 TEST(Paths, Comparisons)
 {
-    EXPECT_TRUE(pathsEqual("/A/b", "/a/B"));
+    // Names differing in case are different files here.
+    EXPECT_FALSE(pathsEqual("/A/b", "/a/B"));
+    EXPECT_TRUE(pathsEqual("/a//b", "/a/b"));
     EXPECT_TRUE(pathsEqual("\\a\\b", "/a/b"));
     EXPECT_FALSE(pathsEqual("/a/b", "/a/c"));
-    EXPECT_TRUE(isSameOrAncestor("/A", "/a/b/c"));
-    EXPECT_TRUE(isSameOrAncestor("/a/b/c", "/A/B/C"));
+    EXPECT_TRUE(isSameOrAncestor("/a", "/a/b/c"));
+    EXPECT_TRUE(isSameOrAncestor("/a/b/c", "/a/b/c"));
+    EXPECT_FALSE(isSameOrAncestor("/A", "/a/b/c"));
     EXPECT_FALSE(isSameOrAncestor("/a/x", "/a/b"));
     EXPECT_FALSE(isSameOrAncestor("/a/b/c", "/a/b"));
 
