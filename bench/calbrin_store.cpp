@@ -1,10 +1,12 @@
 // The data store against the SQLite anchor (sqlite_store_anchor): 100,000 items with 10 values each
 // (1,000,000 values) built and saved to one file, then the file reopened and every value read.
-// Usage: calbrin_store_bench [--benchmark_...]; the file goes to $TMPDIR or /tmp.
+// Usage: calbrin_store_bench [--benchmark_...]   (repeated runs in one process)
+//        calbrin_store_bench --once [FILE]        (one run in a fresh process, printed like the anchor)
 #include "calbrin/calbrin.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,4 +133,27 @@ void BM_ReopenAndReadAll(benchmark::State& state)
 
 BENCHMARK(BM_BuildAndSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ReopenAndReadAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
+        std::string path = argc > 2 ? argv[2] : benchFile();
+        auto now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+        double t0 = now();
+        buildAndSave(path);
+        double t1 = now();
+        Totals t = reopenAndRead(path);
+        double t2 = now();
+        FILE* f = std::fopen(path.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        long size = std::ftell(f);
+        std::fclose(f);
+        std::printf("build+save %.3f s, reopen+read %ld values (%ld bytes) %.3f s, file %ld bytes\n", t1 - t0, t.values,
+                    t.bytes, t2 - t1, size);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

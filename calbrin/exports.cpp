@@ -508,9 +508,10 @@ CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, u
     StoreSession* s = item->session;
     // Values are mostly read in list order: try the one after the last value read first.
     StoreValue* hint = s->readHint.load(std::memory_order_relaxed);
-    StoreValue* v = hint && hint->owner == item && hint->next && hint->next->vid == vid ? hint->next
-                                                                                         : findValue(item, u16(vid));
+    bool sameItem = hint && s->readHintItem.load(std::memory_order_relaxed) == item;
+    StoreValue* v = sameItem && hint->next && hint->next->vid == vid ? hint->next : findValue(item, u16(vid));
     s->readHint.store(v, std::memory_order_relaxed);
+    s->readHintItem.store(item, std::memory_order_relaxed);
     if (v && v->inMemory() && vid != kVidData) {
         // Common case: the bytes are in memory.
         uint32_t prefix = prefixSize(vidClass(vid));
@@ -931,17 +932,24 @@ CALBRIN_API void CBX_invalidateValueHash(StoreItem* item, uint32_t vid)
 
 CALBRIN_API uint64_t CBX_getValuesHash(StoreItem* item)
 {
-    return guarded<uint64_t>(nullptr, 0, [&] { return valuesHash(item); });
+    return guarded<uint64_t>(nullptr, 0, [&] {
+        settleHashes(item->session);
+        return valuesHash(item);
+    });
 }
 
 CALBRIN_API uint64_t CBX_getTreeHash(StoreItem* item)
 {
-    return guarded<uint64_t>(nullptr, 0, [&] { return treeHash(item); });
+    return guarded<uint64_t>(nullptr, 0, [&] {
+        settleHashes(item->session);
+        return treeHash(item);
+    });
 }
 
 CALBRIN_API uint64_t CBX_getTreeHashForTid(StoreItem* item, uint32_t tid)
 {
     return guarded<uint64_t>(nullptr, 0, [&]() -> uint64_t {
+        settleHashes(item->session);
         StoreChildGroup* g = findGroup(item, u16(tid));
         return g ? groupHash(g) : 0;
     });
@@ -949,7 +957,10 @@ CALBRIN_API uint64_t CBX_getTreeHashForTid(StoreItem* item, uint32_t tid)
 
 CALBRIN_API uint64_t CBX_getRootHash(StoreSession* session)
 {
-    return guarded<uint64_t>(nullptr, 0, [&] { return treeHash(session->root); });
+    return guarded<uint64_t>(nullptr, 0, [&] {
+        settleHashes(session);
+        return treeHash(session->root);
+    });
 }
 
 } // extern "C"

@@ -78,7 +78,7 @@ public:
     FileReader(StoreFile& file, uint64_t pos, uint64_t end)
         : file_(file)
         , size_(end)
-        , pos_(pos)
+        , bufStart_(pos)
         , buf_(window())
     {
     }
@@ -91,39 +91,51 @@ public:
     FileReader& operator=(const FileReader&) = delete;
     const uint8_t* take(uint64_t n)
     {
-        fill(n);
-        const uint8_t* p = buf_.data() + (pos_ - bufStart_);
-        pos_ += n;
+        if (n > static_cast<uint64_t>(lim_ - cur_))
+            refill(n);
+        const uint8_t* p = cur_;
+        cur_ += n;
         return p;
     }
-    uint8_t peek8() { return *peek(1); }
-    uint16_t peek16() { return le16(peek(2)); }
+    uint8_t peek8()
+    {
+        if (lim_ == cur_)
+            refill(1);
+        return *cur_;
+    }
+    uint16_t peek16()
+    {
+        if (lim_ - cur_ < 2)
+            refill(2);
+        return le16(cur_);
+    }
     void skip(uint64_t n)
     {
-        if (n > size_ - std::min(pos_, size_) || pos_ > size_)
+        if (n > remaining())
             throw EReadError();
-        pos_ += n;
+        if (n <= static_cast<uint64_t>(lim_ - cur_)) {
+            cur_ += n;
+        } else {
+            bufStart_ = pos() + n;
+            cur_ = lim_ = base_ = nullptr;
+        }
     }
-    uint64_t pos() const { return pos_; }
-    uint64_t remaining() const { return pos_ <= size_ ? size_ - pos_ : 0; }
+    uint64_t pos() const { return bufStart_ + static_cast<uint64_t>(cur_ - base_); }
+    uint64_t remaining() const { return size_ - std::min(pos(), size_); }
 
 private:
-    const uint8_t* peek(uint64_t n)
+    [[gnu::noinline]] void refill(uint64_t n)
     {
-        fill(n);
-        return buf_.data() + (pos_ - bufStart_);
-    }
-    void fill(uint64_t n)
-    {
-        if (pos_ >= bufStart_ && pos_ + n <= bufStart_ + bufLen_)
-            return;
-        if (pos_ > size_ || n > size_ - pos_)
+        uint64_t at = pos();
+        if (at > size_ || n > size_ - at)
             throw EReadError();
-        uint64_t want = std::max<uint64_t>(n, std::min<uint64_t>(kWindow, size_ - pos_));
-        buf_.resize(want);
-        file_.readAt(pos_, buf_.data(), want);
-        bufStart_ = pos_;
-        bufLen_ = want;
+        uint64_t want = std::max<uint64_t>(n, std::min<uint64_t>(kWindow, size_ - at));
+        if (buf_.size() < want)
+            buf_.resize(want);
+        file_.readAt(at, buf_.data(), want);
+        bufStart_ = at;
+        base_ = cur_ = buf_.data();
+        lim_ = base_ + want;
     }
     // One read window per thread, kept between opens.
     static std::vector<uint8_t>& window()
@@ -134,10 +146,11 @@ private:
     static constexpr uint64_t kWindow = 256 * 1024;
     StoreFile& file_;
     uint64_t size_;
-    uint64_t pos_;
+    uint64_t bufStart_; // file position of base_
     std::vector<uint8_t>& buf_;
-    uint64_t bufStart_ = 0;
-    uint64_t bufLen_ = 0;
+    const uint8_t* base_ = nullptr;
+    const uint8_t* cur_ = nullptr;
+    const uint8_t* lim_ = nullptr;
 };
 
 struct ParseContext
@@ -169,11 +182,10 @@ inline void clearBit(std::vector<uint64_t>& bits, uint16_t id)
 }
 
 // Appends a value record for the reader; the caller fills size and bytes.
-inline StoreValue* newValue(StoreSession* s, StoreItem* item, uint16_t vid)
+[[gnu::always_inline]] inline StoreValue* newValue(StoreSession* s, StoreItem* item, uint16_t vid)
 {
     StoreValue* v = s->valuePool.take();
     v->next = nullptr;
-    v->owner = item;
     v->bytes.ptr = nullptr;
     v->capacity = 0;
     v->vid = vid;

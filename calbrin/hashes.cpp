@@ -35,6 +35,27 @@ uint64_t hashStored(const void* data, uint64_t n)
     return nonZero(XXH64(data, n, 0));
 }
 
+namespace {
+void clearCaches(StoreItem* item)
+{
+    item->valuesHash = 0;
+    item->treeHash = 0;
+    for (StoreChildGroup* g = item->firstGroup; g; g = g->next) {
+        g->hash = 0;
+        for (uint32_t i = 0; i < g->count; ++i)
+            clearCaches(g->children[i]);
+    }
+}
+} // namespace
+
+void settleHashes(StoreSession* s)
+{
+    if (!s->hashesDirty)
+        return;
+    clearCaches(s->root);
+    s->hashesDirty = false;
+}
+
 void markTreeStale(StoreItem* item)
 {
     for (StoreItem* x = item; x;) {

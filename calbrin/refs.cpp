@@ -251,6 +251,17 @@ void mapValueChanged(StoreItem* item, StoreValue* v)
         }
 }
 
+void mapInvalidateAll(StoreSession* s)
+{
+    if (!s->referenceMap)
+        return;
+    for (ReferenceEntry* head : s->referenceMap->chains)
+        for (ReferenceEntry* e = head; e; e = e->next) {
+            e->valid = false;
+            e->target = nullptr;
+        }
+}
+
 void mapSubtreeRemoved(StoreItem* item)
 {
     for (StoreValue* v = item->firstValue; v; v = v->next)

@@ -69,9 +69,9 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
             if (static_cast<const uint8_t*>(data)[i - offset] != current[i])
                 return kInvalidParameter;
     }
-    StoreItem* item = v->owner;
+    // The value does not know its item: references and item hashes are rechecked as a whole.
     if (s->referenceMap)
-        mapValueChanged(item, v);
+        mapInvalidateAll(s);
     if (v->inFile()) {
         uint64_t at = v->bytes.offset;
         // Load only the bytes that survive the write.
@@ -105,9 +105,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
     if (count)
         std::memcpy(v->data() + offset, data, count);
     forgetValueHash(s, v);
-    markValuesStale(item);
-    if (s->referenceMap)
-        mapValueChanged(item, v);
+    s->hashesDirty = true;
     return kOk;
 }
 

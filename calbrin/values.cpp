@@ -121,7 +121,6 @@ StoreValue* appendValue(StoreItem* item, uint16_t vid)
     StoreValue* v = item->session->valuePool.take();
     std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
     v->vid = vid;
-    v->owner = item;
     if (item->lastValue)
         item->lastValue->next = v;
     else

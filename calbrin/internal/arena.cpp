@@ -104,7 +104,7 @@ ByteArena::~ByteArena()
     }
 }
 
-Block ByteArena::allocate(uint64_t n)
+Block ByteArena::allocateSlow(uint64_t n)
 {
     if (n <= 4096) {
         int c = classFor(n);

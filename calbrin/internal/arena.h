@@ -37,12 +37,22 @@ public:
     ~ByteArena();
 
     /// A block of at least n bytes (n > 8). Throws std::bad_alloc.
-    Block allocate(uint64_t n);
+    Block allocate(uint64_t n)
+    {
+        if (n <= 16 && freeList_[0] == nullptr && slabLeft_ >= 16) {
+            uint8_t* p = slabPos_;
+            slabPos_ += 16;
+            slabLeft_ -= 16;
+            return { p, 16, kClass };
+        }
+        return allocateSlow(n);
+    }
     void release(uint8_t* ptr, uint32_t capacity, Storage storage);
     /// Keeps an image alive until the arena dies; values may borrow pieces of it.
     uint8_t* adopt(std::unique_ptr<uint8_t[]> image);
 
 private:
+    Block allocateSlow(uint64_t n);
     static constexpr int kClasses = 9; // 16 .. 4096
     static constexpr size_t kSlab = kChunkSize;
     struct BigHeader

@@ -69,7 +69,6 @@ struct StoreExternalRef
 struct StoreValue
 {
     StoreValue* next;
-    StoreItem* owner;
     union {
         uint8_t inl[8];
         uint8_t* ptr;
@@ -245,8 +244,10 @@ struct StoreSession
     // Lookup hints, cleared when records are freed; atomic because readers on several threads may
     // navigate at once.
     std::atomic<StoreValue*> readHint{ nullptr };       // last value CBX_getValue returned
+    std::atomic<StoreItem*> readHintItem{ nullptr };    // and its item
     std::atomic<StoreChildGroup*> groupHint{ nullptr }; // last group looked up by type
     std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached value hashes
+    bool hashesDirty = false; // item and group hashes must be dropped before the next hash is read
 
     StoreSession();
     ~StoreSession();
@@ -353,10 +354,13 @@ uint64_t valuesHash(StoreItem* item);
 uint64_t treeHash(StoreItem* item);
 uint64_t groupHash(StoreChildGroup* g);
 uint64_t hashStored(const void* data, uint64_t n);
+/// Drops every cached item and group hash after a change whose item is not known (a partial write).
+void settleHashes(StoreSession* s);
 
 // Reference map (refs.cpp).
 void mapValueChanged(StoreItem* item, StoreValue* v);
 void mapTypeDeleted(StoreSession* s, uint16_t tid);
+void mapInvalidateAll(StoreSession* s);
 /// Invalidates the entries that every value of the subtree could satisfy (before it is freed).
 void mapSubtreeRemoved(StoreItem* item);
 StoreItem* resolveReference(StoreItem* x, uint16_t number);
