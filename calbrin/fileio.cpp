@@ -158,8 +158,18 @@ struct ParseContext
     StoreSession* session = nullptr;
     bool streamed = false; // values longer than 8 bytes stay in the file
     bool borrow = false;   // values may point into the image being read
-    std::vector<uint64_t> seenVids = std::vector<uint64_t>(14000 / 64 + 1);
-    std::vector<uint64_t> seenTids = std::vector<uint64_t>(65536 / 64);
+    // Per id, the number of the item that last used it: a repeated id within one item shows at once.
+    uint32_t* stamps = stampTable();
+    uint32_t itemNumber = 0;
+
+    ParseContext() { std::fill(stamps, stamps + 65536, 0u); }
+    ParseContext(const ParseContext&) = delete;
+    ParseContext& operator=(const ParseContext&) = delete;
+    static uint32_t* stampTable()
+    {
+        thread_local std::vector<uint32_t> table(65536);
+        return table.data();
+    }
     struct Pending
     {
         StoreChildGroup* group;
@@ -167,19 +177,6 @@ struct ParseContext
     };
     std::vector<Pending> pending;
 };
-
-inline bool testAndSet(std::vector<uint64_t>& bits, uint16_t id)
-{
-    uint64_t mask = uint64_t(1) << (id & 63);
-    bool was = bits[id >> 6] & mask;
-    bits[id >> 6] |= mask;
-    return was;
-}
-
-inline void clearBit(std::vector<uint64_t>& bits, uint16_t id)
-{
-    bits[id >> 6] &= ~(uint64_t(1) << (id & 63));
-}
 
 // Appends a value record for the reader; the caller fills size and bytes.
 [[gnu::always_inline]] inline StoreValue* newValue(StoreSession* s, StoreItem* item, uint16_t vid)
@@ -209,15 +206,21 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
     size_t pendingStart = c.pending.size();
     uint64_t size = 2;
     bool duplicate = false;
+    if (c.itemNumber == UINT32_MAX) {
+        std::fill(c.stamps, c.stamps + 65536, 0u);
+        c.itemNumber = 0;
+    }
+    uint32_t stamp = ++c.itemNumber;
     for (;;) {
         uint16_t id = le16(r.take(2));
         if (id == 0)
             break;
         if (isValueIdRange(id)) {
-            if (testAndSet(c.seenVids, id)) {
+            if (c.stamps[id] == stamp) {
                 duplicate = true;
                 break;
             }
+            c.stamps[id] = stamp;
             uint64_t p = r.pos();
             VidClass cls = vidClass(id);
             uint64_t len;
@@ -269,19 +272,16 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
             if (id == kVidDataSize)
                 std::memcpy(&dataSize, v->bytes.inl, 4);
         } else {
-            if (testAndSet(c.seenTids, id)) {
+            if (c.stamps[id] == stamp) {
                 duplicate = true;
                 break;
             }
+            c.stamps[id] = stamp;
             uint16_t count = le16(r.take(2));
             c.pending.push_back({ addGroup(item, id), count });
             size += 4;
         }
     }
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        clearBit(c.seenVids, v->vid);
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
-        clearBit(c.seenTids, g->tid);
     if (duplicate)
         throw StoreError{ kFileAccess };
     size_t pendingEnd = c.pending.size();

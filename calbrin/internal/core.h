@@ -162,19 +162,15 @@ public:
         for (void* b : blocks_)
             giveChunk(b);
     }
-    T* take()
+    [[gnu::always_inline]] T* take()
     {
         if (free_) {
             Slot* s = free_;
             free_ = s->next;
             return reinterpret_cast<T*>(s);
         }
-        if (left_ == 0) {
-            blocks_.reserve(blocks_.size() + 1);
-            next_ = static_cast<Slot*>(takeChunk());
-            blocks_.push_back(next_);
-            left_ = kPerChunk;
-        }
+        if (left_ == 0)
+            newChunk();
         --left_;
         return reinterpret_cast<T*>(next_++);
     }
@@ -186,6 +182,13 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void newChunk()
+    {
+        blocks_.reserve(blocks_.size() + 1);
+        next_ = static_cast<Slot*>(takeChunk());
+        blocks_.push_back(next_);
+        left_ = kPerChunk;
+    }
     union Slot {
         Slot* next;
         alignas(T) unsigned char raw[sizeof(T)];
