@@ -938,15 +938,13 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
             value->bytes.offset = offset;
         s->file.stream = std::move(fresh);
         s->file.position = 0;
-        if (plan.encipher && header) {
-            s->file.cipher = plan.cipher;
+        // The session reads the new file with the cipher it was written with.
+        s->file.cipher = plan.encipher ? plan.cipher : nullptr;
+        if (plan.encipher) {
             s->headerText = plan.headerText;
             s->randomHeader = plan.random;
-            s->fileType = 21;
-        } else {
-            s->file.cipher.reset();
-            s->fileType = 0;
         }
+        s->fileType = plan.encipher && header ? 21 : 0;
         redirectHandles(s);
         return kOk;
     }
