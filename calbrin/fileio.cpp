@@ -409,7 +409,6 @@ void redirectHandles(StoreSession* s)
         h->file.stream = s->file.stream ? s->file.stream->clone() : nullptr;
         h->file.path = s->file.path;
         h->file.cipher = s->file.cipher;
-        h->file.position = 0;
     }
 }
 
@@ -576,7 +575,6 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
         s->file.path = st.file.path;
         s->file.cipher = st.file.cipher;
     }
-    s->file.position = 0;
     redirectHandles(s);
     return kOk;
 }
@@ -937,8 +935,7 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
         for (auto& [value, offset] : moved)
             value->bytes.offset = offset;
         s->file.stream = std::move(fresh);
-        s->file.position = 0;
-        // The session reads the new file with the cipher it was written with.
+            // The session reads the new file with the cipher it was written with.
         s->file.cipher = plan.encipher ? plan.cipher : nullptr;
         if (plan.encipher) {
             s->headerText = plan.headerText;

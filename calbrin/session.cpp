@@ -68,7 +68,6 @@ void StoreFile::readAt(uint64_t offset, void* out, uint64_t n)
     stream->readAt(offset, out, n);
     if (cipher)
         cipher->apply(offset, static_cast<uint8_t*>(out), n);
-    position = offset + n;
 }
 
 void resetRoot(StoreSession* s)

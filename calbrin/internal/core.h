@@ -208,10 +208,9 @@ struct StoreFile
     std::unique_ptr<TStream> stream;
     std::string path; // native path; empty for handle and memory targets
     std::shared_ptr<const Cipher> cipher;
-    uint64_t position = 0;
-    std::vector<uint8_t> copyBuffer;
 
-    /// Reads n bytes at an absolute offset, deciphered. Throws EReadError.
+    /// Reads n bytes at an absolute offset, deciphered; safe on several threads at once for one
+    /// file. Throws EReadError.
     void readAt(uint64_t offset, void* out, uint64_t n);
 };
 
