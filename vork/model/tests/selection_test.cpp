@@ -1,0 +1,206 @@
+// Selections: matching, ranges, offsets, pruning and the text form.
+#include "vork/model/model_selection.h"
+
+#include "test_models.h"
+#include "vork/model/model.h"
+
+#include <gtest/gtest.h>
+
+using namespace vork;
+using modeltest::selectionText;
+
+namespace {
+
+class GridModel : public Model
+{
+public:
+    int rows = 6;
+    int columns = 4;
+    int unselectableRow = -1;
+    int rowCount(const ModelIndex& = ModelIndex()) const override { return rows; }
+    int columnCount(const ModelIndex& = ModelIndex()) const override { return columns; }
+    std::uint32_t flags(const ModelIndex& index) const override
+    {
+        return index.row() == unselectableRow ? ItemEditable : ItemPlain;
+    }
+};
+
+} // namespace
+
+TEST(Selection, WholeRowOrColumnMatchesCells)
+{
+    ModelSelection s;
+    EXPECT_TRUE(s.add(ModelIndex(3, -1)));
+    EXPECT_FALSE(s.add(ModelIndex(3, 2)));
+    ModelSelection t;
+    EXPECT_TRUE(t.add(ModelIndex(3, 2)));
+    EXPECT_FALSE(t.add(ModelIndex(3, -1)));
+    EXPECT_FALSE(t.add(ModelIndex()));
+    EXPECT_TRUE(s.contains(ModelIndex(3, 0)));
+    EXPECT_FALSE(s.contains(ModelIndex(2, 0)));
+}
+
+TEST(Selection, ToggleOfCoveredCellChangesNothing)
+{
+    ModelSelection s;
+    s.add(ModelIndex(3, -1));
+    s.toggle(ModelIndex(3, 1));
+    EXPECT_EQ(selectionText(s), "3,-1");
+    s.toggle(ModelIndex(4, 1));
+    EXPECT_EQ(selectionText(s), "3,-1;4,1");
+    s.toggle(ModelIndex(4, 1));
+    EXPECT_EQ(selectionText(s), "3,-1");
+}
+
+TEST(Selection, RangesInEitherDirection)
+{
+    ModelSelection cells;
+    EXPECT_TRUE(cells.selectRange(ModelIndex(5, 2), ModelIndex(1, 0)));
+    EXPECT_EQ(cells.size(), 15);
+    EXPECT_EQ(cells.anchor(), ModelIndex(5, 2));
+    EXPECT_EQ(cells.current(), ModelIndex(1, 0));
+    EXPECT_EQ(cells.at(0), ModelIndex(1, 0));
+    EXPECT_TRUE(cells.at(15).isRoot());
+
+    for (auto [from, to] : { std::pair { -1, 4 }, std::pair { 4, 1 } }) {
+        SCOPED_TRACE(from);
+        ModelSelection columns;
+        columns.selectRange(ModelIndex(-1, from == -1 ? 4 : 1), ModelIndex(-1, from == -1 ? 1 : 4));
+        EXPECT_EQ(selectionText(columns), "-1,1;-1,2;-1,3;-1,4");
+    }
+
+    ModelSelection rows;
+    rows.selectRange(ModelIndex(2, -1), ModelIndex(4, -1));
+    EXPECT_EQ(selectionText(rows), "2,-1;3,-1;4,-1");
+    EXPECT_TRUE(rows.deselectRange(ModelIndex(3, -1), ModelIndex(3, -1)));
+    EXPECT_EQ(selectionText(rows), "2,-1;4,-1");
+    EXPECT_FALSE(rows.deselectRange(ModelIndex(3, 0), ModelIndex(3, 0)));
+}
+
+TEST(Selection, RowsAndSortedRows)
+{
+    ModelSelection s;
+    s.add(ModelIndex(2, 0));
+    s.add(ModelIndex(-1, 3));
+    s.add(ModelIndex(2, 1));
+    EXPECT_EQ(s.rows(), (std::vector<int> { 2, 2 }));
+    EXPECT_EQ(s.sortedRows(), (std::vector<int> { 2 }));
+}
+
+TEST(Selection, RowAndColumnForms)
+{
+    ModelSelection s;
+    s.select(ModelIndex(1, 2));
+    s.add(ModelIndex(-1, 3));
+    s.add(ModelIndex(4, 0));
+    ModelSelection r = s;
+    r.toRowSelection();
+    EXPECT_EQ(selectionText(r), "1,-1;4,-1");
+    EXPECT_EQ(r.anchor(), ModelIndex(1, -1));
+    ModelSelection c = s;
+    c.toColumnSelection();
+    EXPECT_EQ(selectionText(c), "-1,2;-1,3;-1,0");
+}
+
+TEST(Selection, AssignmentReusesAndTrims)
+{
+    ModelSelection big(ModelIndex(0, 0), ModelIndex(2, 1));
+    ModelSelection small(ModelIndex(5, 5));
+    big = small;
+    EXPECT_EQ(big, small);
+    EXPECT_EQ(big.anchor(), ModelIndex(5, 5));
+    ModelSelection grown(ModelIndex(9, 9));
+    grown = ModelSelection(ModelIndex(0, 0), ModelIndex(1, 1));
+    EXPECT_EQ(selectionText(grown), "0,0;0,1;1,0;1,1");
+}
+
+TEST(Selection, OffsetIsAllOrNothing)
+{
+    RefCountedGuardedPtr<GridModel> m(new GridModel);
+    ModelSelection s(ModelIndex(4, 1), ModelIndex(5, 1));
+    const ModelSelection before = s;
+    EXPECT_FALSE(s.offset(*m, 0, 1));
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(s.anchor(), ModelIndex(4, 1));
+
+    EXPECT_TRUE(s.offset(*m, 1, -2));
+    EXPECT_EQ(selectionText(s), "2,2;3,2");
+    EXPECT_EQ(s.anchor(), ModelIndex(2, 2));
+    EXPECT_EQ(s.current(), ModelIndex(3, 2));
+}
+
+TEST(Selection, PruneUnselectable)
+{
+    RefCountedGuardedPtr<GridModel> m(new GridModel);
+    m->unselectableRow = 2;
+    ModelSelection s;
+    for (int r : { 1, 2, 9, 3 })
+        s.add(ModelIndex(r, 0));
+    EXPECT_TRUE(s.hasUnselectable(*m));
+    EXPECT_TRUE(s.pruneUnselectable(*m));
+    EXPECT_EQ(selectionText(s), "1,0;3,0");
+    EXPECT_FALSE(s.hasUnselectable(*m));
+    EXPECT_FALSE(s.pruneUnselectable(*m));
+}
+
+TEST(SelectionText, WritesPathsAndReadsThemBack)
+{
+    RefCountedGuardedPtr<GridModel> m(new GridModel);
+    EXPECT_EQ(ModelSelection().toText(*m), "{}");
+    const ModelSelection one(ModelIndex(2, 1));
+    EXPECT_EQ(one.toText(*m), R"({"range":[[[2,1]],[[2,1]]],"indices":[[[2,1]]]})");
+    ModelSelection entriesOnly;
+    entriesOnly.add(ModelIndex(0, 0));
+    entriesOnly.add(ModelIndex(3, -1));
+    EXPECT_EQ(entriesOnly.toText(*m), R"({"indices":[[[0,0]],[[3,-1]]]})");
+
+    for (const ModelSelection& s : { one, entriesOnly, ModelSelection(ModelIndex(1, 0), ModelIndex(2, 3)) }) {
+        ModelSelection back;
+        const SelectionParseResult r = ModelSelection::fromText(*m, s.toText(*m), back);
+        EXPECT_TRUE(r.ok) << r.message.ToStdString();
+        EXPECT_EQ(back, s);
+        // entries are re-selected one by one, so the range ends at the last entry
+        EXPECT_EQ(back.anchor(), s.at(s.size() - 1));
+        EXPECT_EQ(back.current(), s.at(s.size() - 1));
+    }
+}
+
+TEST(SelectionText, TreePathsGoThroughParents)
+{
+    RefCountedGuardedPtr<modeltest::TreeModel> tree(new modeltest::TreeModel);
+    tree->add(ModelIndex(), { "A", "B" });
+    tree->add(tree->at({ 1 }), { "B1", "B2" });
+    const ModelIndex b2 = tree->at({ 1, 1 });
+    ModelSelection s;
+    s.add(b2);
+    EXPECT_EQ(s.toText(*tree), R"({"indices":[[[1,0],[1,0]]]})");
+    ModelSelection back;
+    ASSERT_TRUE(ModelSelection::fromText(*tree, s.toText(*tree), back).ok);
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back.at(0), b2);
+    EXPECT_EQ(tree->text(back.at(0), RoleDisplay), String("B2"));
+}
+
+TEST(SelectionText, BadTextFailsAndEmptiesTarget)
+{
+    RefCountedGuardedPtr<GridModel> m(new GridModel);
+    const char* bad[] = {
+        "[1,2]",
+        "not json",
+        R"({"indices":[[[1,"x"]]]})",
+        R"({"range":[[[1,1]]]})",
+        R"({"indices":[[[1,1]])",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        ModelSelection target(ModelIndex(1, 1));
+        const SelectionParseResult r = ModelSelection::fromText(*m, text, target);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.message.empty());
+        EXPECT_TRUE(target.isEmpty());
+        EXPECT_FALSE(target.hasRange());
+    }
+    ModelSelection target;
+    EXPECT_TRUE(ModelSelection::fromText(*m, R"({"other":[1,{"a":2}],"indices":[[[1,1]]]})", target).ok);
+    EXPECT_EQ(selectionText(target), "1,1");
+}

@@ -1,0 +1,296 @@
+// The sort proxy: transparency when unsorted, stable ordering, the row map across source changes,
+// translated signals, the single-row update, policies, failures and a dead source.
+#include "vork/model/sort_proxy.h"
+
+#include "test_models.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+using namespace vork;
+using modeltest::ListModel;
+using modeltest::Row;
+using modeltest::rowNames;
+using modeltest::SignalRecorder;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class SortProxyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        list.reset(new ListModel);
+        list->fill({ { "c", 2 }, { "a", 1 }, { "d", 2 }, { "b", 0 } });
+        proxy.reset(new ModelProxySort);
+        proxy->setSource(list.get());
+    }
+    RefCountedGuardedPtr<ListModel> list;
+    RefCountedGuardedPtr<ModelProxySort> proxy;
+};
+
+/// A list whose comparison can be made to fail.
+class FragileList : public ListModel
+{
+public:
+    mutable bool fail = false;
+    int compare(const ModelIndex& a, const ModelIndex& b) const override
+    {
+        if (fail)
+            throw std::runtime_error("no order");
+        return ListModel::compare(a, b);
+    }
+};
+
+/// Orders by name length, whatever the column.
+class LengthPolicy : public ModelSortPolicy
+{
+public:
+    int calls = 0;
+    void sort(Model* source, ModelRowMap& map, int, ModelSortMode mode) override
+    {
+        ++calls;
+        std::stable_sort(map.begin(), map.end(), [&](int a, int b) {
+            const auto la = source->text(source->index(a, 0), RoleDisplay).length();
+            const auto lb = source->text(source->index(b, 0), RoleDisplay).length();
+            return mode == ModelSortMode::Descending ? la > lb : la < lb;
+        });
+    }
+};
+
+/// An identity proxy that keeps the base's structure handlers.
+class BareProxy : public ModelProxy
+{
+public:
+    ModelIndex mapToSource(const ModelIndex& index) const override { return index; }
+    ModelIndex mapFromSource(const ModelIndex& index) const override { return index; }
+};
+
+} // namespace
+
+TEST_F(SortProxyTest, UnsortedIsTransparent)
+{
+    SignalRecorder rec(*proxy);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "c", "a", "d", "b" }));
+    EXPECT_EQ(proxy->mapToSource(ModelIndex(2, 1)), ModelIndex(2, 1));
+    EXPECT_EQ(proxy->mapFromSource(ModelIndex(3, 0)), ModelIndex(3, 0));
+    list->insertRows(1, { { "x", 5 }, { "y", 6 } });
+    list->removeRows(0, 0);
+    list->notifyColumnsInserted(ModelIndex(), 2, 2);
+    list->setKey(0, 9);
+    EXPECT_EQ(rec.take(), (Lines { "rowsInserted(root,1,2)", "rowsRemoved(root,0,0)", "columnsInserted(root,2,2)",
+                              "changed(0,0)" }));
+}
+
+TEST_F(SortProxyTest, SortsByKeyStablyBothWays)
+{
+    proxy->setSort(0, ModelSortMode::Ascending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "c", "d" }));
+    EXPECT_EQ(proxy->mapToSource(ModelIndex(0, 1)), ModelIndex(3, 1));
+    EXPECT_EQ(proxy->mapFromSource(ModelIndex(3, 1)), ModelIndex(0, 1));
+    proxy->setSortMode(ModelSortMode::Descending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "c", "d", "a", "b" }));
+    proxy->setSortMode(ModelSortMode::Ascending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "c", "d" }));
+    // c leaves its equals and comes back: it returns behind d, and that order survives flips
+    list->setKey(0, 3);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "d", "c" }));
+    list->setKey(0, 2);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "d", "c" }));
+    proxy->setSortMode(ModelSortMode::Descending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "d", "c", "a", "b" }));
+    proxy->setSortMode(ModelSortMode::Ascending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "d", "c" }));
+}
+
+TEST_F(SortProxyTest, SetSortAnnouncesEverything)
+{
+    SignalRecorder rec(*proxy);
+    proxy->setSort(1, ModelSortMode::Descending);
+    proxy->resetSortColumn();
+    EXPECT_EQ(proxy->sortColumn(), 0);
+    EXPECT_EQ(proxy->sortMode(), ModelSortMode::Descending);
+    EXPECT_EQ(rec.take(), (Lines { "changed(all)", "changed(all)" }));
+}
+
+TEST_F(SortProxyTest, GrowingSourceAppendsBehindTheOldOrder)
+{
+    list.reset(new ListModel);
+    list->fill({ { "x", 0 }, { "y", 0 }, { "z", 0 } });
+    proxy->setSource(list.get());
+    proxy->setSort(0, ModelSortMode::Descending);
+    proxy->ensureSorted();
+    EXPECT_EQ(proxy->rowMap(), (ModelRowMap { 0, 1, 2 }));
+    list->fill({ { "v", 0 }, { "w", 0 } });
+    proxy->invalidate();
+    proxy->ensureSorted();
+    EXPECT_EQ(proxy->rowMap(), (ModelRowMap { 0, 1, 2, 3, 4 }));
+    list->removeRows(0, 4);
+    proxy->ensureSorted();
+    EXPECT_TRUE(proxy->rowMap().empty());
+    EXPECT_EQ(proxy->rowCount(), 0);
+}
+
+TEST_F(SortProxyTest, RowChangesWhileSortedResetTheProxy)
+{
+    proxy->setSort(0, ModelSortMode::Ascending);
+    SignalRecorder rec(*proxy);
+    list->insertRows(2, { { "e", -1 } });
+    EXPECT_EQ(rec.take(), (Lines { "reset", "changed(all)" }));
+    EXPECT_EQ(rowNames(*proxy), (Lines { "e", "b", "a", "c", "d" }));
+    list->removeRows(0, 1);
+    EXPECT_EQ(rec.take(), (Lines { "reset", "changed(all)" }));
+    EXPECT_EQ(rowNames(*proxy), (Lines { "e", "b", "d" }));
+    list->notifyColumnsRemoved(ModelIndex(), 1, 1);
+    EXPECT_EQ(rec.take(), (Lines { "columnsRemoved(root,1,1)" }));
+}
+
+TEST_F(SortProxyTest, DataChangeMovesTheRowAndReportsItsNewPlace)
+{
+    proxy->setSort(0, ModelSortMode::Ascending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "c", "d" }));
+    SignalRecorder rec(*proxy);
+    list->setKey(3, 5); // b goes last
+    EXPECT_EQ(rec.take(), (Lines { "changed(3,0)" }));
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "c", "d", "b" }));
+    list->notifyAllChanged();
+    EXPECT_EQ(rec.take(), (Lines { "changed(all)" }));
+}
+
+TEST_F(SortProxyTest, ChildIndexesDoNotMap)
+{
+    RefCountedGuardedPtr<modeltest::TreeModel> tree(new modeltest::TreeModel);
+    tree->add(ModelIndex(), { "A", "B" });
+    tree->add(tree->at({ 0 }), { "A1" });
+    proxy->setSource(tree.get());
+    proxy->setSort(0, ModelSortMode::Descending);
+    EXPECT_EQ(proxy->mapFromSource(tree->at({ 1 })), ModelIndex(0, 0));
+    EXPECT_TRUE(proxy->mapFromSource(tree->at({ 0, 0 })).isRoot());
+}
+
+TEST_F(SortProxyTest, SingleRowUpdatesMatchAFullStableSort)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> keyOf(0, 9);
+    std::vector<Row> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back({ "r", keyOf(rng) });
+    list.reset(new ListModel);
+    list->fill(rows);
+    proxy->setSource(list.get());
+    for (ModelSortMode mode : { ModelSortMode::Ascending, ModelSortMode::Descending }) {
+        proxy->setSort(0, mode);
+        proxy->ensureSorted();
+        ModelRowMap reference = proxy->rowMap();
+        SignalRecorder rec(*proxy);
+        for (int step = 0; step < 500; ++step) {
+            const int row = std::uniform_int_distribution<int>(0, 299)(rng);
+            list->setKey(row, keyOf(rng));
+            std::stable_sort(reference.begin(), reference.end(), [&](int a, int b) {
+                return mode == ModelSortMode::Ascending ? list->at(a).key < list->at(b).key
+                                                        : list->at(a).key > list->at(b).key;
+            });
+            ASSERT_TRUE(proxy->isValid()); // no full re-sort was needed
+            ASSERT_EQ(proxy->rowMap(), reference) << "step " << step;
+            const int shown = static_cast<int>(std::find(reference.begin(), reference.end(), row) - reference.begin());
+            ASSERT_EQ(rec.take(), (Lines { "changed(" + std::to_string(shown) + ",0)" }));
+        }
+    }
+}
+
+TEST_F(SortProxyTest, PolicyReplacesTheDefaultSort)
+{
+    LengthPolicy policy;
+    list.reset(new ListModel);
+    list->fill({ { "ccc", 0 }, { "a", 1 }, { "bb", 2 } });
+    proxy->setSource(list.get());
+    proxy->setSortPolicy(&policy);
+    proxy->setSort(1, ModelSortMode::Ascending);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "bb", "ccc" }));
+    EXPECT_EQ(policy.calls, 1);
+    list->setKey(0, 7);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "bb", "ccc" }));
+    EXPECT_EQ(policy.calls, 2);
+}
+
+TEST_F(SortProxyTest, FailingComparisonKeepsTheMap)
+{
+    RefCountedGuardedPtr<FragileList> fragile(new FragileList);
+    fragile->fill({ { "b", 2 }, { "a", 1 }, { "c", 3 } });
+    proxy->setSource(fragile.get());
+    proxy->setSort(0, ModelSortMode::Ascending);
+    proxy->ensureSorted();
+    const ModelRowMap before = proxy->rowMap();
+    fragile->fail = true;
+    EXPECT_THROW(fragile->setKey(0, 9), std::runtime_error);
+    EXPECT_EQ(proxy->rowMap(), before);
+    EXPECT_FALSE(proxy->isValid());
+    EXPECT_THROW(proxy->ensureSorted(), std::runtime_error);
+    EXPECT_EQ(proxy->rowMap(), before);
+    fragile->fail = false;
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "c", "b" }));
+}
+
+TEST_F(SortProxyTest, DeadSourceGivesDefaults)
+{
+    proxy->setSort(0, ModelSortMode::Ascending);
+    proxy->ensureSorted();
+    list.reset();
+    EXPECT_EQ(proxy->sourceModel(), nullptr);
+    EXPECT_EQ(proxy->rowCount(), 0);
+    EXPECT_EQ(proxy->columnCount(), 1);
+    EXPECT_TRUE(proxy->mapToSource(ModelIndex(0, 0)).isRoot());
+    EXPECT_TRUE(proxy->mapFromSource(ModelIndex(0, 0)).isRoot());
+    EXPECT_TRUE(proxy->mapToBase(ModelIndex(0, 0)).isRoot());
+    EXPECT_TRUE(proxy->mapFromBase(ModelIndex(0, 0)).isRoot());
+    EXPECT_EQ(proxy->text(ModelIndex(0, 0), RoleDisplay), String());
+    EXPECT_EQ(proxy->flags(ModelIndex(0, 0)), ItemPlain);
+}
+
+TEST_F(SortProxyTest, DetachingAnnouncesNullSource)
+{
+    SignalRecorder rec(*proxy);
+    proxy->setSource(nullptr);
+    EXPECT_EQ(rec.take(), (Lines { "sourceChanged(null)", "changed(all)" }));
+    list->setKey(0, 1);
+    list->insertRows(0, { { "q", 1 } });
+    EXPECT_TRUE(rec.take().empty());
+}
+
+TEST_F(SortProxyTest, SelectionsToAndFromBase)
+{
+    proxy->setSort(0, ModelSortMode::Ascending); // b a c d = source rows 3 1 0 2
+    ModelSelection s;
+    s.add(ModelIndex(0, 0));
+    s.add(ModelIndex(-1, 1));
+    s.add(ModelIndex(9, 0));
+    EXPECT_EQ(modeltest::selectionText(proxy->mapSelectionToBase(s)), "3,0;-1,1");
+    EXPECT_EQ(modeltest::selectionText(proxy->mapSelectionToBase(ModelSelection(ModelIndex(3, -1)))), "2,-1");
+    ModelSelection base;
+    base.add(ModelIndex(0, 1));
+    base.add(ModelIndex(3, 0));
+    const ModelSelection back = proxy->mapSelectionFromBase(base);
+    EXPECT_EQ(modeltest::selectionText(back), "2,1;0,0");
+    EXPECT_EQ(back.current(), ModelIndex(0, 0));
+}
+
+TEST(ModelProxyBase, ForwardsOnlySingleRowInserts)
+{
+    RefCountedGuardedPtr<ListModel> list(new ListModel);
+    list->fill({ { "a", 0 } });
+    RefCountedGuardedPtr<BareProxy> proxy(new BareProxy);
+    proxy->setSource(list.get());
+    SignalRecorder rec(*proxy);
+    list->insertRows(1, { { "b", 0 } });
+    list->insertRows(2, { { "c", 0 }, { "d", 0 }, { "e", 0 } });
+    list->removeRows(0, 0);
+    list->beginReset();
+    list->reset();
+    // the source's own announcement after its reset is passed on as well
+    EXPECT_EQ(rec.take(),
+        (Lines { "rowsInserted(root,1,1)", "aboutToReset", "reset", "changed(all)", "changed(all)" }));
+}
