@@ -183,6 +183,12 @@ TEST(StoreReferences, SubReferenceSearchesFromFirstTarget)
     CBX_setUtf8(step, 1002, "none");
     EXPECT_EQ(CBX_getReference(x, 1), nullptr);
     EXPECT_EQ(s.error(), 11);
+    // With the cache on, deleting the second step's target is noticed too.
+    CBX_setUtf8(step, 1002, "row");
+    CBX_enableReferenceMap(s, 1);
+    EXPECT_EQ(CBX_getReference(x, 1), entry);
+    CBX_deleteItem(entry);
+    EXPECT_EQ(CBX_getReference(x, 1), nullptr);
 }
 
 TEST(StoreReferences, IntegrityCheck)

@@ -145,6 +145,28 @@ TEST(StoreStreams, SavingOntoOwnFileStaysStreamed)
     }
 }
 
+TEST(StoreStreams, SavingThroughAHandleOntoTheAttachedFile)
+{
+    fs::path p = makeFile(4, 200);
+    Session s;
+    ASSERT_EQ(openPath(s, p, 32), 0);
+    CBX_deleteItem(CBX_getItem(s.root(), 120, 0));
+    int fd = ::open(p.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    StoreOpenParams params{};
+    params.flags = 4;
+    params.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+    ASSERT_EQ(CBX_save(s, &params), 0);
+    ::close(fd);
+    // Every value was taken into memory before the file was overwritten.
+    EXPECT_FALSE(CBX_isStreamed(s));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bytes(CBX_getItem(s.root(), 120, i), 1063), pattern(i + 1, 200));
+    Session t;
+    ASSERT_EQ(openPath(t, p), 0);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+}
+
 TEST(StoreStreams, HandleTargetStreamsToo)
 {
     fs::path p = makeFile(2, 64);

@@ -1,6 +1,8 @@
 // Values: the value id table, stored forms, texts in both encodings, raw data, copies and comparisons.
 #include "calbrin/tests/store_fixture.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace storetest;
@@ -188,9 +190,7 @@ TEST(StoreValues, RawDataWithoutSizeValue)
 
 TEST(StoreValues, ExternalFileData)
 {
-    auto dir = std::filesystem::temp_directory_path() / "calbrin_external";
-    std::filesystem::create_directories(dir);
-    auto path = dir / "blob.bin";
+    auto path = qor::testing::scratchFolder() / "blob.bin";
     {
         FILE* f = fopen(path.c_str(), "wb");
         fputs("0123456789ABCDEF", f);
@@ -206,7 +206,6 @@ TEST(StoreValues, ExternalFileData)
     Session t;
     ASSERT_EQ(openMemory(t, saveMemory(s)), 0);
     EXPECT_EQ(bytes(t.root(), 1063), "456789");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(StoreValues, CopyAndCompare)
