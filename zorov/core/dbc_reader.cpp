@@ -319,17 +319,19 @@ private:
     Token& peek()
     {
         if (!mHasLookahead) {
-            mLookahead = mLexer.next();
+            mLexer.next(mLookahead);
             mHasLookahead = true;
         }
         return mLookahead;
     }
 
-    Token take()
+    // The next token; valid until the next take.
+    Token& take()
     {
         peek();
         mHasLookahead = false;
-        return std::move(mLookahead);
+        std::swap(mCurrent, mLookahead);
+        return mCurrent;
     }
 
     [[noreturn]] void syntaxError() { mLexer.fail(kSigDbErrSyntax, "syntax error"); }
@@ -418,7 +420,7 @@ private:
             take();
             sign = -1;
         }
-        Token t = take();
+        const Token& t = take();
         switch (t.kind) {
         case Tok::Small:
             return sign * static_cast<double>(t.small);
@@ -538,19 +540,31 @@ private:
         return part;
     }
 
-    std::vector<SizePart> sizeParts()
+    // The first two parts and the number of parts.
+    struct SizeParts
     {
-        std::vector<SizePart> parts;
-        parts.push_back(sizePart());
+        SizePart part[2];
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        const SizePart& operator[](std::size_t i) const { return part[i]; }
+    };
+
+    SizeParts sizeParts()
+    {
+        SizeParts parts;
+        parts.part[parts.count++] = sizePart();
         while (isChar(peek(), ':')) {
             take();
-            parts.push_back(sizePart());
+            const SizePart next = sizePart();
+            if (parts.count < 2)
+                parts.part[parts.count] = next;
+            ++parts.count;
         }
         return parts;
     }
 
     // Length and byte order of one or two size parts.
-    void applySize(const std::vector<SizePart>& parts, std::uint16_t& length, std::uint16_t& flags, bool& motorola)
+    void applySize(const SizeParts& parts, std::uint16_t& length, std::uint16_t& flags, bool& motorola)
     {
         if (parts.size() == 1) {
             motorola = (parts[0].hasOrder ? parts[0].order : 1) == 0;
@@ -794,7 +808,7 @@ private:
         expectChar(':');
         const std::uint32_t startBit = expectUint();
         expectChar('|');
-        std::vector<SizePart> parts = sizeParts();
+        SizeParts parts = sizeParts();
         const bool isSigned = signedMark();
         expectChar('(');
         const double factor = expectNumber();
@@ -967,7 +981,7 @@ private:
         take();
         std::string name = expectName();
         expectChar(':');
-        std::vector<SizePart> parts = sizeParts();
+        SizeParts parts = sizeParts();
         const bool isSigned = signedMark();
         expectChar('(');
         const double factor = expectNumber();
@@ -1817,6 +1831,7 @@ private:
 
     Lexer mLexer;
     Token mLookahead;
+    Token mCurrent;
     bool mHasLookahead = false;
 
     symblk** mNodes;

@@ -30,12 +30,13 @@ public:
     // Fixed text of the format; every line feed becomes CR LF.
     Out& operator<<(std::string_view text)
     {
-        for (char ch : text) {
-            if (ch == '\n')
-                mText += "\r\n";
-            else
-                mText += ch;
+        std::size_t lf;
+        while ((lf = text.find('\n')) != std::string_view::npos) {
+            mText.append(text.data(), lf);
+            mText += "\r\n";
+            text.remove_prefix(lf + 1);
         }
+        mText.append(text);
         maybeFlush();
         return *this;
     }
@@ -349,20 +350,31 @@ struct Writer : Lists
         names.Clear();
         out << "VERSION " << q(userData) << "\n\n";
 
-        // Short names of the whole database are used before any substitute is chosen.
-        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+        // Short names of the whole database are used before any substitute is chosen. A kind
+        // whose names all stay as they are needs no substitute, so its names are not entered.
+        bool substitutes[4] = {}; // env var, node, message, signal
+        for (env_var_blk* ev = envVars; ev; ev = ev->next)
+            substitutes[0] = substitutes[0] || !nameFits(ev->name);
+        for (symblk* node = nodes; node; node = node->next)
+            substitutes[1] = substitutes[1] || !nameFits(node->name);
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            substitutes[2] = substitutes[2] || !nameFits(msg->name);
+            for (sigblk* sig = msg->signals; sig; sig = sig->next)
+                substitutes[3] = substitutes[3] || !nameFits(sig->name);
+        }
+        for (env_var_blk* ev = envVars; ev && substitutes[0]; ev = ev->next) {
             if (nameFits(ev->name))
                 names.GetEnvVarShortName(*ev);
         }
-        for (symblk* node = nodes; node; node = node->next) {
+        for (symblk* node = nodes; node && substitutes[1]; node = node->next) {
             if (nameFits(node->name))
                 names.GetNodeShortName(*node);
         }
-        for (msgblk* msg = messages; msg; msg = msg->next) {
+        for (msgblk* msg = messages; msg && substitutes[2]; msg = msg->next) {
             if (nameFits(msg->name))
                 names.GetMessageShortName(*msg);
         }
-        for (msgblk* msg = messages; msg; msg = msg->next) {
+        for (msgblk* msg = messages; msg && substitutes[3]; msg = msg->next) {
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
                 if (nameFits(sig->name))
                     names.GetSignalShortName(*sig);

@@ -10,7 +10,6 @@
 namespace zorov_core {
 
 namespace {
-constexpr int kEof = -1;
 constexpr std::size_t kMaxTokenLength = 1023;
 
 bool isLetter(int c)
@@ -26,9 +25,27 @@ bool isDigit(int c)
 
 int findKeyword(std::string_view text)
 {
-    for (int i = 0; i < kwCount; ++i) {
-        if (kKeywords[i] == text)
-            return i;
+    // Keywords by length, in table order.
+    struct ByLength
+    {
+        int first[17][kwCount];
+        int count[17] = {};
+        ByLength()
+        {
+            for (int i = 0; i < kwCount; ++i) {
+                const std::size_t n = kKeywords[i].size();
+                first[n][count[n]++] = i;
+            }
+        }
+    };
+    static const ByLength table;
+    if (text.size() < 3 || text.size() > 16)
+        return -1;
+    const std::size_t n = text.size();
+    for (int j = 0; j < table.count[n]; ++j) {
+        const int k = table.first[n][j];
+        if (kKeywords[k] == text)
+            return k;
     }
     return -1;
 }
@@ -52,11 +69,13 @@ void Lexer::openMemory(std::string_view bytes)
 }
 
 // Fetches the next block; a carriage return before a line feed is dropped, as a text-mode read does.
+// The byte 0xFF ends the text for good. False at the end of the text.
 bool Lexer::fill()
 {
+    mPos = mSize = 0;
     if (mEnd)
         return false;
-    unsigned char raw[sizeof mBlock];
+    unsigned char raw[kBlockSize];
     std::size_t count = 0;
     if (mFile) {
         count = std::fread(raw, 1, sizeof raw, mFile);
@@ -77,6 +96,10 @@ bool Lexer::fill()
     }
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char c = raw[i];
+        if (c == 0xFF) {
+            mEnd = true;
+            break;
+        }
         if (mPendingCr) {
             mPendingCr = false;
             if (c != '\n')
@@ -87,47 +110,15 @@ bool Lexer::fill()
         else
             mBlock[out++] = c;
     }
+    if (mEnd && mPendingCr) {
+        mBlock[out++] = '\r';
+        mPendingCr = false;
+    }
     mPos = 0;
     mSize = out;
-    return out > 0 || !mEnd;
-}
-
-int Lexer::get()
-{
-    int c;
-    if (mPushed != -2) {
-        c = mPushed;
-        mPushed = -2;
-    } else {
-        while (mPos >= mSize) {
-            if (!fill())
-                return kEof;
-        }
-        c = mBlock[mPos++];
-        if (c == 0xFF) {
-            // The byte 0xFF ends the text for good.
-            mEnd = true;
-            mPos = mSize = 0;
-            if (mFile) {
-                std::fclose(mFile);
-                mFile = nullptr;
-            }
-            mMemoryPos = mMemory.size();
-            return kEof;
-        }
-    }
-    if (c == '\n')
-        ++mLine;
-    return c;
-}
-
-void Lexer::unget(int c)
-{
-    if (c == kEof)
-        return;
-    if (c == '\n')
-        --mLine;
-    mPushed = c;
+    if (out > 0)
+        return true;
+    return mEnd ? false : fill();
 }
 
 void Lexer::recordError(int code, const std::string& detail)
@@ -152,14 +143,17 @@ void Lexer::skipPastSemicolon()
     } while (c != kEof && c != ';');
 }
 
-Token Lexer::next()
+void Lexer::next(Token& t)
 {
+    t.text.clear();
     while (true) {
         int c = get();
         while (c != kEof && (c <= 32 || c >= 128))
             c = get();
-        if (c == kEof)
-            return Token {};
+        if (c == kEof) {
+            t.kind = Tok::End;
+            return;
+        }
         if (c == '/') {
             const int d = get();
             if (d == '/') {
@@ -169,75 +163,70 @@ Token Lexer::next()
                 continue;
             }
             unget(d);
-            Token t;
             t.kind = Tok::Char;
             t.ch = '/';
-            return t;
+            return;
         }
         if (isLetter(c)) {
-            Token t = lexName(c);
+            lexName(c, t);
             if (t.kind == Tok::Name && !mNewSymbols.empty() && mNewSymbols.count(t.text)) {
                 sig_db_show_warning(kSigDbErrNewSymbol, mLine, t.text.c_str());
                 skipPastSemicolon();
+                t.text.clear();
                 continue;
             }
-            return t;
+            return;
         }
         if (isDigit(c))
-            return lexNumber(c);
+            return lexNumber(c, t);
         if (c == '"')
-            return lexString();
-        Token t;
+            return lexString(t);
         t.kind = Tok::Char;
         t.ch = static_cast<char>(c);
-        return t;
+        return;
     }
 }
 
-Token Lexer::lexName(int first)
+void Lexer::lexName(int first, Token& t)
 {
-    mText.clear();
+    std::string& text = t.text;
     int c = first;
     while (isLetter(c) || isDigit(c)) {
-        if (mText.size() >= kMaxTokenLength)
-            fail(kSigDbErrSyntax, mText);
-        mText.push_back(static_cast<char>(c));
+        if (text.size() >= kMaxTokenLength)
+            fail(kSigDbErrSyntax, text);
+        text.push_back(static_cast<char>(c));
         c = get();
     }
     if (c >= 128) {
         const char bad = static_cast<char>(c);
         while (c != kEof && !(c <= 32) && c != ',' && c != ':' && c != ';') {
-            if (mText.size() < 4 * kMaxTokenLength)
-                mText.push_back(static_cast<char>(c));
+            if (text.size() < 4 * kMaxTokenLength)
+                text.push_back(static_cast<char>(c));
             c = get();
         }
         unget(c);
-        recordError(kSigDbErrInvalidChar, mText + " :" + bad);
-        Token t;
+        recordError(kSigDbErrInvalidChar, text + " :" + bad);
         t.kind = Tok::Error;
-        return t;
+        return;
     }
     unget(c);
-    Token t;
-    const int keyword = findKeyword(mText);
+    const int keyword = findKeyword(text);
     if (keyword >= 0) {
         t.kind = Tok::Keyword;
         t.keyword = keyword == kwENVVAR_DATA ? kwEV_DATA : keyword;
     } else {
         t.kind = Tok::Name;
     }
-    t.text = mText;
-    return t;
 }
 
-Token Lexer::lexNumber(int first)
+void Lexer::lexNumber(int first, Token& t)
 {
-    mText.clear();
+    std::string& text = t.text;
     int c = first;
     auto append = [&](int ch) {
-        if (mText.size() >= kMaxTokenLength)
-            fail(kSigDbErrSyntax, mText);
-        mText.push_back(static_cast<char>(ch));
+        if (text.size() >= kMaxTokenLength)
+            fail(kSigDbErrSyntax, text);
+        text.push_back(static_cast<char>(ch));
     };
     while (isDigit(c)) {
         append(c);
@@ -263,9 +252,8 @@ Token Lexer::lexNumber(int first)
         }
         if (!isDigit(c)) {
             unget(c);
-            Token t;
             t.kind = Tok::Error;
-            return t;
+            return;
         }
         while (isDigit(c)) {
             append(c);
@@ -273,85 +261,82 @@ Token Lexer::lexNumber(int first)
         }
     }
     unget(c);
-    Token t;
     double asReal = 0;
-    const auto parsed = std::from_chars(mText.data(), mText.data() + mText.size(), asReal);
-    if (parsed.ec == std::errc::result_out_of_range) {
-        // Too large for a double: the largest finite value keeps the number writable; too small: 0.
-        bool huge = false;
-        for (char ch : mText) {
-            if (ch == 'e' || ch == 'E')
-                break;
-            if (ch >= '1' && ch <= '9') {
-                huge = true;
-                break;
+    // A digit run of up to nine digits is no real number; only others need the conversion.
+    if (real || text.size() > 9) {
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), asReal);
+        if (parsed.ec == std::errc::result_out_of_range) {
+            // Too large for a double: the largest finite value keeps the number writable; too small: 0.
+            bool huge = false;
+            for (char ch : text) {
+                if (ch == 'e' || ch == 'E')
+                    break;
+                if (ch >= '1' && ch <= '9') {
+                    huge = true;
+                    break;
+                }
             }
+            const std::size_t e = text.find_first_of("eE");
+            if (e != std::string::npos)
+                huge = huge && text[e + 1] != '-';
+            asReal = huge ? std::numeric_limits<double>::max() : 0.0;
+            real = real || huge;
         }
-        const std::size_t e = mText.find_first_of("eE");
-        if (e != std::string::npos)
-            huge = huge && mText[e + 1] != '-';
-        asReal = huge ? std::numeric_limits<double>::max() : 0.0;
-        real = real || huge;
     }
     if (real || asReal > 4294967295.0) {
         t.kind = Tok::Real;
         t.real = asReal;
-        return t;
+        return;
     }
     // The size test reads a leading 0 as octal; a small value is the decimal reading.
     std::uint64_t value = 0;
-    if (mText.size() > 1 && mText[0] == '0') {
+    if (text.size() > 1 && text[0] == '0') {
         std::size_t i = 1;
-        while (i < mText.size() && mText[i] >= '0' && mText[i] <= '7')
-            value = value * 8 + static_cast<unsigned>(mText[i++] - '0');
+        while (i < text.size() && text[i] >= '0' && text[i] <= '7')
+            value = value * 8 + static_cast<unsigned>(text[i++] - '0');
     } else {
-        for (char d : mText)
+        for (char d : text)
             value = value * 10 + static_cast<unsigned>(d - '0');
     }
     if (value > 32767) {
         t.kind = Tok::Large;
         t.large = static_cast<std::uint32_t>(value);
-        return t;
+        return;
     }
     t.kind = Tok::Small;
     std::uint64_t decimal = 0;
-    for (char d : mText) {
+    for (char d : text) {
         decimal = decimal * 10 + static_cast<unsigned>(d - '0');
         if (decimal > 0xFFFFFFFFull)
             decimal = 0xFFFFFFFFull;
     }
     t.small = static_cast<std::int64_t>(decimal);
-    return t;
 }
 
-Token Lexer::lexString()
+void Lexer::lexString(Token& t)
 {
-    mText.clear();
+    std::string& text = t.text;
     while (true) {
         int c = get();
         if (c == kEof) {
-            Token t;
             t.kind = Tok::Error;
-            return t;
+            return;
         }
         if (c == '\\') {
             const int d = get();
             if (d == '"') {
-                mText.push_back('"');
+                text.push_back('"');
                 continue;
             }
-            mText.push_back('\\');
+            text.push_back('\\');
             unget(d);
             continue;
         }
         if (c == '"')
             break;
-        mText.push_back(static_cast<char>(c));
+        text.push_back(static_cast<char>(c));
     }
-    Token t;
     t.kind = Tok::String;
-    t.text = mText;
-    return t;
 }
 
 } // namespace zorov_core

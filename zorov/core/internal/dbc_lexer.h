@@ -43,8 +43,8 @@ public:
     /// Reads from bytes that stay alive during the read.
     void openMemory(std::string_view bytes);
 
-    /// The next token. Throws ReadFailure for tokens that end the read at once.
-    Token next();
+    /// Reads the next token into t. Throws ReadFailure for tokens that end the read at once.
+    void next(Token& t);
 
     /// Line feeds consumed so far.
     int line() const { return mLine; }
@@ -59,18 +59,44 @@ public:
     void addNewSymbol(const std::string& name) { mNewSymbols.insert(name); }
 
 private:
-    int get();
-    void unget(int c);
+    static constexpr int kEof = -1;
+
+    int get()
+    {
+        int c;
+        if (mPushed != -2) {
+            c = mPushed;
+            mPushed = -2;
+        } else {
+            if (mPos >= mSize && !fill())
+                return kEof;
+            c = mBlock[mPos++];
+        }
+        if (c == '\n')
+            ++mLine;
+        return c;
+    }
+
+    void unget(int c)
+    {
+        if (c == kEof)
+            return;
+        if (c == '\n')
+            --mLine;
+        mPushed = c;
+    }
+
     bool fill();
     void skipPastSemicolon();
-    Token lexName(int first);
-    Token lexNumber(int first);
-    Token lexString();
+    void lexName(int first, Token& t);
+    void lexNumber(int first, Token& t);
+    void lexString(Token& t);
 
     std::FILE* mFile = nullptr;
     std::string_view mMemory;
     std::size_t mMemoryPos = 0;
-    unsigned char mBlock[65536];
+    static constexpr std::size_t kBlockSize = 65536;
+    unsigned char mBlock[kBlockSize + 1]; ///< a carriage return held back from the block before may lead
     std::size_t mPos = 0;
     std::size_t mSize = 0;
     bool mEnd = false;
@@ -78,7 +104,6 @@ private:
     int mPushed = -2;
     int mLine = 0;
     bool mErrorRecorded = false;
-    std::string mText;
     std::unordered_set<std::string> mNewSymbols;
 };
 
