@@ -86,6 +86,10 @@ template <> const char* typeName<float>()
 {
     return "float";
 }
+template <> const char* typeName<double>()
+{
+    return "double";
+}
 template <> const char* typeName<bool>()
 {
     return "bool";
@@ -257,6 +261,13 @@ float String::toFloat(bool* ok) const
     if (empty())
         return 0.0f;
     return readStream<float>(*this, 10, ok);
+}
+
+double String::toDouble(bool* ok) const
+{
+    if (empty())
+        return 0.0;
+    return readStream<double>(*this, 10, ok);
 }
 
 bool String::parseBool(bool* ok) const

@@ -101,6 +101,7 @@ public:
     std::int64_t toInt64(bool* ok = nullptr, int base = 10) const;
     std::uint64_t toUInt64(bool* ok = nullptr, int base = 10) const;
     float toFloat(bool* ok = nullptr) const;
+    double toDouble(bool* ok = nullptr) const;
     /// Accepts 0 and 1 only (text after the digit is ignored).
     bool parseBool(bool* ok = nullptr) const;
     /// Accepts true/t/yes/y and false/f/no/n in any case, then 0/1, then any decimal integer

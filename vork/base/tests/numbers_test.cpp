@@ -197,6 +197,12 @@ TEST(BaseNumbers, WiderTypes)
     EXPECT_TRUE(ok);
     String(L"x1").toFloat(&ok);
     EXPECT_FALSE(ok);
+    EXPECT_EQ(String(L" -1.25e-3").toDouble(&ok), -0.00125);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(String(L"300000000000000.5").toDouble(&ok), 300000000000000.5);
+    EXPECT_TRUE(ok);
+    String(L".").toDouble(&ok);
+    EXPECT_FALSE(ok);
 }
 
 TEST(BaseNumbers, ErrorMessagesNameTextAndType)
@@ -212,6 +218,7 @@ TEST(BaseNumbers, ErrorMessagesNameTextAndType)
         { "int64", [] { String(L"q").toInt64(); }, L"Converting: \"q\" to type: __int64" },
         { "uint64", [] { String(L"q").toUInt64(); }, L"Converting: \"q\" to type: unsigned __int64" },
         { "float", [] { String(L"q").toFloat(); }, L"Converting: \"q\" to type: float" },
+        { "double", [] { String(L"q").toDouble(); }, L"Converting: \"q\" to type: double" },
         { "bool", [] { String(L"true").parseBool(); }, L"Converting: \"true\" to type: bool" },
         { "working_text_after_prefix", [] { String(L"0b12").toInt(nullptr, -1); },
             L"Converting: \"12\" to type: int" },
