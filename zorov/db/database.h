@@ -84,6 +84,7 @@ protected:
     friend class SigbaseManager;
     friend class SigbaseWriteManager;
     friend class SigbaseLock;
+    friend class SigbaseConverter;
     friend class LINdbDatabase;
     friend class NCFdbDatabase;
     template <class T> friend class SigbaseIterator;

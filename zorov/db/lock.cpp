@@ -110,6 +110,11 @@ void SigbaseLock::ShowMessage() const
     zorov_db::showErrorBox(text, "ZOROV.DLL");
 }
 
+SigbaseDatabase* SigbaseLock::openDatabase(SigbaseManager& manager, const char* dbName)
+{
+    return manager.GetDatabase(dbName);
+}
+
 SigbaseLock* SigbaseReadLock::GetLock(SigbaseManager& manager, SigbaseDatabase& database)
 {
     return findConflict(manager, database, false);
@@ -122,7 +127,7 @@ SigbaseLock* SigbaseWriteLock::GetLock(SigbaseManager& manager, SigbaseDatabase&
 
 SigbaseReadLock* SigbaseReadLock::Create(SigbaseManager& manager, const char* dbName, const char* reason)
 {
-    SigbaseDatabase* database = manager.ListFindDatabase(dbName);
+    SigbaseDatabase* database = openDatabase(manager, dbName);
     if (!database)
         return nullptr;
     if (SigbaseLock* conflict = GetLock(manager, *database)) {
@@ -136,7 +141,7 @@ SigbaseReadLock* SigbaseReadLock::Create(SigbaseManager& manager, const char* db
 
 SigbaseWriteLock* SigbaseWriteLock::Create(SigbaseManager& manager, const char* dbName, const char* reason)
 {
-    SigbaseDatabase* database = manager.ListFindDatabase(dbName);
+    SigbaseDatabase* database = openDatabase(manager, dbName);
     if (!database)
         return nullptr;
     if (SigbaseLock* conflict = GetLock(manager, *database)) {

@@ -32,6 +32,8 @@ protected:
     static void ListRemoveLock(SigbaseLock& lock);
     static void ListRemoveLocks(SigbaseManager& manager);
     static void ListRemoveLocks(SigbaseManager& manager, SigbaseDatabase& database);
+    /// The manager's open database of that name (status 2 when there is none).
+    static SigbaseDatabase* openDatabase(SigbaseManager& manager, const char* dbName);
     /// The first lock of another manager on an equal database that conflicts with a request.
     static SigbaseLock* findConflict(SigbaseManager& manager, SigbaseDatabase& database, bool write);
 

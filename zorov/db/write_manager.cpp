@@ -526,6 +526,58 @@ sigblk* SigbaseWriteManager::GetSignal(siggroupblk& group, const char* name)
     return const_cast<sigblk*>(SigbaseManager::GetSignal(static_cast<const siggroupblk&>(group), name));
 }
 
+sigblk* SigbaseWriteManager::GetSignalByDisplayName(msgblk& message, const char* displayName)
+{
+    return const_cast<sigblk*>(
+        SigbaseManager::GetSignalByDisplayName(static_cast<const msgblk&>(message), displayName));
+}
+
+// The read manager's forms, with the constness of the result taken away.
+#define SIGBASE_MUTABLE(Result, Method, BaseMethod, Params, Args)                                                     \
+    Result* SigbaseWriteManager::Method Params                                                                       \
+    {                                                                                                                \
+        return const_cast<Result*>(SigbaseManager::BaseMethod Args);                                                 \
+    }
+SIGBASE_MUTABLE(symblk, GetNode, GetNode, (const char* name, const char** outDbName), (name, outDbName))
+SIGBASE_MUTABLE(symblk, GetNode, GetNode, (const char* name, const SigbaseSelection& selection), (name, selection))
+SIGBASE_MUTABLE(symblk, GetNode, GetNode, (const char* name, const SigbaseSelection& selection, const char** outDbName), (name, selection, outDbName))
+SIGBASE_MUTABLE(msgblk, GetMessageA, GetMessage, (const char* name, const char** outDbName), (name, outDbName))
+SIGBASE_MUTABLE(msgblk, GetMessageA, GetMessage, (const char* name, const SigbaseSelection& selection), (name, selection))
+SIGBASE_MUTABLE(msgblk, GetMessageA, GetMessage, (const char* name, const SigbaseSelection& selection, const char** outDbName), (name, selection, outDbName))
+SIGBASE_MUTABLE(msgblk, GetMessageA, GetMessage, (unsigned long id, const char** outDbName), (id, outDbName))
+SIGBASE_MUTABLE(msgblk, GetMessageA, GetMessage, (unsigned long id, const SigbaseSelection& selection), (id, selection))
+SIGBASE_MUTABLE(msgblk, GetMessageA, GetMessage, (unsigned long id, const SigbaseSelection& selection, const char** outDbName), (id, selection, outDbName))
+SIGBASE_MUTABLE(msgblk, GetJ1939Message, GetJ1939Message, (unsigned long id, unsigned long mode, const char* dbName), (id, mode, dbName))
+SIGBASE_MUTABLE(msgblk, GetJ1939Message, GetJ1939Message, (unsigned long id, unsigned long mode, const char** outDbName), (id, mode, outDbName))
+SIGBASE_MUTABLE(msgblk, GetJ1939Message, GetJ1939Message, (unsigned long id, unsigned long mode, const SigbaseSelection& selection), (id, mode, selection))
+SIGBASE_MUTABLE(msgblk, GetJ1939Message, GetJ1939Message, (unsigned long id, unsigned long mode, const SigbaseSelection& selection, const char** outDbName), (id, mode, selection, outDbName))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvar, GetEnvvar, (const char* name, const char** outDbName), (name, outDbName))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvar, GetEnvvar, (const char* name, const SigbaseSelection& selection), (name, selection))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvar, GetEnvvar, (const char* name, const SigbaseSelection& selection, const char** outDbName), (name, selection, outDbName))
+SIGBASE_MUTABLE(btlblk, GetBitTiming, GetBitTiming, (unsigned short baudrate, const char** outDbName), (baudrate, outDbName))
+SIGBASE_MUTABLE(btlblk, GetBitTiming, GetBitTiming, (unsigned short baudrate, const SigbaseSelection& selection), (baudrate, selection))
+SIGBASE_MUTABLE(btlblk, GetBitTiming, GetBitTiming, (unsigned short baudrate, const SigbaseSelection& selection, const char** outDbName), (baudrate, selection, outDbName))
+SIGBASE_MUTABLE(sigtype, GetSignalType, GetSignalType, (const char* name, const char** outDbName), (name, outDbName))
+SIGBASE_MUTABLE(sigtype, GetSignalType, GetSignalType, (const char* name, const SigbaseSelection& selection), (name, selection))
+SIGBASE_MUTABLE(sigtype, GetSignalType, GetSignalType, (const char* name, const SigbaseSelection& selection, const char** outDbName), (name, selection, outDbName))
+SIGBASE_MUTABLE(valtable, GetValueTable, GetValueTable, (const char* name, const char** outDbName), (name, outDbName))
+SIGBASE_MUTABLE(valtable, GetValueTable, GetValueTable, (const char* name, const SigbaseSelection& selection), (name, selection))
+SIGBASE_MUTABLE(valtable, GetValueTable, GetValueTable, (const char* name, const SigbaseSelection& selection, const char** outDbName), (name, selection, outDbName))
+SIGBASE_MUTABLE(cat, GetCategory, GetCategory, (const char* name, const char** outDbName), (name, outDbName))
+SIGBASE_MUTABLE(symblk, GetNodeByDisplayName, GetNodeByDisplayName, (const char* displayName, const char* dbName), (displayName, dbName))
+SIGBASE_MUTABLE(symblk, GetNodeByDisplayName, GetNodeByDisplayName, (const char* displayName, const char** outDbName), (displayName, outDbName))
+SIGBASE_MUTABLE(symblk, GetNodeByDisplayName, GetNodeByDisplayName, (const char* displayName, const SigbaseSelection& selection), (displayName, selection))
+SIGBASE_MUTABLE(symblk, GetNodeByDisplayName, GetNodeByDisplayName, (const char* displayName, const SigbaseSelection& selection, const char** outDbName), (displayName, selection, outDbName))
+SIGBASE_MUTABLE(msgblk, GetMessageByDisplayName, GetMessageByDisplayName, (const char* displayName, const char* dbName), (displayName, dbName))
+SIGBASE_MUTABLE(msgblk, GetMessageByDisplayName, GetMessageByDisplayName, (const char* displayName, const char** outDbName), (displayName, outDbName))
+SIGBASE_MUTABLE(msgblk, GetMessageByDisplayName, GetMessageByDisplayName, (const char* displayName, const SigbaseSelection& selection), (displayName, selection))
+SIGBASE_MUTABLE(msgblk, GetMessageByDisplayName, GetMessageByDisplayName, (const char* displayName, const SigbaseSelection& selection, const char** outDbName), (displayName, selection, outDbName))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvarByDisplayName, GetEnvvarByDisplayName, (const char* displayName, const char* dbName), (displayName, dbName))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvarByDisplayName, GetEnvvarByDisplayName, (const char* displayName, const char** outDbName), (displayName, outDbName))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvarByDisplayName, GetEnvvarByDisplayName, (const char* displayName, const SigbaseSelection& selection), (displayName, selection))
+SIGBASE_MUTABLE(env_var_blk, GetEnvvarByDisplayName, GetEnvvarByDisplayName, (const char* displayName, const SigbaseSelection& selection, const char** outDbName), (displayName, selection, outDbName))
+#undef SIGBASE_MUTABLE
+
 // ---- signals and groups ----
 
 sigblk* SigbaseWriteManager::CreateSignal(msgblk& message, unsigned position)

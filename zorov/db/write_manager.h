@@ -67,8 +67,77 @@ public:
     /// Searches all databases and reports where the definition was found; the cache is kept.
     attr_def* GetAttrDefinition(const char* attrName, const char** outDbName);
     static sigblk* GetSignal(msgblk& message, const char* name);
+    static sigblk* GetSignalByDisplayName(msgblk& message, const char* displayName);
     static siggroupblk* GetSignalGroup(msgblk& message, const char* name);
     static sigblk* GetSignal(siggroupblk& group, const char* name);
+    // The reporting and selected forms of the read manager, with mutable results.
+    symblk* GetNode(const char* name, const char** outDbName);
+    symblk* GetNode(const char* name, const SigbaseSelection& selection);
+    symblk* GetNode(const char* name, const SigbaseSelection& selection, const char** outDbName);
+    msgblk* GetMessageA(const char* name, const char** outDbName);
+    msgblk* GetMessageA(const char* name, const SigbaseSelection& selection);
+    msgblk* GetMessageA(const char* name, const SigbaseSelection& selection, const char** outDbName);
+    msgblk* GetMessageA(unsigned long id, const char** outDbName);
+    msgblk* GetMessageA(unsigned long id, const SigbaseSelection& selection);
+    msgblk* GetMessageA(unsigned long id, const SigbaseSelection& selection, const char** outDbName);
+    msgblk* GetJ1939Message(unsigned long id, unsigned long mode, const char* dbName);
+    msgblk* GetJ1939Message(unsigned long id, unsigned long mode, const char** outDbName);
+    msgblk* GetJ1939Message(unsigned long id, unsigned long mode, const SigbaseSelection& selection);
+    msgblk* GetJ1939Message(
+        unsigned long id, unsigned long mode, const SigbaseSelection& selection, const char** outDbName);
+    env_var_blk* GetEnvvar(const char* name, const char** outDbName);
+    env_var_blk* GetEnvvar(const char* name, const SigbaseSelection& selection);
+    env_var_blk* GetEnvvar(const char* name, const SigbaseSelection& selection, const char** outDbName);
+    btlblk* GetBitTiming(unsigned short baudrate, const char** outDbName);
+    btlblk* GetBitTiming(unsigned short baudrate, const SigbaseSelection& selection);
+    btlblk* GetBitTiming(unsigned short baudrate, const SigbaseSelection& selection, const char** outDbName);
+    sigtype* GetSignalType(const char* name, const char** outDbName);
+    sigtype* GetSignalType(const char* name, const SigbaseSelection& selection);
+    sigtype* GetSignalType(const char* name, const SigbaseSelection& selection, const char** outDbName);
+    valtable* GetValueTable(const char* name, const char** outDbName);
+    valtable* GetValueTable(const char* name, const SigbaseSelection& selection);
+    valtable* GetValueTable(const char* name, const SigbaseSelection& selection, const char** outDbName);
+    cat* GetCategory(const char* name, const char** outDbName);
+    symblk* GetNodeByDisplayName(const char* displayName, const char* dbName);
+    symblk* GetNodeByDisplayName(const char* displayName, const char** outDbName);
+    symblk* GetNodeByDisplayName(const char* displayName, const SigbaseSelection& selection);
+    symblk* GetNodeByDisplayName(const char* displayName, const SigbaseSelection& selection, const char** outDbName);
+    msgblk* GetMessageByDisplayName(const char* displayName, const char* dbName);
+    msgblk* GetMessageByDisplayName(const char* displayName, const char** outDbName);
+    msgblk* GetMessageByDisplayName(const char* displayName, const SigbaseSelection& selection);
+    msgblk* GetMessageByDisplayName(
+        const char* displayName, const SigbaseSelection& selection, const char** outDbName);
+    env_var_blk* GetEnvvarByDisplayName(const char* displayName, const char* dbName);
+    env_var_blk* GetEnvvarByDisplayName(const char* displayName, const char** outDbName);
+    env_var_blk* GetEnvvarByDisplayName(const char* displayName, const SigbaseSelection& selection);
+    env_var_blk* GetEnvvarByDisplayName(
+        const char* displayName, const SigbaseSelection& selection, const char** outDbName);
+    // A literal null database name means all open databases.
+    symblk* GetNode(const char* name, std::nullptr_t) { return GetNode(name, noDatabase()); }
+    msgblk* GetMessageA(const char* name, std::nullptr_t) { return GetMessageA(name, noDatabase()); }
+    msgblk* GetMessageA(unsigned long id, std::nullptr_t) { return GetMessageA(id, noDatabase()); }
+    msgblk* GetJ1939Message(unsigned long id, unsigned long mode, std::nullptr_t)
+    {
+        return GetJ1939Message(id, mode, noDatabase());
+    }
+    env_var_blk* GetEnvvar(const char* name, std::nullptr_t) { return GetEnvvar(name, noDatabase()); }
+    btlblk* GetBitTiming(unsigned short baudrate, std::nullptr_t) { return GetBitTiming(baudrate, noDatabase()); }
+    sigtype* GetSignalType(const char* name, std::nullptr_t) { return GetSignalType(name, noDatabase()); }
+    valtable* GetValueTable(const char* name, std::nullptr_t) { return GetValueTable(name, noDatabase()); }
+    cat* GetCategory(const char* name, std::nullptr_t) { return GetCategory(name, noDatabase()); }
+    attr_def* GetAttrDefinition(const char* name, std::nullptr_t) { return GetAttrDefinition(name, noDatabase()); }
+    symblk* GetNodeByDisplayName(const char* displayName, std::nullptr_t)
+    {
+        return GetNodeByDisplayName(displayName, noDatabase());
+    }
+    msgblk* GetMessageByDisplayName(const char* displayName, std::nullptr_t)
+    {
+        return GetMessageByDisplayName(displayName, noDatabase());
+    }
+    env_var_blk* GetEnvvarByDisplayName(const char* displayName, std::nullptr_t)
+    {
+        return GetEnvvarByDisplayName(displayName, noDatabase());
+    }
 
     // Signals and groups of a message.
     sigblk* CreateSignal(msgblk& message, unsigned position);
