@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace zorov_core {
 
 namespace {
@@ -59,7 +61,16 @@ Lexer::~Lexer()
 bool Lexer::openFile(const char* path)
 {
     mFile = std::fopen(path, "rb");
-    return mFile != nullptr;
+    if (!mFile)
+        return false;
+    // Only regular files: a device or a pipe could feed the reader without end.
+    struct stat info {};
+    if (fstat(fileno(mFile), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(mFile);
+        mFile = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void Lexer::openMemory(std::string_view bytes)

@@ -154,6 +154,10 @@ TEST(DbcReader, MissingSourcesGiveNotFound)
     const std::string path = (qor::testing::scratchFolder() / "missing.dbc").string();
     EXPECT_EQ(db.read(path), 16);
     EXPECT_EQ(zorov_test::lastError(16), "Database: not found, " + path);
+    // Only regular files are read: a folder or a device is not found.
+    const std::string folder = qor::testing::scratchFolder().string();
+    EXPECT_EQ(db.read(folder), 16);
+    EXPECT_EQ(db.read("/dev/zero"), 16);
     // A memory source must be one the library handed out; an address is never read.
     EXPECT_EQ(db.read("DMP::7ffd1234abcd"), 16);
     EXPECT_EQ(zorov_test::lastError(16), "Database: not found, DMP::7ffd1234abcd");
