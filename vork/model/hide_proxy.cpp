@@ -113,6 +113,15 @@ ModelIndex ModelProxyHide::mapFromBase(const ModelIndex& index) const
     return mapFromSource(src->mapFromBase(index));
 }
 
+ModelIndex ModelProxyHide::mapVisibleFromSource(const ModelIndex& index) const
+{
+    const ModelIndex mapped = mapFromSource(index);
+    // a hidden row maps to row -1, which in a selection would read as a whole column
+    if (index.row() >= 0 && mapped.row() < 0)
+        return ModelIndex();
+    return mapped;
+}
+
 ModelSelection ModelProxyHide::mapSelectionFromBase(const ModelSelection& selection) const
 {
     Model* src = sourceModel();
@@ -123,10 +132,24 @@ ModelSelection ModelProxyHide::mapSelectionFromBase(const ModelSelection& select
         return below;
     ModelSelection result;
     for (const ModelIndex& entry : below) {
-        const ModelIndex mapped = mapFromSource(entry);
+        const ModelIndex mapped = mapVisibleFromSource(entry);
         if (mapped.isValid())
             result.select(mapped);
     }
+    return result;
+}
+
+ModelSelection ModelProxyHide::mapSelectionFromSource(const ModelSelection& selection) const
+{
+    if (!sourceModel())
+        return selection;
+    ModelSelection result;
+    for (const ModelIndex& entry : selection) {
+        const ModelIndex mapped = mapVisibleFromSource(entry);
+        if (mapped.isValid())
+            result.add(mapped);
+    }
+    result.setRange(mapVisibleFromSource(selection.anchor()), mapVisibleFromSource(selection.current()));
     return result;
 }
 
@@ -187,8 +210,13 @@ void ModelProxyHide::onSourceColumnsRemoved(const ModelIndex& parent, int first,
 
 void ModelProxyHide::onSourceDataChanged(const ModelSelection& cells, const Model* model)
 {
+    const std::vector<std::int32_t> before = map_;
     refilter();
-    ModelProxy::onSourceDataChanged(cells, model);
+    // a row that appeared or vanished moves every row after it and changes the count
+    if (isActive() && map_ != before)
+        notifyAllChanged();
+    else
+        ModelProxy::onSourceDataChanged(cells, model);
 }
 
 } // namespace vork

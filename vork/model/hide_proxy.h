@@ -43,6 +43,8 @@ public:
     ModelIndex mapFromBase(const ModelIndex& index) const override;
     ModelSelection mapSelectionFromBase(const ModelSelection& selection) const override;
     ModelSelection mapSelectionToBase(const ModelSelection& selection) const override;
+    /// Hidden rows are left out (mapFromSource gives them row -1).
+    ModelSelection mapSelectionFromSource(const ModelSelection& selection) const override;
     void announceSource(Model* source) override;
     void onSourceRowsInserted(const ModelIndex& parent, int first, int last) override;
     void onSourceRowsRemoved(const ModelIndex& parent, int first, int last) override;
@@ -51,6 +53,9 @@ public:
     void onSourceDataChanged(const ModelSelection& cells, const Model* model) override;
 
 private:
+    /// mapFromSource, but the invalid index for a hidden row.
+    ModelIndex mapVisibleFromSource(const ModelIndex& index) const;
+
     std::vector<std::int32_t> map_;
     std::vector<std::int32_t> inverse_; // source row -> proxy row, -1 when hidden
     bool enabled_ = true;

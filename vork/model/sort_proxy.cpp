@@ -230,12 +230,29 @@ void ModelProxySort::onSourceColumnsRemoved(const ModelIndex& parent, int first,
 
 void ModelProxySort::onSourceDataChanged(const ModelSelection& cells, const Model* model)
 {
-    if (!resortOneRow(cells))
+    if (cells.isEmpty() || !sorting() || !sourceModel()) {
         valid_ = false;
-    ModelProxy::onSourceDataChanged(cells, model);
+        ModelProxy::onSourceDataChanged(cells, model);
+        return;
+    }
+    bool moved = false;
+    if (!resortOneRow(cells, moved)) {
+        const bool wasValid = valid_;
+        ModelRowMap before;
+        if (wasValid)
+            before = map_;
+        valid_ = false;
+        ensureSorted();
+        moved = !wasValid || map_ != before;
+    }
+    // rows that changed places show other items now: the cells alone would leave them stale
+    if (moved)
+        notifyAllChanged();
+    else
+        ModelProxy::onSourceDataChanged(cells, model);
 }
 
-bool ModelProxySort::resortOneRow(const ModelSelection& cells)
+bool ModelProxySort::resortOneRow(const ModelSelection& cells, bool& moved)
 {
     if (!valid_ || policy_ || !isOrdering(mode_) || cells.size() != 1)
         return false;
@@ -276,6 +293,7 @@ bool ModelProxySort::resortOneRow(const ModelSelection& cells)
             upper = mid + 1;
     }
     const int q = std::clamp(p, lo, upper);
+    moved = q != p;
     auto first = map_.begin();
     if (p < q)
         std::rotate(first + p, first + p + 1, first + q + 1);

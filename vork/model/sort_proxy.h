@@ -55,7 +55,7 @@ public:
 private:
     bool sorting() const { return mode_ != ModelSortMode::Unsorted; }
     /// Moves one changed source row to its place without a full sort; false when not possible.
-    bool resortOneRow(const ModelSelection& cells);
+    bool resortOneRow(const ModelSelection& cells, bool& moved);
     void buildInverse() const;
 
     mutable ModelRowMap map_;

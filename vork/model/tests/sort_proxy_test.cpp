@@ -149,13 +149,15 @@ TEST_F(SortProxyTest, RowChangesWhileSortedResetTheProxy)
     EXPECT_EQ(rec.take(), (Lines { "columnsRemoved(root,1,1)" }));
 }
 
-TEST_F(SortProxyTest, DataChangeMovesTheRowAndReportsItsNewPlace)
+TEST_F(SortProxyTest, DataChangeReportsTheCellOrEverythingWhenRowsMoved)
 {
     proxy->setSort(0, ModelSortMode::Ascending);
     EXPECT_EQ(rowNames(*proxy), (Lines { "b", "a", "c", "d" }));
     SignalRecorder rec(*proxy);
-    list->setKey(3, 5); // b goes last
-    EXPECT_EQ(rec.take(), (Lines { "changed(3,0)" }));
+    list->setKey(1, 0); // a ties with b and keeps its place
+    EXPECT_EQ(rec.take(), (Lines { "changed(1,0)" }));
+    list->setKey(3, 5); // b goes last: rows 0 to 3 all show other items
+    EXPECT_EQ(rec.take(), (Lines { "changed(all)" }));
     EXPECT_EQ(rowNames(*proxy), (Lines { "a", "c", "d", "b" }));
     list->notifyAllChanged();
     EXPECT_EQ(rec.take(), (Lines { "changed(all)" }));
@@ -189,6 +191,7 @@ TEST_F(SortProxyTest, SingleRowUpdatesMatchAFullStableSort)
         SignalRecorder rec(*proxy);
         for (int step = 0; step < 500; ++step) {
             const int row = std::uniform_int_distribution<int>(0, 299)(rng);
+            const auto oldPlace = std::find(reference.begin(), reference.end(), row) - reference.begin();
             list->setKey(row, keyOf(rng));
             std::stable_sort(reference.begin(), reference.end(), [&](int a, int b) {
                 return mode == ModelSortMode::Ascending ? list->at(a).key < list->at(b).key
@@ -196,8 +199,9 @@ TEST_F(SortProxyTest, SingleRowUpdatesMatchAFullStableSort)
             });
             ASSERT_TRUE(proxy->isValid()); // no full re-sort was needed
             ASSERT_EQ(proxy->rowMap(), reference) << "step " << step;
-            const int shown = static_cast<int>(std::find(reference.begin(), reference.end(), row) - reference.begin());
-            ASSERT_EQ(rec.take(), (Lines { "changed(" + std::to_string(shown) + ",0)" }));
+            const auto shown = std::find(reference.begin(), reference.end(), row) - reference.begin();
+            ASSERT_EQ(rec.take(),
+                (Lines { shown == oldPlace ? "changed(" + std::to_string(shown) + ",0)" : "changed(all)" }));
         }
     }
 }
