@@ -44,6 +44,8 @@ void syncDataSize(StoreItem* item)
         return;
     uint32_t size = static_cast<uint32_t>(storedSizeOnFile(data));
     StoreValue* ds = findValue(item, kVidDataSize);
+    if (!ds && size == 0)
+        return; // an empty block reads back the same without a size
     if (!ds || ds->size != 4 || !ds->inMemory() || std::memcmp(ds->data(), &size, 4) != 0)
         setStored(item, kVidDataSize, &size, 4);
     ds = findValue(item, kVidDataSize);

@@ -63,6 +63,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
             CBX_remRefCount(t);
         }
+        // A deep copy into another session holds the same tree.
+        StoreSession* c = CBX_newSession();
+        CBX_addRefCount(c);
+        if (CBX_copyItem(CBX_getRoot(s), CBX_getRoot(c)) && CBX_getRootHash(c) != hash)
+            __builtin_trap();
+        CBX_remRefCount(c);
+        // Edits on whatever the file held.
+        StoreItem* root = CBX_getRoot(s);
+        uint16_t tids[8];
+        uint32_t groups = CBX_getTypeList(root, tids, 8);
+        if (groups > 0 && groups <= 8) {
+            StoreItem* first = CBX_getItem(root, tids[0], 0);
+            if (first) {
+                CBX_createReference(root, 1, 1002, first);
+                CBX_getReference(root, 1);
+                CBX_copyItem(root, first);
+                CBX_setUtf8(first, 1002, "renamed");
+                CBX_moveItem(first, 0);
+            }
+            CBX_deleteItems(root, tids[groups - 1]);
+        }
         CBX_moveToRam(s);
     }
     CBX_remRefCount(s);
