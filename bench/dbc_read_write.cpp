@@ -20,8 +20,8 @@ const std::string& benchFile()
         fs::create_directories(folder);
         fs::path file = folder / "bench.dbc";
         if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py " + file.string()
-                + " 4000 16";
+            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
+                + file.string() + " 4000 16";
             if (std::system(command.c_str()) != 0)
                 return std::string();
         }

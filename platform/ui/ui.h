@@ -68,8 +68,8 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 /// Shows a message box and returns the answer (an ID... value). Never throws: a handler that
 /// throws counts as the default answer.
-int messageBox(std::string_view text, std::string_view caption = {}, unsigned style = MB_OK,
-    void* owner = nullptr);
+int messageBox(
+    std::string_view text, std::string_view caption = {}, unsigned style = MB_OK, void* owner = nullptr);
 
 struct TaskDialogButton
 {

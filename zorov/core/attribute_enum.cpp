@@ -66,8 +66,8 @@ VSigbaseAttributeEnumContainer* VSigbaseAttributeEnumContainerList::Find(const a
     return nullptr;
 }
 
-VSigbaseAttributeEnumContainer* VSigbaseAttributeEnumContainerList::Add(const attr_def* def, const char* dbName,
-    bool reuse)
+VSigbaseAttributeEnumContainer* VSigbaseAttributeEnumContainerList::Add(
+    const attr_def* def, const char* dbName, bool reuse)
 {
     if (reuse) {
         if (VSigbaseAttributeEnumContainer* found = Find(def))
@@ -133,7 +133,8 @@ void VSigbaseAttributeEnumContainerList::RemoveDatabase(const char* dbName)
     }
 }
 
-const char* VSigbaseAttributeEnumManager::GetValueText(const attr_def* def, const char* dbName, unsigned index)
+const char* VSigbaseAttributeEnumManager::GetValueText(
+    const attr_def* def, const char* dbName, unsigned index)
 {
     VSigbaseAttributeEnumContainer* container = m_list.Add(def, dbName, true);
     return container ? container->GetEnumText(index) : nullptr;

@@ -6,4 +6,5 @@
 void sig_db_assert_failed(const char* expression, const char* source, int line);
 
 /// True when cond holds; otherwise reports text and gives false.
-#define SIG_DB_CHECK(cond, text, source) ((cond) ? true : (sig_db_assert_failed(text, source, __LINE__), false))
+#define SIG_DB_CHECK(cond, text, source)                                                                     \
+    ((cond) ? true : (sig_db_assert_failed(text, source, __LINE__), false))

@@ -31,8 +31,8 @@ std::map<std::string, std::string, std::less<>> gMemoryTexts;
 std::uint64_t gMemoryCounter = 0;
 
 constexpr const char* kMemoryPrefix = "DMP::";
-constexpr const char* kLongNames[4] = { "SystemSignalLongSymbol", "SystemMessageLongSymbol", "SystemNodeLongSymbol",
-    "SystemEnvVarLongSymbol" };
+constexpr const char* kLongNames[4] = { "SystemSignalLongSymbol", "SystemMessageLongSymbol",
+    "SystemNodeLongSymbol", "SystemEnvVarLongSymbol" };
 
 enum Section {
     secNone,
@@ -123,8 +123,7 @@ Section sectionOf(int keyword)
 }
 
 // A list of records under construction, released unless handed over.
-template <typename T, void (*Free)(T*)>
-struct PendingList
+template <typename T, void (*Free)(T*)> struct PendingList
 {
     T* head = nullptr;
     T** tail = &head;
@@ -211,7 +210,8 @@ std::uint32_t parseAutoBase(const std::string& text)
     std::size_t i = 0;
     unsigned base = 10;
     if (text.size() > 1 && text[0] == '0') {
-        if ((text[1] == 'X' || text[1] == 'x') && text.size() > 2 && std::isxdigit(static_cast<unsigned char>(text[2]))) {
+        if ((text[1] == 'X' || text[1] == 'x') && text.size() > 2
+            && std::isxdigit(static_cast<unsigned char>(text[2]))) {
             base = 16;
             i = 2;
         } else {
@@ -293,8 +293,8 @@ public:
             const Section section = sectionOf(t.keyword);
             if (section == secNone || section < current)
                 syntaxError();
-            const bool once = section == secVersion || section == secNs || section == secBs || section == secBu
-                || section == secFilter;
+            const bool once = section == secVersion || section == secNs || section == secBs
+                || section == secBu || section == secFilter;
             if (section == current && once)
                 syntaxError();
             if ((current < secBs && section > secBs) || (current < secBu && section > secBu))
@@ -306,8 +306,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static T** tailOf(T** head)
+    template <typename T> static T** tailOf(T** head)
     {
         T** tail = head;
         while (*tail)
@@ -346,8 +345,7 @@ private:
         throw ReadFailure { kSigDbErrNoMemory };
     }
 
-    template <typename T>
-    T* check(T* record)
+    template <typename T> T* check(T* record)
     {
         if (!record)
             outOfMemory();
@@ -937,7 +935,8 @@ private:
             ev->access_type = 1;
         static constexpr std::string_view kDummyAccess = "DUMMY_NODE_KORVID";
         const std::string_view word(accessWord);
-        bool hexWord = word.size() > kDummyAccess.size() && word.substr(0, kDummyAccess.size()) == kDummyAccess;
+        bool hexWord
+            = word.size() > kDummyAccess.size() && word.substr(0, kDummyAccess.size()) == kDummyAccess;
         for (std::size_t i = kDummyAccess.size(); hexWord && i < word.size(); ++i)
             hexWord = std::isxdigit(static_cast<unsigned char>(word[i])) != 0;
         if (hexWord) {
@@ -1016,7 +1015,8 @@ private:
         sigtype* type = check(sig_db_create_sigtype());
         copy_symbol_limited(type->name, name.c_str(), kSigDbNameMax);
         bool motorola = false;
-        std::unique_ptr<sigtype, void (*)(sigtype*)> guard(type, [](sigtype* p) { can_delete_sigtype(nullptr, p); });
+        std::unique_ptr<sigtype, void (*)(sigtype*)> guard(
+            type, [](sigtype* p) { can_delete_sigtype(nullptr, p); });
         applySize(parts, type->length, type->flags, motorola);
         guard.release();
         if (isSigned)
@@ -1198,7 +1198,8 @@ private:
         def->obj = obj;
         copy_symbol_limited(def->name, name.c_str(), kSigDbNameMax);
         def->dtyp = dtyp;
-        std::unique_ptr<attr_def, void (*)(attr_def*)> guard(def, [](attr_def* p) { can_delete_attr_def(nullptr, p); });
+        std::unique_ptr<attr_def, void (*)(attr_def*)> guard(
+            def, [](attr_def* p) { can_delete_attr_def(nullptr, p); });
         switch (dtyp) {
         case kDtypInt:
         case kDtypHex:
@@ -1818,8 +1819,8 @@ private:
                 for (sigblk* x = s; x && steps-- > 0; x = x->multiplexor) {
                     if (x->multiplexor == x || x->multiplexor == s) {
                         const sigblk* found = x->multiplexor == x ? x : s;
-                        std::string detail = std::string(m->name ? m->name : "") + "::"
-                            + (found->name ? found->name : "");
+                        std::string detail
+                            = std::string(m->name ? m->name : "") + "::" + (found->name ? found->name : "");
                         if (detail.size() > 1023)
                             detail.resize(1023);
                         fail(kSigDbErrMuxCycle, detail);
@@ -1874,16 +1875,16 @@ int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk
     sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined)
 {
     SigbaseEnableReadWarnings();
-    if (!nodes || !messages || !envVars || !timings || !defs || !dbValues || !categories || !filter || !comment
-        || !userData || !types || !tables) {
+    if (!nodes || !messages || !envVars || !timings || !defs || !dbValues || !categories || !filter
+        || !comment || !userData || !types || !tables) {
         sig_db_assert_failed("list heads != NULL", "dbcread", __LINE__);
         return kSigDbErrSyntax;
     }
     if (!*userData)
         *userData = sig_db_strdup("");
     try {
-        auto reader = std::make_unique<Reader>(nodes, messages, envVars, timings, defs, dbValues, categories, filter,
-            comment, userData, types, tables, predefined);
+        auto reader = std::make_unique<Reader>(nodes, messages, envVars, timings, defs, dbValues, categories,
+            filter, comment, userData, types, tables, predefined);
         const std::string source = path ? path : "";
         std::string memoryText;
         if (source.compare(0, 5, kMemoryPrefix) == 0) {
@@ -1915,7 +1916,8 @@ std::string sig_db_register_memory_text(std::string_view text)
 {
     std::lock_guard lock(gMemoryMutex);
     char name[32];
-    std::snprintf(name, sizeof name, "%s%llX", kMemoryPrefix, static_cast<unsigned long long>(++gMemoryCounter));
+    std::snprintf(
+        name, sizeof name, "%s%llX", kMemoryPrefix, static_cast<unsigned long long>(++gMemoryCounter));
     gMemoryTexts.emplace(name, std::string(text));
     return name;
 }

@@ -7,8 +7,8 @@
 #include "zorov/db/name_factory.h"
 
 #include <charconv>
-#include <map>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 using namespace zorov_core;
@@ -224,7 +224,8 @@ struct Writer : Lists
     // A name that is no symbol is given to the factory through a stand-in record whose name is a
     // symbol made of it (the factory reads only the name).
     template <typename T, typename Get>
-    std::string_view writtenName(const T& record, std::map<const T*, std::pair<std::string, T>>& standIns, Get get)
+    std::string_view writtenName(
+        const T& record, std::map<const T*, std::pair<std::string, T>>& standIns, Get get)
     {
         const NameForm form = nameForm(record.name);
         if (form == NameForm::Plain)
@@ -632,8 +633,8 @@ struct Writer : Lists
                     noted[i] = true;
             }
         }
-        const bool truncated[4] = { names.SigTruncated(), names.MsgTruncated(), names.NodeTruncated(),
-            names.EvTruncated() };
+        const bool truncated[4]
+            = { names.SigTruncated(), names.MsgTruncated(), names.NodeTruncated(), names.EvTruncated() };
         for (int i = 0; i < 4; ++i) {
             added[i] = !noted[i] && truncated[i];
             if (added[i])
@@ -655,7 +656,8 @@ struct Writer : Lists
             out << ";\n";
         }
         for (attr_def* def = defs; def; def = def->next) {
-            const bool relation = def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar;
+            const bool relation
+                = def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar;
             out << (relation ? "BA_DEF_DEF_REL_" : "BA_DEF_DEF_ ") << " " << q(def->name) << " ";
             if (def->dtyp == kDtypString || def->dtyp == kDtypEnum)
                 out << q(def->default_value.text);
@@ -689,7 +691,8 @@ struct Writer : Lists
                 out << ";\n";
             }
             if (added[2] && needsLongName(node->name))
-                out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " " << q(node->name) << ";\n";
+                out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " " << q(node->name)
+                    << ";\n";
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (attr* a = msg->attrs; a; a = a->next) {
@@ -734,7 +737,8 @@ struct Writer : Lists
                 out << ";\n";
             }
             if (added[3] && needsLongName(ev->name))
-                out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " " << q(ev->name) << ";\n";
+                out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " " << q(ev->name)
+                    << ";\n";
         }
         for (sigtype* type = types; type; type = type->next) {
             for (attr* a = type->attrs; a; a = a->next) {
@@ -783,7 +787,8 @@ struct Writer : Lists
                     if (!valueOk(*a))
                         continue;
                     const std::string node(refName(*r));
-                    out << "BA_REL_ " << q(a->def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev) << " ";
+                    out << "BA_REL_ " << q(a->def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
+                        << " ";
                     attrValue(*a);
                     out << ";\n";
                 }
@@ -969,26 +974,31 @@ bool write_new_symbols(std::string& out)
 
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
-    const char* comment, const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing)
 {
     Out out(nullptr);
-    Writer writer(out, Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-                           filterNodes, filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
+    Writer writer(out,
+        Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
+            filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
     writer.run();
     return out.take();
 }
 
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
-    const char* comment, const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing)
 {
     if (!path || !*path)
         return 13;
     try {
         platform::files::AtomicSave save(path);
         Out out(&save);
-        Writer writer(out, Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-                               filterNodes, filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
+        Writer writer(out,
+            Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+                filterNodes, filterValue, comment, userData, types, tables,
+                (extendedMultiplexing & 0xFF) != 0 });
         writer.run();
         save.commit();
         return 0;

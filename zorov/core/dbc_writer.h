@@ -12,12 +12,14 @@
 /// The lists are not changed. Never throws. One write at a time.
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
-    const char* comment, const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing);
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing);
 
 /// The same text, returned instead of saved (for callers that keep it in memory). Throws std::bad_alloc.
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
-    const char* comment, const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing);
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing);
 
 /// Appends the new-symbol block (an empty line, "NS_ : ", one tab-indented line per section keyword
 /// that may follow NS_, an empty line) with CR LF line ends. Returns whether it wrote a keyword line.

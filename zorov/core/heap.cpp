@@ -93,7 +93,8 @@ bool newChunk(Heap& h, std::size_t index)
         h.region = region;
         h.regionChunks = 0;
     }
-    h.regions[reinterpret_cast<std::uintptr_t>(h.region)].classOf[h.regionChunks] = static_cast<std::uint8_t>(index);
+    h.regions[reinterpret_cast<std::uintptr_t>(h.region)].classOf[h.regionChunks]
+        = static_cast<std::uint8_t>(index);
     char* chunk = h.region + h.regionChunks * kChunkSize;
     ++h.regionChunks;
     h.next[index] = chunk;

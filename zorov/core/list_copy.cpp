@@ -96,8 +96,7 @@ void freeTables(valtable* list)
     }
 }
 
-template <typename T>
-void freePlain(T* list)
+template <typename T> void freePlain(T* list)
 {
     while (list) {
         T* next = list->next;
@@ -106,8 +105,7 @@ void freePlain(T* list)
     }
 }
 
-template <typename T>
-int positionOf(const T* list, const T* item)
+template <typename T> int positionOf(const T* list, const T* item)
 {
     int index = 0;
     for (const T* p = list; p; p = p->next, ++index) {
@@ -117,8 +115,7 @@ int positionOf(const T* list, const T* item)
     return -1;
 }
 
-template <typename T>
-T* atPosition(T* list, int index)
+template <typename T> T* atPosition(T* list, int index)
 {
     for (T* p = list; p; p = p->next) {
         if (index-- == 0)
@@ -187,7 +184,8 @@ attr_def* copy_attr_def_list(const attr_def* source, SigbasePredefinedAttributes
             bool ok = true;
             switch (def->dtyp) {
             case kDtypEnum:
-                ok = dupText(copy->enum_values, def->enum_values) && dupText(copy->default_value.text, def->default_value.text);
+                ok = dupText(copy->enum_values, def->enum_values)
+                    && dupText(copy->default_value.text, def->default_value.text);
                 break;
             case kDtypString:
                 ok = dupText(copy->default_value.text, def->default_value.text);

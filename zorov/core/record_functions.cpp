@@ -12,8 +12,7 @@ namespace {
 
 constexpr const char* kSource = "dbmsfunc";
 
-template <typename T>
-T* createRecord()
+template <typename T> T* createRecord()
 {
     T* record = static_cast<T*>(sig_db_malloc(sizeof(T)));
     if (!record)
@@ -31,8 +30,7 @@ bool sameFixedName(const char* stored, const char* name)
     return name && std::strncmp(stored, name, kSigDbNameMax) == 0;
 }
 
-template <typename T>
-T* nth(T* list, int n, const char* text)
+template <typename T> T* nth(T* list, int n, const char* text)
 {
     if (!SIG_DB_CHECK(n > 0, text, kSource))
         return nullptr;
@@ -43,8 +41,7 @@ T* nth(T* list, int n, const char* text)
     return nullptr;
 }
 
-template <typename T>
-void insertAt(T** head, T* record, int position, const char* text)
+template <typename T> void insertAt(T** head, T* record, int position, const char* text)
 {
     if (!head || !record)
         return;
@@ -62,8 +59,7 @@ void insertAt(T** head, T* record, int position, const char* text)
     after->next = record;
 }
 
-template <typename T>
-bool unlink(T** head, T* record)
+template <typename T> bool unlink(T** head, T* record)
 {
     for (T** link = head; *link; link = &(*link)->next) {
         if (*link == record) {
@@ -179,8 +175,7 @@ void releaseValTable(valtable* table)
     sig_db_mfree(table);
 }
 
-template <typename T, typename F>
-void releaseAll(T* first, F release)
+template <typename T, typename F> void releaseAll(T* first, F release)
 {
     while (first) {
         T* next = first->next;
@@ -910,8 +905,8 @@ void sig_db_free_c_list(c* first)
     releaseAll(first, [](c* ref) { sig_db_mfree(ref); });
 }
 
-muxor_val_range* sig_db_add_multiplexor_value_range(sigblk* signal, sigblk* multiplexor, std::uint32_t first,
-    std::uint32_t last)
+muxor_val_range* sig_db_add_multiplexor_value_range(
+    sigblk* signal, sigblk* multiplexor, std::uint32_t first, std::uint32_t last)
 {
     if (!SIG_DB_CHECK(first <= last, "firstVal <= lastVal", kSource))
         return nullptr;

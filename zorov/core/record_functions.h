@@ -10,8 +10,8 @@
 // Creation: a zero-filled record from the library heap with its start values, or null when memory
 // is exhausted (error 24 is then recorded as the last error detail).
 symblk* sig_db_create_symbol();
-msgblk* sig_db_create_msgblk();      ///< dlc 1, signal_count 1
-sigblk* sig_db_create_sigblk();      ///< length 1, factor 1.0
+msgblk* sig_db_create_msgblk(); ///< dlc 1, signal_count 1
+sigblk* sig_db_create_sigblk(); ///< length 1, factor 1.0
 env_var_blk* sig_db_create_evblk();
 btlblk* sig_db_create_btlblk();
 attr_def* sig_db_create_attr_def();
@@ -41,8 +41,8 @@ env_var_blk* sig_db_get_evblk_name(env_var_blk* envVars, const char* name);
 env_var_blk* sig_db_get_evblk_n(env_var_blk* envVars, int n);
 attr_def* sig_db_get_attr_def_name(attr_def* defs, const char* name); ///< first 32 characters
 cat* sig_db_get_category(cat* categories, int id);
-sigtype* sig_db_get_sigtype_name(sigtype* types, const char* name);       ///< first 32 characters
-valtable* sig_db_get_valtable_name(valtable* tables, const char* name);   ///< first 32 characters
+sigtype* sig_db_get_sigtype_name(sigtype* types, const char* name); ///< first 32 characters
+valtable* sig_db_get_valtable_name(valtable* tables, const char* name); ///< first 32 characters
 
 // Attribute queries (definition names compare in their first 32 characters).
 int sig_db_get_attrtype(attr_def* defs, const char* name); ///< dtyp, or -1
@@ -63,7 +63,7 @@ sig_db_attr_value_t sig_db_get_attrdefault(attr_def* defs, const char* name);
 double sig_db_get_sig_offset(const sigblk* signal);
 double sig_db_get_sig_factor(const sigblk* signal);
 const char* sig_db_get_sig_enumsymbol(const sigblk* signal, std::int32_t value); ///< null when absent
-std::int32_t sig_db_get_sig_enumvalue(const sigblk* signal, const char* text);  ///< 0 when absent
+std::int32_t sig_db_get_sig_enumvalue(const sigblk* signal, const char* text); ///< 0 when absent
 const char* sig_db_get_ev_enumsymbol(const env_var_blk* envVar, std::int32_t value);
 std::int32_t sig_db_get_ev_enumvalue(const env_var_blk* envVar, const char* text);
 /// Copies the comment into buffer cut to size - 1 characters; returns the length copied.
@@ -108,8 +108,8 @@ void sig_db_free_c_list(c* first);
 /// Adds the range first..last (first <= last) at the head of the signal's ranges, first moving the
 /// signal to the given multiplexor (which gets the multiplexor flag). Null when the signal is null,
 /// when a different multiplexor is replaced by none, or when memory runs out.
-muxor_val_range* sig_db_add_multiplexor_value_range(sigblk* signal, sigblk* multiplexor, std::uint32_t first,
-    std::uint32_t last);
+muxor_val_range* sig_db_add_multiplexor_value_range(
+    sigblk* signal, sigblk* multiplexor, std::uint32_t first, std::uint32_t last);
 /// Clears the signal's multiplexor and ranges; the old multiplexor loses its flag when no other
 /// signal of the message names it.
 void sig_db_remove_multiplexor(sigblk* signal);

@@ -73,7 +73,8 @@ union sig_db_attr_value_t {
 static_assert(sizeof(sig_db_attr_value_t) == 8);
 
 /// A node (control unit).
-struct symblk {
+struct symblk
+{
     char* name;
     symblk* next;
     char* comment;
@@ -82,7 +83,8 @@ struct symblk {
 };
 
 /// A message.
-struct msgblk {
+struct msgblk
+{
     char* name;
     std::uint32_t id; ///< bit 31 set: extended identifier in the low 29 bits
     std::uint16_t dlc;
@@ -98,7 +100,8 @@ struct msgblk {
 };
 
 /// A signal of a message.
-struct sigblk {
+struct sigblk
+{
     char* name;
     std::uint16_t start_bit;
     std::uint16_t length;
@@ -122,20 +125,23 @@ struct sigblk {
 };
 
 /// A node reference: receiver, transmitter, access node or filter node.
-struct rxblk {
+struct rxblk
+{
     rxblk* next;
     symblk* symbol;
     attr* attrs; ///< relation attribute values
 };
 
 /// A member of a signal group.
-struct siglistblk {
+struct siglistblk
+{
     sigblk* signal;
     siglistblk* next;
 };
 
 /// A signal group.
-struct siggroupblk {
+struct siggroupblk
+{
     char name[kSigDbNameSize];
     siglistblk* signals;
     siglistblk* aux_list; ///< never filled by the library; released with the group
@@ -146,7 +152,8 @@ struct siggroupblk {
 };
 
 /// A signal type.
-struct sigtype {
+struct sigtype
+{
     char name[kSigDbNameSize];
     std::uint16_t length;
     std::uint16_t flags;
@@ -164,7 +171,8 @@ struct sigtype {
 };
 
 /// An environment variable.
-struct env_var_blk {
+struct env_var_blk
+{
     char* name;
     std::int32_t type;
     char unit[kSigDbNameSize];
@@ -183,7 +191,8 @@ struct env_var_blk {
 };
 
 /// A bit timing.
-struct btlblk {
+struct btlblk
+{
     std::uint16_t baudrate;
     std::uint8_t btr1;
     std::uint8_t btr2;
@@ -191,12 +200,13 @@ struct btlblk {
 };
 
 /// An attribute definition.
-struct attr_def {
+struct attr_def
+{
     sig_db_obj_t obj;
     char name[kSigDbNameSize];
     sig_db_data_t dtyp;
     union {
-        double min;        ///< INT, FLOAT, HEX
+        double min; ///< INT, FLOAT, HEX
         char* enum_values; ///< ENUM: owned values joined by line feeds
     };
     double max;
@@ -205,14 +215,16 @@ struct attr_def {
 };
 
 /// An attribute value.
-struct attr {
+struct attr
+{
     attr_def* def;
     sig_db_attr_value_t value;
     attr* next;
 };
 
 /// A category.
-struct cat {
+struct cat
+{
     std::uint16_t value;
     std::int16_t id;
     char name[kSigDbNameSize];
@@ -220,34 +232,39 @@ struct cat {
 };
 
 /// A category reference of the view filter.
-struct c {
+struct c
+{
     cat* act;
     c* next;
 };
 
 /// The view filter.
-struct filter_t {
+struct filter_t
+{
     c* categories;
     rxblk* nodes;
     std::int16_t value;
 };
 
 /// A value table.
-struct valtable {
+struct valtable
+{
     char name[kSigDbNameSize];
     val* values;
     valtable* next;
 };
 
 /// A value description.
-struct val {
+struct val
+{
     std::int32_t value;
     char* text;
     val* next;
 };
 
 /// A multiplexor value range.
-struct muxor_val_range {
+struct muxor_val_range
+{
     std::uint32_t first;
     std::uint32_t last;
     muxor_val_range* next;

@@ -65,9 +65,8 @@ TEST(PlatformUi, ScriptedUiRestoresPreviousHandler)
 
 TEST(PlatformUi, ThrowingHandlerGivesDefaultAnswer)
 {
-    MessageBoxHandler before = setMessageBoxHandler([](const MessageBoxRequest&) -> int {
-        throw std::runtime_error("no display");
-    });
+    MessageBoxHandler before = setMessageBoxHandler(
+        [](const MessageBoxRequest&) -> int { throw std::runtime_error("no display"); });
     EXPECT_EQ(messageBox("x", {}, MB_YESNO | MB_DEFBUTTON2), IDNO);
     setMessageBoxHandler(before);
 }

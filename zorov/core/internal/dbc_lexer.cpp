@@ -64,7 +64,9 @@ bool Lexer::openFile(const char* path)
     if (!mFile)
         return false;
     // Only regular files: a device or a pipe could feed the reader without end.
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fstat(fileno(mFile), &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fclose(mFile);
         mFile = nullptr;

@@ -7,15 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 namespace zorov_test {
 
 void Db::clear()
 {
-    sig_db_free(nodes, messages, envVars, timings, defs, dbValues, categories, filter, comment, userData, types,
-        tables);
+    sig_db_free(nodes, messages, envVars, timings, defs, dbValues, categories, filter, comment, userData,
+        types, tables);
     nodes = nullptr;
     messages = nullptr;
     envVars = nullptr;
@@ -33,8 +33,8 @@ void Db::clear()
 
 int Db::read(const std::string& path)
 {
-    return sig_db_read(path.c_str(), &nodes, &messages, &envVars, &timings, &defs, &dbValues, &categories, &filter,
-        &comment, &userData, &types, &tables, &predefined);
+    return sig_db_read(path.c_str(), &nodes, &messages, &envVars, &timings, &defs, &dbValues, &categories,
+        &filter, &comment, &userData, &types, &tables, &predefined);
 }
 
 int Db::readText(const std::string& text)
@@ -108,7 +108,8 @@ void values(std::ostringstream& out, const attr* list, const char* indent)
     lines(out, items, true);
 }
 
-void refs(std::ostringstream& out, const rxblk* list, const char* what, const char* indent, bool sortable = false)
+void refs(
+    std::ostringstream& out, const rxblk* list, const char* what, const char* indent, bool sortable = false)
 {
     std::vector<std::string> items;
     for (const rxblk* r = list; r; r = r->next) {
@@ -148,16 +149,16 @@ std::string dump(const Db& db, bool anyOrder)
         descriptions(out, vt->values, "  ");
     }
     for (const msgblk* m = db.messages; m; m = m->next) {
-        out << "message " << text(m->name) << " id " << m->id << " dlc " << m->dlc << " count " << m->signal_count
-            << " station " << nodeRef(m->station) << " comment " << comment(m->comment) << " cat "
-            << (m->category ? m->category->id : -1) << "\n";
+        out << "message " << text(m->name) << " id " << m->id << " dlc " << m->dlc << " count "
+            << m->signal_count << " station " << nodeRef(m->station) << " comment " << comment(m->comment)
+            << " cat " << (m->category ? m->category->id : -1) << "\n";
         values(out, m->attrs, "  ");
         refs(out, m->transmitters, "tx", "  ");
         for (const sigblk* s = m->signals; s; s = s->next) {
-            out << "  signal " << text(s->name) << " " << s->start_bit << "|" << s->length << " flags " << s->flags
-                << " (" << num(s->factor) << "," << num(s->offset) << ") [" << num(s->min) << "|" << num(s->max)
-                << "] unit \"" << s->unit << "\" rx " << s->rx_count << " vt " << s->value_type << " type "
-                << (s->sig_type ? s->sig_type->name : "none") << " mux "
+            out << "  signal " << text(s->name) << " " << s->start_bit << "|" << s->length << " flags "
+                << s->flags << " (" << num(s->factor) << "," << num(s->offset) << ") [" << num(s->min) << "|"
+                << num(s->max) << "] unit \"" << s->unit << "\" rx " << s->rx_count << " vt " << s->value_type
+                << " type " << (s->sig_type ? s->sig_type->name : "none") << " mux "
                 << (s->multiplexor ? text(s->multiplexor->name) : "none") << " owner "
                 << (s->message == m ? "ok" : "WRONG") << " comment " << comment(s->comment) << "\n";
             for (const muxor_val_range* r = s->mux_ranges; r; r = r->next)
@@ -176,18 +177,19 @@ std::string dump(const Db& db, bool anyOrder)
     }
     for (const env_var_blk* e = db.envVars; e; e = e->next) {
         out << "envvar " << text(e->name) << " type " << e->type << " [" << num(e->min) << "|" << num(e->max)
-            << "] unit \"" << e->unit << "\" init " << num(e->initial) << " access " << e->access_type << " size "
-            << e->data_size << " comment " << comment(e->comment) << " cat " << (e->category ? e->category->id : -1)
-            << "\n";
+            << "] unit \"" << e->unit << "\" init " << num(e->initial) << " access " << e->access_type
+            << " size " << e->data_size << " comment " << comment(e->comment) << " cat "
+            << (e->category ? e->category->id : -1) << "\n";
         refs(out, e->access_nodes, "access", "  ");
         values(out, e->attrs, "  ");
         descriptions(out, e->value_list, "  ");
     }
     for (const sigtype* t = db.types; t; t = t->next) {
-        out << "sigtype " << t->name << " " << t->length << " flags " << t->flags << " (" << num(t->factor) << ","
-            << num(t->offset) << ") [" << num(t->min) << "|" << num(t->max) << "] unit \"" << t->unit << "\" def "
-            << num(t->default_value) << " table " << (t->value_list ? t->value_list->name : "none") << " vt "
-            << t->value_type << " comment " << comment(t->comment) << "\n";
+        out << "sigtype " << t->name << " " << t->length << " flags " << t->flags << " (" << num(t->factor)
+            << "," << num(t->offset) << ") [" << num(t->min) << "|" << num(t->max) << "] unit \"" << t->unit
+            << "\" def " << num(t->default_value) << " table "
+            << (t->value_list ? t->value_list->name : "none") << " vt " << t->value_type << " comment "
+            << comment(t->comment) << "\n";
         values(out, t->attrs, "  ");
     }
     for (const attr_def* d = db.defs; d; d = d->next) {
@@ -203,7 +205,8 @@ std::string dump(const Db& db, bool anyOrder)
     values(out, db.dbValues, "");
     items.clear();
     for (const cat* c = db.categories; c; c = c->next)
-        items.push_back("category " + std::to_string(c->id) + " " + c->name + " " + std::to_string(c->value) + "\n");
+        items.push_back(
+            "category " + std::to_string(c->id) + " " + c->name + " " + std::to_string(c->value) + "\n");
     lines(out, items, true);
     out << "filter " << db.filter.value << "\n";
     items.clear();

@@ -47,7 +47,8 @@ TEST(DbcReader, ErrorTable)
         { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 1: syntax error" },
         { "error in first line", "BS_: BU_: BO_ x", 1, ", syntax error" },
         { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1, "Line 4: syntax error" },
-        { "value table after messages", kHead + "BO_ 1 M: 8 N1\nVAL_TABLE_ T ;\n", 1, "Line 4: syntax error" },
+        { "value table after messages", kHead + "BO_ 1 M: 8 N1\nVAL_TABLE_ T ;\n", 1,
+            "Line 4: syntax error" },
         { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1, "Line 1: syntax error" },
         { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1, "Line 3: syntax error" },
         { "incomplete exponent", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1e,0) [0|0] \"\" N1\n", 1,
@@ -65,12 +66,15 @@ TEST(DbcReader, ErrorTable)
         { "byte order 5", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@5+ (1,0) [0|0] \"\" N1\n", 12,
             "Database: illegal segmentation description, line 4" },
         { "indicator letters differ",
-            kHead + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B x2 : 8|8@1+ (1,0) [0|0] \"\" N1\n",
+            kHead
+                + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B x2 : 8|8@1+ (1,0) [0|0] \"\" "
+                  "N1\n",
             11, "Database: illegal mode, line 6: <X>" },
         { "transmitters of a missing message", kHead + "BO_TX_BU_ 7 : N1,N2;\n", 20,
             "Database: unknown symbol newly defined, line 3: Msg 7" },
-        { "environment variable of type 2", kHead + "EV_ E: 2 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n",
-            25, "Type of environment variable not allowed, line 3" },
+        { "environment variable of type 2",
+            kHead + "EV_ E: 2 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n", 25,
+            "Type of environment variable not allowed, line 3" },
         { "comment of a missing signal", kHead + "BO_ 1 M: 8 N1\nCM_ SG_ 1 S \"x\";\n", 20,
             "Database: unknown symbol newly defined, line 4: S" },
         { "comment of a missing message", kHead + "CM_ BO_ 9 \"x\";\n", 20,
@@ -89,8 +93,10 @@ TEST(DbcReader, ErrorTable)
         { "value of a missing message", kHead + "BA_DEF_ BO_ \"A\" INT 0 1;\nBA_ \"A\" BO_ 5 1;\n", 20,
             "Database: unknown symbol newly defined, line 4: msg 5" },
         { "relation value for a node that does not receive",
-            kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\nBA_DEF_REL_ BU_SG_REL_ \"R\" INT 0 1;\n"
-                    "BA_REL_ \"R\" BU_SG_REL_ N2 SG_ 1 S 1;\n",
+            kHead
+                + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\nBA_DEF_REL_ BU_SG_REL_ \"R\" INT 0 "
+                  "1;\n"
+                  "BA_REL_ \"R\" BU_SG_REL_ N2 SG_ 1 S 1;\n",
             20, "Database: unknown symbol newly defined, line 6: N2" },
         { "value descriptions of a missing message", kHead + "VAL_ 3 S 1 \"a\" ;\n", 20,
             "Database: unknown symbol newly defined, line 3: msg 3" },
@@ -104,8 +110,10 @@ TEST(DbcReader, ErrorTable)
         { "extended multiplexing of a missing message", kHead + "SG_MUL_VAL_ 4 A B 1-1;\n", 14,
             "Database: syntax error, line 3: Msg 4" },
         { "multiplexor cycle",
-            kHead + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B m1M : 8|8@1+ (1,0) [0|0] \"\" N1\n"
-                    "SG_MUL_VAL_ 1 A B 1-1;\nSG_MUL_VAL_ 1 B A 1-1;\n",
+            kHead
+                + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B m1M : 8|8@1+ (1,0) [0|0] "
+                  "\"\" N1\n"
+                  "SG_MUL_VAL_ 1 A B 1-1;\nSG_MUL_VAL_ 1 B A 1-1;\n",
             31,
             "Not allowed: Message contains cyclic dependencies for multiplexor signal (error-linenumber may "
             "ignored), line 8: M::A" },
@@ -132,7 +140,8 @@ TEST(DbcReader, WarningsThatEndTheRead)
     };
     const Case cases[] = {
         { "data size of a missing variable", kHead + "EV_DATA_ E: 4;\n",
-            "Database: unknown environment variable of type data, type ignored, line 3: E\n\nShow further warnings?",
+            "Database: unknown environment variable of type data, type ignored, line 3: E\n\nShow further "
+            "warnings?",
             "Line 3: E" },
         { "signal type attribute without definition", kHead + "BA_DEF_SGTYPE_ \"A\";\n",
             "Undefined attribute, line 3: A\n\nShow further warnings?", "Line 3: A" },
@@ -175,7 +184,8 @@ TEST(DbcReader, MinimalFilesAndVersion)
     EXPECT_STREQ(db.userData, "");
     EXPECT_EQ(db.nodes, nullptr);
     Db versioned;
-    ASSERT_EQ(versioned.readText("VERSION \"1.0\"\nNS_ :\n\tCM_\n\tENVVAR_DATA_\n\tEV_DATA_\nBS_:\nBU_:\n"), 0);
+    ASSERT_EQ(
+        versioned.readText("VERSION \"1.0\"\nNS_ :\n\tCM_\n\tENVVAR_DATA_\n\tEV_DATA_\nBS_:\nBU_:\n"), 0);
     EXPECT_STREQ(versioned.userData, "1.0");
 }
 
@@ -231,7 +241,7 @@ TEST(DbcReader, SignalLine)
     EXPECT_EQ(db.messages->signal_count, 3);
     EXPECT_EQ(mux->flags, kSigFlagMultiplexor);
     EXPECT_EQ(mux->factor, 1.0); // a factor of 0 becomes 1
-    EXPECT_EQ(mux->min, 1.0);    // minimum and maximum are put in order
+    EXPECT_EQ(mux->min, 1.0); // minimum and maximum are put in order
     EXPECT_EQ(mux->max, 5.0);
     EXPECT_EQ(a->multiplexor, mux);
     EXPECT_EQ(b->multiplexor, mux);
@@ -296,14 +306,16 @@ TEST(DbcReader, OrderOfLists)
 TEST(DbcReader, LongNameAttributesRenameObjects)
 {
     Db db;
-    ASSERT_EQ(db.readText(kHead
-                  + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
-                    "BA_DEF_ BU_ \"SystemNodeLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" STRING ;\n"
-                    "BA_DEF_ BU_ \"Other\" STRING ;\n"
-                    "BA_DEF_DEF_ \"SystemNodeLongSymbol\" \"\";\n"
-                    "BA_ \"SystemNodeLongSymbol\" BU_ N1 \"FirstLongName\";\n"
-                    "BA_ \"SystemNodeLongSymbol\" BU_ N1 \"SecondLongName\";\n"
-                    "BA_ \"SystemSignalLongSymbol\" SG_ 1 S \"a_signal_name_that_is_much_longer_than_32\";\n"),
+    ASSERT_EQ(
+        db.readText(kHead
+            + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+              "BA_DEF_ BU_ \"SystemNodeLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" STRING "
+              ";\n"
+              "BA_DEF_ BU_ \"Other\" STRING ;\n"
+              "BA_DEF_DEF_ \"SystemNodeLongSymbol\" \"\";\n"
+              "BA_ \"SystemNodeLongSymbol\" BU_ N1 \"FirstLongName\";\n"
+              "BA_ \"SystemNodeLongSymbol\" BU_ N1 \"SecondLongName\";\n"
+              "BA_ \"SystemSignalLongSymbol\" SG_ 1 S \"a_signal_name_that_is_much_longer_than_32\";\n"),
         0);
     EXPECT_STREQ(db.nodes->name, "FirstLongName"); // the first value in the file wins
     EXPECT_STREQ(db.messages->signals->name, "a_signal_name_that_is_much_longer_than_32");
@@ -364,8 +376,9 @@ TEST(DbcReader, NewSymbolsSkipTheirStatements)
                           "BO_ 1 M: 8 N1\nFOO_ 1 2 3;\n"),
         0);
     ASSERT_NE(db.messages, nullptr);
-    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "New symbol not supported, line 5: FOO_\n\nShow further warnings?",
-                              "New symbol not supported, line 7: FOO_\n\nShow further warnings?" }));
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> { "New symbol not supported, line 5: FOO_\n\nShow further warnings?",
+            "New symbol not supported, line 7: FOO_\n\nShow further warnings?" }));
 }
 
 TEST(DbcReader, EnvironmentVariables)

@@ -30,8 +30,7 @@ symblk* node(const char* name)
     return n;
 }
 
-template <typename T>
-std::vector<std::string> names(T* list)
+template <typename T> std::vector<std::string> names(T* list)
 {
     std::vector<std::string> result;
     for (T* p = list; p; p = p->next)
@@ -234,7 +233,8 @@ TEST(Records, ErrorTexts)
         EXPECT_EQ(sig_db_error_text(c.code, c.line, c.detail), c.expected);
     }
     EXPECT_STREQ(sig_db_error_message(31),
-        "Not allowed: Message contains cyclic dependencies for multiplexor signal (error-linenumber may ignored)");
+        "Not allowed: Message contains cyclic dependencies for multiplexor signal (error-linenumber may "
+        "ignored)");
     const std::string longDetail(3000, 'x');
     EXPECT_EQ(std::strlen(sig_db_error_text(16, 1, longDetail.c_str())), 999u);
 }
@@ -353,7 +353,8 @@ TEST(Records, AttributeAndValueDescriptionQueries)
 TEST(Records, J1939Search)
 {
     zorov_test::Db db;
-    // 0x98FEF1FE: priority 6, PGN FEF1 (PF 254 >= 240), source 0xFE; 0x98EA00FE: PF 0xEA < 240, dest 0, source FE.
+    // 0x98FEF1FE: priority 6, PGN FEF1 (PF 254 >= 240), source 0xFE; 0x98EA00FE: PF 0xEA < 240, dest 0,
+    // source FE.
     ASSERT_EQ(db.readText("BS_:\nBU_:\n"
                           "BO_ 2566844926 Broadcast: 8 Korvid__XXX\n"
                           "BO_ 2565472510 Request: 3 Korvid__XXX\n"

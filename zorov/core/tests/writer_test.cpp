@@ -44,11 +44,12 @@ bool has(const std::string& text, const std::string& piece)
     return text.find(crlf(piece)) != std::string::npos;
 }
 
-const std::string kNewSymbols = "\nNS_ : \n\tNS_DESC_\n\tCM_\n\tBA_DEF_\n\tBA_\n\tVAL_\n\tCAT_DEF_\n\tCAT_\n\tFILTER\n"
-                                "\tBA_DEF_DEF_\n\tEV_DATA_\n\tENVVAR_DATA_\n\tSGTYPE_\n\tSGTYPE_VAL_\n\tBA_DEF_SGTYPE_\n"
-                                "\tBA_SGTYPE_\n\tSIG_TYPE_REF_\n\tVAL_TABLE_\n\tSIG_GROUP_\n\tSIG_VALTYPE_\n"
-                                "\tSIGTYPE_VALTYPE_\n\tBO_TX_BU_\n\tBA_DEF_REL_\n\tBA_REL_\n\tBA_DEF_DEF_REL_\n"
-                                "\tBU_SG_REL_\n\tBU_EV_REL_\n\tBU_BO_REL_\n\tSG_MUL_VAL_\n\n";
+const std::string kNewSymbols
+    = "\nNS_ : \n\tNS_DESC_\n\tCM_\n\tBA_DEF_\n\tBA_\n\tVAL_\n\tCAT_DEF_\n\tCAT_\n\tFILTER\n"
+      "\tBA_DEF_DEF_\n\tEV_DATA_\n\tENVVAR_DATA_\n\tSGTYPE_\n\tSGTYPE_VAL_\n\tBA_DEF_SGTYPE_\n"
+      "\tBA_SGTYPE_\n\tSIG_TYPE_REF_\n\tVAL_TABLE_\n\tSIG_GROUP_\n\tSIG_VALTYPE_\n"
+      "\tSIGTYPE_VALTYPE_\n\tBO_TX_BU_\n\tBA_DEF_REL_\n\tBA_REL_\n\tBA_DEF_DEF_REL_\n"
+      "\tBU_SG_REL_\n\tBU_EV_REL_\n\tBU_BO_REL_\n\tSG_MUL_VAL_\n\n";
 
 } // namespace
 
@@ -102,7 +103,8 @@ TEST(DbcWriter, NumberForms)
         s->name = sig_db_strdup("S");
         s->factor = c.value;
         db.messages->signals = s;
-        const std::string expected = std::string(" SG_ S : 0|1@1+ (") + c.expected + ",0) [0|0] \"\" Korvid__XXX\n";
+        const std::string expected
+            = std::string(" SG_ S : 0|1@1+ (") + c.expected + ",0) [0|0] \"\" Korvid__XXX\n";
         EXPECT_TRUE(has(db.writeText(), expected)) << db.writeText();
     }
 }
@@ -192,16 +194,16 @@ TEST(DbcWriter, EnumerationValues)
 
 TEST(DbcWriter, DefinitionsDefaultsAndValues)
 {
-    const std::string text = written(
-        "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
-        "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n"
-        "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0;\n"
-        "BA_DEF_ \"Net\" STRING ;\nBA_DEF_ SG_ \"Typed\" INT 0 10;\n"
-        "BA_DEF_ BU_ \"H\" HEX 0 255;\nBA_DEF_REL_ BU_SG_REL_ \"Rel\" FLOAT -1 1;\n"
-        "BA_DEF_REL_ BU_EV_REL_ \"EvRel\" INT 0 1;\nBA_DEF_SGTYPE_ \"Typed\";\n"
-        "BA_DEF_DEF_ \"Net\" \"n\";\nBA_DEF_DEF_REL_ \"Rel\" 0.25;\n"
-        "BA_ \"Net\" \"x\";\nBA_ \"H\" BU_ N1 16;\nBA_SGTYPE_ \"Typed\" SGTYPE_ T 4;\n"
-        "BA_REL_ \"Rel\" BU_SG_REL_ N1 SG_ 1 S 0.5;\nBA_REL_ \"EvRel\" BU_EV_REL_ N1 E 1;\n");
+    const std::string text
+        = written("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                  "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n"
+                  "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0;\n"
+                  "BA_DEF_ \"Net\" STRING ;\nBA_DEF_ SG_ \"Typed\" INT 0 10;\n"
+                  "BA_DEF_ BU_ \"H\" HEX 0 255;\nBA_DEF_REL_ BU_SG_REL_ \"Rel\" FLOAT -1 1;\n"
+                  "BA_DEF_REL_ BU_EV_REL_ \"EvRel\" INT 0 1;\nBA_DEF_SGTYPE_ \"Typed\";\n"
+                  "BA_DEF_DEF_ \"Net\" \"n\";\nBA_DEF_DEF_REL_ \"Rel\" 0.25;\n"
+                  "BA_ \"Net\" \"x\";\nBA_ \"H\" BU_ N1 16;\nBA_SGTYPE_ \"Typed\" SGTYPE_ T 4;\n"
+                  "BA_REL_ \"Rel\" BU_SG_REL_ N1 SG_ 1 S 0.5;\nBA_REL_ \"EvRel\" BU_EV_REL_ N1 E 1;\n");
     for (const char* line : {
              "BA_DEF_  \"Net\" STRING ;\n",
              "BA_DEF_ SG_  \"Typed\" INT 0 10;\n",
@@ -229,15 +231,17 @@ TEST(DbcWriter, DefinitionsDefaultsAndValues)
 // written unescaped, a unit such as in" would make the file unreadable.
 TEST(DbcWriter, QuotesInTextsAreEscapedSoTheyReadBack)
 {
-    const std::string dbc = "BS_:\nBU_: N1\nVAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n"
-                            "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"a\\\"b\" N1\n"
-                            "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"
-                            "BA_DEF_ BO_ \"Q\" STRING ;\nBA_DEF_DEF_ \"Q\" \"x\\\"y\";\nBA_ \"Q\" BO_ 1 \"back\\\\slash\";\n"
-                            "VAL_ 1 S 2 \"t\\\"wo\" ;\n";
+    const std::string dbc
+        = "BS_:\nBU_: N1\nVAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n"
+          "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"a\\\"b\" N1\n"
+          "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"
+          "BA_DEF_ BO_ \"Q\" STRING ;\nBA_DEF_DEF_ \"Q\" \"x\\\"y\";\nBA_ \"Q\" BO_ 1 \"back\\\\slash\";\n"
+          "VAL_ 1 S 2 \"t\\\"wo\" ;\n";
     const std::string text = written(dbc);
     EXPECT_TRUE(has(text, "VAL_TABLE_ Empty ;\nVAL_TABLE_ T -1 \"say \\\"hi\\\"\" ;\n\n"));
     EXPECT_TRUE(has(text, "[0|0] \"a\\\"b\"  N1\n"));
-    EXPECT_TRUE(has(text, "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"));
+    EXPECT_TRUE(
+        has(text, "CM_ \"db\";\nCM_ BU_ N1 \"node\";\nCM_ SG_ 1 S \"a \\\"quoted\\\" word\nnext\";\n"));
     EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"Q\" \"x\\\"y\";\n"));
     EXPECT_TRUE(has(text, "BA_ \"Q\" BO_ 1 \"back\\\\slash\";\n"));
     EXPECT_TRUE(has(text, "VAL_ 1 S 2 \"t\\\"wo\" ;\n"));
@@ -269,7 +273,8 @@ TEST(DbcWriter, NamesThatAreNoSymbolsTravelAsLongNames)
     rename(db.envVars->name, "Korvid__XXX");
     const std::string text = db.writeText();
     EXPECT_TRUE(has(text, "BU_: front_axle______________________\n")) << text;
-    EXPECT_TRUE(has(text, "BA_ \"SystemNodeLongSymbol\" BU_ front_axle______________________ \"front axle\";\n"));
+    EXPECT_TRUE(
+        has(text, "BA_ \"SystemNodeLongSymbol\" BU_ front_axle______________________ \"front axle\";\n"));
     Db back;
     ASSERT_EQ(back.readText(text), 0) << zorov_test::lastError(1);
     EXPECT_STREQ(back.nodes->name, "front axle");
@@ -290,17 +295,19 @@ TEST(DbcWriter, EnvironmentVariablesAndTransmitters)
     EXPECT_EQ(text.find("BO_TX_BU_ 1 "), std::string::npos);
     EXPECT_TRUE(has(text, "\n\nBO_TX_BU_ 2 : N1,N2;\n\n"));
     EXPECT_TRUE(has(text, "\nEV_ Str: 0 [0|0] \"\" 0 1 DUMMY_NODE_KORVID8003 Korvid__XXX;\n"));
-    EXPECT_TRUE(has(text, "\nEV_ Dat: 0 [0|0] \"\" 0 2 DUMMY_NODE_KORVID0 Korvid__XXX;\nENVVAR_DATA_ Dat: 10;\n"));
+    EXPECT_TRUE(
+        has(text, "\nEV_ Dat: 0 [0|0] \"\" 0 2 DUMMY_NODE_KORVID0 Korvid__XXX;\nENVVAR_DATA_ Dat: 10;\n"));
 }
 
 TEST(DbcWriter, CategoriesFilterAndTailSections)
 {
     Db db;
-    ASSERT_EQ(db.readText(
-                  "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ R : 8|8@1+ (1,0) [0|0] \"\" N1\n"
-                  "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0;\n"
-                  "CAT_DEF_ 2 Cat 7;\nCAT_ BU_ N1 2;\nCAT_ BO_ 1 2;\nFILTER 1 CAT_ BU_ ;\n"
-                  "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\nSIGTYPE_VALTYPE_ T : 1;\n"),
+    ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ R : "
+                          "8|8@1+ (1,0) [0|0] \"\" N1\n"
+                          "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0;\n"
+                          "CAT_DEF_ 2 Cat 7;\nCAT_ BU_ N1 2;\nCAT_ BO_ 1 2;\nFILTER 1 CAT_ BU_ ;\n"
+                          "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : "
+                          "2;\nSIGTYPE_VALTYPE_ T : 1;\n"),
         0);
     // A filter without references is not written.
     EXPECT_EQ(db.filter.categories, nullptr);
@@ -308,10 +315,11 @@ TEST(DbcWriter, CategoriesFilterAndTailSections)
     db.categories->id = -2; // signed numbers keep their sign
     db.filter.nodes = sig_db_create_rx(nullptr);
     const std::string text = db.writeText();
-    EXPECT_TRUE(has(text, "CAT_DEF_ -2 Cat 7;\nCAT_ BU_ N1 -2;\nCAT_ BO_ 1 -2;\n"
-                          "FILTER 1 CAT_ 0 BU_ \"<<none>>\" ;\n"
-                          "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\n"
-                          "SIGTYPE_VALTYPE_ T : 1;\n\n"))
+    EXPECT_TRUE(has(text,
+        "CAT_DEF_ -2 Cat 7;\nCAT_ BU_ N1 -2;\nCAT_ BO_ 1 -2;\n"
+        "FILTER 1 CAT_ 0 BU_ \"<<none>>\" ;\n"
+        "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\n"
+        "SIGTYPE_VALTYPE_ T : 1;\n\n"))
         << text;
 }
 
@@ -340,7 +348,9 @@ TEST(DbcWriter, LongNodeNameGetsSubstituteAndLongNameAttribute)
 TEST(DbcWriter, SavesAtomically)
 {
     Db db;
-    ASSERT_EQ(db.readText("VERSION \"new\"\nBS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"), 0);
+    ASSERT_EQ(
+        db.readText("VERSION \"new\"\nBS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"),
+        0);
     const std::filesystem::path folder = qor::testing::scratchFolder();
     const std::filesystem::path target = folder / "out.dbc";
     const std::string old = "old content";
@@ -385,7 +395,8 @@ TEST(DbcWriter, NewSymbolBlockCondition)
         { "database comment", "BS_:\nBU_:\nCM_ \"c\";\n", true },
         { "a category", "BS_:\nBU_:\nCAT_DEF_ 1 C 0;\n", true },
         { "a definition", "BS_:\nBU_:\nBA_DEF_ \"X\" INT 0 1;\n", true },
-        { "a data variable", "BS_:\nBU_:\nEV_ E: 0 [0|0] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\nEV_DATA_ E: 1;\n", true },
+        { "a data variable",
+            "BS_:\nBU_:\nEV_ E: 0 [0|0] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\nEV_DATA_ E: 1;\n", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
