@@ -876,6 +876,8 @@ CALBRIN_API uint64_t CBX_makeValueHash(uint32_t vid, const void* data, uint32_t 
     try {
         VidClass c = vidClass(vid);
         auto* p = static_cast<const uint8_t*>(data);
+        if (!p && length)
+            return 0;
         if (c == kText)
             return hashText(vid, p, length % 256);
         if (c == kLongText)
