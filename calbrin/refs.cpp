@@ -339,12 +339,8 @@ StoreItem* createReference(StoreItem* x, uint16_t number, uint16_t vid, StoreIte
         s->setError(kValueNotFound);
         return nullptr;
     }
-    if (StoreItem* old = findRefItem(x, number)) {
-        StoreChildGroup* g = old->parentGroup;
-        uint32_t i = static_cast<uint32_t>(indexOf(old));
-        (void)g;
-        deleteChild(x, kTidReference, i);
-    }
+    if (StoreItem* old = findRefItem(x, number))
+        deleteChild(x, kTidReference, static_cast<uint32_t>(indexOf(old)));
     StoreChildGroup* g = findGroup(x, kTidReference);
     if (g && g->count >= 0xFFFF) {
         s->setError(kBadCount);

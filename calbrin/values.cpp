@@ -356,7 +356,6 @@ int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
     StoreValue* from = findValue(source, vid);
     if (!from)
         return kValueNotFound;
-    StoreSession* s = target->session;
     if (StoreExternalRef* ext = from->external()) {
         const StoreExternalRef& e = *ext;
         StoreDataDescriptor d{};
@@ -379,7 +378,6 @@ int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
     } catch (const EFileError&) {
         return kFileAccess;
     }
-    (void)s;
     int32_t rc = setStored(target, vid, bytes.data(), n);
     if (vid == kVidData)
         syncDataSize(target);

@@ -23,14 +23,6 @@ public:
         : option_(referenceMapOption)
     {
     }
-    /// Takes a reference to an existing session.
-    Session(StoreSession* handle, uint8_t referenceMapOption)
-        : handle_(handle)
-        , option_(referenceMapOption)
-    {
-        if (handle_)
-            CBX_addRefCount(handle_);
-    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     virtual ~Session()
