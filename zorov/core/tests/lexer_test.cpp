@@ -1,0 +1,112 @@
+// DBC tokens: numbers by size, strings with escaped quotes, comments and keywords.
+#include "zorov/core/internal/dbc_lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using zorov_core::Lexer;
+using zorov_core::Tok;
+using zorov_core::Token;
+
+namespace {
+
+std::vector<Token> tokens(const std::string& text)
+{
+    Lexer lexer;
+    lexer.openMemory(text);
+    std::vector<Token> result;
+    while (true) {
+        Token t;
+        lexer.next(t);
+        if (t.kind == Tok::End)
+            break;
+        result.push_back(t);
+        if (t.kind == Tok::Error)
+            break;
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(DbcLexer, Numbers)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        Tok kind;
+        double value;
+    };
+    const Case cases[] = {
+        { "small", "32767", Tok::Small, 32767 },
+        { "large", "32768", Tok::Large, 32768 },
+        { "largest unsigned", "4294967295", Tok::Large, 4294967295.0 },
+        { "digit run above 32 bits", "4294967296", Tok::Real, 4294967296.0 },
+        { "trailing point", "1.", Tok::Real, 1 },
+        { "exponent", "1e5", Tok::Real, 1e5 },
+        { "signed exponent", "1E+5", Tok::Real, 1e5 },
+        { "negative exponent", "25e-1", Tok::Real, 2.5 },
+        { "octal size test, decimal value", "0777", Tok::Small, 777 },
+        { "octal size test gives large", "0100000", Tok::Large, 32768 },
+        { "digits 8 and 9 end the octal reading", "0999999", Tok::Small, 999999 },
+        { "huge real keeps a finite value", "1e999", Tok::Real, 1.7976931348623157e308 },
+        { "tiny real", "1e-999", Tok::Real, 0 },
+        { "exponent without digits", "1e", Tok::Error, 0 },
+        { "exponent sign without digits", "1e+", Tok::Error, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Token> t = tokens(c.text);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].kind, c.kind);
+        if (c.kind == Tok::Small) {
+            EXPECT_EQ(static_cast<double>(t[0].small), c.value);
+        } else if (c.kind == Tok::Large) {
+            EXPECT_EQ(static_cast<double>(t[0].large), c.value);
+        } else if (c.kind == Tok::Real) {
+            EXPECT_EQ(t[0].real, c.value);
+        }
+    }
+}
+
+TEST(DbcLexer, StringsCommentsAndWords)
+{
+    const std::vector<Token> t
+        = tokens("\"a\\\"b\" \"a\\b\" // comment \"x\n/ ENVVAR_DATA_ EV_DATA_ Name_1 -+:");
+    ASSERT_EQ(t.size(), 9u);
+    EXPECT_EQ(t[0].kind, Tok::String);
+    EXPECT_EQ(t[0].text, "a\"b");
+    EXPECT_EQ(t[1].text, "a\\b");
+    EXPECT_EQ(t[2].kind, Tok::Char);
+    EXPECT_EQ(t[2].ch, '/');
+    EXPECT_EQ(t[3].kind, Tok::Keyword);
+    EXPECT_EQ(t[3].keyword, zorov_core::kwEV_DATA); // two spellings of one keyword
+    EXPECT_EQ(t[4].keyword, zorov_core::kwEV_DATA);
+    EXPECT_EQ(t[5].kind, Tok::Name);
+    EXPECT_EQ(t[5].text, "Name_1");
+    EXPECT_EQ(t[6].ch, '-');
+    EXPECT_EQ(t[7].ch, '+');
+    EXPECT_EQ(t[8].ch, ':');
+    EXPECT_EQ(t.back().kind, Tok::Char);
+}
+
+TEST(DbcLexer, LinesCountLineFeedsAndBytesAbove127AreBlanks)
+{
+    Lexer lexer;
+    const std::string text = "A\n\xA0 B\r\n\"two\nlines\" C";
+    lexer.openMemory(text);
+    Token t;
+    lexer.next(t);
+    EXPECT_EQ(lexer.line(), 0);
+    lexer.next(t);
+    EXPECT_EQ(t.text, "B");
+    EXPECT_EQ(lexer.line(), 1);
+    lexer.next(t);
+    EXPECT_EQ(t.text, "two\nlines");
+    EXPECT_EQ(lexer.line(), 3);
+    lexer.next(t);
+    EXPECT_EQ(t.text, "C");
+}
