@@ -58,7 +58,7 @@ void buildAndSave(const std::string& path)
             CBX_setValue(item, vidFor(v), buf, length - (v % 4 >= 2 ? 1 : 0));
         }
     }
-    StoreOpenParams p{};
+    StoreOpenParams p {};
     p.flags = 1;
     p.target = const_cast<char*>(path.c_str());
     if (CBX_save(s, &p) != 0)
@@ -94,7 +94,7 @@ Totals reopenAndRead(const std::string& path)
 {
     StoreSession* s = CBX_newSession();
     CBX_addRefCount(s);
-    StoreOpenParams p{};
+    StoreOpenParams p {};
     p.flags = 1;
     p.target = const_cast<char*>(path.c_str());
     if (CBX_open(s, &p) != 0)
@@ -138,7 +138,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
         std::string path = argc > 2 ? argv[2] : benchFile();
-        auto now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+        auto now = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
         double t0 = now();
         buildAndSave(path);
         double t1 = now();
@@ -148,8 +150,8 @@ int main(int argc, char** argv)
         std::fseek(f, 0, SEEK_END);
         long size = std::ftell(f);
         std::fclose(f);
-        std::printf("build+save %.3f s, reopen+read %ld values (%ld bytes) %.3f s, file %ld bytes\n", t1 - t0, t.values,
-                    t.bytes, t2 - t1, size);
+        std::printf("build+save %.3f s, reopen+read %ld values (%ld bytes) %.3f s, file %ld bytes\n", t1 - t0,
+            t.values, t.bytes, t2 - t1, size);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -28,38 +28,42 @@ typedef struct StoreStreamHandle StoreStreamHandle;
 
 /// Flag bits of StoreOpenParams::flags.
 enum {
-    CBX_TARGET_NARROW_PATH = 1,  ///< target is a zero-terminated Windows-1252 path
-    CBX_TARGET_WIDE_PATH = 2,    ///< target is a zero-terminated UTF-16 path
-    CBX_TARGET_HANDLE = 4,       ///< target is an open file descriptor, cast to a pointer; never closed
-    CBX_TARGET_MEMORY = 8,       ///< target is a memory block of memorySize bytes
-    CBX_NO_HEADER = 16,          ///< a bare item block without magic or checksum
-    CBX_KEEP_ATTACHED = 32       ///< open only: keep the file attached (streamed session)
+    CBX_TARGET_NARROW_PATH = 1, ///< target is a zero-terminated Windows-1252 path
+    CBX_TARGET_WIDE_PATH = 2, ///< target is a zero-terminated UTF-16 path
+    CBX_TARGET_HANDLE = 4, ///< target is an open file descriptor, cast to a pointer; never closed
+    CBX_TARGET_MEMORY = 8, ///< target is a memory block of memorySize bytes
+    CBX_NO_HEADER = 16, ///< a bare item block without magic or checksum
+    CBX_KEEP_ATTACHED = 32 ///< open only: keep the file attached (streamed session)
 };
 
 /// Option kinds of StoreOption.
 enum { CBX_OPTION_HEADER_TEXT = 1, CBX_OPTION_PASS_PHRASE = 2, CBX_OPTION_ENCIPHER = 3 };
 
-typedef struct StoreOption {
+typedef struct StoreOption
+{
     uint32_t kind;
-    uint32_t value;    ///< byte length (kinds 1, 2) or flag (kind 3)
-    const void* data;  ///< bytes, not zero-terminated (kinds 1, 2)
+    uint32_t value; ///< byte length (kinds 1, 2) or flag (kind 3)
+    const void* data; ///< bytes, not zero-terminated (kinds 1, 2)
 } StoreOption;
 
-typedef struct StoreOptionList {
+typedef struct StoreOptionList
+{
     uint32_t count;
     const StoreOption* entries;
 } StoreOptionList;
 
-typedef struct StoreOpenParams {
+typedef struct StoreOpenParams
+{
     uint32_t flags;
     uint64_t memorySize;
     void* target;
-    StoreItem* item;  ///< save: subtree to write (null: root); open: must be null
+    StoreItem* item; ///< save: subtree to write (null: root); open: must be null
     const StoreOptionList* options;
 } StoreOpenParams;
 
 /// Raw data descriptor of CBX_insertData. flags: 8 memory block, 1 narrow path, 2 wide path.
-typedef struct StoreDataDescriptor {
+typedef struct StoreDataDescriptor
+{
     uint32_t flags;
     uint64_t size;
     const void* data;
@@ -89,13 +93,13 @@ CALBRIN_API uint32_t CBX_fileType(StoreSession* session);
 
 // Streams and streamed sessions.
 CALBRIN_API StoreStreamHandle* CBX_createStream(StoreSession* session);
-CALBRIN_API int32_t CBX_readStream(StoreStreamHandle* stream, StoreValue* value, uint64_t offset, void* buffer,
-                                   uint32_t count);
+CALBRIN_API int32_t CBX_readStream(
+    StoreStreamHandle* stream, StoreValue* value, uint64_t offset, void* buffer, uint32_t count);
 CALBRIN_API StoreStreamHandle* CBX_destroyStream(StoreStreamHandle* stream);
-CALBRIN_API int32_t CBX_readValue(StoreSession* session, StoreValue* value, uint32_t offset, void* buffer,
-                                  uint32_t count);
-CALBRIN_API int32_t CBX_writeValue(StoreSession* session, StoreValue* value, uint32_t offset, const void* data,
-                                   uint32_t count);
+CALBRIN_API int32_t CBX_readValue(
+    StoreSession* session, StoreValue* value, uint32_t offset, void* buffer, uint32_t count);
+CALBRIN_API int32_t CBX_writeValue(
+    StoreSession* session, StoreValue* value, uint32_t offset, const void* data, uint32_t count);
 CALBRIN_API bool CBX_isStreamed(StoreSession* session);
 /// Loads every value and detaches the file; a read failure returns 1 (also the last error) and
 /// leaves the file attached.
@@ -106,7 +110,8 @@ CALBRIN_API int32_t CBX_moveItemToRam(StoreItem* item);
 CALBRIN_API uint32_t CBX_compress(const void* input, void* output, uint32_t length);
 CALBRIN_API uint32_t CBX_decompress(const void* input, void* output, uint32_t length);
 /// As CBX_decompress, never writing more than capacity bytes (UINT32_MAX when the block needs more).
-CALBRIN_API uint32_t CBX_decompressBounded(const void* input, uint32_t length, void* output, uint32_t capacity);
+CALBRIN_API uint32_t CBX_decompressBounded(
+    const void* input, uint32_t length, void* output, uint32_t capacity);
 
 // Item tree.
 CALBRIN_API StoreItem* CBX_getRoot(StoreSession* session);
@@ -159,8 +164,8 @@ CALBRIN_API StoreItem* CBX_createReference(StoreItem* item, uint32_t number, uin
 CALBRIN_API int32_t CBX_removeReference(StoreItem* item, uint32_t number);
 CALBRIN_API StoreItem* CBX_getReference(StoreItem* item, uint32_t number);
 CALBRIN_API uint32_t CBX_getReferenceVid(StoreItem* item, uint32_t number);
-CALBRIN_API int32_t CBX_getRefdValue(StoreItem* item, uint32_t vid, StoreItem** array, uint32_t capacity,
-                                     int32_t* count);
+CALBRIN_API int32_t CBX_getRefdValue(
+    StoreItem* item, uint32_t vid, StoreItem** array, uint32_t capacity, int32_t* count);
 CALBRIN_API int32_t CBX_checkRefdValue(StoreItem* item, uint32_t vid, uint16_t* count, const char* text);
 CALBRIN_API int32_t CBX_checkRefdValueUtf8(StoreItem* item, uint32_t vid, uint16_t* count, const char* text);
 CALBRIN_API void CBX_enableReferenceMap(StoreSession* session, uint32_t option);

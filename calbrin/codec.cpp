@@ -39,7 +39,8 @@ uint32_t compressBlock(const uint8_t* in, uint8_t* out, uint32_t n)
             uint32_t count = 0;
             int32_t e = -1;
             if (x + 3 <= n) {
-                uint32_t h = ((40543u * ((((uint32_t(in[x]) << 4) ^ in[x + 1]) << 4) ^ in[x + 2])) & 0xFFFF) >> 4;
+                uint32_t h
+                    = ((40543u * ((((uint32_t(in[x]) << 4) ^ in[x + 1]) << 4) ^ in[x + 2])) & 0xFFFF) >> 4;
                 h &= 0xFFF;
                 e = table[h];
                 if (e != -1 && int64_t(x) - e < 4096 && int64_t(x) - e > 0) {

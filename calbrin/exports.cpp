@@ -27,8 +27,7 @@ int32_t codeOf(std::exception_ptr e)
 }
 
 // Runs f, records its result as the session's last error and returns it.
-template <typename F>
-int32_t reported(StoreSession* s, F&& f)
+template <typename F> int32_t reported(StoreSession* s, F&& f)
 {
     int32_t rc;
     try {
@@ -41,8 +40,7 @@ int32_t reported(StoreSession* s, F&& f)
 }
 
 // Runs f; on an exception records its code and returns fallback.
-template <typename T, typename F>
-T guarded(StoreSession* s, T fallback, F&& f)
+template <typename T, typename F> T guarded(StoreSession* s, T fallback, F&& f)
 {
     try {
         return f();
@@ -140,12 +138,14 @@ CALBRIN_API void CBX_setClientPtr(StoreItem* item, void* pointer)
 
 CALBRIN_API int32_t CBX_open(StoreSession* session, const StoreOpenParams* params)
 {
-    return reported(session, [&]() -> int32_t { return params ? openSession(session, *params) : kInvalidParameter; });
+    return reported(
+        session, [&]() -> int32_t { return params ? openSession(session, *params) : kInvalidParameter; });
 }
 
 CALBRIN_API int32_t CBX_save(StoreSession* session, const StoreOpenParams* params)
 {
-    return reported(session, [&]() -> int32_t { return params ? saveSession(session, *params) : kInvalidParameter; });
+    return reported(
+        session, [&]() -> int32_t { return params ? saveSession(session, *params) : kInvalidParameter; });
 }
 
 CALBRIN_API uint64_t CBX_saveSize(StoreSession* session, const StoreOpenParams* params)
@@ -169,8 +169,8 @@ CALBRIN_API StoreStreamHandle* CBX_createStream(StoreSession* session)
     return guarded<StoreStreamHandle*>(nullptr, nullptr, [&] { return createStream(session); });
 }
 
-CALBRIN_API int32_t CBX_readStream(StoreStreamHandle* stream, StoreValue* value, uint64_t offset, void* buffer,
-                                   uint32_t count)
+CALBRIN_API int32_t CBX_readStream(
+    StoreStreamHandle* stream, StoreValue* value, uint64_t offset, void* buffer, uint32_t count)
 {
     StoreSession* s = stream->session;
     return reported(s, [&]() -> int32_t { return readPart(s, stream->file, value, offset, buffer, count); });
@@ -187,8 +187,8 @@ CALBRIN_API StoreStreamHandle* CBX_destroyStream(StoreStreamHandle* stream)
     return nullptr;
 }
 
-CALBRIN_API int32_t CBX_readValue(StoreSession* session, StoreValue* value, uint32_t offset, void* buffer,
-                                  uint32_t count)
+CALBRIN_API int32_t CBX_readValue(
+    StoreSession* session, StoreValue* value, uint32_t offset, void* buffer, uint32_t count)
 {
     try {
         return readPart(session, session->file, value, offset, buffer, count);
@@ -197,8 +197,8 @@ CALBRIN_API int32_t CBX_readValue(StoreSession* session, StoreValue* value, uint
     }
 }
 
-CALBRIN_API int32_t CBX_writeValue(StoreSession* session, StoreValue* value, uint32_t offset, const void* data,
-                                   uint32_t count)
+CALBRIN_API int32_t CBX_writeValue(
+    StoreSession* session, StoreValue* value, uint32_t offset, const void* data, uint32_t count)
 {
     try {
         return writePart(session, value, offset, data, count);
@@ -239,16 +239,19 @@ CALBRIN_API uint32_t CBX_decompress(const void* input, void* output, uint32_t le
 {
     if (length && (!input || !output))
         return UINT32_MAX;
-    return decompressBlock(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output), UINT64_MAX);
+    return decompressBlock(
+        static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output), UINT64_MAX);
 }
 
-CALBRIN_API uint32_t CBX_decompressBounded(const void* input, uint32_t length, void* output, uint32_t capacity)
+CALBRIN_API uint32_t CBX_decompressBounded(
+    const void* input, uint32_t length, void* output, uint32_t capacity)
 {
     if (length && !input)
         return UINT32_MAX;
     if (capacity && !output)
         return UINT32_MAX;
-    return decompressBlock(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output), capacity);
+    return decompressBlock(
+        static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output), capacity);
 }
 
 // ---- Item tree --------------------------------------------------------------------------------
@@ -650,7 +653,8 @@ CALBRIN_API int32_t CBX_deleteValue(StoreItem* item, uint32_t vid)
 
 CALBRIN_API int32_t CBX_insertData(StoreItem* item, const StoreDataDescriptor* descriptor, uint64_t offset)
 {
-    return reported(item->session, [&]() -> int32_t { return descriptor ? insertData(item, *descriptor, offset) : kNoReference; });
+    return reported(item->session,
+        [&]() -> int32_t { return descriptor ? insertData(item, *descriptor, offset) : kNoReference; });
 }
 
 CALBRIN_API int32_t CBX_allocData(StoreItem* item, uint32_t size)
@@ -751,8 +755,8 @@ CALBRIN_API bool CBX_isQuickFind(uint32_t tid)
 
 CALBRIN_API StoreItem* CBX_createReference(StoreItem* item, uint32_t number, uint32_t vid, StoreItem* target)
 {
-    return guarded<StoreItem*>(item->session, nullptr,
-                               [&] { return createReference(item, u16(number), u16(vid), target); });
+    return guarded<StoreItem*>(
+        item->session, nullptr, [&] { return createReference(item, u16(number), u16(vid), target); });
 }
 
 CALBRIN_API int32_t CBX_removeReference(StoreItem* item, uint32_t number)
@@ -778,11 +782,12 @@ CALBRIN_API uint32_t CBX_getReferenceVid(StoreItem* item, uint32_t number)
     return key ? key->vid : 0;
 }
 
-CALBRIN_API int32_t CBX_getRefdValue(StoreItem* item, uint32_t vid, StoreItem** array, uint32_t capacity,
-                                     int32_t* count)
+CALBRIN_API int32_t CBX_getRefdValue(
+    StoreItem* item, uint32_t vid, StoreItem** array, uint32_t capacity, int32_t* count)
 {
     uint32_t n = 0;
-    int32_t rc = reported(item->session, [&]() -> int32_t { return holders(item, u16(vid), 0, nullptr, array, capacity, n); });
+    int32_t rc = reported(
+        item->session, [&]() -> int32_t { return holders(item, u16(vid), 0, nullptr, array, capacity, n); });
     if (count)
         *count = static_cast<int32_t>(n);
     return rc;
@@ -793,7 +798,8 @@ CALBRIN_API int32_t CBX_checkRefdValue(StoreItem* item, uint32_t vid, uint16_t* 
     uint32_t n = 0;
     if (count)
         *count = 0;
-    int32_t rc = reported(item->session, [&]() -> int32_t { return holders(item, u16(vid), 1, text, nullptr, 0, n); });
+    int32_t rc = reported(
+        item->session, [&]() -> int32_t { return holders(item, u16(vid), 1, text, nullptr, 0, n); });
     if (count)
         *count = static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
     return rc;
@@ -804,7 +810,8 @@ CALBRIN_API int32_t CBX_checkRefdValueUtf8(StoreItem* item, uint32_t vid, uint16
     uint32_t n = 0;
     if (count)
         *count = 0;
-    int32_t rc = reported(item->session, [&]() -> int32_t { return holders(item, u16(vid), 2, text, nullptr, 0, n); });
+    int32_t rc = reported(
+        item->session, [&]() -> int32_t { return holders(item, u16(vid), 2, text, nullptr, 0, n); });
     if (count)
         *count = static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
     return rc;

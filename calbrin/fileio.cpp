@@ -1,7 +1,7 @@
 // The store file format: recognising file kinds, reading item blocks, and saving plain or
 // enciphered files through an atomic save.
-#include "calbrin/internal/core.h"
 #include "calbrin/internal/cipher.h"
+#include "calbrin/internal/core.h"
 #include "calbrin/internal/text.h"
 
 #include "platform/files/atomic_save.h"
@@ -157,7 +157,7 @@ struct ParseContext
 {
     StoreSession* session = nullptr;
     bool streamed = false; // values longer than 8 bytes stay in the file
-    bool borrow = false;   // values may point into the image being read
+    bool borrow = false; // values may point into the image being read
     // Per id, the number of the item that last used it: a repeated id within one item shows at once.
     uint32_t* stamps = stampTable();
     uint32_t itemNumber = 0;
@@ -196,11 +196,10 @@ struct ParseContext
     return v;
 }
 
-template <typename Reader>
-void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
+template <typename Reader> void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
 {
     if (depth > kMaxDepth)
-        throw StoreError{ kFileAccess };
+        throw StoreError { kFileAccess };
     StoreSession* s = c.session;
     uint32_t dataSize = 0;
     size_t pendingStart = c.pending.size();
@@ -283,7 +282,7 @@ void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
         }
     }
     if (duplicate)
-        throw StoreError{ kFileAccess };
+        throw StoreError { kFileAccess };
     size_t pendingEnd = c.pending.size();
     for (size_t i = pendingStart; i < pendingEnd; ++i) {
         StoreChildGroup* g = c.pending[i].group;
@@ -386,13 +385,15 @@ uint16_t classify(const uint8_t* head)
 
 std::shared_ptr<const Cipher> makeCipher(const StoreOption* pass, const std::vector<uint8_t>& salt)
 {
-    return std::make_shared<Cipher>(static_cast<const uint8_t*>(pass->data), pass->value, salt.data(),
-                                    salt.size());
+    return std::make_shared<Cipher>(
+        static_cast<const uint8_t*>(pass->data), pass->value, salt.data(), salt.size());
 }
 
 bool sameFile(int fd, const std::string& path)
 {
-    struct stat a {}, b {};
+    struct stat a
+    {
+    }, b {};
     return fd >= 0 && ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev
         && a.st_ino == b.st_ino;
 }
@@ -430,7 +431,7 @@ struct OpenState
     StoreFile file;
     uint64_t size = 0;
     std::unique_ptr<uint8_t[]> image; // whole file, for sessions that do not stay attached
-    const uint8_t* data = nullptr;    // image or the caller's memory block
+    const uint8_t* data = nullptr; // image or the caller's memory block
     std::string headerText;
     std::vector<uint8_t> random;
 };
@@ -472,7 +473,8 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
             st.file.stream = std::make_unique<TFileStream>(path, kReadOnly | kShareAll);
             st.file.path = path;
         } else if (kind == Target::Handle) {
-            st.file.stream = std::make_unique<TFileStream>(static_cast<int>(reinterpret_cast<intptr_t>(p.target)));
+            st.file.stream
+                = std::make_unique<TFileStream>(static_cast<int>(reinterpret_cast<intptr_t>(p.target)));
         } else {
             auto mem = std::make_unique<TMemRefStream>(p.target, p.memorySize & 0xFFFFFFFFu);
             st.data = mem->data();
@@ -500,7 +502,7 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
                 throw;
             }
             installTree(s, root);
-            s->file = StoreFile{};
+            s->file = StoreFile {};
             s->headerText.clear();
             s->randomHeader.clear();
             redirectHandles(s);
@@ -587,7 +589,7 @@ class Sink
 public:
     virtual ~Sink() = default;
     virtual void write(const uint8_t* data, size_t n) = 0;
-    virtual void finish() {}
+    virtual void finish() { }
 };
 
 class AtomicSink : public Sink
@@ -719,7 +721,8 @@ bool dataSizeConsistent(const StoreItem* item)
 
 using MovedValues = std::vector<std::pair<StoreValue*, uint64_t>>;
 
-void writeValueBytes(StoreSession* s, StoreValue* v, Writer& w, std::vector<uint8_t>& chunk, MovedValues* moved)
+void writeValueBytes(
+    StoreSession* s, StoreValue* v, Writer& w, std::vector<uint8_t>& chunk, MovedValues* moved)
 {
     if (v->inMemory()) {
         w.put(v->data(), v->size);
@@ -750,9 +753,9 @@ void writeItem(StoreSession* s, StoreItem* top, Writer& w, MovedValues* moved)
     std::vector<uint8_t> chunk;
     auto open = [&](StoreItem* item) {
         if (stack.size() > static_cast<size_t>(kMaxDepth))
-            throw StoreError{ kInvalidParameter };
+            throw StoreError { kInvalidParameter };
         if (item->blockSize > UINT32_MAX || !dataSizeConsistent(item))
-            throw StoreError{ kInvalidParameter };
+            throw StoreError { kInvalidParameter };
         uint64_t start = w.position();
         w.put32(static_cast<uint32_t>(item->blockSize));
         for (StoreChildGroup* g = item->firstGroup; g; g = g->next) {
@@ -775,7 +778,7 @@ void writeItem(StoreSession* s, StoreItem* top, Writer& w, MovedValues* moved)
         }
         if (!f.group) {
             if (w.position() - f.start != f.item->blockSize + 4)
-                throw StoreError{ kFileAccess }; // kept sizes out of step: never write a broken file
+                throw StoreError { kFileAccess }; // kept sizes out of step: never write a broken file
             stack.pop_back();
             continue;
         }
@@ -801,7 +804,7 @@ int32_t planSave(StoreSession* s, const Options& opt, bool forSize, SavePlan& pl
         plan.encipher = opt.encipher->value != 0;
         if (opt.headerText && opt.headerText->data)
             plan.headerText.assign(static_cast<const char*>(opt.headerText->data),
-                                   std::min<uint32_t>(opt.headerText->value, 0xFFFF));
+                std::min<uint32_t>(opt.headerText->value, 0xFFFF));
         if (plan.encipher) {
             plan.random.resize(16);
             if (!forSize) {
@@ -821,7 +824,7 @@ int32_t planSave(StoreSession* s, const Options& opt, bool forSize, SavePlan& pl
 }
 
 void writeFile(StoreSession* s, StoreItem* item, const SavePlan& plan, bool header, Sink& sink,
-               MovedValues* moved = nullptr)
+    MovedValues* moved = nullptr)
 {
     Writer w(sink, plan.encipher ? plan.cipher.get() : nullptr, header && plan.encipher);
     if (header) {
@@ -855,7 +858,6 @@ void loadOutside(StoreSession* s, StoreItem* item, StoreItem* keep)
         loadValue(s, v);
     forEachChild(item, [&](StoreItem* child) { loadOutside(s, child, keep); });
 }
-
 
 } // namespace
 
@@ -935,7 +937,7 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
         for (auto& [value, offset] : moved)
             value->bytes.offset = offset;
         s->file.stream = std::move(fresh);
-            // The session reads the new file with the cipher it was written with.
+        // The session reads the new file with the cipher it was written with.
         s->file.cipher = plan.encipher ? plan.cipher : nullptr;
         if (plan.encipher) {
             s->headerText = plan.headerText;
@@ -949,7 +951,9 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
     if (kind == Target::Handle) {
         int fd = static_cast<int>(reinterpret_cast<intptr_t>(p.target));
         if (s->file.stream && attachedFd(s) >= 0) {
-            struct stat a {}, b {};
+            struct stat a
+            {
+            }, b {};
             if (::fstat(fd, &a) == 0 && ::fstat(attachedFd(s), &b) == 0 && a.st_dev == b.st_dev
                 && a.st_ino == b.st_ino) {
                 // Writing over the attached file itself: take every value into memory first.

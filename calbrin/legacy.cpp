@@ -9,20 +9,52 @@
 namespace calbrin {
 namespace {
 
-constexpr uint32_t kPeriods[17] = { 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000,
-                                    120000, 300000 };
+constexpr uint32_t kPeriods[17]
+    = { 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000 };
 
 enum : uint16_t {
-    TID_SOURCE = 100, TID_SCALAR = 101, TID_FUNCTION = 102, TID_DISTANCE = 104, TID_RECBLOCK = 106,
-    TID_OUTPUT = 107, TID_FT_IOPAIR = 108, TID_GROUP = 110, TID_BIT_STRING = 120, TID_COMSTR = 125,
-    TID_RECTAB = 133, TID_DATA = 135, TID_LAPMARK = 137, TID_DOCUMENT = 2,
+    TID_SOURCE = 100,
+    TID_SCALAR = 101,
+    TID_FUNCTION = 102,
+    TID_DISTANCE = 104,
+    TID_RECBLOCK = 106,
+    TID_OUTPUT = 107,
+    TID_FT_IOPAIR = 108,
+    TID_GROUP = 110,
+    TID_BIT_STRING = 120,
+    TID_COMSTR = 125,
+    TID_RECTAB = 133,
+    TID_DATA = 135,
+    TID_LAPMARK = 137,
+    TID_DOCUMENT = 2,
 };
 enum : uint16_t {
-    VID_MIN = 1005, VID_MAX = 1006, VID_NAME = 1002, VID_VARSTR = 1007, VID_GAIN = 1010, VID_MULTIPLIER = 1011,
-    VID_OFFSET = 1012, VID_MPP = 1013, VID_COMCODE = 1015, VID_RUNTIME = 1018, VID_FTI_WORD = 1025,
-    VID_RECADDR = 1028, VID_FTO_DOUBLE = 1031, VID_OUTPUT_TYPE = 1040, VID_COUNT = 1041, VID_BITMASK = 1048,
-    VID_ABS_RATE = 1050, VID_PRIORITY = 1054, VID_MILLISECS = 1067, VID_SECONDS = 1068, VID_MINUTES = 1069,
-    VID_HOURS = 1070, VID_DAYS = 1071, VID_MONTH = 1072, VID_YEAR = 1073, VID_LMCODE = 1074,
+    VID_MIN = 1005,
+    VID_MAX = 1006,
+    VID_NAME = 1002,
+    VID_VARSTR = 1007,
+    VID_GAIN = 1010,
+    VID_MULTIPLIER = 1011,
+    VID_OFFSET = 1012,
+    VID_MPP = 1013,
+    VID_COMCODE = 1015,
+    VID_RUNTIME = 1018,
+    VID_FTI_WORD = 1025,
+    VID_RECADDR = 1028,
+    VID_FTO_DOUBLE = 1031,
+    VID_OUTPUT_TYPE = 1040,
+    VID_COUNT = 1041,
+    VID_BITMASK = 1048,
+    VID_ABS_RATE = 1050,
+    VID_PRIORITY = 1054,
+    VID_MILLISECS = 1067,
+    VID_SECONDS = 1068,
+    VID_MINUTES = 1069,
+    VID_HOURS = 1070,
+    VID_DAYS = 1071,
+    VID_MONTH = 1072,
+    VID_YEAR = 1073,
+    VID_LMCODE = 1074,
 };
 
 std::string channelName(int code)
@@ -47,9 +79,8 @@ std::string channelName(int code)
     if (code <= 118)
         return n("Maths ", code - 109);
     static const char* const rest[] = { "Maths 10 ", "Maths 11 ", "Logger Status Raw", "Logger Status",
-                                        "Card In", "Card Full", "Card Recording", "Card Write Protected",
-                                        "Setup Failure", "ECU String 1", "ECU String 2", "ECU String 3",
-                                        "8 byte string" };
+        "Card In", "Card Full", "Card Recording", "Card Write Protected", "Setup Failure", "ECU String 1",
+        "ECU String 2", "ECU String 3", "8 byte string" };
     if (code <= 131)
         return rest[code - 119];
     return {};
@@ -185,7 +216,7 @@ void legacyImport(StoreSession* s, StoreItem* root, TStream& stream)
         ch.code = in.u8(3325 + 2 * i);
         ch.rate = in.u8(3326 + 2 * i);
         if (ch.rate > 16)
-            throw StoreError{ 15 }; // "A rate is out of range for the current logger"
+            throw StoreError { 15 }; // "A rate is out of range for the current logger"
         ch.period = kPeriods[ch.rate];
         uint8_t k = in.u8(20 + 13 * uint64_t(ch.code));
         ch.sizeFlag = in.u8(1555 + 29 * uint64_t(k) + 12);
@@ -215,7 +246,7 @@ void legacyImport(StoreSession* s, StoreItem* root, TStream& stream)
             int t = (tf >= 1.0f && tf < 11.0f) ? static_cast<int>(tf) : 0;
             float low = in.f32(sensor + 21), high = in.f32(sensor + 25);
             if (t >= 1 && t <= 10)
-                notes[t] = TableNote{ true, in.u8(sensor + 12), low, high };
+                notes[t] = TableNote { true, in.u8(sensor + 12), low, high };
             std::string tableName = (t >= 1 && t <= 10) ? in.field(3349 + 96 * uint64_t(t)) : std::string();
             addReference(65, TID_FUNCTION, tableName);
         }
@@ -326,8 +357,8 @@ void legacyImport(StoreSession* s, StoreItem* root, TStream& stream)
     {
         uint16_t mask, priority;
         const char* text;
-    } kBits[6] = { { 0, 6, "No Card" },       { 1, 5, "Card In" },        { 2, 3, "Card Full" },
-                   { 4, 4, "Card Recording" }, { 8, 2, "Card Write Protected" }, { 16, 1, "Setup Failure" } };
+    } kBits[6] = { { 0, 6, "No Card" }, { 1, 5, "Card In" }, { 2, 3, "Card Full" },
+        { 4, 4, "Card Recording" }, { 8, 2, "Card Write Protected" }, { 16, 1, "Setup Failure" } };
     w.append(TID_GROUP, 6);
     for (int i = 0; i < 6; ++i) {
         w.setCursor(bits);
@@ -359,7 +390,7 @@ void legacyImport(StoreSession* s, StoreItem* root, TStream& stream)
             if (count)
                 in.read(addresses[i], samples.data(), count);
             child(TID_DATA, i);
-            StoreDataDescriptor d{ 8, count, samples.data(), nullptr, nullptr };
+            StoreDataDescriptor d { 8, count, samples.data(), nullptr, nullptr };
             insertData(w.cursor(), d, 0);
             w.setText(VID_NAME, channelName(ch.code));
         }

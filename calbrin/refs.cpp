@@ -114,7 +114,7 @@ bool keyFromValue(StoreItem* holder, StoreValue* v, std::vector<uint8_t>& bytes,
     size_t n = bytes.size();
     if (c == kText || c == kLongText)
         n = textLength(bytes.data(), n);
-    key = Key{ bytes.data(), n, false };
+    key = Key { bytes.data(), n, false };
     return true;
 }
 
@@ -156,7 +156,8 @@ StoreItem* search(StoreItem* x, StoreItem* refItem, uint16_t t, StoreValue* keyV
         uint16_t t2 = readU16(s, first);
         std::vector<uint8_t> bytes2;
         Key key2;
-        target = keyFromValue(sub, second, bytes2, key2) ? searchFrom(target, t2, second->vid, key2) : nullptr;
+        target
+            = keyFromValue(sub, second, bytes2, key2) ? searchFrom(target, t2, second->vid, key2) : nullptr;
     }
     s->setError(target ? kOk : kNoReference);
     return target;
@@ -218,7 +219,7 @@ StoreItem* resolveReference(StoreItem* x, uint16_t number)
         if (number == 0 || key->vid == 0) {
             return nullptr;
         }
-        e = new ReferenceEntry{ r, target, number, t, key->vid, true, valueHash(s, key), nullptr };
+        e = new ReferenceEntry { r, target, number, t, key->vid, true, valueHash(s, key), nullptr };
         ReferenceEntry*& head = s->referenceMap->chains[e->keyHash & 2047];
         e->next = head;
         head = e;
@@ -316,7 +317,7 @@ StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bo
     // mode 0: narrow key; 1: UTF-8 key.
     StoreSession* s = item->session;
     s->setError(kOk);
-    Key k{ nullptr, 0, mode == 1 };
+    Key k { nullptr, 0, mode == 1 };
     VidClass c = vidClass(vid);
     if (vid != 0) {
         if (!key)
@@ -371,8 +372,7 @@ int32_t removeReference(StoreItem* x, uint16_t number)
 
 namespace {
 
-template <typename F>
-void walk(StoreItem* item, F& f)
+template <typename F> void walk(StoreItem* item, F& f)
 {
     f(item);
     forEachChild(item, [&f](StoreItem* child) { walk(child, f); });
@@ -404,7 +404,7 @@ bool payloadsMatch(const std::vector<uint8_t>& a, bool aUtf8, const std::vector<
 /// Holders of item's value: mode 0 lists them, 1 renames with an ANSI text, 2 with a UTF-8 text,
 /// 3 only counts.
 int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, StoreItem** array,
-                uint32_t capacity, uint32_t& count)
+    uint32_t capacity, uint32_t& count)
 {
     count = 0;
     std::vector<uint8_t> own;

@@ -1,6 +1,6 @@
 // Sessions: lifetime, result texts, the library version and the global temporary folder.
-#include "calbrin/internal/core.h"
 #include "calbrin/internal/cipher.h"
+#include "calbrin/internal/core.h"
 #include "calbrin/internal/text.h"
 
 #include <cerrno>

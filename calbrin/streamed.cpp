@@ -75,7 +75,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
     if (v->inFile()) {
         uint64_t at = v->bytes.offset;
         // Load only the bytes that survive the write.
-        Block b{ nullptr, 0, kInline };
+        Block b { nullptr, 0, kInline };
         if (size > 8)
             b = s->arena.allocate(size);
         uint8_t* p = size > 8 ? b.ptr : nullptr;
@@ -86,8 +86,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
             if (offset > 0)
                 s->file.readAt(at, p, offset);
             if (offset + count < size)
-                s->file.readAt(at + offset + count, p + offset + count,
-                               size - offset - count);
+                s->file.readAt(at + offset + count, p + offset + count, size - offset - count);
         } catch (const EFileError&) {
             if (size > 8)
                 s->arena.release(b.ptr, b.capacity, b.storage);

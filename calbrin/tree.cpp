@@ -43,7 +43,7 @@ void releaseGroup(StoreSession* s, StoreChildGroup* g)
     s->groupHint.store(nullptr, std::memory_order_relaxed);
     if (g->capacity)
         s->arena.release(reinterpret_cast<uint8_t*>(g->children), g->capacity * sizeof(StoreItem*),
-                         arrayStorage(g->capacity));
+            arrayStorage(g->capacity));
     s->groupPool.give(g);
 }
 
@@ -75,7 +75,7 @@ void groupReserve(StoreSession* s, StoreChildGroup* g, uint32_t capacity)
         std::memcpy(b.ptr, g->children, g->count * sizeof(StoreItem*));
     if (g->capacity)
         s->arena.release(reinterpret_cast<uint8_t*>(g->children), g->capacity * sizeof(StoreItem*),
-                         arrayStorage(g->capacity));
+            arrayStorage(g->capacity));
     g->children = reinterpret_cast<StoreItem**>(b.ptr);
     g->capacity = newCap;
 }
@@ -250,7 +250,7 @@ void copyChildren(StoreItem* source, StoreItem* target)
         uint32_t k = tg ? tg->count : 0;
         uint32_t n = g->count;
         if (k + n > 0xFFFF)
-            throw StoreError{ kBadCount };
+            throw StoreError { kBadCount };
         appendItems(target, g->tid, n);
         tg = findGroup(target, g->tid);
         for (uint32_t i = 0; i < n; ++i) {
@@ -258,7 +258,7 @@ void copyChildren(StoreItem* source, StoreItem* target)
             StoreItem* to = tg->children[k + i];
             int32_t rc = copyValues(from, to);
             if (rc != kOk)
-                throw StoreError{ rc };
+                throw StoreError { rc };
             copyChildren(from, to);
         }
     }
@@ -280,14 +280,14 @@ StoreItem* copyBySnapshot(StoreItem* source, StoreItem* target)
             uint16_t tid = tidOf(source);
             StoreChildGroup* g = findGroup(target, tid);
             if (g && g->count >= 0xFFFF)
-                throw StoreError{ kBadCount };
+                throw StoreError { kBadCount };
             appendItems(target, tid, 1);
             g = findGroup(target, tid);
             into = g->children[g->count - 1];
         }
         int32_t rc = copyValues(tmp, into);
         if (rc != kOk)
-            throw StoreError{ rc };
+            throw StoreError { rc };
         copyChildren(tmp, into);
     } catch (...) {
         freeItem(tmp);
@@ -306,20 +306,20 @@ StoreItem* copyItem(StoreItem* source, StoreItem* target)
     if (!source->parentGroup) {
         int32_t rc = copyValues(source, target);
         if (rc != kOk)
-            throw StoreError{ rc };
+            throw StoreError { rc };
         copyChildren(source, target);
         return target;
     }
     uint16_t tid = tidOf(source);
     StoreChildGroup* g = findGroup(target, tid);
     if (g && g->count >= 0xFFFF)
-        throw StoreError{ kBadCount };
+        throw StoreError { kBadCount };
     appendItems(target, tid, 1);
     g = findGroup(target, tid);
     StoreItem* copy = g->children[g->count - 1];
     int32_t rc = copyValues(source, copy);
     if (rc != kOk)
-        throw StoreError{ rc };
+        throw StoreError { rc };
     copyChildren(source, copy);
     return copy;
 }

@@ -293,7 +293,8 @@ int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out)
     return kOk;
 }
 
-bool valuesEqual(StoreSession* s, const StoreValue* a, StoreSession* sa, const StoreValue* b, StoreSession* sb)
+bool valuesEqual(
+    StoreSession* s, const StoreValue* a, StoreSession* sa, const StoreValue* b, StoreSession* sb)
 {
     uint64_t n = storedSizeOnFile(a);
     if (n != storedSizeOnFile(b))
@@ -324,7 +325,7 @@ void loadValue(StoreSession* s, StoreValue* v)
         return;
     uint64_t offset = v->bytes.offset;
     uint64_t n = v->size;
-    Block b{ nullptr, 0, kInline };
+    Block b { nullptr, 0, kInline };
     if (n > 8)
         b = s->arena.allocate(n);
     uint8_t* p = n > 8 ? b.ptr : v->bytes.inl;
@@ -358,7 +359,7 @@ int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
         return kValueNotFound;
     if (StoreExternalRef* ext = from->external()) {
         const StoreExternalRef& e = *ext;
-        StoreDataDescriptor d{};
+        StoreDataDescriptor d {};
         d.size = e.length;
         std::string narrow = e.narrowPath;
         std::u16string wide = e.widePath;

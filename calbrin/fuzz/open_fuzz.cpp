@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint8_t mode = size ? data[size - 1] % 4 : 0;
     StoreSession* s = CBX_newSession();
     CBX_addRefCount(s);
-    StoreOption pass{ 2, 2, "pw" };
-    StoreOptionList options{ 1, &pass };
-    StoreOpenParams p{};
+    StoreOption pass { 2, 2, "pw" };
+    StoreOptionList options { 1, &pass };
+    StoreOpenParams p {};
     p.flags = 8 | (mode == 1 ? 32 : 0) | (mode == 2 ? 16 : 0);
     p.target = input.data();
     p.memorySize = input.size();
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint64_t hash = CBX_getRootHash(s);
         int32_t refs = 0;
         CBX_checkIntegrity(s, &refs);
-        StoreOpenParams q{};
+        StoreOpenParams q {};
         q.flags = 8;
         std::string out(CBX_saveSize(s, &q), '\0');
         q.target = out.data();
@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CBX_remRefCount(s);
 
     std::vector<uint8_t> unpacked(4 * size + 64);
-    CBX_decompressBounded(data, static_cast<uint32_t>(size), unpacked.data(), static_cast<uint32_t>(unpacked.size()));
+    CBX_decompressBounded(
+        data, static_cast<uint32_t>(size), unpacked.data(), static_cast<uint32_t>(unpacked.size()));
     return 0;
 }

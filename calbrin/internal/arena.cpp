@@ -54,7 +54,8 @@ void* takeChunk()
         constexpr size_t kBatch = 16;
         constexpr size_t kHuge = 2 * 1024 * 1024;
         size_t bytes = kBatch * kChunkSize;
-        void* raw = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* raw
+            = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (raw == MAP_FAILED)
             throw std::bad_alloc();
         auto start = reinterpret_cast<uintptr_t>(raw);

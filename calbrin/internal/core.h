@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace calbrin {
@@ -72,13 +72,13 @@ struct StoreValue
     union {
         uint8_t inl[8];
         uint8_t* ptr;
-        uint64_t offset;           // kFile: position of the stored bytes in the attached file
-        StoreExternalRef* ext;     // kExternal
+        uint64_t offset; // kFile: position of the stored bytes in the attached file
+        StoreExternalRef* ext; // kExternal
     } bytes;
-    uint32_t size;     // stored bytes (0 for an external reference, whose length it keeps)
+    uint32_t size; // stored bytes (0 for an external reference, whose length it keeps)
     uint32_t capacity; // of the heap block; 0 for inline bytes
     uint16_t vid;
-    uint8_t storage;   // calbrin::Storage
+    uint8_t storage; // calbrin::Storage
 
     uint8_t* data() { return storage == calbrin::kInline ? bytes.inl : bytes.ptr; }
     const uint8_t* data() const { return storage == calbrin::kInline ? bytes.inl : bytes.ptr; }
@@ -150,8 +150,7 @@ struct ReferenceMap
 
 /// Pool that hands out records from whole chunks, reuses freed records first and gives its chunks
 /// back only when the session ends.
-template <typename T>
-class RecordPool
+template <typename T> class RecordPool
 {
 public:
     RecordPool() = default;
@@ -224,7 +223,7 @@ struct StoreStreamHandle
 
 struct StoreSession
 {
-    std::atomic<int32_t> refCount{0};
+    std::atomic<int32_t> refCount { 0 };
     StoreItem* root = nullptr;
     int32_t bookmarkCounter = 0;
     uint16_t fileType = 0;
@@ -236,7 +235,7 @@ struct StoreSession
     std::map<int32_t, StoreItem*> bookmarks;
     uint8_t referenceMapOption = 0;
     calbrin::StoreFile file;
-    std::atomic<int32_t> lastError{0};
+    std::atomic<int32_t> lastError { 0 };
     std::string lastErrorText;
     std::vector<StoreStreamHandle*> streams;
     std::string headerText;
@@ -245,9 +244,9 @@ struct StoreSession
     std::vector<uint8_t> scratch[4];
     // Lookup hints, cleared when records are freed; atomic because readers on several threads may
     // navigate at once.
-    std::atomic<StoreValue*> readHint{ nullptr };       // last value CBX_getValue returned
-    std::atomic<StoreItem*> readHintItem{ nullptr };    // and its item
-    std::atomic<StoreChildGroup*> groupHint{ nullptr }; // last group looked up by type
+    std::atomic<StoreValue*> readHint { nullptr }; // last value CBX_getValue returned
+    std::atomic<StoreItem*> readHintItem { nullptr }; // and its item
+    std::atomic<StoreChildGroup*> groupHint { nullptr }; // last group looked up by type
     std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached value hashes
     bool hashesDirty = false; // item and group hashes must be dropped before the next hash is read
 
@@ -301,8 +300,7 @@ void addBlockSize(StoreItem* item, int64_t delta);
 uint64_t computeBlockSize(const StoreItem* item);
 StoreItem* copyItem(StoreItem* source, StoreItem* target);
 void copyChildren(StoreItem* source, StoreItem* target);
-template <typename F>
-void forEachChild(const StoreItem* item, F&& f)
+template <typename F> void forEachChild(const StoreItem* item, F&& f)
 {
     for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
         for (uint32_t i = 0; i < g->count; ++i)
@@ -334,7 +332,8 @@ int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out);
 uint32_t payloadSize(StoreItem* item, uint16_t vid, int32_t& code);
 /// Reads stored bytes [offset, offset + n) of a value, from memory or its file.
 void readStored(StoreSession* s, const StoreValue* v, uint64_t offset, void* out, uint64_t n);
-bool valuesEqual(StoreSession* s, const StoreValue* a, StoreSession* sa, const StoreValue* b, StoreSession* sb);
+bool valuesEqual(
+    StoreSession* s, const StoreValue* a, StoreSession* sa, const StoreValue* b, StoreSession* sb);
 void loadValue(StoreSession* s, StoreValue* v);
 int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offset);
 int32_t allocData(StoreItem* item, uint32_t size);
@@ -391,8 +390,8 @@ StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bo
 StoreItem* createReference(StoreItem* x, uint16_t number, uint16_t vid, StoreItem* target);
 int32_t removeReference(StoreItem* x, uint16_t number);
 /// mode 0 lists holders into array, 1 renames with ANSI text, 2 with UTF-8 text.
-int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, StoreItem** array, uint32_t capacity,
-                uint32_t& count);
+int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, StoreItem** array,
+    uint32_t capacity, uint32_t& count);
 int32_t checkIntegrity(StoreSession* s, int32_t& count);
 
 // Streams (streamed.cpp).

@@ -70,8 +70,7 @@ protected:
 namespace clbrn {
 
 /// Cursor operations over the item a derived class keeps as its cursor.
-template <typename Derived>
-class ReadWriteValueMixin
+template <typename Derived> class ReadWriteValueMixin
 {
 public:
     bool down(uint16_t tid, uint32_t index)

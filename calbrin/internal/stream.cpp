@@ -24,7 +24,9 @@ TFileStream::TFileStream(const std::string& path, uint32_t flags)
     fd_ = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw EOpenError(errno);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
@@ -120,7 +122,9 @@ void TFileStream::write(const void* buffer, uint64_t count)
 
 uint64_t TFileStream::size() const
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return 0;
     return static_cast<uint64_t>(st.st_size);

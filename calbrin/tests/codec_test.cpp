@@ -20,7 +20,8 @@ std::string compress(const std::string& in)
 std::string decompress(const std::string& block, uint32_t capacity)
 {
     std::string out(capacity, '\0');
-    uint32_t n = CBX_decompressBounded(block.data(), static_cast<uint32_t>(block.size()), out.data(), capacity);
+    uint32_t n
+        = CBX_decompressBounded(block.data(), static_cast<uint32_t>(block.size()), out.data(), capacity);
     if (n == UINT32_MAX)
         return "<bad>";
     out.resize(n);
@@ -41,8 +42,12 @@ std::string randomBytes(size_t n, unsigned seed)
 TEST(StoreCodec, DocumentedBlocks)
 {
     EXPECT_EQ(compress(""), "\x80");
-    EXPECT_EQ(compress("a"), "\x80" "a");
-    EXPECT_EQ(compress("ab"), "\x80" "ab");
+    EXPECT_EQ(compress("a"),
+        "\x80"
+        "a");
+    EXPECT_EQ(compress("ab"),
+        "\x80"
+        "ab");
     EXPECT_EQ(compress(std::string(100, 'z')), std::string("\x40\x80\x00\x00\x00\x54z", 7));
     std::string random = randomBytes(1000, 1);
     EXPECT_EQ(compress(random), "\x80" + random);
@@ -117,9 +122,9 @@ TEST(StoreCodec, DamagedBlocksAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out(c.capacity, '\0');
-        EXPECT_EQ(CBX_decompressBounded(c.block.data(), static_cast<uint32_t>(c.block.size()), out.data(),
-                                        c.capacity),
-                  UINT32_MAX);
+        EXPECT_EQ(CBX_decompressBounded(
+                      c.block.data(), static_cast<uint32_t>(c.block.size()), out.data(), c.capacity),
+            UINT32_MAX);
     }
     std::string big(100, '\0');
     EXPECT_EQ(CBX_decompress("\x40\x80\x00\x10\x00", big.data(), 5), UINT32_MAX);

@@ -47,9 +47,9 @@ StoreOptionList* passOptions(const std::string& pass, bool encipher, const std::
 
 int32_t openWithPass(StoreSession* s, const std::string& bytes, const char* pass, uint32_t extra = 0)
 {
-    StoreOption opt{ 2, pass ? static_cast<uint32_t>(std::strlen(pass)) : 0, pass };
-    StoreOptionList list{ pass ? 1u : 0u, &opt };
-    StoreOpenParams p{};
+    StoreOption opt { 2, pass ? static_cast<uint32_t>(std::strlen(pass)) : 0, pass };
+    StoreOptionList list { pass ? 1u : 0u, &opt };
+    StoreOpenParams p {};
     p.flags = 8 | extra;
     p.target = const_cast<char*>(bytes.data());
     p.memorySize = bytes.size();
@@ -142,7 +142,11 @@ TEST(StoreFile, FileKindsByTheirFirstBytes)
         { "lower case magic", "calbrin v1.00 FILE\x1A", 0, 0 },
         { "ini file", "VORK INI FILE and more text", 2, 7 },
         { "display file", "JX36 V1.01 DISPLAY ", 2, 5 },
-        { "setup image", std::string("VX99 V1.00 FILE\x1A" "abc", 19), 2, 10 },
+        { "setup image",
+            std::string("VX99 V1.00 FILE\x1A"
+                        "abc",
+                19),
+            2, 10 },
         { "anything else", std::string(100, '\x5A'), 2, 20 },
     };
     for (const Case& c : cases) {
@@ -218,7 +222,7 @@ TEST(StoreFile, WidePathAndHandleTargets)
     fs::path out = scratchFolder() / "wide.cbs";
     std::string narrow = out.string();
     std::u16string wide(narrow.begin(), narrow.end());
-    StoreOpenParams p{};
+    StoreOpenParams p {};
     p.flags = 2;
     p.target = wide.data();
     ASSERT_EQ(CBX_save(s, &p), 0);
@@ -226,7 +230,7 @@ TEST(StoreFile, WidePathAndHandleTargets)
     int fd = ::open(kGolden.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     Session t;
-    StoreOpenParams h{};
+    StoreOpenParams h {};
     h.flags = 4;
     h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
     EXPECT_EQ(CBX_open(t, &h), 0);
@@ -238,7 +242,7 @@ TEST(StoreFile, MemoryTargetMustHoldTheWholeFile)
 {
     Session s;
     buildGoldenTree(s.root());
-    StoreOpenParams p{};
+    StoreOpenParams p {};
     p.flags = 8;
     uint64_t size = CBX_saveSize(s, &p);
     std::string buf(size, '\0');
@@ -303,9 +307,9 @@ TEST(StoreFile, EnciphereedFileRoundTrip)
 TEST(StoreFile, EncipherOptionNeedsAPassPhrase)
 {
     Session s;
-    StoreOption opt{ 3, 1, nullptr };
-    StoreOptionList list{ 1, &opt };
-    StoreOpenParams p{};
+    StoreOption opt { 3, 1, nullptr };
+    StoreOptionList list { 1, &opt };
+    StoreOpenParams p {};
     std::string buf(1000, '\0');
     p.flags = 8;
     p.target = buf.data();

@@ -58,10 +58,11 @@ TEST(StoreHashes, ChangesBelowReachTheRoot)
         { "delete child", [](StoreItem*, StoreItem* mid) { CBX_deleteItem(CBX_getItem(mid, 130, 0)); } },
         { "move child", [](StoreItem*, StoreItem* mid) { CBX_moveItem(CBX_getItem(mid, 130, 1), 0); } },
         { "retype child", [](StoreItem* leaf, StoreItem*) { CBX_changeTid(leaf, 131); } },
-        { "write part", [](StoreItem* leaf, StoreItem*) {
-             uint8_t b = 9;
-             CBX_writeValue(CBX_getItemSession(leaf), CBX_valueHandle(leaf, 10000), 0, &b, 1);
-         } },
+        { "write part",
+            [](StoreItem* leaf, StoreItem*) {
+                uint8_t b = 9;
+                CBX_writeValue(CBX_getItemSession(leaf), CBX_valueHandle(leaf, 10000), 0, &b, 1);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

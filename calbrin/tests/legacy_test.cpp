@@ -81,7 +81,7 @@ LegacyFile dataFile(const char* header, size_t size)
     size_t t3 = 3349 + 96 * 3;
     f.name(t3, "OilTab");
     f.u16(t3 + 12 + 2, 100); // second input
-    f.u16(t3 + 52 + 4, 7);   // third output
+    f.u16(t3 + 52 + 4, 7); // third output
     f.f32(t3 + 92, 0.5f);
     f.u8(1581, 3);
     f.u16(1582, 1234);
@@ -97,7 +97,7 @@ LegacyFile dataFile(const char* header, size_t size)
     f.u8(4601, 0xF4); // run time 1 minute 500 ms
     f.u8(4602, 2);
     const uint8_t marks[2][12] = { { 0x12, 0x34, 0x56, 0x07, 0x15, 0x08, 0x93, 5, 0, 2, 0, 10 },
-                                   { 0, 0, 0, 0, 1, 1, 0x95, 6, 0, 0, 0, 1 } };
+        { 0, 0, 0, 0, 1, 1, 0x95, 6, 0, 0, 0, 1 } };
     for (int j = 0; j < 2; ++j)
         for (int k = 0; k < 12; ++k)
             f.u8(4603 + 12 * j + k, marks[j][k]);
@@ -112,7 +112,8 @@ TEST(StoreLegacy, SetupKinds)
     {
         const char* header;
         uint32_t kind;
-    } cases[] = { { "QZ97 V1.00 STUP FIL", 1 }, { "QZ98 V1.00 STUP FIL", 13 }, { "qz98 v2.00 stup fil", 13 } };
+    } cases[]
+        = { { "QZ97 V1.00 STUP FIL", 1 }, { "QZ98 V1.00 STUP FIL", 13 }, { "qz98 v2.00 stup fil", 13 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         LegacyFile f(c.header, 4700);
@@ -132,7 +133,7 @@ TEST(StoreLegacy, SetupWithoutChannels)
     EXPECT_FALSE(CBX_isStreamed(s));
     StoreItem* doc = CBX_getItem(s.root(), 2, 0);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(types(doc), (std::vector<uint16_t>{ 104, 120, 125, 107, 100 }));
+    EXPECT_EQ(types(doc), (std::vector<uint16_t> { 104, 120, 125, 107, 100 }));
     EXPECT_EQ(CBX_getItemCount(doc, 107), 4u);
     EXPECT_EQ(CBX_getItemCount(doc, 100), 124u);
     EXPECT_EQ(text(CBX_getItem(doc, 100, 0), 1002), "Analogue 1");
@@ -157,7 +158,7 @@ TEST(StoreLegacy, DataFileWithChannelsTablesAndLapMarks)
     ASSERT_EQ(openMemory(s, f.bytes()), 0);
     EXPECT_EQ(CBX_fileType(s), 2u);
     StoreItem* doc = CBX_getItem(s.root(), 2, 0);
-    EXPECT_EQ(types(doc), (std::vector<uint16_t>{ 104, 120, 125, 106, 107, 101, 102, 100, 135, 133, 137 }));
+    EXPECT_EQ(types(doc), (std::vector<uint16_t> { 104, 120, 125, 106, 107, 101, 102, 100, 135, 133, 137 }));
     EXPECT_EQ(number(doc, 1018), 60500u);
 
     StoreItem* out0 = CBX_getItem(doc, 107, 0);

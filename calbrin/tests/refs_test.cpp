@@ -7,7 +7,8 @@ using namespace storetest;
 
 namespace {
 
-StoreItem* child(StoreItem* parent, uint32_t tid, const char* utf8Name = nullptr, const char* ansiName = nullptr)
+StoreItem* child(
+    StoreItem* parent, uint32_t tid, const char* utf8Name = nullptr, const char* ansiName = nullptr)
 {
     CBX_appendItems(parent, tid, 1);
     StoreItem* item = CBX_getItem(parent, tid, 0xFFFFFFFF);
@@ -140,7 +141,8 @@ TEST(StoreReferences, MapCachesUntilSomethingChanges)
     } cases[] = {
         { "nothing", [](StoreItem*, StoreItem*) {}, true },
         { "rename target", [](StoreItem*, StoreItem* y) { CBX_setUtf8(y, 1002, "other"); }, false },
-        { "delete target type", [](StoreItem*, StoreItem* y) { CBX_deleteItems(CBX_getParent(y), 101); }, false },
+        { "delete target type", [](StoreItem*, StoreItem* y) { CBX_deleteItems(CBX_getParent(y), 101); },
+            false },
         { "delete target", [](StoreItem*, StoreItem* y) { CBX_deleteItem(y); }, false },
         { "delete target's parent", [](StoreItem* root, StoreItem*) { CBX_deleteItems(root, 110); }, false },
         { "retype target", [](StoreItem*, StoreItem* y) { CBX_changeTid(y, 102); }, false },

@@ -72,7 +72,7 @@ TEST(StoreSession, ErrorTextsForKnownAndUnknownCodes)
             CBX_getTypeList(root, nullptr, 0);
             break;
         case 23: {
-            StoreOpenParams p{};
+            StoreOpenParams p {};
             p.flags = 64;
             CBX_open(s, &p);
             break;
@@ -89,9 +89,9 @@ TEST(StoreSession, UnknownCodesReadAsUnknownError)
     Session s;
     std::string file = "CALBRIN v1.00 encx\x1A";
     file += std::string(4, '\0') + std::string("\0\0\x10\0", 4) + std::string(16, 'r') + std::string(9, 'z');
-    StoreOption pass{ 2, 3, "abc" };
-    StoreOptionList list{ 1, &pass };
-    StoreOpenParams p{};
+    StoreOption pass { 2, 3, "abc" };
+    StoreOptionList list { 1, &pass };
+    StoreOpenParams p {};
     p.flags = 8;
     p.target = file.data();
     p.memorySize = file.size();

@@ -32,7 +32,7 @@ private:
 
 inline StoreOpenParams pathParams(const std::filesystem::path& p, uint32_t extra = 0)
 {
-    StoreOpenParams params{};
+    StoreOpenParams params {};
     params.flags = 1 | extra;
     params.target = const_cast<char*>(p.c_str());
     return params;
@@ -53,7 +53,7 @@ inline int32_t savePath(StoreSession* s, const std::filesystem::path& p, StoreIt
 
 inline int32_t openMemory(StoreSession* s, const std::string& bytes, uint32_t extra = 0)
 {
-    StoreOpenParams params{};
+    StoreOpenParams params {};
     params.flags = 8 | extra;
     params.target = const_cast<char*>(bytes.data());
     params.memorySize = bytes.size();
@@ -61,10 +61,10 @@ inline int32_t openMemory(StoreSession* s, const std::string& bytes, uint32_t ex
 }
 
 /// Saves into memory, growing the buffer to what CBX_saveSize asks for.
-inline std::string saveMemory(StoreSession* s, StoreItem* item = nullptr, uint32_t extra = 0,
-                              const StoreOptionList* options = nullptr)
+inline std::string saveMemory(
+    StoreSession* s, StoreItem* item = nullptr, uint32_t extra = 0, const StoreOptionList* options = nullptr)
 {
-    StoreOpenParams params{};
+    StoreOpenParams params {};
     params.flags = 8 | extra;
     params.item = item;
     params.options = options;

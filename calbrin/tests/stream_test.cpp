@@ -33,7 +33,7 @@ fs::path makeFile(int items, size_t blockSize)
         StoreItem* it = CBX_getItem(s.root(), 120, i);
         setU32(it, 10000, i);
         std::string data = pattern(i, blockSize);
-        StoreDataDescriptor d{ 8, data.size(), data.data(), nullptr, nullptr };
+        StoreDataDescriptor d { 8, data.size(), data.data(), nullptr, nullptr };
         CBX_insertData(it, &d, 0);
     }
     EXPECT_EQ(savePath(s, p), 0);
@@ -153,7 +153,7 @@ TEST(StoreStreams, SavingThroughAHandleOntoTheAttachedFile)
     CBX_deleteItem(CBX_getItem(s.root(), 120, 0));
     int fd = ::open(p.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    StoreOpenParams params{};
+    StoreOpenParams params {};
     params.flags = 4;
     params.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
     ASSERT_EQ(CBX_save(s, &params), 0);
@@ -173,7 +173,7 @@ TEST(StoreStreams, HandleTargetStreamsToo)
     int fd = ::open(p.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     Session s;
-    StoreOpenParams params{};
+    StoreOpenParams params {};
     params.flags = 4 | 32;
     params.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
     ASSERT_EQ(CBX_open(s, &params), 0);
@@ -227,12 +227,12 @@ TEST(StoreStreams, EncipheredStreamedSession)
     fs::path p = scratchFolder() / "secret.cbs";
     std::string pass = "pw";
     StoreOption opts[2] = { { 2, 2, pass.data() }, { 3, 1, nullptr } };
-    StoreOptionList list{ 2, opts };
+    StoreOptionList list { 2, opts };
     {
         Session s;
         CBX_appendItems(s.root(), 120, 1);
         std::string data = pattern(3, 5000);
-        StoreDataDescriptor d{ 8, data.size(), data.data(), nullptr, nullptr };
+        StoreDataDescriptor d { 8, data.size(), data.data(), nullptr, nullptr };
         CBX_insertData(CBX_getItem(s.root(), 120, 0), &d, 0);
         StoreOpenParams sp = pathParams(p);
         sp.options = &list;

@@ -41,7 +41,7 @@ TEST(StoreTree, AppendKeepsGroupOrderAndCounts)
     StoreItem* root = s.root();
     EXPECT_EQ(CBX_appendItems(root, 120, 2), 0);
     EXPECT_EQ(CBX_appendItems(root, 110, 1), 0);
-    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 120, 110 }));
+    EXPECT_EQ(types(root), (std::vector<uint16_t> { 120, 110 }));
     EXPECT_EQ(CBX_getItemCount(root, 120), 2u);
     EXPECT_EQ(CBX_getItemCount(root, 110), 1u);
     EXPECT_EQ(CBX_getItemCount(root, 999), 0u);
@@ -75,14 +75,14 @@ TEST(StoreTree, EmptyGroupIsListedButHasNoChild)
     Session s;
     StoreItem* root = s.root();
     EXPECT_EQ(CBX_appendItems(root, 120, 0), 0);
-    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 120 }));
+    EXPECT_EQ(types(root), (std::vector<uint16_t> { 120 }));
     EXPECT_EQ(CBX_getItemCount(root, 120), 0u);
     EXPECT_EQ(CBX_getItem(root, 120, 0), nullptr);
     // Saved with a count of 0 and read back the same.
     std::string file = saveMemory(s);
     Session t;
     ASSERT_EQ(openMemory(t, file), 0);
-    EXPECT_EQ(types(t.root()), (std::vector<uint16_t>{ 120 }));
+    EXPECT_EQ(types(t.root()), (std::vector<uint16_t> { 120 }));
 }
 
 TEST(StoreTree, RefusesIdsThatCannotBeSavedAsTypes)
@@ -93,8 +93,12 @@ TEST(StoreTree, RefusesIdsThatCannotBeSavedAsTypes)
         uint32_t tid;
         int32_t code;
     } cases[] = {
-        { "zero", 0, 23 },       { "first value id", 1000, 23 }, { "last value id", 13999, 23 },
-        { "above 16 bits", 70000, 23 }, { "low type", 999, 0 },     { "high type", 14000, 0 },
+        { "zero", 0, 23 },
+        { "first value id", 1000, 23 },
+        { "last value id", 13999, 23 },
+        { "above 16 bits", 70000, 23 },
+        { "low type", 999, 0 },
+        { "high type", 14000, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +124,7 @@ TEST(StoreTree, DeleteItemsAndTypes)
     named(root, 110, "y");
     EXPECT_EQ(CBX_deleteItem(only), 0);
     EXPECT_EQ(s.error(), 0);
-    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 110 }));
+    EXPECT_EQ(types(root), (std::vector<uint16_t> { 110 }));
     EXPECT_EQ(CBX_deleteItems(root, 120), 5);
     EXPECT_EQ(CBX_deleteItems(root, 110), 0);
     EXPECT_TRUE(types(root).empty());
@@ -148,7 +152,8 @@ TEST(StoreTree, MoveItemRotatesInsideItsGroup)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        StoreItem* items[3] = { named(s.root(), 120, "a"), named(s.root(), 120, "b"), named(s.root(), 120, "c") };
+        StoreItem* items[3]
+            = { named(s.root(), 120, "a"), named(s.root(), 120, "b"), named(s.root(), 120, "c") };
         EXPECT_EQ(CBX_moveItem(items[c.which], c.to), c.code);
         EXPECT_EQ(names(s.root(), 120), c.order);
     }
@@ -163,7 +168,7 @@ TEST(StoreTree, ChangeTidMovesToEndOfOtherGroup)
     StoreItem* x = named(root, 120, "x");
     named(root, 121, "p");
     EXPECT_EQ(CBX_changeTid(x, 121), 0);
-    EXPECT_EQ(types(root), (std::vector<uint16_t>{ 121 }));
+    EXPECT_EQ(types(root), (std::vector<uint16_t> { 121 }));
     EXPECT_EQ(names(root, 121), "px");
     EXPECT_EQ(CBX_getTid(x, nullptr), 121u);
     EXPECT_EQ(CBX_changeTid(x, 121), 0);
@@ -240,7 +245,7 @@ TEST(StoreTree, CopyAcrossSessions)
 TEST(StoreTree, SaveSizeFollowsEveryChange)
 {
     Session s;
-    StoreOpenParams p{};
+    StoreOpenParams p {};
     p.flags = 8;
     auto check = [&](const char* step) {
         SCOPED_TRACE(step);

@@ -15,10 +15,30 @@ TEST(StoreValues, VidClassesAndSizes)
         int32_t cls;
         uint32_t sizeFor9;
     } cases[] = {
-        { 999, 0, 0 },   { 1169, 0, 0 },  { 1499, 0, 0 },  { 14000, 0, 0 }, { 1000, 6, 8 },  { 1500, 6, 8 },
-        { 1002, 7, 10 }, { 1151, 7, 10 }, { 1155, 7, 10 }, { 3999, 7, 10 }, { 1135, 8, 11 }, { 4000, 8, 11 },
-        { 6000, 2, 1 },  { 8000, 3, 2 },  { 10000, 4, 4 }, { 12000, 5, 8 }, { 1005, 5, 8 },  { 1063, 9, 9 },
-        { 1028, 10, 3 }, { 1003, 11, 5 }, { 1113, 1, 1 },  { 1024, 3, 2 },  { 1066, 4, 4 },  { 1168, 4, 4 },
+        { 999, 0, 0 },
+        { 1169, 0, 0 },
+        { 1499, 0, 0 },
+        { 14000, 0, 0 },
+        { 1000, 6, 8 },
+        { 1500, 6, 8 },
+        { 1002, 7, 10 },
+        { 1151, 7, 10 },
+        { 1155, 7, 10 },
+        { 3999, 7, 10 },
+        { 1135, 8, 11 },
+        { 4000, 8, 11 },
+        { 6000, 2, 1 },
+        { 8000, 3, 2 },
+        { 10000, 4, 4 },
+        { 12000, 5, 8 },
+        { 1005, 5, 8 },
+        { 1063, 9, 9 },
+        { 1028, 10, 3 },
+        { 1003, 11, 5 },
+        { 1113, 1, 1 },
+        { 1024, 3, 2 },
+        { 1066, 4, 4 },
+        { 1168, 4, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vid);
@@ -155,7 +175,7 @@ TEST(StoreValues, RawDataBlock)
     Session s;
     StoreItem* root = s.root();
     const char block[10] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    StoreDataDescriptor d{ 8, 10, block, nullptr, nullptr };
+    StoreDataDescriptor d { 8, 10, block, nullptr, nullptr };
     EXPECT_EQ(CBX_insertData(root, &d, 0), 0);
     EXPECT_EQ(CBX_getValueSize(root, 1066), 4u);
     EXPECT_EQ(bytes(root, 1066), std::string("\x0A\0\0\0", 4));
@@ -164,7 +184,7 @@ TEST(StoreValues, RawDataBlock)
     setU32(root, 1066, 12);
     EXPECT_EQ(s.error(), 23);
     EXPECT_EQ(CBX_deleteValue(root, 1066), 23);
-    StoreDataDescriptor none{ 0, 10, block, nullptr, nullptr };
+    StoreDataDescriptor none { 0, 10, block, nullptr, nullptr };
     EXPECT_EQ(CBX_insertData(root, &none, 0), 11);
     EXPECT_EQ(CBX_allocData(root, 20), 0);
     EXPECT_EQ(CBX_getValueSize(root, 1063), 20u);
@@ -181,7 +201,10 @@ TEST(StoreValues, RawDataWithoutSizeValue)
 {
     // A file may hold VID_DATA without VID_DATA_SIZE: its size is then unknown.
     std::string file("CALBRIN v1.00 file\x1A", 19);
-    file += std::string("\x06\0\0\0" "\x27\x04" "\0\0", 8); // vid 1063 with length 0, end
+    file += std::string("\x06\0\0\0"
+                        "\x27\x04"
+                        "\0\0",
+        8); // vid 1063 with length 0, end
     Session s;
     ASSERT_EQ(openMemory(s, file), 0);
     EXPECT_EQ(CBX_getValueSize(s.root(), 1063), 0u);
@@ -197,7 +220,7 @@ TEST(StoreValues, ExternalFileData)
         fclose(f);
     }
     Session s;
-    StoreDataDescriptor d{ 1, 6, path.c_str(), nullptr, nullptr };
+    StoreDataDescriptor d { 1, 6, path.c_str(), nullptr, nullptr };
     EXPECT_EQ(CBX_insertData(s.root(), &d, 4), 0);
     EXPECT_EQ(CBX_getValuePtr(s.root(), 1063), nullptr);
     EXPECT_EQ(s.error(), 0);
