@@ -238,6 +238,21 @@ TEST(StoreFile, WidePathAndHandleTargets)
     ::close(fd);
 }
 
+TEST(StoreFile, NarrowPathsAreWindows1252)
+{
+    Session s;
+    buildGoldenTree(s.root());
+    fs::path dir = scratchFolder();
+    std::string narrow = (dir / "caf\xE9.cbs").string(); // e-acute in Windows-1252
+    StoreOpenParams p {};
+    p.flags = 1;
+    p.target = narrow.data();
+    ASSERT_EQ(CBX_save(s, &p), 0);
+    EXPECT_EQ(readFile(dir / "caf\xC3\xA9.cbs"), readFile(kGolden)); // stored under its UTF-8 name
+    Session t;
+    EXPECT_EQ(CBX_open(t, &p), 0);
+}
+
 TEST(StoreFile, MemoryTargetMustHoldTheWholeFile)
 {
     Session s;

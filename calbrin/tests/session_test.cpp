@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using storetest::Session;
 
 TEST(StoreSession, NewSessionIsEmptyWithNoError)
@@ -118,6 +121,25 @@ TEST(StoreSession, ReferenceCounting)
     EXPECT_EQ(CBX_addRefCount(s), 2u);
     EXPECT_EQ(CBX_remRefCount(s), 1u);
     EXPECT_EQ(CBX_remRefCount(s), 0u); // destroyed
+}
+
+TEST(StoreSession, ReferenceCountsFromManyThreads)
+{
+    StoreSession* s = CBX_newSession();
+    CBX_addRefCount(s);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([s] {
+            for (int i = 0; i < 20000; ++i) {
+                CBX_addRefCount(s);
+                CBX_remRefCount(s);
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(CBX_addRefCount(s), 2u);
+    EXPECT_EQ(CBX_remRefCount(s), 1u);
+    EXPECT_EQ(CBX_remRefCount(s), 0u);
 }
 
 TEST(StoreSession, ReleasingWithoutReferenceChangesNothing)
