@@ -5,8 +5,8 @@
 #include "vork/model/model.h"
 
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace vork {
@@ -28,14 +28,14 @@ public:
         String title;
         std::function<String()> titleDelegate;
         TextGetter displayText; ///< kind 5
-        TextGetter altText;     ///< kind 6
+        TextGetter altText; ///< kind 6
         std::map<int, TextGetter> texts;
         DataDelegate dataDelegate;
         std::map<int, DataGetter> getters;
         SetDelegate setDelegate;
         std::map<int, Setter> setters;
         std::function<Variant(int role)> headerDelegate;
-        Variant icon = Variant::null();      ///< kind 10
+        Variant icon = Variant::null(); ///< kind 10
         Variant stateIcon = Variant::null(); ///< kind 11
     };
 
@@ -53,7 +53,10 @@ public:
     {
         return column >= 0 && column < fieldCount() ? &fields_[static_cast<std::size_t>(column)] : nullptr;
     }
-    Field* field(int column) { return const_cast<Field*>(static_cast<const FieldTraits*>(this)->field(column)); }
+    Field* field(int column)
+    {
+        return const_cast<Field*>(static_cast<const FieldTraits*>(this)->field(column));
+    }
 
     /// Kind 5: the display getter, else role 13 as text; kind 6: its getter, else kind 5.
     String text(const Item& item, const ModelIndex& index, int kind) const

@@ -30,7 +30,10 @@ public:
 
     /// The element of the index's row, or null outside the list.
     T* item(const ModelIndex& index) { return validRow(index.row()) ? &at(index.row()) : nullptr; }
-    const T* item(const ModelIndex& index) const { return validRow(index.row()) ? &at(index.row()) : nullptr; }
+    const T* item(const ModelIndex& index) const
+    {
+        return validRow(index.row()) ? &at(index.row()) : nullptr;
+    }
     bool validRow(int row) const { return row >= 0 && row < size(); }
 
     void setElementFactory(Factory factory) { factory_ = std::move(factory); }
@@ -140,7 +143,8 @@ public:
     virtual int moveRowsTo(const ModelSelection& selection, int target)
     {
         std::vector<int> rows = selection.sortedRows();
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !validRow(r); }), rows.end());
+        rows.erase(
+            std::remove_if(rows.begin(), rows.end(), [this](int r) { return !validRow(r); }), rows.end());
         if (rows.empty())
             return -1;
         target = std::clamp(target, 0, size());
@@ -209,7 +213,10 @@ public:
         return Base::itemData(index, role);
     }
     int columnCount(const ModelIndex& = ModelIndex()) const override { return traits_.fieldCount(); }
-    String columnTitle(int column, const ModelIndex& = ModelIndex()) const override { return traits_.title(column); }
+    String columnTitle(int column, const ModelIndex& = ModelIndex()) const override
+    {
+        return traits_.title(column);
+    }
 
     /// Inside the list the traits write the value and the edited cell is announced; elsewhere the
     /// base decides (the add row).

@@ -263,7 +263,8 @@ bool Model::moveSelection(const ModelSelection& selection, int direction)
     return !mapped.isEmpty() && src->moveSelection(mapped, direction);
 }
 
-bool Model::dropSelection(int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out)
+bool Model::dropSelection(
+    int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out)
 {
     Model* src = sourceModel();
     if (!src)

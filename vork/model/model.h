@@ -16,14 +16,14 @@ namespace vork {
 
 /// Text kinds and value roles shared by all models and grids.
 enum ModelRole : int {
-    RoleDisplay = 5,          ///< display text; as a header kind the title
-    RoleAltText = 6,          ///< tool tip; falls back to RoleDisplay
+    RoleDisplay = 5, ///< display text; as a header kind the title
+    RoleAltText = 6, ///< tool tip; falls back to RoleDisplay
     RoleDescription = 8,
-    RoleCheckState = 9,       ///< 0 unchecked, 1 checked, 2 partial
+    RoleCheckState = 9, ///< 0 unchecked, 1 checked, 2 partial
     RoleIcon = 10,
-    RoleStateIcon = 11,       ///< used instead of RoleIcon when bit 0 of the item's state is set
+    RoleStateIcon = 11, ///< used instead of RoleIcon when bit 0 of the item's state is set
     RoleFieldNumber = 12,
-    RoleSourceValue = 13,     ///< the value the display text is made from
+    RoleSourceValue = 13, ///< the value the display text is made from
     RoleSortKey = 14,
     RoleTextColour = 15,
     RoleBackgroundColour = 16,
@@ -125,7 +125,8 @@ public:
     virtual bool removeSelection(const ModelSelection& selection);
     /// direction >= 0 moves down, below 0 up.
     virtual bool moveSelection(const ModelSelection& selection, int direction);
-    virtual bool dropSelection(int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out);
+    virtual bool dropSelection(
+        int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out);
     /// Sort order of two cells: by role 14 when it has a value, else by display text ignoring case.
     virtual int compare(const ModelIndex& a, const ModelIndex& b) const;
     /// Whether this model shows the row expanded.

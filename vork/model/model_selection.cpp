@@ -116,7 +116,8 @@ ModelIndex ModelSelection::at(int i) const
 
 bool ModelSelection::contains(const ModelIndex& index) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const ModelIndex& e) { return matches(e, index); });
+    return std::any_of(
+        entries_.begin(), entries_.end(), [&](const ModelIndex& e) { return matches(e, index); });
 }
 
 std::vector<int> ModelSelection::rows() const
@@ -170,7 +171,8 @@ bool ModelSelection::remove(const ModelIndex& index)
 
 void ModelSelection::removeRow(int row)
 {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [row](const ModelIndex& e) { return e.row() == row; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                       [row](const ModelIndex& e) { return e.row() == row; }),
         entries_.end());
 }
 
@@ -237,7 +239,8 @@ void ModelSelection::addAll(const ModelSelection& other)
 
 void ModelSelection::toRowSelection()
 {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const ModelIndex& e) { return e.row() == -1; }),
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const ModelIndex& e) { return e.row() == -1; }),
         entries_.end());
     for (ModelIndex& e : entries_)
         e.setColumn(-1);
@@ -247,8 +250,8 @@ void ModelSelection::toRowSelection()
 
 void ModelSelection::toColumnSelection()
 {
-    entries_.erase(
-        std::remove_if(entries_.begin(), entries_.end(), [](const ModelIndex& e) { return e.column() == -1; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                       [](const ModelIndex& e) { return e.column() == -1; }),
         entries_.end());
     for (ModelIndex& e : entries_)
         e.setRow(-1);
@@ -274,7 +277,8 @@ bool ModelSelection::pruneUnselectable(const Model& model)
 
 bool ModelSelection::hasUnselectable(const Model& model) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const ModelIndex& e) { return unselectable(model, e); });
+    return std::any_of(
+        entries_.begin(), entries_.end(), [&](const ModelIndex& e) { return unselectable(model, e); });
 }
 
 bool ModelSelection::offset(const Model& model, int columnDelta, int rowDelta)
@@ -335,7 +339,8 @@ std::string ModelSelection::toText(const Model& model) const
     return out;
 }
 
-SelectionParseResult ModelSelection::fromText(const Model& model, const std::string& text, ModelSelection& target)
+SelectionParseResult ModelSelection::fromText(
+    const Model& model, const std::string& text, ModelSelection& target)
 {
     SelectionParseResult result;
     JsonReader reader(text, false);

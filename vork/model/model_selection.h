@@ -57,7 +57,10 @@ public:
     /// The rows ascending without repeats.
     std::vector<int> sortedRows() const;
     /// Same entries in the same order (anchor and current are not compared).
-    friend bool operator==(const ModelSelection& a, const ModelSelection& b) { return a.entries_ == b.entries_; }
+    friend bool operator==(const ModelSelection& a, const ModelSelection& b)
+    {
+        return a.entries_ == b.entries_;
+    }
 
     /// Appends index unless it is invalid or already matched; true when added.
     bool add(const ModelIndex& index);

@@ -69,14 +69,16 @@ void ModelProxySort::ensureSorted() const
             work[i] = i;
     } else if (n < m) {
         if (n > 0)
-            work.erase(std::remove_if(work.begin(), work.end(), [n](std::int32_t v) { return v >= n; }), work.end());
+            work.erase(
+                std::remove_if(work.begin(), work.end(), [n](std::int32_t v) { return v >= n; }), work.end());
         else
             work.clear();
     }
     if (policy_)
         policy_->sort(src, work, column_, mode_);
     else if (isOrdering(mode_))
-        std::stable_sort(work.begin(), work.end(), ModelRowLess { src, column_, mode_ == ModelSortMode::Descending });
+        std::stable_sort(
+            work.begin(), work.end(), ModelRowLess { src, column_, mode_ == ModelSortMode::Descending });
     map_.swap(work);
     buildInverse();
     valid_ = true;

@@ -66,7 +66,8 @@ class StandardModelItemTraits : public FieldTraits<RCPtr<StandardModelItem>>
 public:
     void setModel(StandardItemModel* model) { model_ = model; }
     StandardItemModel* model() const { return model_; }
-    bool setData(RCPtr<StandardModelItem>& item, const ModelIndex& index, int role, const Variant& value) override;
+    bool setData(
+        RCPtr<StandardModelItem>& item, const ModelIndex& index, int role, const Variant& value) override;
 
 private:
     StandardItemModel* model_ = nullptr;

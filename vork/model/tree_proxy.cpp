@@ -319,7 +319,8 @@ ModelIndex ModelProxyTree::parent(const ModelIndex&) const
     return ModelIndex();
 }
 
-bool ModelProxyTree::dropSelection(int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out)
+bool ModelProxyTree::dropSelection(
+    int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out)
 {
     ModelSelection result;
     if (!Model::dropSelection(action, target, items, out ? &result : nullptr))

@@ -20,7 +20,7 @@ public:
     {
         static constexpr std::uint32_t ExpandedBit = 0x80000000u;
 
-        ModelIndex index;    ///< the source item
+        ModelIndex index; ///< the source item
         int visibleRows = 0; ///< proxy rows below the node while expanded, else 0
         std::uint32_t flags = 0;
         std::vector<std::unique_ptr<Node>> children; ///< ordered by source row
@@ -55,7 +55,8 @@ public:
     /// 0 once the source is gone.
     int rowCount(const ModelIndex& parent = ModelIndex()) const override;
     ModelIndex parent(const ModelIndex& index) const override;
-    bool dropSelection(int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out) override;
+    bool dropSelection(
+        int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out) override;
     bool isRowExpanded(const ModelIndex& index) const override;
     ModelIndex mapToSource(const ModelIndex& index) const override;
     ModelIndex mapFromSource(const ModelIndex& index) const override;

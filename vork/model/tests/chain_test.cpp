@@ -30,9 +30,8 @@ protected:
         flat->expand(ModelIndex(0, 0));
         hide.reset(new ModelProxyHide);
         hide->setSource(flat.get());
-        hide->setFilter([](const Model* m, int row) {
-            return m->text(m->index(row, 0), RoleDisplay).Contains("2");
-        });
+        hide->setFilter(
+            [](const Model* m, int row) { return m->text(m->index(row, 0), RoleDisplay).Contains("2"); });
         hide->refilter();
         sort.reset(new ModelProxySort);
         sort->setSource(hide.get());

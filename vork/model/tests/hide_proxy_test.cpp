@@ -73,7 +73,8 @@ TEST_F(HideProxyTest, MappingsWhileActive)
     EXPECT_EQ(proxy->proxyRowOf(2), 1);
     EXPECT_TRUE(proxy->isValidRow(2));
     EXPECT_FALSE(proxy->isValidRow(3));
-    EXPECT_EQ(modeltest::selectionText(proxy->mapSelectionToBase(ModelSelection(ModelIndex(0, 0), ModelIndex(2, 0)))),
+    EXPECT_EQ(modeltest::selectionText(
+                  proxy->mapSelectionToBase(ModelSelection(ModelIndex(0, 0), ModelIndex(2, 0)))),
         "0,0;2,0;4,0");
     ModelSelection base;
     base.add(ModelIndex(1, 0));

@@ -3,6 +3,7 @@
 #include "vork/model/standard_item_model.h"
 
 #include "test_models.h"
+#include "vork/model/model_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,9 @@ TEST(ListModel, ClearAndRemoveSignals)
     EXPECT_FALSE(m->removeRow(4));
     m->clear();
     m->clear();
-    EXPECT_EQ(rec.take(), (Lines { "rowsRemoved(root,1,1)", "rowsRemoved(root,0,0)", "changed(all)",
-                              "rowsRemoved(root,0,0)", "changed(all)", "changed(all)" }));
+    EXPECT_EQ(rec.take(),
+        (Lines { "rowsRemoved(root,1,1)", "rowsRemoved(root,0,0)", "changed(all)", "rowsRemoved(root,0,0)",
+            "changed(all)", "changed(all)" }));
 }
 
 TEST(ListModel, RemoveSelectionFromTheBottomUp)
@@ -99,8 +101,9 @@ TEST(ListModel, RemoveSelectionFromTheBottomUp)
     s.add(ModelIndex(-1, 1));
     s.add(ModelIndex(40, 0));
     EXPECT_TRUE(m->removeSelection(s));
-    EXPECT_EQ(rec.take(), (Lines { "rowsRemoved(root,5,5)", "rowsRemoved(root,3,3)", "rowsRemoved(root,1,1)",
-                              "changed(all)" }));
+    EXPECT_EQ(rec.take(),
+        (Lines {
+            "rowsRemoved(root,5,5)", "rowsRemoved(root,3,3)", "rowsRemoved(root,1,1)", "changed(all)" }));
     EXPECT_EQ(joined(m->names()), "aceg");
     EXPECT_TRUE(m->removeSelection(ModelSelection()));
     EXPECT_TRUE(m->removeSelection(ModelSelection(ModelIndex(0, 0))));
@@ -227,4 +230,49 @@ TEST(StandardItemModel, SortPolicyByTextIgnoringCase)
     EXPECT_EQ(map, (ModelRowMap { 0, 3, 1, 2 }));
     m->sort(m.get(), map, 0, ModelSortMode::Unsorted);
     EXPECT_EQ(map, (ModelRowMap { 0, 3, 1, 2 }));
+}
+
+namespace {
+
+/// Shows a list's rows with columns of its own: the name upper-cased, then the key doubled.
+class ShoutTraits : public FieldTraits<Row>
+{
+public:
+    ShoutTraits()
+    {
+        addField("Loud").displayText = [](const Row& r, const ModelIndex&) { return r.name.Upper(); };
+        auto& twice = addField("Twice");
+        twice.getters[RoleSourceValue] = [](const Row& r, const ModelIndex&) { return Variant(r.key * 2); };
+        twice.setters[RoleSourceValue] = [](Row& r, const ModelIndex&, const Variant& v) {
+            r.key = v.toInt() / 2;
+            return true;
+        };
+    }
+};
+
+using ShoutProxy = ModelAddTraits<ModelProxyGet<ListModel>, ShoutTraits>;
+
+} // namespace
+
+TEST(ListProxy, OwnColumnsOverTheSourceElements)
+{
+    auto list = makeList(2);
+    RefCountedGuardedPtr<ShoutProxy> proxy(new ShoutProxy);
+    EXPECT_EQ(proxy->item(ModelIndex(0, 0)), nullptr);
+    proxy->setSource(list.get());
+    EXPECT_EQ(proxy->source(), list.get());
+    EXPECT_EQ(proxy->columnCount(), 2);
+    EXPECT_EQ(proxy->columnTitle(1), String("Twice"));
+    EXPECT_EQ(proxy->text(ModelIndex(1, 0), RoleDisplay), String("B"));
+    EXPECT_EQ(proxy->text(ModelIndex(1, 1), RoleDisplay), String("2"));
+    SignalRecorder rec(*proxy);
+    EXPECT_TRUE(proxy->setData(ModelIndex(1, 1), RoleSourceValue, Variant(10)));
+    EXPECT_EQ(list->at(1).key, 5);
+    EXPECT_EQ(rec.take(), (Lines { "changed(1,1)" }));
+    list->removeAt(0);
+    EXPECT_EQ(rec.take(), (Lines { "rowsRemoved(root,0,0)" }));
+    list.reset();
+    EXPECT_EQ(proxy->source(), nullptr);
+    EXPECT_EQ(proxy->text(ModelIndex(0, 0), RoleDisplay), String());
+    EXPECT_FALSE(proxy->setData(ModelIndex(0, 1), RoleSourceValue, Variant(4)));
 }

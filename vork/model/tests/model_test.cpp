@@ -25,7 +25,10 @@ public:
     {
         return String("col") + String::number(column);
     }
-    String rowTitle(int row, const ModelIndex& = ModelIndex()) const override { return String("row") + String::number(row); }
+    String rowTitle(int row, const ModelIndex& = ModelIndex()) const override
+    {
+        return String("row") + String::number(row);
+    }
     String text(const ModelIndex& index, int kind) const override
     {
         if (kind != RoleDisplay || index.row() < 0 || index.row() >= static_cast<int>(texts.size()))
@@ -211,6 +214,7 @@ TEST(ModelSignals, ResetAndNotifications)
     m->notifyRowsInserted(ModelIndex(), 1, 2);
     m->notifyColumnsRemoved(ModelIndex(), 0, 0);
     m->notifyDataChanged(ModelSelection(ModelIndex(1, 1)));
-    EXPECT_EQ(rec.take(), (std::vector<std::string> { "aboutToReset", "reset", "changed(all)", "rowsInserted(root,1,2)",
-                              "columnsRemoved(root,0,0)", "changed(1,1)" }));
+    EXPECT_EQ(rec.take(),
+        (std::vector<std::string> { "aboutToReset", "reset", "changed(all)", "rowsInserted(root,1,2)",
+            "columnsRemoved(root,0,0)", "changed(1,1)" }));
 }

@@ -82,8 +82,9 @@ TEST_F(SortProxyTest, UnsortedIsTransparent)
     list->removeRows(0, 0);
     list->notifyColumnsInserted(ModelIndex(), 2, 2);
     list->setKey(0, 9);
-    EXPECT_EQ(rec.take(), (Lines { "rowsInserted(root,1,2)", "rowsRemoved(root,0,0)", "columnsInserted(root,2,2)",
-                              "changed(0,0)" }));
+    EXPECT_EQ(rec.take(),
+        (Lines { "rowsInserted(root,1,2)", "rowsRemoved(root,0,0)", "columnsInserted(root,2,2)",
+            "changed(0,0)" }));
 }
 
 TEST_F(SortProxyTest, SortsByKeyStablyBothWays)

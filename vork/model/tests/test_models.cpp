@@ -31,10 +31,12 @@ std::string selectionText(const ModelSelection& selection)
 
 SignalRecorder::SignalRecorder(Model& model)
 {
-    model.dataChanged.connect(this, [this](const ModelSelection& s) { log.push_back("changed(" + selectionText(s) + ")"); });
+    model.dataChanged.connect(
+        this, [this](const ModelSelection& s) { log.push_back("changed(" + selectionText(s) + ")"); });
     auto range = [this](const char* what) {
         return [this, what](const ModelIndex& p, int f, int l) {
-            log.push_back(std::string(what) + "(" + indexText(p) + "," + std::to_string(f) + "," + std::to_string(l) + ")");
+            log.push_back(std::string(what) + "(" + indexText(p) + "," + std::to_string(f) + ","
+                + std::to_string(l) + ")");
         };
     };
     model.rowsInserted.connect(this, range("rowsInserted"));
@@ -43,9 +45,8 @@ SignalRecorder::SignalRecorder(Model& model)
     model.columnsRemoved.connect(this, range("columnsRemoved"));
     model.modelAboutToBeReset.connect(this, [this] { log.push_back("aboutToReset"); });
     model.modelReset.connect(this, [this] { log.push_back("reset"); });
-    model.sourceChanged.connect(this, [this](Model*, Model* source) {
-        log.push_back(source ? "sourceChanged" : "sourceChanged(null)");
-    });
+    model.sourceChanged.connect(this,
+        [this](Model*, Model* source) { log.push_back(source ? "sourceChanged" : "sourceChanged(null)"); });
 }
 
 std::vector<std::string> SignalRecorder::take()
@@ -59,14 +60,17 @@ RowTraits::RowTraits()
 {
     auto& name = addField("Name");
     name.displayText = [](const Row& r, const ModelIndex&) { return r.name; };
-    name.getters[vork::RoleSortKey] = [](const Row& r, const ModelIndex&) { return Variant(static_cast<std::int32_t>(r.key)); };
+    name.getters[vork::RoleSortKey]
+        = [](const Row& r, const ModelIndex&) { return Variant(static_cast<std::int32_t>(r.key)); };
     name.setters[vork::RoleDisplay] = [](Row& r, const ModelIndex&, const Variant& v) {
         r.name = v.toString();
         return true;
     };
     auto& key = addField("Key");
-    key.getters[vork::RoleSourceValue] = [](const Row& r, const ModelIndex&) { return Variant(static_cast<std::int32_t>(r.key)); };
-    key.getters[vork::RoleSortKey] = [](const Row& r, const ModelIndex&) { return Variant(static_cast<std::int32_t>(r.key)); };
+    key.getters[vork::RoleSourceValue]
+        = [](const Row& r, const ModelIndex&) { return Variant(static_cast<std::int32_t>(r.key)); };
+    key.getters[vork::RoleSortKey]
+        = [](const Row& r, const ModelIndex&) { return Variant(static_cast<std::int32_t>(r.key)); };
 }
 
 void ListModel::fill(const std::vector<Row>& rows)

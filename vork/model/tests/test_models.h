@@ -87,7 +87,8 @@ public:
     int rowCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override;
     std::uint32_t flags(const vork::ModelIndex& index) const override;
     bool hasChildren(const vork::ModelIndex& index) const override;
-    vork::ModelIndex index(int row, int column, const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    vork::ModelIndex index(
+        int row, int column, const vork::ModelIndex& parent = vork::ModelIndex()) const override;
     vork::ModelIndex parent(const vork::ModelIndex& index) const override;
     bool isExpanded(const vork::ModelIndex& index) const override;
     void setExpanded(const vork::ModelIndex& index, bool expanded) override;

@@ -74,7 +74,8 @@ TEST_F(TreeProxyTest, MapToSourceFollowsTheNodes)
     proxy->expandAll(true);
     const Lines all { "A", "A1", "A2", "A21", "B", "B1", "C" };
     EXPECT_EQ(rowNames(*proxy), all);
-    const std::vector<std::vector<int>> paths { { 0 }, { 0, 0 }, { 0, 1 }, { 0, 1, 0 }, { 1 }, { 1, 0 }, { 2 } };
+    const std::vector<std::vector<int>> paths { { 0 }, { 0, 0 }, { 0, 1 }, { 0, 1, 0 }, { 1 }, { 1, 0 },
+        { 2 } };
     for (int r = 0; r < 7; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(proxy->mapToSource(ModelIndex(r, 0)), tree->at(paths[r]));
@@ -193,7 +194,8 @@ TEST_F(TreeProxyTest, StoredExpansionIsRestored)
     const Lines log = rec.take();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log.front(), "aboutToReset");
-    EXPECT_EQ((Lines { log.end() - 4, log.end() }), (Lines { "reset", "changed(all)", "changed(all)", "changed(all)" }));
+    EXPECT_EQ((Lines { log.end() - 4, log.end() }),
+        (Lines { "reset", "changed(all)", "changed(all)", "changed(all)" }));
 }
 
 TEST_F(TreeProxyTest, ExpandAncestorsOpensThePath)
