@@ -90,6 +90,12 @@ TEST(PropertyModelColours, HeadingRowsUseTheButtonFace)
     EXPECT_EQ(out, ModelColour(face.Red(), face.Green(), face.Blue(), face.Alpha()));
     EXPECT_FALSE(model->colour(model->index(0, 0), RoleTextColour, out));
     EXPECT_FALSE(model->colour(model->index(1, 0), RoleBackgroundColour, out));
+    // a weak proxy is a category object, so its row gets the heading colour too
+    RefCountedGuardedPtr<proptest::FieldProperty> target(new proptest::FieldProperty(&w, "y", "Y"));
+    model->addProperty(new PropertyWeakProxy(target.get()));
+    out = ModelColour();
+    ASSERT_TRUE(model->colour(model->index(2, 0), RoleBackgroundColour, out));
+    EXPECT_EQ(out, ModelColour(face.Red(), face.Green(), face.Blue(), face.Alpha()));
 }
 
 TEST(SettingsPropertyListApp, UsesTheApplicationsStore)
