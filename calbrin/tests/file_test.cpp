@@ -269,7 +269,7 @@ TEST(StoreFile, MemoryTargetMustHoldTheWholeFile)
     EXPECT_EQ(buf, readFile(kGolden));
 }
 
-TEST(StoreFile, EnciphereedFileRoundTrip)
+TEST(StoreFile, EncipheredFileRoundTrip)
 {
     Session s;
     buildGoldenTree(s.root());
