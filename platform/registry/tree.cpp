@@ -456,6 +456,8 @@ private:
         }
         if (!fromUtf8(plain, out))
             return failed("invalid UTF-8");
+        if (out.find(L'\0') != std::wstring::npos)
+            return failed("NUL character in an attribute value");
         return true;
     }
 

@@ -134,6 +134,7 @@ TEST(RegistryTree, DamagedFilesAreRejectedWithAReason)
         { "type not a number", head + "<value name=\"v\" type=\"x\" hex=\"\"/></registry>" },
         { "unknown entity", head + "<key name=\"&nbsp;\"/></registry>" },
         { "reference to zero", head + "<key name=\"&#0;\"/></registry>" },
+        { "raw NUL", head + "<key name=\"a" + std::string(1, '\0') + "b\"/></registry>" },
         { "reference to a surrogate", head + "<key name=\"&#xD800;\"/></registry>" },
         { "invalid UTF-8", head + "<key name=\"\xC3\x28\"/></registry>" },
         { "overlong UTF-8", head + "<key name=\"\xC0\xAF\"/></registry>" },
