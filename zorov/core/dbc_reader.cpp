@@ -318,10 +318,10 @@ private:
     Token& peek()
     {
         if (!mHasLookahead) {
-            mLexer.next(mLookahead);
+            mLexer.next(mTokens[mLookahead]);
             mHasLookahead = true;
         }
-        return mLookahead;
+        return mTokens[mLookahead];
     }
 
     // The next token; valid until the next take.
@@ -329,8 +329,9 @@ private:
     {
         peek();
         mHasLookahead = false;
-        std::swap(mCurrent, mLookahead);
-        return mCurrent;
+        const int current = mLookahead;
+        mLookahead ^= 1;
+        return mTokens[current];
     }
 
     [[noreturn]] void syntaxError() { mLexer.fail(kSigDbErrSyntax, "syntax error"); }
@@ -1831,8 +1832,8 @@ private:
     }
 
     Lexer mLexer;
-    Token mLookahead;
-    Token mCurrent;
+    Token mTokens[2]; ///< the token taken last and the lookahead
+    int mLookahead = 0;
     bool mHasLookahead = false;
 
     symblk** mNodes;

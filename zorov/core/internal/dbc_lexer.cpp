@@ -2,6 +2,7 @@
 
 #include "zorov/core/errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -86,52 +87,47 @@ void Lexer::openMemory(std::string_view bytes)
 bool Lexer::fill()
 {
     mPos = mSize = 0;
-    if (mEnd)
-        return false;
-    unsigned char raw[kBlockSize];
-    std::size_t count = 0;
-    if (mFile) {
-        count = std::fread(raw, 1, sizeof raw, mFile);
-    } else {
-        count = mMemory.size() - mMemoryPos;
-        if (count > sizeof raw)
-            count = sizeof raw;
-        std::memcpy(raw, mMemory.data() + mMemoryPos, count);
-        mMemoryPos += count;
-    }
-    std::size_t out = 0;
-    if (count == 0) {
-        mEnd = true;
-        if (mPendingCr) {
+    while (!mEnd) {
+        // Bytes go behind the first place, so that a carriage return held back from the block
+        // before can still lead; the line-end compaction never overtakes what it reads.
+        unsigned char* raw = mBlock + 1;
+        std::size_t count = 0;
+        if (mFile) {
+            count = std::fread(raw, 1, kBlockSize, mFile);
+        } else {
+            count = std::min(kBlockSize, mMemory.size() - mMemoryPos);
+            std::memcpy(raw, mMemory.data() + mMemoryPos, count);
+            mMemoryPos += count;
+        }
+        std::size_t out = 0;
+        if (count == 0)
+            mEnd = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char c = raw[i];
+            if (c == 0xFF) {
+                mEnd = true;
+                break;
+            }
+            if (mPendingCr) {
+                mPendingCr = false;
+                if (c != '\n')
+                    mBlock[out++] = '\r';
+            }
+            if (c == '\r')
+                mPendingCr = true;
+            else
+                mBlock[out++] = c;
+        }
+        if (mEnd && mPendingCr) {
             mBlock[out++] = '\r';
             mPendingCr = false;
         }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char c = raw[i];
-        if (c == 0xFF) {
-            mEnd = true;
-            break;
+        if (out > 0) {
+            mSize = out;
+            return true;
         }
-        if (mPendingCr) {
-            mPendingCr = false;
-            if (c != '\n')
-                mBlock[out++] = '\r';
-        }
-        if (c == '\r')
-            mPendingCr = true;
-        else
-            mBlock[out++] = c;
     }
-    if (mEnd && mPendingCr) {
-        mBlock[out++] = '\r';
-        mPendingCr = false;
-    }
-    mPos = 0;
-    mSize = out;
-    if (out > 0)
-        return true;
-    return mEnd ? false : fill();
+    return false;
 }
 
 void Lexer::recordError(int code, const std::string& detail)
