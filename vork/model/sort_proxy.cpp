@@ -124,12 +124,12 @@ ModelIndex ModelProxySort::mapToSource(const ModelIndex& index) const
 
 ModelIndex ModelProxySort::mapFromSource(const ModelIndex& index) const
 {
-    if (!sorting() || index.isRoot())
-        return index;
-    ensureSorted();
     Model* src = sourceModel();
     if (!src)
         return ModelIndex();
+    if (!sorting() || index.isRoot())
+        return index;
+    ensureSorted();
     const int row = index.row();
     if (row < 0 || row >= static_cast<int>(map_.size()) || !src->parent(index).isRoot())
         return ModelIndex();

@@ -242,9 +242,14 @@ TEST_F(SortProxyTest, FailingComparisonKeepsTheMap)
 
 TEST_F(SortProxyTest, DeadSourceGivesDefaults)
 {
+    RefCountedGuardedPtr<ModelProxySort> unsorted(new ModelProxySort);
+    unsorted->setSource(list.get());
     proxy->setSort(0, ModelSortMode::Ascending);
     proxy->ensureSorted();
     list.reset();
+    EXPECT_TRUE(unsorted->mapToSource(ModelIndex(1, 0)).isRoot());
+    EXPECT_TRUE(unsorted->mapFromSource(ModelIndex(1, 0)).isRoot());
+    EXPECT_EQ(unsorted->rowCount(), 0);
     EXPECT_EQ(proxy->sourceModel(), nullptr);
     EXPECT_EQ(proxy->rowCount(), 0);
     EXPECT_EQ(proxy->columnCount(), 1);

@@ -157,7 +157,8 @@ ModelIndex TreeModel::add(const ModelIndex& parent, const std::vector<std::strin
     return index(static_cast<int>(holder->children.size()) - 1, 0, parent);
 }
 
-void TreeModel::insert(const ModelIndex& parent, int row, const std::vector<std::string>& names)
+void TreeModel::insert(const ModelIndex& parent, int row, const std::vector<std::string>& names,
+    const std::function<void(Item&)>& prepare)
 {
     Item* holder = container(parent);
     int at = row;
@@ -165,6 +166,8 @@ void TreeModel::insert(const ModelIndex& parent, int row, const std::vector<std:
         vork::RCPtr<Item> item(new Item);
         item->name = String(n.c_str());
         item->parent = holder;
+        if (prepare)
+            prepare(*item);
         holder->children.insert(holder->children.begin() + at++, item);
     }
     notifyRowsInserted(parent, row, row + static_cast<int>(names.size()) - 1);

@@ -5,6 +5,7 @@
 #include "vork/model/list_model.h"
 #include "vork/model/model.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,9 @@ public:
     Item* itemOf(const vork::ModelIndex& index) const;
     /// Appends children without signals; returns the index of the last one.
     vork::ModelIndex add(const vork::ModelIndex& parent, const std::vector<std::string>& names);
-    /// Inserts children at a row and emits rowsInserted.
-    void insert(const vork::ModelIndex& parent, int row, const std::vector<std::string>& names);
+    /// Inserts children at a row and emits rowsInserted; prepare (if set) sees each new item first.
+    void insert(const vork::ModelIndex& parent, int row, const std::vector<std::string>& names,
+        const std::function<void(Item&)>& prepare = {});
     /// Removes children first..last and emits rowsRemoved.
     void remove(const vork::ModelIndex& parent, int first, int last);
     void rename(const vork::ModelIndex& index, const std::string& name);

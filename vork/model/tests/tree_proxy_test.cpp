@@ -184,6 +184,16 @@ TEST_F(TreeProxyTest, StoredExpansionIsRestored)
     other->insert(ModelIndex(), 1, { "Q" });
     other->add(other->at({ 1 }), { "Q1" });
     EXPECT_EQ(rowNames(*proxy), (Lines { "P", "Q" }));
+    auto storedOpen = [](TreeModel::Item& item) {
+        item.expanded = true;
+        RCPtr<TreeModel::Item> child(new TreeModel::Item);
+        child->name = "R1";
+        child->parent = &item;
+        item.children.push_back(child);
+    };
+    other->insert(ModelIndex(), 0, { "R" }, storedOpen);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "R", "R1", "P", "Q" }));
+    other->remove(ModelIndex(), 0, 0);
 
     // a source reset rebuilds from the stored state and announces it
     other->itemOf(other->at({ 1 }))->expanded = true;
@@ -251,4 +261,45 @@ TEST(IndexListModel, ListsChosenIndexes)
     EXPECT_TRUE(list->mapFromBase(ModelIndex(0, 0)).isRoot());
     list->clear();
     EXPECT_TRUE(list->isEmpty());
+}
+
+namespace {
+
+/// Accepts every drop and answers the target as the dropped items' new place.
+class DropTree : public TreeModel
+{
+public:
+    std::vector<std::string> drops;
+    bool dropSelection(
+        int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out) override
+    {
+        drops.push_back(std::to_string(action) + ":" + text(target, RoleDisplay).ToStdString() + ":"
+            + std::to_string(items.size()));
+        if (out)
+            *out = ModelSelection(target);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(TreeProxyDrop, MapsTheDropAndRestoresTheResult)
+{
+    RefCountedGuardedPtr<DropTree> tree(new DropTree);
+    tree->add(ModelIndex(), { "A", "B" });
+    tree->add(tree->at({ 1 }), { "B1" });
+    RefCountedGuardedPtr<ModelProxyTree> proxy(new ModelProxyTree);
+    proxy->setSource(tree.get());
+    tree->itemOf(tree->at({ 1 }))->expanded = true; // stored, not yet shown
+
+    ModelSelection out;
+    EXPECT_FALSE(
+        proxy->dropSelection(1, ModelIndex(1, 0), ModelSelection(ModelIndex(9, 0)), &out)); // nothing to drop
+    EXPECT_FALSE(
+        proxy->dropSelection(1, ModelIndex(7, 0), ModelSelection(ModelIndex(0, 0)), &out)); // no target
+    EXPECT_TRUE(proxy->dropSelection(2, ModelIndex(1, 0), ModelSelection(ModelIndex(0, 0)), &out));
+    EXPECT_EQ(tree->drops, (Lines { "2:B:1" }));
+    EXPECT_EQ(modeltest::selectionText(out), "1,0");
+    EXPECT_EQ(rowNames(*proxy), (Lines { "A", "B", "B1" }));
+    EXPECT_TRUE(proxy->dropSelection(2, ModelIndex(0, 0), ModelSelection(ModelIndex(2, 0)), nullptr));
 }
