@@ -34,7 +34,7 @@ struct Layout
     unsigned index(unsigned k) const { return motorola ? first - k : first + k; }
 };
 
-Layout layoutOf(unsigned startBit, unsigned length, bool motorola)
+inline Layout layoutOf(unsigned startBit, unsigned length, bool motorola)
 {
     Layout layout {};
     layout.motorola = motorola;
@@ -50,13 +50,13 @@ Layout layoutOf(unsigned startBit, unsigned length, bool motorola)
     return layout;
 }
 
-Layout layoutOf(const sig_db_sig_mask_t& mask)
+inline Layout layoutOf(const sig_db_sig_mask_t& mask)
 {
     return Layout { mask.first_byte, mask.shift, mask.byte_count, mask.motorola != 0 };
 }
 
 // The raw value of at most 64 bits.
-std::uint64_t gather64(const unsigned char* data, const Layout& layout, unsigned length)
+inline std::uint64_t gather64(const unsigned char* data, const Layout& layout, unsigned length)
 {
     if (length == 0)
         return 0;
@@ -151,7 +151,7 @@ std::int64_t signExtend64(std::uint64_t raw, unsigned length)
     return static_cast<std::int64_t>(raw);
 }
 
-SigbaseSigvalueResult rangeCheck(const sigblk& signal, double physical)
+inline SigbaseSigvalueResult rangeCheck(const sigblk& signal, double physical)
 {
     if (signal.min == 0 && signal.max == 0)
         return kSigvalueOk;
@@ -186,7 +186,7 @@ std::uint64_t roundToUint64(double value)
 bool present(const unsigned char& data, const sigblk& signal, const msgblk& message, int depth);
 
 // The unsigned 32-bit read with the signal's own multiplexor check.
-SigbaseSigvalueResult readRaw32(const unsigned char& data, const Layout& layout, const sigblk& signal,
+inline SigbaseSigvalueResult readRaw32(const unsigned char& data, const Layout& layout, const sigblk& signal,
     const msgblk& message, std::uint32_t& raw, int depth)
 {
     if (signal.length > 64) {
@@ -199,12 +199,14 @@ SigbaseSigvalueResult readRaw32(const unsigned char& data, const Layout& layout,
             return kSigvalueBadLength;
         raw = signAdjust32(raw, signal.length);
     }
+    if (!signal.multiplexor && !signal.mux_ranges)
+        return kSigvalueOk;
     return present(data, signal, message, depth) ? kSigvalueOk : kSigvalueNotSelected;
 }
 
 bool present(const unsigned char& data, const sigblk& signal, const msgblk& message, int depth)
 {
-    if (!SigbaseManager::SignalIsMultiplexed(&signal))
+    if (!signal.multiplexor && !signal.mux_ranges)
         return true;
     const sigblk* multiplexor = signal.multiplexor;
     // A chain of multiplexors that loops is never present.
@@ -223,17 +225,19 @@ bool present(const unsigned char& data, const sigblk& signal, const msgblk& mess
     return false;
 }
 
-SigbaseSigvalueResult muxResult(const unsigned char& data, const sigblk& signal, const msgblk& message)
+inline SigbaseSigvalueResult muxResult(const unsigned char& data, const sigblk& signal, const msgblk& message)
 {
+    if (!signal.multiplexor && !signal.mux_ranges)
+        return kSigvalueOk;
     return present(data, signal, message, 0) ? kSigvalueOk : kSigvalueNotSelected;
 }
 
-Layout signalLayout(const sigblk& signal)
+inline Layout signalLayout(const sigblk& signal)
 {
     return layoutOf(signal.start_bit, signal.length, isMotorola(signal));
 }
 
-SigbaseSigvalueResult readRaw64(const unsigned char& data, const Layout& layout, const sigblk& signal,
+inline SigbaseSigvalueResult readRaw64(const unsigned char& data, const Layout& layout, const sigblk& signal,
     const msgblk& message, std::int64_t& raw)
 {
     if (signal.length > 64) {
@@ -431,25 +435,40 @@ SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(const unsigned char& dat
 
 // ---- conversions ----
 
-SigbaseSigvalueResult SigbaseManager::RawToPhysicalValue(std::uint32_t raw, const sigblk& signal, double& physical) noexcept
+namespace {
+
+// The first range of a ranged signal that holds the raw value converts it; false when none does.
+bool rangedToPhysical(std::uint32_t raw, const sigblk& signal, double& physical)
 {
-    if (signal.flags & kSigFlagRanged) {
-        for (const sigtype* range = signal.sig_type; range; range = range->next) {
-            const double value = raw;
-            if (range->min <= value && value <= range->max) {
-                physical = value * range->factor + range->offset;
-                // The unit of the range becomes the signal's unit.
-                char* unit = const_cast<sigblk&>(signal).unit;
-                const std::size_t length = strnlen(range->unit, kSigDbNameMax);
-                std::memmove(unit, range->unit, length);
-                unit[length] = '\0';
-                return kSigvalueOk;
-            }
+    for (const sigtype* range = signal.sig_type; range; range = range->next) {
+        const double value = raw;
+        if (range->min <= value && value <= range->max) {
+            physical = value * range->factor + range->offset;
+            // The unit of the range becomes the signal's unit.
+            char* unit = const_cast<sigblk&>(signal).unit;
+            const std::size_t length = strnlen(range->unit, kSigDbNameMax);
+            std::memmove(unit, range->unit, length);
+            unit[length] = '\0';
+            return true;
         }
     }
+    return false;
+}
+
+inline SigbaseSigvalueResult toPhysical32(std::uint32_t raw, const sigblk& signal, double& physical)
+{
+    if ((signal.flags & kSigFlagRanged) && rangedToPhysical(raw, signal, physical))
+        return kSigvalueOk;
     const double value = isSigned(signal) ? double(static_cast<std::int32_t>(raw)) : double(raw);
     physical = value * signal.factor + signal.offset;
     return rangeCheck(signal, physical);
+}
+
+} // namespace
+
+SigbaseSigvalueResult SigbaseManager::RawToPhysicalValue(std::uint32_t raw, const sigblk& signal, double& physical) noexcept
+{
+    return toPhysical32(raw, signal, physical);
 }
 
 SigbaseSigvalueResult SigbaseManager::RawToPhysicalValueInt64(
@@ -514,15 +533,15 @@ SigbaseSigvalueResult SigbaseManager::PhysicalToRawValue(double physical, const 
 SigbaseSigvalueResult SigbaseManager::GetSignalValue(const unsigned char& data, const sigblk& signal,
     const msgblk& message, std::uint32_t& raw, double& physical) noexcept
 {
-    const SigbaseSigvalueResult read = GetSignalRawValue(data, signal, message, raw);
-    return combine(read, RawToPhysicalValue(raw, signal, physical));
+    const SigbaseSigvalueResult read = readRaw32(data, signalLayout(signal), signal, message, raw, 0);
+    return combine(read, toPhysical32(raw, signal, physical));
 }
 
 SigbaseSigvalueResult SigbaseManager::GetSignalValue(const unsigned char& data, const sig_db_sig_mask_t& mask,
     const sigblk& signal, const msgblk& message, std::uint32_t& raw, double& physical) noexcept
 {
-    const SigbaseSigvalueResult read = GetSignalRawValue(data, mask, signal, message, raw);
-    return combine(read, RawToPhysicalValue(raw, signal, physical));
+    const SigbaseSigvalueResult read = readRaw32(data, layoutOf(mask), signal, message, raw, 0);
+    return combine(read, toPhysical32(raw, signal, physical));
 }
 
 SigbaseSigvalueResult SigbaseManager::GetSignalValueInt64(const unsigned char& data, const sigblk& signal,
