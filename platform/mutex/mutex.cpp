@@ -46,14 +46,14 @@ bool lockFileName(std::string_view name, std::string& out)
 bool sameFile(int fd, const fs::path& path)
 {
     struct stat a, b;
-    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
 }
 
 int lockWait(int fd, int operation)
 {
     int r;
-    while ((r = ::flock(fd, operation)) != 0 && errno == EINTR) {
-    }
+    while ((r = ::flock(fd, operation)) != 0 && errno == EINTR) { }
     return r;
 }
 

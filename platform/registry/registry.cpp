@@ -377,7 +377,8 @@ std::uint32_t openKey(HKEY parent, std::wstring_view subKey, std::uint32_t acces
     });
 }
 
-std::uint32_t createKey(HKEY parent, std::wstring_view subKey, std::uint32_t access, HKEY* result, bool* created)
+std::uint32_t createKey(
+    HKEY parent, std::wstring_view subKey, std::uint32_t access, HKEY* result, bool* created)
 {
     return guarded([&]() -> std::uint32_t {
         if (!result)
@@ -427,7 +428,8 @@ std::uint32_t closeKey(HKEY key)
     return handles().erase(static_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-std::uint32_t setValue(HKEY key, std::wstring_view name, std::uint32_t type, const void* data, std::size_t size)
+std::uint32_t setValue(
+    HKEY key, std::wstring_view name, std::uint32_t type, const void* data, std::size_t size)
 {
     return guarded([&]() -> std::uint32_t {
         Handle h;
@@ -456,7 +458,8 @@ std::uint32_t setValue(HKEY key, std::wstring_view name, std::uint32_t type, con
     });
 }
 
-std::uint32_t queryValue(HKEY key, std::wstring_view name, std::uint32_t* type, void* data, std::uint32_t* size)
+std::uint32_t queryValue(
+    HKEY key, std::wstring_view name, std::uint32_t* type, void* data, std::uint32_t* size)
 {
     return guarded([&]() -> std::uint32_t {
         Handle h;
@@ -491,7 +494,8 @@ std::uint32_t queryValue(HKEY key, std::wstring_view name, std::uint32_t* type, 
     });
 }
 
-std::uint32_t queryValue(HKEY key, std::wstring_view name, std::uint32_t* type, std::vector<std::uint8_t>* data)
+std::uint32_t queryValue(
+    HKEY key, std::wstring_view name, std::uint32_t* type, std::vector<std::uint8_t>* data)
 {
     return guarded([&]() -> std::uint32_t {
         Handle h;
@@ -709,7 +713,8 @@ std::wstring textOfData(const std::uint8_t* data, std::size_t size)
 
 std::vector<std::uint8_t> dwordData(std::uint32_t value)
 {
-    return { std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24) };
+    return { std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+        std::uint8_t(value >> 24) };
 }
 
 } // namespace platform::registry

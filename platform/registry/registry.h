@@ -68,13 +68,15 @@ std::uint32_t createKey(
 std::uint32_t closeKey(HKEY key);
 
 /// Stores a value (KEY_SET_VALUE), replacing one of the same name.
-std::uint32_t setValue(HKEY key, std::wstring_view name, std::uint32_t type, const void* data, std::size_t size);
+std::uint32_t setValue(
+    HKEY key, std::wstring_view name, std::uint32_t type, const void* data, std::size_t size);
 /// Win32-style query (KEY_QUERY_VALUE): type and size may be null; with data null only the size is
 /// reported; a buffer smaller than the value gives ERROR_MORE_DATA and the needed size in *size.
 std::uint32_t queryValue(
     HKEY key, std::wstring_view name, std::uint32_t* type, void* data, std::uint32_t* size);
 /// The whole value at once.
-std::uint32_t queryValue(HKEY key, std::wstring_view name, std::uint32_t* type, std::vector<std::uint8_t>* data);
+std::uint32_t queryValue(
+    HKEY key, std::wstring_view name, std::uint32_t* type, std::vector<std::uint8_t>* data);
 std::uint32_t deleteValue(HKEY key, std::wstring_view name);
 
 /// The index-th sub-key name (KEY_ENUMERATE_SUB_KEYS); ERROR_NO_MORE_ITEMS past the last.

@@ -114,7 +114,8 @@ void writeValues(std::string& out, const Key& key, std::size_t depth)
             appendEscaped(out, text);
             out += '"';
         } else if (v.type == 4 && v.data.size() == 4) {
-            std::uint32_t n = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) | (std::uint32_t(v.data[3]) << 24);
+            std::uint32_t n
+                = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) | (std::uint32_t(v.data[3]) << 24);
             out += " dword=\"" + std::to_string(n) + '"';
         } else {
             out += " hex=\"";
@@ -444,7 +445,8 @@ private:
                 std::uint32_t code = 0;
                 bool hex = ref[1] == 'x';
                 std::string_view digits = ref.substr(hex ? 2 : 1);
-                auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+                auto [p, ec]
+                    = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
                 if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty() || code == 0
                     || !isScalarValue(code))
                     return failed("bad character reference");

@@ -47,7 +47,8 @@ bool inflateBuffer(const void* data, std::size_t size, std::vector<std::uint8_t>
         stream.next_out = chunk.data();
         stream.avail_out = uInt(chunkSize);
         int result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR || result == Z_NEED_DICT)
+        if (result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR
+            || result == Z_NEED_DICT)
             break;
         std::size_t produced = chunkSize - stream.avail_out;
         sink.insert(sink.end(), chunk.data(), chunk.data() + produced);

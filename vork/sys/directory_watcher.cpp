@@ -36,8 +36,8 @@ std::string folderKey(const String& path)
 
 } // namespace
 
-WatchConnection::WatchConnection(
-    Connection connection, std::shared_ptr<FolderChangedSignal> signal, std::shared_ptr<std::atomic<int>> holds)
+WatchConnection::WatchConnection(Connection connection, std::shared_ptr<FolderChangedSignal> signal,
+    std::shared_ptr<std::atomic<int>> holds)
     : connection_(connection)
     , signal_(std::move(signal))
     , holds_(std::move(holds))
@@ -108,7 +108,8 @@ void DirectoryWatcherThread::addTree(Entry& entry, const std::string& folder)
     }
 }
 
-WatchConnection DirectoryWatcherThread::watch(const String& path, Delegate delegate, const GuardedObject* guard)
+WatchConnection DirectoryWatcherThread::watch(
+    const String& path, Delegate delegate, const GuardedObject* guard)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string key = folderKey(path);
@@ -209,7 +210,8 @@ bool DirectoryWatcherThread::readEvents(Entry& entry, bool& changed)
                 auto folder = entry.folders.find(event->wd);
                 if (folder != entry.folders.end()) {
                     std::string sub = folder->second + "/" + event->name;
-                    int wd = ::inotify_add_watch(entry.fd, sub.c_str(), changeMask | IN_ONLYDIR | IN_DONT_FOLLOW);
+                    int wd = ::inotify_add_watch(
+                        entry.fd, sub.c_str(), changeMask | IN_ONLYDIR | IN_DONT_FOLLOW);
                     if (wd >= 0)
                         entry.folders[wd] = sub;
                     addTree(entry, sub);
@@ -272,8 +274,8 @@ void DirectoryWatcherThread::run()
     waitArray_.assign(1, wakeFd_);
 }
 
-WatchConnection DirectoryWatcher::watch(
-    DirectoryWatcher& holder, const String& path, DirectoryWatcherThread::Delegate delegate, const GuardedObject* guard)
+WatchConnection DirectoryWatcher::watch(DirectoryWatcher& holder, const String& path,
+    DirectoryWatcherThread::Delegate delegate, const GuardedObject* guard)
 {
     if (!holder.thread) {
         holder.thread = std::make_unique<DirectoryWatcherThread>();

@@ -107,10 +107,11 @@ struct DirectoryWatcher
         DirectoryWatcherThread::Delegate delegate, const GuardedObject* guard);
     /// A member function of a guarded object, which is also the guard.
     template <class R>
-    static WatchConnection watch(DirectoryWatcher& holder, const String& path, R* object,
-        void (R::*member)(const String&))
+    static WatchConnection watch(
+        DirectoryWatcher& holder, const String& path, R* object, void (R::*member)(const String&))
     {
-        return watch(holder, path, [object, member](const String& p) { (object->*member)(p); }, object);
+        return watch(
+            holder, path, [object, member](const String& p) { (object->*member)(p); }, object);
     }
     /// Stops and deletes the thread, if any; errors while stopping are swallowed.
     static void stop(DirectoryWatcher& holder);

@@ -44,11 +44,12 @@ struct Scan
     void reportError(const String& folder, int error) const
     {
         std::uint32_t code = platform::error_text::fromErrno(error);
-        report(FormatArgs(translate("An error occurred whilst attempting to scan \"%1\".\nWin32 error (%2): %3"))
-                   .arg(folder)
-                   .argNumber(code)
-                   .arg(winErrorText(code))
-                   .str());
+        report(
+            FormatArgs(translate("An error occurred whilst attempting to scan \"%1\".\nWin32 error (%2): %3"))
+                .arg(folder)
+                .argNumber(code)
+                .arg(winErrorText(code))
+                .str());
     }
 
     // Lists the entries of one kind of the folder (which ends in a separator) into out.
@@ -133,14 +134,16 @@ struct Scan
 } // namespace
 
 bool scanFolder(const String& folder, std::list<String>& result, bool recursive,
-    const std::atomic<bool>* keepRunning, const ScanErrorCallback& onError, const ScanProgressCallback& onProgress)
+    const std::atomic<bool>* keepRunning, const ScanErrorCallback& onError,
+    const ScanProgressCallback& onProgress)
 {
     Scan scan { keepRunning, onError, onProgress, {} };
     return scan.scan(folder, result, recursive);
 }
 
 bool findFiles(const String& folder, const String& pattern, std::list<String>& result, bool recursive,
-    const std::atomic<bool>* keepRunning, const ScanErrorCallback& onError, const ScanProgressCallback& onProgress)
+    const std::atomic<bool>* keepRunning, const ScanErrorCallback& onError,
+    const ScanProgressCallback& onProgress)
 {
     std::list<String> found;
     if (!scanFolder(folder, found, recursive, keepRunning, onError, onProgress))

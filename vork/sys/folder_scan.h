@@ -33,6 +33,7 @@ bool findFiles(const String& folder, const String& pattern, std::list<String>& r
     const ScanProgressCallback& onProgress = {});
 
 /// findFiles with no stop flag and no callbacks.
-bool listFiles(const String& folder, const String& pattern, std::list<String>& result, bool recursive = false);
+bool listFiles(
+    const String& folder, const String& pattern, std::list<String>& result, bool recursive = false);
 
 } // namespace vork

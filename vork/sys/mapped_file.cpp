@@ -45,7 +45,9 @@ void busHandler(int sig, siginfo_t* info, void* context)
         && previousBusAction.sa_handler != SIG_IGN) {
         previousBusAction.sa_handler(sig);
     } else {
-        struct sigaction fallback {};
+        struct sigaction fallback
+        {
+        };
         fallback.sa_handler = SIG_DFL;
         sigemptyset(&fallback.sa_mask);
         sigaction(SIGBUS, &fallback, nullptr);
@@ -56,7 +58,9 @@ void installBusHandler()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        struct sigaction action {};
+        struct sigaction action
+        {
+        };
         action.sa_sigaction = busHandler;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
@@ -132,7 +136,8 @@ void* MemoryMappedFile::map(std::uint64_t offset, std::size_t length, unsigned f
     void* address = ::mmap(nullptr, length, protection, sharing, mapping_, off_t(offset));
     if (address == MAP_FAILED)
         return nullptr;
-    auto known = std::find_if(views_.begin(), views_.end(), [&](const View& v) { return v.address == address; });
+    auto known
+        = std::find_if(views_.begin(), views_.end(), [&](const View& v) { return v.address == address; });
     if (known == views_.end())
         views_.push_back({ address, length });
     else
@@ -146,7 +151,8 @@ void MemoryMappedFile::unmap(void* address)
     if (it == views_.end())
         throw InternalException("Address is not mapped");
     View view = *it;
-    views_.erase(std::remove_if(views_.begin(), views_.end(), [&](const View& v) { return v.address == address; }),
+    views_.erase(
+        std::remove_if(views_.begin(), views_.end(), [&](const View& v) { return v.address == address; }),
         views_.end());
     unmapView(view.address, view.length);
 }

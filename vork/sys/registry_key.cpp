@@ -61,7 +61,8 @@ void RegistryKey::open(const String& path, std::uint32_t access)
 {
     HKEY opened {};
     if (std::uint32_t code = reg::openKey(root_, wide(path), access, &opened))
-        throw RegistryException(FormatArgs(translate("Failed to open registry path: %1")).arg(path).str(), code);
+        throw RegistryException(
+            FormatArgs(translate("Failed to open registry path: %1")).arg(path).str(), code);
     replaceKey(opened, access, path);
 }
 
@@ -70,13 +71,15 @@ void RegistryKey::create(const String& subPath, std::uint32_t access)
     String joined = joinRegistryPath(path_, subPath);
     HKEY created {};
     if (std::uint32_t code = reg::createKey(root_, wide(joined), access, &created))
-        throw RegistryException(FormatArgs(translate("Failed to create registry path: %1")).arg(joined).str(), code);
+        throw RegistryException(
+            FormatArgs(translate("Failed to create registry path: %1")).arg(joined).str(), code);
     replaceKey(created, access, joined);
 }
 
 void RegistryKey::setValue(const String& name, const RegistryValue& value)
 {
-    if (std::uint32_t code = reg::setValue(key_, wide(name), value.type, value.bytes.data(), value.bytes.size())) {
+    if (std::uint32_t code
+        = reg::setValue(key_, wide(name), value.type, value.bytes.data(), value.bytes.size())) {
         throw RegistryException(
             FormatArgs(translate("Failed to set value: %1\\%2")).arg(path_).arg(name).str(), code);
     }

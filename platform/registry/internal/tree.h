@@ -20,7 +20,7 @@ struct Value
 struct Key
 {
     std::wstring name;
-    std::vector<Value> values;                 // in the order first set
+    std::vector<Value> values; // in the order first set
     std::vector<std::unique_ptr<Key>> subKeys; // sorted by compareNames
 
     Key* findSubKey(std::wstring_view name) const;

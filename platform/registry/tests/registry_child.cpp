@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         int count = std::atoi(argv[4]);
         for (int i = 0; i < count; ++i) {
             auto data = dwordData(std::uint32_t(i));
-            if (setValue(h, prefix + std::to_wstring(i), REG_DWORD, data.data(), data.size()) != ERROR_SUCCESS)
+            if (setValue(h, prefix + std::to_wstring(i), REG_DWORD, data.data(), data.size())
+                != ERROR_SUCCESS)
                 return 4;
         }
         return closeKey(h) == ERROR_SUCCESS ? 0 : 5;

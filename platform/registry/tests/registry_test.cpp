@@ -196,7 +196,8 @@ TEST_F(RegistryTest, QueryReportsSizesTheWin32Way)
     size = sizeof buffer;
     ASSERT_EQ(queryValue(root.key, L"ab", &type, buffer, &size), ERROR_SUCCESS);
     EXPECT_EQ(size, 6u);
-    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 6), (std::vector<std::uint8_t> { 'a', 0, 'b', 0, 0, 0 }));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(buffer, buffer + 6), (std::vector<std::uint8_t> { 'a', 0, 'b', 0, 0, 0 }));
     EXPECT_EQ(queryValue(root.key, L"missing", &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(queryValue(root.key, L"ab", &type, buffer, nullptr), ERROR_INVALID_PARAMETER);
 }
@@ -237,7 +238,8 @@ TEST_F(RegistryTest, ConcurrentWritersInSeparateProcessesLoseNothing)
     }
     for (int i = 0; i < perWriter; ++i) {
         auto data = dwordData(std::uint32_t(i));
-        ASSERT_EQ(setValue(root.key, L"p" + std::to_wstring(i), REG_DWORD, data.data(), data.size()), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(root.key, L"p" + std::to_wstring(i), REG_DWORD, data.data(), data.size()),
+            ERROR_SUCCESS);
     }
     for (pid_t pid : children) {
         int status = platform::process::reap(pid);
@@ -249,7 +251,8 @@ TEST_F(RegistryTest, ConcurrentWritersInSeparateProcessesLoseNothing)
     EXPECT_EQ(values, 4u * perWriter);
     for (const wchar_t* prefix : { L"a", L"b", L"c", L"p" }) {
         std::vector<std::uint8_t> data;
-        ASSERT_EQ(queryValue(root.key, prefix + std::to_wstring(perWriter - 1), nullptr, &data), ERROR_SUCCESS);
+        ASSERT_EQ(
+            queryValue(root.key, prefix + std::to_wstring(perWriter - 1), nullptr, &data), ERROR_SUCCESS);
         EXPECT_EQ(data, dwordData(perWriter - 1));
     }
     EXPECT_EQ(runChild({ "count", narrowBase(), std::to_string(4 * perWriter) }), 0);

@@ -126,7 +126,10 @@ TEST(RegistryTree, DamagedFilesAreRejectedWithAReason)
         { "key without name", head + "<key/></registry>" },
         { "key name with backslash", head + "<key name=\"a\\b\"/></registry>" },
         { "duplicate key ignoring case", head + "<key name=\"a\"/><key name=\"A\"/></registry>" },
-        { "duplicate value", head + "<value name=\"v\" type=\"1\" hex=\"\"/><value name=\"V\" type=\"1\" hex=\"\"/></registry>" },
+        { "duplicate value",
+            head
+                + "<value name=\"v\" type=\"1\" hex=\"\"/><value name=\"V\" type=\"1\" "
+                  "hex=\"\"/></registry>" },
         { "value without data", head + "<value name=\"v\" type=\"1\"/></registry>" },
         { "bad hex", head + "<value name=\"v\" type=\"3\" hex=\"0g\"/></registry>" },
         { "odd hex", head + "<value name=\"v\" type=\"3\" hex=\"012\"/></registry>" },

@@ -48,7 +48,9 @@ long ZCALLBACK memTell(voidpf, voidpf stream)
 long ZCALLBACK memSeek(voidpf, voidpf stream, uLong offset, int origin)
 {
     auto* m = static_cast<Memory*>(stream);
-    std::size_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m->at : m->size;
+    std::size_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0
+        : origin == ZLIB_FILEFUNC_SEEK_CUR              ? m->at
+                                                        : m->size;
     if (base > m->size || offset > m->size - base)
         return -1;
     m->at = base + offset;
@@ -75,7 +77,8 @@ void readArchive(const std::uint8_t* data, std::size_t size)
     char buffer[4096];
     std::size_t total = 0;
     int entries = 0;
-    for (int r = unzGoToFirstFile(reader.get()); r == UNZ_OK && entries < 64; r = unzGoToNextFile(reader.get())) {
+    for (int r = unzGoToFirstFile(reader.get()); r == UNZ_OK && entries < 64;
+         r = unzGoToNextFile(reader.get())) {
         ++entries;
         if (unzOpenCurrentFile(reader.get()) != UNZ_OK)
             continue;

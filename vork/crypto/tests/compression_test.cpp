@@ -91,7 +91,8 @@ TEST(Compression, DamagedStreamsFailWithoutLooping)
 
     auto trailing = packed;
     trailing.insert(trailing.end(), { 'x', 'y', 'z' });
-    EXPECT_TRUE(vork::inflateBuffer(trailing.data(), trailing.size(), sink)) << "bytes after the end are ignored";
+    EXPECT_TRUE(vork::inflateBuffer(trailing.data(), trailing.size(), sink))
+        << "bytes after the end are ignored";
     EXPECT_EQ(sink, input);
 }
 
@@ -100,7 +101,8 @@ TEST(Compression, AStreamThatNeedsADictionaryFails)
     z_stream stream {};
     ASSERT_EQ(deflateInit(&stream, 9), Z_OK);
     const char dictionary[] = "dictionary words";
-    ASSERT_EQ(deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary), sizeof dictionary), Z_OK);
+    ASSERT_EQ(
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary), sizeof dictionary), Z_OK);
     const char text[] = "dictionary words in a message";
     std::uint8_t out[256];
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text));
@@ -125,8 +127,8 @@ protected:
     {
         vork::ZipWriterHolder writer(zipOpen(archive.c_str(), APPEND_STATUS_CREATE));
         ASSERT_NE(writer.get(), nullptr);
-        ASSERT_EQ(zipOpenNewFileInZip(writer.get(), "inner.txt", nullptr, nullptr, 0, nullptr, 0, nullptr,
-                      Z_DEFLATED, 9),
+        ASSERT_EQ(zipOpenNewFileInZip(
+                      writer.get(), "inner.txt", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9),
             ZIP_OK);
         ASSERT_EQ(zipWriteInFileInZip(writer.get(), content.data(), unsigned(content.size())), ZIP_OK);
         ASSERT_EQ(zipCloseFileInZip(writer.get()), ZIP_OK);
@@ -187,18 +189,20 @@ TEST_F(ZipArchive, DamagedArchivesGiveErrorsNotCrashes)
         { "not an archive", std::string(3000, 'x') },
         { "cut in the middle", good.substr(0, good.size() / 2) },
         { "central directory cut", good.substr(0, good.size() - 10) },
-        { "entry data damaged", [&] {
-             std::string s = good;
-             for (std::size_t i = 60; i < 90; ++i)
-                 s[i] = char(s[i] ^ 0xA5);
-             return s;
-         }() },
-        { "entry size damaged", [&] {
-             std::string s = good;
-             s[22] = char(0xFF); // compressed size in the local header
-             s[23] = char(0xFF);
-             return s;
-         }() },
+        { "entry data damaged",
+            [&] {
+                std::string s = good;
+                for (std::size_t i = 60; i < 90; ++i)
+                    s[i] = char(s[i] ^ 0xA5);
+                return s;
+            }() },
+        { "entry size damaged",
+            [&] {
+                std::string s = good;
+                s[22] = char(0xFF); // compressed size in the local header
+                s[23] = char(0xFF);
+                return s;
+            }() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

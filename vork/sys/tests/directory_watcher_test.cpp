@@ -41,7 +41,8 @@ protected:
         }
     };
 
-    vork::WatchConnection watch(const fs::path& folder, Listener& listener, const vork::GuardedObject* guard = nullptr)
+    vork::WatchConnection watch(
+        const fs::path& folder, Listener& listener, const vork::GuardedObject* guard = nullptr)
     {
         return DirectoryWatcher::watch(
             holder, vork::fromNativePath(folder), [&listener](const String& p) { listener(p); }, guard);

@@ -20,8 +20,8 @@ class FolderScan : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* f : { "a.log", "b.txt", "sub1/c.log", "sub1/x.LOG", "sub1/deep/d.log", "sub2/e.txt",
-                 "sub2/f.log" })
+        for (const char* f :
+            { "a.log", "b.txt", "sub1/c.log", "sub1/x.LOG", "sub1/deep/d.log", "sub2/e.txt", "sub2/f.log" })
             qor::testing::writeFile(root / f, f);
         fs::create_directories(root / "empty");
     }
@@ -77,7 +77,8 @@ TEST_F(FolderScan, WildcardsKeepMatchingNamesInOrder)
     std::vector<std::string> expected { "kept" };
     for (const auto& p : all) {
         std::string name = fs::path(p).filename().string();
-        if (name.size() > 4 && (name.substr(name.size() - 4) == ".log" || name.substr(name.size() - 4) == ".LOG"))
+        if (name.size() > 4
+            && (name.substr(name.size() - 4) == ".log" || name.substr(name.size() - 4) == ".LOG"))
             expected.push_back(p);
     }
     EXPECT_EQ(strings(found), expected);
@@ -149,7 +150,8 @@ TEST_F(FolderScan, DanglingLinksAreSkippedAndLoopsEnd)
     fs::create_directory_symlink(root, root / "sub1" / "loop");
     std::list<String> found;
     std::vector<String> errors;
-    ASSERT_TRUE(vork::scanFolder(rootText, found, true, nullptr, [&](const String& m) { errors.push_back(m); }));
+    ASSERT_TRUE(
+        vork::scanFolder(rootText, found, true, nullptr, [&](const String& m) { errors.push_back(m); }));
     EXPECT_EQ(found.size(), 7u) << "every file once, the dangling link not at all";
     EXPECT_TRUE(errors.empty());
 }
@@ -161,7 +163,8 @@ TEST_F(FolderScan, AnUnreadableSubFolderIsReportedAndSkipped)
     fs::permissions(root / "sub2", fs::perms::none);
     std::list<String> found;
     std::vector<String> errors;
-    EXPECT_TRUE(vork::scanFolder(rootText, found, true, nullptr, [&](const String& m) { errors.push_back(m); }));
+    EXPECT_TRUE(
+        vork::scanFolder(rootText, found, true, nullptr, [&](const String& m) { errors.push_back(m); }));
     fs::permissions(root / "sub2", fs::perms::owner_all);
     EXPECT_EQ(found.size(), 5u);
     ASSERT_EQ(errors.size(), 2u) << "files and folders listing of sub2";

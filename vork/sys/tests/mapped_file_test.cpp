@@ -103,7 +103,8 @@ TEST_F(MappedFile, EmptyMissingAndClosedFiles)
     EXPECT_EQ(thrown<vork::Exception>([&] { empty.map(0, 1); }), "MemoryMappedFile::map: File is zero size");
 
     EXPECT_THROW(MemoryMappedFile(vork::fromNativePath(dir / "missing.bin")), vork::WinApiException);
-    EXPECT_THROW(MemoryMappedFile(vork::fromNativePath(dir)), vork::WinApiException) << "a folder cannot be mapped";
+    EXPECT_THROW(MemoryMappedFile(vork::fromNativePath(dir)), vork::WinApiException)
+        << "a folder cannot be mapped";
 
     MemoryMappedFile file(makeFile("small.bin", 10));
     ASSERT_NE(file.map(0, 10), nullptr);
@@ -111,14 +112,17 @@ TEST_F(MappedFile, EmptyMissingAndClosedFiles)
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.size(), 0u);
     EXPECT_EQ(file.viewCount(), 0u);
-    EXPECT_EQ(thrown<vork::InternalException>([&] { file.map(0, 1); }), "MemoryMappedFile::map: File is not open");
-    EXPECT_EQ(thrown<vork::InternalException>([&] { file.init(); }), "MemoryMappedFile::init: File is not open");
+    EXPECT_EQ(
+        thrown<vork::InternalException>([&] { file.map(0, 1); }), "MemoryMappedFile::map: File is not open");
+    EXPECT_EQ(
+        thrown<vork::InternalException>([&] { file.init(); }), "MemoryMappedFile::init: File is not open");
 }
 
 TEST_F(MappedFile, ASecondInitIsRefused)
 {
     MemoryMappedFile file(makeFile("twice.bin", 10));
-    EXPECT_EQ(thrown<vork::InternalException>([&] { file.init(); }), "MemoryMappedFile::init: Mapping already open");
+    EXPECT_EQ(thrown<vork::InternalException>([&] { file.init(); }),
+        "MemoryMappedFile::init: Mapping already open");
 }
 
 TEST_F(MappedFile, ReadingPastATruncatedFileFailsInsteadOfCrashing)

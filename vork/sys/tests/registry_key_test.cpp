@@ -47,7 +47,8 @@ TEST(RegistryPath, Normalising)
 
 TEST(RegistryPath, Joining)
 {
-    EXPECT_EQ(vork::joinRegistryPath(L"", L"x/y"), String(L"x/y")) << "an empty base keeps the sub-path as is";
+    EXPECT_EQ(vork::joinRegistryPath(L"", L"x/y"), String(L"x/y"))
+        << "an empty base keeps the sub-path as is";
     EXPECT_EQ(vork::joinRegistryPath(L"a", L"b\\"), String(L"a\\b"));
     EXPECT_EQ(vork::joinRegistryPath(L"a\\", L"/b/c"), String(L"a\\b\\c"));
     EXPECT_EQ(vork::joinRegistryPath(L"a", L""), String(L"a"));
@@ -65,7 +66,8 @@ TEST(RegistryKey, CreateWriteAndReadValues)
 
     RegistryValue ab = key.queryValue(L"ab");
     EXPECT_EQ(ab.type, reg::REG_SZ);
-    EXPECT_EQ(ab.bytes, (std::vector<std::uint8_t> { 'a', 0, 'b', 0, 0, 0 })) << "six bytes with the terminator";
+    EXPECT_EQ(ab.bytes, (std::vector<std::uint8_t> { 'a', 0, 'b', 0, 0, 0 }))
+        << "six bytes with the terminator";
     EXPECT_EQ(ab.asString(), String(L"ab"));
     EXPECT_EQ(key.queryValue(L"").asString(), String(L"default"));
     bool found = false;
@@ -84,7 +86,8 @@ TEST(RegistryKey, CreateWriteAndReadValues)
     EXPECT_TRUE(missing.bytes.empty());
 
     RegistryKey again(userRoot, L"Tests\\Key\\Values\\");
-    EXPECT_EQ(again.path(), String(L"Tests\\Key\\Values\\")) << "the sub-path of an empty base stays as given";
+    EXPECT_EQ(again.path(), String(L"Tests\\Key\\Values\\"))
+        << "the sub-path of an empty base stays as given";
     EXPECT_EQ(again.queryValue(L"ab").asString(), String(L"ab"));
     RegistryKey based(RegistryRoot { reg::HKEY_CURRENT_USER, reg::KEY_READ, L"Tests" }, L"Key/Values/");
     EXPECT_EQ(based.path(), String(L"Tests\\Key\\Values")) << "below a base path, slashes separate keys";
@@ -99,7 +102,8 @@ TEST(RegistryKey, FailuresNameThePathAndCarryTheCode)
         key.open(L"Tests\\Missing", reg::KEY_READ);
         ADD_FAILURE() << "no exception";
     } catch (const RegistryException& e) {
-        EXPECT_TRUE(startsWith(e.message(), L"Failed to open registry path: Tests\\Missing\r\n\r\n")) << e.message();
+        EXPECT_TRUE(startsWith(e.message(), L"Failed to open registry path: Tests\\Missing\r\n\r\n"))
+            << e.message();
         EXPECT_EQ(e.code(), reg::ERROR_FILE_NOT_FOUND);
     }
     EXPECT_EQ(key.path(), String(L"Tests\\Failures")) << "a failed open keeps the key";
@@ -119,7 +123,8 @@ TEST(RegistryKey, FailuresNameThePathAndCarryTheCode)
         key.queryValue(L"nothing");
         ADD_FAILURE() << "no exception";
     } catch (const RegistryException& e) {
-        EXPECT_TRUE(startsWith(e.message(), L"Failed to query value: Tests\\Failures\\nothing")) << e.message();
+        EXPECT_TRUE(startsWith(e.message(), L"Failed to query value: Tests\\Failures\\nothing"))
+            << e.message();
     }
     try {
         key.queryValue(L"");

@@ -13,8 +13,8 @@ using vork::Uuid;
 TEST(Uuid, TextFormFollowsTheGuidLayout)
 {
     Uuid id(vork::String("00112233-4455-6677-8899-AABBCCDDEEFF"));
-    const std::array<std::uint8_t, 16> expected { 0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99, 0xAA,
-        0xBB, 0xCC, 0xDD, 0xEE, 0xFF };
+    const std::array<std::uint8_t, 16> expected { 0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99,
+        0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF };
     EXPECT_EQ(id.bytes(), expected);
     EXPECT_EQ(vork::uuidToString(id), vork::String("00112233-4455-6677-8899-aabbccddeeff"));
     EXPECT_EQ(vork::uuidToNarrowString(id), "00112233-4455-6677-8899-aabbccddeeff");
