@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace platform::registry;
@@ -256,6 +258,31 @@ TEST_F(RegistryTest, ConcurrentWritersInSeparateProcessesLoseNothing)
         EXPECT_EQ(data, dwordData(perWriter - 1));
     }
     EXPECT_EQ(runChild({ "count", narrowBase(), std::to_string(4 * perWriter) }), 0);
+}
+
+TEST_F(RegistryTest, ConcurrentThreadsOfOneProcessLoseNothing)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> failures { 0 };
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            Open own;
+            if (openKey(HKEY_CURRENT_USER, base, KEY_ALL_ACCESS, &own.key) != ERROR_SUCCESS)
+                ++failures;
+            for (int i = 0; i < 40; ++i) {
+                auto data = dwordData(std::uint32_t(i));
+                std::wstring name = L"t" + std::to_wstring(t) + L"_" + std::to_wstring(i);
+                if (setValue(own.key, name, REG_DWORD, data.data(), data.size()) != ERROR_SUCCESS)
+                    ++failures;
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(failures.load(), 0);
+    std::uint32_t values = 0;
+    ASSERT_EQ(queryInfoKey(root.key, nullptr, &values), ERROR_SUCCESS);
+    EXPECT_EQ(values, 160u);
 }
 
 TEST_F(RegistryTest, ADamagedStoreIsSetAsideAndTheRootStartsAfresh)
