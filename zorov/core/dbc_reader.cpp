@@ -274,6 +274,14 @@ public:
             if (e->name)
                 mEnvVarIndex.emplace(e->name, e);
         }
+        for (attr_def* d = *defs; d; d = d->next)
+            mDefIndex.emplace(fixedKey(d->name), d);
+        for (sigtype* t = *types; t; t = t->next)
+            mTypeIndex.emplace(fixedKey(t->name), t);
+        for (valtable* v = *tables; v; v = v->next)
+            mTableIndex.emplace(fixedKey(v->name), v);
+        for (cat* c = *categories; c; c = c->next)
+            mCategoryIndex.emplace(c->id, c);
     }
 
     Lexer& lexer() { return mLexer; }
@@ -493,20 +501,67 @@ private:
         return it == mEnvVarIndex.end() ? nullptr : it->second;
     }
 
+    // Fixed names compare in their first 32 characters; the first record of a name wins.
+    static std::string fixedKey(const char* name) { return std::string(name, strnlen(name, kSigDbNameMax)); }
+
+    attr_def* findDef(const std::string& name)
+    {
+        auto it = mDefIndex.find(name.substr(0, kSigDbNameMax));
+        return it == mDefIndex.end() ? nullptr : it->second;
+    }
+
+    sigtype* findType(const std::string& name)
+    {
+        auto it = mTypeIndex.find(name.substr(0, kSigDbNameMax));
+        return it == mTypeIndex.end() ? nullptr : it->second;
+    }
+
+    valtable* findTable(const std::string& name)
+    {
+        auto it = mTableIndex.find(name.substr(0, kSigDbNameMax));
+        return it == mTableIndex.end() ? nullptr : it->second;
+    }
+
+    // Categories are put at the front, so the one defined last comes first.
+    cat* findCategory(std::int64_t id)
+    {
+        auto it = mCategoryIndex.find(static_cast<std::int16_t>(id));
+        return it == mCategoryIndex.end() ? nullptr : it->second;
+    }
+
     static std::string msgDetail(const char* prefix, std::uint32_t id) { return prefix + std::to_string(id); }
 
+    // Appends to an owned text. Texts that grow again get room to spare, so that many comments for
+    // one object take time in proportion to their length.
     void appendText(char*& target, const std::string& text)
     {
-        const std::size_t old = target ? std::strlen(target) : 0;
-        char* joined = static_cast<char*>(sig_db_malloc(old + text.size() + 1));
+        auto known = target ? mTextRoom.find(target) : mTextRoom.end();
+        std::size_t old = 0;
+        if (known != mTextRoom.end()) {
+            old = known->second.length;
+            if (old + text.size() < known->second.capacity) {
+                std::memcpy(target + old, text.data(), text.size());
+                known->second.length += text.size();
+                target[known->second.length] = '\0';
+                return;
+            }
+        } else if (target) {
+            old = std::strlen(target);
+        }
+        const std::size_t length = old + text.size();
+        const std::size_t capacity = target ? 2 * (length + 1) : length + 1;
+        char* joined = static_cast<char*>(sig_db_malloc(capacity));
         if (!joined)
             outOfMemory();
         if (old)
             std::memcpy(joined, target, old);
         std::memcpy(joined + old, text.data(), text.size());
-        joined[old + text.size()] = '\0';
+        joined[length] = '\0';
+        if (known != mTextRoom.end())
+            mTextRoom.erase(known);
         sig_db_mfree(target);
         target = joined;
+        mTextRoom[joined] = TextRoom { length, capacity };
     }
 
     void valuePairs(ValList& list)
@@ -735,6 +790,7 @@ private:
         table->values = values.release();
         *mTableTail = table;
         mTableTail = &table->next;
+        mTableIndex.emplace(fixedKey(table->name), table);
     }
 
     void message()
@@ -1009,7 +1065,7 @@ private:
             take();
         valtable* table = nullptr;
         if (hasTable) {
-            table = sig_db_get_valtable_name(*mTables, tableName.c_str());
+            table = findTable(tableName);
             if (!table)
                 fail(kSigDbErrUnknownSymbol, tableName);
         }
@@ -1033,6 +1089,7 @@ private:
         type->value_list = table;
         *mTypeTail = type;
         mTypeTail = &type->next;
+        mTypeIndex.emplace(fixedKey(type->name), type);
     }
 
     void comment()
@@ -1099,7 +1156,7 @@ private:
             std::string name = expectName();
             std::string text = expectString();
             expectChar(';');
-            sigtype* type = sig_db_get_sigtype_name(*mTypes, name.c_str());
+            sigtype* type = findType(name);
             if (!type)
                 fail(kSigDbErrUnknownSymbol, name);
             appendText(type->comment, text);
@@ -1193,7 +1250,7 @@ private:
         expectChar(';');
 
         tabsToSpaces(name);
-        if (sig_db_get_attr_def_name(*mDefs, name.c_str()))
+        if (findDef(name))
             fail(kSigDbErrMultipleDefinition, name);
         attr_def* def = check(sig_db_create_attr_def());
         def->obj = obj;
@@ -1232,6 +1289,7 @@ private:
         guard.release();
         *mDefTail = def;
         mDefTail = &def->next;
+        mDefIndex.emplace(fixedKey(def->name), def);
         if (dtyp == kDtypString)
             register_long_name_definition(def, mPredefined);
     }
@@ -1241,7 +1299,7 @@ private:
         take();
         std::string name = expectString();
         expectChar(';');
-        attr_def* def = sig_db_get_attr_def_name(*mDefs, name.c_str());
+        attr_def* def = findDef(name);
         if (!def) {
             sig_db_show_warning(kSigDbErrUndefinedAttribute, mLexer.line(), name.c_str());
             fail(kSigDbErrSyntax, name);
@@ -1265,7 +1323,7 @@ private:
         }
         expectChar(';');
         tabsToSpaces(name);
-        attr_def* def = sig_db_get_attr_def_name(*mDefs, name.c_str());
+        attr_def* def = findDef(name);
         if (!def)
             fail(kSigDbErrUnknownSymbol, name);
         if (def->dtyp == kDtypString || def->dtyp == kDtypEnum) {
@@ -1298,7 +1356,7 @@ private:
     // Finds the definition of a value statement and checks the value's kind.
     attr_def* valueDefinition(const std::string& name, sig_db_obj_t obj, const AttrValue& value)
     {
-        attr_def* def = sig_db_get_attr_def_name(*mDefs, name.c_str());
+        attr_def* def = findDef(name);
         if (!def || def->obj != obj)
             fail(kSigDbErrUndefinedAttribute, name);
         const bool wantsText = def->dtyp == kDtypString;
@@ -1357,7 +1415,7 @@ private:
             AttrValue value = attrValueToken();
             expectChar(';');
             attr_def* def = valueDefinition(name, kObjSigType, value);
-            sigtype* type = sig_db_get_sigtype_name(*mTypes, typeName.c_str());
+            sigtype* type = findType(typeName);
             if (!type)
                 fail(kSigDbErrUnknownSymbol, typeName);
             attach(&type->attrs, def, value);
@@ -1538,6 +1596,7 @@ private:
         copy_symbol_limited(category->name, name.c_str(), kSigDbNameMax);
         category->next = *mCategories;
         *mCategories = category;
+        mCategoryIndex[category->id] = category;
     }
 
     void categoryAssignment()
@@ -1580,7 +1639,7 @@ private:
 
     void assignCategory(cat** target, std::int64_t id)
     {
-        cat* category = sig_db_get_category(*mCategories, static_cast<std::int16_t>(id));
+        cat* category = findCategory(id);
         if (!category)
             fail(kSigDbErrUnknownCategory, "");
         *target = category;
@@ -1594,8 +1653,7 @@ private:
         expectKeyword(kwCAT);
         while (peek().kind == Tok::Small) {
             const std::int64_t id = take().small;
-            c* ref = check(zorov_core::createCategoryRef(
-                sig_db_get_category(*mCategories, static_cast<std::int16_t>(id))));
+            c* ref = check(zorov_core::createCategoryRef(findCategory(id)));
             ref->next = mFilter->categories;
             mFilter->categories = ref;
         }
@@ -1643,7 +1701,7 @@ private:
         std::string typeName = expectName();
         expectChar(';');
         sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ");
-        sigtype* type = sig_db_get_sigtype_name(*mTypes, typeName.c_str());
+        sigtype* type = findType(typeName);
         if (!type)
             fail(kSigDbErrUnknownSymbol, typeName);
         s->sig_type = type;
@@ -1704,7 +1762,7 @@ private:
         expectChar(':');
         const std::int64_t valueType = expectShort();
         expectChar(';');
-        sigtype* type = sig_db_get_sigtype_name(*mTypes, typeName.c_str());
+        sigtype* type = findType(typeName);
         if (!type)
             fail(kSigDbErrUnknownSymbol, typeName);
         type->value_type = static_cast<std::uint32_t>(valueType);
@@ -1862,6 +1920,16 @@ private:
     std::unordered_map<std::string_view, env_var_blk*> mEnvVarIndex;
     std::unordered_map<const msgblk*, std::unordered_map<std::string_view, sigblk*>> mSignalIndex;
     std::unordered_map<const msgblk*, siggroupblk**> mGroupTails;
+    std::unordered_map<std::string, attr_def*> mDefIndex;
+    std::unordered_map<std::string, sigtype*> mTypeIndex;
+    std::unordered_map<std::string, valtable*> mTableIndex;
+    std::unordered_map<int, cat*> mCategoryIndex;
+    struct TextRoom
+    {
+        std::size_t length;
+        std::size_t capacity;
+    };
+    std::unordered_map<const char*, TextRoom> mTextRoom;
 
     char mMuxLetter = 0;
     std::vector<sigblk*> mMultiplexed;

@@ -449,3 +449,18 @@ TEST(DbcReader, FixedNamesAreCutAndMarked)
     EXPECT_EQ(std::string(ok.messages->name), std::string(40, 'M'));
     EXPECT_FALSE(symbols_truncated());
 }
+
+TEST(DbcReader, CommentsForOneObjectAreJoinedInFileOrder)
+{
+    std::string text = kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n";
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        text += "CM_ SG_ 1 S \"" + std::to_string(i) + ",\";\n";
+        expected += std::to_string(i) + ",";
+    }
+    text += "CM_ \"a\";\nCM_ \"b\";\n";
+    Db db;
+    ASSERT_EQ(db.readText(text), 0);
+    EXPECT_EQ(std::string(db.messages->signals->comment), expected);
+    EXPECT_STREQ(db.comment, "ab");
+}
