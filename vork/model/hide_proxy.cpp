@@ -22,9 +22,18 @@ void ModelProxyHide::refilter()
         inverse_.clear();
         return;
     }
-    if (!isActive())
-        return;
     const int n = std::max(0, src->rowCount(ModelIndex()));
+    if (!isActive()) {
+        // nothing reads the map now; keeping it at "every row" means that setting a predicate
+        // alone does not change what the proxy shows
+        if (static_cast<int>(map_.size()) != n) {
+            map_.resize(static_cast<std::size_t>(n));
+            for (int r = 0; r < n; ++r)
+                map_[r] = r;
+            inverse_ = map_;
+        }
+        return;
+    }
     std::vector<std::int32_t> visible;
     std::vector<std::int32_t> inverse(static_cast<std::size_t>(n), -1);
     visible.reserve(static_cast<std::size_t>(n));
@@ -210,10 +219,15 @@ void ModelProxyHide::onSourceColumnsRemoved(const ModelIndex& parent, int first,
 
 void ModelProxyHide::onSourceDataChanged(const ModelSelection& cells, const Model* model)
 {
+    if (!isActive()) {
+        refilter();
+        ModelProxy::onSourceDataChanged(cells, model);
+        return;
+    }
     const std::vector<std::int32_t> before = map_;
     refilter();
     // a row that appeared or vanished moves every row after it and changes the count
-    if (isActive() && map_ != before)
+    if (map_ != before)
         notifyAllChanged();
     else
         ModelProxy::onSourceDataChanged(cells, model);

@@ -4,6 +4,8 @@
 
 #include "vork/model/model.h"
 
+#include <utility>
+
 namespace vork {
 
 /// Does not own its source; a source that dies leaves the proxy answering as a model without one.

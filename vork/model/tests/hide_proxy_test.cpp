@@ -46,7 +46,9 @@ TEST_F(HideProxyTest, InactiveProxyIsTransparent)
 TEST_F(HideProxyTest, SetFilterAloneChangesNothingUntilRefilter)
 {
     proxy->setFilter(evenKey);
-    EXPECT_EQ(proxy->rowCount(), 0); // active, but no pass has run yet
+    EXPECT_TRUE(proxy->isActive());
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "b", "c", "d", "e" }));
+    EXPECT_EQ(proxy->mapFromSource(ModelIndex(3, 0)), ModelIndex(3, 0));
     proxy->refilter();
     EXPECT_EQ(rowNames(*proxy), (Lines { "a", "c", "e" }));
     proxy->setFilter([](const Model*, int) { return false; });
