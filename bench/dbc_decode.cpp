@@ -25,8 +25,8 @@ const std::string& benchFile()
         fs::create_directories(folder);
         fs::path file = folder / "bench.dbc";
         if (!fs::exists(file)) {
-            std::string command
-                = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py " + file.string() + " 4000 16";
+            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
+                + file.string() + " 4000 16";
             if (std::system(command.c_str()) != 0)
                 return std::string();
         }
@@ -99,7 +99,8 @@ void BM_DecodeFrames(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["frames/s"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames/s"]
+        = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -118,13 +119,15 @@ void BM_DecodeFramesWithMasks(benchmark::State& state)
             for (std::size_t s = 0; s < frame.signals.size(); ++s) {
                 std::uint32_t raw;
                 double physical;
-                SigbaseManager::GetSignalValue(bytes, frame.masks[s], *frame.signals[s], *frame.message, raw, physical);
+                SigbaseManager::GetSignalValue(
+                    bytes, frame.masks[s], *frame.signals[s], *frame.message, raw, physical);
                 sum += physical;
             }
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["frames/s"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames/s"]
+        = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeFramesWithMasks)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -78,38 +78,38 @@ const T* SigbaseManager::findSelected(const SigbaseSelection& selection, const c
 }
 
 // Each key lookup in its four forms over one per-database search.
-#define SIGBASE_LOOKUP_FORMS(Result, Method, KeyDecl, Check, Search)                                                 \
-    const Result* SigbaseManager::Method(KeyDecl, const char* dbName)                                                \
-    {                                                                                                                \
-        Check;                                                                                                       \
-        return findIn<Result>(dbName, Search);                                                                       \
-    }                                                                                                                \
-    const Result* SigbaseManager::Method(KeyDecl, const char** outDbName)                                            \
-    {                                                                                                                \
-        Check;                                                                                                       \
-        return findReporting<Result>(outDbName, Search);                                                             \
-    }                                                                                                                \
-    const Result* SigbaseManager::Method(KeyDecl, const SigbaseSelection& selection)                                 \
-    {                                                                                                                \
-        Check;                                                                                                       \
-        return findSelected<Result>(selection, nullptr, Search);                                                     \
-    }                                                                                                                \
-    const Result* SigbaseManager::Method(KeyDecl, const SigbaseSelection& selection, const char** outDbName)          \
-    {                                                                                                                \
-        Check;                                                                                                       \
-        return findSelected<Result>(selection, outDbName, Search);                                                   \
+#define SIGBASE_LOOKUP_FORMS(Result, Method, KeyDecl, Check, Search)                                         \
+    const Result* SigbaseManager::Method(KeyDecl, const char* dbName)                                        \
+    {                                                                                                        \
+        Check;                                                                                               \
+        return findIn<Result>(dbName, Search);                                                               \
+    }                                                                                                        \
+    const Result* SigbaseManager::Method(KeyDecl, const char** outDbName)                                    \
+    {                                                                                                        \
+        Check;                                                                                               \
+        return findReporting<Result>(outDbName, Search);                                                     \
+    }                                                                                                        \
+    const Result* SigbaseManager::Method(KeyDecl, const SigbaseSelection& selection)                         \
+    {                                                                                                        \
+        Check;                                                                                               \
+        return findSelected<Result>(selection, nullptr, Search);                                             \
+    }                                                                                                        \
+    const Result* SigbaseManager::Method(KeyDecl, const SigbaseSelection& selection, const char** outDbName) \
+    {                                                                                                        \
+        Check;                                                                                               \
+        return findSelected<Result>(selection, outDbName, Search);                                           \
     }
 
-#define SIGBASE_NAME_CHECK(text)                                                                                     \
-    if (!SIG_DB_CHECK(name != nullptr, text, kSource))                                                               \
+#define SIGBASE_NAME_CHECK(text)                                                                             \
+    if (!SIG_DB_CHECK(name != nullptr, text, kSource))                                                       \
     return nullptr
 
 SIGBASE_LOOKUP_FORMS(symblk, GetNode, const char* name, SIGBASE_NAME_CHECK("nodeName != NULL"),
     [name](SigbaseDatabase& db) { return db.GetNode(name); })
 SIGBASE_LOOKUP_FORMS(msgblk, GetMessage, const char* name, SIGBASE_NAME_CHECK("msgName != NULL"),
     [name](SigbaseDatabase& db) { return db.GetMessage(name); })
-SIGBASE_LOOKUP_FORMS(msgblk, GetMessage, unsigned long id, (void)0,
-    [id](SigbaseDatabase& db) { return db.GetMessage(id); })
+SIGBASE_LOOKUP_FORMS(
+    msgblk, GetMessage, unsigned long id, (void)0, [id](SigbaseDatabase& db) { return db.GetMessage(id); })
 SIGBASE_LOOKUP_FORMS(env_var_blk, GetEnvvar, const char* name, SIGBASE_NAME_CHECK("evName != NULL"),
     [name](SigbaseDatabase& db) { return db.GetEnvvar(name); })
 SIGBASE_LOOKUP_FORMS(btlblk, GetBitTiming, unsigned short baudrate, (void)0,
@@ -128,10 +128,12 @@ const msgblk* SigbaseManager::GetJ1939Message(unsigned long id, unsigned long mo
 
 const msgblk* SigbaseManager::GetJ1939Message(unsigned long id, unsigned long mode, const char** outDbName)
 {
-    return findReporting<msgblk>(outDbName, [id, mode](SigbaseDatabase& db) { return db.GetJ1939Message(id, mode); });
+    return findReporting<msgblk>(
+        outDbName, [id, mode](SigbaseDatabase& db) { return db.GetJ1939Message(id, mode); });
 }
 
-const msgblk* SigbaseManager::GetJ1939Message(unsigned long id, unsigned long mode, const SigbaseSelection& selection)
+const msgblk* SigbaseManager::GetJ1939Message(
+    unsigned long id, unsigned long mode, const SigbaseSelection& selection)
 {
     return findSelected<msgblk>(
         selection, nullptr, [id, mode](SigbaseDatabase& db) { return db.GetJ1939Message(id, mode); });
@@ -166,7 +168,8 @@ const cat* SigbaseManager::GetCategory(const char* name, const char* dbName)
 const cat* SigbaseManager::GetCategory(const char* name, const char** outDbName)
 {
     SIGBASE_NAME_CHECK("categoryName != NULL");
-    return findReporting<cat>(outDbName, [name](SigbaseDatabase& db) { return findCategory(db.mCategoryList, name); });
+    return findReporting<cat>(
+        outDbName, [name](SigbaseDatabase& db) { return findCategory(db.mCategoryList, name); });
 }
 
 const attr_def* SigbaseManager::GetAttrDefinition(const char* name, const char* dbName)
@@ -233,7 +236,8 @@ const sigblk* SigbaseManager::GetSignal(const siggroupblk& group, const char* na
 // ---- display names ----
 
 template <class T>
-const T* SigbaseManager::findByDisplayName(const char* displayName, const char* dbName, const char** outDbName)
+const T* SigbaseManager::findByDisplayName(
+    const char* displayName, const char* dbName, const char** outDbName)
 {
     if (!SIG_DB_CHECK(displayName != nullptr, "displayName != NULL", kSource))
         return nullptr;
@@ -264,23 +268,23 @@ const T* SigbaseManager::findByDisplayName(
     return findByDisplayName<T>(displayName, dbName, nullptr);
 }
 
-#define SIGBASE_DISPLAY_NAME_FORMS(Result, Method)                                                                   \
-    const Result* SigbaseManager::Method(const char* displayName, const char* dbName)                                \
-    {                                                                                                                \
-        return findByDisplayName<Result>(displayName, dbName, nullptr);                                              \
-    }                                                                                                                \
-    const Result* SigbaseManager::Method(const char* displayName, const char** outDbName)                            \
-    {                                                                                                                \
-        return findByDisplayName<Result>(displayName, noDatabase(), outDbName);                                      \
-    }                                                                                                                \
-    const Result* SigbaseManager::Method(const char* displayName, const SigbaseSelection& selection)                 \
-    {                                                                                                                \
-        return findByDisplayName<Result>(displayName, selection, nullptr);                                           \
-    }                                                                                                                \
-    const Result* SigbaseManager::Method(                                                                            \
-        const char* displayName, const SigbaseSelection& selection, const char** outDbName)                          \
-    {                                                                                                                \
-        return findByDisplayName<Result>(displayName, selection, outDbName);                                         \
+#define SIGBASE_DISPLAY_NAME_FORMS(Result, Method)                                                           \
+    const Result* SigbaseManager::Method(const char* displayName, const char* dbName)                        \
+    {                                                                                                        \
+        return findByDisplayName<Result>(displayName, dbName, nullptr);                                      \
+    }                                                                                                        \
+    const Result* SigbaseManager::Method(const char* displayName, const char** outDbName)                    \
+    {                                                                                                        \
+        return findByDisplayName<Result>(displayName, noDatabase(), outDbName);                              \
+    }                                                                                                        \
+    const Result* SigbaseManager::Method(const char* displayName, const SigbaseSelection& selection)         \
+    {                                                                                                        \
+        return findByDisplayName<Result>(displayName, selection, nullptr);                                   \
+    }                                                                                                        \
+    const Result* SigbaseManager::Method(                                                                    \
+        const char* displayName, const SigbaseSelection& selection, const char** outDbName)                  \
+    {                                                                                                        \
+        return findByDisplayName<Result>(displayName, selection, outDbName);                                 \
     }
 SIGBASE_DISPLAY_NAME_FORMS(symblk, GetNodeByDisplayName)
 SIGBASE_DISPLAY_NAME_FORMS(msgblk, GetMessageByDisplayName)
@@ -292,7 +296,8 @@ SIGBASE_DISPLAY_NAME_FORMS(env_var_blk, GetEnvvarByDisplayName)
 template <class T> const char* SigbaseManager::ownerName(const T* record) const
 {
     for (DbListNode* node = mDatabaseList; node; node = node->next) {
-        for (const T* item = node->database->GetObjects(static_cast<const T*>(nullptr)); item; item = item->next) {
+        for (const T* item = node->database->GetObjects(static_cast<const T*>(nullptr)); item;
+             item = item->next) {
             if (item == record)
                 return node->name;
         }
@@ -500,15 +505,15 @@ unsigned SigbaseManager::AttributeCount(const sigblk& record)
 
 // ---- iterator getters ----
 
-#define SIGBASE_LIST_ITERATOR(Method, Type)                                                                          \
-    SigbaseIterator<const Type> SigbaseManager::Method(const char* dbName) const                                    \
-    {                                                                                                                \
-        return SigbaseIterator<const Type>(*this, &SigbaseDatabase::GetObjects, dbName);                            \
-    }                                                                                                                \
-    SigbaseIterator<const Type> SigbaseManager::Method(SigbasePredicate<const Type*>& predicate, const char* dbName) \
-        const                                                                                                        \
-    {                                                                                                                \
-        return SigbaseIterator<const Type>(*this, &SigbaseDatabase::GetObjects, predicate, dbName);                 \
+#define SIGBASE_LIST_ITERATOR(Method, Type)                                                                  \
+    SigbaseIterator<const Type> SigbaseManager::Method(const char* dbName) const                             \
+    {                                                                                                        \
+        return SigbaseIterator<const Type>(*this, &SigbaseDatabase::GetObjects, dbName);                     \
+    }                                                                                                        \
+    SigbaseIterator<const Type> SigbaseManager::Method(                                                      \
+        SigbasePredicate<const Type*>& predicate, const char* dbName) const                                  \
+    {                                                                                                        \
+        return SigbaseIterator<const Type>(*this, &SigbaseDatabase::GetObjects, predicate, dbName);          \
     }
 SIGBASE_LIST_ITERATOR(GetNodeIterator, symblk)
 SIGBASE_LIST_ITERATOR(GetMessageIterator, msgblk)
@@ -522,21 +527,22 @@ SIGBASE_LIST_ITERATOR(GetAttributeIterator, attr)
 #undef SIGBASE_LIST_ITERATOR
 
 // Lists owned by a record: the caller's database name, else the owner's.
-#define SIGBASE_OWNED_ITERATOR(Result, Method, Owner, List, OwnerName)                                               \
-    Result SigbaseManager::Method(const Owner& owner, const char* dbName) const                                      \
-    {                                                                                                                \
-        return Result(*this, owner.List, dbName ? dbName : OwnerName);                                               \
+#define SIGBASE_OWNED_ITERATOR(Result, Method, Owner, List, OwnerName)                                       \
+    Result SigbaseManager::Method(const Owner& owner, const char* dbName) const                              \
+    {                                                                                                        \
+        return Result(*this, owner.List, dbName ? dbName : OwnerName);                                       \
     }
-#define SIGBASE_OWNED_FILTER_ITERATOR(Result, Method, Owner, List, Element, OwnerName)                               \
-    Result SigbaseManager::Method(SigbasePredicate<const Element*>& predicate, const Owner& owner, const char* dbName) \
-        const                                                                                                        \
-    {                                                                                                                \
-        return Result(*this, owner.List, predicate, dbName ? dbName : OwnerName);                                    \
+#define SIGBASE_OWNED_FILTER_ITERATOR(Result, Method, Owner, List, Element, OwnerName)                       \
+    Result SigbaseManager::Method(                                                                           \
+        SigbasePredicate<const Element*>& predicate, const Owner& owner, const char* dbName) const           \
+    {                                                                                                        \
+        return Result(*this, owner.List, predicate, dbName ? dbName : OwnerName);                            \
     }
 
-#define SIGBASE_ATTRIBUTE_ITERATOR(Owner, OwnerName)                                                                 \
-    SIGBASE_OWNED_ITERATOR(SigbaseIterator<const attr>, GetAttributeIterator, Owner, attrs, OwnerName)               \
-    SIGBASE_OWNED_FILTER_ITERATOR(SigbaseIterator<const attr>, GetAttributeIterator, Owner, attrs, attr, OwnerName)
+#define SIGBASE_ATTRIBUTE_ITERATOR(Owner, OwnerName)                                                         \
+    SIGBASE_OWNED_ITERATOR(SigbaseIterator<const attr>, GetAttributeIterator, Owner, attrs, OwnerName)       \
+    SIGBASE_OWNED_FILTER_ITERATOR(                                                                           \
+        SigbaseIterator<const attr>, GetAttributeIterator, Owner, attrs, attr, OwnerName)
 SIGBASE_ATTRIBUTE_ITERATOR(symblk, GetDatabaseName(owner))
 SIGBASE_ATTRIBUTE_ITERATOR(msgblk, GetDatabaseName(owner))
 SIGBASE_ATTRIBUTE_ITERATOR(env_var_blk, GetDatabaseName(owner))
@@ -545,24 +551,26 @@ SIGBASE_ATTRIBUTE_ITERATOR(sigblk, GetDatabaseName(owner))
 SIGBASE_ATTRIBUTE_ITERATOR(rxblk, noDatabase())
 #undef SIGBASE_ATTRIBUTE_ITERATOR
 
-SIGBASE_OWNED_ITERATOR(SigbaseIterator<const sigblk>, GetSignalIterator, msgblk, signals, GetDatabaseName(owner))
+SIGBASE_OWNED_ITERATOR(
+    SigbaseIterator<const sigblk>, GetSignalIterator, msgblk, signals, GetDatabaseName(owner))
 SIGBASE_OWNED_FILTER_ITERATOR(
     SigbaseIterator<const sigblk>, GetSignalIterator, msgblk, signals, sigblk, GetDatabaseName(owner))
 SIGBASE_OWNED_ITERATOR(
     SigbaseIterator<const siggroupblk>, GetSignalGroupIterator, msgblk, groups, GetDatabaseName(owner))
-SIGBASE_OWNED_FILTER_ITERATOR(
-    SigbaseIterator<const siggroupblk>, GetSignalGroupIterator, msgblk, groups, siggroupblk, GetDatabaseName(owner))
-SIGBASE_OWNED_ITERATOR(SigbaseConstSubsignalIterator, GetSubsignalIterator, siggroupblk, signals,
-    GetDatabaseName(owner))
-SIGBASE_OWNED_FILTER_ITERATOR(SigbaseConstSubsignalIterator, GetSubsignalIterator, siggroupblk, signals, siglistblk,
-    GetDatabaseName(owner))
-SIGBASE_OWNED_ITERATOR(SigbaseConstReceiverIterator, GetReceiverIterator, sigblk, receivers, GetDatabaseName(owner))
+SIGBASE_OWNED_FILTER_ITERATOR(SigbaseIterator<const siggroupblk>, GetSignalGroupIterator, msgblk, groups,
+    siggroupblk, GetDatabaseName(owner))
+SIGBASE_OWNED_ITERATOR(
+    SigbaseConstSubsignalIterator, GetSubsignalIterator, siggroupblk, signals, GetDatabaseName(owner))
+SIGBASE_OWNED_FILTER_ITERATOR(SigbaseConstSubsignalIterator, GetSubsignalIterator, siggroupblk, signals,
+    siglistblk, GetDatabaseName(owner))
+SIGBASE_OWNED_ITERATOR(
+    SigbaseConstReceiverIterator, GetReceiverIterator, sigblk, receivers, GetDatabaseName(owner))
 SIGBASE_OWNED_FILTER_ITERATOR(
     SigbaseConstReceiverIterator, GetReceiverIterator, sigblk, receivers, rxblk, GetDatabaseName(owner))
 SIGBASE_OWNED_ITERATOR(
     SigbaseConstReceiverIterator, GetReceiverIterator, env_var_blk, access_nodes, GetDatabaseName(owner))
-SIGBASE_OWNED_FILTER_ITERATOR(
-    SigbaseConstReceiverIterator, GetReceiverIterator, env_var_blk, access_nodes, rxblk, GetDatabaseName(owner))
+SIGBASE_OWNED_FILTER_ITERATOR(SigbaseConstReceiverIterator, GetReceiverIterator, env_var_blk, access_nodes,
+    rxblk, GetDatabaseName(owner))
 SIGBASE_OWNED_ITERATOR(
     SigbaseConstReceiverIterator, GetTransmitterIterator, msgblk, transmitters, GetDatabaseName(owner))
 SIGBASE_OWNED_FILTER_ITERATOR(
@@ -615,7 +623,8 @@ SigbaseConstReceiverIterator SigbaseManager::GetFilterNodeIterator(const char* d
 SigbaseConstFilterCategoryIterator SigbaseManager::GetFilterCategoryIterator(const char* dbName) const
 {
     SigbaseDatabase* database = ListFindDatabase(dbName);
-    return SigbaseConstFilterCategoryIterator(*this, database ? database->mFilter.categories : nullptr, dbName);
+    return SigbaseConstFilterCategoryIterator(
+        *this, database ? database->mFilter.categories : nullptr, dbName);
 }
 
 // ---- view filter ----

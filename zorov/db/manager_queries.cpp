@@ -121,7 +121,8 @@ sig_db_attr_value_t SigbaseManager::GetAttrDefault(const char* attrName, const c
     return def ? def->default_value : zeroValue();
 }
 
-SigbaseStatus SigbaseManager::GetAttrDefaultEx(const char* attrName, sig_db_attr_value_t& value, const char* dbName)
+SigbaseStatus SigbaseManager::GetAttrDefaultEx(
+    const char* attrName, sig_db_attr_value_t& value, const char* dbName)
 {
     if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))
         return kSigbaseNoAttrDef;
@@ -145,12 +146,12 @@ bool SigbaseManager::IsAttrValueDefined(const char* dbName, const char* attrName
     return database && ownValue(database->mAttrList, attrName);
 }
 
-#define SIGBASE_IS_VALUE_DEFINED(Type)                                                                               \
-    bool SigbaseManager::IsAttrValueDefined(const Type& record, const char* attrName)                                \
-    {                                                                                                                \
-        if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))                                         \
-            return false;                                                                                            \
-        return ownValue(record.attrs, attrName) != nullptr;                                                          \
+#define SIGBASE_IS_VALUE_DEFINED(Type)                                                                       \
+    bool SigbaseManager::IsAttrValueDefined(const Type& record, const char* attrName)                        \
+    {                                                                                                        \
+        if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))                                 \
+            return false;                                                                                    \
+        return ownValue(record.attrs, attrName) != nullptr;                                                  \
     }
 SIGBASE_IS_VALUE_DEFINED(symblk)
 SIGBASE_IS_VALUE_DEFINED(msgblk)
@@ -173,15 +174,15 @@ sig_db_attr_value_t SigbaseManager::GetAttrValue(const char* dbName, const char*
     return GetAttrDefault(attrName, dbName);
 }
 
-#define SIGBASE_GET_VALUE(Type)                                                                                      \
-    sig_db_attr_value_t SigbaseManager::GetAttrValue(const Type& record, const char* attrName)                       \
-    {                                                                                                                \
-        if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))                                         \
-            return zeroValue();                                                                                      \
-        sig_db_attr_value_t value;                                                                                   \
-        if (hasOwnValue(record.attrs, attrName, value))                                                              \
-            return value;                                                                                            \
-        return GetAttrDefault(attrName, GetDatabaseName(record));                                                    \
+#define SIGBASE_GET_VALUE(Type)                                                                              \
+    sig_db_attr_value_t SigbaseManager::GetAttrValue(const Type& record, const char* attrName)               \
+    {                                                                                                        \
+        if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))                                 \
+            return zeroValue();                                                                              \
+        sig_db_attr_value_t value;                                                                           \
+        if (hasOwnValue(record.attrs, attrName, value))                                                      \
+            return value;                                                                                    \
+        return GetAttrDefault(attrName, GetDatabaseName(record));                                            \
     }
 SIGBASE_GET_VALUE(symblk)
 SIGBASE_GET_VALUE(msgblk)
@@ -199,7 +200,8 @@ sig_db_attr_value_t SigbaseManager::GetAttrValue(const sigtype& record, const ch
     return GetAttrDefault(attrName, GetDatabaseName(record));
 }
 
-sig_db_attr_value_t SigbaseManager::GetAttrValue(const rxblk& record, const sig_db_obj_t& kind, const char* attrName)
+sig_db_attr_value_t SigbaseManager::GetAttrValue(
+    const rxblk& record, const sig_db_obj_t& kind, const char* attrName)
 {
     if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))
         return zeroValue();
@@ -209,7 +211,8 @@ sig_db_attr_value_t SigbaseManager::GetAttrValue(const rxblk& record, const sig_
     return GetAttrDefault(attrName, GetDatabaseName(record, kind));
 }
 
-SigbaseStatus SigbaseManager::GetAttrValueEx(const char* dbName, sig_db_attr_value_t& value, const char* attrName)
+SigbaseStatus SigbaseManager::GetAttrValueEx(
+    const char* dbName, sig_db_attr_value_t& value, const char* attrName)
 {
     if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))
         return kSigbaseNoAttrDef;
@@ -223,22 +226,22 @@ SigbaseStatus SigbaseManager::GetAttrValueEx(const char* dbName, sig_db_attr_val
     return GetAttrDefaultEx(attrName, value, dbName);
 }
 
-#define SIGBASE_GET_VALUE_EX(Type)                                                                                   \
-    SigbaseStatus SigbaseManager::GetAttrValueEx(                                                                    \
-        const Type& record, sig_db_attr_value_t& value, const char* attrName, const char* dbName)                    \
-    {                                                                                                                \
-        if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))                                         \
-            return kSigbaseNoAttrDef;                                                                                \
-        if (hasOwnValue(record.attrs, attrName, value))                                                              \
-            return kSigbaseFound;                                                                                    \
-        if (!dbName) {                                                                                               \
-            dbName = GetDatabaseName(record);                                                                        \
-            if (!dbName && needsOwner(record))                                                                       \
-                return kSigbaseNoDatabase;                                                                           \
-        }                                                                                                            \
-        if (!IsAttributeDefined(attrName, kindOf(record), dbName))                                                   \
-            return kSigbaseNoAttrDef;                                                                                \
-        return GetAttrDefaultEx(attrName, value, dbName);                                                            \
+#define SIGBASE_GET_VALUE_EX(Type)                                                                           \
+    SigbaseStatus SigbaseManager::GetAttrValueEx(                                                            \
+        const Type& record, sig_db_attr_value_t& value, const char* attrName, const char* dbName)            \
+    {                                                                                                        \
+        if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))                                 \
+            return kSigbaseNoAttrDef;                                                                        \
+        if (hasOwnValue(record.attrs, attrName, value))                                                      \
+            return kSigbaseFound;                                                                            \
+        if (!dbName) {                                                                                       \
+            dbName = GetDatabaseName(record);                                                                \
+            if (!dbName && needsOwner(record))                                                               \
+                return kSigbaseNoDatabase;                                                                   \
+        }                                                                                                    \
+        if (!IsAttributeDefined(attrName, kindOf(record), dbName))                                           \
+            return kSigbaseNoAttrDef;                                                                        \
+        return GetAttrDefaultEx(attrName, value, dbName);                                                    \
     }
 SIGBASE_GET_VALUE_EX(symblk)
 SIGBASE_GET_VALUE_EX(msgblk)
@@ -247,8 +250,8 @@ SIGBASE_GET_VALUE_EX(sigblk)
 SIGBASE_GET_VALUE_EX(sigtype)
 #undef SIGBASE_GET_VALUE_EX
 
-SigbaseStatus SigbaseManager::GetAttrValueEx(const rxblk& record, const sig_db_obj_t& kind, sig_db_attr_value_t& value,
-    const char* attrName, const char* dbName)
+SigbaseStatus SigbaseManager::GetAttrValueEx(const rxblk& record, const sig_db_obj_t& kind,
+    sig_db_attr_value_t& value, const char* attrName, const char* dbName)
 {
     if (!SIG_DB_CHECK(attrName != nullptr, "attrName != NULL", kSource))
         return kSigbaseNoAttrDef;

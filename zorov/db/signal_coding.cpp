@@ -88,7 +88,8 @@ u128 gather128(const unsigned char* data, const Layout& layout, unsigned length)
 
 // Writes the low length bits of a value, given byte by byte (little-endian) by byteOf, into the
 // signal's place; bits of the data outside the signal keep their values.
-template <class ByteOf> void scatter(unsigned char* data, const Layout& layout, unsigned length, ByteOf byteOf)
+template <class ByteOf>
+void scatter(unsigned char* data, const Layout& layout, unsigned length, ByteOf byteOf)
 {
     if (length == 0)
         return;
@@ -118,7 +119,8 @@ template <class ByteOf> void scatter(unsigned char* data, const Layout& layout, 
 
 void scatter64(unsigned char* data, const Layout& layout, unsigned length, std::uint64_t value)
 {
-    scatter(data, layout, length, [value](unsigned k) -> unsigned { return k < 8 ? (value >> (8 * k)) & 0xFF : 0; });
+    scatter(data, layout, length,
+        [value](unsigned k) -> unsigned { return k < 8 ? (value >> (8 * k)) & 0xFF : 0; });
 }
 
 bool isSigned(const sigblk& signal)
@@ -376,12 +378,13 @@ unsigned char* SigbaseManager::ExtractString(
     return extractWords(data, layoutOf(mask), mask.bitcount, buffer, size);
 }
 
-void SigbaseManager::IncorporateValue(
-    const unsigned char* value, unsigned startBit, unsigned length, bool motorola, unsigned char& data) noexcept
+void SigbaseManager::IncorporateValue(const unsigned char* value, unsigned startBit, unsigned length,
+    bool motorola, unsigned char& data) noexcept
 {
     if (!value)
         return;
-    scatter(&data, layoutOf(startBit, length, motorola), length, [value](unsigned k) -> unsigned { return value[k]; });
+    scatter(&data, layoutOf(startBit, length, motorola), length,
+        [value](unsigned k) -> unsigned { return value[k]; });
 }
 
 // ---- raw values ----
@@ -392,8 +395,8 @@ SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(
     return readRaw32(data, signalLayout(signal), signal, message, raw, 0);
 }
 
-SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(const unsigned char& data, const sig_db_sig_mask_t& mask,
-    const sigblk& signal, const msgblk& message, std::uint32_t& raw) noexcept
+SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(const unsigned char& data,
+    const sig_db_sig_mask_t& mask, const sigblk& signal, const msgblk& message, std::uint32_t& raw) noexcept
 {
     return readRaw32(data, layoutOf(mask), signal, message, raw, 0);
 }
@@ -404,8 +407,8 @@ SigbaseSigvalueResult SigbaseManager::GetSignalRawValueInt64(
     return readRaw64(data, signalLayout(signal), signal, message, raw);
 }
 
-SigbaseSigvalueResult SigbaseManager::GetSignalRawValueInt64(const unsigned char& data, const sig_db_sig_mask_t& mask,
-    const sigblk& signal, const msgblk& message, std::int64_t& raw) noexcept
+SigbaseSigvalueResult SigbaseManager::GetSignalRawValueInt64(const unsigned char& data,
+    const sig_db_sig_mask_t& mask, const sigblk& signal, const msgblk& message, std::int64_t& raw) noexcept
 {
     return readRaw64(data, layoutOf(mask), signal, message, raw);
 }
@@ -416,8 +419,8 @@ SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(
     return readFloating(data, nullptr, signal, message, raw);
 }
 
-SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(const unsigned char& data, const sig_db_sig_mask_t& mask,
-    const sigblk& signal, const msgblk& message, double& raw) noexcept
+SigbaseSigvalueResult SigbaseManager::GetSignalRawValue(const unsigned char& data,
+    const sig_db_sig_mask_t& mask, const sigblk& signal, const msgblk& message, double& raw) noexcept
 {
     if (signal.value_type != kSigValueFloat && signal.value_type != kSigValueDouble) {
         raw = 0;
@@ -466,7 +469,8 @@ inline SigbaseSigvalueResult toPhysical32(std::uint32_t raw, const sigblk& signa
 
 } // namespace
 
-SigbaseSigvalueResult SigbaseManager::RawToPhysicalValue(std::uint32_t raw, const sigblk& signal, double& physical) noexcept
+SigbaseSigvalueResult SigbaseManager::RawToPhysicalValue(
+    std::uint32_t raw, const sigblk& signal, double& physical) noexcept
 {
     return toPhysical32(raw, signal, physical);
 }
@@ -479,13 +483,15 @@ SigbaseSigvalueResult SigbaseManager::RawToPhysicalValueInt64(
     return rangeCheck(signal, physical);
 }
 
-SigbaseSigvalueResult SigbaseManager::RawToPhysicalValue(double raw, const sigblk& signal, double& physical) noexcept
+SigbaseSigvalueResult SigbaseManager::RawToPhysicalValue(
+    double raw, const sigblk& signal, double& physical) noexcept
 {
     physical = raw * signal.factor + signal.offset;
     return rangeCheck(signal, physical);
 }
 
-SigbaseSigvalueResult SigbaseManager::PhysicalToRawValue(double physical, const sigblk& signal, std::uint32_t& raw) noexcept
+SigbaseSigvalueResult SigbaseManager::PhysicalToRawValue(
+    double physical, const sigblk& signal, std::uint32_t& raw) noexcept
 {
     const std::int64_t rounded = roundToInt64((physical - signal.offset) / signal.factor);
     if (isSigned(signal)) {
@@ -522,7 +528,8 @@ SigbaseSigvalueResult SigbaseManager::PhysicalToRawValueInt64(
     return rangeCheck(signal, physical);
 }
 
-SigbaseSigvalueResult SigbaseManager::PhysicalToRawValue(double physical, const sigblk& signal, double& raw) noexcept
+SigbaseSigvalueResult SigbaseManager::PhysicalToRawValue(
+    double physical, const sigblk& signal, double& raw) noexcept
 {
     raw = (physical - signal.offset) / signal.factor;
     return rangeCheck(signal, physical);
@@ -551,8 +558,9 @@ SigbaseSigvalueResult SigbaseManager::GetSignalValueInt64(const unsigned char& d
     return combine(read, RawToPhysicalValueInt64(raw, signal, physical));
 }
 
-SigbaseSigvalueResult SigbaseManager::GetSignalValueInt64(const unsigned char& data, const sig_db_sig_mask_t& mask,
-    const sigblk& signal, const msgblk& message, std::int64_t& raw, double& physical) noexcept
+SigbaseSigvalueResult SigbaseManager::GetSignalValueInt64(const unsigned char& data,
+    const sig_db_sig_mask_t& mask, const sigblk& signal, const msgblk& message, std::int64_t& raw,
+    double& physical) noexcept
 {
     const SigbaseSigvalueResult read = GetSignalRawValueInt64(data, mask, signal, message, raw);
     return combine(read, RawToPhysicalValueInt64(raw, signal, physical));
@@ -657,7 +665,8 @@ SigbaseSigvalueResult SigbaseManager::SetSignalPhysicalValue(
     return combine(write, conversion);
 }
 
-bool SigbaseManager::CheckSignalModeValue(const unsigned char& data, const sigblk& signal, const msgblk& message) noexcept
+bool SigbaseManager::CheckSignalModeValue(
+    const unsigned char& data, const sigblk& signal, const msgblk& message) noexcept
 {
     return present(data, signal, message, 0);
 }

@@ -25,8 +25,8 @@ SigbaseConverter::SigbaseConverter(SigbaseManager& manager, const char* libraryN
 
 SigbaseConverter::~SigbaseConverter() = default;
 
-bool SigbaseConverter::PostProcess(symblk*, msgblk*, env_var_blk*, btlblk*, attr_def*, attr*, cat*, filter_t, char*,
-    char*, sigtype*, valtable*)
+bool SigbaseConverter::PostProcess(symblk*, msgblk*, env_var_blk*, btlblk*, attr_def*, attr*, cat*, filter_t,
+    char*, char*, sigtype*, valtable*)
 {
     return true;
 }
@@ -83,7 +83,8 @@ bool SigbaseConverter::CopyDatabaseLists()
     check(db.mSignalTypeList, signalTypes);
     db.mNodeList = copy_symbol_list(nodes, db.mCategoryList, db.mAttrDefList);
     check(db.mNodeList, nodes);
-    db.mMessageList = copy_msg_list(messages, db.mNodeList, db.mCategoryList, db.mAttrDefList, db.mSignalTypeList);
+    db.mMessageList
+        = copy_msg_list(messages, db.mNodeList, db.mCategoryList, db.mAttrDefList, db.mSignalTypeList);
     check(db.mMessageList, messages);
     db.mEnvvarList = copy_evblk_list(envVars, db.mNodeList, db.mCategoryList, db.mAttrDefList);
     check(db.mEnvvarList, envVars);
@@ -106,7 +107,8 @@ bool SigbaseConverter::CopyDatabaseLists()
 
 // ---- import ----
 
-SigbaseImporter::SigbaseImporter(SigbaseWriteManager& manager, const char* libraryName, const char* functionName)
+SigbaseImporter::SigbaseImporter(
+    SigbaseWriteManager& manager, const char* libraryName, const char* functionName)
     : SigbaseConverter(manager, libraryName)
 {
     if (functionName)
@@ -164,7 +166,8 @@ bool SigbaseImporter::ProcessFile(const char* filePath)
     if (!mFunction)
         return false;
     try {
-        return mFunction(filePath, MessageListPtr(), NodeListPtr(), EnvvarListPtr(), AttrDefListPtr(), AttrListPtr())
+        return mFunction(filePath, MessageListPtr(), NodeListPtr(), EnvvarListPtr(), AttrDefListPtr(),
+                   AttrListPtr())
             != 0;
     } catch (...) {
         return false;
@@ -192,7 +195,8 @@ SigbaseExporter::SigbaseExporter(SigbaseManager& manager, const char* libraryNam
 
 SigbaseError SigbaseExporter::Export(const char* dbName, const char* filePath)
 {
-    if (!SIG_DB_CHECK(dbName != nullptr && filePath != nullptr, "(dbName != NULL) && (filePath != NULL)", kSource))
+    if (!SIG_DB_CHECK(
+            dbName != nullptr && filePath != nullptr, "(dbName != NULL) && (filePath != NULL)", kSource))
         return kSigbaseNotWritten;
     if (GetFileState(filePath) != 2)
         return kSigbaseTargetExists;

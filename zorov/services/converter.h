@@ -17,8 +17,8 @@ class SigbaseWriteManager;
 using SigbaseImportFunction = unsigned char (*)(const char* path, msgblk** messages, symblk** nodes,
     env_var_blk** envVars, attr_def** attrDefs, attr** attrs);
 /// The export function: writes the lists of a database to path. Non-zero means success.
-using SigbaseExportFunction = unsigned char (*)(const char* path, msgblk* messages, symblk* nodes,
-    env_var_blk* envVars, attr_def* attrDefs, attr* attrs);
+using SigbaseExportFunction = unsigned char (*)(
+    const char* path, msgblk* messages, symblk* nodes, env_var_blk* envVars, attr_def* attrDefs, attr* attrs);
 
 /// Loads the converter library for the life of the object. A library that does not load, or a
 /// function that is not there, is noticed only when the converter is used.
@@ -89,9 +89,9 @@ protected:
     static std::string GetDatabasePath(const char* filePath);
     virtual bool ProcessFile(const char* filePath);
     /// Frees the lists the converter made.
-    bool PostProcess(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* bitTimings, attr_def* attrDefs,
-        attr* attrs, cat* categories, filter_t filter, char* comment, char* userData, sigtype* signalTypes,
-        valtable* valueTables) override;
+    bool PostProcess(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* bitTimings,
+        attr_def* attrDefs, attr* attrs, cat* categories, filter_t filter, char* comment, char* userData,
+        sigtype* signalTypes, valtable* valueTables) override;
 
     SigbaseImportFunction mFunction = nullptr;
 };

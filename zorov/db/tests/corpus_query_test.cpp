@@ -115,14 +115,16 @@ TEST_P(CorpusQueryTest, EverySignalEncodesAndDecodes)
         message.dlc = 64; // room for every multiplexor of the sample files
         for (const sigblk* signal = message.signals; signal; signal = signal->next) {
             SCOPED_TRACE(std::string(message.name) + "." + signal->name);
-            if (signal->length == 0 || signal->length > 64 || SigbaseManager::RequiredDatafieldSize(*signal) > 64)
+            if (signal->length == 0 || signal->length > 64
+                || SigbaseManager::RequiredDatafieldSize(*signal) > 64)
                 continue;
             std::array<unsigned char, 64> data {};
             for (unsigned char& byte : data)
                 byte = static_cast<unsigned char>(random());
             if (signal->value_type == kSigValueFloat || signal->value_type == kSigValueDouble) {
                 const double value = signal->value_type == kSigValueFloat ? 0.375 : -1234.5;
-                const SigbaseSigvalueResult set = SigbaseManager::SetSignalRawValue(data[0], *signal, message, value);
+                const SigbaseSigvalueResult set
+                    = SigbaseManager::SetSignalRawValue(data[0], *signal, message, value);
                 ASSERT_TRUE(set == kSigvalueOk || set == kSigvalueNotSelected) << set;
                 double back = 0;
                 EXPECT_EQ(SigbaseManager::GetSignalRawValue(data[0], *signal, message, back), set);
@@ -130,11 +132,13 @@ TEST_P(CorpusQueryTest, EverySignalEncodesAndDecodes)
                 continue;
             }
             const unsigned length = signal->length;
-            const std::uint64_t bits = length == 64 ? random() : random() & ((std::uint64_t(1) << length) - 1);
+            const std::uint64_t bits
+                = length == 64 ? random() : random() & ((std::uint64_t(1) << length) - 1);
             std::int64_t value = static_cast<std::int64_t>(bits);
             if ((signal->flags & kSigFlagSigned) && length < 64 && (bits >> (length - 1)) & 1)
                 value = static_cast<std::int64_t>(bits | ~((std::uint64_t(1) << length) - 1));
-            const SigbaseSigvalueResult set = SigbaseManager::SetSignalRawValueInt64(data[0], *signal, message, value);
+            const SigbaseSigvalueResult set
+                = SigbaseManager::SetSignalRawValueInt64(data[0], *signal, message, value);
             ASSERT_TRUE(set == kSigvalueOk || set == kSigvalueNotSelected) << set;
             std::int64_t back = 0;
             EXPECT_EQ(SigbaseManager::GetSignalRawValueInt64(data[0], *signal, message, back), set);
@@ -143,8 +147,8 @@ TEST_P(CorpusQueryTest, EverySignalEncodesAndDecodes)
                 char text[128];
                 const SigbaseSigvalueResult result = manager.GetSignalValue(data[0], *signal, message, text,
                     sizeof text, static_cast<SigbaseSigvalueFormat>(format), nullptr);
-                EXPECT_TRUE(result == kSigvalueOk || result == kSigvalueNotSelected || result == kSigvalueOutOfRange
-                    || (result == kSigvalueBadLength && length > 32)
+                EXPECT_TRUE(result == kSigvalueOk || result == kSigvalueNotSelected
+                    || result == kSigvalueOutOfRange || (result == kSigvalueBadLength && length > 32)
                     || (result == kSigvalueFailed && format == kSigvalueFormatDescription))
                     << "format " << format << " gave " << result;
             }
@@ -155,8 +159,8 @@ TEST_P(CorpusQueryTest, EverySignalEncodesAndDecodes)
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info)
 {
-    std::string name = fs::path(info.param).parent_path().filename().string() + "_"
-        + fs::path(info.param).stem().string();
+    std::string name
+        = fs::path(info.param).parent_path().filename().string() + "_" + fs::path(info.param).stem().string();
     for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

@@ -227,7 +227,8 @@ TEST_F(LookupTest, DisplayNamesAreLongNames)
     EXPECT_EQ(manager.GetNodeByDisplayName(nodeName, nullptr), node);
     EXPECT_EQ(manager.GetNodeByDisplayName(nodeName, hawk), nullptr);
 
-    const msgblk* message = manager.GetMessageByDisplayName("SS12345678901234567890123458789012345", longNames);
+    const msgblk* message
+        = manager.GetMessageByDisplayName("SS12345678901234567890123458789012345", longNames);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->id, 9u);
     EXPECT_EQ(manager.GetMessageByDisplayName("SS1234567890123456789012345878901234", nullptr),
@@ -301,7 +302,8 @@ TEST_F(LookupTest, IteratorGettersOfARealFile)
     SigbaseIterator<const sigblk> all = manager.GetSignalIterator(*message);
     EXPECT_EQ(all.DatabaseName(), mux);
     EXPECT_EQ(names(all).size(), 12u);
-    EXPECT_EQ(names(manager.GetMultiplexorSignalIterator(*message, mux)), std::vector<std::string> { "Multiplexor" });
+    EXPECT_EQ(names(manager.GetMultiplexorSignalIterator(*message, mux)),
+        std::vector<std::string> { "Multiplexor" });
     EXPECT_EQ(names(manager.GetMultiplexedSignalIterator(*message, mux)).size(), 11u);
 
     const sigblk* multiplexor = SigbaseManager::GetSignal(*message, "Multiplexor");
@@ -341,7 +343,8 @@ TEST_F(LookupTest, ViewFilterMembership)
 {
     SigbaseWriteManager writer(static_cast<void*>(nullptr));
     const char* name = nullptr;
-    ASSERT_EQ(writer.CreateDatabase("Filtered", &name, (folder / "filtered.dbc").string().c_str()), kSigbaseOk);
+    ASSERT_EQ(
+        writer.CreateDatabase("Filtered", &name, (folder / "filtered.dbc").string().c_str()), kSigbaseOk);
     symblk* in = writer.CreateNode(name, 0);
     symblk* out = writer.CreateNode(name, 1);
     cat* category = writer.CreateCategory(name, 0);

@@ -235,8 +235,8 @@ TEST_F(QueryTest, ValueDescriptions)
 TEST_F(QueryTest, DatabaseTexts)
 {
     const fs::path folder = qor::testing::scratchFolder();
-    const std::string path = dbtest::writeText(folder / "texts.dbc",
-        "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Engine\n\nCM_ \"The network\";\n");
+    const std::string path = dbtest::writeText(
+        folder / "texts.dbc", "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Engine\n\nCM_ \"The network\";\n");
     const char* db = nullptr;
     ASSERT_EQ(manager.OpenDatabase(path.c_str(), &db, 0), kSigbaseOk) << manager.GetInfoStringLastDBError();
     EXPECT_STREQ(manager.GetDatabaseComment(db), "The network");

@@ -9,10 +9,10 @@
 
 #include <array>
 #include <cinttypes>
-#include <cstdlib>
-#include <new>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -66,7 +66,8 @@ sigblk makeSignal(const Spec& spec, msgblk& message)
     signal.name = const_cast<char*>("S");
     signal.start_bit = static_cast<std::uint16_t>(spec.start);
     signal.length = static_cast<std::uint16_t>(spec.length);
-    signal.flags = static_cast<std::uint16_t>((spec.motorola ? kSigFlagMotorola : 0) | (spec.isSigned ? kSigFlagSigned : 0));
+    signal.flags = static_cast<std::uint16_t>(
+        (spec.motorola ? kSigFlagMotorola : 0) | (spec.isSigned ? kSigFlagSigned : 0));
     signal.value_type = spec.valueType;
     signal.factor = spec.factor;
     signal.offset = spec.offset;
@@ -149,8 +150,10 @@ TEST(SignalCoding, RawBitsOfTheLayouts)
         { "Motorola 8 bits at 12: bits 4..0 of byte 1, 7..5 of byte 2", { 12, 8, true },
             bytes({ 0, 0xF6, 0xBF }), 0xB5 },
         { "Intel 64 bits at 0", { 0, 64 }, bytes({ 1, 2, 3, 4, 5, 6, 7, 0x88 }), 0x8807060504030201 },
-        { "Motorola 64 bits at 7", { 7, 64, true }, bytes({ 0x88, 7, 6, 5, 4, 3, 2, 1 }), 0x8807060504030201 },
-        { "Intel 64 bits over 9 bytes", { 3, 64 }, bytes({ 0x08, 0, 0, 0, 0, 0, 0, 0, 0x04 }), 0x8000000000000001 },
+        { "Motorola 64 bits at 7", { 7, 64, true }, bytes({ 0x88, 7, 6, 5, 4, 3, 2, 1 }),
+            0x8807060504030201 },
+        { "Intel 64 bits over 9 bytes", { 3, 64 }, bytes({ 0x08, 0, 0, 0, 0, 0, 0, 0, 0x04 }),
+            0x8000000000000001 },
         { "Motorola 64 bits over 9 bytes", { 4, 64, true }, bytes({ 0x10, 0, 0, 0, 0, 0, 0, 0, 0x20 }),
             0x8000000000000001 },
         { "Intel 1 bit at 63", { 63, 1 }, bytes({ 0, 0, 0, 0, 0, 0, 0, 0x80 }), 1 },
@@ -161,7 +164,8 @@ TEST(SignalCoding, RawBitsOfTheLayouts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(modelRead(c.data, c.spec), c.raw);
-        EXPECT_EQ(SigbaseManager::ExtractInt64(c.data[0], c.spec.start, c.spec.length, c.spec.motorola), c.raw);
+        EXPECT_EQ(
+            SigbaseManager::ExtractInt64(c.data[0], c.spec.start, c.spec.length, c.spec.motorola), c.raw);
         EXPECT_EQ(SigbaseManager::ExtractLong(c.data[0], c.spec.start, c.spec.length, c.spec.motorola),
             static_cast<std::uint32_t>(c.raw));
         const sigblk signal = makeSignal(c.spec, message);
@@ -177,7 +181,8 @@ TEST(SignalCoding, AccessMasks)
     {
         const char* label;
         Spec spec;
-        sig_db_sig_mask_t mask; // value_mask, shift, motorola, bitcount, byte_count, first_byte, span_bits, end_byte
+        sig_db_sig_mask_t
+            mask; // value_mask, shift, motorola, bitcount, byte_count, first_byte, span_bits, end_byte
     } cases[] = {
         { "Intel 8 at 12", { 12, 8 }, { 0xFF, 4, 0, 8, 2, 1, 12, 3 } },
         { "Motorola 8 at 12", { 12, 8, true }, { 0xFF, 5, 1, 8, 2, 2, 13, 3 } },
@@ -229,10 +234,12 @@ TEST(SignalCoding, ReadFormsAndLengths)
         { "unsigned 40 bits", { 0, 40 }, 0x123456789A, kSigvalueOk, 0x3456789A, kSigvalueOk, 0x123456789A },
         { "signed 40 bits", { 0, 40, false, true }, 0x8000000001, kSigvalueBadLength, 0x00000001, kSigvalueOk,
             -549755813887LL },
-        { "signed 64 bits all ones", { 0, 64, false, true }, ~0ull, kSigvalueBadLength, 0xFFFFFFFF, kSigvalueOk, -1 },
+        { "signed 64 bits all ones", { 0, 64, false, true }, ~0ull, kSigvalueBadLength, 0xFFFFFFFF,
+            kSigvalueOk, -1 },
         { "unsigned 64 bits top bit", { 0, 64 }, 0x8000000000000000, kSigvalueOk, 0, kSigvalueOk,
             static_cast<std::int64_t>(0x8000000000000000) },
-        { "Motorola signed 12 bits", { 7, 12, true, true }, 0x800, kSigvalueOk, 0xFFFFF800, kSigvalueOk, -2048 },
+        { "Motorola signed 12 bits", { 7, 12, true, true }, 0x800, kSigvalueOk, 0xFFFFF800, kSigvalueOk,
+            -2048 },
         { "65 bits", { 0, 65 }, 0, kSigvalueBadLength, 0, kSigvalueBadLength, 0 },
     };
     msgblk message = makeMessage();
@@ -285,7 +292,8 @@ TEST(SignalCoding, WritesChangeOnlyTheSignalBits)
     // Writing a longer than 32-bit signal through the 32-bit form stores the low bits and says so.
     Data data {};
     const sigblk wide = makeSignal({ 0, 40 }, message);
-    EXPECT_EQ(SigbaseManager::SetSignalRawValue(data[0], wide, message, std::uint32_t(0xDEADBEEF)), kSigvalueBadLength);
+    EXPECT_EQ(SigbaseManager::SetSignalRawValue(data[0], wide, message, std::uint32_t(0xDEADBEEF)),
+        kSigvalueBadLength);
     EXPECT_EQ(modelRead(data, { 0, 40 }), 0xDEADBEEFu);
     const unsigned char value[3] = { 0x34, 0x12, 0xFF };
     const sigblk twelve = makeSignal({ 4, 12 }, message);
@@ -312,7 +320,8 @@ TEST(SignalCoding, Conversions)
     } toRaw[] = {
         { "half rounds up", plain, 2.5, 3, kSigvalueOk },
         { "below half rounds down", plain, 2.4, 2, kSigvalueOk },
-        { "negative half rounds away from zero", withSign, -2.5, static_cast<std::uint32_t>(-3), kSigvalueOk },
+        { "negative half rounds away from zero", withSign, -2.5, static_cast<std::uint32_t>(-3),
+            kSigvalueOk },
         { "unsigned negative keeps the low bits", plain, -2.5, static_cast<std::uint32_t>(-3), kSigvalueOk },
         { "factor and offset", scaled, -9.25, 2, kSigvalueOk },
         { "outside the range", ranged, 100.5, 1005, kSigvalueOutOfRange },
@@ -354,7 +363,8 @@ TEST(SignalCoding, Conversions)
     Data data {};
     EXPECT_EQ(SigbaseManager::SetSignalPhysicalValue(data[0], ranged, message, 100.5), kSigvalueOutOfRange);
     EXPECT_EQ(modelRead(data, { 0, 16 }), 1005u);
-    EXPECT_EQ(SigbaseManager::GetSignalPhysicalValue(data[0], ranged, message, physical), kSigvalueOutOfRange);
+    EXPECT_EQ(
+        SigbaseManager::GetSignalPhysicalValue(data[0], ranged, message, physical), kSigvalueOutOfRange);
     EXPECT_DOUBLE_EQ(physical, 100.5);
 }
 
@@ -433,11 +443,13 @@ TEST(SignalCoding, FloatAndDoubleSignals)
     EXPECT_EQ(SigbaseManager::SetSignalPhysicalValue(data[0], doubleMotorola, message, 5.0), kSigvalueOk);
     EXPECT_EQ(data, bytes({ 0x40, 0x00, 0, 0, 0, 0, 0, 0 }));
     double physical = 0;
-    EXPECT_EQ(SigbaseManager::GetSignalPhysicalValue(data[0], doubleMotorola, message, physical), kSigvalueOk);
+    EXPECT_EQ(
+        SigbaseManager::GetSignalPhysicalValue(data[0], doubleMotorola, message, physical), kSigvalueOk);
     EXPECT_EQ(physical, 5.0);
     sig_db_sig_mask_t mask {};
     SigbaseManager::GetSignalAccessMask(doubleMotorola, mask);
-    EXPECT_EQ(SigbaseManager::GetSignalValue(data[0], mask, doubleMotorola, message, raw, physical), kSigvalueOk);
+    EXPECT_EQ(
+        SigbaseManager::GetSignalValue(data[0], mask, doubleMotorola, message, raw, physical), kSigvalueOk);
     EXPECT_EQ(raw, 2.0);
 
     // IEEE access on an integer signal, and masks of other lengths.
@@ -470,14 +482,18 @@ TEST(SignalCoding, ASignalNotSelectedByItsMultiplexor)
     EXPECT_EQ(raw32, 0x11u);
     EXPECT_EQ(SigbaseManager::GetSignalRawValueInt64(data[0], signal, message, raw64), kSigvalueNotSelected);
     EXPECT_EQ(raw64, 0x11);
-    EXPECT_EQ(SigbaseManager::GetSignalValue(data[0], signal, message, raw32, physical), kSigvalueNotSelected);
+    EXPECT_EQ(
+        SigbaseManager::GetSignalValue(data[0], signal, message, raw32, physical), kSigvalueNotSelected);
     EXPECT_EQ(physical, 0x11);
-    EXPECT_EQ(SigbaseManager::GetSignalPhysicalValue(data[0], signal, message, physical), kSigvalueNotSelected);
+    EXPECT_EQ(
+        SigbaseManager::GetSignalPhysicalValue(data[0], signal, message, physical), kSigvalueNotSelected);
     SigbaseManager manager(static_cast<void*>(nullptr));
-    EXPECT_EQ(manager.GetSignalValue(data[0], signal, message, text, sizeof text, kSigvalueFormatDecimal, nullptr),
+    EXPECT_EQ(
+        manager.GetSignalValue(data[0], signal, message, text, sizeof text, kSigvalueFormatDecimal, nullptr),
         kSigvalueNotSelected);
     EXPECT_STREQ(text, "17");
-    EXPECT_EQ(SigbaseManager::SetSignalRawValue(data[0], signal, message, std::uint32_t(0x22)), kSigvalueNotSelected);
+    EXPECT_EQ(SigbaseManager::SetSignalRawValue(data[0], signal, message, std::uint32_t(0x22)),
+        kSigvalueNotSelected);
     EXPECT_EQ(data[1], 0x22);
     EXPECT_EQ(SigbaseManager::SetSignalRawValueInt64(data[0], signal, message, 0x33), kSigvalueNotSelected);
     EXPECT_EQ(data[1], 0x33);
@@ -537,7 +553,8 @@ TEST(SignalCoding, TextFormats)
         const char* text;
     } cases[] = {
         { "decimal", twelve, bits12, kSigvalueFormatDecimal, nullptr, 32, kSigvalueOk, "2748" },
-        { "decimal with a format", twelve, bits12, kSigvalueFormatDecimal, "%06d", 32, kSigvalueOk, "002748" },
+        { "decimal with a format", twelve, bits12, kSigvalueFormatDecimal, "%06d", 32, kSigvalueOk,
+            "002748" },
         { "hex", twelve, bits12, kSigvalueFormatHex, nullptr, 32, kSigvalueOk, "abc" },
         { "hex with a format", twelve, bits12, kSigvalueFormatHex, "0x%04X", 32, kSigvalueOk, "0x0ABC" },
         { "byte decimal", twelve, bits12, kSigvalueFormatByteDecimal, nullptr, 8, kSigvalueOk, " 10 188" },
@@ -551,44 +568,50 @@ TEST(SignalCoding, TextFormats)
         { "raw writes nothing", twelve, bits12, kSigvalueFormatRaw, nullptr, 32, kSigvalueOk, "untouched" },
         { "bits", twelve, bits12, kSigvalueFormatBits, nullptr, 13, kSigvalueOk, "101010111100" },
         { "signed decimal", signed8, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueOk, "-1" },
-        { "signed hex is not sign adjusted", signed8, ones, kSigvalueFormatHex, nullptr, 32, kSigvalueOk, "ff" },
+        { "signed hex is not sign adjusted", signed8, ones, kSigvalueFormatHex, nullptr, 32, kSigvalueOk,
+            "ff" },
         { "signed physical", signed8, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueOk, "-1" },
         { "unsigned 32 bits decimal", full32, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueOk,
             "4294967295" },
         { "40 bits decimal: low 32 bits", wide, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueBadLength,
             "4294967295" },
-        { "40 bits physical", wide, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueBadLength, "4.29497e+09" },
-        { "40 bits byte hex", wide, ones, kSigvalueFormatByteHex, nullptr, 15, kSigvalueOk, "FF FF FF FF FF" },
-        { "Motorola byte hex", motorola, bytes({ 0x12, 0x34 }), kSigvalueFormatByteHex, nullptr, 6, kSigvalueOk,
-            "12 34" },
+        { "40 bits physical", wide, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueBadLength,
+            "4.29497e+09" },
+        { "40 bits byte hex", wide, ones, kSigvalueFormatByteHex, nullptr, 15, kSigvalueOk,
+            "FF FF FF FF FF" },
+        { "Motorola byte hex", motorola, bytes({ 0x12, 0x34 }), kSigvalueFormatByteHex, nullptr, 6,
+            kSigvalueOk, "12 34" },
         { "float physical", ieee, half, kSigvalueFormatPhysical, nullptr, 32, kSigvalueOk, "3" },
         { "float raw bits in hex", ieee, half, kSigvalueFormatHex, nullptr, 32, kSigvalueOk, "3fc00000" },
         { "no description", noDescription, bits12, kSigvalueFormatDescription, nullptr, 32, kSigvalueFailed,
             "untouched" },
-        { "unknown format", twelve, bits12, static_cast<SigbaseSigvalueFormat>(9), nullptr, 32, kSigvalueFailed,
+        { "unknown format", twelve, bits12, static_cast<SigbaseSigvalueFormat>(9), nullptr, 32,
+            kSigvalueFailed, "untouched" },
+        { "format reading a text", twelve, bits12, kSigvalueFormatDecimal, "%s", 32, kSigvalueFailed,
             "untouched" },
-        { "format reading a text", twelve, bits12, kSigvalueFormatDecimal, "%s", 32, kSigvalueFailed, "untouched" },
         { "format with two numbers", twelve, bits12, kSigvalueFormatDecimal, "%d %d", 32, kSigvalueFailed,
             "untouched" },
         { "format with a star width", twelve, bits12, kSigvalueFormatDecimal, "%*d", 32, kSigvalueFailed,
             "untouched" },
-        { "format storing a count", twelve, bits12, kSigvalueFormatDecimal, "%n", 32, kSigvalueFailed, "untouched" },
+        { "format storing a count", twelve, bits12, kSigvalueFormatDecimal, "%n", 32, kSigvalueFailed,
+            "untouched" },
         { "format of a long long", twelve, bits12, kSigvalueFormatDecimal, "%lld", 32, kSigvalueFailed,
             "untouched" },
         { "integer format for a physical value", twelve, bits12, kSigvalueFormatPhysical, "%d", 32,
             kSigvalueFailed, "untouched" },
-        { "unit format without its text", twelve, bits12, kSigvalueFormatPhysicalUnit, "%g", 32, kSigvalueFailed,
-            "untouched" },
+        { "unit format without its text", twelve, bits12, kSigvalueFormatPhysicalUnit, "%g", 32,
+            kSigvalueFailed, "untouched" },
         { "decimal too long", twelve, bits12, kSigvalueFormatDecimal, nullptr, 4, kSigvalueBufferTooSmall,
             "untouched" },
         { "decimal just fits", twelve, bits12, kSigvalueFormatDecimal, nullptr, 5, kSigvalueOk, "2748" },
         { "byte hex too long", twelve, bits12, kSigvalueFormatByteHex, nullptr, 5, kSigvalueBufferTooSmall,
             "untouched" },
-        { "byte decimal too long", twelve, bits12, kSigvalueFormatByteDecimal, nullptr, 7, kSigvalueBufferTooSmall,
+        { "byte decimal too long", twelve, bits12, kSigvalueFormatByteDecimal, nullptr, 7,
+            kSigvalueBufferTooSmall, "untouched" },
+        { "bits too long", twelve, bits12, kSigvalueFormatBits, nullptr, 12, kSigvalueBufferTooSmall,
             "untouched" },
-        { "bits too long", twelve, bits12, kSigvalueFormatBits, nullptr, 12, kSigvalueBufferTooSmall, "untouched" },
-        { "description too long", twelve, bits12, kSigvalueFormatDescription, nullptr, 7, kSigvalueBufferTooSmall,
-            "untouched" },
+        { "description too long", twelve, bits12, kSigvalueFormatDescription, nullptr, 7,
+            kSigvalueBufferTooSmall, "untouched" },
         { "more than 99 characters", twelve, bits12, kSigvalueFormatDecimal, "%0120d", 200,
             kSigvalueBufferTooSmall, "untouched" },
         { "97 bits", tooLong, ones, kSigvalueFormatBits, nullptr, 128, kSigvalueBadLength, "untouched" },
@@ -624,28 +647,34 @@ TEST(SignalCoding, EncodeThenDecodeReturnsTheValue)
                 spec.factor = std::array<double, 4> { 1, 0.5, 0.25, 2 }[random() % 4];
                 spec.offset = static_cast<double>(static_cast<int>(random() % 200) - 100);
                 const sigblk signal = makeSignal(spec, message);
-                SCOPED_TRACE(testing::Message() << "length " << length << (motorola ? " Motorola" : " Intel")
-                                                << (isSigned ? " signed" : " unsigned") << " start " << spec.start);
+                SCOPED_TRACE(testing::Message()
+                    << "length " << length << (motorola ? " Motorola" : " Intel")
+                    << (isSigned ? " signed" : " unsigned") << " start " << spec.start);
                 ASSERT_LE(SigbaseManager::RequiredDatafieldSize(signal), 16u);
 
                 Data before;
                 for (unsigned char& byte : before)
                     byte = static_cast<unsigned char>(random());
-                const std::uint64_t bits = length == 64 ? random() : random() & ((std::uint64_t(1) << length) - 1);
-                const std::int64_t value = isSigned ? signExtend(bits, length) : static_cast<std::int64_t>(bits);
+                const std::uint64_t bits
+                    = length == 64 ? random() : random() & ((std::uint64_t(1) << length) - 1);
+                const std::int64_t value
+                    = isSigned ? signExtend(bits, length) : static_cast<std::int64_t>(bits);
                 Data expected = before;
                 modelWrite(expected, spec, bits);
 
                 Data data = before;
-                ASSERT_EQ(SigbaseManager::SetSignalRawValueInt64(data[0], signal, message, value), kSigvalueOk);
+                ASSERT_EQ(
+                    SigbaseManager::SetSignalRawValueInt64(data[0], signal, message, value), kSigvalueOk);
                 ASSERT_EQ(data, expected);
                 std::int64_t back = 0;
-                ASSERT_EQ(SigbaseManager::GetSignalRawValueInt64(data[0], signal, message, back), kSigvalueOk);
+                ASSERT_EQ(
+                    SigbaseManager::GetSignalRawValueInt64(data[0], signal, message, back), kSigvalueOk);
                 ASSERT_EQ(back, value);
                 sig_db_sig_mask_t mask {};
                 SigbaseManager::GetSignalAccessMask(signal, mask);
                 ASSERT_EQ(SigbaseManager::ExtractInt64(data[0], mask), bits);
-                ASSERT_EQ(SigbaseManager::GetSignalRawValueInt64(data[0], mask, signal, message, back), kSigvalueOk);
+                ASSERT_EQ(SigbaseManager::GetSignalRawValueInt64(data[0], mask, signal, message, back),
+                    kSigvalueOk);
                 ASSERT_EQ(back, value);
 
                 // The words form and the byte and bit texts.
@@ -659,8 +688,8 @@ TEST(SignalCoding, EncodeThenDecodeReturnsTheValue)
                 for (unsigned i = length; i-- > 0;)
                     bitText += (bits >> i) & 1 ? '1' : '0';
                 char text[160];
-                ASSERT_EQ(manager.GetSignalValue(data[0], signal, message, text, sizeof text, kSigvalueFormatBits,
-                              nullptr),
+                ASSERT_EQ(manager.GetSignalValue(
+                              data[0], signal, message, text, sizeof text, kSigvalueFormatBits, nullptr),
                     kSigvalueOk);
                 ASSERT_EQ(text, bitText);
                 std::string hexText;
@@ -669,8 +698,8 @@ TEST(SignalCoding, EncodeThenDecodeReturnsTheValue)
                     std::snprintf(part, sizeof part, "%02X", static_cast<unsigned>((bits >> (8 * i)) & 0xFF));
                     hexText += (hexText.empty() ? "" : " ") + std::string(part);
                 }
-                ASSERT_EQ(manager.GetSignalValue(data[0], signal, message, text, sizeof text,
-                              kSigvalueFormatByteHex, nullptr),
+                ASSERT_EQ(manager.GetSignalValue(
+                              data[0], signal, message, text, sizeof text, kSigvalueFormatByteHex, nullptr),
                     kSigvalueOk);
                 ASSERT_EQ(text, hexText);
 
@@ -678,10 +707,12 @@ TEST(SignalCoding, EncodeThenDecodeReturnsTheValue)
                 if (length <= 32) {
                     data = before;
                     const auto value32 = static_cast<std::uint32_t>(value);
-                    ASSERT_EQ(SigbaseManager::SetSignalRawValue(data[0], signal, message, value32), kSigvalueOk);
+                    ASSERT_EQ(
+                        SigbaseManager::SetSignalRawValue(data[0], signal, message, value32), kSigvalueOk);
                     ASSERT_EQ(data, expected);
                     std::uint32_t back32 = 0;
-                    ASSERT_EQ(SigbaseManager::GetSignalRawValue(data[0], signal, message, back32), kSigvalueOk);
+                    ASSERT_EQ(
+                        SigbaseManager::GetSignalRawValue(data[0], signal, message, back32), kSigvalueOk);
                     ASSERT_EQ(back32, value32);
                     char decimal[32];
                     std::snprintf(decimal, sizeof decimal, "%" PRId64, value);
@@ -696,10 +727,12 @@ TEST(SignalCoding, EncodeThenDecodeReturnsTheValue)
                     double physical = 0;
                     ASSERT_EQ(SigbaseManager::RawToPhysicalValueInt64(value, signal, physical), kSigvalueOk);
                     data = before;
-                    ASSERT_EQ(SigbaseManager::SetSignalPhysicalValue(data[0], signal, message, physical), kSigvalueOk);
+                    ASSERT_EQ(SigbaseManager::SetSignalPhysicalValue(data[0], signal, message, physical),
+                        kSigvalueOk);
                     ASSERT_EQ(data, expected);
                     double decoded = 0;
-                    ASSERT_EQ(SigbaseManager::GetSignalPhysicalValue(data[0], signal, message, decoded), kSigvalueOk);
+                    ASSERT_EQ(SigbaseManager::GetSignalPhysicalValue(data[0], signal, message, decoded),
+                        kSigvalueOk);
                     ASSERT_EQ(decoded, physical);
                 }
             }
@@ -719,8 +752,8 @@ TEST(SignalCoding, EncodeThenDecodeReturnsIeeeValues)
         const Spec spec { motorola ? flip(offset) : offset, width, motorola, false,
             isDouble ? kSigValueDouble : kSigValueFloat };
         const sigblk signal = makeSignal(spec, message);
-        SCOPED_TRACE(testing::Message() << (isDouble ? "double" : "float") << (motorola ? " Motorola" : " Intel")
-                                        << " start " << spec.start);
+        SCOPED_TRACE(testing::Message() << (isDouble ? "double" : "float")
+                                        << (motorola ? " Motorola" : " Intel") << " start " << spec.start);
         std::uniform_real_distribution<double> values(-1e6, 1e6);
         const double value = isDouble ? values(random) : static_cast<float>(values(random));
         Data data {};
@@ -752,8 +785,8 @@ TEST(SignalCoding, DecodingAndEncodingAllocateNothing)
     selected.mux_ranges = &range;
     const sigblk wide = makeSignal({ 8, 56 }, message);
     const sigblk single = makeSignal({ 32, 32, false, false, kSigValueFloat }, message);
-    static_assert(noexcept(SigbaseManager::GetSignalValue(
-        std::declval<const unsigned char&>(), selected, message, std::declval<std::uint32_t&>(), std::declval<double&>())));
+    static_assert(noexcept(SigbaseManager::GetSignalValue(std::declval<const unsigned char&>(), selected,
+        message, std::declval<std::uint32_t&>(), std::declval<double&>())));
     static_assert(noexcept(SigbaseManager::GetSignalPhysicalValue(
         std::declval<const unsigned char&>(), selected, message, std::declval<double&>())));
 
@@ -785,7 +818,8 @@ TEST(SignalCoding, DecodesARealMotorolaMessage)
     // ExampleMessage of the MotoHawk sample: Temperature 0|12@0- (0.01,250), AverageRadius 6|6@0+
     // (0.1,0), Enable 7|1@0+.
     msgblk message = makeMessage(8);
-    const sigblk temperature = makeSignal({ 0, 12, true, true, kSigValueInteger, 0.01, 250, 229.52, 270.47 }, message);
+    const sigblk temperature
+        = makeSignal({ 0, 12, true, true, kSigValueInteger, 0.01, 250, 229.52, 270.47 }, message);
     const sigblk radius = makeSignal({ 6, 6, true, false, kSigValueInteger, 0.1, 0, 0, 5 }, message);
     const sigblk enable = makeSignal({ 7, 1, true }, message);
     const Data data = bytes({ 0xC0, 0x06, 0xE0, 0, 0, 0, 0, 0 });

@@ -110,8 +110,8 @@ __attribute__((visibility("default"))) unsigned char ExportLines(
     for (const symblk* node = nodes; node; node = node->next)
         text += std::string("node ") + node->name + "\n";
     for (const msgblk* message = messages; message; message = message->next) {
-        text += "message " + std::to_string(message->id) + " " + message->name + " " + std::to_string(message->dlc)
-            + "\n";
+        text += "message " + std::to_string(message->id) + " " + message->name + " "
+            + std::to_string(message->dlc) + "\n";
         for (const sigblk* signal = message->signals; signal; signal = signal->next) {
             text += std::string("signal ") + signal->name + " " + std::to_string(signal->start_bit) + " "
                 + std::to_string(signal->length) + " " + (signal->flags & kSigFlagMotorola ? "M" : "I") + " "
