@@ -404,3 +404,17 @@ TEST(DbcWriter, NewSymbolBlockCondition)
         EXPECT_EQ(has(text, kNewSymbols), c.block);
     }
 }
+
+// A database with every statement kind, written byte for byte as the golden file holds it.
+TEST(DbcWriter, GoldenFile)
+{
+    const std::filesystem::path data = QOR_TEST_DATA;
+    Db db;
+    ASSERT_EQ(db.read((data / "all_statements.dbc").string()), 0) << zorov_test::lastError(1);
+    const std::filesystem::path out = qor::testing::scratchFolder() / "written.dbc";
+    ASSERT_EQ(db.write(out.string()), 0);
+    EXPECT_EQ(qor::testing::readFile(out), qor::testing::readFile(data / "all_statements_written.dbc"));
+    Db back;
+    ASSERT_EQ(back.read(out.string()), 0);
+    EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+}
