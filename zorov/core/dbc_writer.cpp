@@ -641,10 +641,6 @@ struct Writer : Lists
                 out << "BA_DEF_ " << kLongKeywords[i] << " \"" << kLongNames[i] << "\" STRING ;\n";
         }
         for (attr_def* def = defs; def; def = def->next) {
-            if (def->obj == kObjSigType)
-                out << "BA_DEF_SGTYPE_ " << q(def->name) << ";\n";
-        }
-        for (attr_def* def = defs; def; def = def->next) {
             const char* keyword = def->obj == kRelNodeRxSig ? "BU_SG_REL_ "
                 : def->obj == kRelNodeTxMsg                 ? "BU_BO_REL_ "
                 : def->obj == kRelNodeEnvVar                ? "BU_EV_REL_ "
@@ -654,6 +650,12 @@ struct Writer : Lists
             out << "BA_DEF_REL_ " << keyword << " " << q(def->name) << " ";
             valueTypePart(*def);
             out << ";\n";
+        }
+        // Signal-type definitions follow the relation definitions: the reader takes BA_DEF_SGTYPE_
+        // only after every BA_DEF_ and BA_DEF_REL_ statement.
+        for (attr_def* def = defs; def; def = def->next) {
+            if (def->obj == kObjSigType)
+                out << "BA_DEF_SGTYPE_ " << q(def->name) << ";\n";
         }
         for (attr_def* def = defs; def; def = def->next) {
             const bool relation
