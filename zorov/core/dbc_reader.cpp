@@ -257,7 +257,6 @@ public:
         , mComment(comment)
         , mUserData(userData)
         , mTypes(types)
-        , mTables(tables)
         , mPredefined(predefined)
     {
         mNodeTail = tailOf(nodes);
@@ -1905,7 +1904,6 @@ private:
     char** mComment;
     char** mUserData;
     sigtype** mTypes;
-    valtable** mTables;
     SigbasePredefinedAttributes* mPredefined;
 
     symblk** mNodeTail;
