@@ -1,8 +1,16 @@
 # Small functions every module uses to declare its libraries, programs, tests and benchmarks.
 include_guard(GLOBAL)
 
-set(QOR_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH "Folder with shared test data and bench scripts")
+# Shared test data and bench scripts live beside the checkout; a clone elsewhere finds the usual place.
+set(_qor_shared_default "${PROJECT_SOURCE_DIR}/../shared")
+if(NOT EXISTS "${_qor_shared_default}/testdata" AND EXISTS "/work/shared/testdata")
+  set(_qor_shared_default "/work/shared")
+endif()
+set(QOR_SHARED_DIR "${_qor_shared_default}" CACHE PATH "Folder with shared test data and bench scripts")
 get_filename_component(QOR_SHARED_DIR "${QOR_SHARED_DIR}" ABSOLUTE)
+if(NOT EXISTS "${QOR_SHARED_DIR}/testdata")
+  message(WARNING "No shared test data in ${QOR_SHARED_DIR}: the corpus tests will fail")
+endif()
 
 function(qor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
