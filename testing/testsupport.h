@@ -23,6 +23,12 @@ std::string readFile(const std::filesystem::path& path);
 /// Writes bytes to a file, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+/// Open file descriptors of this process (to check that nothing leaks).
+int openDescriptorCount();
+
+/// Children of this process that have ended but were not reaped (zombies).
+int zombieChildren();
+
 /// Runs the wx event loop (WX and GUI test mains only) until done() is true or the timeout passes.
 /// Returns done()'s last answer.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -18,18 +18,9 @@ namespace pl = platform::pipe;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
+using qor::testing::openDescriptorCount;
 
-int openDescriptorCount()
-{
-    int count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    while (dirent* e = readdir(dir))
-        if (e->d_name[0] != '.')
-            ++count;
-    closedir(dir);
-    return count - 1;
-}
+namespace {
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv

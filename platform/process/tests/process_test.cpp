@@ -18,42 +18,10 @@
 namespace pp = platform::process;
 using Args = std::vector<std::string>;
 
+using qor::testing::openDescriptorCount;
+using qor::testing::zombieChildren;
+
 namespace {
-
-int openDescriptorCount()
-{
-    int count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    while (dirent* e = readdir(dir))
-        if (e->d_name[0] != '.')
-            ++count;
-    closedir(dir);
-    return count - 1;
-}
-
-// Children of this process that are zombies.
-int zombieChildren()
-{
-    int count = 0;
-    DIR* dir = opendir("/proc");
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9')
-            continue;
-        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        auto close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid() &&
-            state == 'Z')
-            ++count;
-    }
-    closedir(dir);
-    return count;
-}
 
 std::string readAll(int fd)
 {

@@ -18,39 +18,10 @@ using qor::testing::pumpFor;
 using qor::testing::pumpUntil;
 namespace fs = std::filesystem;
 
+using qor::testing::openDescriptorCount;
+using qor::testing::zombieChildren;
+
 namespace {
-
-int openDescriptorCount()
-{
-    int count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    while (dirent* e = readdir(dir))
-        if (e->d_name[0] != '.')
-            ++count;
-    closedir(dir);
-    return count - 1;
-}
-
-int zombieChildren()
-{
-    int count = 0;
-    DIR* dir = opendir("/proc");
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9')
-            continue;
-        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        auto close = line.rfind(')');
-        char state = 0;
-        int ppid = 0;
-        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-            ppid == getpid() && state == 'Z')
-            ++count;
-    }
-    closedir(dir);
-    return count;
-}
 
 std::size_t runtimeEntries()
 {
