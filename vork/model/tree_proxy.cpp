@@ -1,32 +1,11 @@
 // Expansion nodes, row lookup and signal translation of the tree proxy; the index-list model.
 #include "vork/model/tree_proxy.h"
 
+#include "vork/base/flag_scope.h"
+
 #include <algorithm>
 
 namespace vork {
-
-namespace {
-
-/// Restores a flag when the scope ends, also on an exception.
-class FlagScope
-{
-public:
-    FlagScope(bool& flag, bool value)
-        : flag_(flag)
-        , previous_(flag)
-    {
-        flag_ = value;
-    }
-    ~FlagScope() { flag_ = previous_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
-
-} // namespace
 
 ModelProxyTree::Node* ModelProxyTree::Node::child(int sourceRow) const
 {

@@ -1,36 +1,14 @@
 // The undo history: recording, undo and redo, macros, combining, listener batches, model face.
 #include "vork/undo/command_history.h"
 
+#include "vork/base/exception.h"
+#include "vork/base/flag_scope.h"
+#include "vork/base/format.h"
+
 #include <algorithm>
 #include <stdexcept>
 
-#include "vork/base/exception.h"
-#include "vork/base/format.h"
-
 namespace vork {
-
-namespace {
-
-/// Sets a flag for a scope and restores its earlier value, also on exceptions.
-class FlagScope
-{
-public:
-    FlagScope(bool& flag, bool value)
-        : flag_(flag)
-        , saved_(flag)
-    {
-        flag_ = value;
-    }
-    ~FlagScope() { flag_ = saved_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
-
-} // namespace
 
 /// One notify scope. end() closes it normally (listener exceptions pass); leaving it by an
 /// exception closes it without letting a second exception out.
