@@ -26,7 +26,7 @@ protected:
         fs::create_directories(root / "empty");
     }
 
-    // The order the Parts ask for, built from the system's listing order.
+    // The order a scan must give, built from the system's listing order.
     static void expectedOrder(const fs::path& folder, bool recursive, std::vector<std::string>& out)
     {
         std::vector<fs::path> folders;
