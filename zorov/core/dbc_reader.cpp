@@ -634,6 +634,46 @@ private:
             flags |= kSigFlagMotorola;
     }
 
+    struct Range
+    {
+        double min;
+        double max;
+    };
+
+    // "[min|max]", put in order.
+    Range valueRange()
+    {
+        expectChar('[');
+        Range range;
+        range.min = expectNumber();
+        expectChar('|');
+        range.max = expectNumber();
+        expectChar(']');
+        if (range.min > range.max)
+            std::swap(range.min, range.max);
+        return range;
+    }
+
+    struct Scaling
+    {
+        double factor;
+        double offset;
+        Range range;
+    };
+
+    // "(factor,offset) [min|max]" of a signal or signal type.
+    Scaling scaling()
+    {
+        Scaling scale;
+        expectChar('(');
+        scale.factor = expectNumber();
+        expectChar(',');
+        scale.offset = expectNumber();
+        expectChar(')');
+        scale.range = valueRange();
+        return scale;
+    }
+
     bool signedMark()
     {
         if (isChar(peek(), '-')) {
@@ -864,16 +904,7 @@ private:
         expectChar('|');
         SizeParts parts = sizeParts();
         const bool isSigned = signedMark();
-        expectChar('(');
-        const double factor = expectNumber();
-        expectChar(',');
-        const double offset = expectNumber();
-        expectChar(')');
-        expectChar('[');
-        double min = expectNumber();
-        expectChar('|');
-        double max = expectNumber();
-        expectChar(']');
+        const Scaling scale = scaling();
         std::string unit = expectString();
         RxList receivers;
         rxEntry(receivers, expectName());
@@ -914,12 +945,10 @@ private:
             s->start_bit = static_cast<std::uint16_t>((s->start_bit & ~7u) | (7u - (s->start_bit & 7u)));
         if (isSigned)
             s->flags |= kSigFlagSigned;
-        s->factor = factor == 0 ? 1.0 : factor;
-        s->offset = offset;
-        if (min > max)
-            std::swap(min, max);
-        s->min = min;
-        s->max = max;
+        s->factor = scale.factor == 0 ? 1.0 : scale.factor;
+        s->offset = scale.offset;
+        s->min = scale.range.min;
+        s->max = scale.range.max;
         copy_symbol_limited(s->unit, unit.c_str(), kSigDbNameMax);
         s->rx_count = static_cast<std::int16_t>(receivers.count);
         s->receivers = receivers.release();
@@ -956,11 +985,7 @@ private:
         std::string name = expectName();
         expectChar(':');
         const std::int64_t type = expectShort();
-        expectChar('[');
-        double min = expectNumber();
-        expectChar('|');
-        double max = expectNumber();
-        expectChar(']');
+        const Range range = valueRange();
         std::string unit = expectString();
         const double initial = expectNumber();
         expectShort();
@@ -979,10 +1004,8 @@ private:
             ev, [](env_var_blk* p) { can_delete_evblk(nullptr, p); });
         ev->name = heapText(name);
         ev->type = static_cast<std::int32_t>(type);
-        if (min > max)
-            std::swap(min, max);
-        ev->min = min;
-        ev->max = max;
+        ev->min = range.min;
+        ev->max = range.max;
         copy_symbol_limited(ev->unit, unit.c_str(), kSigDbNameMax);
         ev->initial = initial;
         const bool anyAccess = access.count > 0;
@@ -1038,16 +1061,7 @@ private:
         expectChar(':');
         SizeParts parts = sizeParts();
         const bool isSigned = signedMark();
-        expectChar('(');
-        const double factor = expectNumber();
-        expectChar(',');
-        const double offset = expectNumber();
-        expectChar(')');
-        expectChar('[');
-        double min = expectNumber();
-        expectChar('|');
-        double max = expectNumber();
-        expectChar(']');
+        const Scaling scale = scaling();
         std::string unit = expectString();
         double defaultValue = 0;
         if (atNumber())
@@ -1077,12 +1091,10 @@ private:
         guard.release();
         if (isSigned)
             type->flags |= kSigFlagSigned;
-        type->factor = factor == 0 ? 1.0 : factor;
-        type->offset = offset;
-        if (min > max)
-            std::swap(min, max);
-        type->min = min;
-        type->max = max;
+        type->factor = scale.factor == 0 ? 1.0 : scale.factor;
+        type->offset = scale.offset;
+        type->min = scale.range.min;
+        type->max = scale.range.max;
         copy_symbol_limited(type->unit, unit.c_str(), kSigDbNameMax);
         type->default_value = defaultValue;
         type->value_list = table;
