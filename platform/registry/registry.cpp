@@ -332,6 +332,28 @@ template <class F> std::uint32_t guarded(F f) noexcept
     }
 }
 
+// Runs op(node, changed) on the node of an open key after checking the handle and the access right;
+// argError, when not ERROR_SUCCESS, is returned after those checks and before the tree is read.
+template <class Op>
+std::uint32_t withOpenKey(HKEY key, std::uint32_t access, bool write, std::uint32_t argError, Op op) noexcept
+{
+    return guarded([&]() -> std::uint32_t {
+        Handle h;
+        if (!lookup(key, h))
+            return ERROR_INVALID_HANDLE;
+        if (!(h.access & access))
+            return ERROR_ACCESS_DENIED;
+        if (argError != ERROR_SUCCESS)
+            return argError;
+        return withTree(h.root, write, [&](Key& tree, bool& changed) -> std::uint32_t {
+            Key* k = nullptr;
+            if (std::uint32_t e = keyOf(tree, h, k))
+                return e;
+            return op(*k, changed);
+        });
+    });
+}
+
 } // namespace
 
 fs::path storeFile(HKEY root)
@@ -431,184 +453,115 @@ std::uint32_t closeKey(HKEY key)
 std::uint32_t setValue(
     HKEY key, std::wstring_view name, std::uint32_t type, const void* data, std::size_t size)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_SET_VALUE))
-            return ERROR_ACCESS_DENIED;
-        if ((!data && size) || !validName(name) || size > 0xFFFFFFFFu)
-            return ERROR_INVALID_PARAMETER;
-        auto bytes = static_cast<const std::uint8_t*>(data);
-        return withTree(h.root, true, [&](Key& tree, bool& changed) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            Value* v = k->findValue(name);
-            if (!v) {
-                k->values.emplace_back();
-                v = &k->values.back();
-                v->name.assign(name);
-            }
-            v->type = type;
-            v->data.assign(bytes, bytes + size);
-            changed = true;
-            return ERROR_SUCCESS;
-        });
+    const std::uint32_t argError = ((!data && size) || !validName(name) || size > 0xFFFFFFFFu)
+        ? ERROR_INVALID_PARAMETER
+        : ERROR_SUCCESS;
+    auto bytes = static_cast<const std::uint8_t*>(data);
+    return withOpenKey(key, KEY_SET_VALUE, true, argError, [&](Key& k, bool& changed) -> std::uint32_t {
+        Value* v = k.findValue(name);
+        if (!v) {
+            k.values.emplace_back();
+            v = &k.values.back();
+            v->name.assign(name);
+        }
+        v->type = type;
+        v->data.assign(bytes, bytes + size);
+        changed = true;
+        return ERROR_SUCCESS;
     });
 }
 
 std::uint32_t queryValue(
     HKEY key, std::wstring_view name, std::uint32_t* type, void* data, std::uint32_t* size)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_QUERY_VALUE))
-            return ERROR_ACCESS_DENIED;
-        if (data && !size)
-            return ERROR_INVALID_PARAMETER;
-        return withTree(h.root, false, [&](Key& tree, bool&) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            const Value* v = k->findValue(name);
-            if (!v)
-                return ERROR_FILE_NOT_FOUND;
-            if (type)
-                *type = v->type;
-            auto needed = std::uint32_t(v->data.size());
-            if (data) {
-                if (*size < needed) {
-                    *size = needed;
-                    return ERROR_MORE_DATA;
-                }
-                if (needed)
-                    std::memcpy(data, v->data.data(), needed);
-            }
-            if (size)
+    const std::uint32_t argError = (data && !size) ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    return withOpenKey(key, KEY_QUERY_VALUE, false, argError, [&](Key& k, bool&) -> std::uint32_t {
+        const Value* v = k.findValue(name);
+        if (!v)
+            return ERROR_FILE_NOT_FOUND;
+        if (type)
+            *type = v->type;
+        auto needed = std::uint32_t(v->data.size());
+        if (data) {
+            if (*size < needed) {
                 *size = needed;
-            return ERROR_SUCCESS;
-        });
+                return ERROR_MORE_DATA;
+            }
+            if (needed)
+                std::memcpy(data, v->data.data(), needed);
+        }
+        if (size)
+            *size = needed;
+        return ERROR_SUCCESS;
     });
 }
 
 std::uint32_t queryValue(
     HKEY key, std::wstring_view name, std::uint32_t* type, std::vector<std::uint8_t>* data)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_QUERY_VALUE))
-            return ERROR_ACCESS_DENIED;
-        return withTree(h.root, false, [&](Key& tree, bool&) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            const Value* v = k->findValue(name);
-            if (!v)
-                return ERROR_FILE_NOT_FOUND;
-            if (type)
-                *type = v->type;
-            if (data)
-                *data = v->data;
-            return ERROR_SUCCESS;
-        });
+    return withOpenKey(key, KEY_QUERY_VALUE, false, ERROR_SUCCESS, [&](Key& k, bool&) -> std::uint32_t {
+        const Value* v = k.findValue(name);
+        if (!v)
+            return ERROR_FILE_NOT_FOUND;
+        if (type)
+            *type = v->type;
+        if (data)
+            *data = v->data;
+        return ERROR_SUCCESS;
     });
 }
 
 std::uint32_t deleteValue(HKEY key, std::wstring_view name)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_SET_VALUE))
-            return ERROR_ACCESS_DENIED;
-        return withTree(h.root, true, [&](Key& tree, bool& changed) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-                if (detail::compareNames(it->name, name) == 0) {
-                    k->values.erase(it);
-                    changed = true;
-                    return ERROR_SUCCESS;
-                }
+    return withOpenKey(key, KEY_SET_VALUE, true, ERROR_SUCCESS, [&](Key& k, bool& changed) -> std::uint32_t {
+        for (auto it = k.values.begin(); it != k.values.end(); ++it) {
+            if (detail::compareNames(it->name, name) == 0) {
+                k.values.erase(it);
+                changed = true;
+                return ERROR_SUCCESS;
             }
-            return ERROR_FILE_NOT_FOUND;
-        });
+        }
+        return ERROR_FILE_NOT_FOUND;
     });
 }
 
 std::uint32_t enumKey(HKEY key, std::uint32_t index, std::wstring* name)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_ENUMERATE_SUB_KEYS))
-            return ERROR_ACCESS_DENIED;
-        return withTree(h.root, false, [&](Key& tree, bool&) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            if (index >= k->subKeys.size())
+    return withOpenKey(
+        key, KEY_ENUMERATE_SUB_KEYS, false, ERROR_SUCCESS, [&](Key& k, bool&) -> std::uint32_t {
+            if (index >= k.subKeys.size())
                 return ERROR_NO_MORE_ITEMS;
             if (name)
-                *name = k->subKeys[index]->name;
+                *name = k.subKeys[index]->name;
             return ERROR_SUCCESS;
         });
-    });
 }
 
 std::uint32_t enumValue(
     HKEY key, std::uint32_t index, std::wstring* name, std::uint32_t* type, std::vector<std::uint8_t>* data)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_QUERY_VALUE))
-            return ERROR_ACCESS_DENIED;
-        return withTree(h.root, false, [&](Key& tree, bool&) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            if (index >= k->values.size())
-                return ERROR_NO_MORE_ITEMS;
-            const Value& v = k->values[index];
-            if (name)
-                *name = v.name;
-            if (type)
-                *type = v.type;
-            if (data)
-                *data = v.data;
-            return ERROR_SUCCESS;
-        });
+    return withOpenKey(key, KEY_QUERY_VALUE, false, ERROR_SUCCESS, [&](Key& k, bool&) -> std::uint32_t {
+        if (index >= k.values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value& v = k.values[index];
+        if (name)
+            *name = v.name;
+        if (type)
+            *type = v.type;
+        if (data)
+            *data = v.data;
+        return ERROR_SUCCESS;
     });
 }
 
 std::uint32_t queryInfoKey(HKEY key, std::uint32_t* subKeyCount, std::uint32_t* valueCount)
 {
-    return guarded([&]() -> std::uint32_t {
-        Handle h;
-        if (!lookup(key, h))
-            return ERROR_INVALID_HANDLE;
-        if (!(h.access & KEY_QUERY_VALUE))
-            return ERROR_ACCESS_DENIED;
-        return withTree(h.root, false, [&](Key& tree, bool&) -> std::uint32_t {
-            Key* k = nullptr;
-            if (std::uint32_t e = keyOf(tree, h, k))
-                return e;
-            if (subKeyCount)
-                *subKeyCount = std::uint32_t(k->subKeys.size());
-            if (valueCount)
-                *valueCount = std::uint32_t(k->values.size());
-            return ERROR_SUCCESS;
-        });
+    return withOpenKey(key, KEY_QUERY_VALUE, false, ERROR_SUCCESS, [&](Key& k, bool&) -> std::uint32_t {
+        if (subKeyCount)
+            *subKeyCount = std::uint32_t(k.subKeys.size());
+        if (valueCount)
+            *valueCount = std::uint32_t(k.values.size());
+        return ERROR_SUCCESS;
     });
 }
 
