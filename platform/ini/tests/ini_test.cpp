@@ -1,0 +1,121 @@
+// INI profiles: lookups with the Win32 rules, numbers, encodings, writes that keep the rest of the file.
+#include "platform/ini/ini.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace platform::ini;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* sample = "; header comment\r\n"
+                     "[SigbasePrv]\r\n"
+                     "VamrelExport = 1\r\n"
+                     "CompatibleDbcFormat=2\r\n"
+                     "Quoted = \"  a b \"\r\n"
+                     "\r\n"
+                     "[FlexRay]\n"
+                     "Hex=0x1F\n"
+                     "vamrelexport=7\n";
+
+TEST(IniFile, LooksUpWithProfileRules)
+{
+    IniFile f = IniFile::fromBytes(sample);
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"SigbasePrv", "VamrelExport", "1"},
+        {"sigbaseprv", "VAMRELEXPORT", "1"},
+        {"SIGBASEPRV", "Quoted", "  a b "},
+        {"FLEXRAY", "vamrelexport", "7"},
+        {"FlexRay", "CompatibleDbcFormat", std::nullopt},
+        {"Missing", "Hex", std::nullopt},
+        {"SigbasePrv", "header comment", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(f.value(c.section, c.key), c.expected);
+    }
+    EXPECT_EQ(f.sectionNames(), (std::vector<std::string>{"SigbasePrv", "FlexRay"}));
+    EXPECT_EQ(f.keyNames("sigbaseprv"), (std::vector<std::string>{"VamrelExport", "CompatibleDbcFormat", "Quoted"}));
+}
+
+TEST(IniFile, ParsesNumbersLikeTheProfileCalls)
+{
+    struct Case
+    {
+        const char* text;
+        int expected;
+    } cases[] = {{"12", 12}, {" 12abc", 12}, {"-5", -5}, {"+7", 7}, {"0x1F", 31}, {"0XfF", 255},
+                 {"abc", 0}, {"", 0}, {"0x", 0}, {"4294967295", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseProfileInt(c.text), c.expected);
+    }
+}
+
+TEST(IniFile, MissingOrSpecialFilesGiveDefaults)
+{
+    fs::path dir = qor::testing::scratchFolder();
+    EXPECT_EQ(readString(dir / "none.ini", "a", "b", "def"), "def");
+    EXPECT_EQ(readInt(dir / "none.ini", "a", "b", 42), 42);
+    EXPECT_EQ(readInt(dir, "a", "b", 43), 43); // a folder
+    fs::path fifo = dir / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(readInt(fifo, "a", "b", 44), 44); // must not block
+    EXPECT_TRUE(sectionNames(dir / "none.ini").empty());
+}
+
+TEST(IniFile, WritesKeepOtherLinesAndCreateFiles)
+{
+    fs::path dir = qor::testing::scratchFolder();
+    fs::path path = dir / "p.ini";
+    qor::testing::writeFile(path, sample);
+    std::string key = "CompatibleDbcFormat", value = "0";
+    ASSERT_TRUE(writeString(path, "SIGBASEPRV", &key, &value));
+    std::string newKey = "Country", newValue = "49";
+    ASSERT_TRUE(writeString(path, "SigbasePrv", &newKey, &newValue));
+    std::string text = qor::testing::readFile(path);
+    EXPECT_NE(text.find("; header comment\r\n"), std::string::npos);
+    EXPECT_NE(text.find("CompatibleDbcFormat=0\r\nQuoted = \"  a b \"\r\nCountry=49\r\n\r\n[FlexRay]"), std::string::npos);
+    EXPECT_EQ(readInt(path, "sigbaseprv", "country", 0), 49);
+
+    ASSERT_TRUE(writeString(path, "SigbasePrv", &newKey, nullptr));
+    EXPECT_EQ(readString(path, "SigbasePrv", "Country", "gone"), "gone");
+    ASSERT_TRUE(writeString(path, "flexray", nullptr, nullptr));
+    EXPECT_EQ(sectionNames(path), (std::vector<std::string>{"SigbasePrv"}));
+
+    fs::path fresh = dir / "sub" / "new.ini";
+    fs::create_directories(fresh.parent_path());
+    ASSERT_TRUE(writeString(fresh, "S", &newKey, &newValue));
+    EXPECT_EQ(qor::testing::readFile(fresh), "[S]\r\nCountry=49\r\n");
+    EXPECT_FALSE(writeString(dir / "missing-folder" / "x.ini", "S", &newKey, &newValue));
+}
+
+TEST(IniFile, KeepsItsEncoding)
+{
+    // UTF-16 LE with a mark, as some system lists are stored.
+    std::u16string units = u"[Fonts]\r\nName=Gr\u00FC\u00DFe\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : units) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    IniFile wide = IniFile::fromBytes(bytes);
+    EXPECT_EQ(wide.encoding(), IniFile::Encoding::utf16le);
+    EXPECT_EQ(wide.value("fonts", "name"), "Gr\u00FC\u00DFe");
+    EXPECT_EQ(wide.toBytes(), bytes);
+
+    IniFile ansi = IniFile::fromBytes("[A]\r\nK=\xE4\r\n");
+    EXPECT_EQ(ansi.value("A", "K"), "\u00E4");
+    ansi.setValue("A", "L", "\u00F6");
+    EXPECT_EQ(ansi.toBytes(), "[A]\r\nK=\xE4\r\nL=\xF6\r\n");
+}
+
+} // namespace
