@@ -146,23 +146,24 @@ std::size_t CalbrinUndoProxy::PathHash::operator()(std::span<const CalbrinLocati
     return h;
 }
 
+// The remembered location is never trusted on its own: the store can change beneath the proxy (the
+// completion pass, or any write outside the undo history), so the path is walked every time. Equal
+// paths still give the one shared object.
 std::shared_ptr<CalbrinLocation> CalbrinUndoProxy::currentLocation()
 {
-    if (!current_) {
-        pathOf(session_->currentItem(), scratch_);
-        const std::span<const CalbrinLocation::Step> key(scratch_);
-        auto it = locations_.find(key);
-        if (it == locations_.end())
-            it = locations_.insert(std::make_shared<CalbrinLocation>(scratch_)).first;
-        current_ = *it;
-    }
+    pathOf(session_->currentItem(), scratch_);
+    if (current_ && current_->path() == scratch_)
+        return current_;
+    const std::span<const CalbrinLocation::Step> key(scratch_);
+    auto it = locations_.find(key);
+    if (it == locations_.end())
+        it = locations_.insert(std::make_shared<CalbrinLocation>(scratch_)).first;
+    current_ = *it;
     return current_;
 }
 
 void CalbrinUndoProxy::resolveLocation(const std::shared_ptr<CalbrinLocation>& location)
 {
-    if (location && location == current_)
-        return;
     dropLocation();
     StoreItem* item = session_->root();
     if (!location || !item)
