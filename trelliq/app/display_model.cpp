@@ -98,16 +98,19 @@ const BuilderFacts kBuilderFacts[] = {
 };
 // clang-format on
 
-constexpr RangePair kDefaultRanges[] = { { 0, 359 }, { 360, 970 }, { 971, 1409 }, { 1410, 1739 }, { 1740, 1997 },
-    { 1998, 2204 }, { 2205, 2373 }, { 2374, 2515 }, { 2516, 2635 }, { 2636, 2738 }, { 2739, 2828 }, { 2829, 2906 },
-    { 2907, 2975 }, { 2976, 3037 }, { 3038, 3092 }, { 3093, 3142 }, { 3165, 4095 } };
+constexpr RangePair kDefaultRanges[]
+    = { { 0, 359 }, { 360, 970 }, { 971, 1409 }, { 1410, 1739 }, { 1740, 1997 }, { 1998, 2204 },
+          { 2205, 2373 }, { 2374, 2515 }, { 2516, 2635 }, { 2636, 2738 }, { 2739, 2828 }, { 2829, 2906 },
+          { 2907, 2975 }, { 2976, 3037 }, { 3038, 3092 }, { 3093, 3142 }, { 3165, 4095 } };
 
 // Code 3's own steps, as its screen selector reads them.
-constexpr RangePair kCode3Ranges[] = { { 0, 234 }, { 235, 653 }, { 654, 969 }, { 970, 1217 }, { 1218, 1418 },
-    { 1419, 1583 }, { 1584, 1721 }, { 1722, 1838 }, { 1839, 1940 }, { 1941, 2029 }, { 2030, 2200 }, { 4095, 4096 } };
+constexpr RangePair kCode3Ranges[]
+    = { { 0, 234 }, { 235, 653 }, { 654, 969 }, { 970, 1217 }, { 1218, 1418 }, { 1419, 1583 }, { 1584, 1721 },
+          { 1722, 1838 }, { 1839, 1940 }, { 1941, 2029 }, { 2030, 2200 }, { 4095, 4096 } };
 
-constexpr CurvePoint kIdentityCurve[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 },
-    { 7, 7 }, { 8, 8 }, { 9, 9 }, { 10, 10 }, { 11, 11 }, { 12, 12 }, { 13, 13 }, { 14, 14 }, { 15, 15 }, { 16, 16 } };
+constexpr CurvePoint kIdentityCurve[]
+    = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 }, { 8, 8 }, { 9, 9 },
+          { 10, 10 }, { 11, 11 }, { 12, 12 }, { 13, 13 }, { 14, 14 }, { 15, 15 }, { 16, 16 } };
 
 constexpr std::uint16_t kGaugeTypes[] = { 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11, 10 };
 
@@ -159,7 +162,8 @@ void apply(DisplayModelInfo& info, std::int16_t code)
 
 bool known(std::int16_t code)
 {
-    return std::any_of(std::begin(kModels), std::end(kModels), [&](const ModelValues& m) { return m.code == code; });
+    return std::any_of(
+        std::begin(kModels), std::end(kModels), [&](const ModelValues& m) { return m.code == code; });
 }
 
 } // namespace
@@ -204,7 +208,8 @@ const DisplayModelRow* DisplayModelTable::byExtension(const vork::String& extens
 
 std::int16_t DisplayModelTable::codeOfFileName(const vork::String& fileName)
 {
-    const vork::String extension = fileName.endsWith("qorvx7") ? vork::String("qorvx7") : vork::extensionWithoutDot(fileName);
+    const vork::String extension
+        = fileName.endsWith("qorvx7") ? vork::String("qorvx7") : vork::extensionWithoutDot(fileName);
     if (extension.empty())
         return 0;
     const DisplayModelRow* row = byExtension(extension);
@@ -269,7 +274,8 @@ void DisplayModelInfo::init(std::int16_t newCode)
     buttonEvents = { 0, 1, 2 };
     triggerButtons = buttons;
     analogueInputs = speedInputs = thermocoupleInput = batteryInput = internalTemperatureInput = 0;
-    hasNoCanPage = hasButtons = hasTripComputer = hasEthernet = hasTextMessages = hasScreenSelector = hasGps = false;
+    hasNoCanPage = hasButtons = hasTripComputer = hasEthernet = hasTextMessages = hasScreenSelector = hasGps
+        = false;
 
     if (newCode == 14 || newCode == 15 || newCode == 17)
         apply(*this, 9);
@@ -282,9 +288,9 @@ void DisplayModelInfo::init(std::int16_t newCode)
     code = newCode;
     frameBytes = bytesPerPixel * height * width * 2;
     gaugeTypes.assign(std::begin(kGaugeTypes), std::end(kGaugeTypes));
-    sourceTypes = { TID_SCALAR, TID_FUNCTION, TID_MAX, TID_MIN, TID_AVERAGE, TID_LIMIT_FILTER, TID_RATE_FILTER,
-        TID_BIT_STRING, TID_STOPWATCH, TID_BITMAP_SEL, TID_TIME_FILTER_SSR, 217, TID_APP_ACCESS, TID_COLOUR_GRADIENT,
-        TID_SENSOR_LIBRARY, TID_PERFORMANCE_TIMER };
+    sourceTypes = { TID_SCALAR, TID_FUNCTION, TID_MAX, TID_MIN, TID_AVERAGE, TID_LIMIT_FILTER,
+        TID_RATE_FILTER, TID_BIT_STRING, TID_STOPWATCH, TID_BITMAP_SEL, TID_TIME_FILTER_SSR, 217,
+        TID_APP_ACCESS, TID_COLOUR_GRADIENT, TID_SENSOR_LIBRARY, TID_PERFORMANCE_TIMER };
     if (code != 8) {
         sourceTypes.insert({ TID_ERROR_STRING, TID_COMSTR, TID_BITMASK, TID_MATHS, TID_FUNCTION_STRING,
             TID_DIFFERENTIATOR, TID_INTEGRATOR, TID_IF_SENSOR, TID_HISTORY_STRING, TID_CASE, TID_ETA_SSR,

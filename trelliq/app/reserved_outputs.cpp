@@ -79,10 +79,10 @@ std::unique_ptr<ReservedOutputTable> buildReservedOutputTable(std::int16_t displ
     auto table = std::make_unique<ReservedOutputTable>();
 
     table->addGroup(translate("Co-driver"), translate("Co-driver outputs cannot be changed."),
-        { "CalibFactor", "Time", "TimeLap", "TotalTripRaw", "IntTripRaw", "CDTripRaw", "TotalTrip", "IntervalTrip",
-            "CountdownTrip", "RawFzTotalTrip", "RawFzIntTrip", "RawFzCDTrip", "TotalTripLap", "IntvlTripLap",
-            "CountdownLap", "Stopwatch", "StopwatchLap", "FuelTotal", "FuelTotalLap", "FuelInterval", "FuelIntvlLap",
-            "CDTimer" });
+        { "CalibFactor", "Time", "TimeLap", "TotalTripRaw", "IntTripRaw", "CDTripRaw", "TotalTrip",
+            "IntervalTrip", "CountdownTrip", "RawFzTotalTrip", "RawFzIntTrip", "RawFzCDTrip", "TotalTripLap",
+            "IntvlTripLap", "CountdownLap", "Stopwatch", "StopwatchLap", "FuelTotal", "FuelTotalLap",
+            "FuelInterval", "FuelIntvlLap", "CDTimer" });
 
     std::vector<std::string> analogue;
     numbered(analogue, "Analogue ", 1, 16, "", 2);
@@ -99,13 +99,15 @@ std::unique_ptr<ReservedOutputTable> buildReservedOutputTable(std::int16_t displ
         analogue.push_back(a + " Min Raw");
     }
     analogue.push_back("Analogue Tx Cal Mode Raw");
-    table->addGroup(translate("Analogue/speed"), translate("Analogue / speed outputs cannot be changed."), analogue);
+    table->addGroup(
+        translate("Analogue/speed"), translate("Analogue / speed outputs cannot be changed."), analogue);
 
-    ReservedOutputGroup& other = table->addGroup(translate("Other"), translate("This output cannot be changed."),
+    ReservedOutputGroup& other = table->addGroup(translate("Other"),
+        translate("This output cannot be changed."),
         { "EVENT MGR", "Fuel1 Analogue", "Fuel2 Analogue", "Screen selector", "CAN 1 status", "CAN 2 status",
             "Radio MGR", "Radio Channel", "Radio Volume", "Radio Status", "Radio Zone", "Radio Transmit",
-            "NEW SMS ALERT", "Reset Button Status", "Select Button Status", "Down Button Status", "Up Button Status",
-            "TEXT MESSAGE SOURCE", "Current Page", "Reset Count", "Usage Time (hours)" });
+            "NEW SMS ALERT", "Reset Button Status", "Select Button Status", "Down Button Status",
+            "Up Button Status", "TEXT MESSAGE SOURCE", "Current Page", "Reset Count", "Usage Time (hours)" });
     if (displayType == 4 || displayType == 15)
         other.addNames({ "Battery Volts (Vx34)", "Internal Temp. (Vx34)", "Thermocouple (Vx34)",
             "Thermocouple Raw (Vx34)" });
@@ -113,8 +115,8 @@ std::unique_ptr<ReservedOutputTable> buildReservedOutputTable(std::int16_t displ
         other.addNames({ "Battery Volts (Vx35)", "Internal Temp. (Vx35)", "Thermocouple (Vx35)",
             "Thermocouple Raw (Vx35)" });
     else if (displayType == 9 || displayType == 14)
-        other.addNames({ "Light Lo Input", "Light Hi Input", "Indicator L Input", "Indicator R Input", "ABS Input",
-            "MIL Input", "DIG1 Input" });
+        other.addNames({ "Light Lo Input", "Light Hi Input", "Indicator L Input", "Indicator R Input",
+            "ABS Input", "MIL Input", "DIG1 Input" });
 
     table->addGroup(translate("Logging"), translate("Logging outputs cannot be changed."),
         { "Log Status Raw", "Log Mem Total (kB)", "Log Mem Free (kB)", "Log Mem Percent Free", "Log Status",
@@ -129,15 +131,15 @@ std::unique_ptr<ReservedOutputTable> buildReservedOutputTable(std::int16_t displ
     if (displayType == 8) {
         other.addNames({ "Alarm LED Left", "Alarm LED Right" });
         table->addGroup(translate("Built-in"), translate("Built in outputs cannot be changed."),
-            { "Reset Button Hold", "Page Up Status", "Spare 1 Status", "Spare 2 Status", "Night Mode Input Status",
-                "Alarm Page Trigger", "On Change Trigger", "On Change Revert Trigger", "Distance Trip km",
-                "ODOMETER km", "Count Up Timer", "Count Down Timer", "Battery Volts (Internal)", "Speed Input",
-                "Distance Trip", "Odometer" });
+            { "Reset Button Hold", "Page Up Status", "Spare 1 Status", "Spare 2 Status",
+                "Night Mode Input Status", "Alarm Page Trigger", "On Change Trigger",
+                "On Change Revert Trigger", "Distance Trip km", "ODOMETER km", "Count Up Timer",
+                "Count Down Timer", "Battery Volts (Internal)", "Speed Input", "Distance Trip", "Odometer" });
         table->addGroup(translate("UBLOX"), translate("Built in outputs cannot be changed."),
             { "GPSi_Status", "GPSi_Latitude", "GPSi_Longitude", "GPSi_Speed", "GPSi_Altitude", "GPSi_Course",
                 "GPSi_SatelliteCount", "GPSi_Valid", "GPSi_YearUTC", "GPSi_MonthUTC", "GPSi_DayUTC",
-                "GPSi_HoursUTC", "GPSi_MinutesUTC", "GPSi_SecondsUTC", "GPSi_hAcc", "GPSi_vAcc", "GPSi_CNoAverage",
-                "GPSi_CNoMax", "GPSi_NumHighCNo", "GPSi_SatellitesInUse" });
+                "GPSi_HoursUTC", "GPSi_MinutesUTC", "GPSi_SecondsUTC", "GPSi_hAcc", "GPSi_vAcc",
+                "GPSi_CNoAverage", "GPSi_CNoMax", "GPSi_NumHighCNo", "GPSi_SatellitesInUse" });
     }
 
     table->addGroup(translate("Internal status"), translate("The internal status cannot be changed."),
@@ -147,8 +149,9 @@ std::unique_ptr<ReservedOutputTable> buildReservedOutputTable(std::int16_t displ
     numbered(pulses, "PulseCount", 1, 4, "");
     table->addGroup(translate("Pulse Counters"), translate("The pulse counters cannot be changed."), pulses);
 
-    table->addGroup(translate("On-board temp"), translate("The on-board temperature cannot be changed."),
-             { "On-board temp" })
+    table
+        ->addGroup(translate("On-board temp"), translate("The on-board temperature cannot be changed."),
+            { "On-board temp" })
         .ignoreCase();
 
     std::vector<std::string> shift;

@@ -46,8 +46,8 @@ public:
     };
 
     /// Appends a case-sensitive group holding the names.
-    ReservedOutputGroup& addGroup(const vork::String& name, const vork::String& message,
-        const std::vector<std::string>& names);
+    ReservedOutputGroup& addGroup(
+        const vork::String& name, const vork::String& message, const std::vector<std::string>& names);
     /// The first group, in order, that holds the name.
     std::optional<Hit> find(const std::string& channelName) const;
     std::size_t groupCount() const { return groups_.size(); }

@@ -377,7 +377,8 @@ void CalbrinUndoCmdAppendItem::removeAppended(std::uint32_t n)
     for (std::uint32_t i = n; i-- > n - count_;) {
         StoreItem* child = CBX_getItem(parent, tid_, i);
         if (!child || CBX_deleteItem(child) != 0)
-            vork::logging::logError(("Could not delete item: " + std::to_string(tid_) + ": " + std::to_string(i)).c_str());
+            vork::logging::logError(
+                ("Could not delete item: " + std::to_string(tid_) + ": " + std::to_string(i)).c_str());
     }
 }
 
@@ -402,10 +403,12 @@ void CalbrinUndoCmdAppendItem::undo()
     beginReplay();
     const std::uint32_t n = CBX_getItemCount(proxy()->currentItem(), tid_);
     if (n < count_)
-        throw vork::InternalException(vork::FormatArgs(vork::translate("CalbrinUndoCmdAppendItem: Unexpected item count for %0"))
-                                          .argNumber(unsigned(tid_))
-                                          .str());
-    const CalbrinRange range { tid_, static_cast<std::int32_t>(n - count_), static_cast<std::int32_t>(n) - 1 };
+        throw vork::InternalException(
+            vork::FormatArgs(vork::translate("CalbrinUndoCmdAppendItem: Unexpected item count for %0"))
+                .argNumber(unsigned(tid_))
+                .str());
+    const CalbrinRange range { tid_, static_cast<std::int32_t>(n - count_),
+        static_cast<std::int32_t>(n) - 1 };
     removeAppended(n);
     endReplay(false);
     proxy()->notifyItemsRemoved(*location(), range);
@@ -500,7 +503,8 @@ void CalbrinUndoCmdInsertItemFrom::description(vork::String& out, int, int) cons
 
 // --- delete
 
-CalbrinUndoCmdDeleteItem::CalbrinUndoCmdDeleteItem(CalbrinUndoProxy& proxy, std::uint16_t tid, std::int32_t index)
+CalbrinUndoCmdDeleteItem::CalbrinUndoCmdDeleteItem(
+    CalbrinUndoProxy& proxy, std::uint16_t tid, std::int32_t index)
     : CalbrinUndoCmdSerialized(proxy)
     , tid_(tid)
     , index_(index)

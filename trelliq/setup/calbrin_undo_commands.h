@@ -58,7 +58,8 @@ public:
     using Bytes = boost::container::small_vector<std::uint8_t, 8>;
 
     /// Throws CalbrinError "CalbrinUndoCmdInsertValue: failed" when the store refuses the write.
-    CalbrinUndoCmdInsertValue(CalbrinUndoProxy& proxy, std::uint16_t vid, const void* bytes, std::uint32_t length);
+    CalbrinUndoCmdInsertValue(
+        CalbrinUndoProxy& proxy, std::uint16_t vid, const void* bytes, std::uint32_t length);
     ~CalbrinUndoCmdInsertValue() override;
 
     void redo() override;

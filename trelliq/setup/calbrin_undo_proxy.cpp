@@ -59,7 +59,8 @@ void CalbrinUndoProxy::removeListener(CalbrinUndoListener* listener)
     if (!listener)
         return;
     if (notifying_)
-        std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<CalbrinUndoListener*>(nullptr));
+        std::replace(
+            listeners_.begin(), listeners_.end(), listener, static_cast<CalbrinUndoListener*>(nullptr));
     else
         listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
@@ -136,7 +137,8 @@ std::size_t CalbrinUndoProxy::PathHash::operator()(std::span<const CalbrinLocati
 {
     std::uint32_t h = 0;
     for (const CalbrinLocation::Step& s : path) {
-        const std::uint8_t tid[2] = { static_cast<std::uint8_t>(s.tid), static_cast<std::uint8_t>(s.tid >> 8) };
+        const std::uint8_t tid[2]
+            = { static_cast<std::uint8_t>(s.tid), static_cast<std::uint8_t>(s.tid >> 8) };
         h = XXH32(tid, 2, h);
         const auto i = static_cast<std::uint32_t>(s.index);
         const std::uint8_t index[4] = { static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
@@ -231,7 +233,8 @@ bool CalbrinUndoProxy::tryPush(CalbrinUndoCmd* command)
 
 // --- edits
 
-bool CalbrinUndoProxy::insertValue(StoreItem* item, std::uint16_t vid, const void* bytes, std::uint32_t length)
+bool CalbrinUndoProxy::insertValue(
+    StoreItem* item, std::uint16_t vid, const void* bytes, std::uint32_t length)
 {
     if (!selectItem(item))
         return false;

@@ -8,7 +8,8 @@
 #include "trelliq/setup/internal/setup_builder_steps.h"
 #include "vork/base/format.h"
 
-SetupBuilder::SetupBuilder(Calbrin5::LegacySession& session, std::uint16_t topType, const DisplayModelInfo& display)
+SetupBuilder::SetupBuilder(
+    Calbrin5::LegacySession& session, std::uint16_t topType, const DisplayModelInfo& display)
     : session_(session)
     , topType_(topType)
     , display_(display)
@@ -154,7 +155,8 @@ SetupBuilder::Steps::Found SetupBuilder::Steps::findOrCreate(std::uint16_t tid, 
     return findOrCreate(topItem(), tid, name);
 }
 
-SetupBuilder::Steps::Found SetupBuilder::Steps::ensureOutput(const std::string& name, std::uint16_t outputType)
+SetupBuilder::Steps::Found SetupBuilder::Steps::ensureOutput(
+    const std::string& name, std::uint16_t outputType)
 {
     const Found o = findOrCreate(TID_OUTPUT, name);
     if (o.created) {
@@ -171,7 +173,8 @@ StoreItem* SetupBuilder::Steps::findOutput(const std::string& name) const
     return findNamed(topItem(), TID_OUTPUT, name);
 }
 
-StoreItem* SetupBuilder::Steps::findOrCreateGauge(StoreItem* page, const std::string& name, std::uint16_t code)
+StoreItem* SetupBuilder::Steps::findOrCreateGauge(
+    StoreItem* page, const std::string& name, std::uint16_t code)
 {
     if (!page)
         return nullptr;
@@ -230,7 +233,8 @@ void SetupBuilder::Steps::setFunctionTable(
     }
 }
 
-StoreItem* SetupBuilder::Steps::makeScalar(const std::string& name, double multiplier, double offset, bool isUnsigned)
+StoreItem* SetupBuilder::Steps::makeScalar(
+    const std::string& name, double multiplier, double offset, bool isUnsigned)
 {
     const Found s = findOrCreate(TID_SCALAR, name);
     if (s.created) {
@@ -286,8 +290,8 @@ std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 
 } // namespace
 
-void SetupBuilder::Steps::pageGauge(const std::string& text, std::uint16_t x, std::uint16_t y, std::uint32_t colour,
-    const std::string& varstr, std::uint16_t pointSize)
+void SetupBuilder::Steps::pageGauge(const std::string& text, std::uint16_t x, std::uint16_t y,
+    std::uint32_t colour, const std::string& varstr, std::uint16_t pointSize)
 {
     StoreItem* page = current();
     createGaugeNode(text, 7);
@@ -317,12 +321,12 @@ void SetupBuilder::Steps::fillScreen(std::uint32_t n)
     s_.setFont(FontChoice { "Arial", 18, 0 });
     if (n <= display_.lastPage()) {
         const std::string text = number(n) + ".";
-        pageGauge(text, static_cast<std::uint16_t>(display_.width - 22), static_cast<std::uint16_t>(display_.height - 15),
-            rgb(192, 192, 192), text, 14);
+        pageGauge(text, static_cast<std::uint16_t>(display_.width - 22),
+            static_cast<std::uint16_t>(display_.height - 15), rgb(192, 192, 192), text, 14);
     }
     if (n == 253)
-        pageGauge("Splash", 10, 10, rgb(255, 0, 0), "Set the splash screen Duration property to a non-zero value to display",
-            18);
+        pageGauge("Splash", 10, 10, rgb(255, 0, 0),
+            "Set the splash screen Duration property to a non-zero value to display", 18);
     if (n == 252)
         pageGauge("No CAN", 40, 40, rgb(255, 0, 0), "NO CAN DATA RECEIVED", 36);
 }
@@ -357,7 +361,8 @@ void SetupBuilder::Steps::addAllScreens()
 {
     gotoTop();
     if (count(current(), TID_SCREEN_PAGES) > 0)
-        throw std::runtime_error("SetupBuilder::addAllScreens(): Expected there to be no screens already defined");
+        throw std::runtime_error(
+            "SetupBuilder::addAllScreens(): Expected there to be no screens already defined");
     StoreItem* parent = current();
     auto add = [&](std::uint32_t n) {
         if (addScreen(n))
@@ -627,8 +632,8 @@ void SetupBuilder::Steps::fixGaugeValueOrder()
         for (std::uint32_t g = 0, gauges = count(page, TID_GAUGE); g < gauges; ++g) {
             StoreItem* gauge = CBX_getItem(page, TID_GAUGE, g);
             storevalues::getVids(gauge, vids);
-            const auto first = std::find_if(vids.begin(), vids.end(),
-                [](std::uint16_t v) { return v != VID_NAME && v != VID_REL_RATE; });
+            const auto first = std::find_if(
+                vids.begin(), vids.end(), [](std::uint16_t v) { return v != VID_NAME && v != VID_REL_RATE; });
             const auto code = std::find(vids.begin(), vids.end(), std::uint16_t(VID_GAUGE));
             if (first == vids.end() || *first == VID_GAUGE || code == vids.end())
                 continue;

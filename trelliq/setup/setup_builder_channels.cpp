@@ -53,7 +53,8 @@ void SetupBuilder::Steps::addSpeedInputs()
         }
         if (!appendNamed(TID_SPEED_SSR, name))
             continue;
-        put<std::uint16_t>(current(), VID_IDNUM, static_cast<std::uint16_t>(display_.code == 3 && i == 2 ? 4 : i));
+        put<std::uint16_t>(
+            current(), VID_IDNUM, static_cast<std::uint16_t>(display_.code == 3 && i == 2 ? 4 : i));
         const Mark speed(s_, current());
         gotoTop();
         createOutputNode("Speed " + number(i) + " Raw", 1);
@@ -131,14 +132,14 @@ void SetupBuilder::Steps::addConvertedInput(const std::string& scalarName, doubl
 
 void SetupBuilder::Steps::addBatteryVolts()
 {
-    addConvertedInput("Volts (" + display_.name + ")", 0.0043478, 0.55, "Battery Volts (" + display_.name + ")",
-        display_.batteryInput);
+    addConvertedInput("Volts (" + display_.name + ")", 0.0043478, 0.55,
+        "Battery Volts (" + display_.name + ")", display_.batteryInput);
 }
 
 void SetupBuilder::Steps::addInternalTemperature()
 {
-    addConvertedInput("Internal T (" + display_.name + ")", 0.06262, -20.51, "Internal Temp. (" + display_.name + ")",
-        display_.internalTemperatureInput);
+    addConvertedInput("Internal T (" + display_.name + ")", 0.06262, -20.51,
+        "Internal Temp. (" + display_.name + ")", display_.internalTemperatureInput);
 }
 
 void SetupBuilder::Steps::addThermocouple()
@@ -166,7 +167,8 @@ void SetupBuilder::Steps::addThermocouple()
     ensureReference(raw, 2, t);
     ensureReference(raw, 65, maths.item);
 
-    static const std::uint16_t inputs[] = { 0, 65, 205, 368, 535, 692, 1085, 1755, 2445, 3109, 3726, 3812, 4010 };
+    static const std::uint16_t inputs[]
+        = { 0, 65, 205, 368, 535, 692, 1085, 1755, 2445, 3109, 3726, 3812, 4010 };
     static const double outputs[] = { -80, -30, 0, 50, 100, 150, 300, 500, 700, 900, 1100, 1135, 1200 };
     StoreItem* table = findOrCreate(TID_FUNCTION, "Thermocouple (" + model + ")").item;
     setFunctionTable(table, inputs, outputs, 13);
@@ -264,16 +266,16 @@ void SetupBuilder::Steps::addScreenSelector()
         return;
     StoreItem* table = findOrCreate(TID_FUNCTION, "ScreenSel ssr").item;
     if (display_.code == 3) {
-        static const std::uint16_t inputs[] = { 0, 234, 235, 653, 654, 969, 970, 1217, 1218, 1418, 1419, 1583, 1584,
-            1721, 1722, 1838, 1839, 1940, 1941, 2029, 2030, 2200, 4095, 4096 };
+        static const std::uint16_t inputs[] = { 0, 234, 235, 653, 654, 969, 970, 1217, 1218, 1418, 1419, 1583,
+            1584, 1721, 1722, 1838, 1839, 1940, 1941, 2029, 2030, 2200, 4095, 4096 };
         double outputs[24];
         for (int k = 0; k < 24; ++k)
             outputs[k] = k / 2;
         setFunctionTable(table, inputs, outputs, 24);
     } else {
-        static const std::uint16_t inputs[] = { 0, 359, 360, 970, 971, 1409, 1410, 1739, 1740, 1997, 1998, 2204, 2205,
-            2373, 2374, 2515, 2516, 2635, 2636, 2738, 2739, 2828, 2829, 2906, 2907, 2975, 2976, 3037, 3038, 3092, 3093,
-            3142, 3165, 4095 };
+        static const std::uint16_t inputs[] = { 0, 359, 360, 970, 971, 1409, 1410, 1739, 1740, 1997, 1998,
+            2204, 2205, 2373, 2374, 2515, 2516, 2635, 2636, 2738, 2739, 2828, 2829, 2906, 2907, 2975, 2976,
+            3037, 3038, 3092, 3093, 3142, 3165, 4095 };
         double outputs[34];
         for (int k = 0; k < 34; ++k)
             outputs[k] = k < 32 ? k / 2 : -1;
@@ -396,8 +398,8 @@ StoreItem* SetupBuilder::Steps::addKeypadEvent(
     return event;
 }
 
-SetupBuilder::Steps::Found SetupBuilder::Steps::ensureKeypadEvent(StoreItem* page, std::uint8_t key, std::uint16_t id,
-    std::uint8_t eventType, std::uint16_t count, std::uint32_t position)
+SetupBuilder::Steps::Found SetupBuilder::Steps::ensureKeypadEvent(StoreItem* page, std::uint8_t key,
+    std::uint16_t id, std::uint8_t eventType, std::uint16_t count, std::uint32_t position)
 {
     if (builder::count(page, TID_KEYPAD_EVENT) > position)
         return { childAt(page, TID_KEYPAD_EVENT, position), false };
@@ -522,7 +524,8 @@ void SetupBuilder::Steps::addLapTiming()
         // these six come only with a new LAPTIME_SSR
         const Mark lap(s_, current());
         gotoTop();
-        const std::pair<const char*, std::uint8_t> prefixes[] = { { "Last ", 0 }, { "Fastest ", 1 }, { "Current ", 2 } };
+        const std::pair<const char*, std::uint8_t> prefixes[]
+            = { { "Last ", 0 }, { "Fastest ", 1 }, { "Current ", 2 } };
         for (const auto& [prefix, type] : prefixes) {
             lapOutput(std::string(prefix) + "Lap Time", 1, type, lap);
             lapOutput(std::string(prefix) + "Lap Num", 0, type, lap);
@@ -534,7 +537,8 @@ void SetupBuilder::Steps::addLapTiming()
     if (timing)
         setCurrent(timing);
     const Mark lap(s_, timing);
-    const std::pair<const char*, std::uint8_t> deltas[] = { { "Fastest Lap Time Delta", 4 }, { "Last Lap Time Delta", 5 } };
+    const std::pair<const char*, std::uint8_t> deltas[]
+        = { { "Fastest Lap Time Delta", 4 }, { "Last Lap Time Delta", 5 } };
     for (const auto& [name, type] : deltas) {
         if (!findOutput(name)) {
             gotoTop();
@@ -650,8 +654,8 @@ void SetupBuilder::Steps::addPageKeys()
 
 void SetupBuilder::Steps::addMinMaxAverage()
 {
-    const std::pair<std::uint16_t, const char*> kinds[] = { { TID_MIN, "Minimum" }, { TID_MAX, "Maximum" },
-        { TID_AVERAGE, "Average" } };
+    const std::pair<std::uint16_t, const char*> kinds[]
+        = { { TID_MIN, "Minimum" }, { TID_MAX, "Maximum" }, { TID_AVERAGE, "Average" } };
     for (const auto& [tid, name] : kinds) {
         const Found f = findOrCreate(tid, name);
         if (f.created)

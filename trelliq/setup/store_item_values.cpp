@@ -121,9 +121,8 @@ bool getUtf8(StoreItem* item, std::uint16_t vid, std::string& out)
         out.clear();
         return false;
     }
-    return readText(item, vid, out, [](StoreItem* i, std::uint16_t v, char* b, std::uint32_t n) {
-        return CBX_getUtf8(i, v, b, n);
-    });
+    return readText(item, vid, out,
+        [](StoreItem* i, std::uint16_t v, char* b, std::uint32_t n) { return CBX_getUtf8(i, v, b, n); });
 }
 
 bool getUtf16(StoreItem* item, std::uint16_t vid, std::u16string& out)
@@ -134,9 +133,8 @@ bool getUtf16(StoreItem* item, std::uint16_t vid, std::u16string& out)
         out.clear();
         return false;
     }
-    return readText(item, vid, out, [](StoreItem* i, std::uint16_t v, char16_t* b, std::uint32_t n) {
-        return CBX_getUtf16(i, v, b, n);
-    });
+    return readText(item, vid, out,
+        [](StoreItem* i, std::uint16_t v, char16_t* b, std::uint32_t n) { return CBX_getUtf16(i, v, b, n); });
 }
 
 std::uint32_t getUtf8(StoreItem* item, std::uint16_t vid, char* buffer, std::uint32_t size)

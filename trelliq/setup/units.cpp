@@ -12,7 +12,8 @@ bool same(const vork::String& a, const vork::String& b)
 
 int compareNoCase(const vork::Model& model, int a, int b)
 {
-    return model.text(model.index(a, 0), vork::RoleDisplay).CmpNoCase(model.text(model.index(b, 0), vork::RoleDisplay));
+    return model.text(model.index(a, 0), vork::RoleDisplay)
+        .CmpNoCase(model.text(model.index(b, 0), vork::RoleDisplay));
 }
 
 void sortRows(const vork::Model& model, vork::ModelRowMap& rows, vork::ModelSortMode mode)
@@ -27,8 +28,8 @@ void sortRows(const vork::Model& model, vork::ModelRowMap& rows, vork::ModelSort
 
 // --- Unit
 
-Unit::Unit(const vork::String& name_, const vork::String& symbol_, const vork::String& plainSymbol_, double factor_,
-    double offset_)
+Unit::Unit(const vork::String& name_, const vork::String& symbol_, const vork::String& plainSymbol_,
+    double factor_, double offset_)
     : name(name_)
     , symbol(symbol_)
     , plainSymbol(plainSymbol_)
@@ -184,7 +185,8 @@ template <class P> void TUnitQuantityModel<P>::append(P quantity)
     this->notifyAllChanged();
 }
 
-template <class P> vork::RefCountedGuardedPtr<ConstUnitQuantityModel> TUnitQuantityModel<P>::makeConstCopy() const
+template <class P>
+vork::RefCountedGuardedPtr<ConstUnitQuantityModel> TUnitQuantityModel<P>::makeConstCopy() const
 {
     vork::RefCountedGuardedPtr<ConstUnitQuantityModel> copy(new ConstUnitQuantityModel);
     for (const P& q : this->elements())
@@ -239,7 +241,8 @@ template <class Model> const UnitListModel* quantityUnits(const Model& quantitie
 }
 
 template <class Model>
-vork::String symbolOf(const Model& quantities, const vork::String& plainSymbol, const vork::String& quantityId)
+vork::String symbolOf(
+    const Model& quantities, const vork::String& plainSymbol, const vork::String& quantityId)
 {
     const Unit* u = findUnitByPlainSymbol(plainSymbol, quantityUnits(quantities, quantityId));
     return u ? u->symbol : vork::String();
@@ -299,7 +302,8 @@ vork::String lookupUnitSymbol(
     return symbolOf(quantities, plainSymbol, quantityId);
 }
 
-const Unit* findUnitByPath(const vork::String& path, const UnitQuantityModel& quantities, vork::String& quantityId)
+const Unit* findUnitByPath(
+    const vork::String& path, const UnitQuantityModel& quantities, vork::String& quantityId)
 {
     return unitByPath(path, quantities, quantityId);
 }

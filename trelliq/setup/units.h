@@ -112,7 +112,8 @@ class ConstUnitQuantityModel;
 
 /// A list of quantities, one per row.
 template <class P>
-class TUnitQuantityModel : public vork::DequeModel<P, UnitQuantityFieldTraits<P>>, public vork::ModelSortPolicy
+class TUnitQuantityModel : public vork::DequeModel<P, UnitQuantityFieldTraits<P>>,
+                           public vork::ModelSortPolicy
 {
 public:
     /// Adds the quantity as the last row: rows-inserted, then the changed notification.
@@ -150,11 +151,12 @@ const Unit* findUnitByPlainSymbol(const vork::String& plainSymbol, const UnitLis
 /// The display symbol of the unit with that plain symbol in that quantity; empty when not found.
 vork::String lookupUnitSymbol(
     const UnitQuantityModel& quantities, const vork::String& plainSymbol, const vork::String& quantityId);
-vork::String lookupUnitSymbol(
-    const ConstUnitQuantityModel& quantities, const vork::String& plainSymbol, const vork::String& quantityId);
+vork::String lookupUnitSymbol(const ConstUnitQuantityModel& quantities, const vork::String& plainSymbol,
+    const vork::String& quantityId);
 /// A unit path is "quantity:plain symbol" (both trimmed; the identifier is handed back at once) or a
 /// bare plain symbol (searched in every quantity; the finder's identifier is handed back).
-const Unit* findUnitByPath(const vork::String& path, const UnitQuantityModel& quantities, vork::String& quantityId);
+const Unit* findUnitByPath(
+    const vork::String& path, const UnitQuantityModel& quantities, vork::String& quantityId);
 const Unit* findUnitByPath(
     const vork::String& path, const ConstUnitQuantityModel& quantities, vork::String& quantityId);
 

@@ -289,7 +289,8 @@ struct Catalogue
         UnitQuantity* current = nullptr;
         for (const CatalogueRow& row : kCatalogue) {
             if (row.quantityKey) {
-                vork::RCPtr<UnitQuantity> q(new UnitQuantity(row.quantityKey, vork::translate(row.quantityName)));
+                vork::RCPtr<UnitQuantity> q(
+                    new UnitQuantity(row.quantityKey, vork::translate(row.quantityName)));
                 master->append(q);
                 current = q.get();
                 continue;
@@ -298,8 +299,8 @@ struct Catalogue
             for (const char* alias : row.aliases)
                 if (alias)
                     aliases.emplace_back(alias);
-            const Unit plain(vork::translate(row.unitName), vork::String(row.symbol), vork::String(row.unitKey),
-                row.factor, row.offset);
+            const Unit plain(vork::translate(row.unitName), vork::String(row.symbol),
+                vork::String(row.unitKey), row.factor, row.offset);
             current->addUnit(Unit(plain, std::move(aliases)));
         }
     }

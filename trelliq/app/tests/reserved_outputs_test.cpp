@@ -46,8 +46,8 @@ TEST(ReservedOutputs, GroupsAndSizesPerDisplayType)
     for (std::size_t i = 0; i < t->groupCount(); ++i)
         names.push_back(vork::toUtf8(t->group(i).name()));
     EXPECT_EQ(names,
-        (std::vector<std::string> { "Co-driver", "Analogue/speed", "Other", "Logging", "Lap Timing", "Built-in",
-            "UBLOX", "Internal status", "Pulse Counters", "On-board temp", "Shift Lights" }));
+        (std::vector<std::string> { "Co-driver", "Analogue/speed", "Other", "Logging", "Lap Timing",
+            "Built-in", "UBLOX", "Internal status", "Pulse Counters", "On-board temp", "Shift Lights" }));
     EXPECT_EQ(t->group(9).message(), S("The on-board temperature cannot be changed."));
     EXPECT_TRUE(t->group(10).message().empty());
 }

@@ -103,7 +103,8 @@ private:
     /// Creates the reference, replacing one with the same key; nothing without both items.
     void reference(StoreItem* item, std::uint16_t key, StoreItem* target);
     void setIfDifferent(StoreItem* item, std::uint16_t vid, std::uint16_t value);
-    void setFunctionTable(StoreItem* item, const std::uint16_t* inputs, const double* outputs, std::uint32_t n);
+    void setFunctionTable(
+        StoreItem* item, const std::uint16_t* inputs, const double* outputs, std::uint32_t n);
     StoreItem* makeScalar(const std::string& name, double multiplier, double offset, bool isUnsigned);
     StoreItem* x1Scalar();
     void gotoX1Scalar();
@@ -121,8 +122,10 @@ private:
 
     // internal items and repairs
     void ensureIntegrator();
-    void renameReferences(StoreItem* from, std::uint16_t tid, const std::string& oldName, const std::string& newName);
-    void renameItem(StoreItem* parent, std::uint16_t tid, const std::string& oldName, const std::string& newName);
+    void renameReferences(
+        StoreItem* from, std::uint16_t tid, const std::string& oldName, const std::string& newName);
+    void renameItem(
+        StoreItem* parent, std::uint16_t tid, const std::string& oldName, const std::string& newName);
     StoreItem* migrateName(
         StoreItem* parent, std::uint16_t tid, const std::string& newName, const std::string& oldName);
     void ensureEta();

@@ -45,17 +45,17 @@ public:
             vary(info);
     }
     void buildNew(std::uint16_t topType = EQUIP_VX24) { SetupBuilder(session, topType, info).buildNew(); }
-    void complete(std::uint16_t topType = EQUIP_VX24) { SetupBuilder(session, topType, info).addPredefined(); }
+    void complete(std::uint16_t topType = EQUIP_VX24)
+    {
+        SetupBuilder(session, topType, info).addPredefined();
+    }
     std::uint64_t hash() const { return CBX_getRootHash(session.handle()); }
     std::string dump() const { return setuptest::dump(session.root()); }
 
     StoreItem* top() const { return CBX_getItem(session.root(), EQUIP_VX24, 0); }
     StoreItem* item(std::uint16_t tid, const char* name) const { return setuptest::child(top(), tid, name); }
     StoreItem* output(const char* name) const { return item(TID_OUTPUT, name); }
-    StoreItem* page(std::uint16_t n) const
-    {
-        return CBX_findShallow(top(), TID_SCREEN_PAGES, VID_IDNUM, &n);
-    }
+    StoreItem* page(std::uint16_t n) const { return CBX_findShallow(top(), TID_SCREEN_PAGES, VID_IDNUM, &n); }
     std::vector<int> pageNumbers() const
     {
         std::vector<int> out;
@@ -114,9 +114,9 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
     EXPECT_EQ(get<std::uint8_t>(manager, VID_PREDEFINED), 1);
 
     for (auto [tid, name] : { std::pair<std::uint16_t, const char*> { TID_INTEGRATOR, "Integrator" },
-             { TID_IF_SENSOR, "If sensor" }, { TID_CASE, "Case sensor" }, { TID_HISTORY_STRING, "History string" },
-             { TID_TOGGLE_SSR, "TOGGLE_SENSOR" }, { TID_TIMEOUT_SSR, "Timeout Operation" },
-             { TID_ETA_SSR, "ETA_SSR" } })
+             { TID_IF_SENSOR, "If sensor" }, { TID_CASE, "Case sensor" },
+             { TID_HISTORY_STRING, "History string" }, { TID_TOGGLE_SSR, "TOGGLE_SENSOR" },
+             { TID_TIMEOUT_SSR, "Timeout Operation" }, { TID_ETA_SSR, "ETA_SSR" } })
         EXPECT_NE(s.item(tid, name), nullptr) << name;
     EXPECT_EQ(get<std::uint16_t>(s.item(TID_INTEGRATOR, "Integrator"), VID_OUTPUT_TYPE), 1);
 
@@ -125,7 +125,8 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
              "Fastest Lap Time Delta", "Current Page", "Time", "Count Up Timer", "Count Down Timer",
              "Battery Volts (Internal)", "Reset Button Hold" })
         EXPECT_NE(s.output(name), nullptr) << name;
-    for (const char* name : { "A00 Raw", "Speed 1 Raw", "Reset Button Status", "GPSi_Status", "Screen selector" })
+    for (const char* name :
+        { "A00 Raw", "Speed 1 Raw", "Reset Button Status", "GPSi_Status", "Screen selector" })
         EXPECT_EQ(s.output(name), nullptr) << name;
     EXPECT_EQ(s.target(s.output("Reset Button Hold"), 65), ""); // no reset button on this record
     EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "Szq1LED"), VID_GAUGE), 32);
@@ -142,7 +143,8 @@ TEST(SetupBuilder, LastPageZero)
             i.hasNoCanPage = noCan;
         });
         s.buildNew();
-        EXPECT_EQ(s.pageNumbers(), noCan ? (std::vector<int> { 0, 253, 252 }) : (std::vector<int> { 0, 253 }));
+        EXPECT_EQ(
+            s.pageNumbers(), noCan ? (std::vector<int> { 0, 253, 252 }) : (std::vector<int> { 0, 253 }));
         EXPECT_EQ(vidsOf(s.page(0)), (std::vector<std::uint16_t> { VID_IDNUM, VID_ITEM_IN_USE }));
         EXPECT_EQ(get<std::uint8_t>(s.page(0), VID_ITEM_IN_USE, 9), 0);
         EXPECT_EQ(get<std::uint8_t>(s.page(253), VID_ITEM_IN_USE, 9), 0);
@@ -338,7 +340,8 @@ TEST(SetupBuilder, MissingPiecesComeBackButNotAllOfThem)
     EXPECT_NE(s.output("Split Lap Time"), nullptr);
     EXPECT_NE(s.output("Split Lap Num"), nullptr);
 
-    for (const char* name : { "Speed 1 Raw", "TotalTripRaw", "Last Lap Time", "Last Lap Time Delta", "Split Lap Num" })
+    for (const char* name :
+        { "Speed 1 Raw", "TotalTripRaw", "Last Lap Time", "Last Lap Time Delta", "Split Lap Num" })
         CBX_deleteItem(s.output(name));
     const std::string totalTrip = setuptest::dump(s.output("TotalTrip"));
     s.complete();
@@ -489,8 +492,9 @@ TEST(SetupBuilder, TimerEventsOfTheQorVx7)
     const std::vector<std::string> events = keyEvents(s.page(0));
     // The first three stay from the first timer run; then twelve timer events (key 1).
     EXPECT_EQ(events,
-        (std::vector<std::string> { "1/2/0/2", "1/2/1/2", "1/2/2/2", "1/2/0/2", "1/2/1/2", "1/2/2/2", "1/0/0/3",
-            "1/0/1/3", "1/0/2/3", "1/2/0/4", "1/2/1/4", "1/2/2/4", "1/0/0/5", "1/0/1/5", "1/0/2/5" }));
+        (std::vector<std::string> { "1/2/0/2", "1/2/1/2", "1/2/2/2", "1/2/0/2", "1/2/1/2", "1/2/2/2",
+            "1/0/0/3", "1/0/1/3", "1/0/2/3", "1/2/0/4", "1/2/1/4", "1/2/2/4", "1/0/0/5", "1/0/1/5",
+            "1/0/2/5" }));
     EXPECT_EQ(s.target(CBX_getItem(s.page(0), TID_KEYPAD_EVENT, 12), 66), "Count Down Timer");
     s.complete();
     EXPECT_EQ(keyEvents(s.page(0)), events);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "store_helpers.h"
+#include "testing/testsupport.h"
 #include "vork/base/log.h"
 #include "vork/undo/command_history.h"
 
@@ -70,7 +71,10 @@ protected:
             CBX_getValue(item, vid, b.data(), static_cast<std::uint32_t>(b.size()));
         return b;
     }
-    bool setU16(StoreItem* item, std::uint16_t vid, std::uint16_t v) { return proxy.insertValue(item, vid, &v, 2); }
+    bool setU16(StoreItem* item, std::uint16_t vid, std::uint16_t v)
+    {
+        return proxy.insertValue(item, vid, &v, 2);
+    }
     std::uint16_t u16(StoreItem* item, std::uint16_t vid)
     {
         std::uint16_t v = 0;
@@ -109,7 +113,8 @@ TEST_F(Undo, SettingAnAbsentValueUndoRemovesItRedoWritesIt)
     history.redo();
     EXPECT_EQ(u16(out, VID_IDNUM), 9u);
     EXPECT_EQ(proxy.revision(), r0 + 1);
-    EXPECT_EQ(recorder.events, (std::vector<std::string> { "value /23.0/107.0/ 1029", "value /23.0/107.0/ 1029" }));
+    EXPECT_EQ(
+        recorder.events, (std::vector<std::string> { "value /23.0/107.0/ 1029", "value /23.0/107.0/ 1029" }));
 }
 
 TEST_F(Undo, BeforeAndAfterSignalsSurroundEveryStep)
@@ -117,16 +122,16 @@ TEST_F(Undo, BeforeAndAfterSignalsSurroundEveryStep)
     StoreItem* out = add(top, TID_OUTPUT, "o");
     std::vector<std::string> order;
     auto a = proxy.beforeUndoRedo.connect(nullptr, [&] { order.push_back("before"); });
-    auto b = proxy.afterUndoRedo.connect(nullptr, [&] {
-        order.push_back("after " + std::to_string(proxy.revision()));
-    });
+    auto b = proxy.afterUndoRedo.connect(
+        nullptr, [&] { order.push_back("after " + std::to_string(proxy.revision())); });
     const std::int64_t r0 = proxy.revision();
     setU16(out, VID_IDNUM, 1);
     EXPECT_TRUE(order.empty()); // doing is not replaying
     history.undo();
     history.redo();
-    EXPECT_EQ(order, (std::vector<std::string> { "before", "after " + std::to_string(r0), "before",
-                         "after " + std::to_string(r0 + 1) }));
+    EXPECT_EQ(order,
+        (std::vector<std::string> {
+            "before", "after " + std::to_string(r0), "before", "after " + std::to_string(r0 + 1) }));
 }
 
 TEST_F(Undo, DeletedChildComesBackAtItsIndexWithItsSubtree)
@@ -147,8 +152,9 @@ TEST_F(Undo, DeletedChildComesBackAtItsIndexWithItsSubtree)
     EXPECT_EQ(childNames(top, TID_OUTPUT), (std::vector<std::string> { "c0", "c1", "c3", "c4" }));
     history.undo();
     EXPECT_EQ(dump(proxy.root()), before);
-    EXPECT_EQ(recorder.events, (std::vector<std::string> { "inserted /23.0/ {107,2,2}", "removed /23.0/ {107,2,2}",
-                                   "inserted /23.0/ {107,2,2}" }));
+    EXPECT_EQ(recorder.events,
+        (std::vector<std::string> {
+            "inserted /23.0/ {107,2,2}", "removed /23.0/ {107,2,2}", "inserted /23.0/ {107,2,2}" }));
     EXPECT_FALSE(proxy.deleteItem(top, TID_SCALAR, 0)); // no such child: nothing done
     EXPECT_EQ(history.commandCount(), 1);
 }
@@ -293,7 +299,8 @@ TEST_F(Undo, AppendAndCopy)
     history.undo();
     EXPECT_EQ(CBX_getItemCount(top, TID_OUTPUT), 0u);
     history.redo();
-    EXPECT_EQ(setuptest::childNames(CBX_getItem(top, TID_OUTPUT, 0), TID_GROUP), std::vector<std::string> { "inner" });
+    EXPECT_EQ(setuptest::childNames(CBX_getItem(top, TID_OUTPUT, 0), TID_GROUP),
+        std::vector<std::string> { "inner" });
     history.setPosition(0);
     EXPECT_EQ(CBX_getItemCount(top, TID_GAUGE), 0u);
     history.setPosition(3);
@@ -323,7 +330,8 @@ TEST_F(Undo, MovesAndTheirDescriptions)
     history.undo();
     EXPECT_EQ(childNames(top, TID_GAUGE), (std::vector<std::string> { "a", "b", "c", "d", "e" }));
     history.redo();
-    EXPECT_EQ(recorder.events, (std::vector<std::string> { "moved /23.0/ {109,4,0}", "moved /23.0/ {109,0,4}" }));
+    EXPECT_EQ(
+        recorder.events, (std::vector<std::string> { "moved /23.0/ {109,4,0}", "moved /23.0/ {109,0,4}" }));
 
     struct Case
     {
@@ -333,17 +341,41 @@ TEST_F(Undo, MovesAndTheirDescriptions)
     };
     StoreItem* out = add(top, TID_OUTPUT, "o");
     for (const Case& c : {
-             Case { "move", [&] { proxy.selectItem(top); return new CalbrinUndoCmdMoveItem(proxy, 109, 0, 4); },
+             Case { "move",
+                 [&] {
+                     proxy.selectItem(top);
+                     return new CalbrinUndoCmdMoveItem(proxy, 109, 0, 4);
+                 },
                  "Move Item (109) from 0 to 4" },
-             Case { "set", [&] { proxy.selectItem(out); return new CalbrinUndoCmdInsertValue(proxy, 1029, "\1\0", 2); },
+             Case { "set",
+                 [&] {
+                     proxy.selectItem(out);
+                     return new CalbrinUndoCmdInsertValue(proxy, 1029, "\1\0", 2);
+                 },
                  "Set Value (1029)" },
-             Case { "delete_value", [&] { proxy.selectItem(out); return new CalbrinUndoCmdDeleteValue(proxy, 1029); },
+             Case { "delete_value",
+                 [&] {
+                     proxy.selectItem(out);
+                     return new CalbrinUndoCmdDeleteValue(proxy, 1029);
+                 },
                  "Delete Value (1029)" },
-             Case { "append", [&] { proxy.selectItem(top); return new CalbrinUndoCmdAppendItem(proxy, 110); },
+             Case { "append",
+                 [&] {
+                     proxy.selectItem(top);
+                     return new CalbrinUndoCmdAppendItem(proxy, 110);
+                 },
                  "Insert Items (110)" },
-             Case { "delete_item", [&] { proxy.selectItem(top); return new CalbrinUndoCmdDeleteItem(proxy, 110, 0); },
+             Case { "delete_item",
+                 [&] {
+                     proxy.selectItem(top);
+                     return new CalbrinUndoCmdDeleteItem(proxy, 110, 0);
+                 },
                  "Delete Item (110)" },
-             Case { "text", [&] { proxy.selectItem(out); return new CalbrinUndoCmdInsertStringUTF8(proxy, 1002, "n"); },
+             Case { "text",
+                 [&] {
+                     proxy.selectItem(out);
+                     return new CalbrinUndoCmdInsertStringUTF8(proxy, 1002, "n");
+                 },
                  "Insert String" },
          }) {
         SCOPED_TRACE(c.name);
@@ -421,7 +453,8 @@ struct LogLines : vork::logging::LoggerPolicy
 TEST_F(Undo, MovingTheRootIsRefusedAndLogged)
 {
     std::vector<std::string> lines;
-    vork::logging::setLogStream(std::make_unique<vork::logging::LogStream>(std::make_unique<LogLines>(lines)));
+    vork::logging::setLogStream(
+        std::make_unique<vork::logging::LogStream>(std::make_unique<LogLines>(lines)));
     EXPECT_FALSE(proxy.moveCurrentItem(proxy.root(), 1));
     vork::logging::setLogStream(nullptr);
     ASSERT_EQ(lines.size(), 1u);
@@ -485,6 +518,27 @@ TEST_F(Undo, AListenerMayRemoveItselfWhileBeingTold)
     history.redo();
     EXPECT_EQ(leaving.calls, 1);
     EXPECT_EQ(recorder.events.size(), 2u); // the other listener still hears both
+}
+
+TEST(UndoProxyFiles, OpenAndSave)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const vork::String path = vork::String::fromUtf8(
+        (folder / "a.qorvx7").string().c_str(), (folder / "a.qorvx7").string().size());
+    CalbrinUndoProxy writer;
+    add(writer.root(), EQUIP_VX24, "saved");
+    ASSERT_TRUE(writer.saveFile(path));
+
+    CalbrinUndoProxy reader;
+    add(reader.root(), EQUIP_VX24, "old");
+    ASSERT_TRUE(reader.openFile(path));
+    EXPECT_EQ(reader.currentItem(), reader.root());
+    EXPECT_EQ(nameOf(CBX_getItem(reader.root(), EQUIP_VX24, 0)), "saved");
+    EXPECT_EQ(CBX_getItemCount(reader.root(), EQUIP_VX24), 1u);
+
+    EXPECT_FALSE(reader.openFile(path + "x"));
+    EXPECT_EQ(reader.lastErrorString().rfind("Calbrin Error 9: ", 0), 0u) << reader.lastErrorString();
+    EXPECT_EQ(CBX_getItemCount(reader.root(), EQUIP_VX24), 0u);
 }
 
 // --- refused pushes leave the store as it was
@@ -679,7 +733,8 @@ TEST(UndoRandom, EveryPositionMatchesItsSnapshot)
                     snapshots.push_back(dump(proxy.root()));
                 }
             }
-            ASSERT_EQ(dump(proxy.root()), snapshots[static_cast<std::size_t>(history.position())]) << "step " << step;
+            ASSERT_EQ(dump(proxy.root()), snapshots[static_cast<std::size_t>(history.position())])
+                << "step " << step;
         }
         history.setPosition(0);
         EXPECT_EQ(dump(proxy.root()), snapshots[0]);

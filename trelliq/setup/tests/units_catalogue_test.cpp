@@ -22,7 +22,10 @@ protected:
         EXPECT_GE(row, 0) << id;
         return *units->at(row < 0 ? 0 : row);
     }
-    const Unit* unit(const char* q, const char* text) { return quantity(q).findUnit(vork::String::fromUtf8(text, std::strlen(text))); }
+    const Unit* unit(const char* q, const char* text)
+    {
+        return quantity(q).findUnit(vork::String::fromUtf8(text, std::strlen(text)));
+    }
     double convert(const char* q, const char* from, const char* to, double x)
     {
         return (*unitConversion(*unit(q, from), *unit(q, to)))(x);
@@ -102,8 +105,9 @@ TEST_F(Catalogue, FindUnitByKeySymbolAndAlias)
              Case { "alias_lower", "speed", "kph", "Kilometres / Hour" },
              Case { "key", "speed", "km/h", "Kilometres / Hour" },
              Case { "case_differs", "speed", "KM/H", nullptr },
-             Case { "symbol_pass", "temperature", "\xc2\xb0"
-                                                   "C",
+             Case { "symbol_pass", "temperature",
+                 "\xc2\xb0"
+                 "C",
                  "Celsius" },
              Case { "key_pass", "temperature", "C", "Celsius" },
              Case { "rpm_by_alias", "angular_speed", "RPM", "Revolutions / Minute" },

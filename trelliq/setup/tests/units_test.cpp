@@ -185,7 +185,8 @@ TEST(UnitConversion, RuleAndQuantities)
     UnitQuantity d(S("distance"), S("Distance"));
     d.addUnit(Unit(S("Metre"), S("m"), 1.0, 0.0));
 
-    auto conv = [&](const char* a, const char* b) { return unitConversion(*t.findUnit(S(a)), *t.findUnit(S(b))); };
+    auto conv
+        = [&](const char* a, const char* b) { return unitConversion(*t.findUnit(S(a)), *t.findUnit(S(b))); };
     EXPECT_DOUBLE_EQ((*conv("C", "F"))(100.0), 212.0);
     const auto fk = *conv("F", "K");
     EXPECT_DOUBLE_EQ(fk.gain, 1.0 / 1.8);
