@@ -1,13 +1,12 @@
 // The undo proxy: current item and shared locations, recording of commands, edits and listeners.
 #include "trelliq/setup/calbrin_undo_proxy.h"
 
-#include <xxhash.h>
-
 #include "platform/codepage/codepage.h"
 #include "trelliq/setup/calbrin_undo_commands.h"
 #include "trelliq/setup/internal/store_item_values.h"
 #include "vork/base/flag_scope.h"
 #include "vork/base/format.h"
+#include "vork/base/hash.h"
 #include "vork/base/log.h"
 #include "vork/undo/undo_handler.h"
 
@@ -139,11 +138,11 @@ std::size_t CalbrinUndoProxy::PathHash::operator()(std::span<const CalbrinLocati
     for (const CalbrinLocation::Step& s : path) {
         const std::uint8_t tid[2]
             = { static_cast<std::uint8_t>(s.tid), static_cast<std::uint8_t>(s.tid >> 8) };
-        h = XXH32(tid, 2, h);
+        h = vork::xxh32(tid, 2, h);
         const auto i = static_cast<std::uint32_t>(s.index);
         const std::uint8_t index[4] = { static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
             static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 24) };
-        h = XXH32(index, 4, h);
+        h = vork::xxh32(index, 4, h);
     }
     return h;
 }
