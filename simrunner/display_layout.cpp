@@ -86,8 +86,8 @@ std::uint16_t readNumber(const vork::JsonObject& object, std::string_view key, s
 
 Rect readRect(const vork::JsonObject& object)
 {
-    return {readNumber(object, "x", 0), readNumber(object, "y", 0), readNumber(object, "w", 0),
-            readNumber(object, "h", 0)};
+    return { readNumber(object, "x", 0), readNumber(object, "y", 0), readNumber(object, "w", 0),
+        readNumber(object, "h", 0) };
 }
 
 bool parseLayout(std::string_view text, DisplayLayout& layout)
@@ -137,7 +137,8 @@ bool parseLayout(std::string_view text, DisplayLayout& layout)
     };
     readList("buttons", layout.buttons);
     readList("leds", layout.leds);
-    if (const vork::JsonValue* panel = members.find("panel_rect"); panel && panel->kind() == vork::JsonValue::Object)
+    if (const vork::JsonValue* panel = members.find("panel_rect");
+        panel && panel->kind() == vork::JsonValue::Object)
         layout.panel = readRect(panel->asObject());
     layout.cornerSize = readNumber(members, "panel_corner_size", 0);
     layout.border = readNumber(members, "panel_border", 0);
@@ -166,7 +167,7 @@ std::optional<ShellImage> decodeShellImage(const std::string& bytes)
     int height = 0;
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+        static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels)
         return std::nullopt;
     std::optional<ShellImage> image;
@@ -195,11 +196,12 @@ Rect clipToFrame(long x, long y, long w, long h, std::uint32_t width, std::uint3
     const long bottom = std::min(y + std::max(h, 0L), long(height));
     if (right <= left || bottom <= top)
         return {};
-    return {static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(top),
-            static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)};
+    return { static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(top),
+        static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top) };
 }
 
-DisplayShell loadDisplayShell(const fs::path& pluginFile, const char* shellName, const DisplaySizeQuery& displaySize)
+DisplayShell loadDisplayShell(
+    const fs::path& pluginFile, const char* shellName, const DisplaySizeQuery& displaySize)
 {
     DisplayShell shell;
     bool useDefault = true;
@@ -233,7 +235,7 @@ DisplayShell loadDisplayShell(const fs::path& pluginFile, const char* shellName,
         const auto size = displaySize ? displaySize() : std::nullopt;
         if (!size)
             throw std::runtime_error("Could not get display size from firmware");
-        shell.layout.panel = {0, 0, size->first, size->second};
+        shell.layout.panel = { 0, 0, size->first, size->second };
         shell.layoutText = defaultLayoutText(size->first, size->second);
     }
 

@@ -78,8 +78,8 @@ using DisplaySizeQuery = std::function<std::optional<std::pair<std::uint16_t, st
 /// "Failed to load Display Shell dll", "Display Shell DLL: Empty layout",
 /// "Display Shell DLL: layout parse failure", "Could not get display size from firmware", or
 /// "Display Shell DLL: panel outside the frame" for a panel that does not fit the picture.
-DisplayShell loadDisplayShell(const std::filesystem::path& pluginFile, const char* shellName,
-                              const DisplaySizeQuery& displaySize);
+DisplayShell loadDisplayShell(
+    const std::filesystem::path& pluginFile, const char* shellName, const DisplaySizeQuery& displaySize);
 
 /// The part of the rectangle (x, y, w, h) inside a frame of width x height; empty (w or h 0) when
 /// nothing is inside.

@@ -23,8 +23,7 @@ std::uint64_t roundUp8(std::uint64_t value)
     return (value + 7) & ~std::uint64_t(7);
 }
 
-template <class T>
-void put(std::uint8_t* at, T value)
+template <class T> void put(std::uint8_t* at, T value)
 {
     for (std::size_t i = 0; i < sizeof(T); ++i)
         at[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
@@ -72,30 +71,30 @@ std::string newFrameMemoryName()
     return text;
 }
 
-SharedFrameMemory::SharedFrameMemory(const DisplayLayout& layout, const ShellImage* shell, std::uint32_t background)
+SharedFrameMemory::SharedFrameMemory(
+    const DisplayLayout& layout, const ShellImage* shell, std::uint32_t background)
     : layout_(layout)
     , shell_(shell)
 {
     const std::uint32_t width = shell ? shell->width : layout.panel.w;
     const std::uint32_t height = shell ? shell->height : layout.panel.h;
     geometry_ = FrameGeometry::compute(width, height, layout.buttons.size());
-    frame_ = {0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
+    frame_ = { 0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height) };
 
     const Rect& p = layout.panel;
     if (const long b = layout.border; b != 0 && shell) {
-        for (const Rect& strip : {clipToFrame(p.x + p.w, p.y, b, p.h, width, height),
-                                  clipToFrame(long(p.x) - b, p.y, b, p.h, width, height),
-                                  clipToFrame(p.x, p.y + p.h, p.w, b, width, height),
-                                  clipToFrame(p.x, long(p.y) - b, p.w, b, width, height)})
+        for (const Rect& strip : { clipToFrame(p.x + p.w, p.y, b, p.h, width, height),
+                 clipToFrame(long(p.x) - b, p.y, b, p.h, width, height),
+                 clipToFrame(p.x, p.y + p.h, p.w, b, width, height),
+                 clipToFrame(p.x, long(p.y) - b, p.w, b, width, height) })
             borderStrips_.push_back(strip);
     }
     if (const long c = layout.cornerSize; c != 0) {
         const long right = long(p.x) + p.w - c;
         const long bottom = long(p.y) + p.h - c;
-        for (const Rect& corner : {clipToFrame(p.x, p.y, c, c, width, height),
-                                   clipToFrame(right, p.y, c, c, width, height),
-                                   clipToFrame(p.x, bottom, c, c, width, height),
-                                   clipToFrame(right, bottom, c, c, width, height)})
+        for (const Rect& corner : { clipToFrame(p.x, p.y, c, c, width, height),
+                 clipToFrame(right, p.y, c, c, width, height), clipToFrame(p.x, bottom, c, c, width, height),
+                 clipToFrame(right, bottom, c, c, width, height) })
             corners_.push_back(corner);
     }
 
@@ -206,7 +205,8 @@ void SharedFrameMemory::compositeShell(int index, const Rect& rect)
                 const std::uint32_t f = line[column];
                 std::uint32_t out = kOpaque;
                 for (int shift = 0; shift < 24; shift += 8) {
-                    const std::uint32_t mixed = (((p >> shift) & 0xFF) * a + ((f >> shift) & 0xFF) * (255 - a)) / 255;
+                    const std::uint32_t mixed
+                        = (((p >> shift) & 0xFF) * a + ((f >> shift) & 0xFF) * (255 - a)) / 255;
                     out |= mixed << shift;
                 }
                 line[column] = out;
@@ -293,10 +293,11 @@ std::string encodePng(std::uint32_t width, std::uint32_t height, const std::vect
     }
     std::string out;
     auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(
+            static_cast<const char*>(data), static_cast<std::size_t>(size));
     };
-    if (!stbi_write_png_to_func(append, &out, static_cast<int>(width), static_cast<int>(height), 4, rgba.data(),
-                                static_cast<int>(width * 4)))
+    if (!stbi_write_png_to_func(append, &out, static_cast<int>(width), static_cast<int>(height), 4,
+            rgba.data(), static_cast<int>(width * 4)))
         return {};
     return out;
 }

@@ -32,10 +32,10 @@ struct FrameGeometry
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint32_t stride = 0;     ///< bytes per row, 4 * width
+    std::uint32_t stride = 0; ///< bytes per row, 4 * width
     std::uint64_t bufferArea = 0; ///< B: 16 + stride * height, rounded up to 8
-    std::uint64_t tableArea = 0;  ///< T: 16 + 12 * buttons, rounded up to 8
-    std::uint64_t blockSize = 0;  ///< 40 + 2B + T
+    std::uint64_t tableArea = 0; ///< T: 16 + 12 * buttons, rounded up to 8
+    std::uint64_t blockSize = 0; ///< 40 + 2B + T
 
     /// Throws std::runtime_error when width is above 16383 (the stride field has 16 bits).
     static FrameGeometry compute(std::uint32_t width, std::uint32_t height, std::size_t buttons);

@@ -18,7 +18,8 @@ HostImpl::HostImpl(HostOwner* owner, const vork::String& pluginPath)
     , pluginPath_(pluginPath)
 {
     if (!library_.load(pluginPath))
-        throw vork::Exception(vork::FormatArgs(vork::translate("Failed to load library %0")).arg(pluginPath).str());
+        throw vork::Exception(
+            vork::FormatArgs(vork::translate("Failed to load library %0")).arg(pluginPath).str());
     auto init = reinterpret_cast<SimulatorInitFunction>(library_.procAddress(kSimulatorInitExport));
     if (!init)
         throw vork::Exception(vork::translate("SIM_simulator_init not found."));
@@ -59,13 +60,14 @@ void HostImpl::loadDisplayShell()
 {
     layout_ = DisplayLayout();
     auto displaySize = [this]() -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
-        PinRequest request{PinGet, PinDisplaySize, 0, 0};
+        PinRequest request { PinGet, PinDisplaySize, 0, 0 };
         if (!pluginRequest(&request))
             return std::nullopt;
-        return std::pair{static_cast<std::uint16_t>(request.value), static_cast<std::uint16_t>(request.value >> 16)};
+        return std::pair { static_cast<std::uint16_t>(request.value),
+            static_cast<std::uint16_t>(request.value >> 16) };
     };
-    DisplayShell shell
-        = simrunner::loadDisplayShell(vork::nativePath(pluginPath_), plugin_->shellLibraryName(), displaySize);
+    DisplayShell shell = simrunner::loadDisplayShell(
+        vork::nativePath(pluginPath_), plugin_->shellLibraryName(), displaySize);
     layout_ = std::move(shell.layout);
     backgroundImage_ = std::move(shell.image);
     layoutText_ = std::move(shell.layoutText);
@@ -195,19 +197,20 @@ void HostImpl::memoryAllocate(std::uint32_t region, std::uint32_t size)
     regions_[region].allocate(size, SimMemory::erasedValueFor(region));
 }
 
-void HostImpl::memoryWrite(std::uint32_t region, std::uint32_t offset, const std::uint8_t* source,
-                           std::uint32_t length)
+void HostImpl::memoryWrite(
+    std::uint32_t region, std::uint32_t offset, const std::uint8_t* source, std::uint32_t length)
 {
     regions_[region].write(offset, source, length);
 }
 
-void HostImpl::memoryRead(std::uint32_t region, std::uint32_t offset, std::uint8_t* destination,
-                          std::uint32_t length)
+void HostImpl::memoryRead(
+    std::uint32_t region, std::uint32_t offset, std::uint8_t* destination, std::uint32_t length)
 {
     regions_[region].read(offset, destination, length);
 }
 
-void HostImpl::memorySet(std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length)
+void HostImpl::memorySet(
+    std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length)
 {
     regions_[region].set(offset, static_cast<std::uint8_t>(value), length);
 }
@@ -241,7 +244,7 @@ bool HostImpl::pluginRequest(PinRequest* request)
 
 std::uint32_t HostImpl::askPin(std::uint32_t op, std::uint32_t id, std::uint64_t* extra)
 {
-    PinRequest request{op, id, 0, 0};
+    PinRequest request { op, id, 0, 0 };
     if (!pluginRequest(&request))
         return 0;
     if (extra)
@@ -280,7 +283,7 @@ std::string HostImpl::pluginInfo()
 
     // The plug-in may add members: the answer's value is the address of a JSON text (the whole 64
     // bits, as addresses here have 64 bits).
-    PinRequest request{PinDescribe, PinExtraInfo, 0, 0};
+    PinRequest request { PinDescribe, PinExtraInfo, 0, 0 };
     pluginRequest(&request);
     if (request.value != 0) {
         const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(request.value));

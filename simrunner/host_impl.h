@@ -53,36 +53,38 @@ public:
     std::int32_t interfaceVersion() override { return 1; }
     std::int32_t reserved1(std::uint32_t) override { return 0; }
     bool reserved2(std::uint32_t) override { return false; }
-    void requestReboot() override {}
+    void requestReboot() override { }
     std::int32_t reserved4(std::uint32_t) override { return 0; }
     bool reserved5(std::uint32_t) override { return false; }
-    void reserved6(std::uint32_t, std::uint32_t) override {}
+    void reserved6(std::uint32_t, std::uint32_t) override { }
     std::uint16_t streamAvailable(std::uint16_t stream) override;
     void streamRead(std::uint16_t stream, std::uint8_t* buffer, std::uint16_t maximum) override;
     void streamWrite(std::uint16_t stream, const std::uint8_t* bytes, std::uint16_t length) override;
-    void canConfigure(std::uint16_t, const std::uint32_t*) override {}
-    void canTransmit(std::uint8_t bus, std::uint32_t id, const std::uint8_t* data, std::uint8_t length) override;
+    void canConfigure(std::uint16_t, const std::uint32_t*) override { }
+    void canTransmit(
+        std::uint8_t bus, std::uint32_t id, const std::uint8_t* data, std::uint8_t length) override;
     void canReadData(std::uint16_t bus, std::uint8_t* data, std::uint8_t* length) override;
     bool canReady(std::uint16_t) override { return true; }
     std::uint8_t canStatus(std::uint16_t) override { return 0; }
     void setLedLevel(std::uint32_t led, double level) override;
-    void reserved16(std::uint32_t) override {}
-    void reserved17() override {}
-    void reserved18() override {}
+    void reserved16(std::uint32_t) override { }
+    void reserved17() override { }
+    void reserved18() override { }
     void setLedColour(std::uint32_t led, std::uint32_t colour) override;
     std::uint32_t* frameBuffer(std::uint32_t* pitch) override;
     void presentFrame() override;
-    void setBrightness(double) override {}
-    void endDisplaySetup() override {}
-    void beginDisplaySetup() override {}
+    void setBrightness(double) override { }
+    void endDisplaySetup() override { }
+    void beginDisplaySetup() override { }
     void memoryAllocate(std::uint32_t region, std::uint32_t size) override;
     void memoryWrite(std::uint32_t region, std::uint32_t offset, const std::uint8_t* source,
-                     std::uint32_t length) override;
-    void memoryRead(std::uint32_t region, std::uint32_t offset, std::uint8_t* destination,
-                    std::uint32_t length) override;
-    void memorySet(std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length) override;
+        std::uint32_t length) override;
+    void memoryRead(
+        std::uint32_t region, std::uint32_t offset, std::uint8_t* destination, std::uint32_t length) override;
+    void memorySet(
+        std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length) override;
     std::uint8_t* memoryPointer(std::uint32_t region) override;
-    void nandInfo(std::uint32_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*) override {}
+    void nandInfo(std::uint32_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*) override { }
 
     // Called by the rest of the host.
     /// Hands every queued CAN frame to the plug-in, oldest first, then signals each stream with bytes.

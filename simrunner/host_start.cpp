@@ -62,7 +62,7 @@ int runSimulatorHost(int argc, char** argv)
     }
     logging::write(logging::Level::Info, "Starting Simulation");
 
-    const HostOptions hostOptions{pluginName, pipeName, setupName};
+    const HostOptions hostOptions { pluginName, pipeName, setupName };
     OrpinHost host(hostOptions);
     host.run();
     return 0;

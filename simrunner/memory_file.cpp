@@ -14,8 +14,8 @@
 namespace simrunner {
 namespace {
 
-std::atomic<int> faultStep{0};
-std::atomic<int> faultAt{0};
+std::atomic<int> faultStep { 0 };
+std::atomic<int> faultAt { 0 };
 
 // Counts one file access; true when the test hook makes it fail.
 bool injectedFault()
@@ -140,7 +140,7 @@ void SimMemoryFile::read(std::uint32_t offset, std::uint8_t* buffer, std::uint32
                 if (injectedFault())
                     fail("read", EIO);
                 const ssize_t n = ::pread(fd_, buffer + done, piece - done,
-                                          static_cast<off_t>(std::uint64_t(position) + inBlock + done));
+                    static_cast<off_t>(std::uint64_t(position) + inBlock + done));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0)

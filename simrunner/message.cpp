@@ -30,19 +30,18 @@ std::size_t bufferSizeFor(std::size_t count)
     return size;
 }
 
-template <class... F>
-struct Overload : F...
+template <class... F> struct Overload : F...
 {
     using F::operator()...;
 };
-template <class... F>
-Overload(F...) -> Overload<F...>;
+template <class... F> Overload(F...) -> Overload<F...>;
 
 } // namespace
 
 Header decodeHeader(const std::uint8_t* bytes)
 {
-    return {static_cast<std::uint16_t>(readLittle(bytes, 2)), static_cast<std::uint32_t>(readLittle(bytes + 2, 4))};
+    return { static_cast<std::uint16_t>(readLittle(bytes, 2)),
+        static_cast<std::uint32_t>(readLittle(bytes + 2, 4)) };
 }
 
 void encodeHeader(const Header& header, std::uint8_t* bytes)
@@ -102,7 +101,7 @@ Body parse(Record& record)
         throw std::runtime_error("Unknown message ID");
     switch (static_cast<Type>(record.type)) {
     case Type::Close:
-        return Close{};
+        return Close {};
     case Type::Alert: {
         Alert alert;
         alert.code = record.readU32();
@@ -110,13 +109,13 @@ Body parse(Record& record)
         return alert;
     }
     case Type::SharedMemoryName:
-        return SharedMemoryName{record.readText()};
+        return SharedMemoryName { record.readText() };
     case Type::PluginInfo:
-        return PluginInfo{record.readText()};
+        return PluginInfo { record.readText() };
     case Type::BackgroundColour:
-        return BackgroundColour{record.readU32()};
+        return BackgroundColour { record.readU32() };
     case Type::Start:
-        return Start{};
+        return Start {};
     case Type::FileData: {
         FileData data;
         data.area = record.readU16();
@@ -148,9 +147,9 @@ Body parse(Record& record)
         return pin;
     }
     case Type::PinQuery:
-        return PinQuery{record.readU32()};
+        return PinQuery { record.readU32() };
     case Type::ButtonState:
-        return ButtonState{record.readU16()};
+        return ButtonState { record.readU16() };
     }
     throw std::runtime_error("Unknown message ID");
 }
@@ -238,13 +237,13 @@ std::uint32_t Writer::finish()
         current_->resize(used_);
         length = filled_ + used_;
     }
-    encodeHeader({static_cast<std::uint16_t>(type_), static_cast<std::uint32_t>(length)}, header_->data());
+    encodeHeader({ static_cast<std::uint16_t>(type_), static_cast<std::uint32_t>(length) }, header_->data());
     return static_cast<std::uint32_t>(length);
 }
 
 void writeBody(Writer& writer, const Body& body)
 {
-    std::visit(Overload{
+    std::visit(Overload {
                    [](const Close&) {},
                    [&](const Alert& m) {
                        writer.writeU32(m.code);
@@ -279,7 +278,7 @@ void writeBody(Writer& writer, const Body& body)
                    [&](const PinQuery& m) { writer.writeU32(m.id); },
                    [&](const ButtonState& m) { writer.writeU16(m.state); },
                },
-               body);
+        body);
 }
 
 Type typeOf(const Body& body)

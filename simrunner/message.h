@@ -157,8 +157,8 @@ struct ButtonState
 };
 
 /// One alternative per type, in type order.
-using Body = std::variant<Close, Alert, SharedMemoryName, PluginInfo, BackgroundColour, Start, FileData, CanFrame,
-                          StreamData, PinValue, PinQuery, ButtonState>;
+using Body = std::variant<Close, Alert, SharedMemoryName, PluginInfo, BackgroundColour, Start, FileData,
+    CanFrame, StreamData, PinValue, PinQuery, ButtonState>;
 static_assert(std::variant_size_v<Body> == kLastType + 1);
 
 /// Reads the record's body by its type. Throws std::runtime_error("Unknown message ID") for a type
@@ -208,7 +208,7 @@ private:
     std::vector<std::uint8_t>* header_;
     Type type_;
     std::vector<std::uint8_t>* current_ = nullptr;
-    std::size_t used_ = 0;   // bytes used in current_
+    std::size_t used_ = 0; // bytes used in current_
     std::size_t filled_ = 0; // bytes in the body buffers before current_
 };
 

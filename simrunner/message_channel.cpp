@@ -67,7 +67,7 @@ void Channel::startRead()
         return;
     reading_ = true;
     asio::async_read(stream_, asio::buffer(header_, kHeaderSize),
-                     [this](const boost::system::error_code& error, std::size_t n) { readHeader(error, n); });
+        [this](const boost::system::error_code& error, std::size_t n) { readHeader(error, n); });
 }
 
 void Channel::readHeader(const boost::system::error_code& error, std::size_t transferred)
@@ -96,7 +96,7 @@ void Channel::readHeader(const boost::system::error_code& error, std::size_t tra
         return;
     reading_ = true;
     asio::async_read(stream_, asio::buffer(body_),
-                     [this](const boost::system::error_code& error, std::size_t n) { readBody(error, n); });
+        [this](const boost::system::error_code& error, std::size_t n) { readBody(error, n); });
 }
 
 void Channel::readBody(const boost::system::error_code& error, std::size_t transferred)
@@ -114,7 +114,7 @@ void Channel::readBody(const boost::system::error_code& error, std::size_t trans
 
 void Channel::dispatch(const std::uint8_t* begin, const std::uint8_t* end)
 {
-    Record record{type_, length_, begin, end};
+    Record record { type_, length_, begin, end };
     handler_.handleMessage(record);
 }
 
@@ -134,8 +134,7 @@ void Channel::onReadError(const boost::system::error_code& error)
     closing_ = true;
 }
 
-template <class Fill>
-void Channel::send(Type type, Fill&& fill)
+template <class Fill> void Channel::send(Type type, Fill&& fill)
 {
     if (closing_)
         return;
@@ -160,17 +159,17 @@ void Channel::sendInfo(const char* text)
 
 void Channel::sendCanFrame(const CanFrameRecord& frame)
 {
-    send(Type::CanFrame, [&](Writer& w) { writeBody(w, CanFrame{frame}); });
+    send(Type::CanFrame, [&](Writer& w) { writeBody(w, CanFrame { frame }); });
 }
 
 void Channel::sendStreamData(std::uint8_t stream, std::uint16_t length, const std::uint8_t* bytes)
 {
-    send(Type::StreamData, [&](Writer& w) { writeBody(w, StreamData{stream, length, bytes}); });
+    send(Type::StreamData, [&](Writer& w) { writeBody(w, StreamData { stream, length, bytes }); });
 }
 
 void Channel::sendPinValue(std::uint32_t id, std::uint64_t value, std::uint64_t extra)
 {
-    send(Type::PinValue, [&](Writer& w) { writeBody(w, PinValue{id, value, extra}); });
+    send(Type::PinValue, [&](Writer& w) { writeBody(w, PinValue { id, value, extra }); });
 }
 
 void Channel::writeNext()
@@ -184,7 +183,7 @@ void Channel::writeNext()
     for (const auto& buffer : inFlight_.buffers)
         buffers.emplace_back(asio::buffer(buffer));
     asio::async_write(stream_, buffers,
-                      [this](const boost::system::error_code& error, std::size_t n) { onWriteDone(error, n); });
+        [this](const boost::system::error_code& error, std::size_t n) { onWriteDone(error, n); });
 }
 
 void Channel::onWriteDone(const boost::system::error_code& error, std::size_t)

@@ -57,8 +57,7 @@ public:
     const std::list<Batch>& pending() const { return pending_; }
 
 private:
-    template <class Fill>
-    void send(Type type, Fill&& fill);
+    template <class Fill> void send(Type type, Fill&& fill);
     void readHeader(const boost::system::error_code& error, std::size_t transferred);
     void readBody(const boost::system::error_code& error, std::size_t transferred);
     void dispatch(const std::uint8_t* begin, const std::uint8_t* end);

@@ -27,13 +27,11 @@ namespace logging = vork::logging;
 namespace simrunner {
 namespace {
 
-template <class... F>
-struct Overload : F...
+template <class... F> struct Overload : F...
 {
     using F::operator()...;
 };
-template <class... F>
-Overload(F...) -> Overload<F...>;
+template <class... F> Overload(F...) -> Overload<F...>;
 
 constexpr unsigned kConnectTimeoutMs = 5000;
 
@@ -97,43 +95,44 @@ void OrpinHost::sendPluginInfo()
 void OrpinHost::handleMessage(Message::Record& record)
 {
     const Message::Body body = Message::parse(record);
-    std::visit(Overload{
-                   [&](const Message::Close&) { stop(); },
-                   [&](const Message::Alert& alert) {
-                       const std::string text(alert.text);
-                       logging::write(logging::Level::Warning,
-                                      ("Received Alert:" + std::to_string(alert.code) + text).c_str());
-                       std::cout << "Alert: " << '\n' << text << '\n' << std::flush;
-                   },
-                   [](const Message::SharedMemoryName&) {},
-                   [](const Message::PluginInfo&) {},
-                   [&](const Message::BackgroundColour& m) { host_.setBackgroundColour(m.colour); },
-                   [&](const Message::Start&) { start(); },
-                   [&](const Message::FileData& data) {
-                       if (data.area != 0)
-                           return;
-                       const std::uint32_t base = host_.setupImageOffset();
-                       SimMemory& flash = host_.flashRegion();
-                       flash.write(flashOffset(base, static_cast<std::uint32_t>(data.offset)), data.bytes,
-                                   data.length);
-                   },
-                   [&](const Message::CanFrame& m) { host_.queueCanFrame(m.frame); },
-                   [&](const Message::StreamData& m) { host_.receiveStreamBytes(m.stream, m.length, m.bytes); },
-                   [&](const Message::PinValue& m) {
-                       PinRequest request{PinSet, m.id, m.value, m.extra};
-                       host_.pluginRequest(&request);
-                   },
-                   [&](const Message::PinQuery& m) {
-                       PinRequest request{PinGet, m.id, 0, 0};
-                       if (host_.pluginRequest(&request))
-                           io_->channel.sendPinValue(m.id, request.value, request.extra);
-                   },
-                   [&](const Message::ButtonState& m) {
-                       PinRequest request{PinSet, PinButton, m.state, 0};
-                       host_.pluginRequest(&request);
-                   },
-               },
-               body);
+    std::visit(
+        Overload {
+            [&](const Message::Close&) { stop(); },
+            [&](const Message::Alert& alert) {
+                const std::string text(alert.text);
+                logging::write(
+                    logging::Level::Warning, ("Received Alert:" + std::to_string(alert.code) + text).c_str());
+                std::cout << "Alert: " << '\n' << text << '\n' << std::flush;
+            },
+            [](const Message::SharedMemoryName&) {},
+            [](const Message::PluginInfo&) {},
+            [&](const Message::BackgroundColour& m) { host_.setBackgroundColour(m.colour); },
+            [&](const Message::Start&) { start(); },
+            [&](const Message::FileData& data) {
+                if (data.area != 0)
+                    return;
+                const std::uint32_t base = host_.setupImageOffset();
+                SimMemory& flash = host_.flashRegion();
+                flash.write(
+                    flashOffset(base, static_cast<std::uint32_t>(data.offset)), data.bytes, data.length);
+            },
+            [&](const Message::CanFrame& m) { host_.queueCanFrame(m.frame); },
+            [&](const Message::StreamData& m) { host_.receiveStreamBytes(m.stream, m.length, m.bytes); },
+            [&](const Message::PinValue& m) {
+                PinRequest request { PinSet, m.id, m.value, m.extra };
+                host_.pluginRequest(&request);
+            },
+            [&](const Message::PinQuery& m) {
+                PinRequest request { PinGet, m.id, 0, 0 };
+                if (host_.pluginRequest(&request))
+                    io_->channel.sendPinValue(m.id, request.value, request.extra);
+            },
+            [&](const Message::ButtonState& m) {
+                PinRequest request { PinSet, PinButton, m.state, 0 };
+                host_.pluginRequest(&request);
+            },
+        },
+        body);
 }
 
 void OrpinHost::stop()
@@ -222,8 +221,7 @@ bool OrpinHost::loadSetupFile()
 std::string OrpinHost::saveFramePicture()
 {
     const FrameGeometry& geometry = host_.sharedMemory().geometry();
-    const std::string png
-        = encodePng(geometry.width, geometry.height, host_.sharedMemory().copyFrontFrame());
+    const std::string png = encodePng(geometry.width, geometry.height, host_.sharedMemory().copyFrontFrame());
     if (png.empty())
         throw std::runtime_error("The frame could not be encoded");
     const vork::String path = vork::joinPath(vork::getSpecialFolder(vork::FolderAppData, true), L"frame.png");
@@ -244,7 +242,8 @@ void OrpinHost::run()
                   try {
                       logging::write(logging::Level::Info, ("Frame saved: " + saveFramePicture()).c_str());
                   } catch (const std::exception& e) {
-                      logging::write(logging::Level::Error, ("Frame not saved: " + std::string(e.what())).c_str());
+                      logging::write(
+                          logging::Level::Error, ("Frame not saved: " + std::string(e.what())).c_str());
                   }
                   signals.async_wait(onSignal);
                   return;

@@ -10,8 +10,8 @@ namespace simrunner {
 /// What the host reads and sets of the plug-in's simulated hardware. 24 bytes, little-endian.
 struct PinRequest
 {
-    std::uint32_t op;    ///< 1 describe, 2 set, 3 get
-    std::uint32_t id;    ///< the simulated hardware item
+    std::uint32_t op; ///< 1 describe, 2 set, 3 get
+    std::uint32_t id; ///< the simulated hardware item
     std::uint64_t value; ///< value to set, or the value returned
     std::uint64_t extra; ///< a second value
 };
@@ -49,7 +49,9 @@ public:
     virtual void streamRead(std::uint16_t stream, std::uint8_t* buffer, std::uint16_t maximum) = 0;
     virtual void streamWrite(std::uint16_t stream, const std::uint8_t* bytes, std::uint16_t length) = 0;
     virtual void canConfigure(std::uint16_t bus, const std::uint32_t* settings) = 0;
-    virtual void canTransmit(std::uint8_t bus, std::uint32_t id, const std::uint8_t* data, std::uint8_t length) = 0;
+    virtual void canTransmit(
+        std::uint8_t bus, std::uint32_t id, const std::uint8_t* data, std::uint8_t length)
+        = 0;
     /// Fills data (8 bytes) and *length from the frame being delivered when it is on this bus.
     virtual void canReadData(std::uint16_t bus, std::uint8_t* data, std::uint8_t* length) = 0;
     virtual bool canReady(std::uint16_t bus) = 0;
@@ -66,11 +68,14 @@ public:
     virtual void endDisplaySetup() = 0;
     virtual void beginDisplaySetup() = 0;
     virtual void memoryAllocate(std::uint32_t region, std::uint32_t size) = 0;
-    virtual void memoryWrite(std::uint32_t region, std::uint32_t offset, const std::uint8_t* source,
-                             std::uint32_t length) = 0;
-    virtual void memoryRead(std::uint32_t region, std::uint32_t offset, std::uint8_t* destination,
-                            std::uint32_t length) = 0;
-    virtual void memorySet(std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length)
+    virtual void memoryWrite(
+        std::uint32_t region, std::uint32_t offset, const std::uint8_t* source, std::uint32_t length)
+        = 0;
+    virtual void memoryRead(
+        std::uint32_t region, std::uint32_t offset, std::uint8_t* destination, std::uint32_t length)
+        = 0;
+    virtual void memorySet(
+        std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length)
         = 0;
     /// The region's bytes, valid until it is allocated larger; throws for a file-backed region.
     virtual std::uint8_t* memoryPointer(std::uint32_t region) = 0;

@@ -73,8 +73,8 @@ SharedMemory SharedMemory::create(const std::string& name, std::size_t size)
     impl->name = name;
     try {
         // Only this user may open it.
-        impl->object = bip::shared_memory_object(bip::create_only, name.c_str(), bip::read_write,
-                                                 bip::permissions(0600));
+        impl->object = bip::shared_memory_object(
+            bip::create_only, name.c_str(), bip::read_write, bip::permissions(0600));
         impl->owner = true;
         impl->object.truncate(static_cast<bip::offset_t>(size));
         impl->region = bip::mapped_region(impl->object, bip::read_write);

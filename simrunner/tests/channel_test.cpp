@@ -32,8 +32,8 @@ class RecordingHandler : public Message::Handler
 public:
     void handleMessage(Message::Record& record) override
     {
-        received.push_back({record.type, record.length, record.cursor != nullptr,
-                            std::string(reinterpret_cast<const char*>(record.cursor), record.remaining())});
+        received.push_back({ record.type, record.length, record.cursor != nullptr,
+            std::string(reinterpret_cast<const char*>(record.cursor), record.remaining()) });
         if (channel && record.type == 0)
             channel->setClosing();
     }
@@ -59,7 +59,10 @@ struct Connected
         if (peer >= 0)
             close(peer);
     }
-    void send(const std::string& bytes) { ASSERT_EQ(write(peer, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void send(const std::string& bytes)
+    {
+        ASSERT_EQ(write(peer, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     std::string receive(std::size_t count)
     {
         std::string out(count, '\0');
@@ -150,7 +153,7 @@ TEST(Channel, TheFrontEndClosingEndsReadingWithOneLogLine)
     EXPECT_TRUE(c.channel.closing());
     EXPECT_FALSE(c.pipe.is_open());
     EXPECT_FALSE(c.channel.busy());
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"<Error> :Host IO read error:End of file"});
+    EXPECT_EQ(log.lines(), std::vector<std::string> { "<Error> :Host IO read error:End of file" });
     // Nothing is written any more.
     c.channel.sendPinValue(1, 2, 3);
     EXPECT_TRUE(c.channel.pending().empty());
@@ -169,7 +172,7 @@ TEST(Channel, AnOversizedBodyLengthIsAReadErrorNotAnAllocation)
     c.io.run();
     EXPECT_TRUE(c.handler.received.empty());
     EXPECT_TRUE(c.channel.closing());
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"<Error> :Host IO read error:Message too long"});
+    EXPECT_EQ(log.lines(), std::vector<std::string> { "<Error> :Host IO read error:Message too long" });
 
     // The largest length read is accepted.
     Connected d;
@@ -199,7 +202,7 @@ TEST(Channel, AHandlerThatClosesStopsTheReading)
 TEST(Channel, MessagesSentDuringAWriteGoOutTogetherInOrder)
 {
     Connected c;
-    const std::uint8_t bytes[2] = {0xAA, 0xBB};
+    const std::uint8_t bytes[2] = { 0xAA, 0xBB };
     c.channel.sendText("first");
     EXPECT_FALSE(c.channel.inFlight().buffers.empty());
     EXPECT_TRUE(c.channel.pending().empty());
@@ -235,5 +238,5 @@ TEST(Channel, WithoutAPipeTheFirstWriteFailsOnceAndTheRestIsDropped)
     for (int i = 0; i < 1000; ++i)
         channel.sendStreamData(0, 0, nullptr);
     EXPECT_TRUE(channel.pending().empty());
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"<Error> :Host IO write error:Bad file descriptor"});
+    EXPECT_EQ(log.lines(), std::vector<std::string> { "<Error> :Host IO write error:Bad file descriptor" });
 }

@@ -17,7 +17,14 @@ using simtest::ScopedEnv;
 
 namespace {
 
-enum : std::uint32_t { Starts = 7000, Ticks = 7001, Steps = 7002, Frames = 7003, CanFrames = 7004, StreamBytes = 7005 };
+enum : std::uint32_t {
+    Starts = 7000,
+    Ticks = 7001,
+    Steps = 7002,
+    Frames = 7003,
+    CanFrames = 7004,
+    StreamBytes = 7005
+};
 
 vork::String pathText(const std::filesystem::path& path)
 {
@@ -77,7 +84,8 @@ TEST(HostImpl, OnlyOneHostAttachesToAPluginAtATime)
     simtest::PluginFolder folder;
     {
         HostImpl first(&owner, pathText(folder.plugin()));
-        EXPECT_EQ(constructionError(&owner, pathText(folder.plugin())), "Simulator plugin initialization failed.");
+        EXPECT_EQ(
+            constructionError(&owner, pathText(folder.plugin())), "Simulator plugin initialization failed.");
     }
     // The first host closed the plug-in, so a new one attaches.
     EXPECT_EQ(constructionError(&owner, pathText(folder.plugin())), "");
@@ -96,7 +104,8 @@ TEST(HostImpl, APluginAttachedBeforeAFailureIsClosedAgain)
     }
     {
         ScopedEnv size("SIMTEST_SIZE", "none");
-        EXPECT_EQ(constructionError(&owner, pathText(folder.plugin())), "Could not get display size from firmware");
+        EXPECT_EQ(
+            constructionError(&owner, pathText(folder.plugin())), "Could not get display size from firmware");
     }
     // Still loaded (held here) and attachable: each failed host ran the plug-in's close.
     EXPECT_EQ(constructionError(&owner, pathText(folder.plugin())), "");
@@ -114,9 +123,9 @@ TEST(HostImpl, FramesAreDeliveredInOrderAndEachReadsItsOwnData)
     EXPECT_EQ(host.queuedCanFrames(), 0u);
     // The plug-in reads each frame with canReadData on its bus and sends it back.
     ASSERT_EQ(owner.frames.size(), 3u);
-    const std::uint32_t ids[3] = {0x100, 0x101, 0x102};
-    const std::uint8_t lengths[3] = {8, 2, 12};
-    const std::uint8_t fills[3] = {0x11, 0x22, 0x33};
+    const std::uint32_t ids[3] = { 0x100, 0x101, 0x102 };
+    const std::uint8_t lengths[3] = { 8, 2, 12 };
+    const std::uint8_t fills[3] = { 0x11, 0x22, 0x33 };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(owner.frames[i].id, ids[i]);
@@ -128,7 +137,7 @@ TEST(HostImpl, FramesAreDeliveredInOrderAndEachReadsItsOwnData)
 
     // Read on another bus than the one being delivered, or with nothing queued: untouched.
     host.queueCanFrame(frameOf(0, 0x200, 8, 0x44));
-    std::uint8_t data[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    std::uint8_t data[8] = { 1, 1, 1, 1, 1, 1, 1, 1 };
     std::uint8_t length = 99;
     host.canReadData(1, data, &length);
     EXPECT_EQ(length, 99);
@@ -162,17 +171,17 @@ TEST(HostImpl, TransmittedFramesCarryTheirLengthAndAtMostEightBytes)
     simtest::RecordingOwner owner;
     simtest::PluginFolder folder;
     HostImpl host(&owner, pathText(folder.plugin()));
-    const std::uint8_t twelve[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::uint8_t twelve[12] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
     Simrunner& interface = host;
     interface.canTransmit(1, 0x7DF, twelve, 12);
     interface.canTransmit(0, 0x123, twelve, 3);
     ASSERT_EQ(owner.frames.size(), 2u);
     EXPECT_EQ(owner.frames[0].length, 12);
     EXPECT_EQ(std::vector<std::uint8_t>(owner.frames[0].data, owner.frames[0].data + 8),
-              (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+        (std::vector<std::uint8_t> { 1, 2, 3, 4, 5, 6, 7, 8 }));
     EXPECT_EQ(owner.frames[1].length, 3);
     EXPECT_EQ(std::vector<std::uint8_t>(owner.frames[1].data, owner.frames[1].data + 8),
-              (std::vector<std::uint8_t>{1, 2, 3, 0, 0, 0, 0, 0}));
+        (std::vector<std::uint8_t> { 1, 2, 3, 0, 0, 0, 0, 0 }));
 }
 
 TEST(HostImpl, StreamRingsKeepTheLast1024Bytes)
@@ -207,7 +216,7 @@ TEST(HostImpl, StreamRingsKeepTheLast1024Bytes)
     host.receiveStreamBytes(6, 0, nullptr);
     EXPECT_EQ(host.streamAvailable(6), 0);
     std::uint8_t partial[2] = {};
-    const std::uint8_t three[3] = {7, 8, 9};
+    const std::uint8_t three[3] = { 7, 8, 9 };
     host.receiveStreamBytes(6, 3, three);
     host.streamRead(6, partial, 2);
     EXPECT_EQ(partial[0], 7);
@@ -219,8 +228,8 @@ TEST(HostImpl, StreamsWithBytesAreSignalledInNumberOrder)
     simtest::RecordingOwner owner;
     simtest::PluginFolder folder;
     HostImpl host(&owner, pathText(folder.plugin()));
-    const std::uint8_t a[2] = {1, 2};
-    const std::uint8_t b[1] = {3};
+    const std::uint8_t a[2] = { 1, 2 };
+    const std::uint8_t b[1] = { 3 };
     host.receiveStreamBytes(3, 1, b);
     host.receiveStreamBytes(0, 2, a);
     host.streamAvailable(1); // known, but empty
@@ -228,9 +237,9 @@ TEST(HostImpl, StreamsWithBytesAreSignalledInNumberOrder)
     // The plug-in echoes what it is signalled for.
     ASSERT_EQ(owner.streams.size(), 2u);
     EXPECT_EQ(owner.streams[0].stream, 0);
-    EXPECT_EQ(owner.streams[0].bytes, (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(owner.streams[0].bytes, (std::vector<std::uint8_t> { 1, 2 }));
     EXPECT_EQ(owner.streams[1].stream, 3);
-    EXPECT_EQ(owner.streams[1].bytes, (std::vector<std::uint8_t>{3}));
+    EXPECT_EQ(owner.streams[1].bytes, (std::vector<std::uint8_t> { 3 }));
     EXPECT_EQ(pluginCounter(host, StreamBytes), 3u);
 }
 
@@ -269,7 +278,7 @@ TEST(HostImpl, MemoryOperationsByRegionNumber)
     interface.memorySet(2, 10, 0x1234, 2);
     std::uint8_t back[3] = {};
     interface.memoryRead(2, 9, back, 3);
-    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 3), (std::vector<std::uint8_t>{0x00, 0x34, 0x34}));
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 3), (std::vector<std::uint8_t> { 0x00, 0x34, 0x34 }));
 
     interface.memoryAllocate(1, 0x10000000);
     EXPECT_EQ(host.region(1).size(), 0x10000000u);
@@ -303,13 +312,13 @@ TEST(HostImpl, FlashRegionTakesThePluginsFlashSize)
     SimMemory& flash = host.flashRegion();
     EXPECT_EQ(flash.size(), 0x10000000u);
     EXPECT_TRUE(flash.heldInFile());
-    const std::uint8_t bytes[2] = {0x12, 0x34};
+    const std::uint8_t bytes[2] = { 0x12, 0x34 };
     flash.write(0x140000, bytes, 2);
     // The plug-in's own allocation of the same size keeps the image.
     host.memoryAllocate(1, 0x10000000);
     std::uint8_t back[3] = {};
     host.memoryRead(1, 0x140000, back, 3);
-    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 3), (std::vector<std::uint8_t>{0x12, 0x34, 0xFF}));
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 3), (std::vector<std::uint8_t> { 0x12, 0x34, 0xFF }));
 }
 
 TEST(HostImpl, PluginInformationWithTheDefaultLayout)
@@ -317,12 +326,13 @@ TEST(HostImpl, PluginInformationWithTheDefaultLayout)
     simtest::RecordingOwner owner;
     simtest::PluginFolder folder;
     HostImpl host(&owner, pathText(folder.plugin()));
-    EXPECT_EQ(host.layoutText(), "{layout:{buttons:[],leds:[],panel_corner_size:0,panel_border:0,"
-                                 "panel_rect:{x:0,y:0,w:800,h:480}}}");
+    EXPECT_EQ(host.layoutText(),
+        "{layout:{buttons:[],leds:[],panel_corner_size:0,panel_border:0,"
+        "panel_rect:{x:0,y:0,w:800,h:480}}}");
     EXPECT_EQ(host.pluginInfo(),
-              "{\"layout\":{\"buttons\":[],\"leds\":[],\"panel_corner_size\":0,\"panel_border\":0,"
-              "\"panel_rect\":{\"x\":0,\"y\":0,\"w\":800,\"h\":480}},\"name\":\"Test Panel\",\"version\":\"0.1\","
-              "\"logging_version\":0,\"page_size\":2048,\"ecc_size\":0}");
+        "{\"layout\":{\"buttons\":[],\"leds\":[],\"panel_corner_size\":0,\"panel_border\":0,"
+        "\"panel_rect\":{\"x\":0,\"y\":0,\"w\":800,\"h\":480}},\"name\":\"Test Panel\",\"version\":\"0.1\","
+        "\"logging_version\":0,\"page_size\":2048,\"ecc_size\":0}");
 }
 
 TEST(HostImpl, PluginInformationWithAShellAndExtraMembers)
@@ -334,9 +344,10 @@ TEST(HostImpl, PluginInformationWithAShellAndExtraMembers)
     ScopedEnv info("SIMTEST_INFO", "{\"ecc_size\":64,\"serial\":\"A1\"}");
     HostImpl host(&owner, pathText(folder.plugin()));
     // Members keep their first place when set again; new ones are appended.
-    EXPECT_EQ(host.pluginInfo(), "{\"layout\":{\"panel_rect\":{\"w\":800,\"h\":480}},\"skin\":\"dark\","
-                                 "\"name\":\"Test Panel\",\"version\":\"0.1\",\"logging_version\":0,"
-                                 "\"page_size\":2048,\"ecc_size\":64,\"serial\":\"A1\"}");
+    EXPECT_EQ(host.pluginInfo(),
+        "{\"layout\":{\"panel_rect\":{\"w\":800,\"h\":480}},\"skin\":\"dark\","
+        "\"name\":\"Test Panel\",\"version\":\"0.1\",\"logging_version\":0,"
+        "\"page_size\":2048,\"ecc_size\":64,\"serial\":\"A1\"}");
 }
 
 TEST(HostImpl, TheSharedFrameMemoryFollowsTheShell)
@@ -347,9 +358,10 @@ TEST(HostImpl, TheSharedFrameMemoryFollowsTheShell)
     for (std::uint32_t y = 5; y < 25; ++y)
         for (std::uint32_t x = 10; x < 30; ++x)
             picture[y * 40 + x] = 0; // the panel shows through
-    folder.addShell("Small", "{layout:{panel_rect:{x:10,y:5,w:20,h:20},buttons:[{x:1,y:2,w:3,h:4}],"
-                             "leds:[{x:0,y:0,w:2,h:2}]}}",
-                    simtest::pngOf(40, 30, picture));
+    folder.addShell("Small",
+        "{layout:{panel_rect:{x:10,y:5,w:20,h:20},buttons:[{x:1,y:2,w:3,h:4}],"
+        "leds:[{x:0,y:0,w:2,h:2}]}}",
+        simtest::pngOf(40, 30, picture));
     ScopedEnv shell("SIMTEST_SHELL", "Small");
     ScopedEnv size("SIMTEST_SIZE", "20x20");
     std::string name;
@@ -366,13 +378,13 @@ TEST(HostImpl, TheSharedFrameMemoryFollowsTheShell)
         const std::uint8_t* buffer = block + 16 + 8 * block[12] + simtest::le64(block + 16 + 8 * block[12]);
         auto pixel = [&](std::uint32_t x, std::uint32_t y) {
             const std::uint8_t* p = buffer + 12 + y * 160 + 4 * x;
-            return std::vector<std::uint8_t>{p[0], p[1], p[2], p[3]};
+            return std::vector<std::uint8_t> { p[0], p[1], p[2], p[3] };
         };
         // Panel pixel (3, 4) of frame 1: red 3, green 4, blue 1.
-        EXPECT_EQ(pixel(13, 9), (std::vector<std::uint8_t>{1, 4, 3, 0xFF}));
-        EXPECT_EQ(pixel(39, 29), (std::vector<std::uint8_t>{0x40, 0x30, 0x20, 0xFF}));
+        EXPECT_EQ(pixel(13, 9), (std::vector<std::uint8_t> { 1, 4, 3, 0xFF }));
+        EXPECT_EQ(pixel(39, 29), (std::vector<std::uint8_t> { 0x40, 0x30, 0x20, 0xFF }));
         // The LED is drawn, then the opaque picture over it wins.
-        EXPECT_EQ(pixel(0, 0), (std::vector<std::uint8_t>{0x40, 0x30, 0x20, 0xFF}));
+        EXPECT_EQ(pixel(0, 0), (std::vector<std::uint8_t> { 0x40, 0x30, 0x20, 0xFF }));
         const std::uint8_t* table = block + 32 + simtest::le64(block + 32);
         EXPECT_EQ(simtest::le32(table), 1u);
         EXPECT_EQ(simtest::le16(table + 4 + 4), 3) << "the button's width";

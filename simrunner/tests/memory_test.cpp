@@ -32,8 +32,7 @@ bool allAre(const std::vector<std::uint8_t>& bytes, std::uint8_t value)
 }
 
 // The text of the runtime error an action throws, or "" when it throws none.
-template <class F>
-std::string errorOf(F&& action)
+template <class F> std::string errorOf(F&& action)
 {
     try {
         action();
@@ -66,7 +65,7 @@ TEST(MemoryFile, AWriteAcrossABlockEndStoresBothBlocksInOrder)
 {
     SimMemoryFile file;
     file.open(4 * MiB, 0xFF);
-    const std::uint8_t data[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::uint8_t data[10] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
     file.write(2 * MiB - 5, data, 10);
     EXPECT_EQ(file.blockPosition(0), SimMemoryFile::kNotStored);
     EXPECT_EQ(file.blockPosition(1), 0u);
@@ -98,7 +97,7 @@ TEST(MemoryFile, FillsStoreBlocksOnlyForValuesOtherThanErased)
 
     // The erased value over a stored block is written like any other.
     file.fill(MiB + 15, 0x00, 2);
-    EXPECT_EQ(readFile(file, MiB + 14, 4), (std::vector<std::uint8_t>{0xA5, 0, 0, 0xA5}));
+    EXPECT_EQ(readFile(file, MiB + 14, 4), (std::vector<std::uint8_t> { 0xA5, 0, 0, 0xA5 }));
 }
 
 TEST(MemoryFile, ReopeningLargerStartsErasedAgain)
@@ -140,7 +139,8 @@ TEST(MemoryFile, MatchesAByteArrayOverRandomOperations)
     for (int round = 0; round < 300; ++round) {
         const std::uint32_t offset = offsets(random);
         const std::uint32_t length = std::min<std::uint32_t>(size - offset, random() % (2 * MiB));
-        SCOPED_TRACE(::testing::Message() << "round " << round << " offset " << offset << " length " << length);
+        SCOPED_TRACE(
+            ::testing::Message() << "round " << round << " offset " << offset << " length " << length);
         switch (random() % 3) {
         case 0: {
             std::vector<std::uint8_t> data(length);
@@ -158,7 +158,7 @@ TEST(MemoryFile, MatchesAByteArrayOverRandomOperations)
         }
         default:
             ASSERT_TRUE(std::equal(model.begin() + offset, model.begin() + offset + length,
-                                   readFile(file, offset, length).begin()));
+                readFile(file, offset, length).begin()));
         }
     }
     EXPECT_TRUE(std::equal(model.begin(), model.end(), readFile(file, 0, size).begin()));
@@ -169,12 +169,13 @@ TEST(MemoryFile, FailedFileAccessIsAnError)
     FaultReset reset;
     SimMemoryFile file;
     file.open(2 * MiB, 0xFF);
-    const std::uint8_t data[4] = {1, 2, 3, 4};
+    const std::uint8_t data[4] = { 1, 2, 3, 4 };
     // The first write of a new block stores it (erased) before the data goes in: fail each step.
     for (int step = 1; step <= 2; ++step) {
         SCOPED_TRACE(step);
         simrunner::memory_fault::failAt(step);
-        EXPECT_NE(errorOf([&] { file.write(MiB, data, 4); }).find("SimMemoryFile write failed"), std::string::npos);
+        EXPECT_NE(
+            errorOf([&] { file.write(MiB, data, 4); }).find("SimMemoryFile write failed"), std::string::npos);
     }
     simrunner::memory_fault::reset();
     file.write(MiB, data, 4);
@@ -213,11 +214,11 @@ TEST(SimMemory, AllocationChoosesMemoryOrFile)
         bool inMemory;
     };
     const Case cases[] = {
-        {"16 MiB in memory", 0x1000000, 0xFF, 0x1000000, true},
-        {"256 MiB in a file", 0x10000000, 0xFF, 0x10000000, false},
-        {"just over 16 MiB rounds to 17 MiB", 0x1000001, 0xFF, 17825792, false},
-        {"FRAM-sized, zero", 0x8000, 0x00, 0x8000, true},
-        {"nothing", 0, 0xFF, 0, false},
+        { "16 MiB in memory", 0x1000000, 0xFF, 0x1000000, true },
+        { "256 MiB in a file", 0x10000000, 0xFF, 0x10000000, false },
+        { "just over 16 MiB rounds to 17 MiB", 0x1000001, 0xFF, 17825792, false },
+        { "FRAM-sized, zero", 0x8000, 0x00, 0x8000, true },
+        { "nothing", 0, 0xFF, 0, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +234,8 @@ TEST(SimMemory, AllocationChoosesMemoryOrFile)
         if (c.inMemory) {
             EXPECT_EQ(memory.pointer()[0], c.erased);
         } else {
-            EXPECT_EQ(errorOf([&] { memory.pointer(); }), "File based NAND simulation does not allow pointer access");
+            EXPECT_EQ(errorOf([&] { memory.pointer(); }),
+                "File based NAND simulation does not allow pointer access");
         }
     }
 }
@@ -281,13 +283,13 @@ TEST(SimMemory, BoundsAreCheckedBeforeAnythingChanges)
     };
     constexpr std::uint32_t size = 0x1000;
     const Case cases[] = {
-        {"write of the last four bytes", 'w', size - 4, 4, ""},
-        {"write one byte too long", 'w', size - 4, 5, "SimMemory::write overrun"},
-        {"read one byte too long", 'r', size - 4, 5, "SimMemory::read overrun"},
-        {"set one byte too long", 's', size - 4, 5, "SimMemory::set overrun"},
-        {"nothing at the end", 'w', size, 0, ""},
-        {"nothing past the end", 'r', size + 1, 0, "SimMemory::read overrun"},
-        {"a sum that wraps in 32 bits", 'w', 0xFFFFFFF0u, 0x20, "SimMemory::write overrun"},
+        { "write of the last four bytes", 'w', size - 4, 4, "" },
+        { "write one byte too long", 'w', size - 4, 5, "SimMemory::write overrun" },
+        { "read one byte too long", 'r', size - 4, 5, "SimMemory::read overrun" },
+        { "set one byte too long", 's', size - 4, 5, "SimMemory::set overrun" },
+        { "nothing at the end", 'w', size, 0, "" },
+        { "nothing past the end", 'r', size + 1, 0, "SimMemory::read overrun" },
+        { "a sum that wraps in 32 bits", 'w', 0xFFFFFFF0u, 0x20, "SimMemory::write overrun" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,12 +328,12 @@ TEST(SimMemory, LargeRegionsGoThroughTheFileStore)
     SimMemory memory;
     memory.allocate(0x10000000, 0xFF);
     ASSERT_TRUE(memory.heldInFile());
-    const std::uint8_t data[3] = {1, 2, 3};
+    const std::uint8_t data[3] = { 1, 2, 3 };
     memory.write(0x140000, data, 3);
     memory.set(0x0FFFFFFF, 0x00, 1);
     std::uint8_t back[4] = {};
     memory.read(0x13FFFF, back, 4);
-    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 4), (std::vector<std::uint8_t>{0xFF, 1, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 4), (std::vector<std::uint8_t> { 0xFF, 1, 2, 3 }));
     memory.read(0x0FFFFFFE, back, 2);
     EXPECT_EQ(back[0], 0xFF);
     EXPECT_EQ(back[1], 0x00);

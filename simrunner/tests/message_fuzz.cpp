@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size -= Message::kHeaderSize;
         if (header.length > Message::kMaxBodyLength || header.length > size)
             break;
-        Message::Record record{header.type, header.length, header.length ? data : nullptr,
-                               header.length ? data + header.length : nullptr};
+        Message::Record record { header.type, header.length, header.length ? data : nullptr,
+            header.length ? data + header.length : nullptr };
         try {
             const Message::Body body = Message::parse(record);
             if (record.cursor && (record.cursor < data || record.cursor > data + header.length))

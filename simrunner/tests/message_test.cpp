@@ -15,8 +15,8 @@ namespace {
 Message::Record recordOf(std::uint16_t type, const std::string& body)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-    return {type, static_cast<std::uint32_t>(body.size()), body.empty() ? nullptr : bytes,
-            body.empty() ? nullptr : bytes + body.size()};
+    return { type, static_cast<std::uint32_t>(body.size()), body.empty() ? nullptr : bytes,
+        body.empty() ? nullptr : bytes + body.size() };
 }
 
 // The error text parsing gives, or "" when it succeeds.
@@ -40,13 +40,14 @@ std::string text(const char* s)
 
 TEST(Message, HeaderIsTypeAndLengthLittleEndian)
 {
-    const std::uint8_t bytes[6] = {0x07, 0x00, 0x0E, 0x00, 0x00, 0x00};
+    const std::uint8_t bytes[6] = { 0x07, 0x00, 0x0E, 0x00, 0x00, 0x00 };
     const Message::Header header = Message::decodeHeader(bytes);
     EXPECT_EQ(header.type, 7);
     EXPECT_EQ(header.length, 14u);
     std::uint8_t out[6] = {};
-    Message::encodeHeader({0x0102, 0xA0B0C0D0}, out);
-    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6), (std::vector<std::uint8_t>{0x02, 0x01, 0xD0, 0xC0, 0xB0, 0xA0}));
+    Message::encodeHeader({ 0x0102, 0xA0B0C0D0 }, out);
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6),
+        (std::vector<std::uint8_t> { 0x02, 0x01, 0xD0, 0xC0, 0xB0, 0xA0 }));
 }
 
 TEST(Message, BodiesAreReadFieldByField)
@@ -85,29 +86,29 @@ TEST(Message, BodiesAreReadFieldByField)
         std::string error;
     };
     const Case cases[] = {
-        {"close", 0, "", ""},
-        {"close with body bytes", 0, "zz", ""},
-        {"alert", 1, alert, ""},
-        {"alert without its NUL", 1, alert.substr(0, alert.size() - 1), "Message Read Error"},
-        {"alert with an empty body", 1, "", "Message Read Error"},
-        {"shared memory name", 2, text("ABC"), ""},
-        {"plug-in information without NUL", 3, "{}", "Message Read Error"},
-        {"background colour", 4, std::string("\x00\x00\xFF\x00", 4), ""},
-        {"background colour too short", 4, std::string("\x00\x00\xFF", 3), "Message Read Error"},
-        {"start with body bytes", 5, "x", ""},
-        {"file data", 6, fileData, ""},
-        {"file data missing a byte", 6, fileData.substr(0, fileData.size() - 1), "Message Read Error"},
-        {"can frame", 7, can, ""},
-        {"can frame of 13 bytes", 7, can.substr(0, 13), "Message Read Error"},
-        {"can frame of 16 bytes", 7, can + "!!", ""},
-        {"stream data", 8, stream, ""},
-        {"pin value", 9, pin, ""},
-        {"pin value of 19 bytes", 9, pin.substr(0, 19), "Message Read Error"},
-        {"pin query", 10, pin.substr(0, 4), ""},
-        {"button state", 11, std::string("\x01\x00", 2), ""},
-        {"button state of one byte", 11, "\x01", "Message Read Error"},
-        {"type 12", 12, "anything", "Unknown message ID"},
-        {"type 65535", 0xFFFF, "", "Unknown message ID"},
+        { "close", 0, "", "" },
+        { "close with body bytes", 0, "zz", "" },
+        { "alert", 1, alert, "" },
+        { "alert without its NUL", 1, alert.substr(0, alert.size() - 1), "Message Read Error" },
+        { "alert with an empty body", 1, "", "Message Read Error" },
+        { "shared memory name", 2, text("ABC"), "" },
+        { "plug-in information without NUL", 3, "{}", "Message Read Error" },
+        { "background colour", 4, std::string("\x00\x00\xFF\x00", 4), "" },
+        { "background colour too short", 4, std::string("\x00\x00\xFF", 3), "Message Read Error" },
+        { "start with body bytes", 5, "x", "" },
+        { "file data", 6, fileData, "" },
+        { "file data missing a byte", 6, fileData.substr(0, fileData.size() - 1), "Message Read Error" },
+        { "can frame", 7, can, "" },
+        { "can frame of 13 bytes", 7, can.substr(0, 13), "Message Read Error" },
+        { "can frame of 16 bytes", 7, can + "!!", "" },
+        { "stream data", 8, stream, "" },
+        { "pin value", 9, pin, "" },
+        { "pin value of 19 bytes", 9, pin.substr(0, 19), "Message Read Error" },
+        { "pin query", 10, pin.substr(0, 4), "" },
+        { "button state", 11, std::string("\x01\x00", 2), "" },
+        { "button state of one byte", 11, "\x01", "Message Read Error" },
+        { "type 12", 12, "anything", "Unknown message ID" },
+        { "type 65535", 0xFFFF, "", "Unknown message ID" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,12 +162,12 @@ TEST(Message, TheWriterUsesPowerOfTwoBuffersOfAtLeast512Bytes)
         std::vector<std::size_t> buffers; // header first
     };
     const Case cases[] = {
-        {0, {6}},
-        {1, {6, 1}},
-        {512, {6, 512}},
-        {513, {6, 513}},
-        {1024, {6, 1024}},
-        {5000, {6, 5000}},
+        { 0, { 6 } },
+        { 1, { 6, 1 } },
+        { 512, { 6, 512 } },
+        { 513, { 6, 513 } },
+        { 1024, { 6, 1024 } },
+        { 5000, { 6, 5000 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bodyLength);
@@ -189,7 +190,7 @@ TEST(Message, TheWriterUsesPowerOfTwoBuffersOfAtLeast512Bytes)
     std::vector<std::size_t> sizes;
     for (const auto& buffer : batch.buffers)
         sizes.push_back(buffer.size());
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{6, 512, 588}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 6, 512, 588 }));
     const auto& first = *std::next(batch.buffers.begin());
     EXPECT_EQ(first[499], 'a');
     EXPECT_EQ(first[500], 'b');
@@ -197,7 +198,7 @@ TEST(Message, TheWriterUsesPowerOfTwoBuffersOfAtLeast512Bytes)
 
 TEST(Message, EncodedMessagesMatchTheWireFormat)
 {
-    const std::uint8_t data[3] = {9, 8, 7};
+    const std::uint8_t data[3] = { 9, 8, 7 };
     CanFrameRecord frame;
     frame.bus = 1;
     frame.length = 3;
@@ -211,14 +212,18 @@ TEST(Message, EncodedMessagesMatchTheWireFormat)
         std::string bytes;
     };
     const Case cases[] = {
-        {"null text", Message::SharedMemoryName{}, simtest::framed(2, std::string(1, '\0'))},
-        {"text", Message::PluginInfo{"{}"}, simtest::framed(3, text("{}"))},
-        {"can frame", Message::CanFrame{frame},
-         simtest::framed(7, std::string("\x01\x03\x23\x01\x00\x00\x09\x08\x07\x00\x00\x00\x00\x00", 14))},
-        {"stream data", Message::StreamData{5, 3, data}, simtest::framed(8, std::string("\x05\x03\x00\x09\x08\x07", 6))},
-        {"pin value", Message::PinValue{20001, 1, 2},
-         simtest::framed(9, std::string("\x21\x4E\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00", 20))},
-        {"close", Message::Close{}, simtest::framed(0, "")},
+        { "null text", Message::SharedMemoryName {}, simtest::framed(2, std::string(1, '\0')) },
+        { "text", Message::PluginInfo { "{}" }, simtest::framed(3, text("{}")) },
+        { "can frame", Message::CanFrame { frame },
+            simtest::framed(7, std::string("\x01\x03\x23\x01\x00\x00\x09\x08\x07\x00\x00\x00\x00\x00", 14)) },
+        { "stream data", Message::StreamData { 5, 3, data },
+            simtest::framed(8, std::string("\x05\x03\x00\x09\x08\x07", 6)) },
+        { "pin value", Message::PinValue { 20001, 1, 2 },
+            simtest::framed(9,
+                std::string(
+                    "\x21\x4E\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00",
+                    20)) },
+        { "close", Message::Close {}, simtest::framed(0, "") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -138,7 +138,10 @@ public:
     {
     }
     const std::string& name() const { return name_; }
-    void accept() { stream_ = server_.accept(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience)); }
+    void accept()
+    {
+        stream_ = server_.accept(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+    }
     void send(std::uint16_t type, const std::string& body) { stream_.write(simtest::framed(type, body)); }
     void sendRaw(const std::string& bytes) { stream_.write(bytes); }
     void close() { stream_.close(); }
@@ -167,7 +170,7 @@ public:
 private:
     static std::atomic<int>& counter()
     {
-        static std::atomic<int> value{0};
+        static std::atomic<int> value { 0 };
         return value;
     }
     std::string readExactly(std::size_t count)
@@ -219,7 +222,8 @@ struct FrameView
         frame.height = le16(buffer + 2);
         const std::uint32_t stride = le16(buffer + 4);
         for (std::uint32_t row = 0; row < frame.height; ++row)
-            frame.pixels.insert(frame.pixels.end(), buffer + 12 + row * stride, buffer + 12 + row * stride + 4 * frame.width);
+            frame.pixels.insert(
+                frame.pixels.end(), buffer + 12 + row * stride, buffer + 12 + row * stride + 4 * frame.width);
         lock.store(0);
         return frame;
     }
@@ -241,7 +245,7 @@ struct FrameView
 
 // The test plug-in's pattern: red x & 255, green y & 255, blue the frame number & 255.
 void expectPattern(const std::vector<std::uint8_t>& bgra, std::uint32_t width, std::uint32_t height,
-                   std::uint32_t frameNumber)
+    std::uint32_t frameNumber)
 {
     std::size_t wrong = 0;
     for (std::uint32_t y = 0; y < height; ++y)
@@ -296,16 +300,17 @@ TEST(Program, CommandLineErrors)
         std::string logged;
     };
     const Case cases[] = {
-        {"no arguments", {}, "Invalid command line arguments\n", "<Error> :Invalid command line args"},
-        {"only a plug-in path", {"--plugin-name=" TEST_PLUGIN}, "Invalid command line arguments\n",
-         "<Error> :Invalid command line args"},
-        {"a pipe name alone", {"pipe"}, "Invalid command line arguments\n", "<Error> :Invalid command line args"},
-        {"a delay that is no number", {"pipe", TEST_PLUGIN, "--startup-delay=abc"},
-         "the argument ('abc') for option '--startup-delay' is invalid\n",
-         "<Error> :the argument ('abc') for option '--startup-delay' is invalid"},
-        {"a third bare argument", {"pipe", TEST_PLUGIN, "third"},
-         "too many positional options have been specified on the command line\n",
-         "<Error> :too many positional options have been specified on the command line"},
+        { "no arguments", {}, "Invalid command line arguments\n", "<Error> :Invalid command line args" },
+        { "only a plug-in path", { "--plugin-name=" TEST_PLUGIN }, "Invalid command line arguments\n",
+            "<Error> :Invalid command line args" },
+        { "a pipe name alone", { "pipe" }, "Invalid command line arguments\n",
+            "<Error> :Invalid command line args" },
+        { "a delay that is no number", { "pipe", TEST_PLUGIN, "--startup-delay=abc" },
+            "the argument ('abc') for option '--startup-delay' is invalid\n",
+            "<Error> :the argument ('abc') for option '--startup-delay' is invalid" },
+        { "a third bare argument", { "pipe", TEST_PLUGIN, "third" },
+            "too many positional options have been specified on the command line\n",
+            "<Error> :too many positional options have been specified on the command line" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,14 +334,14 @@ TEST(Program, PluginLoadFailures)
         std::string output;
     };
     const Case cases[] = {
-        {"not a library", notALibrary, nullptr, "Failed to load library " + notALibrary + "\n"},
-        {"no init export", NOINIT_PLUGIN, nullptr, "SIM_simulator_init not found.\n"},
-        {"init refuses", TEST_PLUGIN, "1", "Simulator plugin initialization failed.\n"},
+        { "not a library", notALibrary, nullptr, "Failed to load library " + notALibrary + "\n" },
+        { "no init export", NOINIT_PLUGIN, nullptr, "SIM_simulator_init not found.\n" },
+        { "init refuses", TEST_PLUGIN, "1", "Simulator plugin initialization failed.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedEnv refuse("SIMTEST_REFUSE_INIT", c.refuse);
-        Host host({"--setup-name=unused.img", "--plugin-name=" + c.plugin});
+        Host host({ "--setup-name=unused.img", "--plugin-name=" + c.plugin });
         EXPECT_EQ(host.wait(), 255);
         EXPECT_EQ(host.output(), c.output);
         const std::string text = c.output.substr(0, c.output.size() - 1);
@@ -348,7 +353,7 @@ TEST(Program, PluginLoadFailures)
 TEST(Program, PipeModeConversation)
 {
     FrontEnd front;
-    Host host({front.name(), TEST_PLUGIN});
+    Host host({ front.name(), TEST_PLUGIN });
     front.accept();
 
     const FrontMessage name = front.read();
@@ -391,7 +396,8 @@ TEST(Program, PipeModeConversation)
 
     // The plug-in echoes CAN frames (the bytes beyond the length come back as zero) and stream bytes.
     front.send(7, std::string("\x01\x05\x00\x01\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08", 14));
-    EXPECT_EQ(front.readType(7).body, std::string("\x01\x05\x00\x01\x00\x00\x01\x02\x03\x04\x05\x00\x00\x00", 14));
+    EXPECT_EQ(
+        front.readType(7).body, std::string("\x01\x05\x00\x01\x00\x00\x01\x02\x03\x04\x05\x00\x00\x00", 14));
     const std::string stream("\x00\x03\x00xyz", 6);
     front.send(8, stream);
     EXPECT_EQ(front.readType(8).body, stream);
@@ -417,7 +423,7 @@ TEST(Program, PipeModeConversation)
 TEST(Program, EndsWhenTheFrontEndCloses)
 {
     FrontEnd front;
-    Host host({front.name(), TEST_PLUGIN});
+    Host host({ front.name(), TEST_PLUGIN });
     front.accept();
     const std::string memoryName = front.read().body.substr(0, 32);
     front.read();
@@ -432,7 +438,7 @@ TEST(Program, EndsWhenTheFrontEndCloses)
 TEST(Program, StopsCleanlyOnTerminate)
 {
     FrontEnd front;
-    Host host({front.name(), TEST_PLUGIN});
+    Host host({ front.name(), TEST_PLUGIN });
     front.accept();
     const std::string memoryName = front.read().body.substr(0, 32);
     front.read();
@@ -456,15 +462,16 @@ TEST(Program, BadMessagesFromTheFrontEnd)
     simtest::put16(huge, 8);
     simtest::put32(huge, 0xFFFFFFFF);
     const Case cases[] = {
-        {"an unknown type", simtest::framed(12, ""), 255, "Unknown message ID\n", "<Error> :Unknown message ID"},
-        {"a body too long", huge, 0, "", "<Error> :Host IO read error:Message too long"},
-        {"a short can frame", simtest::framed(7, std::string(13, '\0')), 255, "Message Read Error\n",
-         "<Error> :Message Read Error"},
+        { "an unknown type", simtest::framed(12, ""), 255, "Unknown message ID\n",
+            "<Error> :Unknown message ID" },
+        { "a body too long", huge, 0, "", "<Error> :Host IO read error:Message too long" },
+        { "a short can frame", simtest::framed(7, std::string(13, '\0')), 255, "Message Read Error\n",
+            "<Error> :Message Read Error" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FrontEnd front;
-        Host host({front.name(), TEST_PLUGIN});
+        Host host({ front.name(), TEST_PLUGIN });
         front.accept();
         const std::string memoryName = front.read().body.substr(0, 32);
         front.read();
@@ -478,7 +485,7 @@ TEST(Program, BadMessagesFromTheFrontEnd)
 
 TEST(Program, NoFrontEndListening)
 {
-    Host host({"simtest-nobody-" + std::to_string(getpid()), TEST_PLUGIN});
+    Host host({ "simtest-nobody-" + std::to_string(getpid()), TEST_PLUGIN });
     EXPECT_EQ(host.wait(), 255);
     EXPECT_EQ(host.output(), "No such file or directory\n");
     EXPECT_TRUE(host.logged("<Error> :No such file or directory"));
@@ -490,18 +497,19 @@ TEST(Program, StandaloneRunsTheSetupFile)
     const fs::path report = folder / "report.txt";
     qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMNO");
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
-    Host host({"--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN});
+    Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN });
     ASSERT_TRUE(waitForFile(report));
     // Bytes 10-13 hold the file's length, 15.
-    EXPECT_NE(readText(report).find("setup=4142434445464748494A0F0000004F\n"), std::string::npos) << readText(report);
+    EXPECT_NE(readText(report).find("setup=4142434445464748494A0F0000004F\n"), std::string::npos)
+        << readText(report);
 
     const fs::path picture = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png";
     host.signal(SIGUSR1);
     ASSERT_TRUE(waitForFile(picture));
     int width = 0, height = 0, channels = 0;
     const std::string png = readText(picture);
-    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
-                                          &width, &height, &channels, 4);
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+        static_cast<int>(png.size()), &width, &height, &channels, 4);
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 480);
@@ -524,15 +532,15 @@ TEST(Program, StandaloneWithATooShortFileEndsAtOnce)
     const fs::path report = folder / "report.txt";
     qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMN");
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
-    Host host({"--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
-               "--startup-delay=20"});
+    Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
+        "--startup-delay=20" });
     EXPECT_EQ(host.wait(), 0);
     EXPECT_EQ(host.output(), "");
     // Not started: the plug-in wrote its report only when closed.
     EXPECT_NE(readText(report).find("starts=0\n"), std::string::npos);
     const auto log = host.log();
-    const std::vector<std::string> expected = {"<Info> :Parsing options", "<Info> :Debugging delay...",
-                                               "<Info> :Starting...", "<Info> :Starting Simulation",
-                                               "<Info> :Plugin does not use shell library"};
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::min(log.size(), expected.size())), expected);
+    const std::vector<std::string> expected = { "<Info> :Parsing options", "<Info> :Debugging delay...",
+        "<Info> :Starting...", "<Info> :Starting Simulation", "<Info> :Plugin does not use shell library" };
+    EXPECT_EQ(
+        std::vector<std::string>(log.begin(), log.begin() + std::min(log.size(), expected.size())), expected);
 }

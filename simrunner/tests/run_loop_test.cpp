@@ -22,7 +22,7 @@ enum : std::uint32_t { Starts = 7000, Ticks = 7001, Steps = 7002, LastButton = 7
 struct HandDrivenHost
 {
     explicit HandDrivenHost(const std::string& setupName = "unused")
-        : host(HostOptions{folder.plugin().string(), "", setupName}, [this] { return now; })
+        : host(HostOptions { folder.plugin().string(), "", setupName }, [this] { return now; })
     {
     }
 
@@ -30,8 +30,8 @@ struct HandDrivenHost
     void receive(std::uint16_t type, const std::string& body)
     {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-        Message::Record record{type, static_cast<std::uint32_t>(body.size()), body.empty() ? nullptr : bytes,
-                               body.empty() ? nullptr : bytes + body.size()};
+        Message::Record record { type, static_cast<std::uint32_t>(body.size()),
+            body.empty() ? nullptr : bytes, body.empty() ? nullptr : bytes + body.size() };
         host.handleMessage(record);
     }
 
@@ -81,10 +81,10 @@ TEST(SimulationClock, PassesTickOncePerElapsedMillisecondUpTo20)
         std::uint64_t advanced;
     };
     const Case cases[] = {
-        {"7 ms apart", 1000, 1007, 7, 7},
-        {"35 ms apart", 1000, 1035, 20, 35},
-        {"the same millisecond", 1000, 1000, 0, 0},
-        {"across the counter's wrap", 0xFFFFFFFA, 0x00000003, 9, 9},
+        { "7 ms apart", 1000, 1007, 7, 7 },
+        { "35 ms apart", 1000, 1035, 20, 35 },
+        { "the same millisecond", 1000, 1000, 0, 0 },
+        { "across the counter's wrap", 0xFFFFFFFA, 0x00000003, 9, 9 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST(RunLoop, StartRunsOneTickAndOneStepThenPassesFollowTheClock)
         std::uint32_t advance;
         std::uint32_t ticks;
     };
-    const Pass passes[] = {{7, 7}, {35, 20}, {0, 0}, {1, 1}, {20, 20}, {21, 20}};
+    const Pass passes[] = { { 7, 7 }, { 35, 20 }, { 0, 0 }, { 1, 1 }, { 20, 20 }, { 21, 20 } };
     std::uint32_t ticks = 1;
     std::uint32_t steps = 1;
     for (const Pass& p : passes) {
@@ -171,7 +171,7 @@ TEST(RunLoop, StandaloneSetupFiles)
         const auto flash = h.flash(0x140000, 16);
         EXPECT_EQ(std::string(flash.begin(), flash.begin() + 10), "ABCDEFGHIJ");
         EXPECT_EQ(std::vector<std::uint8_t>(flash.begin() + 10, flash.end()),
-                  (std::vector<std::uint8_t>{15, 0, 0, 0, 'O', 0xFF}));
+            (std::vector<std::uint8_t> { 15, 0, 0, 0, 'O', 0xFF }));
     }
     {
         HandDrivenHost h((folder / "fourteen.img").string());
@@ -200,14 +200,14 @@ TEST(RunLoop, FileDataGoesToTheSetupPartitionOfTheFlash)
 
     // Only the low 32 bits of the offset count.
     h.receive(6, fileData(0, 0x500000000ull + 0x10, "xy"));
-    EXPECT_EQ(h.flash(0x140010, 2), (std::vector<std::uint8_t>{'x', 'y'}));
+    EXPECT_EQ(h.flash(0x140010, 2), (std::vector<std::uint8_t> { 'x', 'y' }));
 
     EXPECT_EQ(h.receiveError(6, fileData(0, 0x20, "missing", 1)), "Message Read Error");
-    EXPECT_EQ(h.flash(0x140020, 1), (std::vector<std::uint8_t>{0xFF}));
+    EXPECT_EQ(h.flash(0x140020, 1), (std::vector<std::uint8_t> { 0xFF }));
     EXPECT_EQ(h.receiveError(6, fileData(0, 0x10000000 - 0x140000 - 1, "ab")), "SimMemory::write overrun");
     EXPECT_EQ(h.receiveError(6, fileData(0, 0xFFFFFFF0, "ab")), "SimMemory::write overrun");
     // 0x140000 + 0xFFFFFFF0 wrapped to 32 bits would land at 0x13FFF0.
-    EXPECT_EQ(h.flash(0x13FFF0, 2), (std::vector<std::uint8_t>{0xFF, 0xFF}));
+    EXPECT_EQ(h.flash(0x13FFF0, 2), (std::vector<std::uint8_t> { 0xFF, 0xFF }));
 }
 
 TEST(RunLoop, PinMessagesReachThePlugin)
@@ -221,7 +221,7 @@ TEST(RunLoop, PinMessagesReachThePlugin)
     simtest::put64(pin, 0xABCDEF);
     simtest::put64(pin, 42);
     h.receive(9, pin);
-    PinRequest request{PinGet, 5001, 0, 0};
+    PinRequest request { PinGet, 5001, 0, 0 };
     ASSERT_TRUE(h.host.host().pluginRequest(&request));
     EXPECT_EQ(request.value, 0xABCDEFu);
     EXPECT_EQ(request.extra, 42u);

@@ -20,7 +20,7 @@ public:
     {
     }
     void write(const std::string& line) override { lines_->push_back(line); }
-    void flush() override {}
+    void flush() override { }
 
 private:
     std::shared_ptr<std::vector<std::string>> lines_;
@@ -77,7 +77,8 @@ std::string pngOf(std::uint32_t width, std::uint32_t height, const std::vector<s
     std::string out;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+            static_cast<std::string*>(context)->append(
+                static_cast<const char*>(data), static_cast<std::size_t>(size));
         },
         &out, static_cast<int>(width), static_cast<int>(height), 4, rgba.data(), static_cast<int>(width * 4));
     return out;
@@ -156,7 +157,7 @@ std::string framed(std::uint16_t type, const std::string& body)
 
 std::uint32_t pluginCounter(simrunner::HostImpl& host, std::uint32_t pin)
 {
-    simrunner::PinRequest request{simrunner::PinGet, pin, 0, 0};
+    simrunner::PinRequest request { simrunner::PinGet, pin, 0, 0 };
     return host.pluginRequest(&request) ? static_cast<std::uint32_t>(request.value) : 0xFFFFFFFF;
 }
 

@@ -55,7 +55,7 @@ public:
     void sendCanFrame(const simrunner::CanFrameRecord& frame) override { frames.push_back(frame); }
     void sendStreamData(std::uint8_t stream, std::uint16_t length, const std::uint8_t* bytes) override
     {
-        streams.push_back({stream, std::vector<std::uint8_t>(bytes, bytes + length)});
+        streams.push_back({ stream, std::vector<std::uint8_t>(bytes, bytes + length) });
     }
 
     struct StreamPiece

@@ -134,7 +134,8 @@ void readSetupHead()
         length = 0;
     state.setupHead.assign(std::min<std::uint32_t>(length, 64), 0);
     if (!state.setupHead.empty())
-        host->memoryRead(1, kSetupOffset, state.setupHead.data(), static_cast<std::uint32_t>(state.setupHead.size()));
+        host->memoryRead(
+            1, kSetupOffset, state.setupHead.data(), static_cast<std::uint32_t>(state.setupHead.size()));
 }
 
 bool answerCounter(PinRequest* r, std::uint32_t value)
@@ -154,7 +155,7 @@ public:
     const char* displayFamily() override { return "Test Panel"; }
     const char* firmwareVersion() override { return "0.1"; }
     const char* shellLibraryName() override { return settings.hasShell ? settings.shell.c_str() : nullptr; }
-    void lapTrigger() override {}
+    void lapTrigger() override { }
 
     void canReceive(std::uint32_t bus, std::uint32_t id) override
     {
@@ -199,10 +200,9 @@ public:
 
     const std::uint32_t* pinMap() override
     {
-        static const std::uint32_t pins[] = {PinPageSize,   PinEccSize,     PinLoggingVersion, PinFlashPartition,
-                                             PinSetupPartition, PinButton, PinDisplaySize,    PinStarts,
-                                             PinTicks,      PinSteps,       PinFrames,         PinCanFrames,
-                                             PinStreamBytes, PinLastButton, 0};
+        static const std::uint32_t pins[] = { PinPageSize, PinEccSize, PinLoggingVersion, PinFlashPartition,
+            PinSetupPartition, PinButton, PinDisplaySize, PinStarts, PinTicks, PinSteps, PinFrames,
+            PinCanFrames, PinStreamBytes, PinLastButton, 0 };
         return pins;
     }
 
@@ -255,7 +255,7 @@ public:
         }
         if (r->id >= PinStoreFirst && r->id <= PinStoreLast) {
             if (r->op == PinSet) {
-                state.stored[r->id] = {r->value, r->extra};
+                state.stored[r->id] = { r->value, r->extra };
                 return true;
             }
             auto it = state.stored.find(r->id);

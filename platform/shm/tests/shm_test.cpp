@@ -22,10 +22,11 @@ namespace {
 // A name no other test run uses.
 std::string freshName()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     std::random_device random;
     char text[64];
-    std::snprintf(text, sizeof text, "qor-shm-test-%d-%u-%d", static_cast<int>(getpid()), random(), counter++);
+    std::snprintf(
+        text, sizeof text, "qor-shm-test-%d-%u-%d", static_cast<int>(getpid()), random(), counter++);
     return text;
 }
 
@@ -41,7 +42,7 @@ ChildResult runChild(const std::vector<std::string>& args)
     EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
     pp::SpawnOptions options;
     options.stdoutFd = fds[1];
-    std::vector<std::string> argv{CHILD_HELPER};
+    std::vector<std::string> argv { CHILD_HELPER };
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = pp::spawn(argv, options);
     close(fds[1]);
@@ -68,11 +69,11 @@ TEST(SharedMemory, CreatesZeroedMemoryThatAnotherProcessReadsAndWrites)
     memory.data()[0] = 0xAB;
     memory.data()[7] = 0x01;
 
-    ChildResult read = runChild({"read", name});
+    ChildResult read = runChild({ "read", name });
     EXPECT_EQ(read.code, 0u);
     EXPECT_EQ(read.out, "8 AB00000000000001\n");
 
-    EXPECT_EQ(runChild({"write", name, "3", "0x5A"}).code, 0u);
+    EXPECT_EQ(runChild({ "write", name, "3", "0x5A" }).code, 0u);
     EXPECT_EQ(memory.data()[3], 0x5A);
 }
 
@@ -89,14 +90,16 @@ TEST(SharedMemory, TheCreatorRemovesTheNameAndAnOpenerDoesNot)
         EXPECT_TRUE(ps::SharedMemory::exists(name));
     }
     EXPECT_FALSE(ps::SharedMemory::exists(name));
-    EXPECT_EQ(runChild({"read", name}).code, 2u);
+    EXPECT_EQ(runChild({ "read", name }).code, 2u);
 }
 
 TEST(SharedMemory, OnlyTheOwnerMayOpenTheObject)
 {
     const std::string name = freshName();
     auto memory = ps::SharedMemory::create(name, 16);
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(("/dev/shm/" + name).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
