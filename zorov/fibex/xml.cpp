@@ -8,6 +8,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -109,10 +110,36 @@ void XmlDocument::reset(XmlDoc* doc)
     mDoc = doc;
 }
 
-XmlDoc* ParseFibexXml(std::string_view bytes)
+namespace {
+
+// Hands the input to libxml2 in its own small reads, so that its size limits apply as they do to files.
+using ReadChunk = int (*)(void* source, char* buffer, int size);
+
+int noClose(void*)
 {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        return nullptr;
+    return 0;
+}
+
+int readView(void* source, char* buffer, int size)
+{
+    auto* rest = static_cast<std::string_view*>(source);
+    std::size_t count = std::min(rest->size(), static_cast<std::size_t>(size));
+    std::memcpy(buffer, rest->data(), count);
+    rest->remove_prefix(count);
+    return static_cast<int>(count);
+}
+
+int readStream(void* source, char* buffer, int size)
+{
+    auto* file = static_cast<std::ifstream*>(source);
+    file->read(buffer, size);
+    if (file->bad())
+        return -1;
+    return static_cast<int>(file->gcount());
+}
+
+XmlDoc* parse(ReadChunk read, void* source)
+{
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser)
         throw XmlError("Out of memory while parsing XML.");
@@ -122,7 +149,7 @@ XmlDoc* ParseFibexXml(std::string_view bytes)
     parser->sax->unparsedEntityDecl = refuseUnparsedEntity;
     parser->sax->serror = ignoreError;
     // No network, no external DTD, no entity substitution, libxml2's default size limits.
-    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+    xmlDocPtr doc = xmlCtxtReadIO(parser, read, noClose, source, nullptr, nullptr,
         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(parser);
     if (doc && state.declaresEntity) {
@@ -130,6 +157,13 @@ XmlDoc* ParseFibexXml(std::string_view bytes)
         doc = nullptr;
     }
     return doc;
+}
+
+} // namespace
+
+XmlDoc* ParseFibexXml(std::string_view bytes)
+{
+    return parse(readView, &bytes);
 }
 
 FibexResult OpenFibexXmlDocument(const char* path, XmlDocument& document)
@@ -140,10 +174,7 @@ FibexResult OpenFibexXmlDocument(const char* path, XmlDocument& document)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return kFibexFail;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return kFibexFail;
-    XmlDoc* doc = ParseFibexXml(bytes);
+    XmlDoc* doc = parse(readStream, &file);
     if (!doc)
         return kFibexFail;
     document.reset(doc);
