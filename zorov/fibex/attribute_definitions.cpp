@@ -45,7 +45,8 @@ attr_def* VFibexAttributeDefinitions::DefineText(const char* name, unsigned obje
     attr_def* definition = newDefinition(name, objectType, kDtypString);
     if (!definition)
         return nullptr;
-    definition->default_value.text = sig_db_strndup(defaultText ? defaultText : "", kSigDbNameMax);
+    const char* text = defaultText ? defaultText : "";
+    definition->default_value.text = sig_db_strndup(text, strnlen(text, kSigDbNameMax));
     if (!definition->default_value.text) {
         sig_db_mfree(definition);
         return nullptr;

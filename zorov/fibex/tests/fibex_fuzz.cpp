@@ -6,13 +6,31 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// The input file of this process, removed at exit.
+struct InputFile
+{
+    std::string path;
+    InputFile()
+    {
+        const char* folder = std::getenv("TMPDIR");
+        path = std::string(folder && *folder ? folder : "/tmp") + "/zorov_fibex_fuzz_" + std::to_string(getpid()) + ".xml";
+    }
+    ~InputFile() { std::remove(path.c_str()); }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/zorov_fibex_fuzz_" + std::to_string(getpid()) + ".xml";
+    static const InputFile input;
+    const std::string& path = input.path;
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
