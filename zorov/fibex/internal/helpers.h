@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,14 @@ template <class T> void ChainList(const std::vector<T*>& list)
         list[i]->SetNext(i + 1 < list.size() ? list[i + 1] : nullptr);
 }
 
-/// Makes one object per node that xpath selects below node, in document order, replacing list.
-/// The caller owns the objects and chains them.
-template <class T> void ReadExtensionList(XmlNode* node, const std::string& xpath, std::vector<T*>& list)
+/// Replaces list by one object per node that xpath selects below node, in document order; the
+/// caller chains them.
+template <class T>
+void ReadExtensionList(XmlNode* node, const std::string& xpath, std::vector<std::unique_ptr<T>>& list)
 {
     list.clear();
     for (XmlNode* found : SelectNodes(node, xpath))
-        list.push_back(new T(found));
+        list.push_back(std::make_unique<T>(found));
 }
 
 } // namespace Fibex

@@ -63,6 +63,21 @@ TEST(FibexDocument, LoadNeedsAFibexRoot)
     EXPECT_EQ(document.TransformResult(), kFibexFail);
 }
 
+TEST(FibexDocument, TransformsIntermediateFiles)
+{
+    // The stand-in library beside the test program converts files named "*intermediate.xml".
+    std::string text = fibextest::fibex("", "0.9");
+    VFibexDocument plain;
+    ASSERT_TRUE(plain.Load(write("plain.xml", text).c_str()));
+    EXPECT_EQ(plain.TransformResult(), kFibexFail);
+    EXPECT_TRUE(plain.Version().IsUnknownVersion());
+    VFibexDocument converted;
+    ASSERT_TRUE(converted.Load(write("intermediate.xml", text).c_str()));
+    EXPECT_EQ(converted.TransformResult(), kFibexOk);
+    EXPECT_TRUE(converted.Version().IsVersion2_0());
+    EXPECT_STREQ(converted.Version().GetVersionText(), "2.0/morphed");
+}
+
 TEST(FibexDocument, FlexRayClusters)
 {
     VFibexDocument document;

@@ -1,4 +1,5 @@
 // Bit-position arithmetic, raw value ranges and chains of the FIBEX readers.
+#include "fibex_test_support.h"
 #include "zorov/fibex/internal/helpers.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,27 @@ TEST(FibexHelpers, ChainBuilderAndChainList)
     EXPECT_EQ(c.next, &a);
     EXPECT_EQ(a.next, nullptr);
     ChainList(std::vector<Element*> {});
+}
+
+namespace {
+struct Named
+{
+    explicit Named(XmlNode* node) { SelectText(node, "./@ID", id); }
+    std::string id;
+    Named* next = nullptr;
+    void SetNext(Named* element) { next = element; }
+};
+} // namespace
+
+TEST(FibexHelpers, ExtensionListsFollowDocumentOrder)
+{
+    auto document = fibextest::parse(fibextest::fibex("<L><E ID=\"a\"/><E ID=\"b\"/></L><E ID=\"c\"/>"));
+    std::vector<std::unique_ptr<Named>> list;
+    list.push_back(std::make_unique<Named>(nullptr));
+    ReadExtensionList(document->root(), "/fx:FIBEX/L/E", list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->id, "a");
+    EXPECT_EQ(list[1]->id, "b");
+    ReadExtensionList(nullptr, "/fx:FIBEX/L/E", list);
+    EXPECT_TRUE(list.empty());
 }
