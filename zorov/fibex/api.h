@@ -6,10 +6,10 @@
 /// Status of one FIBEX read; also the result of the manager's FIBEX document queries.
 enum XMLNodeReadStatus : int {
     XMLNodeReadOk = 0,
-    XMLNodeReadNoContext = 1,  ///< no context node; as a value status: invalid or unreadable
+    XMLNodeReadNoContext = 1, ///< no context node; as a value status: invalid or unreadable
     XMLNodeReadNoName = 2,
-    XMLNodeReadNotFound = 3,   ///< nothing of that name; as a value status: absent
-    XMLNodeReadNotFibex = 4,   ///< the database is not a FlexRay database
+    XMLNodeReadNotFound = 3, ///< nothing of that name; as a value status: absent
+    XMLNodeReadNotFibex = 4, ///< the database is not a FlexRay database
     XMLNodeReadNoDatabase = 5, ///< no database of that name is open
 };
 
@@ -17,10 +17,10 @@ enum XMLNodeReadStatus : int {
 /// destructor frees them but not the next record.
 struct ZOROV_FIBEX_API VFibexDBIdentifier
 {
-    char* clusterId = nullptr;   ///< ID of the cluster element
+    char* clusterId = nullptr; ///< ID of the cluster element
     char* clusterName = nullptr; ///< short name of the cluster; selects the cluster to open
     char* protocol = nullptr;
-    char* channelRef = nullptr;  ///< ID-REF of one channel reference of the cluster
+    char* channelRef = nullptr; ///< ID-REF of one channel reference of the cluster
     char* channelName = nullptr; ///< short name of that channel
     VFibexDBIdentifier* next = nullptr;
 

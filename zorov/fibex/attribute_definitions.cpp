@@ -40,7 +40,8 @@ void VFibexAttributeDefinitions::DefineDefaults()
     mSubframeName = DefineText("SubframeName", kObjSignal, "");
 }
 
-attr_def* VFibexAttributeDefinitions::DefineText(const char* name, unsigned objectType, const char* defaultText)
+attr_def* VFibexAttributeDefinitions::DefineText(
+    const char* name, unsigned objectType, const char* defaultText)
 {
     attr_def* definition = newDefinition(name, objectType, kDtypString);
     if (!definition)

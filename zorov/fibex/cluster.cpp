@@ -101,7 +101,8 @@ int VFibexWakeUp::GetWakeUpSymbolTxLow(unsigned short* value)
 bool VFibexWakeUp::IsValid() const
 {
     const Data& d = *mData;
-    return passes({ d.rxIdle.status, d.rxLow.status, d.rxWindow.status }, { d.txIdle.status, d.txLow.status });
+    return passes(
+        { d.rxIdle.status, d.rxLow.status, d.rxWindow.status }, { d.txIdle.status, d.txLow.status });
 }
 
 // ---- cluster ----
@@ -254,7 +255,8 @@ VFibexCluster::~VFibexCluster() = default;
 void VFibexCluster::computeCodes()
 {
     Data& d = *mData;
-    d.bitCountingPolicyCode = d.bitCountingPolicy.IsPresent() && d.bitCountingPolicy.value == "MONOTONE" ? 0 : 1;
+    d.bitCountingPolicyCode
+        = d.bitCountingPolicy.IsPresent() && d.bitCountingPolicy.value == "MONOTONE" ? 0 : 1;
     if (d.medium.IsPresent() && d.medium.value == "ELECTRICAL")
         d.mediumCode = 0;
     else if (d.medium.IsPresent() && d.medium.value == "OPTICAL")
@@ -325,15 +327,16 @@ bool VFibexCluster::IsValid() const
     const Data& d = *mData;
     return passes(
         { d.speed.status, d.highLowBitOrder.status, d.bitCountingPolicy.status, d.protocol.status,
-            d.coldStartAttempts.status, d.actionPointOffset.status, d.dynamicSlotIdlePhase.status, d.minislot.status,
-            d.minislotActionPointOffset.status, d.nit.status, d.staticSlot.status, d.symbolWindow.status,
-            d.tssTransmitter.status, d.listenNoise.status, d.macroPerCycle.status, d.macrotick.status,
-            d.maxInitializationError.status, d.maxWithoutClockCorrectionFatal.status,
-            d.maxWithoutClockCorrectionPassive.status, d.numberOfMinislots.status, d.numberOfStaticSlots.status,
-            d.offsetCorrectionStart.status, d.payloadLengthStatic.status, d.syncNodeMax.status,
-            d.macroInitialOffset.status, d.cycle.status, d.clusterDriftDamping.status },
+            d.coldStartAttempts.status, d.actionPointOffset.status, d.dynamicSlotIdlePhase.status,
+            d.minislot.status, d.minislotActionPointOffset.status, d.nit.status, d.staticSlot.status,
+            d.symbolWindow.status, d.tssTransmitter.status, d.listenNoise.status, d.macroPerCycle.status,
+            d.macrotick.status, d.maxInitializationError.status, d.maxWithoutClockCorrectionFatal.status,
+            d.maxWithoutClockCorrectionPassive.status, d.numberOfMinislots.status,
+            d.numberOfStaticSlots.status, d.offsetCorrectionStart.status, d.payloadLengthStatic.status,
+            d.syncNodeMax.status, d.macroInitialOffset.status, d.cycle.status, d.clusterDriftDamping.status },
         { d.protocolVersion.status, d.medium.status, d.numberOfCycles.status, d.sampleClockPeriod.status,
-            d.networkManagementVectorLength.status, d.casRxLowMax.status, d.casRxLowMin.status, d.bit.status });
+            d.networkManagementVectorLength.status, d.casRxLowMax.status, d.casRxLowMin.status,
+            d.bit.status });
 }
 
 // ---- controller ----
@@ -483,13 +486,12 @@ int VFibexController::GetIsLeadingColdStarter(bool* value)
 bool VFibexController::IsValid() const
 {
     const Data& d = *mData;
-    return passes(
-        { d.shortName.status, d.maxDynamicPayloadLength.status, d.clusterDriftDamping.status, d.maxDrift.status,
-            d.externOffsetCorrection.status, d.externRateCorrection.status, d.latestTx.status,
-            d.microPerCycle.status, d.offsetCorrectionOut.status, d.rateCorrectionOut.status,
-            d.delayCompensationA.status, d.delayCompensationB.status, d.wakeUpPattern.status,
-            d.allowHaltDueToClock.status, d.allowPassiveToActive.status, d.acceptedStartupRange.status,
-            d.singleSlotEnabled.status },
+    return passes({ d.shortName.status, d.maxDynamicPayloadLength.status, d.clusterDriftDamping.status,
+                      d.maxDrift.status, d.externOffsetCorrection.status, d.externRateCorrection.status,
+                      d.latestTx.status, d.microPerCycle.status, d.offsetCorrectionOut.status,
+                      d.rateCorrectionOut.status, d.delayCompensationA.status, d.delayCompensationB.status,
+                      d.wakeUpPattern.status, d.allowHaltDueToClock.status, d.allowPassiveToActive.status,
+                      d.acceptedStartupRange.status, d.singleSlotEnabled.status },
         { d.vendorName.status, d.chipName.status, d.terminationImpedance.status, d.transceiver.status,
             d.listenTimeout.status, d.samplesPerMicrotick.status, d.microInitialOffsetA.status,
             d.microInitialOffsetB.status, d.microtick.status, d.microPerMacroNom.status });

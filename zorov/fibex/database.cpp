@@ -58,7 +58,8 @@ std::uint32_t CyclicMessageKey(std::uint32_t slot, std::uint32_t cycle, std::uin
     return (slot & 0x7FFu) | (cycle & 0x7Fu) << 11 | (channel & 0x3u) << 18;
 }
 
-std::uint32_t FrameKey(std::uint32_t slot, std::uint32_t baseCycle, std::uint32_t repetition, std::uint32_t channel)
+std::uint32_t FrameKey(
+    std::uint32_t slot, std::uint32_t baseCycle, std::uint32_t repetition, std::uint32_t channel)
 {
     return (slot & 0x7FFu) | (baseCycle & 0x3Fu) << 11 | (repetition & 0x7Fu) << 17 | (channel & 0x3u) << 24;
 }
@@ -79,7 +80,8 @@ VFlexRayFibexDatabase::~VFlexRayFibexDatabase()
     clearContent();
 }
 
-SigbaseDatabase& VFlexRayFibexDatabase::AssignFibexDatabase(const char* path, const VFibexDBIdentifier* identifier)
+SigbaseDatabase& VFlexRayFibexDatabase::AssignFibexDatabase(
+    const char* path, const VFibexDBIdentifier* identifier)
 {
     auto failed = [](VFlexRayFibexDatabase* database, const char* text) -> VFlexRayFibexDatabase* {
         database->SetDbStatus(kSigbaseFailed);
@@ -233,8 +235,8 @@ void VFlexRayFibexDatabase::clearContent()
     mPduTable.clear();
     mMessageChainCount = 0;
     mFrameChainCount = 0;
-    sig_db_free(nullptr, nullptr, nullptr, nullptr, mAttrDefList, mAttrList, nullptr, filter_t {}, nullptr, nullptr,
-        nullptr, mValueTableList);
+    sig_db_free(nullptr, nullptr, nullptr, nullptr, mAttrDefList, mAttrList, nullptr, filter_t {}, nullptr,
+        nullptr, nullptr, mValueTableList);
     mAttrDefList = nullptr;
     mAttrList = nullptr;
     mValueTableList = nullptr;
@@ -371,7 +373,8 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetAttributeText(
 {
     freeAttributeResult();
     std::vector<VFibexAttributeRecord> records;
-    XMLNodeReadStatus status = mDocument ? mDocument->FindAttributes(path, attributeName, records) : XMLNodeReadNotFound;
+    XMLNodeReadStatus status
+        = mDocument ? mDocument->FindAttributes(path, attributeName, records) : XMLNodeReadNotFound;
     out = mAttributeResult = attributeChain(records);
     return status;
 }
@@ -391,8 +394,8 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetChildElements(
     return XMLNodeReadOk;
 }
 
-XMLNodeReadStatus VFlexRayFibexDatabase::GetElementAttributes(const char* anchorAttribute, const char* anchorValue,
-    const char* elementName, const char* attributeName, VFibexAttribute*& out)
+XMLNodeReadStatus VFlexRayFibexDatabase::GetElementAttributes(const char* anchorAttribute,
+    const char* anchorValue, const char* elementName, const char* attributeName, VFibexAttribute*& out)
 {
     freeAttributeResult();
     out = nullptr;

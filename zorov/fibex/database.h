@@ -53,7 +53,8 @@ enum FibexType : std::int32_t { kFibexNotRead = 0, kFibexFramesOnly = 1, kFibexF
 /// Key of the cyclic-message map: slot bits 0-10, cycle 11-17, channel 18-19.
 std::uint32_t CyclicMessageKey(std::uint32_t slot, std::uint32_t cycle, std::uint32_t channel);
 /// Key of the frame map: slot bits 0-10, base cycle 11-16, repetition 17-23, channel 24-25.
-std::uint32_t FrameKey(std::uint32_t slot, std::uint32_t baseCycle, std::uint32_t repetition, std::uint32_t channel);
+std::uint32_t FrameKey(
+    std::uint32_t slot, std::uint32_t baseCycle, std::uint32_t repetition, std::uint32_t channel);
 
 class ZOROV_FIBEX_API VFlexRayFibexDatabase : public SigbaseDatabase
 {
@@ -72,7 +73,8 @@ public:
     IFibexExportedECU* GetExportedECU() const;
     IFibexCluster* GetCluster() const;
     msgblk* GetCyclicMessage(unsigned slot, unsigned cycle, unsigned channel) const;
-    IFibexFlexRayFrame* GetFlexRayFrame(unsigned slot, unsigned baseCycle, unsigned repetition, unsigned channel) const;
+    IFibexFlexRayFrame* GetFlexRayFrame(
+        unsigned slot, unsigned baseCycle, unsigned repetition, unsigned channel) const;
     IFibexFlexRayFrame* GetFlexRayFrame(const char* name) const;
     const char* GetFibexVersion() const;
     const char* GetFibexPlusVersion() const { return GetFibexVersion(); }

@@ -134,7 +134,8 @@ std::string queryName(const std::string& path)
 
 template <class Record> XMLNodeReadStatus keepMatching(const std::string& path, std::vector<Record>& records)
 {
-    std::erase_if(records, [&path](const Record& record) { return record.path.find(path) == std::string::npos; });
+    std::erase_if(
+        records, [&path](const Record& record) { return record.path.find(path) == std::string::npos; });
     return records.empty() ? XMLNodeReadNotFound : XMLNodeReadOk;
 }
 
@@ -171,7 +172,8 @@ bool VFibexDocument::Load(const char* path)
     }
     root = mDom.root();
     mVersion->SetVersion(SelectNode(root, "/fx:FIBEX/@VERSION"));
-    mVersion->SetFibexPlusVersion(SelectNode(root, "/fx:FIBEX/fx:PROJECT/fx:MANUFACTURER-EXTENSION/fx:FIBEX-PLUS-VERSION"));
+    mVersion->SetFibexPlusVersion(
+        SelectNode(root, "/fx:FIBEX/fx:PROJECT/fx:MANUFACTURER-EXTENSION/fx:FIBEX-PLUS-VERSION"));
     return true;
 }
 
@@ -230,11 +232,12 @@ XMLNodeReadStatus VFibexDocument::FindElements(const char* path, std::vector<VFi
 {
     std::string wanted = path ? path : "";
     std::string name = queryName(wanted);
-    walk(mDom.root(), "", [&](XmlNode* element, const std::string& elementPath, const std::string& elementName) {
-        if (elementName == name)
-            records.push_back({ elementPath, elementName, NodeText(element) });
-        return true;
-    });
+    walk(mDom.root(), "",
+        [&](XmlNode* element, const std::string& elementPath, const std::string& elementName) {
+            if (elementName == name)
+                records.push_back({ elementPath, elementName, NodeText(element) });
+            return true;
+        });
     return keepMatching(wanted, records);
 }
 
@@ -243,13 +246,14 @@ XMLNodeReadStatus VFibexDocument::FindElementsWithAttribute(const char* path, co
 {
     std::string wanted = path ? path : "";
     std::string name = queryName(wanted);
-    walk(mDom.root(), "", [&](XmlNode* element, const std::string& elementPath, const std::string& elementName) {
-        std::string value;
-        if (elementName == name && attributeText(element, attributeName, value) && attributeValue
-            && value == attributeValue)
-            records.push_back({ elementPath, elementName, NodeText(element) });
-        return true;
-    });
+    walk(mDom.root(), "",
+        [&](XmlNode* element, const std::string& elementPath, const std::string& elementName) {
+            std::string value;
+            if (elementName == name && attributeText(element, attributeName, value) && attributeValue
+                && value == attributeValue)
+                records.push_back({ elementPath, elementName, NodeText(element) });
+            return true;
+        });
     return keepMatching(wanted, records);
 }
 
@@ -258,12 +262,13 @@ XMLNodeReadStatus VFibexDocument::FindAttributes(
 {
     std::string wanted = path ? path : "";
     std::string name = queryName(wanted);
-    walk(mDom.root(), "", [&](XmlNode* element, const std::string& elementPath, const std::string& elementName) {
-        std::string value;
-        if (elementName == name && attributeText(element, attributeName, value))
-            records.push_back({ elementPath, elementName, attributeName, value });
-        return true;
-    });
+    walk(mDom.root(), "",
+        [&](XmlNode* element, const std::string& elementPath, const std::string& elementName) {
+            std::string value;
+            if (elementName == name && attributeText(element, attributeName, value))
+                records.push_back({ elementPath, elementName, attributeName, value });
+            return true;
+        });
     return keepMatching(wanted, records);
 }
 
@@ -293,8 +298,8 @@ unsigned VFibexDocument::CollectChildElements(
     return static_cast<unsigned>(records.size() - before);
 }
 
-unsigned VFibexDocument::CollectChildAttributes(XmlNode* anchor, const char* elementName, const char* attributeName,
-    std::vector<VFibexAttributeRecord>& records)
+unsigned VFibexDocument::CollectChildAttributes(XmlNode* anchor, const char* elementName,
+    const char* attributeName, std::vector<VFibexAttributeRecord>& records)
 {
     std::size_t before = records.size();
     walk(anchor, "", [&](XmlNode* element, const std::string& elementPath, const std::string& name) {

@@ -113,8 +113,9 @@ VFibexFlexRaySignalInstance::~VFibexFlexRaySignalInstance()
 
 VFibexFlexRaySignalInstance* VFibexFlexRaySignalInstance::FromRecord(sigblk* record)
 {
-    return record ? static_cast<VFibexFlexRaySignalInstance*>(static_cast<IFibexFlexRaySignalInstance*>(record))
-                  : nullptr;
+    return record
+        ? static_cast<VFibexFlexRaySignalInstance*>(static_cast<IFibexFlexRaySignalInstance*>(record))
+        : nullptr;
 }
 
 IFibexFlexRaySignalInstance* VFibexFlexRaySignalInstance::GetNext()
@@ -268,7 +269,8 @@ void VFibexFlexRayFrame::SetContainedPdus(const std::vector<VFlexRayFrameList*>&
     chain(mContainedPdus);
 }
 
-void VFibexFlexRayFrame::AddContainingFrame(IFibexFlexRayFrame* frame, std::int32_t first, std::int32_t second)
+void VFibexFlexRayFrame::AddContainingFrame(
+    IFibexFlexRayFrame* frame, std::int32_t first, std::int32_t second)
 {
     // The carrying frame's entry keeps (update bit, byte offset); this one mirrors it.
     mContainingFrames.push_back(std::make_unique<VFlexRayFrameList>(frame, second, first));

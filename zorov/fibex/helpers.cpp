@@ -31,7 +31,8 @@ std::int32_t VFibexBitPositionConverter::ShiftedPosition(bool h, std::int32_t b,
     return h ? M(M(b) + d - 1) : b;
 }
 
-std::int32_t VFibexBitPositionConverter::MemberStartBit(bool h, std::int32_t b, std::int32_t d, std::int32_t e) const
+std::int32_t VFibexBitPositionConverter::MemberStartBit(
+    bool h, std::int32_t b, std::int32_t d, std::int32_t e) const
 {
     if (mPolicy == 1 && h)
         return M(M(b) + M(M(M(d) - e + 1)));
@@ -59,7 +60,8 @@ std::int32_t VFibexBitPositionConverter::GroupStartBit(std::int32_t o, std::int3
 double PowerOfTwo(std::int32_t length)
 {
     bool negative = length < 0;
-    std::uint32_t exponent = negative ? 0u - static_cast<std::uint32_t>(length) : static_cast<std::uint32_t>(length);
+    std::uint32_t exponent
+        = negative ? 0u - static_cast<std::uint32_t>(length) : static_cast<std::uint32_t>(length);
     double result = 1.0;
     double base = 2.0;
     while (exponent) {

@@ -70,7 +70,8 @@ IFibexFlexRayFrame* SigbaseManager::GetFibexFlexRayFrame(const char* dbName, con
     return database ? database->GetFlexRayFrame(frameName) : nullptr;
 }
 
-msgblk* SigbaseManager::GetFibexCyclicMessage(const char* dbName, unsigned slot, unsigned cycle, unsigned channel)
+msgblk* SigbaseManager::GetFibexCyclicMessage(
+    const char* dbName, unsigned slot, unsigned cycle, unsigned channel)
 {
     auto* database = flexRay(*this, dbName);
     return database ? database->GetCyclicMessage(slot, cycle, channel) : nullptr;
@@ -127,11 +128,12 @@ IFRNMChannel* SigbaseManager::GetFRNMChannel(const char* dbName)
 
 XMLNodeReadStatus SigbaseManager::GetElementText(const char* dbName, const char* path, VFibexElement*& out)
 {
-    return documentQuery(*this, dbName, [&](Fibex::VFlexRayFibexDatabase& db) { return db.GetElementText(path, out); });
+    return documentQuery(
+        *this, dbName, [&](Fibex::VFlexRayFibexDatabase& db) { return db.GetElementText(path, out); });
 }
 
-XMLNodeReadStatus SigbaseManager::GetElementText(const char* dbName, const char* path, const char* attributeName,
-    const char* attributeValue, VFibexElement*& out)
+XMLNodeReadStatus SigbaseManager::GetElementText(const char* dbName, const char* path,
+    const char* attributeName, const char* attributeValue, VFibexElement*& out)
 {
     return documentQuery(*this, dbName, [&](Fibex::VFlexRayFibexDatabase& db) {
         return db.GetElementText(path, attributeName, attributeValue, out);

@@ -46,6 +46,7 @@ std::string VFibexImportMessages::GetText() const
         text += "Some of the signals (" + joined(mTexts[kSignalMapping])
             + ",...) have incorrect mapping and may not be read!\n";
     if (!mTexts[kPduLength].empty())
-        text += "Some of the PDUs (" + joined(mTexts[kPduLength]) + ",...) have incorrect length and may not be read!";
+        text += "Some of the PDUs (" + joined(mTexts[kPduLength])
+            + ",...) have incorrect length and may not be read!";
     return text;
 }

@@ -17,7 +17,8 @@ VFibexDBIdentifier* VFibexIdentifierScanner::Scan()
     }
     Fibex::XmlNode* root = mDocument.root();
     if (!root) {
-        mMessages.AddError("Error opening XML file: Invalid XML file, no root element found. Couldn't read data.");
+        mMessages.AddError(
+            "Error opening XML file: Invalid XML file, no root element found. Couldn't read data.");
         return nullptr;
     }
     return ListFibexDBIdentifiers(root);

@@ -11,7 +11,8 @@ using namespace Fibex;
 namespace Fibex {
 
 namespace {
-template <std::size_t N> std::int32_t codeOf(const std::string& text, const std::array<std::string_view, N>& names)
+template <std::size_t N>
+std::int32_t codeOf(const std::string& text, const std::array<std::string_view, N>& names)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (text == names[i])
@@ -20,15 +21,16 @@ template <std::size_t N> std::int32_t codeOf(const std::string& text, const std:
     return static_cast<std::int32_t>(N);
 }
 
-constexpr std::array<std::string_view, 14> kConditionTexts = { "CHANNEL_ACTIVE_ON", "CHANNEL_ACTIVE_OFF",
-    "CLAMP_15_ON", "CLAMP_15_OFF", "CLAMP_30_ON", "CLAMP_30_OFF", "CLAMP_87_ON", "CLAMP_87_OFF", "CLAMP_RADIO_ON",
-    "CLAMP_RADIO_OFF", "SIGNAL_TRIGGER_ON", "SIGNAL_TRIGGER_OFF", "KEY_PRESSED", "KEY_RELEASED" };
+constexpr std::array<std::string_view, 14> kConditionTexts
+    = { "CHANNEL_ACTIVE_ON", "CHANNEL_ACTIVE_OFF", "CLAMP_15_ON", "CLAMP_15_OFF", "CLAMP_30_ON",
+          "CLAMP_30_OFF", "CLAMP_87_ON", "CLAMP_87_OFF", "CLAMP_RADIO_ON", "CLAMP_RADIO_OFF",
+          "SIGNAL_TRIGGER_ON", "SIGNAL_TRIGGER_OFF", "KEY_PRESSED", "KEY_RELEASED" };
 } // namespace
 
 std::int32_t ActiveConditionCode(const std::string& text)
 {
-    static constexpr std::array<std::string_view, 6> names = { "CHANNEL_ACTIVE", "CLAMP_15", "CLAMP_30", "CLAMP_87",
-        "CLAMP_RADIO", "NONE" };
+    static constexpr std::array<std::string_view, 6> names
+        = { "CHANNEL_ACTIVE", "CLAMP_15", "CLAMP_30", "CLAMP_87", "CLAMP_RADIO", "NONE" };
     return codeOf(text, names);
 }
 
@@ -37,8 +39,8 @@ std::int32_t TriggerConditionCode(const std::string& text)
     std::int32_t code = codeOf(text, kConditionTexts);
     if (code < 14)
         return code;
-    static constexpr std::array<std::string_view, 3> more = { "NO_OTHER_TRIGGERING_RUNNING",
-        "OTHER_TRIGGERING_RUNNING", "NONE" };
+    static constexpr std::array<std::string_view, 3> more
+        = { "NO_OTHER_TRIGGERING_RUNNING", "OTHER_TRIGGERING_RUNNING", "NONE" };
     return 14 + codeOf(text, more);
 }
 
@@ -251,7 +253,8 @@ int VFibexRelativelyScheduledTiming::GetDelay(const char** text)
 
 bool VFibexRelativelyScheduledTiming::IsValid() const
 {
-    return mData->delay.IsPresent() && mData->positionInTable.IsPresent() && mData->scheduleTableName.IsPresent();
+    return mData->delay.IsPresent() && mData->positionInTable.IsPresent()
+        && mData->scheduleTableName.IsPresent();
 }
 
 // ---- absolutely scheduled timings ----

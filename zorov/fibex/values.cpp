@@ -81,7 +81,8 @@ template <class T> void convert(VFibexValue<T>& target, const std::string& text)
 
 // Steps shared by every type: read, convert, or fall back to the default.
 template <class V, class T, class Convert>
-void readValue(V& target, IXMLNodeReader& reader, const char* name, const T* defaultValue, Convert convertText)
+void readValue(
+    V& target, IXMLNodeReader& reader, const char* name, const T* defaultValue, Convert convertText)
 {
     std::string text;
     XMLNodeReadStatus result = reader.Read(name, text);

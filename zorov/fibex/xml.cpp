@@ -27,7 +27,7 @@ const char* const kSelectionNamespaces = " xmlns:all=\"http://www.asam.net/xml/f
 
 namespace {
 
-void ignoreError(void*, xmlErrorPtr) {}
+void ignoreError(void*, xmlErrorPtr) { }
 
 struct ParseState
 {
@@ -290,12 +290,23 @@ bool ReadNameItem(XmlNode* node, const std::string& basePath, std::string& text,
     text.clear();
     std::string xpath;
     switch (kind) {
-    case kFibexLongName: xpath = basePath + "/ho:LONG-NAME/text()"; break;
-    case kFibexShortName: xpath = basePath + "/ho:SHORT-NAME/text()"; break;
-    case kFibexIdentifier: xpath = "./@ID"; break;
-    case kFibexDescription: xpath = basePath + "/ho:DESC/text()"; break;
-    case kFibexBasePath: xpath = basePath; break;
-    default: return false;
+    case kFibexLongName:
+        xpath = basePath + "/ho:LONG-NAME/text()";
+        break;
+    case kFibexShortName:
+        xpath = basePath + "/ho:SHORT-NAME/text()";
+        break;
+    case kFibexIdentifier:
+        xpath = "./@ID";
+        break;
+    case kFibexDescription:
+        xpath = basePath + "/ho:DESC/text()";
+        break;
+    case kFibexBasePath:
+        xpath = basePath;
+        break;
+    default:
+        return false;
     }
     return SelectText(node, xpath, text);
 }
@@ -359,7 +370,8 @@ const std::string kPduPositionPath = "./fx:MANUFACTURER-EXTENSION/fx:PDU-POSITIO
 const std::string kUpdateBitPath = "./fx:MANUFACTURER-EXTENSION/fx:UPDATE-BIT-POSITION/text()";
 } // namespace
 
-bool ReadFirstScheduledTiming(XmlNode* frame, std::uint32_t& slot, std::uint32_t& baseCycle, std::uint32_t& repetition)
+bool ReadFirstScheduledTiming(
+    XmlNode* frame, std::uint32_t& slot, std::uint32_t& baseCycle, std::uint32_t& repetition)
 {
     slot = baseCycle = repetition = 0;
     XmlNode* timing = SelectNode(frame, kTimingPath);
@@ -369,8 +381,8 @@ bool ReadFirstScheduledTiming(XmlNode* frame, std::uint32_t& slot, std::uint32_t
         && SelectUnsigned(timing, kRepetitionPath, repetition);
 }
 
-bool ReadScheduledTiming(XmlNode* timing, std::uint32_t& slot, std::uint32_t& baseCycle, std::uint32_t& repetition,
-    std::uint32_t& pduPosition)
+bool ReadScheduledTiming(XmlNode* timing, std::uint32_t& slot, std::uint32_t& baseCycle,
+    std::uint32_t& repetition, std::uint32_t& pduPosition)
 {
     baseCycle = repetition = pduPosition = 0;
     if (!timing)
@@ -396,8 +408,8 @@ bool ReadScheduledTiming(XmlNode* timing, std::uint32_t& slot, std::uint32_t& ba
     return true;
 }
 
-bool ReadScheduledTimingOf(XmlNode* frame, std::uint32_t& slot, std::uint32_t& baseCycle, std::uint32_t& repetition,
-    std::uint32_t& pduPosition)
+bool ReadScheduledTimingOf(XmlNode* frame, std::uint32_t& slot, std::uint32_t& baseCycle,
+    std::uint32_t& repetition, std::uint32_t& pduPosition)
 {
     XmlNode* timing = SelectNode(frame, kTimingPath);
     if (!timing) {
@@ -414,8 +426,8 @@ bool ReadScheduledTimingWithUpdateBit(XmlNode* timing, std::uint32_t& slot, std:
     return ReadScheduledTiming(timing, slot, baseCycle, repetition, pduPosition);
 }
 
-bool ReadScheduledTimingRaw(XmlNode* node, std::int32_t& slot, std::int32_t& baseCycle, std::int32_t& repetition,
-    std::uint32_t& pduPosition)
+bool ReadScheduledTimingRaw(XmlNode* node, std::int32_t& slot, std::int32_t& baseCycle,
+    std::int32_t& repetition, std::uint32_t& pduPosition)
 {
     SelectInt(node, kSlotPath, slot);
     SelectInt(node, kBasePath, baseCycle);
@@ -456,7 +468,8 @@ std::string XPathLiteral(std::string_view text)
     // Both quotes: join single-quoted pieces with "'" between them.
     std::string literal = "concat(";
     std::size_t start = 0;
-    for (std::size_t quote = text.find('\''); quote != std::string_view::npos; quote = text.find('\'', start)) {
+    for (std::size_t quote = text.find('\''); quote != std::string_view::npos;
+         quote = text.find('\'', start)) {
         literal += "'" + std::string(text.substr(start, quote - start)) + "', \"'\", ";
         start = quote + 1;
     }

@@ -16,8 +16,8 @@ public:
     /// A STRING definition with a copy of the default (at most 32 characters); null when memory runs out.
     attr_def* DefineText(const char* name, unsigned objectType, const char* defaultText);
     /// A definition of the value type with the given numbers; null when memory runs out.
-    attr_def* DefineNumber(
-        const char* name, unsigned objectType, int valueType, double defaultValue, double minimum, double maximum);
+    attr_def* DefineNumber(const char* name, unsigned objectType, int valueType, double defaultValue,
+        double minimum, double maximum);
     /// The definition entered under the name (compared exactly), or null.
     attr_def* Find(const char* name) const;
     /// Links every definition in name order and returns the first; the database owns them afterwards.

@@ -82,8 +82,14 @@ public:
     unsigned short GetMacroPerCycle() override { return d().macroPerCycle.value; }
     double GetMacrotick() override { return d().macrotick.value; }
     double GetMaxInitializationError() override { return d().maxInitializationError.value; }
-    unsigned short GetMaxWithoutClockCorrectionFatal() override { return d().maxWithoutClockCorrectionFatal.value; }
-    unsigned short GetMaxWithoutClockCorrectionPassive() override { return d().maxWithoutClockCorrectionPassive.value; }
+    unsigned short GetMaxWithoutClockCorrectionFatal() override
+    {
+        return d().maxWithoutClockCorrectionFatal.value;
+    }
+    unsigned short GetMaxWithoutClockCorrectionPassive() override
+    {
+        return d().maxWithoutClockCorrectionPassive.value;
+    }
     int GetNetworkManagementVectorLength(unsigned short* value) override;
     unsigned short GetNumberOfMinislots() override { return d().numberOfMinislots.value; }
     unsigned short GetNumberOfStaticSlots() override { return d().numberOfStaticSlots.value; }
@@ -102,7 +108,7 @@ public:
     int GetMaxFrameLength(unsigned short* value) override;
 
     unsigned short GetMacroInitialOffset() { return d().macroInitialOffset.value; }
-    void Reserved(int) {}
+    void Reserved(int) { }
     /// True when every required parameter is present and valid and no optional one is invalid.
     bool IsValid() const;
 
@@ -115,10 +121,11 @@ private:
         std::int32_t bitCountingPolicyCode = 1;
         Fibex::VFibexText protocol, protocolVersion, medium;
         std::int32_t mediumCode = 2;
-        Fibex::VFibexValue<std::uint16_t> numberOfCycles, coldStartAttempts, actionPointOffset, dynamicSlotIdlePhase,
-            minislot, minislotActionPointOffset, nit;
+        Fibex::VFibexValue<std::uint16_t> numberOfCycles, coldStartAttempts, actionPointOffset,
+            dynamicSlotIdlePhase, minislot, minislotActionPointOffset, nit;
         Fibex::VFibexValue<double> sampleClockPeriod;
-        Fibex::VFibexValue<std::uint16_t> staticSlot, symbolWindow, tssTransmitter, listenNoise, macroPerCycle;
+        Fibex::VFibexValue<std::uint16_t> staticSlot, symbolWindow, tssTransmitter, listenNoise,
+            macroPerCycle;
         Fibex::VFibexValue<double> macrotick, maxInitializationError;
         Fibex::VFibexValue<std::uint16_t> maxWithoutClockCorrectionFatal, maxWithoutClockCorrectionPassive,
             networkManagementVectorLength, numberOfMinislots, numberOfStaticSlots, offsetCorrectionStart;
@@ -206,8 +213,8 @@ private:
             microInitialOffsetB;
         Fibex::VFibexValue<bool> singleSlotEnabled;
         Fibex::VFibexValue<double> microtick, microPerMacroNom;
-        Fibex::VFibexValue<std::uint16_t> macroInitialOffsetA, macroInitialOffsetB, keySlotSync, keySlotStartupSync,
-            decodingCorrection;
+        Fibex::VFibexValue<std::uint16_t> macroInitialOffsetA, macroInitialOffsetB, keySlotSync,
+            keySlotStartupSync, decodingCorrection;
         Fibex::VFibexValue<bool> isLeadingColdStarter;
         std::int32_t wakeUpChannel = 0;
         VFibexController* next = nullptr;

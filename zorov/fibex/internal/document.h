@@ -120,8 +120,8 @@ public:
     Fibex::XmlNode* FindAnchorElement(const char* attributeName, const char* attributeValue);
     unsigned CollectChildElements(
         Fibex::XmlNode* anchor, const char* elementName, std::vector<VFibexElementRecord>& records);
-    unsigned CollectChildAttributes(Fibex::XmlNode* anchor, const char* elementName, const char* attributeName,
-        std::vector<VFibexAttributeRecord>& records);
+    unsigned CollectChildAttributes(Fibex::XmlNode* anchor, const char* elementName,
+        const char* attributeName, std::vector<VFibexAttributeRecord>& records);
 
     Fibex::XmlDoc* Dom() const { return mDom.get(); }
     Fibex::XmlNode* Root() const { return mDom.root(); }

@@ -33,7 +33,8 @@ public:
     std::int32_t SignalStartBit(std::int32_t a, std::int32_t n, bool h) const;
     std::int32_t ShiftedPosition(bool h, std::int32_t b, std::int32_t d) const;
     std::int32_t MemberStartBit(bool h, std::int32_t b, std::int32_t d, std::int32_t e) const;
-    std::int32_t GroupMemberStartBit(bool h, std::int32_t b, std::int32_t d, std::int32_t e, std::int32_t f) const;
+    std::int32_t GroupMemberStartBit(
+        bool h, std::int32_t b, std::int32_t d, std::int32_t e, std::int32_t f) const;
     /// o: 1 high-low, 2 low-high.
     std::int32_t OrderedKey(std::int32_t o, std::int32_t b) const;
     std::int32_t GroupStartBit(std::int32_t o, std::int32_t b, std::int32_t d) const;

@@ -51,8 +51,14 @@ public:
     int GetStopCondition(int* code) override;
     int GetFinalRepetitions(unsigned short* value) override;
     bool IsValid() const { return true; }
-    IFibexTimeRange* GetNextRepeatingTimeRange(IFibexTimeRange* range) { return range ? range->GetNext() : nullptr; }
-    IFibexTimeRange* GetNextStartingTimeRange(IFibexTimeRange* range) { return range ? range->GetNext() : nullptr; }
+    IFibexTimeRange* GetNextRepeatingTimeRange(IFibexTimeRange* range)
+    {
+        return range ? range->GetNext() : nullptr;
+    }
+    IFibexTimeRange* GetNextStartingTimeRange(IFibexTimeRange* range)
+    {
+        return range ? range->GetNext() : nullptr;
+    }
 
 private:
     struct Data
@@ -79,7 +85,10 @@ public:
     int GetSendCondition(int* code) override;
     int GetFinalRepetitions(unsigned short* value) override;
     bool IsValid() const { return true; }
-    IFibexTimeRange* GetNextDebounceTimeRange(IFibexTimeRange* range) { return range ? range->GetNext() : nullptr; }
+    IFibexTimeRange* GetNextDebounceTimeRange(IFibexTimeRange* range)
+    {
+        return range ? range->GetNext() : nullptr;
+    }
 
 private:
     struct Data
@@ -102,7 +111,10 @@ public:
     int GetActiveCondition(int* code) override;
     int GetFinalRepetitions(unsigned short* value) override;
     bool IsValid() const { return true; }
-    IFibexTimeRange* GetNextResponseTimeRange(IFibexTimeRange* range) { return range ? range->GetNext() : nullptr; }
+    IFibexTimeRange* GetNextResponseTimeRange(IFibexTimeRange* range)
+    {
+        return range ? range->GetNext() : nullptr;
+    }
 
 private:
     struct Data

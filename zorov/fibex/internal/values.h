@@ -112,7 +112,8 @@ using VFibexText = VFibexValue<std::string>;
 /// Builds one object per node of path below node, keeps those that accept allows, appends them to
 /// list and chains the list. Nothing happens without a node.
 template <class T, class Make, class Accept>
-void ReadElementList(XmlNode* node, const char* path, std::vector<std::unique_ptr<T>>& list, Make make, Accept accept)
+void ReadElementList(
+    XmlNode* node, const char* path, std::vector<std::unique_ptr<T>>& list, Make make, Accept accept)
 {
     if (!node)
         return;

@@ -73,7 +73,8 @@ TEST(FibexCluster, ReadsTheValidCluster)
     EXPECT_EQ(wakeUp->GetWakeUpSymbolTxLow(&value), 3);
 
     std::vector<std::string> references;
-    for (IFibexChannelRefID* reference = cluster.GetFirstChannelRef(); reference; reference = reference->GetNext())
+    for (IFibexChannelRefID* reference = cluster.GetFirstChannelRef(); reference;
+         reference = reference->GetNext())
         references.push_back(reference->GetChannelRef());
     EXPECT_EQ(references, (std::vector<std::string> { "CH_A", "CH_B", "CH_MISSING" }));
 
@@ -127,8 +128,9 @@ TEST(FibexCluster, Codes)
         const char* element;
         const char* text;
         int policy, medium;
-    } cases[] = { { "fx:MEDIUM", "OPTICAL", 0, 1 }, { "fx:MEDIUM", "optical", 0, 2 }, { "fx:MEDIUM", "", 0, 2 },
-        { "fx:BIT-COUNTING-POLICY", "", 1, 0 }, { "fx:BIT-COUNTING-POLICY", "SAWTOOTH", 1, 0 } };
+    } cases[]
+        = { { "fx:MEDIUM", "OPTICAL", 0, 1 }, { "fx:MEDIUM", "optical", 0, 2 }, { "fx:MEDIUM", "", 0, 2 },
+              { "fx:BIT-COUNTING-POLICY", "", 1, 0 }, { "fx:BIT-COUNTING-POLICY", "SAWTOOTH", 1, 0 } };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.element) + "=" + row.text);
         auto document = clusterWith(row.element, row.text);
@@ -146,7 +148,8 @@ TEST(FibexCluster, InvalidWakeUpIsDropped)
     EXPECT_EQ(VFibexCluster(chassis(*document)).GetWakeUp(), nullptr);
     document = clusterWith("flexray:WAKE-UP-SYMBOL-TX-IDLE", "");
     EXPECT_NE(VFibexCluster(chassis(*document)).GetWakeUp(), nullptr);
-    auto plain = parse(fibextest::fibex("<fx:CLUSTER><fx:CHANNEL-REFS><fx:CHANNEL-REF/></fx:CHANNEL-REFS></fx:CLUSTER>"));
+    auto plain = parse(
+        fibextest::fibex("<fx:CLUSTER><fx:CHANNEL-REFS><fx:CHANNEL-REF/></fx:CHANNEL-REFS></fx:CLUSTER>"));
     VFibexCluster bare(node(*plain, "//fx:CLUSTER"));
     ASSERT_NE(bare.GetFirstChannelRef(), nullptr);
     EXPECT_STREQ(bare.GetFirstChannelRef()->GetChannelRef(), "");
@@ -188,10 +191,14 @@ TEST(FibexController, DefaultsAndKeySlots)
         int keyStatus;
         unsigned short slot;
     } cases[] = {
-        { "both", "<flexray:KEY-SLOT-USAGE><flexray:STARTUP-SYNC>4</flexray:STARTUP-SYNC><flexray:SYNC>7"
-                  "</flexray:SYNC></flexray:KEY-SLOT-USAGE>", 1, 0, 7 },
-        { "startup only", "<flexray:KEY-SLOT-USAGE><flexray:STARTUP-SYNC>4</flexray:STARTUP-SYNC>"
-                          "</flexray:KEY-SLOT-USAGE>", 0, 0, 4 },
+        { "both",
+            "<flexray:KEY-SLOT-USAGE><flexray:STARTUP-SYNC>4</flexray:STARTUP-SYNC><flexray:SYNC>7"
+            "</flexray:SYNC></flexray:KEY-SLOT-USAGE>",
+            1, 0, 7 },
+        { "startup only",
+            "<flexray:KEY-SLOT-USAGE><flexray:STARTUP-SYNC>4</flexray:STARTUP-SYNC>"
+            "</flexray:KEY-SLOT-USAGE>",
+            0, 0, 4 },
         { "neither", "", 2, 3, 99 },
     };
     for (const Case& row : cases) {

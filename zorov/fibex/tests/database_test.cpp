@@ -58,8 +58,9 @@ TEST_F(FibexDatabaseTest, LoadsAFlexRayCluster)
     std::vector<std::string> definitions;
     for (attr_def* d = SigbaseDatabaseTestAccess::definitions(db); d; d = d->next)
         definitions.push_back(d->name);
-    EXPECT_EQ(definitions, (std::vector<std::string> { "BusType", "DefaultValue", "FibexID", "NotValidLowerLimit",
-                               "NotValidUpperLimit", "SubframeName" }));
+    EXPECT_EQ(definitions,
+        (std::vector<std::string> { "BusType", "DefaultValue", "FibexID", "NotValidLowerLimit",
+            "NotValidUpperLimit", "SubframeName" }));
 
     IFibexCluster* cluster = manager.GetFibexCluster(name);
     ASSERT_NE(cluster, nullptr);
@@ -143,8 +144,10 @@ TEST_F(FibexDatabaseTest, Failures)
         { "CAN clusters only", canOnly, nullptr, "No FlexRay clusters found." },
         { "CAN cluster named", canOnly, "Body", "No FlexRay clusters found." },
         { "unknown cluster", file, "Lowercase", "No FlexRay clusters found." },
-        { "not loaded, no cluster named", (folder / "broken.xml").string(), nullptr, "No FlexRay clusters found." },
-        { "not loaded, cluster named", (folder / "broken.xml").string(), "Chassis", "Failed loading XML file." },
+        { "not loaded, no cluster named", (folder / "broken.xml").string(), nullptr,
+            "No FlexRay clusters found." },
+        { "not loaded, cluster named", (folder / "broken.xml").string(), "Chassis",
+            "Failed loading XML file." },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -171,21 +174,27 @@ TEST_F(FibexDatabaseTest, Failures)
 TEST_F(FibexDatabaseTest, BadInputFailsInBoundedTime)
 {
     auto folder = qor::testing::scratchFolder();
-    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE f [<!ENTITY a \"aaaaaaaaaa\">"
-                         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>";
-    std::string body = fibextest::fibex("<fx:ELEMENTS><fx:CLUSTERS><fx:CLUSTER><ho:SHORT-NAME>&e;</ho:SHORT-NAME>"
-                                        "<fx:PROTOCOL>FlexRay</fx:PROTOCOL></fx:CLUSTER></fx:CLUSTERS></fx:ELEMENTS>");
-    qor::testing::writeFile(folder / "secret.xml", fibextest::fibex("<fx:ELEMENTS><fx:CLUSTERS><fx:CLUSTER>"
-        "<ho:SHORT-NAME>Leak</ho:SHORT-NAME><fx:PROTOCOL>FlexRay</fx:PROTOCOL></fx:CLUSTER></fx:CLUSTERS></fx:ELEMENTS>"));
-    std::string external = "<?xml version=\"1.0\"?><!DOCTYPE f [<!ENTITY x SYSTEM \"" + (folder / "secret.xml").string()
+    std::string laughs
+        = "<?xml version=\"1.0\"?><!DOCTYPE f [<!ENTITY a \"aaaaaaaaaa\">"
+          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+          "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>";
+    std::string body
+        = fibextest::fibex("<fx:ELEMENTS><fx:CLUSTERS><fx:CLUSTER><ho:SHORT-NAME>&e;</ho:SHORT-NAME>"
+                           "<fx:PROTOCOL>FlexRay</fx:PROTOCOL></fx:CLUSTER></fx:CLUSTERS></fx:ELEMENTS>");
+    qor::testing::writeFile(folder / "secret.xml",
+        fibextest::fibex("<fx:ELEMENTS><fx:CLUSTERS><fx:CLUSTER>"
+                         "<ho:SHORT-NAME>Leak</ho:SHORT-NAME><fx:PROTOCOL>FlexRay</fx:PROTOCOL></"
+                         "fx:CLUSTER></fx:CLUSTERS></fx:ELEMENTS>"));
+    std::string external = "<?xml version=\"1.0\"?><!DOCTYPE f [<!ENTITY x SYSTEM \""
+        + (folder / "secret.xml").string()
         + "\">]><fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\">&x;</fx:FIBEX>";
     const std::pair<const char*, std::string> cases[] = {
         { "malformed", "<fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\"><b></c></fx:FIBEX>" },
         { "truncated", std::string(fibextest::fibex("<fx:ELEMENTS>")).substr(0, 90) },
         { "nested entities", laughs + body.substr(body.find("<fx:FIBEX")) },
         { "external entity", external },
-        { "text node of 100 MB", fibextest::fibex("<ho:DESC>" + std::string(100u << 20, 'd') + "</ho:DESC>") },
+        { "text node of 100 MB",
+            fibextest::fibex("<ho:DESC>" + std::string(100u << 20, 'd') + "</ho:DESC>") },
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -232,8 +241,11 @@ TEST_F(FibexDatabaseTest, ClusterNamesWithApostrophesAndLongPaths)
 TEST_F(FibexDatabaseTest, FramesOnlyForOldFilesWithoutPlusVersion)
 {
     auto path = qor::testing::scratchFolder() / "old.xml";
-    qor::testing::writeFile(path, fibextest::fibex("<fx:ELEMENTS><fx:CLUSTERS><fx:CLUSTER><ho:SHORT-NAME>Old"
-        "</ho:SHORT-NAME><fx:PROTOCOL>FlexRay</fx:PROTOCOL></fx:CLUSTER></fx:CLUSTERS></fx:ELEMENTS>", "1.2"));
+    qor::testing::writeFile(path,
+        fibextest::fibex(
+            "<fx:ELEMENTS><fx:CLUSTERS><fx:CLUSTER><ho:SHORT-NAME>Old"
+            "</ho:SHORT-NAME><fx:PROTOCOL>FlexRay</fx:PROTOCOL></fx:CLUSTER></fx:CLUSTERS></fx:ELEMENTS>",
+            "1.2"));
     SigbaseManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;
     ASSERT_EQ(manager.OpenDatabase(path.c_str(), &name, 0u), kSigbaseOk);
@@ -249,7 +261,8 @@ TEST_F(FibexDatabaseTest, DocumentQueriesThroughTheManager)
     VFibexElement* elements = nullptr;
     EXPECT_EQ(manager.GetElementText(name, "SHORT-NAME", elements), XMLNodeReadNotFound);
     EXPECT_EQ(elements, nullptr);
-    EXPECT_EQ(manager.GetElementText(name, "/FIBEX/ELEMENTS/CLUSTERS/CLUSTER/SHORT-NAME", elements), XMLNodeReadOk);
+    EXPECT_EQ(
+        manager.GetElementText(name, "/FIBEX/ELEMENTS/CLUSTERS/CLUSTER/SHORT-NAME", elements), XMLNodeReadOk);
     std::vector<std::string> texts;
     for (VFibexElement* e = elements; e; e = e->next)
         texts.push_back(e->elementText);
@@ -268,7 +281,8 @@ TEST_F(FibexDatabaseTest, DocumentQueriesThroughTheManager)
     EXPECT_STREQ(elements->elementText, "A");
     EXPECT_EQ(manager.GetChildElements(name, "ID", "none", "SHORT-NAME", elements), XMLNodeReadNoContext);
     EXPECT_EQ(manager.GetChildElements(name, "ID", "CH_A", "DESC", elements), XMLNodeReadNotFound);
-    EXPECT_EQ(manager.GetElementAttributes(name, "ID", "CL_FR2", "CHANNEL-REF", "ID-REF", attributes), XMLNodeReadOk);
+    EXPECT_EQ(manager.GetElementAttributes(name, "ID", "CL_FR2", "CHANNEL-REF", "ID-REF", attributes),
+        XMLNodeReadOk);
     EXPECT_STREQ(attributes->attributeValue, "CH_P");
 
     std::string dbc = (qor::testing::scratchFolder() / "small.dbc").string();
@@ -333,8 +347,9 @@ TEST(FibexSettings, CanIniSwitches)
     EXPECT_FALSE(settings.BufferDumpOn());
     EXPECT_FALSE(settings.UpdateBitsFibexOn());
     EXPECT_TRUE(settings.UpdateBitsFibexPlusOn());
-    qor::testing::writeFile(settings.iniPath, "[flexray]\r\nFIBEXplusNormalizeTimings=2\r\nFIBEXplusEnableBufferDump=1\r\n"
-                                              "UpdateBitCalculationFIBEX=1\r\nUpdateBitCalculationFIBEXPlus=0\r\n");
+    qor::testing::writeFile(settings.iniPath,
+        "[flexray]\r\nFIBEXplusNormalizeTimings=2\r\nFIBEXplusEnableBufferDump=1\r\n"
+        "UpdateBitCalculationFIBEX=1\r\nUpdateBitCalculationFIBEXPlus=0\r\n");
     settings.Read();
     EXPECT_FALSE(settings.NormalizeTimingsOn());
     EXPECT_TRUE(settings.BufferDumpOn());

@@ -30,11 +30,15 @@ TEST(FibexDocument, Versions)
         { "12.0", fibextest::fibex("", "12.0"), false, false, false, "12.0" },
         { "1.1", fibextest::fibex("", "1.1"), true, false, false, "1.1" },
         { "missing", "<fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\"/>", false, false, false, "" },
-        { "empty plus", fibextest::fibex("<fx:PROJECT><fx:MANUFACTURER-EXTENSION><fx:FIBEX-PLUS-VERSION/>"
-                                         "</fx:MANUFACTURER-EXTENSION></fx:PROJECT>", "2.0"),
+        { "empty plus",
+            fibextest::fibex("<fx:PROJECT><fx:MANUFACTURER-EXTENSION><fx:FIBEX-PLUS-VERSION/>"
+                             "</fx:MANUFACTURER-EXTENSION></fx:PROJECT>",
+                "2.0"),
             true, false, true, "2.0/" },
-        { "plus", fibextest::fibex("<fx:PROJECT><fx:MANUFACTURER-EXTENSION><fx:FIBEX-PLUS-VERSION>1.4"
-                                   "</fx:FIBEX-PLUS-VERSION></fx:MANUFACTURER-EXTENSION></fx:PROJECT>", "1.2"),
+        { "plus",
+            fibextest::fibex("<fx:PROJECT><fx:MANUFACTURER-EXTENSION><fx:FIBEX-PLUS-VERSION>1.4"
+                             "</fx:FIBEX-PLUS-VERSION></fx:MANUFACTURER-EXTENSION></fx:PROJECT>",
+                "1.2"),
             true, false, true, "1.2/1.4" },
     };
     for (const Case& row : cases) {
@@ -114,8 +118,9 @@ TEST(FibexDocument, ElementQueries)
         XMLNodeReadStatus status;
         std::size_t count;
     } cases[] = { { "SHORT-NAME", XMLNodeReadNotFound, 0 }, { "/SHORT-NAME", XMLNodeReadOk, 9 },
-        { "/FIBEX/ELEMENTS/CLUSTERS/CLUSTER/SHORT-NAME", XMLNodeReadOk, 4 }, { "CLUSTERS/", XMLNodeReadNotFound, 0 },
-        { "/CHANNEL/SHORT-NAME", XMLNodeReadOk, 4 }, { "/NOTHING", XMLNodeReadNotFound, 0 } };
+        { "/FIBEX/ELEMENTS/CLUSTERS/CLUSTER/SHORT-NAME", XMLNodeReadOk, 4 },
+        { "CLUSTERS/", XMLNodeReadNotFound, 0 }, { "/CHANNEL/SHORT-NAME", XMLNodeReadOk, 4 },
+        { "/NOTHING", XMLNodeReadNotFound, 0 } };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.path);
         std::vector<VFibexElementRecord> records;
@@ -158,7 +163,8 @@ TEST(FibexDocument, QueriesMatchPrefixedAttributesByTheirWholeName)
 {
     VFibexDocument document;
     ASSERT_TRUE(document.Load(write("p.xml",
-        fibextest::fibex("<fx:A xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"t\"/>")).c_str()));
+        fibextest::fibex("<fx:A xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"t\"/>"))
+                                  .c_str()));
     std::vector<VFibexAttributeRecord> attributes;
     EXPECT_EQ(document.FindAttributes("/A", "type", attributes), XMLNodeReadNotFound);
     EXPECT_EQ(document.FindAttributes("/A", "xsi:type", attributes), XMLNodeReadOk);
@@ -171,10 +177,11 @@ TEST(FibexDocument, IdentifierListing)
     VFibexDBIdentifier* head = ListFibexDBIdentifiers(document.Root());
     std::vector<std::string> rows;
     for (VFibexDBIdentifier* record = head; record; record = record->next)
-        rows.push_back(std::string(record->clusterId) + "|" + record->clusterName + "|" + record->protocol + "|"
-            + record->channelRef + "|" + record->channelName);
-    EXPECT_EQ(rows, (std::vector<std::string> { "CL_CAN|Body|CAN|CH_CAN|BodyCan", "CL_FR1|Chassis|FlexRay|CH_A|ChannelA",
-                        "CL_FR1|Chassis|FlexRay|CH_B|ChannelB", "CL_FR2|Powertrain|FlexRay 2.1|CH_P|PowerA" }));
+        rows.push_back(std::string(record->clusterId) + "|" + record->clusterName + "|" + record->protocol
+            + "|" + record->channelRef + "|" + record->channelName);
+    EXPECT_EQ(rows,
+        (std::vector<std::string> { "CL_CAN|Body|CAN|CH_CAN|BodyCan", "CL_FR1|Chassis|FlexRay|CH_A|ChannelA",
+            "CL_FR1|Chassis|FlexRay|CH_B|ChannelB", "CL_FR2|Powertrain|FlexRay 2.1|CH_P|PowerA" }));
     while (head) {
         VFibexDBIdentifier* next = head->next;
         delete head;

@@ -20,7 +20,8 @@ struct InputFile
     InputFile()
     {
         const char* folder = std::getenv("TMPDIR");
-        path = std::string(folder && *folder ? folder : "/tmp") + "/zorov_fibex_fuzz_" + std::to_string(getpid()) + ".xml";
+        path = std::string(folder && *folder ? folder : "/tmp") + "/zorov_fibex_fuzz_"
+            + std::to_string(getpid()) + ".xml";
     }
     ~InputFile() { std::remove(path.c_str()); }
 };

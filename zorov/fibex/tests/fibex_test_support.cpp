@@ -5,8 +5,9 @@
 
 namespace fibextest {
 
-const char* const kNamespaces = "xmlns:fx=\"http://www.asam.net/xml/fbx\" xmlns:ho=\"http://www.asam.net/xml\" "
-                                "xmlns:flexray=\"http://www.asam.net/xml/fbx/flexray\"";
+const char* const kNamespaces
+    = "xmlns:fx=\"http://www.asam.net/xml/fbx\" xmlns:ho=\"http://www.asam.net/xml\" "
+      "xmlns:flexray=\"http://www.asam.net/xml/fbx/flexray\"";
 
 std::string fibex(const std::string& body, const std::string& version)
 {

@@ -32,15 +32,22 @@ TEST(FibexHelpers, BitPositions)
         const char* name;
         std::int32_t sawtoothResult, monotoneResult, got1, got2;
     } cases[] = {
-        { "SignalStartBit(5, 8, false)", 5, 2, sawtooth.SignalStartBit(5, 8, false), monotone.SignalStartBit(5, 8, false) },
-        { "SignalStartBit(8, 16, true)", 7, 15, sawtooth.SignalStartBit(8, 16, true), monotone.SignalStartBit(8, 16, true) },
-        { "ShiftedPosition(true, 7, 16)", 8, 8, sawtooth.ShiftedPosition(true, 7, 16), monotone.ShiftedPosition(true, 7, 16) },
-        { "ShiftedPosition(false, 7, 16)", 7, 7, sawtooth.ShiftedPosition(false, 7, 16), monotone.ShiftedPosition(false, 7, 16) },
-        { "PduByteOffset(17, 1, false)", 2, 2, sawtooth.PduByteOffset(17, 1, false), monotone.PduByteOffset(17, 1, false) },
+        { "SignalStartBit(5, 8, false)", 5, 2, sawtooth.SignalStartBit(5, 8, false),
+            monotone.SignalStartBit(5, 8, false) },
+        { "SignalStartBit(8, 16, true)", 7, 15, sawtooth.SignalStartBit(8, 16, true),
+            monotone.SignalStartBit(8, 16, true) },
+        { "ShiftedPosition(true, 7, 16)", 8, 8, sawtooth.ShiftedPosition(true, 7, 16),
+            monotone.ShiftedPosition(true, 7, 16) },
+        { "ShiftedPosition(false, 7, 16)", 7, 7, sawtooth.ShiftedPosition(false, 7, 16),
+            monotone.ShiftedPosition(false, 7, 16) },
+        { "PduByteOffset(17, 1, false)", 2, 2, sawtooth.PduByteOffset(17, 1, false),
+            monotone.PduByteOffset(17, 1, false) },
         // Last byte of a 2-byte high-low PDU is byte 2: its low bit is 16 (sawtooth) or 23 (monotone).
-        { "PduByteOffset high-low", 1, 1, sawtooth.PduByteOffset(16, 2, true), monotone.PduByteOffset(23, 2, true) },
+        { "PduByteOffset high-low", 1, 1, sawtooth.PduByteOffset(16, 2, true),
+            monotone.PduByteOffset(23, 2, true) },
         { "OrderedKey(1, 3)", 4, 3, sawtooth.OrderedKey(1, 3), monotone.OrderedKey(1, 3) },
-        { "GroupStartBit(2, 3, 10)", 7, 0, sawtooth.GroupStartBit(2, 3, 10), monotone.GroupStartBit(2, 3, 10) },
+        { "GroupStartBit(2, 3, 10)", 7, 0, sawtooth.GroupStartBit(2, 3, 10),
+            monotone.GroupStartBit(2, 3, 10) },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

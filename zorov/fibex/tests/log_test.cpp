@@ -22,7 +22,8 @@ TEST(FibexMessages, Rendering)
             "Some of the signals (A, B,...) have incorrect mapping and may not be read!\n" },
         { "six signals keep five", { { 1, "a" }, { 1, "b" }, { 1, "c" }, { 1, "d" }, { 1, "e" }, { 1, "f" } },
             "Some of the signals (a, b, c, d, e,...) have incorrect mapping and may not be read!\n" },
-        { "only PDUs", { { 2, "P" } }, "Some of the PDUs (P,...) have incorrect length and may not be read!" },
+        { "only PDUs", { { 2, "P" } },
+            "Some of the PDUs (P,...) have incorrect length and may not be read!" },
         { "unknown category and null", { { 3, "x" }, { 0, nullptr } }, "" },
     };
     for (const Case& row : cases) {
@@ -56,8 +57,9 @@ TEST(FibexAttributeDefinitions, DefaultsChainInNameOrder)
     std::vector<std::string> names;
     for (attr_def* definition = head; definition; definition = definition->next)
         names.push_back(definition->name);
-    EXPECT_EQ(names, (std::vector<std::string> { "BusType", "DefaultValue", "FibexID", "NotValidLowerLimit",
-                         "NotValidUpperLimit", "SubframeName" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "BusType", "DefaultValue", "FibexID", "NotValidLowerLimit",
+            "NotValidUpperLimit", "SubframeName" }));
     attr_def* busType = definitions.Find("BusType");
     ASSERT_NE(busType, nullptr);
     EXPECT_EQ(busType->obj, kObjDatabase);

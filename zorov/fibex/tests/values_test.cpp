@@ -31,7 +31,8 @@ TEST(FibexValues, Booleans)
 
 TEST(FibexValues, Numbers)
 {
-    auto document = parse(fibex("<a>65535</a><b>65536</b><c>-1</c><d>32768</d><e>x</e><f>-2.5</f><g> 12y</g>"));
+    auto document
+        = parse(fibex("<a>65535</a><b>65536</b><c>-1</c><d>32768</d><e>x</e><f>-2.5</f><g> 12y</g>"));
     VTextXMLNodeReader reader(document->root());
     struct Case
     {
@@ -110,13 +111,14 @@ TEST(FibexValues, ReaderStatuses)
 
 TEST(FibexTimings, TimeRangesWithoutValueAreDropped)
 {
-    auto document = parse(fibex("<fx:CYCLIC-TIMING><fx:REPEATING-TIME-RANGE><fx:VALUE>PT1S</fx:VALUE>"
-                                "<fx:TOLERANCE><fx:RELATIVE>5</fx:RELATIVE></fx:TOLERANCE></fx:REPEATING-TIME-RANGE>"
-                                "<fx:REPEATING-TIME-RANGE><fx:TOLERANCE><fx:ABSOLUTE>x</fx:ABSOLUTE></fx:TOLERANCE>"
-                                "</fx:REPEATING-TIME-RANGE><fx:REPEATING-TIME-RANGE><fx:VALUE>PT2S</fx:VALUE>"
-                                "</fx:REPEATING-TIME-RANGE><fx:START-CONDITION>KEY_RELEASED</fx:START-CONDITION>"
-                                "<fx:STOP-CONDITION>NONE</fx:STOP-CONDITION><fx:FINAL-REPETITIONS>3</fx:FINAL-REPETITIONS>"
-                                "</fx:CYCLIC-TIMING>"));
+    auto document = parse(
+        fibex("<fx:CYCLIC-TIMING><fx:REPEATING-TIME-RANGE><fx:VALUE>PT1S</fx:VALUE>"
+              "<fx:TOLERANCE><fx:RELATIVE>5</fx:RELATIVE></fx:TOLERANCE></fx:REPEATING-TIME-RANGE>"
+              "<fx:REPEATING-TIME-RANGE><fx:TOLERANCE><fx:ABSOLUTE>x</fx:ABSOLUTE></fx:TOLERANCE>"
+              "</fx:REPEATING-TIME-RANGE><fx:REPEATING-TIME-RANGE><fx:VALUE>PT2S</fx:VALUE>"
+              "</fx:REPEATING-TIME-RANGE><fx:START-CONDITION>KEY_RELEASED</fx:START-CONDITION>"
+              "<fx:STOP-CONDITION>NONE</fx:STOP-CONDITION><fx:FINAL-REPETITIONS>3</fx:FINAL-REPETITIONS>"
+              "</fx:CYCLIC-TIMING>"));
     VFibexCyclicTiming timing(node(*document, "/fx:FIBEX/fx:CYCLIC-TIMING"));
     IFibexTimeRange* first = timing.GetFirstRepeatingTimeRange();
     ASSERT_NE(first, nullptr);
@@ -165,11 +167,12 @@ TEST(FibexTimings, ConditionCodes)
 
 TEST(FibexTimings, EventRequestAndRelativeTimings)
 {
-    auto document = parse(fibex("<e><fx:SEND-CONDITION>NONE</fx:SEND-CONDITION><fx:ACTIVE-CONDITION>CLAMP_15"
-                                "</fx:ACTIVE-CONDITION><fx:DEBOUNCE-TIME-RANGE><fx:VALUE>1</fx:VALUE>"
-                                "</fx:DEBOUNCE-TIME-RANGE></e><r><fx:RESPONSE-TIME-RANGE><fx:VALUE>2</fx:VALUE>"
-                                "</fx:RESPONSE-TIME-RANGE></r><s><fx:DELAY>PT0S</fx:DELAY><fx:POSITION-IN-TABLE>"
-                                "-4</fx:POSITION-IN-TABLE><fx:SCHEDULE-TABLE-NAME>T</fx:SCHEDULE-TABLE-NAME></s>"));
+    auto document
+        = parse(fibex("<e><fx:SEND-CONDITION>NONE</fx:SEND-CONDITION><fx:ACTIVE-CONDITION>CLAMP_15"
+                      "</fx:ACTIVE-CONDITION><fx:DEBOUNCE-TIME-RANGE><fx:VALUE>1</fx:VALUE>"
+                      "</fx:DEBOUNCE-TIME-RANGE></e><r><fx:RESPONSE-TIME-RANGE><fx:VALUE>2</fx:VALUE>"
+                      "</fx:RESPONSE-TIME-RANGE></r><s><fx:DELAY>PT0S</fx:DELAY><fx:POSITION-IN-TABLE>"
+                      "-4</fx:POSITION-IN-TABLE><fx:SCHEDULE-TABLE-NAME>T</fx:SCHEDULE-TABLE-NAME></s>"));
     VFibexEventControlledTiming event(node(*document, "/fx:FIBEX/e"));
     int code = 0;
     EXPECT_EQ(event.GetSendCondition(&code), 0);
@@ -201,12 +204,28 @@ TEST(FibexTimings, AbsolutelyScheduled)
         bool ok;
         unsigned short base, repetition;
     } cases[] = {
-        { "slot 0", "<fx:SLOT-ID>0</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>", false, false, 65535, 0 },
-        { "slot 2048", "<fx:SLOT-ID>2048</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>", false, false, 65535, 0 },
-        { "base 70", "<fx:SLOT-ID>4</fx:SLOT-ID><fx:BASE-CYCLE>70</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>", false, true, 0, 2 },
-        { "repetition 3", "<fx:SLOT-ID>4</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>3</fx:CYCLE-REPETITION>", false, true, 1, 64 },
-        { "counter alone", "<fx:SLOT-ID>4</fx:SLOT-ID><fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>", false, true, 5, 64 },
-        { "counter ignored", "<fx:SLOT-ID>4</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>8</fx:CYCLE-REPETITION><fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>", true, true, 1, 8 },
+        { "slot 0",
+            "<fx:SLOT-ID>0</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</"
+            "fx:CYCLE-REPETITION>",
+            false, false, 65535, 0 },
+        { "slot 2048",
+            "<fx:SLOT-ID>2048</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</"
+            "fx:CYCLE-REPETITION>",
+            false, false, 65535, 0 },
+        { "base 70",
+            "<fx:SLOT-ID>4</fx:SLOT-ID><fx:BASE-CYCLE>70</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</"
+            "fx:CYCLE-REPETITION>",
+            false, true, 0, 2 },
+        { "repetition 3",
+            "<fx:SLOT-ID>4</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>3</"
+            "fx:CYCLE-REPETITION>",
+            false, true, 1, 64 },
+        { "counter alone", "<fx:SLOT-ID>4</fx:SLOT-ID><fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>", false, true, 5,
+            64 },
+        { "counter ignored",
+            "<fx:SLOT-ID>4</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>8</"
+            "fx:CYCLE-REPETITION><fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>",
+            true, true, 1, 8 },
         { "no cycles", "<fx:SLOT-ID>4</fx:SLOT-ID>", true, false, 65535, 0 },
     };
     for (const Case& row : cases) {

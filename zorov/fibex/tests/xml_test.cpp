@@ -58,7 +58,8 @@ TEST(FibexXml, BadInputIsRefusedQuicklyWithoutReadingOtherFiles)
     auto folder = qor::testing::scratchFolder();
     qor::testing::writeFile(folder / "secret.txt", "SECRET-CONTENT");
     std::string external = "<?xml version=\"1.0\"?>\n<!DOCTYPE x [ <!ENTITY e SYSTEM \"file://"
-        + (folder / "secret.txt").string() + "\"> ]>\n<fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\">&e;</fx:FIBEX>";
+        + (folder / "secret.txt").string()
+        + "\"> ]>\n<fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\">&e;</fx:FIBEX>";
     std::string huge = "<fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\"><a>" + std::string(100u << 20, 'x')
         + "</a></fx:FIBEX>";
     const BadInput cases[] = {
@@ -86,12 +87,15 @@ TEST(FibexXml, TextIsTheDescendantTextInTheAnsiCodePage)
     auto document = parse(fibex("<a>Gr\xC3\xBC\xC3\x9F<b>e \xE2\x82\xAC</b>!</a>"));
     std::string text;
     ASSERT_TRUE(SelectText(document->root(), "/fx:FIBEX/a", text));
-    EXPECT_EQ(text, "Gr\xFC\xDF" "e \x80!");
+    EXPECT_EQ(text,
+        "Gr\xFC\xDF"
+        "e \x80!");
 }
 
 TEST(FibexXml, TypedSelections)
 {
-    auto document = parse(fibex("<v>True</v><w>TRUE</w><x>12abc</x><y>abc</y><z> 7</z><d>2.5e1</d><n>-3</n>"));
+    auto document
+        = parse(fibex("<v>True</v><w>TRUE</w><x>12abc</x><y>abc</y><z> 7</z><d>2.5e1</d><n>-3</n>"));
     XmlNode* root = document->root();
     struct BoolCase
     {
@@ -135,8 +139,9 @@ TEST(FibexXml, TypedSelections)
 
 TEST(FibexXml, NameItems)
 {
-    auto document = parse(fibex("<fx:X ID=\"own\"><ho:SHORT-NAME>S</ho:SHORT-NAME><ho:LONG-NAME>L</ho:LONG-NAME>"
-                                "<ho:DESC>D</ho:DESC><fx:Y ID=\"child\"/></fx:X>"));
+    auto document
+        = parse(fibex("<fx:X ID=\"own\"><ho:SHORT-NAME>S</ho:SHORT-NAME><ho:LONG-NAME>L</ho:LONG-NAME>"
+                      "<ho:DESC>D</ho:DESC><fx:Y ID=\"child\"/></fx:X>"));
     XmlNode* x = node(*document, "/fx:FIBEX/fx:X");
     struct Case
     {
@@ -146,7 +151,8 @@ TEST(FibexXml, NameItems)
         const char* text;
     } cases[] = { { kFibexLongName, ".", true, "L" }, { kFibexShortName, ".", true, "S" },
         { kFibexIdentifier, "./fx:Y", true, "own" }, { kFibexDescription, ".", true, "D" },
-        { kFibexBasePath, "./fx:Y/@ID", true, "child" }, { kFibexShortName, "./fx:Y", false, "" }, { 7, ".", false, "" } };
+        { kFibexBasePath, "./fx:Y/@ID", true, "child" }, { kFibexShortName, "./fx:Y", false, "" },
+        { 7, ".", false, "" } };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.kind);
         std::string text = "stale";
@@ -183,13 +189,19 @@ TEST(FibexXml, ScheduledTimings)
     } cases[] = {
         { "slot 0", "<fx:SLOT-ID>0</fx:SLOT-ID>", false, 5, 0, 0 },
         { "slot 2048", "<fx:SLOT-ID>2048</fx:SLOT-ID>", false, 5, 0, 0 },
-        { "slot 2047", "<fx:SLOT-ID>2047</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE>"
-                       "<fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>", true, 2047, 1, 2 },
-        { "repetition 3", "<fx:SLOT-ID>9</fx:SLOT-ID><fx:CYCLE-REPETITION>3</fx:CYCLE-REPETITION>", true, 9, 0, 64 },
-        { "base 64", "<fx:BASE-CYCLE>64</fx:BASE-CYCLE><fx:CYCLE-REPETITION>4</fx:CYCLE-REPETITION>", true, 5, 0, 4 },
+        { "slot 2047",
+            "<fx:SLOT-ID>2047</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE>"
+            "<fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>",
+            true, 2047, 1, 2 },
+        { "repetition 3", "<fx:SLOT-ID>9</fx:SLOT-ID><fx:CYCLE-REPETITION>3</fx:CYCLE-REPETITION>", true, 9,
+            0, 64 },
+        { "base 64", "<fx:BASE-CYCLE>64</fx:BASE-CYCLE><fx:CYCLE-REPETITION>4</fx:CYCLE-REPETITION>", true, 5,
+            0, 4 },
         { "counter alone", "<fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>", true, 5, 5, 64 },
-        { "counter with both", "<fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>"
-                               "<fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>", false, 5, 1, 2 },
+        { "counter with both",
+            "<fx:BASE-CYCLE>1</fx:BASE-CYCLE><fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION>"
+            "<fx:CYCLE-COUNTER>5</fx:CYCLE-COUNTER>",
+            false, 5, 1, 2 },
         { "counter 64", "<fx:CYCLE-COUNTER>64</fx:CYCLE-COUNTER>", false, 5, 0, 64 },
     };
     for (const Case& row : cases) {
@@ -211,10 +223,11 @@ TEST(FibexXml, ScheduledTimings)
 
 TEST(FibexXml, FirstScheduledTimingAndRawValues)
 {
-    auto document = parse(fibex("<fx:TIMINGS><fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>0</fx:SLOT-ID>"
-                                "<fx:BASE-CYCLE>70</fx:BASE-CYCLE><fx:CYCLE-REPETITION>3</fx:CYCLE-REPETITION>"
-                                "<fx:MANUFACTURER-EXTENSION><fx:UPDATE-BIT-POSITION>12</fx:UPDATE-BIT-POSITION>"
-                                "</fx:MANUFACTURER-EXTENSION></fx:ABSOLUTELY-SCHEDULED-TIMING></fx:TIMINGS>"));
+    auto document
+        = parse(fibex("<fx:TIMINGS><fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>0</fx:SLOT-ID>"
+                      "<fx:BASE-CYCLE>70</fx:BASE-CYCLE><fx:CYCLE-REPETITION>3</fx:CYCLE-REPETITION>"
+                      "<fx:MANUFACTURER-EXTENSION><fx:UPDATE-BIT-POSITION>12</fx:UPDATE-BIT-POSITION>"
+                      "</fx:MANUFACTURER-EXTENSION></fx:ABSOLUTELY-SCHEDULED-TIMING></fx:TIMINGS>"));
     std::uint32_t slot = 1, base = 1, repetition = 1;
     EXPECT_TRUE(ReadFirstScheduledTiming(document->root(), slot, base, repetition));
     EXPECT_EQ(slot, 0u);
@@ -239,8 +252,8 @@ TEST(FibexXml, ChannelLetters)
     } cases[] = { { "A", true, 1 }, { "B", true, 2 }, { "a", false, 9 }, { "AB", false, 9 } };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.text);
-        auto document = parse(
-            fibex(std::string("<flexray:FLEXRAY-CHANNEL-NAME>") + row.text + "</flexray:FLEXRAY-CHANNEL-NAME>"));
+        auto document = parse(fibex(
+            std::string("<flexray:FLEXRAY-CHANNEL-NAME>") + row.text + "</flexray:FLEXRAY-CHANNEL-NAME>"));
         std::int32_t channel = 9;
         EXPECT_EQ(ReadChannelLetter(document->root(), channel), row.found);
         EXPECT_EQ(channel, row.channel);
