@@ -323,6 +323,16 @@ TEST(Program, CommandLineErrors)
     }
 }
 
+TEST(Program, NoLogFileNoRun)
+{
+    const fs::path blocked = qor::testing::scratchFolder() / "not-a-folder";
+    qor::testing::writeFile(blocked, "a file where the configuration folder should be");
+    ScopedEnv config("XDG_CONFIG_HOME", blocked.c_str());
+    Host host({"pipe", TEST_PLUGIN});
+    EXPECT_EQ(host.wait(), 255);
+    EXPECT_EQ(host.output(), "Failed to open log file stream\n");
+}
+
 TEST(Program, PluginLoadFailures)
 {
     const std::string notALibrary = std::string(QOR_TEST_DATA) + "/not_a_library.so";
