@@ -289,7 +289,7 @@ void DisplayModelInfo::init(std::int16_t newCode)
     frameBytes = bytesPerPixel * height * width * 2;
     gaugeTypes.assign(std::begin(kGaugeTypes), std::end(kGaugeTypes));
     sourceTypes = { TID_SCALAR, TID_FUNCTION, TID_MAX, TID_MIN, TID_AVERAGE, TID_LIMIT_FILTER,
-        TID_RATE_FILTER, TID_BIT_STRING, TID_STOPWATCH, TID_BITMAP_SEL, TID_TIME_FILTER_SSR, 217,
+        TID_RATE_FILTER, TID_BIT_STRING, TID_STOPWATCH, TID_BITMAP_SEL, TID_TIME_FILTER_SSR, TID_VX_TIMER_SSR,
         TID_APP_ACCESS, TID_COLOUR_GRADIENT, TID_SENSOR_LIBRARY, TID_PERFORMANCE_TIMER };
     if (code != 8) {
         sourceTypes.insert({ TID_ERROR_STRING, TID_COMSTR, TID_BITMASK, TID_MATHS, TID_FUNCTION_STRING,
