@@ -65,7 +65,7 @@ SetupUndoScope::SetupUndoScope(SetupUndoScope&& other) noexcept
     other.state_ = 0;
 }
 
-SetupUndoScope::~SetupUndoScope()
+SetupUndoScope::~SetupUndoScope() noexcept(false)
 {
     if (std::uncaught_exceptions() > 0) {
         try {

@@ -28,8 +28,9 @@ public:
     SetupUndoScope(const SetupUndoScope&) = delete;
     SetupUndoScope& operator=(const SetupUndoScope&) = delete;
     SetupUndoScope& operator=(SetupUndoScope&&) = delete;
-    /// Calls end(); an exception from it is dropped while unwinding.
-    ~SetupUndoScope();
+    /// Calls end(). An exception from closing the macro (a listener that threw during delivery) goes
+    /// on to the caller, except while unwinding, when it is dropped.
+    ~SetupUndoScope() noexcept(false);
 
     /// Opens a macro when none is open.
     void begin();
