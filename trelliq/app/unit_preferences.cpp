@@ -72,19 +72,18 @@ vork::String UnitPreference::quantityText() const
     return q ? q->name() : units_.quantity;
 }
 
+// Stored units are the units' keys (plain symbols, or aliases such as "kph"), so after the name the
+// quantity's own lookup by key, symbol and alias is tried.
 vork::String UnitPreference::unitText() const
 {
     const UnitQuantity* q = findQuantity(item_, units_.quantity);
     if (!q)
         return units_.unit;
-    const UnitListModel& units = q->units();
-    for (const Unit& u : units.elements())
+    for (const Unit& u : q->units().elements())
         if (u.name == units_.unit)
             return u.symbol;
-    for (const Unit& u : units.elements())
-        if (u.symbol == units_.unit || u.plainSymbol == units_.unit)
-            return u.symbol;
-    return units_.unit;
+    const Unit* unit = q->findUnit(units_.unit);
+    return unit ? unit->symbol : units_.unit;
 }
 
 void UnitPreference::onNodeEvent(const SetupNodeEvent& event)
