@@ -54,7 +54,6 @@ std::uint16_t SetupNodeEvent::tid() const
 
 SetupNodeListener::~SetupNodeListener() = default;
 SetupUpdateListener::~SetupUpdateListener() = default;
-SetupNode::~SetupNode() = default;
 Setup::~Setup() = default;
 
 // --- SetupItem operations over the virtual ones

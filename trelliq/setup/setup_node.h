@@ -78,7 +78,8 @@ public:
     SetupNode() = default;
     SetupNode(const SetupNode&) = delete;
     SetupNode& operator=(const SetupNode&) = delete;
-    ~SetupNode() override;
+    // inline: value access code that holds setup items links without the tree
+    ~SetupNode() override = default;
 
     /// The owning document; a group that has none throws vork::InternalException "Invalid setup pointer".
     virtual Setup& setup() const = 0;

@@ -40,12 +40,6 @@ template <class Ptr> void bury(std::vector<Ptr>& children)
     g_graveyard = nullptr;
 }
 
-std::uint16_t readU16(StoreItem* item, std::uint16_t vid)
-{
-    std::uint16_t v = 0;
-    return CBX_getValue(item, vid, &v, 2) == 2 ? v : 0;
-}
-
 } // namespace
 
 // --- SetupItemImpl

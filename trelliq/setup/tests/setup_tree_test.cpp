@@ -157,6 +157,39 @@ TEST_F(Tree, FindersAndSizeChecks)
     EXPECT_THROW(box->findLocalUInt16(TID_GAUGE, VID_ENABLED, 7), vork::InternalException);
 }
 
+// An adaptor over a setup item behaves as the item: undoable writes that raise a node event. One over
+// the bare store item writes at once and raises nothing.
+TEST_F(Tree, AdaptorOverASetupItem)
+{
+    SetupItemPtr a = gauges->item(0);
+    NodeRecorder onItem;
+    a->addListener(&onItem);
+    const int index = setup().undoIndex();
+    {
+        SetupItemAdaptor adaptor(a.get());
+        SetupItemAdaptor copy(adaptor);
+        EXPECT_EQ(copy.setupItem(), a.get());
+        EXPECT_EQ(copy.storeItem(), a->storeItem());
+        SetupUndoScope scope(setup(), vork::String("through the adaptor"));
+        EXPECT_TRUE(copy.insertValueT<std::uint16_t>(VID_IDNUM, 12));
+        EXPECT_EQ(copy.getValueT<std::uint16_t>(VID_IDNUM, 0), 12);
+        EXPECT_EQ(vork::toUtf8(copy.getString(VID_NAME)), "A");
+    }
+    EXPECT_EQ(onItem.flags(), (std::vector<std::uint32_t> { NodeItem | NodeValueChanged }));
+    EXPECT_EQ(setup().undoIndex(), index + 1);
+    doc.history.undo();
+    EXPECT_FALSE(a->hasValue(VID_IDNUM));
+
+    onItem.events.clear();
+    SetupItemAdaptor bare(a->storeItem());
+    EXPECT_FALSE(bare.setupItem());
+    EXPECT_TRUE(bare.insertValueT<std::uint16_t>(VID_IDNUM, 5));
+    EXPECT_EQ(a->getValueT<std::uint16_t>(VID_IDNUM, 0), 5);
+    EXPECT_TRUE(onItem.events.empty());
+    EXPECT_EQ(setup().undoIndex(), index);
+    a->removeListener(&onItem);
+}
+
 // --- references
 
 class References : public Tree
