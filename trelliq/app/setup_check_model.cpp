@@ -73,9 +73,8 @@ SetupCheckModelTraits::SetupCheckModelTraits()
     };
     Field& message = addField(vork::String());
     message.titleDelegate = [] { return vork::translate("Message"); };
-    message.displayText = [](const Item& item, const vork::ModelIndex&) {
-        return item ? item->message : vork::String();
-    };
+    message.displayText
+        = [](const Item& item, const vork::ModelIndex&) { return item ? item->message : vork::String(); };
 }
 
 // --- model
@@ -114,7 +113,8 @@ SetupCheckItem& SetupCheckModel::addError(const vork::String& message, SetupItem
     return report(SetupCheckItem::Error, message, std::move(subject), persistent ? 1 : 0);
 }
 
-SetupCheckItem& SetupCheckModel::addWarning(const vork::String& message, SetupItemPtr subject, bool persistent)
+SetupCheckItem& SetupCheckModel::addWarning(
+    const vork::String& message, SetupItemPtr subject, bool persistent)
 {
     return report(SetupCheckItem::Warning, message, std::move(subject), persistent ? 1 : 0);
 }

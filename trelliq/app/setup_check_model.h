@@ -116,8 +116,8 @@ public:
     void clear() override;
 
 private:
-    SetupCheckItem& report(std::int32_t severity, const vork::String& message, SetupItemPtr subject,
-        std::int32_t persistent);
+    SetupCheckItem& report(
+        std::int32_t severity, const vork::String& message, SetupItemPtr subject, std::int32_t persistent);
     void sweep();
 
     Setup* setup_;

@@ -99,12 +99,12 @@ UnitPreferenceTraits::UnitPreferenceTraits()
     using Row = std::shared_ptr<UnitPreference>;
     Field& quantity = addField(vork::String());
     quantity.titleDelegate = [] { return vork::translate("Quantity"); };
-    quantity.displayText = [](const Row& row, const vork::ModelIndex&) {
-        return row ? row->quantityText() : vork::String();
-    };
+    quantity.displayText
+        = [](const Row& row, const vork::ModelIndex&) { return row ? row->quantityText() : vork::String(); };
     Field& unit = addField(vork::String());
     unit.titleDelegate = [] { return vork::translate("Unit"); };
-    unit.displayText = [](const Row& row, const vork::ModelIndex&) { return row ? row->unitText() : vork::String(); };
+    unit.displayText
+        = [](const Row& row, const vork::ModelIndex&) { return row ? row->unitText() : vork::String(); };
 }
 
 // --- model
@@ -209,7 +209,8 @@ bool UnitPreferences::autoApply() const
 
 void UnitPreferences::setAutoApply(bool on)
 {
-    SetupUndoScope scope(*item(), vork::FormatArgs(vork::translate("Auto-apply unit preferences: %0")).argBool(on));
+    SetupUndoScope scope(
+        *item(), vork::FormatArgs(vork::translate("Auto-apply unit preferences: %0")).argBool(on));
     item()->insertValueT<std::uint8_t>(VID_AUTO, on ? 1 : 0);
 }
 

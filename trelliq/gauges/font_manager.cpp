@@ -26,7 +26,8 @@ FontManagerWx::FontManagerWx(std::int32_t mode)
         if (!vork::pathExists(path) || vork::isDirectory(path))
             continue;
         try {
-            for (const std::string& section : platform::ini::IniFile::fromFile(vork::nativePath(path)).sectionNames())
+            for (const std::string& section :
+                platform::ini::IniFile::fromFile(vork::nativePath(path)).sectionNames())
                 if (!section.empty())
                     clearType_[vork::String::fromUtf8(section.data(), section.size())] = true;
         } catch (...) {

@@ -94,9 +94,10 @@ bool ScreenPage::supportsEnable() const
 void ScreenPage::setEnabled(bool enabled)
 {
     if (!supportsEnable())
-        throw vork::Exception(vork::FormatArgs(vork::translate("Screen %0 does not support 'enable' property."))
-                                  .argNumber(number_)
-                                  .str());
+        throw vork::Exception(
+            vork::FormatArgs(vork::translate("Screen %0 does not support 'enable' property."))
+                .argNumber(number_)
+                .str());
     item_->insertValueT<std::uint8_t>(VID_ENABLED, enabled ? 1 : 0);
 }
 
@@ -298,7 +299,8 @@ void Screen::createPage(SetupItem& item)
     bool found = false;
     const auto number = item.getValueT<std::uint16_t>(VID_IDNUM, 0, &found);
     if (!found) {
-        vork::logging::logError(("Screen at index " + std::to_string(item.index()) + " does not have a VID_IDNUM").c_str());
+        vork::logging::logError(
+            ("Screen at index " + std::to_string(item.index()) + " does not have a VID_IDNUM").c_str());
         return;
     }
     auto page = std::make_unique<ScreenPage>(*this, number, SetupItemPtr(&item));

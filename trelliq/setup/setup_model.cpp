@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/ui/ui.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/unit_preferences.h"
@@ -69,9 +70,9 @@ std::shared_ptr<SetupModel> SetupModel::createNew(std::int16_t displayType)
 void SetupModel::initMembers()
 {
     displayModel_ = std::make_unique<DisplayModelInfo>();
-    creationTicks_ = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    creationTicks_ = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                                                    .count());
 }
 
 SetupModel::SetupModel(const vork::String& path, OpenMode mode)
@@ -83,11 +84,11 @@ SetupModel::SetupModel(const vork::String& path, OpenMode mode)
         const int error = errno;
         if (vork::logging::hasLog())
             vork::logging::logError(("last error: " + std::to_string(error)).c_str());
-        throw InvalidSetupFileException(vork::FormatArgs(vork::translate("Could not open setup file\n%0\n\n%1"))
-                                            .arg(path)
-                                            .arg(vork::String::fromUtf8(proxy_.lastErrorString().data(),
-                                                proxy_.lastErrorString().size()))
-                                            .str());
+        throw InvalidSetupFileException(
+            vork::FormatArgs(vork::translate("Could not open setup file\n%0\n\n%1"))
+                .arg(path)
+                .arg(vork::String::fromUtf8(proxy_.lastErrorString().data(), proxy_.lastErrorString().size()))
+                .str());
     }
     path_ = path;
     initSetupChecker();
@@ -367,6 +368,29 @@ SetupItemPtr SetupModel::itemForStoreItem(StoreItem* storeItem)
             return nullptr;
     }
     return SetupItemPtr(item);
+}
+
+void SetupModel::reportError(const vork::String& text) const
+{
+    vork::logging::write(vork::logging::Level::Error, text);
+    platform::ui::messageBox(vork::toUtf8(text), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+}
+
+vork::String SetupModel::pageName(std::uint16_t pageNumber)
+{
+    ScreenPage* page = screen_ ? screen_->page(pageNumber) : nullptr;
+    return page ? page->name() : vork::String();
+}
+
+vork::String SetupModel::unitSymbol(const vork::String& unitText, const vork::String& quantityId) const
+{
+    if ((unitText.empty() && quantityId.empty()) || !unitQuantityModel_)
+        return vork::String();
+    const int row = unitQuantityModel_->findQuantity(quantityId);
+    if (row < 0)
+        return vork::String();
+    const Unit* unit = unitQuantityModel_->at(row)->findUnit(unitText);
+    return unit ? unit->symbol : vork::String();
 }
 
 Screen& SetupModel::screen()

@@ -114,6 +114,13 @@ public:
     vork::String setupVersionText();
     /// The four numbers of VID_EDITOR_VERSION (0.0.0.0 when absent).
     const std::array<int, 4>& editorVersion() const { return editorVersion_; }
+    /// Writes the text to the program log (Error) and shows it in an error box.
+    void reportError(const vork::String& text) const;
+    /// The page's name as the screen model holds it; empty when there is no such page.
+    vork::String pageName(std::uint16_t pageNumber);
+    /// The symbol of the unit with that text in the quantity of the setup's unit model; empty when
+    /// either is not found or both texts are empty.
+    vork::String unitSymbol(const vork::String& unitText, const vork::String& quantityId) const;
     /// Writes and verifies a file at path (through path + ".~tmp" when one exists). False when the
     /// store could not write; vork::Exception when the verification or the replacement failed.
     bool saveFile(const vork::String& path);

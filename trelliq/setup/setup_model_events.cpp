@@ -60,8 +60,8 @@ template <class F> void SetupModel::walkSetupListeners(F&& call)
     } catch (...) {
         walkingListeners_ = !outer;
         if (outer)
-            setupListeners_.erase(std::remove(setupListeners_.begin(), setupListeners_.end(), nullptr),
-                setupListeners_.end());
+            setupListeners_.erase(
+                std::remove(setupListeners_.begin(), setupListeners_.end(), nullptr), setupListeners_.end());
         throw;
     }
     walkingListeners_ = !outer;
@@ -72,7 +72,8 @@ template <class F> void SetupModel::walkSetupListeners(F&& call)
 
 void SetupModel::addSetupListener(SetupUpdateListener* listener)
 {
-    if (listener && std::find(setupListeners_.begin(), setupListeners_.end(), listener) == setupListeners_.end())
+    if (listener
+        && std::find(setupListeners_.begin(), setupListeners_.end(), listener) == setupListeners_.end())
         setupListeners_.push_back(listener);
 }
 
@@ -188,10 +189,12 @@ void SetupModel::checkNotificationDepth()
     const vork::String backup = writeBackup(&written);
     // a backup that could not be written is not reported as saved
     const vork::String text = written
-        ? vork::FormatArgs(vork::translate("An internal error occurred.\n\nA backup of your setup was saved to:\n%0"))
+        ? vork::FormatArgs(
+            vork::translate("An internal error occurred.\n\nA backup of your setup was saved to:\n%0"))
               .arg(backup)
               .str()
-        : vork::FormatArgs(vork::translate("An internal error occurred.\n\nNo backup of your setup could be saved to:\n%0"))
+        : vork::FormatArgs(
+            vork::translate("An internal error occurred.\n\nNo backup of your setup could be saved to:\n%0"))
               .arg(backup)
               .str();
     platform::ui::messageBox(vork::toUtf8(text), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
@@ -259,7 +262,8 @@ void SetupModel::expectUndoMacro() const
         vork::logging::logWarning("Active undo macro expected");
 }
 
-bool SetupModel::insertItemValue(SetupItemImpl& item, std::uint16_t vid, const void* bytes, std::uint32_t size)
+bool SetupModel::insertItemValue(
+    SetupItemImpl& item, std::uint16_t vid, const void* bytes, std::uint32_t size)
 {
     expectUndoMacro();
     return proxy_.insertValue(item.storeItem(), vid, bytes, size);

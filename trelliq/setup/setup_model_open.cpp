@@ -36,8 +36,8 @@ std::uint16_t SetupModel::findSetupItemType() const
 StoreItem* SetupModel::setupItemOrThrow() const
 {
     StoreItem* root = proxy_.root();
-    StoreItem* item = root && CBX_getItemCount(root, setupItemType_) > 0 ? CBX_getItem(root, setupItemType_, 0)
-                                                                         : nullptr;
+    StoreItem* item
+        = root && CBX_getItemCount(root, setupItemType_) > 0 ? CBX_getItem(root, setupItemType_, 0) : nullptr;
     if (!item)
         throw vork::Exception(vork::translate("Invalid setup file"));
     return item;
@@ -46,8 +46,8 @@ StoreItem* SetupModel::setupItemOrThrow() const
 std::uint32_t SetupModel::compatibilityVersion() const
 {
     StoreItem* root = proxy_.root();
-    StoreItem* item = root && CBX_getItemCount(root, setupItemType_) > 0 ? CBX_getItem(root, setupItemType_, 0)
-                                                                         : nullptr;
+    StoreItem* item
+        = root && CBX_getItemCount(root, setupItemType_) > 0 ? CBX_getItem(root, setupItemType_, 0) : nullptr;
     std::uint32_t version = 0;
     if (!item || CBX_getValue(item, VID_COMPATIBILITY_VERSION, &version, 4) != 4)
         return 0;
@@ -59,12 +59,13 @@ bool SetupModel::checkUpgradeRequired() const
     StoreItem* item = setupItemOrThrow();
     if (compatibilityVersion() != 0) {
         const vork::String editor = SetupItemAdaptor(item).getString(VID_EDITOR_VERSION);
-        throw vork::Exception(vork::FormatArgs(vork::translate("Upgrade required: Setup is not compatible with "
-                                                               "this version of %0.\n\nSetup was previously "
-                                                               "edited with version %1"))
-                                  .arg(vork::appProduct)
-                                  .arg(editor)
-                                  .str());
+        throw vork::Exception(
+            vork::FormatArgs(vork::translate("Upgrade required: Setup is not compatible with "
+                                             "this version of %0.\n\nSetup was previously "
+                                             "edited with version %1"))
+                .arg(vork::appProduct)
+                .arg(editor)
+                .str());
     }
     return false;
 }
@@ -85,10 +86,11 @@ void SetupModel::validate()
     setupItemType_ = findSetupItemType();
     StoreItem* root = proxy_.root();
     if (setupItemType_ == 0 || !root || CBX_getItemCount(root, setupItemType_) == 0)
-        throw InvalidSetupFileException(vork::FormatArgs(vork::translate("%0 does not contain a valid %1 setup."))
-                                            .arg(vork::fileNameOf(path_))
-                                            .arg(vork::appProduct)
-                                            .str());
+        throw InvalidSetupFileException(
+            vork::FormatArgs(vork::translate("%0 does not contain a valid %1 setup."))
+                .arg(vork::fileNameOf(path_))
+                .arg(vork::appProduct)
+                .str());
     struct SeeRevision
     {
         SetupModel& model;

@@ -53,19 +53,21 @@ bool SetupModel::saveFile(const vork::String& path)
         return false;
     if (!verifies(target)) {
         if (replacing)
-            throw vork::Exception(vork::FormatArgs(vork::translate("An error occurred saving the file (verification "
-                                                                   "failed)\nExisting file not overwritten, a copy "
-                                                                   "of the corrupt file is at:\n%0"))
-                                      .arg(target)
-                                      .str());
+            throw vork::Exception(
+                vork::FormatArgs(vork::translate("An error occurred saving the file (verification "
+                                                 "failed)\nExisting file not overwritten, a copy "
+                                                 "of the corrupt file is at:\n%0"))
+                    .arg(target)
+                    .str());
         throw vork::Exception(vork::translate("An error occurred saving the file (verification failed)"));
     }
     if (replacing && !vork::moveFile(target, path))
-        throw vork::Exception(vork::FormatArgs(vork::translate("Overwrite failure - is the file read-only or open in "
-                                                               "another program?\n\nA copy of the saved file is "
-                                                               "at:\n%0"))
-                                  .arg(target)
-                                  .str());
+        throw vork::Exception(
+            vork::FormatArgs(vork::translate("Overwrite failure - is the file read-only or open in "
+                                             "another program?\n\nA copy of the saved file is "
+                                             "at:\n%0"))
+                .arg(target)
+                .str());
     return true;
 }
 

@@ -116,11 +116,11 @@ public:
 class SetupItem : public SetupNode, public ValueInterface
 {
 public:
+    using SetupNode::removeReference; // the count's release, beside removeReference(rid)
     using ValueInterface::getString;
     using ValueInterface::getUtf16;
     using ValueInterface::getUtf8;
     using ValueInterface::insertUtf16;
-    using SetupNode::removeReference; // the count's release, beside removeReference(rid)
 
     virtual SetupGroupPtr group() const = 0;
     virtual bool isValid() const = 0;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/codepage/codepage.h"
-#include "trelliq/setup/value_interface.h"
 #include "trelliq/setup/setup_node.h"
+#include "trelliq/setup/value_interface.h"
 
 namespace storevalues {
 

@@ -366,14 +366,15 @@ std::uint32_t driveTypeOf(const String& path)
     case 0x2011BAB0: // exFAT
         return DriveRemovable;
     default:
-        return device && isRemovableBlockDevice(major(st.st_dev), minor(st.st_dev)) ? DriveRemovable : DriveFixed;
+        return device && isRemovableBlockDevice(major(st.st_dev), minor(st.st_dev)) ? DriveRemovable
+                                                                                    : DriveFixed;
     }
 }
 
 bool isRemovableBlockDevice(unsigned major, unsigned minor, const std::string& sysfsRoot)
 {
-    const std::filesystem::path device
-        = std::filesystem::path(sysfsRoot) / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
+    const std::filesystem::path device = std::filesystem::path(sysfsRoot) / "dev" / "block"
+        / (std::to_string(major) + ":" + std::to_string(minor));
     auto flagIn = [](const std::filesystem::path& folder, bool& flag) {
         std::ifstream in(folder / "removable");
         char c = 0;

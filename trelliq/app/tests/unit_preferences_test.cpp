@@ -46,9 +46,9 @@ TEST(UnitAndQuantity, TextForms)
         const char* quantity;
         const char* back;
     };
-    for (const Case& c : { Case { "temperature:F", "F", "temperature", "temperature:F" },
-             Case { "kph", "kph", "", "kph" }, Case { "a:b:c", "b:c", "a", "a:b:c" }, Case { ":x", "x", "", "x" },
-             Case { "", "", "", "" } }) {
+    for (const Case& c :
+        { Case { "temperature:F", "F", "temperature", "temperature:F" }, Case { "kph", "kph", "", "kph" },
+            Case { "a:b:c", "b:c", "a", "a:b:c" }, Case { ":x", "x", "", "x" }, Case { "", "", "", "" } }) {
         SCOPED_TRACE(c.text);
         const UQ parsed = uq(c.text);
         EXPECT_EQ(U(parsed.unit), c.unit);
@@ -109,8 +109,9 @@ TEST_F(OpenedPreferences, ExistingEntriesAreKept)
 {
     const std::vector<const char*> entries = { "temperature:C" };
     auto setup = open(&entries);
-    EXPECT_EQ(stored(*setup), (std::vector<std::string> { "temperature:C", "afr:LA", "speed:mph", "distance:mi",
-                                  "pressure:psi", "pressure_gauge:psi(g)" }));
+    EXPECT_EQ(stored(*setup),
+        (std::vector<std::string> { "temperature:C", "afr:LA", "speed:mph", "distance:mi", "pressure:psi",
+            "pressure_gauge:psi(g)" }));
     EXPECT_EQ(U(setup->preferredUnit(uq("temperature:F")).text()), "temperature:C");
     // the item had no VID_AUTO: absent reads as off, and nothing switches it on
     EXPECT_FALSE(setup->unitPreferencesAutoApply());
@@ -128,8 +129,10 @@ TEST(UnitPreferences, AutoApplyStepsAndRowsFollowUndo)
     prefs.setAutoApply(false);
     prefs.setAutoApply(true);
     ASSERT_EQ(history.commandCount(), 2);
-    EXPECT_EQ(U(history.text(vork::ModelIndex(1, 0), vork::RoleDisplay)), "Auto-apply unit preferences: false");
-    EXPECT_EQ(U(history.text(vork::ModelIndex(2, 0), vork::RoleDisplay)), "Auto-apply unit preferences: true");
+    EXPECT_EQ(
+        U(history.text(vork::ModelIndex(1, 0), vork::RoleDisplay)), "Auto-apply unit preferences: false");
+    EXPECT_EQ(
+        U(history.text(vork::ModelIndex(2, 0), vork::RoleDisplay)), "Auto-apply unit preferences: true");
     EXPECT_EQ(changed, 2);
     history.undo();
     EXPECT_FALSE(prefs.autoApply());

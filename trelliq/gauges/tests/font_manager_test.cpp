@@ -55,7 +55,8 @@ TEST_F(ClearTypeList, BuiltInFaceOnly)
 TEST_F(ClearTypeList, SectionsOfBothFiles)
 {
     // all users: UTF-16 with a mark; the user: ANSI, with keys before any section
-    qor::testing::writeFile(iniIn(vork::FolderCommonAppData), utf16(u"[Arial]\r\nkey=1\r\n[Courier New]\r\n"));
+    qor::testing::writeFile(
+        iniIn(vork::FolderCommonAppData), utf16(u"[Arial]\r\nkey=1\r\n[Courier New]\r\n"));
     qor::testing::writeFile(iniIn(vork::FolderAppData), "stray=1\r\n[Caf\xE9 Sans]\r\nx=y\r\n");
     FontManagerWx fonts(FontManagerWx::ClearTypeListed);
     struct Case

@@ -23,8 +23,9 @@ std::string scratchFile(std::size_t size)
 {
     // the extension decides the display type of a setup that stores none, or corrects one that differs
     static const char* const extensions[] = { ".qorvx7", ".lmk4", ".vx34", ".bin" };
-    static const std::string base = (std::filesystem::temp_directory_path()
-        / ("setup-document-fuzz-" + std::to_string(::getpid()))).string();
+    static const std::string base
+        = (std::filesystem::temp_directory_path() / ("setup-document-fuzz-" + std::to_string(::getpid())))
+              .string();
     return base + extensions[size % 4];
 }
 

@@ -31,10 +31,11 @@ TEST(ScreenNames, ByNumber)
         const char* shortName;
     };
     // display type 8, user screens 1 to 6
-    for (const Case& c : { Case { 0, "All Screens", "All Screens" }, Case { 253, "Splash Screen", "Splash Screen" },
-             Case { 252, "No CAN Rx Screen", "No CAN Rx Screen" }, Case { 5, "Alarm Screen", "Alarm Screen" },
-             Case { 6, "On Change Screen", "On Change Screen" }, Case { 2, "Screen 2", "2" },
-             Case { 7, "", "" }, Case { 251, "", "" } }) {
+    for (const Case& c :
+        { Case { 0, "All Screens", "All Screens" }, Case { 253, "Splash Screen", "Splash Screen" },
+            Case { 252, "No CAN Rx Screen", "No CAN Rx Screen" }, Case { 5, "Alarm Screen", "Alarm Screen" },
+            Case { 6, "On Change Screen", "On Change Screen" }, Case { 2, "Screen 2", "2" },
+            Case { 7, "", "" }, Case { 251, "", "" } }) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(U(Screen::displayName(setup, nullptr, c.number)), c.display);
         EXPECT_EQ(U(Screen::shortName(setup, c.number)), c.shortName);
@@ -90,7 +91,8 @@ TEST(Screens, NumbersInOrderAndLaterItemsWin)
     ::Setup& setup = *doc.setup;
     makeScreens(setup, { 0, 1, 3, 4, -1, 2, 4 });
     std::vector<std::string> lines;
-    vork::logging::setLogStream(std::make_unique<vork::logging::LogStream>(std::make_unique<MemoryLog>(&lines)));
+    vork::logging::setLogStream(
+        std::make_unique<vork::logging::LogStream>(std::make_unique<MemoryLog>(&lines)));
     Screen screen(setup);
     int changes = 0;
     screen.pagesChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changes; });
@@ -104,7 +106,8 @@ TEST(Screens, NumbersInOrderAndLaterItemsWin)
     EXPECT_EQ(U(screen.page(4)->name()), "item 6");
     EXPECT_EQ(screen.page(4)->item(), setup.setupItem()->childItem(TID_SCREEN_PAGES, 6));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("<Error> :Screen at index 4 does not have a VID_IDNUM"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("<Error> :Screen at index 4 does not have a VID_IDNUM"), std::string::npos)
+        << lines[0];
     screen.reload();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(screen.displaySize(), (std::pair<std::int32_t, std::int32_t> { 800, 480 }));

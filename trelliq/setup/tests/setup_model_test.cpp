@@ -174,13 +174,16 @@ TEST_F(Opening, RefusalsLeaveNoDocument)
             "Could not open setup file\n" + (dir / "missing.qorvx7").string() + "\n\n"
                 + storeText(dir / "missing.qorvx7") },
         { "junk", dir / "junk.qorvx7", false,
-            "Could not open setup file\n" + (dir / "junk.qorvx7").string() + "\n\n" + storeText(dir / "junk.qorvx7") },
-        { "no setup item", dir / "empty.qorvx7", false, "empty.qorvx7 does not contain a valid Trelliq setup." },
+            "Could not open setup file\n" + (dir / "junk.qorvx7").string() + "\n\n"
+                + storeText(dir / "junk.qorvx7") },
+        { "no setup item", dir / "empty.qorvx7", false,
+            "empty.qorvx7 does not contain a valid Trelliq setup." },
         { "type 0", dir / "zero.bin", false, "Unknown display type." },
         { "no type, unknown extension", dir / "none.bin", false, "Unknown file extension." },
         { "unsupported model", dir / "old.vx35", false, "Vx35 setups are not supported by Trelliq" },
         { "incompatible", dir / "newer.qorvx7", false,
-            "Upgrade required: Setup is not compatible with this version of Trelliq.\n\nSetup was previously edited "
+            "Upgrade required: Setup is not compatible with this version of Trelliq.\n\nSetup was previously "
+            "edited "
             "with version 9.0.0.1" },
         { "incompatible preview", dir / "newer.qorvx7", true, "Setup not compatible" },
     };
@@ -243,7 +246,8 @@ TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
         EXPECT_EQ(setup->displayModel().code, 3);
         EXPECT_EQ(setup->setupItem()->getValueT<std::uint16_t>(VID_DISPLAY_TYPE, 0), 3);
         EXPECT_EQ(messages(*setup),
-            (std::vector<std::string> { "File extension did not match the display type; changed the display type ID." }));
+            (std::vector<std::string> {
+                "File extension did not match the display type; changed the display type ID." }));
     }
     {
         auto setup = SetupModel::openForPreview(S(dir / "car.lmk4"));
@@ -285,7 +289,8 @@ TEST_F(Opening, FontTablesAreRemovedWhenEditing)
     EXPECT_EQ(edit->setupItem()->childCount(TID_FONT_TABLE), 0);
     EXPECT_TRUE(edit->isFixed());
     EXPECT_TRUE(edit->isModified());
-    EXPECT_EQ(messages(*edit), (std::vector<std::string> { "Removed unneccessary font tables to reduce file size." }));
+    EXPECT_EQ(messages(*edit),
+        (std::vector<std::string> { "Removed unneccessary font tables to reduce file size." }));
     vork::CommandHistory history;
     edit->setUndoHandler(&history);
     EXPECT_EQ(U(history.initialStateText()), "Automatic Fixes Applied");
@@ -478,7 +483,8 @@ TEST_F(Saving, VerificationReadsEveryValue)
         fs::resize_file(fs::path(U(p)), 32);
     });
     EXPECT_EQ(messageOf<vork::Exception>([&] { setup.save(); }),
-        "An error occurred saving the file (verification failed)\nExisting file not overwritten, a copy of the "
+        "An error occurred saving the file (verification failed)\nExisting file not overwritten, a copy of "
+        "the "
         "corrupt file is at:\n"
             + path.string() + ".~tmp");
     EXPECT_TRUE(opened);
@@ -494,7 +500,8 @@ TEST_F(Saving, FailedReplacementKeepsTheCopy)
     Document doc;
     fs::create_directory(path); // something that a file cannot replace
     EXPECT_EQ(messageOf<vork::Exception>([&] { doc.setup->saveCopyTo(S(path)); }),
-        "Overwrite failure - is the file read-only or open in another program?\n\nA copy of the saved file is "
+        "Overwrite failure - is the file read-only or open in another program?\n\nA copy of the saved file "
+        "is "
         "at:\n"
             + path.string() + ".~tmp");
     EXPECT_TRUE(fs::is_directory(path));
@@ -520,7 +527,8 @@ TEST_F(Saving, BackupBesideTheSetupOrInDocuments)
     bool written = false;
     const vork::String unnamed = doc.setup->writeBackup(&written);
     EXPECT_TRUE(written);
-    EXPECT_EQ(U(unnamed), U(vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), "backup.qorvx7")));
+    EXPECT_EQ(
+        U(unnamed), U(vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), "backup.qorvx7")));
     EXPECT_TRUE(fs::exists(U(unnamed)));
 
     ASSERT_TRUE(doc.setup->saveAs(S(path)));
@@ -597,27 +605,55 @@ TEST_F(RunawayNotification, The129thNestedDeliveryStops)
     Document doc;
     echo(*doc.setup, 129);
     EXPECT_EQ(stops, 1);
-    const vork::String backup = vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), "backup.qorvx7");
+    const vork::String backup
+        = vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), "backup.qorvx7");
     EXPECT_TRUE(fs::exists(U(backup)));
-    EXPECT_EQ(ui.texts(), (std::vector<std::string> {
-                              "An internal error occurred.\n\nA backup of your setup was saved to:\n" + U(backup) }));
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> {
+            "An internal error occurred.\n\nA backup of your setup was saved to:\n" + U(backup) }));
 }
 
 TEST_F(RunawayNotification, AFailedBackupIsNotReportedAsSaved)
 {
     Document doc;
-    const vork::String backup = vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, true), "backup.qorvx7");
+    const vork::String backup
+        = vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, true), "backup.qorvx7");
     fs::remove(U(backup));
     fs::create_directories(U(backup)); // the backup cannot replace a folder
     echo(*doc.setup, 129);
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(ui.texts(), (std::vector<std::string> {
-                              "An internal error occurred.\n\nNo backup of your setup could be saved to:\n" + U(backup) }));
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> {
+            "An internal error occurred.\n\nNo backup of your setup could be saved to:\n" + U(backup) }));
     fs::remove_all(U(backup));
     fs::remove(U(backup) + ".~tmp");
 }
 
 // --- notes and the read-only comparison default
+
+TEST_F(Lifecycle, DocumentHelpers)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    EXPECT_EQ(U(setup.unitSymbol(vork::String("F"), vork::String("temperature"))), "\u00B0F");
+    EXPECT_EQ(U(setup.unitSymbol(vork::String("kph"), vork::String("speed"))), "km/h");
+    EXPECT_EQ(U(setup.unitSymbol(vork::String("F"), vork::String("speed"))), "");
+    EXPECT_EQ(U(setup.unitSymbol(vork::String(), vork::String())), "");
+    {
+        SetupUndoScope scope(setup, vork::String("name"));
+        setup.screen().page(2)->setName(vork::String("Dash"));
+    }
+    EXPECT_EQ(U(setup.pageName(2)), "Dash");
+    EXPECT_EQ(U(setup.pageName(99)), "");
+    EXPECT_EQ(U(setup.setupFileExtension()), "qorvx7");
+    EXPECT_EQ(setup.itemForStoreItem(setup.pageItem(2)->storeItem()), setup.pageItem(2));
+    Calbrin5::LegacySession other;
+    EXPECT_FALSE(setup.itemForStoreItem(other.root()));
+    EXPECT_EQ(setup.itemForStoreItem(setup.storeRoot()), setup.rootItem());
+    platform::ui::ScriptedUi ui;
+    setup.reportError(vork::String("Something broke"));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Something broke" }));
+}
 
 TEST_F(Lifecycle, NotesAreOneUndoStep)
 {

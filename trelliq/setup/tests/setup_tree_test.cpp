@@ -8,6 +8,7 @@
 #include <random>
 
 #include "document_helpers.h"
+#include "trelliq/setup/calbrin_session.h"
 #include "vork/base/format.h"
 
 namespace {
@@ -155,6 +156,66 @@ TEST_F(Tree, FindersAndSizeChecks)
     EXPECT_EQ(box->findLocalUInt16(TID_GAUGE, VID_IDNUM, 7), gauges->item(1));
     EXPECT_THROW(box->findLocalUInt8(TID_GAUGE, VID_IDNUM, 7), vork::InternalException);
     EXPECT_THROW(box->findLocalUInt16(TID_GAUGE, VID_ENABLED, 7), vork::InternalException);
+}
+
+TEST_F(Tree, ItemHelpers)
+{
+    SetupItemPtr a = gauges->item(0);
+    EXPECT_FALSE(a->isPredefined("A"));
+    EXPECT_TRUE(a->isPredefined("Stopwatch")); // a name the display model reserves
+    {
+        SetupUndoScope scope(setup(), vork::String("helpers"));
+        a->insertValueT<std::uint8_t>(VID_PREDEFINED, 1);
+        SetupItemPtr far = gauges->insert(99); // past the end: appended
+        EXPECT_EQ(far->index(), 3);
+        far->insertUtf16(VID_NAME, vork::String("D"));
+        SetupItemPtr inner = a->appendChild(TID_GROUP);
+        inner->insertUtf16(VID_NAME, vork::String("inner"));
+        SetupItemPtr copy = box->appendCopyOf(a->storeItem());
+        EXPECT_TRUE(copy->isEqual(*a));
+        EXPECT_TRUE(copy->isSubtreeEqual(*a));
+        EXPECT_FALSE(copy->isEqual(*gauges->item(1)));
+        copy->childItem(TID_GROUP, 0)->insertUtf16(VID_NAME, vork::String("changed"));
+        EXPECT_FALSE(copy->isSubtreeEqual(*a));
+        EXPECT_TRUE(copy->areValuesEqual(*a));
+        gauges->item(2)->copyContentsFrom(a->storeItem());
+        EXPECT_EQ(vork::toUtf8(gauges->item(2)->name()), "A");
+        EXPECT_EQ(gauges->item(2)->childCount(TID_GROUP), 1);
+        gauges->item(1)->createReference(66, VID_NAME, inner.get());
+        EXPECT_TRUE(gauges->item(1)->pointsTo(*inner));
+        EXPECT_FALSE(gauges->item(1)->pointsTo(*a));
+        EXPECT_FALSE(gauges->item(1)->isReferenceBroken());
+        EXPECT_EQ(inner->findAncestor(TID_GAUGE), a);
+        EXPECT_EQ(inner->findAncestor(TID_GROUP), inner);
+        EXPECT_FALSE(inner->findAncestor(TID_BITMAP));
+        EXPECT_TRUE(inner->isWithin(*a));
+        EXPECT_TRUE(inner->isWithin(*inner));
+        EXPECT_FALSE(a->isWithin(*inner));
+    }
+    EXPECT_TRUE(a->isPredefined("A"));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+
+    Calbrin5::LegacySession other;
+    a->copyTo(other.root());
+    EXPECT_EQ(CBX_getItemCount(other.root(), TID_GAUGE), 1u);
+    EXPECT_TRUE(deepCompareItems(a->storeItem(), CBX_getItem(other.root(), TID_GAUGE, 0)));
+}
+
+TEST_F(Tree, ChangeToScreenPages)
+{
+    try {
+        gauges->item(0)->changeToScreenPages();
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "Only intended for single items");
+    }
+    SetupItemPtr lone = addNamed(setup(), *box, TID_OUTPUT, "lone");
+    lone->changeToScreenPages();
+    EXPECT_EQ(lone->tid(), TID_SCREEN_PAGES);
+    EXPECT_EQ(CBX_getTid(lone->storeItem(), nullptr), TID_SCREEN_PAGES);
+    EXPECT_EQ(box->childGroup(TID_SCREEN_PAGES), lone->group());
+    EXPECT_FALSE(box->childGroup(TID_OUTPUT));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
 }
 
 // An adaptor over a setup item behaves as the item: undoable writes that raise a node event. One over
@@ -431,8 +492,8 @@ TEST_F(Tree, Brackets)
         gauges->item(0)->insertValueT<std::uint8_t>(VID_ENABLED, 1);
     }
     // then the history's own batch, in which it records the macro: an empty bracket
-    EXPECT_EQ(listener.calls,
-        (std::vector<std::string> { "begin", "begin", "end:0", "end:1", "begin", "end:0" }));
+    EXPECT_EQ(
+        listener.calls, (std::vector<std::string> { "begin", "begin", "end:0", "end:1", "begin", "end:0" }));
     setup().removeSetupListener(&listener);
 }
 

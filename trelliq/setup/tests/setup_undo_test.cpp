@@ -251,7 +251,8 @@ TEST_F(UndoScopes, AutomaticFixesAreShownForAnOpenedSetup)
 {
     const auto path = qor::testing::scratchFolder() / "fix.qorvx7";
     ASSERT_TRUE(setup().saveCopyTo(vork::String::fromUtf8(path.string().data(), path.string().size())));
-    auto opened = SetupModel::openForEditing(vork::String::fromUtf8(path.string().data(), path.string().size()));
+    auto opened
+        = SetupModel::openForEditing(vork::String::fromUtf8(path.string().data(), path.string().size()));
     vork::CommandHistory history;
     opened->setUndoHandler(&history);
     {

@@ -257,8 +257,8 @@ TEST(Paths, RemovableBlockDevices)
         unsigned minor;
         bool removable;
     };
-    for (const Case& c : { Case { 8, 0, true }, Case { 8, 1, true }, Case { 8, 16, false }, Case { 8, 17, false },
-             Case { 253, 0, false }, Case { 9, 9, false } }) {
+    for (const Case& c : { Case { 8, 0, true }, Case { 8, 1, true }, Case { 8, 16, false },
+             Case { 8, 17, false }, Case { 253, 0, false }, Case { 9, 9, false } }) {
         SCOPED_TRACE(std::to_string(c.major) + ":" + std::to_string(c.minor));
         EXPECT_EQ(isRemovableBlockDevice(c.major, c.minor, root.string()), c.removable);
     }
