@@ -46,7 +46,9 @@ double now()
 
 long fileSize(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
@@ -250,7 +252,9 @@ PhaseResult spawnPhase(const char* self, const std::string& phase, const std::st
         out.append(buf, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "phase %s failed\n", phase.c_str());
         std::exit(1);
