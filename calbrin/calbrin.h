@@ -28,7 +28,7 @@ typedef struct StoreStreamHandle StoreStreamHandle;
 
 /// Flag bits of StoreOpenParams::flags.
 enum {
-    CBX_TARGET_NARROW_PATH = 1, ///< target is a zero-terminated Windows-1252 path
+    CBX_TARGET_NARROW_PATH = 1, ///< target is a zero-terminated path in the file system's bytes (UTF-8)
     CBX_TARGET_WIDE_PATH = 2, ///< target is a zero-terminated UTF-16 path
     CBX_TARGET_HANDLE = 4, ///< target is an open file descriptor, cast to a pointer; never closed
     CBX_TARGET_MEMORY = 8, ///< target is a memory block of memorySize bytes

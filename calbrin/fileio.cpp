@@ -335,8 +335,8 @@ Target targetKind(const StoreOpenParams& p, std::string& path)
     if (p.flags & 1) {
         if (!p.target)
             return Target::None;
-        const char* n = static_cast<const char*>(p.target);
-        path = ansiToUtf8(n, std::strlen(n));
+        // A narrow path is the file system's own bytes (UTF-8 here), passed on unchanged.
+        path = static_cast<const char*>(p.target);
         return path.empty() ? Target::None : Target::Path;
     }
     if (p.flags & 2) {

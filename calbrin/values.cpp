@@ -417,7 +417,7 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
     auto e = std::make_unique<StoreExternalRef>();
     if (d.flags & 1) {
         e->narrowPath = static_cast<const char*>(d.data);
-        e->path = ansiToUtf8(e->narrowPath.data(), e->narrowPath.size());
+        e->path = e->narrowPath; // the file system's bytes, unchanged
     } else {
         auto* w = static_cast<const char16_t*>(d.data);
         e->widePath.assign(w, length16(w));

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,19 +242,94 @@ TEST(StoreFile, WidePathAndHandleTargets)
     ::close(fd);
 }
 
-TEST(StoreFile, NarrowPathsAreWindows1252)
+TEST(StoreFile, NarrowPathsAreTheFileSystemsBytes)
 {
-    Session s;
-    buildGoldenTree(s.root());
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        { "UTF-8", "\xC3\xA4.cbs" }, // a-umlaut
+        { "not UTF-8", "caf\xE9.cbs" }, // a byte that is e-acute in Windows-1252
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        buildGoldenTree(s.root());
+        fs::path dir = scratchFolder();
+        std::string narrow = (dir / c.file).string();
+        StoreOpenParams p {};
+        p.flags = 1;
+        p.target = narrow.data();
+        ASSERT_EQ(CBX_save(s, &p), 0);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string> { c.file }) << "stored under the very bytes given";
+        Session t;
+        EXPECT_EQ(CBX_open(t, &p), 0);
+        EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+        // The path of a raw data block in another file is taken the same way.
+        writeFile(dir / (c.file + ".bin"), "outside");
+        std::string blockPath = narrow + ".bin";
+        StoreDataDescriptor d {};
+        d.flags = 1;
+        d.size = 7;
+        d.data = blockPath.c_str();
+        ASSERT_EQ(CBX_insertData(t.root(), &d, 0), 0);
+        EXPECT_EQ(bytes(t.root(), 1063), "outside");
+    }
+}
+
+TEST(StoreFile, SpecialFilesAreRefusedAtOnce)
+{
     fs::path dir = scratchFolder();
-    std::string narrow = (dir / "caf\xE9.cbs").string(); // e-acute in Windows-1252
-    StoreOpenParams p {};
-    p.flags = 1;
-    p.target = narrow.data();
-    ASSERT_EQ(CBX_save(s, &p), 0);
-    EXPECT_EQ(readFile(dir / "caf\xC3\xA9.cbs"), readFile(kGolden)); // stored under its UTF-8 name
-    Session t;
-    EXPECT_EQ(CBX_open(t, &p), 0);
+    fs::path fifo = dir / "fifo.cbs";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.cbs");
+    const struct
+    {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        { "FIFO", fifo },
+        { "folder", dir / "folder.cbs" },
+        { "device", "/dev/null" },
+    };
+    // Runs a call on another thread; one that blocks is ended by a writer after ten seconds and fails.
+    auto within = [&](std::function<int32_t()> call) {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return result.get();
+        while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0)
+                ::close(unblock);
+        }
+        return int32_t(-1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        CBX_setUtf8(s.root(), 1002, "keep me");
+        EXPECT_EQ(within([&] { return openPath(s, c.path); }), 1);
+        EXPECT_EQ(within([&] { return openPath(s, c.path, 32); }), 1);
+        EXPECT_EQ(text(s.root(), 1002), "keep me");
+        // A raw data block taken from such a path cannot be read or saved.
+        std::string path = c.path.string();
+        StoreDataDescriptor d {};
+        d.flags = 1;
+        d.size = 4;
+        d.data = path.c_str();
+        ASSERT_EQ(CBX_insertData(s.root(), &d, 0), 0);
+        EXPECT_EQ(within([&] {
+            char buf[4];
+            CBX_getValue(s.root(), 1063, buf, sizeof buf);
+            return s.error();
+        }),
+            1);
+        EXPECT_EQ(within([&] { return savePath(s, dir / "out.cbs"); }), 1);
+    }
 }
 
 TEST(StoreFile, MemoryTargetMustHoldTheWholeFile)
