@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +43,14 @@ std::string tempFolder()
 double now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Processor time of this process, user and system, so that a busy machine does not count.
+double cpuNow()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 long fileSize(const std::string& path)
@@ -199,9 +208,10 @@ Totals sqliteReopenAndRead(const std::string& path)
 }
 #endif
 
-// One phase in this process: prints "seconds values" on stdout.
+// One phase in this process: prints "seconds cpu-seconds values" on stdout.
 int runPhase(const std::string& phase, const std::string& path)
 {
+    double c0 = cpuNow();
     double t0 = now();
     Totals t;
     if (phase == "store-build")
@@ -217,13 +227,15 @@ int runPhase(const std::string& phase, const std::string& path)
     else
         return 2;
     double t1 = now();
-    std::printf("%.6f %ld\n", t1 - t0, t.values);
+    double c1 = cpuNow();
+    std::printf("%.6f %.6f %ld\n", t1 - t0, c1 - c0, t.values);
     return 0;
 }
 
 struct PhaseResult
 {
     double seconds = 0;
+    double cpuSeconds = 0;
     long values = 0;
     long peakKiB = 0;
 };
@@ -260,7 +272,7 @@ PhaseResult spawnPhase(const char* self, const std::string& phase, const std::st
         std::exit(1);
     }
     PhaseResult r;
-    std::sscanf(out.c_str(), "%lf %ld", &r.seconds, &r.values);
+    std::sscanf(out.c_str(), "%lf %lf %ld", &r.seconds, &r.cpuSeconds, &r.values);
     r.peakKiB = usage.ru_maxrss;
     return r;
 }
@@ -284,7 +296,7 @@ int compare(const char* self, const std::string& dir, int rounds)
     std::string sqlitePath = dir + "/calbrin_compare.sqlite";
     spawnPhase(self, "store-build", storePath);
     spawnPhase(self, "sqlite-build", sqlitePath);
-    std::vector<double> storeTimes, sqliteTimes, ratios;
+    std::vector<double> storeTimes, sqliteTimes, ratios, storeCpu, sqliteCpu, cpuRatios;
     long storePeak = 0, sqlitePeak = 0;
     for (int r = 0; r < rounds; ++r) {
         // Alternate which side goes first so that neither always finds a warmer machine.
@@ -303,19 +315,27 @@ int compare(const char* self, const std::string& dir, int rounds)
         storeTimes.push_back(a.seconds);
         sqliteTimes.push_back(b.seconds);
         ratios.push_back(a.seconds / b.seconds);
+        storeCpu.push_back(a.cpuSeconds);
+        sqliteCpu.push_back(b.cpuSeconds);
+        cpuRatios.push_back(a.cpuSeconds / b.cpuSeconds);
         storePeak = std::max(storePeak, a.peakKiB);
         sqlitePeak = std::max(sqlitePeak, b.peakKiB);
     }
     long storeFile = fileSize(storePath);
     long sqliteFile = fileSize(sqlitePath);
     std::printf("reopen+read, median of %d rounds, each phase in a fresh process:\n", rounds);
-    std::printf("  store  %.1f ms, peak %.1f MiB, file %.1f MiB (peak %.2f x file)\n",
-        median(storeTimes) * 1e3, storePeak / 1024.0, storeFile / 1048576.0,
+    std::printf("  store  %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB (peak %.2f x file)\n",
+        median(storeTimes) * 1e3, median(storeCpu) * 1e3, storePeak / 1024.0, storeFile / 1048576.0,
         storePeak * 1024.0 / static_cast<double>(storeFile));
-    std::printf("  sqlite %.1f ms, peak %.1f MiB, file %.1f MiB\n", median(sqliteTimes) * 1e3,
-        sqlitePeak / 1024.0, sqliteFile / 1048576.0);
-    std::printf("  store / sqlite time: median %.3f, min %.3f, max %.3f\n", median(ratios),
-        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("  sqlite %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB\n",
+        median(sqliteTimes) * 1e3, median(sqliteCpu) * 1e3, sqlitePeak / 1024.0, sqliteFile / 1048576.0);
+    auto span = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios),
+        span(ratios).first, span(ratios).second);
+    std::printf("  store / sqlite, processor: median %.3f (%.3f to %.3f)\n", median(cpuRatios),
+        span(cpuRatios).first, span(cpuRatios).second);
     std::remove(storePath.c_str());
     std::remove(sqlitePath.c_str());
     return 0;

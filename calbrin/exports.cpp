@@ -1,7 +1,13 @@
 // The exported CBX_ functions: each runs its operation inside one catch-all, so no C++ exception
 // leaves the library; failures become result codes and, where the operation says so, the last error.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/codec.h"
+#include "calbrin/internal/fileio.h"
+#include "calbrin/internal/hashes.h"
+#include "calbrin/internal/refs.h"
+#include "calbrin/internal/streamed.h"
 #include "calbrin/internal/text.h"
+#include "calbrin/internal/tree.h"
+#include "calbrin/internal/values.h"
 
 #include <cstring>
 #include <new>
@@ -266,7 +272,7 @@ CALBRIN_API StoreItem* CBX_getItem(StoreItem* item, uint32_t tid, uint32_t index
     StoreChildGroup* g = findGroupHinted(item, u16(tid));
     if (!g || g->count == 0)
         return nullptr;
-    return g->children[index < g->count ? index : g->count - 1];
+    return g->children()[index < g->count ? index : g->count - 1u];
 }
 
 CALBRIN_API uint32_t CBX_getItemCount(StoreItem* item, uint32_t tid)
@@ -299,39 +305,7 @@ CALBRIN_API uint32_t CBX_getTid(StoreItem* item, int32_t* index)
 
 CALBRIN_API int32_t CBX_changeTid(StoreItem* item, uint32_t tid)
 {
-    StoreSession* s = item->session;
-    return reported(s, [&]() -> int32_t {
-        StoreChildGroup* old = item->parentGroup;
-        if (!old || old->tid == tid)
-            return kOk;
-        if (!isTypeId(tid))
-            return kInvalidParameter;
-        StoreItem* parent = old->owner;
-        StoreChildGroup* g = findGroup(parent, u16(tid));
-        if (g && g->count >= 0xFFFF)
-            return kBadCount;
-        if (s->referenceMap)
-            mapSubtreeRemoved(item);
-        if (!g) {
-            g = addGroup(parent, u16(tid));
-            addBlockSize(parent, 4);
-        }
-        groupPush(g, item);
-        item->parentGroup = g;
-        g->hash = 0;
-        old->hash = 0;
-        uint32_t i = 0;
-        while (old->children[i] != item)
-            ++i;
-        std::memmove(old->children + i, old->children + i + 1, (old->count - i - 1) * sizeof(StoreItem*));
-        --old->count;
-        markTreeStale(parent);
-        if (old->count == 0)
-            deleteType(parent, old->tid);
-        if (s->referenceMap)
-            mapSubtreeRemoved(item);
-        return kOk;
-    });
+    return reported(item->session, [&]() -> int32_t { return changeTid(item, tid); });
 }
 
 CALBRIN_API int32_t CBX_appendItems(StoreItem* item, uint32_t tid, uint32_t count)
@@ -351,14 +325,15 @@ CALBRIN_API int32_t CBX_appendItems(StoreItem* item, uint32_t tid, uint32_t coun
 CALBRIN_API int32_t CBX_deleteItem(StoreItem* item)
 {
     StoreSession* s = item->session;
-    if (!item->parentGroup) {
+    if (!item->parent) {
         s->setError(kTypeNotFound);
         return kOk;
     }
     return reported(s, [&]() -> int32_t {
-        StoreChildGroup* g = item->parentGroup;
-        uint32_t i = static_cast<uint32_t>(indexOf(item));
-        return deleteChild(g->owner, g->tid, i);
+        int32_t i = indexOf(item);
+        if (i < 0)
+            return kTypeNotFound;
+        return deleteChild(item->parent, item->tid, static_cast<uint32_t>(i));
     });
 }
 
@@ -369,24 +344,7 @@ CALBRIN_API int32_t CBX_deleteItems(StoreItem* item, uint32_t tid)
 
 CALBRIN_API int32_t CBX_moveItem(StoreItem* item, uint32_t index)
 {
-    return reported(item->session, [&]() -> int32_t {
-        StoreChildGroup* g = item->parentGroup;
-        if (!g)
-            return kTypeNotFound;
-        if (index >= g->count)
-            return kBadCount;
-        uint32_t p = static_cast<uint32_t>(indexOf(item));
-        if (p == index)
-            return kOk;
-        if (index < p)
-            std::memmove(g->children + index + 1, g->children + index, (p - index) * sizeof(StoreItem*));
-        else
-            std::memmove(g->children + p, g->children + p + 1, (index - p) * sizeof(StoreItem*));
-        g->children[index] = item;
-        g->hash = 0;
-        markTreeStale(g->owner);
-        return kOk;
-    });
+    return reported(item->session, [&]() -> int32_t { return moveItem(item, index); });
 }
 
 CALBRIN_API StoreItem* CBX_copyItem(StoreItem* source, StoreItem* target)
@@ -402,28 +360,7 @@ CALBRIN_API StoreItem* CBX_copyItem(StoreItem* source, StoreItem* target)
 CALBRIN_API int32_t CBX_copyContents(StoreItem* source, StoreItem* target)
 {
     return reported(target->session, [&]() -> int32_t {
-        if (isInSubtree(target, source)) {
-            // Copy from a snapshot taken before the target changes.
-            StoreSession* s = target->session;
-            std::vector<uint8_t> block;
-            writeBlock(source->session, source, block);
-            StoreItem* tmp = newItem(s, nullptr);
-            try {
-                readBlockContent(s, tmp, block.data() + 4, block.size() - 4);
-                int32_t rc = copyValues(tmp, target);
-                if (rc == kOk)
-                    copyChildren(tmp, target);
-            } catch (...) {
-                freeItem(tmp);
-                throw;
-            }
-            freeItem(tmp);
-            return kOk;
-        }
-        int32_t rc = copyValues(source, target);
-        if (rc != kOk)
-            return rc;
-        copyChildren(source, target);
+        copyContents(source, target);
         return kOk;
     });
 }
@@ -435,9 +372,8 @@ CALBRIN_API uint32_t CBX_getTypeList(StoreItem* item, uint16_t* array, uint32_t 
         item->session->setError(kBufferTooSmall);
         return n;
     }
-    uint32_t i = 0;
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
-        array[i++] = g->tid;
+    for (uint32_t i = 0; i < n; ++i)
+        array[i] = item->groups[i].tid;
     item->session->setError(kOk);
     return n;
 }
@@ -476,9 +412,16 @@ CALBRIN_API bool CBX_isLongVariableSize(uint32_t vid)
 
 CALBRIN_API StoreValue* CBX_valueHandle(StoreItem* item, uint32_t vid)
 {
-    StoreValue* v = findValue(item, u16(vid));
-    item->session->setError(v ? kOk : kValueNotFound);
-    return v;
+    StoreSession* s = item->session;
+    if (!viewValue(item, u16(vid))) {
+        s->setError(kValueNotFound);
+        return nullptr;
+    }
+    return guarded<StoreValue*>(s, nullptr, [&] {
+        StoreValue* v = findValue(item, u16(vid)); // a handle needs the item's value records
+        s->setError(kOk);
+        return v;
+    });
 }
 
 CALBRIN_API uint32_t CBX_getValueList(StoreItem* item, uint16_t* array, uint32_t capacity)
@@ -489,8 +432,7 @@ CALBRIN_API uint32_t CBX_getValueList(StoreItem* item, uint16_t* array, uint32_t
         return n;
     }
     uint32_t i = 0;
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        array[i++] = v->vid;
+    forEachValue(item, [&](const ValueView& v) { array[i++] = v.vid; });
     item->session->setError(kOk);
     return n;
 }
@@ -506,28 +448,45 @@ CALBRIN_API uint32_t CBX_getValueSize(StoreItem* item, uint32_t vid)
     });
 }
 
-CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+namespace {
+
+// Copies n bytes, short ones without a library call.
+inline void copySmall(void* to, const uint8_t* from, uint32_t n)
 {
-    StoreSession* s = item->session;
-    // Values are mostly read in list order: try the one after the last value read first.
-    StoreValue* hint = s->readHint.load(std::memory_order_relaxed);
-    bool sameItem = hint && s->readHintItem.load(std::memory_order_relaxed) == item;
-    StoreValue* v = sameItem && hint->next && hint->next->vid == vid ? hint->next : findValue(item, u16(vid));
-    s->readHint.store(v, std::memory_order_relaxed);
-    s->readHintItem.store(item, std::memory_order_relaxed);
-    if (v && v->inMemory() && vid != kVidData) {
-        // Common case: the bytes are in memory.
-        uint32_t prefix = prefixSize(vidClass(vid));
-        uint32_t n = v->size > prefix ? v->size - prefix : 0;
-        if (capacity < n || (n && !buffer)) {
-            s->setError(kBufferTooSmall);
-            return n;
-        }
-        if (n)
-            std::memcpy(buffer, v->data() + prefix, n);
-        s->setError(kOk);
+    auto* d = static_cast<uint8_t*>(to);
+    if (n >= 8 && n <= 16) {
+        std::memcpy(d, from, 8);
+        std::memcpy(d + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(d, from, 4);
+        std::memcpy(d + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (uint32_t i = 0; i < n; ++i)
+            d[i] = from[i];
+    } else {
+        std::memcpy(d, from, n);
+    }
+}
+
+// Copies a payload held in memory; the common case of CBX_getValue.
+inline uint32_t deliver(
+    StoreSession* s, uint32_t vid, const uint8_t* stored, uint32_t size, void* buffer, uint32_t capacity)
+{
+    uint32_t prefix = prefixSize(vidClass(vid));
+    uint32_t n = size > prefix ? size - prefix : 0;
+    if (capacity < n || (n && !buffer)) {
+        s->setError(kBufferTooSmall);
         return n;
     }
+    copySmall(buffer, stored + prefix, n);
+    s->setError(kOk);
+    return n;
+}
+
+// CBX_getValue for values that are not simply in memory: raw data, bytes in a file or elsewhere.
+[[gnu::noinline]] uint32_t getValueSlow(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    StoreSession* s = item->session;
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         int32_t code;
         uint32_t n = payloadSize(item, u16(vid), code);
@@ -539,31 +498,78 @@ CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, u
             s->setError(kBufferTooSmall);
             return n;
         }
-        StoreValue* v = findValue(item, u16(vid));
-        readStored(s, v, prefixSize(vidClass(vid)), buffer, n);
+        readView(s, viewValue(item, u16(vid)), prefixSize(vidClass(vid)), buffer, n);
         s->setError(kOk);
         return n;
     });
 }
 
+// CBX_getValue of a packed item when the hint does not already point at the value.
+[[gnu::noinline]] uint32_t getPackedSearching(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    StoreSession* s = item->session;
+    PackedCursor& c = s->packedHint;
+    c = PackedCursor(item);
+    s->packedHintItem = item;
+    while (c.ready() && c.vid() != vid)
+        c.step(c.length());
+    if (!c.ready()) {
+        s->setError(kValueNotFound);
+        return 0;
+    }
+    uint32_t length = c.length();
+    const uint8_t* stored = c.bytes();
+    c.step(length);
+    return deliver(s, vid, stored, length, buffer, capacity);
+}
+
+} // namespace
+
+CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    StoreSession* s = item->session;
+    if (vid == kVidData)
+        return getValueSlow(item, vid, buffer, capacity);
+    // Values are mostly read in list order: try the one after the last value read first.
+    if (item->packed) {
+        PackedCursor& c = s->packedHint;
+        if (s->packedHintItem != item || !c.ready() || c.vid() != vid)
+            return getPackedSearching(item, vid, buffer, capacity);
+        uint32_t length = c.length();
+        const uint8_t* stored = c.bytes();
+        c.step(length);
+        return deliver(s, vid, stored, length, buffer, capacity);
+    }
+    StoreValue* hint = s->readHint.load(std::memory_order_relaxed);
+    bool sameItem = hint && s->readHintItem.load(std::memory_order_relaxed) == item;
+    StoreValue* v = sameItem && hint->next && hint->next->vid == vid ? hint->next : nullptr;
+    if (!v)
+        for (v = item->values.first; v && v->vid != vid; v = v->next) { }
+    s->readHint.store(v, std::memory_order_relaxed);
+    s->readHintItem.store(item, std::memory_order_relaxed);
+    if (v && v->inMemory())
+        return deliver(s, vid, v->data(), v->size, buffer, capacity);
+    return getValueSlow(item, vid, buffer, capacity);
+}
+
 CALBRIN_API const void* CBX_getValuePtr(StoreItem* item, uint32_t vid)
 {
     StoreSession* s = item->session;
-    StoreValue* v = findValue(item, u16(vid));
+    ValueView v = viewValue(item, u16(vid));
     if (!v) {
         s->setError(kValueNotFound);
         return nullptr;
     }
-    if (v->external()) {
+    if (v.record && v.record->external()) {
         s->setError(kOk);
         return nullptr;
     }
-    if (v->inFile()) {
+    if (!v.inMemory()) {
         s->setError(kStreamed);
         return nullptr;
     }
     s->setError(kOk);
-    return v->data();
+    return v.bytes;
 }
 
 CALBRIN_API int32_t CBX_setValue(StoreItem* item, uint32_t vid, const void* data, uint32_t length)
@@ -571,10 +577,10 @@ CALBRIN_API int32_t CBX_setValue(StoreItem* item, uint32_t vid, const void* data
     return reported(item->session, [&]() -> int32_t {
         if (vid == kVidDataSize && data) {
             // The size of an existing raw data block changes only with the block.
-            StoreValue* block = findValue(item, kVidData);
+            ValueView block = viewValue(item, kVidData);
             uint32_t n;
             std::memcpy(&n, data, 4);
-            if (block && n != storedSizeOnFile(block))
+            if (block && n != block.size)
                 return kInvalidParameter;
         }
         return setValue(item, u16(vid), data, length);
@@ -645,7 +651,7 @@ CALBRIN_API uint32_t CBX_getUtf16(StoreItem* item, uint32_t vid, char16_t* buffe
 CALBRIN_API int32_t CBX_deleteValue(StoreItem* item, uint32_t vid)
 {
     return reported(item->session, [&]() -> int32_t {
-        if (vid == kVidDataSize && findValue(item, kVidData))
+        if (vid == kVidDataSize && viewValue(item, kVidData))
             return kInvalidParameter;
         return deleteValue(item, u16(vid));
     });
@@ -675,9 +681,9 @@ CALBRIN_API int32_t CBX_copyValues(StoreItem* source, StoreItem* target)
 CALBRIN_API bool CBX_isValueEqual(uint32_t vid, StoreItem* a, StoreItem* b)
 {
     try {
-        StoreValue* va = findValue(a, u16(vid));
-        StoreValue* vb = findValue(b, u16(vid));
-        return va && vb && valuesEqual(a->session, va, a->session, vb, b->session);
+        ValueView va = viewValue(a, u16(vid));
+        ValueView vb = viewValue(b, u16(vid));
+        return va && vb && valuesEqual(a->session, va, b->session, vb);
     } catch (...) {
         return false;
     }
@@ -688,12 +694,14 @@ CALBRIN_API bool CBX_areValuesEqual(StoreItem* a, StoreItem* b)
     try {
         if (a->valueCount != b->valueCount)
             return false;
-        for (StoreValue* va = a->firstValue; va; va = va->next) {
-            StoreValue* vb = findValue(b, va->vid);
-            if (!vb || !valuesEqual(a->session, va, a->session, vb, b->session))
-                return false;
-        }
-        return true;
+        bool equal = true;
+        forEachValue(a, [&](const ValueView& va) {
+            if (equal) {
+                ValueView vb = viewValue(b, va.vid);
+                equal = vb && valuesEqual(a->session, va, b->session, vb);
+            }
+        });
+        return equal;
     } catch (...) {
         return false;
     }
@@ -777,9 +785,9 @@ CALBRIN_API uint32_t CBX_getReferenceVid(StoreItem* item, uint32_t number)
         s->setError(kNoReference);
         return 0;
     }
-    StoreValue* key = referenceKey(r);
+    uint16_t key = referenceKeyVid(r);
     s->setError(key ? kOk : kValueNotFound);
-    return key ? key->vid : 0;
+    return key;
 }
 
 CALBRIN_API int32_t CBX_getRefdValue(
@@ -929,14 +937,17 @@ CALBRIN_API uint64_t CBX_makeValueHashUtf16(StoreSession* session, uint32_t vid,
 
 CALBRIN_API uint64_t CBX_getValueHash(StoreItem* item, uint32_t vid)
 {
-    StoreValue* v = findValue(item, u16(vid));
-    return v ? valueHash(item->session, v) : 0;
+    return guarded<uint64_t>(nullptr, 0, [&]() -> uint64_t {
+        ValueView v = viewValue(item, u16(vid));
+        return v ? valueHash(item->session, v) : 0;
+    });
 }
 
 CALBRIN_API void CBX_invalidateValueHash(StoreItem* item, uint32_t vid)
 {
-    if (StoreValue* v = findValue(item, u16(vid)))
-        forgetValueHash(item->session, v);
+    ValueView v = viewValue(item, u16(vid));
+    if (v.record)
+        forgetValueHash(item->session, v.record);
 }
 
 CALBRIN_API uint64_t CBX_getValuesHash(StoreItem* item)
@@ -960,7 +971,7 @@ CALBRIN_API uint64_t CBX_getTreeHashForTid(StoreItem* item, uint32_t tid)
     return guarded<uint64_t>(nullptr, 0, [&]() -> uint64_t {
         settleHashes(item->session);
         StoreChildGroup* g = findGroup(item, u16(tid));
-        return g ? groupHash(g) : 0;
+        return g ? groupHash(item, *g) : 0;
     });
 }
 

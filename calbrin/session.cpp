@@ -1,7 +1,9 @@
 // Sessions: lifetime, result texts, the library version and the global temporary folder.
+#include "calbrin/internal/session.h"
+
 #include "calbrin/internal/cipher.h"
-#include "calbrin/internal/core.h"
-#include "calbrin/internal/text.h"
+#include "calbrin/internal/refs.h"
+#include "calbrin/internal/tree.h"
 
 #include "platform/resource/version_record.h"
 
@@ -76,7 +78,7 @@ void StoreFile::readAt(uint64_t offset, void* out, uint64_t n)
 
 void resetRoot(StoreSession* s)
 {
-    s->root = newItem(s, nullptr);
+    s->root = newItem(s, nullptr, 0);
 }
 
 int32_t mapFileError(int err)
@@ -143,6 +145,7 @@ void setGlobalTempDir(const char16_t* folder)
 } // namespace calbrin
 
 StoreSession::StoreSession()
+    : store(std::make_unique<calbrin::TreeStore>())
 {
     calbrin::resetRoot(this);
 }
@@ -152,7 +155,7 @@ StoreSession::~StoreSession()
     for (StoreStreamHandle* h : streams)
         delete h;
     streams.clear();
-    calbrin::destroyReferenceMap(this);
+    referenceMap.reset();
     while (externals) {
         StoreExternalRef* next = externals->next;
         delete externals;

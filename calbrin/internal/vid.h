@@ -78,11 +78,34 @@ inline VidClass vidClass(uint32_t vid)
 }
 
 /// Stored size of the fixed-size classes; 0 for texts, raw data and non-value ids.
-inline uint32_t fixedSize(VidClass c)
+constexpr uint32_t fixedSize(VidClass c)
 {
     constexpr uint8_t kSizes[12] = { 0, 1, 1, 2, 4, 8, 8, 0, 0, 0, 3, 5 };
     return c < 12 ? kSizes[c] : 0;
 }
+/// How the stored length of each value id's bytes is found: the fixed size itself (0 to 8), or one of the
+/// codes below. One table lookup for the readers of packed values.
+enum : uint8_t { kLengthRaw = 0x80, kLengthText = 0x81, kLengthLongText = 0x82 };
+struct LengthTable
+{
+    std::array<uint8_t, 14000> code {};
+    constexpr LengthTable()
+    {
+        for (int id = 0; id < 14000; ++id) {
+            VidClass c = static_cast<VidClass>(kVidTable.cls[id]);
+            uint8_t length = static_cast<uint8_t>(fixedSize(c));
+            if (c == kText)
+                length = kLengthText;
+            else if (c == kLongText)
+                length = kLengthLongText;
+            else if (c == kRawData)
+                length = kLengthRaw;
+            code[id] = length;
+        }
+    }
+};
+inline constexpr LengthTable kLengthTable {};
+
 /// Length prefix of the text classes (1 or 2), 0 otherwise.
 inline uint32_t prefixSize(VidClass c)
 {

@@ -247,10 +247,10 @@ TEST(StoreValues, RawDataWithoutSizeValue)
 {
     // A file may hold VID_DATA without VID_DATA_SIZE: its size is then unknown.
     std::string file("CALBRIN v1.00 file\x1A", 19);
-    file += std::string("\x06\0\0\0"
+    file += std::string("\x04\0\0\0"
                         "\x27\x04"
                         "\0\0",
-        8); // vid 1063 with length 0, end
+        8); // block of 4 bytes: vid 1063 with length 0, end
     Session s;
     ASSERT_EQ(openMemory(s, file), 0);
     EXPECT_EQ(CBX_getValueSize(s.root(), 1063), 0u);
