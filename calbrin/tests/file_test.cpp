@@ -203,6 +203,131 @@ TEST(StoreFile, BadInputGivesCodesAndKeepsTheSession)
     }
 }
 
+TEST(StoreFile, EveryBlockSizeMustMatchItsBlock)
+{
+    // The golden file: magic, root block of 42 bytes at 19 (group 120 with two children, "doc", end),
+    // first child at 37 (8 bytes), second child at 49 (12 bytes) holding a grandchild at 59 (2 bytes).
+    const std::string golden = readFile(kGolden);
+    auto with = [&](size_t at, char byte) {
+        std::string b = golden;
+        b[at] = byte;
+        return b;
+    };
+    std::string repeated = golden.substr(0, 49) + golden.substr(37, 12) + golden.substr(49);
+    repeated[25] = 3; // three children of type 120: the first one twice, sizes above left as they were
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "root one byte longer", with(19, 0x2B) },
+        { "root one byte shorter", with(19, 0x29) },
+        { "child one byte longer", with(37, 9) },
+        { "child one byte shorter", with(37, 7) },
+        { "grandchild longer", with(59, 3) },
+        { "child repeated", repeated },
+        { "more children than bytes", with(56, 0x7F) },
+    };
+    fs::path dir = scratchFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t extra : { 0u, 32u }) {
+            Session s;
+            CBX_setUtf8(s.root(), 1002, "keep me");
+            EXPECT_EQ(openMemory(s, c.bytes, extra), 1);
+            writeFile(dir / "damaged.cbs", c.bytes);
+            EXPECT_EQ(openPath(s, dir / "damaged.cbs", extra), 1);
+            EXPECT_EQ(s.error(), 1);
+            EXPECT_EQ(text(s.root(), 1002), "keep me");
+        }
+    }
+}
+
+TEST(StoreFile, BytesAfterTheRootBlockAreRefusedInAFileOnly)
+{
+    Session golden;
+    ASSERT_EQ(openPath(golden, kGolden), 0);
+    const std::string longer = readFile(kGolden) + std::string("\0\0\0\0", 4);
+    fs::path path = scratchFolder() / "trailing.cbs";
+    writeFile(path, longer);
+    for (uint32_t extra : { 0u, 32u }) {
+        SCOPED_TRACE(extra);
+        Session s;
+        EXPECT_EQ(openPath(s, path, extra), 1) << "a file holds its data and nothing else";
+        int fd = ::open(path.c_str(), O_RDONLY);
+        StoreOpenParams h {};
+        h.flags = 4 | extra;
+        h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+        EXPECT_EQ(CBX_open(s, &h), 1);
+        ::close(fd);
+        // A memory block may be larger than what was saved into it.
+        EXPECT_EQ(openMemory(s, longer, extra), 0);
+        EXPECT_EQ(CBX_getRootHash(s), CBX_getRootHash(golden));
+    }
+}
+
+TEST(StoreFile, AMemoryBlockOfTheReportedSizeOpensAgain)
+{
+    Session s;
+    bigTree(s, 20, 100);
+    const struct
+    {
+        const char* name;
+        StoreOptionList* options;
+        uint32_t flags;
+    } cases[] = {
+        { "plain", nullptr, 0 },
+        { "enciphered", passOptions("pw", true, "text"), 0 },
+        { "bare block", nullptr, 16 },
+        { "enciphered bare block", passOptions("pw", true), 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreOpenParams p {};
+        p.flags = 8 | c.flags;
+        p.options = c.options;
+        uint64_t size = CBX_saveSize(s, &p);
+        for (uint64_t slack : { 0u, 1000u }) {
+            // The block is filled beforehand, so bytes the save leaves alone are not zeros by chance.
+            std::string block(size + slack, '\x5A');
+            p.target = block.data();
+            p.memorySize = block.size();
+            ASSERT_EQ(CBX_save(s, &p), 0);
+            Session t;
+            uint32_t open = c.flags;
+            if (c.options && c.flags == 0)
+                EXPECT_EQ(openWithPass(t, block, "pw", open), 0);
+            else if (c.flags == 0)
+                EXPECT_EQ(openMemory(t, block, open), 0);
+            else
+                continue; // a bare enciphered block is read back by its writer only
+            EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+        }
+    }
+}
+
+TEST(StoreFile, ASaveThroughAHandleLeavesNothingOfALongerOldFile)
+{
+    fs::path path = scratchFolder() / "handle.cbs";
+    {
+        Session big;
+        bigTree(big, 50, 500);
+        ASSERT_EQ(savePath(big, path), 0);
+    }
+    Session s;
+    buildGoldenTree(s.root());
+    int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    StoreOpenParams h {};
+    h.flags = 4;
+    h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+    ASSERT_EQ(CBX_save(s, &h), 0);
+    ::close(fd);
+    EXPECT_EQ(readFile(path), readFile(kGolden));
+    Session t;
+    EXPECT_EQ(openPath(t, path), 0);
+}
+
 TEST(StoreFile, MissingFileAndBadParameters)
 {
     Session s;
