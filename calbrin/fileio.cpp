@@ -36,45 +36,65 @@ constexpr char kMagicCipher[] = "CALBRIN v1.00 encx\x1A";
 // Readers: bytes in memory, or a buffered window over an attached file. Positions are those of the
 // data read; reading past the end throws EReadError.
 
+/// Fills an image piece by piece, so that the parser reads bytes that were just copied in.
+class ImageLoader
+{
+public:
+    virtual ~ImageLoader() = default;
+    /// Loads at least up to the given size (at most the image's); returns how much is loaded now.
+    virtual uint64_t loadTo(uint64_t want) = 0;
+};
+
 class SpanReader
 {
 public:
-    SpanReader(const uint8_t* data, uint64_t size, uint64_t pos)
+    SpanReader(const uint8_t* data, uint64_t size, uint64_t pos, ImageLoader* loader = nullptr)
         : data_(data)
         , size_(size)
         , pos_(pos)
+        , loaded_(loader ? 0 : size)
+        , loader_(loader)
     {
     }
     const uint8_t* take(uint64_t n)
     {
-        if (n > size_ - pos_)
-            throw EReadError();
+        if (n > loaded_ - pos_)
+            more(n);
         const uint8_t* p = data_ + pos_;
         pos_ += n;
         return p;
     }
-    uint8_t peek8()
-    {
-        if (pos_ >= size_)
-            throw EReadError();
-        return data_[pos_];
-    }
-    uint16_t peek16()
-    {
-        if (size_ - pos_ < 2)
-            throw EReadError();
-        return le16(data_ + pos_);
-    }
+    uint8_t peek8() { return *peek(1); }
+    uint16_t peek16() { return le16(peek(2)); }
     void skip(uint64_t n) { take(n); }
     uint64_t pos() const { return pos_; }
+    /// Bytes left in the data, loaded or not.
     uint64_t remaining() const { return size_ - pos_; }
+    /// Bytes at the current position that can be read without loading more.
+    uint64_t available() const { return loaded_ - pos_; }
     /// The bytes at the current position; they stay where they are.
     const uint8_t* here() const { return data_ + pos_; }
+    /// Makes at least n bytes from the current position available; EReadError past the end.
+    [[gnu::noinline]] void more(uint64_t n)
+    {
+        if (n > size_ - pos_)
+            throw EReadError();
+        if (n > loaded_ - pos_)
+            loaded_ = loader_->loadTo(pos_ + n);
+    }
 
 private:
+    const uint8_t* peek(uint64_t n)
+    {
+        if (n > loaded_ - pos_)
+            more(n);
+        return data_ + pos_;
+    }
     const uint8_t* data_;
     uint64_t size_;
     uint64_t pos_;
+    uint64_t loaded_;
+    ImageLoader* loader_;
 };
 
 class FileReader
@@ -179,7 +199,8 @@ public:
         , s_(s)
         , r_(r)
         , mode_(mode)
-        , stamps_(stampTable().table.data())
+        , stamps_(stampTable())
+        , seen_(stamps_.table.data())
     {
     }
 
@@ -230,23 +251,29 @@ private:
             damaged();
         uint64_t end = r_.pos() + stored;
         item->blockSize = stored; // checked against the bytes read when the block ends
-        Stamps& stamps = stampTable();
-        if (stamps.last == UINT32_MAX) {
-            std::fill(stamps.table.begin(), stamps.table.end(), 0u);
-            stamps.last = 0;
+        if (stamps_.last == UINT16_MAX) {
+            std::fill(stamps_.table.begin(), stamps_.table.end(), uint16_t(0));
+            stamps_.last = 0;
         }
-        uint32_t stamp = ++stamps.last;
+        uint16_t stamp = ++stamps_.last;
         uint32_t base = static_cast<uint32_t>(expected_.size());
         uint32_t dataSize = 0;
         uint32_t values = 0;
         StoreValue** link = &item->values.first;
+        if constexpr (std::is_same_v<Reader, SpanReader>) {
+            if (mode_ == ValueMode::Packed) {
+                values = packedIds(item, stamp);
+                finish(item, end, base, values);
+                return;
+            }
+        }
         for (;;) {
             uint16_t id = le16(r_.take(2));
             if (id == 0)
                 break;
-            if (stamps_[id] == stamp)
+            if (seen_[id] == stamp)
                 damaged(); // an id twice in one item
-            stamps_[id] = stamp;
+            seen_[id] = stamp;
             if (!isValueIdRange(id)) {
                 tids_.push_back(id);
                 expected_.push_back(le16(r_.take(2)));
@@ -295,6 +322,85 @@ private:
             if (id == kVidDataSize)
                 std::memcpy(&dataSize, v->bytes.inl, 4);
         }
+        finish(item, end, base, values);
+    }
+
+    // The id list of an item whose values stay in the image, read straight from it.
+    uint32_t packedIds(StoreItem* item, uint16_t stamp)
+    {
+        // Far enough from the end of what is loaded, an id with its count, length prefix and any value
+        // but raw data fits without a check of its own; near it, every read is checked.
+        constexpr uint64_t kRoom = 2 + 2 + 65537;
+        const uint8_t* p = r_.here();
+        const uint8_t* lim = p + r_.available();
+        const uint8_t* safe = lim - std::min<uint64_t>(kRoom, uint64_t(lim - p));
+        // Makes n bytes from p on readable, loading more of the image when needed.
+        auto need = [&](uint64_t n) {
+            if (uint64_t(lim - p) < n) {
+                r_.skip(static_cast<uint64_t>(p - r_.here()));
+                r_.more(n);
+                p = r_.here();
+                lim = p + r_.available();
+                safe = lim - std::min<uint64_t>(kRoom, uint64_t(lim - p));
+            }
+        };
+        const uint8_t* first = nullptr;
+        uint32_t dataSize = 0;
+        uint32_t values = 0;
+        for (;;) {
+            bool near = p >= safe;
+            if (near) [[unlikely]]
+                need(2);
+            uint16_t id = le16(p);
+            p += 2;
+            if (seen_[id] == stamp)
+                damaged(); // an id twice in one item
+            seen_[id] = stamp;
+            if (!isValueIdRange(id)) {
+                if (id == 0)
+                    break;
+                if (near) [[unlikely]]
+                    need(2);
+                tids_.push_back(id);
+                expected_.push_back(le16(p));
+                p += 2;
+                continue;
+            }
+            if (!first)
+                first = p - 2;
+            ++values;
+            uint8_t code = kLengthTable.code[id];
+            uint64_t len;
+            if (code < kLengthRaw) [[likely]] {
+                len = code;
+            } else if (code == kLengthText) {
+                if (near) [[unlikely]]
+                    need(1);
+                len = uint64_t(p[0]) + 1;
+            } else if (code == kLengthLongText) {
+                if (near) [[unlikely]]
+                    need(2);
+                len = uint64_t(le16(p)) + 2;
+            } else if (code == kLengthRawSize) {
+                len = 4;
+                if (near) [[unlikely]]
+                    need(4);
+                std::memcpy(&dataSize, p, 4);
+            } else {
+                len = dataSize;
+                near = true;
+            }
+            if (near) [[unlikely]]
+                need(len);
+            p += len;
+        }
+        r_.skip(static_cast<uint64_t>(p - r_.here()));
+        item->values.packed = first;
+        return values;
+    }
+
+    void finish(StoreItem* item, uint64_t end, uint32_t base, uint32_t values)
+    {
         item->valueCount = values & 0x7FFF;
         item->packed = mode_ == ValueMode::Packed && values > 0;
         if (!tids_.empty())
@@ -312,7 +418,7 @@ private:
             children += expected_[first + i];
         if (r_.pos() > end || children * 6 > end - r_.pos())
             damaged();
-        Block b = store_.arena.allocate(n * sizeof(StoreChildGroup));
+        Block b = store_.arena.allocateExact(n * sizeof(StoreChildGroup));
         std::memset(b.ptr, 0, n * sizeof(StoreChildGroup));
         item->groups = reinterpret_cast<StoreChildGroup*>(b.ptr);
         item->groupCapacity
@@ -321,7 +427,15 @@ private:
         for (size_t i = 0; i < n; ++i) {
             StoreChildGroup& g = item->groups[i];
             g.tid = tids_[i];
-            groupReserve(store_.arena, &g, expected_[first + i]);
+            uint32_t count = expected_[first + i];
+            if (count > 1) {
+                Block kids = store_.arena.allocateExact(uint64_t(count) * sizeof(StoreItem*));
+                g.kids.many = reinterpret_cast<StoreItem**>(kids.ptr);
+                g.capacity = static_cast<uint16_t>(
+                    std::min<uint32_t>(kids.capacity / sizeof(StoreItem*), kMaxChildren));
+            } else {
+                g.capacity = static_cast<uint16_t>(count);
+            }
         }
         tids_.clear();
     }
@@ -330,8 +444,8 @@ private:
     // at once; numbers run on from one block to the next.
     struct Stamps
     {
-        std::vector<uint32_t> table = std::vector<uint32_t>(65536);
-        uint32_t last = 0;
+        std::vector<uint16_t> table = std::vector<uint16_t>(65536);
+        uint16_t last = 0;
     };
     static Stamps& stampTable()
     {
@@ -343,7 +457,8 @@ private:
     StoreSession* s_;
     Reader& r_;
     ValueMode mode_;
-    uint32_t* stamps_;
+    Stamps& stamps_;
+    uint16_t* seen_;
     StoreItem* root_ = nullptr;
     std::vector<Frame> stack_;
     std::vector<uint16_t> tids_; // groups of the item being begun
@@ -471,6 +586,7 @@ void installTree(StoreSession* s, std::unique_ptr<TreeStore> fresh, StoreItem* r
         target = nullptr;
     s->itemHashes.clear();
     s->valueHashes.clear();
+    s->clientPtrs.clear();
     s->hashesDirty = false;
     s->groupHint.store(nullptr, std::memory_order_relaxed);
     s->readHint.store(nullptr, std::memory_order_relaxed);
@@ -506,7 +622,7 @@ struct OpenState
 std::unique_ptr<TreeStore> readTree(
     StoreSession* s, OpenState& st, uint64_t start, uint64_t end, bool streamed, StoreItem*& root)
 {
-    auto fresh = std::make_unique<TreeStore>();
+    auto fresh = std::make_unique<TreeStore>(s);
     if (streamed) {
         FileReader r(st.file, start, end);
         BlockParser<FileReader> parser(*fresh, s, r, ValueMode::Streamed);
@@ -517,13 +633,40 @@ std::unique_ptr<TreeStore> readTree(
     }
     uint64_t n = end - start;
     uint8_t* image = fresh->arena.newImage(n);
-    if (st.memory)
-        std::memcpy(image, st.memory + start, n);
-    else
-        st.file.stream->readAt(start, image, n);
-    if (st.file.cipher)
-        st.file.cipher->apply(start, image, n);
-    SpanReader r(image, n, 0);
+    // The image is filled a piece at a time as the parser goes, so that it reads bytes still in cache.
+    class Loader : public ImageLoader
+    {
+    public:
+        Loader(OpenState& st, uint8_t* image, uint64_t start, uint64_t size)
+            : st_(st)
+            , image_(image)
+            , start_(start)
+            , size_(size)
+        {
+        }
+        uint64_t loadTo(uint64_t want) override
+        {
+            constexpr uint64_t kPiece = 512 * 1024;
+            uint64_t to = std::min(size_, std::max(want, loaded_ + kPiece));
+            uint64_t n = to - loaded_;
+            if (st_.memory)
+                std::memcpy(image_ + loaded_, st_.memory + start_ + loaded_, n);
+            else
+                st_.file.stream->readAt(start_ + loaded_, image_ + loaded_, n);
+            if (st_.file.cipher)
+                st_.file.cipher->apply(start_ + loaded_, image_ + loaded_, n);
+            loaded_ = to;
+            return loaded_;
+        }
+
+    private:
+        OpenState& st_;
+        uint8_t* image_;
+        uint64_t start_;
+        uint64_t size_;
+        uint64_t loaded_ = 0;
+    } loader(st, image, start, n);
+    SpanReader r(image, n, 0, &loader);
     BlockParser<SpanReader> parser(*fresh, s, r, ValueMode::Packed);
     root = parser.parse();
     if (r.pos() != n)

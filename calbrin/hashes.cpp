@@ -56,7 +56,7 @@ void settleHashes(StoreSession* s)
 
 void markTreeStale(StoreItem* item)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     if (s->itemHashes.empty())
         return;
     // A stale item has stale ancestors: the walk ends at the first one already stale.
@@ -70,7 +70,7 @@ void markTreeStale(StoreItem* item)
 
 void markValuesStale(StoreItem* item)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     if (s->itemHashes.empty())
         return;
     auto it = s->itemHashes.find(item);
@@ -118,7 +118,7 @@ uint64_t valueHash(StoreSession* s, const ValueView& v)
 
 uint64_t valuesHash(StoreItem* item)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     ItemHashes& cached = s->itemHashes[item];
     if (cached.values)
         return cached.values;
@@ -151,7 +151,7 @@ uint64_t groupHashOfCached(const StoreSession* s, const StoreChildGroup& g)
 
 uint64_t treeHash(StoreItem* top)
 {
-    StoreSession* s = top->session;
+    StoreSession* s = sessionOf(top);
     if (uint64_t h = cachedTree(s, top))
         return h;
     // Children first, each item once its children's hashes are known.
@@ -186,7 +186,7 @@ uint64_t groupHash(StoreItem* item, const StoreChildGroup& g)
     StoreItem* const* kids = g.children();
     for (uint32_t i = 0; i < g.count; ++i)
         treeHash(kids[i]);
-    return groupHashOfCached(item->session, g);
+    return groupHashOfCached(sessionOf(item), g);
 }
 
 } // namespace calbrin

@@ -49,7 +49,7 @@ bool matches(StoreItem* candidate, uint16_t vid, const Key& key)
     if (!v)
         return false;
     VidClass c = vidClass(vid);
-    StoreSession* s = candidate->session;
+    StoreSession* s = sessionOf(candidate);
     const uint8_t* p;
     size_t n;
     std::vector<uint8_t>& buf = s->scratch[2];
@@ -126,7 +126,7 @@ bool keyFromValue(StoreItem* holder, uint16_t vid, std::vector<uint8_t>& bytes, 
 
 StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
 {
-    StoreItem* root = x->session->root;
+    StoreItem* root = sessionOf(x)->root;
     if (isQuick(t)) {
         if (StoreItem* hit = shallowFind(root, t, vid, key))
             return hit;
@@ -145,7 +145,7 @@ StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
 
 StoreItem* search(StoreItem* x, StoreItem* refItem, uint16_t t, uint16_t keyVid)
 {
-    StoreSession* s = x->session;
+    StoreSession* s = sessionOf(x);
     std::vector<uint8_t> bytes;
     Key key;
     StoreItem* target = nullptr;
@@ -218,7 +218,7 @@ StoreItem* findRefItem(const StoreItem* x, uint16_t number)
     StoreItem* const* kids = g->children();
     for (uint32_t i = 0; i < g->count; ++i) {
         ValueView rid = viewValue(kids[i], kVidRid);
-        if (rid && readU16(x->session, rid) == number)
+        if (rid && readU16(sessionOf(x), rid) == number)
             return kids[i];
     }
     return nullptr;
@@ -231,7 +231,7 @@ uint16_t referenceKeyVid(const StoreItem* refItem)
 
 StoreItem* resolveReference(StoreItem* x, uint16_t number)
 {
-    StoreSession* s = x->session;
+    StoreSession* s = sessionOf(x);
     StoreItem* r = findRefItem(x, number);
     ValueView refTid = r ? viewValue(r, kVidRef) : ValueView {};
     uint16_t t = refTid ? readU16(s, refTid) : 0;
@@ -267,7 +267,7 @@ StoreItem* resolveReference(StoreItem* x, uint16_t number)
 
 void mapValueChanged(StoreItem* item, const ValueView& v)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     if (!s->referenceMap)
         return;
     if (ReferenceEntry* own = entryOf(s, item)) {
@@ -341,7 +341,7 @@ bool isQuickFind(uint32_t tid)
 StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bool deep, int mode)
 {
     // mode 0: narrow key; 1: UTF-8 key.
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     s->setError(kOk);
     Key k { nullptr, 0, mode == 1 };
     VidClass c = vidClass(vid);
@@ -361,7 +361,7 @@ StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bo
 
 StoreItem* createReference(StoreItem* x, uint16_t number, uint16_t vid, StoreItem* target)
 {
-    StoreSession* s = x->session;
+    StoreSession* s = sessionOf(x);
     if (!viewValue(target, vid)) {
         s->setError(kValueNotFound);
         return nullptr;
@@ -389,7 +389,7 @@ int32_t removeReference(StoreItem* x, uint16_t number)
     if (g)
         for (uint32_t i = 0; i < g->count; ++i) {
             ValueView rid = viewValue(g->children()[i], kVidRid);
-            uint16_t n = rid ? readU16(x->session, rid) : 0;
+            uint16_t n = rid ? readU16(sessionOf(x), rid) : 0;
             if (n == number)
                 return deleteChild(x, kTidReference, i);
         }
@@ -458,7 +458,7 @@ int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, Store
         if (payloadsMatch(own, ownUtf8, other, vid))
             matched.push_back(x);
     };
-    walk(item->session->root, visit);
+    walk(sessionOf(item)->root, visit);
     for (StoreItem* r : matched) {
         if (mode == 0 && count < capacity && array)
             array[count] = parentOf(r);

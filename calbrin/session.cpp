@@ -145,7 +145,7 @@ void setGlobalTempDir(const char16_t* folder)
 } // namespace calbrin
 
 StoreSession::StoreSession()
-    : store(std::make_unique<calbrin::TreeStore>())
+    : store(std::make_unique<calbrin::TreeStore>(this))
 {
     calbrin::resetRoot(this);
 }

@@ -15,9 +15,9 @@ namespace calbrin {
 
 StoreItem* newItem(TreeStore& store, StoreSession* s, StoreItem* parent, uint16_t tid)
 {
+    (void)s; // the store's chunks name the session
     StoreItem* it = store.items.take();
     std::memset(static_cast<void*>(it), 0, sizeof(StoreItem));
-    it->session = s;
     it->parent = parent;
     it->tid = tid;
     it->blockSize = 2;
@@ -62,7 +62,7 @@ void forgetHints(StoreSession* s)
 // Removes the group at position index of the item's groups (its children are gone already).
 void removeGroupAt(StoreItem* item, uint32_t index)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     forgetHints(s);
     releaseChildren(s->store->arena, item->groups[index]);
     std::memmove(item->groups + index, item->groups + index + 1,
@@ -79,7 +79,7 @@ uint32_t groupIndex(const StoreItem* item, const StoreChildGroup* g)
 
 StoreChildGroup* findGroupHinted(const StoreItem* item, uint16_t tid)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     StoreChildGroup* hint = s->groupHint.load(std::memory_order_relaxed);
     auto at = reinterpret_cast<uintptr_t>(hint);
     auto first = reinterpret_cast<uintptr_t>(item->groups);
@@ -99,7 +99,7 @@ StoreChildGroup* findGroupHinted(const StoreItem* item, uint16_t tid)
 
 StoreChildGroup* addGroup(StoreItem* item, uint16_t tid)
 {
-    ByteArena& arena = item->session->store->arena;
+    ByteArena& arena = sessionOf(item)->store->arena;
     if (item->groupCount == item->groupCapacity) {
         uint32_t want = item->groupCapacity < 4 ? item->groupCapacity + 1u : item->groupCapacity * 3u / 2u;
         Block b = arena.allocate(uint64_t(want) * sizeof(StoreChildGroup));
@@ -109,7 +109,7 @@ StoreChildGroup* addGroup(StoreItem* item, uint16_t tid)
         releaseGroups(arena, item);
         item->groups = reinterpret_cast<StoreChildGroup*>(b.ptr);
         item->groupCapacity = static_cast<uint16_t>(capacity);
-        forgetHints(item->session);
+        forgetHints(sessionOf(item));
     }
     StoreChildGroup* g = &item->groups[item->groupCount++];
     std::memset(static_cast<void*>(g), 0, sizeof(StoreChildGroup));
@@ -181,7 +181,7 @@ uint64_t computeBlockSize(const StoreItem* item)
 
 void appendItems(StoreItem* item, uint16_t tid, uint32_t count)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     StoreChildGroup* g = findGroup(item, tid);
     int64_t delta = 0;
     if (!g) {
@@ -201,7 +201,7 @@ void appendItems(StoreItem* item, uint16_t tid, uint32_t count)
 
 void freeItem(StoreItem* top)
 {
-    StoreSession* s = top->session;
+    StoreSession* s = sessionOf(top);
     TreeStore& store = *s->store;
     forgetHints(s);
     std::vector<StoreItem*> stack { top };
@@ -217,6 +217,8 @@ void freeItem(StoreItem* top)
                     target = nullptr;
         if (!s->itemHashes.empty())
             s->itemHashes.erase(item);
+        if (!s->clientPtrs.empty())
+            s->clientPtrs.erase(item);
         if (!item->packed)
             for (StoreValue* v = item->values.first; v;) {
                 StoreValue* next = v->next;
@@ -247,7 +249,7 @@ int32_t deleteChild(StoreItem* item, uint16_t tid, uint32_t index)
         index = g->count - 1u;
     StoreItem** kids = g->children();
     StoreItem* child = kids[index];
-    if (item->session->referenceMap)
+    if (sessionOf(item)->referenceMap)
         mapSubtreeRemoved(child);
     int64_t delta = -int64_t(child->blockSize + 4);
     freeItem(child);
@@ -263,7 +265,7 @@ int32_t deleteChild(StoreItem* item, uint16_t tid, uint32_t index)
 
 int32_t deleteType(StoreItem* item, uint16_t tid)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     markTreeStale(item);
     StoreChildGroup* g = findGroup(item, tid);
     if (!g)
@@ -309,7 +311,7 @@ int32_t moveItem(StoreItem* item, uint32_t index)
 
 int32_t changeTid(StoreItem* item, uint32_t tid)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     StoreItem* parent = item->parent;
     if (!parent || item->tid == tid)
         return kOk;
@@ -389,9 +391,9 @@ StoreItem* appendCopyTarget(StoreItem* target, uint16_t tid)
 // own subtree.
 template <typename F> StoreItem* viaSnapshot(StoreItem* source, StoreItem* target, F&& copy)
 {
-    StoreSession* s = target->session;
+    StoreSession* s = sessionOf(target);
     std::vector<uint8_t> block;
-    writeBlock(source->session, source, block);
+    writeBlock(sessionOf(source), source, block);
     StoreItem* tmp = readBlock(s, block.data(), block.size());
     StoreItem* result;
     try {

@@ -21,7 +21,7 @@ void unpack(StoreItem* item)
 {
     if (!item->packed)
         return;
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     s->packedHintItem = nullptr;
     PackedCursor c(item);
     StoreValue* head = nullptr;
@@ -165,7 +165,7 @@ namespace {
 StoreValue* appendValue(StoreItem* item, uint16_t vid)
 {
     unpack(item);
-    StoreValue* v = item->session->store->values.take();
+    StoreValue* v = sessionOf(item)->store->values.take();
     std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
     v->vid = vid;
     StoreValue** link = &item->values.first;
@@ -179,7 +179,7 @@ StoreValue* appendValue(StoreItem* item, uint16_t vid)
 
 int32_t setStored(StoreItem* item, uint16_t vid, const void* stored, uint64_t n)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     markValuesStale(item);
     StoreValue* v = findValue(item, vid);
     int64_t delta;
@@ -216,7 +216,7 @@ int32_t setValue(StoreItem* item, uint16_t vid, const void* data, uint32_t lengt
         if (n == 0 && data)
             n = std::strlen(static_cast<const char*>(data)) + 1;
         n = std::min(n, limit);
-        std::vector<uint8_t>& buf = item->session->scratch[0];
+        std::vector<uint8_t>& buf = sessionOf(item)->scratch[0];
         buf.assign(prefix + n, 0);
         buf[0] = static_cast<uint8_t>(n);
         if (prefix == 2)
@@ -245,7 +245,7 @@ int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
         m = 65533;
         cut = true;
     }
-    std::vector<uint8_t>& buf = item->session->scratch[1];
+    std::vector<uint8_t>& buf = sessionOf(item)->scratch[1];
     buf.assign(std::max<size_t>(m + 2, 8), 0);
     if (m)
         std::memcpy(buf.data(), text, m);
@@ -257,7 +257,7 @@ int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
 
 int32_t deleteValue(StoreItem* item, uint16_t vid)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     markValuesStale(item);
     unpack(item);
     StoreValue* prev = nullptr;
@@ -318,7 +318,7 @@ uint32_t payloadSize(const StoreItem* item, uint16_t vid, int32_t& code)
             return 0;
         }
         uint32_t n = 0;
-        readView(item->session, ds, 0, &n, std::min<uint64_t>(4, ds.size));
+        readView(sessionOf(item), ds, 0, &n, std::min<uint64_t>(4, ds.size));
         return static_cast<uint32_t>(std::min<uint64_t>(n, v.size));
     }
     uint32_t prefix = prefixSize(c);
@@ -336,7 +336,7 @@ int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out)
     ValueView v = viewValue(item, vid);
     out.resize(n);
     try {
-        readView(item->session, v, prefixSize(vidClass(vid)), out.data(), n);
+        readView(sessionOf(item), v, prefixSize(vidClass(vid)), out.data(), n);
     } catch (const EFileError&) {
         out.clear();
         return kFileAccess;
@@ -451,7 +451,7 @@ int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
         return kValueNotFound;
     if (source == target)
         return kOk;
-    return copyView(source->session, view, target);
+    return copyView(sessionOf(source), view, target);
 }
 
 int32_t copyValues(StoreItem* source, StoreItem* target)
@@ -461,14 +461,14 @@ int32_t copyValues(StoreItem* source, StoreItem* target)
     int32_t rc = kOk;
     forEachValue(source, [&](const ValueView& v) {
         if (rc == kOk)
-            rc = copyView(source->session, v, target);
+            rc = copyView(sessionOf(source), v, target);
     });
     return rc;
 }
 
 int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offset)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     unpack(item);
     if (d.flags & 8) {
         uint32_t size = static_cast<uint32_t>(d.size);

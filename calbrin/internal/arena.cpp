@@ -105,6 +105,15 @@ int classFor(uint64_t n)
         ++c;
     return c;
 }
+
+// The largest class a block of this capacity can serve.
+int classWithin(uint32_t capacity)
+{
+    int c = 0;
+    while (c + 1 < 16 && kClassSize[c + 1] <= capacity)
+        ++c;
+    return c;
+}
 } // namespace
 
 ByteArena::~ByteArena()
@@ -178,12 +187,31 @@ void ByteArena::release(uint8_t* ptr, uint32_t capacity, Storage storage)
     case kBorrowed:
         return; // a piece of an image, freed with it
     case kClass: {
-        int c = classFor(capacity);
+        if (capacity < 16)
+            return;
+        int c = classWithin(capacity);
         std::memcpy(ptr, &freeList_[c], sizeof(uint8_t*));
         freeList_[c] = ptr;
         return;
     }
     }
+}
+
+Block ByteArena::allocateExact(uint64_t n)
+{
+    if (n > 4096)
+        return allocateSlow(n);
+    uint32_t size = static_cast<uint32_t>((n + 15) & ~uint64_t(15));
+    if (slabLeft_ < size) {
+        slabs_.reserve(slabs_.size() + 1);
+        slabPos_ = static_cast<uint8_t*>(takeChunk());
+        slabs_.push_back(slabPos_);
+        slabLeft_ = kSlab;
+    }
+    uint8_t* p = slabPos_;
+    slabPos_ += size;
+    slabLeft_ -= size;
+    return { p, size, kClass };
 }
 
 uint8_t* ByteArena::newImage(uint64_t n)

@@ -48,6 +48,10 @@ public:
         }
         return allocateSlow(n);
     }
+    /// A block of exactly n bytes rounded up to 16 (n <= 4096), for arrays whose size is known: it is
+    /// released like a class block of its capacity. Throws std::bad_alloc.
+    Block allocateExact(uint64_t n);
+    /// Gives a block back; a class block goes to the largest class that fits in its capacity.
     void release(uint8_t* ptr, uint32_t capacity, Storage storage);
     /// A block of n bytes for a file image that items and values borrow pieces of; it lives as long as
     /// the arena. Large images are mapped so that they can use huge pages. Throws std::bad_alloc.

@@ -114,9 +114,10 @@ struct StoreChildGroup
 /// An item. Items read from a file without being streamed keep their values packed: a pointer to
 /// their stored id list in the session's file image, read in place until a value is changed or its
 /// handle is asked for; then they are unpacked into value records.
+/// Items are many, so they stay small: an item finds its session in the header of the pool chunk it
+/// lives in, and the caller's client pointers are kept beside the items by the session.
 struct StoreItem
 {
-    StoreSession* session;
     StoreItem* parent;
     uint64_t blockSize;
     StoreChildGroup* groups; // groupCount entries, room for groupCapacity
@@ -124,15 +125,23 @@ struct StoreItem
         StoreValue* first; // records, in order
         const uint8_t* packed; // first value id of the stored id list
     } values;
-    void* clientPtr;
     uint16_t tid; // of the group holding the item; 0 for the root
     uint16_t valueCount : 15;
     uint16_t packed : 1;
     uint16_t groupCount;
     uint16_t groupCapacity;
 };
+static_assert(sizeof(StoreItem) == 40);
 
 namespace calbrin {
+
+/// The session of an item: the owner written at the start of the pool chunk the item was taken from
+/// (chunks are kChunkSize-aligned).
+inline StoreSession* sessionOf(const StoreItem* item)
+{
+    auto chunk = reinterpret_cast<uintptr_t>(item) & ~(uintptr_t(kChunkSize) - 1);
+    return *reinterpret_cast<StoreSession* const*>(chunk);
+}
 
 /// Length on file of a value's stored bytes that start at p; dataSize is the raw data block size in
 /// force (the last VID_DATA_SIZE before it in the item).
@@ -145,7 +154,7 @@ inline uint32_t storedLength(uint16_t vid, const uint8_t* p, uint32_t dataSize)
         return uint32_t(p[0]) + 1;
     if (code == kLengthLongText)
         return uint32_t(le16(p)) + 2;
-    return dataSize;
+    return code == kLengthRawSize ? 4 : dataSize;
 }
 
 /// Walks the packed values of an item in order, stepping over group headers between them.
@@ -178,6 +187,61 @@ public:
             std::memcpy(&dataSize_, p_ + 2, 4);
         p_ += 2 + length;
         --left_;
+    }
+    /// When the cursor is right at a value of id vid that is a number or a text (no raw data and no raw
+    /// data size), gives its payload (the stored bytes after a text's length prefix) and the payload's
+    /// size, without moving; false otherwise.
+    bool peekIf(uint32_t vid, const uint8_t*& payload, uint32_t& size) const
+    {
+        if (left_ == 0 || le16(p_) != vid || !isValueIdRange(vid))
+            return false;
+        uint8_t code = kLengthTable.code[vid];
+        const uint8_t* stored = p_ + 2;
+        if (code < kLengthRaw) {
+            size = code;
+            payload = stored;
+        } else if (code == kLengthText) {
+            size = stored[0];
+            payload = stored + 1;
+        } else if (code == kLengthLongText) {
+            size = le16(stored);
+            payload = stored + 2;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    /// Moves past the value peekIf just gave.
+    void passPeeked(const uint8_t* payload, uint32_t size)
+    {
+        p_ = payload + size;
+        --left_;
+    }
+    /// The ids of the values from the cursor on; the cursor ends after the last value.
+    uint32_t listIds(uint16_t* out)
+    {
+        uint32_t n = 0;
+        while (ready()) {
+            uint16_t id = le16(p_);
+            uint8_t code = kLengthTable.code[id];
+            uint32_t length;
+            if (code < kLengthRaw) {
+                length = code;
+            } else if (code == kLengthText) {
+                length = uint32_t(p_[2]) + 1;
+            } else if (code == kLengthLongText) {
+                length = uint32_t(le16(p_ + 2)) + 2;
+            } else if (code == kLengthRawSize) {
+                length = 4;
+                std::memcpy(&dataSize_, p_ + 2, 4);
+            } else {
+                length = dataSize_;
+            }
+            out[n++] = id;
+            p_ += 2 + length;
+            --left_;
+        }
+        return n;
     }
     /// The next value; false after the last one.
     bool next(uint16_t& vid, const uint8_t*& bytes, uint32_t& length)
@@ -301,6 +365,11 @@ template <typename T> class RecordPool
 {
 public:
     RecordPool() = default;
+    /// A pool whose chunks start with the given owner pointer (see sessionOf).
+    explicit RecordPool(void* owner)
+        : owner_(owner)
+    {
+    }
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;
     ~RecordPool() { clear(); }
@@ -339,12 +408,19 @@ private:
         next_ = static_cast<Slot*>(takeChunk());
         blocks_.push_back(next_);
         left_ = kPerChunk;
+        if (owner_) {
+            // The first slot holds the owner.
+            std::memcpy(static_cast<void*>(next_), &owner_, sizeof owner_);
+            ++next_;
+            --left_;
+        }
     }
     union Slot {
         Slot* next;
         alignas(T) unsigned char raw[sizeof(T)];
     };
     static constexpr size_t kPerChunk = kChunkSize / sizeof(Slot);
+    void* owner_ = nullptr;
     Slot* free_ = nullptr;
     Slot* next_ = nullptr;
     size_t left_ = 0;

@@ -33,7 +33,11 @@ struct StoreFile
 /// and child arrays and file images. Freed as a whole when the tree is replaced or the session ends.
 struct TreeStore
 {
-    RecordPool<StoreItem> items;
+    explicit TreeStore(StoreSession* owner)
+        : items(owner)
+    {
+    }
+    RecordPool<StoreItem> items; // its chunks name the session
     RecordPool<StoreValue> values;
     ByteArena arena;
 };
@@ -82,6 +86,7 @@ struct StoreSession
     calbrin::PackedCursor packedHint;
     std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached hashes of value records
     std::unordered_map<const StoreItem*, calbrin::ItemHashes> itemHashes;
+    std::unordered_map<const StoreItem*, void*> clientPtrs; // the items' client pointers that are set
     bool hashesDirty = false; // item hashes must be dropped before the next hash is read
 
     StoreSession();

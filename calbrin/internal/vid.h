@@ -85,7 +85,7 @@ constexpr uint32_t fixedSize(VidClass c)
 }
 /// How the stored length of each value id's bytes is found: the fixed size itself (0 to 8), or one of the
 /// codes below. One table lookup for the readers of packed values.
-enum : uint8_t { kLengthRaw = 0x80, kLengthText = 0x81, kLengthLongText = 0x82 };
+enum : uint8_t { kLengthRaw = 0x80, kLengthText = 0x81, kLengthLongText = 0x82, kLengthRawSize = 0x83 };
 struct LengthTable
 {
     std::array<uint8_t, 14000> code {};
@@ -101,6 +101,9 @@ struct LengthTable
             else if (c == kRawData)
                 length = kLengthRaw;
             code[id] = length;
+        }
+        code[1066] = kLengthRawSize; // VID_DATA_SIZE: 4 bytes, the size of the raw data block after it
+        {
         }
     }
 };
