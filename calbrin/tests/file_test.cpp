@@ -630,6 +630,10 @@ TEST(StoreFile, KilledSaveNeverLeavesAHalfFile)
         EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ", size " << now.size();
         Session t;
         EXPECT_EQ(openPath(t, target), 0);
+        // Whatever the killed save left beside the file is gone after the next save.
+        EXPECT_EQ(savePath(t, target), 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
+            << "round " << round;
     }
 }
 
