@@ -550,8 +550,8 @@ CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, u
     StoreSession* s = sessionOf(item);
     const uint8_t* payload;
     uint32_t n;
-    if (item->packed && s->packedHintItem == item && s->packedHint.peekIf(vid, payload, n) && n <= 16
-        && n <= capacity && buffer) {
+    if (s->packedHintItem == item && s->packedHint.peekIf(vid, payload, n) && n <= 16 && n <= capacity
+        && buffer) {
         auto* d = static_cast<uint8_t*>(buffer);
         if (n >= 8) {
             std::memcpy(d, payload, 8);

@@ -225,7 +225,10 @@ public:
             if (stack_.size() > kMaxDepth)
                 damaged();
             StoreChildGroup& g = item->groups[f.group];
-            StoreItem* child = newItem(store_, s_, item, g.tid);
+            StoreItem* child = store_.items.take();
+            std::memset(static_cast<void*>(child), 0, sizeof(StoreItem));
+            child->parent = item;
+            child->tid = g.tid;
             g.children()[g.count++] = child;
             begin(child); // f is gone from here on
         }
@@ -326,7 +329,7 @@ private:
     }
 
     // The id list of an item whose values stay in the image, read straight from it.
-    uint32_t packedIds(StoreItem* item, uint16_t stamp)
+    [[gnu::always_inline]] uint32_t packedIds(StoreItem* item, uint16_t stamp)
     {
         // Far enough from the end of what is loaded, an id with its count, length prefix and any value
         // but raw data fits without a check of its own; near it, every read is checked.
@@ -356,7 +359,8 @@ private:
             if (seen_[id] == stamp)
                 damaged(); // an id twice in one item
             seen_[id] = stamp;
-            if (!isValueIdRange(id)) {
+            uint8_t code = kLengthTable.code[id];
+            if (code == kLengthNoValue) {
                 if (id == 0)
                     break;
                 if (near) [[unlikely]]
@@ -369,7 +373,6 @@ private:
             if (!first)
                 first = p - 2;
             ++values;
-            uint8_t code = kLengthTable.code[id];
             uint64_t len;
             if (code < kLengthRaw) [[likely]] {
                 len = code;
@@ -399,12 +402,17 @@ private:
         return values;
     }
 
-    void finish(StoreItem* item, uint64_t end, uint32_t base, uint32_t values)
+    [[gnu::always_inline]] void finish(StoreItem* item, uint64_t end, uint32_t base, uint32_t values)
     {
         item->valueCount = values & 0x7FFF;
         item->packed = mode_ == ValueMode::Packed && values > 0;
-        if (!tids_.empty())
-            setUpGroups(item, end);
+        if (tids_.empty()) {
+            // No children: the block ends here.
+            if (r_.pos() != end)
+                damaged();
+            return;
+        }
+        setUpGroups(item, end);
         stack_.push_back({ item, end, base, 0 });
     }
 

@@ -147,7 +147,7 @@ inline StoreSession* sessionOf(const StoreItem* item)
 /// force (the last VID_DATA_SIZE before it in the item).
 inline uint32_t storedLength(uint16_t vid, const uint8_t* p, uint32_t dataSize)
 {
-    uint8_t code = vid < 14000 ? kLengthTable.code[vid] : 0;
+    uint8_t code = kLengthTable.code[vid];
     if (code < kLengthRaw)
         return code;
     if (code == kLengthText)
@@ -193,9 +193,11 @@ public:
     /// size, without moving; false otherwise.
     bool peekIf(uint32_t vid, const uint8_t*& payload, uint32_t& size) const
     {
-        if (left_ == 0 || le16(p_) != vid || !isValueIdRange(vid))
+        // After its last value an item's list goes on with group headers or the end mark, whose ids
+        // are no value ids: the cursor needs no count to stop there.
+        if (le16(p_) != vid)
             return false;
-        uint8_t code = kLengthTable.code[vid];
+        uint8_t code = kLengthTable.code[le16(p_)];
         const uint8_t* stored = p_ + 2;
         if (code < kLengthRaw) {
             size = code;
@@ -221,7 +223,7 @@ public:
     uint32_t listIds(uint16_t* out)
     {
         uint32_t n = 0;
-        while (ready()) {
+        while (left_) {
             uint16_t id = le16(p_);
             uint8_t code = kLengthTable.code[id];
             uint32_t length;
@@ -234,8 +236,11 @@ public:
             } else if (code == kLengthRawSize) {
                 length = 4;
                 std::memcpy(&dataSize_, p_ + 2, 4);
-            } else {
+            } else if (code == kLengthRaw) {
                 length = dataSize_;
+            } else {
+                p_ += 4; // a group header between values
+                continue;
             }
             out[n++] = id;
             p_ += 2 + length;

@@ -83,15 +83,25 @@ constexpr uint32_t fixedSize(VidClass c)
     constexpr uint8_t kSizes[12] = { 0, 1, 1, 2, 4, 8, 8, 0, 0, 0, 3, 5 };
     return c < 12 ? kSizes[c] : 0;
 }
-/// How the stored length of each value id's bytes is found: the fixed size itself (0 to 8), or one of the
-/// codes below. One table lookup for the readers of packed values.
-enum : uint8_t { kLengthRaw = 0x80, kLengthText = 0x81, kLengthLongText = 0x82, kLengthRawSize = 0x83 };
+/// How the stored length of the bytes after each 16-bit id is found: the fixed size itself (0 to 8), or
+/// one of the codes below. One table lookup for the readers of packed values.
+enum : uint8_t {
+    kLengthRaw = 0x80, // VID_DATA: the size the item's VID_DATA_SIZE gave
+    kLengthText = 0x81, // one length byte, then that many bytes
+    kLengthLongText = 0x82, // two length bytes, then that many bytes
+    kLengthRawSize = 0x83, // VID_DATA_SIZE: four bytes, the size of the raw data after it
+    kLengthNoValue = 0xFF, // the end mark or a type id
+};
 struct LengthTable
 {
-    std::array<uint8_t, 14000> code {};
+    std::array<uint8_t, 65536> code {};
     constexpr LengthTable()
     {
-        for (int id = 0; id < 14000; ++id) {
+        for (int id = 0; id < 65536; ++id) {
+            if (id < 1000 || id > 13999) {
+                code[id] = kLengthNoValue;
+                continue;
+            }
             VidClass c = static_cast<VidClass>(kVidTable.cls[id]);
             uint8_t length = static_cast<uint8_t>(fixedSize(c));
             if (c == kText)
@@ -102,9 +112,7 @@ struct LengthTable
                 length = kLengthRaw;
             code[id] = length;
         }
-        code[1066] = kLengthRawSize; // VID_DATA_SIZE: 4 bytes, the size of the raw data block after it
-        {
-        }
+        code[1066] = kLengthRawSize;
     }
 };
 inline constexpr LengthTable kLengthTable {};
