@@ -350,9 +350,10 @@ private:
         const uint8_t* first = nullptr;
         uint32_t dataSize = 0;
         uint32_t values = 0;
-        for (;;) {
-            bool near = p >= safe;
-            if (near) [[unlikely]]
+        // Reads one id and what belongs to it; false at the end mark. Checked reads load more of the
+        // image where needed; unchecked ones rely on being far from the end of what is loaded.
+        auto one = [&]<bool kChecked>() -> bool {
+            if constexpr (kChecked)
                 need(2);
             uint16_t id = le16(p);
             p += 2;
@@ -362,13 +363,13 @@ private:
             uint8_t code = kLengthTable.code[id];
             if (code == kLengthNoValue) {
                 if (id == 0)
-                    break;
-                if (near) [[unlikely]]
+                    return false;
+                if constexpr (kChecked)
                     need(2);
                 tids_.push_back(id);
                 expected_.push_back(le16(p));
                 p += 2;
-                continue;
+                return true;
             }
             if (!first)
                 first = p - 2;
@@ -377,25 +378,31 @@ private:
             if (code < kLengthRaw) [[likely]] {
                 len = code;
             } else if (code == kLengthText) {
-                if (near) [[unlikely]]
+                if constexpr (kChecked)
                     need(1);
                 len = uint64_t(p[0]) + 1;
             } else if (code == kLengthLongText) {
-                if (near) [[unlikely]]
+                if constexpr (kChecked)
                     need(2);
                 len = uint64_t(le16(p)) + 2;
             } else if (code == kLengthRawSize) {
-                len = 4;
-                if (near) [[unlikely]]
+                if constexpr (kChecked)
                     need(4);
+                len = 4;
                 std::memcpy(&dataSize, p, 4);
             } else {
                 len = dataSize;
-                near = true;
+                need(len); // raw data may be any size
             }
-            if (near) [[unlikely]]
+            if constexpr (kChecked)
                 need(len);
             p += len;
+            return true;
+        };
+        for (;;) {
+            bool more = p < safe ? one.template operator()<false>() : one.template operator()<true>();
+            if (!more)
+                break;
         }
         r_.skip(static_cast<uint64_t>(p - r_.here()));
         item->values.packed = first;
