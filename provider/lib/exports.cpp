@@ -1,4 +1,5 @@
-// The four exports of the provider library and its load and unload code.
+// The four exports of the provider library and its load check. The class table releases its
+// factories when the library is unloaded.
 #include "provider/module.h"
 
 #include "zorov/core/errors.h"
@@ -10,11 +11,6 @@ bool loadCheckPassed = false;
 __attribute__((constructor)) void attachProvider()
 {
     loadCheckPassed = provider::RunLoadCheck(&ZOROVGetModuleParameters);
-}
-
-__attribute__((destructor)) void detachProvider()
-{
-    provider::ProviderClassTable().Term();
 }
 
 } // namespace
