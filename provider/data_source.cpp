@@ -117,7 +117,8 @@ HRESULT VSigbaseSource::Uninitialize()
     return S_OK;
 }
 
-HRESULT VSigbaseSource::GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
+HRESULT VSigbaseSource::GetProperties(
+    ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
 {
     return GuardedCall([&] {
         return mProperties->GetProperties(

@@ -51,7 +51,8 @@ public:
     /// E_INVALIDARG for a null result; E_UNEXPECTED before Initialize; DB_E_NOAGGREGATION for an outer
     /// object with an interface other than IUnknown. Sessions come with the session object; until
     /// then E_NOTIMPL after these checks.
-    HRESULT CreateSession(platform::com::IUnknown* outer, REFIID iid, platform::com::IUnknown** session) override;
+    HRESULT CreateSession(
+        platform::com::IUnknown* outer, REFIID iid, platform::com::IUnknown** session) override;
 
     /// DB_E_ALREADYINITIALIZED when initialised; else sets the initialised bit and copies
     /// DBPROP_INIT_DATASOURCE to DBPROP_DATASOURCENAME. A path that is not a string breaks an
@@ -65,8 +66,9 @@ public:
     HRESULT GetProperties(ULONG idSetCount, const platform::oledb::DBPROPIDSET idSets[], ULONG* setCount,
         platform::oledb::DBPROPSET** sets) override;
     /// As GetProperties, and after Initialize also the chained rowset set.
-    HRESULT GetPropertyInfo(ULONG idSetCount, const platform::oledb::DBPROPIDSET idSets[], ULONG* infoSetCount,
-        platform::oledb::DBPROPINFOSET** infoSets, platform::com::OLECHAR** descriptions) override;
+    HRESULT GetPropertyInfo(ULONG idSetCount, const platform::oledb::DBPROPIDSET idSets[],
+        ULONG* infoSetCount, platform::oledb::DBPROPINFOSET** infoSets,
+        platform::com::OLECHAR** descriptions) override;
     HRESULT SetProperties(ULONG setCount, platform::oledb::DBPROPSET sets[]) override;
 
     /// E_FAIL for a null result, else CLSID_Sigbase.

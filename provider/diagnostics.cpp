@@ -73,7 +73,8 @@ std::string HostProgramPath()
     return ec ? std::string() : path.string();
 }
 
-std::string ComposeAssertionText(const std::string& program, const char* file, int line, const char* expression)
+std::string ComposeAssertionText(
+    const std::string& program, const char* file, int line, const char* expression)
 {
     return "SigbasePrv: broken invariant in program " + program + ", file " + baseName(file) + ", line "
         + std::to_string(line) + ": " + (expression ? expression : "") + "\n";
@@ -82,7 +83,8 @@ std::string ComposeAssertionText(const std::string& program, const char* file, i
 void ReportAssertion(const char* expression, const char* file, int line)
 {
     AddProviderErrorRecord(file, line, expression, platform::com::IID_NULL, platform::com::E_UNEXPECTED, 0,
-        { ErrorParameter(expression ? expression : ""), ErrorParameter(baseName(file)), ErrorParameter(line) });
+        { ErrorParameter(expression ? expression : ""), ErrorParameter(baseName(file)),
+            ErrorParameter(line) });
     const std::string text = ComposeAssertionText(HostProgramPath(), file, line, expression);
     emit(text, true);
     throw VSigbaseInvariantError(text);

@@ -134,8 +134,8 @@ private:
         for (; *values; ++values) {
             const attr& value = **values;
             std::int32_t defDbId = 0;
-            check(value.def && dbIdMapAttrDef.find(key(value.def), defDbId), "nLResult = iter != dbIdMapAttrDef.end()",
-                __LINE__);
+            check(value.def && dbIdMapAttrDef.find(key(value.def), defDbId),
+                "nLResult = iter != dbIdMapAttrDef.end()", __LINE__);
             VSigbaseTableRowAttrValue row;
             SetValue(row, value, defDbId, objectDbId);
             result |= row.GetColStatusSummary();
@@ -144,8 +144,8 @@ private:
         return result;
     }
 
-    void addRelationValueRows(const rxblk& relation, sig_db_obj_t kind, std::int32_t nodeDbId, std::int32_t firstDbId,
-        std::int32_t secondDbId)
+    void addRelationValueRows(const rxblk& relation, sig_db_obj_t kind, std::int32_t nodeDbId,
+        std::int32_t firstDbId, std::int32_t secondDbId)
     {
         for (auto values = mgr.GetAttributeIterator(relation, dbName); *values; ++values) {
             const attr& value = **values;
@@ -161,7 +161,8 @@ private:
     }
 
     // The anonymous value table of a signal or environment variable.
-    DBSTATUS getValueDescriptions(std::int32_t objectType, std::int32_t objectDbId, const char* objectName, const val* first)
+    DBSTATUS getValueDescriptions(
+        std::int32_t objectType, std::int32_t objectDbId, const char* objectName, const val* first)
     {
         if (!first)
             return 0;
@@ -218,8 +219,8 @@ private:
             VSigbaseTableRowNode nodeRow;
             SetValue(nodeRow, nodeDbId, node);
             add(nodeRow);
-            check(dbIdMapNode.insert(key(&node), nodeDbId), "nLResult = dbIdMapNode.insert(*iterNode, lDbIdNode)",
-                __LINE__);
+            check(dbIdMapNode.insert(key(&node), nodeDbId),
+                "nLResult = dbIdMapNode.insert(*iterNode, lDbIdNode)", __LINE__);
             addAttributeValueRows(mgr.GetAttributeIterator(node, it.DatabaseName()), nodeDbId);
 
             VSigbaseTableRowNetworkNode networkNode;
@@ -252,8 +253,8 @@ private:
             VSigbaseTableRowEnvVar row;
             SetValue(row, dbId, envVar);
             add(row);
-            check(dbIdMapEnvVar.insert(key(&envVar), dbId), "nLResult = dbIdMapEnvVar.insert(*iterEnvVar, lDbIdEnvVar)",
-                __LINE__);
+            check(dbIdMapEnvVar.insert(key(&envVar), dbId),
+                "nLResult = dbIdMapEnvVar.insert(*iterEnvVar, lDbIdEnvVar)", __LINE__);
             addAttributeValueRows(mgr.GetAttributeIterator(envVar, dbName), dbId);
             for (auto access = mgr.GetReceiverIterator(envVar, dbName); *access; ++access) {
                 std::int32_t ecuDbId = 0;
@@ -270,7 +271,8 @@ private:
             const DBSTATUS result = getValueDescriptions(20, dbId, row.mName, envVar.value_list);
             if (result != 0) {
                 TraceCallError(__FILE__, __LINE__,
-                    "GetValueDescriptions( dbName, sigbaseMgr, VEnumObjectType::EnvVar, lEnvVar.mDbId, lEnvVar.mName, "
+                    "GetValueDescriptions( dbName, sigbaseMgr, VEnumObjectType::EnvVar, lEnvVar.mDbId, "
+                    "lEnvVar.mName, "
                     "(*iterEnvVar)->value_list)",
                     static_cast<std::int32_t>(result));
                 status |= result;
@@ -329,8 +331,8 @@ private:
         }
         // Only a value the message holds itself changes the format.
         if (mgr.IsAttrValueDefined(static_cast<const msgblk&>(message), "VFrameFormat")) {
-            const auto format = static_cast<std::int32_t>(mgr.GetAttrValue(static_cast<const msgblk&>(message),
-                "VFrameFormat").number);
+            const auto format = static_cast<std::int32_t>(
+                mgr.GetAttrValue(static_cast<const msgblk&>(message), "VFrameFormat").number);
             switch (format) {
             case 0:
             case 1:
@@ -389,11 +391,13 @@ private:
             VSigbaseTableRowMultiplexExt ext;
             ext.SetAllColStatus(DBSTATUS_S_OK);
             ext.mMessage = msgDbId;
-            check(dbIdMapSignal.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )", __LINE__);
+            check(dbIdMapSignal.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )",
+                __LINE__);
             check(dbIdMapSignal.find(key(multiplexor), ext.mMultiplexorSignal),
                 "nLResult = dbIdMapSignal.find( pMultiplexorSig, dbId )", __LINE__);
             const std::string values = FormatMultiplexorValues(ranges);
-            ext.GetSigbaseString(ext.mMultiplexorValues, values.c_str(), sizeof ext.mMultiplexorValues - 1, 4, kTextPlain);
+            ext.GetSigbaseString(
+                ext.mMultiplexorValues, values.c_str(), sizeof ext.mMultiplexorValues - 1, 4, kTextPlain);
             add(ext, false);
         }
 
@@ -495,7 +499,8 @@ private:
     {
         for (auto it = mgr.GetEnvvarIterator(nullptr); *it; ++it) {
             std::int32_t envVarDbId = 0;
-            check(dbIdMapEnvVar.find(key(*it), envVarDbId), "nLResult = dbIdMapEnvVar.find( &ev, evDbId )", __LINE__);
+            check(dbIdMapEnvVar.find(key(*it), envVarDbId), "nLResult = dbIdMapEnvVar.find( &ev, evDbId )",
+                __LINE__);
             for (auto access = mgr.GetReceiverIterator(**it, dbName); *access; ++access) {
                 check((*access)->symbol != nullptr, "node != 0", __LINE__);
                 std::int32_t nodeDbId = 0;

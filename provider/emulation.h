@@ -78,7 +78,10 @@ public:
     HRESULT GetTables(const char* dbName, SigbaseWriteManager& manager);
 
     /// The table of a row type.
-    template <class Row> VSigbaseEmulationTable<Row>& Table() { return std::get<VSigbaseEmulationTable<Row>>(mTables); }
+    template <class Row> VSigbaseEmulationTable<Row>& Table()
+    {
+        return std::get<VSigbaseEmulationTable<Row>>(mTables);
+    }
     template <class Row> const VSigbaseEmulationTable<Row>& Table() const
     {
         return std::get<VSigbaseEmulationTable<Row>>(mTables);
@@ -110,18 +113,23 @@ private:
     friend class VSigbaseTableLoader;
 
     std::optional<std::string> mUserData;
-    std::tuple<VSigbaseEmulationTable<VSigbaseTableRowNetwork>, VSigbaseEmulationTable<VSigbaseTableRowControlUnit>,
-        VSigbaseEmulationTable<VSigbaseTableRowEnvVar>, VSigbaseEmulationTable<VSigbaseTableRowNode>,
-        VSigbaseEmulationTable<VSigbaseTableRowMessage>, VSigbaseEmulationTable<VSigbaseTableRowSignal>,
-        VSigbaseEmulationTable<VSigbaseTableRowNetworkNode>, VSigbaseEmulationTable<VSigbaseTableRowControlUnitNode>,
+    std::tuple<VSigbaseEmulationTable<VSigbaseTableRowNetwork>,
+        VSigbaseEmulationTable<VSigbaseTableRowControlUnit>, VSigbaseEmulationTable<VSigbaseTableRowEnvVar>,
+        VSigbaseEmulationTable<VSigbaseTableRowNode>, VSigbaseEmulationTable<VSigbaseTableRowMessage>,
+        VSigbaseEmulationTable<VSigbaseTableRowSignal>, VSigbaseEmulationTable<VSigbaseTableRowNetworkNode>,
+        VSigbaseEmulationTable<VSigbaseTableRowControlUnitNode>,
         VSigbaseEmulationTable<VSigbaseTableRowControlUnitEnvVar>,
-        VSigbaseEmulationTable<VSigbaseTableRowMessageSignal>, VSigbaseEmulationTable<VSigbaseTableRowNodeRxSignal>,
-        VSigbaseEmulationTable<VSigbaseTableRowAttrDef>, VSigbaseEmulationTable<VSigbaseTableRowAttrValue>,
-        VSigbaseEmulationTable<VSigbaseTableRowGroup>, VSigbaseEmulationTable<VSigbaseTableRowGroupObject>,
-        VSigbaseEmulationTable<VSigbaseTableRowObjectValueTable>, VSigbaseEmulationTable<VSigbaseTableRowValueTable>,
+        VSigbaseEmulationTable<VSigbaseTableRowMessageSignal>,
+        VSigbaseEmulationTable<VSigbaseTableRowNodeRxSignal>, VSigbaseEmulationTable<VSigbaseTableRowAttrDef>,
+        VSigbaseEmulationTable<VSigbaseTableRowAttrValue>, VSigbaseEmulationTable<VSigbaseTableRowGroup>,
+        VSigbaseEmulationTable<VSigbaseTableRowGroupObject>,
+        VSigbaseEmulationTable<VSigbaseTableRowObjectValueTable>,
+        VSigbaseEmulationTable<VSigbaseTableRowValueTable>,
         VSigbaseEmulationTable<VSigbaseTableRowValueDescription>,
-        VSigbaseEmulationTable<VSigbaseTableRowNodeTxMessage>, VSigbaseEmulationTable<VSigbaseTableRowAttrRelValue>,
-        VSigbaseEmulationTable<VSigbaseTableRowGatewaySignal>, VSigbaseEmulationTable<VSigbaseTableRowMultiplexExt>>
+        VSigbaseEmulationTable<VSigbaseTableRowNodeTxMessage>,
+        VSigbaseEmulationTable<VSigbaseTableRowAttrRelValue>,
+        VSigbaseEmulationTable<VSigbaseTableRowGatewaySignal>,
+        VSigbaseEmulationTable<VSigbaseTableRowMultiplexExt>>
         mTables;
     std::int32_t mNextDbIdEnvVar = 1;
     std::int32_t mNextDbIdControlUnit = 1;
@@ -138,7 +146,8 @@ private:
 /// The Multiplexor_Values text of a range list: "lower-upper" per range, joined by ";".
 std::string FormatMultiplexorValues(const muxor_val_range* first);
 
-template <class Row> HRESULT VSigbaseEmulationTable<Row>::GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row)
+template <class Row>
+HRESULT VSigbaseEmulationTable<Row>::GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row)
 {
     for (Row& candidate : mRows) {
         if (candidate.DbId() == dbId) {
@@ -150,7 +159,8 @@ template <class Row> HRESULT VSigbaseEmulationTable<Row>::GetFirstByDbId(bool ra
     if (raiseError) {
         AddProviderErrorRecord(__FILE__, __LINE__, "VSigbasePpEmulation<...>::GetFirstByDbId(...)",
             platform::com::IID_NULL, platform::com::E_FAIL, 23,
-            { ErrorParameter(dbId), ErrorParameter(platform::com::Utf8FromUtf16(SigbaseTable(Row::kTable).name)) });
+            { ErrorParameter(dbId),
+                ErrorParameter(platform::com::Utf8FromUtf16(SigbaseTable(Row::kTable).name)) });
     }
     return platform::com::E_FAIL;
 }

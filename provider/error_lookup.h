@@ -18,7 +18,10 @@ using platform::com::LCID;
 const char* LookupText(DWORD code, bool german);
 
 /// True when the primary language of the locale (its low 10 bits) is German.
-inline bool IsGermanLocale(LCID lcid) { return (lcid & 0x3FF) == 7; }
+inline bool IsGermanLocale(LCID lcid)
+{
+    return (lcid & 0x3FF) == 7;
+}
 
 /// Puts the text of one parameter (a 32-bit integer in decimal, or a string in the ANSI code page) in
 /// place of the first occurrence of pattern in text, which is Windows-1252 and stays within 511
@@ -37,8 +40,8 @@ class VSigbaseErrorLookup : public platform::com::ObjectRoot,
 public:
     platform::com::IUnknown* GetInterface(platform::com::REFIID iid)
     {
-        return platform::com::interfaceOf<platform::oledb::IErrorLookup, ISigbaseErrorLookup, platform::com::IDispatch>(
-            this, iid);
+        return platform::com::interfaceOf<platform::oledb::IErrorLookup, ISigbaseErrorLookup,
+            platform::com::IDispatch>(this, iid);
     }
 
     /// The source is the provider's current ProgID from the registry (null when unregistered). More

@@ -13,8 +13,8 @@ namespace provider {
 using namespace platform::com;
 using namespace platform::oledb;
 
-void AddProviderErrorRecord(const char* file, int line, const char* expression, const IID& iid, HRESULT result,
-    std::uint32_t lookupCode, const DISPPARAMS* params)
+void AddProviderErrorRecord(const char* file, int line, const char* expression, const IID& iid,
+    HRESULT result, std::uint32_t lookupCode, const DISPPARAMS* params)
 {
     if (result == S_OK)
         return;
@@ -43,8 +43,8 @@ void AddProviderErrorRecord(const char* file, int line, const char* expression, 
     }
 }
 
-void AddProviderErrorRecord(const char* file, int line, const char* expression, const IID& iid, HRESULT result,
-    std::uint32_t lookupCode, std::initializer_list<ErrorParameter> params)
+void AddProviderErrorRecord(const char* file, int line, const char* expression, const IID& iid,
+    HRESULT result, std::uint32_t lookupCode, std::initializer_list<ErrorParameter> params)
 {
     std::vector<VARIANT> values;
     for (const ErrorParameter& p : params)
@@ -52,7 +52,8 @@ void AddProviderErrorRecord(const char* file, int line, const char* expression, 
     DISPPARAMS dispParams;
     dispParams.rgvarg = values.empty() ? nullptr : values.data();
     dispParams.cArgs = static_cast<UINT>(values.size());
-    AddProviderErrorRecord(file, line, expression, iid, result, lookupCode, values.empty() ? nullptr : &dispParams);
+    AddProviderErrorRecord(
+        file, line, expression, iid, result, lookupCode, values.empty() ? nullptr : &dispParams);
 }
 
 } // namespace provider

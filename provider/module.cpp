@@ -36,8 +36,8 @@ Key stringKey(std::wstring name, std::wstring value, Key::Flag flag = Key::norma
     return { std::move(name), flag, std::move(value), {}, {} };
 }
 
-Key progIdKey(const char16_t* progId, const std::wstring& description, const GUID& clsid, const char16_t* curVer,
-    bool withErrors)
+Key progIdKey(const char16_t* progId, const std::wstring& description, const GUID& clsid,
+    const char16_t* curVer, bool withErrors)
 {
     Key key = stringKey(text(progId), description);
     key.subkeys.push_back(stringKey(L"CLSID", text(clsid)));
@@ -156,7 +156,8 @@ bool RunLoadCheck(LibraryVersionCheck check)
 {
     if (check && check(nullptr, 0, nullptr, 0, kLibraryClientVersion))
         return true;
-    platform::ui::messageBox("Incompatible version of SigbaseLib.dll found!", "Sigbase++ Data Provider for DBC",
+    platform::ui::messageBox("Incompatible version of SigbaseLib.dll found!",
+        "Sigbase++ Data Provider for DBC",
         platform::ui::MB_OK | platform::ui::MB_ICONERROR | platform::ui::MB_TASKMODAL);
     return false;
 }

@@ -35,8 +35,9 @@ const attr_def* definition(SigbaseWriteManager& manager, const char* name, const
     return static_cast<SigbaseManager&>(manager).GetAttrDefinition(name, dbName);
 }
 
-template <class Row, class Record> void fillSignal(Row& row, std::int32_t dbId, const Record& record,
-    std::size_t nameLimit, std::uint32_t valueType, const char* field, const char* method)
+template <class Row, class Record>
+void fillSignal(Row& row, std::int32_t dbId, const Record& record, std::size_t nameLimit,
+    std::uint32_t valueType, const char* field, const char* method)
 {
     row.SetAllColStatus(OK);
     row.SetColStatus(6, ISNULL);
@@ -226,7 +227,8 @@ VSigbaseTableRowMessage& SetValue(
 
 VSigbaseTableRowSignal& SetValue(VSigbaseTableRowSignal& row, std::int32_t dbId, const sigblk& signal)
 {
-    fillSignal(row, dbId, signal, 128, signal.value_type, "aSignal.val_type", "VSigbaseTableRowSignal::SetValue(...)");
+    fillSignal(row, dbId, signal, 128, signal.value_type, "aSignal.val_type",
+        "VSigbaseTableRowSignal::SetValue(...)");
     return row;
 }
 
@@ -253,7 +255,8 @@ VSigbaseTableRowAttrDef& SetValue(VSigbaseTableRowAttrDef& row, std::int32_t dbI
     switch (def.dtyp) {
     case kDtypString:
         row.SetColStatus(9, OK);
-        row.GetSigbaseString(row.mDefaultString, def.default_value.text, sizeof row.mDefaultString, 9, kTextCrLf);
+        row.GetSigbaseString(
+            row.mDefaultString, def.default_value.text, sizeof row.mDefaultString, 9, kTextCrLf);
         break;
     case kDtypEnum: {
         row.SetColStatus(7, OK);
@@ -279,11 +282,13 @@ VSigbaseTableRowAttrDef& SetValue(VSigbaseTableRowAttrDef& row, std::int32_t dbI
 namespace {
 
 // The value of an attribute into Num_Value (column numberColumn) or String_Value (stringColumn).
-template <class Row> void fillAttributeValue(Row& row, const attr& value, ULONG numberColumn, ULONG stringColumn)
+template <class Row>
+void fillAttributeValue(Row& row, const attr& value, ULONG numberColumn, ULONG stringColumn)
 {
     if (value.def && value.def->dtyp == kDtypString) {
         row.SetColStatus(stringColumn, OK);
-        row.GetSigbaseString(row.mStringValue, value.value.text, sizeof row.mStringValue, stringColumn, kTextCrLf);
+        row.GetSigbaseString(
+            row.mStringValue, value.value.text, sizeof row.mStringValue, stringColumn, kTextCrLf);
     } else {
         row.SetColStatus(numberColumn, OK);
         row.mNumValue = Limited(value.value.number);
@@ -344,8 +349,8 @@ VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row, const VS
     return row;
 }
 
-VSigbaseTableRowGroupObject& SetValue(
-    VSigbaseTableRowGroupObject& row, const VSigbaseTableRowMessage& message, const VSigbaseTableRowGroup& group)
+VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row,
+    const VSigbaseTableRowMessage& message, const VSigbaseTableRowGroup& group)
 {
     for (ULONG column = 1; column <= 5; ++column)
         row.SetColStatus(column, OK);
@@ -357,8 +362,8 @@ VSigbaseTableRowGroupObject& SetValue(
     return row;
 }
 
-VSigbaseTableRowObjectValueTable& SetValue(
-    VSigbaseTableRowObjectValueTable& row, std::int32_t objectType, std::int32_t objectDbId, std::int32_t valueTableDbId)
+VSigbaseTableRowObjectValueTable& SetValue(VSigbaseTableRowObjectValueTable& row, std::int32_t objectType,
+    std::int32_t objectDbId, std::int32_t valueTableDbId)
 {
     row.SetAllColStatus(OK);
     row.mObjectType = objectType;

@@ -19,7 +19,8 @@ VSigbaseTableRowNetwork& GetCurrentNetworkRow();
 /// network attributes BusType, J1939PGN, IsNMEA, ProtocolType and UseQbParameterIDs.
 VSigbaseTableRowNetwork& SetValue(
     VSigbaseTableRowNetwork& row, std::int32_t dbId, SigbaseWriteManager& manager, const char* dbName);
-VSigbaseTableRowControlUnit& SetValue(VSigbaseTableRowControlUnit& row, std::int32_t dbId, const symblk& node);
+VSigbaseTableRowControlUnit& SetValue(
+    VSigbaseTableRowControlUnit& row, std::int32_t dbId, const symblk& node);
 VSigbaseTableRowNode& SetValue(VSigbaseTableRowNode& row, std::int32_t dbId, const symblk& node);
 VSigbaseTableRowEnvVar& SetValue(VSigbaseTableRowEnvVar& row, std::int32_t dbId, const env_var_blk& envVar);
 /// Message_Format and Message_ID follow the protocol kind of GetCurrentNetworkRow().
@@ -27,7 +28,8 @@ VSigbaseTableRowMessage& SetValue(
     VSigbaseTableRowMessage& row, std::int32_t dbId, const msgblk& message, std::int32_t senderDbId);
 VSigbaseTableRowSignal& SetValue(VSigbaseTableRowSignal& row, std::int32_t dbId, const sigblk& signal);
 VSigbaseTableRowSignal& SetValue(VSigbaseTableRowSignal& row, std::int32_t dbId, const sigtype& signalType);
-VSigbaseTableRowAttrDef& SetValue(VSigbaseTableRowAttrDef& row, std::int32_t dbId, const attr_def& definition);
+VSigbaseTableRowAttrDef& SetValue(
+    VSigbaseTableRowAttrDef& row, std::int32_t dbId, const attr_def& definition);
 VSigbaseTableRowAttrValue& SetValue(
     VSigbaseTableRowAttrValue& row, const attr& value, std::int32_t definitionDbId, std::int32_t objectDbId);
 VSigbaseTableRowAttrRelValue& SetValue(VSigbaseTableRowAttrRelValue& row, std::int32_t nodeDbId,
@@ -38,10 +40,10 @@ VSigbaseTableRowGroup& SetValue(VSigbaseTableRowGroup& row, std::int32_t dbId, c
 VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row, const VSigbaseTableRowGroup& group,
     const VSigbaseTableRowMessage& message, std::int32_t signalDbId);
 /// Container form: the message contains the group.
-VSigbaseTableRowGroupObject& SetValue(
-    VSigbaseTableRowGroupObject& row, const VSigbaseTableRowMessage& message, const VSigbaseTableRowGroup& group);
-VSigbaseTableRowObjectValueTable& SetValue(
-    VSigbaseTableRowObjectValueTable& row, std::int32_t objectType, std::int32_t objectDbId, std::int32_t valueTableDbId);
+VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row,
+    const VSigbaseTableRowMessage& message, const VSigbaseTableRowGroup& group);
+VSigbaseTableRowObjectValueTable& SetValue(VSigbaseTableRowObjectValueTable& row, std::int32_t objectType,
+    std::int32_t objectDbId, std::int32_t valueTableDbId);
 VSigbaseTableRowValueTable& SetValue(
     VSigbaseTableRowValueTable& row, std::int32_t dbId, const char* name, const char* comment);
 VSigbaseTableRowValueDescription& SetValue(

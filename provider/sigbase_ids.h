@@ -11,11 +11,14 @@ using platform::com::guid;
 /// The data source VSigbaseSource; also the class that the provider's error records carry.
 inline constexpr platform::com::CLSID CLSID_Sigbase = guid("{5F59C3CD-E343-45AE-916E-58C6F4D6B4B0}");
 /// The error lookup object VSigbaseErrorLookup.
-inline constexpr platform::com::CLSID CLSID_SigbaseErrorLookup = guid("{A3D45B55-7BA1-4A42-9FFB-FE079F056BFC}");
+inline constexpr platform::com::CLSID CLSID_SigbaseErrorLookup
+    = guid("{A3D45B55-7BA1-4A42-9FFB-FE079F056BFC}");
 /// The type library SIGBASEPRVLib 1.5 (named in the registration; no binary exists).
 inline constexpr platform::com::GUID LIBID_SIGBASEPRVLib = guid("{A6F55765-84DE-40BB-B342-57813F6ED9CC}");
-inline constexpr platform::com::IID IID_ISigbaseManagerSupportEx = guid("{1A74C457-6339-4A05-AC4F-0E1893ECC6B4}");
-inline constexpr platform::com::IID IID_ISigbaseManagerSupport = guid("{52ABAA96-02CB-4A43-9FB4-6AE1FB1BCE46}");
+inline constexpr platform::com::IID IID_ISigbaseManagerSupportEx
+    = guid("{1A74C457-6339-4A05-AC4F-0E1893ECC6B4}");
+inline constexpr platform::com::IID IID_ISigbaseManagerSupport
+    = guid("{52ABAA96-02CB-4A43-9FB4-6AE1FB1BCE46}");
 
 inline constexpr char16_t kProgIdSigbase[] = u"SigbasePrv.Sigbase";
 inline constexpr char16_t kProgIdSigbaseVersioned[] = u"SigbasePrv.Sigbase.1";

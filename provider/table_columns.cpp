@@ -12,8 +12,8 @@ namespace {
 constexpr DBCOLUMNFLAGS W = DBCOLUMNFLAGS_WRITE;
 constexpr DBCOLUMNFLAGS F = DBCOLUMNFLAGS_ISFIXEDLENGTH;
 
-constexpr VSigbaseColumn column(
-    const char16_t* name, ULONG ordinal, DBCOLUMNFLAGS flags, std::size_t size, DBTYPE type, std::size_t offset)
+constexpr VSigbaseColumn column(const char16_t* name, ULONG ordinal, DBCOLUMNFLAGS flags, std::size_t size,
+    DBTYPE type, std::size_t offset)
 {
     // Variable-length text columns report 255 for precision and scale.
     const std::uint8_t p = (type == DBTYPE_STR && !(flags & F)) ? 255 : 0;
@@ -21,7 +21,7 @@ constexpr VSigbaseColumn column(
 }
 
 // A column bound to a row field: the size is the field's.
-#define SGB_COLUMN(Row, member, name, ordinal, flags, type)                                                     \
+#define SGB_COLUMN(Row, member, name, ordinal, flags, type)                                                  \
     column(u##name, ordinal, flags, sizeof(Row::member), type, offsetof(Row, member))
 
 using Net = VSigbaseTableRowNetwork;
@@ -245,7 +245,8 @@ constexpr VSigbaseTableInfo tables[] = {
     { Id::MessageSignal, u"Sgb_Message_Signal", "Message-Signal Relation Table", messageSignalColumns },
     { Id::NetworkNode, u"Sgb_Network_Node", "Network-Node Relation Table", networkNodeColumns },
     { Id::ControlUnitNode, u"Sgb_ECU_Node", "Control Unit-Node Relation Table", controlUnitNodeColumns },
-    { Id::ControlUnitEnvVar, u"Sgb_ECU_EnvVar", "Control Unit-EnvVar Relation Table", controlUnitEnvVarColumns },
+    { Id::ControlUnitEnvVar, u"Sgb_ECU_EnvVar", "Control Unit-EnvVar Relation Table",
+        controlUnitEnvVarColumns },
     { Id::NodeRxSignal, u"Sgb_Node_RxSignal", "Node-RxSignal Relation Table", nodeRxSignalColumns },
     { Id::AttrDef, u"Sgb_Attribute_Definition", "Attribute Definition Table", attrDefColumns },
     { Id::AttrValue, u"Sgb_Attribute_Value", "Attribute Value Table", attrValueColumns },

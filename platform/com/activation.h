@@ -35,10 +35,12 @@ QOR_COM_API HRESULT ProgIDFromCLSID(REFCLSID clsid, OLECHAR** progId);
 /// Returns a class object for the class (asked for iid). REGDB_E_CLASSNOTREG when the class is neither
 /// built in nor registered for the context; E_MOD_NOT_FOUND when its library does not load;
 /// CO_E_ERRORINDLL when the library lacks DllGetClassObject; else the result of DllGetClassObject.
-QOR_COM_API HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID iid, void** object);
+QOR_COM_API HRESULT CoGetClassObject(
+    REFCLSID clsid, DWORD context, void* reserved, REFIID iid, void** object);
 /// Creates one object of the class through its class factory; the errors of CoGetClassObject, then
 /// those of IClassFactory::CreateInstance.
-QOR_COM_API HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
+QOR_COM_API HRESULT CoCreateInstance(
+    REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
 /// A function that hands out class objects the way DllGetClassObject does.
 using GetClassObjectFunction = HRESULT (*)(REFCLSID clsid, REFIID iid, void** object);

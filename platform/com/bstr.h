@@ -21,7 +21,10 @@ QOR_COM_API void SysFreeString(BSTR text);
 QOR_COM_API UINT SysStringLen(BSTR text);
 
 /// The text of a BSTR (empty for null).
-inline std::u16string_view bstrView(BSTR text) { return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view(); }
+inline std::u16string_view bstrView(BSTR text)
+{
+    return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
+}
 
 /// A new BSTR from Windows-1252 bytes.
 QOR_COM_API BSTR BstrFromAnsi(std::string_view ansi);

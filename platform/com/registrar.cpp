@@ -68,7 +68,8 @@ HRESULT registerKey(reg::HKEY parent, const RegistryScriptKey& key, const Regist
     return hr;
 }
 
-HRESULT unregisterKey(reg::HKEY parent, const RegistryScriptKey& key, const RegistryReplacements& replacements)
+HRESULT unregisterKey(
+    reg::HKEY parent, const RegistryScriptKey& key, const RegistryReplacements& replacements)
 {
     const std::wstring name = replaced(key.name, replacements);
     if (key.flag != RegistryScriptKey::noRemove)

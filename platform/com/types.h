@@ -21,9 +21,18 @@ using DISPID = std::int32_t;
 using OLECHAR = char16_t; ///< one UTF-16 code unit
 using BOOL = std::int32_t;
 
-constexpr HRESULT hresult(std::uint32_t value) { return static_cast<HRESULT>(value); }
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr HRESULT hresult(std::uint32_t value)
+{
+    return static_cast<HRESULT>(value);
+}
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 /// The HRESULT of a Win32 error number (0 stays S_OK).
 constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t error)
 {

@@ -38,8 +38,14 @@ inline std::atomic<long>& moduleLockCount()
     static std::atomic<long> count { 0 };
     return count;
 }
-inline void lockModule() { ++moduleLockCount(); }
-inline void unlockModule() { --moduleLockCount(); }
+inline void lockModule()
+{
+    ++moduleLockCount();
+}
+inline void unlockModule()
+{
+    --moduleLockCount();
+}
 
 /// An owning interface pointer: one reference while it holds the pointer.
 template <class T> class ComPtr
@@ -121,7 +127,7 @@ template <class First, class... Rest, class T> IUnknown* interfaceOf(T* self, RE
     if (iid == IID_IUnknown || iid == First::iid)
         return static_cast<First*>(self);
     IUnknown* found = nullptr;
-    ((found == nullptr && iid == Rest::iid ? (found = static_cast<Rest*>(self), true) : false), ...);
+    (void)((iid == Rest::iid && (found = static_cast<Rest*>(self)) != nullptr) || ...);
     return found;
 }
 
@@ -144,7 +150,8 @@ public:
     /// Creates an object. Without outer, the object is asked for iid. With outer, iid must be
     /// IID_IUnknown (else CLASS_E_NOAGGREGATION) and *result is the inner, non-delegating unknown.
     /// FinalConstruct failures destroy the object and are returned. *result is null on failure.
-    template <class... Args> static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** result, Args&&... args)
+    template <class... Args>
+    static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** result, Args&&... args)
     {
         if (!result)
             return E_POINTER;
@@ -176,7 +183,10 @@ private:
     struct Inner final : IUnknown
     {
         Object* self = nullptr;
-        HRESULT QueryInterface(REFIID iid, void** object) override { return self->innerQueryInterface(iid, object); }
+        HRESULT QueryInterface(REFIID iid, void** object) override
+        {
+            return self->innerQueryInterface(iid, object);
+        }
         ULONG AddRef() override { return self->innerAddRef(); }
         ULONG Release() override { return self->innerRelease(); }
     };

@@ -43,7 +43,8 @@ HRESULT lookupServiceFor(REFCLSID clsid, ComPtr<IErrorLookup>& lookup)
     auto serviceClsid = parseGuid(codepage::fromWide(codepage::utf8, name));
     if (!serviceClsid)
         return REGDB_E_CLASSNOTREG;
-    return CoCreateInstance(*serviceClsid, nullptr, CLSCTX_INPROC_SERVER, IErrorLookup::iid, lookup.putVoid());
+    return CoCreateInstance(
+        *serviceClsid, nullptr, CLSCTX_INPROC_SERVER, IErrorLookup::iid, lookup.putVoid());
 }
 
 // Parameters as the lookup service receives them (rgvarg[0] is the first one).
@@ -137,7 +138,10 @@ public:
     IUnknown* GetInterface(REFIID iid) { return interfaceOf<IErrorInfo, IErrorRecords>(this, iid); }
 
     // IErrorInfo: the description of record 0 in the user's locale.
-    HRESULT GetGUID(GUID* guid) override { return withFirst([&](IErrorInfo& i) { return i.GetGUID(guid); }); }
+    HRESULT GetGUID(GUID* guid) override
+    {
+        return withFirst([&](IErrorInfo& i) { return i.GetGUID(guid); });
+    }
     HRESULT GetSource(BSTR* source) override
     {
         return withFirst([&](IErrorInfo& i) { return i.GetSource(source); });
@@ -155,8 +159,8 @@ public:
         return withFirst([&](IErrorInfo& i) { return i.GetHelpContext(helpContext); });
     }
 
-    HRESULT AddErrorRecord(
-        ERRORINFO* info, DWORD lookupId, DISPPARAMS* params, IUnknown* customError, DWORD dynamicErrorId) override
+    HRESULT AddErrorRecord(ERRORINFO* info, DWORD lookupId, DISPPARAMS* params, IUnknown* customError,
+        DWORD dynamicErrorId) override
     {
         if (!info)
             return E_INVALIDARG;

@@ -58,10 +58,12 @@ protected:
 struct IErrorLookup : IUnknown
 {
     static constexpr IID iid = com::guid("{0C733A66-2A1C-11CE-ADE5-00AA0044773D}");
-    virtual HRESULT GetErrorDescription(HRESULT hrError, DWORD lookupId, DISPPARAMS* params, LCID lcid,
-        BSTR* source, BSTR* description)
+    virtual HRESULT GetErrorDescription(
+        HRESULT hrError, DWORD lookupId, DISPPARAMS* params, LCID lcid, BSTR* source, BSTR* description)
         = 0;
-    virtual HRESULT GetHelpInfo(HRESULT hrError, DWORD lookupId, LCID lcid, BSTR* helpFile, DWORD* helpContext) = 0;
+    virtual HRESULT GetHelpInfo(
+        HRESULT hrError, DWORD lookupId, LCID lcid, BSTR* helpFile, DWORD* helpContext)
+        = 0;
     virtual HRESULT ReleaseErrors(DWORD dynamicErrorId) = 0;
 
 protected:
@@ -72,8 +74,8 @@ protected:
 struct IErrorRecords : IUnknown
 {
     static constexpr IID iid = com::guid("{0C733A67-2A1C-11CE-ADE5-00AA0044773D}");
-    virtual HRESULT AddErrorRecord(ERRORINFO* info, DWORD lookupId, DISPPARAMS* params, IUnknown* customError,
-        DWORD dynamicErrorId)
+    virtual HRESULT AddErrorRecord(
+        ERRORINFO* info, DWORD lookupId, DISPPARAMS* params, IUnknown* customError, DWORD dynamicErrorId)
         = 0;
     virtual HRESULT GetBasicErrorInfo(ULONG record, ERRORINFO* info) = 0;
     virtual HRESULT GetCustomErrorObject(ULONG record, REFIID iid, IUnknown** object) = 0;

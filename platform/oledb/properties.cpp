@@ -113,7 +113,8 @@ HRESULT PropertyStore::GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[
         }
     } else {
         for (ULONG i = 0; i < idSetCount; ++i)
-            requests.push_back({ idSets[i].guidPropertySet, idSets[i].rgPropertyIDs, idSets[i].cPropertyIDs });
+            requests.push_back(
+                { idSets[i].guidPropertySet, idSets[i].rgPropertyIDs, idSets[i].cPropertyIDs });
     }
     if (requests.empty())
         return com::S_OK;
@@ -203,7 +204,8 @@ HRESULT PropertyStore::SetProperties(
                 prop.dwStatus = DBPROPSTATUS_BADOPTION;
             else if (!canSet || !s->definition.properties[index].writable)
                 prop.dwStatus = DBPROPSTATUS_NOTSETTABLE;
-            else if (prop.vValue.vt != com::VT_EMPTY && prop.vValue.vt != s->definition.properties[index].type)
+            else if (prop.vValue.vt != com::VT_EMPTY
+                && prop.vValue.vt != s->definition.properties[index].type)
                 prop.dwStatus = DBPROPSTATUS_BADVALUE;
             else if (prop.vValue.vt == com::VT_EMPTY) {
                 s->values[index] = s->definition.properties[index].defaultValue;
@@ -259,7 +261,8 @@ HRESULT PropertyStore::GetPropertyInfo(ULONG idSetCount, const DBPROPIDSET idSet
             }
         }
         if (!isAll)
-            requests.push_back({ idSets[i].guidPropertySet, idSets[i].rgPropertyIDs, idSets[i].cPropertyIDs });
+            requests.push_back(
+                { idSets[i].guidPropertySet, idSets[i].rgPropertyIDs, idSets[i].cPropertyIDs });
     }
     if (requests.empty())
         return com::S_OK;

@@ -46,7 +46,8 @@ public:
     /// IDBProperties::SetProperties: a property of a visible, settable set that is writable and given
     /// a value of its type (or VT_EMPTY for its default) is stored; each property's status says why
     /// not otherwise.
-    HRESULT SetProperties(ULONG setCount, DBPROPSET sets[], const SetFilter& visible, const SetFilter& settable);
+    HRESULT SetProperties(
+        ULONG setCount, DBPROPSET sets[], const SetFilter& visible, const SetFilter& settable);
     /// IDBProperties::GetPropertyInfo over the visible sets; the "ALL" set GUIDs stand for every
     /// visible set of their group.
     HRESULT GetPropertyInfo(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* infoSetCount,

@@ -8,7 +8,8 @@
 
 namespace provider {
 
-template <class Row, ULONG N> DBSTATUS VSigbaseTableRowBase<Row, N>::SetColStatus(ULONG colId, DBSTATUS status)
+template <class Row, ULONG N>
+DBSTATUS VSigbaseTableRowBase<Row, N>::SetColStatus(ULONG colId, DBSTATUS status)
 {
     if (colId == 0 || colId > N) {
         TraceCallError(__FILE__, __LINE__, "DBSTATUS_E_BADACCESSOR", platform::oledb::DBSTATUS_E_BADACCESSOR);
@@ -99,8 +100,8 @@ bool VSigbaseTableRowBase<Row, N>::GetSigbaseString(
     const auto left = static_cast<std::int32_t>(std::strlen(in));
     AddProviderErrorRecord(__FILE__, __LINE__, "GetSigbaseString", platform::com::IID_NULL,
         platform::oledb::DB_S_STOPLIMITREACHED, 14,
-        { ErrorParameter(static_cast<std::int32_t>(colId)), ErrorParameter(static_cast<std::int32_t>(length - 1)),
-            ErrorParameter(left) });
+        { ErrorParameter(static_cast<std::int32_t>(colId)),
+            ErrorParameter(static_cast<std::int32_t>(length - 1)), ErrorParameter(left) });
     return false;
 }
 

@@ -135,7 +135,8 @@ TEST_F(DataSourceTest, DescribesTheChainedRowsetSetOnceInitialised)
     DBPROPIDSET info { nullptr, 0, DBPROPSET_DATASOURCEINFO };
     ASSERT_EQ(properties->GetPropertyInfo(1, &info, &count, &sets, &texts), S_OK);
     ASSERT_EQ(sets[0].cPropertyInfos, 16u);
-    EXPECT_EQ(std::u16string_view(sets[0].rgPropertyInfos[6].pwszDescription), u"Data Source Object Threading Model");
+    EXPECT_EQ(std::u16string_view(sets[0].rgPropertyInfos[6].pwszDescription),
+        u"Data Source Object Threading Model");
     FreePropertyInfoSets(count, sets, texts);
 }
 

@@ -1,7 +1,7 @@
 // Loading a database into the 22 tables: which records become which rows, with which DB_IDs and
 // relation columns, in which order; cut texts; broken invariants; every sample DBC file.
-#include "provider/emulation.h"
 #include "provider/diagnostics.h"
+#include "provider/emulation.h"
 #include "provider/row_fill.h"
 
 #include "provider_test_support.h"
@@ -57,21 +57,25 @@ protected:
 
 TEST_F(FeatureLoad, NumbersObjectsFromOneInLoadOrder)
 {
-    EXPECT_EQ(project<VSigbaseTableRowAttrDef>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mObjecttype); }),
+    EXPECT_EQ(project<VSigbaseTableRowAttrDef>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mObjecttype); }),
         (std::vector<std::tuple<int, std::string, int>> { { 1, "BusType", 2 }, { 2, "VFrameFormat", 8 },
             { 3, "NodeAddress", 6 }, { 4, "RxTimeout", 7 }, { 5, "TxMode", 35 }, { 6, "EvRel", 21 } }));
-    EXPECT_EQ(project<VSigbaseTableRowNode>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName)); }),
+    EXPECT_EQ(
+        project<VSigbaseTableRowNode>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName)); }),
         (std::vector<std::tuple<int, std::string>> { { 1, "Engine" }, { 2, "Dash" } }));
-    EXPECT_EQ(project<VSigbaseTableRowControlUnit>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName)); }),
+    EXPECT_EQ(project<VSigbaseTableRowControlUnit>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName)); }),
         (std::vector<std::tuple<int, std::string>> { { 1, "Engine" }, { 2, "Dash" } }));
     EXPECT_STREQ(e.Table<VSigbaseTableRowNode>().Rows().front().mComment, "Runs\r\nthe engine");
     EXPECT_EQ(project<VSigbaseTableRowNetworkNode>(e, [](auto& r) { return std::pair(r.mNetwork, r.mNode); }),
         (std::vector<std::pair<int, int>> { { net, 1 }, { net, 2 } }));
     EXPECT_EQ(project<VSigbaseTableRowControlUnitNode>(e, [](auto& r) { return std::pair(r.mEcu, r.mNode); }),
         (std::vector<std::pair<int, int>> { { 1, 1 }, { 2, 2 } }));
-    EXPECT_EQ(project<VSigbaseTableRowSignal>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mByteorder); }),
-        (std::vector<std::tuple<int, std::string, int>> { { 1, "Switch", 0 }, { 2, "Sel", 0 }, { 3, "Muxed", 0 },
-            { 4, "Plain", 1 }, { 5, "Loose", 0 } }));
+    EXPECT_EQ(project<VSigbaseTableRowSignal>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mByteorder); }),
+        (std::vector<std::tuple<int, std::string, int>> {
+            { 1, "Switch", 0 }, { 2, "Sel", 0 }, { 3, "Muxed", 0 }, { 4, "Plain", 1 }, { 5, "Loose", 0 } }));
 
     const auto& network = e.Table<VSigbaseTableRowNetwork>().Rows();
     ASSERT_EQ(network.size(), 1u);
@@ -94,15 +98,18 @@ TEST_F(FeatureLoad, MessagesKeepTheirSenderAndFormat)
     EXPECT_EQ(messages[1].mMessageId, 200);
     EXPECT_EQ(messages[1].GetColStatus(8), DBSTATUS_S_ISNULL);
 
-    EXPECT_EQ(project<VSigbaseTableRowMessageSignal>(e, [](auto& r) {
-        return std::tuple(r.mMessage, r.mSignal, r.mOffset, int(r.mMultiplexorSignal), int(r.mMultiplexDependent),
-            int(r.mMultiplexorValue));
-    }),
+    EXPECT_EQ(project<VSigbaseTableRowMessageSignal>(e,
+                  [](auto& r) {
+                      return std::tuple(r.mMessage, r.mSignal, r.mOffset, int(r.mMultiplexorSignal),
+                          int(r.mMultiplexDependent), int(r.mMultiplexorValue));
+                  }),
         (std::vector<std::tuple<int, int, int, int, int, int>> {
             { 1, 1, 0, 0, 0, 0 }, { 1, 2, 8, 1, 0, 0 }, { 1, 3, 16, 0, 1, 1 }, { 2, 4, 0, 0, 0, 0 } }));
-    EXPECT_EQ(project<VSigbaseTableRowNodeRxSignal>(e, [](auto& r) { return I3(r.mNode, r.mMessage, r.mSignal); }),
+    EXPECT_EQ(
+        project<VSigbaseTableRowNodeRxSignal>(e, [](auto& r) { return I3(r.mNode, r.mMessage, r.mSignal); }),
         (std::vector<I3> { { 2, 1, 1 }, { 2, 1, 2 }, { 2, 1, 3 }, { 1, 1, 3 } }));
-    EXPECT_EQ(project<VSigbaseTableRowNodeTxMessage>(e, [](auto& r) { return std::pair(r.mNode, r.mMessage); }),
+    EXPECT_EQ(
+        project<VSigbaseTableRowNodeTxMessage>(e, [](auto& r) { return std::pair(r.mNode, r.mMessage); }),
         (std::vector<std::pair<int, int>> { { 2, 1 } }));
 
     const auto ext = RowsOf<VSigbaseTableRowMultiplexExt>(e);
@@ -110,25 +117,32 @@ TEST_F(FeatureLoad, MessagesKeepTheirSenderAndFormat)
     EXPECT_EQ(I3(ext[0].mMessage, ext[0].mSignal, ext[0].mMultiplexorSignal), I3(1, 3, 2));
     EXPECT_STREQ(ext[0].mMultiplexorValues, "1-3;7-7");
 
-    EXPECT_EQ(project<VSigbaseTableRowGroup>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mObjectType); }),
+    EXPECT_EQ(project<VSigbaseTableRowGroup>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mObjectType); }),
         (std::vector<std::tuple<int, std::string, int>> { { 1, "Grp", 9 } }));
-    EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e, [](auto& r) {
-        return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
-    }),
+    EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e,
+                  [](auto& r) {
+                      return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
+                  }),
         (std::vector<I5> { { 8, 1, 17, 1, 0 }, { 17, 1, 9, 1, 1 }, { 17, 1, 9, 1, 2 } }));
 }
 
 TEST_F(FeatureLoad, ValueDescriptionsBecomeAnonymousValueTables)
 {
-    EXPECT_EQ(project<VSigbaseTableRowValueTable>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), std::string(r.mComment)); }),
+    EXPECT_EQ(project<VSigbaseTableRowValueTable>(e,
+                  [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), std::string(r.mComment)); }),
         (std::vector<std::tuple<int, std::string, std::string>> {
             { 1, "VtEv_Speed", "" }, { 2, "VtSig_Switch", "" }, { 3, "Named", "" } }));
-    EXPECT_EQ(project<VSigbaseTableRowValueDescription>(e, [](auto& r) { return std::tuple(r.mValuetable, r.mValue, std::string(r.mValueDescription)); }),
+    EXPECT_EQ(
+        project<VSigbaseTableRowValueDescription>(
+            e, [](auto& r) { return std::tuple(r.mValuetable, r.mValue, std::string(r.mValueDescription)); }),
         (std::vector<std::tuple<int, int, std::string>> {
             { 1, 0, "Stop" }, { 2, 0, "Off" }, { 2, 1, "On" }, { 3, 1, "One" }, { 3, 0, "Zero" } }));
-    EXPECT_EQ(project<VSigbaseTableRowObjectValueTable>(e, [](auto& r) { return I3(r.mObjectType, r.mObjectDbId, r.mValuetable); }),
+    EXPECT_EQ(project<VSigbaseTableRowObjectValueTable>(
+                  e, [](auto& r) { return I3(r.mObjectType, r.mObjectDbId, r.mValuetable); }),
         (std::vector<I3> { { 20, 1, 1 }, { 10, 1, 2 } }));
-    EXPECT_EQ(project<VSigbaseTableRowControlUnitEnvVar>(e, [](auto& r) { return std::pair(r.mEcu, r.mEnvVar); }),
+    EXPECT_EQ(
+        project<VSigbaseTableRowControlUnitEnvVar>(e, [](auto& r) { return std::pair(r.mEcu, r.mEnvVar); }),
         (std::vector<std::pair<int, int>> { { 1, 1 }, { 2, 1 } }));
 }
 
@@ -139,23 +153,25 @@ TEST_F(FeatureLoad, AttributeValuesOfObjectsAndRelations)
     EXPECT_EQ(std::pair(values[0].mObjectId, values[0].mAttributeDefinition), std::pair(net, 1));
     EXPECT_STREQ(values[0].mStringValue, "lin");
     EXPECT_EQ(values[0].GetColStatus(3), DBSTATUS_S_ISNULL);
-    EXPECT_EQ(std::tuple(values[1].mObjectId, values[1].mAttributeDefinition, values[1].mNumValue), std::tuple(1, 3, 16.0));
+    EXPECT_EQ(std::tuple(values[1].mObjectId, values[1].mAttributeDefinition, values[1].mNumValue),
+        std::tuple(1, 3, 16.0));
     EXPECT_EQ(values[1].GetColStatus(4), DBSTATUS_S_ISNULL);
-    EXPECT_EQ(std::tuple(values[2].mObjectId, values[2].mAttributeDefinition, values[2].mNumValue), std::tuple(2, 2, 3.0));
+    EXPECT_EQ(std::tuple(values[2].mObjectId, values[2].mAttributeDefinition, values[2].mNumValue),
+        std::tuple(2, 2, 3.0));
 
     const auto relations = RowsOf<VSigbaseTableRowAttrRelValue>(e);
     ASSERT_EQ(relations.size(), 3u);
     // Transmitters first, then receivers, then access nodes.
     EXPECT_EQ(I5(relations[0].mObjectId, relations[0].mAttributeDefinition, relations[0].mOptObjectId1,
-                 relations[0].mOptObjectId2, relations[0].mRelation),
+                  relations[0].mOptObjectId2, relations[0].mRelation),
         I5(2, 5, 1, -1, 0));
     EXPECT_STREQ(relations[0].mStringValue, "cyclic");
     EXPECT_EQ(relations[0].GetColStatus(3), DBSTATUS_S_DEFAULT);
     EXPECT_EQ(I5(relations[1].mObjectId, relations[1].mAttributeDefinition, relations[1].mOptObjectId1,
-                 relations[1].mOptObjectId2, int(relations[1].mNumValue)),
+                  relations[1].mOptObjectId2, int(relations[1].mNumValue)),
         I5(2, 4, 1, 1, 20));
     EXPECT_EQ(I5(relations[2].mObjectId, relations[2].mAttributeDefinition, relations[2].mOptObjectId1,
-                 relations[2].mOptObjectId2, int(relations[2].mNumValue)),
+                  relations[2].mOptObjectId2, int(relations[2].mNumValue)),
         I5(2, 6, 1, -1, 4));
 }
 
@@ -178,11 +194,12 @@ TEST(Load, EmptyDatabaseGivesOnlyTheNetworkRow)
     VSigbasePpEmulation e;
     ASSERT_EQ(db.load(e), S_OK);
     EXPECT_EQ(e.Table<VSigbaseTableRowNetwork>().Count(), 1u);
-    std::size_t others = e.Table<VSigbaseTableRowNode>().Count() + e.Table<VSigbaseTableRowControlUnit>().Count()
-        + e.Table<VSigbaseTableRowEnvVar>().Count() + e.Table<VSigbaseTableRowMessage>().Count()
-        + e.Table<VSigbaseTableRowSignal>().Count() + e.Table<VSigbaseTableRowAttrDef>().Count()
-        + e.Table<VSigbaseTableRowAttrValue>().Count() + e.Table<VSigbaseTableRowNetworkNode>().Count()
-        + e.Table<VSigbaseTableRowValueTable>().Count() + e.Table<VSigbaseTableRowGroup>().Count();
+    std::size_t others = e.Table<VSigbaseTableRowNode>().Count()
+        + e.Table<VSigbaseTableRowControlUnit>().Count() + e.Table<VSigbaseTableRowEnvVar>().Count()
+        + e.Table<VSigbaseTableRowMessage>().Count() + e.Table<VSigbaseTableRowSignal>().Count()
+        + e.Table<VSigbaseTableRowAttrDef>().Count() + e.Table<VSigbaseTableRowAttrValue>().Count()
+        + e.Table<VSigbaseTableRowNetworkNode>().Count() + e.Table<VSigbaseTableRowValueTable>().Count()
+        + e.Table<VSigbaseTableRowGroup>().Count();
     EXPECT_EQ(others, 0u);
     ASSERT_NE(db.manager().GetUserData(db.name()), nullptr);
     EXPECT_STREQ(e.UserData(), db.manager().GetUserData(db.name()));
@@ -313,7 +330,8 @@ TEST(Load, EverySampleFileThatReadsLoads)
         std::size_t signals = 0;
         std::size_t placed = 0;
         for (auto it = mgr.GetMessageIterator(db->name()); *it; ++it) {
-            const bool independent = (*it)->id == 0xC0000000u && std::string((*it)->name) == "KORVID__INDEPENDENT_SIG_MSG";
+            const bool independent
+                = (*it)->id == 0xC0000000u && std::string((*it)->name) == "KORVID__INDEPENDENT_SIG_MSG";
             messages += independent ? 0 : 1;
             for (auto sig = mgr.GetSignalIterator(**it, db->name()); *sig; ++sig) {
                 ++signals;

@@ -65,7 +65,8 @@ TEST(ErrorLookup, DescribesByLocale)
         { "umlaut", 1, 0x0407, &foo.dp, "Unbekannter Fehler beim öffnen der Datenbasis 'Foo'." },
         { "double blank kept", 12, 0x0409, &foo.dp, "Database 'Foo' is locked for read  access." },
         { "trailing blank kept", 26, 0x0409, &foo.dp,
-            "The CAN-ID has to be unique in a network file. CAN-ID 'Foo' is already used by message '<VarArg2>'. " },
+            "The CAN-ID has to be unique in a network file. CAN-ID 'Foo' is already used by message "
+            "'<VarArg2>'. " },
         { "placeholder missing", 6, 0x0407, &foo.dp,
             "Das Suchhandle wird bereits von einer anderen Datenbasis verwendet." },
     };
@@ -81,7 +82,8 @@ TEST(ErrorLookup, PutsParametersInTheirPlaces)
     EXPECT_EQ(describe(14, &numbers.dp, 0x0409),
         "Not enough memory. Column 7 is limited to 32 characters and has been truncated for -3 characters.");
     EXPECT_EQ(describe(14, &numbers.dp, 0x0407),
-        "Nicht geügend Speicher. Spalte 7 ist auf 32 Zeichen beschränkt. Es wurden -3 Zeichen abgeschnitten.");
+        "Nicht geügend Speicher. Spalte 7 ist auf 32 Zeichen beschränkt. Es wurden -3 Zeichen "
+        "abgeschnitten.");
 
     Params four { Variant(u"Name"), Variant(u"Sgb_Node"), Variant(u"DBTYPE_I4"), Variant(u"DBTYPE_STR") };
     EXPECT_EQ(describe(17, &four.dp, 0x0409),
@@ -91,14 +93,16 @@ TEST(ErrorLookup, PutsParametersInTheirPlaces)
     // Six parameters are allowed; a parameter of another type leaves its placeholder.
     Params six { Variant(1), Variant(u"two"), Variant(3.5), Variant(4), Variant(5), Variant(6) };
     EXPECT_EQ(describe(27, &six.dp, 0x0409),
-        "The number of columns 1 (two) of table '<VarArg3>' differs from number of columns '4' in statement. ");
+        "The number of columns 1 (two) of table '<VarArg3>' differs from number of columns '4' in "
+        "statement. ");
 }
 
 TEST(ErrorLookup, SevenParametersGiveNoDescription)
 {
     Params seven { Variant(1), Variant(2), Variant(3), Variant(4), Variant(5), Variant(6), Variant(7) };
     ComPtr<IErrorLookup> lookup;
-    ASSERT_EQ(Object<VSigbaseErrorLookup>::CreateInstance(nullptr, IErrorLookup::iid, lookup.putVoid()), S_OK);
+    ASSERT_EQ(
+        Object<VSigbaseErrorLookup>::CreateInstance(nullptr, IErrorLookup::iid, lookup.putVoid()), S_OK);
     Bstr source;
     Bstr text;
     EXPECT_EQ(lookup->GetErrorDescription(E_FAIL, 14, &seven.dp, 0x0409, source.put(), text.put()), S_FALSE);
@@ -143,7 +147,8 @@ TEST(ErrorRecords, CollectOnTheThreadsErrorObject)
     AddProviderErrorRecord(__FILE__, __LINE__, "nothing", IID_NULL, S_OK, 15, { ErrorParameter("x") });
     EXPECT_TRUE(provider::testing::TakeErrorRecords().empty());
 
-    AddProviderErrorRecord(__FILE__, __LINE__, "first", IDBInitialize::iid, E_FAIL, 15, { ErrorParameter("Foo") });
+    AddProviderErrorRecord(
+        __FILE__, __LINE__, "first", IDBInitialize::iid, E_FAIL, 15, { ErrorParameter("Foo") });
     AddProviderErrorRecord(__FILE__, __LINE__, "second", IID_NULL, DB_S_STOPLIMITREACHED, 14,
         { ErrorParameter(7), ErrorParameter(32), ErrorParameter(-3) });
     const auto records = provider::testing::TakeErrorRecords();

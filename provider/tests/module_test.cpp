@@ -33,9 +33,9 @@ void dump(reg::HKEY key, const std::string& path, std::vector<std::string>& out)
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
     for (std::uint32_t i = 0; reg::enumValue(key, i, &name, &type, &data) == reg::ERROR_SUCCESS; ++i) {
-        std::string value = type == reg::REG_DWORD ? std::to_string(data[0] | data[1] << 8 | data[2] << 16
-                                                          | std::uint32_t(data[3]) << 24)
-                                                   : utf8(reg::textOfData(data));
+        std::string value = type == reg::REG_DWORD
+            ? std::to_string(data[0] | data[1] << 8 | data[2] << 16 | std::uint32_t(data[3]) << 24)
+            : utf8(reg::textOfData(data));
         out.push_back(path + "|" + utf8(name) + "=" + value);
     }
     std::vector<std::wstring> children;
@@ -189,13 +189,14 @@ TEST(ProviderModule, EveryObjectKeepsTheQueryInterfaceRules)
     ComPtr<IUnknown> source;
     ASSERT_EQ(Object<VSigbaseSource>::CreateInstance(nullptr, IID_IUnknown, source.putVoid()), S_OK);
     checkObject(source.get(),
-        { IDBCreateSession::iid, IDBInitialize::iid, IDBProperties::iid, IPersist::iid, IInternalConnection::iid,
-            ISupportErrorInfo::iid },
+        { IDBCreateSession::iid, IDBInitialize::iid, IDBProperties::iid, IPersist::iid,
+            IInternalConnection::iid, ISupportErrorInfo::iid },
         IErrorLookup::iid);
 
     ComPtr<IUnknown> lookup;
     ASSERT_EQ(Object<VSigbaseErrorLookup>::CreateInstance(nullptr, IID_IUnknown, lookup.putVoid()), S_OK);
-    checkObject(lookup.get(), { IErrorLookup::iid, ISigbaseErrorLookup::iid, IDispatch::iid }, ISupportErrorInfo::iid);
+    checkObject(lookup.get(), { IErrorLookup::iid, ISigbaseErrorLookup::iid, IDispatch::iid },
+        ISupportErrorInfo::iid);
 
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(ProviderGetClassObject(CLSID_Sigbase, IClassFactory::iid, factory.putVoid()), S_OK);
@@ -227,7 +228,8 @@ TEST(ProviderModule, ClassesAggregate)
         ComPtr<IClassFactory> factory;
         ASSERT_EQ(ProviderGetClassObject(clsid, IClassFactory::iid, factory.putVoid()), S_OK);
         Outer outer;
-        ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
+        ASSERT_EQ(
+            factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
         const IID& wanted = clsid == CLSID_Sigbase ? IDBInitialize::iid : IErrorLookup::iid;
         IUnknown* itf = nullptr;
         ASSERT_EQ(outer.QueryInterface(wanted, reinterpret_cast<void**>(&itf)), S_OK);
@@ -246,14 +248,16 @@ TEST(ProviderModule, ClassesAggregate)
 TEST(ProviderModule, LoadCheckRefusesALibraryBelowItsVersion)
 {
     platform::ui::ScriptedUi ui;
-    EXPECT_TRUE(RunLoadCheck([](char*, unsigned long, char*, unsigned long, unsigned long v) { return v <= 853; }));
+    EXPECT_TRUE(
+        RunLoadCheck([](char*, unsigned long, char*, unsigned long, unsigned long v) { return v <= 853; }));
     EXPECT_TRUE(ui.boxes().empty());
-    EXPECT_FALSE(RunLoadCheck([](char*, unsigned long, char*, unsigned long, unsigned long v) { return v <= 852; }));
+    EXPECT_FALSE(
+        RunLoadCheck([](char*, unsigned long, char*, unsigned long, unsigned long v) { return v <= 852; }));
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "Incompatible version of SigbaseLib.dll found!");
     EXPECT_EQ(ui.boxes()[0].caption, "Sigbase++ Data Provider for DBC");
-    EXPECT_EQ(ui.boxes()[0].style,
-        platform::ui::MB_OK | platform::ui::MB_ICONERROR | platform::ui::MB_TASKMODAL);
+    EXPECT_EQ(
+        ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONERROR | platform::ui::MB_TASKMODAL);
 }
 
 } // namespace

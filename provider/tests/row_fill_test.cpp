@@ -44,7 +44,8 @@ TEST(NetworkRow, TakesProtocolAndBaudrateFromTheBusAttributes)
         { "integer bus type ignored", "BA_DEF_ \"BusType\" INT 0 9;\nBA_ \"BusType\" 3;\n", 0, 500000, 0 },
         { "J1939 PGN", "BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_ \"J1939PGN\" 1;\n", 0, 250000, 3 },
         { "NMEA off", "BA_DEF_ \"IsNMEA\" INT 0 1;\nBA_ \"IsNMEA\" 0;\n", 0, 500000, 0 },
-        { "protocol type", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"nmea2000\";\n", 0, 250000, 9 },
+        { "protocol type", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"nmea2000\";\n", 0,
+            250000, 9 },
         { "Qb parameter ids win over LIN",
             "BA_DEF_ \"BusType\" STRING ;\nBA_DEF_ \"UseQbParameterIDs\" INT 0 1;\nBA_ \"BusType\" \"LIN\";\n"
             "BA_ \"UseQbParameterIDs\" 1;\n",

@@ -32,14 +32,17 @@ TEST(Profile, LiesBesideTheProgramUnlessTheSettingsFolderHoldsOne)
         std::string expected;
     } cases[] = {
         { "no vcustom.ini", "", false, (root / "bin" / "Sigbase.ini").string() },
-        { "folder with the profile", "[UserSelection]\r\nSettingsFolder=" + (root / "settings").string() + "\r\n",
-            true, (root / "settings" / "Sigbase.ini").string() },
+        { "folder with the profile",
+            "[UserSelection]\r\nSettingsFolder=" + (root / "settings").string() + "\r\n", true,
+            (root / "settings" / "Sigbase.ini").string() },
         { "folder with a trailing slash",
             "[UserSelection]\r\nSettingsFolder=" + (root / "settings").string() + "/\r\n", true,
             (root / "settings" / "Sigbase.ini").string() },
-        { "folder without the profile", "[UserSelection]\r\nSettingsFolder=" + (root / "empty").string() + "\r\n",
-            false, (root / "bin" / "Sigbase.ini").string() },
-        { "empty folder name", "[UserSelection]\r\nSettingsFolder=\r\n", false, (root / "bin" / "Sigbase.ini").string() },
+        { "folder without the profile",
+            "[UserSelection]\r\nSettingsFolder=" + (root / "empty").string() + "\r\n", false,
+            (root / "bin" / "Sigbase.ini").string() },
+        { "empty folder name", "[UserSelection]\r\nSettingsFolder=\r\n", false,
+            (root / "bin" / "Sigbase.ini").string() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +72,7 @@ TEST(Profile, AcceptsEitherSeparatorAndDropsTheExtension)
 
 TEST(Profile, PathWithoutFolderFailsTheCall)
 {
-    auto previous = SetDiagnosticSink([](const std::string&) { });
+    auto previous = SetDiagnosticSink([](const std::string&) {});
     EXPECT_THROW(GetProfilePath("Sigbase"), VSigbaseInvariantError);
     EXPECT_THROW(GetSharedIniPath("KORVID.INI"), VSigbaseInvariantError);
     SetDiagnosticSink(previous);

@@ -73,8 +73,9 @@ TEST(ProviderExports, AreTheFourEntryPointsOnly)
             names.insert(name);
     }
     ASSERT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(names, (std::set<std::string> { "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
-                         "DllUnregisterServer" }));
+    EXPECT_EQ(names,
+        (std::set<std::string> {
+            "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer" }));
 }
 
 TEST_F(ProviderLibrary, ConsumerGetsADataSourceByProgId)
@@ -92,7 +93,8 @@ TEST_F(ProviderLibrary, ConsumerGetsADataSourceByProgId)
     CLSID clsid;
     ASSERT_EQ(CLSIDFromProgID(provider::kProgIdSigbase, &clsid), S_OK);
     ComPtr<IDBInitialize> init;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid, init.putVoid()), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid, init.putVoid()), S_OK);
     EXPECT_EQ(canUnloadNow(), S_FALSE);
 
     ComPtr<IDBProperties> properties;
@@ -126,16 +128,16 @@ TEST_F(ProviderLibrary, UnknownClassesAreRefused)
     EXPECT_EQ(CoCreateInstance(IDBInitialize::iid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
         REGDB_E_CLASSNOTREG);
     ComPtr<IErrorLookup> lookup;
-    EXPECT_EQ(CoCreateInstance(provider::CLSID_SigbaseErrorLookup, nullptr, CLSCTX_INPROC_SERVER, IErrorLookup::iid,
-                  lookup.putVoid()),
+    EXPECT_EQ(CoCreateInstance(provider::CLSID_SigbaseErrorLookup, nullptr, CLSCTX_INPROC_SERVER,
+                  IErrorLookup::iid, lookup.putVoid()),
         S_OK);
 }
 
 TEST_F(ProviderLibrary, ErrorRecordsReachTheConsumersThread)
 {
     ComPtr<IDBInitialize> init;
-    ASSERT_EQ(CoCreateInstance(provider::CLSID_Sigbase, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid,
-                  init.putVoid()),
+    ASSERT_EQ(CoCreateInstance(
+                  provider::CLSID_Sigbase, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid, init.putVoid()),
         S_OK);
     // No path was set: a broken invariant fails the call, the program goes on.
     EXPECT_EQ(init->Initialize(), E_UNEXPECTED);

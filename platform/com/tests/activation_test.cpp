@@ -67,12 +67,13 @@ std::vector<RegistryScriptKey> sampleScript()
 {
     RegistryScriptKey progId { L"Qor.Sample", RegistryScriptKey::normal, L"Sample", {},
         { { L"CLSID", RegistryScriptKey::normal, L"{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}", {}, {} } } };
-    RegistryScriptKey classKey { L"{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}", RegistryScriptKey::forceRemove,
-        L"Sample", {},
+    RegistryScriptKey classKey {
+        L"{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}", RegistryScriptKey::forceRemove, L"Sample", {},
         { { L"ProgID", RegistryScriptKey::normal, L"Qor.Sample", {}, {} },
             { L"InprocServer32", RegistryScriptKey::normal, L"%MODULE%",
                 { { L"ThreadingModel", false, L"Apartment", 0 } }, {} },
-            { L"Flags", RegistryScriptKey::normal, std::nullopt, { { L"", true, L"", 0xFFFFFFFFu } }, {} } } };
+            { L"Flags", RegistryScriptKey::normal, std::nullopt, { { L"", true, L"", 0xFFFFFFFFu } }, {} } }
+    };
     RegistryScriptKey clsidRoot { L"CLSID", RegistryScriptKey::noRemove, std::nullopt, {}, { classKey } };
     return { progId, clsidRoot };
 }
@@ -118,7 +119,8 @@ TEST(Registrar, WritesOnceAndRemovesAllButKeptKeys)
 
 TEST(Activation, LooksProgIdsAndClassesUp)
 {
-    ASSERT_EQ(UpdateRegistryFromScript(sampleScript(), true, { { L"%MODULE%", L"/nowhere/libNone.so" } }), S_OK);
+    ASSERT_EQ(
+        UpdateRegistryFromScript(sampleScript(), true, { { L"%MODULE%", L"/nowhere/libNone.so" } }), S_OK);
     CLSID clsid;
     ASSERT_EQ(CLSIDFromProgID(u"Qor.Sample", &clsid), S_OK);
     EXPECT_EQ(clsid, sampleClass);
@@ -134,7 +136,8 @@ TEST(Activation, LooksProgIdsAndClassesUp)
 
     // Registered, but its library does not exist.
     void* object = nullptr;
-    EXPECT_EQ(CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object), E_MOD_NOT_FOUND);
+    EXPECT_EQ(
+        CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object), E_MOD_NOT_FOUND);
     EXPECT_EQ(CoCreateInstance(ISample::iid, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object),
         REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
@@ -145,7 +148,8 @@ TEST(Activation, BuiltInClassesComeFirst)
 {
     CoRegisterBuiltinClass(sampleClass, &sampleClassObject);
     ComPtr<ISample> sample;
-    ASSERT_EQ(CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, sample.putVoid()), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, sample.putVoid()), S_OK);
     EXPECT_EQ(sample->Answer(), 42);
     sample.reset();
     CoRevokeBuiltinClass(sampleClass);

@@ -25,7 +25,8 @@ TEST(Bstr, KeepsLengthAndEmbeddedZeros)
 TEST(Bstr, ConvertsThroughTheAnsiCodePage)
 {
     // "Größe" in Windows-1252 bytes.
-    const std::string ansi = "Gr\xF6\xDF" "e";
+    const std::string ansi = "Gr\xF6\xDF"
+                             "e";
     Bstr b = Bstr::attach(BstrFromAnsi(ansi));
     EXPECT_EQ(b.view(), u"Größe");
     EXPECT_EQ(AnsiFromUtf16(b.view()), ansi);

@@ -54,8 +54,8 @@ class ErrorObjectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(CoCreateInstance(
-                      CLSID_EXTENDEDERRORINFO, nullptr, CLSCTX_INPROC_SERVER, IErrorRecords::iid, records.putVoid()),
+        ASSERT_EQ(CoCreateInstance(CLSID_EXTENDEDERRORINFO, nullptr, CLSCTX_INPROC_SERVER, IErrorRecords::iid,
+                      records.putVoid()),
             S_OK);
     }
     void addRecord(HRESULT hr, DWORD code, const char16_t* param)
@@ -111,8 +111,10 @@ TEST_F(ErrorObjectTest, DescribesThroughTheRegisteredLookup)
     EXPECT_EQ(info->GetDescription(text.put()), REGDB_E_CLASSNOTREG);
 
     const std::wstring lookupKey = L"{7E3F0C21-55AB-4D2E-8F61-1A2B3C4D5E02}";
-    RegistryScriptKey provider { L"CLSID\\{7E3F0C21-55AB-4D2E-8F61-1A2B3C4D5E01}", RegistryScriptKey::forceRemove,
-        L"Provider", {}, { { L"ExtendedErrors", RegistryScriptKey::normal, L"Lookup", {}, { { lookupKey, {}, L"Lookup", {}, {} } } } } };
+    RegistryScriptKey provider { L"CLSID\\{7E3F0C21-55AB-4D2E-8F61-1A2B3C4D5E01}",
+        RegistryScriptKey::forceRemove, L"Provider", {},
+        { { L"ExtendedErrors", RegistryScriptKey::normal, L"Lookup", {},
+            { { lookupKey, {}, L"Lookup", {}, {} } } } } };
     ASSERT_EQ(UpdateRegistryFromScript({ provider }, true, {}), S_OK);
     CoRegisterBuiltinClass(lookupClass, &lookupClassObject);
 

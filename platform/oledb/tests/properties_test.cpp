@@ -19,7 +19,8 @@ PropertyStore makeStore()
         { DBPROPSET_DBINIT, DBPROPFLAGS_DBINIT,
             { { DBPROP_INIT_DATASOURCE, VT_BSTR, true, Variant(), u"Data Source" },
                 { DBPROP_INIT_PROMPT, VT_I2, true, Variant::i2(4), u"Prompt" } } },
-        { DBPROPSET_ROWSET, DBPROPFLAGS_ROWSET, { { DBPROP_IRowset, VT_BOOL, false, Variant::boolean(true), u"IRowset" } } },
+        { DBPROPSET_ROWSET, DBPROPFLAGS_ROWSET,
+            { { DBPROP_IRowset, VT_BOOL, false, Variant::boolean(true), u"IRowset" } } },
     });
 }
 
@@ -75,9 +76,11 @@ TEST(PropertyStore, NamedPropertiesReportWhatFailed)
         HRESULT expected;
         DBPROPSTATUS first;
     } cases[] = {
-        { "known and unknown", DBPROPSET_DATASOURCEINFO, 2, dataSourceSets, DB_S_ERRORSOCCURRED, DBPROPSTATUS_OK },
+        { "known and unknown", DBPROPSET_DATASOURCEINFO, 2, dataSourceSets, DB_S_ERRORSOCCURRED,
+            DBPROPSTATUS_OK },
         { "known only", DBPROPSET_DATASOURCEINFO, 1, dataSourceSets, S_OK, DBPROPSTATUS_OK },
-        { "hidden set", DBPROPSET_DATASOURCEINFO, 1, onlyDbinit, DB_E_ERRORSOCCURRED, DBPROPSTATUS_NOTSUPPORTED },
+        { "hidden set", DBPROPSET_DATASOURCEINFO, 1, onlyDbinit, DB_E_ERRORSOCCURRED,
+            DBPROPSTATUS_NOTSUPPORTED },
         { "unknown set", otherSet, 2, all, DB_E_ERRORSOCCURRED, DBPROPSTATUS_NOTSUPPORTED },
     };
     for (const auto& c : cases) {
@@ -98,7 +101,8 @@ TEST(PropertyStore, NamedPropertiesReportWhatFailed)
 
     DBPROPIDSET wholeHidden { nullptr, 0, DBPROPSET_DATASOURCEINFO };
     Got hidden;
-    EXPECT_EQ(store.GetProperties(1, &wholeHidden, &hidden.count, &hidden.sets, onlyDbinit), DB_E_ERRORSOCCURRED);
+    EXPECT_EQ(
+        store.GetProperties(1, &wholeHidden, &hidden.count, &hidden.sets, onlyDbinit), DB_E_ERRORSOCCURRED);
     EXPECT_EQ(hidden.sets[0].cProperties, 0u);
 
     Got bad;
@@ -130,7 +134,8 @@ TEST(PropertyStore, SetsOnlyWritableValuesOfTheirType)
             DBPROPSTATUS_NOTSETTABLE },
         { "set not settable now", DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCENAME, Variant(u"x"),
             DBPROPOPTIONS_OPTIONAL, DBPROPSTATUS_NOTSETTABLE },
-        { "unknown id", DBPROPSET_DBINIT, 4242, Variant(1), DBPROPOPTIONS_REQUIRED, DBPROPSTATUS_NOTSUPPORTED },
+        { "unknown id", DBPROPSET_DBINIT, 4242, Variant(1), DBPROPOPTIONS_REQUIRED,
+            DBPROPSTATUS_NOTSUPPORTED },
         { "hidden set", DBPROPSET_ROWSET, DBPROP_IRowset, Variant::boolean(false), DBPROPOPTIONS_REQUIRED,
             DBPROPSTATUS_NOTSUPPORTED },
     };
