@@ -2,6 +2,7 @@
 // row lookup by DB_ID, and the load that turns the CAN library's records into rows.
 #pragma once
 
+#include "provider/error_records.h"
 #include "provider/table_rows.h"
 
 #include "platform/com/types.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 class SigbaseWriteManager;
