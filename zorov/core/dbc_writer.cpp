@@ -4,7 +4,7 @@
 #include "zorov/core/check.h"
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/record_functions.h"
-#include "zorov/db/name_factory.h"
+#include "zorov/core/name_factory.h"
 
 #include <charconv>
 #include <cstring>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "zorov/core/records.h"
-#include "zorov/db/predefined_attributes.h"
+#include "zorov/core/predefined_attributes.h"
 
 #include <cstdint>
 

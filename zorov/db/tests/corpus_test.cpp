@@ -6,7 +6,7 @@
 #include "zorov/core/dbc_reader.h"
 #include "zorov/core/errors.h"
 #include "zorov/core/record_functions.h"
-#include "zorov/db/predefined_attributes.h"
+#include "zorov/core/predefined_attributes.h"
 
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
