@@ -7,7 +7,7 @@
 #include "zorov/core/internal/record_alloc.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
-#include "zorov/db/predefined_attributes.h"
+#include "zorov/core/predefined_attributes.h"
 
 #include <cctype>
 #include <cmath>
@@ -204,8 +204,9 @@ std::int32_t toInt32(double value)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
 }
 
-// Reads an unsigned number with automatic base, as strtoul does; saturates at 32 bits.
-std::uint32_t parseAutoBase(const std::string& text)
+// Reads an unsigned number with automatic base, as strtoul does; saturates at 32 bits and then
+// clears fits.
+std::uint32_t parseAutoBase(const std::string& text, bool* fits = nullptr)
 {
     std::size_t i = 0;
     unsigned base = 10;
@@ -234,8 +235,11 @@ std::uint32_t parseAutoBase(const std::string& text)
         if (digit >= base)
             break;
         value = value * base + digit;
-        if (value > 0xFFFFFFFFull)
+        if (value > 0xFFFFFFFFull) {
             value = 0xFFFFFFFFull;
+            if (fits)
+                *fits = false;
+        }
     }
     return static_cast<std::uint32_t>(value);
 }
@@ -439,6 +443,25 @@ private:
         }
     }
 
+    // A value description number: truncated toward zero, it must lie in -2147483648 to 4294967295
+    // (values above 2147483647 keep their 32-bit pattern); a number outside is a syntax error.
+    std::int32_t expectValue()
+    {
+        const double number = std::trunc(expectNumber());
+        if (!(number >= -2147483648.0 && number <= 4294967295.0))
+            syntaxError();
+        return toInt32(number);
+    }
+
+    // A uint that must fit a field of the given largest value; a larger one is a syntax error.
+    std::uint32_t expectUintUpTo(std::uint32_t largest)
+    {
+        const std::uint32_t value = expectUint();
+        if (value > largest)
+            syntaxError();
+        return value;
+    }
+
     // Records.
     void indexNode(symblk* node)
     {
@@ -566,10 +589,10 @@ private:
     void valuePairs(ValList& list)
     {
         while (atNumber()) {
-            const double number = expectNumber();
+            const std::int32_t number = expectValue();
             std::string text = expectString();
             val* v = check(sig_db_create_value());
-            v->value = toInt32(number);
+            v->value = number;
             v->text = sig_db_strndup(text.data(), text.size());
             if (!v->text) {
                 sig_db_mfree(v);
@@ -794,9 +817,9 @@ private:
         while (peek().kind == Tok::Small) {
             const std::int64_t baud = expectShort();
             expectChar(':');
-            const std::int64_t btr1 = expectShort();
+            const std::int64_t btr1 = expectUintUpTo(0xFF);
             expectChar(',');
-            const std::int64_t btr2 = expectShort();
+            const std::int64_t btr2 = expectUintUpTo(0xFF);
             btlblk* timing = check(sig_db_create_btlblk());
             timing->baudrate = static_cast<std::uint16_t>(baud);
             timing->btr1 = static_cast<std::uint8_t>(btr1);
@@ -895,12 +918,31 @@ private:
         std::string name = expectName();
         std::string indicator;
         bool hasIndicator = false;
+        char letter = 0;
+        bool multiplexed = false;
+        bool multiplexor = false;
+        std::uint32_t muxValue = 0;
         if (peek().kind == Tok::Name) {
             indicator = take().text;
             hasIndicator = true;
+            // Letter, then an optional number, then the letter again for a multiplexor.
+            for (char& ch : indicator)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            letter = indicator[0];
+            if (indicator.back() == letter) {
+                multiplexor = true;
+                indicator.pop_back();
+            }
+            if (indicator.size() > 1) {
+                bool fits = true;
+                muxValue = parseAutoBase(indicator.substr(1), &fits);
+                if (!fits)
+                    syntaxError();
+                multiplexed = true;
+            }
         }
         expectChar(':');
-        const std::uint32_t startBit = expectUint();
+        const std::uint32_t startBit = expectUintUpTo(0xFFFF);
         expectChar('|');
         SizeParts parts = sizeParts();
         const bool isSigned = signedMark();
@@ -916,26 +958,18 @@ private:
         sigblk* s = check(sig_db_create_sigblk());
         std::unique_ptr<sigblk, void (*)(sigblk*)> guard(s, [](sigblk* p) { can_delete_siglist(p); });
         s->name = heapText(name);
-        bool multiplexed = false;
         if (hasIndicator) {
-            for (char& ch : indicator)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            const char letter = indicator[0];
             const bool isAlpha = (letter >= 'A' && letter <= 'Z');
             if (!isAlpha || (mMuxLetter != 0 && letter != mMuxLetter))
                 fail(kSigDbErrIllegalMode, std::string("<") + letter + ">");
             mMuxLetter = letter;
-            if (indicator.back() == letter) {
+            if (multiplexor)
                 s->flags |= kSigFlagMultiplexor;
-                indicator.pop_back();
-            }
-            if (indicator.size() > 1) {
-                const std::uint32_t value = parseAutoBase(indicator.substr(1));
+            if (multiplexed) {
                 muxor_val_range* range = check(sig_db_create_muxor_value_range());
-                range->first = value;
-                range->last = value;
+                range->first = muxValue;
+                range->last = muxValue;
                 s->mux_ranges = range;
-                multiplexed = true;
             }
         }
         s->start_bit = static_cast<std::uint16_t>(startBit);
