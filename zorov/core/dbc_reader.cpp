@@ -176,6 +176,75 @@ using SigList = PendingList<sigblk, freeSigs>;
 using MemberList = PendingList<siglistblk, freeMembers>;
 using RangeList = PendingList<muxor_val_range, freeRanges>;
 
+// Records by name, the first record of a name kept. The names are the records' own texts, which
+// stay in place while the read runs. Open addressing with a short hash: names are looked up for
+// every receiver of every signal.
+template <typename T> class NameIndex
+{
+public:
+    T* find(std::string_view name) const
+    {
+        if (mSlots.empty())
+            return nullptr;
+        for (std::size_t i = hash(name) & mMask;; i = (i + 1) & mMask) {
+            const Slot& slot = mSlots[i];
+            if (!slot.record)
+                return nullptr;
+            if (slot.name == name)
+                return slot.record;
+        }
+    }
+
+    void insert(std::string_view name, T* record)
+    {
+        if (2 * (mCount + 1) > mSlots.size())
+            grow();
+        for (std::size_t i = hash(name) & mMask;; i = (i + 1) & mMask) {
+            Slot& slot = mSlots[i];
+            if (!slot.record) {
+                slot = Slot { name, record };
+                ++mCount;
+                return;
+            }
+            if (slot.name == name)
+                return;
+        }
+    }
+
+    bool empty() const { return mCount == 0; }
+
+private:
+    struct Slot
+    {
+        std::string_view name;
+        T* record = nullptr;
+    };
+
+    static std::size_t hash(std::string_view name)
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (char ch : name)
+            h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(mSlots.size() < 16 ? 32 : 2 * mSlots.size());
+        old.swap(mSlots);
+        mMask = mSlots.size() - 1;
+        mCount = 0;
+        for (const Slot& slot : old) {
+            if (slot.record)
+                insert(slot.name, slot.record);
+        }
+    }
+
+    std::vector<Slot> mSlots;
+    std::size_t mMask = 0;
+    std::size_t mCount = 0;
+};
+
 struct SizePart
 {
     std::int64_t length;
@@ -275,7 +344,7 @@ public:
             mMessageIndex.emplace(m->id, m);
         for (env_var_blk* e = *envVars; e; e = e->next) {
             if (e->name)
-                mEnvVarIndex.emplace(e->name, e);
+                mEnvVarIndex.insert(e->name, e);
         }
         for (attr_def* d = *defs; d; d = d->next)
             mDefIndex.emplace(fixedKey(d->name), d);
@@ -383,7 +452,8 @@ private:
         take();
     }
 
-    std::string expectName()
+    // The name of the token taken; valid until the next token after it is read.
+    const std::string& expectName()
     {
         if (peek().kind != Tok::Name)
             syntaxError();
@@ -466,16 +536,12 @@ private:
     void indexNode(symblk* node)
     {
         if (node->name)
-            mNodeIndex.emplace(node->name, node);
+            mNodeIndex.insert(node->name, node);
     }
 
-    symblk* findNode(const std::string& name)
-    {
-        auto it = mNodeIndex.find(name);
-        return it == mNodeIndex.end() ? nullptr : it->second;
-    }
+    symblk* findNode(std::string_view name) { return mNodeIndex.find(name); }
 
-    symblk* findOrCreateNode(const std::string& name)
+    symblk* findOrCreateNode(std::string_view name)
     {
         if (symblk* node = findNode(name))
             return node;
@@ -510,17 +576,15 @@ private:
         if (index.empty()) {
             for (sigblk* s = message->signals; s; s = s->next) {
                 if (s->name)
-                    index.emplace(s->name, s);
+                    index.insert(s->name, s);
             }
         }
-        auto it = index.find(name);
-        return it == index.end() ? nullptr : it->second;
+        return index.find(name);
     }
 
     env_var_blk* findEnvVar(const std::string& name)
     {
-        auto it = mEnvVarIndex.find(name);
-        return it == mEnvVarIndex.end() ? nullptr : it->second;
+        return mEnvVarIndex.find(name);
     }
 
     // Fixed names compare in their first 32 characters; the first record of a name wins.
@@ -708,7 +772,7 @@ private:
         return false;
     }
 
-    void rxEntry(RxList& list, const std::string& name)
+    void rxEntry(RxList& list, std::string_view name)
     {
         if (name == kDummyNode)
             return;
@@ -1069,7 +1133,7 @@ private:
         guard.release();
         *mEvTail = ev;
         mEvTail = &ev->next;
-        mEnvVarIndex.emplace(ev->name, ev);
+        mEnvVarIndex.insert(ev->name, ev);
     }
 
     void envVarData()
@@ -1959,10 +2023,10 @@ private:
     sigtype** mTypeTail;
     valtable** mTableTail;
 
-    std::unordered_map<std::string_view, symblk*> mNodeIndex;
+    NameIndex<symblk> mNodeIndex;
     std::unordered_map<std::uint32_t, msgblk*> mMessageIndex;
-    std::unordered_map<std::string_view, env_var_blk*> mEnvVarIndex;
-    std::unordered_map<const msgblk*, std::unordered_map<std::string_view, sigblk*>> mSignalIndex;
+    NameIndex<env_var_blk> mEnvVarIndex;
+    std::unordered_map<const msgblk*, NameIndex<sigblk>> mSignalIndex;
     std::unordered_map<const msgblk*, siggroupblk**> mGroupTails;
     std::unordered_map<std::string, attr_def*> mDefIndex;
     std::unordered_map<std::string, sigtype*> mTypeIndex;

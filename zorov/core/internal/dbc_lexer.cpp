@@ -51,18 +51,25 @@ struct KeywordTable
 {
     static constexpr std::size_t kMaxLength = 16;
     signed char first[kMaxLength + 1][26][6];
-    KeywordTable()
-    {
-        std::memset(first, -1, sizeof first);
-        for (int i = 0; i < kwCount; ++i) {
-            const std::string_view word = kKeywords[i];
-            signed char* slot = first[word.size()][word[0] - 'A'];
-            while (*slot >= 0)
-                ++slot;
-            *slot = static_cast<signed char>(i);
+};
+
+constexpr KeywordTable kKeywordTable = [] {
+    KeywordTable table {};
+    for (auto& byLength : table.first) {
+        for (auto& byLetter : byLength) {
+            for (signed char& slot : byLetter)
+                slot = -1;
         }
     }
-};
+    for (int i = 0; i < kwCount; ++i) {
+        const std::string_view word = kKeywords[i];
+        signed char* slot = table.first[word.size()][word[0] - 'A'];
+        while (*slot >= 0)
+            ++slot;
+        *slot = static_cast<signed char>(i);
+    }
+    return table;
+}();
 
 // Digit runs of up to 15 digits with a decimal point, divided exactly by a power of ten.
 bool shortDecimal(std::string_view text, double& value)
@@ -110,7 +117,7 @@ double realValue(std::string_view text, bool& huge)
 
 int findKeyword(std::string_view text)
 {
-    static const KeywordTable table;
+    const KeywordTable& table = kKeywordTable;
     if (text.size() < 3 || text.size() > KeywordTable::kMaxLength || text[0] < 'A' || text[0] > 'Z')
         return -1;
     for (signed char k : table.first[text.size()][text[0] - 'A']) {
@@ -310,8 +317,18 @@ void Lexer::lexName(Token& t)
     } while (mPos == mEnd && advance(t));
     const std::string_view word = tokenText(t);
     checkLength(word);
+    // A keyword needs no text.
+    if (mPos < mEnd && static_cast<unsigned char>(*mPos) < 128) {
+        const int keyword = findKeyword(word);
+        if (keyword >= 0) {
+            t.text.clear();
+            t.kind = Tok::Keyword;
+            t.keyword = keyword == kwENVVAR_DATA ? kwEV_DATA : keyword;
+            return;
+        }
+    }
     if (!mSpilled)
-        t.text.assign(word);
+        t.text.append(word);
     std::string& text = t.text;
     int c = current(t);
     if (c >= 128) {
@@ -337,6 +354,26 @@ void Lexer::lexName(Token& t)
 
 void Lexer::lexNumber(Token& t)
 {
+    // Most numbers are short digit runs inside the block: their value needs no text.
+    {
+        const char* p = mPos;
+        const char* const limit = p + 9 < mEnd ? p + 9 : mEnd;
+        std::uint32_t value = 0;
+        while (p < limit && isDigit(*p))
+            value = value * 10 + static_cast<unsigned>(*p++ - '0');
+        const bool octal = *mPos == '0' && p - mPos > 1;
+        if (p < limit && !octal && *p != '.' && *p != 'e' && *p != 'E') {
+            mPos = p;
+            if (value > 32767) {
+                t.kind = Tok::Large;
+                t.large = value;
+            } else {
+                t.kind = Tok::Small;
+                t.small = value;
+            }
+            return;
+        }
+    }
     beginToken();
     mCollecting = true;
     auto digits = [&] {
