@@ -3,10 +3,12 @@
 #include "platform/files/atomic_save.h"
 #include "zorov/core/check.h"
 #include "zorov/core/internal/dbc_keywords.h"
+#include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/name_factory.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -52,10 +54,21 @@ public:
         return *this;
     }
 
+    // "%.15G" where that reads back as the same double, else the fewest digits that do (at most 17).
     Out& number(double value)
     {
         char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        std::to_chars_result result {};
+        for (int precision = 15; precision <= 17; ++precision) {
+            result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+            bool huge = false;
+            const char* digits = buffer + (buffer[0] == '-');
+            double back = realValue(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), huge);
+            if (buffer[0] == '-')
+                back = -back;
+            if (back == value || !std::isfinite(value))
+                break;
+        }
         for (char* p = buffer; p != result.ptr; ++p) {
             if (*p >= 'a' && *p <= 'z')
                 *p = static_cast<char>(*p - 'a' + 'A');

@@ -5,12 +5,14 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <system_error>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,8 +96,8 @@ bool shortDecimal(std::string_view text, double& value)
     return true;
 }
 
-// The value of a real number's text. Too large for a double: the largest finite value keeps the
-// number writable; too small: 0.
+} // namespace
+
 double realValue(std::string_view text, bool& huge)
 {
     huge = false;
@@ -110,10 +112,13 @@ double realValue(std::string_view text, bool& huge)
     huge = mantissa.find_first_of("123456789") != std::string_view::npos;
     if (e != std::string_view::npos)
         huge = huge && text[e + 1] != '-';
-    return huge ? std::numeric_limits<double>::max() : 0.0;
+    if (huge)
+        return std::numeric_limits<double>::max();
+    // Below the normal range: the nearest subnormal value, or 0.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string copy(text);
+    return cLocale ? strtod_l(copy.c_str(), nullptr, cLocale) : 0.0;
 }
-
-} // namespace
 
 int findKeyword(std::string_view text)
 {

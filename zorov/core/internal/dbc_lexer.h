@@ -30,6 +30,11 @@ struct ReadFailure
     int code;
 };
 
+/// The value of the text of a real number (digits, an optional point and digits, an optional
+/// exponent). Too large for a double: the largest finite value, and huge is set; below the
+/// smallest subnormal: 0.
+double realValue(std::string_view text, bool& huge);
+
 class Lexer
 {
 public:

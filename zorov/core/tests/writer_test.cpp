@@ -88,11 +88,18 @@ TEST(DbcWriter, NumberForms)
         { "large integer", 100000, "100000" },
         { "fourteen digits", 12345678901234, "12345678901234" },
         { "exponent above 14", 1e15, "1E+15" },
-        { "fifteen significant digits", 123456789012345678.0, "1.23456789012346E+17" },
+        { "fifteen digits read back the same", 123456789012345.0, "123456789012345" },
+        { "seventeen digits needed", 123456789012345678.0, "1.2345678901234568E+17" },
+        { "sixteen digits needed", 72057594037927935.0, "7.205759403792794E+16" },
+        { "scaling factor of 100/255", 0.39215686274509803, "0.39215686274509803" },
+        { "fifteen digits of a short fraction", 0.1, "0.1" },
+        { "subnormal in fifteen digits", 4.9406564584124654e-324, "4.94065645841247E-324" },
+        // Fifteen digits round above it, and the reader takes any larger number as the largest double.
+        { "largest double", 1.7976931348623157e308, "1.79769313486232E+308" },
         { "small", 0.0001, "0.0001" },
         { "below 1e-4", 0.00001, "1E-05" },
         { "negative", -0.1, "-0.1" },
-        { "third", 1.0 / 3, "0.333333333333333" },
+        { "third", 1.0 / 3, "0.3333333333333333" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,4 +424,35 @@ TEST(DbcWriter, GoldenFile)
     Db back;
     ASSERT_EQ(back.read(out.string()), 0);
     EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+}
+
+// Numbers that 15 significant digits would change are written with as many digits as reading them
+// back needs, so read, write and read give the very same doubles.
+TEST(DbcWriter, NumbersReadBackExactly)
+{
+    const std::filesystem::path data = QOR_TEST_DATA;
+    Db db;
+    ASSERT_EQ(db.read((data / "exact_numbers.dbc").string()), 0) << zorov_test::lastError(1);
+    const std::filesystem::path out = qor::testing::scratchFolder() / "exact.dbc";
+    ASSERT_EQ(db.write(out.string()), 0);
+    const std::string text = qor::testing::readFile(out);
+    for (const char* line : { " SG_ Percent : 0|8@1+ (0.39215686274509803,0) [0|100] \"%\"  N1\r\n",
+             " SG_ Big : 8|56@1+ (1,0) [0|7.205759403792794E+16] \"\"  N1\r\n",
+             " SG_ Tiny : 0|8@1+ (9.99999999999997E-311,0.1) [-0.30000000000000004|0] \"\"  N1\r\n",
+             "BA_DEF_ SG_  \"Start\" FLOAT 0 1.0000000000000002;\r\n",
+             "BA_ \"Start\" SG_ 1 Percent 0.7000000000000001;\r\n" }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    Db back;
+    ASSERT_EQ(back.read(out.string()), 0);
+    const sigblk* percent = back.messages->signals;
+    const sigblk* big = percent->next;
+    const sigblk* tiny = big->next;
+    EXPECT_EQ(percent->factor, 0.39215686274509803);
+    EXPECT_EQ(big->max, 72057594037927936.0);
+    EXPECT_EQ(tiny->factor, 1e-310);
+    EXPECT_EQ(tiny->min, -0.30000000000000004);
+    EXPECT_EQ(back.defs->max, 1.0000000000000002);
+    EXPECT_EQ(percent->attrs->value.number, 0.7000000000000001);
+    EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
 }
