@@ -29,6 +29,20 @@ enum SigbaseError : int {
     kSigbaseWriteLocked = 13,
 };
 
+/// Database kinds (`GetDBType`).
+enum SigbaseDbType : std::uint32_t {
+    kSigbaseDbCan = 0, ///< DBC
+    kSigbaseDbLin = 1, ///< LDF
+    kSigbaseDbNcf = 2,
+    kSigbaseDbFlexRay = 3, ///< FIBEX
+};
+
+/// Whether the database's file was read (`GetDbStatus`).
+enum SigbaseDbStatus : std::uint32_t {
+    kSigbaseDbRead = 0,
+    kSigbaseDbReadFailed = 1,
+};
+
 /// The library's single last-error record: an error code, a second number and an info text.
 class I_last_db_error
 {
