@@ -615,6 +615,17 @@ private:
         return it == mCategoryIndex.end() ? nullptr : it->second;
     }
 
+    // A text cut to its fixed field ends with no backslash: written before the closing quote, a
+    // backslash would escape the quote, and the text could not be read back.
+    static void copyQuotedText(char* field, const std::string& text)
+    {
+        copy_symbol_limited(field, text.c_str(), kSigDbNameMax);
+        if (text.size() > std::strlen(field)) {
+            for (std::size_t n = std::strlen(field); n > 0 && field[n - 1] == '\\'; --n)
+                field[n - 1] = '\0';
+        }
+    }
+
     static std::string msgDetail(const char* prefix, std::uint32_t id) { return prefix + std::to_string(id); }
 
     // Appends to an owned text. Texts that grow again get room to spare, so that many comments for
@@ -1047,7 +1058,7 @@ private:
         s->offset = scale.offset;
         s->min = scale.range.min;
         s->max = scale.range.max;
-        copy_symbol_limited(s->unit, unit.c_str(), kSigDbNameMax);
+        copyQuotedText(s->unit, unit);
         s->rx_count = static_cast<std::int16_t>(receivers.count);
         s->receivers = receivers.release();
         guard.release();
@@ -1104,7 +1115,7 @@ private:
         ev->type = static_cast<std::int32_t>(type);
         ev->min = range.min;
         ev->max = range.max;
-        copy_symbol_limited(ev->unit, unit.c_str(), kSigDbNameMax);
+        copyQuotedText(ev->unit, unit);
         ev->initial = initial;
         const bool anyAccess = access.count > 0;
         ev->access_nodes = access.release();
@@ -1193,7 +1204,7 @@ private:
         type->offset = scale.offset;
         type->min = scale.range.min;
         type->max = scale.range.max;
-        copy_symbol_limited(type->unit, unit.c_str(), kSigDbNameMax);
+        copyQuotedText(type->unit, unit);
         type->default_value = defaultValue;
         type->value_list = table;
         *mTypeTail = type;
@@ -1363,7 +1374,7 @@ private:
             fail(kSigDbErrMultipleDefinition, name);
         attr_def* def = check(sig_db_create_attr_def());
         def->obj = obj;
-        copy_symbol_limited(def->name, name.c_str(), kSigDbNameMax);
+        copyQuotedText(def->name, name);
         def->dtyp = dtyp;
         std::unique_ptr<attr_def, void (*)(attr_def*)> guard(
             def, [](attr_def* p) { can_delete_attr_def(nullptr, p); });
@@ -1398,7 +1409,8 @@ private:
         guard.release();
         *mDefTail = def;
         mDefTail = &def->next;
-        mDefIndex.emplace(fixedKey(def->name), def);
+        // Found by the first 32 characters of its name as given, also when the cut dropped backslashes.
+        mDefIndex.emplace(name.substr(0, kSigDbNameMax), def);
         if (dtyp == kDtypString)
             register_long_name_definition(def, mPredefined);
     }

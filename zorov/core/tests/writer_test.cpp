@@ -181,8 +181,12 @@ TEST(DbcWriter, EnumerationValues)
         { "two values", "A\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"B\";\n" },
         { "empty middle value", "A\n\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\",\"B\";\n" },
         { "empty text", "", "BA_DEF_ BO_  \"E\" ENUM  \"korvid_leerstring\";\n" },
-        { "final line feed", "A\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
         { "empty last value", "A\n\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
+        // A and an empty value would read back as A and two line feeds: one value that holds the
+        // line feed reads back as written.
+        { "final line feed", "A\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\n\";\n" },
+        { "final line feed after an empty value", "A\n\nB\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\n\nB\n\";\n" },
+        { "the placeholder as a piece", "A\nkorvid_leerstring", "BA_DEF_ BO_  \"E\" ENUM  \"A\nkorvid_leerstring\";\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +200,9 @@ TEST(DbcWriter, EnumerationValues)
         const std::string text = db.writeText();
         EXPECT_TRUE(has(text, c.expected)) << text;
         EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"E\" \"A\";\n"));
+        Db back;
+        ASSERT_EQ(back.readText(text), 0);
+        EXPECT_STREQ(back.defs->enum_values, c.values[0] ? c.values : "\n");
     }
 }
 
@@ -455,4 +462,37 @@ TEST(DbcWriter, NumbersReadBackExactly)
     EXPECT_EQ(back.defs->max, 1.0000000000000002);
     EXPECT_EQ(percent->attrs->value.number, 0.7000000000000001);
     EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
+}
+
+// Whatever the reader accepted is written so that it reads back to the same records: names that a
+// long-name value left empty, and texts cut to their field next to a backslash.
+TEST(DbcWriter, EdgeRecordsReadBackTheSame)
+{
+    const std::string head = "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"u\" N1\n";
+    const std::string cut = std::string(31, 'x') + "\\\\y";
+    struct Case
+    {
+        const char* name;
+        std::string dbc;
+    };
+    const Case cases[] = {
+        { "message and signal left without a name",
+            head + "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" STRING ;\n"
+                   "BA_ \"SystemMessageLongSymbol\" BO_ 1 \"\";\nBA_ \"SystemSignalLongSymbol\" SG_ 1 S \"\";\n" },
+        { "unit cut after a backslash", "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"" + cut + "\" N1\n" },
+        { "definition name cut after a backslash",
+            head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_DEF_DEF_ \"" + cut + "\" 1;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(c.dbc), 0) << zorov_test::lastError(1);
+        Db back;
+        ASSERT_EQ(back.readText(db.writeText()), 0) << zorov_test::lastError(1) << db.writeText();
+        EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+    }
+    Db db;
+    ASSERT_EQ(db.readText(head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n"), 0);
+    EXPECT_EQ(std::string(db.defs->name), std::string(31, 'x'));
+    EXPECT_EQ(db.messages->signals->attrs->def, db.defs);
 }
