@@ -5,6 +5,9 @@
 #include <set>
 #include <string>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 struct symblk;
 struct msgblk;
 struct sigblk;
@@ -63,3 +66,5 @@ private:
 
 /// The process-wide name factory, made on first use.
 VNameFactory& NameFactory();
+
+#pragma GCC visibility pop

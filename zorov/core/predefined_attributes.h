@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbasePredefinedAttributes
 {
 public:
@@ -69,3 +72,5 @@ private:
 
     const attr_def* mSlots[kSlotCount] = {};
 };
+
+#pragma GCC visibility pop

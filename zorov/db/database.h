@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbaseManager;
 class SigbaseWriteManager;
 struct SigbaseDatabaseTestAccess;
@@ -230,3 +233,5 @@ protected:
 
 /// Modification time of a file in nanoseconds, 0 when it cannot be examined.
 std::int64_t SigbaseFileModifyTime(const char* path);
+
+#pragma GCC visibility pop

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <memory>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class VSigbaseAttributeEnumManager;
 struct VFibexDBIdentifier;
 class SigbaseDatabaseNameIterator;
@@ -592,3 +595,5 @@ private:
     const char* GetDbNameBySelectionPattern(const SigbaseSelection& selection);
     void DeleteFibexIdentifiers();
 };
+
+#pragma GCC visibility pop

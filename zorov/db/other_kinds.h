@@ -4,6 +4,9 @@
 
 #include "zorov/db/database.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// Names one cluster of a FIBEX file.
 struct VFibexDBIdentifier
 {
@@ -56,3 +59,5 @@ protected:
 VFibexDBIdentifier* CollectFibexIdentifiers(const char* path, const char** errorText);
 
 } // namespace Fibex
+
+#pragma GCC visibility pop
