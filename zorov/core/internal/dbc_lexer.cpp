@@ -254,6 +254,31 @@ void Lexer::skipPastSemicolon(Token& t)
     }
 }
 
+// A name declared after NS_: warned about, and its statement skipped. Kept out of the token loop.
+[[gnu::noinline]] bool Lexer::skippedNewSymbol(Token& t)
+{
+    if (!mNewSymbols.count(t.text))
+        return false;
+    sig_db_show_warning(kSigDbErrNewSymbol, mLine, t.text.c_str());
+    skipPastSemicolon(t);
+    t.text.clear();
+    return true;
+}
+
+// A comment runs to the end of the line, its line feed included.
+[[gnu::noinline]] void Lexer::skipComment(Token& t)
+{
+    while (current(t) != kEnd) {
+        const void* lf = std::memchr(mPos, '\n', static_cast<std::size_t>(mEnd - mPos));
+        if (lf) {
+            mPos = static_cast<const char*>(lf) + 1;
+            ++mLine;
+            return;
+        }
+        mPos = mEnd;
+    }
+}
+
 void Lexer::next(Token& t)
 {
     t.text.clear();
@@ -278,12 +303,8 @@ void Lexer::next(Token& t)
         const unsigned char kind = kClass[c];
         if (kind & kLetter) {
             lexName(t);
-            if (t.kind == Tok::Name && !mNewSymbols.empty() && mNewSymbols.count(t.text)) {
-                sig_db_show_warning(kSigDbErrNewSymbol, mLine, t.text.c_str());
-                skipPastSemicolon(t);
-                t.text.clear();
+            if (t.kind == Tok::Name && !mNewSymbols.empty() && skippedNewSymbol(t))
                 continue;
-            }
             return;
         }
         if (kind & kDigit)
@@ -292,16 +313,7 @@ void Lexer::next(Token& t)
         if (c == '"')
             return lexString(t);
         if (c == '/' && current(t) == '/') {
-            // A comment runs to the end of the line, its line feed included.
-            while (current(t) != kEnd) {
-                const void* lf = std::memchr(mPos, '\n', static_cast<std::size_t>(mEnd - mPos));
-                if (lf) {
-                    mPos = static_cast<const char*>(lf) + 1;
-                    ++mLine;
-                    break;
-                }
-                mPos = mEnd;
-            }
+            skipComment(t);
             continue;
         }
         t.kind = Tok::Char;
@@ -322,7 +334,7 @@ void Lexer::lexName(Token& t)
     } while (mPos == mEnd && advance(t));
     const std::string_view word = tokenText(t);
     checkLength(word);
-    // A keyword needs no text.
+    // Inside the block and not followed by an invalid character: a keyword needs no text.
     if (mPos < mEnd && static_cast<unsigned char>(*mPos) < 128) {
         const int keyword = findKeyword(word);
         if (keyword >= 0) {
@@ -331,6 +343,10 @@ void Lexer::lexName(Token& t)
             t.keyword = keyword == kwENVVAR_DATA ? kwEV_DATA : keyword;
             return;
         }
+        if (!mSpilled)
+            t.text.append(word);
+        t.kind = Tok::Name;
+        return;
     }
     if (!mSpilled)
         t.text.append(word);

@@ -83,6 +83,8 @@ private:
     std::string_view tokenText(Token& t);
     void checkLength(std::string_view text);
     void skipPastSemicolon(Token& t);
+    bool skippedNewSymbol(Token& t);
+    void skipComment(Token& t);
     void lexName(Token& t);
     void lexNumber(Token& t);
     void lexString(Token& t);
