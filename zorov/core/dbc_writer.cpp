@@ -322,7 +322,7 @@ struct Writer : Lists
 
     // The value texts are the pieces between line feeds, an empty one written as
     // "korvid_leerstring". A text those pieces would not give back on reading (only a value that
-    // itself held a line feed makes one) is written as a single value.
+    // itself held a line feed makes one) is written as a single value, an empty text as no value.
     void enumValues(std::string_view text)
     {
         std::vector<std::string_view> values;
@@ -336,7 +336,9 @@ struct Writer : Lists
         }
         if (!rest.empty() || !emptyWritten)
             values.push_back(rest);
-        if (enumTextOf(values) != text)
+        if (text.empty())
+            values.clear(); // as read from an ENUM without values
+        else if (enumTextOf(values) != text)
             values.assign(1, text);
         bool first = true;
         for (std::string_view value : values) {

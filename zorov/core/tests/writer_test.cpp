@@ -180,7 +180,8 @@ TEST(DbcWriter, EnumerationValues)
     const Case cases[] = {
         { "two values", "A\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"B\";\n" },
         { "empty middle value", "A\n\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\",\"B\";\n" },
-        { "empty text", "", "BA_DEF_ BO_  \"E\" ENUM  \"korvid_leerstring\";\n" },
+        // An empty text is what an ENUM without values reads as.
+        { "empty text", "", "BA_DEF_ BO_  \"E\" ENUM ;\n" },
         { "empty last value", "A\n\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
         // A and an empty value would read back as A and two line feeds: one value that holds the
         // line feed reads back as written.
@@ -202,7 +203,7 @@ TEST(DbcWriter, EnumerationValues)
         EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"E\" \"A\";\n"));
         Db back;
         ASSERT_EQ(back.readText(text), 0);
-        EXPECT_STREQ(back.defs->enum_values, c.values[0] ? c.values : "\n");
+        EXPECT_STREQ(back.defs->enum_values, c.values);
     }
 }
 
