@@ -52,6 +52,16 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
     dlclose(library);
 }
 
+TEST(SharedLibrary, ExportsTheFibexInterfaces)
+{
+    for (const char* symbol : { "_ZN13IFibexClusterC1Ev", "_ZN21IXCPSubFrameExtensionC1ERKS_",
+             "_ZN18VFibexDBIdentifierD1Ev", "_ZN14SigbaseManager15GetFibexClusterEPKc",
+             "_ZN5Fibex21VFlexRayFibexDatabase19AssignFibexDatabaseEPKcPK18VFibexDBIdentifier" }) {
+        SCOPED_TRACE(symbol);
+        EXPECT_NE(dlsym(RTLD_DEFAULT, symbol), nullptr);
+    }
+}
+
 TEST(SharedLibrary, LoadedLibraryHasItsPlaceholders)
 {
     EXPECT_FALSE(SigbaseLibraryUnloading());
