@@ -5,9 +5,9 @@
 #include "zorov/core/heap.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/internal/record_alloc.h"
+#include "zorov/core/predefined_attributes.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
-#include "zorov/core/predefined_attributes.h"
 
 #include <cctype>
 #include <cmath>
@@ -582,10 +582,7 @@ private:
         return index.find(name);
     }
 
-    env_var_blk* findEnvVar(const std::string& name)
-    {
-        return mEnvVarIndex.find(name);
-    }
+    env_var_blk* findEnvVar(const std::string& name) { return mEnvVarIndex.find(name); }
 
     // Fixed names compare in their first 32 characters; the first record of a name wins.
     static std::string fixedKey(const char* name) { return std::string(name, strnlen(name, kSigDbNameMax)); }

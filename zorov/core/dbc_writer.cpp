@@ -4,8 +4,8 @@
 #include "zorov/core/check.h"
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/internal/dbc_lexer.h"
-#include "zorov/core/record_functions.h"
 #include "zorov/core/name_factory.h"
+#include "zorov/core/record_functions.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,10 +61,12 @@ public:
         char buffer[64];
         std::to_chars_result result {};
         for (int precision = 15; precision <= 17; ++precision) {
-            result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+            result
+                = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
             bool huge = false;
             const char* digits = buffer + (buffer[0] == '-');
-            double back = realValue(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), huge);
+            double back
+                = realValue(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), huge);
             if (buffer[0] == '-')
                 back = -back;
             if (back == value || !std::isfinite(value))

@@ -1,12 +1,12 @@
 #include "zorov/core/heap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <mutex>
-#include <thread>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 

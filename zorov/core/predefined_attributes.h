@@ -61,8 +61,8 @@ private:
     {
         if (def.dtyp != kDtypString)
             return -1;
-        static constexpr const char* names[kSlotCount] = { kSignalLongName, kMessageLongName, kNodeLongName,
-            kEnvVarLongName };
+        static constexpr const char* names[kSlotCount]
+            = { kSignalLongName, kMessageLongName, kNodeLongName, kEnvVarLongName };
         for (int i = 0; i < kSlotCount; ++i) {
             if (std::strncmp(def.name, names[i], kSigDbNameMax) == 0)
                 return i;

@@ -76,8 +76,8 @@ constexpr KeywordTable kKeywordTable = [] {
 // Digit runs of up to 15 digits with a decimal point, divided exactly by a power of ten.
 bool shortDecimal(std::string_view text, double& value)
 {
-    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-        1e13, 1e14, 1e15 };
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
     std::uint64_t mantissa = 0;
     int digits = 0;
     int fraction = -1;

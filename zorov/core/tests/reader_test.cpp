@@ -214,11 +214,12 @@ TEST(DbcReader, PipeIsNotFoundWithoutWaiting)
 TEST(DbcReader, TokensAcrossBlockBoundaries)
 {
     const std::string head = "VERSION \"\"\nBS_:\nBU_: N1\n";
-    const std::string body = "BO_ 1234567 Message_1: 8 N1\r\n"
-                             " SG_ Signal_1 m12M : 3|12@0- (1.25E-3,-7.5) [-1e+2|100.125] \"a\\\"b\r\nc\" N1\r\n"
-                             "// note / more\r\n"
-                             "CM_ BO_ 1234567 \"x\\y\r\r\nz\";\r\n"
-                             "BA_ \"A\" 1;\n";
+    const std::string body
+        = "BO_ 1234567 Message_1: 8 N1\r\n"
+          " SG_ Signal_1 m12M : 3|12@0- (1.25E-3,-7.5) [-1e+2|100.125] \"a\\\"b\r\nc\" N1\r\n"
+          "// note / more\r\n"
+          "CM_ BO_ 1234567 \"x\\y\r\r\nz\";\r\n"
+          "BA_ \"A\" 1;\n";
     const std::filesystem::path folder = qor::testing::scratchFolder();
     constexpr std::size_t kBlock = 65536;
     for (std::size_t shift = 1; shift <= body.size(); ++shift) {
@@ -315,12 +316,10 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
     auto startBit = [](const Db& db) -> std::int64_t { return db.messages->signals->start_bit; };
     auto register1 = [](const Db& db) -> std::int64_t { return db.timings->btr1; };
     auto muxValue = [](const Db& db) -> std::int64_t { return db.messages->signals->mux_ranges->first; };
-    auto signal = [&](const std::string& head) {
-        return message + " SG_ S " + head + " (1,0) [0|0] \"\" N1\n";
-    };
-    auto val = [&](const std::string& number) {
-        return signal(": 0|8@1+") + "VAL_ 1 S " + number + " \"x\" ;\n";
-    };
+    auto signal
+        = [&](const std::string& head) { return message + " SG_ S " + head + " (1,0) [0|0] \"\" N1\n"; };
+    auto val
+        = [&](const std::string& number) { return signal(": 0|8@1+") + "VAL_ 1 S " + number + " \"x\" ;\n"; };
     struct Case
     {
         const char* name;

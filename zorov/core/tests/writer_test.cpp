@@ -187,7 +187,8 @@ TEST(DbcWriter, EnumerationValues)
         // line feed reads back as written.
         { "final line feed", "A\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\n\";\n" },
         { "final line feed after an empty value", "A\n\nB\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\n\nB\n\";\n" },
-        { "the placeholder as a piece", "A\nkorvid_leerstring", "BA_DEF_ BO_  \"E\" ENUM  \"A\nkorvid_leerstring\";\n" },
+        { "the placeholder as a piece", "A\nkorvid_leerstring",
+            "BA_DEF_ BO_  \"E\" ENUM  \"A\nkorvid_leerstring\";\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,11 +479,16 @@ TEST(DbcWriter, EdgeRecordsReadBackTheSame)
     };
     const Case cases[] = {
         { "message and signal left without a name",
-            head + "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" STRING ;\n"
-                   "BA_ \"SystemMessageLongSymbol\" BO_ 1 \"\";\nBA_ \"SystemSignalLongSymbol\" SG_ 1 S \"\";\n" },
-        { "unit cut after a backslash", "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"" + cut + "\" N1\n" },
+            head
+                + "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" "
+                  "STRING ;\n"
+                  "BA_ \"SystemMessageLongSymbol\" BO_ 1 \"\";\nBA_ \"SystemSignalLongSymbol\" SG_ 1 S "
+                  "\"\";\n" },
+        { "unit cut after a backslash",
+            "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"" + cut + "\" N1\n" },
         { "definition name cut after a backslash",
-            head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_DEF_DEF_ \"" + cut + "\" 1;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n" },
+            head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_DEF_DEF_ \"" + cut + "\" 1;\nBA_ \"" + cut
+                + "\" SG_ 1 S 2;\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -493,7 +499,8 @@ TEST(DbcWriter, EdgeRecordsReadBackTheSame)
         EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
     }
     Db db;
-    ASSERT_EQ(db.readText(head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n"), 0);
+    ASSERT_EQ(
+        db.readText(head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n"), 0);
     EXPECT_EQ(std::string(db.defs->name), std::string(31, 'x'));
     EXPECT_EQ(db.messages->signals->attrs->def, db.defs);
 }
