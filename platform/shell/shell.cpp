@@ -556,8 +556,13 @@ public:
     }
 
 private:
+    // A null list counts as the empty one: the folder itself.
     bool absoluteOf(const ITEMIDLIST* relative, Items& out) const
     {
+        if (!relative) {
+            out = base_;
+            return true;
+        }
         Items items;
         if (!itemsOf(relative, items, !base_.empty()))
             return false;
