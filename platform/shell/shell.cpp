@@ -130,7 +130,8 @@ std::string unescapeMountField(const std::string& field)
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            out += static_cast<char>(
+                (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -141,7 +142,8 @@ std::string unescapeMountField(const std::string& field)
 
 bool systemTree(const std::string& path)
 {
-    static const char* const trees[] = { "/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/etc", "/var/lib" };
+    static const char* const trees[]
+        = { "/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/etc", "/var/lib" };
     if (path.rfind("/run/media/", 0) == 0)
         return false;
     for (const char* tree : trees) {
@@ -453,7 +455,8 @@ public:
         ULONG found = 0;
         const HRESULT exists = attributesOf(absolute, found);
         if (com::FAILED(exists))
-            return exists == HRESULT_FROM_WIN32(errorDirectory) ? exists : HRESULT_FROM_WIN32(errorFileNotFound);
+            return exists == HRESULT_FROM_WIN32(errorDirectory) ? exists
+                                                                : HRESULT_FROM_WIN32(errorFileNotFound);
         *list = listOf(relative);
         if (!*list)
             return E_OUTOFMEMORY;
@@ -478,8 +481,8 @@ public:
                 for (const std::string& mount : mountPoints())
                     children.push_back(std::string(1, kindMount) + mount);
             }
-            return com::Object<ListEnum>::CreateInstance(nullptr, IEnumIDList::iid,
-                reinterpret_cast<void**>(items), std::move(children));
+            return com::Object<ListEnum>::CreateInstance(
+                nullptr, IEnumIDList::iid, reinterpret_cast<void**>(items), std::move(children));
         }
         const std::optional<std::string> path = pathOf(base_);
         if (!path)
@@ -513,7 +516,8 @@ public:
         Items second;
         if (!absoluteOf(a, first) || !absoluteOf(b, second))
             return E_INVALIDARG;
-        return static_cast<HRESULT>(static_cast<std::uint16_t>(static_cast<std::int16_t>(compareItems(first, second))));
+        return static_cast<HRESULT>(
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(compareItems(first, second))));
     }
 
     HRESULT GetAttributesOf(com::UINT count, const ITEMIDLIST** items, ULONG* inOut) override
@@ -578,7 +582,8 @@ IShellFolder* desktop()
 {
     static IShellFolder* const folder = [] {
         IShellFolder* made = nullptr;
-        com::Object<Folder>::CreateInstance(nullptr, IShellFolder::iid, reinterpret_cast<void**>(&made), Items());
+        com::Object<Folder>::CreateInstance(
+            nullptr, IShellFolder::iid, reinterpret_cast<void**>(&made), Items());
         return made;
     }();
     return folder;
@@ -710,7 +715,8 @@ bool takeStrRet(STRRET& name, const ITEMIDLIST* item, std::wstring& text)
         return true;
     }
     case STRRET::CSTR:
-        text = codepage::toWide(codepage::ansi, std::string_view(name.cStr, strnlen(name.cStr, sizeof name.cStr)));
+        text = codepage::toWide(
+            codepage::ansi, std::string_view(name.cStr, strnlen(name.cStr, sizeof name.cStr)));
         return true;
     default:
         return false;

@@ -68,8 +68,8 @@ struct IShellFolder : com::IUnknown
     static constexpr com::IID iid = com::guid("{000214E6-0000-0000-C000-000000000046}");
     /// Turns a name (an absolute path for the Desktop, a relative one below a folder) into a list
     /// relative to this folder; the item must exist. `eaten` and `attributes` may be null.
-    virtual HRESULT ParseDisplayName(
-        void* owner, void* bindContext, const wchar_t* name, ULONG* eaten, ITEMIDLIST** list, ULONG* attributes)
+    virtual HRESULT ParseDisplayName(void* owner, void* bindContext, const wchar_t* name, ULONG* eaten,
+        ITEMIDLIST** list, ULONG* attributes)
         = 0;
     virtual HRESULT EnumObjects(void* owner, DWORD flags, IEnumIDList** items) = 0;
     /// A folder object for the item the relative list names.

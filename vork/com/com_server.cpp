@@ -77,8 +77,8 @@ String moduleFileName(ModuleHandle module)
     return path;
 }
 
-HRESULT comRegisterServer(ModuleHandle module, const String& description, const String& versionIndependentProgId,
-    const String& versionedProgId)
+HRESULT comRegisterServer(ModuleHandle module, const String& description,
+    const String& versionIndependentProgId, const String& versionedProgId)
 {
     const String modulePath = moduleFileName(module);
     if (modulePath.empty())

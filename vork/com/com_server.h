@@ -31,7 +31,8 @@ inline constexpr platform::com::CLSID comApplicationClassId
     = platform::com::guid("{D0C359BC-17CB-422E-BF03-AC5B744F9E91}");
 /// The application's type library id (version 1.0, locale 0), made for this project; no library
 /// file exists.
-inline constexpr platform::com::GUID comTypeLibraryId = platform::com::guid("{D820C27E-D7EE-4F27-B3B8-8546AE1A9DD3}");
+inline constexpr platform::com::GUID comTypeLibraryId
+    = platform::com::guid("{D820C27E-D7EE-4F27-B3B8-8546AE1A9DD3}");
 inline constexpr const wchar_t* comProgId = L"QorTrelliq.Application";
 inline constexpr const wchar_t* comProgIdVersioned = L"QorTrelliq.Application.1";
 inline constexpr const wchar_t* comDescription = L"Qor Trelliq Studio Application object";
@@ -46,8 +47,8 @@ String moduleFileName(ModuleHandle module);
 /// whose file has no extension or the extension "exe" in any case; else InProcServer32 with
 /// ThreadingModel "Both"), both ProgIDs and the type library's keys. E_UNEXPECTED without a module
 /// path (nothing written); E_ACCESSDENIED when a write fails, after removing the keys written so far.
-HRESULT comRegisterServer(ModuleHandle module, const String& description, const String& versionIndependentProgId,
-    const String& versionedProgId);
+HRESULT comRegisterServer(ModuleHandle module, const String& description,
+    const String& versionIndependentProgId, const String& versionedProgId);
 /// Removes the class key, both ProgID keys and the type library key with everything below them.
 /// Failures are ignored: always S_OK.
 HRESULT comUnregisterServer(const String& versionIndependentProgId, const String& versionedProgId);

@@ -165,7 +165,8 @@ void FileListThread::list(const FileListRequest& request, std::int32_t id)
     ComPtr<IShellFolder> folder;
     if (!request.folder)
         folder = desktop;
-    else if (desktop->BindToObject(request.folder.get(), nullptr, IShellFolder::iid, folder.putVoid()) != S_OK)
+    else if (desktop->BindToObject(request.folder.get(), nullptr, IShellFolder::iid, folder.putVoid())
+        != S_OK)
         return;
     DWORD flags = 0;
     if (request.includeFolders || request.foldersOnly)
@@ -200,7 +201,8 @@ void FileListThread::list(const FileListRequest& request, std::int32_t id)
             && !wildcard.match(String(parsing)))
             continue;
         auto item = std::make_unique<FileListItem>();
-        item->idList.reset(request.folder ? ILCombine(request.folder.get(), entry.get()) : ILClone(entry.get()));
+        item->idList.reset(
+            request.folder ? ILCombine(request.folder.get(), entry.get()) : ILClone(entry.get()));
         std::wstring inFolder;
         if (folder->GetDisplayNameOf(entry.get(), SHGDN_INFOLDER, &name) != S_OK
             || !takeStrRet(name, entry.get(), inFolder)) {

@@ -82,7 +82,8 @@ const ITEMIDLIST* ShellNode::absoluteList() const
         ShellFolderPtr desktop = desktopFolder();
         ITEMIDLIST* parsed = nullptr;
         if (!parsing.empty() && desktop
-            && desktop->ParseDisplayName(nullptr, nullptr, parsing.wc_str(), nullptr, &parsed, nullptr) == S_OK)
+            && desktop->ParseDisplayName(nullptr, nullptr, parsing.wc_str(), nullptr, &parsed, nullptr)
+                == S_OK)
             absolute.reset(parsed);
     }
     return absolute.get();
@@ -95,7 +96,8 @@ String ShellNode::displayName(DWORD flags) const
     STRRET name;
     std::wstring text;
     if (ILGetCount(child.get()) < 2 || flags == SHGDN_FORPARSING) {
-        if (folder->GetDisplayNameOf(child.get(), flags, &name) != S_OK || !takeStrRet(name, child.get(), text))
+        if (folder->GetDisplayNameOf(child.get(), flags, &name) != S_OK
+            || !takeStrRet(name, child.get(), text))
             return String();
         return String(text);
     }
@@ -145,7 +147,8 @@ ShellPath::ShellPath(const String& text)
     ShellFolderPtr desktop = desktopFolder();
     ITEMIDLIST* list = nullptr;
     const String path = withSlashes(text);
-    if (!desktop || desktop->ParseDisplayName(nullptr, nullptr, path.wc_str(), nullptr, &list, nullptr) != S_OK)
+    if (!desktop
+        || desktop->ParseDisplayName(nullptr, nullptr, path.wc_str(), nullptr, &list, nullptr) != S_OK)
         return;
     ShellNode node;
     node.folder = desktop;
@@ -174,8 +177,11 @@ ShellPath ShellPath::fromFileSystemPath(const String& text)
             ITEMIDLIST* relative = nullptr;
             const String rest = path.Mid(documents.length() + 1);
             if (desktop
-                && desktop->BindToObject(documentsList.get(), nullptr, IShellFolder::iid, inDocuments.putVoid()) == S_OK
-                && inDocuments->ParseDisplayName(nullptr, nullptr, rest.wc_str(), nullptr, &relative, nullptr) == S_OK) {
+                && desktop->BindToObject(
+                       documentsList.get(), nullptr, IShellFolder::iid, inDocuments.putVoid())
+                    == S_OK
+                && inDocuments->ParseDisplayName(nullptr, nullptr, rest.wc_str(), nullptr, &relative, nullptr)
+                    == S_OK) {
                 IdListPtr relativeList(relative);
                 IdListPtr combined(ILCombine(documentsList.get(), relativeList.get()));
                 if (combined)

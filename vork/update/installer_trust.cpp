@@ -71,9 +71,10 @@ bool verifyInstallerTrust(const TrustVerdict& verdict, String& error)
     case 0:
         return true;
     case CRYPT_E_SECURITY_SETTINGS:
-        error = translate("The hash representing the subject or the publisher wasn't explicitly trusted by the "
-                          "admin and admin policy has disabled user trust. No signature, publisher or timestamp "
-                          "errors.");
+        error = translate(
+            "The hash representing the subject or the publisher wasn't explicitly trusted by the "
+            "admin and admin policy has disabled user trust. No signature, publisher or timestamp "
+            "errors.");
         break;
     case TRUST_E_SUBJECT_NOT_TRUSTED:
         error = translate("The installer signature is present but not trusted.");

@@ -82,7 +82,8 @@ private:
 } // namespace
 
 AppUpdateAlreadyInProgressException::AppUpdateAlreadyInProgressException(const AppUpdateItem& item)
-    : Exception(FormatArgs(translate("An update for version %0 is already in progress.")).arg(item.version).str())
+    : Exception(
+        FormatArgs(translate("An update for version %0 is already in progress.")).arg(item.version).str())
     , item_(item)
 {
 }

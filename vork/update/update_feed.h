@@ -7,9 +7,9 @@
 namespace vork {
 
 /// Fills name, version, installer, sha256 and whats_new (the markup inside the element, without its
-/// own tags, with plain XML escapes) from the feed; children that are missing leave their fields unchanged, and a document
-/// whose element is not "update" fills nothing. Malformed XML throws vork::DomXmlException "Parse
-/// failed at line: %1, column: %2".
+/// own tags, with plain XML escapes) from the feed; children that are missing leave their fields unchanged,
+/// and a document whose element is not "update" fills nothing. Malformed XML throws vork::DomXmlException
+/// "Parse failed at line: %1, column: %2".
 void parseUpdateFeed(const String& text, AppUpdateItem& item);
 
 } // namespace vork

@@ -108,10 +108,8 @@ Connection::Connection(const Session& session, const String& host, std::uint16_t
     , port_(port)
 {
     if (!session.hasHandle() || host.empty())
-        throw WinApiException(FormatArgs(translate("Could not open WinHTTP connection on %0:%1"))
-                                  .arg(host)
-                                  .argInt(port)
-                                  .str(),
+        throw WinApiException(
+            FormatArgs(translate("Could not open WinHTTP connection on %0:%1")).arg(host).argInt(port).str(),
             ERROR_INVALID_PARAMETER);
     setHandle(std::make_unique<ConnectionObject>());
 }

@@ -228,8 +228,8 @@ protected:
     virtual const TDynamicMemStream* memorySink() const { return nullptr; }
 
 private:
-    friend Error staticCallback(void* handle, Request* context, std::uint32_t status, const void* info,
-        std::uint32_t infoLength);
+    friend Error staticCallback(
+        void* handle, Request* context, std::uint32_t status, const void* info, std::uint32_t infoLength);
     friend class detail::Transfer;
 
     static constexpr std::uint32_t liveValue = 0x1F2E3D4C;

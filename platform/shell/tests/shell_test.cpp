@@ -39,7 +39,9 @@ protected:
     IdListPtr parse(const fs::path& path)
     {
         ITEMIDLIST* list = nullptr;
-        EXPECT_EQ(desktop->ParseDisplayName(nullptr, nullptr, path.wstring().c_str(), nullptr, &list, nullptr), S_OK)
+        EXPECT_EQ(
+            desktop->ParseDisplayName(nullptr, nullptr, path.wstring().c_str(), nullptr, &list, nullptr),
+            S_OK)
             << path;
         return IdListPtr(list);
     }
@@ -96,8 +98,8 @@ TEST_F(Namespace, ParsedPathsGoThroughTheirMountPoint)
     EXPECT_EQ(desktop->CompareIDs(SHCIDS_CANONICALONLY, list.get(), again.get()), S_OK);
 
     ITEMIDLIST* none = nullptr;
-    EXPECT_EQ(desktop->ParseDisplayName(nullptr, nullptr, (folder / "missing").wstring().c_str(), nullptr, &none,
-                  nullptr),
+    EXPECT_EQ(desktop->ParseDisplayName(
+                  nullptr, nullptr, (folder / "missing").wstring().c_str(), nullptr, &none, nullptr),
         platform::com::HRESULT_FROM_WIN32(2));
     EXPECT_EQ(desktop->ParseDisplayName(nullptr, nullptr, L"relative/path", nullptr, &none, nullptr),
         platform::com::E_INVALIDARG);

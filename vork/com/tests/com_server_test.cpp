@@ -50,7 +50,8 @@ std::wstring value(const std::wstring& path, const std::wstring& name = L"")
 
 bool anyTreeLeft()
 {
-    return keyExists(classKey) || keyExists(comProgId) || keyExists(comProgIdVersioned) || keyExists(libraryKey);
+    return keyExists(classKey) || keyExists(comProgId) || keyExists(comProgIdVersioned)
+        || keyExists(libraryKey);
 }
 
 // Loads a copy of the probe library under a file name and gives an address inside it.
@@ -158,7 +159,8 @@ TEST_F(ComServer, UnregistrationRemovesAllFourTreesAtAnyDepth)
 {
     ASSERT_EQ(comRegisterServer(nullptr, comDescription, comProgId, comProgIdVersioned), com::S_OK);
     reg::HKEY deep {};
-    ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, classKey + L"\\Extra\\Deeper\\Deepest", reg::KEY_ALL_ACCESS, &deep),
+    ASSERT_EQ(reg::createKey(
+                  reg::HKEY_CLASSES_ROOT, classKey + L"\\Extra\\Deeper\\Deepest", reg::KEY_ALL_ACCESS, &deep),
         reg::ERROR_SUCCESS);
     reg::closeKey(deep);
     ASSERT_EQ(comUnregisterServer(comProgId, comProgIdVersioned), com::S_OK);
@@ -197,7 +199,8 @@ TEST_F(ComServer, ModuleWithoutPathRegistersNothing)
 {
     const auto heap = std::make_unique<int>(0); // an address in no module
     EXPECT_TRUE(moduleFileName(heap.get()).empty());
-    EXPECT_EQ(comRegisterServer(heap.get(), comDescription, comProgId, comProgIdVersioned), com::E_UNEXPECTED);
+    EXPECT_EQ(
+        comRegisterServer(heap.get(), comDescription, comProgId, comProgIdVersioned), com::E_UNEXPECTED);
     EXPECT_FALSE(anyTreeLeft());
     EXPECT_EQ(moduleFileName(nullptr), vork::moduleFileName());
 }

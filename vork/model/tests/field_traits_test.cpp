@@ -66,9 +66,8 @@ TEST(FieldTraits, GetterForRole12WinsOverTheNumber)
 TEST(FieldTraits, TextFallsBackToDisplayTextAndRole13)
 {
     Traits t;
-    t.addField(L"plain").getters[RoleSourceValue] = [](const Item& i, const ModelIndex&) {
-        return Variant(i.value);
-    };
+    t.addField(L"plain").getters[RoleSourceValue]
+        = [](const Item& i, const ModelIndex&) { return Variant(i.value); };
     auto& shown = t.addField(L"shown");
     shown.displayText = [](const Item&, const ModelIndex&) { return String(L"shown text"); };
     shown.texts[RoleDescription] = [](const Item&, const ModelIndex&) { return String(L"described"); };

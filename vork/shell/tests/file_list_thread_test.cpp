@@ -108,7 +108,8 @@ TEST_F(FileLister, Listings)
     } cases[] = {
         { "daq files and every folder", "*.daq", true, false, { "sub1", "sub2.daq", "run.daq", "RUN2.DAQ" } },
         { "files only", "*.daq", false, false, { "run.daq", "RUN2.DAQ" } },
-        { "no filter", "", true, false, { "sub1", "sub2.daq", "run.daq", "RUN2.DAQ", "notes.txt", "archive.zip" } },
+        { "no filter", "", true, false,
+            { "sub1", "sub2.daq", "run.daq", "RUN2.DAQ", "notes.txt", "archive.zip" } },
         { "folders only, whatever the filter", "*.txt", false, true, { "sub1", "sub2.daq" } },
         { "two patterns", "*.txt;*.zip", false, false, { "notes.txt", "archive.zip" } },
     };

@@ -18,7 +18,8 @@ TEST(InstallerTrust, ResultTable)
     } cases[] = {
         { "trusted", 0, 0, nullptr },
         { "security settings", 0x80092026, 0,
-            L"The hash representing the subject or the publisher wasn't explicitly trusted by the admin and admin "
+            L"The hash representing the subject or the publisher wasn't explicitly trusted by the admin and "
+            L"admin "
             L"policy has disabled user trust. No signature, publisher or timestamp errors." },
         { "not trusted", 0x800B0004, 0, L"The installer signature is present but not trusted." },
         { "no signature", 0x800B0100, 0x800B0100, L"The installer is not signed." },
@@ -30,7 +31,8 @@ TEST(InstallerTrust, ResultTable)
         { "bad digest", 0x80096010, 0,
             L"Trust verification on the installer file failed with error code 0000000080096010." },
         { "small code", 0x5, 0, L"Trust verification on the installer file failed with error code 05." },
-        { "16-bit code", 0x1234, 0, L"Trust verification on the installer file failed with error code 1234." },
+        { "16-bit code", 0x1234, 0,
+            L"Trust verification on the installer file failed with error code 1234." },
         { "32-bit positive code", 0x123456, 0,
             L"Trust verification on the installer file failed with error code 00123456." },
     };
@@ -67,5 +69,6 @@ TEST(InstallerTrust, DigestComparison)
     }
     String error;
     EXPECT_FALSE(verifyInstallerTrust(path, String(64, L'0'), error));
-    EXPECT_EQ(error, String(L"Trust verification on the installer file failed with error code 0000000080096010."));
+    EXPECT_EQ(
+        error, String(L"Trust verification on the installer file failed with error code 0000000080096010."));
 }

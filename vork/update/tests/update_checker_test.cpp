@@ -24,10 +24,11 @@ using qor::testing::pumpUntil;
 
 namespace {
 
-const char* const feedText = "<?xml version=\"1.0\"?><update><name>Qor Trelliq</name><version>2.3.0.1</version>"
-                             "<installer>INSTALLER</installer>"
-                             "<sha256>ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad</sha256>"
-                             "<whats_new><p>New</p></whats_new></update>";
+const char* const feedText
+    = "<?xml version=\"1.0\"?><update><name>Qor Trelliq</name><version>2.3.0.1</version>"
+      "<installer>INSTALLER</installer>"
+      "<sha256>ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad</sha256>"
+      "<whats_new><p>New</p></whats_new></update>";
 // SHA-256 of "abc" (FIPS 180-2, appendix B.1).
 const wchar_t* const abcDigest = L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 

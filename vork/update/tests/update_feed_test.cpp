@@ -49,7 +49,8 @@ TEST(UpdateFeed, PartsAndOtherDocuments)
         { "no sha256", L"<update><version>1.0.0.1</version></update>", L"1.0.0.1", L"preset", L"preset" },
         { "other root", L"<feed><version>9.9.9.9</version></feed>", L"preset", L"preset", L"preset" },
         { "empty whats_new", L"<update><whats_new/></update>", L"preset", L"preset", L"" },
-        { "text whats_new", L"<update><whats_new>plain</whats_new></update>", L"preset", L"preset", L"plain" },
+        { "text whats_new", L"<update><whats_new>plain</whats_new></update>", L"preset", L"preset",
+            L"plain" },
         { "nested update", L"<root><update><version>1</version></update></root>", L"preset", L"preset",
             L"preset" },
     };
@@ -66,7 +67,8 @@ TEST(UpdateFeed, PartsAndOtherDocuments)
 
 TEST(UpdateFeed, MalformedXmlThrowsTheParserError)
 {
-    for (const String& text : { feedFile("broken.xml"), String(L""), String(L"<update>"), String(L"\u00ff\u00fe<") }) {
+    for (const String& text :
+        { feedFile("broken.xml"), String(L""), String(L"<update>"), String(L"\u00ff\u00fe<") }) {
         SCOPED_TRACE(text);
         AppUpdateItem item;
         try {

@@ -34,9 +34,23 @@ TEST(NameTable, ValueTypeNames)
         const wchar_t* name;
         int code;
     } cases[] = {
-        { L"-", 0 }, { L"bool", 17 }, { L"i8", 129 }, { L"i16", 130 }, { L"i24", 131 }, { L"i32", 132 },
-        { L"i64", 136 }, { L"u8", 1 }, { L"u16", 2 }, { L"u24", 3 }, { L"u32", 4 }, { L"u64", 8 },
-        { L"f32", 68 }, { L"f64", 72 }, { L"cc16", 34 }, { L"cc24", 35 }, { L"cc32", 36 },
+        { L"-", 0 },
+        { L"bool", 17 },
+        { L"i8", 129 },
+        { L"i16", 130 },
+        { L"i24", 131 },
+        { L"i32", 132 },
+        { L"i64", 136 },
+        { L"u8", 1 },
+        { L"u16", 2 },
+        { L"u24", 3 },
+        { L"u32", 4 },
+        { L"u64", 8 },
+        { L"f32", 68 },
+        { L"f64", 72 },
+        { L"cc16", 34 },
+        { L"cc24", 35 },
+        { L"cc32", 36 },
     };
     const auto& table = vork::valueTypeNames;
     ASSERT_EQ(table.inOrder().size(), std::size(cases));

@@ -71,10 +71,8 @@ TEST(VersionNumber, Ordering)
         bool greater;
     } cases[] = {
         { "2.1", "2b1", true, true, false }, // '.' sorts before 'b'
-        { "2b1", "2.1", false, true, false },
-        { "1.9", "1.10", true, false, false },
-        { "2.0", "1.99", false, false, true },
-        { "3.4", "3.4", false, true, false },
+        { "2b1", "2.1", false, true, false }, { "1.9", "1.10", true, false, false },
+        { "2.0", "1.99", false, false, true }, { "3.4", "3.4", false, true, false },
         { "bad", "0.0", true, false, false }, // invalid before any valid one
         { "0.0", "bad", false, false, true },
         { "bad", "1.2.3", false, true, false }, // both invalid: equal empty texts

@@ -250,7 +250,8 @@ void Transfer::run()
     long verifyResult = 0;
     curl_easy_getinfo(easy_, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     AsyncResult failure;
-    failure.error = !done && cancelled_ ? ERROR_WINHTTP_OPERATION_CANCELLED : errorFromCurl(result, verifyResult);
+    failure.error
+        = !done && cancelled_ ? ERROR_WINHTTP_OPERATION_CANCELLED : errorFromCurl(result, verifyResult);
     if (failure.error == 0)
         failure.error = ERROR_WINHTTP_INTERNAL_ERROR;
     finished_ = true;

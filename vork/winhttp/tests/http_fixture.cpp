@@ -10,11 +10,12 @@ using namespace vork::winhttp;
 
 Error begin(Request& request, const std::string& address, Outcome& outcome, const RequestOptions& options)
 {
-    request.completed.connect(static_cast<const vork::GuardedObject*>(nullptr), [&outcome](Error code, Request* r) {
-        ++outcome.signals;
-        outcome.code = code;
-        outcome.request = r;
-    });
+    request.completed.connect(
+        static_cast<const vork::GuardedObject*>(nullptr), [&outcome](Error code, Request* r) {
+            ++outcome.signals;
+            outcome.code = code;
+            outcome.request = r;
+        });
     const Url url { vork::String(address.c_str()) };
     if (const Error e = request.connect(url))
         return e;

@@ -353,7 +353,8 @@ TEST_F(WinHttp, Charsets)
         { "UTF-16", "text/xml; charset=UTF-16", umlautEuroUtf16, L"\u00e4\u20ac" },
         { "no charset", "text/xml", umlautEuroUtf8, L"\u00e4\u20ac" },
         { "ISO-8859-1 reads as ANSI", "text/xml; charset=ISO-8859-1", umlautEuroAnsi, L"\u00e4\u20ac" },
-        { "quoted value reads as ANSI", "text/xml; charset=\"utf-8\"", umlautEuroUtf8, L"\u00c3\u00a4\u00e2\u201a\u00ac" },
+        { "quoted value reads as ANSI", "text/xml; charset=\"utf-8\"", umlautEuroUtf8,
+            L"\u00c3\u00a4\u00e2\u201a\u00ac" },
         { "empty value", "text/xml; charset=", umlautEuroUtf8, L"\u00e4\u20ac" },
     };
     for (const auto& c : cases) {
@@ -469,8 +470,8 @@ TEST_F(WinHttp, SelfSignedCertificateIsRefused)
     const auto folder = qor::testing::scratchFolder();
     const std::string cert = (folder / "cert.pem").string();
     const std::string key = (folder / "key.pem").string();
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" + key
-        + "' -out '" + cert + "' >/dev/null 2>&1";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '"
+        + key + "' -out '" + cert + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
     const std::uint16_t port = closedPort();
     const pid_t server = platform::process::spawn({ "openssl", "s_server", "-quiet", "-www", "-accept",
