@@ -73,7 +73,8 @@ void VFibexDatabaseReader::WriteBufferDump(const char* path)
         std::int32_t slot = buffer->GetSlotID();
         SlotUse& use = slots[slot];
         out << kDashes << "\n"
-            << "Buffer: " << text(buffer->GetName()) << " (" << (slot > staticSlots ? "dynamic)" : "static)") << "\n"
+            << "Buffer: " << text(buffer->GetName()) << " (" << (slot > staticSlots ? "dynamic)" : "static)")
+            << "\n"
             << "Cycle Map: ";
         std::int32_t repetition = buffer->GetCycleRepetition();
         if (repetition > 0 && buffer->GetBaseCycle() >= 0) {

@@ -37,8 +37,8 @@ char* heapName(const std::string& text, std::size_t extra)
 
 } // namespace
 
-std::string VFibexDatabaseReader::MakeBufferName(
-    std::int32_t slot, std::int32_t baseCycle, std::int32_t repetition, std::int32_t channel, bool bothChannels)
+std::string VFibexDatabaseReader::MakeBufferName(std::int32_t slot, std::int32_t baseCycle,
+    std::int32_t repetition, std::int32_t channel, bool bothChannels)
 {
     std::string name = "FlexRay_Frame_[" + std::to_string(slot) + "|" + std::to_string(baseCycle) + "|"
         + std::to_string(repetition) + "]";
@@ -83,7 +83,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::NewBuffer(std::uint32_t bufferKey)
     buffer->SetChannel(KeyChannel(bufferKey));
     auto timing = std::make_unique<VFibexAbsolutelyScheduledTiming>();
     timing->SetSlotTiming(static_cast<std::uint16_t>(KeySlot(bufferKey)),
-        static_cast<std::uint16_t>(KeyBaseCycle(bufferKey)), static_cast<std::uint16_t>(KeyRepetition(bufferKey)));
+        static_cast<std::uint16_t>(KeyBaseCycle(bufferKey)),
+        static_cast<std::uint16_t>(KeyRepetition(bufferKey)));
     buffer->AddAbsolutelyScheduledTiming(std::move(timing));
     return buffer;
 }
@@ -126,8 +127,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreateBufferFromGroup(
     bool bothChannels, std::uint32_t bufferKey, const std::vector<VFibexSlotCycle>& pairs)
 {
     VFibexFlexRayFrame* buffer = NewBuffer(bufferKey);
-    std::string name = MakeBufferName(
-        KeySlot(bufferKey), KeyBaseCycle(bufferKey), KeyRepetition(bufferKey), KeyChannel(bufferKey), bothChannels);
+    std::string name = MakeBufferName(KeySlot(bufferKey), KeyBaseCycle(bufferKey), KeyRepetition(bufferKey),
+        KeyChannel(bufferKey), bothChannels);
     buffer->SetName(heapName(name, 2), "");
     std::int32_t largest = 0;
     std::int32_t lengthAtLargest = 0;
@@ -145,8 +146,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreateBufferFromGroup(
         buffer->AddContainedPdu(message, updateBit, offset);
         message->AddContainingFrame(buffer, offset, updateBit);
     }
-    buffer->SetLength(static_cast<std::uint16_t>(
-        BufferPayloadLength(KeySlot(bufferKey), largest, lengthAtLargest, static_cast<std::int32_t>(pairs.size()))));
+    buffer->SetLength(static_cast<std::uint16_t>(BufferPayloadLength(
+        KeySlot(bufferKey), largest, lengthAtLargest, static_cast<std::int32_t>(pairs.size()))));
     if (mDb.mSettings.UpdateBitsFibexPlusOn())
         CalculateUpdateBits(buffer->ContainedPdus(), *buffer);
     return buffer;
@@ -154,8 +155,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreateBufferFromGroup(
 
 // ---- normalised buffers ----
 
-void VFibexDatabaseReader::AddPduPlacement(VFibexFlexRayFrame& message, std::int32_t slot, std::int32_t baseCycle,
-    std::int32_t repetition, std::int32_t byteOffset, std::int32_t updateBit)
+void VFibexDatabaseReader::AddPduPlacement(VFibexFlexRayFrame& message, std::int32_t slot,
+    std::int32_t baseCycle, std::int32_t repetition, std::int32_t byteOffset, std::int32_t updateBit)
 {
     std::int32_t channel = message.GetChannel();
     if (channel != 1 && channel != 2)
@@ -225,15 +226,16 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreateNormalizedBuffer(
         }
         buffer->AddContainedPdu(placement.message, placement.updateBit, placement.byteOffset);
         auto timing = std::make_unique<VFibexAbsolutelyScheduledTiming>();
-        timing->SetSlotTiming(static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(KeyBaseCycle(bufferKey)),
+        timing->SetSlotTiming(static_cast<std::uint16_t>(slot),
+            static_cast<std::uint16_t>(KeyBaseCycle(bufferKey)),
             static_cast<std::uint16_t>(KeyRepetition(bufferKey)));
         timing->SetPlacement(placement.byteOffset, placement.updateBit);
         placement.message->AddAbsolutelyScheduledTiming(std::move(timing));
         placement.message->AddContainingFrame(buffer, placement.byteOffset, placement.updateBit);
     }
     if (NameNormalizedBuffer(*buffer, bothChannels) != 0)
-        buffer->SetLength(static_cast<std::uint16_t>(
-            BufferPayloadLength(slot, largest, lengthAtLargest, static_cast<std::int32_t>(placements.size()))));
+        buffer->SetLength(static_cast<std::uint16_t>(BufferPayloadLength(
+            slot, largest, lengthAtLargest, static_cast<std::int32_t>(placements.size()))));
     if (UpdateBitsOn())
         CalculateUpdateBits(buffer->ContainedPdus(), *buffer);
     return buffer;
@@ -243,7 +245,8 @@ int VFibexDatabaseReader::NameNormalizedBuffer(VFibexFlexRayFrame& buffer, bool 
 {
     std::int32_t slot = buffer.GetSlotID();
     std::int32_t channel = buffer.GetChannel();
-    std::string base = MakeBufferName(slot, buffer.GetBaseCycle(), buffer.GetCycleRepetition(), channel, bothChannels);
+    std::string base
+        = MakeBufferName(slot, buffer.GetBaseCycle(), buffer.GetCycleRepetition(), channel, bothChannels);
     if (channel != 1 && channel != 2) {
         buffer.SetName(heapName(base, 2), "");
         return 1;
@@ -279,7 +282,8 @@ int VFibexDatabaseReader::NameNormalizedBuffer(VFibexFlexRayFrame& buffer, bool 
     return 0;
 }
 
-void VFibexDatabaseReader::CalculateUpdateBits(const std::vector<VFlexRayFrameList*>& entries, VFibexFlexRayFrame& buffer)
+void VFibexDatabaseReader::CalculateUpdateBits(
+    const std::vector<VFlexRayFrameList*>& entries, VFibexFlexRayFrame& buffer)
 {
     std::int64_t last = 8 * static_cast<std::int64_t>(buffer.dlc) - 1;
     if (buffer.dlc == 0 || static_cast<std::int64_t>(entries.size()) >= last)

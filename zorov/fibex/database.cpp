@@ -223,19 +223,15 @@ void VFlexRayFibexDatabase::readFrames()
         keepFrames();
         reader.WriteBufferDump(nullptr);
         XmlNode* root = mDocument->Root();
-        ReadExtensionList(root, "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:FRTP-CHANNELS/fx:FRTP-CHANNEL",
-            mFrtpChannels);
+        ReadExtensionList(root,
+            "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:FRTP-CHANNELS/fx:FRTP-CHANNEL", mFrtpChannels);
         ReadExtensionList(
             root, "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:GNM-CLUSTERS/fx:GNM-CLUSTER", mGnmClusters);
-        ReadExtensionList(
-            root, "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:FRNM-CHANNELS/fx:FRNM-CHANNEL", mFrnmChannels);
-        auto chain = [](auto& list) {
-            for (std::size_t i = 0; i < list.size(); ++i)
-                list[i]->SetNext(i + 1 < list.size() ? list[i + 1].get() : nullptr);
-        };
-        chain(mFrtpChannels);
-        chain(mGnmClusters);
-        chain(mFrnmChannels);
+        ReadExtensionList(root,
+            "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:FRNM-CHANNELS/fx:FRNM-CHANNEL", mFrnmChannels);
+        ChainList(mFrtpChannels);
+        ChainList(mGnmClusters);
+        ChainList(mFrnmChannels);
     } else if (version.IsPreVersion3()) {
         mFibexType = kFibexFramesOnly;
         reader.CreateFrameTypes();
@@ -294,28 +290,45 @@ void takeObjects(Record*& head, const std::unordered_set<const void*>& own, Free
 
 } // namespace
 
-// Frees the FIBEX objects of the record lists through their classes (the frame chain and the message
-// list each once) and what refers to them; other records stay for the base to free.
-void VFlexRayFibexDatabase::freeObjects()
+namespace {
+
+void DeleteExportedEcus(symblk*& nodes, const std::unordered_set<const void*>& own)
 {
-    // DeleteExportedEcus, DeleteSignalTypes
-    takeObjects(mNodeList, mOwnRecords, [](symblk* node) { delete VFibexExportedECU::FromRecord(node); });
-    takeObjects(mSignalTypeList, mOwnRecords, [](sigtype* type) { delete VFibexSignalType::FromRecord(type); });
-    // DeleteMessages, DeleteFrames
+    takeObjects(nodes, own, [](symblk* node) { delete VFibexExportedECU::FromRecord(node); });
+}
+
+void DeleteSignalTypes(sigtype*& types, const std::unordered_set<const void*>& own)
+{
+    takeObjects(types, own, [](sigtype* type) { delete VFibexSignalType::FromRecord(type); });
+}
+
+// DeleteMessages and DeleteFrames: a frame in both lists is deleted once.
+void DeleteMessagesAndFrames(
+    msgblk*& messages, msgblk* frameChain, const std::unordered_set<const void*>& own)
+{
     std::vector<VFibexFlexRayFrame*> frames;
-    takeObjects(mMessageList, mOwnRecords,
-        [&frames](msgblk* message) { frames.push_back(VFibexFlexRayFrame::FromRecord(message)); });
-    msgblk* chain = mFrameChainHead;
-    takeObjects(chain, mOwnRecords, [&frames](msgblk* message) {
+    auto collect = [&frames](msgblk* message) {
         VFibexFlexRayFrame* frame = VFibexFlexRayFrame::FromRecord(message);
         if (std::find(frames.begin(), frames.end(), frame) == frames.end())
             frames.push_back(frame);
-    });
-    mFrameChainHead = nullptr;
+    };
+    takeObjects(messages, own, collect);
+    takeObjects(frameChain, own, collect);
     for (VFibexFlexRayFrame* frame : frames)
         delete frame;
+}
+
+} // namespace
+
+// Frees the FIBEX objects of the record lists through their classes and what refers to them; other
+// records stay for the base to free.
+void VFlexRayFibexDatabase::freeObjects()
+{
+    DeleteExportedEcus(mNodeList, mOwnRecords);
+    DeleteSignalTypes(mSignalTypeList, mOwnRecords);
+    DeleteMessagesAndFrames(mMessageList, mFrameChainHead, mOwnRecords);
+    mFrameChainHead = nullptr;
     mOwnRecords.clear();
-    // DeleteFrameTypes
     mFrameTypes.clear();
     mRegistries->Clear();
     mCyclicMessages.clear();
@@ -341,9 +354,8 @@ void VFlexRayFibexDatabase::clearContent()
     mFrtpChannels.clear();
     mGnmClusters.clear();
     mFrnmChannels.clear();
-    // DeleteElements, DeleteAttributes
-    freeElementResult();
-    freeAttributeResult();
+    DeleteElements();
+    DeleteAttributes();
     sig_db_free(mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList, mCategoryList,
         mFilter, nullptr, nullptr, mSignalTypeList, mValueTableList);
     mNodeList = nullptr;
@@ -389,7 +401,7 @@ SigbaseError VFlexRayFibexDatabase::Write(const char* path)
     return SigbaseDatabase::Write(path);
 }
 
-void VFlexRayFibexDatabase::freeElementResult()
+void VFlexRayFibexDatabase::DeleteElements()
 {
     while (VFibexElement* element = mElementResult) {
         mElementResult = element->next;
@@ -397,7 +409,7 @@ void VFlexRayFibexDatabase::freeElementResult()
     }
 }
 
-void VFlexRayFibexDatabase::freeAttributeResult()
+void VFlexRayFibexDatabase::DeleteAttributes()
 {
     while (VFibexAttribute* attribute = mAttributeResult) {
         mAttributeResult = attribute->next;
@@ -511,7 +523,7 @@ VFibexAttribute* attributeChain(const std::vector<VFibexAttributeRecord>& record
 
 XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(const char* path, VFibexElement*& out)
 {
-    freeElementResult();
+    DeleteElements();
     std::vector<VFibexElementRecord> records;
     XMLNodeReadStatus status = mDocument ? mDocument->FindElements(path, records) : XMLNodeReadNotFound;
     out = mElementResult = elementChain(records);
@@ -521,7 +533,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(const char* path, VFibex
 XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(
     const char* path, const char* attributeName, const char* attributeValue, VFibexElement*& out)
 {
-    freeElementResult();
+    DeleteElements();
     std::vector<VFibexElementRecord> records;
     XMLNodeReadStatus status = mDocument
         ? mDocument->FindElementsWithAttribute(path, attributeName, attributeValue, records)
@@ -533,7 +545,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(
 XMLNodeReadStatus VFlexRayFibexDatabase::GetAttributeText(
     const char* path, const char* attributeName, VFibexAttribute*& out)
 {
-    freeAttributeResult();
+    DeleteAttributes();
     std::vector<VFibexAttributeRecord> records;
     XMLNodeReadStatus status
         = mDocument ? mDocument->FindAttributes(path, attributeName, records) : XMLNodeReadNotFound;
@@ -544,7 +556,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetAttributeText(
 XMLNodeReadStatus VFlexRayFibexDatabase::GetChildElements(
     const char* anchorAttribute, const char* anchorValue, const char* elementName, VFibexElement*& out)
 {
-    freeElementResult();
+    DeleteElements();
     out = nullptr;
     XmlNode* anchor = mDocument ? mDocument->FindAnchorElement(anchorAttribute, anchorValue) : nullptr;
     if (!anchor)
@@ -559,7 +571,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetChildElements(
 XMLNodeReadStatus VFlexRayFibexDatabase::GetElementAttributes(const char* anchorAttribute,
     const char* anchorValue, const char* elementName, const char* attributeName, VFibexAttribute*& out)
 {
-    freeAttributeResult();
+    DeleteAttributes();
     out = nullptr;
     XmlNode* anchor = mDocument ? mDocument->FindAnchorElement(anchorAttribute, anchorValue) : nullptr;
     if (!anchor)

@@ -123,8 +123,8 @@ private:
     void readFrames();
     void clearContent();
     void freeObjects();
-    void freeElementResult();
-    void freeAttributeResult();
+    void DeleteElements();
+    void DeleteAttributes();
 
     std::unique_ptr<VFibexDocument> mDocument;
     std::unique_ptr<VFibexCluster> mCluster;

@@ -175,7 +175,8 @@ symblk* VFibexDatabaseReader::CreateExportedEcus()
             std::string channelId;
             if (!SelectText(connector, "./fx:CHANNEL-REF/@ID-REF", channelId))
                 continue;
-            if (!SelectNode(cluster, "./fx:CHANNEL-REFS/fx:CHANNEL-REF[@ID-REF=" + XPathLiteral(channelId) + "]"))
+            if (!SelectNode(
+                    cluster, "./fx:CHANNEL-REFS/fx:CHANNEL-REF[@ID-REF=" + XPathLiteral(channelId) + "]"))
                 continue;
             std::int32_t channel = 0;
             XmlNode* channelElement = FindElement(clusterIndex->channels, channelId);

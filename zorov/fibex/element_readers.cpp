@@ -136,8 +136,8 @@ bool VFibexSignalType::Read(XmlNode* node, VFibexDocument& document)
         if (SelectText(node, "./fx:MANUFACTURER-EXTENSION/fx:CLAMP-15-OFF/text()", text))
             mClamp15OffState = SignalStatusFromText(text);
     } else if (XmlNode* behavior = SelectNode(node,
-                   std::string("./fx:ECU-SENDING-BEHAVIORS/fx:ECU-SENDING-BEHAVIOR[@fx:SYSTEM-STATE='") + "CLAMP_15_OFF"
-                       + "']")) {
+                   std::string("./fx:ECU-SENDING-BEHAVIORS/fx:ECU-SENDING-BEHAVIOR[@fx:SYSTEM-STATE='")
+                       + "CLAMP_15_OFF" + "']")) {
         mClamp15OffState = SignalStatusFromText(NodeText(behavior));
     }
     ReadOwnNameItem(node, text, kFibexDescription);
@@ -170,8 +170,8 @@ void VFibexSignalType::ReadValueTable(const std::vector<XmlNode*>& scales, const
 // ---- signal instances ----
 
 VFibexFlexRaySignalInstance* VFibexFlexRaySignalInstance::CreateSignalInstance(
-    const VFibexBitPositionConverter& converter, VFibexDocument& document, const VFibexSignalInstanceContext& context,
-    VFibexFlexRayFrame& frame, VFibexImportMessages& messages)
+    const VFibexBitPositionConverter& converter, VFibexDocument& document,
+    const VFibexSignalInstanceContext& context, VFibexFlexRayFrame& frame, VFibexImportMessages& messages)
 {
     VFibexClusterIndex* index = document.ClusterIndex();
     if (!index)
@@ -181,7 +181,8 @@ VFibexFlexRaySignalInstance* VFibexFlexRaySignalInstance::CreateSignalInstance(
         return nullptr;
     std::string description;
     ReadOwnNameItem(context.signal, description, kFibexDescription);
-    XmlNode* coding = document.ReferenceResolver().ResolveIdRef(context.signal, "./fx:CODING-REF", index->codings);
+    XmlNode* coding
+        = document.ReferenceResolver().ResolveIdRef(context.signal, "./fx:CODING-REF", index->codings);
     if (!coding)
         return nullptr;
 
@@ -217,7 +218,8 @@ VFibexFlexRaySignalInstance* VFibexFlexRaySignalInstance::CreateSignalInstance(
     if (!limits)
         RawValueRange(isSigned, static_cast<std::int32_t>(length), minimum, maximum);
     double defaultValue = 0.0;
-    if (SelectDouble(context.signal, "./fx:DEFAULT-VALUE/text()", defaultValue) && version.HasFibexPlusVersion())
+    if (SelectDouble(context.signal, "./fx:DEFAULT-VALUE/text()", defaultValue)
+        && version.HasFibexPlusVersion())
         defaultValue = defaultValue * factor + offset;
     unsigned char highLow = 0;
     SelectBool(context.position, "./fx:IS-HIGH-LOW-BYTE-ORDER/text()", highLow);
@@ -264,7 +266,8 @@ VFibexFlexRaySignalInstance* VFibexFlexRaySignalInstance::CreateSignalInstance(
     instance->mBitPosition = bitPosition;
     instance->mUpdateBitPosition = updateBit;
     instance->value_type = floatKind;
-    instance->flags = static_cast<std::uint16_t>((isSigned ? kSigFlagSigned : 0) | (h ? kSigFlagMotorola : 0));
+    instance->flags
+        = static_cast<std::uint16_t>((isSigned ? kSigFlagSigned : 0) | (h ? kSigFlagMotorola : 0));
     instance->offset = offset;
     instance->factor = factor;
     instance->mNotValidLowerLimit = notValidLower;
@@ -321,7 +324,8 @@ void VFibexFlexRaySignalInstance::SetReceivers(const std::vector<IFibexExportedE
     }
 }
 
-void VFibexFlexRaySignalInstance::SetMultiplexor(VFibexFlexRaySignalInstance* multiplexorInstance, std::uint32_t value)
+void VFibexFlexRaySignalInstance::SetMultiplexor(
+    VFibexFlexRaySignalInstance* multiplexorInstance, std::uint32_t value)
 {
     multiplexor = multiplexorInstance;
     muxor_val_range* range = sig_db_create_muxor_value_range();
@@ -345,7 +349,8 @@ void VFibexFlexRaySignalInstance::ReadValueDescriptions(const std::vector<XmlNod
 
 // ---- frame names and attributes ----
 
-void VFibexFlexRayFrame::SetNames(const std::string& shortName, std::int32_t channel, bool bothChannels, int extra)
+void VFibexFlexRayFrame::SetNames(
+    const std::string& shortName, std::int32_t channel, bool bothChannels, int extra)
 {
     std::string text = shortName;
     if (bothChannels && channel == 1)

@@ -322,7 +322,8 @@ std::vector<VFibexEventControlledTiming*> VFibexFlexRayFrame::EventControlledTim
     return timings;
 }
 
-void VFibexFlexRayFrame::AddContainedPdu(IFibexFlexRayFrame* pdu, std::int32_t updateBit, std::int32_t byteOffset)
+void VFibexFlexRayFrame::AddContainedPdu(
+    IFibexFlexRayFrame* pdu, std::int32_t updateBit, std::int32_t byteOffset)
 {
     mContainedPdus.push_back(std::make_unique<VFlexRayFrameList>(pdu, updateBit, byteOffset));
     chain(mContainedPdus);

@@ -25,7 +25,8 @@ const std::vector<std::string>& listed(const VFibexIdListMap& map, const std::st
 
 // ---- timings and registries ----
 
-void VFibexDatabaseReader::ReadCyclicTimings(XmlNode* element, std::vector<std::unique_ptr<VFibexCyclicTiming>>& timings)
+void VFibexDatabaseReader::ReadCyclicTimings(
+    XmlNode* element, std::vector<std::unique_ptr<VFibexCyclicTiming>>& timings)
 {
     for (XmlNode* node : SelectNodes(element, "./fx:TIMINGS/fx:CYCLIC-TIMING"))
         timings.push_back(std::make_unique<VFibexCyclicTiming>(node));
@@ -56,13 +57,14 @@ std::unique_ptr<VFibexAbsolutelyScheduledTiming> VFibexDatabaseReader::ReadAbsol
     return read;
 }
 
-bool VFibexDatabaseReader::GetSlotTiming(
-    IFibexAbsolutelyScheduledTiming& timing, std::int32_t& slot, std::int32_t& baseCycle, std::int32_t& repetition)
+bool VFibexDatabaseReader::GetSlotTiming(IFibexAbsolutelyScheduledTiming& timing, std::int32_t& slot,
+    std::int32_t& baseCycle, std::int32_t& repetition)
 {
     slot = timing.GetSlotId();
     unsigned short base = 0;
     unsigned short cycles = 0;
-    bool valid = timing.GetBaseCycle(&base) == XMLNodeReadOk && timing.GetCycleRepetition(&cycles) == XMLNodeReadOk;
+    bool valid
+        = timing.GetBaseCycle(&base) == XMLNodeReadOk && timing.GetCycleRepetition(&cycles) == XMLNodeReadOk;
     baseCycle = base;
     repetition = cycles;
     return valid;
@@ -135,7 +137,8 @@ msgblk* VFibexDatabaseReader::CreateFramesFromTriggerings()
             std::uint32_t repetition = 0;
             if (!ReadFirstScheduledTiming(triggering, slot, base, repetition))
                 continue;
-            auto registered = mDb.mFrames.find(FrameKey(slot, base, repetition, static_cast<std::uint32_t>(channel)));
+            auto registered
+                = mDb.mFrames.find(FrameKey(slot, base, repetition, static_cast<std::uint32_t>(channel)));
             if (registered != mDb.mFrames.end()) {
                 // Sub-frames of one multiplexed frame in one slot make one message.
                 AddTriggeringTimings(*registered->second, triggering);
@@ -203,7 +206,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreateFrame(
         frame->AddEventControlledTiming(std::move(timing));
     frame->SetLength(static_cast<std::uint16_t>(FramePayloadLength(slot, type->second->GetByteLength())));
     frame->SetAttributes(triggeringId, frame->EventControlledTimings(), *mDb.mAttributeDefinitions);
-    std::vector<IFibexExportedECU*> receivers = PortEcus(listed(clusterIndex.triggeringReceivers[channel - 1], triggeringId));
+    std::vector<IFibexExportedECU*> receivers
+        = PortEcus(listed(clusterIndex.triggeringReceivers[channel - 1], triggeringId));
     frame->SetReceivers(receivers);
     std::vector<VFibexCollectedInstance> entries = CollectSignalInstances(element);
     CreateSignals(*frame, entries, element, receivers);
@@ -309,7 +313,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreatePlusFrame(
             if (!GetSlotTiming(*read, timingSlot, timingBase, timingRepetition) || timingRepetition <= 0)
                 continue;
             for (std::int32_t cycle = timingBase % timingRepetition; cycle <= 63; cycle += timingRepetition)
-                mRegistries.slotCycleFrames[CyclicMessageKey(timingSlot, cycle, channel)].emplace_back(frame, read);
+                mRegistries.slotCycleFrames[CyclicMessageKey(timingSlot, cycle, channel)].emplace_back(
+                    frame, read);
         }
     }
     frame->SetPlusFlag(true);
@@ -317,7 +322,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreatePlusFrame(
     SelectBool(element, "./fx:MANUFACTURER-EXTENSION/fx:IS-DYNAMIC-FRAME", dynamic);
     frame->SetDynamic(dynamic != 0);
     frame->SetAttributes(triggeringId, frame->EventControlledTimings(), *mDb.mAttributeDefinitions);
-    std::vector<IFibexExportedECU*> receivers = PortEcus(listed(clusterIndex.triggeringReceivers[channel - 1], triggeringId));
+    std::vector<IFibexExportedECU*> receivers
+        = PortEcus(listed(clusterIndex.triggeringReceivers[channel - 1], triggeringId));
     frame->SetReceivers(receivers);
     std::vector<VFibexCollectedInstance> entries = CollectSignalInstances(element);
     CreateSignals(*frame, entries, element, receivers);
@@ -365,8 +371,8 @@ void VFibexDatabaseReader::CreateFramesWithPdus(VFibexMessageChain& frames, VFib
     }
 }
 
-VFibexFlexRayFrame* VFibexDatabaseReader::CreateFrameWithPdus(bool bothChannels, const std::string& triggeringId,
-    XmlNode* triggering, XmlNode* timing, VFibexMessageChain& messages)
+VFibexFlexRayFrame* VFibexDatabaseReader::CreateFrameWithPdus(bool bothChannels,
+    const std::string& triggeringId, XmlNode* triggering, XmlNode* timing, VFibexMessageChain& messages)
 {
     std::int32_t channel = TriggeringChannel(triggering);
     XmlNode* element = channel ? TriggeredFrame(triggering) : nullptr;

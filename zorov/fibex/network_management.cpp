@@ -46,8 +46,8 @@ VGNMClusterChannel::VGNMClusterChannel(XmlNode* node, VGNMCluster* owner)
     VChildAttributeXMLNodeReader reference(node, "fx:FRNM-CHANNEL-REF");
     mFrNmChannelRef.Read(reference, "ID-REF");
     ReadElementList(
-        node, "fx:GNM-NODES", mNodes, [this](XmlNode* found) { return std::make_unique<VGNMNode>(found, this); },
-        always);
+        node, "fx:GNM-NODES", mNodes,
+        [this](XmlNode* found) { return std::make_unique<VGNMNode>(found, this); }, always);
 }
 
 IGNMNode* VGNMClusterChannel::GetFirstNode()
@@ -69,8 +69,8 @@ VGNMCluster::VGNMCluster(XmlNode* node)
     mDescription.Read(text, "ho:DESC");
     static const char* const names[kNumberCount] = { "fx:NM-MAX-NUMBER-OF-NODES", "fx:NM-TIMEOUT-TIME",
         "fx:NM-WAIT-BUS-SLEEP-TIME", "fx:NM-REPEAT-MESSAGE-TIME", "fx:NM-REMOTE-SLEEP-IND-TIME",
-        "fx:NM-NODE-DETECTION-LOCK-TIME", "fx:NM-REDECISION-TIME", "fx:NM-BS-RM", "fx:NM-PBS-RM", "fx:NM-RS-RM",
-        "fx:NM-NO-RM", "fx:NM-RM-NO", "fx:NM-RS-NO" };
+        "fx:NM-NODE-DETECTION-LOCK-TIME", "fx:NM-REDECISION-TIME", "fx:NM-BS-RM", "fx:NM-PBS-RM",
+        "fx:NM-RS-RM", "fx:NM-NO-RM", "fx:NM-RM-NO", "fx:NM-RS-NO" };
     for (int i = 0; i < kNumberCount; ++i)
         mNumbers[i].Read(text, names[i]);
     ReadElementList(
@@ -222,8 +222,8 @@ VFRNMChannel::VFRNMChannel(XmlNode* node)
     mDescription.Read(text, "ho:DESC");
     mMsgTimeoutTime.Read(text, "fx:NM-MSG-TIMEOUT-TIME");
     ReadElementList(
-        node, "fx:FRNM-NODES", mNodes, [this](XmlNode* found) { return std::make_unique<VFRNMNode>(found, this); },
-        always);
+        node, "fx:FRNM-NODES", mNodes,
+        [this](XmlNode* found) { return std::make_unique<VFRNMNode>(found, this); }, always);
 }
 
 const char* VFRNMChannel::GetId()

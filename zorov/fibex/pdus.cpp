@@ -120,14 +120,16 @@ VFibexFlexRayFrame* VFibexDatabaseReader::CreatePduMessage(bool bothChannels, st
         AddTriggeringTimings(*pdu, triggering);
     pdu->SetAttributes("", pdu->EventControlledTimings(), *mDb.mAttributeDefinitions);
     AddSenders(*pdu, listed(clusterIndex->pduSenders[channel - 1], pduId));
-    std::vector<IFibexExportedECU*> receivers = PortEcus(listed(clusterIndex->pduReceivers[channel - 1], pduId));
+    std::vector<IFibexExportedECU*> receivers
+        = PortEcus(listed(clusterIndex->pduReceivers[channel - 1], pduId));
     pdu->SetReceivers(receivers);
     std::vector<VFibexCollectedInstance> entries = CollectSignalInstances(element);
     CreateSignals(*pdu, entries, element, receivers);
     for (sigblk* signal = pdu->signals; signal; signal = signal->next) {
         if (((signal->flags & kSigFlagMotorola) != 0) != highLow) {
             std::string text = std::string("Mixed endianess of the PDU \" ") + (pdu->name ? pdu->name : "")
-                + " \" and signal instance(s) inside of the PDU may cause conflicts with signal start position.";
+                + " \" and signal instance(s) inside of the PDU may cause conflicts with signal start "
+                  "position.";
             mDb.mMessages->Add(VFibexImportMessages::kGeneral, text.c_str());
             break;
         }
@@ -148,8 +150,8 @@ bool VFibexDatabaseReader::CheckPduPosition(VFibexFlexRayFrame* pdu, std::int32_
     return false;
 }
 
-VFibexFlexRayFrame* VFibexDatabaseReader::PduMessageFor(
-    bool bothChannels, std::int32_t channel, const std::string& pduId, bool highLow, VFibexMessageChain& messages)
+VFibexFlexRayFrame* VFibexDatabaseReader::PduMessageFor(bool bothChannels, std::int32_t channel,
+    const std::string& pduId, bool highLow, VFibexMessageChain& messages)
 {
     auto& byChannel = mRegistries.pduMessageById[pduId];
     auto known = byChannel.find(channel);
@@ -159,7 +161,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::PduMessageFor(
     auto listedTriggerings = triggerings.find(pduId);
     if (listedTriggerings == triggerings.end() || listedTriggerings->second.empty())
         return nullptr;
-    VFibexFlexRayFrame* pdu = CreatePduMessage(bothChannels, channel, pduId, listedTriggerings->second, highLow);
+    VFibexFlexRayFrame* pdu
+        = CreatePduMessage(bothChannels, channel, pduId, listedTriggerings->second, highLow);
     if (!pdu)
         return nullptr;
     messages.Append(pdu);
@@ -168,8 +171,8 @@ VFibexFlexRayFrame* VFibexDatabaseReader::PduMessageFor(
     return pdu;
 }
 
-void VFibexDatabaseReader::PlacePduInstances(bool bothChannels, VFibexFlexRayFrame& frame, XmlNode* frameElement,
-    XmlNode* timing, VFibexMessageChain& messages)
+void VFibexDatabaseReader::PlacePduInstances(bool bothChannels, VFibexFlexRayFrame& frame,
+    XmlNode* frameElement, XmlNode* timing, VFibexMessageChain& messages)
 {
     const VFibexBitPositionConverter positions = converter();
     for (XmlNode* instance : SelectNodes(frameElement, "./fx:PDU-INSTANCES/fx:PDU-INSTANCE")) {
@@ -209,8 +212,8 @@ void VFibexDatabaseReader::PlacePduInstances(bool bothChannels, VFibexFlexRayFra
     }
 }
 
-void VFibexDatabaseReader::CollectPduPlacements(bool bothChannels, const std::string& /*frameId*/, XmlNode* frame,
-    const std::vector<std::string>& triggeringIds, VFibexMessageChain& messages)
+void VFibexDatabaseReader::CollectPduPlacements(bool bothChannels, const std::string& /*frameId*/,
+    XmlNode* frame, const std::vector<std::string>& triggeringIds, VFibexMessageChain& messages)
 {
     const VFibexBitPositionConverter positions = converter();
     for (XmlNode* instance : SelectNodes(frame, "./fx:PDU-INSTANCES/fx:PDU-INSTANCE")) {
@@ -233,7 +236,8 @@ void VFibexDatabaseReader::CollectPduPlacements(bool bothChannels, const std::st
             VFibexFlexRayFrame* pdu = PduMessageFor(bothChannels, channel, pduId, highLow, messages);
             if (!pdu)
                 continue;
-            std::int32_t offset = positions.PduByteOffset(static_cast<std::int32_t>(position), pdu->dlc, highLow);
+            std::int32_t offset
+                = positions.PduByteOffset(static_cast<std::int32_t>(position), pdu->dlc, highLow);
             CheckPduPosition(pdu, offset);
             bool first = true;
             for (XmlNode* timing : SelectNodes(triggering, "./fx:TIMINGS/fx:ABSOLUTELY-SCHEDULED-TIMING")) {
@@ -304,8 +308,9 @@ std::vector<VFibexCollectedInstance> VFibexDatabaseReader::CollectSignalInstance
     return entries;
 }
 
-void VFibexDatabaseReader::CreateSignals(VFibexFlexRayFrame& message, std::vector<VFibexCollectedInstance>& entries,
-    XmlNode* carrier, const std::vector<IFibexExportedECU*>& receivers)
+void VFibexDatabaseReader::CreateSignals(VFibexFlexRayFrame& message,
+    std::vector<VFibexCollectedInstance>& entries, XmlNode* carrier,
+    const std::vector<IFibexExportedECU*>& receivers)
 {
     VFibexChainBuilder<sigblk, &sigblk::next> signals;
     const VFibexBitPositionConverter positions = converter();
@@ -337,7 +342,8 @@ void VFibexDatabaseReader::CreateSignals(VFibexFlexRayFrame& message, std::vecto
             if (!SelectUnsigned(entry.subFrame, "./fx:SWITCH-CODE/text()", code) || signalId.empty())
                 continue;
             auto mapped = multiplexors.find(code);
-            VFibexFlexRaySignalInstance* multiplexor = mapped == multiplexors.end() ? nullptr : mapped->second;
+            VFibexFlexRaySignalInstance* multiplexor
+                = mapped == multiplexors.end() ? nullptr : mapped->second;
             auto known = bySignalId.find(signalId);
             if (known != bySignalId.end()) {
                 known->second->SetMultiplexor(multiplexor, code);
@@ -375,8 +381,8 @@ void VFibexDatabaseReader::CreateSignals(VFibexFlexRayFrame& message, std::vecto
     *link = signals.Head();
 }
 
-VFibexFlexRaySignalInstance* VFibexDatabaseReader::CreateMessageSignal(
-    const VFibexCollectedInstance& entry, VFibexFlexRayFrame& message, const std::vector<IFibexExportedECU*>& receivers)
+VFibexFlexRaySignalInstance* VFibexDatabaseReader::CreateMessageSignal(const VFibexCollectedInstance& entry,
+    VFibexFlexRayFrame& message, const std::vector<IFibexExportedECU*>& receivers)
 {
     if (!entry.signal)
         return nullptr;
@@ -498,8 +504,8 @@ void VFibexDatabaseReader::CreateInstanceSignalGroups(
             signals.push_back(member->created);
         VFlexRaySignalGroup* created = newGroup(first.group, message, signals);
         bool highLow = highLowAt(first.instance);
-        created->SetStartBit(
-            positions.SignalStartBit(static_cast<std::int32_t>(placement.second), created->GetBitLength(), highLow));
+        created->SetStartBit(positions.SignalStartBit(
+            static_cast<std::int32_t>(placement.second), created->GetBitLength(), highLow));
         created->SetHighLowByteOrder(highLow);
         appendGroup(message, created);
     }

@@ -330,7 +330,8 @@ bool VFibexAbsolutelyScheduledTiming::IsValid() const
         && (mCycleCounter.IsPresent() || (mBaseCycle.IsPresent() && mCycleRepetition.IsPresent()));
 }
 
-void VFibexAbsolutelyScheduledTiming::SetSlotTiming(std::uint16_t slot, std::uint16_t baseCycle, std::uint16_t repetition)
+void VFibexAbsolutelyScheduledTiming::SetSlotTiming(
+    std::uint16_t slot, std::uint16_t baseCycle, std::uint16_t repetition)
 {
     for (auto [value, number] : { std::pair { &mSlotId, slot }, std::pair { &mBaseCycle, baseCycle },
              std::pair { &mCycleRepetition, repetition } }) {

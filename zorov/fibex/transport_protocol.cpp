@@ -131,9 +131,9 @@ VFRTPChannelNode::VFRTPChannelNode(XmlNode* node, VFRTPChannel* owner)
     VAttributeXMLNodeReader attribute(node);
     mId.Read(attribute, "ID");
     VTextXMLNodeReader text(node);
-    static const char* const names[kNumberCount] = { "fx:FRTP-CHANNEL-ID", "fx:FRTP-MAX-AR", "fx:FRTP-MAX-AS",
-        "fx:FRTP-MAX-BS", "fx:FRTP-MAX-FRIF", "fx:FRTP-STMIN", "fx:FRTP-TIME-FRIF", "fx:FRTP-TIMEOUT-AR",
-        "fx:FRTP-TIMEOUT-AS" };
+    static const char* const names[kNumberCount]
+        = { "fx:FRTP-CHANNEL-ID", "fx:FRTP-MAX-AR", "fx:FRTP-MAX-AS", "fx:FRTP-MAX-BS", "fx:FRTP-MAX-FRIF",
+              "fx:FRTP-STMIN", "fx:FRTP-TIME-FRIF", "fx:FRTP-TIMEOUT-AR", "fx:FRTP-TIMEOUT-AS" };
     for (int i = 0; i < kNumberCount; ++i)
         mNumbers[i].Read(text, names[i]);
     mUsePduFc.Read(text, "fx:FRTP-USE-PDU-FC");
@@ -228,8 +228,8 @@ VFRTPChannel::VFRTPChannel(XmlNode* node)
     mTimeoutBs.Read(text, "fx:FRTP-TIMEOUT-BS");
     mTimeoutCr.Read(text, "fx:FRTP-TIMEOUT-CR");
     ReadElementList(
-        node, "fx:FRTP-PDU-USAGES", mPduUsages, [](XmlNode* found) { return std::make_unique<VPDUUsage>(found); },
-        always);
+        node, "fx:FRTP-PDU-USAGES", mPduUsages,
+        [](XmlNode* found) { return std::make_unique<VPDUUsage>(found); }, always);
     ReadElementList(
         node, "fx:FRTP-CHANNEL-NODES", mChannelNodes,
         [this](XmlNode* found) { return std::make_unique<VFRTPChannelNode>(found, this); }, always);

@@ -1,6 +1,7 @@
 // Readers of the XCP settings of ECUs, frames and sub-frames.
 #include "zorov/fibex/internal/xcp.h"
 
+#include "zorov/fibex/internal/helpers.h"
 
 namespace Fibex {
 
@@ -20,7 +21,8 @@ template <class T> int present(std::uint32_t flags, std::uint32_t bit, const T& 
     return XMLNodeReadOk;
 }
 
-void readUnsigned(XmlNode* node, const char* xpath, std::uint32_t bit, std::uint32_t& value, std::uint32_t& flags)
+void readUnsigned(
+    XmlNode* node, const char* xpath, std::uint32_t bit, std::uint32_t& value, std::uint32_t& flags)
 {
     std::uint32_t number = 0;
     if (node && SelectUnsigned(node, xpath, number)) {
@@ -35,12 +37,6 @@ std::string textAt(XmlNode* node, const char* xpath)
     if (node)
         SelectText(node, xpath, text);
     return text;
-}
-
-template <class T> void chain(std::vector<std::unique_ptr<T>>& list)
-{
-    for (std::size_t i = 0; i < list.size(); ++i)
-        list[i]->SetNext(i + 1 < list.size() ? list[i + 1].get() : nullptr);
 }
 
 constexpr std::uint32_t kBit0 = 1u;
@@ -111,16 +107,16 @@ VXCPLoggingConfiguration::VXCPLoggingConfiguration(XmlNode* node, const FrameByT
     mId = textAt(node, "./@ID");
     readUnsigned(node, "./TIMEOUT/text()", kBit0, mTimeout, mFlags);
     readUnsigned(node, "./PID-OFFSET/text()", kBit1, mPidOffset, mFlags);
-    const char* const commands[6] = { "./CMD-CONNECT-SEQ/text()", "./CMD-PRE-MEA-SEQ/text()",
-        "./CMD-START-MEA/text()", "./CMD-STOP-MEA/text()", "./CMD-POST-MEA-SEQ/text()",
-        "./CMD-DISCONNECT-SEQ/text()" };
+    const char* const commands[6]
+        = { "./CMD-CONNECT-SEQ/text()", "./CMD-PRE-MEA-SEQ/text()", "./CMD-START-MEA/text()",
+              "./CMD-STOP-MEA/text()", "./CMD-POST-MEA-SEQ/text()", "./CMD-DISCONNECT-SEQ/text()" };
     for (int i = 0; i < 6; ++i)
         mCommands[i] = textAt(node, commands[i]);
     for (XmlNode* resource : SelectNodes(node, "./PROTECTED-RESOURCE")) {
         mResources.push_back(std::make_unique<VXCPProtectedResource>(
             textAt(resource, "./@ID"), textAt(resource, "./@MODE"), textAt(resource, "./text()")));
     }
-    chain(mResources);
+    ChainList(mResources);
     for (XmlNode* reference : SelectNodes(node, "./ASSIGNED-FRAME-TRIGGERINGS/FRAME-TRIGGERING-REF")) {
         std::string id;
         if (!SelectText(reference, "./@ID-REF", id))
@@ -130,7 +126,7 @@ VXCPLoggingConfiguration::VXCPLoggingConfiguration(XmlNode* node, const FrameByT
             continue;
         mFrames.push_back(std::make_unique<VXCPAssignedFrame>(textAt(reference, "./@TYPE"), frame->second));
     }
-    chain(mFrames);
+    ChainList(mFrames);
 }
 
 const char* VXCPLoggingConfiguration::GetId()
@@ -191,7 +187,7 @@ IXCPAssignedFrame* VXCPLoggingConfiguration::GetFirstAssignedFrame()
 VXCPECUExtension::VXCPECUExtension(std::vector<std::unique_ptr<VXCPLoggingConfiguration>> configurations)
     : mConfigurations(std::move(configurations))
 {
-    chain(mConfigurations);
+    ChainList(mConfigurations);
 }
 
 IXCPLoggingConfiguration* VXCPECUExtension::GetFirstLoggingConfiguration()
@@ -332,7 +328,7 @@ VXCPFrameExtension::VXCPFrameExtension(std::unique_ptr<VXCPFrameTypeExtension> t
     : mTypeExtension(std::move(typeExtension))
     , mSubFrames(std::move(subFrames))
 {
-    chain(mSubFrames);
+    ChainList(mSubFrames);
 }
 
 IXCPSubFrameExtension* VXCPFrameExtension::GetFirstSubFrameExtension()

@@ -103,7 +103,8 @@ public:
     /// The channel element of the cluster for 1 (A) or 2 (B), or null.
     Fibex::XmlNode* FindChannel(std::int32_t channel) const;
     /// The element of map named by the ID-REF of the first node path selects below node, or null.
-    Fibex::XmlNode* ResolveIdRef(Fibex::XmlNode* node, const std::string& path, const VFibexElementMap& map) const;
+    Fibex::XmlNode* ResolveIdRef(
+        Fibex::XmlNode* node, const std::string& path, const VFibexElementMap& map) const;
 
 private:
     VFibexDocument* mDocument = nullptr;

@@ -90,8 +90,8 @@ public:
     void CreateBusTypeAttribute();
     std::unique_ptr<VFibexCluster> CreateCluster();
     symblk* CreateExportedEcus();
-    VFibexExportedECU* CreateExportedEcu(Fibex::XmlNode* ecu, std::int32_t channels, std::int32_t wakeUpChannel,
-        const std::set<std::string>& controllers);
+    VFibexExportedECU* CreateExportedEcu(Fibex::XmlNode* ecu, std::int32_t channels,
+        std::int32_t wakeUpChannel, const std::set<std::string>& controllers);
     void CreateFrameTypes();
     sigtype* CreateSignalTypes();
 
@@ -99,20 +99,22 @@ public:
     msgblk* CreateFramesFromTriggerings();
     VFibexFlexRayFrame* CreateFrame(bool bothChannels, const std::string& triggeringId, XmlNode* triggering);
     msgblk* CreatePlusFrames();
-    VFibexFlexRayFrame* CreatePlusFrame(bool bothChannels, const std::string& triggeringId, XmlNode* triggering);
+    VFibexFlexRayFrame* CreatePlusFrame(
+        bool bothChannels, const std::string& triggeringId, XmlNode* triggering);
     void CreateFramesWithPdus(VFibexMessageChain& frames, VFibexMessageChain& messages);
-    VFibexFlexRayFrame* CreateFrameWithPdus(bool bothChannels, const std::string& triggeringId, XmlNode* triggering,
-        XmlNode* timing, VFibexMessageChain& messages);
+    VFibexFlexRayFrame* CreateFrameWithPdus(bool bothChannels, const std::string& triggeringId,
+        XmlNode* triggering, XmlNode* timing, VFibexMessageChain& messages);
     void NumberMessages();
     void RegisterFrameSlots(VFibexFlexRayFrame& frame);
     void AddTriggeringTimings(VFibexFlexRayFrame& frame, XmlNode* triggering);
     void ReadCyclicTimings(XmlNode* element, std::vector<std::unique_ptr<VFibexCyclicTiming>>& timings);
-    void ReadEventTimings(XmlNode* element, std::vector<std::unique_ptr<VFibexEventControlledTiming>>& timings);
+    void ReadEventTimings(
+        XmlNode* element, std::vector<std::unique_ptr<VFibexEventControlledTiming>>& timings);
     std::size_t ReadAbsoluteTimings(
         XmlNode* element, std::vector<std::unique_ptr<VFibexAbsolutelyScheduledTiming>>& timings);
     std::unique_ptr<VFibexAbsolutelyScheduledTiming> ReadAbsoluteTiming(XmlNode* timing);
-    static bool GetSlotTiming(
-        IFibexAbsolutelyScheduledTiming& timing, std::int32_t& slot, std::int32_t& baseCycle, std::int32_t& repetition);
+    static bool GetSlotTiming(IFibexAbsolutelyScheduledTiming& timing, std::int32_t& slot,
+        std::int32_t& baseCycle, std::int32_t& repetition);
     void RegisterTriggeringFrame(const std::string& triggeringId, VFibexFlexRayFrame* frame);
 
     // PDUs, signal instances, multiplexers and signal groups.
@@ -122,13 +124,14 @@ public:
     void CollectPduPlacements(bool bothChannels, const std::string& frameId, XmlNode* frame,
         const std::vector<std::string>& triggeringIds, VFibexMessageChain& messages);
     std::vector<VFibexCollectedInstance> CollectSignalInstances(XmlNode* element);
-    void CreateSignals(VFibexFlexRayFrame& message, std::vector<VFibexCollectedInstance>& entries, XmlNode* carrier,
-        const std::vector<IFibexExportedECU*>& receivers);
-    VFibexFlexRaySignalInstance* CreateMessageSignal(
-        const VFibexCollectedInstance& entry, VFibexFlexRayFrame& message, const std::vector<IFibexExportedECU*>& receivers);
+    void CreateSignals(VFibexFlexRayFrame& message, std::vector<VFibexCollectedInstance>& entries,
+        XmlNode* carrier, const std::vector<IFibexExportedECU*>& receivers);
+    VFibexFlexRaySignalInstance* CreateMessageSignal(const VFibexCollectedInstance& entry,
+        VFibexFlexRayFrame& message, const std::vector<IFibexExportedECU*>& receivers);
     void CreatePduSignalGroups(
         const std::vector<VFibexCollectedInstance>& entries, XmlNode* carrier, VFibexFlexRayFrame& message);
-    void CreateInstanceSignalGroups(const std::vector<VFibexCollectedInstance>& entries, VFibexFlexRayFrame& message);
+    void CreateInstanceSignalGroups(
+        const std::vector<VFibexCollectedInstance>& entries, VFibexFlexRayFrame& message);
     static std::int32_t ReadPduUpdateBitPosition(XmlNode* pduInstance);
 
     // FlexRay buffers and update bits.
@@ -137,19 +140,20 @@ public:
         bool bothChannels, std::uint32_t bufferKey, const std::vector<VFibexSlotCycle>& pairs);
     void AddPduPlacement(VFibexFlexRayFrame& message, std::int32_t slot, std::int32_t baseCycle,
         std::int32_t repetition, std::int32_t byteOffset, std::int32_t updateBit);
-    void AddFrameOccupancy(std::int32_t slot, std::int32_t baseCycle, std::int32_t repetition, std::int32_t channel,
-        XmlNode* frame);
+    void AddFrameOccupancy(std::int32_t slot, std::int32_t baseCycle, std::int32_t repetition,
+        std::int32_t channel, XmlNode* frame);
     void NormalizeTimings(std::int32_t channel, VFibexMessageChain& frames);
     VFibexFlexRayFrame* CreateNormalizedBuffer(
         bool bothChannels, std::uint32_t bufferKey, const std::vector<VFibexPduPlacement>& placements);
     /// 0 when a frame occupancy named the buffer; 1 when the slot has none.
     int NameNormalizedBuffer(VFibexFlexRayFrame& buffer, bool bothChannels);
     void CalculateUpdateBits(const std::vector<VFlexRayFrameList*>& entries, VFibexFlexRayFrame& buffer);
-    std::int32_t BufferPayloadLength(
-        std::int32_t slot, std::int32_t largestOffset, std::int32_t lengthAtLargest, std::int32_t entries) const;
+    std::int32_t BufferPayloadLength(std::int32_t slot, std::int32_t largestOffset,
+        std::int32_t lengthAtLargest, std::int32_t entries) const;
     static std::string MakeBufferName(std::int32_t slot, std::int32_t baseCycle, std::int32_t repetition,
         std::int32_t channel, bool bothChannels);
-    static std::string FormatBufferSource(std::int32_t baseCycle, std::int32_t repetition, const std::string& frameName);
+    static std::string FormatBufferSource(
+        std::int32_t baseCycle, std::int32_t repetition, const std::string& frameName);
 
     /// Writes the buffer report to path (or buffers.txt beside the program) when the setting is on and
     /// the frame chain holds a buffer. A file that cannot be written is left alone.
@@ -167,10 +171,10 @@ private:
     std::int32_t FramePayloadLength(std::int32_t slot, std::uint32_t byteLength) const;
     std::vector<IFibexExportedECU*> PortEcus(const std::vector<std::string>& ports) const;
     void AddSenders(VFibexFlexRayFrame& frame, const std::vector<std::string>& ports) const;
-    void PlacePduInstances(bool bothChannels, VFibexFlexRayFrame& frame, XmlNode* frameElement, XmlNode* timing,
-        VFibexMessageChain& messages);
-    VFibexFlexRayFrame* PduMessageFor(bool bothChannels, std::int32_t channel, const std::string& pduId, bool highLow,
-        VFibexMessageChain& messages);
+    void PlacePduInstances(bool bothChannels, VFibexFlexRayFrame& frame, XmlNode* frameElement,
+        XmlNode* timing, VFibexMessageChain& messages);
+    VFibexFlexRayFrame* PduMessageFor(bool bothChannels, std::int32_t channel, const std::string& pduId,
+        bool highLow, VFibexMessageChain& messages);
     VFibexFlexRayFrame* NewBuffer(std::uint32_t bufferKey);
     bool UpdateBitsOn() const;
 

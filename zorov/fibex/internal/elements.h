@@ -168,12 +168,13 @@ public:
 
     /// The instance of the context in the frame, or null: without name or coding, and (with the name
     /// added to the signals with incorrect mapping) when it does not fit the frame.
-    static VFibexFlexRaySignalInstance* CreateSignalInstance(const Fibex::VFibexBitPositionConverter& converter,
-        VFibexDocument& document, const VFibexSignalInstanceContext& context, VFibexFlexRayFrame& frame,
+    static VFibexFlexRaySignalInstance* CreateSignalInstance(
+        const Fibex::VFibexBitPositionConverter& converter, VFibexDocument& document,
+        const VFibexSignalInstanceContext& context, VFibexFlexRayFrame& frame,
         VFibexImportMessages& messages);
     /// Reads a multiplexer's switch as the multiplexor signal of the frame.
-    void ReadPlain(
-        const Fibex::VFibexBitPositionConverter& converter, Fibex::XmlNode* switchNode, VFibexFlexRayFrame& frame);
+    void ReadPlain(const Fibex::VFibexBitPositionConverter& converter, Fibex::XmlNode* switchNode,
+        VFibexFlexRayFrame& frame);
     /// Appends a receiver per ECU in order (null node for a null ECU) and stores the count.
     void SetReceivers(const std::vector<IFibexExportedECU*>& ecus);
     /// Multiplexed by the multiplexor (none for null) with one more value range [value, value].
@@ -281,8 +282,8 @@ public:
     /// Record name: short name, with "_Ch_A" or "_Ch_B" when both channels are present.
     void SetNames(const std::string& shortName, std::int32_t channel, bool bothChannels, int extra);
     /// FibexID and the TR_, AC_, SC_ and FR_ values of the event-controlled timings with a debounce range.
-    void SetAttributes(const std::string& identifier, const std::vector<VFibexEventControlledTiming*>& timings,
-        VFibexAttributeDefinitions& definitions);
+    void SetAttributes(const std::string& identifier,
+        const std::vector<VFibexEventControlledTiming*>& timings, VFibexAttributeDefinitions& definitions);
     std::vector<VFibexEventControlledTiming*> EventControlledTimings() const;
     /// Appends an entry (PDU, update bit, byte offset) to the contained PDUs.
     void AddContainedPdu(IFibexFlexRayFrame* pdu, std::int32_t updateBit, std::int32_t byteOffset);

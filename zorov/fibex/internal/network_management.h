@@ -81,8 +81,22 @@ public:
     void SetNext(VGNMCluster* next) { mNext = next; }
 
 private:
-    enum Number { kMaxNodes, kTimeout, kWaitBusSleep, kRepeatMessage, kRemoteSleepInd, kNodeDetectionLock,
-        kRedecision, kBsRm, kPbsRm, kRsRm, kNoRm, kRmNo, kRsNo, kNumberCount };
+    enum Number {
+        kMaxNodes,
+        kTimeout,
+        kWaitBusSleep,
+        kRepeatMessage,
+        kRemoteSleepInd,
+        kNodeDetectionLock,
+        kRedecision,
+        kBsRm,
+        kPbsRm,
+        kRsRm,
+        kNoRm,
+        kRmNo,
+        kRsNo,
+        kNumberCount
+    };
     int number(Number which, int* value) const;
 
     VGNMCluster* mNext = nullptr;

@@ -36,7 +36,7 @@ private:
     Fibex::VFibexText mValue;
     Fibex::VFibexValue<std::uint16_t> mRelativeTolerance;
     Fibex::VFibexText mAbsoluteTolerance;
-    VFibexTimeRangeList* mOwner;
+    [[maybe_unused]] VFibexTimeRangeList* mOwner;
     IFibexTimeRange* mNext = nullptr;
 };
 

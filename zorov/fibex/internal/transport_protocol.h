@@ -102,8 +102,18 @@ public:
     void SetNext(VFRTPChannelNode* next) { mNext = next; }
 
 private:
-    enum Number { kChannelId, kMaxAr, kMaxAs, kMaxBs, kMaxFrIf, kStMin, kTimeFrIf, kTimeoutAr, kTimeoutAs,
-        kNumberCount };
+    enum Number {
+        kChannelId,
+        kMaxAr,
+        kMaxAs,
+        kMaxBs,
+        kMaxFrIf,
+        kStMin,
+        kTimeFrIf,
+        kTimeoutAr,
+        kTimeoutAs,
+        kNumberCount
+    };
     int number(Number which, int* value) const;
 
     [[maybe_unused]] VFRTPChannel* mOwner;

@@ -69,25 +69,32 @@ TEST(FibexBadInput, LoadsGoOnOverBrokenElements)
         const char* replacement;
     } cases[] = {
         { "dangling codings", "frames_v2.xml", "ID-REF=\"C_LINEAR\"", "ID-REF=\"NOPE\"" },
-        { "bit length not a number", "frames_v2.xml", "<ho:BIT-LENGTH>8</ho:BIT-LENGTH>", "<ho:BIT-LENGTH>abc</ho:BIT-LENGTH>" },
-        { "huge bit length", "frames_v2.xml", "<ho:BIT-LENGTH>8</ho:BIT-LENGTH>", "<ho:BIT-LENGTH>4294967295</ho:BIT-LENGTH>" },
+        { "bit length not a number", "frames_v2.xml", "<ho:BIT-LENGTH>8</ho:BIT-LENGTH>",
+            "<ho:BIT-LENGTH>abc</ho:BIT-LENGTH>" },
+        { "huge bit length", "frames_v2.xml", "<ho:BIT-LENGTH>8</ho:BIT-LENGTH>",
+            "<ho:BIT-LENGTH>4294967295</ho:BIT-LENGTH>" },
         { "negative bit positions", "frames_v2.xml", "<fx:BIT-POSITION>([0-9]+)</fx:BIT-POSITION>",
             "<fx:BIT-POSITION>-70000</fx:BIT-POSITION>" },
-        { "slots not numbers", "frames_v2.xml", "<fx:SLOT-ID>([0-9]+)</fx:SLOT-ID>", "<fx:SLOT-ID>x</fx:SLOT-ID>" },
+        { "slots not numbers", "frames_v2.xml", "<fx:SLOT-ID>([0-9]+)</fx:SLOT-ID>",
+            "<fx:SLOT-ID>x</fx:SLOT-ID>" },
         { "repetition 0", "plus_frames.xml", "<fx:CYCLE-REPETITION>([0-9]+)</fx:CYCLE-REPETITION>",
             "<fx:CYCLE-REPETITION>0</fx:CYCLE-REPETITION>" },
-        { "negative base cycles", "pdus_v3.xml", "<fx:BASE-CYCLE>0</fx:BASE-CYCLE>", "<fx:BASE-CYCLE>-1</fx:BASE-CYCLE>" },
-        { "frame references without ID-REF", "frames_v2.xml", "<fx:FRAME-REF ID-REF=\"([A-Z0-9_]+)\"/>", "<fx:FRAME-REF/>" },
+        { "negative base cycles", "pdus_v3.xml", "<fx:BASE-CYCLE>0</fx:BASE-CYCLE>",
+            "<fx:BASE-CYCLE>-1</fx:BASE-CYCLE>" },
+        { "frame references without ID-REF", "frames_v2.xml", "<fx:FRAME-REF ID-REF=\"([A-Z0-9_]+)\"/>",
+            "<fx:FRAME-REF/>" },
         { "dangling sub-frames", "frames_v2.xml", "<fx:SUB-FRAME-REF ID-REF=\"([A-Z0-9]+)\"/>",
             "<fx:SUB-FRAME-REF ID-REF=\"GONE\"/>" },
-        { "channels without letter", "pdus_v3.xml", "<flexray:FLEXRAY-CHANNEL-NAME>A</flexray:FLEXRAY-CHANNEL-NAME>",
-            "" },
-        { "dangling PDUs", "pdus_v3.xml", "<fx:PDU-REF ID-REF=\"PDU_1\"/>", "<fx:PDU-REF ID-REF=\"PDU_9\"/>" },
+        { "channels without letter", "pdus_v3.xml",
+            "<flexray:FLEXRAY-CHANNEL-NAME>A</flexray:FLEXRAY-CHANNEL-NAME>", "" },
+        { "dangling PDUs", "pdus_v3.xml", "<fx:PDU-REF ID-REF=\"PDU_1\"/>",
+            "<fx:PDU-REF ID-REF=\"PDU_9\"/>" },
         { "PDUs without length", "pdus_v3.xml", "<fx:BYTE-LENGTH>2</fx:BYTE-LENGTH>", "" },
         { "ports of no connector", "pdus_v3.xml", "fx:CONNECTORS>", "fx:PORTS>" },
         { "payload length not a number", "plus_frames.xml", "<flexray:PAYLOAD-LENGTH-STATIC>4<",
             "<flexray:PAYLOAD-LENGTH-STATIC>many<" },
-        { "no static slots", "plus_frames.xml", "<flexray:NUMBER-OF-STATIC-SLOTS>10</flexray:NUMBER-OF-STATIC-SLOTS>", "" },
+        { "no static slots", "plus_frames.xml",
+            "<flexray:NUMBER-OF-STATIC-SLOTS>10</flexray:NUMBER-OF-STATIC-SLOTS>", "" },
         { "PDU positions out of the frame", "plus_frames.xml", "<fx:PDU-POSITION>4</fx:PDU-POSITION>",
             "<fx:PDU-POSITION>4000000000</fx:PDU-POSITION>" },
         { "signal groups without members", "frames_v2.xml", "fx:ORDERED-SIGNALS>", "fx:NOTHING>" },
@@ -106,7 +113,8 @@ TEST(FibexBadInput, LoadsGoOnOverBrokenElements)
         ASSERT_EQ(manager.OpenDatabase(path.c_str(), &name, 0u), kSigbaseOk);
         EXPECT_EQ(dbtest::db(manager, name).GetDbStatus(), 0);
         visit(manager, name);
-        Fibex::VFibexDatabaseReader reader(static_cast<Fibex::VFlexRayFibexDatabase&>(dbtest::db(manager, name)));
+        Fibex::VFibexDatabaseReader reader(
+            static_cast<Fibex::VFlexRayFibexDatabase&>(dbtest::db(manager, name)));
         reader.Settings().bufferDump = 1;
         reader.WriteBufferDump((qor::testing::scratchFolder() / "dump.txt").c_str());
         EXPECT_EQ(manager.ReopenDatabase(name), kSigbaseOk);
@@ -128,7 +136,9 @@ TEST(FibexBadInput, NotFoundResults)
     };
     {
         SigbaseManager manager(static_cast<void*>(nullptr));
-        const char* name = open(manager, std::regex_replace(readData("frames_v2.xml"), std::regex("ID-REF=\"C_LINEAR\""), "ID-REF=\"NOPE\""));
+        const char* name = open(manager,
+            std::regex_replace(
+                readData("frames_v2.xml"), std::regex("ID-REF=\"C_LINEAR\""), "ID-REF=\"NOPE\""));
         // Signals whose coding cannot be found are not created, and not reported either.
         msgblk* eight = manager.GetFibexFlexRayFrame(name, "Eight_Ch_A");
         ASSERT_NE(eight, nullptr);
@@ -140,7 +150,8 @@ TEST(FibexBadInput, NotFoundResults)
     }
     {
         SigbaseManager manager(static_cast<void*>(nullptr));
-        const char* name = open(manager, std::regex_replace(readData("pdus_v3.xml"), std::regex("ID-REF=\"PDU_1\""), "ID-REF=\"PDU_9\""));
+        const char* name = open(manager,
+            std::regex_replace(readData("pdus_v3.xml"), std::regex("ID-REF=\"PDU_1\""), "ID-REF=\"PDU_9\""));
         // A PDU instance naming no PDU places nothing.
         EXPECT_EQ(manager.GetFibexFlexRayFrame(name, "Window"), nullptr);
         EXPECT_NE(manager.GetFibexFlexRayFrame(name, "Mirror"), nullptr);
@@ -178,15 +189,18 @@ TEST(FibexBadInput, ReadersOfMissingElements)
     EXPECT_NE(frameType.GetDAQConfiguration(), nullptr);
 
     // A signal instance without name, coding or frame room gives nothing.
-    auto document = fibextest::parse(fibextest::fibex("<fx:SIGNAL ID=\"S\"><ho:SHORT-NAME>S</ho:SHORT-NAME></fx:SIGNAL>"));
+    auto document = fibextest::parse(
+        fibextest::fibex("<fx:SIGNAL ID=\"S\"><ho:SHORT-NAME>S</ho:SHORT-NAME></fx:SIGNAL>"));
     VFibexDocument empty;
     VFibexFlexRayFrame frame(nullptr);
     VFibexImportMessages messages;
     Fibex::VFibexBitPositionConverter converter(1);
     VFibexSignalInstanceContext context;
-    EXPECT_EQ(VFibexFlexRaySignalInstance::CreateSignalInstance(converter, empty, context, frame, messages), nullptr);
+    EXPECT_EQ(VFibexFlexRaySignalInstance::CreateSignalInstance(converter, empty, context, frame, messages),
+        nullptr);
     context.signal = fibextest::node(*document, "//fx:SIGNAL");
-    EXPECT_EQ(VFibexFlexRaySignalInstance::CreateSignalInstance(converter, empty, context, frame, messages), nullptr);
+    EXPECT_EQ(VFibexFlexRaySignalInstance::CreateSignalInstance(converter, empty, context, frame, messages),
+        nullptr);
     EXPECT_TRUE(messages.IsEmpty());
     VFibexFlexRaySignalInstance multiplexor;
     multiplexor.ReadPlain(converter, nullptr, frame);

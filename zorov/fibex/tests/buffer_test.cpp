@@ -77,8 +77,8 @@ std::vector<std::string> entries(IFlexRayFrameList* first)
 {
     std::vector<std::string> texts;
     for (IFlexRayFrameList* entry = first; entry; entry = entry->GetNext())
-        texts.push_back(std::string(entry->GetFrame()->GetName()) + "@" + std::to_string(entry->GetByteOffset()) + "/"
-            + std::to_string(entry->GetUpdateBit()));
+        texts.push_back(std::string(entry->GetFrame()->GetName()) + "@"
+            + std::to_string(entry->GetByteOffset()) + "/" + std::to_string(entry->GetUpdateBit()));
     return texts;
 }
 
@@ -98,8 +98,10 @@ TEST_F(FibexBufferTest, PlusFramesAreNumberedByName)
 {
     open(plusFrames());
     EXPECT_EQ(manager.GetFibexType(name), 2);
-    EXPECT_STREQ(db().GetInfoStringLastDBError(), "Some of the PDUs (TooLong,...) have incorrect length and may not be read!");
-    const std::pair<const char*, unsigned> cases[] = { { "A", 2048 }, { "B", 2049 }, { "C", 2050 }, { "D", 2051 } };
+    EXPECT_STREQ(db().GetInfoStringLastDBError(),
+        "Some of the PDUs (TooLong,...) have incorrect length and may not be read!");
+    const std::pair<const char*, unsigned> cases[]
+        = { { "A", 2048 }, { "B", 2049 }, { "C", 2050 }, { "D", 2051 } };
     for (const auto& [frameName, identifier] : cases) {
         SCOPED_TRACE(frameName);
         IFibexFlexRayFrame* frame = manager.GetFibexFlexRayFrame(name, frameName);
@@ -165,14 +167,18 @@ TEST_F(FibexBufferTest, BuffersPerSlotAndCycleWithoutNormalisation)
 
 TEST_F(FibexBufferTest, PduPlacementsUnderEitherPolicy)
 {
-    const std::string mixed = "Mixed endianess of the PDU \" Mirror \" and signal instance(s) inside of the PDU may "
-                              "cause conflicts with signal start position.\n"
-                              "The PDU \"Mirror\" has an invalid position that cannot be applied to the frame!\n";
-    const std::string pduLength = "Some of the PDUs (Oversized,...) have incorrect length and may not be read!";
+    const std::string mixed
+        = "Mixed endianess of the PDU \" Mirror \" and signal instance(s) inside of the PDU may "
+          "cause conflicts with signal start position.\n"
+          "The PDU \"Mirror\" has an invalid position that cannot be applied to the frame!\n";
+    const std::string pduLength
+        = "Some of the PDUs (Oversized,...) have incorrect length and may not be read!";
     const std::pair<const char*, std::string> cases[] = {
         { "SAWTOOTH", mixed + pduLength },
         // Monotone counting puts the signal at position 8 at start bit 15, beyond the 2-byte PDU.
-        { "MONOTONE", mixed + "Some of the signals (Down,...) have incorrect mapping and may not be read!\n" + pduLength },
+        { "MONOTONE",
+            mixed + "Some of the signals (Down,...) have incorrect mapping and may not be read!\n"
+                + pduLength },
     };
     for (const auto& [policy, log] : cases) {
         SCOPED_TRACE(policy);
@@ -186,8 +192,10 @@ TEST_F(FibexBufferTest, PduPlacementsUnderEitherPolicy)
         ASSERT_NE(mirror, nullptr);
         EXPECT_STREQ(window->GetName(), "Window");
         EXPECT_STREQ(mirror->GetName(), "Mirror");
-        EXPECT_EQ(entries(window->GetFirstContainingFrame()), std::vector<std::string> { "FlexRay_Frame_[2|0|1]@2/-1" });
-        EXPECT_EQ(entries(mirror->GetFirstContainingFrame()), std::vector<std::string> { "FlexRay_Frame_[2|0|1]@0/14" });
+        EXPECT_EQ(entries(window->GetFirstContainingFrame()),
+            std::vector<std::string> { "FlexRay_Frame_[2|0|1]@2/-1" });
+        EXPECT_EQ(entries(mirror->GetFirstContainingFrame()),
+            std::vector<std::string> { "FlexRay_Frame_[2|0|1]@0/14" });
         EXPECT_EQ(db().GetInfoStringLastDBError(), log);
     }
 }
@@ -233,7 +241,8 @@ TEST_F(FibexBufferTest, FramesWithPdusWithoutNormalisation)
         std::vector<std::string> pdus;
         const char* windowCarrier;
     } cases[] = {
-        { "update bits off", "FIBEXplusNormalizeTimings=0\n", { "Window@2/-1", "Mirror@0/14" }, "Carrier@2/-1" },
+        { "update bits off", "FIBEXplusNormalizeTimings=0\n", { "Window@2/-1", "Mirror@0/14" },
+            "Carrier@2/-1" },
         { "update bits on", "FIBEXplusNormalizeTimings=0\nUpdateBitCalculationFIBEX=1\n",
             { "Window@2/121", "Mirror@0/120" }, "Carrier@2/121" },
     };
@@ -277,8 +286,9 @@ TEST_F(FibexBufferTest, BufferDump)
         + " B                               (ChannelMask: 1, Offset: 0, UBit: 56)\n\n";
     EXPECT_EQ(text.substr(header.size(), firstBuffer.size()), firstBuffer);
     EXPECT_NE(text.find("Buffer: FlexRay_Frame_[20|0|1] (dynamic)\nCycle Map: | 0| 1|"), std::string::npos);
-    const std::string slots = "\n" + hashes + "\n# Slot usage ([Slot ID] / [Count] / [Tx Node])\n# Slots count: 3\n"
-        + hashes + "\n\n   5 / 6 /\n   7 / 1 /\n  20 / 1 /\n";
+    const std::string slots = "\n" + hashes
+        + "\n# Slot usage ([Slot ID] / [Count] / [Tx Node])\n# Slots count: 3\n" + hashes
+        + "\n\n   5 / 6 /\n   7 / 1 /\n  20 / 1 /\n";
     ASSERT_GE(text.size(), slots.size());
     EXPECT_EQ(text.substr(text.size() - slots.size()), slots);
 }
@@ -290,7 +300,8 @@ TEST_F(FibexBufferTest, BufferDumpReportsSlotConflicts)
         "<fx:CHANNEL-REF ID-REF=\"CH_A\"/><fx:CHANNEL-REF ID-REF=\"CH_B\"/>");
     text = replaced(text, "    </fx:CHANNELS>",
         "<fx:CHANNEL ID=\"CH_B\"><ho:SHORT-NAME>ChannelB</ho:SHORT-NAME><fx:FRAME-TRIGGERINGS>"
-        "<fx:FRAME-TRIGGERING ID=\"FT_A_B\"><fx:TIMINGS><fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>7</fx:SLOT-ID>"
+        "<fx:FRAME-TRIGGERING "
+        "ID=\"FT_A_B\"><fx:TIMINGS><fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>7</fx:SLOT-ID>"
         "<fx:BASE-CYCLE>0</fx:BASE-CYCLE><fx:CYCLE-REPETITION>4</fx:CYCLE-REPETITION>"
         "</fx:ABSOLUTELY-SCHEDULED-TIMING></fx:TIMINGS><fx:FRAME-REF ID-REF=\"FA\"/></fx:FRAME-TRIGGERING>"
         "</fx:FRAME-TRIGGERINGS><flexray:FLEXRAY-CHANNEL-NAME>B</flexray:FLEXRAY-CHANNEL-NAME></fx:CHANNEL>"

@@ -30,8 +30,9 @@ std::string compuMethod(const std::string& category, const std::string& body)
 
 std::string coefficients(const char* offset, const char* factor)
 {
-    return std::string("<ho:COMPU-INTERNAL-TO-PHYS><ho:COMPU-SCALES><ho:COMPU-SCALE><ho:COMPU-RATIONAL-COEFFS>"
-                       "<ho:COMPU-NUMERATOR><ho:V>")
+    return std::string(
+               "<ho:COMPU-INTERNAL-TO-PHYS><ho:COMPU-SCALES><ho:COMPU-SCALE><ho:COMPU-RATIONAL-COEFFS>"
+               "<ho:COMPU-NUMERATOR><ho:V>")
         + offset + "</ho:V><ho:V>" + factor
         + "</ho:V></ho:COMPU-NUMERATOR></ho:COMPU-RATIONAL-COEFFS></ho:COMPU-SCALE></ho:COMPU-SCALES>"
           "</ho:COMPU-INTERNAL-TO-PHYS>";
@@ -84,7 +85,9 @@ TEST(FibexCodings, BaseDataType)
     } cases[] = {
         { "physical unsigned 16", "<ho:PHYSICAL-TYPE ho:BASE-DATA-TYPE=\"A_UINT16\"/>", true, 0, false },
         { "physical double", "<ho:PHYSICAL-TYPE ho:BASE-DATA-TYPE=\"A_FLOAT64\"/>", true, 2, true },
-        { "physical before coded", "<ho:CODED-TYPE ho:BASE-DATA-TYPE=\"A_UINT8\"/><ho:PHYSICAL-TYPE ho:BASE-DATA-TYPE=\"A_FLOAT32\"/>",
+        { "physical before coded",
+            "<ho:CODED-TYPE ho:BASE-DATA-TYPE=\"A_UINT8\"/><ho:PHYSICAL-TYPE "
+            "ho:BASE-DATA-TYPE=\"A_FLOAT32\"/>",
             true, 1, true },
         { "coded signed", "<ho:CODED-TYPE ho:BASE-DATA-TYPE=\"A_INT32\"/>", true, 0, true },
         { "encoding unsigned", "<ho:CODED-TYPE ENCODING=\"UNSIGNED\"/>", true, 0, false },
@@ -106,7 +109,8 @@ TEST(FibexCodings, BaseDataType)
 TEST(FibexCodings, CodedBitLength)
 {
     const std::pair<std::string, std::uint32_t> cases[] = {
-        { "<ho:CODED-TYPE><ho:BIT-LENGTH>12</ho:BIT-LENGTH><ho:MIN-LENGTH>3</ho:MIN-LENGTH></ho:CODED-TYPE>", 12 },
+        { "<ho:CODED-TYPE><ho:BIT-LENGTH>12</ho:BIT-LENGTH><ho:MIN-LENGTH>3</ho:MIN-LENGTH></ho:CODED-TYPE>",
+            12 },
         { "<ho:CODED-TYPE><ho:MIN-LENGTH>3</ho:MIN-LENGTH></ho:CODED-TYPE>", 3 },
         { "<ho:CODED-TYPE/>", 0 },
         { "<ho:CODED-TYPE><ho:BIT-LENGTH>many</ho:BIT-LENGTH></ho:CODED-TYPE>", 0 },
@@ -120,9 +124,10 @@ TEST(FibexCodings, CodedBitLength)
 
 TEST(FibexCodings, LinearIsPreferredToIdentical)
 {
-    CodingFixture fixture("<ho:COMPU-METHODS><ho:COMPU-METHOD><ho:CATEGORY>IDENTICAL</ho:CATEGORY></ho:COMPU-METHOD>"
-                          "<ho:COMPU-METHOD><ho:SHORT-NAME>Lin</ho:SHORT-NAME><ho:CATEGORY>LINEAR</ho:CATEGORY>"
-                          "</ho:COMPU-METHOD></ho:COMPU-METHODS>");
+    CodingFixture fixture(
+        "<ho:COMPU-METHODS><ho:COMPU-METHOD><ho:CATEGORY>IDENTICAL</ho:CATEGORY></ho:COMPU-METHOD>"
+        "<ho:COMPU-METHOD><ho:SHORT-NAME>Lin</ho:SHORT-NAME><ho:CATEGORY>LINEAR</ho:CATEGORY>"
+        "</ho:COMPU-METHOD></ho:COMPU-METHODS>");
     std::int32_t category = -1;
     XmlNode* method = fixture.index->FindCompuMethod(fixture.coding, category);
     ASSERT_NE(method, nullptr);
@@ -151,14 +156,16 @@ TEST(FibexCodings, PhysicalLimits)
         double minimum;
         double maximum;
     } cases[] = {
-        { "internal limits converted", coefficients("-40", "0.5") + constraint("INTERNAL-CONSTRS", "VALID", "0", "255"),
-            true, -40, 87.5 },
-        { "internal without validity", coefficients("1", "2") + constraint("INTERNAL-CONSTRS", nullptr, "1", "3"), true,
-            3, 7 },
-        { "physical as they stand", coefficients("-40", "0.5") + constraint("PHYS-CONSTRS", "VALID", "-5", "5"), true,
-            -5, 5 },
+        { "internal limits converted",
+            coefficients("-40", "0.5") + constraint("INTERNAL-CONSTRS", "VALID", "0", "255"), true, -40,
+            87.5 },
+        { "internal without validity",
+            coefficients("1", "2") + constraint("INTERNAL-CONSTRS", nullptr, "1", "3"), true, 3, 7 },
+        { "physical as they stand",
+            coefficients("-40", "0.5") + constraint("PHYS-CONSTRS", "VALID", "-5", "5"), true, -5, 5 },
         { "physical with a lower limit only",
-            constraint("PHYS-CONSTRS", "VALID", "-5", nullptr) + constraint("INTERNAL-CONSTRS", "VALID", "0", "9"),
+            constraint("PHYS-CONSTRS", "VALID", "-5", nullptr)
+                + constraint("INTERNAL-CONSTRS", "VALID", "0", "9"),
             false, 0, 0 },
         { "only not-valid constraints", constraint("PHYS-CONSTRS", "NOT-VALID", "0", "1"), false, 0, 0 },
         { "no constraints", coefficients("0", "1"), false, 0, 0 },
@@ -187,15 +194,16 @@ TEST(FibexCodings, NotValidRange)
         bool found;
         double offset, factor, lower, upper;
     } cases[] = {
-        { "internal converted", "LINEAR", coefficients("0", "0.5") + constraint("INTERNAL-CONSTRS", "NOT-VALID", "254", "255"),
-            true, 0, 0.5, 127, 127.5 },
+        { "internal converted", "LINEAR",
+            coefficients("0", "0.5") + constraint("INTERNAL-CONSTRS", "NOT-VALID", "254", "255"), true, 0,
+            0.5, 127, 127.5 },
         { "physical as it stands", "LINEAR",
             coefficients("1", "2") + constraint("PHYS-CONSTRS", "NOT-VALID", "3", "4")
                 + constraint("INTERNAL-CONSTRS", "NOT-VALID", "100", "200"),
             true, 1, 2, 3, 4 },
         { "linear without one", "LINEAR", coefficients("1", "2"), true, 1, 2, 0, 0 },
-        { "identical keeps the scaling", "IDENTICAL", constraint("INTERNAL-CONSTRS", "NOT-VALID", "7", "8"), true, 9,
-            9, 7, 8 },
+        { "identical keeps the scaling", "IDENTICAL", constraint("INTERNAL-CONSTRS", "NOT-VALID", "7", "8"),
+            true, 9, 9, 7, 8 },
         { "identical without one", "IDENTICAL", "", false, 9, 9, 0, 0 },
     };
     for (const Case& row : cases) {
@@ -216,8 +224,7 @@ TEST(FibexCodings, NotValidRange)
     }
     CodingFixture fixture(compuMethod("LINEAR", ""));
     double value = 0;
-    EXPECT_FALSE(fixture.index->GetNotValidRange(
-        fixture.coding, 2, value, value, value, value));
+    EXPECT_FALSE(fixture.index->GetNotValidRange(fixture.coding, 2, value, value, value, value));
 }
 
 TEST(FibexCodings, UnitNames)
@@ -262,14 +269,23 @@ TEST(FibexXcp, FrameTypeExtensionBooleans)
         int status;
         bool value;
     } cases[] = {
-        { "True", 0, true }, { "yes", 0, true }, { "1", 0, true }, { "TRUE", 0, true }, { "No", 0, false },
-        { "FALSE", 0, false }, { "YES", 3, false }, { "on", 3, false }, { "", 3, false },
+        { "True", 0, true },
+        { "yes", 0, true },
+        { "1", 0, true },
+        { "TRUE", 0, true },
+        { "No", 0, false },
+        { "FALSE", 0, false },
+        { "YES", 3, false },
+        { "on", 3, false },
+        { "", 3, false },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.text);
-        auto document = fibextest::parse(fibextest::fibex(std::string(
-            "<fx:FRAME ID=\"F\"><fx:MANUFACTURER-EXTENSION><FRAME-TYPE-EXTENSION ID=\"XCP-PROTOCOL-SETTINGS\">"
-            "<TRANSPORT-LAYER-SETTINGS><NAX>5</NAX><CONCATENATION>") + row.text
+        auto document = fibextest::parse(fibextest::fibex(
+            std::string("<fx:FRAME ID=\"F\"><fx:MANUFACTURER-EXTENSION><FRAME-TYPE-EXTENSION "
+                        "ID=\"XCP-PROTOCOL-SETTINGS\">"
+                        "<TRANSPORT-LAYER-SETTINGS><NAX>5</NAX><CONCATENATION>")
+            + row.text
             + "</CONCATENATION></TRANSPORT-LAYER-SETTINGS></FRAME-TYPE-EXTENSION></fx:MANUFACTURER-EXTENSION>"
               "</fx:FRAME>"));
         auto extension = Fibex::ReadXcpFrameExtension(fibextest::node(*document, "//fx:FRAME"));
@@ -305,7 +321,8 @@ TEST(FibexXcp, FrameExtensionWithSubFrames)
         "<fx:SUB-FRAME ID=\"S3\"><fx:MANUFACTURER-EXTENSION><XCP><DAQ-NUMBER>x</DAQ-NUMBER></XCP>"
         "</fx:MANUFACTURER-EXTENSION></fx:SUB-FRAME>"
         "</fx:SUB-FRAMES></fx:DATA></fx:MULTIPLEXER></fx:MULTIPLEXERS>"
-        "<fx:MANUFACTURER-EXTENSION><FRAME-TYPE-EXTENSION ID=\"OTHER\"/></fx:MANUFACTURER-EXTENSION></fx:FRAME>"));
+        "<fx:MANUFACTURER-EXTENSION><FRAME-TYPE-EXTENSION "
+        "ID=\"OTHER\"/></fx:MANUFACTURER-EXTENSION></fx:FRAME>"));
     auto extension = Fibex::ReadXcpFrameExtension(fibextest::node(*document, "//fx:FRAME"));
     ASSERT_NE(extension, nullptr);
     EXPECT_EQ(extension->GetFrameTypeExtension(), nullptr);

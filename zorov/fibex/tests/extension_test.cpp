@@ -140,9 +140,16 @@ TEST(FibexTransportCodes, ExactTexts)
         const char* text;
         int ack, address, lm;
     } cases[] = {
-        { "FRTP-NO", 1, 0, 0 }, { "frtp-no", 0, 0, 0 }, { "FRTP-ACK-WITHOUT-RT", 2, 0, 0 },
-        { "FRTP-ACK-WITH-RT", 3, 0, 0 }, { "FRTP-OB", 0, 1, 0 }, { "FRTP-TB", 0, 2, 0 }, { "FRTP-ISO", 0, 0, 1 },
-        { "FRTP-ISO6", 0, 0, 2 }, { "FRTP-L4G", 0, 0, 3 }, { "", 0, 0, 0 },
+        { "FRTP-NO", 1, 0, 0 },
+        { "frtp-no", 0, 0, 0 },
+        { "FRTP-ACK-WITHOUT-RT", 2, 0, 0 },
+        { "FRTP-ACK-WITH-RT", 3, 0, 0 },
+        { "FRTP-OB", 0, 1, 0 },
+        { "FRTP-TB", 0, 2, 0 },
+        { "FRTP-ISO", 0, 0, 1 },
+        { "FRTP-ISO6", 0, 0, 2 },
+        { "FRTP-L4G", 0, 0, 3 },
+        { "", 0, 0, 0 },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.text);

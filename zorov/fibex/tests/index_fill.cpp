@@ -75,13 +75,15 @@ void FillIndex(VFibexClusterIndex& index, XmlNode* cluster)
         if (!Fibex::ReadChannelLetter(channel, number))
             continue;
         index.channelsByNumber.emplace(number, channel);
-        for (XmlNode* triggering : Fibex::SelectNodes(channel, "./fx:FRAME-TRIGGERINGS/fx:FRAME-TRIGGERING")) {
+        for (XmlNode* triggering :
+            Fibex::SelectNodes(channel, "./fx:FRAME-TRIGGERINGS/fx:FRAME-TRIGGERING")) {
             std::string triggeringId = idOf(triggering);
             index.frameTriggerings.emplace(triggeringId, triggering);
             frameTriggeringChannel[triggeringId] = number;
             std::string frameId = referenceOf(triggering, "./fx:FRAME-REF");
             if (frameId.empty()) {
-                XmlNode* subFrame = FindElement(index.subFrames, referenceOf(triggering, "./fx:SUB-FRAME-REF"));
+                XmlNode* subFrame
+                    = FindElement(index.subFrames, referenceOf(triggering, "./fx:SUB-FRAME-REF"));
                 frameId = subFrame ? idOf(ancestor(subFrame, 5)) : "";
             }
             if (!frameId.empty())
@@ -95,7 +97,8 @@ void FillIndex(VFibexClusterIndex& index, XmlNode* cluster)
     }
 
     // Ports by their connector, and who sends and receives each triggering.
-    for (XmlNode* port : Fibex::SelectNodes(root, "//fx:CONNECTOR/fx:INPUTS/fx:INPUT-PORT | //fx:CONNECTOR/fx:OUTPUTS/fx:OUTPUT-PORT")) {
+    for (XmlNode* port : Fibex::SelectNodes(
+             root, "//fx:CONNECTOR/fx:INPUTS/fx:INPUT-PORT | //fx:CONNECTOR/fx:OUTPUTS/fx:OUTPUT-PORT")) {
         std::string portId = idOf(port);
         index.ports.emplace(portId, ancestor(port, 2));
         bool output = std::string(reinterpret_cast<const char*>(port->name)) == "OUTPUT-PORT";

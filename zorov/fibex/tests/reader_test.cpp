@@ -37,9 +37,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-const char* const kPlusProject = "<fx:PROJECT ID=\"P1\"><ho:SHORT-NAME>Frames</ho:SHORT-NAME>"
-                                 "<fx:MANUFACTURER-EXTENSION><fx:FIBEX-PLUS-VERSION>1.0</fx:FIBEX-PLUS-VERSION>"
-                                 "</fx:MANUFACTURER-EXTENSION></fx:PROJECT>";
+const char* const kPlusProject
+    = "<fx:PROJECT ID=\"P1\"><ho:SHORT-NAME>Frames</ho:SHORT-NAME>"
+      "<fx:MANUFACTURER-EXTENSION><fx:FIBEX-PLUS-VERSION>1.0</fx:FIBEX-PLUS-VERSION>"
+      "</fx:MANUFACTURER-EXTENSION></fx:PROJECT>";
 const char* const kPlainProject = "<fx:PROJECT ID=\"P1\"><ho:SHORT-NAME>Frames</ho:SHORT-NAME></fx:PROJECT>";
 
 struct FibexReaderTest : ::testing::Test
@@ -112,8 +113,8 @@ TEST_F(FibexReaderTest, FramesFromTriggerings)
     open(readData("frames_v2.xml"));
     EXPECT_EQ(manager.GetFibexType(name), 1);
     EXPECT_EQ(messageNames(),
-        (std::vector<std::string> { "Dynamic_Ch_A", "Eight_Ch_A", "F1_Ch_A", "F1_Ch_B", "Grouped_Ch_A", "Muxed_Ch_A",
-            "SubFramed_Ch_A" }));
+        (std::vector<std::string> { "Dynamic_Ch_A", "Eight_Ch_A", "F1_Ch_A", "F1_Ch_B", "Grouped_Ch_A",
+            "Muxed_Ch_A", "SubFramed_Ch_A" }));
     EXPECT_STREQ(db().GetInfoStringLastDBError(),
         "Some of the signals (Low57, NoLength,...) have incorrect mapping and may not be read!\n");
 
@@ -137,7 +138,8 @@ TEST_F(FibexReaderTest, FramesFromTriggerings)
         EXPECT_EQ(found->GetCycleRepetition(), row.repetition);
         EXPECT_EQ(found->GetChannel(), row.channel);
         EXPECT_EQ(found->GetLength(), row.length);
-        EXPECT_STREQ(found->GetShortName(), std::string(row.frame).substr(0, std::strlen(row.frame) - 5).c_str());
+        EXPECT_STREQ(
+            found->GetShortName(), std::string(row.frame).substr(0, std::strlen(row.frame) - 5).c_str());
         EXPECT_EQ(manager.GetFibexFlexRayFrame(name, row.slot, row.base, row.repetition, row.channel), found);
         EXPECT_EQ(manager.GetFibexCyclicMessage(row.slot, row.base + row.repetition, name), found);
     }
@@ -183,8 +185,8 @@ TEST_F(FibexReaderTest, FramesFromTriggerings)
     for (IFibexFrameType* type = manager.GetFirstFibexFrameType(name); type; type = type->GetNext())
         types.push_back(std::string(type->GetID()) + ":" + std::to_string(type->GetFrameTypeCode()) + ":"
             + std::to_string(type->GetByteLength()));
-    EXPECT_EQ(types,
-        (std::vector<std::string> { "F1:0:5", "F8:1:8", "FD:-1:5", "FG:-1:4", "FM:-1:4", "FS:-1:2" }));
+    EXPECT_EQ(
+        types, (std::vector<std::string> { "F1:0:5", "F8:1:8", "FD:-1:5", "FG:-1:4", "FM:-1:4", "FS:-1:2" }));
 }
 
 TEST_F(FibexReaderTest, OneChannelNamesHaveNoSuffix)
@@ -361,10 +363,12 @@ TEST_F(FibexReaderTest, SignalTypesAndValueTables)
     open(readData("frames_v2.xml"));
     std::vector<std::string> types;
     const sigtype* first = *manager.GetSignalTypeIterator(name);
-    for (auto* type = static_cast<IFibexSignalType*>(const_cast<sigtype*>(first)); type; type = type->GetNext())
+    for (auto* type = static_cast<IFibexSignalType*>(const_cast<sigtype*>(first)); type;
+         type = type->GetNext())
         types.push_back(type->GetShortName());
     EXPECT_EQ(types,
-        (std::vector<std::string> { "High63", "Low56", "Low57", "Muxed", "Uncoded", "Gear", "X", "Y", "NoLength" }));
+        (std::vector<std::string> {
+            "High63", "Low56", "Low57", "Muxed", "Uncoded", "Gear", "X", "Y", "NoLength" }));
     // Only the text-table coding gives a value table, named after its compu method.
     int tables = 0;
     for (auto iterator = manager.GetValueTableIterator(name); const valtable* table = *iterator; ++iterator) {
