@@ -222,6 +222,7 @@ TEST_F(FibexBufferTest, PduMessagesAndTheirSignals)
         members.push_back(member->signal->name);
     EXPECT_EQ(members, (std::vector<std::string> { "Down", "Up" }));
     EXPECT_EQ(manager.GetFibexFlexRayFrame(name, "Mirror")->GetFrameTypeCode(), -1);
+    EXPECT_EQ(manager.GetFirstFibexFrameType(name), nullptr) << "3.0 files have no frame types";
 
     // The buffer names its source frame behind its name's terminator.
     IFibexFlexRayFrame* carrier = buffer(2, 0, 1);
