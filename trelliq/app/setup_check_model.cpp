@@ -62,8 +62,7 @@ vork::String SetupCheckModelTraits::severityIcon(std::int32_t severity)
 SetupCheckModelTraits::SetupCheckModelTraits()
 {
     using Item = std::unique_ptr<SetupCheckItem>;
-    Field& severity = addField(vork::String());
-    severity.titleDelegate = [] { return vork::translate("Severity"); };
+    Field& severity = addField(vork::translate("Severity"));
     severity.displayText = [](const Item& item, const vork::ModelIndex&) {
         return item ? severityName(item->severity) : vork::String();
     };
@@ -71,8 +70,7 @@ SetupCheckModelTraits::SetupCheckModelTraits()
         const vork::String icon = item ? severityIcon(item->severity) : vork::String();
         return icon.empty() ? vork::noValue() : vork::Variant(icon);
     };
-    Field& message = addField(vork::String());
-    message.titleDelegate = [] { return vork::translate("Message"); };
+    Field& message = addField(vork::translate("Message"));
     message.displayText
         = [](const Item& item, const vork::ModelIndex&) { return item ? item->message : vork::String(); };
 }

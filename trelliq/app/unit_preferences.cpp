@@ -97,12 +97,10 @@ void UnitPreference::onNodeEvent(const SetupNodeEvent& event)
 UnitPreferenceTraits::UnitPreferenceTraits()
 {
     using Row = std::shared_ptr<UnitPreference>;
-    Field& quantity = addField(vork::String());
-    quantity.titleDelegate = [] { return vork::translate("Quantity"); };
+    Field& quantity = addField(vork::translate("Quantity"));
     quantity.displayText
         = [](const Row& row, const vork::ModelIndex&) { return row ? row->quantityText() : vork::String(); };
-    Field& unit = addField(vork::String());
-    unit.titleDelegate = [] { return vork::translate("Unit"); };
+    Field& unit = addField(vork::translate("Unit"));
     unit.displayText
         = [](const Row& row, const vork::ModelIndex&) { return row ? row->unitText() : vork::String(); };
 }
