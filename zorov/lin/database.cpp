@@ -48,6 +48,17 @@ bool DatabaseAccess::onMessageList(const LINdbDatabase& db, const msgblk* record
     return false;
 }
 
+bool DatabaseAccess::placedInAFrame(const LINdbDatabase& db, const char* signalName)
+{
+    for (const I_lin_db_uncond_frame_t* frame = db.unconditionalFrames; frame; frame = frame->GetNext()) {
+        for (const sigblk* record = frame->signals; record; record = record->next) {
+            if (record->name && std::strcmp(record->name, signalName) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 void DatabaseAccess::enterMessageList(LINdbDatabase& db, msgblk* record)
 {
     if (record && !onMessageList(db, record))

@@ -10,6 +10,7 @@
 #include "zorov/lin/signal.h"
 
 #include <cstring>
+#include <string>
 
 using zorov_lin::DatabaseAccess;
 
@@ -293,9 +294,12 @@ void V_lin_db_uncond_frame_t::RemoveSignal(I_lin_db_sig_t_ext* signal)
     if (placed->IsShared() && mDatabase)
         DatabaseAccess::director(*mDatabase).Unregister(placed);
     Remove(signal);
-    // The signal is in no frame now.
+    // The object is in no frame now; when no frame holds the signal any more, placing it again puts
+    // the signal itself into the frame.
     signal->message = nullptr;
     signal->next = nullptr;
+    if (mDatabase && signal->name && !DatabaseAccess::placedInAFrame(*mDatabase, signal->name))
+        DatabaseAccess::index(*mDatabase).frameSignalNames.erase(std::string(signal->name));
 }
 
 void V_lin_db_uncond_frame_t::RemoveAllSignals()

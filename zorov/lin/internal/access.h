@@ -23,6 +23,8 @@ struct DatabaseAccess
     static symblk* nodes(const LINdbDatabase& db) { return db.mNodeList; }
     static I_lin_db_sig_t_ext* signals(const LINdbDatabase& db) { return db.signals; }
     static I_lin_db_uncond_frame_t* frames(const LINdbDatabase& db) { return db.unconditionalFrames; }
+    /// Whether some frame holds a signal of that name.
+    static bool placedInAFrame(const LINdbDatabase& db, const char* signalName);
     static bool hasScheduleTables(const LINdbDatabase& db) { return db.scheduleTables != nullptr; }
 };
 
