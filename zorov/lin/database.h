@@ -8,19 +8,21 @@
 #include "zorov/lin/node_interfaces.h"
 #include "zorov/lin/signal_interfaces.h"
 
-// Declarations below are the shared library's interface.
-#pragma GCC visibility push(default)
-
-struct LINdbUniqData;
-class VFrameSignalDirector;
-class V_lin_db_dynamic_frame_relations;
-class SigbaseManager;
-class SigbaseWriteManager;
-struct LINdbDatabaseTestAccess;
+// Internals of the database, private to the library.
 namespace zorov_lin {
 struct DatabaseAccess;
 struct DatabaseLists;
 }
+struct LINdbUniqData;
+class VFrameSignalDirector;
+class V_lin_db_dynamic_frame_relations;
+
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
+class SigbaseManager;
+class SigbaseWriteManager;
+struct LINdbDatabaseTestAccess;
 
 class LINdbDatabase : public SigbaseDatabase
 {

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
 
 using zorov_lin::DatabaseAccess;
@@ -56,6 +55,9 @@ void VFrameSignalDirector::Register(V_lin_db_sig_t_ext* signal)
     auto& list = mCopies[signal->name ? signal->name : ""];
     if (std::find(list.begin(), list.end(), signal) == list.end())
         list.push_back(signal);
+    // A first placement belongs to the database's signal list; every other object to the registry.
+    if (!signal->IsFirstPlacement() && std::find(mOwned.begin(), mOwned.end(), signal) == mOwned.end())
+        mOwned.push_back(signal);
 }
 
 void VFrameSignalDirector::Unregister(V_lin_db_sig_t_ext* signal)
@@ -128,21 +130,11 @@ void VFrameSignalDirector::Forget(const V_lin_db_sig_t_ext* signal)
 
 void VFrameSignalDirector::Clear()
 {
-    // The first placements belong to the database's signal list; every other object is a copy.
-    std::set<V_lin_db_sig_t_ext*> copies;
-    for (auto& entry : mCopies) {
-        for (V_lin_db_sig_t_ext* signal : entry.second) {
-            if (!signal->IsFirstPlacement())
-                copies.insert(signal);
-        }
-    }
-    for (V_lin_db_sig_t_ext* signal : mRetired) {
-        if (!signal->IsFirstPlacement())
-            copies.insert(signal);
-    }
+    std::vector<V_lin_db_sig_t_ext*> owned = std::move(mOwned);
+    mOwned.clear();
     mCopies.clear();
     mRetired.clear();
-    for (V_lin_db_sig_t_ext* copy : copies)
+    for (V_lin_db_sig_t_ext* copy : owned)
         delete copy;
 }
 

@@ -34,7 +34,7 @@ public:
     void Synchronize(const V_lin_db_sig_t_ext& source);
     /// Drops every mention of an object that is about to be destroyed elsewhere.
     void Forget(const V_lin_db_sig_t_ext* signal);
-    /// Deletes every copy.
+    /// Deletes every copy. Touches no other object, so the signal list may be gone already.
     void Clear();
     /// The objects registered under the name.
     std::vector<V_lin_db_sig_t_ext*> Objects(const char* name) const;
@@ -42,6 +42,8 @@ public:
 private:
     std::map<std::string, std::vector<V_lin_db_sig_t_ext*>, std::less<>> mCopies;
     std::vector<V_lin_db_sig_t_ext*> mRetired;
+    /// The copies, registered or retired, deleted by Clear.
+    std::vector<V_lin_db_sig_t_ext*> mOwned;
 };
 
 class V_lin_db_sig_t_ext : public zorov_lin::Commented<I_lin_db_sig_t_ext>,

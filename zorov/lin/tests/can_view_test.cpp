@@ -23,9 +23,8 @@ using Names = std::vector<std::string>;
 
 TEST(LiveCount, CountsTheProgramsAllocations)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer checks the releases itself";
-#endif
+    if (!lintest::allocationsCounted())
+        GTEST_SKIP() << "AddressSanitizer checks the releases itself";
     const long before = lintest::liveAllocations();
     auto* block = new int(3);
     EXPECT_EQ(lintest::liveAllocations(), before + 1);

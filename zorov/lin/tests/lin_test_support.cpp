@@ -90,4 +90,13 @@ long liveAllocations()
     return gLive.load();
 }
 
+bool allocationsCounted()
+{
+#ifdef LINTEST_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace lintest

@@ -83,8 +83,10 @@ namespace lintest {
 
 using Access = LINdbDatabaseTestAccess;
 
-/// Heap blocks of the test program that are allocated and not yet released.
+/// Heap blocks of the test program that are allocated and not yet released (always 0 under
+/// AddressSanitizer, which checks every release itself).
 long liveAllocations();
+bool allocationsCounted();
 
 /// An empty LIN database of its own (not registered), dialogs answered by a script.
 class LinDatabaseTest : public ::testing::Test
