@@ -181,6 +181,17 @@ TEST_F(LinCanView, ListsOfObjects)
     EXPECT_EQ(walk(manager.GetLINSignalEncodingTypeIterator(lin1)), Names { "Enc" });
 }
 
+TEST_F(LinCanView, IteratorWithoutListFunctionIsAnAssertion)
+{
+    using Iterator = LINdbIterator<const I_lin_db_sym_t, LINdbDatabase, 1>;
+    Iterator it(manager, Iterator::ListFunction(nullptr),
+        static_cast<Iterator::NextFunction>(&I_lin_db_sym_t::GetNext), nullptr);
+    EXPECT_FALSE(it);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("listFunction != NULL"), std::string::npos);
+    EXPECT_NE(ui.texts()[0].find("LINdbmsiter"), std::string::npos);
+}
+
 TEST_F(LinCanView, EmptyNodeListHasNoFirstObject)
 {
     const char* empty = create("Empty", "empty.ldf");
