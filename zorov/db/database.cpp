@@ -207,7 +207,8 @@ SigbaseDatabase::SigbaseDatabase(const char* path)
     if (result != 0) {
         const sig_db_error_detail_t& detail = sig_db_last_error_detail();
         SetInfoStringLastDBError(sig_db_error_text(result, detail.line, detail.text));
-        sLastDbError->SetError(static_cast<unsigned>(result), mLastErrorText, static_cast<unsigned>(detail.line));
+        sLastDbError->SetError(
+            static_cast<unsigned>(result), mLastErrorText, static_cast<unsigned>(detail.line));
         mDbStatus = 1;
         return;
     }

@@ -429,7 +429,8 @@ public:
     LINConstIterator<I_lin_db_configuration_t> GetLINConfigurationIterator(const char* dbName) const;
     LINConstIterator<I_lin_db_sig_t_ext> GetLINSignalIterator(const char* dbName) const;
     LINConstIterator<I_lin_db_signal_group> GetLINSignalGroupIterator(const char* dbName) const;
-    LINConstIterator<I_lin_db_signal_encoding_type> GetLINSignalEncodingTypeIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_signal_encoding_type> GetLINSignalEncodingTypeIterator(
+        const char* dbName) const;
     LINConstIterator<I_lin_db_uncond_frame_t> GetLINUnconditionalFrameIterator(const char* dbName) const;
     LINConstIterator<I_lin_db_sym_conf_frames> GetLINConfigurableFramesIterator(
         const I_lin_db_sym_t& node, const char* dbName = nullptr) const;

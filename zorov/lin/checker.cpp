@@ -22,7 +22,9 @@ bool equal(const char* a, const char* b)
 
 bool isOneOf(const char* text, std::initializer_list<const char*> texts)
 {
-    return text && std::any_of(texts.begin(), texts.end(), [text](const char* t) { return std::strcmp(text, t) == 0; });
+    return text && std::any_of(texts.begin(), texts.end(), [text](const char* t) {
+        return std::strcmp(text, t) == 0;
+    });
 }
 
 const char* protocolOf(const I_lin_db_sym_t* node)
@@ -39,11 +41,13 @@ Result answer(bool holds)
 }
 
 // The signals of a frame that carries a signal list, in list order.
-std::vector<const I_lin_db_sig_t_ext*> signalsOf(const VLINConsistencyChecker& checker, const I_lin_db_frame* frame)
+std::vector<const I_lin_db_sig_t_ext*> signalsOf(
+    const VLINConsistencyChecker& checker, const I_lin_db_frame* frame)
 {
     std::vector<const I_lin_db_sig_t_ext*> result;
     if (const I_lin_db_uncond_frame_t* unconditional = checker.AsUnconditionalFrame(frame)) {
-        for (const I_lin_db_sig_t_ext* signal = unconditional->GetSignals(); signal; signal = signal->GetNextInFrame())
+        for (const I_lin_db_sig_t_ext* signal = unconditional->GetSignals(); signal;
+             signal = signal->GetNextInFrame())
             result.push_back(signal);
     }
     return result;
@@ -219,7 +223,8 @@ bool VLINConsistencyChecker::HasNo2xAttributesIn1xNode(const I_lin_db_sym_t* nod
         && !node->GetConfigurableFrames();
 }
 
-bool VLINConsistencyChecker::AreAllPublishedFramesConfigurable(const I_lin_db_sym_t* node, const LINdbDatabase& db) const
+bool VLINConsistencyChecker::AreAllPublishedFramesConfigurable(
+    const I_lin_db_sym_t* node, const LINdbDatabase& db) const
 {
     if (!node || node->IsMaster() || !IsNodeProtocol2x(node))
         return true;
@@ -233,11 +238,13 @@ bool VLINConsistencyChecker::AreAllPublishedFramesConfigurable(const I_lin_db_sy
     return true;
 }
 
-bool VLINConsistencyChecker::IsFrameConfigurable(const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const
+bool VLINConsistencyChecker::IsFrameConfigurable(
+    const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const
 {
     if (!frame || !node)
         return false;
-    for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry; entry = entry->GetNext()) {
+    for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;
+         entry = entry->GetNext()) {
         const I_lin_db_frame* configurable = entry->GetFrame();
         if (configurable && equal(configurable->GetName(), frame->GetName()))
             return true;
@@ -245,7 +252,8 @@ bool VLINConsistencyChecker::IsFrameConfigurable(const I_lin_db_frame* frame, co
     return false;
 }
 
-bool VLINConsistencyChecker::IsFrameRelatedToNode(const I_lin_db_uncond_frame_t* frame, const I_lin_db_sym_t* node) const
+bool VLINConsistencyChecker::IsFrameRelatedToNode(
+    const I_lin_db_uncond_frame_t* frame, const I_lin_db_sym_t* node) const
 {
     if (!frame || !node)
         return false;
@@ -256,7 +264,8 @@ bool VLINConsistencyChecker::AreConfigurableFramesRelatedToNode(const I_lin_db_s
 {
     if (!node)
         return true;
-    for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry; entry = entry->GetNext()) {
+    for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;
+         entry = entry->GetNext()) {
         const I_lin_db_frame* frame = entry->GetFrame();
         if (frame && frame->GetFrameType() == 0
             && !IsFrameRelatedToNode(static_cast<const I_lin_db_uncond_frame_t*>(frame), node))
@@ -276,7 +285,8 @@ bool VLINConsistencyChecker::AreOptional20AttributesComplete(const I_lin_db_sym_
     const bool hasResponseError = node->GetResponseErrorSignal() != nullptr;
     const bool hasConfigurableFrame = node->GetConfigurableFrames() != nullptr;
     if (lin21 && !master && !j2602)
-        return node->GetSupplierID() != -1 && node->GetFunctionID() != -1 && hasResponseError && hasConfigurableFrame;
+        return node->GetSupplierID() != -1 && node->GetFunctionID() != -1 && hasResponseError
+            && hasConfigurableFrame;
     if (!IsNodeProtocol2x(node) || master || j2602) {
         if (!j2602)
             return true;
@@ -330,7 +340,8 @@ bool VLINConsistencyChecker::IsConfigurableFrameStyleMatchingProtocol(const I_li
     return true;
 }
 
-bool VLINConsistencyChecker::IsSignalPublishedByNode(const I_lin_db_sym_t* node, const I_lin_db_sig_t_ext* signal) const
+bool VLINConsistencyChecker::IsSignalPublishedByNode(
+    const I_lin_db_sym_t* node, const I_lin_db_sig_t_ext* signal) const
 {
     const I_lin_db_sym_t* publisher = signal ? signal->GetPublisher() : nullptr;
     return publisher && node && equal(publisher->GetName(), node->GetName());
@@ -445,7 +456,8 @@ bool VLINConsistencyChecker::IsMasterRequestFrame(const I_lin_db_frame* frame) c
     const char* name = frame ? frame->GetName() : nullptr;
     if (!name)
         return false;
-    return (std::strstr(name, "MasterReq") && frame->GetFrameID() == 60) || std::strcmp(name, "MasterReq") == 0;
+    return (std::strstr(name, "MasterReq") && frame->GetFrameID() == 60)
+        || std::strcmp(name, "MasterReq") == 0;
 }
 
 bool VLINConsistencyChecker::IsSlaveResponseFrame(const I_lin_db_frame* frame) const
@@ -453,7 +465,8 @@ bool VLINConsistencyChecker::IsSlaveResponseFrame(const I_lin_db_frame* frame) c
     const char* name = frame ? frame->GetName() : nullptr;
     if (!name)
         return false;
-    return (std::strstr(name, "SlaveResp") && frame->GetFrameID() == 61) || std::strcmp(name, "SlaveResp") == 0;
+    return (std::strstr(name, "SlaveResp") && frame->GetFrameID() == 61)
+        || std::strcmp(name, "SlaveResp") == 0;
 }
 
 bool VLINConsistencyChecker::IsDiagnosticFrame(const I_lin_db_frame* frame) const
@@ -469,8 +482,10 @@ const I_lin_db_uncond_frame_t* VLINConsistencyChecker::AsUnconditionalFrame(cons
 bool VLINConsistencyChecker::AreSignalsNotOverlapping(const I_lin_db_frame* frame) const
 {
     std::vector<const I_lin_db_sig_t_ext*> signals = signalsOf(*this, frame);
-    std::stable_sort(signals.begin(), signals.end(),
-        [](const I_lin_db_sig_t_ext* a, const I_lin_db_sig_t_ext* b) { return a->GetStartBit() < b->GetStartBit(); });
+    std::stable_sort(
+        signals.begin(), signals.end(), [](const I_lin_db_sig_t_ext* a, const I_lin_db_sig_t_ext* b) {
+            return a->GetStartBit() < b->GetStartBit();
+        });
     for (std::size_t i = 1; i < signals.size(); ++i) {
         if (signals[i]->GetStartBit() - signals[i - 1]->GetStartBit() < signals[i - 1]->GetSize())
             return false;

@@ -6,10 +6,13 @@
 #pragma GCC visibility push(default)
 
 // Each set only holds constants; assigning one does nothing.
-#define LIN_CODE_SET(Name)                                                                                            \
-    Name() = default;                                                                                                 \
-    Name(const Name&) = default;                                                                                      \
-    Name& operator=(const Name&) { return *this; }
+#define LIN_CODE_SET(Name)                                                                                   \
+    Name() = default;                                                                                        \
+    Name(const Name&) = default;                                                                             \
+    Name& operator=(const Name&)                                                                             \
+    {                                                                                                        \
+        return *this;                                                                                        \
+    }
 
 /// Result of any operation given an unusable argument: nothing changed.
 struct VGeneralConflicts

@@ -101,7 +101,8 @@ void LINdbDatabase::SetUpMembers()
 {
     mUniqData = new LINdbUniqData;
     mFrameSignalDirector = new VFrameSignalDirector;
-    mLists = new zorov_lin::DatabaseLists(&configurations, &signals, &sigGroups, &unconditionalFrames, &encodingTypes);
+    mLists = new zorov_lin::DatabaseLists(
+        &configurations, &signals, &sigGroups, &unconditionalFrames, &encodingTypes);
     mLDFWriteMode = true;
 }
 
@@ -213,8 +214,8 @@ void LINdbDatabase::SetError(const char* text, const char* name, unsigned code, 
         | VInvalidDBErrors::kLinParseError | VInvalidDBErrors::kReservedIdInconsistency
         | VInvalidDBErrors::kSporadicFrameAssocWithETF | VInvalidDBErrors::kLinWrongKeyword
         | VInvalidDBErrors::kWrongLanguageVersionJ2602 | VInvalidDBErrors::kSPFinAssignID;
-    constexpr unsigned kCodeOnly
-        = VInvalidDBErrors::kInvalidObject | VInvalidDBErrors::kMissingParser | VInvalidDBErrors::kWrongParserVersion;
+    constexpr unsigned kCodeOnly = VInvalidDBErrors::kInvalidObject | VInvalidDBErrors::kMissingParser
+        | VInvalidDBErrors::kWrongParserVersion;
     if (code & kWithName)
         GetLastDbError()->SetError(code, name, line);
     else if (code & kCodeOnly)
@@ -260,7 +261,8 @@ bool admit(LINdbDatabase& db, const char* name, bool nameFree)
 
 } // namespace
 
-I_lin_db_global_t* LINdbDatabase::CreateLINGlobal(const char* protocolVersion, const char* languageVersion, double speed)
+I_lin_db_global_t* LINdbDatabase::CreateLINGlobal(
+    const char* protocolVersion, const char* languageVersion, double speed)
 {
     if (!protocolVersion || !languageVersion) {
         SetError(nullptr, nullptr, VInvalidDBErrors::kInvalidObject, 0);
@@ -308,7 +310,8 @@ I_lin_db_sig_t_ext* LINdbDatabase::CreateLINSignal(const char* name, unsigned po
     return signal;
 }
 
-I_lin_db_uncond_frame_t* LINdbDatabase::CreateLINUnconditionalFrame(const char* name, int frameId, unsigned position)
+I_lin_db_uncond_frame_t* LINdbDatabase::CreateLINUnconditionalFrame(
+    const char* name, int frameId, unsigned position)
 {
     if (!admit(*this, name, GetLINConsistencyChecker().IsFrameNameFree(name, *this)))
         return nullptr;
@@ -513,22 +516,26 @@ const I_lin_db_sym_t* LINdbDatabase::GetLINObjects(const I_lin_db_sym_t*) const
     return mNodeList ? static_cast<const I_lin_db_sym_t*>(mNodeList) : nullptr;
 }
 
-const I_lin_db_frame* LINdbDatabase::GetLINDynamicFrame(int frameId, int nad, int messageId, int supplierId) const
+const I_lin_db_frame* LINdbDatabase::GetLINDynamicFrame(
+    int frameId, int nad, int messageId, int supplierId) const
 {
     for (const symblk* record = mNodeList; record; record = record->next) {
         const auto* node = static_cast<const I_lin_db_sym_t*>(record);
         if (node->GetConfiguredNAD() != nad || node->GetSupplierID() != supplierId)
             continue;
-        for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry; entry = entry->GetNext()) {
+        for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;
+             entry = entry->GetNext()) {
             const I_lin_db_frame* frame = entry->GetFrame();
-            if (entry->GetMessageID() == messageId && frame && frame->GetFrameID() == frameId && frame->IsIDDynamic())
+            if (entry->GetMessageID() == messageId && frame && frame->GetFrameID() == frameId
+                && frame->IsIDDynamic())
                 return frame;
         }
     }
     return nullptr;
 }
 
-const I_lin_db_dynamic_frame_relations* LINdbDatabase::GetLINDynamicFrameRelations(const I_lin_db_frame& frame) const
+const I_lin_db_dynamic_frame_relations* LINdbDatabase::GetLINDynamicFrameRelations(
+    const I_lin_db_frame& frame) const
 {
     if (!frame.IsIDDynamic())
         return nullptr;
@@ -536,7 +543,8 @@ const I_lin_db_dynamic_frame_relations* LINdbDatabase::GetLINDynamicFrameRelatio
     V_lin_db_dynamic_frame_relations* last = nullptr;
     for (const symblk* record = mNodeList; record; record = record->next) {
         const auto* node = static_cast<const I_lin_db_sym_t*>(record);
-        for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry; entry = entry->GetNext()) {
+        for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;
+             entry = entry->GetNext()) {
             const I_lin_db_frame* configured = entry->GetFrame();
             if (!configured || !configured->GetName() || !frame.GetName()
                 || std::strcmp(configured->GetName(), frame.GetName()) != 0)
@@ -566,7 +574,8 @@ void LINdbDatabase::DeleteDynamicFrameRelations() const
 
 const char* LINdbDatabase::ExtractPostfixFromName(const char* identifier, const char* postfix)
 {
-    if (!SIG_DB_CHECK(identifier != nullptr && postfix != nullptr, "NULL != identifier && NULL != postfix", kSource))
+    if (!SIG_DB_CHECK(
+            identifier != nullptr && postfix != nullptr, "NULL != identifier && NULL != postfix", kSource))
         return identifier;
     const std::size_t length = std::strlen(identifier);
     const std::size_t postfixLength = std::strlen(postfix);

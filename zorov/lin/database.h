@@ -12,7 +12,7 @@
 namespace zorov_lin {
 struct DatabaseAccess;
 struct DatabaseLists;
-}
+} // namespace zorov_lin
 struct LINdbUniqData;
 class VFrameSignalDirector;
 class V_lin_db_dynamic_frame_relations;
@@ -80,7 +80,8 @@ protected:
 
     /// Both texts are required; null (recorded as kInvalidObject) otherwise. Replaces nothing: the
     /// database has one global data object.
-    I_lin_db_global_t* CreateLINGlobal(const char* protocolVersion, const char* languageVersion, double speed);
+    I_lin_db_global_t* CreateLINGlobal(
+        const char* protocolVersion, const char* languageVersion, double speed);
     void DeleteLINGlobal();
 
     // Each creates a named object at the position (0 or beyond the end appends; n makes it the
@@ -126,12 +127,18 @@ protected:
     I_lin_db_sym_t* GetLINObjects(I_lin_db_sym_t*) const;
     const I_lin_db_sym_t* GetLINObjects(const I_lin_db_sym_t*) const;
     I_lin_db_configuration_t* GetLINObjects(I_lin_db_configuration_t*) const { return configurations; }
-    const I_lin_db_configuration_t* GetLINObjects(const I_lin_db_configuration_t*) const { return configurations; }
+    const I_lin_db_configuration_t* GetLINObjects(const I_lin_db_configuration_t*) const
+    {
+        return configurations;
+    }
     I_lin_db_sig_t_ext* GetLINObjects(I_lin_db_sig_t_ext*) const { return signals; }
     const I_lin_db_sig_t_ext* GetLINObjects(const I_lin_db_sig_t_ext*) const { return signals; }
     I_lin_db_signal_group* GetLINObjects(I_lin_db_signal_group*) const { return sigGroups; }
     const I_lin_db_signal_group* GetLINObjects(const I_lin_db_signal_group*) const { return sigGroups; }
-    I_lin_db_signal_encoding_type* GetLINObjects(I_lin_db_signal_encoding_type*) const { return encodingTypes; }
+    I_lin_db_signal_encoding_type* GetLINObjects(I_lin_db_signal_encoding_type*) const
+    {
+        return encodingTypes;
+    }
     const I_lin_db_signal_encoding_type* GetLINObjects(const I_lin_db_signal_encoding_type*) const
     {
         return encodingTypes;

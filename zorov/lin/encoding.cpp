@@ -87,7 +87,8 @@ I_lin_db_encoding_type_comdval* V_lin_db_signal_encoding_type::AddValue(int kind
     return value;
 }
 
-I_lin_db_encoding_type_comdval* V_lin_db_signal_encoding_type::RemoveValue(I_lin_db_encoding_type_comdval* value)
+I_lin_db_encoding_type_comdval* V_lin_db_signal_encoding_type::RemoveValue(
+    I_lin_db_encoding_type_comdval* value)
 {
     return Remove(value);
 }
@@ -112,8 +113,8 @@ V_lin_db_encoding_type_comdval::V_lin_db_encoding_type_comdval(int kind)
 {
 }
 
-V_lin_db_encoding_type_comdval::V_lin_db_encoding_type_comdval(
-    int kind, const char* text, std::int64_t rawMinimum, std::int64_t rawMaximum, double factor, double offset)
+V_lin_db_encoding_type_comdval::V_lin_db_encoding_type_comdval(int kind, const char* text,
+    std::int64_t rawMinimum, std::int64_t rawMaximum, double factor, double offset)
     : mKind(kind)
     , mRawMinimum(rawMinimum)
     , mRawMaximum(rawMaximum)
@@ -138,8 +139,9 @@ V_lin_db_encoding_type_comdval::~V_lin_db_encoding_type_comdval()
 unsigned V_lin_db_encoding_type_comdval::SetLogicalValue(int value)
 {
     mLogicalValue = value;
-    return GetLINConsistencyChecker().IsValidLogicalValue(value) ? 0
-                                                                 : VSignalEncodingTypeConflicts::kWrongSignalValueRange;
+    return GetLINConsistencyChecker().IsValidLogicalValue(value)
+        ? 0
+        : VSignalEncodingTypeConflicts::kWrongSignalValueRange;
 }
 
 unsigned V_lin_db_encoding_type_comdval::SetMinValue(int value)
@@ -184,10 +186,12 @@ unsigned V_lin_db_encoding_type_comdval::GetConflicts() const
 {
     const VLINConsistencyChecker& checker = GetLINConsistencyChecker();
     if (mKind == kLogicalValue)
-        return checker.IsValidLogicalValue(mLogicalValue) ? 0 : VSignalEncodingTypeConflicts::kWrongSignalValueRange;
+        return checker.IsValidLogicalValue(mLogicalValue)
+            ? 0
+            : VSignalEncodingTypeConflicts::kWrongSignalValueRange;
     if (mKind == kPhysicalRange) {
-        return checker.IsValidPhysicalRange(static_cast<std::uint64_t>(mRawMinimum),
-                   static_cast<std::uint64_t>(mRawMaximum))
+        return checker.IsValidPhysicalRange(
+                   static_cast<std::uint64_t>(mRawMinimum), static_cast<std::uint64_t>(mRawMaximum))
             ? 0
             : VSignalEncodingTypeConflicts::kMinValueBiggerMaxValue;
     }

@@ -56,8 +56,8 @@ public:
 
     explicit V_lin_db_encoding_type_comdval(int kind);
     /// A physical range.
-    V_lin_db_encoding_type_comdval(int kind, const char* text, std::int64_t rawMinimum, std::int64_t rawMaximum,
-        double factor, double offset);
+    V_lin_db_encoding_type_comdval(int kind, const char* text, std::int64_t rawMinimum,
+        std::int64_t rawMaximum, double factor, double offset);
     /// A logical value.
     V_lin_db_encoding_type_comdval(int kind, const char* text, int logicalValue);
     V_lin_db_encoding_type_comdval(const V_lin_db_encoding_type_comdval&) = delete;

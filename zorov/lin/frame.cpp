@@ -30,7 +30,8 @@ V_lin_db_uncond_frame_t::V_lin_db_uncond_frame_t(const char* frameName, int fram
     setRecord(frameName, frameId, 1);
 }
 
-V_lin_db_uncond_frame_t::V_lin_db_uncond_frame_t(const char* frameName, int frameId, int size, LINdbDatabase* database)
+V_lin_db_uncond_frame_t::V_lin_db_uncond_frame_t(
+    const char* frameName, int frameId, int size, LINdbDatabase* database)
     : VListOperations<sigblk>(&signals)
     , mDatabase(database)
 {
@@ -105,8 +106,9 @@ unsigned V_lin_db_uncond_frame_t::SetFrameSize(int size)
     if (size < 1 || size > 65534)
         return VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize;
     dlc = static_cast<std::uint16_t>(size);
-    return GetLINConsistencyChecker().IsValidFrameSize(this) ? 0
-                                                             : VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize;
+    return GetLINConsistencyChecker().IsValidFrameSize(this)
+        ? 0
+        : VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize;
 }
 
 unsigned V_lin_db_uncond_frame_t::SetIDDynamic(bool dynamic)

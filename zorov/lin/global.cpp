@@ -31,8 +31,9 @@ unsigned V_lin_db_global_t::SetProtocolVersion(const char* version)
     if (!version)
         return 0;
     AssignName(version, &mProtocolVersion);
-    return GetLINConsistencyChecker().IsValidProtocolVersion(version) ? 0
-                                                                      : VGlobalDataConflicts::kInvalidProtocolVersion;
+    return GetLINConsistencyChecker().IsValidProtocolVersion(version)
+        ? 0
+        : VGlobalDataConflicts::kInvalidProtocolVersion;
 }
 
 unsigned V_lin_db_global_t::SetLanguageVersion(const char* version)
@@ -40,14 +41,16 @@ unsigned V_lin_db_global_t::SetLanguageVersion(const char* version)
     if (!version)
         return 0;
     AssignName(version, &mLanguageVersion);
-    return GetLINConsistencyChecker().IsValidLanguageVersion(version) ? 0
-                                                                      : VGlobalDataConflicts::kInvalidLanguageVersion;
+    return GetLINConsistencyChecker().IsValidLanguageVersion(version)
+        ? 0
+        : VGlobalDataConflicts::kInvalidLanguageVersion;
 }
 
 unsigned V_lin_db_global_t::SetSpeed(double kbps)
 {
     mSpeed = kbps;
-    return GetLINConsistencyChecker().IsValidBaudrate(this) ? 0 : VGlobalDataConflicts::kInvalidSpeedDefinition;
+    return GetLINConsistencyChecker().IsValidBaudrate(this) ? 0
+                                                            : VGlobalDataConflicts::kInvalidSpeedDefinition;
 }
 
 unsigned V_lin_db_global_t::GetConflicts() const
@@ -85,7 +88,8 @@ unsigned V_lin_db_global_t::SetChannelName(const char* name)
 
 void V_lin_db_global_t::SetChannelPostfix(bool on)
 {
-    if (!mDatabase || mDatabase->GetDBType() != kSigbaseDbLin || !GetChannelName(nullptr) || on == mChannelPostfix)
+    if (!mDatabase || mDatabase->GetDBType() != kSigbaseDbLin || !GetChannelName(nullptr)
+        || on == mChannelPostfix)
         return;
     mChannelPostfix = on;
     auto* database = static_cast<LINdbDatabase*>(mDatabase);

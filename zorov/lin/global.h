@@ -12,7 +12,8 @@ public:
     /// Every value unset (a file is read into it).
     explicit V_lin_db_global_t(SigbaseDatabase* database);
     /// Copies the texts (null allowed) and the speed without testing them.
-    V_lin_db_global_t(const char* protocolVersion, const char* languageVersion, double speed, SigbaseDatabase* database);
+    V_lin_db_global_t(
+        const char* protocolVersion, const char* languageVersion, double speed, SigbaseDatabase* database);
     V_lin_db_global_t(const V_lin_db_global_t&) = delete;
     V_lin_db_global_t& operator=(const V_lin_db_global_t&) = delete;
     ~V_lin_db_global_t() override;

@@ -4,7 +4,6 @@
 #include "zorov/lin/node_interfaces.h"
 #include "zorov/lin/signal_interfaces.h"
 
-
 I_lin_db_item::I_lin_db_item() = default;
 I_lin_db_item::I_lin_db_item(const I_lin_db_item&) = default;
 I_lin_db_item& I_lin_db_item::operator=(const I_lin_db_item&) = default;
@@ -31,8 +30,11 @@ I_lin_db_functional_node& I_lin_db_functional_node::operator=(const I_lin_db_fun
 I_lin_db_functional_node::~I_lin_db_functional_node() = default;
 
 I_lin_db_encoding_type_comdval::I_lin_db_encoding_type_comdval() = default;
-I_lin_db_encoding_type_comdval::I_lin_db_encoding_type_comdval(const I_lin_db_encoding_type_comdval&) = default;
-I_lin_db_encoding_type_comdval& I_lin_db_encoding_type_comdval::operator=(const I_lin_db_encoding_type_comdval&) = default;
+I_lin_db_encoding_type_comdval::I_lin_db_encoding_type_comdval(const I_lin_db_encoding_type_comdval&)
+    = default;
+I_lin_db_encoding_type_comdval& I_lin_db_encoding_type_comdval::operator=(
+    const I_lin_db_encoding_type_comdval&)
+    = default;
 I_lin_db_encoding_type_comdval::~I_lin_db_encoding_type_comdval() = default;
 
 I_lin_db_associated_frame::I_lin_db_associated_frame() = default;
@@ -41,8 +43,11 @@ I_lin_db_associated_frame& I_lin_db_associated_frame::operator=(const I_lin_db_a
 I_lin_db_associated_frame::~I_lin_db_associated_frame() = default;
 
 I_lin_db_dynamic_frame_relations::I_lin_db_dynamic_frame_relations() = default;
-I_lin_db_dynamic_frame_relations::I_lin_db_dynamic_frame_relations(const I_lin_db_dynamic_frame_relations&) = default;
-I_lin_db_dynamic_frame_relations& I_lin_db_dynamic_frame_relations::operator=(const I_lin_db_dynamic_frame_relations&) = default;
+I_lin_db_dynamic_frame_relations::I_lin_db_dynamic_frame_relations(const I_lin_db_dynamic_frame_relations&)
+    = default;
+I_lin_db_dynamic_frame_relations& I_lin_db_dynamic_frame_relations::operator=(
+    const I_lin_db_dynamic_frame_relations&)
+    = default;
 I_lin_db_dynamic_frame_relations::~I_lin_db_dynamic_frame_relations() = default;
 
 I_lin_db_global_t::I_lin_db_global_t() = default;
@@ -56,12 +61,15 @@ I_lin_db_frame& I_lin_db_frame::operator=(const I_lin_db_frame& other) = default
 I_lin_db_frame::~I_lin_db_frame() = default;
 
 I_lin_db_signal_encoding_type::I_lin_db_signal_encoding_type() = default;
-I_lin_db_signal_encoding_type::I_lin_db_signal_encoding_type(const I_lin_db_signal_encoding_type& other) = default;
-I_lin_db_signal_encoding_type& I_lin_db_signal_encoding_type::operator=(const I_lin_db_signal_encoding_type& other) = default;
+I_lin_db_signal_encoding_type::I_lin_db_signal_encoding_type(const I_lin_db_signal_encoding_type& other)
+    = default;
+I_lin_db_signal_encoding_type& I_lin_db_signal_encoding_type::operator=(
+    const I_lin_db_signal_encoding_type& other)
+    = default;
 I_lin_db_signal_encoding_type::~I_lin_db_signal_encoding_type() = default;
 
 // The record is left to the implementation's constructor.
-I_lin_db_sym_t::I_lin_db_sym_t() {}
+I_lin_db_sym_t::I_lin_db_sym_t() { }
 
 I_lin_db_sym_t::I_lin_db_sym_t(const I_lin_db_sym_t& other)
     : symblk(other)
@@ -78,7 +86,7 @@ I_lin_db_sym_t& I_lin_db_sym_t::operator=(const I_lin_db_sym_t& other)
 I_lin_db_sym_t::~I_lin_db_sym_t() = default;
 
 // The record is left to the implementation's constructor.
-I_lin_db_sig_t_ext::I_lin_db_sig_t_ext() {}
+I_lin_db_sig_t_ext::I_lin_db_sig_t_ext() { }
 
 I_lin_db_sig_t_ext::I_lin_db_sig_t_ext(const I_lin_db_sig_t_ext& other)
     : sigblk(other)
@@ -95,7 +103,7 @@ I_lin_db_sig_t_ext& I_lin_db_sig_t_ext::operator=(const I_lin_db_sig_t_ext& othe
 I_lin_db_sig_t_ext::~I_lin_db_sig_t_ext() = default;
 
 // The record is left to the implementation's constructor.
-I_lin_db_sig_subscriber::I_lin_db_sig_subscriber() {}
+I_lin_db_sig_subscriber::I_lin_db_sig_subscriber() { }
 
 I_lin_db_sig_subscriber::I_lin_db_sig_subscriber(const I_lin_db_sig_subscriber& other)
     : rxblk(other)
@@ -111,7 +119,7 @@ I_lin_db_sig_subscriber& I_lin_db_sig_subscriber::operator=(const I_lin_db_sig_s
 I_lin_db_sig_subscriber::~I_lin_db_sig_subscriber() = default;
 
 // The record is left to the implementation's constructor.
-I_lin_db_signal_group::I_lin_db_signal_group() {}
+I_lin_db_signal_group::I_lin_db_signal_group() { }
 
 I_lin_db_signal_group::I_lin_db_signal_group(const I_lin_db_signal_group& other)
     : siggroupblk(other)
@@ -127,14 +135,15 @@ I_lin_db_signal_group& I_lin_db_signal_group::operator=(const I_lin_db_signal_gr
 I_lin_db_signal_group::~I_lin_db_signal_group() = default;
 
 // The record is left to the implementation's constructor.
-I_lin_db_signal_group_signals::I_lin_db_signal_group_signals() {}
+I_lin_db_signal_group_signals::I_lin_db_signal_group_signals() { }
 
 I_lin_db_signal_group_signals::I_lin_db_signal_group_signals(const I_lin_db_signal_group_signals& other)
     : siglistblk(other)
 {
 }
 
-I_lin_db_signal_group_signals& I_lin_db_signal_group_signals::operator=(const I_lin_db_signal_group_signals& other)
+I_lin_db_signal_group_signals& I_lin_db_signal_group_signals::operator=(
+    const I_lin_db_signal_group_signals& other)
 {
     static_cast<siglistblk&>(*this) = other;
     return *this;
@@ -143,7 +152,7 @@ I_lin_db_signal_group_signals& I_lin_db_signal_group_signals::operator=(const I_
 I_lin_db_signal_group_signals::~I_lin_db_signal_group_signals() = default;
 
 // The record is left to the implementation's constructor.
-I_lin_db_uncond_frame_t::I_lin_db_uncond_frame_t() {}
+I_lin_db_uncond_frame_t::I_lin_db_uncond_frame_t() { }
 
 I_lin_db_uncond_frame_t::I_lin_db_uncond_frame_t(const I_lin_db_uncond_frame_t& other)
     : I_lin_db_frame()

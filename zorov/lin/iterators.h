@@ -138,7 +138,8 @@ public:
     /// The current database; null at the end.
     DB* Database() const
     {
-        return mDbNode && mDbNode->database->GetDBType() == kind ? static_cast<DB*>(mDbNode->database) : nullptr;
+        return mDbNode && mDbNode->database->GetDBType() == kind ? static_cast<DB*>(mDbNode->database)
+                                                                 : nullptr;
     }
 
 private:

@@ -125,7 +125,7 @@ private:
 
     // A record whose own next field links records of its type.
     static constexpr bool kRecordChain = [] {
-        if constexpr (requires(T* t) { t->next; })
+        if constexpr (requires(T * t) { t->next; })
             return std::is_same_v<decltype(std::declval<T&>().next), T*>;
         else
             return false;

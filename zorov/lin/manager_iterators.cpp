@@ -20,11 +20,11 @@ LINdbDatabaseNameIterator<LINdbDatabase, 1> SigbaseManager::GetLINDatabaseNameIt
 }
 
 // Database-wide lists.
-#define SIGBASE_LIN_LIST_ITERATOR(Getter, Type)                                                                     \
-    ConstIterator<Type> SigbaseManager::Getter(const char* dbName) const                                             \
-    {                                                                                                                \
-        typename ConstIterator<Type>::ListFunction list = &LINdbDatabase::GetLINObjects;                            \
-        return ConstIterator<Type>(*this, list, nextOf<Type>(), dbName);                                             \
+#define SIGBASE_LIN_LIST_ITERATOR(Getter, Type)                                                              \
+    ConstIterator<Type> SigbaseManager::Getter(const char* dbName) const                                     \
+    {                                                                                                        \
+        typename ConstIterator<Type>::ListFunction list = &LINdbDatabase::GetLINObjects;                     \
+        return ConstIterator<Type>(*this, list, nextOf<Type>(), dbName);                                     \
     }
 SIGBASE_LIN_LIST_ITERATOR(GetLINNodeIterator, I_lin_db_sym_t)
 SIGBASE_LIN_LIST_ITERATOR(GetLINConfigurationIterator, I_lin_db_configuration_t)

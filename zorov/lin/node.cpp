@@ -63,7 +63,9 @@ unsigned V_lin_db_sym_t::SetProtocolNumber(float version)
 {
     mProtocolNumber = version;
     mProtocolText = zorov_lin::protocolText(version);
-    return GetLINConsistencyChecker().IsValidProtocolNumber(version) ? 0 : VNodeConflicts::kWrongLinProtocolVersion;
+    return GetLINConsistencyChecker().IsValidProtocolNumber(version)
+        ? 0
+        : VNodeConflicts::kWrongLinProtocolVersion;
 }
 
 unsigned V_lin_db_sym_t::SetConfiguredNAD(int nad)
@@ -116,7 +118,8 @@ unsigned V_lin_db_sym_t::SetName(const char* newName)
     if (mDatabase) {
         if (!GetLINConsistencyChecker().IsNodeNameFree(newName, *mDatabase))
             return VInvalidDBErrors::kObjectNotUnique;
-        LINdbUniqData::rename<I_lin_db_sym_t>(DatabaseAccess::index(*mDatabase).nodeNames, name, newName, this);
+        LINdbUniqData::rename<I_lin_db_sym_t>(
+            DatabaseAccess::index(*mDatabase).nodeNames, name, newName, this);
     }
     SigbaseWriteManager::SetName(static_cast<symblk&>(*this), newName);
     return 0;
@@ -404,11 +407,12 @@ void V_lin_db_sym_t::ForgetSignal(const I_lin_db_sig_t_ext* signal)
     if (mResponseErrorSignal && signalName && mResponseErrorSignal->name
         && std::strcmp(mResponseErrorSignal->name, signalName) == 0)
         mResponseErrorSignal = nullptr;
-    mFaultStateSignals.erase(std::remove_if(mFaultStateSignals.begin(), mFaultStateSignals.end(),
-                                 [signal, signalName](const I_lin_db_sig_t_ext* entry) {
-                                     return entry == signal
-                                         || (entry && entry->name && signalName && std::strcmp(entry->name, signalName) == 0);
-                                 }),
+    mFaultStateSignals.erase(
+        std::remove_if(mFaultStateSignals.begin(), mFaultStateSignals.end(),
+            [signal, signalName](const I_lin_db_sig_t_ext* entry) {
+                return entry == signal
+                    || (entry && entry->name && signalName && std::strcmp(entry->name, signalName) == 0);
+            }),
         mFaultStateSignals.end());
 }
 

@@ -74,7 +74,10 @@ public:
     unsigned SetNAsTimeout(double ms) override;
     int GetNCrTimeout(double* ms) const override;
     unsigned SetNCrTimeout(double ms) override;
-    unsigned GetFaultStateSignalCount() const override { return static_cast<unsigned>(mFaultStateSignals.size()); }
+    unsigned GetFaultStateSignalCount() const override
+    {
+        return static_cast<unsigned>(mFaultStateSignals.size());
+    }
     I_lin_db_sig_t_ext* GetFaultStateSignal(unsigned index) const override;
     unsigned AddFaultStateSignal(I_lin_db_sig_t_ext* signal) override;
     void RemoveFaultStateSignal(I_lin_db_sig_t_ext* signal) override;

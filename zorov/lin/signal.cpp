@@ -164,7 +164,8 @@ V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(const char* signalName, LINdbDatabase* da
     length = 0;
 }
 
-V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(const char* signalName, int size, std::int64_t initValue, LINdbDatabase* database)
+V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(
+    const char* signalName, int size, std::int64_t initValue, LINdbDatabase* database)
     : VListOperations<rxblk, I_lin_db_sig_subscriber>(&receivers)
     , mInitValue(initValue)
     , mDatabase(database)
@@ -332,7 +333,9 @@ unsigned V_lin_db_sig_t_ext::SetInitValue(int value)
 {
     mInitValue = value;
     Synchronize();
-    return GetLINConsistencyChecker().IsInitValueInRange(this) ? 0 : VSignalConflicts::kSignalInitValueInvalidRange;
+    return GetLINConsistencyChecker().IsInitValueInRange(this)
+        ? 0
+        : VSignalConflicts::kSignalInitValueInvalidRange;
 }
 
 unsigned V_lin_db_sig_t_ext::SetEncodingType(I_lin_db_signal_encoding_type* type)
@@ -368,7 +371,8 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
         for (auto* names : { &index.signalNames, &index.frameSignalNames }) {
             auto entry = names->find(oldName);
             if (entry != names->end()
-                && (entry->second == this || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
+                && (entry->second == this
+                    || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
                 I_lin_db_sig_t_ext* first = entry->second;
                 names->erase(entry);
                 names->emplace(newName, first);
@@ -580,16 +584,17 @@ void V_lin_db_sig_t_ext::SetPhysicalRangesContiguous()
             continue;
         auto* range = static_cast<V_lin_db_encoding_type_comdval*>(walk);
         const auto start = static_cast<std::uint64_t>(range->RawMinimum());
-        const bool repeated = std::any_of(ranges.begin(), ranges.end(), [start](const V_lin_db_encoding_type_comdval* r) {
-            return static_cast<std::uint64_t>(r->RawMinimum()) == start;
-        });
+        const bool repeated
+            = std::any_of(ranges.begin(), ranges.end(), [start](const V_lin_db_encoding_type_comdval* r) {
+                  return static_cast<std::uint64_t>(r->RawMinimum()) == start;
+              });
         if (!repeated)
             ranges.push_back(range);
     }
-    std::stable_sort(ranges.begin(), ranges.end(), [](const V_lin_db_encoding_type_comdval* a,
-                                                       const V_lin_db_encoding_type_comdval* b) {
-        return static_cast<std::uint64_t>(a->RawMinimum()) < static_cast<std::uint64_t>(b->RawMinimum());
-    });
+    std::stable_sort(ranges.begin(), ranges.end(),
+        [](const V_lin_db_encoding_type_comdval* a, const V_lin_db_encoding_type_comdval* b) {
+            return static_cast<std::uint64_t>(a->RawMinimum()) < static_cast<std::uint64_t>(b->RawMinimum());
+        });
     const std::uint64_t top = length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const std::uint64_t low = i == 0 ? 0 : static_cast<std::uint64_t>(ranges[i]->RawMinimum());

@@ -82,7 +82,8 @@ TEST_F(WriteManagerTest, CreateDatabaseResults)
         }
     }
     EXPECT_EQ(manager.DatabaseCount(), 3u);
-    EXPECT_EQ(manager.GetDBInterfaceType(manager.GetUniqueDatabaseName("Lin")), SigbaseManager::kInterfaceLin);
+    EXPECT_EQ(
+        manager.GetDBInterfaceType(manager.GetUniqueDatabaseName("Lin")), SigbaseManager::kInterfaceLin);
     EXPECT_FALSE(fs::exists(folder / "UPPER.DBC"));
     EXPECT_FALSE(fs::exists(folder / "net.ldf"));
 }

@@ -20,7 +20,8 @@ void Comment::set(const char* text)
     std::size_t start = 0;
     while (true) {
         const std::size_t end = copy.find('\n', start);
-        const std::string line = copy.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line
+            = copy.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::size_t at = 0;
         do {
             std::string piece = "// " + line.substr(at, kPieceLength);

@@ -34,7 +34,10 @@ public:
             mComment.set(text);
     }
     int HasComment() const override { return mComment.empty() ? 0 : 1; }
-    bool GetCommentLine(const char** line, unsigned index) const override { return mComment.line(line, index); }
+    bool GetCommentLine(const char** line, unsigned index) const override
+    {
+        return mComment.line(line, index);
+    }
     unsigned GetCommentLineCount() const override { return mComment.count(); }
 
 protected:

@@ -13,11 +13,13 @@ struct DatabaseLists
     DatabaseLists(I_lin_db_configuration_t** configurationHead, I_lin_db_sig_t_ext** signalHead,
         I_lin_db_signal_group** groupHead, I_lin_db_uncond_frame_t** frameHead,
         I_lin_db_signal_encoding_type** encodingHead)
-        : configurations(configurationHead, next<I_lin_db_configuration_t>(), &I_lin_db_configuration_t::SetNext)
+        : configurations(
+            configurationHead, next<I_lin_db_configuration_t>(), &I_lin_db_configuration_t::SetNext)
         , signals(signalHead, next<I_lin_db_sig_t_ext>(), &I_lin_db_sig_t_ext::SetNext)
         , groups(groupHead, next<I_lin_db_signal_group>(), &I_lin_db_signal_group::SetNext)
         , frames(frameHead, next<I_lin_db_uncond_frame_t>(), &I_lin_db_uncond_frame_t::SetNext)
-        , encodings(encodingHead, next<I_lin_db_signal_encoding_type>(), &I_lin_db_signal_encoding_type::SetNext)
+        , encodings(
+              encodingHead, next<I_lin_db_signal_encoding_type>(), &I_lin_db_signal_encoding_type::SetNext)
     {
     }
 

@@ -23,8 +23,8 @@ double readNumber(const char* text)
 std::string protocolText(float version)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(version),
-        std::chars_format::general, 2);
+    const auto result = std::to_chars(
+        buffer, buffer + sizeof buffer, static_cast<double>(version), std::chars_format::general, 2);
     std::string text(buffer, result.ptr);
     if (text.find_first_of(".e") == std::string::npos)
         text += '.';

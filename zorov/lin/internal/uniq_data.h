@@ -43,7 +43,8 @@ struct LINdbUniqData
     }
     /// Moves the object's entry from the old name to the new one; an entry of the old name that
     /// belongs to another object stays.
-    template <class T> static void rename(Names<T>& names, const char* oldName, const char* newName, T* object)
+    template <class T>
+    static void rename(Names<T>& names, const char* oldName, const char* newName, T* object)
     {
         if (oldName) {
             auto it = names.find(oldName);

@@ -37,10 +37,7 @@ protected:
             names.push_back(record->name ? record->name : "(null)");
         return names;
     }
-    Names signalNames()
-    {
-        return lintest::names(Access::signals(db), &I_lin_db_sig_t_ext::GetNext);
-    }
+    Names signalNames() { return lintest::names(Access::signals(db), &I_lin_db_sig_t_ext::GetNext); }
     Names messageNames()
     {
         Names names;
@@ -66,8 +63,8 @@ TEST_F(LinDatabase, EmptyDatabase)
 
 TEST_F(LinDatabase, PositionsCountFromZeroAndZeroAppends)
 {
-    const std::pair<const char*, unsigned> signals[] = { { "first", 0 }, { "second", 0 }, { "third", 1 },
-        { "fourth", 0 } };
+    const std::pair<const char*, unsigned> signals[]
+        = { { "first", 0 }, { "second", 0 }, { "third", 1 }, { "fourth", 0 } };
     for (const auto& [name, position] : signals)
         ASSERT_NE(Access::signal(db, name, position), nullptr);
     EXPECT_EQ(signalNames(), (Names { "first", "third", "second", "fourth" }));
@@ -84,7 +81,8 @@ TEST_F(LinDatabase, PositionsCountFromZeroAndZeroAppends)
     Access::frame(db, "X", 1);
     Access::frame(db, "Y", 2);
     Access::frame(db, "Z", 3, 1);
-    EXPECT_EQ(lintest::names(Access::frames(db), &I_lin_db_uncond_frame_t::GetNext), (Names { "X", "Z", "Y" }));
+    EXPECT_EQ(
+        lintest::names(Access::frames(db), &I_lin_db_uncond_frame_t::GetNext), (Names { "X", "Z", "Y" }));
     // Each frame's message is on the message list exactly once.
     EXPECT_EQ(messageNames(), (Names { "X", "Y", "Z" }));
 }
@@ -102,7 +100,8 @@ TEST_F(LinDatabase, NamesMustBeGivenAndUnique)
         { "frame", [](LINdbDatabase& d, const char* n) { return Access::frame(d, n, 1) != nullptr; } },
         { "group", [](LINdbDatabase& d, const char* n) { return Access::group(d, n) != nullptr; } },
         { "encoding", [](LINdbDatabase& d, const char* n) { return Access::encoding(d, n) != nullptr; } },
-        { "configuration", [](LINdbDatabase& d, const char* n) { return Access::configuration(d, n) != nullptr; } },
+        { "configuration",
+            [](LINdbDatabase& d, const char* n) { return Access::configuration(d, n) != nullptr; } },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
@@ -162,7 +161,8 @@ TEST_F(LinDatabase, ErrorRecording)
             VInvalidDBErrors::kInvalidObject, "previous", 4 },
         { "parser missing", "no parser", nullptr, VInvalidDBErrors::kMissingParser, "no parser ",
             VInvalidDBErrors::kMissingParser, "previous", 4 },
-        { "not recorded", "info only", "Motor", 0x8, "info only Identifier name: Motor", 0x99, "previous", 4 },
+        { "not recorded", "info only", "Motor", 0x8, "info only Identifier name: Motor", 0x99, "previous",
+            4 },
         { "no code", "info only", nullptr, 0, "info only ", 0x99, "previous", 4 },
     };
     for (const Case& row : cases) {
@@ -170,7 +170,8 @@ TEST_F(LinDatabase, ErrorRecording)
         LINdbDatabase local(nullptr);
         last().SetError(0x99, "previous", 4);
         Access::setError(local, row.text, row.name, row.code, 12);
-        EXPECT_STREQ(local.GetInfoStringLastDBError() ? local.GetInfoStringLastDBError() : "(unchanged)", row.info);
+        EXPECT_STREQ(
+            local.GetInfoStringLastDBError() ? local.GetInfoStringLastDBError() : "(unchanged)", row.info);
         EXPECT_EQ(last().GetErrorCode(), row.recordedCode);
         EXPECT_STREQ(last().GetErrorName(), row.recordedName);
         EXPECT_EQ(last().GetErrorLine(), row.recordedLine);
@@ -358,7 +359,8 @@ TEST_F(LinDatabase, DeletingAFrameRemovesItsReferences)
     second->AddSignal(signal, 0);
 
     Access::remove(db, second);
-    EXPECT_EQ(lintest::names(Access::frames(db), &I_lin_db_uncond_frame_t::GetNext), (Names { "First", "Third" }));
+    EXPECT_EQ(
+        lintest::names(Access::frames(db), &I_lin_db_uncond_frame_t::GetNext), (Names { "First", "Third" }));
     EXPECT_EQ(messageNames(), (Names { "First", "Third" }));
     ASSERT_NE(node->GetConfigurableFrames(), nullptr);
     EXPECT_EQ(node->GetConfigurableFrames()->GetFrame(), first);
@@ -456,8 +458,12 @@ void build(LINdbDatabase& db)
     b->AddSubscriber(slave, 0);
     I_lin_db_signal_encoding_type* type = Access::encoding(db, "E");
     type->AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0)->SetText("off");
-    type->InsertValue(new V_lin_db_encoding_type_comdval(V_lin_db_encoding_type_comdval::kPhysicalRange, "V", 1, 9, 2, 0), 0);
-    type->InsertValue(new V_lin_db_encoding_type_comdval(V_lin_db_encoding_type_comdval::kPhysicalRange, "W", 10, 20, 2, 0), 0);
+    type->InsertValue(
+        new V_lin_db_encoding_type_comdval(V_lin_db_encoding_type_comdval::kPhysicalRange, "V", 1, 9, 2, 0),
+        0);
+    type->InsertValue(
+        new V_lin_db_encoding_type_comdval(V_lin_db_encoding_type_comdval::kPhysicalRange, "W", 10, 20, 2, 0),
+        0);
     a->SetEncodingType(type);
     a->flags |= kSigFlagRanged;
     auto* own = static_cast<V_lin_db_sig_t_ext*>(a);

@@ -106,7 +106,8 @@ TEST_F(LinFrameTest, FrameIdentifierDependsOnTheProtocolAndTheName)
         }
         EXPECT_EQ(frame->SetFrameID(row.id), row.result);
         EXPECT_EQ(frame->GetFrameID(), row.id);
-        EXPECT_EQ(frame->GetConflicts() & VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID, row.result);
+        EXPECT_EQ(
+            frame->GetConflicts() & VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID, row.result);
     }
     I_lin_db_uncond_frame_t* request = Access::frame(db, "MasterReq", 60);
     EXPECT_EQ(request->SetFrameID(61), VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID);

@@ -41,7 +41,8 @@ TEST(LinComment, LinesAndPieces)
     const std::vector<Case> cases = {
         { "empty text", "", { "// " } },
         { "one line", "Engine ECU", { "// Engine ECU" } },
-        { "carriage returns dropped, final line feed", "first\r\nsecond\n", { "// first", "// second", "// " } },
+        { "carriage returns dropped, final line feed", "first\r\nsecond\n",
+            { "// first", "// second", "// " } },
         { "empty lines kept", "x\n\ny", { "// x", "// ", "// y" } },
         { "1030 characters", long1030, { "// " + a512, "// " + b512, "// cccccc" } },
         { "exactly 512", a512, { "// " + a512 } },

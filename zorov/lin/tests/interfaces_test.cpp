@@ -37,7 +37,7 @@ struct Member : I_lin_db_signal_group_signals
 struct Sporadic : I_lin_db_frame
 {
     const char* GetComment() const override { return ""; }
-    void SetComment(const char*) override {}
+    void SetComment(const char*) override { }
     int HasComment() const override { return 0; }
     bool GetCommentLine(const char**, unsigned) const override { return false; }
     unsigned GetCommentLineCount() const override { return 0; }

@@ -14,7 +14,8 @@
 
 struct LINdbDatabaseTestAccess
 {
-    static I_lin_db_global_t* global(LINdbDatabase& db, const char* protocol, const char* language, double speed)
+    static I_lin_db_global_t* global(
+        LINdbDatabase& db, const char* protocol, const char* language, double speed)
     {
         return db.CreateLINGlobal(protocol, language, speed);
     }
@@ -46,9 +47,15 @@ struct LINdbDatabaseTestAccess
     static void remove(LINdbDatabase& db, I_lin_db_sym_t* node) { db.DeleteLINNode(node); }
     static void remove(LINdbDatabase& db, I_lin_db_configuration_t* c) { db.DeleteLINConfiguration(c); }
     static void remove(LINdbDatabase& db, I_lin_db_sig_t_ext* signal) { db.DeleteLINSignal(signal); }
-    static void remove(LINdbDatabase& db, I_lin_db_uncond_frame_t* frame) { db.DeleteLINUnconditionalFrame(frame); }
+    static void remove(LINdbDatabase& db, I_lin_db_uncond_frame_t* frame)
+    {
+        db.DeleteLINUnconditionalFrame(frame);
+    }
     static void remove(LINdbDatabase& db, I_lin_db_signal_group* group) { db.DeleteLINSignalGroup(group); }
-    static void remove(LINdbDatabase& db, I_lin_db_signal_encoding_type* t) { db.DeleteLINSignalEncodingType(t); }
+    static void remove(LINdbDatabase& db, I_lin_db_signal_encoding_type* t)
+    {
+        db.DeleteLINSignalEncodingType(t);
+    }
     static void removeGlobal(LINdbDatabase& db) { db.DeleteLINGlobal(); }
     static void clear(LINdbDatabase& db) { db.ClearDB(); }
     static SigbaseError reopen(LINdbDatabase& db) { return db.ReopenDatabaseFile(); }
@@ -66,12 +73,18 @@ struct LINdbDatabaseTestAccess
     static I_lin_db_sig_t_ext* signals(const LINdbDatabase& db) { return db.GetLINSignals(); }
     static I_lin_db_uncond_frame_t* frames(const LINdbDatabase& db) { return db.GetLINUnconditionalFrames(); }
     static I_lin_db_signal_group* groups(const LINdbDatabase& db) { return db.GetLINSignalGroups(); }
-    static I_lin_db_configuration_t* configurations(const LINdbDatabase& db) { return db.GetLINConfigurations(); }
+    static I_lin_db_configuration_t* configurations(const LINdbDatabase& db)
+    {
+        return db.GetLINConfigurations();
+    }
     static I_lin_db_signal_encoding_type* encodings(const LINdbDatabase& db) { return db.GetLINEncodings(); }
     static msgblk* messages(const LINdbDatabase& db) { return db.GetLINAllFrames(); }
     static symblk* nodeRecords(const LINdbDatabase& db) { return db.mNodeList; }
     static valtable* valueTables(const LINdbDatabase& db) { return db.mValueTableList; }
-    static I_lin_db_sym_t* firstNode(const LINdbDatabase& db) { return db.GetLINObjects(static_cast<I_lin_db_sym_t*>(nullptr)); }
+    static I_lin_db_sym_t* firstNode(const LINdbDatabase& db)
+    {
+        return db.GetLINObjects(static_cast<I_lin_db_sym_t*>(nullptr));
+    }
     static std::vector<int>& frameIds(LINdbDatabase& db);
     static std::vector<int>& nodeNADs(LINdbDatabase& db);
     static std::vector<int>& dynamicFrameIds(LINdbDatabase& db);

@@ -43,7 +43,8 @@ template <> I_lin_db_associated_frame* Chain<I_lin_db_associated_frame>::create(
 {
     return new V_lin_db_associated_frame;
 }
-template <> const I_lin_db_associated_frame* Chain<I_lin_db_associated_frame>::next(
+template <>
+const I_lin_db_associated_frame* Chain<I_lin_db_associated_frame>::next(
     const I_lin_db_associated_frame* element) const
 {
     return element->GetNext();
@@ -60,7 +61,8 @@ template <> const rxblk* Chain<rxblk>::next(const rxblk* element) const
 VListOperations<I_lin_db_associated_frame> operations(Chain<I_lin_db_associated_frame>& chain)
 {
     return { &chain.head,
-        static_cast<I_lin_db_associated_frame* (I_lin_db_associated_frame::*)()>(&I_lin_db_associated_frame::GetNext),
+        static_cast<I_lin_db_associated_frame* (I_lin_db_associated_frame::*)()>(
+            &I_lin_db_associated_frame::GetNext),
         &I_lin_db_associated_frame::SetNext };
 }
 
@@ -152,7 +154,8 @@ TEST(ListOperations, DeleteAllDestroysEveryElementOnce)
     {
         I_lin_db_associated_frame* head = nullptr;
         VListOperations<I_lin_db_associated_frame> list(&head,
-            static_cast<I_lin_db_associated_frame* (I_lin_db_associated_frame::*)()>(&I_lin_db_associated_frame::GetNext),
+            static_cast<I_lin_db_associated_frame* (I_lin_db_associated_frame::*)()>(
+                &I_lin_db_associated_frame::GetNext),
             &I_lin_db_associated_frame::SetNext);
         for (int i = 0; i < 5; ++i)
             list.Insert(new V_lin_db_associated_frame, static_cast<unsigned>(i % 2));

@@ -110,10 +110,13 @@ TEST_F(LinNodeTest, SettersStoreAndReport)
         unsigned result;
     };
     const Case cases[] = {
-        { "NAD 0x7F", [](I_lin_db_sym_t& n) { return n.SetConfiguredNAD(0x7F); }, VNodeConflicts::kNodeNADOutOfRange },
-        { "NAD 0", [](I_lin_db_sym_t& n) { return n.SetConfiguredNAD(0); }, VNodeConflicts::kNodeNADOutOfRange },
+        { "NAD 0x7F", [](I_lin_db_sym_t& n) { return n.SetConfiguredNAD(0x7F); },
+            VNodeConflicts::kNodeNADOutOfRange },
+        { "NAD 0", [](I_lin_db_sym_t& n) { return n.SetConfiguredNAD(0); },
+            VNodeConflicts::kNodeNADOutOfRange },
         { "NAD 126", [](I_lin_db_sym_t& n) { return n.SetConfiguredNAD(126); }, 0 },
-        { "P2_min 49", [](I_lin_db_sym_t& n) { return n.SetP2Min(49); }, VNodeConflicts::kP2minTimingOutOfRange },
+        { "P2_min 49", [](I_lin_db_sym_t& n) { return n.SetP2Min(49); },
+            VNodeConflicts::kP2minTimingOutOfRange },
         { "P2_min 500", [](I_lin_db_sym_t& n) { return n.SetP2Min(500); }, 0 },
         { "supplier 0x7FFF", [](I_lin_db_sym_t& n) { return n.SetSupplierID(0x7FFF); },
             VNodeConflicts::kSupplierIDOutOfRange },
@@ -121,15 +124,18 @@ TEST_F(LinNodeTest, SettersStoreAndReport)
         { "function 0xFFFF", [](I_lin_db_sym_t& n) { return n.SetFunctionID(0xFFFF); },
             VNodeConflicts::kFunctionIDOutOfRange },
         { "function 0xFFFE", [](I_lin_db_sym_t& n) { return n.SetFunctionID(0xFFFE); }, 0 },
-        { "variant 256", [](I_lin_db_sym_t& n) { return n.SetVariant(256); }, VNodeConflicts::kVariantOutOfRange },
+        { "variant 256", [](I_lin_db_sym_t& n) { return n.SetVariant(256); },
+            VNodeConflicts::kVariantOutOfRange },
         { "variant 255", [](I_lin_db_sym_t& n) { return n.SetVariant(255); }, 0 },
         { "initial NAD 127", [](I_lin_db_sym_t& n) { return n.SetInitialNAD(127); },
             VNodeConflicts::kNodeNADOutOfRange },
         { "initial NAD 3", [](I_lin_db_sym_t& n) { return n.SetInitialNAD(3); }, 0 },
         { "time base", [](I_lin_db_sym_t& n) { return n.SetTimeBase(5); }, 0 },
         { "ST_min", [](I_lin_db_sym_t& n) { return n.SetSTMin(7); }, 0 },
-        { "null name", [](I_lin_db_sym_t& n) { return n.SetName(nullptr); }, VGeneralConflicts::kInvalidParameter },
-        { "null response error signal", [](I_lin_db_sym_t& n) { return n.SetResponseErrorSignal(nullptr); }, 0 },
+        { "null name", [](I_lin_db_sym_t& n) { return n.SetName(nullptr); },
+            VGeneralConflicts::kInvalidParameter },
+        { "null response error signal", [](I_lin_db_sym_t& n) { return n.SetResponseErrorSignal(nullptr); },
+            0 },
         { "null fault state signal", [](I_lin_db_sym_t& n) { return n.AddFaultStateSignal(nullptr); },
             VGeneralConflicts::kInvalidParameter },
         { "null configurable frame", [](I_lin_db_sym_t& n) { return n.InsertConfigurableFrame(nullptr, 0); },
@@ -178,7 +184,8 @@ TEST_F(LinNodeTest, TimeoutsBelongToVersion21)
     old->SetNCrTimeout(600);
     old->SetInitialNAD(3);
     old->AddFaultStateSignal(signal("Fault", 1));
-    EXPECT_EQ(old->GetConflictsEx(), VNodeConflictsEx::kNasTimeout_With20 | VNodeConflictsEx::kNcrTimeout_With20
+    EXPECT_EQ(old->GetConflictsEx(),
+        VNodeConflictsEx::kNasTimeout_With20 | VNodeConflictsEx::kNcrTimeout_With20
             | VNodeConflictsEx::kInitialNAD_With20 | VNodeConflictsEx::kFaultStateSignals_With20);
 
     I_lin_db_sym_t* fresh = node("S21");
@@ -201,7 +208,8 @@ TEST_F(LinNodeTest, ResponseErrorAndFaultStateSignals)
     I_lin_db_sig_t_ext* wide = signal("Wide", 2);
     wide->SetPublisher(other);
     EXPECT_EQ(slave->SetResponseErrorSignal(wide),
-        VNodeConflicts::kResponseErrorSignalNotOneBit | VNodeConflicts::kLDFResponseErrorSignalNotSendFromNode);
+        VNodeConflicts::kResponseErrorSignalNotOneBit
+            | VNodeConflicts::kLDFResponseErrorSignalNotSendFromNode);
     EXPECT_EQ(slave->GetResponseErrorSignal(), wide);
     I_lin_db_sig_t_ext* bit = signal("Bit", 1);
     EXPECT_EQ(slave->SetResponseErrorSignal(bit), 0u);
@@ -210,7 +218,8 @@ TEST_F(LinNodeTest, ResponseErrorAndFaultStateSignals)
 
     EXPECT_EQ(slave->AddFaultStateSignal(wide), VNodeConflicts::kLDFFaultStateSignalNotSendFromNode);
     EXPECT_EQ(slave->AddFaultStateSignal(bit),
-        VNodeConflicts::kLDFFaultStateSignalNotSendFromNode | VNodeConflicts::kResponseErrorSignalInFaultStateSignals);
+        VNodeConflicts::kLDFFaultStateSignalNotSendFromNode
+            | VNodeConflicts::kResponseErrorSignalInFaultStateSignals);
     EXPECT_EQ(slave->GetFaultStateSignalCount(), 2u);
     EXPECT_EQ(slave->GetFaultStateSignal(1), bit);
     EXPECT_EQ(slave->GetFaultStateSignal(2), nullptr);
@@ -230,7 +239,8 @@ TEST_F(LinNodeTest, ConfigurableFrames)
     auto frames = [slave] {
         std::string text;
         int index = 0;
-        for (const I_lin_db_sym_conf_frames* entry = slave->GetConfigurableFrames(); entry; entry = entry->GetNext()) {
+        for (const I_lin_db_sym_conf_frames* entry = slave->GetConfigurableFrames(); entry;
+             entry = entry->GetNext()) {
             text += entry->GetFrame()->GetName();
             EXPECT_EQ(entry->GetIndex(), index++);
         }
@@ -272,15 +282,15 @@ TEST_F(LinNodeTest, SlaveConflicts)
     };
     const Case cases[] = {
         { "2.0 node without attributes", [](I_lin_db_sym_t&) {},
-            VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 | VNodeConflicts::kLDFNoNodeAttributes20Node },
+            VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20
+                | VNodeConflicts::kLDFNoNodeAttributes20Node },
         { "1.3 node with NAD 0x7F",
             [](I_lin_db_sym_t& n) {
                 n.SetProtocolNumber(1.3f);
                 n.SetConfiguredNAD(0x7F);
             },
             0 },
-        { "2.0 node with NAD 0x7F",
-            [](I_lin_db_sym_t& n) { n.SetConfiguredNAD(0x7F); },
+        { "2.0 node with NAD 0x7F", [](I_lin_db_sym_t& n) { n.SetConfiguredNAD(0x7F); },
             VNodeConflicts::kNodeNADOutOfRange | VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 },
         { "J2602 node outside 0x60..0x6E",
             [](I_lin_db_sym_t& n) {
@@ -293,7 +303,8 @@ TEST_F(LinNodeTest, SlaveConflicts)
                 n.SetProtocolVersion("2.1");
                 n.SetConfiguredNAD(3);
             },
-            VNodeConflicts::kLDF21_NoConfigurableFrames | VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 },
+            VNodeConflicts::kLDF21_NoConfigurableFrames
+                | VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 },
         { "1.3 node with 2.x attributes",
             [](I_lin_db_sym_t& n) {
                 n.SetProtocolNumber(1.3f);
@@ -331,7 +342,8 @@ TEST_F(LinNodeTest, MasterConflicts)
     master->SetConfiguredNAD(3);
     EXPECT_EQ(master->GetConflicts(), VNodeConflicts::kLDFNodeIsNoSlave);
     master->SetProtocolVersion("0.9");
-    EXPECT_EQ(master->GetConflicts(), VNodeConflicts::kLDFNodeIsNoSlave | VNodeConflicts::kWrongLinProtocolVersion);
+    EXPECT_EQ(
+        master->GetConflicts(), VNodeConflicts::kLDFNodeIsNoSlave | VNodeConflicts::kWrongLinProtocolVersion);
     EXPECT_EQ(db.GetMasterNode(), master);
 }
 

@@ -25,8 +25,8 @@ protected:
         result->SetSize(size);
         return result;
     }
-    V_lin_db_encoding_type_comdval* range(
-        I_lin_db_signal_encoding_type& type, std::int64_t low, std::int64_t high, double factor, double offset, const char* unit)
+    V_lin_db_encoding_type_comdval* range(I_lin_db_signal_encoding_type& type, std::int64_t low,
+        std::int64_t high, double factor, double offset, const char* unit)
     {
         auto* value = new V_lin_db_encoding_type_comdval(
             V_lin_db_encoding_type_comdval::kPhysicalRange, unit, low, high, factor, offset);
@@ -49,7 +49,8 @@ TEST_F(LinSignalTest, NewSignalIsAnUnplacedScalar)
     EXPECT_EQ(fresh->GetEncodingType(), nullptr);
     EXPECT_EQ(fresh->factor, 1.0);
     EXPECT_EQ(fresh->message, nullptr);
-    EXPECT_EQ(fresh->GetConflicts(), VSignalConflicts::kWrongScalarSignalSize | VSignalConflicts::kSignalSubscriberMissing
+    EXPECT_EQ(fresh->GetConflicts(),
+        VSignalConflicts::kWrongScalarSignalSize | VSignalConflicts::kSignalSubscriberMissing
             | VSignalConflicts::kUnmappedSignal);
 }
 
@@ -115,14 +116,17 @@ TEST_F(LinSignalTest, ByteArrayRules)
     array->AddSubscriber(old, 0);
     I_lin_db_signal_encoding_type* type = Access::encoding(db, "Enc");
     array->SetEncodingType(type);
-    EXPECT_EQ(array->SetByteArray(true), VSignalConflicts::kByteArraySignalPublishedBy1xNode
-            | VSignalConflicts::kByteArraySignalSubscribedBy1xNode | VSignalConflicts::kByteArrayNotToBeEncoded);
+    EXPECT_EQ(array->SetByteArray(true),
+        VSignalConflicts::kByteArraySignalPublishedBy1xNode
+            | VSignalConflicts::kByteArraySignalSubscribedBy1xNode
+            | VSignalConflicts::kByteArrayNotToBeEncoded);
     EXPECT_EQ(array->SetSize(12), VSignalConflicts::kByteArrayWrongSize);
     EXPECT_EQ(array->GetConflicts(),
         VSignalConflicts::kByteArrayWrongSize | VSignalConflicts::kByteArrayWrongNumberInitValues
             | VSignalConflicts::kByteArrayNotToBeEncoded | VSignalConflicts::kByteArraySignalPublishedBy1xNode
-            | VSignalConflicts::kByteArraySignalSubscribedBy1xNode | VSignalConflicts::kSigPublisherAlsoAsSubscriber
-            | VSignalConflicts::kUnmappedSignal | VSignalConflicts::kSignalInitValOutsideEncoding);
+            | VSignalConflicts::kByteArraySignalSubscribedBy1xNode
+            | VSignalConflicts::kSigPublisherAlsoAsSubscriber | VSignalConflicts::kUnmappedSignal
+            | VSignalConflicts::kSignalInitValOutsideEncoding);
     EXPECT_EQ(array->SetSize(64), 0u);
 }
 

@@ -69,9 +69,10 @@ TEST(LinValueExamples, Table)
                 int initial = 0;
                 const int found = node->GetInitialNAD(&initial);
                 std::ostringstream text;
-                text << node->GetConfiguredNAD() << ' ' << node->GetSupplierID() << ' ' << node->GetFunctionID() << ' '
-                     << node->GetVariant() << ' ' << node->GetP2Min() << ' ' << node->GetSTMin() << ' ' << protocol
-                     << ' ' << node->HasNodeAttributes() << ' ' << initial << '/' << found;
+                text << node->GetConfiguredNAD() << ' ' << node->GetSupplierID() << ' '
+                     << node->GetFunctionID() << ' ' << node->GetVariant() << ' ' << node->GetP2Min() << ' '
+                     << node->GetSTMin() << ' ' << protocol << ' ' << node->HasNodeAttributes() << ' '
+                     << initial << '/' << found;
                 return text.str();
             },
             "-1 -1 -1 -1 50 0 2.0 0 127/0" },
