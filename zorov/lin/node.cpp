@@ -1,7 +1,6 @@
 // LIN nodes over node records, their configurable frames, and the node composition.
 #include "zorov/lin/node.h"
 
-#include "zorov/core/check.h"
 #include "zorov/core/heap.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/db/write_manager.h"
@@ -16,8 +15,6 @@
 using zorov_lin::DatabaseAccess;
 
 namespace {
-
-constexpr const char* kSource = "SigbaseLDFcanwImpl";
 
 // Member-function pointers of the interfaces' next links, for the list operations.
 template <class T> typename VListOperations<T>::NextGetter nextGetter()
