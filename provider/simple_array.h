@@ -4,6 +4,7 @@
 
 #include "platform/com/types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
