@@ -350,16 +350,7 @@ HRESULT createForCommand(IUnknown* outer, VSigbaseCommand& command, REFIID iid, 
     hr = rs.SetCommandText(&table, nullptr);
     if (FAILED(hr))
         return hr;
-    ULONG setCount = 0;
-    DBPROPSET* sets = nullptr;
-    hr = command.Properties().GetProperties(
-        0, nullptr, &setCount, &sets, [](const GUID& set) { return set == DBPROPSET_ROWSET; });
-    if (FAILED(hr))
-        return hr;
-    const HRESULT properties = rs.SetRowsetProperties(setCount, sets);
-    FreePropertySets(setCount, sets);
-    if (FAILED(properties))
-        return properties;
+    rs.CopyRowsetProperties(command.Properties());
     rs.Accessors().CopyFrom(command.Accessors());
 
     const HRESULT filled = rs.Execute(params, rowsAffected);
@@ -368,7 +359,7 @@ HRESULT createForCommand(IUnknown* outer, VSigbaseCommand& command, REFIID iid, 
     hr = rs.InnerQueryInterface(iid, reinterpret_cast<void**>(rowset));
     if (FAILED(hr))
         return hr;
-    return properties != S_OK ? properties : filled;
+    return filled;
 }
 
 // Calls f with a null pointer of the table's row type.

@@ -215,11 +215,27 @@ std::string render(DBTYPE type, const void* p)
         std::memcpy(&v, p, sizeof v);
         return std::to_string(v);
     }
+    case DBTYPE_UI2: {
+        std::uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return std::to_string(v);
+    }
+    case DBTYPE_BOOL: {
+        std::int16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v ? "true" : "false";
+    }
+    case DBTYPE_GUID: {
+        GUID v;
+        std::memcpy(&v, p, sizeof v);
+        return Utf8FromUtf16(toU16String(v));
+    }
     case DBTYPE_UI4: {
         std::uint32_t v;
         std::memcpy(&v, p, sizeof v);
         return std::to_string(v);
     }
+    case DBTYPE_DATE:
     case DBTYPE_R8: {
         double v;
         std::memcpy(&v, p, sizeof v);

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -129,6 +130,7 @@ struct Cell
     platform::oledb::DBSTATUS status;
     std::string value;
     friend bool operator==(const Cell&, const Cell&) = default;
+    friend void PrintTo(const Cell& c, std::ostream* os) { *os << "{" << c.status << ", \"" << c.value << "\"}"; }
 };
 using TableRows = std::vector<std::vector<Cell>>;
 

@@ -30,6 +30,8 @@ public:
     /// Sets the rowset properties an open asked for: S_OK, DB_S_ERRORSOCCURRED when optional ones
     /// failed, DB_E_ERRORSOCCURRED when a required one failed (each property's status says why).
     HRESULT SetRowsetProperties(ULONG setCount, DBPROPSET sets[]);
+    /// Takes the rowset property values of the command that makes the rowset.
+    void CopyRowsetProperties(const PropertyStore& from) { mProperties.CopyValuesFrom(from); }
     /// A boolean rowset property.
     bool RowsetFlag(DBPROPID id) const;
     AccessorTable& Accessors() { return mAccessors; }
