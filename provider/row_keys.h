@@ -51,7 +51,7 @@ inline auto SessionRowKey(const VSigbaseTableRowMultiplexExt& r)
 }
 
 /// Removes the first entry whose key equals row's; false (list unchanged) when none does.
-template <class Row> bool RemoveRowByKey(std::list<Row>& list, const Row& row)
+template <class List, class Row> bool RemoveRowByKey(List& list, const Row& row)
 {
     const auto key = SessionRowKey(row);
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -65,7 +65,7 @@ template <class Row> bool RemoveRowByKey(std::list<Row>& list, const Row& row)
 
 /// Overwrites the first entry whose key equals oldRow's with newRow, statuses included; false (list
 /// unchanged) when none does.
-template <class Row> bool ReplaceRowByKey(std::list<Row>& list, const Row& newRow, const Row& oldRow)
+template <class List, class Row> bool ReplaceRowByKey(List& list, const Row& newRow, const Row& oldRow)
 {
     const auto key = SessionRowKey(oldRow);
     for (Row& entry : list) {

@@ -112,8 +112,9 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
     static_cast<VSigbasePpEmulation&>(*session).GetTableRef(table);
     const auto& list = table->Rows();
     const std::size_t numElems = list.size();
-    if (numElems > 0xFFFFFFFFu || !m_rgRowData.SetCount(static_cast<std::uint32_t>(numElems))) {
-        m_rgRowData.RemoveAll();
+    // One block for all rows, each copied once.
+    m_rgRowData.RemoveAll();
+    if (numElems > 0xFFFFFFFFu || !m_rgRowData.Reserve(static_cast<std::uint32_t>(numElems))) {
         TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
@@ -122,7 +123,7 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
     for (const Row& entry : list) {
         SigbaseCheck(index < numElems, "index < numElems", __FILE__, __LINE__);
         errors = errors || entry.GetColStatusSummary() != 0;
-        m_rgRowData[index] = entry;
+        m_rgRowData.Add(entry);
         ++index;
         ++*rowsAffected;
     }

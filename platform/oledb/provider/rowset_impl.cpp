@@ -2,6 +2,7 @@
 
 #include "platform/com/activation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,12 @@ bool isErrorStatus(DBSTATUS s)
 {
     return s != DBSTATUS_S_OK && s != DBSTATUS_S_ISNULL && s != DBSTATUS_S_TRUNCATED && s != DBSTATUS_S_DEFAULT
         && s != DBSTATUS_S_IGNORE;
+}
+
+bool isFixedNumber(DBTYPE t)
+{
+    return t == DBTYPE_I2 || t == DBTYPE_I4 || t == DBTYPE_UI2 || t == DBTYPE_UI4 || t == DBTYPE_I8
+        || t == DBTYPE_UI8 || t == DBTYPE_R4 || t == DBTYPE_R8 || t == DBTYPE_BOOL;
 }
 
 HRESULT rowResult(DBCOUNTITEM total, DBCOUNTITEM failed)
@@ -291,7 +298,23 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
             } else {
                 const void* field = static_cast<const unsigned char*>(record) + column.offset;
                 const DBLENGTH srcLength = ColumnValueLength(column, field);
-                if (b.dwPart & DBPART_VALUE) {
+                if (b.wType == column.type && isFixedNumber(column.type)) {
+                    // A number of its own type is copied as it is.
+                    if (b.dwPart & DBPART_VALUE)
+                        std::memcpy(buffer + b.obValue, field, column.size);
+                    length = column.size;
+                    status = stored;
+                } else if (b.wType == DBTYPE_STR && column.type == DBTYPE_STR && b.cbMaxLen > 0) {
+                    // Bytes into bytes, cut to the buffer.
+                    const DBLENGTH n = std::min<DBLENGTH>(srcLength, b.cbMaxLen - 1);
+                    if (b.dwPart & DBPART_VALUE) {
+                        std::memcpy(buffer + b.obValue, field, n);
+                        buffer[b.obValue + n] = '\0';
+                    }
+                    length = srcLength;
+                    status = n < srcLength ? DBSTATUS_S_TRUNCATED
+                                           : stored;
+                } else if (b.dwPart & DBPART_VALUE) {
                     mConvert->DataConvert(column.type, b.wType, srcLength, &length, field, buffer + b.obValue,
                         b.cbMaxLen, stored, &status, b.bPrecision, b.bScale, DBCONVERTFLAGS_COLUMN);
                 } else {
