@@ -161,7 +161,7 @@ HRESULT RowsetImpl::CanConvert(DBTYPE from, DBTYPE to, DBCONVERTFLAGS flags)
 
 HRESULT RowsetImpl::IsSameRow(HROW first, HROW second)
 {
-    if (!mRows.contains(first) || !mRows.contains(second))
+    if (!isHeld(first) || !isHeld(second))
         return DB_E_BADROWHANDLE;
     return first == second ? S_OK : S_FALSE;
 }
@@ -174,14 +174,13 @@ HRESULT RowsetImpl::AddRefRows(DBCOUNTITEM count, const HROW rows[], DBREFCOUNT 
         return E_INVALIDARG;
     DBCOUNTITEM failed = 0;
     for (DBCOUNTITEM i = 0; i < count; ++i) {
-        auto it = mRows.find(rows[i]);
-        const bool known = it != mRows.end();
+        const bool known = isHeld(rows[i]);
         if (known)
-            ++it->second;
+            ++mRowRefs[rows[i] - 1];
         else
             ++failed;
         if (refCounts)
-            refCounts[i] = known ? it->second : 0;
+            refCounts[i] = known ? mRowRefs[rows[i] - 1] : 0;
         if (statuses)
             statuses[i] = known ? DBROWSTATUS_S_OK : DBROWSTATUS_E_INVALID;
     }
@@ -197,16 +196,12 @@ HRESULT RowsetImpl::ReleaseRows(
         return E_INVALIDARG;
     DBCOUNTITEM failed = 0;
     for (DBCOUNTITEM i = 0; i < count; ++i) {
-        auto it = mRows.find(rows[i]);
-        const bool known = it != mRows.end();
+        const bool known = isHeld(rows[i]);
         DBREFCOUNT left = 0;
-        if (!known) {
+        if (!known)
             ++failed;
-        } else {
-            left = --it->second;
-            if (left == 0)
-                mRows.erase(it);
-        }
+        else
+            left = --mRowRefs[rows[i] - 1];
         if (refCounts)
             refCounts[i] = left;
         if (statuses)
@@ -249,11 +244,12 @@ HRESULT RowsetImpl::GetNextRows(
             if (!out)
                 return E_OUTOFMEMORY;
         }
+        if (mRowRefs.size() < static_cast<std::size_t>(rowCount))
+            mRowRefs.resize(static_cast<std::size_t>(rowCount), 0);
         for (DBROWOFFSET i = 0; i < n; ++i) {
             const DBROWOFFSET position = forward ? start + i : start - 1 - i;
-            const HROW handle = static_cast<HROW>(position) + 1;
-            ++mRows[handle];
-            out[i] = handle;
+            ++mRowRefs[static_cast<std::size_t>(position)];
+            out[i] = static_cast<HROW>(position) + 1;
         }
         *rows = out;
     }
@@ -269,7 +265,7 @@ DBSTATUS RowsetImpl::GetDBStatus(const void*, const ProviderColumn&) const
 
 HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
 {
-    if (row == DB_NULL_HROW || !mRows.contains(row))
+    if (!isHeld(row))
         return DB_E_BADROWHANDLE;
     const Accessor* a = mAccessors.Find(accessor);
     if (!a)

@@ -7,7 +7,7 @@
 #include "platform/oledb/provider/accessors.h"
 #include "platform/oledb/session_interfaces.h"
 
-#include <map>
+#include <vector>
 
 namespace platform::oledb {
 
@@ -90,11 +90,14 @@ protected:
     IDataConvert* Converter() const { return mConvert.get(); }
 
 private:
+    bool isHeld(HROW row) const { return row != DB_NULL_HROW && row <= mRowRefs.size() && mRowRefs[row - 1] > 0; }
+
     PropertyStore mProperties;
     AccessorTable mAccessors;
     com::ComPtr<IUnknown> mSite;
     com::ComPtr<IDataConvert> mConvert;
-    std::map<HROW, DBREFCOUNT> mRows; ///< fetched handles and their counts
+    /// The reference count of each fetched handle h at h - 1 (0: not held).
+    std::vector<DBREFCOUNT> mRowRefs;
     DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
 };
 
