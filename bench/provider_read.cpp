@@ -28,8 +28,8 @@ const std::string& benchFile()
         fs::create_directories(folder);
         fs::path file = folder / "bench.dbc";
         if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py " + file.string()
-                + " 4000 16";
+            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
+                + file.string() + " 4000 16";
             if (std::system(command.c_str()) != 0)
                 return std::string();
         }
@@ -87,7 +87,8 @@ std::size_t readSignals(const std::string& path, benchmark::State& state)
     ComPtr<IAccessor> accessor;
     rowset.as(accessor);
     HACCESSOR handle = 0;
-    accessor->CreateAccessor(DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
+    accessor->CreateAccessor(
+        DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
 
     std::size_t rows = 0;
     HROW handles[256];

@@ -158,7 +158,8 @@ HRESULT VSigbaseCommand::SetCommandText(platform::com::REFGUID, const OLECHAR* t
     });
 }
 
-HRESULT VSigbaseCommand::GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
+HRESULT VSigbaseCommand::GetProperties(
+    ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
 {
     return GuardedCall([&] {
         return mProperties.GetProperties(
@@ -194,7 +195,8 @@ HRESULT VSigbaseCommand::CreateAccessor(DBACCESSORFLAGS flags, DBCOUNTITEM count
     DBLENGTH, HACCESSOR* accessor, DBBINDSTATUS statuses[])
 {
     return GuardedCall([&] {
-        return mAccessors.Create(flags, count, bindings, accessor, statuses, CommandColumns(), mConvert.get());
+        return mAccessors.Create(
+            flags, count, bindings, accessor, statuses, CommandColumns(), mConvert.get());
     });
 }
 

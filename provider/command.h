@@ -31,8 +31,8 @@ public:
     IUnknown* GetInterface(REFIID iid)
     {
         using namespace platform::oledb;
-        return platform::com::interfaceOf<ICommand, ICommandText, ICommandProperties, IColumnsInfo, IAccessor>(
-            this, iid);
+        return platform::com::interfaceOf<ICommand, ICommandText, ICommandProperties, IColumnsInfo,
+            IAccessor>(this, iid);
     }
     /// Makes the conversion library object that binding checks use.
     HRESULT FinalConstruct();
@@ -76,13 +76,15 @@ public:
         platform::oledb::DBORDINAL ordinals[]) override;
 
     // IAccessor (checked against CommandColumns when the text is a bare table name)
-    HRESULT AddRefAccessor(platform::oledb::HACCESSOR accessor, platform::oledb::DBREFCOUNT* refCount) override;
+    HRESULT AddRefAccessor(
+        platform::oledb::HACCESSOR accessor, platform::oledb::DBREFCOUNT* refCount) override;
     HRESULT CreateAccessor(platform::oledb::DBACCESSORFLAGS flags, platform::oledb::DBCOUNTITEM count,
         const platform::oledb::DBBINDING bindings[], platform::oledb::DBLENGTH rowSize,
         platform::oledb::HACCESSOR* accessor, platform::oledb::DBBINDSTATUS statuses[]) override;
     HRESULT GetBindings(platform::oledb::HACCESSOR accessor, platform::oledb::DBACCESSORFLAGS* flags,
         platform::oledb::DBCOUNTITEM* count, platform::oledb::DBBINDING** bindings) override;
-    HRESULT ReleaseAccessor(platform::oledb::HACCESSOR accessor, platform::oledb::DBREFCOUNT* refCount) override;
+    HRESULT ReleaseAccessor(
+        platform::oledb::HACCESSOR accessor, platform::oledb::DBREFCOUNT* refCount) override;
 
 private:
     HRESULT execute(IUnknown* outer, REFIID iid, platform::oledb::DBPARAMS* params,

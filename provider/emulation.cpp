@@ -521,7 +521,8 @@ private:
     std::int32_t networkDbId = 0;
     DBSTATUS status = 0;
     // Records are found by address; their order does not matter.
-    template <class Value> using RecordMap = VDbIdMap<const void*, Value, std::unordered_map<const void*, Value>>;
+    template <class Value>
+    using RecordMap = VDbIdMap<const void*, Value, std::unordered_map<const void*, Value>>;
     RecordMap<std::int32_t> dbIdMapAttrDef;
     RecordMap<std::int32_t> dbIdMapNode;
     RecordMap<std::int32_t> dbIdMapControlUnit;

@@ -9,25 +9,70 @@
 
 namespace provider {
 
-inline auto SessionRowKey(const VSigbaseTableRowNetwork& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowControlUnit& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowEnvVar& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowNode& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowMessage& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowSignal& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowAttrDef& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowGroup& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowValueTable& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowGatewaySignal& r) { return std::tuple(r.mDbId); }
-inline auto SessionRowKey(const VSigbaseTableRowMessageSignal& r) { return std::tuple(r.mMessage, r.mSignal); }
-inline auto SessionRowKey(const VSigbaseTableRowNetworkNode& r) { return std::tuple(r.mNetwork, r.mNode); }
-inline auto SessionRowKey(const VSigbaseTableRowControlUnitNode& r) { return std::tuple(r.mEcu, r.mNode); }
-inline auto SessionRowKey(const VSigbaseTableRowControlUnitEnvVar& r) { return std::tuple(r.mEcu, r.mEnvVar); }
+inline auto SessionRowKey(const VSigbaseTableRowNetwork& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowControlUnit& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowEnvVar& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowNode& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowMessage& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowSignal& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowAttrDef& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowGroup& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowValueTable& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowGatewaySignal& r)
+{
+    return std::tuple(r.mDbId);
+}
+inline auto SessionRowKey(const VSigbaseTableRowMessageSignal& r)
+{
+    return std::tuple(r.mMessage, r.mSignal);
+}
+inline auto SessionRowKey(const VSigbaseTableRowNetworkNode& r)
+{
+    return std::tuple(r.mNetwork, r.mNode);
+}
+inline auto SessionRowKey(const VSigbaseTableRowControlUnitNode& r)
+{
+    return std::tuple(r.mEcu, r.mNode);
+}
+inline auto SessionRowKey(const VSigbaseTableRowControlUnitEnvVar& r)
+{
+    return std::tuple(r.mEcu, r.mEnvVar);
+}
 inline auto SessionRowKey(const VSigbaseTableRowNodeRxSignal& r)
 {
     return std::tuple(r.mNode, r.mMessage, r.mSignal);
 }
-inline auto SessionRowKey(const VSigbaseTableRowNodeTxMessage& r) { return std::tuple(r.mNode, r.mMessage); }
+inline auto SessionRowKey(const VSigbaseTableRowNodeTxMessage& r)
+{
+    return std::tuple(r.mNode, r.mMessage);
+}
 inline auto SessionRowKey(const VSigbaseTableRowAttrValue& r)
 {
     return std::tuple(r.mObjectId, r.mAttributeDefinition);
@@ -44,7 +89,10 @@ inline auto SessionRowKey(const VSigbaseTableRowObjectValueTable& r)
 {
     return std::tuple(r.mObjectType, r.mObjectDbId, r.mValuetable);
 }
-inline auto SessionRowKey(const VSigbaseTableRowValueDescription& r) { return std::tuple(r.mValuetable, r.mValue); }
+inline auto SessionRowKey(const VSigbaseTableRowValueDescription& r)
+{
+    return std::tuple(r.mValuetable, r.mValue);
+}
 inline auto SessionRowKey(const VSigbaseTableRowMultiplexExt& r)
 {
     return std::tuple(r.mMessage, r.mSignal, r.mMultiplexorSignal);

@@ -101,7 +101,8 @@ void* VSigbaseRowPool::Allocate()
     if (mNext == mEnd) {
         // Chunks double from about 64 blocks up to 64 MB.
         const std::size_t previous = mChunks.empty() ? 0 : mChunks.back().size;
-        std::size_t size = previous ? std::min<std::size_t>(previous * 2, std::size_t(64) << 20) : mBlockSize * 64;
+        std::size_t size
+            = previous ? std::min<std::size_t>(previous * 2, std::size_t(64) << 20) : mBlockSize * 64;
         size = std::max(size, mBlockSize);
         void* memory = AllocateRowBlock(size);
         if (!memory)

@@ -191,20 +191,24 @@ HRESULT TransferColumnValue(const char16_t* tableName, const char16_t* columnNam
         if (same || sourceType == DBTYPE_I4) {
             const std::int32_t v = load<std::int32_t>(source);
             if (!same && v < 0)
-                return refuse(DBSTATUS_E_SIGNMISMATCH, 19, tableName, columnName, sourceType, columnType, status);
+                return refuse(
+                    DBSTATUS_E_SIGNMISMATCH, 19, tableName, columnName, sourceType, columnType, status);
             value = static_cast<std::uint32_t>(v);
         } else if (sourceType == DBTYPE_I2) {
             const std::int16_t v = load<std::int16_t>(source);
             if (v < 0)
-                return refuse(DBSTATUS_E_SIGNMISMATCH, 19, tableName, columnName, sourceType, columnType, status);
+                return refuse(
+                    DBSTATUS_E_SIGNMISMATCH, 19, tableName, columnName, sourceType, columnType, status);
             value = static_cast<std::uint32_t>(v);
         } else if (sourceType == DBTYPE_R4 || sourceType == DBTYPE_R8) {
             const double v = sourceType == DBTYPE_R4 ? load<float>(source) : load<double>(source);
             if (v < 0)
-                return refuse(DBSTATUS_E_SIGNMISMATCH, 19, tableName, columnName, sourceType, columnType, status);
+                return refuse(
+                    DBSTATUS_E_SIGNMISMATCH, 19, tableName, columnName, sourceType, columnType, status);
             // Above the range, or no number at all.
             if (!(v <= 4294967295.0))
-                return refuse(DBSTATUS_E_DATAOVERFLOW, 18, tableName, columnName, sourceType, columnType, status);
+                return refuse(
+                    DBSTATUS_E_DATAOVERFLOW, 18, tableName, columnName, sourceType, columnType, status);
             value = static_cast<std::uint32_t>(v); // the fraction is dropped
         } else if (sourceType == DBTYPE_BOOL) {
             value = static_cast<std::uint32_t>(static_cast<std::int32_t>(load<std::int16_t>(source)));

@@ -29,9 +29,9 @@ using Id = VSigbaseTableId;
 
 // The tables that an unrestricted COLUMNS query walks, in its order (Sgb_Multiplexing_Ext is not one).
 constexpr Id kColumnsTables[] = { Id::Network, Id::ControlUnit, Id::EnvVar, Id::Node, Id::Message,
-    Id::MessageSignal, Id::Signal, Id::NodeRxSignal, Id::NetworkNode, Id::ControlUnitNode, Id::ControlUnitEnvVar,
-    Id::AttrDef, Id::AttrValue, Id::Group, Id::GroupObject, Id::ObjectValueTable, Id::ValueDescription,
-    Id::ValueTable, Id::NodeTxMessage, Id::AttrRelValue, Id::GatewaySignal };
+    Id::MessageSignal, Id::Signal, Id::NodeRxSignal, Id::NetworkNode, Id::ControlUnitNode,
+    Id::ControlUnitEnvVar, Id::AttrDef, Id::AttrValue, Id::Group, Id::GroupObject, Id::ObjectValueTable,
+    Id::ValueDescription, Id::ValueTable, Id::NodeTxMessage, Id::AttrRelValue, Id::GatewaySignal };
 
 enum class Schema { Tables, Columns, ProviderTypes };
 
@@ -79,7 +79,8 @@ HRESULT checkRestrictions(const SchemaInfo& info, ULONG count, const VARIANT res
 
 HRESULT fillTables(VSgbSimpleArray<TablesRow>& rows, ULONG count, const VARIANT restrictions[])
 {
-    if (const char16_t* type = restrictionText(count, restrictions, 4); type && std::u16string_view(type) != u"TABLE")
+    if (const char16_t* type = restrictionText(count, restrictions, 4);
+        type && std::u16string_view(type) != u"TABLE")
         return S_OK;
     const char16_t* name = restrictionText(count, restrictions, 3);
     for (const VSigbaseTableInfo& table : SigbaseTables()) {
@@ -95,8 +96,7 @@ HRESULT fillTables(VSgbSimpleArray<TablesRow>& rows, ULONG count, const VARIANT 
 }
 
 // Appends the columns of one table, learnt from its rowset.
-HRESULT collectColumns(
-    VSgbSimpleArray<ColumnsRow>& rows, IUnknown* session, const char16_t* tableName)
+HRESULT collectColumns(VSgbSimpleArray<ColumnsRow>& rows, IUnknown* session, const char16_t* tableName)
 {
     ComPtr<IOpenRowset> open;
     HRESULT hr = session->QueryInterface(IOpenRowset::iid, open.putVoid());
@@ -107,8 +107,8 @@ HRESULT collectColumns(
     table.eKind = DBKIND_NAME;
     table.uName.pwszName = name.data();
     ComPtr<IColumnsInfo> columns;
-    hr = open->OpenRowset(nullptr, &table, nullptr, IColumnsInfo::iid, 0, nullptr,
-        reinterpret_cast<IUnknown**>(columns.put()));
+    hr = open->OpenRowset(
+        nullptr, &table, nullptr, IColumnsInfo::iid, 0, nullptr, reinterpret_cast<IUnknown**>(columns.put()));
     if (FAILED(hr)) {
         TraceCallError(__FILE__, __LINE__, "OpenRowset(IID_IColumnsInfo)", hr);
         return hr;
@@ -135,7 +135,7 @@ HRESULT collectColumns(
         row.ordinalPosition = static_cast<ULONG>(c.iOrdinal);
         row.columnFlags = c.dwFlags;
         row.isNullable = (c.dwFlags & DBCOLUMNFLAGS_ISNULLABLE) ? platform::com::VARIANT_TRUE
-                                                                 : platform::com::VARIANT_FALSE;
+                                                                : platform::com::VARIANT_FALSE;
         row.dataType = c.wType;
         row.characterMaximumLength = static_cast<ULONG>(c.ulColumnSize);
         row.numericPrecision = c.bPrecision;
@@ -152,7 +152,8 @@ HRESULT collectColumns(
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT fillColumns(VSgbSimpleArray<ColumnsRow>& rows, IUnknown* session, ULONG count, const VARIANT restrictions[])
+HRESULT fillColumns(
+    VSgbSimpleArray<ColumnsRow>& rows, IUnknown* session, ULONG count, const VARIANT restrictions[])
 {
     const char16_t* name = restrictionText(count, restrictions, 3);
     if (count > 0 && !name)
@@ -252,18 +253,20 @@ HRESULT CreateSchemaRowset(IUnknown* session, IUnknown* outer, REFGUID schema, U
     return GuardedCall([&] {
         switch (info->schema) {
         case Schema::Tables:
-            return createSchema<TablesRow>(session, outer, iid, setCount, sets, rowset,
-                [&](VSgbSimpleArray<TablesRow>& rows) { return fillTables(rows, restrictionCount, restrictions); });
+            return createSchema<TablesRow>(
+                session, outer, iid, setCount, sets, rowset, [&](VSgbSimpleArray<TablesRow>& rows) {
+                    return fillTables(rows, restrictionCount, restrictions);
+                });
         case Schema::Columns:
-            return createSchema<ColumnsRow>(session, outer, iid, setCount, sets, rowset,
-                [&](VSgbSimpleArray<ColumnsRow>& rows) {
+            return createSchema<ColumnsRow>(
+                session, outer, iid, setCount, sets, rowset, [&](VSgbSimpleArray<ColumnsRow>& rows) {
                     return fillColumns(rows, session, restrictionCount, restrictions);
                 });
         case Schema::ProviderTypes:
             break;
         }
-        return createSchema<ProviderTypesRow>(
-            session, outer, iid, setCount, sets, rowset, [](VSgbSimpleArray<ProviderTypesRow>&) { return S_OK; });
+        return createSchema<ProviderTypesRow>(session, outer, iid, setCount, sets, rowset,
+            [](VSgbSimpleArray<ProviderTypesRow>&) { return S_OK; });
     });
 }
 
@@ -279,7 +282,8 @@ HRESULT GetSupportedSchemas(ULONG* count, GUID** schemas, ULONG** restrictionSup
         return E_INVALIDARG;
     constexpr std::size_t n = std::size(kSchemas);
     auto* guids = static_cast<GUID*>(platform::com::CoTaskMemAlloc(n * sizeof(GUID)));
-    ULONG* masks = restrictionSupport ? static_cast<ULONG*>(platform::com::CoTaskMemAlloc(n * sizeof(ULONG))) : nullptr;
+    ULONG* masks = restrictionSupport ? static_cast<ULONG*>(platform::com::CoTaskMemAlloc(n * sizeof(ULONG)))
+                                      : nullptr;
     if (!guids || (restrictionSupport && !masks)) {
         platform::com::CoTaskMemFree(guids);
         platform::com::CoTaskMemFree(masks);

@@ -37,7 +37,8 @@ protected:
     platform::oledb::DBCOUNTITEM GetRowCount() const override { return m_rgRowData.GetCount(); }
     const void* GetRowData(platform::oledb::DBCOUNTITEM position) const override
     {
-        return position < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(position)] : nullptr;
+        return position < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(position)]
+                                                 : nullptr;
     }
 };
 
@@ -48,9 +49,9 @@ using VSigbaseSessionPTSchemaRowset = VSigbaseSchemaRowset<platform::oledb::Prov
 /// IDBSchemaRowset::GetRowset for a session (given as its IUnknown, which is the rowset's site and
 /// through which COLUMNS opens the tables).
 platform::com::HRESULT CreateSchemaRowset(platform::com::IUnknown* session, platform::com::IUnknown* outer,
-    platform::com::REFGUID schema, platform::com::ULONG restrictionCount, const platform::com::VARIANT restrictions[],
-    platform::com::REFIID iid, platform::com::ULONG setCount, platform::oledb::DBPROPSET sets[],
-    platform::com::IUnknown** rowset);
+    platform::com::REFGUID schema, platform::com::ULONG restrictionCount,
+    const platform::com::VARIANT restrictions[], platform::com::REFIID iid, platform::com::ULONG setCount,
+    platform::oledb::DBPROPSET sets[], platform::com::IUnknown** rowset);
 /// IDBSchemaRowset::GetSchemas: TABLES, COLUMNS, PROVIDER_TYPES with restriction masks 12, 4 and 0.
 platform::com::HRESULT GetSupportedSchemas(
     platform::com::ULONG* count, platform::com::GUID** schemas, platform::com::ULONG** restrictionSupport);

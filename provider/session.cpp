@@ -103,7 +103,8 @@ HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
     if (!aIGetDataSource)
         return E_INVALIDARG;
     ComPtr<IDBProperties> properties;
-    HRESULT hr = aIGetDataSource->GetDataSource(IDBProperties::iid, reinterpret_cast<IUnknown**>(properties.put()));
+    HRESULT hr
+        = aIGetDataSource->GetDataSource(IDBProperties::iid, reinterpret_cast<IUnknown**>(properties.put()));
     if (FAILED(hr)) {
         TraceCallError(__FILE__, __LINE__, "GetDataSource(IID_IDBProperties)", hr);
         return hr;
@@ -116,7 +117,8 @@ HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
         TraceCallError(__FILE__, __LINE__, "GetProperties(DBPROP_INIT_DATASOURCE)", hr);
         return hr;
     }
-    SigbaseCheck(got.count == 1 && got.sets[0].cProperties == 1, "lPropSet.cProperties == 1", __FILE__, __LINE__);
+    SigbaseCheck(
+        got.count == 1 && got.sets[0].cProperties == 1, "lPropSet.cProperties == 1", __FILE__, __LINE__);
     const VARIANT& value = got.sets[0].rgProperties[0].vValue;
     SigbaseCheck(value.vt == platform::com::VT_BSTR, "vValue.vt == VT_BSTR", __FILE__, __LINE__);
 
@@ -128,8 +130,9 @@ HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
         return GetTables(mDbName, mSigbaseManager);
     mDbName = nullptr;
     if (result >= 1 && result <= 13) {
-        AddProviderErrorRecord(__FILE__, __LINE__, "mSigbaseManager.OpenDatabase(...)", ISigbaseManagerSupport::iid,
-            E_FAIL, static_cast<std::uint32_t>(result), { ErrorParameter(path) });
+        AddProviderErrorRecord(__FILE__, __LINE__, "mSigbaseManager.OpenDatabase(...)",
+            ISigbaseManagerSupport::iid, E_FAIL, static_cast<std::uint32_t>(result),
+            { ErrorParameter(path) });
         if (const char* text = mSigbaseManager.GetInfoStringLastDBError())
             platform::ui::messageBox(text, {}, platform::ui::MB_OK);
         return E_FAIL;
@@ -177,7 +180,8 @@ HRESULT VSigbaseSession::openRowset(IUnknown* outer, DBID* tableId, DBID* indexI
     for (VSigbaseTableId table : kOpenOrder) {
         if (!IsTableName(name, table))
             continue;
-        const HRESULT hr = CreateTableRowset(table, outer, identity(), tableId, indexId, iid, setCount, sets, rowset);
+        const HRESULT hr
+            = CreateTableRowset(table, outer, identity(), tableId, indexId, iid, setCount, sets, rowset);
         if (FAILED(hr))
             return hr;
         // The rowset's own warning, else the load's.
@@ -188,7 +192,8 @@ HRESULT VSigbaseSession::openRowset(IUnknown* outer, DBID* tableId, DBID* indexI
     return DB_E_NOTABLE;
 }
 
-HRESULT VSigbaseSession::GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
+HRESULT VSigbaseSession::GetProperties(
+    ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
 {
     return GuardedCall([&] {
         return mProperties->GetProperties(
@@ -232,7 +237,8 @@ HRESULT VSigbaseSession::GetSite(REFIID iid, void** site)
 HRESULT VSigbaseSession::GetRowset(IUnknown* outer, platform::com::REFGUID schema, ULONG restrictionCount,
     const VARIANT restrictions[], REFIID iid, ULONG setCount, DBPROPSET sets[], IUnknown** rowset)
 {
-    return CreateSchemaRowset(identity(), outer, schema, restrictionCount, restrictions, iid, setCount, sets, rowset);
+    return CreateSchemaRowset(
+        identity(), outer, schema, restrictionCount, restrictions, iid, setCount, sets, rowset);
 }
 
 HRESULT VSigbaseSession::GetSchemas(ULONG* count, platform::com::GUID** schemas, ULONG** restrictionSupport)

@@ -43,8 +43,8 @@ public:
     {
         using namespace platform::oledb;
         return platform::com::interfaceOf<IGetDataSource, IOpenRowset, ISessionProperties, IObjectWithSite,
-            IDBSchemaRowset, ISupportErrorInfo, ITransactionLocal, ISigbaseManagerSupportEx, ISigbaseManagerSupport>(
-            this, iid);
+            IDBSchemaRowset, ISupportErrorInfo, ITransactionLocal, ISigbaseManagerSupportEx,
+            ISigbaseManagerSupport>(this, iid);
     }
     /// Sets up the session properties.
     HRESULT FinalConstruct();
@@ -68,8 +68,8 @@ public:
     /// keeping the load's success code). DB_E_NOTABLE without a record for a retired name, with
     /// record 15 for an unknown one; E_FAIL for an identifier without a name; E_INVALIDARG without a
     /// table identifier.
-    HRESULT OpenRowset(IUnknown* outer, platform::oledb::DBID* tableId, platform::oledb::DBID* indexId, REFIID iid,
-        ULONG setCount, platform::oledb::DBPROPSET sets[], IUnknown** rowset) override;
+    HRESULT OpenRowset(IUnknown* outer, platform::oledb::DBID* tableId, platform::oledb::DBID* indexId,
+        REFIID iid, ULONG setCount, platform::oledb::DBPROPSET sets[], IUnknown** rowset) override;
 
     // ISessionProperties
     HRESULT GetProperties(ULONG idSetCount, const platform::oledb::DBPROPIDSET idSets[], ULONG* setCount,
@@ -82,8 +82,8 @@ public:
 
     // IDBSchemaRowset: TABLES, COLUMNS and PROVIDER_TYPES.
     HRESULT GetRowset(IUnknown* outer, platform::com::REFGUID schema, ULONG restrictionCount,
-        const platform::oledb::VARIANT restrictions[], REFIID iid, ULONG setCount, platform::oledb::DBPROPSET sets[],
-        IUnknown** rowset) override;
+        const platform::oledb::VARIANT restrictions[], REFIID iid, ULONG setCount,
+        platform::oledb::DBPROPSET sets[], IUnknown** rowset) override;
     HRESULT GetSchemas(ULONG* count, platform::com::GUID** schemas, ULONG** restrictionSupport) override;
 
     // IDBCreateCommand (in-process only)
@@ -93,8 +93,10 @@ public:
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
 
     // ITransactionLocal: one level, no isolation. Commit and Abort come with the save.
-    HRESULT Commit(platform::com::BOOL retaining, platform::com::DWORD grfTC, platform::com::DWORD grfRM) override;
-    HRESULT Abort(platform::oledb::BOID* reason, platform::com::BOOL retaining, platform::com::BOOL async) override;
+    HRESULT Commit(
+        platform::com::BOOL retaining, platform::com::DWORD grfTC, platform::com::DWORD grfRM) override;
+    HRESULT Abort(
+        platform::oledb::BOID* reason, platform::com::BOOL retaining, platform::com::BOOL async) override;
     HRESULT GetTransactionInfo(platform::oledb::XACTTRANSINFO* info) override;
     HRESULT GetOptionsObject(platform::oledb::ITransactionOptions** options) override;
     HRESULT StartTransaction(platform::oledb::ISOLEVEL isoLevel, ULONG isoFlags,
@@ -113,8 +115,8 @@ public:
 
 private:
     HRESULT openDatabase(platform::oledb::IGetDataSource* aIGetDataSource);
-    HRESULT openRowset(IUnknown* outer, platform::oledb::DBID* tableId, platform::oledb::DBID* indexId, REFIID iid,
-        ULONG setCount, platform::oledb::DBPROPSET sets[], IUnknown** rowset);
+    HRESULT openRowset(IUnknown* outer, platform::oledb::DBID* tableId, platform::oledb::DBID* indexId,
+        REFIID iid, ULONG setCount, platform::oledb::DBPROPSET sets[], IUnknown** rowset);
     IUnknown* identity() { return static_cast<platform::oledb::IGetDataSource*>(this); }
 
     const char* mDbName = nullptr;

@@ -11,6 +11,7 @@
 
 namespace provider {
 
+using platform::com::HRESULT;
 using platform::oledb::DBACCESSORFLAGS;
 using platform::oledb::DBBINDING;
 using platform::oledb::DBCOLUMNFLAGS;
@@ -18,7 +19,6 @@ using platform::oledb::DBCOUNTITEM;
 using platform::oledb::DBSTATUS;
 using platform::oledb::DBTYPE;
 using platform::oledb::ULONG;
-using platform::com::HRESULT;
 
 /// One column: name, ordinal (from 1), flags, size in bytes, type, precision, scale and the offset of
 /// its field in the row.
@@ -113,7 +113,8 @@ template <class Row, ULONG N> struct VSigbaseTableRowBase
     /// DB_E_ERRORSOCCURRED with record 27 when the binding count is not the column count (row
     /// unchanged); E_INVALIDARG for missing bindings or data; else the first result of TransferData
     /// that is not S_OK (earlier columns keep their new values).
-    HRESULT SetData(DBACCESSORFLAGS flags, DBCOUNTITEM bindingCount, const DBBINDING* bindings, const void* data);
+    HRESULT SetData(
+        DBACCESSORFLAGS flags, DBCOUNTITEM bindingCount, const DBBINDING* bindings, const void* data);
 
 protected:
     /// Every status DBSTATUS_S_DEFAULT; signed integer columns -1, unsigned 0, texts "<invalid>",

@@ -77,7 +77,8 @@ public:
     /// Resolves every handle against the cache as it stands at the call, then deletes the valid rows
     /// from the cache and each row's entry from the session's list. An invalid handle (0, beyond the
     /// rows, or named twice) gets status 12 and record 20; the result is then DB_S_ERRORSOCCURRED.
-    HRESULT DeleteRows(HCHAPTER reserved, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[]) override;
+    HRESULT DeleteRows(
+        HCHAPTER reserved, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[]) override;
     /// Fills a copy of the cached row at position row - 1 and, when the fill succeeds, stores it in
     /// the cache and in the session's entry of the old row's key. Record 20 and DB_E_ERRORSOCCURRED for
     /// a handle outside the rows; a failed or cut fill changes nothing and returns its error
@@ -96,7 +97,8 @@ protected:
     DBCOUNTITEM GetRowCount() const override { return m_rgRowData.GetCount(); }
     const void* GetRowData(DBCOUNTITEM position) const override
     {
-        return position < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(position)] : nullptr;
+        return position < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(position)]
+                                                 : nullptr;
     }
     /// The stored status of the column (DBSTATUS_E_BADACCESSOR beyond the row's statuses).
     platform::oledb::DBSTATUS GetDBStatus(const void* row, const VSigbaseColumn& column) const override
@@ -140,9 +142,10 @@ using VSigbaseRowsetMultiplexExt = VSigbaseRowsetBaseTable<VSigbaseTableRowMulti
 /// properties, the table and index names, and its rows. DB_E_NOAGGREGATION for an outer object with
 /// an interface other than IUnknown, E_NOINTERFACE for IID_NULL; a failing step destroys the rowset.
 /// A success code of the properties or of the fill is returned with the rowset.
-HRESULT CreateTableRowset(VSigbaseTableId table, platform::com::IUnknown* outer, platform::com::IUnknown* session,
-    platform::oledb::DBID* tableId, platform::oledb::DBID* indexId, platform::com::REFIID iid,
-    platform::oledb::ULONG setCount, platform::oledb::DBPROPSET sets[], platform::com::IUnknown** rowset);
+HRESULT CreateTableRowset(VSigbaseTableId table, platform::com::IUnknown* outer,
+    platform::com::IUnknown* session, platform::oledb::DBID* tableId, platform::oledb::DBID* indexId,
+    platform::com::REFIID iid, platform::oledb::ULONG setCount, platform::oledb::DBPROPSET sets[],
+    platform::com::IUnknown** rowset);
 /// Opens a table for a command: the rowset gets the command as site and the command's text, rowset
 /// properties and accessors. The caller has handled IID_NULL and a null rowset pointer.
 HRESULT CreateTableRowset(VSigbaseTableId table, platform::com::IUnknown* outer, VSigbaseCommand& command,

@@ -71,7 +71,8 @@ HRESULT GetSigbaseManagerSupport(IUnknown* site, VSigbaseManagerSupportImpl*& su
     return S_OK;
 }
 
-template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetCommandText(const DBID* table, const DBID* index)
+template <class Row>
+HRESULT VSigbaseRowsetBaseTable<Row>::SetCommandText(const DBID* table, const DBID* index)
 {
     auto hasName = [](const DBID& id) {
         return id.eKind == DBKIND_GUID_NAME || id.eKind == DBKIND_NAME || id.eKind == DBKIND_PGUID_NAME;
@@ -144,8 +145,8 @@ HRESULT VSigbaseRowsetBaseTable<Row>::fillFromAccessor(Row& row, HACCESSOR acces
     try {
         hr = GetBindings(accessor, &flags, &count, &bindings);
         if (FAILED(hr))
-            throw VSigbaseErrorEndExcept(
-                __FILE__, __LINE__, "GetBindings( hAccessor, &lAccessorFlags, &lBindingCnt, &lBindings )", hr);
+            throw VSigbaseErrorEndExcept(__FILE__, __LINE__,
+                "GetBindings( hAccessor, &lAccessorFlags, &lBindingCnt, &lBindings )", hr);
         hr = row.SetData(flags, count, bindings, data);
         if (hr != S_OK)
             throw VSigbaseErrorEndExcept(
@@ -153,7 +154,8 @@ HRESULT VSigbaseRowsetBaseTable<Row>::fillFromAccessor(Row& row, HACCESSOR acces
     } catch (const VSigbaseErrorEndExcept& failure) {
         platform::com::CoTaskMemFree(bindings);
         const HRESULT released = ReleaseAccessor(accessor, nullptr);
-        SigbaseCheck(released == S_OK, "0 == (nLResult = ReleaseAccessor( hAccessor, 0 ))", __FILE__, __LINE__);
+        SigbaseCheck(
+            released == S_OK, "0 == (nLResult = ReleaseAccessor( hAccessor, 0 ))", __FILE__, __LINE__);
         TraceCallError(__FILE__, __LINE__, "aVSigbaseErrorEndExcept.GetErrNum()", failure.GetErrNum());
         // A text cut to its column fails the change as a whole.
         return SUCCEEDED(failure.GetErrNum()) ? DB_E_ERRORSOCCURRED : failure.GetErrNum();
@@ -233,7 +235,8 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HAC
 }
 
 template <class Row>
-HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(HCHAPTER, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[])
+HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
+    HCHAPTER, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[])
 {
     return GuardedCall([&]() -> HRESULT {
         if (count == 0)
@@ -265,8 +268,8 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(HCHAPTER, DBCOUNTITEM count, co
         bool errors = false;
         for (DBCOUNTITEM i = 0; i < count; ++i) {
             if (!valid[i]) {
-                AddProviderErrorRecord(__FILE__, __LINE__, "DeleteRows", IRowsetChange::iid, DB_S_ERRORSOCCURRED,
-                    20, { ErrorParameter(static_cast<std::int32_t>(rows[i])) });
+                AddProviderErrorRecord(__FILE__, __LINE__, "DeleteRows", IRowsetChange::iid,
+                    DB_S_ERRORSOCCURRED, 20, { ErrorParameter(static_cast<std::int32_t>(rows[i])) });
                 errors = true;
             }
             if (statuses)
@@ -418,8 +421,8 @@ template <class F> HRESULT withRowType(VSigbaseTableId table, F&& f)
 
 } // namespace
 
-HRESULT CreateTableRowset(VSigbaseTableId table, IUnknown* outer, IUnknown* session, DBID* tableId, DBID* indexId,
-    REFIID iid, ULONG setCount, DBPROPSET sets[], IUnknown** rowset)
+HRESULT CreateTableRowset(VSigbaseTableId table, IUnknown* outer, IUnknown* session, DBID* tableId,
+    DBID* indexId, REFIID iid, ULONG setCount, DBPROPSET sets[], IUnknown** rowset)
 {
     if (!rowset)
         return E_INVALIDARG;

@@ -135,8 +135,8 @@ Number readNumber(DBTYPE t, const void* p)
 }
 
 // A whole-number target: the value, or the status that says why not.
-DBSTATUS toWhole(const Number& n, std::int64_t min, std::uint64_t max, std::int64_t& sv, std::uint64_t& uv,
-    bool& negative)
+DBSTATUS toWhole(
+    const Number& n, std::int64_t min, std::uint64_t max, std::int64_t& sv, std::uint64_t& uv, bool& negative)
 {
     negative = false;
     if (n.kind == Number::Real) {
@@ -362,9 +362,9 @@ class ConversionLibrary : public ObjectRoot, public IDataConvert
 public:
     IUnknown* GetInterface(REFIID iid) { return interfaceOf<IDataConvert>(this, iid); }
 
-    HRESULT DataConvert(DBTYPE srcType, DBTYPE dstType, DBLENGTH srcLength, DBLENGTH* dstLength, const void* src,
-        void* dst, DBLENGTH dstMaxLength, DBSTATUS srcStatus, DBSTATUS* status, std::uint8_t, std::uint8_t,
-        DBCONVERTFLAGS flags) override
+    HRESULT DataConvert(DBTYPE srcType, DBTYPE dstType, DBLENGTH srcLength, DBLENGTH* dstLength,
+        const void* src, void* dst, DBLENGTH dstMaxLength, DBSTATUS srcStatus, DBSTATUS* status, std::uint8_t,
+        std::uint8_t, DBCONVERTFLAGS flags) override
     {
         if (!status)
             return E_INVALIDARG;
@@ -427,8 +427,8 @@ public:
         return converts(srcType, dstType) ? S_OK : S_FALSE;
     }
 
-    HRESULT GetConversionSize(
-        DBTYPE srcType, DBTYPE dstType, const DBLENGTH* srcLength, DBLENGTH* dstLength, const void* src) override
+    HRESULT GetConversionSize(DBTYPE srcType, DBTYPE dstType, const DBLENGTH* srcLength, DBLENGTH* dstLength,
+        const void* src) override
     {
         if (!dstLength)
             return E_INVALIDARG;

@@ -32,11 +32,11 @@ struct IRowset : IUnknown
         = 0;
     virtual HRESULT GetData(HROW row, HACCESSOR accessor, void* data) = 0;
     /// *rows may be given by the caller or, when null, is task memory the caller frees.
-    virtual HRESULT GetNextRows(HCHAPTER reserved, DBROWOFFSET offset, DBROWCOUNT count,
-        DBCOUNTITEM* obtained, HROW** rows)
+    virtual HRESULT GetNextRows(
+        HCHAPTER reserved, DBROWOFFSET offset, DBROWCOUNT count, DBCOUNTITEM* obtained, HROW** rows)
         = 0;
-    virtual HRESULT ReleaseRows(DBCOUNTITEM count, const HROW rows[], void* options, DBREFCOUNT refCounts[],
-        DBROWSTATUS statuses[])
+    virtual HRESULT ReleaseRows(
+        DBCOUNTITEM count, const HROW rows[], void* options, DBREFCOUNT refCounts[], DBROWSTATUS statuses[])
         = 0;
     virtual HRESULT RestartPosition(HCHAPTER reserved) = 0;
 
@@ -125,8 +125,8 @@ struct IDataConvert : IUnknown
     /// S_OK when the pair converts, S_FALSE when not.
     virtual HRESULT CanConvert(DBTYPE srcType, DBTYPE dstType) = 0;
     /// The size a converted value needs in bytes (a terminator included for text).
-    virtual HRESULT GetConversionSize(DBTYPE srcType, DBTYPE dstType, const DBLENGTH* srcLength,
-        DBLENGTH* dstLength, const void* src)
+    virtual HRESULT GetConversionSize(
+        DBTYPE srcType, DBTYPE dstType, const DBLENGTH* srcLength, DBLENGTH* dstLength, const void* src)
         = 0;
 
 protected:

@@ -139,8 +139,8 @@ struct ITransactionLocal : ITransaction
 {
     static constexpr IID iid = com::guid("{0C733A5F-2A1C-11CE-ADE5-00AA0044773D}");
     virtual HRESULT GetOptionsObject(ITransactionOptions** options) = 0;
-    virtual HRESULT StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions* otherOptions,
-        ULONG* transactionLevel)
+    virtual HRESULT StartTransaction(
+        ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions* otherOptions, ULONG* transactionLevel)
         = 0;
 
 protected:

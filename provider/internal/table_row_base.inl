@@ -141,7 +141,8 @@ HRESULT VSigbaseTableRowBase<Row, N>::SetData(
         }
         if (names.size() > 255)
             names.resize(255);
-        AddProviderErrorRecord(__FILE__, __LINE__, "SetData", platform::com::IID_NULL, DB_E_ERRORSOCCURRED, 27,
+        AddProviderErrorRecord(__FILE__, __LINE__, "SetData", platform::com::IID_NULL, DB_E_ERRORSOCCURRED,
+            27,
             { ErrorParameter(static_cast<std::int32_t>(columns.size())),
                 ErrorParameter(platform::com::Utf8FromUtf16(names)),
                 ErrorParameter(platform::com::Utf8FromUtf16(table.name)),
@@ -167,8 +168,8 @@ HRESULT VSigbaseTableRowBase<Row, N>::SetData(
         if (status == DBSTATUS_S_OK && !(binding.dwPart & DBPART_VALUE))
             continue;
         const VSigbaseColumn& column = columns[i];
-        const HRESULT hr = TransferData(static_cast<ULONG>(i), binding.wType, buffer + binding.obValue, column.type,
-            column.size, row + column.offset, status);
+        const HRESULT hr = TransferData(static_cast<ULONG>(i), binding.wType, buffer + binding.obValue,
+            column.type, column.size, row + column.offset, status);
         if (hr != platform::com::S_OK) {
             TraceCallError(__FILE__, __LINE__, "TransferData(...)", hr);
             return hr;

@@ -137,7 +137,8 @@ TEST_F(Changes, InsertFromAccessorStoresTheValues)
 
     // A column left alone keeps its initial value and makes the result 13.
     buffer.setStatus(3, DBSTATUS_S_IGNORE);
-    EXPECT_EQ(change->InsertRow(0, accessor, buffer.data.data(), &row), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
+    EXPECT_EQ(
+        change->InsertRow(0, accessor, buffer.data.data(), &row), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
     EXPECT_EQ(row, 6u);
     EXPECT_EQ(sessionRows<VSigbaseTableRowNode>().back()[3], (Cell { 13, "<invalid>" }));
     // Equal keys are not checked: two rows with DB_ID 7.
@@ -339,7 +340,8 @@ TEST_F(Changes, DeleteReportsEachInvalidHandle)
         std::vector<std::string> left;
         bool modified;
     } cases[] = {
-        { "only invalid", { 0, 99 }, DB_S_ERRORSOCCURRED, { 12, 12 }, { "0", "99" }, { "A", "B", "C", "D" }, false },
+        { "only invalid", { 0, 99 }, DB_S_ERRORSOCCURRED, { 12, 12 }, { "0", "99" }, { "A", "B", "C", "D" },
+            false },
         { "1 and 99", { 1, 99 }, DB_S_ERRORSOCCURRED, { 0, 12 }, { "99" }, { "B", "C", "D" }, true },
         { "the same handle twice", { 2, 2 }, DB_S_ERRORSOCCURRED, { 0, 12 }, { "2" }, { "B", "D" }, true },
     };
@@ -388,7 +390,8 @@ TEST_F(Changes, RelationRowsLeaveTheListByTheirKey)
     std::vector<std::pair<std::string, std::string>> keys;
     for (const auto& r : sessionRows<VSigbaseTableRowMessageSignal>())
         keys.emplace_back(r[0].value, r[1].value);
-    EXPECT_EQ(keys, (std::vector<std::pair<std::string, std::string>> { { "1", "1" }, { "1", "3" }, { "2", "4" } }));
+    EXPECT_EQ(keys,
+        (std::vector<std::pair<std::string, std::string>> { { "1", "1" }, { "1", "3" }, { "2", "4" } }));
 }
 
 TEST_F(Changes, NetworkRowsActOnTheEntryOfTheirDbId)

@@ -106,7 +106,8 @@ ProviderSession::ProviderSession(const std::string& path)
     EXPECT_EQ(init->Initialize(), S_OK);
     ComPtr<IDBCreateSession> create;
     EXPECT_EQ(init.as(create), S_OK);
-    EXPECT_EQ(create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put())), S_OK);
+    EXPECT_EQ(
+        create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put())), S_OK);
 }
 
 ProviderSession::~ProviderSession() = default;
@@ -125,8 +126,8 @@ HRESULT ProviderSession::openTable(std::u16string_view name, ComPtr<IRowset>& ro
     props[1].vValue.vt = VT_I4;
     props[1].vValue.lVal = 7;
     DBPROPSET set { props, 2, DBPROPSET_ROWSET };
-    return open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, changeable ? 1 : 0, changeable ? &set : nullptr,
-        reinterpret_cast<IUnknown**>(rowset.put()));
+    return open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, changeable ? 1 : 0,
+        changeable ? &set : nullptr, reinterpret_cast<IUnknown**>(rowset.put()));
 }
 
 std::vector<BindingSpec> OwnTypes(std::span<const VSigbaseColumn> columns)
@@ -285,8 +286,8 @@ TableRows ReadRows(IRowset* rowset)
     EXPECT_EQ(info->GetColumnInfo(&count, &columns, &names), S_OK);
     std::vector<BindingSpec> specs;
     for (DBORDINAL i = 0; i < count; ++i)
-        specs.push_back({ columns[i].wType, columns[i].wType == DBTYPE_WSTR ? (columns[i].ulColumnSize + 1) * 2
-                                                                            : columns[i].ulColumnSize });
+        specs.push_back({ columns[i].wType,
+            columns[i].wType == DBTYPE_WSTR ? (columns[i].ulColumnSize + 1) * 2 : columns[i].ulColumnSize });
     CoTaskMemFree(columns);
     CoTaskMemFree(names);
     RowBuffer buffer(specs);
@@ -315,13 +316,15 @@ TableRows ReadRows(IRowset* rowset)
     return result;
 }
 
-std::vector<Cell> CellsOfRecord(const void* row, std::span<const VSigbaseColumn> columns, const DBSTATUS* statuses)
+std::vector<Cell> CellsOfRecord(
+    const void* row, std::span<const VSigbaseColumn> columns, const DBSTATUS* statuses)
 {
     std::vector<Cell> cells;
     for (const VSigbaseColumn& c : columns) {
         const DBSTATUS s = statuses[c.ordinal - 1];
-        cells.push_back(
-            { s, s == DBSTATUS_S_ISNULL ? std::string() : render(c.type, static_cast<const char*>(row) + c.offset) });
+        cells.push_back({ s,
+            s == DBSTATUS_S_ISNULL ? std::string()
+                                   : render(c.type, static_cast<const char*>(row) + c.offset) });
     }
     return cells;
 }

@@ -87,8 +87,8 @@ struct BindingSpec
 {
     platform::oledb::DBTYPE type;
     std::size_t size;
-    platform::oledb::DBPART parts = platform::oledb::DBPART_VALUE | platform::oledb::DBPART_LENGTH
-        | platform::oledb::DBPART_STATUS;
+    platform::oledb::DBPART parts
+        = platform::oledb::DBPART_VALUE | platform::oledb::DBPART_LENGTH | platform::oledb::DBPART_STATUS;
 };
 
 /// One binding per column by the column's own type and size.
@@ -130,7 +130,10 @@ struct Cell
     platform::oledb::DBSTATUS status;
     std::string value;
     friend bool operator==(const Cell&, const Cell&) = default;
-    friend void PrintTo(const Cell& c, std::ostream* os) { *os << "{" << c.status << ", \"" << c.value << "\"}"; }
+    friend void PrintTo(const Cell& c, std::ostream* os)
+    {
+        *os << "{" << c.status << ", \"" << c.value << "\"}";
+    }
 };
 using TableRows = std::vector<std::vector<Cell>>;
 
@@ -140,8 +143,8 @@ std::vector<platform::oledb::HROW> FetchHandles(platform::oledb::IRowset* rowset
 TableRows ReadRows(platform::oledb::IRowset* rowset);
 /// The cells of a row record as the table stores it.
 template <class Row> std::vector<Cell> CellsOf(const Row& row);
-std::vector<Cell> CellsOfRecord(const void* row, std::span<const VSigbaseColumn> columns,
-    const DBSTATUS* statuses);
+std::vector<Cell> CellsOfRecord(
+    const void* row, std::span<const VSigbaseColumn> columns, const DBSTATUS* statuses);
 template <class Row> std::vector<Cell> CellsOf(const Row& row)
 {
     return CellsOfRecord(&row, SigbaseTable(Row::kTable).columns, row.mStatus);

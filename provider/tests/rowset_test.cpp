@@ -52,8 +52,8 @@ std::vector<ColumnShape> shapes(IUnknown* object)
     std::vector<ColumnShape> result;
     for (DBORDINAL i = 0; i < count; ++i) {
         const DBCOLUMNINFO& c = columns[i];
-        result.emplace_back(platform::com::Utf8FromUtf16(c.pwszName), c.iOrdinal, c.dwFlags, c.ulColumnSize, c.wType,
-            c.bPrecision, c.bScale, c.columnid.eKind);
+        result.emplace_back(platform::com::Utf8FromUtf16(c.pwszName), c.iOrdinal, c.dwFlags, c.ulColumnSize,
+            c.wType, c.bPrecision, c.bScale, c.columnid.eKind);
     }
     platform::com::CoTaskMemFree(columns);
     platform::com::CoTaskMemFree(names);
@@ -84,7 +84,9 @@ TEST(Reading, CommandAndRowsetShowTheSameColumns)
 {
     ProviderSession s(provider::testing::WriteDbc(kDbc));
     ComPtr<ICommandText> command;
-    ASSERT_EQ(s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())), S_OK);
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
     struct Case
     {
         const char16_t* table;
@@ -299,10 +301,11 @@ TEST(Reading, AccessorsAreCheckedWhenMade)
     EXPECT_EQ(std::vector<DBBINDSTATUS>(statuses, statuses + 4),
         (std::vector<DBBINDSTATUS> { DBBINDSTATUS_BADORDINAL, DBBINDSTATUS_BADORDINAL,
             DBBINDSTATUS_UNSUPPORTEDCONVERSION, DBBINDSTATUS_BADBINDINFO }));
-    EXPECT_EQ(accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, 1, buffer.bindings.data(), 0, &handle, nullptr),
+    EXPECT_EQ(
+        accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, 1, buffer.bindings.data(), 0, &handle, nullptr),
         DB_E_BADACCESSORFLAGS);
-    EXPECT_EQ(accessor->CreateAccessor(DBACCESSOR_ROWDATA | DBACCESSOR_PASSBYREF, 1, buffer.bindings.data(), 0,
-                  &handle, nullptr),
+    EXPECT_EQ(accessor->CreateAccessor(
+                  DBACCESSOR_ROWDATA | DBACCESSOR_PASSBYREF, 1, buffer.bindings.data(), 0, &handle, nullptr),
         DB_E_BYREFACCESSORNOTSUPPORTED);
 
     // A good one: its bindings come back as a copy; counts go up and down.
@@ -398,7 +401,8 @@ TEST(Reading, OpenArgumentsAreChecked)
     IUnknown* rowset = nullptr;
     EXPECT_EQ(s.open->OpenRowset(nullptr, &table, nullptr, platform::com::IID_NULL, 0, nullptr, &rowset),
         E_NOINTERFACE);
-    EXPECT_EQ(s.open->OpenRowset(s.open.get(), &table, nullptr, IRowset::iid, 0, nullptr, &rowset), DB_E_NOAGGREGATION);
+    EXPECT_EQ(s.open->OpenRowset(s.open.get(), &table, nullptr, IRowset::iid, 0, nullptr, &rowset),
+        DB_E_NOAGGREGATION);
     EXPECT_EQ(s.open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr, nullptr), E_INVALIDARG);
     // A required property the rowset cannot take fails the open; an optional one only warns.
     DBPROP prop;
@@ -406,10 +410,12 @@ TEST(Reading, OpenArgumentsAreChecked)
     prop.vValue.vt = platform::com::VT_BOOL;
     prop.vValue.boolVal = platform::com::VARIANT_FALSE;
     DBPROPSET set { &prop, 1, DBPROPSET_ROWSET };
-    EXPECT_EQ(s.open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 1, &set, &rowset), DB_E_ERRORSOCCURRED);
+    EXPECT_EQ(
+        s.open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 1, &set, &rowset), DB_E_ERRORSOCCURRED);
     EXPECT_EQ(rowset, nullptr);
     prop.dwOptions = DBPROPOPTIONS_OPTIONAL;
-    EXPECT_EQ(s.open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 1, &set, &rowset), DB_S_ERRORSOCCURRED);
+    EXPECT_EQ(
+        s.open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 1, &set, &rowset), DB_S_ERRORSOCCURRED);
     ASSERT_NE(rowset, nullptr);
     EXPECT_EQ(prop.dwStatus, DBPROPSTATUS_NOTSETTABLE);
     rowset->Release();

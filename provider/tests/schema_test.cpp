@@ -90,10 +90,10 @@ TEST_F(Schemas, TablesListsTheTwentyTwoInOrder)
     ASSERT_EQ(rows.size(), 22u);
     ASSERT_EQ(rows[0].size(), 9u);
     const std::vector<std::string> names { "Sgb_Network", "Sgb_ECU", "Sgb_EnvVar", "Sgb_Node", "Sgb_Message",
-        "Sgb_Signal", "Sgb_Message_Signal", "Sgb_Network_Node", "Sgb_ECU_Node", "Sgb_ECU_EnvVar", "Sgb_Node_RxSignal",
-        "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_Group", "Sgb_Group_Object", "Sgb_Object_Valuetable",
-        "Sgb_Value_Description", "Sgb_Valuetable", "Sgb_Node_TxMessage", "Sgb_AttributeRel_Value",
-        "Sgb_Gateway_Signal", "Sgb_Multiplexing_Ext" };
+        "Sgb_Signal", "Sgb_Message_Signal", "Sgb_Network_Node", "Sgb_ECU_Node", "Sgb_ECU_EnvVar",
+        "Sgb_Node_RxSignal", "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_Group",
+        "Sgb_Group_Object", "Sgb_Object_Valuetable", "Sgb_Value_Description", "Sgb_Valuetable",
+        "Sgb_Node_TxMessage", "Sgb_AttributeRel_Value", "Sgb_Gateway_Signal", "Sgb_Multiplexing_Ext" };
     EXPECT_EQ(column(rows, 2), names);
     EXPECT_EQ(column(rows, 3), std::vector<std::string>(22, "TABLE"));
     EXPECT_EQ(rows[0][5].value, "Network Table");
@@ -174,9 +174,9 @@ TEST_F(Schemas, UnrestrictedColumnsLeaveTheMultiplexExtensionOut)
     EXPECT_EQ(tables,
         (std::vector<std::string> { "Sgb_Network", "Sgb_ECU", "Sgb_EnvVar", "Sgb_Node", "Sgb_Message",
             "Sgb_Message_Signal", "Sgb_Signal", "Sgb_Node_RxSignal", "Sgb_Network_Node", "Sgb_ECU_Node",
-            "Sgb_ECU_EnvVar", "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_Group", "Sgb_Group_Object",
-            "Sgb_Object_Valuetable", "Sgb_Value_Description", "Sgb_Valuetable", "Sgb_Node_TxMessage",
-            "Sgb_AttributeRel_Value", "Sgb_Gateway_Signal" }));
+            "Sgb_ECU_EnvVar", "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_Group",
+            "Sgb_Group_Object", "Sgb_Object_Valuetable", "Sgb_Value_Description", "Sgb_Valuetable",
+            "Sgb_Node_TxMessage", "Sgb_AttributeRel_Value", "Sgb_Gateway_Signal" }));
     std::size_t columns = 0;
     for (const auto& table : SigbaseTables())
         columns += table.id == VSigbaseTableId::MultiplexExt ? 0 : table.columns.size();
@@ -248,13 +248,18 @@ TEST_F(Schemas, ArgumentsAreChecked)
 {
     ComPtr<IRowset> rowset;
     IUnknown** out = reinterpret_cast<IUnknown**>(rowset.put());
-    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, nullptr), E_INVALIDARG);
-    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 1, nullptr, IRowset::iid, 0, nullptr, out), E_INVALIDARG);
-    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 1, nullptr, out), E_INVALIDARG);
-    EXPECT_EQ(schema->GetRowset(nullptr, DBPROPSET_ROWSET, 0, nullptr, IRowset::iid, 0, nullptr, out), E_INVALIDARG);
+    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, nullptr),
+        E_INVALIDARG);
+    EXPECT_EQ(
+        schema->GetRowset(nullptr, DBSCHEMA_TABLES, 1, nullptr, IRowset::iid, 0, nullptr, out), E_INVALIDARG);
+    EXPECT_EQ(
+        schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 1, nullptr, out), E_INVALIDARG);
+    EXPECT_EQ(schema->GetRowset(nullptr, DBPROPSET_ROWSET, 0, nullptr, IRowset::iid, 0, nullptr, out),
+        E_INVALIDARG);
     EXPECT_EQ(schema->GetRowset(s->open.get(), DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, out),
         DB_E_NOAGGREGATION);
-    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, platform::com::IID_NULL, 0, nullptr, out),
+    EXPECT_EQ(
+        schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, platform::com::IID_NULL, 0, nullptr, out),
         platform::com::E_NOINTERFACE);
     // Schema rowsets never change.
     ASSERT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, out), S_OK);

@@ -79,8 +79,8 @@ TEST(Opening, FileThatCannotBeOpenedFailsAtTheFirstTableWithItsRecord)
         bool box; ///< the library has a text for the failure
     } cases[] = {
         { "missing", (qor::testing::scratchFolder() / "missing.dbc").string(), 2, false },
-        { "unreadable", provider::testing::WriteDbc("VERSION \"\"\n\nBU_: A\n\nBO_ x M: 8 A\n", "broken.dbc"), 1,
-            true },
+        { "unreadable", provider::testing::WriteDbc("VERSION \"\"\n\nBU_: A\n\nBO_ x M: 8 A\n", "broken.dbc"),
+            1, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +215,9 @@ TEST(Commands, TextsNameTablesBareOrInTheQueryForm)
 {
     ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
     ComPtr<ICommandText> command;
-    ASSERT_EQ(s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())), S_OK);
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
     struct Case
     {
         const char16_t* text;
@@ -260,7 +262,9 @@ TEST(Commands, RowsetOfACommandReachesTheSession)
 {
     ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
     ComPtr<ICommandText> command;
-    ASSERT_EQ(s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())), S_OK);
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
     command->SetCommandText(DBGUID_DBSQL, u"SELECT * FROM Sgb_Node");
     ComPtr<ICommandProperties> properties;
     ASSERT_EQ(command->QueryInterface(ICommandProperties::iid, properties.putVoid()), S_OK);
@@ -271,7 +275,8 @@ TEST(Commands, RowsetOfACommandReachesTheSession)
     DBPROPSET set { &change, 1, DBPROPSET_ROWSET };
     ASSERT_EQ(properties->SetProperties(1, &set), S_OK);
     ComPtr<IRowsetChange> rowset;
-    ASSERT_EQ(command->Execute(nullptr, IRowsetChange::iid, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.put())),
+    ASSERT_EQ(command->Execute(
+                  nullptr, IRowsetChange::iid, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.put())),
         S_OK);
     // The insertion goes through the command to the session's list.
     HROW row = 0;
@@ -285,12 +290,15 @@ TEST(Commands, ColumnsAreKnownForBareNamesOnly)
 {
     ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
     ComPtr<ICommandText> command;
-    ASSERT_EQ(s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())), S_OK);
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
     command->SetCommandText(DBGUID_DBSQL, u"SELECT * FROM Sgb_Signal");
     EXPECT_EQ(columnNames(command.get()), "");
     command->SetCommandText(DBGUID_DBSQL, u"Sgb_Signal");
-    EXPECT_EQ(columnNames(command.get()), "DB_ID,Name,Bitsize,Byteorder,Valuetype,Initialvalue,Formula_Factor,"
-                                          "Formula_Offset,Minimum,Maximum,Unit,Comment");
+    EXPECT_EQ(columnNames(command.get()),
+        "DB_ID,Name,Bitsize,Byteorder,Valuetype,Initialvalue,Formula_Factor,"
+        "Formula_Offset,Minimum,Maximum,Unit,Comment");
     platform::com::OLECHAR* text = nullptr;
     platform::com::GUID dialect;
     EXPECT_EQ(command->GetCommandText(&dialect, &text), S_OK);

@@ -28,7 +28,8 @@ struct Outcome
 // The value of a column of a row as text.
 template <class Row> std::string stored(const Row& row, ULONG ordinal)
 {
-    return provider::testing::CellsOfRecord(&row, SigbaseTable(Row::kTable).columns, row.mStatus)[ordinal - 1].value;
+    return provider::testing::CellsOfRecord(&row, SigbaseTable(Row::kTable).columns, row.mStatus)[ordinal - 1]
+        .value;
 }
 
 template <class Row>
@@ -87,46 +88,49 @@ TEST(Transfer, ColumnTypesTakeTheirPairsAndValues)
     };
     auto at = [](auto row, ULONG ordinal, DBTYPE type, std::vector<unsigned char> source,
                   DBSTATUS status = DBSTATUS_S_OK) {
-        return std::function<Outcome()>([=] {
-            return transfer<decltype(row)>(ordinal, type, source.data(), status);
-        });
+        return std::function<Outcome()>(
+            [=] { return transfer<decltype(row)>(ordinal, type, source.data(), status); });
     };
     const Case cases[] = {
         { "I4 -1 into UI4 is a sign mismatch", at(Node {}, 3, DBTYPE_I4, bytes<std::int32_t>(-1)),
-            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19, { "Node_ID", "Sgb_Node", "3", "19" } },
+            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19,
+            { "Node_ID", "Sgb_Node", "3", "19" } },
         { "I2 -1 into UI4 is a sign mismatch", at(Node {}, 3, DBTYPE_I2, bytes<std::int16_t>(-1)),
-            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19, { "Node_ID", "Sgb_Node", "2", "19" } },
+            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19,
+            { "Node_ID", "Sgb_Node", "2", "19" } },
         { "R8 below 0 into UI4 is a sign mismatch", at(Node {}, 3, DBTYPE_R8, bytes(-0.5)),
-            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19, { "Node_ID", "Sgb_Node", "5", "19" } },
+            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19,
+            { "Node_ID", "Sgb_Node", "5", "19" } },
         { "R8 4294967296 into UI4 overflows", at(Node {}, 3, DBTYPE_R8, bytes(4294967296.0)),
-            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_DATAOVERFLOW, "0", 18, { "Node_ID", "Sgb_Node", "5", "19" } },
+            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_DATAOVERFLOW, "0", 18,
+            { "Node_ID", "Sgb_Node", "5", "19" } },
         { "R8 4294967295 into UI4 fits", at(Node {}, 3, DBTYPE_R8, bytes(4294967295.0)), S_OK, DBSTATUS_S_OK,
             "4294967295", 0, {} },
-        { "R4 2.75 into UI4 drops the fraction", at(Node {}, 3, DBTYPE_R4, bytes(2.75f)), S_OK, DBSTATUS_S_OK, "2",
-            0, {} },
+        { "R4 2.75 into UI4 drops the fraction", at(Node {}, 3, DBTYPE_R4, bytes(2.75f)), S_OK, DBSTATUS_S_OK,
+            "2", 0, {} },
         { "BOOL true into UI4", at(Node {}, 3, DBTYPE_BOOL, bytes<std::int16_t>(-1)), S_OK, DBSTATUS_S_OK,
             "4294967295", 0, {} },
         { "I4 into UI4", at(Node {}, 3, DBTYPE_I4, bytes<std::int32_t>(7)), S_OK, DBSTATUS_S_OK, "7", 0, {} },
-        { "I2 into UI4 widens", at(Node {}, 3, DBTYPE_I2, bytes<std::int16_t>(300)), S_OK, DBSTATUS_S_OK, "300", 0,
-            {} },
-        { "WSTR into UI4", at(Node {}, 3, DBTYPE_WSTR, wide(u"4000000000")), S_OK, DBSTATUS_S_OK, "4000000000", 0,
-            {} },
-        { "BOOL true into I2", at(MsgSig {}, 4, DBTYPE_BOOL, bytes<std::int16_t>(-1)), S_OK, DBSTATUS_S_OK, "-1", 0,
-            {} },
-        { "BOOL false into I2", at(MsgSig {}, 4, DBTYPE_BOOL, bytes<std::int16_t>(0)), S_OK, DBSTATUS_S_OK, "0", 0,
-            {} },
+        { "I2 into UI4 widens", at(Node {}, 3, DBTYPE_I2, bytes<std::int16_t>(300)), S_OK, DBSTATUS_S_OK,
+            "300", 0, {} },
+        { "WSTR into UI4", at(Node {}, 3, DBTYPE_WSTR, wide(u"4000000000")), S_OK, DBSTATUS_S_OK,
+            "4000000000", 0, {} },
+        { "BOOL true into I2", at(MsgSig {}, 4, DBTYPE_BOOL, bytes<std::int16_t>(-1)), S_OK, DBSTATUS_S_OK,
+            "-1", 0, {} },
+        { "BOOL false into I2", at(MsgSig {}, 4, DBTYPE_BOOL, bytes<std::int16_t>(0)), S_OK, DBSTATUS_S_OK,
+            "0", 0, {} },
         { "I4 into I2 is a type conflict", at(MsgSig {}, 4, DBTYPE_I4, bytes<std::int32_t>(1)),
             DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_CANTCONVERTVALUE, "-1", 17,
             { "Multiplexor_Signal", "Sgb_Message_Signal", "3", "2" } },
         { "WSTR 12 into I4", at(Node {}, 1, DBTYPE_WSTR, wide(u"12")), S_OK, DBSTATUS_S_OK, "12", 0, {} },
-        { "WSTR letters into I4 store 0", at(Node {}, 1, DBTYPE_WSTR, wide(u"abc")), S_OK, DBSTATUS_S_OK, "0", 0,
-            {} },
+        { "WSTR letters into I4 store 0", at(Node {}, 1, DBTYPE_WSTR, wide(u"abc")), S_OK, DBSTATUS_S_OK, "0",
+            0, {} },
         { "WSTR blanks, sign, digits, rest into I4", at(Node {}, 1, DBTYPE_WSTR, wide(u"  -42x")), S_OK,
             DBSTATUS_S_OK, "-42", 0, {} },
         { "WSTR beyond the range into I4 clamps", at(Node {}, 1, DBTYPE_WSTR, wide(u"99999999999")), S_OK,
             DBSTATUS_S_OK, "2147483647", 0, {} },
-        { "BOOL true into I4", at(Node {}, 1, DBTYPE_BOOL, bytes<std::int16_t>(-1)), S_OK, DBSTATUS_S_OK, "-1", 0,
-            {} },
+        { "BOOL true into I4", at(Node {}, 1, DBTYPE_BOOL, bytes<std::int16_t>(-1)), S_OK, DBSTATUS_S_OK,
+            "-1", 0, {} },
         { "R8 into I4 is a type conflict", at(Node {}, 1, DBTYPE_R8, bytes(1.0)), DB_E_UNSUPPORTEDCONVERSION,
             DBSTATUS_E_CANTCONVERTVALUE, "-1", 17, { "DB_ID", "Sgb_Node", "5", "3" } },
         { "WSTR 2.5 into R8", at(Sig {}, 9, DBTYPE_WSTR, wide(u"2.5")), S_OK, DBSTATUS_S_OK, "2.5", 0, {} },
@@ -141,13 +145,15 @@ TEST(Transfer, ColumnTypesTakeTheirPairsAndValues)
         { "a 257-character name is cut", at(Node {}, 2, DBTYPE_WSTR, wide(std::u16string(257, u'n'))),
             DB_S_ERRORSOCCURRED, DBSTATUS_S_TRUNCATED, name256, 14, { "Name", "256", "1" } },
         { "STR into STR", at(Node {}, 2, DBTYPE_STR, narrow("plain")), S_OK, DBSTATUS_S_OK, "plain", 0, {} },
-        { "BSTR into STR", at(Node {}, 2, DBTYPE_BSTR, bytes(bstr.get())), S_OK, DBSTATUS_S_OK, "from bstr", 0, {} },
+        { "BSTR into STR", at(Node {}, 2, DBTYPE_BSTR, bytes(bstr.get())), S_OK, DBSTATUS_S_OK, "from bstr",
+            0, {} },
         { "null BSTR into STR stores the empty text", at(Node {}, 2, DBTYPE_BSTR, bytes(nullBstr)), S_OK,
             DBSTATUS_S_OK, "", 0, {} },
-        { "wide characters up to 255 become their byte", at(Node {}, 2, DBTYPE_WSTR, wide(u"\u00e4\u0100")), S_OK,
-            DBSTATUS_S_OK, "\xe4?", 0, {} },
-        { "null status stores the empty text", at(Node {}, 2, DBTYPE_I4, bytes<std::int32_t>(5), DBSTATUS_S_ISNULL),
-            S_OK, DBSTATUS_S_ISNULL, "", 0, {} },
+        { "wide characters up to 255 become their byte", at(Node {}, 2, DBTYPE_WSTR, wide(u"\u00e4\u0100")),
+            S_OK, DBSTATUS_S_OK, "\xe4?", 0, {} },
+        { "null status stores the empty text",
+            at(Node {}, 2, DBTYPE_I4, bytes<std::int32_t>(5), DBSTATUS_S_ISNULL), S_OK, DBSTATUS_S_ISNULL, "",
+            0, {} },
         { "default status stores 0", at(Node {}, 1, DBTYPE_WSTR, wide(u"9"), DBSTATUS_S_DEFAULT), S_OK,
             DBSTATUS_S_DEFAULT, "0", 0, {} },
     };
@@ -206,7 +212,8 @@ TEST(RowFill, BindingCountMustBeTheColumnCount)
         VSigbaseTableRowNetwork row;
         const VSigbaseTableRowNetwork before = row;
         TakeErrorRecords();
-        EXPECT_EQ(row.SetData(DBACCESSOR_ROWDATA, buffer.bindings.size(), buffer.bindings.data(), buffer.data.data()),
+        EXPECT_EQ(row.SetData(
+                      DBACCESSOR_ROWDATA, buffer.bindings.size(), buffer.bindings.data(), buffer.data.data()),
             DB_E_ERRORSOCCURRED);
         EXPECT_EQ(std::memcmp(&row, &before, sizeof row), 0);
         const auto records = TakeErrorRecords();
@@ -214,7 +221,8 @@ TEST(RowFill, BindingCountMustBeTheColumnCount)
         EXPECT_EQ(records[0].hr, DB_E_ERRORSOCCURRED);
         EXPECT_EQ(records[0].minor, 27u);
         EXPECT_EQ(records[0].params,
-            (std::vector<std::string> { "5", "DB_ID, Name, Comment, Protocol, Baudrate", "Sgb_Network", c.count }));
+            (std::vector<std::string> {
+                "5", "DB_ID, Name, Comment, Protocol, Baudrate", "Sgb_Network", c.count }));
     }
 }
 
@@ -258,7 +266,8 @@ TEST(RowFill, BindingWithoutStatusPartIsConverted)
 TEST(RowFill, BindingsGoToColumnsByPositionAndStopAtTheFirstFailure)
 {
     // The third binding (Node_ID) carries a negative I4: refused; the fourth is never reached.
-    provider::testing::RowBuffer buffer({ { DBTYPE_I4, 4 }, { DBTYPE_STR, 257 }, { DBTYPE_I4, 4 }, { DBTYPE_STR, 1025 } });
+    provider::testing::RowBuffer buffer(
+        { { DBTYPE_I4, 4 }, { DBTYPE_STR, 257 }, { DBTYPE_I4, 4 }, { DBTYPE_STR, 1025 } });
     buffer.set<std::int32_t>(0, 8);
     buffer.setText(1, "New");
     buffer.set<std::int32_t>(2, -3);
@@ -271,7 +280,8 @@ TEST(RowFill, BindingsGoToColumnsByPositionAndStopAtTheFirstFailure)
     EXPECT_EQ(row.SetData(DBACCESSOR_ROWDATA, 4, buffer.bindings.data(), buffer.data.data()),
         DB_E_UNSUPPORTEDCONVERSION);
     EXPECT_EQ(provider::testing::CellsOf(row),
-        (std::vector<provider::testing::Cell> { { 0, "8" }, { 0, "New" }, { 13, "0" }, { 13, "<invalid>" } }));
+        (std::vector<provider::testing::Cell> {
+            { 0, "8" }, { 0, "New" }, { 13, "0" }, { 13, "<invalid>" } }));
     EXPECT_EQ(TakeErrorRecords().size(), 1u);
 }
 
@@ -280,7 +290,8 @@ TEST(RowFill, MissingDataIsRefusedBeforeAnyColumn)
     auto buffer = ownBuffer(VSigbaseTableId::Node);
     VSigbaseTableRowNode row;
     const VSigbaseTableRowNode before = row;
-    EXPECT_EQ(row.SetData(DBACCESSOR_ROWDATA, 4, buffer.bindings.data(), nullptr), platform::com::E_INVALIDARG);
+    EXPECT_EQ(
+        row.SetData(DBACCESSOR_ROWDATA, 4, buffer.bindings.data(), nullptr), platform::com::E_INVALIDARG);
     EXPECT_EQ(row.SetData(DBACCESSOR_ROWDATA, 4, nullptr, buffer.data.data()), platform::com::E_INVALIDARG);
     EXPECT_EQ(std::memcmp(&row, &before, sizeof row), 0);
 }

@@ -7,7 +7,8 @@
 namespace platform::oledb {
 
 HRESULT AccessorTable::Create(DBACCESSORFLAGS flags, DBCOUNTITEM count, const DBBINDING bindings[],
-    HACCESSOR* accessor, DBBINDSTATUS statuses[], std::span<const ProviderColumn> columns, IDataConvert* convert)
+    HACCESSOR* accessor, DBBINDSTATUS statuses[], std::span<const ProviderColumn> columns,
+    IDataConvert* convert)
 {
     if (!accessor)
         return com::E_INVALIDARG;

@@ -29,7 +29,8 @@ public:
     /// The last release removes the accessor.
     HRESULT Release(HACCESSOR accessor, DBREFCOUNT* refCount);
     /// A task-memory copy of the bindings.
-    HRESULT GetBindings(HACCESSOR accessor, DBACCESSORFLAGS* flags, DBCOUNTITEM* count, DBBINDING** bindings) const;
+    HRESULT GetBindings(
+        HACCESSOR accessor, DBACCESSORFLAGS* flags, DBCOUNTITEM* count, DBBINDING** bindings) const;
 
     /// The accessor of a handle, or null.
     const Accessor* Find(HACCESSOR accessor) const;

@@ -68,7 +68,8 @@ HRESULT MapColumnIDsOf(
     for (DBORDINAL i = 0; i < count; ++i) {
         ordinals[i] = DB_INVALIDCOLUMN;
         const DBID& id = ids[i];
-        const bool named = id.eKind == DBKIND_NAME || id.eKind == DBKIND_GUID_NAME || id.eKind == DBKIND_PGUID_NAME;
+        const bool named
+            = id.eKind == DBKIND_NAME || id.eKind == DBKIND_GUID_NAME || id.eKind == DBKIND_PGUID_NAME;
         if (named && id.uName.pwszName) {
             const std::u16string_view wanted(id.uName.pwszName);
             for (const ProviderColumn& c : columns) {

@@ -21,8 +21,8 @@ inline constexpr HRESULT DB_E_NOTAREFERENCECOLUMN = com::hresult(0x80040E0Au);
 
 bool isErrorStatus(DBSTATUS s)
 {
-    return s != DBSTATUS_S_OK && s != DBSTATUS_S_ISNULL && s != DBSTATUS_S_TRUNCATED && s != DBSTATUS_S_DEFAULT
-        && s != DBSTATUS_S_IGNORE;
+    return s != DBSTATUS_S_OK && s != DBSTATUS_S_ISNULL && s != DBSTATUS_S_TRUNCATED
+        && s != DBSTATUS_S_DEFAULT && s != DBSTATUS_S_IGNORE;
 }
 
 bool isFixedNumber(DBTYPE t)
@@ -49,8 +49,8 @@ RowsetImpl::~RowsetImpl() = default;
 
 HRESULT RowsetImpl::CreateConverter()
 {
-    return com::CoCreateInstance(
-        CLSID_OLEDB_CONVERSIONLIBRARY, nullptr, com::CLSCTX_INPROC_SERVER, IDataConvert::iid, mConvert.putVoid());
+    return com::CoCreateInstance(CLSID_OLEDB_CONVERSIONLIBRARY, nullptr, com::CLSCTX_INPROC_SERVER,
+        IDataConvert::iid, mConvert.putVoid());
 }
 
 HRESULT RowsetImpl::SetRowsetProperties(ULONG setCount, DBPROPSET sets[])
@@ -81,8 +81,8 @@ HRESULT RowsetImpl::AddRefAccessor(HACCESSOR accessor, DBREFCOUNT* refCount)
     return mAccessors.AddRef(accessor, refCount);
 }
 
-HRESULT RowsetImpl::CreateAccessor(DBACCESSORFLAGS flags, DBCOUNTITEM count, const DBBINDING bindings[], DBLENGTH,
-    HACCESSOR* accessor, DBBINDSTATUS statuses[])
+HRESULT RowsetImpl::CreateAccessor(DBACCESSORFLAGS flags, DBCOUNTITEM count, const DBBINDING bindings[],
+    DBLENGTH, HACCESSOR* accessor, DBBINDSTATUS statuses[])
 {
     return mAccessors.Create(flags, count, bindings, accessor, statuses, GetColumns(), mConvert.get());
 }
@@ -114,7 +114,8 @@ HRESULT RowsetImpl::GetSite(REFIID iid, void** site)
     return mSite->QueryInterface(iid, site);
 }
 
-HRESULT RowsetImpl::GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
+HRESULT RowsetImpl::GetProperties(
+    ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
 {
     return mProperties.GetProperties(
         idSetCount, idSets, setCount, sets, [](const GUID& set) { return set == DBPROPSET_ROWSET; });
@@ -166,7 +167,8 @@ HRESULT RowsetImpl::IsSameRow(HROW first, HROW second)
     return first == second ? S_OK : S_FALSE;
 }
 
-HRESULT RowsetImpl::AddRefRows(DBCOUNTITEM count, const HROW rows[], DBREFCOUNT refCounts[], DBROWSTATUS statuses[])
+HRESULT RowsetImpl::AddRefRows(
+    DBCOUNTITEM count, const HROW rows[], DBREFCOUNT refCounts[], DBROWSTATUS statuses[])
 {
     if (count == 0)
         return S_OK;
@@ -308,8 +310,7 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
                         buffer[b.obValue + n] = '\0';
                     }
                     length = srcLength;
-                    status = n < srcLength ? DBSTATUS_S_TRUNCATED
-                                           : stored;
+                    status = n < srcLength ? DBSTATUS_S_TRUNCATED : stored;
                 } else if (b.dwPart & DBPART_VALUE) {
                     mConvert->DataConvert(column.type, b.wType, srcLength, &length, field, buffer + b.obValue,
                         b.cbMaxLen, stored, &status, b.bPrecision, b.bScale, DBCONVERTFLAGS_COLUMN);

@@ -39,8 +39,8 @@ public:
 
     // IAccessor
     HRESULT AddRefAccessor(HACCESSOR accessor, DBREFCOUNT* refCount) override;
-    HRESULT CreateAccessor(DBACCESSORFLAGS flags, DBCOUNTITEM count, const DBBINDING bindings[], DBLENGTH rowSize,
-        HACCESSOR* accessor, DBBINDSTATUS statuses[]) override;
+    HRESULT CreateAccessor(DBACCESSORFLAGS flags, DBCOUNTITEM count, const DBBINDING bindings[],
+        DBLENGTH rowSize, HACCESSOR* accessor, DBBINDSTATUS statuses[]) override;
     HRESULT GetBindings(
         HACCESSOR accessor, DBACCESSORFLAGS* flags, DBCOUNTITEM* count, DBBINDING** bindings) override;
     HRESULT ReleaseAccessor(HACCESSOR accessor, DBREFCOUNT* refCount) override;
@@ -50,7 +50,8 @@ public:
     HRESULT GetSite(REFIID iid, void** site) override;
 
     // IRowsetInfo
-    HRESULT GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override;
+    HRESULT GetProperties(
+        ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override;
     HRESULT GetReferencedRowset(DBORDINAL ordinal, REFIID iid, IUnknown** rowset) override;
     /// The object that made the rowset (its site).
     HRESULT GetSpecification(REFIID iid, IUnknown** specification) override;
@@ -90,7 +91,10 @@ protected:
     IDataConvert* Converter() const { return mConvert.get(); }
 
 private:
-    bool isHeld(HROW row) const { return row != DB_NULL_HROW && row <= mRowRefs.size() && mRowRefs[row - 1] > 0; }
+    bool isHeld(HROW row) const
+    {
+        return row != DB_NULL_HROW && row <= mRowRefs.size() && mRowRefs[row - 1] > 0;
+    }
 
     PropertyStore mProperties;
     AccessorTable mAccessors;

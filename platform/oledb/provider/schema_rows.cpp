@@ -14,13 +14,14 @@ constexpr ProviderColumn text(const char16_t* name, ULONG ordinal, std::size_t o
 {
     return { name, ordinal, kNullable, kSchemaTextSize - 1, DBTYPE_WSTR, 255, 255, offset };
 }
-constexpr ProviderColumn fixed(const char16_t* name, ULONG ordinal, DBTYPE type, ULONG size, std::size_t offset)
+constexpr ProviderColumn fixed(
+    const char16_t* name, ULONG ordinal, DBTYPE type, ULONG size, std::size_t offset)
 {
     return { name, ordinal, kFixed | kNullable, size, type, 255, 255, offset };
 }
 
 #define SCHEMA_TEXT(Row, member, name, ordinal) text(u##name, ordinal, offsetof(Row, member))
-#define SCHEMA_FIXED(Row, member, name, ordinal, type)                                                              \
+#define SCHEMA_FIXED(Row, member, name, ordinal, type)                                                       \
     fixed(u##name, ordinal, type, sizeof(Row::member), offsetof(Row, member))
 
 constexpr ProviderColumn tablesColumns[] = {
