@@ -77,6 +77,12 @@ struct LINdbDatabaseTestAccess
         db.DeleteLINSignalEncodingType(t);
     }
     static void removeGlobal(LINdbDatabase& db) { db.DeleteLINGlobal(); }
+    /// Installs global data made outside (as a file read into the database makes it).
+    static void replaceGlobal(LINdbDatabase& db, I_lin_db_global_t* global)
+    {
+        delete db.linGlobal;
+        db.linGlobal = global;
+    }
     static void clear(LINdbDatabase& db) { db.ClearDB(); }
     static SigbaseError reopen(LINdbDatabase& db) { return db.ReopenDatabaseFile(); }
     static SigbaseError write(LINdbDatabase& db, const char* path) { return db.Write(path); }
