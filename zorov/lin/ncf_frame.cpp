@@ -96,6 +96,7 @@ V_lin_db_ncf_frame::~V_lin_db_ncf_frame()
         record = following;
     }
     signals = nullptr;
+    unregisterKey();
     if (LINdbUniqData* index = mDatabase ? NCFDatabaseAccess::indexOrNull(*mDatabase) : nullptr) {
         for (auto it = index->ncfFrameNames.begin(); it != index->ncfFrameNames.end();) {
             if (it->second == this)
@@ -232,27 +233,37 @@ unsigned V_lin_db_ncf_frame::SetMaxPeriod(int ms)
     return 0;
 }
 
-void V_lin_db_ncf_frame::registerKey(const VNCFEventTriggerKey& key)
+void V_lin_db_ncf_frame::unregisterKey()
 {
-    if (!mDatabase)
+    LINdbUniqData* index = mDatabase ? NCFDatabaseAccess::indexOrNull(*mDatabase) : nullptr;
+    if (!index || !mRegisteredKey)
         return;
-    auto& keys = NCFDatabaseAccess::index(*mDatabase).ncfEventTriggeredKeys;
+    auto& keys = index->ncfEventTriggeredKeys;
     const auto range = keys.equal_range(mNodeName);
     for (auto it = range.first; it != range.second; ++it) {
-        if (key.Matches(it->second)) {
+        if (it->second.name == mRegisteredKey->name && it->second.id == mRegisteredKey->id) {
             keys.erase(it);
             break;
         }
     }
-    keys.emplace(mNodeName, key);
+    mRegisteredKey.reset();
+}
+
+void V_lin_db_ncf_frame::RegisterEventTriggerKey()
+{
+    if (!mDatabase)
+        return;
+    unregisterKey();
+    if (HasNoEventTrigger())
+        return;
+    mRegisteredKey = EventTriggerKey();
+    NCFDatabaseAccess::index(*mDatabase).ncfEventTriggeredKeys.emplace(mNodeName, *mRegisteredKey);
 }
 
 unsigned V_lin_db_ncf_frame::SetEventTriggeredID(int etfID)
 {
     mEventTriggeredID = etfID;
-    VNCFEventTriggerKey key;
-    key.id = etfID;
-    registerKey(key);
+    RegisterEventTriggerKey();
     const VLINConsistencyChecker& checker = GetLINConsistencyChecker();
     unsigned result = 0;
     if (!checker.IsValidMessageID(etfID))
@@ -349,9 +360,7 @@ unsigned V_lin_db_ncf_frame::SetEventTriggeredFrameName(const char* frameName)
     if (!frameName)
         return VGeneralConflicts::kInvalidParameter;
     AssignName(frameName, &mEventTriggeredFrameName);
-    VNCFEventTriggerKey key;
-    key.name = frameName;
-    registerKey(key);
+    RegisterEventTriggerKey();
     if (mDatabase
         && !GetLINConsistencyChecker().IsNCFEventTriggeredKeyUnique(EventTriggerKey(), mNodeName.c_str(), *mDatabase))
         return VUnconditionalFrameConflicts::kNCFETFMessageIDNotUniq;

@@ -87,15 +87,16 @@ public:
     bool HasMessageID() const { return !mMessageIDMissing; }
     /// The frame's event-trigger key.
     VNCFEventTriggerKey EventTriggerKey() const;
-    bool IsEventTriggerRegistered() const { return mEventTriggerRegistered; }
-    void SetEventTriggerRegistered(bool registered) { mEventTriggerRegistered = registered; }
+    bool IsEventTriggerRegistered() const { return mRegisteredKey.has_value(); }
+    /// Enters the frame's key for its node, in place of the key it entered before; a frame without
+    /// event trigger has none.
+    void RegisterEventTriggerKey();
     NCFdbDatabase* Database() const { return mDatabase; }
 
 private:
     void setRecord(const char* frameName, int messageID, int size);
-    /// Enters the key made of the new value alone for the node, after dropping the first entry of
-    /// the node that matches it.
-    void registerKey(const VNCFEventTriggerKey& key);
+    /// Drops the key the frame entered.
+    void unregisterKey();
 
     std::string mNodeName;
     bool mMessageIDMissing = true;
@@ -105,7 +106,8 @@ private:
     std::optional<int> mMaxPeriod;
     std::optional<int> mEventTriggeredID;
     char* mEventTriggeredFrameName = nullptr;
-    bool mEventTriggerRegistered = false;
+    /// The key entered for the frame's node, while there is one.
+    std::optional<VNCFEventTriggerKey> mRegisteredKey;
     NCFdbDatabase* mDatabase;
 };
 
