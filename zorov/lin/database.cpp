@@ -460,6 +460,25 @@ template <class Visit> void forEachSignalObject(const LINdbDatabase& db, Visit v
     }
 }
 
+// Whether the object is in the chain that starts at first.
+template <class T> bool inChain(const T* first, const T* object)
+{
+    for (const T* walk = first; walk; walk = walk->GetNext()) {
+        if (walk == object)
+            return true;
+    }
+    return false;
+}
+
+bool inChain(const symblk* first, const symblk* object)
+{
+    for (const symblk* walk = first; walk; walk = walk->next) {
+        if (walk == object)
+            return true;
+    }
+    return false;
+}
+
 // The node a slot names; null for kinds without node.
 const I_lin_db_sym_t* nodeOf(const I_lin_db_schedt_slot& slot)
 {
@@ -549,7 +568,8 @@ void removeConfigurableFrames(symblk* nodes, int frameType, const std::string& n
 
 void LINdbDatabase::DeleteLINNode(I_lin_db_sym_t* node)
 {
-    if (!node)
+    // An object of another database is not this one's to delete.
+    if (!node || !inChain(mNodeList, static_cast<const symblk*>(node)))
         return;
     const std::string name = node->GetName() ? node->GetName() : "";
     for (I_lin_db_configuration_t* configuration = configurations; configuration;
@@ -585,7 +605,7 @@ void LINdbDatabase::DeleteLINNode(I_lin_db_sym_t* node)
 
 void LINdbDatabase::DeleteLINConfiguration(I_lin_db_configuration_t* configuration)
 {
-    if (!configuration)
+    if (!configuration || !inChain<I_lin_db_configuration_t>(configurations, configuration))
         return;
     LINdbUniqData::erase(mUniqData->configurationNames, configuration->GetName(), configuration);
     mLists->configurations.Remove(configuration);
@@ -594,7 +614,8 @@ void LINdbDatabase::DeleteLINConfiguration(I_lin_db_configuration_t* configurati
 
 void LINdbDatabase::DeleteLINSignal(I_lin_db_sig_t_ext* signal)
 {
-    if (!signal)
+    // A signal (or a copy placed in a frame) of another database is not this one's.
+    if (!signal || static_cast<V_lin_db_sig_t_ext*>(signal)->Database() != this)
         return;
     const std::string name = signal->GetName() ? signal->GetName() : "";
     for (symblk* record = mNodeList; record; record = record->next)
@@ -627,7 +648,7 @@ void LINdbDatabase::DeleteLINSignal(I_lin_db_sig_t_ext* signal)
 
 void LINdbDatabase::DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame)
 {
-    if (!frame)
+    if (!frame || !inChain<I_lin_db_uncond_frame_t>(unconditionalFrames, frame))
         return;
     const std::string name = frame->GetName() ? frame->GetName() : "";
     removeConfigurableFrames(mNodeList, 0, name);
@@ -649,7 +670,7 @@ void LINdbDatabase::DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame)
 
 void LINdbDatabase::DeleteLINSporadicFrame(I_lin_db_sporadic_frames* frame)
 {
-    if (!frame)
+    if (!frame || !inChain<I_lin_db_sporadic_frames>(sporadicFrames, frame))
         return;
     const std::string name = frame->GetName() ? frame->GetName() : "";
     removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
@@ -662,7 +683,7 @@ void LINdbDatabase::DeleteLINSporadicFrame(I_lin_db_sporadic_frames* frame)
 
 void LINdbDatabase::DeleteLINEventTriggeredFrame(I_lin_db_event_triggered_frames* frame)
 {
-    if (!frame)
+    if (!frame || !inChain<I_lin_db_event_triggered_frames>(eventTriggered, frame))
         return;
     const std::string name = frame->GetName() ? frame->GetName() : "";
     // The AssignFrameId and UnassignFrameId slots of the frame go too: they would name a freed frame.
@@ -681,7 +702,7 @@ void LINdbDatabase::DeleteLINEventTriggeredFrame(I_lin_db_event_triggered_frames
 
 void LINdbDatabase::DeleteLINScheduleTable(I_lin_db_sched_t* table)
 {
-    if (!table)
+    if (!table || !inChain<I_lin_db_sched_t>(scheduleTables, table))
         return;
     // An event-triggered frame must not keep a freed collision table.
     const std::string name = table->GetName() ? table->GetName() : "";
@@ -697,7 +718,7 @@ void LINdbDatabase::DeleteLINScheduleTable(I_lin_db_sched_t* table)
 
 void LINdbDatabase::DeleteLINSignalGroup(I_lin_db_signal_group* group)
 {
-    if (!group)
+    if (!group || !inChain<I_lin_db_signal_group>(sigGroups, group))
         return;
     LINdbUniqData::erase(mUniqData->sigGroupNames, group->GetName(), group);
     mLists->groups.Remove(group);
@@ -706,7 +727,7 @@ void LINdbDatabase::DeleteLINSignalGroup(I_lin_db_signal_group* group)
 
 void LINdbDatabase::DeleteLINSignalEncodingType(I_lin_db_signal_encoding_type* type)
 {
-    if (!type)
+    if (!type || !inChain<I_lin_db_signal_encoding_type>(encodingTypes, type))
         return;
     const std::string name = type->GetName() ? type->GetName() : "";
     forEachSignalObject(*this, [&](V_lin_db_sig_t_ext& signal) {

@@ -162,7 +162,11 @@ I_lin_db_ncf_node* NCFdbDatabase::CreateNCFNode(const char* name, unsigned posit
 
 void NCFdbDatabase::DeleteNCFNode(I_lin_db_ncf_node* node)
 {
-    if (!node)
+    // A node of another database is not this one's to delete.
+    bool own = false;
+    for (const symblk* record = mNodeList; record && node && !own; record = record->next)
+        own = record == node;
+    if (!own)
         return;
     const std::string name = node->GetName() ? node->GetName() : "";
     LINdbUniqData::erase(mUniqData->ncfNodeNames, node->GetName(), node);

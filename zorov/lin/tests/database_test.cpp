@@ -625,6 +625,39 @@ TEST_F(LinDatabase, ClearingTheRecordsClearsTheObjects)
     EXPECT_NE(Access::table(db, "T"), nullptr) << "still usable";
 }
 
+TEST_F(LinDatabase, ObjectsOfAnotherDatabaseAreNotDeleted)
+{
+    LINdbDatabase other(nullptr);
+    I_lin_db_sym_t* node = Access::node(db, "N");
+    I_lin_db_sig_t_ext* signal = Access::signal(db, "S");
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 2);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    I_lin_db_signal_group* group = Access::group(db, "G");
+    I_lin_db_signal_encoding_type* type = Access::encoding(db, "E");
+    I_lin_db_configuration_t* configuration = Access::configuration(db, "C");
+    Access::remove(other, node);
+    Access::remove(other, signal);
+    Access::remove(other, frame);
+    Access::remove(other, sporadic);
+    Access::remove(other, triggered);
+    Access::remove(other, table);
+    Access::remove(other, group);
+    Access::remove(other, type);
+    Access::remove(other, configuration);
+    EXPECT_EQ(Access::firstNode(db), node);
+    EXPECT_EQ(Access::signals(db), signal);
+    EXPECT_EQ(Access::frames(db), frame);
+    EXPECT_EQ(Access::sporadicFrames(db), sporadic);
+    EXPECT_EQ(Access::eventTriggeredFrames(db), triggered);
+    EXPECT_EQ(Access::tables(db), table);
+    EXPECT_EQ(Access::groups(db), group);
+    EXPECT_EQ(Access::encodings(db), type);
+    EXPECT_EQ(Access::configurations(db), configuration);
+    EXPECT_STREQ(node->GetName(), "N");
+}
+
 TEST_F(LinDatabase, DeletingAnEncodingTypeOrAGroup)
 {
     I_lin_db_signal_encoding_type* type = Access::encoding(db, "Enc");

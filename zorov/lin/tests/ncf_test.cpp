@@ -302,6 +302,12 @@ TEST_F(Ncf, GlobalDataAndNodesOfTheDatabase)
         (std::vector<std::string> { "N", "Z", "B" }));
     EXPECT_NE(NcfAccess::node(db, "A"), nullptr) << "the name is free again";
     NcfAccess::remove(db, nullptr);
+    // A node of another database is left alone.
+    NCFdbDatabase other(nullptr);
+    I_lin_db_ncf_node* kept = NcfAccess::firstNode(db);
+    NcfAccess::remove(other, kept);
+    EXPECT_EQ(NcfAccess::firstNode(db), kept);
+    EXPECT_STREQ(kept->GetName(), "N");
 }
 
 TEST_F(Ncf, NodeNamesAndRenaming)
