@@ -46,25 +46,29 @@ unsigned V_lin_db_ldf_analyzer::Analyze()
         const auto& node = static_cast<const I_lin_db_sym_t&>(*record);
         if (nodeConflicts(node) != 0)
             return 1;
-        for (const I_lin_db_sym_conf_frames* entry = node.GetConfigurableFrames(); entry; entry = entry->GetNext()) {
+        for (const I_lin_db_sym_conf_frames* entry = node.GetConfigurableFrames(); entry;
+             entry = entry->GetNext()) {
             if (entry->GetConflicts() != 0)
                 return 1;
         }
     }
-    for (const I_lin_db_sig_t_ext* signal = DatabaseAccess::signals(mDatabase); signal; signal = signal->GetNext()) {
+    for (const I_lin_db_sig_t_ext* signal = DatabaseAccess::signals(mDatabase); signal;
+         signal = signal->GetNext()) {
         if (signal->GetConflicts() != 0)
             return 1;
     }
-    for (const I_lin_db_uncond_frame_t* frame = DatabaseAccess::frames(mDatabase); frame; frame = frame->GetNext()) {
-        if (frame->GetConflicts() != 0)
-            return 1;
-    }
-    for (const I_lin_db_event_triggered_frames* frame = DatabaseAccess::eventTriggeredFrames(mDatabase); frame;
+    for (const I_lin_db_uncond_frame_t* frame = DatabaseAccess::frames(mDatabase); frame;
          frame = frame->GetNext()) {
         if (frame->GetConflicts() != 0)
             return 1;
     }
-    for (const I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(mDatabase); table; table = table->GetNext()) {
+    for (const I_lin_db_event_triggered_frames* frame = DatabaseAccess::eventTriggeredFrames(mDatabase);
+         frame; frame = frame->GetNext()) {
+        if (frame->GetConflicts() != 0)
+            return 1;
+    }
+    for (const I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(mDatabase); table;
+         table = table->GetNext()) {
         if (table->GetConflicts() != 0)
             return 1;
         for (const I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext()) {
@@ -86,7 +90,8 @@ unsigned V_lin_db_ncf_analyzer::Analyze()
     // An NCF file states a language version only: its global data has no speed, and a protocol
     // version of its own that is not the file's.
     if (const I_lin_db_global_t* global = NCFDatabaseAccess::global(mDatabase)) {
-        const unsigned stated = VGlobalDataConflicts::kInvalidLanguageVersion | VGlobalDataConflicts::kInvalidProtocolVersion;
+        const unsigned stated
+            = VGlobalDataConflicts::kInvalidLanguageVersion | VGlobalDataConflicts::kInvalidProtocolVersion;
         if ((global->GetConflicts() & stated) != 0)
             return 1;
     }
@@ -103,7 +108,8 @@ unsigned V_lin_db_ncf_analyzer::Analyze()
                 frameConflicts &= ~VUnconditionalFrameConflicts::kNCFEtfIDOutOfRange;
             if (frameConflicts != 0)
                 return 1;
-            for (const I_lin_db_sig_t_ext* signal = frame->GetSignals(); signal; signal = signal->GetNextInFrame()) {
+            for (const I_lin_db_sig_t_ext* signal = frame->GetSignals(); signal;
+                 signal = signal->GetNextInFrame()) {
                 if (signal->GetConflicts() != 0 || valuesReportConflicts(signal->GetEncodingType()))
                     return 1;
             }

@@ -248,7 +248,8 @@ bool VLINConsistencyChecker::AreEventTriggeredFramesConfigurable(
         return true;
     for (const I_lin_db_event_triggered_frames* frame = DatabaseAccess::eventTriggeredFrames(db); frame;
          frame = frame->GetNext()) {
-        for (const I_lin_db_associated_frame* entry = frame->GetAssociatedFrames(); entry; entry = entry->GetNext()) {
+        for (const I_lin_db_associated_frame* entry = frame->GetAssociatedFrames(); entry;
+             entry = entry->GetNext()) {
             if (IsFramePublishedBy(entry->GetFrame(), node->GetName())) {
                 if (!IsFrameConfigurable(frame, node))
                     return false;

@@ -121,8 +121,8 @@ public:
     /// Some event-triggered frame has an associated frame of the frame's name; it goes to out.
     bool IsAssociatedWithEventTriggeredFrame(const I_lin_db_frame* frame, const LINdbDatabase& db,
         const I_lin_db_event_triggered_frames** out = nullptr) const;
-    bool IsAssociatedWithSporadicFrame(
-        const I_lin_db_frame* frame, const LINdbDatabase& db, const I_lin_db_sporadic_frames** out = nullptr) const;
+    bool IsAssociatedWithSporadicFrame(const I_lin_db_frame* frame, const LINdbDatabase& db,
+        const I_lin_db_sporadic_frames** out = nullptr) const;
     bool IsFrameIDUnique(const I_lin_db_frame* frame, const LINdbDatabase& db) const;
     /// The two parity bits (6 and 7) of the protected identifier of id.
     unsigned ComputeParityBits(int id) const;
@@ -149,8 +149,8 @@ public:
     bool AreFramesOutsideTableSlots(
         const I_lin_db_schedt_slot* first, const I_lin_db_associated_frame* associated) const;
     /// The longest time the slot's frame needs fits into the slot's delay.
-    bool IsSlotDelayLongEnough(
-        const V_lin_db_schedt_slot& slot, const I_lin_db_sym_t& master, const I_lin_db_global_t& global) const;
+    bool IsSlotDelayLongEnough(const V_lin_db_schedt_slot& slot, const I_lin_db_sym_t& master,
+        const I_lin_db_global_t& global) const;
     bool IsUnassignedFrameConfigurable(const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const;
     /// Every PID other than 0 and 0xFF has an identifier up to 59 and its parity bits.
     bool AreValidProtectedIDs(const std::vector<unsigned char>& pids) const;

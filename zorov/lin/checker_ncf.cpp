@@ -128,7 +128,8 @@ bool VLINConsistencyChecker::IsNCFEventTriggeredKeyUnique(
 
 // ---- NCF nodes and frames ----
 
-bool VLINConsistencyChecker::AreValidSupportSids(const I_lin_db_ncf_support_sid* first, const char* protocolText) const
+bool VLINConsistencyChecker::AreValidSupportSids(
+    const I_lin_db_ncf_support_sid* first, const char* protocolText) const
 {
     const bool lin21 = equal(protocolText, "2.1");
     const bool j2602 = equal(protocolText, "J2602_1_1.0");

@@ -53,17 +53,20 @@ const I_lin_db_associated_frame* lastAssociatedFrames(const I_lin_db_sched_t* ta
 {
     const I_lin_db_associated_frame* associated = nullptr;
     found = false;
-    for (const I_lin_db_schedt_slot* slot = table ? table->GetSlots() : nullptr; slot; slot = slot->GetNext()) {
+    for (const I_lin_db_schedt_slot* slot = table ? table->GetSlots() : nullptr; slot;
+         slot = slot->GetNext()) {
         if (slot->GetType() != kind)
             continue;
         found = true;
         int type = 0;
         const I_lin_db_frame* frame = frameOf(*slot, type);
         if (kind == 2)
-            associated = frame ? static_cast<const I_lin_db_event_triggered_frames*>(frame)->GetAssociatedFrames()
-                               : nullptr;
+            associated = frame
+                ? static_cast<const I_lin_db_event_triggered_frames*>(frame)->GetAssociatedFrames()
+                : nullptr;
         else
-            associated = frame ? static_cast<const I_lin_db_sporadic_frames*>(frame)->GetAssociatedFrames() : nullptr;
+            associated = frame ? static_cast<const I_lin_db_sporadic_frames*>(frame)->GetAssociatedFrames()
+                               : nullptr;
     }
     return associated;
 }
@@ -78,7 +81,8 @@ bool VLINConsistencyChecker::IsFrameScheduled(const I_lin_db_frame* frame, const
         return true;
     if (!frame)
         return false;
-    for (const I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(db); table; table = table->GetNext()) {
+    for (const I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(db); table;
+         table = table->GetNext()) {
         for (const I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext()) {
             int type = -1;
             const I_lin_db_frame* sent = frameOf(*slot, type);
@@ -101,7 +105,8 @@ namespace {
 
 template <class Frame> bool associates(const Frame* owner, const I_lin_db_frame* frame)
 {
-    for (const I_lin_db_associated_frame* entry = owner->GetAssociatedFrames(); entry; entry = entry->GetNext()) {
+    for (const I_lin_db_associated_frame* entry = owner->GetAssociatedFrames(); entry;
+         entry = entry->GetNext()) {
         const I_lin_db_uncond_frame_t* associated = entry->GetFrame();
         if (associated && equal(associated->GetName(), frame->GetName()))
             return true;
@@ -132,7 +137,8 @@ bool VLINConsistencyChecker::IsAssociatedWithSporadicFrame(
 {
     if (!frame)
         return false;
-    for (const I_lin_db_sporadic_frames* owner = DatabaseAccess::sporadicFrames(db); owner; owner = owner->GetNext()) {
+    for (const I_lin_db_sporadic_frames* owner = DatabaseAccess::sporadicFrames(db); owner;
+         owner = owner->GetNext()) {
         if (associates(owner, frame)) {
             if (out)
                 *out = owner;
@@ -144,7 +150,8 @@ bool VLINConsistencyChecker::IsAssociatedWithSporadicFrame(
 
 // ---- event-triggered frames ----
 
-Result VLINConsistencyChecker::IsValidEventTriggeredFrameID(const I_lin_db_event_triggered_frames* frame) const
+Result VLINConsistencyChecker::IsValidEventTriggeredFrameID(
+    const I_lin_db_event_triggered_frames* frame) const
 {
     if (!frame)
         return kNoObject;
@@ -172,7 +179,8 @@ Result VLINConsistencyChecker::AreAssociatedFramesFromDifferentSlaves(
     return kHolds;
 }
 
-Result VLINConsistencyChecker::HaveAssociatedFramesSameLength(const I_lin_db_event_triggered_frames* frame) const
+Result VLINConsistencyChecker::HaveAssociatedFramesSameLength(
+    const I_lin_db_event_triggered_frames* frame) const
 {
     const I_lin_db_associated_frame* first = frame ? frame->GetAssociatedFrames() : nullptr;
     if (!first || !first->GetFrame())
@@ -186,7 +194,8 @@ Result VLINConsistencyChecker::HaveAssociatedFramesSameLength(const I_lin_db_eve
     return kHolds;
 }
 
-bool VLINConsistencyChecker::IsFirstByteReservedInAssociatedFrames(const I_lin_db_event_triggered_frames* frame) const
+bool VLINConsistencyChecker::IsFirstByteReservedInAssociatedFrames(
+    const I_lin_db_event_triggered_frames* frame) const
 {
     for (const I_lin_db_associated_frame* entry = frame ? frame->GetAssociatedFrames() : nullptr; entry;
          entry = entry->GetNext()) {
@@ -287,7 +296,8 @@ bool VLINConsistencyChecker::IsSlotDelayLongEnough(
     case V_lin_db_schedt_slot::kFrame:
         if (frame) {
             bytes = frame->GetFrameSize();
-            const I_lin_db_sym_t* publisher = static_cast<const I_lin_db_uncond_frame_t*>(frame)->GetPublisher();
+            const I_lin_db_sym_t* publisher
+                = static_cast<const I_lin_db_uncond_frame_t*>(frame)->GetPublisher();
             if (j2602 && publisher && !publisher->IsMaster())
                 tolerance = 1.0 + toleranceOf(*publisher) / 100.0;
         }
@@ -317,11 +327,13 @@ bool VLINConsistencyChecker::IsSlotDelayLongEnough(
     default:
         break;
     }
-    const double frameTime = (10.0 * tolerance * (bytes + 1.0) + header) / global.GetSpeed() + master.GetJitter();
+    const double frameTime
+        = (10.0 * tolerance * (bytes + 1.0) + header) / global.GetSpeed() + master.GetJitter();
     return frameTime <= slot.Delay();
 }
 
-bool VLINConsistencyChecker::IsUnassignedFrameConfigurable(const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const
+bool VLINConsistencyChecker::IsUnassignedFrameConfigurable(
+    const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const
 {
     return IsFrameConfigurable(frame, node);
 }
@@ -338,7 +350,8 @@ bool VLINConsistencyChecker::AreValidProtectedIDs(const std::vector<unsigned cha
     return true;
 }
 
-bool VLINConsistencyChecker::IsAssignFrameIdRangeConsistent(const V_lin_db_slot_AssignFrameIdRange& slot) const
+bool VLINConsistencyChecker::IsAssignFrameIdRangeConsistent(
+    const V_lin_db_slot_AssignFrameIdRange& slot) const
 {
     const I_lin_db_sym_t* node = slot.GetNode();
     const int start = slot.GetFrameIndex();

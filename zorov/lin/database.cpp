@@ -254,7 +254,8 @@ unsigned LINdbDatabase::GetConflicts() const
 {
     unsigned result = 0;
     constexpr unsigned kVersionCodes[4] = { VLDFFileConsistencyConflicts::kSignalGroupsDefIn20File,
-        VLDFFileConsistencyConflicts::kDiagnosticAddressDefIn20File, VLDFFileConsistencyConflicts::k20SectionsIn1xFile,
+        VLDFFileConsistencyConflicts::kDiagnosticAddressDefIn20File,
+        VLDFFileConsistencyConflicts::k20SectionsIn1xFile,
         VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File };
     for (int i = 0; i < 4; ++i) {
         if (mVersionConflicts[i])
@@ -557,7 +558,8 @@ void removeConfigurableFrames(symblk* nodes, int frameType, const std::string& n
         for (I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;) {
             I_lin_db_sym_conf_frames* following = entry->GetNext();
             const I_lin_db_frame* configured = entry->GetFrame();
-            if (configured && configured->GetFrameType() == frameType && sameName(configured->GetName(), name))
+            if (configured && configured->GetFrameType() == frameType
+                && sameName(configured->GetName(), name))
                 delete node->RemoveConfigurableFrame(entry);
             entry = following;
         }
@@ -656,8 +658,8 @@ void LINdbDatabase::DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame)
     removeAssociations(eventTriggered, name);
     removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
         return namesFrame(slot, { V_lin_db_schedt_slot::kFrame, V_lin_db_schedt_slot::kDiagnostic }, -1, name)
-            || namesFrame(
-                slot, { V_lin_db_schedt_slot::kAssignFrameId, V_lin_db_schedt_slot::kUnassignFrameId }, 0, name);
+            || namesFrame(slot,
+                { V_lin_db_schedt_slot::kAssignFrameId, V_lin_db_schedt_slot::kUnassignFrameId }, 0, name);
     });
     // Its signals are in no frame afterwards.
     static_cast<V_lin_db_uncond_frame_t*>(frame)->RemoveAllSignals();
@@ -689,8 +691,8 @@ void LINdbDatabase::DeleteLINEventTriggeredFrame(I_lin_db_event_triggered_frames
     // The AssignFrameId and UnassignFrameId slots of the frame go too: they would name a freed frame.
     removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
         return namesFrame(slot, { V_lin_db_schedt_slot::kEventTriggered }, -1, name)
-            || namesFrame(
-                slot, { V_lin_db_schedt_slot::kAssignFrameId, V_lin_db_schedt_slot::kUnassignFrameId }, 1, name);
+            || namesFrame(slot,
+                { V_lin_db_schedt_slot::kAssignFrameId, V_lin_db_schedt_slot::kUnassignFrameId }, 1, name);
     });
     removeConfigurableFrames(mNodeList, 1, name);
     LINdbUniqData::erase(mUniqData->eventTriggeredNames, frame->GetName(), frame);

@@ -99,7 +99,8 @@ protected:
     I_lin_db_sig_t_ext* CreateLINSignal(const char* name, unsigned position);
     I_lin_db_uncond_frame_t* CreateLINUnconditionalFrame(const char* name, int frameId, unsigned position);
     I_lin_db_sporadic_frames* CreateLINSporadicFrame(const char* name, unsigned position);
-    I_lin_db_event_triggered_frames* CreateLINEventTriggeredFrame(const char* name, int frameId, unsigned position);
+    I_lin_db_event_triggered_frames* CreateLINEventTriggeredFrame(
+        const char* name, int frameId, unsigned position);
     I_lin_db_signal_group* CreateLINSignalGroup(const char* name, unsigned position);
     I_lin_db_sched_t* CreateLINScheduleTable(const char* name, unsigned position);
     I_lin_db_signal_encoding_type* CreateLINSignalEncodingType(const char* name, unsigned position);

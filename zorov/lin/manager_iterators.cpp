@@ -24,9 +24,10 @@ template <class T> T* (T::*nextOf())()
 }
 
 // The signals of a frame follow each other in the frame, not in the database's list.
-constexpr auto kConstNextInFrame
-    = static_cast<const I_lin_db_sig_t_ext* (I_lin_db_sig_t_ext::*)() const>(&I_lin_db_sig_t_ext::GetNextInFrame);
-constexpr auto kNextInFrame = static_cast<I_lin_db_sig_t_ext* (I_lin_db_sig_t_ext::*)()>(&I_lin_db_sig_t_ext::GetNextInFrame);
+constexpr auto kConstNextInFrame = static_cast<const I_lin_db_sig_t_ext* (I_lin_db_sig_t_ext::*)() const>(
+    &I_lin_db_sig_t_ext::GetNextInFrame);
+constexpr auto kNextInFrame
+    = static_cast<I_lin_db_sig_t_ext* (I_lin_db_sig_t_ext::*)()>(&I_lin_db_sig_t_ext::GetNextInFrame);
 
 } // namespace
 
@@ -53,8 +54,10 @@ SIGBASE_LIN_LIST_ITERATOR(GetLINNodeIterator, I_lin_db_sym_t, ConstIterator, LIN
 SIGBASE_LIN_LIST_ITERATOR(GetLINConfigurationIterator, I_lin_db_configuration_t, ConstIterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINSignalIterator, I_lin_db_sig_t_ext, ConstIterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINSignalGroupIterator, I_lin_db_signal_group, ConstIterator, LINdbDatabase)
-SIGBASE_LIN_LIST_ITERATOR(GetLINSignalEncodingTypeIterator, I_lin_db_signal_encoding_type, ConstIterator, LINdbDatabase)
-SIGBASE_LIN_LIST_ITERATOR(GetLINUnconditionalFrameIterator, I_lin_db_uncond_frame_t, ConstIterator, LINdbDatabase)
+SIGBASE_LIN_LIST_ITERATOR(
+    GetLINSignalEncodingTypeIterator, I_lin_db_signal_encoding_type, ConstIterator, LINdbDatabase)
+SIGBASE_LIN_LIST_ITERATOR(
+    GetLINUnconditionalFrameIterator, I_lin_db_uncond_frame_t, ConstIterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINSporadicFrameIterator, I_lin_db_sporadic_frames, ConstIterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(
     GetLINEventTriggeredFrameIterator, I_lin_db_event_triggered_frames, ConstIterator, LINdbDatabase)
@@ -68,30 +71,34 @@ SIGBASE_LIN_LIST_ITERATOR(GetNCFNodeIterator, I_lin_db_ncf_node, NCFConstIterato
     {                                                                                                        \
         return { *this, owner.First(), constNextOf<Type>(), dbName };                                        \
     }
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetLINConfigurableFramesIterator, ConstIterator, I_lin_db_sym_conf_frames, I_lin_db_sym_t, GetConfigurableFrames)
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetLINSignalSubscriberIterator, ConstIterator, I_lin_db_sig_subscriber, I_lin_db_sig_t_ext, GetSubscribers)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINConfigurableFramesIterator, ConstIterator, I_lin_db_sym_conf_frames,
+    I_lin_db_sym_t, GetConfigurableFrames)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINSignalSubscriberIterator, ConstIterator, I_lin_db_sig_subscriber,
+    I_lin_db_sig_t_ext, GetSubscribers)
 SIGBASE_LIN_MEMBER_ITERATOR(GetLINEncodingValueIterator, ConstIterator, I_lin_db_encoding_type_comdval,
     I_lin_db_signal_encoding_type, GetValues)
 SIGBASE_LIN_MEMBER_ITERATOR(GetLINSignalGroupSignalsIterator, ConstIterator, I_lin_db_signal_group_signals,
     I_lin_db_signal_group, GetSignals)
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetLINCompNodeIterator, ConstIterator, I_lin_db_composite_node_t, I_lin_db_configuration_t, GetCompositeNodes)
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetLINFuncNodeIterator, ConstIterator, I_lin_db_functional_node, I_lin_db_composite_node_t, GetFunctionalNodes)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINCompNodeIterator, ConstIterator, I_lin_db_composite_node_t,
+    I_lin_db_configuration_t, GetCompositeNodes)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINFuncNodeIterator, ConstIterator, I_lin_db_functional_node,
+    I_lin_db_composite_node_t, GetFunctionalNodes)
 SIGBASE_LIN_MEMBER_ITERATOR(GetLINSporadicAssociatedFramesIterator, ConstIterator, I_lin_db_associated_frame,
     I_lin_db_sporadic_frames, GetAssociatedFrames)
-SIGBASE_LIN_MEMBER_ITERATOR(GetLINEventTriggeredAssociatedFramesIterator, ConstIterator, I_lin_db_associated_frame,
-    I_lin_db_event_triggered_frames, GetAssociatedFrames)
-SIGBASE_LIN_MEMBER_ITERATOR(GetLINScheduleTableSlotsIterator, ConstIterator, I_lin_db_schedt_slot, I_lin_db_sched_t, GetSlots)
-SIGBASE_LIN_MEMBER_ITERATOR(GetNCFBitratesIterator, NCFConstIterator, I_lin_db_ncf_bitrates, I_lin_db_ncf_node, GetBitrates)
-SIGBASE_LIN_MEMBER_ITERATOR(GetNCFSidsIterator, NCFConstIterator, I_lin_db_ncf_support_sid, I_lin_db_ncf_node, GetSupportSids)
-SIGBASE_LIN_MEMBER_ITERATOR(GetNCFFrameIterator, NCFConstIterator, I_lin_db_ncf_frame, I_lin_db_ncf_node, GetFrames)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINEventTriggeredAssociatedFramesIterator, ConstIterator,
+    I_lin_db_associated_frame, I_lin_db_event_triggered_frames, GetAssociatedFrames)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetLINScheduleTableSlotsIterator, ConstIterator, I_lin_db_schedt_slot, I_lin_db_sched_t, GetSlots)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetNCFBitratesIterator, NCFConstIterator, I_lin_db_ncf_bitrates, I_lin_db_ncf_node, GetBitrates)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetNCFSidsIterator, NCFConstIterator, I_lin_db_ncf_support_sid, I_lin_db_ncf_node, GetSupportSids)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetNCFFrameIterator, NCFConstIterator, I_lin_db_ncf_frame, I_lin_db_ncf_node, GetFrames)
 SIGBASE_LIN_MEMBER_ITERATOR(GetNCFEncodingValueIterator, NCFConstIterator, I_lin_db_encoding_type_comdval,
     I_lin_db_signal_encoding_type, GetValues)
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetNCFEncodingIterator, NCFConstIterator, I_lin_db_signal_encoding_type, I_lin_db_ncf_node, GetEncodingTypes)
+SIGBASE_LIN_MEMBER_ITERATOR(GetNCFEncodingIterator, NCFConstIterator, I_lin_db_signal_encoding_type,
+    I_lin_db_ncf_node, GetEncodingTypes)
 #undef SIGBASE_LIN_MEMBER_ITERATOR
 
 ConstIterator<I_lin_db_sig_t_ext> SigbaseManager::GetLINFrameSignalsIterator(
@@ -118,10 +125,12 @@ SIGBASE_LIN_LIST_ITERATOR(GetLINNodeIterator, I_lin_db_sym_t, Iterator, LINdbDat
 SIGBASE_LIN_LIST_ITERATOR(GetLINConfigurationIterator, I_lin_db_configuration_t, Iterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINSignalIterator, I_lin_db_sig_t_ext, Iterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINSignalGroupIterator, I_lin_db_signal_group, Iterator, LINdbDatabase)
-SIGBASE_LIN_LIST_ITERATOR(GetLINSignalEncodingTypeIterator, I_lin_db_signal_encoding_type, Iterator, LINdbDatabase)
+SIGBASE_LIN_LIST_ITERATOR(
+    GetLINSignalEncodingTypeIterator, I_lin_db_signal_encoding_type, Iterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINUnconditionalFrameIterator, I_lin_db_uncond_frame_t, Iterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINSporadicFrameIterator, I_lin_db_sporadic_frames, Iterator, LINdbDatabase)
-SIGBASE_LIN_LIST_ITERATOR(GetLINEventTriggeredFrameIterator, I_lin_db_event_triggered_frames, Iterator, LINdbDatabase)
+SIGBASE_LIN_LIST_ITERATOR(
+    GetLINEventTriggeredFrameIterator, I_lin_db_event_triggered_frames, Iterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetLINScheduleTablesIterator, I_lin_db_sched_t, Iterator, LINdbDatabase)
 SIGBASE_LIN_LIST_ITERATOR(GetNCFNodeIterator, I_lin_db_ncf_node, NCFIterator, NCFdbDatabase)
 #undef SIGBASE_LIN_LIST_ITERATOR
@@ -131,14 +140,14 @@ SIGBASE_LIN_LIST_ITERATOR(GetNCFNodeIterator, I_lin_db_ncf_node, NCFIterator, NC
     {                                                                                                        \
         return { *this, owner.First(), nextOf<Type>(), dbName };                                             \
     }
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetLINConfigurableFramesIterator, Iterator, I_lin_db_sym_conf_frames, I_lin_db_sym_t, GetConfigurableFrames)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINConfigurableFramesIterator, Iterator, I_lin_db_sym_conf_frames,
+    I_lin_db_sym_t, GetConfigurableFrames)
 SIGBASE_LIN_MEMBER_ITERATOR(
     GetLINSignalSubscriberIterator, Iterator, I_lin_db_sig_subscriber, I_lin_db_sig_t_ext, GetSubscribers)
 SIGBASE_LIN_MEMBER_ITERATOR(GetLINEncodingValueIterator, Iterator, I_lin_db_encoding_type_comdval,
     I_lin_db_signal_encoding_type, GetValues)
-SIGBASE_LIN_MEMBER_ITERATOR(
-    GetLINSignalGroupSignalsIterator, Iterator, I_lin_db_signal_group_signals, I_lin_db_signal_group, GetSignals)
+SIGBASE_LIN_MEMBER_ITERATOR(GetLINSignalGroupSignalsIterator, Iterator, I_lin_db_signal_group_signals,
+    I_lin_db_signal_group, GetSignals)
 SIGBASE_LIN_MEMBER_ITERATOR(
     GetLINCompNodeIterator, Iterator, I_lin_db_composite_node_t, I_lin_db_configuration_t, GetCompositeNodes)
 SIGBASE_LIN_MEMBER_ITERATOR(
@@ -147,10 +156,14 @@ SIGBASE_LIN_MEMBER_ITERATOR(GetLINSporadicAssociatedFramesIterator, Iterator, I_
     I_lin_db_sporadic_frames, GetAssociatedFrames)
 SIGBASE_LIN_MEMBER_ITERATOR(GetLINEventTriggeredAssociatedFramesIterator, Iterator, I_lin_db_associated_frame,
     I_lin_db_event_triggered_frames, GetAssociatedFrames)
-SIGBASE_LIN_MEMBER_ITERATOR(GetLINScheduleTableSlotsIterator, Iterator, I_lin_db_schedt_slot, I_lin_db_sched_t, GetSlots)
-SIGBASE_LIN_MEMBER_ITERATOR(GetNCFBitratesIterator, NCFIterator, I_lin_db_ncf_bitrates, I_lin_db_ncf_node, GetBitrates)
-SIGBASE_LIN_MEMBER_ITERATOR(GetNCFSidsIterator, NCFIterator, I_lin_db_ncf_support_sid, I_lin_db_ncf_node, GetSupportSids)
-SIGBASE_LIN_MEMBER_ITERATOR(GetNCFFrameIterator, NCFIterator, I_lin_db_ncf_frame, I_lin_db_ncf_node, GetFrames)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetLINScheduleTableSlotsIterator, Iterator, I_lin_db_schedt_slot, I_lin_db_sched_t, GetSlots)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetNCFBitratesIterator, NCFIterator, I_lin_db_ncf_bitrates, I_lin_db_ncf_node, GetBitrates)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetNCFSidsIterator, NCFIterator, I_lin_db_ncf_support_sid, I_lin_db_ncf_node, GetSupportSids)
+SIGBASE_LIN_MEMBER_ITERATOR(
+    GetNCFFrameIterator, NCFIterator, I_lin_db_ncf_frame, I_lin_db_ncf_node, GetFrames)
 SIGBASE_LIN_MEMBER_ITERATOR(GetNCFEncodingValueIterator, NCFIterator, I_lin_db_encoding_type_comdval,
     I_lin_db_signal_encoding_type, GetValues)
 SIGBASE_LIN_MEMBER_ITERATOR(
@@ -163,7 +176,8 @@ Iterator<I_lin_db_sig_t_ext> SigbaseWriteManager::GetLINFrameSignalsIterator(
     return { *this, frame.GetSignals(), kNextInFrame, dbName };
 }
 
-NCFIterator<I_lin_db_sig_t_ext> SigbaseWriteManager::GetNCFSignalIterator(I_lin_db_ncf_frame& frame, const char* dbName)
+NCFIterator<I_lin_db_sig_t_ext> SigbaseWriteManager::GetNCFSignalIterator(
+    I_lin_db_ncf_frame& frame, const char* dbName)
 {
     return { *this, frame.GetSignals(), kNextInFrame, dbName };
 }

@@ -197,7 +197,8 @@ SIGBASE_LIN_DELETE(DeleteLINConfiguration, I_lin_db_configuration_t, LINdbDataba
 SIGBASE_LIN_DELETE(DeleteLINSignal, I_lin_db_sig_t_ext, LINdbDatabase, GetLINDatabase)
 SIGBASE_LIN_DELETE(DeleteLINUnconditionalFrame, I_lin_db_uncond_frame_t, LINdbDatabase, GetLINDatabase)
 SIGBASE_LIN_DELETE(DeleteLINSporadicFrame, I_lin_db_sporadic_frames, LINdbDatabase, GetLINDatabase)
-SIGBASE_LIN_DELETE(DeleteLINEventTriggeredFrame, I_lin_db_event_triggered_frames, LINdbDatabase, GetLINDatabase)
+SIGBASE_LIN_DELETE(
+    DeleteLINEventTriggeredFrame, I_lin_db_event_triggered_frames, LINdbDatabase, GetLINDatabase)
 SIGBASE_LIN_DELETE(DeleteLINSignalGroup, I_lin_db_signal_group, LINdbDatabase, GetLINDatabase)
 SIGBASE_LIN_DELETE(DeleteLINScheduleTable, I_lin_db_sched_t, LINdbDatabase, GetLINDatabase)
 SIGBASE_LIN_DELETE(DeleteLINSignalEncodingType, I_lin_db_signal_encoding_type, LINdbDatabase, GetLINDatabase)
@@ -215,7 +216,8 @@ bool SigbaseWriteManager::IsLINRecord(const msgblk& message) const
             }
         } else if (database->GetDBType() == kSigbaseDbNcf) {
             for (const symblk* record = database->mNodeList; record; record = record->next) {
-                for (const I_lin_db_ncf_frame* frame = static_cast<const I_lin_db_ncf_node*>(record)->GetFrames();
+                for (const I_lin_db_ncf_frame* frame
+                     = static_cast<const I_lin_db_ncf_node*>(record)->GetFrames();
                      frame; frame = frame->GetNext()) {
                     if (static_cast<const msgblk*>(frame) == &message)
                         return true;

@@ -177,7 +177,8 @@ void NCFdbDatabase::DeleteNCFNode(I_lin_db_ncf_node* node)
         nameLeft = record->name && name == record->name;
     if (!nameLeft) {
         auto& ids = mUniqData->ncfMessageIds;
-        ids.erase(std::remove_if(ids.begin(), ids.end(), [&name](const auto& entry) { return entry.second == name; }),
+        ids.erase(std::remove_if(
+                      ids.begin(), ids.end(), [&name](const auto& entry) { return entry.second == name; }),
             ids.end());
         mUniqData->ncfEventTriggeredKeys.erase(name);
     }
@@ -196,7 +197,8 @@ const I_lin_db_ncf_node* NCFdbDatabase::GetLINObjects(const I_lin_db_ncf_node*) 
 
 // ---- errors and checks ----
 
-void NCFdbDatabase::SetError(const char* text, const char* name, const char* extra, unsigned code, unsigned line)
+void NCFdbDatabase::SetError(
+    const char* text, const char* name, const char* extra, unsigned code, unsigned line)
 {
     if (mDbStatus != 0)
         return;
@@ -212,7 +214,8 @@ void NCFdbDatabase::SetError(const char* text, const char* name, const char* ext
         | VInvalidDBErrors::kLinParseError | VInvalidDBErrors::kLinWrongKeyword
         | VInvalidDBErrors::kWrongLanguageVersionJ2602 | VInvalidDBErrors::kNCFEtfWithSignals
         | VInvalidDBErrors::kNCFEtfWrongSendDirection | VInvalidDBErrors::kNCFEtfHasEtfID
-        | VInvalidDBErrors::kNCFSignalEncoding20_With21 | VInvalidDBErrors::kNCF21SignalEncodingSection_With20;
+        | VInvalidDBErrors::kNCFSignalEncoding20_With21
+        | VInvalidDBErrors::kNCF21SignalEncodingSection_With20;
     constexpr unsigned kCodeOnly = VInvalidDBErrors::kInvalidObject | VInvalidDBErrors::kMissingParser
         | VInvalidDBErrors::kWrongParserVersion;
     if (code & kWithName)

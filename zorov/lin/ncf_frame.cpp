@@ -55,9 +55,10 @@ V_lin_db_ncf_frame::V_lin_db_ncf_frame(const char* nodeName, const char* frameNa
     setRecord(frameName, -1, 1);
 }
 
-V_lin_db_ncf_frame::V_lin_db_ncf_frame(const char* nodeName, const char* frameName, bool published, int messageID,
-    int size, int minPeriod, int maxPeriod, int etfID, NCFdbDatabase* database)
-    : V_lin_db_ncf_frame(nodeName, frameName, published, &messageID, size, &minPeriod, &maxPeriod, &etfID, database)
+V_lin_db_ncf_frame::V_lin_db_ncf_frame(const char* nodeName, const char* frameName, bool published,
+    int messageID, int size, int minPeriod, int maxPeriod, int etfID, NCFdbDatabase* database)
+    : V_lin_db_ncf_frame(
+        nodeName, frameName, published, &messageID, size, &minPeriod, &maxPeriod, &etfID, database)
 {
 }
 
@@ -179,8 +180,9 @@ unsigned V_lin_db_ncf_frame::SetFrameSize(int size)
     if (size < 1 || size > 65534)
         return VGeneralConflicts::kInvalidParameter;
     dlc = static_cast<std::uint16_t>(size);
-    return GetLINConsistencyChecker().IsValidFrameSize(this) ? 0
-                                                            : VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize;
+    return GetLINConsistencyChecker().IsValidFrameSize(this)
+        ? 0
+        : VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize;
 }
 
 unsigned V_lin_db_ncf_frame::SetIDDynamic(bool dynamic)
@@ -362,7 +364,8 @@ unsigned V_lin_db_ncf_frame::SetEventTriggeredFrameName(const char* frameName)
     AssignName(frameName, &mEventTriggeredFrameName);
     RegisterEventTriggerKey();
     if (mDatabase
-        && !GetLINConsistencyChecker().IsNCFEventTriggeredKeyUnique(EventTriggerKey(), mNodeName.c_str(), *mDatabase))
+        && !GetLINConsistencyChecker().IsNCFEventTriggeredKeyUnique(
+            EventTriggerKey(), mNodeName.c_str(), *mDatabase))
         return VUnconditionalFrameConflicts::kNCFETFMessageIDNotUniq;
     return 0;
 }
@@ -395,7 +398,8 @@ const I_lin_db_ncf_frame* V_lin_db_ncf_frame::FindEventTriggeringFrame() const
 
 // ---- signals ----
 
-V_lin_db_ncf_signal::V_lin_db_ncf_signal(const char* nodeName, const char* signalName, NCFdbDatabase* database)
+V_lin_db_ncf_signal::V_lin_db_ncf_signal(
+    const char* nodeName, const char* signalName, NCFdbDatabase* database)
     : mNodeName(nodeName ? nodeName : "")
     , mDatabase(database)
 {
@@ -409,7 +413,8 @@ V_lin_db_ncf_signal::V_lin_db_ncf_signal(const char* nodeName, const char* signa
     , mNodeName(nodeName ? nodeName : "")
     , mDatabase(database)
 {
-    setRecord(signalName, size >= 1 && size <= 65534 ? size : 0, startBit >= 1 && startBit <= 65534 ? startBit : 0);
+    setRecord(
+        signalName, size >= 1 && size <= 65534 ? size : 0, startBit >= 1 && startBit <= 65534 ? startBit : 0);
 }
 
 void V_lin_db_ncf_signal::setRecord(const char* signalName, int size, int startBit)
@@ -427,7 +432,8 @@ V_lin_db_ncf_signal::~V_lin_db_ncf_signal()
         if (LINdbUniqData* index = NCFDatabaseAccess::indexOrNull(*mDatabase))
             LINdbUniqData::erase<I_lin_db_sig_t_ext>(index->signalNames, name, this);
         // The status of the node must not keep the signal.
-        if (auto* node = static_cast<V_lin_db_ncf_node*>(NCFDatabaseAccess::node(*mDatabase, mNodeName.c_str())))
+        if (auto* node
+            = static_cast<V_lin_db_ncf_node*>(NCFDatabaseAccess::node(*mDatabase, mNodeName.c_str())))
             node->ForgetSignal(this);
     }
     sig_db_mfree(name);
@@ -472,8 +478,9 @@ unsigned V_lin_db_ncf_signal::SetByteArray(bool byteArray)
 
 int V_lin_db_ncf_signal::GetInitValueByte(int index) const
 {
-    return index >= 0 && index < static_cast<int>(mInitValues.size()) ? mInitValues[static_cast<std::size_t>(index)]
-                                                                        : 0;
+    return index >= 0 && index < static_cast<int>(mInitValues.size())
+        ? mInitValues[static_cast<std::size_t>(index)]
+        : 0;
 }
 
 unsigned V_lin_db_ncf_signal::SetInitValueByte(int index, int value)
@@ -498,7 +505,9 @@ unsigned V_lin_db_ncf_signal::SetInitValue(int value)
 {
     mInitValue = value;
     recomputeInitValue();
-    return GetLINConsistencyChecker().IsInitValueInRange(this) ? 0 : VSignalConflicts::kSignalInitValueInvalidRange;
+    return GetLINConsistencyChecker().IsInitValueInRange(this)
+        ? 0
+        : VSignalConflicts::kSignalInitValueInvalidRange;
 }
 
 unsigned V_lin_db_ncf_signal::SetEncodingType(I_lin_db_signal_encoding_type* type)

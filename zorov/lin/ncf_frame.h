@@ -28,8 +28,7 @@ struct VNCFEventTriggerKey
     }
 };
 
-class V_lin_db_ncf_frame : public zorov_lin::Commented<I_lin_db_ncf_frame>,
-                           protected VListOperations<sigblk>
+class V_lin_db_ncf_frame : public zorov_lin::Commented<I_lin_db_ncf_frame>, protected VListOperations<sigblk>
 {
 public:
     /// No message identifier, size 1, published.
@@ -146,7 +145,10 @@ public:
     unsigned SetStartBit(int bit) override;
     I_lin_db_sig_subscriber* GetSubscribers() override { return nullptr; }
     const I_lin_db_sig_subscriber* GetSubscribers() const override { return nullptr; }
-    unsigned InsertSubscriber(I_lin_db_sig_subscriber*, int) override { return VGeneralConflicts::kInvalidParameter; }
+    unsigned InsertSubscriber(I_lin_db_sig_subscriber*, int) override
+    {
+        return VGeneralConflicts::kInvalidParameter;
+    }
     unsigned ApplyPhysicalEncoding(I_lin_db_encoding_type_comdval* value) override;
     I_lin_db_sig_t_ext* GetNextInFrame() override;
     const I_lin_db_sig_t_ext* GetNextInFrame() const override;

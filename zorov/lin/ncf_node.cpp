@@ -53,7 +53,8 @@ V_lin_db_ncf_node::V_lin_db_ncf_node(const char* nodeName, NCFdbDatabase* databa
     , mBitrateList(&mBitrates, nextOf<I_lin_db_ncf_bitrates>(), &I_lin_db_ncf_bitrates::SetNext)
     , mSidList(&mSupportSids, nextOf<I_lin_db_ncf_support_sid>(), &I_lin_db_ncf_support_sid::SetNext)
     , mFrameList(&mFrames, nextOf<I_lin_db_ncf_frame>(), &I_lin_db_ncf_frame::SetNext)
-    , mEncodingList(&mEncodingTypes, nextOf<I_lin_db_signal_encoding_type>(), &I_lin_db_signal_encoding_type::SetNext)
+    , mEncodingList(
+          &mEncodingTypes, nextOf<I_lin_db_signal_encoding_type>(), &I_lin_db_signal_encoding_type::SetNext)
 {
     static_cast<symblk&>(*this) = symblk {};
     SigbaseWriteManager::SetName(static_cast<symblk&>(*this), nodeName ? nodeName : "");
@@ -203,7 +204,8 @@ namespace {
 
 unsigned bitrateResult(int bitsPerSecond)
 {
-    return GetLINConsistencyChecker().IsValidBitrate(bitsPerSecond) ? 0 : VNodeConflicts::kNCFBitratesOutOfRange;
+    return GetLINConsistencyChecker().IsValidBitrate(bitsPerSecond) ? 0
+                                                                    : VNodeConflicts::kNCFBitratesOutOfRange;
 }
 
 } // namespace
@@ -355,11 +357,13 @@ I_lin_db_ncf_frame* V_lin_db_ncf_node::CreateFrame(const char* frameName)
 {
     if (!frameName) {
         if (mDatabase)
-            NCFDatabaseAccess::setError(*mDatabase, nullptr, nullptr, nullptr, VInvalidDBErrors::kInvalidObject, 0);
+            NCFDatabaseAccess::setError(
+                *mDatabase, nullptr, nullptr, nullptr, VInvalidDBErrors::kInvalidObject, 0);
         return nullptr;
     }
     if (mDatabase && !GetLINConsistencyChecker().IsNCFFrameNameFree(frameName, GetName(), *mDatabase)) {
-        NCFDatabaseAccess::setError(*mDatabase, nullptr, frameName, nullptr, VInvalidDBErrors::kObjectNotUnique, 0);
+        NCFDatabaseAccess::setError(
+            *mDatabase, nullptr, frameName, nullptr, VInvalidDBErrors::kObjectNotUnique, 0);
         return nullptr;
     }
     auto* frame = new V_lin_db_ncf_frame(GetName(), frameName, mDatabase);
@@ -498,7 +502,8 @@ int V_lin_db_ncf_node::GetNADAt(int* nad, unsigned index) const
 unsigned V_lin_db_ncf_node::AddNAD(int nad)
 {
     mNADs.push_back(nad);
-    unsigned result = GetLINConsistencyChecker().IsValidNAD(nad, 2.0f) ? 0 : VNodeConflicts::kNodeNADOutOfRange;
+    unsigned result
+        = GetLINConsistencyChecker().IsValidNAD(nad, 2.0f) ? 0 : VNodeConflicts::kNodeNADOutOfRange;
     if (isProtocol("2.0") && mNADForm == 1)
         result |= VNodeConflictsEx::kNCFListedNAD_With20;
     return result;
@@ -597,7 +602,8 @@ I_lin_db_signal_encoding_type* V_lin_db_ncf_node::CreateEncodingType(const char*
     for (const I_lin_db_signal_encoding_type* type = mEncodingTypes; type; type = type->GetNext()) {
         if (equal(type->GetName(), typeName)) {
             if (mDatabase)
-                NCFDatabaseAccess::setError(*mDatabase, nullptr, typeName, nullptr, VInvalidDBErrors::kObjectNotUnique, 0);
+                NCFDatabaseAccess::setError(
+                    *mDatabase, nullptr, typeName, nullptr, VInvalidDBErrors::kObjectNotUnique, 0);
             return nullptr;
         }
     }

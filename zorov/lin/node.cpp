@@ -325,14 +325,14 @@ int V_lin_db_sym_t::GetInitialNAD(int* nad) const
         return 1;
     }
     // An AssignNAD slot with explicit values that assigns this node its NAD.
-    for (const I_lin_db_sched_t* table = mDatabase ? DatabaseAccess::scheduleTables(*mDatabase) : nullptr; table;
-         table = table->GetNext()) {
+    for (const I_lin_db_sched_t* table = mDatabase ? DatabaseAccess::scheduleTables(*mDatabase) : nullptr;
+         table; table = table->GetNext()) {
         for (const I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext()) {
             if (slot->GetType() != V_lin_db_schedt_slot::kAssignNAD)
                 continue;
             const auto& assign = static_cast<const I_lin_db_slot_assign_nad&>(*slot);
-            if (assign.GetNode() || assign.GetSupplierID() != mSupplierID || assign.GetFunctionID() != mFunctionID
-                || assign.GetNewNAD() != mConfiguredNAD)
+            if (assign.GetNode() || assign.GetSupplierID() != mSupplierID
+                || assign.GetFunctionID() != mFunctionID || assign.GetNewNAD() != mConfiguredNAD)
                 continue;
             if (nad)
                 *nad = assign.GetOldNAD();

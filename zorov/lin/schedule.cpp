@@ -96,7 +96,8 @@ unsigned V_lin_db_sched_t::AddSporadicSlot(float delay, I_lin_db_sporadic_frames
     return 0;
 }
 
-unsigned V_lin_db_sched_t::AddEventTriggeredSlot(float delay, I_lin_db_event_triggered_frames* frame, int position)
+unsigned V_lin_db_sched_t::AddEventTriggeredSlot(
+    float delay, I_lin_db_event_triggered_frames* frame, int position)
 {
     if (!frame)
         return VGeneralConflicts::kInvalidParameter;
@@ -174,7 +175,8 @@ unsigned V_lin_db_sched_t::AddSaveConfigurationSlot(float delay, I_lin_db_sym_t*
 {
     if (!node)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_SaveConfiguration(new V_lin_db_slot_SaveConfiguration(delay, node, mDatabase)),
+    InsertSlot(
+        new I_lin_db_slot_SaveConfiguration(new V_lin_db_slot_SaveConfiguration(delay, node, mDatabase)),
         position);
     return 0;
 }
@@ -195,7 +197,8 @@ unsigned V_lin_db_sched_t::AddDataDumpSlot(
     if (!node)
         return VGeneralConflicts::kInvalidParameter;
     const int data[5] = { d1 & 0xFF, d2 & 0xFF, d3 & 0xFF, d4 & 0xFF, d5 & 0xFF };
-    InsertSlot(new I_lin_db_slot_DataDump(new V_lin_db_slot_DataDump(delay, node, data, mDatabase)), position);
+    InsertSlot(
+        new I_lin_db_slot_DataDump(new V_lin_db_slot_DataDump(delay, node, data, mDatabase)), position);
     return 0;
 }
 
@@ -225,7 +228,8 @@ unsigned I_lin_db_schedt_slot::SetSlotTime(float delay)
 {
     mSlot->SetDelay(delay);
     return mSlot->GetConflicts()
-        & (VScheduleTableSlotConflicts::kTooShortSlotDelay | VScheduleTableSlotConflicts::kDelayNotTimeBaseMultiple);
+        & (VScheduleTableSlotConflicts::kTooShortSlotDelay
+            | VScheduleTableSlotConflicts::kDelayNotTimeBaseMultiple);
 }
 
 I_lin_db_schedt_slot* I_lin_db_schedt_slot::GetNext()
@@ -275,13 +279,14 @@ template <class Implementation> Implementation& as(V_lin_db_schedt_slot* slot)
     {                                                                                                        \
         return as<Implementation>(mSlot).SetFrame(frame);                                                    \
     }
-LIN_FRAME_SLOT(I_lin_db_slot_uncframe, V_lin_db_slot_uncframe, I_lin_db_uncond_frame_t, GetUncFrame, SetUncFrame)
+LIN_FRAME_SLOT(
+    I_lin_db_slot_uncframe, V_lin_db_slot_uncframe, I_lin_db_uncond_frame_t, GetUncFrame, SetUncFrame)
 LIN_FRAME_SLOT(
     I_lin_db_slot_diagnostic, V_lin_db_slot_diagnostic, I_lin_db_uncond_frame_t, GetDiagFrame, SetDiagFrame)
 LIN_FRAME_SLOT(I_lin_db_slot_eventtriggered, V_lin_db_slot_eventtriggered, I_lin_db_event_triggered_frames,
     GetEventTriggeredFrame, SetEventTriggeredFrame)
-LIN_FRAME_SLOT(
-    I_lin_db_slot_sporadic, V_lin_db_slot_sporadic, I_lin_db_sporadic_frames, GetSporadicFrame, SetSporadicFrame)
+LIN_FRAME_SLOT(I_lin_db_slot_sporadic, V_lin_db_slot_sporadic, I_lin_db_sporadic_frames, GetSporadicFrame,
+    SetSporadicFrame)
 #undef LIN_FRAME_SLOT
 
 I_lin_db_slot_unassignassign::I_lin_db_slot_unassignassign(V_lin_db_slot_unassignassign* slot)
@@ -388,7 +393,8 @@ I_lin_db_slot_SaveConfiguration::I_lin_db_slot_SaveConfiguration(V_lin_db_slot_S
 LIN_SLOT_GET(I_lin_db_slot_SaveConfiguration, V_lin_db_slot_SaveConfiguration, I_lin_db_sym_t*, GetNode)
 LIN_SLOT_SET(I_lin_db_slot_SaveConfiguration, V_lin_db_slot_SaveConfiguration, I_lin_db_sym_t*, SetNode)
 
-I_lin_db_slot_ConditionalChangeNAD::I_lin_db_slot_ConditionalChangeNAD(V_lin_db_slot_ConditionalChangeNAD* slot)
+I_lin_db_slot_ConditionalChangeNAD::I_lin_db_slot_ConditionalChangeNAD(
+    V_lin_db_slot_ConditionalChangeNAD* slot)
     : I_lin_db_schedt_slot(slot)
 {
 }

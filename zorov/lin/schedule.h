@@ -26,7 +26,8 @@ public:
     unsigned AddUncFrameSlot(float delay, I_lin_db_uncond_frame_t* frame, int position) override;
     unsigned AddDiagnosticSlot(float delay, I_lin_db_uncond_frame_t* frame, int position) override;
     unsigned AddSporadicSlot(float delay, I_lin_db_sporadic_frames* frame, int position) override;
-    unsigned AddEventTriggeredSlot(float delay, I_lin_db_event_triggered_frames* frame, int position) override;
+    unsigned AddEventTriggeredSlot(
+        float delay, I_lin_db_event_triggered_frames* frame, int position) override;
     unsigned AddAssignFrameIdSlot(
         float delay, I_lin_db_sym_t* node, I_lin_db_frame* frame, bool assign, int position) override;
     unsigned AddAssignNADSlot(

@@ -31,7 +31,7 @@ enum LINReturnValue : int {
 /// The form of an AssignNAD slot.
 enum VAssignNADType : int {
     kAssignNADWithValues = 0, ///< explicit NADs and identifiers
-    kAssignNADForNode = 1,    ///< the values are the node's
+    kAssignNADForNode = 1, ///< the values are the node's
 };
 
 /// A named, ordered list of slots. Delays are milliseconds; position 0 appends.
@@ -61,25 +61,32 @@ public:
     /// The frame is the master request or slave response frame.
     virtual unsigned AddDiagnosticSlot(float delay, I_lin_db_uncond_frame_t* frame, int position) = 0;
     virtual unsigned AddSporadicSlot(float delay, I_lin_db_sporadic_frames* frame, int position) = 0;
-    virtual unsigned AddEventTriggeredSlot(float delay, I_lin_db_event_triggered_frames* frame, int position) = 0;
+    virtual unsigned AddEventTriggeredSlot(float delay, I_lin_db_event_triggered_frames* frame, int position)
+        = 0;
     /// AssignFrameId when assign, else UnassignFrameId.
     virtual unsigned AddAssignFrameIdSlot(
-        float delay, I_lin_db_sym_t* node, I_lin_db_frame* frame, bool assign, int position) = 0;
+        float delay, I_lin_db_sym_t* node, I_lin_db_frame* frame, bool assign, int position)
+        = 0;
     virtual unsigned AddAssignNADSlot(
-        float delay, int oldNAD, int newNAD, int supplierID, int functionID, int position) = 0;
+        float delay, int oldNAD, int newNAD, int supplierID, int functionID, int position)
+        = 0;
     virtual unsigned AddFreeFormatSlot(
-        float delay, int d1, int d2, int d3, int d4, int d5, int d6, int d7, int d8, int position) = 0;
+        float delay, int d1, int d2, int d3, int d4, int d5, int d6, int d7, int d8, int position)
+        = 0;
     virtual unsigned GetConflicts() const = 0;
     virtual unsigned AddAssignNADSlotForNode(float delay, I_lin_db_sym_t* node, int position) = 0;
     /// Stores the PIDs that are given (null ones are skipped); returns the new slot's conflicts.
     virtual unsigned AddAssignFrameIdRangeSlot(float delay, I_lin_db_sym_t* node, int startIndex,
-        const char* pid1, const char* pid2, const char* pid3, const char* pid4, int position) = 0;
+        const char* pid1, const char* pid2, const char* pid3, const char* pid4, int position)
+        = 0;
     virtual unsigned AddSaveConfigurationSlot(float delay, I_lin_db_sym_t* node, int position) = 0;
     virtual unsigned AddConditionalChangeNADSlot(
-        float delay, int nad, int id, int byteIndex, int mask, int invert, int newNAD, int position) = 0;
+        float delay, int nad, int id, int byteIndex, int mask, int invert, int newNAD, int position)
+        = 0;
     /// The data values are kept as bytes.
     virtual unsigned AddDataDumpSlot(
-        float delay, I_lin_db_sym_t* node, int d1, int d2, int d3, int d4, int d5, int position) = 0;
+        float delay, I_lin_db_sym_t* node, int d1, int d2, int d3, int d4, int d5, int position)
+        = 0;
 };
 
 /// One slot of a schedule table. The object owns its implementation; the table owns the object.

@@ -200,7 +200,9 @@ int V_lin_db_slot_assign_nad::GetFunctionID() const
 unsigned V_lin_db_slot_assign_nad::SetFunctionID(int id)
 {
     mFunctionID = id;
-    return GetLINConsistencyChecker().IsValidFunctionID(id) ? 0 : VScheduleTableSlotConflicts::kWrongFunctionIDRange;
+    return GetLINConsistencyChecker().IsValidFunctionID(id)
+        ? 0
+        : VScheduleTableSlotConflicts::kWrongFunctionIDRange;
 }
 
 int V_lin_db_slot_assign_nad::GetSupplierID() const
@@ -213,7 +215,9 @@ int V_lin_db_slot_assign_nad::GetSupplierID() const
 unsigned V_lin_db_slot_assign_nad::SetSupplierID(int id)
 {
     mSupplierID = id;
-    return GetLINConsistencyChecker().IsValidSupplierID(id) ? 0 : VScheduleTableSlotConflicts::kWrongSupplierIDRange;
+    return GetLINConsistencyChecker().IsValidSupplierID(id)
+        ? 0
+        : VScheduleTableSlotConflicts::kWrongSupplierIDRange;
 }
 
 unsigned V_lin_db_slot_assign_nad::SetNode(I_lin_db_sym_t* node)
@@ -258,7 +262,9 @@ unsigned V_lin_db_slot_freeformat::SetFreeFormatData(int index, int value)
         mData[static_cast<std::size_t>(index)] = value;
     else
         mData.resize(static_cast<std::size_t>(index) + 1, value);
-    return GetLINConsistencyChecker().IsValidDataByte(value) ? 0 : VScheduleTableSlotConflicts::kFreeFormatOutOfRange;
+    return GetLINConsistencyChecker().IsValidDataByte(value)
+        ? 0
+        : VScheduleTableSlotConflicts::kFreeFormatOutOfRange;
 }
 
 // ---- AssignFrameIdRange ----
@@ -329,7 +335,8 @@ LINReturnValue V_lin_db_slot_AssignFrameIdRange::GetPID(unsigned char& pid, unsi
                 continue;
             if (const I_lin_db_frame* frame = entry->GetFrame()) {
                 const int id = frame->GetFrameID();
-                pid = static_cast<unsigned char>(id | static_cast<int>(GetLINConsistencyChecker().ComputeParityBits(id)));
+                pid = static_cast<unsigned char>(
+                    id | static_cast<int>(GetLINConsistencyChecker().ComputeParityBits(id)));
             }
             break;
         }

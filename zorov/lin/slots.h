@@ -168,7 +168,8 @@ class V_lin_db_slot_AssignFrameIdRange : public V_lin_db_schedt_slot
 {
 public:
     /// No PIDs stored yet; the node may be null.
-    V_lin_db_slot_AssignFrameIdRange(float delay, I_lin_db_sym_t* node, int startIndex, LINdbDatabase* database);
+    V_lin_db_slot_AssignFrameIdRange(
+        float delay, I_lin_db_sym_t* node, int startIndex, LINdbDatabase* database);
     unsigned GetConflicts() const override;
     I_lin_db_sym_t* GetNode() const { return mNode; }
     unsigned SetNode(I_lin_db_sym_t* node);

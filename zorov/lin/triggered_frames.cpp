@@ -264,7 +264,8 @@ unsigned V_lin_db_event_triggered_frames::GetConflicts() const
     return result;
 }
 
-unsigned V_lin_db_event_triggered_frames::InsertAssociatedFrame(I_lin_db_associated_frame* entry, int position)
+unsigned V_lin_db_event_triggered_frames::InsertAssociatedFrame(
+    I_lin_db_associated_frame* entry, int position)
 {
     if (!entry)
         return VGeneralConflicts::kInvalidParameter;

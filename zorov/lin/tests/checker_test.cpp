@@ -306,9 +306,15 @@ TEST(LinChecker, RulesOnBuiltObjects)
         { "NAD 127 under 2.0", [&] { return unsigned(c.IsValidNAD(127, 2.0f)); }, 0 },
         { "NAD 127 under 1.3", [&] { return unsigned(c.IsValidNAD(127, 1.3f)); }, 1 },
         { "NAD 0", [&] { return unsigned(c.IsValidNAD(0, 1.3f)); }, 0 },
-        { "only diagnostic signals", [&] { return writeErrors({ "MasterReqB0", "SlaveRespB0" }); },
+        { "only diagnostic signals",
+            [&] {
+                return writeErrors({ "MasterReqB0", "SlaveRespB0" });
+            },
             VLINWriteErrors::kLDFNoSignalsDefined },
-        { "an ordinary signal without publisher", [&] { return writeErrors({ "MasterReqB0", "Speed" }); },
+        { "an ordinary signal without publisher",
+            [&] {
+                return writeErrors({ "MasterReqB0", "Speed" });
+            },
             VLINWriteErrors::kLDFNoSignalPublisherDefined },
     };
     for (const Case& row : cases) {
@@ -465,10 +471,14 @@ TEST(LinChecker, WriteChecksInTheirOrder)
         { "empty", [](LINdbDatabase&) {}, VLINWriteErrors::kNoGlobalDataDefined },
         { "global data", [](LINdbDatabase& db) { Access::global(db, "2.1", "2.1", 19.2); },
             VLINWriteErrors::kNoNodesDefined },
-        { "a slave", [&](LINdbDatabase& db) { slave = Access::node(db, "S"); }, VLINWriteErrors::kLDFNoMasterNodeDefined },
-        { "the slave as master", [&](LINdbDatabase&) { slave->SetMaster(true); }, VLINWriteErrors::kLDFNoSlaveNodeDefined },
-        { "a second slave", [&](LINdbDatabase& db) { Access::node(db, "S2"); }, VLINWriteErrors::kLDFNoSignalsDefined },
-        { "a signal with publisher", [&](LINdbDatabase& db) { Access::signal(db, "Sig")->SetPublisher(slave); },
+        { "a slave", [&](LINdbDatabase& db) { slave = Access::node(db, "S"); },
+            VLINWriteErrors::kLDFNoMasterNodeDefined },
+        { "the slave as master", [&](LINdbDatabase&) { slave->SetMaster(true); },
+            VLINWriteErrors::kLDFNoSlaveNodeDefined },
+        { "a second slave", [&](LINdbDatabase& db) { Access::node(db, "S2"); },
+            VLINWriteErrors::kLDFNoSignalsDefined },
+        { "a signal with publisher",
+            [&](LINdbDatabase& db) { Access::signal(db, "Sig")->SetPublisher(slave); },
             VLINWriteErrors::kNoUnconditionalFramesDefined },
         { "a diagnostic frame", [&](LINdbDatabase& db) { Access::frame(db, "MasterReq", 60); },
             VLINWriteErrors::kNoUnconditionalFramesDefined },

@@ -475,7 +475,8 @@ TEST_F(LinDatabase, DeletingAScheduleTableClearsCollisionTables)
     EXPECT_EQ(triggered->GetCollisionResolvingTable(), nullptr);
     EXPECT_EQ(Access::tables(db), kept);
     EXPECT_NE(Access::table(db, "Collision"), nullptr);
-    EXPECT_EQ(triggered->GetConflicts() & VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotExist, 0u)
+    EXPECT_EQ(
+        triggered->GetConflicts() & VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotExist, 0u)
         << "without global data";
 }
 
@@ -571,15 +572,18 @@ TEST(LinDatabaseAnalyzer, FindsTheFirstObjectWithConflicts)
         { "undefined values of a node are not counted",
             [](LINdbDatabase&, Objects& o) { o.slave->SetVariant(-1); }, 0 },
         { "a node", [](LINdbDatabase&, Objects& o) { o.slave->SetConfiguredNAD(200); }, 1 },
-        { "a configurable frame", [](LINdbDatabase&, Objects& o) { o.slave->GetConfigurableFrames()->SetMessageID(0xFFFF); }, 1 },
+        { "a configurable frame",
+            [](LINdbDatabase&, Objects& o) { o.slave->GetConfigurableFrames()->SetMessageID(0xFFFF); }, 1 },
         { "a signal", [](LINdbDatabase&, Objects& o) { o.signal->AddSubscriber(o.slave, 0); }, 1 },
         { "a frame", [](LINdbDatabase&, Objects& o) { o.frame->SetFrameSize(9); }, 1 },
         { "an event-triggered frame", [](LINdbDatabase&, Objects& o) { o.triggered->SetFrameID(60); }, 1 },
-        { "a schedule table", [](LINdbDatabase&, Objects& o) { o.table->AddUncFrameSlot(20, o.frame, 0); }, 1 },
+        { "a schedule table", [](LINdbDatabase&, Objects& o) { o.table->AddUncFrameSlot(20, o.frame, 0); },
+            1 },
         { "a slot", [](LINdbDatabase&, Objects& o) { o.table->GetSlots()->SetSlotTime(7.5f); }, 1 },
-        { "an encoding value", [](LINdbDatabase&, Objects& o) { o.encoding->GetValues()->SetLogicalValue(-1); }, 1 },
-        { "sporadic frames are not examined",
-            [](LINdbDatabase& db, Objects&) { Access::sporadic(db, "SP"); }, 0 },
+        { "an encoding value",
+            [](LINdbDatabase&, Objects& o) { o.encoding->GetValues()->SetLogicalValue(-1); }, 1 },
+        { "sporadic frames are not examined", [](LINdbDatabase& db, Objects&) { Access::sporadic(db, "SP"); },
+            0 },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
@@ -587,7 +591,6 @@ TEST(LinDatabaseAnalyzer, FindsTheFirstObjectWithConflicts)
         Objects objects = build(db);
         row.spoil(db, objects);
         EXPECT_EQ(db.IsLDFdbConsistent(), row.expected);
-
     }
 }
 
@@ -844,8 +847,8 @@ TEST(LinDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
                 [](LINdbDatabase& db) { Access::remove(db, Access::firstNode(db)->GetNext()); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::sporadicFrames(db)); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); } } },
-        { "clear as records, build again", { [](LINdbDatabase& db) { Access::clearAsRecords(db); },
-                                                 [](LINdbDatabase& db) { build(db); } } },
+        { "clear as records, build again",
+            { [](LINdbDatabase& db) { Access::clearAsRecords(db); }, [](LINdbDatabase& db) { build(db); } } },
         { "everything, one by one",
             { [](LINdbDatabase& db) { Access::removeGlobal(db); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::configurations(db)); },

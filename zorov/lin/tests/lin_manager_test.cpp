@@ -76,7 +76,8 @@ TEST_F(LinManager, OverwritableDatabasesNeedALowerCaseExtension)
         { "a DBC path", "Dbc", (folder / "net2.dbc").string(), true, kSigbaseFailed, -1 },
         { "no path", "None", "", false, kSigbaseFailed, -1 },
         { "an existing LDF file", "Existing", existing, true, kSigbaseOk, SigbaseManager::kInterfaceLin },
-        { "an NCF file", "Node", (folder / "other.ncf").string(), true, kSigbaseOk, SigbaseManager::kInterfaceNcf },
+        { "an NCF file", "Node", (folder / "other.ncf").string(), true, kSigbaseOk,
+            SigbaseManager::kInterfaceNcf },
         { "a name in use", "Lin", (folder / "third.ldf").string(), true, kSigbaseNameUsed, -1 },
     };
     for (const Case& row : cases) {
@@ -251,9 +252,11 @@ TEST_F(LinManager, EveryKindThroughTheWriteManager)
     manager.DeleteLINSignal(signal, "Lin");
     manager.DeleteLINNode(node, "Lin");
     for (auto empty : { bool(manager.GetLINNodeIterator(lin)), bool(manager.GetLINSignalIterator(lin)),
-             bool(manager.GetLINUnconditionalFrameIterator(lin)), bool(manager.GetLINSporadicFrameIterator(lin)),
-             bool(manager.GetLINEventTriggeredFrameIterator(lin)), bool(manager.GetLINScheduleTablesIterator(lin)),
-             bool(manager.GetLINSignalGroupIterator(lin)), bool(manager.GetLINConfigurationIterator(lin)),
+             bool(manager.GetLINUnconditionalFrameIterator(lin)),
+             bool(manager.GetLINSporadicFrameIterator(lin)),
+             bool(manager.GetLINEventTriggeredFrameIterator(lin)),
+             bool(manager.GetLINScheduleTablesIterator(lin)), bool(manager.GetLINSignalGroupIterator(lin)),
+             bool(manager.GetLINConfigurationIterator(lin)),
              bool(manager.GetLINSignalEncodingTypeIterator(lin)) })
         EXPECT_FALSE(empty);
 }
@@ -328,7 +331,8 @@ TEST_F(LinManager, PlainRecordOperationsLeaveLinObjectsAlone)
     EXPECT_EQ(manager.CreateMessage(lin, 0), nullptr);
     EXPECT_EQ(manager.CreateNode(ncf, 0), nullptr);
     EXPECT_EQ(manager.CreateSignal(*frame, 0), nullptr);
-    EXPECT_EQ(manager.CreateSignal(*static_cast<msgblk*>(static_cast<V_lin_db_ncf_frame*>(ncfFrame)), 0), nullptr);
+    EXPECT_EQ(
+        manager.CreateSignal(*static_cast<msgblk*>(static_cast<V_lin_db_ncf_frame*>(ncfFrame)), 0), nullptr);
     EXPECT_EQ(manager.CreateSignalGroup(*frame, 0), nullptr);
     manager.DeleteNode(*node, lin);
     manager.DeleteMessage(*frame, lin);

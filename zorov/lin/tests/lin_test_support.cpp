@@ -98,7 +98,8 @@ std::size_t NCFdbDatabaseTestAccess::keyCount(const NCFdbDatabase& db, const cha
     return zorov_lin::NCFDatabaseAccess::index(db).ncfEventTriggeredKeys.count(nodeName);
 }
 
-bool NCFdbDatabaseTestAccess::signalIndexed(const NCFdbDatabase& db, const char* name, const I_lin_db_sig_t_ext* signal)
+bool NCFdbDatabaseTestAccess::signalIndexed(
+    const NCFdbDatabase& db, const char* name, const I_lin_db_sig_t_ext* signal)
 {
     const auto& names = zorov_lin::NCFDatabaseAccess::index(db).signalNames;
     const auto it = names.find(name);

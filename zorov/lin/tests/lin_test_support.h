@@ -66,7 +66,10 @@ struct LINdbDatabaseTestAccess
         db.DeleteLINUnconditionalFrame(frame);
     }
     static void remove(LINdbDatabase& db, I_lin_db_signal_group* group) { db.DeleteLINSignalGroup(group); }
-    static void remove(LINdbDatabase& db, I_lin_db_sporadic_frames* frame) { db.DeleteLINSporadicFrame(frame); }
+    static void remove(LINdbDatabase& db, I_lin_db_sporadic_frames* frame)
+    {
+        db.DeleteLINSporadicFrame(frame);
+    }
     static void remove(LINdbDatabase& db, I_lin_db_event_triggered_frames* frame)
     {
         db.DeleteLINEventTriggeredFrame(frame);
@@ -105,7 +108,10 @@ struct LINdbDatabaseTestAccess
     }
     static I_lin_db_signal_encoding_type* encodings(const LINdbDatabase& db) { return db.GetLINEncodings(); }
     static msgblk* messages(const LINdbDatabase& db) { return db.GetLINAllFrames(); }
-    static I_lin_db_sporadic_frames* sporadicFrames(const LINdbDatabase& db) { return db.GetLINSporadicFrames(); }
+    static I_lin_db_sporadic_frames* sporadicFrames(const LINdbDatabase& db)
+    {
+        return db.GetLINSporadicFrames();
+    }
     static I_lin_db_event_triggered_frames* eventTriggeredFrames(const LINdbDatabase& db)
     {
         return db.GetLINEventTriggeredFrames();
@@ -129,7 +135,10 @@ struct LINdbDatabaseTestAccess
 
 struct NCFdbDatabaseTestAccess
 {
-    static I_lin_db_global_t* global(NCFdbDatabase& db, const char* language) { return db.CreateNCFGlobal(language); }
+    static I_lin_db_global_t* global(NCFdbDatabase& db, const char* language)
+    {
+        return db.CreateNCFGlobal(language);
+    }
     static void removeGlobal(NCFdbDatabase& db) { db.DeleteNCFGlobal(); }
     static I_lin_db_ncf_node* node(NCFdbDatabase& db, const char* name, unsigned position = 0)
     {
@@ -146,8 +155,8 @@ struct NCFdbDatabaseTestAccess
     static SigbaseDatabase& create(const char* path) { return NCFdbDatabase::CreateNCFDatabase(path); }
     static SigbaseError reopen(NCFdbDatabase& db) { return db.ReopenDatabaseFile(); }
     static void setStatus(NCFdbDatabase& db, SigbaseError status) { db.SetDbStatus(status); }
-    static void setError(NCFdbDatabase& db, const char* text, const char* name, const char* extra, unsigned code,
-        unsigned line)
+    static void setError(NCFdbDatabase& db, const char* text, const char* name, const char* extra,
+        unsigned code, unsigned line)
     {
         db.SetError(text, name, extra, code, line);
     }

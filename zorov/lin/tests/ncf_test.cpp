@@ -88,7 +88,8 @@ TEST_F(Ncf, ProtocolVersionAndServiceIdentifiers)
     EXPECT_STREQ(node->GetProtocolVersion(), "2.1");
     EXPECT_EQ(node->SetProtocolVersion("2.2"), VNodeConflicts::kWrongLinProtocolVersion);
     EXPECT_STREQ(node->GetProtocolVersion(), "2.2");
-    EXPECT_EQ(node->GetConflicts(), VNodeConflicts::kWrongLinProtocolVersion | VNodeConflicts::kNCFInvalidSids);
+    EXPECT_EQ(
+        node->GetConflicts(), VNodeConflicts::kWrongLinProtocolVersion | VNodeConflicts::kNCFInvalidSids);
 
     I_lin_db_ncf_node* other = NcfAccess::node(db, "O");
     // An identifier the node lists already changes nothing, not even the defaults' fate.
@@ -169,12 +170,14 @@ TEST_F(Ncf, NADsAndBitRates)
     EXPECT_EQ(node->GetMaxBitrate(), 25000);
     EXPECT_EQ(node->SetMinBitrate(19200), 0u);
     EXPECT_EQ(node->SetMaxBitrate(9600), 0u);
-    EXPECT_EQ(node->GetConflicts() & (VNodeConflicts::kNCFBitratesOutOfRange | VNodeConflicts::kNCFMinBitrateBiggerMaxBitrate),
+    EXPECT_EQ(node->GetConflicts()
+            & (VNodeConflicts::kNCFBitratesOutOfRange | VNodeConflicts::kNCFMinBitrateBiggerMaxBitrate),
         VNodeConflicts::kNCFMinBitrateBiggerMaxBitrate);
     ASSERT_NE(node->CreateBitrate(9600), nullptr);
     node->CreateBitrate(30000);
     EXPECT_EQ(node->GetBitrateKind(), 1);
-    EXPECT_EQ(node->GetConflicts() & VNodeConflicts::kNCFBitratesOutOfRange, VNodeConflicts::kNCFBitratesOutOfRange);
+    EXPECT_EQ(node->GetConflicts() & VNodeConflicts::kNCFBitratesOutOfRange,
+        VNodeConflicts::kNCFBitratesOutOfRange);
     delete node->RemoveBitrate(node->GetBitrates()->GetNext());
     EXPECT_EQ(node->GetConflicts() & VNodeConflicts::kNCFBitratesOutOfRange, 0u);
     EXPECT_EQ(node->SetFixedBitrate(500), VNodeConflicts::kNCFBitratesOutOfRange);
@@ -206,7 +209,8 @@ TEST_F(Ncf, ValuesOfTheOtherProtocol)
     EXPECT_EQ(node21->SetSendsWakeUpSignal(1), VNodeConflictsEx::kNCFGeneralSection20Attr_With21);
     EXPECT_EQ(node20->GetConflictsEx(),
         VNodeConflictsEx::kNCFSendWakeUpSignal_With20 | VNodeConflictsEx::kNCFListedNAD_With20
-            | VNodeConflictsEx::kNCFDiagnosticClass_With20 | VNodeConflictsEx::kNCFDiagnosticNxTimings_With20);
+            | VNodeConflictsEx::kNCFDiagnosticClass_With20
+            | VNodeConflictsEx::kNCFDiagnosticNxTimings_With20);
     EXPECT_EQ(node21->GetConflictsEx(), VNodeConflictsEx::kNCFGeneralSection20Attr_With21);
     EXPECT_EQ(node21->GetConflicts(), 0u);
     node21->SetP2Min(600);
@@ -247,8 +251,8 @@ TEST_F(Ncf, RangesOfTheNode)
             VNodeConflicts::kSupplierIDOutOfRange, VNodeConflicts::kSupplierIDOutOfRange },
         { "function 0xFFFF", [](I_lin_db_ncf_node& n) { return n.SetFunctionID(0xFFFF); },
             VNodeConflicts::kFunctionIDOutOfRange, VNodeConflicts::kFunctionIDOutOfRange },
-        { "variant 256", [](I_lin_db_ncf_node& n) { return n.SetVariant(256); }, VNodeConflicts::kVariantOutOfRange,
-            VNodeConflicts::kVariantOutOfRange },
+        { "variant 256", [](I_lin_db_ncf_node& n) { return n.SetVariant(256); },
+            VNodeConflicts::kVariantOutOfRange, VNodeConflicts::kVariantOutOfRange },
         { "voltages the wrong way round",
             [](I_lin_db_ncf_node& n) { return n.SetMinVoltage(14) | n.SetMaxVoltage(7); }, 0,
             VNodeConflicts::kNCFMinVoltBiggerMaxVolt },
@@ -454,7 +458,8 @@ TEST_F(Ncf, FrameConflicts)
                 second->SetStartBit(12);
             },
             Codes::kLINSignalsOverlapInFrame },
-        { "a signal beyond the frame", "2.1", [](NCFdbDatabase&, Frame& f) { f.GetSignals()->SetStartBit(10); },
+        { "a signal beyond the frame", "2.1",
+            [](NCFdbDatabase&, Frame& f) { f.GetSignals()->SetStartBit(10); },
             Codes::kLINSignalOutOfFrameSpace },
     };
     for (const Case& row : cases) {
@@ -484,8 +489,9 @@ TEST_F(Ncf, EventTriggeringFrames)
         bool byName;
         bool found;
     };
-    for (const Case& row : { Case { "2.1", true, true }, Case { "2.1", false, false }, Case { "2.0", false, true },
-             Case { "2.0", true, false }, Case { "J2602_1_1.0", true, false } }) {
+    for (const Case& row :
+        { Case { "2.1", true, true }, Case { "2.1", false, false }, Case { "2.0", false, true },
+            Case { "2.0", true, false }, Case { "J2602_1_1.0", true, false } }) {
         SCOPED_TRACE(std::string(row.protocol) + (row.byName ? " by name" : " by identifier"));
         NCFdbDatabase base(nullptr);
         I_lin_db_ncf_node* node = NcfAccess::node(base, "N");
@@ -583,7 +589,8 @@ TEST_F(Ncf, SignalNamesAndTheStatus)
     EXPECT_EQ(a->GetConflicts(), VNodeConflicts::kResponseErrorSignalNotOneBit);
     status->AddFaultStateSignal(error);
     EXPECT_EQ(a->GetConflicts(),
-        VNodeConflicts::kResponseErrorSignalNotOneBit | VNodeConflicts::kResponseErrorSignalInFaultStateSignals);
+        VNodeConflicts::kResponseErrorSignalNotOneBit
+            | VNodeConflicts::kResponseErrorSignalInFaultStateSignals);
     EXPECT_EQ(status->GetFaultStateSignal(1), error);
     EXPECT_EQ(status->GetFaultStateSignal(2), nullptr);
     status->RemoveFaultStateSignal(error);
@@ -628,7 +635,8 @@ TEST_F(Ncf, EncodingTypes)
     EXPECT_EQ(logical->SetLogicalValue(70000), 0u) << "stored without a test";
     EXPECT_EQ(logical->GetConflicts(), VSignalEncodingTypeConflicts::kWrongSignalValueRange);
     type->InsertValue(new V_lin_db_ncf_encoding_type_comdval(0, "km/h", 10, 5, 0.5, 1.0), 0);
-    EXPECT_EQ(type->GetValues()->GetNext()->GetConflicts(), VSignalEncodingTypeConflicts::kMinValueBiggerMaxValue);
+    EXPECT_EQ(
+        type->GetValues()->GetNext()->GetConflicts(), VSignalEncodingTypeConflicts::kMinValueBiggerMaxValue);
     EXPECT_EQ(type->InsertValue(nullptr, 0), 0u);
     EXPECT_EQ(type->SetName("F"), 0u);
 
@@ -670,8 +678,8 @@ TEST(NcfDatabaseChecks, AnalyzerAndWriteCheck)
                 n.SetNAD(5, 0);
             },
             0, 0 },
-        { "a wrong language version", [](NCFdbDatabase& db, Node&, Frame&) { db.GetNCFGlobal()->SetLanguageVersion("3.0"); },
-            1, 0 },
+        { "a wrong language version",
+            [](NCFdbDatabase& db, Node&, Frame&) { db.GetNCFGlobal()->SetLanguageVersion("3.0"); }, 1, 0 },
         { "a node", [](NCFdbDatabase&, Node& n, Frame&) { n.SetVariant(300); }, 1, 0 },
         { "a frame", [](NCFdbDatabase&, Node&, Frame& f) { f.SetFrameSize(9); }, 1, 0 },
         { "an event-triggered identifier is tested only with an event trigger",
@@ -713,7 +721,8 @@ TEST(NcfDatabaseChecks, AnalyzerAndWriteCheck)
             0, 0 },
         { "no response error signal",
             [](NCFdbDatabase&, Node& n, Frame&) {
-                static_cast<V_lin_db_ncf_status*>(n.GetStatus())->Forget(n.GetStatus()->GetResponseErrorSignal());
+                static_cast<V_lin_db_ncf_status*>(n.GetStatus())
+                    ->Forget(n.GetStatus()->GetResponseErrorSignal());
             },
             0, VLINWriteErrors::kNCFNoResponseErrorSigDefined },
     };
@@ -821,15 +830,14 @@ TEST(NcfDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
                  delete node->RemoveSupportSid(node->GetSupportSids());
              },
                 [&](NCFdbDatabase& db) { NcfAccess::remove(db, first(db)); } } },
-        { "replaced free text and status",
-            { [&](NCFdbDatabase& db) {
-                 I_lin_db_ncf_node* node = first(db);
-                 node->SetFreeText(new V_lin_db_ncf_freetext("other"));
-                 node->GetFreeText()->SetText("changed");
-                 auto* status = new V_lin_db_ncf_status(&db);
-                 status->SetResponseErrorSignal(node->GetFrames()->GetNext()->GetSignals());
-                 node->SetStatus(status);
-             } } },
+        { "replaced free text and status", { [&](NCFdbDatabase& db) {
+             I_lin_db_ncf_node* node = first(db);
+             node->SetFreeText(new V_lin_db_ncf_freetext("other"));
+             node->GetFreeText()->SetText("changed");
+             auto* status = new V_lin_db_ncf_status(&db);
+             status->SetResponseErrorSignal(node->GetFrames()->GetNext()->GetSignals());
+             node->SetStatus(status);
+         } } },
     };
     for (const auto& [label, steps] : orders) {
         const long before = lintest::liveAllocations();

@@ -69,7 +69,8 @@ TEST_F(LinSchedules, EveryKindHasItsCreatingOperation)
         { "FreeFormat", [&] { return table->AddFreeFormatSlot(10, 1, 2, 3, 4, 5, 6, 7, 8, 0); }, 7 },
         { "AssignNAD for a node", [&] { return table->AddAssignNADSlotForNode(10, node, 0); }, 6 },
         { "SaveConfiguration", [&] { return table->AddSaveConfigurationSlot(10, node, 0); }, 9 },
-        { "ConditionalChangeNAD", [&] { return table->AddConditionalChangeNADSlot(10, 1, 2, 3, 4, 5, 6, 0); }, 11 },
+        { "ConditionalChangeNAD", [&] { return table->AddConditionalChangeNADSlot(10, 1, 2, 3, 4, 5, 6, 0); },
+            11 },
         { "DataDump", [&] { return table->AddDataDumpSlot(10, node, 1, 2, 3, 4, 5, 0); }, 10 },
     };
     for (const Case& row : cases) {
@@ -96,7 +97,8 @@ TEST_F(LinSchedules, NullTargetsCreateNothing)
     EXPECT_EQ(table->AddAssignFrameIdSlot(10, nullptr, frame, true, 0), invalid);
     EXPECT_EQ(table->AddAssignFrameIdSlot(10, node, nullptr, true, 0), invalid);
     EXPECT_EQ(table->AddAssignNADSlotForNode(10, nullptr, 0), invalid);
-    EXPECT_EQ(table->AddAssignFrameIdRangeSlot(10, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0), invalid);
+    EXPECT_EQ(
+        table->AddAssignFrameIdRangeSlot(10, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0), invalid);
     EXPECT_EQ(table->AddSaveConfigurationSlot(10, nullptr, 0), invalid);
     EXPECT_EQ(table->AddDataDumpSlot(10, nullptr, 1, 2, 3, 4, 5, 0), invalid);
     EXPECT_EQ(table->InsertSlot(nullptr, 0), invalid);
@@ -274,12 +276,14 @@ TEST_F(LinSchedules, SlotTimeReportsOnlyTheDelayCodes)
     EXPECT_EQ(slot->SetSlotTime(7.5f), VScheduleTableSlotConflicts::kDelayNotTimeBaseMultiple);
     EXPECT_FLOAT_EQ(slot->GetSlotTime(), 7.5f);
     EXPECT_EQ(slot->SetSlotTime(10), 0u);
-    EXPECT_EQ(static_cast<I_lin_db_slot_uncframe*>(slot)->SetUncFrame(nullptr), VGeneralConflicts::kInvalidParameter);
+    EXPECT_EQ(static_cast<I_lin_db_slot_uncframe*>(slot)->SetUncFrame(nullptr),
+        VGeneralConflicts::kInvalidParameter);
     // A FreeFormat slot with a wrong byte: SetSlotTime leaves that code out.
     table->AddFreeFormatSlot(7.5f, 300, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(last(table)->SetSlotTime(7.5f), VScheduleTableSlotConflicts::kDelayNotTimeBaseMultiple);
     EXPECT_EQ(last(table)->GetConflicts(),
-        VScheduleTableSlotConflicts::kDelayNotTimeBaseMultiple | VScheduleTableSlotConflicts::kFreeFormatOutOfRange);
+        VScheduleTableSlotConflicts::kDelayNotTimeBaseMultiple
+            | VScheduleTableSlotConflicts::kFreeFormatOutOfRange);
 }
 
 // A "2.0" or "2.1" database with a master of time base 5 ms and a node N; each row adds one slot
@@ -318,10 +322,15 @@ TEST(LinSlotConflicts, Table)
             },
             Codes::kNoMessageIDForConfigFrame },
         { "AssignNAD with values under 2.1", "2.1",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t&) { t.AddAssignNADSlot(50, 1, 2, 3, 4, 0); },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t&) {
+                t.AddAssignNADSlot(50, 1, 2, 3, 4, 0);
+            },
             Codes::kAssignNAD21_With20 },
         { "AssignNAD with values under 2.0", "2.0",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t&) { t.AddAssignNADSlot(50, 1, 2, 3, 4, 0); }, 0 },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t&) {
+                t.AddAssignNADSlot(50, 1, 2, 3, 4, 0);
+            },
+            0 },
         { "AssignNAD with values out of range", "2.0",
             [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t&) {
                 t.AddAssignNADSlot(50, 0, 200, 0x7FFF + 1, 70000, 0);
@@ -334,10 +343,15 @@ TEST(LinSlotConflicts, Table)
             },
             0 },
         { "AssignNAD for a node under 2.0", "2.0",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) { t.AddAssignNADSlotForNode(50, &n, 0); },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) {
+                t.AddAssignNADSlotForNode(50, &n, 0);
+            },
             Codes::kAssignNAD20_With21 },
         { "AssignNAD for a node under 2.1", "2.1",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) { t.AddAssignNADSlotForNode(50, &n, 0); }, 0 },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) {
+                t.AddAssignNADSlotForNode(50, &n, 0);
+            },
+            0 },
         { "AssignFrameIdRange under 2.0 without configurable frames", "2.0",
             [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) {
                 t.AddAssignFrameIdRangeSlot(50, &n, 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -358,13 +372,19 @@ TEST(LinSlotConflicts, Table)
             },
             0 },
         { "SaveConfiguration under 2.0", "2.0",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) { t.AddSaveConfigurationSlot(50, &n, 0); },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) {
+                t.AddSaveConfigurationSlot(50, &n, 0);
+            },
             Codes::kSaveConfiguration_With20 },
         { "SaveConfiguration off the time base under 2.1", "2.1",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) { t.AddSaveConfigurationSlot(7.5f, &n, 0); },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) {
+                t.AddSaveConfigurationSlot(7.5f, &n, 0);
+            },
             0 },
         { "DataDump under 2.0", "2.0",
-            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) { t.AddDataDumpSlot(50, &n, 1, 2, 3, 4, 5, 0); },
+            [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t& n) {
+                t.AddDataDumpSlot(50, &n, 1, 2, 3, 4, 5, 0);
+            },
             Codes::kDataDump_With20 },
         { "ConditionalChangeNAD under 2.0", "2.0",
             [](LINdbDatabase&, I_lin_db_sched_t& t, I_lin_db_sym_t&) {

@@ -99,7 +99,8 @@ TEST_F(LinTriggeredFrames, IdentifiersOfEventTriggeredFrames)
         { "60 is out of range", triggered, 60, VEventTriggeredFrameConflicts::kWrongETFIDRange },
         { "59 is in range", triggered, 59, 0 },
         { "-1 is out of range", triggered, -1, VEventTriggeredFrameConflicts::kWrongETFIDRange },
-        { "the identifier of an unconditional frame", triggered, 12, VEventTriggeredFrameConflicts::kETFFrameIDNotUniq },
+        { "the identifier of an unconditional frame", triggered, 12,
+            VEventTriggeredFrameConflicts::kETFFrameIDNotUniq },
         { "the identifier of another event-triggered frame", other, 12,
             VEventTriggeredFrameConflicts::kETFFrameIDNotUniq },
         { "a free identifier", other, 13, 0 },
@@ -125,7 +126,8 @@ TEST_F(LinTriggeredFrames, InsertingReportsSlavesAndLengths)
     EXPECT_EQ(triggered->InsertAssociatedFrame(new V_lin_db_associated_frame(frame("B", 2, 4, s2)), 0), 0u);
     EXPECT_EQ(triggered->InsertAssociatedFrame(new V_lin_db_associated_frame(frame("C", 3, 4, s1)), 0),
         VEventTriggeredFrameConflicts::kAssocFramesNotSendDifferentSlaves);
-    EXPECT_EQ(triggered->InsertAssociatedFrame(new V_lin_db_associated_frame(frame("D", 4, 2, node("S3"))), 0),
+    EXPECT_EQ(
+        triggered->InsertAssociatedFrame(new V_lin_db_associated_frame(frame("D", 4, 2, node("S3"))), 0),
         VEventTriggeredFrameConflicts::kAssocFramesNotSendDifferentSlaves
             | VEventTriggeredFrameConflicts::kAssocFramesNotSameLength);
 }
@@ -148,17 +150,18 @@ TEST_F(LinTriggeredFrames, ConflictsOfEventTriggeredFrames)
         return entry->GetFrame();
     };
     // The collision table, and a schedule table that schedules the frame.
-    auto collisionTable = [&](LINdbDatabase& base, ETF& frame, bool withB, bool withOther, bool scheduled = true) {
-        I_lin_db_sched_t* table = Access::table(base, "Collision");
-        table->AddUncFrameSlot(10, associated(frame, 0), 0);
-        if (withB)
-            table->AddUncFrameSlot(10, associated(frame, 1), 0);
-        if (withOther)
-            table->AddEventTriggeredSlot(10, &frame, 0);
-        frame.SetCollisionResolvingTable(table);
-        if (scheduled)
-            Access::table(base, "Main")->AddEventTriggeredSlot(10, &frame, 0);
-    };
+    auto collisionTable
+        = [&](LINdbDatabase& base, ETF& frame, bool withB, bool withOther, bool scheduled = true) {
+              I_lin_db_sched_t* table = Access::table(base, "Collision");
+              table->AddUncFrameSlot(10, associated(frame, 0), 0);
+              if (withB)
+                  table->AddUncFrameSlot(10, associated(frame, 1), 0);
+              if (withOther)
+                  table->AddEventTriggeredSlot(10, &frame, 0);
+              frame.SetCollisionResolvingTable(table);
+              if (scheduled)
+                  Access::table(base, "Main")->AddEventTriggeredSlot(10, &frame, 0);
+          };
     const std::vector<Case> cases = {
         { "no collision table under 2.1", [](LINdbDatabase&, ETF&) {},
             VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotExist },
@@ -205,10 +208,11 @@ TEST_F(LinTriggeredFrames, ConflictsOfEventTriggeredFrames)
         { "schedule tables that do not name it",
             [&](LINdbDatabase& base, ETF& frame) { collisionTable(base, frame, true, false, false); },
             VEventTriggeredFrameConflicts::kETFrameNotScheduled },
-        { "identifier 60", [&](LINdbDatabase& base, ETF& frame) {
-             collisionTable(base, frame, true, false);
-             frame.SetFrameID(60);
-         },
+        { "identifier 60",
+            [&](LINdbDatabase& base, ETF& frame) {
+                collisionTable(base, frame, true, false);
+                frame.SetFrameID(60);
+            },
             VEventTriggeredFrameConflicts::kWrongETFIDRange },
     };
     for (const Case& row : cases) {
@@ -248,7 +252,8 @@ TEST_F(LinTriggeredFrames, ConflictsOfSporadicFrames)
     I_lin_db_sched_t* table = Access::table(db, "T");
     table->AddUncFrameSlot(10, byMaster, 0);
     EXPECT_EQ(sporadic->GetConflicts(),
-        VSporadicFrameConflicts::kSPFAssocFrameNotSendByMaster | VSporadicFrameConflicts::kSPFrameNotscheduled);
+        VSporadicFrameConflicts::kSPFAssocFrameNotSendByMaster
+            | VSporadicFrameConflicts::kSPFrameNotscheduled);
     table->AddSporadicSlot(10, sporadic, 0);
     EXPECT_EQ(sporadic->GetConflicts(), VSporadicFrameConflicts::kSPFAssocFrameNotSendByMaster);
 }
