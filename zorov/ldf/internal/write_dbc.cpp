@@ -32,8 +32,11 @@ void VWriteDBC::DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOr
     const VGIntegerOrReal*, const VGIntegerOrReal*, const VGFault_state_signals_defList*, const VGIntegerOrReal*)
 {
     const std::string name = MakeDbcName(node->name());
-    mAttributeValues += "BA_ \"LinNodeProtocolVersion\" BU_ " + name + " "
-        + numberText(protocol ? protocol->number : 0.0f) + ";\n";
+    // The attribute is defined for LIN 2 only; a value without its definition would not read back.
+    if (runState().normalisedVersion == "2") {
+        mAttributeValues += "BA_ \"LinNodeProtocolVersion\" BU_ " + name + " "
+            + numberText(protocol ? protocol->number : 0.0f) + ";\n";
+    }
     mAttributeValues += "BA_\"LinDiagAddress\" BU_ " + name + " " + std::to_string(nad ? nad->low() : 0) + ";\n";
     ++mDiagnosticAddresses;
 }
