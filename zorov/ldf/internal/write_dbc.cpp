@@ -43,7 +43,8 @@ void VWriteDBC::DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOr
 
 void VWriteDBC::DBWriteEventTriggeredFrame(const std::string& name, int id, int length, const OptionalText&)
 {
-    mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(name) + ": " + std::to_string(length)
+    // A frame without associated frames has no length; 0 keeps the DBC text readable.
+    mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(name) + ": " + std::to_string(length < 0 ? 0 : length)
         + " Korvid__XXX\n";
     ++mEventTriggeredFrames;
 }
