@@ -35,8 +35,8 @@ void writeErrorContext(MessageLog& log, const std::string& text)
 {
     RunState& run = runState();
     const int line = run.line;
-    log.append("\nError Line " + std::to_string(line) + " :: " + text + "\nCharacters read : " + ">>" + run.tokenText
-        + "<<" + "\n");
+    log.append("\nError Line " + std::to_string(line) + " :: " + text + "\nCharacters read : " + ">>"
+        + std::string(run.tokenText) + "<<" + "\n");
     std::array<std::string_view, 5> lines {};
     if (!run.source.inMemory())
         lines = run.source.contextLines(run.readPosition);
@@ -101,13 +101,15 @@ int LDFReportError(const std::string& text, const std::string* nearText, int kin
         ++run.errors;
         log.flush();
     }
-    if (nearText)
-        run.tokenText = *nearText;
+    if (nearText) {
+        run.nearText = *nearText;
+        run.tokenText = run.nearText;
+    }
     if (line != 1)
         run.line = line;
     if (LDFIsTokenNameText(text))
         kind = 5;
-    GetWriter().DBWriteError(text, run.line, run.tokenText, kind);
+    GetWriter().DBWriteError(text, run.line, std::string(run.tokenText), kind);
     return endRun(0);
 }
 
@@ -143,6 +145,7 @@ int ParseFile(const char* path)
         const int result = runLdfParser(context);
         if (result > 0)
             ++run.errors;
+        run.tokenText = {};
         run.source.clear();
         return run.errors;
     } catch (const std::bad_alloc&) {

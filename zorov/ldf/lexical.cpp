@@ -25,14 +25,6 @@ std::size_t digitsFrom(std::string_view text, std::size_t pos)
 
 } // namespace
 
-std::size_t wordRunLength(std::string_view text, std::size_t pos)
-{
-    std::size_t end = pos;
-    while (end < text.size() && isWordByte(static_cast<unsigned char>(text[end])))
-        ++end;
-    return end - pos;
-}
-
 std::size_t decimalLength(std::string_view text, std::size_t pos)
 {
     const std::size_t sign = signLength(text, pos);

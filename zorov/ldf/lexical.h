@@ -8,26 +8,32 @@
 
 namespace zorov_ldf {
 
-inline bool isLetter(unsigned char c)
+constexpr bool isLetter(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-inline bool isDigit(unsigned char c)
+constexpr bool isDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
 }
-inline bool isHexDigit(unsigned char c)
+constexpr bool isHexDigit(unsigned char c)
 {
     return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 /// Letters, digits and the underscore.
-inline bool isWordByte(unsigned char c)
+constexpr bool isWordByte(unsigned char c)
 {
     return isLetter(c) || isDigit(c) || c == '_';
 }
 
 /// Length of the run of word bytes at pos (0 when there is none).
-std::size_t wordRunLength(std::string_view text, std::size_t pos);
+inline std::size_t wordRunLength(std::string_view text, std::size_t pos)
+{
+    std::size_t end = pos;
+    while (end < text.size() && isWordByte(static_cast<unsigned char>(text[end])))
+        ++end;
+    return end - pos;
+}
 
 /// Length of an optional sign followed by decimal digits at pos; 0 when there are no digits.
 std::size_t decimalLength(std::string_view text, std::size_t pos);

@@ -23,7 +23,7 @@ bool DeclarationList::IsDeclared(std::string_view name, int kind)
 {
     if (kind < 0 || kind > 9)
         return false;
-    auto it = mLines[kind].find(std::string(name));
+    auto it = mLines[kind].find(name);
     if (it == mLines[kind].end())
         return false;
     mRememberedLine = it->second;

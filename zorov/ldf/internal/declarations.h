@@ -9,6 +9,15 @@
 
 namespace zorov_ldf {
 
+/// Hashing for maps keyed by std::string that are searched with a string_view.
+struct NameHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+template <class Value>
+using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
 /// Declaration kinds of the parser.
 enum DeclarationKind : int {
     kDeclNode = 0,
@@ -49,7 +58,7 @@ public:
     std::vector<int> dynamicIds;
 
 private:
-    std::unordered_map<std::string, int> mLines[10];
+    NameMap<int> mLines[10];
     bool mReservedUsed = false;
     std::string mReservedName;
     int mReservedLine = 0;
@@ -73,7 +82,7 @@ private:
         int line;
     };
     std::vector<Reference> mReferenced;
-    std::unordered_map<std::string, int> mDeclared;
+    NameMap<int> mDeclared;
     std::string mMissingName;
     int mMissingLine = 0;
 };

@@ -204,7 +204,7 @@ NT_master_name:
     ;
 NT_slave_names:
     NT_slave_name { $$ = ctx.act.identifierList<VGNodeNameList>($1); }
-  | NT_slave_name TOKEN_Comma NT_slave_names { $$ = ctx.act.prepend($1, $3); delete $2; }
+  | NT_slave_name TOKEN_Comma NT_slave_names { $$ = ctx.act.prependIdentifier($1, $3); delete $2; }
     ;
 NT_slave_name:
     TOKEN_identifier { CHECKED($$, ctx.act.declare($1, kDeclNode)); }
@@ -292,7 +292,7 @@ NT_subscribers_opt:
     ;
 NT_subscribers:
     NT_node_ref { $$ = ctx.act.identifierList<VGSubscribed_byList>($1); }
-  | NT_node_ref TOKEN_Comma NT_subscribers { $$ = ctx.act.prepend($1, $3); delete $2; }
+  | NT_node_ref TOKEN_Comma NT_subscribers { $$ = ctx.act.prependIdentifier($1, $3); delete $2; }
     ;
 NT_init_bytes:
     TOKEN_integer { $$ = ctx.act.initBytes($1); }
@@ -418,7 +418,7 @@ NT_event_frames_opt:
     ;
 NT_event_frames:
     NT_event_frame { $$ = ctx.act.identifierList<VGFrameNameList>($1); }
-  | NT_event_frame TOKEN_Comma NT_event_frames { $$ = ctx.act.prepend($1, $3); delete $2; }
+  | NT_event_frame TOKEN_Comma NT_event_frames { $$ = ctx.act.prependIdentifier($1, $3); delete $2; }
     ;
 NT_event_frame:
     TOKEN_identifier { CHECKED($$, ctx.act.eventAssociatedFrame($1)); }
@@ -498,7 +498,7 @@ NT_fault_state_signals_opt:
     ;
 NT_fault_state_signals:
     TOKEN_identifier { $$ = ctx.act.identifierList<VGFault_state_signals_defList>($1); }
-  | TOKEN_identifier TOKEN_Comma NT_fault_state_signals { $$ = ctx.act.prepend($1, $3); delete $2; }
+  | TOKEN_identifier TOKEN_Comma NT_fault_state_signals { $$ = ctx.act.prependIdentifier($1, $3); delete $2; }
     ;
 NT_P2_min_opt:
     %empty { $$ = nullptr; }
@@ -732,7 +732,7 @@ NT_represented_names_opt:
     ;
 NT_represented_names:
     TOKEN_identifier { $$ = ctx.act.identifierList<VGSignal_or_group_nameList>($1); }
-  | TOKEN_identifier TOKEN_Comma NT_represented_names { $$ = ctx.act.prepend($1, $3); delete $2; }
+  | TOKEN_identifier TOKEN_Comma NT_represented_names { $$ = ctx.act.prependIdentifier($1, $3); delete $2; }
     ;
 
 %%

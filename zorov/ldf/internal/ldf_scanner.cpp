@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <array>
+#include <vector>
 
 namespace zorov_ldf {
 
@@ -17,7 +18,7 @@ namespace {
 
 struct Keyword
 {
-    const char* text;
+    std::string_view text;
     int token;
     bool command; ///< the token carries an identifier naming the keyword
 };
@@ -97,19 +98,26 @@ constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file"
     "TOKEN_AssignFrameIdRange" };
 static_assert(std::size(kKeywordTokenNames) == 49);
 
+// Keywords by length; a word is compared with the few of its length.
 const Keyword* findKeyword(std::string_view word)
 {
-    static const std::unordered_map<std::string_view, const Keyword*> table = [] {
-        std::unordered_map<std::string_view, const Keyword*> map;
+    constexpr std::size_t kLongest = 22;
+    static const auto byLength = [] {
+        std::array<std::vector<const Keyword*>, kLongest + 1> table;
         for (const Keyword& keyword : kKeywords)
-            map.emplace(keyword.text, &keyword);
-        return map;
+            table[keyword.text.size()].push_back(&keyword);
+        return table;
     }();
-    auto it = table.find(word);
-    return it == table.end() ? nullptr : it->second;
+    if (word.size() > kLongest)
+        return nullptr;
+    for (const Keyword* keyword : byLength[word.size()]) {
+        if (word == keyword->text)
+            return keyword;
+    }
+    return nullptr;
 }
 
-int punctuationToken(unsigned char c)
+constexpr int punctuationToken(unsigned char c)
 {
     switch (c) {
     case '{':
@@ -135,7 +143,7 @@ int punctuationToken(unsigned char c)
     }
 }
 
-bool isUnexpected(unsigned char c)
+constexpr bool isUnexpected(unsigned char c)
 {
     switch (c) {
     case '!':
@@ -157,8 +165,35 @@ bool isUnexpected(unsigned char c)
     }
 }
 
+enum ByteClass : unsigned char { Ignored, LineEnd, Letter, Other, Slash, Quote, Punctuation, Unexpected };
+
+// What each byte can start: Other covers digits, the underscore, signs and the point.
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            table[c] = LineEnd;
+        else if (isLetter(byte))
+            table[c] = Letter;
+        else if (isDigit(byte) || c == '_' || c == '+' || c == '-' || c == '.')
+            table[c] = Other;
+        else if (c == '/')
+            table[c] = Slash;
+        else if (c == '"')
+            table[c] = Quote;
+        else if (punctuationToken(byte))
+            table[c] = Punctuation;
+        else if (isUnexpected(byte))
+            table[c] = Unexpected;
+        else
+            table[c] = Ignored;
+    }
+    return table;
+}();
+
 // Token forms in the order that decides a tie.
-enum Form { formKeyword = 1, formHex = 4, formName1 = 5, formName2 = 6, formDecimal = 7, formReal = 8 };
+enum Form { formHex = 4, formName1 = 5, formDecimal = 7, formReal = 8 };
 
 int gFailAfter = 0;
 
@@ -226,53 +261,74 @@ void LdfScanner::skipBlockComment()
 int LdfScanner::scanToken(VGNode** value)
 {
     RunState& run = runState();
+    const std::size_t size = mText.size();
     for (;;) {
         if (mInComment)
             skipBlockComment();
-        if (mPos >= mText.size())
+        // Blanks and the other bytes that start no token.
+        while (mPos < size && kByteClass[static_cast<unsigned char>(mText[mPos])] == Ignored)
+            ++mPos;
+        if (mPos >= size)
             return 0;
         const std::size_t start = mPos;
         const unsigned char c = static_cast<unsigned char>(mText[start]);
-        if (c == '\n') {
+        switch (kByteClass[c]) {
+        case LineEnd:
             ++run.line;
             ++mPos;
             continue;
-        }
-        if (c == '/' && start + 1 < mText.size() && mText[start + 1] == '/') {
-            const std::size_t feed = mText.find('\n', start);
-            mPos = feed == std::string_view::npos ? mText.size() : feed;
+        case Slash:
+            if (start + 1 < size && mText[start + 1] == '/') {
+                const std::size_t feed = mText.find('\n', start);
+                mPos = feed == std::string_view::npos ? size : feed;
+            } else if (start + 1 < size && mText[start + 1] == '*') {
+                mPos += 2;
+                mInComment = true;
+            } else {
+                ++mPos;
+            }
             continue;
-        }
-        if (c == '/' && start + 1 < mText.size() && mText[start + 1] == '*') {
-            mPos += 2;
-            mInComment = true;
-            continue;
-        }
-        if (c == '"') {
+        case Quote: {
             const std::size_t close = mText.find('"', start + 1);
             if (close == std::string_view::npos) {
                 mPos = start + 1;
-                run.tokenText.assign(1, '"');
+                run.tokenText = mText.substr(start, 1);
                 return LDF_TOKEN_unexpexted_char;
             }
             mPos = close + 1;
-            run.tokenText.assign(mText.substr(start, mPos - start));
+            run.tokenText = mText.substr(start, mPos - start);
             *value = new VGString(std::string(mText.substr(start + 1, close - start - 1)));
             return LDF_TOKEN_char_string;
         }
-        if (const int token = punctuationToken(c)) {
+        case Punctuation:
             mPos = start + 1;
-            run.tokenText.assign(1, static_cast<char>(c));
-            return token;
-        }
-        if (isUnexpected(c)) {
+            run.tokenText = mText.substr(start, 1);
+            return punctuationToken(c);
+        case Unexpected:
             mPos = start + 1;
-            run.tokenText.assign(1, static_cast<char>(c));
+            run.tokenText = mText.substr(start, 1);
             return LDF_TOKEN_unexpexted_char;
+        case Letter: {
+            // A keyword, or a name of either form: nothing else starts with a letter.
+            countTokenValue();
+            const std::size_t word = wordRunLength(mText, start);
+            const std::string_view token = mText.substr(start, word);
+            mPos = start + word;
+            run.tokenText = token;
+            if (const Keyword* keyword = findKeyword(token)) {
+                if (keyword->command)
+                    *value = makeIdentifier(token);
+                return keyword->token;
+            }
+            *value = makeIdentifier(token);
+            return LDF_TOKEN_identifier;
+        }
+        default:
+            break;
         }
 
-        // The candidates that start with a word byte, a sign or a point; the longest wins, the
-        // earlier form on a tie. A hexadecimal number counts the byte after it for the length.
+        // Digits, underscores, signs and points: the longest candidate wins, the earlier form on a
+        // tie. A hexadecimal number counts the byte after it for the length.
         std::size_t best = 0;
         std::size_t bestCompare = 0;
         int bestForm = 0;
@@ -283,12 +339,7 @@ int LdfScanner::scanToken(VGNode** value)
                 bestForm = form;
             }
         };
-        const std::size_t word = wordRunLength(mText, start);
-        if (word) {
-            if (findKeyword(mText.substr(start, word)))
-                offer(word, word, formKeyword);
-            if (isLetter(c))
-                offer(word, word, formName2);
+        if (const std::size_t word = wordRunLength(mText, start)) {
             for (std::size_t i = 1; i + 1 < word; ++i) {
                 const unsigned char inner = static_cast<unsigned char>(mText[start + i]);
                 if (isLetter(inner) || inner == '_') {
@@ -297,19 +348,21 @@ int LdfScanner::scanToken(VGNode** value)
                 }
             }
         }
-        if (const std::size_t hex = hexLength(mText, start))
-            offer(hex, hex + 1, formHex);
-        if (const std::size_t decimal = decimalLength(mText, start))
-            offer(decimal, decimal, formDecimal);
-        if (const std::size_t real = realLength(mText, start))
-            offer(real, real, formReal);
+        if (c != '_') {
+            if (const std::size_t hex = hexLength(mText, start))
+                offer(hex, hex + 1, formHex);
+            if (const std::size_t decimal = decimalLength(mText, start))
+                offer(decimal, decimal, formDecimal);
+            if (const std::size_t real = realLength(mText, start))
+                offer(real, real, formReal);
+        }
 
         if (!bestForm) {
             mPos = start + 1;
             // A sign that does not start a number is refused rather than skipped, so that "- 5"
             // does not read as 5.
             if (c == '+' || c == '-') {
-                run.tokenText.assign(1, static_cast<char>(c));
+                run.tokenText = mText.substr(start, 1);
                 return LDF_TOKEN_unexpexted_char;
             }
             continue;
@@ -317,14 +370,8 @@ int LdfScanner::scanToken(VGNode** value)
         countTokenValue();
         mPos = start + best;
         const std::string_view token = mText.substr(start, best);
-        run.tokenText.assign(token);
+        run.tokenText = token;
         switch (bestForm) {
-        case formKeyword: {
-            const Keyword* keyword = findKeyword(token);
-            if (keyword->command)
-                *value = makeIdentifier(token);
-            return keyword->token;
-        }
         case formHex:
             *value = new VGInt(static_cast<std::int64_t>(hexValue(token)));
             return LDF_TOKEN_integer;

@@ -1,5 +1,6 @@
 #include "zorov/ldf/internal/parse_tree.h"
 
+#include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/lexical.h"
 
 #include <charconv>
@@ -28,6 +29,16 @@ void TreeDump::line(int depth, const std::string& first, const std::string& seco
 }
 
 // ---- base operations
+
+void* VGNode::operator new(std::size_t size)
+{
+    return allocateNode(size);
+}
+
+void VGNode::operator delete(void* block, std::size_t size) noexcept
+{
+    releaseNode(block, size);
+}
 
 void VGNode::Visit(VisitCallback callback, VGNode* parent)
 {
@@ -97,7 +108,7 @@ void VGProduct_id::Visit(VisitCallback callback, VGNode* parent)
 VGNodeList::VGNodeList(const char* text, std::unique_ptr<VGNode> first) : caption(text)
 {
     if (first)
-        elements.push_back(std::move(first));
+        elements.push_front(std::move(first));
 }
 
 void VGNodeList::InsertFront(std::unique_ptr<VGNode> element)
@@ -122,7 +133,7 @@ void VGNodeList::Visit(VisitCallback callback, VGNode* parent)
 
 VGIdentifierList::VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first) : caption(text)
 {
-    elements.push_back(std::move(first));
+    elements.push_front(std::move(first));
 }
 
 void VGIdentifierList::InsertFront(std::unique_ptr<VGIdentifier> element)

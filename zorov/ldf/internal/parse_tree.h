@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,23 @@ struct Symbol
     VNT_INNER_Signal_groups_def* signalGroup = nullptr;
 };
 
+/// The elements of a list in file order. The parser makes a list from its last element and puts
+/// each earlier one in front, so the elements are kept in reverse and read backwards.
+template <class T>
+class FrontList
+{
+public:
+    using Items = std::vector<std::unique_ptr<T>>;
+    void push_front(std::unique_ptr<T> element) { mReversed.push_back(std::move(element)); }
+    typename Items::const_reverse_iterator begin() const { return mReversed.rbegin(); }
+    typename Items::const_reverse_iterator end() const { return mReversed.rend(); }
+    std::size_t size() const { return mReversed.size(); }
+    bool empty() const { return mReversed.empty(); }
+
+private:
+    Items mReversed;
+};
+
 /// Called by Visit for a node and its parent.
 using VisitCallback = void (*)(VGNode* node, VGNode* parent);
 
@@ -48,6 +64,9 @@ private:
 class VGNode
 {
 public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     virtual void Print(TreeDump& out, int depth) const = 0;
     virtual ~VGNode() = default;
     /// Calls callback(this, parent), then visits each present child.
@@ -165,7 +184,7 @@ public:
     /// Puts element in front; an absent element is ignored.
     void InsertFront(std::unique_ptr<VGNode> element);
     const char* caption;
-    std::deque<std::unique_ptr<VGNode>> elements;
+    FrontList<VGNode> elements;
 
 protected:
     VGNodeList(const char* text, std::unique_ptr<VGNode> first);
@@ -179,7 +198,7 @@ public:
     /// Puts element in front; an absent element is kept as an empty entry.
     void InsertFront(std::unique_ptr<VGIdentifier> element);
     const char* caption;
-    std::deque<std::unique_ptr<VGIdentifier>> elements;
+    FrontList<VGIdentifier> elements;
 
 protected:
     VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first);
@@ -248,7 +267,7 @@ public:
     };
     struct Members
     {
-        std::array<Member, 20> items {};
+        std::array<Member, 20> items; ///< the first count are set
         int count = 0;
         Members& add(const char* caption, VGNode* node)
         {

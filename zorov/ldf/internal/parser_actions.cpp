@@ -156,12 +156,13 @@ VGNode* ParserActions::fail()
 
 VGNode* ParserActions::prepend(VGNode* element, VGNode* list)
 {
-    if (auto* nodes = dynamic_cast<VGNodeList*>(list))
-        nodes->InsertFront(std::unique_ptr<VGNode>(element));
-    else if (auto* identifiers = dynamic_cast<VGIdentifierList*>(list))
-        identifiers->InsertFront(take<VGIdentifier>(element));
-    else
-        delete element;
+    static_cast<VGNodeList*>(list)->InsertFront(std::unique_ptr<VGNode>(element));
+    return list;
+}
+
+VGNode* ParserActions::prependIdentifier(VGNode* element, VGNode* list)
+{
+    static_cast<VGIdentifierList*>(list)->InsertFront(take<VGIdentifier>(element));
     return list;
 }
 

@@ -41,8 +41,10 @@ public:
     {
         return new List(std::unique_ptr<VGIdentifier>(static_cast<VGIdentifier*>(first)));
     }
-    /// Puts element in front of list (a VGNodeList or a VGIdentifierList) and returns the list.
+    /// Puts element in front of a VGNodeList and returns the list.
     VGNode* prepend(VGNode* element, VGNode* list);
+    /// Puts an identifier in front of a VGIdentifierList and returns the list.
+    VGNode* prependIdentifier(VGNode* element, VGNode* list);
 
     VGNode* file(VGNode* protocol, VGNode* language, VGNode* speed, VGNode* channel, VGNode* nodes,
         VGNode* composition, VGNode* diagnosticAddresses, VGNode* signals, VGNode* dynamicIds, VGNode* frames,

@@ -7,11 +7,7 @@ namespace zorov_ldf {
 RunState::RunState() = default;
 RunState::~RunState() = default;
 
-RunState& runState()
-{
-    static RunState state;
-    return state;
-}
+RunState gRunState;
 
 MessageLog& messageLog()
 {
@@ -79,6 +75,7 @@ int cleanupRun()
     run.pidCounter = 0;
     run.scheduleMark = 0;
     run.line = 1;
+    run.tokenText = {};
     run.source.clear();
     run.readPosition = 0;
     return 0;

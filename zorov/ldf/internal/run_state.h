@@ -80,7 +80,8 @@ struct RunState
     TextSource source;
     std::size_t readPosition = 0;
     int line = 1;
-    std::string tokenText;
+    std::string_view tokenText; ///< the token just read (in source), or the near-text of a report
+    std::string nearText;
 
     // What the parser records.
     std::string protocolVersion;
@@ -121,7 +122,11 @@ struct RunState
     std::string lastLogText;
 };
 
-RunState& runState();
+extern RunState gRunState;
+inline RunState& runState()
+{
+    return gRunState;
+}
 
 /// The run's message log, made on first use.
 MessageLog& messageLog();

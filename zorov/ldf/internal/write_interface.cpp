@@ -5,7 +5,9 @@
 #include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/lexical.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <system_error>
 
@@ -47,6 +49,10 @@ std::string receivers(const Symbol& signal)
 
 std::string numberText(double value)
 {
+    // Whole numbers below a million look the same with six significant digits as in decimal.
+    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long>(value))
+        && !(value == 0 && std::signbit(value)))
+        return std::to_string(static_cast<long>(value));
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
@@ -54,6 +60,11 @@ std::string numberText(double value)
 
 std::string MakeDbcName(const std::string& name)
 {
+    const bool valid = !name.empty() && name.size() <= 31
+        && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
+        && std::all_of(name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
+    if (valid)
+        return name;
     std::string result = name;
     if (result.empty() || !(isLetter(static_cast<unsigned char>(result[0])) || result[0] == '_'))
         result.insert(result.begin(), '_');
