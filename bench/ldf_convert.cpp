@@ -27,8 +27,8 @@ const std::string& benchFile(int quarter)
     fs::create_directories(folder);
     fs::path file = folder / ("bench_" + std::to_string(quarter) + ".ldf");
     if (!fs::exists(file)) {
-        const std::string command = std::string("python3 ") + QOR_SOURCE_DIR + "/bench/gen_ldf.py " + file.string()
-            + " " + std::to_string(quarter / 4.0);
+        const std::string command = std::string("python3 ") + QOR_SOURCE_DIR + "/bench/gen_ldf.py "
+            + file.string() + " " + std::to_string(quarter / 4.0);
         if (std::system(command.c_str()) != 0)
             file.clear();
     }

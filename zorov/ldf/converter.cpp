@@ -23,7 +23,10 @@ constexpr const char* kScannerMemoryText = "fatal error - scanner input buffer o
 class SaveSink final : public OutputSink
 {
 public:
-    explicit SaveSink(platform::files::AtomicSave& save) : mSave(save) { }
+    explicit SaveSink(platform::files::AtomicSave& save)
+        : mSave(save)
+    {
+    }
     void write(const std::string& text) override { mSave.write(text); }
 
 private:

@@ -22,7 +22,8 @@ bool MessageLog::openFile(const std::string& path)
     }
     // Not truncated before it is known to be our own regular file: a link, a pipe or another
     // user's file at that name is left alone.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    const int fd
+        = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0)
         return false;
     struct stat info

@@ -23,14 +23,18 @@ public:
 class DiscardingWriter final : public zorov_ldf::VWriteInterface
 {
 public:
-    void DBWriteBeginFrameDefinition(zorov_ldf::Symbol*, int, zorov_ldf::Symbol*, int, const std::string&) override { }
+    void DBWriteBeginFrameDefinition(
+        zorov_ldf::Symbol*, int, zorov_ldf::Symbol*, int, const std::string&) override
+    {
+    }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string name = sig_db_register_memory_text(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string name
+        = sig_db_register_memory_text(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string path = "DMP::LDF::" + name.substr(5);
 
     zorov_ldf::SetDatabaseWriterFactory(

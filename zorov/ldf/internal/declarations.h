@@ -15,8 +15,7 @@ struct NameHash
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
-template <class Value>
-using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+template <class Value> using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
 
 /// Declaration kinds of the parser.
 enum DeclarationKind : int {

@@ -7,9 +7,9 @@
 #include "ldf_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
-#include <array>
 #include <vector>
 
 namespace zorov_ldf {
@@ -84,14 +84,15 @@ constexpr Keyword kKeywords[] = {
 };
 
 // The names whose presence in a syntax error makes it one of kind 5.
-constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file", "TOKEN_LIN_protocol_version",
-    "TOKEN_LIN_language_version", "TOKEN_LIN_speed", "TOKEN_Nodes", "TOKEN_Signals", "TOKEN_Diagnostic_addresses",
-    "TOKEN_Diagnostic_Signals", "TOKEN_Frames", "TOKEN_Event_triggered_frames", "TOKEN_Diagnostic_frames",
-    "TOKEN_Schedule_tables", "TOKEN_delay", "TOKEN_Signal_groups", "TOKEN_Signal_encoding_types",
-    "TOKEN_Signal_representations", "TOKEN_Master", "TOKEN_Slaves", "TOKEN_logical_value", "TOKEN_physical_value",
-    "TOKEN_MasterReq", "TOKEN_SlaveResp", "TOKEN_Node_attributes", "TOKEN_configured_NAD", "TOKEN_response_error",
-    "TOKEN_product_id", "TOKEN_composite", "TOKEN_configuration", "TOKEN_sporadic", "TOKEN_LIN_protocol",
-    "TOKEN_P2_min", "TOKEN_ST_min", "TOKEN_configurable_frames", "TOKEN_AssignFrameId", "TOKEN_UnassignFrameId",
+constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file",
+    "TOKEN_LIN_protocol_version", "TOKEN_LIN_language_version", "TOKEN_LIN_speed", "TOKEN_Nodes",
+    "TOKEN_Signals", "TOKEN_Diagnostic_addresses", "TOKEN_Diagnostic_Signals", "TOKEN_Frames",
+    "TOKEN_Event_triggered_frames", "TOKEN_Diagnostic_frames", "TOKEN_Schedule_tables", "TOKEN_delay",
+    "TOKEN_Signal_groups", "TOKEN_Signal_encoding_types", "TOKEN_Signal_representations", "TOKEN_Master",
+    "TOKEN_Slaves", "TOKEN_logical_value", "TOKEN_physical_value", "TOKEN_MasterReq", "TOKEN_SlaveResp",
+    "TOKEN_Node_attributes", "TOKEN_configured_NAD", "TOKEN_response_error", "TOKEN_product_id",
+    "TOKEN_composite", "TOKEN_configuration", "TOKEN_sporadic", "TOKEN_LIN_protocol", "TOKEN_P2_min",
+    "TOKEN_ST_min", "TOKEN_configurable_frames", "TOKEN_AssignFrameId", "TOKEN_UnassignFrameId",
     "TOKEN_AssignNAD", "TOKEN_FreeFormat", "TOKEN_dynamic_frames", "TOKEN_bcd_value", "TOKEN_ascii_value",
     "TOKEN_Channel_name", "TOKEN_initial_NAD", "TOKEN_N_Cr_timeout", "TOKEN_N_As_timeout",
     "TOKEN_fault_state_signals", "TOKEN_ConditionalChangeNAD", "TOKEN_DataDump", "TOKEN_SaveConfiguration",
@@ -333,7 +334,8 @@ int LdfScanner::scanToken(VGNode** value)
         std::size_t bestCompare = 0;
         int bestForm = 0;
         auto offer = [&](std::size_t length, std::size_t compareLength, int form) {
-            if (length && (compareLength > bestCompare || (compareLength == bestCompare && form < bestForm))) {
+            if (length
+                && (compareLength > bestCompare || (compareLength == bestCompare && form < bestForm))) {
                 best = length;
                 bestCompare = compareLength;
                 bestForm = form;

@@ -13,7 +13,8 @@ namespace {
 std::string realText(double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
     return std::string(buffer, result.ptr);
 }
 
@@ -105,7 +106,8 @@ void VGProduct_id::Visit(VisitCallback callback, VGNode* parent)
 
 // ---- lists
 
-VGNodeList::VGNodeList(const char* text, std::unique_ptr<VGNode> first) : caption(text)
+VGNodeList::VGNodeList(const char* text, std::unique_ptr<VGNode> first)
+    : caption(text)
 {
     if (first)
         elements.push_front(std::move(first));
@@ -131,7 +133,8 @@ void VGNodeList::Visit(VisitCallback callback, VGNode* parent)
         element->Visit(callback, parent);
 }
 
-VGIdentifierList::VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first) : caption(text)
+VGIdentifierList::VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first)
+    : caption(text)
 {
     elements.push_front(std::move(first));
 }
@@ -329,12 +332,18 @@ VGElement::Members VNT_INNER_schedtab_assignNAD_com::members() const
 
 VGElement::Members VNT_INNER_schedtab_FreeFormat_com::members() const
 {
-    return Members().add("mCommand :", command.get()).add("mFrame_time :", delay.get()).add("mData :", data.get());
+    return Members()
+        .add("mCommand :", command.get())
+        .add("mFrame_time :", delay.get())
+        .add("mData :", data.get());
 }
 
 VGElement::Members VNT_INNER_schedtab_SaveConfiguration::members() const
 {
-    return Members().add("mCommand :", command.get()).add("mFrame_time :", delay.get()).add("mNode_name :", node.get());
+    return Members()
+        .add("mCommand :", command.get())
+        .add("mFrame_time :", delay.get())
+        .add("mNode_name :", node.get());
 }
 
 VGElement::Members VNT_INNER_schedtab_ConditionalChangeNAD::members() const

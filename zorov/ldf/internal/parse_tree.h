@@ -32,8 +32,7 @@ struct Symbol
 
 /// The elements of a list in file order. The parser makes a list from its last element and puts
 /// each earlier one in front, so the elements are kept in reverse and read backwards.
-template <class T>
-class FrontList
+template <class T> class FrontList
 {
 public:
     using Items = std::vector<std::unique_ptr<T>>;
@@ -89,7 +88,10 @@ protected:
 class VGInt final : public VGNode
 {
 public:
-    explicit VGInt(std::int64_t v) : value(v) { }
+    explicit VGInt(std::int64_t v)
+        : value(v)
+    {
+    }
     void Print(TreeDump& out, int depth) const override;
     /// The low 32 bits as a signed number.
     int low() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
@@ -99,7 +101,10 @@ public:
 class VGReal final : public VGNode
 {
 public:
-    explicit VGReal(double v) : value(v) { }
+    explicit VGReal(double v)
+        : value(v)
+    {
+    }
     void Print(TreeDump& out, int depth) const override;
     double value;
 };
@@ -107,7 +112,10 @@ public:
 class VGIntegerOrReal final : public VGNode
 {
 public:
-    explicit VGIntegerOrReal(double v) : value(v) { }
+    explicit VGIntegerOrReal(double v)
+        : value(v)
+    {
+    }
     void Print(TreeDump& out, int depth) const override;
     double value;
 };
@@ -115,7 +123,10 @@ public:
 class VGString final : public VGNode
 {
 public:
-    explicit VGString(std::string t) : text(std::move(t)) { }
+    explicit VGString(std::string t)
+        : text(std::move(t))
+    {
+    }
     void Print(TreeDump& out, int depth) const override;
     std::string text;
 };
@@ -124,7 +135,11 @@ public:
 class VGStringOrFloat final : public VGNode
 {
 public:
-    VGStringOrFloat(float n, std::string t) : number(n), text(std::move(t)) { }
+    VGStringOrFloat(float n, std::string t)
+        : number(n)
+        , text(std::move(t))
+    {
+    }
     void Print(TreeDump&, int) const override { }
     float number;
     std::string text;
@@ -141,7 +156,10 @@ public:
 class VGIdentifier final : public VGNode
 {
 public:
-    explicit VGIdentifier(Symbol* s) : symbol(s) { }
+    explicit VGIdentifier(Symbol* s)
+        : symbol(s)
+    {
+    }
     void Print(TreeDump& out, int depth) const override;
     const std::string& name() const { return symbol->name; }
 
@@ -160,7 +178,11 @@ public:
 class VGJ2602_frame_factors final : public VGNode
 {
 public:
-    VGJ2602_frame_factors(double bits, double percent) : bitLength(bits), tolerance(percent) { }
+    VGJ2602_frame_factors(double bits, double percent)
+        : bitLength(bits)
+        , tolerance(percent)
+    {
+    }
     void Print(TreeDump&, int) const override { }
     double bitLength;
     double tolerance;
@@ -204,19 +226,25 @@ protected:
     VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first);
 };
 
-#define LDF_IDENTIFIER_LIST(Name, Caption, ...)                                                             \
-    class Name final : public VGIdentifierList                                                             \
-    {                                                                                                      \
-    public:                                                                                                \
-        explicit Name(std::unique_ptr<VGIdentifier> first) : VGIdentifierList(Caption, std::move(first)) { } \
-        __VA_ARGS__                                                                                        \
+#define LDF_IDENTIFIER_LIST(Name, Caption, ...)                                                              \
+    class Name final : public VGIdentifierList                                                               \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Name(std::unique_ptr<VGIdentifier> first)                                                   \
+            : VGIdentifierList(Caption, std::move(first))                                                    \
+        {                                                                                                    \
+        }                                                                                                    \
+        __VA_ARGS__                                                                                          \
     };
-#define LDF_NODE_LIST(Name, Caption, ...)                                                                   \
-    class Name final : public VGNodeList                                                                   \
-    {                                                                                                      \
-    public:                                                                                                \
-        explicit Name(std::unique_ptr<VGNode> first) : VGNodeList(Caption, std::move(first)) { }          \
-        __VA_ARGS__                                                                                        \
+#define LDF_NODE_LIST(Name, Caption, ...)                                                                    \
+    class Name final : public VGNodeList                                                                     \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Name(std::unique_ptr<VGNode> first)                                                         \
+            : VGNodeList(Caption, std::move(first))                                                          \
+        {                                                                                                    \
+        }                                                                                                    \
+        __VA_ARGS__                                                                                          \
     };
 
 LDF_IDENTIFIER_LIST(VGNodeNameList, "Node names", void Write(VGNode* parent) override;)
@@ -226,19 +254,22 @@ LDF_IDENTIFIER_LIST(VGFrameNameList, "Frame names")
 LDF_IDENTIFIER_LIST(VGSignal_or_group_nameList, "Signal or group_names")
 
 LDF_NODE_LIST(VGSignal_defsList, "Signal Definitions", void Check(VGNode* parent) override;)
-LDF_NODE_LIST(VGSignal_byte_array_defList, "Signal Byte Array definitions", void Write(VGNode* parent) override;)
+LDF_NODE_LIST(
+    VGSignal_byte_array_defList, "Signal Byte Array definitions", void Write(VGNode* parent) override;)
 LDF_NODE_LIST(VGDynamic_frame_ids_defList, "Dynamic ids definitions")
 LDF_NODE_LIST(VGFrame_defList, "Frame Definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGSignal_name_and_signal_offsetList, "Signal names and offset Lists")
-LDF_NODE_LIST(VGSporadic_frame_slots_defList, "Sporadic frame slots definitions", void Check(VGNode* parent) override;)
+LDF_NODE_LIST(
+    VGSporadic_frame_slots_defList, "Sporadic frame slots definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGSporadic_frames_defList, "Sporadic frame slots definitions")
 LDF_NODE_LIST(VGEvent_triggered_frame_defList, "Signal representation definitions",
-    void Check(VGNode* parent) override;)
+              void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGDiag_addr_defList, "Signal representation definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGNode_attributes_defList, "Node attributes definitions", void Check(VGNode* parent) override;
               void Report(int code) override;)
 LDF_NODE_LIST(VGConfigurable_frames_defList, "Node attributes definitions")
-LDF_NODE_LIST(VGNode_node_composition_defList, "Node composition definitions", void Check(VGNode* parent) override;)
+LDF_NODE_LIST(
+    VGNode_node_composition_defList, "Node composition definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGNode_composite_node_defList, "Composite node definitions")
 LDF_NODE_LIST(VGNode_functional_node_defList, "Functional node definitions")
 LDF_NODE_LIST(VGSchedule_table_defList, "Schedule Table Definitions", void Check(VGNode* parent) override;)
@@ -246,10 +277,11 @@ LDF_NODE_LIST(VGSchedtab_command_List, "Schedtab commands")
 LDF_NODE_LIST(VGPID_List, "PID definitions")
 LDF_NODE_LIST(VGSignal_groups_defList, "Signal groups definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGSignal_name_and_group_offsetList, "Signal names and groups offsets")
-LDF_NODE_LIST(VGSignal_encoding_type_defList, "Signal encoding type definitions", void Check(VGNode* parent) override;)
+LDF_NODE_LIST(
+    VGSignal_encoding_type_defList, "Signal encoding type definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGLogical_value_or_physical_rangeList, "Logical values or physical_ranges")
 LDF_NODE_LIST(VGSignal_representation_defList, "Signal representation definitions",
-    void Check(VGNode* parent) override;)
+              void Check(VGNode* parent) override;)
 
 #undef LDF_IDENTIFIER_LIST
 #undef LDF_NODE_LIST

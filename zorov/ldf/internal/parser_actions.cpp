@@ -12,8 +12,7 @@ namespace zorov_ldf {
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> take(VGNode* node)
+template <class T> std::unique_ptr<T> take(VGNode* node)
 {
     return std::unique_ptr<T>(static_cast<T*>(node));
 }
@@ -90,7 +89,8 @@ bool LDFCheckReservedIds()
     if (!run.declarations || !run.declarations->reservedIdUsed())
         return true;
     const std::string name = run.declarations->reservedName();
-    LDFReportError("Reserved ID used for non diagnostic frames but diagnostic frames in schedule tables found", &name, 3,
+    LDFReportError(
+        "Reserved ID used for non diagnostic frames but diagnostic frames in schedule tables found", &name, 3,
         run.declarations->reservedLine());
     return false;
 }
@@ -236,7 +236,8 @@ VGNode* ParserActions::section(VGNode* node, int flag)
     return node;
 }
 
-VGNode* ParserActions::nodes(VGNode* master, VGNode* timeBase, VGNode* jitter, VGNode* factors, VGNode* slaves)
+VGNode* ParserActions::nodes(
+    VGNode* master, VGNode* timeBase, VGNode* jitter, VGNode* factors, VGNode* slaves)
 {
     auto node = std::make_unique<VNT_Node_def>();
     node->master = take<VGIdentifier>(master);
@@ -655,7 +656,8 @@ VGNode* ParserActions::conditionalChangeNad(VGNode* keyword, std::array<VGNode*,
     return node.release();
 }
 
-VGNode* ParserActions::dataDump(VGNode* keyword, VGNode* nodeName, std::array<VGNode*, 5> values, VGNode* delay)
+VGNode* ParserActions::dataDump(
+    VGNode* keyword, VGNode* nodeName, std::array<VGNode*, 5> values, VGNode* delay)
 {
     auto node = std::make_unique<VNT_INNER_schedtab_DataDump>();
     node->command = commandText(keyword);
@@ -743,7 +745,8 @@ VGNode* ParserActions::logicalValue(VGNode* value, VGNode* text)
     return node.release();
 }
 
-VGNode* ParserActions::physicalRange(VGNode* minimum, VGNode* maximum, VGNode* scale, VGNode* offset, VGNode* unit)
+VGNode* ParserActions::physicalRange(
+    VGNode* minimum, VGNode* maximum, VGNode* scale, VGNode* offset, VGNode* unit)
 {
     auto physical = std::make_unique<VNT_physical_range>();
     physical->minimum = take<VGInt>(minimum);

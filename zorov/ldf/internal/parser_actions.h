@@ -29,15 +29,13 @@ void LDFAddScheduleTableName(const std::string& name);
 class ParserActions
 {
 public:
-    explicit ParserActions(ParseContext& context) : mContext(context) { }
-
-    template <class List>
-    VGNode* nodeList(VGNode* first)
+    explicit ParserActions(ParseContext& context)
+        : mContext(context)
     {
-        return new List(std::unique_ptr<VGNode>(first));
     }
-    template <class List>
-    VGNode* identifierList(VGNode* first)
+
+    template <class List> VGNode* nodeList(VGNode* first) { return new List(std::unique_ptr<VGNode>(first)); }
+    template <class List> VGNode* identifierList(VGNode* first)
     {
         return new List(std::unique_ptr<VGIdentifier>(static_cast<VGIdentifier*>(first)));
     }
@@ -109,7 +107,8 @@ public:
     VGNode* saveConfiguration(VGNode* keyword, VGNode* node, VGNode* delay);
     VGNode* conditionalChangeNad(VGNode* keyword, std::array<VGNode*, 6> values, VGNode* delay);
     VGNode* dataDump(VGNode* keyword, VGNode* node, std::array<VGNode*, 5> values, VGNode* delay);
-    VGNode* assignFrameIdRange(VGNode* keyword, VGNode* node, VGNode* startIndex, VGNode* pids, VGNode* delay);
+    VGNode* assignFrameIdRange(
+        VGNode* keyword, VGNode* node, VGNode* startIndex, VGNode* pids, VGNode* delay);
     VGNode* pid(VGNode* value);
     VGNode* pidList(VGNode* first);
 
@@ -134,7 +133,11 @@ private:
 /// The state of one run of the parser over the run's input.
 struct ParseContext
 {
-    explicit ParseContext(LdfScanner& scanner) : act(*this), mScanner(scanner) { }
+    explicit ParseContext(LdfScanner& scanner)
+        : act(*this)
+        , mScanner(scanner)
+    {
+    }
     ParserActions act;
     bool failed = false;
     int scan(VGNode** value);

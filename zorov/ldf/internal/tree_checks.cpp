@@ -103,7 +103,8 @@ void VGNode_attributes_defList::Check(VGNode*)
 void VGNode_attributes_defList::Report(int code)
 {
     if (code == 4)
-        warning("Warning: Node Diagnostic Address and Node attributes definitions must not be in one LDF. \n");
+        warning(
+            "Warning: Node Diagnostic Address and Node attributes definitions must not be in one LDF. \n");
 }
 void VGNode_node_composition_defList::Check(VGNode*)
 {
@@ -145,15 +146,18 @@ void VNT_LIN_description_file::Report(int code)
 {
     switch (code) {
     case 1:
-        warning("Warning: The section \"Signal Groups\" is included in this LDF file. This section is not allowed in "
+        warning("Warning: The section \"Signal Groups\" is included in this LDF file. This section is not "
+                "allowed in "
                 "LIN 2.x\n");
         break;
     case 2:
-        warning("Warning: The LIN 2.0 mandatory section \"Node Attributes Definition\" is NOT included in this LDF "
+        warning("Warning: The LIN 2.0 mandatory section \"Node Attributes Definition\" is NOT included in "
+                "this LDF "
                 "file.\n");
         break;
     case 3:
-        warning("Warning: The section \"Diagnostic Address Definition\" is included in this LDF file. This section is "
+        warning("Warning: The section \"Diagnostic Address Definition\" is included in this LDF file. This "
+                "section is "
                 "not allowed in LIN 2.x\n");
         break;
     default:
@@ -194,7 +198,8 @@ void VNT_INNER_composite_nodes::Check(VGNode*)
     if (!logicalNodes)
         return;
     for (const auto& logical : logicalNodes->elements)
-        static_cast<VGIdentifier*>(logical.get())->Lookup(kSymNode, "Referencing NodeName %s from Node_Composition_def.");
+        static_cast<VGIdentifier*>(logical.get())
+            ->Lookup(kSymNode, "Referencing NodeName %s from Node_Composition_def.");
 }
 
 void VNT_INNER_signal_def::Check(VGNode*)
@@ -388,7 +393,8 @@ void VNT_INNER_node_attributes::Check(VGNode*)
             Report(11);
     }
     run.oneShotError = true;
-    node->Lookup(kSymNode, "Node name %s does not exist within the node identifier set! DBC OUTPUT WILL BE CORRUPTED!");
+    node->Lookup(kSymNode,
+        "Node name %s does not exist within the node identifier set! DBC OUTPUT WILL BE CORRUPTED!");
     if (node->Exists(kSymNodeWithAttributes))
         Report(12);
     else
@@ -416,7 +422,8 @@ void VNT_INNER_node_attributes::Report(int code)
         warning(prefix + ": The diagnostic node is the master but should be a slave node. \n");
         break;
     case 6:
-        warning(prefix + ": The response error signal " + responseError->name() + " is not a one bit signal. \n");
+        warning(
+            prefix + ": The response error signal " + responseError->name() + " is not a one bit signal. \n");
         break;
     case 7:
         warning(prefix + ": The response error signal " + responseError->name()
@@ -426,7 +433,8 @@ void VNT_INNER_node_attributes::Report(int code)
     case 9:
     case 10:
     case 11: {
-        const char* attributes[] = { "\"LinNAD\"", "\"LinFunctionId\"", "\"LinSupplierId\"", "\"LinVariant\"" };
+        const char* attributes[]
+            = { "\"LinNAD\"", "\"LinFunctionId\"", "\"LinSupplierId\"", "\"LinVariant\"" };
         warning(prefix + ": The " + attributes[code - 8] + " value is out of range.\n");
         break;
     }
@@ -469,12 +477,13 @@ void VNT_INNER_Event_triggered_frame_def::Check(VGNode*)
             if (!frame)
                 continue;
             ++count;
-            frame->Lookup(kSymFrame, "There are frames that are no unconditional frames associated with the event "
-                                     "triggered frame.");
+            frame->Lookup(kSymFrame,
+                "There are frames that are no unconditional frames associated with the event "
+                "triggered frame.");
             Symbol* associated = frame->symbol;
             event->associated.push_back(associated);
-            const int length
-                = associated->frameLength == -1 ? lin1FrameLength(associated->messageId) : associated->frameLength;
+            const int length = associated->frameLength == -1 ? lin1FrameLength(associated->messageId)
+                                                             : associated->frameLength;
             if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
                 lengths.push_back(length);
             if (associated->publisher)
@@ -508,8 +517,9 @@ void VNT_INNER_Event_triggered_frame_def::Report(int code)
         warning("Warning: The ID of event triggered frame " + name->name() + " is out of range.\n");
         break;
     case 26:
-        warning("Warning: Event triggered frame " + name->name() + " includes associated frames with identical "
-                                                                   "publishers.\n");
+        warning("Warning: Event triggered frame " + name->name()
+            + " includes associated frames with identical "
+              "publishers.\n");
         break;
     case 28:
         warning("Warning: Event triggered frame " + name->name() + " has no mapped frames.\n");

@@ -94,7 +94,8 @@ void VNT_LIN_description_file::Write(VGNode*)
 
 void VNT_Node_def::Write(VGNode*)
 {
-    GetWriter().DBWriteMasterNode(master->symbol, single(timeBase.get()), single(jitter.get()), factors.get());
+    GetWriter().DBWriteMasterNode(
+        master->symbol, single(timeBase.get()), single(jitter.get()), factors.get());
 }
 
 void VGNodeNameList::Write(VGNode*)
@@ -233,7 +234,8 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
                 scale = range->scale->value;
                 offset = range->offset->value;
                 if (ranged) {
-                    messageLog().message("Warning: Several physical_value clauses for  " + name->name() + "\n");
+                    messageLog().message(
+                        "Warning: Several physical_value clauses for  " + name->name() + "\n");
                     ++run.warnings;
                     continue;
                 }
@@ -241,8 +243,8 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
                 const double minimum = static_cast<double>(static_cast<std::uint64_t>(range->minimum->value));
                 const double maximum = static_cast<double>(static_cast<std::uint64_t>(range->maximum->value));
                 encoding = "@1+ (" + numberText(scale) + "," + numberText(offset) + ") ["
-                    + numberText(minimum * scale + offset) + "|" + numberText(maximum * scale + offset) + "] \""
-                    + (range->unit ? range->unit->text : std::string()) + "\" ";
+                    + numberText(minimum * scale + offset) + "|" + numberText(maximum * scale + offset)
+                    + "] \"" + (range->unit ? range->unit->text : std::string()) + "\" ";
             }
         }
     }
@@ -259,8 +261,8 @@ void VNT_logical_value::Write(VGNode*)
 
 void VNT_physical_range::Write(VGNode*)
 {
-    GetWriter().DBWritePhysicalRange("physical_value", optionalText(unit.get()), minimum->value, maximum->value,
-        scale->value, offset->value);
+    GetWriter().DBWritePhysicalRange("physical_value", optionalText(unit.get()), minimum->value,
+        maximum->value, scale->value, offset->value);
 }
 
 void VNT_INNER_Signal_representation_def::Write(VGNode*)
@@ -305,8 +307,8 @@ void VNT_INNER_schedtab_assignNAD_com::Write(VGNode*)
         GetWriter().DBWriteAssignNADSlot(command->text, single(delay.get()), -1, -1, -1, -1, node->name());
         return;
     }
-    GetWriter().DBWriteAssignNADSlot(command->text, single(delay.get()), intOf(newNad.get()), intOf(supplier.get()),
-        intOf(initialNad.get()), intOf(function.get()), std::nullopt);
+    GetWriter().DBWriteAssignNADSlot(command->text, single(delay.get()), intOf(newNad.get()),
+        intOf(supplier.get()), intOf(initialNad.get()), intOf(function.get()), std::nullopt);
 }
 
 void VNT_INNER_schedtab_AssignOrUnassignFrameId_com::Write(VGNode*)
@@ -354,7 +356,8 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
 {
     RunState& run = runState();
     VWriteInterface& writer = GetWriter();
-    writer.DBWriteBeginFrameDefinition(name->symbol, id->low(), publisher->symbol, frameSize(), std::string());
+    writer.DBWriteBeginFrameDefinition(
+        name->symbol, id->low(), publisher->symbol, frameSize(), std::string());
     if (!signals)
         return;
     for (const auto& element : signals->elements) {
@@ -374,8 +377,8 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
                 offset = pair.second;
             }
         }
-        writer.DBWriteFrameSignal(entry->signal->symbol, entry->offset->low(), encoding, static_cast<float>(scale),
-            static_cast<float>(offset));
+        writer.DBWriteFrameSignal(entry->signal->symbol, entry->offset->low(), encoding,
+            static_cast<float>(scale), static_cast<float>(offset));
     }
 }
 

@@ -19,7 +19,8 @@ public:
         const VGIntegerOrReal* stMin, const VGInt* initialNad, const VGIntegerOrReal* nAsTimeout,
         const VGIntegerOrReal* nCrTimeout, const VGFault_state_signals_defList* faultStateSignals,
         const VGIntegerOrReal* responseTolerance) override;
-    void DBWriteEventTriggeredFrame(const std::string& name, int id, int length, const OptionalText& table) override;
+    void DBWriteEventTriggeredFrame(
+        const std::string& name, int id, int length, const OptionalText& table) override;
 };
 
 } // namespace zorov_ldf

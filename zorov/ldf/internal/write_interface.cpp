@@ -62,7 +62,8 @@ std::string MakeDbcName(const std::string& name)
 {
     const bool valid = !name.empty() && name.size() <= 31
         && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
-        && std::all_of(name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
+        && std::all_of(
+            name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
     if (valid)
         return name;
     std::string result = name;
@@ -116,7 +117,8 @@ VWriteInterface& GetWriter()
                        : "\nLIN Version 1.x specified in LDF file.";
     } else {
         version = lin2 ? "2" : "1";
-        message = lin2 ? "\nLIN Version 2.x specified in LDF file." : "\nLIN Version 1.x specified in LDF file.";
+        message
+            = lin2 ? "\nLIN Version 2.x specified in LDF file." : "\nLIN Version 1.x specified in LDF file.";
     }
     messageLog().message(message);
     run.protocolVersion = version;
@@ -142,9 +144,9 @@ void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
 {
     mHeader += "VERSION \"HIPBNYYYYYYYYYYYYYYYYYYYYYYYYYYYNNNNNNNNNN/4/%%%%%%/4/'%%**4NNN///\"\n\n\n\n";
     mHeader += "NS_:\n\t";
-    const char* words[] = { "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_", "FILTER", "BA_DEF_DEF_",
-        "EV_DATA_", "SGTYPE_", "SGTYPE_VAL_", "BA_DEF_SGTYPE_", "BA_SGTYPE_", "SIG_TYPE_REF_", "VAL_TABLE_",
-        "SIG_GROUP_", "SIG_VALTYPE_", "SIGTYPE_VALTYPE_" };
+    const char* words[] = { "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_", "FILTER",
+        "BA_DEF_DEF_", "EV_DATA_", "SGTYPE_", "SGTYPE_VAL_", "BA_DEF_SGTYPE_", "BA_SGTYPE_", "SIG_TYPE_REF_",
+        "VAL_TABLE_", "SIG_GROUP_", "SIG_VALTYPE_", "SIGTYPE_VALTYPE_" };
     for (std::size_t i = 0; i < std::size(words); ++i) {
         mHeader += words[i];
         mHeader += i + 1 < std::size(words) ? "\n\t" : "\n";
@@ -195,7 +197,8 @@ void VWriteInterface::DBWriteSpeedDefinition(float kbps)
     mAttributeValues += "BA_ \"LinSpeedDefinition\" " + numberText(kbps) + ";\n";
 }
 
-void VWriteInterface::DBWriteMasterNode(Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors*)
+void VWriteInterface::DBWriteMasterNode(
+    Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors*)
 {
     mMasterName = MakeDbcName(master->name);
     mNodeList += mMasterName + " ";
@@ -232,21 +235,22 @@ void VWriteInterface::DBWriteSubscriber(Symbol* node)
         mCurrentSignal->associated.push_back(node);
 }
 
-void VWriteInterface::DBWriteFrameSignal(Symbol* signal, int offset, const std::string& encoding, float, float)
+void VWriteInterface::DBWriteFrameSignal(
+    Symbol* signal, int offset, const std::string& encoding, float, float)
 {
     const std::string frameId = std::to_string(mCurrentFrameId);
     if (signal->byteValues.empty()) {
         const std::string name = MakeDbcName(signal->name);
-        mMessages += " SG_ " + name + " : " + std::to_string(offset) + "|" + std::to_string(signal->size) + encoding
-            + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + std::to_string(offset) + "|" + std::to_string(signal->size)
+            + encoding + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->initValue) + ";\n";
         return;
     }
     for (std::size_t k = 0; k < signal->byteValues.size(); ++k) {
         const std::string name = MakeDbcName(signal->name + "_BAByte_" + std::to_string(k));
-        mMessages += " SG_ " + name + " : " + std::to_string(offset + 8 * static_cast<long long>(k)) + "|8" + encoding
-            + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + std::to_string(offset + 8 * static_cast<long long>(k)) + "|8"
+            + encoding + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->byteValues[k]) + ";\n";
     }
@@ -287,7 +291,8 @@ void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string&
 
 void VWriteInterface::DBWriteDiagnosticAddress(Symbol* node, int address)
 {
-    mAttributeValues += "BA_ \"LinDiagAddress\" BU_ " + MakeDbcName(node->name) + " " + std::to_string(address) + ";\n";
+    mAttributeValues
+        += "BA_ \"LinDiagAddress\" BU_ " + MakeDbcName(node->name) + " " + std::to_string(address) + ";\n";
     ++mDiagnosticAddresses;
 }
 
@@ -301,8 +306,8 @@ void VWriteInterface::DBWriteDiagnosticFrames()
     mMessages += kNoNode;
     mMessages += "\n";
     for (int b = 7; b >= 0; --b) {
-        mMessages += " SG_ SlaveRespB" + std::to_string(b) + " : " + std::to_string(8 * b) + "|8@1+ (1,0) [0|0] \"\" "
-            + mMasterName + "\n";
+        mMessages += " SG_ SlaveRespB" + std::to_string(b) + " : " + std::to_string(8 * b)
+            + "|8@1+ (1,0) [0|0] \"\" " + mMasterName + "\n";
     }
     mAttributeValues += "BA_ \"LinDiagSlaveResponse\" BO_ 61 1;\n";
     mMessages += "BO_ 60 MasterReq: 8 " + mMasterName + "\n";
@@ -314,9 +319,11 @@ void VWriteInterface::DBWriteDiagnosticFrames()
     ++mDiagnosticFrameDefinitions;
 }
 
-void VWriteInterface::DBWriteValueDescription(int frameId, const std::string& signalName, const std::string& text)
+void VWriteInterface::DBWriteValueDescription(
+    int frameId, const std::string& signalName, const std::string& text)
 {
-    mValueDescriptions += "VAL_ " + std::to_string(frameId) + " " + MakeDbcName(signalName) + " " + text + " ;\n";
+    mValueDescriptions
+        += "VAL_ " + std::to_string(frameId) + " " + MakeDbcName(signalName) + " " + text + " ;\n";
 }
 
 int VWriteInterface::DBWriteFile()
@@ -324,8 +331,8 @@ int VWriteInterface::DBWriteFile()
     int result = 0;
     if (!runState().corrupted && mOutput) {
         const std::string text = "\n" + mHeader + "\n" + mNodeList + "\n\n\n" + mMessages + "\n"
-            + mAttributeDefinitions + "\n" + mAttributeDefaults + "\n" + mAttributeValues + "\n" + mValueDescriptions
-            + "\n";
+            + mAttributeDefinitions + "\n" + mAttributeDefaults + "\n" + mAttributeValues + "\n"
+            + mValueDescriptions + "\n";
         try {
             mOutput->write(text);
         } catch (const std::system_error&) {
@@ -368,8 +375,8 @@ void VWriteInterface::DBWriteStatistics()
     log.flush();
     run.lastLogText += log.text();
     run.log.reset();
-    mSlaves = mSignalDefinitions = mFrameDefinitions = mSporadicFrames = mEventTriggeredFrames = mScheduleTables
-        = mDiagnosticAddresses = mDiagnosticFrameDefinitions = 0;
+    mSlaves = mSignalDefinitions = mFrameDefinitions = mSporadicFrames = mEventTriggeredFrames
+        = mScheduleTables = mDiagnosticAddresses = mDiagnosticFrameDefinitions = 0;
     run.warnings = 0;
     mSlaveList.clear();
 }
@@ -378,7 +385,8 @@ void VWriteInterface::DBWriteSignalGroup(const std::string&, int) { }
 void VWriteInterface::DBWriteSignalGroupMember(const std::string&, int) { }
 void VWriteInterface::DBWriteNodeAttributes(const VGIdentifier*, const VGStringOrFloat*, const VGInt*,
     const VGProduct_id*, const VGIdentifier*, const VGIntegerOrReal*, const VGIntegerOrReal*, const VGInt*,
-    const VGIntegerOrReal*, const VGIntegerOrReal*, const VGFault_state_signals_defList*, const VGIntegerOrReal*)
+    const VGIntegerOrReal*, const VGIntegerOrReal*, const VGFault_state_signals_defList*,
+    const VGIntegerOrReal*)
 {
 }
 void VWriteInterface::DBWriteConfigurableFrame(const std::string&, const VGInt*, int) { }
@@ -404,15 +412,23 @@ void VWriteInterface::DBWriteFrame(const std::string&, int, const std::string&, 
 void VWriteInterface::DBWriteFrameSignalOffset(const std::string&, int) { }
 void VWriteInterface::DBWriteDynamicFrameId(int) { }
 void VWriteInterface::DBWriteFrameSlot(const std::string&, float) { }
-void VWriteInterface::DBWriteAssignNADSlot(const std::string&, float, int, int, int, int, const OptionalText&) { }
-void VWriteInterface::DBWriteAssignFrameIdSlot(const std::string&, float, const std::string&, const std::string&) { }
+void VWriteInterface::DBWriteAssignNADSlot(const std::string&, float, int, int, int, int, const OptionalText&)
+{
+}
+void VWriteInterface::DBWriteAssignFrameIdSlot(
+    const std::string&, float, const std::string&, const std::string&)
+{
+}
 void VWriteInterface::DBWriteFreeFormatSlot(const std::string&, float, const std::array<int, 8>&) { }
 void VWriteInterface::DBWriteConfiguration(const std::string&) { }
 void VWriteInterface::DBWriteCompositeNode(const std::string&) { }
 void VWriteInterface::DBWriteFunctionalNode(const std::string&) { }
 void VWriteInterface::DBWriteError(const std::string&, int, const std::string&, int) { }
 void VWriteInterface::DBWriteChannelName(const std::string&) { }
-void VWriteInterface::DBWriteAssignFrameIdRangeSlot(const std::string&, float, int, int, const std::vector<int>&) { }
+void VWriteInterface::DBWriteAssignFrameIdRangeSlot(
+    const std::string&, float, int, int, const std::vector<int>&)
+{
+}
 void VWriteInterface::DBWriteSaveConfigurationSlot(const std::string&, float) { }
 void VWriteInterface::DBWriteConditionalChangeNADSlot(float, int, int, int, int, int, int) { }
 void VWriteInterface::DBWriteDataDumpSlot(const std::string&, float, const std::array<int, 5>&) { }

@@ -38,16 +38,20 @@ public:
     virtual void DBWriteProtocolVersion(const std::string& text);
     virtual void DBWriteLanguageVersion(const std::string& text);
     virtual void DBWriteSpeedDefinition(float kbps);
-    virtual void DBWriteMasterNode(Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors* factors);
+    virtual void DBWriteMasterNode(
+        Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors* factors);
     virtual void DBWriteSlaveNode(Symbol* slave);
     virtual void DBWriteBeginSignalDefinition(
         Symbol* signal, int size, int initValue, Symbol* publisher, const VGSignal_byte_array_defList* bytes);
     virtual void DBWriteSubscriber(Symbol* node);
-    virtual void DBWriteBeginFrameDefinition(Symbol* frame, int id, Symbol* publisher, int size, const std::string& text)
+    virtual void DBWriteBeginFrameDefinition(
+        Symbol* frame, int id, Symbol* publisher, int size, const std::string& text)
         = 0;
-    virtual void DBWriteFrameSignal(Symbol* signal, int offset, const std::string& encoding, float scale, float offset2);
+    virtual void DBWriteFrameSignal(
+        Symbol* signal, int offset, const std::string& encoding, float scale, float offset2);
     virtual void DBWriteBeginScheduleTable(Symbol* table, int number);
-    virtual void DBWriteFrameAttributeDefinition(const std::string& name, float defaultValue, float minimum, float maximum);
+    virtual void DBWriteFrameAttributeDefinition(
+        const std::string& name, float defaultValue, float minimum, float maximum);
     virtual void DBWriteFrameAttributeValue(int frameId, const std::string& name, float value);
     virtual void DBWriteDiagnosticAddress(Symbol* node, int address);
     virtual void DBWriteDiagnosticFrames();
@@ -57,18 +61,20 @@ public:
     virtual void DBWriteStatistics();
     virtual void DBWriteSignalGroup(const std::string& name, int size);
     virtual void DBWriteSignalGroupMember(const std::string& signal, int offset);
-    virtual void DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOrFloat* protocol, const VGInt* nad,
-        const VGProduct_id* productId, const VGIdentifier* responseError, const VGIntegerOrReal* p2Min,
-        const VGIntegerOrReal* stMin, const VGInt* initialNad, const VGIntegerOrReal* nAsTimeout,
-        const VGIntegerOrReal* nCrTimeout, const VGFault_state_signals_defList* faultStateSignals,
-        const VGIntegerOrReal* responseTolerance);
+    virtual void DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOrFloat* protocol,
+        const VGInt* nad, const VGProduct_id* productId, const VGIdentifier* responseError,
+        const VGIntegerOrReal* p2Min, const VGIntegerOrReal* stMin, const VGInt* initialNad,
+        const VGIntegerOrReal* nAsTimeout, const VGIntegerOrReal* nCrTimeout,
+        const VGFault_state_signals_defList* faultStateSignals, const VGIntegerOrReal* responseTolerance);
     virtual void DBWriteConfigurableFrame(const std::string& frame, const VGInt* id, int listedWithoutId);
     virtual void DBWriteSporadicFrame(const std::string& name);
     virtual void DBWriteSporadicAssociatedFrame(const std::string& frame);
     virtual void DBWriteReserved(int a, int b, int c, int d);
-    virtual void DBWriteEventTriggeredFrame(const std::string& name, int id, int length, const OptionalText& table);
+    virtual void DBWriteEventTriggeredFrame(
+        const std::string& name, int id, int length, const OptionalText& table);
     virtual void DBWriteEventTriggeredAssociatedFrame(const std::string& frame);
-    virtual void DBWriteSignal(const std::string& name, int size, int initValue, const std::string& publisher);
+    virtual void DBWriteSignal(
+        const std::string& name, int size, int initValue, const std::string& publisher);
     virtual void DBWriteSignalInitByte(int value);
     virtual void DBWriteSignalSubscriber(const std::string& node);
     virtual void DBWriteEncodingType(const std::string& name);
@@ -80,11 +86,12 @@ public:
     virtual void DBWriteFrameSignalOffset(const std::string& signal, int offset);
     virtual void DBWriteDynamicFrameId(int id);
     virtual void DBWriteFrameSlot(const std::string& frame, float delay);
-    virtual void DBWriteAssignNADSlot(const std::string& command, float delay, int newNad, int supplier, int initialNad,
-        int function, const OptionalText& node);
+    virtual void DBWriteAssignNADSlot(const std::string& command, float delay, int newNad, int supplier,
+        int initialNad, int function, const OptionalText& node);
     virtual void DBWriteAssignFrameIdSlot(
         const std::string& command, float delay, const std::string& frame, const std::string& node);
-    virtual void DBWriteFreeFormatSlot(const std::string& command, float delay, const std::array<int, 8>& bytes);
+    virtual void DBWriteFreeFormatSlot(
+        const std::string& command, float delay, const std::array<int, 8>& bytes);
     virtual void DBWriteConfiguration(const std::string& name);
     virtual void DBWriteCompositeNode(const std::string& name);
     virtual void DBWriteFunctionalNode(const std::string& name);
@@ -111,8 +118,9 @@ protected:
     int mCurrentFrameId = 0;
     std::string mSlaveList;
     std::string mMasterName;
-    int mSlaves = 0, mSignalDefinitions = 0, mFrameDefinitions = 0, mSporadicFrames = 0, mEventTriggeredFrames = 0,
-        mScheduleTables = 0, mDiagnosticAddresses = 0, mDiagnosticFrameDefinitions = 0;
+    int mSlaves = 0, mSignalDefinitions = 0, mFrameDefinitions = 0, mSporadicFrames = 0,
+        mEventTriggeredFrames = 0, mScheduleTables = 0, mDiagnosticAddresses = 0,
+        mDiagnosticFrameDefinitions = 0;
     OutputSink* mOutput = nullptr;
 };
 

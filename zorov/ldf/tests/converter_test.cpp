@@ -27,7 +27,8 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-const std::string kErrorOnLine3 = "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_speed = 19.2 kbps;\n";
+const std::string kErrorOnLine3
+    = "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_speed = 19.2 kbps;\n";
 
 // The error block for kErrorOnLine3, written by hand from the log format.
 const std::string kErrorBlock = "\nError Line 3 :: parse error, expecting `TOKEN_LIN_language_version'\n"
@@ -194,15 +195,17 @@ TEST(LdfConverter, NothingIsPrinted)
 
 TEST(LdfConverter, ParseTreeDump)
 {
-    const ldf_test::MemoryText memory(edited(baseLdf(), "Frames {", "dynamic_frames {\n  20, 21\n}\nFrames {"));
+    const ldf_test::MemoryText memory(
+        edited(baseLdf(), "Frames {", "dynamic_frames {\n  20, 21\n}\nFrames {"));
     ASSERT_EQ(ParseFile(memory.path().c_str()), 0);
-    EXPECT_EQ(PrintParseTree(), "VNT_LIN_description_file:::\n"
-                                "mDynamic_frame_ids_def               :\n"
-                                "|  >VNT_INNER_dynamic_frame_ids:::\n"
-                                "|  >mDynamic_frame_ids :\n"
-                                "|  >|  >Dynamic ids definitions [a NodeList]\n"
-                                "|  >|  >|  >20 [a VGInt]\n"
-                                "|  >|  >|  >21 [a VGInt]\n");
+    EXPECT_EQ(PrintParseTree(),
+        "VNT_LIN_description_file:::\n"
+        "mDynamic_frame_ids_def               :\n"
+        "|  >VNT_INNER_dynamic_frame_ids:::\n"
+        "|  >mDynamic_frame_ids :\n"
+        "|  >|  >Dynamic ids definitions [a NodeList]\n"
+        "|  >|  >|  >20 [a VGInt]\n"
+        "|  >|  >|  >21 [a VGInt]\n");
     PrintDB("Zurividid", "Korvid");
     EXPECT_EQ(PrintParseTree(), "");
 }

@@ -29,15 +29,17 @@ struct Refused
 const std::map<std::string, Refused> kRefused = {
     { "lin_diagnostics.ldf",
         { "parse error, expecting `TOKEN_Schedule_tables'", 5, 50,
-            "its Diagnostic_signals section follows Event_triggered_frames; the grammar has it before the frames" } },
+            "its Diagnostic_signals section follows Event_triggered_frames; the grammar has it before the "
+            "frames" } },
     { "no_signal_subscribers.ldf",
         { "parse error, expecting `TOKEN_Slaves'", 5, 15, "its Nodes section has no Slaves line" } },
 };
 
 // Files that parse but are not written as DBC text, with the reason.
 const std::map<std::string, const char*> kNotWritten = {
-    { "lin_encoders.ldf", "its representations name byte-array signals, which the DBC text splits into bytes: the "
-                          "conversion counts that as an error and writes nothing" },
+    { "lin_encoders.ldf",
+        "its representations name byte-array signals, which the DBC text splits into bytes: the "
+        "conversion counts that as an error and writes nothing" },
 };
 
 std::vector<fs::path> corpusFiles()

@@ -67,13 +67,15 @@ TEST(LdfToDbc, WorkedExampleIsWrittenByteForByte)
 
 TEST(LdfToDbc, ByteArraySignalBecomesOneSignalPerByte)
 {
-    std::string text = edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Arr: 24, {1, 2, 3}, S1, M;\n");
+    std::string text = edited(
+        baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Arr: 24, {1, 2, 3}, S1, M;\n");
     text = edited(text, "  F2: 17, M {\n", "  F3: 18, S1, 4 {\n    Arr, 8;\n  }\n  F2: 17, M {\n");
     const auto conversion = ldf_test::convert(text);
     ASSERT_EQ(conversion.parseErrors, 0);
     ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
     for (const char* line : { " SG_ Arr_BAByte_0 : 8|8@1+ (1,0) [0|0] \"\"  M\n",
-             " SG_ Arr_BAByte_1 : 16|8@1+ (1,0) [0|0] \"\"  M\n", " SG_ Arr_BAByte_2 : 24|8@1+ (1,0) [0|0] \"\"  M\n",
+             " SG_ Arr_BAByte_1 : 16|8@1+ (1,0) [0|0] \"\"  M\n",
+             " SG_ Arr_BAByte_2 : 24|8@1+ (1,0) [0|0] \"\"  M\n",
              "BA_ \"LinInitValue\" SG_ 18 Arr_BAByte_0 1;\n", "BA_ \"LinInitValue\" SG_ 18 Arr_BAByte_1 2;\n",
              "BA_ \"LinInitValue\" SG_ 18 Arr_BAByte_2 3;\n" }) {
         EXPECT_TRUE(contains(conversion.dbc, line)) << line;
@@ -122,8 +124,9 @@ TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
     EXPECT_TRUE(contains(sink.text, "BU_: M _3rd_node \n"));
     EXPECT_TRUE(contains(sink.text, "BO_ 16 F: 1 _3rd_node\n"));
     EXPECT_FALSE(contains(sink.text, "3rd-node"));
-    EXPECT_EQ(occurrences(RunMessages(), "Warning: Changed symbol \" 3rd-node\" to \" _3rd_node\"according dbc- "
-                                         "syntax - rules.\n\n"),
+    EXPECT_EQ(occurrences(RunMessages(),
+                  "Warning: Changed symbol \" 3rd-node\" to \" _3rd_node\"according dbc- "
+                  "syntax - rules.\n\n"),
         1u);
     zorov_test::Db db;
     EXPECT_EQ(db.readText(sink.text), 0);
@@ -143,9 +146,12 @@ TEST(LdfToDbc, DbcNameRule)
         { "leading digit", "9lives", "_9lives" },
         { "other characters", "a.b c-d", "a_b_c_d" },
         { "empty", "", "_" },
-        { "long with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd_Efghijk", "AbcdefghijKlmnopqrstUvwxyzabcdE" },
-        { "long without underscores", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCDDDDDDDDDD", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCD" },
-        { "long with few underscores", "Abcdefghijklmn_opqrstuvwxyzabcdefghijk", "Abcdefghijklmnopqrstuvwxyzabcde" },
+        { "long with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd_Efghijk",
+            "AbcdefghijKlmnopqrstUvwxyzabcdE" },
+        { "long without underscores", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCDDDDDDDDDD",
+            "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCD" },
+        { "long with few underscores", "Abcdefghijklmn_opqrstuvwxyzabcdefghijk",
+            "Abcdefghijklmnopqrstuvwxyzabcde" },
         { "underscore at the end", "Abcdefghijklmnopqrstuvwxyzabcdef_", "Abcdefghijklmnopqrstuvwxyzabcde" },
         { "exactly 31", "Abcdefghij_Klmnopqrst_Uvwxyzabc", "Abcdefghij_Klmnopqrst_Uvwxyzabc" },
         { "32 with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd", "AbcdefghijKlmnopqrst_Uvwxyzabcd" },
@@ -160,7 +166,8 @@ TEST(LdfToDbc, DbcNameRule)
 // The version written and the LIN 2 node attributes follow the protocol version and the sections.
 TEST(LdfToDbc, LinVersionDecision)
 {
-    const std::string attributes = "Node_attributes {\n  S1 {\n    LIN_protocol = 2.1;\n    configured_NAD = 1;\n  }\n}\n";
+    const std::string attributes
+        = "Node_attributes {\n  S1 {\n    LIN_protocol = 2.1;\n    configured_NAD = 1;\n  }\n}\n";
     struct Case
     {
         const char* name;
@@ -176,8 +183,8 @@ TEST(LdfToDbc, LinVersionDecision)
         { "1.3 with node attributes", "1.3", true,
             "\nLIN Version 1.x specified in LDF file but LIN 2.x Sections found.\n", false },
         { "1.3 alone", "1.3", false, "\nLIN Version 1.x specified in LDF file.\n", false },
-        { "J2602 protocol with node attributes", "J2602_1_1.0", true, "\nLIN Version 2.x specified in LDF file.\n",
-            true },
+        { "J2602 protocol with node attributes", "J2602_1_1.0", true,
+            "\nLIN Version 2.x specified in LDF file.\n", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,8 +198,10 @@ TEST(LdfToDbc, LinVersionDecision)
         EXPECT_TRUE(contains(conversion.messages, c.message));
         EXPECT_EQ(contains(conversion.dbc, "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2;\n"),
             c.nodeProtocolAttribute);
-        EXPECT_EQ(contains(conversion.dbc, "BA_DEF_DEF_  \"LinNodeProtocolVersion\" 2;\n"), c.nodeProtocolAttribute);
-        EXPECT_EQ(contains(conversion.dbc, "BA_ \"LinNodeProtocolVersion\" BU_ S1 2.1;\n"), c.nodeProtocolAttribute);
+        EXPECT_EQ(contains(conversion.dbc, "BA_DEF_DEF_  \"LinNodeProtocolVersion\" 2;\n"),
+            c.nodeProtocolAttribute);
+        EXPECT_EQ(contains(conversion.dbc, "BA_ \"LinNodeProtocolVersion\" BU_ S1 2.1;\n"),
+            c.nodeProtocolAttribute);
         zorov_test::Db db;
         EXPECT_EQ(db.readText(conversion.dbc), 0) << zorov_test::lastError(1);
     }
@@ -223,7 +232,8 @@ TEST(LdfToDbc, FileIsWrittenThroughTheAtomicSave)
         ASSERT_LT(step, 10);
     }
     EXPECT_GT(step, 1);
-    EXPECT_EQ(qor::testing::readFile(out), qor::testing::readFile(fs::path(QOR_TEST_DATA) / "worked_outline.dbc"));
+    EXPECT_EQ(
+        qor::testing::readFile(out), qor::testing::readFile(fs::path(QOR_TEST_DATA) / "worked_outline.dbc"));
 }
 
 TEST(LdfToDbc, FolderThatCannotTakeTheFileIsReported)

@@ -20,12 +20,12 @@ struct GrammarCase
     const char* token = nullptr; ///< the token text or near-text of the report, when checked
 };
 
-const std::string kNodeAttributes = "Node_attributes {\n"   // 21
-                                    "  S1 {\n"              // 22
+const std::string kNodeAttributes = "Node_attributes {\n" // 21
+                                    "  S1 {\n" // 22
                                     "    LIN_protocol = \"2.1\";\n" // 23
-                                    "    configured_NAD = 1;\n"   // 24
+                                    "    configured_NAD = 1;\n" // 24
                                     "    product_id = 1, 2, 3;\n" // 25
-                                    "    P2_min = 50 ms;\n"       // 26
+                                    "    P2_min = 50 ms;\n" // 26
                                     "  }\n"
                                     "}\n";
 
@@ -57,8 +57,8 @@ std::vector<GrammarCase> grammarCases()
     const std::string sporadic = "Sporadic_frames {\n  SF: F1;\n}\n"; // lines 21 to 23
     return {
         { "base file", base, nullptr },
-        { "protocol version as real", edited(base, "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = 2.0"),
-            nullptr },
+        { "protocol version as real",
+            edited(base, "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = 2.0"), nullptr },
         { "protocol version as integer",
             edited(base, "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = 2"),
             "parse error, expecting `TOKEN_real' or `TOKEN_char_string'", 0, 2, "2" },
@@ -78,20 +78,22 @@ std::vector<GrammarCase> grammarCases()
             withNodeAttributes(edited(kNodeAttributes, "  }\n}\n",
                 "  }\n  S1 {\n    LIN_protocol = \"2.1\";\n    configured_NAD = 2;\n  }\n}\n")),
             "Identifier Not Unique", 1, 28, "S1" },
-        { "master also a slave", edited(base, "Slaves: S1, S2;", "Slaves: S1, M;"), "Identifier Not Unique", 1, 7,
-            "M" },
+        { "master also a slave", edited(base, "Slaves: S1, S2;", "Slaves: S1, M;"), "Identifier Not Unique",
+            1, 7, "M" },
         { "signal declared twice", edited(base, "Sig2: 4, 1, M, S1, S2;", "Sig1: 4, 1, M, S1, S2;"),
             "Identifier Not Unique", 1, 11, "Sig1" },
-        { "undefined publisher", edited(base, "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S9, M;"), "Identifier Not Defined",
-            2, 10, "S9" },
-        { "brace where the semicolon belongs", edited(base, "Sig2: 4, 1, M, S1, S2;", "Sig2: 4, 1, M, S1, S2}"),
+        { "undefined publisher", edited(base, "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S9, M;"),
+            "Identifier Not Defined", 2, 10, "S9" },
+        { "brace where the semicolon belongs",
+            edited(base, "Sig2: 4, 1, M, S1, S2;", "Sig2: 4, 1, M, S1, S2}"),
             "parse error, expecting `TOKEN_Semis'", 0, 11, "}" },
         { "sign apart from its digits", edited(base, "Sig1: 8, 0, S1, M;", "Sig1: 8, - 5, S1, M;"),
             "parse error, expecting `TOKEN_integer' or `TOKEN_LBrace'", 0, 10, "-" },
         { "sign with its digits", edited(base, "Sig1: 8, 0, S1, M;", "Sig1: 8, -5, S1, M;"), nullptr },
         { "no signal", edited(base, "  Sig1: 8, 0, S1, M;\n  Sig2: 4, 1, M, S1, S2;\n", ""),
             "parse error, expecting `TOKEN_identifier'", 0, 10, "}" },
-        { "sixteen diagnostic signals", edited(base, "Frames {\n", diagnosticSignals(16) + "Frames {\n"), nullptr },
+        { "sixteen diagnostic signals", edited(base, "Frames {\n", diagnosticSignals(16) + "Frames {\n"),
+            nullptr },
         { "fifteen diagnostic signals", edited(base, "Frames {\n", diagnosticSignals(15) + "Frames {\n"),
             "parse error, expecting `TOKEN_identifier'", 0, 29, "}" },
         { "empty schedule table section",
@@ -107,20 +109,23 @@ std::vector<GrammarCase> grammarCases()
         { "reserved identifier and MasterReq",
             edited(edited(base, "F2: 17, M {", "F2: 61, M {"), "    F2 delay 10 ms;\n",
                 "    F2 delay 10 ms;\n    MasterReq delay 10 ms;\n"),
-            "Reserved ID used for non diagnostic frames but diagnostic frames in schedule tables found", 3, 17,
-            "F2" },
+            "Reserved ID used for non diagnostic frames but diagnostic frames in schedule tables found", 3,
+            17, "F2" },
         { "MasterReq without reserved identifier",
-            edited(base, "    F2 delay 10 ms;\n", "    F2 delay 10 ms;\n    MasterReq delay 10 ms;\n"), nullptr },
+            edited(base, "    F2 delay 10 ms;\n", "    F2 delay 10 ms;\n    MasterReq delay 10 ms;\n"),
+            nullptr },
         { "AssignFrameIdRange without PIDs",
             edited(base, "    F1 delay 10 ms;\n", "    AssignFrameIdRange {S1, 0} delay 10 ms;\n"), nullptr },
         { "AssignFrameIdRange with four PIDs",
-            edited(base, "    F1 delay 10 ms;\n", "    AssignFrameIdRange {S1, 0, 1, 2, 3, 4} delay 10 ms;\n"),
+            edited(
+                base, "    F1 delay 10 ms;\n", "    AssignFrameIdRange {S1, 0, 1, 2, 3, 4} delay 10 ms;\n"),
             nullptr },
         { "AssignFrameIdRange with three PIDs",
             edited(base, "    F1 delay 10 ms;\n", "    AssignFrameIdRange {S1, 0, 1, 2, 3} delay 10 ms;\n"),
             "There have to be four pids", 0, 23, "Wrong number of PIDs" },
         { "AssignFrameIdRange with five PIDs",
-            edited(base, "    F1 delay 10 ms;\n", "    AssignFrameIdRange {S1, 0, 1, 2, 3, 4, 5} delay 10 ms;\n"),
+            edited(base, "    F1 delay 10 ms;\n",
+                "    AssignFrameIdRange {S1, 0, 1, 2, 3, 4, 5} delay 10 ms;\n"),
             "There have to be four pids", 0, 23, "Wrong number of PIDs" },
         { "event frame after sporadic frames",
             withFrameSections(sporadic + "Event_triggered_frames {\n  E1: 58, F2;\n}\n"), nullptr },
@@ -133,15 +138,15 @@ std::vector<GrammarCase> grammarCases()
         { "sporadic frame in AssignFrameId",
             withFrameSections(sporadic, "  C1 {\n    AssignFrameId {S1, SF} delay 10 ms;\n  }\n"),
             "Sporadic Frame in Assign ID Command", 7, 26, "SF" },
-        { "undeclared collision table",
-            withFrameSections("Event_triggered_frames {\n  E1: CT, 58, F2;\n}\n"), "Identifier Not Defined", 2, 22,
-            "CT" },
+        { "undeclared collision table", withFrameSections("Event_triggered_frames {\n  E1: CT, 58, F2;\n}\n"),
+            "Identifier Not Defined", 2, 22, "CT" },
         { "undeclared collision table without tables",
             edited(withFrameSections("Event_triggered_frames {\n  E1: CT, 58, F2;\n}\n"),
                 "  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n", ""),
             nullptr },
         { "collision table declared later",
-            withFrameSections("Event_triggered_frames {\n  E1: CT, 58, F2;\n}\n", "  CT {\n    F2 delay 5 ms;\n  }\n"),
+            withFrameSections(
+                "Event_triggered_frames {\n  E1: CT, 58, F2;\n}\n", "  CT {\n    F2 delay 5 ms;\n  }\n"),
             nullptr },
         { "text after the file", base + "junk\n", "parse error, expecting `$'", 5, 27, "junk" },
         { "unexpected character", edited(base, "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S1, M#;"),
@@ -177,13 +182,14 @@ TEST(LdfGrammar, ProtocolVersionAsRealBecomesItsText)
         const char* written;
         const char* value;
     };
-    for (const Case& c : { Case { "2.0", "2.0" }, Case { "2.1", "2.1" }, Case { "1.3", "1.3" },
-             Case { "2.", "2.0" } }) {
+    for (const Case& c :
+        { Case { "2.0", "2.0" }, Case { "2.1", "2.1" }, Case { "1.3", "1.3" }, Case { "2.", "2.0" } }) {
         SCOPED_TRACE(c.written);
-        const auto conversion = ldf_test::convert(
-            edited(baseLdf(), "LIN_protocol_version = \"2.1\"", std::string("LIN_protocol_version = ") + c.written));
+        const auto conversion = ldf_test::convert(edited(
+            baseLdf(), "LIN_protocol_version = \"2.1\"", std::string("LIN_protocol_version = ") + c.written));
         ASSERT_EQ(conversion.parseErrors, 0);
-        EXPECT_NE(conversion.dbc.find(std::string("BA_ \"LinProtocolVersion\" ") + c.value + ";\n"), std::string::npos);
+        EXPECT_NE(conversion.dbc.find(std::string("BA_ \"LinProtocolVersion\" ") + c.value + ";\n"),
+            std::string::npos);
     }
 }
 

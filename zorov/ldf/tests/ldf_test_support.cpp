@@ -18,7 +18,10 @@ namespace {
 class RecordingWriter final : public VWriteInterface
 {
 public:
-    explicit RecordingWriter(std::vector<Report>& reports) : mReports(reports) { }
+    explicit RecordingWriter(std::vector<Report>& reports)
+        : mReports(reports)
+    {
+    }
     void DBWriteBeginFrameDefinition(Symbol*, int, Symbol*, int, const std::string&) override { }
     void DBWriteError(const std::string& message, int line, const std::string& token, int kind) override
     {
@@ -38,7 +41,8 @@ public:
 
 } // namespace
 
-MemoryText::MemoryText(std::string_view text) : mName(sig_db_register_memory_text(text))
+MemoryText::MemoryText(std::string_view text)
+    : mName(sig_db_register_memory_text(text))
 {
     mPath = "DMP::LDF::" + mName.substr(5);
 }
@@ -76,32 +80,32 @@ Conversion convert(std::string_view text)
 
 std::string baseLdf()
 {
-    return "LIN_description_file;\n"                  // 1
-           "LIN_protocol_version = \"2.1\";\n"        // 2
-           "LIN_language_version = \"2.1\";\n"        // 3
-           "LIN_speed = 19.2 kbps;\n"                 // 4
-           "Nodes {\n"                                // 5
-           "  Master: M, 5 ms, 0.1 ms;\n"             // 6
-           "  Slaves: S1, S2;\n"                      // 7
-           "}\n"                                      // 8
-           "Signals {\n"                              // 9
-           "  Sig1: 8, 0, S1, M;\n"                   // 10
-           "  Sig2: 4, 1, M, S1, S2;\n"               // 11
-           "}\n"                                      // 12
-           "Frames {\n"                               // 13
-           "  F1: 16, S1, 2 {\n"                      // 14
-           "    Sig1, 0;\n"                           // 15
-           "  }\n"                                    // 16
-           "  F2: 17, M {\n"                          // 17
-           "    Sig2, 0;\n"                           // 18
-           "  }\n"                                    // 19
-           "}\n"                                      // 20
-           "Schedule_tables {\n"                      // 21
-           "  T1 {\n"                                 // 22
-           "    F1 delay 10 ms;\n"                    // 23
-           "    F2 delay 10 ms;\n"                    // 24
-           "  }\n"                                    // 25
-           "}\n";                                     // 26
+    return "LIN_description_file;\n" // 1
+           "LIN_protocol_version = \"2.1\";\n" // 2
+           "LIN_language_version = \"2.1\";\n" // 3
+           "LIN_speed = 19.2 kbps;\n" // 4
+           "Nodes {\n" // 5
+           "  Master: M, 5 ms, 0.1 ms;\n" // 6
+           "  Slaves: S1, S2;\n" // 7
+           "}\n" // 8
+           "Signals {\n" // 9
+           "  Sig1: 8, 0, S1, M;\n" // 10
+           "  Sig2: 4, 1, M, S1, S2;\n" // 11
+           "}\n" // 12
+           "Frames {\n" // 13
+           "  F1: 16, S1, 2 {\n" // 14
+           "    Sig1, 0;\n" // 15
+           "  }\n" // 16
+           "  F2: 17, M {\n" // 17
+           "    Sig2, 0;\n" // 18
+           "  }\n" // 19
+           "}\n" // 20
+           "Schedule_tables {\n" // 21
+           "  T1 {\n" // 22
+           "    F1 delay 10 ms;\n" // 23
+           "    F2 delay 10 ms;\n" // 24
+           "  }\n" // 25
+           "}\n"; // 26
 }
 
 std::string edited(std::string text, std::string_view from, std::string_view to)

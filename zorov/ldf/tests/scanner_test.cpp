@@ -58,7 +58,6 @@ std::vector<std::string> scan(std::string_view text, bool withLines = false)
     return tokens;
 }
 
-
 struct ScanCase
 {
     const char* name;
@@ -72,8 +71,9 @@ TEST(LdfScanner, TokenForms)
         { "digits glued to ms are a name", "12ms", { "TOKEN_identifier 12ms" } },
         { "number and ms", "10 ms", { "TOKEN_integer 10", "TOKEN_ms" } },
         { "real glued to ms", "10.0ms", { "TOKEN_real 10", "TOKEN_ms" } },
-        { "names of both forms", "_abc A_1 Nodes1 a", { "TOKEN_identifier _abc", "TOKEN_identifier A_1",
-                                                           "TOKEN_identifier Nodes1", "TOKEN_identifier a" } },
+        { "names of both forms", "_abc A_1 Nodes1 a",
+            { "TOKEN_identifier _abc", "TOKEN_identifier A_1", "TOKEN_identifier Nodes1",
+                "TOKEN_identifier a" } },
         { "underscore before a digit is skipped", "_1", { "TOKEN_integer 1" } },
         { "keyword over name", "Nodes", { "TOKEN_Nodes" } },
         { "both representation keywords", "Signal_representation Signal_representations",
@@ -83,7 +83,8 @@ TEST(LdfScanner, TokenForms)
         { "negative hexadecimal", "-0x10,", { "TOKEN_integer -16", "TOKEN_Comma" } },
         { "hexadecimal glued to a letter is a name", "0x1Fms ", { "TOKEN_identifier 0x1Fms" } },
         { "digits with exponent are a name", "1e5 ", { "TOKEN_identifier 1e5" } },
-        { "reals", "1.5e3 .5 2. -0.25", { "TOKEN_real 1500", "TOKEN_real 0.5", "TOKEN_real 2", "TOKEN_real -0.25" } },
+        { "reals", "1.5e3 .5 2. -0.25",
+            { "TOKEN_real 1500", "TOKEN_real 0.5", "TOKEN_real 2", "TOKEN_real -0.25" } },
         { "digits then a name", "1e", { "TOKEN_integer 1", "TOKEN_identifier e" } },
         { "signed integers", "+7 -8", { "TOKEN_integer 7", "TOKEN_integer -8" } },
         { "sign apart from its digits", "- 5", { "TOKEN_unexpexted_char", "TOKEN_integer 5" } },
@@ -95,8 +96,7 @@ TEST(LdfScanner, TokenForms)
         { "punctuation", "{}:;=,()%",
             { "TOKEN_LBrace", "TOKEN_RBrace", "TOKEN_Colon", "TOKEN_Semis", "TOKEN_Equal", "TOKEN_Comma",
                 "TOKEN_LParenthesis", "TOKEN_RParenthesis", "TOKEN_Percent" } },
-        { "unexpected characters", "!#$&'*<>?^~@`",
-            std::vector<std::string>(13, "TOKEN_unexpexted_char") },
+        { "unexpected characters", "!#$&'*<>?^~@`", std::vector<std::string>(13, "TOKEN_unexpexted_char") },
         { "ignored bytes", std::string("\x01\x7f\xa0.[\\]_|/\t\r", 12) + "X", { "TOKEN_identifier X" } },
         { "bytes from 161 are unexpected", "\xa1\xff", { "TOKEN_unexpexted_char", "TOKEN_unexpexted_char" } },
         { "NUL byte is skipped", std::string("A\0B", 3), { "TOKEN_identifier A", "TOKEN_identifier B" } },
@@ -116,8 +116,8 @@ TEST(LdfScanner, TokenForms)
 TEST(LdfScanner, LineEndsCountOutsideTexts)
 {
     EXPECT_EQ(scan("A\n\"x\ny\"\nB /* \n\n */ C // z\nD", true),
-        (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_char_string \"x\ny\" @2", "TOKEN_identifier B @3",
-            "TOKEN_identifier C @5", "TOKEN_identifier D @6" }));
+        (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_char_string \"x\ny\" @2",
+            "TOKEN_identifier B @3", "TOKEN_identifier C @5", "TOKEN_identifier D @6" }));
 }
 
 TEST(LdfScanner, RestartLeavesCommentMode)
