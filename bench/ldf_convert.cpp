@@ -1,7 +1,9 @@
-// Reading LDF files of about 1.2, 2.5 and 5 MB: the parse alone, and the parse with the conversion
-// to DBC text. The files come from bench/gen_ldf.py at scales 0.25, 0.5 and 1.
+// Reading LDF files of about 1.2, 2.5 and 5 MB: the parse alone, the parse with the conversion to
+// DBC text, and the parse with the passes that the database import will run. The files come from
+// bench/gen_ldf.py at scales 0.25, 0.5 and 1.
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_interface.h"
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 
@@ -40,6 +43,39 @@ class StringSink final : public zorov_ldf::OutputSink
 public:
     void write(const std::string& part) override { text += part; }
     std::string text;
+};
+
+// Takes the calls of the passes as the database import's writer will (no DBC text), and keeps
+// nothing: the cost of the parse and the passes without the LIN objects.
+class DiscardingWriter final : public zorov_ldf::VWriteInterface
+{
+public:
+    void DBWriteDBHeader(const std::string&) override { }
+    void DBWriteProtocolVersion(const std::string&) override { }
+    void DBWriteLanguageVersion(const std::string&) override { }
+    void DBWriteSpeedDefinition(float) override { }
+    void DBWriteMasterNode(zorov_ldf::Symbol*, float, float, const zorov_ldf::VGJ2602_frame_factors*) override
+    {
+    }
+    void DBWriteSlaveNode(zorov_ldf::Symbol*) override { }
+    void DBWriteBeginSignalDefinition(zorov_ldf::Symbol*, int, int, zorov_ldf::Symbol*,
+        const zorov_ldf::VGSignal_byte_array_defList*) override
+    {
+    }
+    void DBWriteSubscriber(zorov_ldf::Symbol*) override { }
+    void DBWriteBeginFrameDefinition(
+        zorov_ldf::Symbol*, int, zorov_ldf::Symbol*, int, const std::string&) override
+    {
+    }
+    void DBWriteFrameSignal(zorov_ldf::Symbol*, int, const std::string&, float, float) override { }
+    void DBWriteBeginScheduleTable(zorov_ldf::Symbol*, int) override { }
+    void DBWriteFrameAttributeDefinition(const std::string&, float, float, float) override { }
+    void DBWriteFrameAttributeValue(int, const std::string&, float) override { }
+    void DBWriteDiagnosticAddress(zorov_ldf::Symbol*, int) override { }
+    void DBWriteDiagnosticFrames() override { }
+    void DBWriteValueDescription(int, const std::string&, const std::string&) override { }
+    int DBWriteFile() override { return 0; }
+    void DBWriteStatistics() override { }
 };
 
 void report(benchmark::State& state, const std::string& path)
@@ -81,6 +117,20 @@ void BM_LdfToDbcText(benchmark::State& state)
     state.counters["dbc_kb"] = static_cast<double>(written) / 1024;
 }
 BENCHMARK(BM_LdfToDbcText)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndPassesForADatabase(benchmark::State& state)
+{
+    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        zorov_ldf::SetDatabaseWriterFactory(
+            [](const zorov_ldf::WriterSetup&) { return std::make_unique<DiscardingWriter>(); });
+        if (zorov_ldf::ParseFile(path.c_str()) != 0)
+            state.SkipWithError("parse failed");
+        zorov_ldf::PrintDB("Zurividid", "Korvid");
+    }
+    report(state, path);
+}
+BENCHMARK(BM_ParseAndPassesForADatabase)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();

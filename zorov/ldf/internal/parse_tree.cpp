@@ -190,73 +190,89 @@ void VGElement::Visit(VisitCallback callback, VGNode* parent)
 
 VGElement::Members VNT_Node_def::members() const
 {
-    return Members()
-        .add("mMaster :", master.get())
+    Members list;
+    list.add("mMaster :", master.get())
         .add("mTime_base :", timeBase.get())
         .add("mJitter :", jitter.get())
         .add("mSlaves :", slaves.get())
         .add("mJ2602_frame_factors :", factors.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_configuration_nodes::members() const
 {
-    return Members().add("mConfiguration_name :", name.get()).add("mComposite_nodes :", compositeNodes.get());
+    Members list;
+    list.add("mConfiguration_name :", name.get()).add("mComposite_nodes :", compositeNodes.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_composite_nodes::members() const
 {
-    return Members().add("mComposite_node_name :", name.get()).add("mLogical_nodes :", logicalNodes.get());
+    Members list;
+    list.add("mComposite_node_name :", name.get()).add("mLogical_nodes :", logicalNodes.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_Diag_addr_def::members() const
 {
-    return Members().add("mNode_name :", node.get()).add("mDiag_address :", address.get());
+    Members list;
+    list.add("mNode_name :", node.get()).add("mDiag_address :", address.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_signal_def::members() const
 {
-    return Members()
-        .add("mSignal_name :", name.get())
+    Members list;
+    list.add("mSignal_name :", name.get())
         .add("mSignal_size :", size.get())
         .add("mInit_value :", initValue.get())
         .add("mPublished_by :", publisher.get())
         .add("mSubscribed_by :", subscribers.get())
         .add("mInit_byte_array :", initBytes.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_dynamic_frame_ids::members() const
 {
-    return Members().add("mDynamic_frame_ids :", ids.get());
+    Members list;
+    list.add("mDynamic_frame_ids :", ids.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_Frame_def::members() const
 {
-    return Members()
-        .add("mFrame_name :", name.get())
+    Members list;
+    list.add("mFrame_name :", name.get())
         .add("mFrame_id :", id.get())
         .add("mPublished_by :", publisher.get())
         .add("mFrame_size :", size.get())
         .add("mSignal_names_and_signal_offsets :", signals.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_signal_name_and_signal_offset::members() const
 {
-    return Members().add("mSignal_name :", signal.get()).add("mSignal_offset :", offset.get());
+    Members list;
+    list.add("mSignal_name :", signal.get()).add("mSignal_offset :", offset.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_sporadic_frames::members() const
 {
-    return Members().add("mSporadic_frame_name :", name.get()).add("mFrame_names :", frames.get());
+    Members list;
+    list.add("mSporadic_frame_name :", name.get()).add("mFrame_names :", frames.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_Event_triggered_frame_def::members() const
 {
-    return Members()
-        .add("mEvent_trig_frm_name :", name.get())
+    Members list;
+    list.add("mEvent_trig_frm_name :", name.get())
         .add("mCollision_resolving_schedule_table :", collisionTable.get())
         .add("mFrame_id :", id.get())
         .add("mFrame_names :", frames.get())
         .add("mFrame_length :", length.get());
+    return list;
 }
 
 void VNT_Diag_frame_def::Print(TreeDump& out, int depth) const
@@ -266,18 +282,22 @@ void VNT_Diag_frame_def::Print(TreeDump& out, int depth) const
 
 VGElement::Members VNT_Diag_frame_def::members() const
 {
-    return Members().add("mMasterReq :", masterReq.get()).add("mSlaveResp :", slaveResp.get());
+    Members list;
+    list.add("mMasterReq :", masterReq.get()).add("mSlaveResp :", slaveResp.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_configurable_frames::members() const
 {
-    return Members().add("mFrame_name :", frame.get()).add("mMessage_id :", id.get());
+    Members list;
+    list.add("mFrame_name :", frame.get()).add("mMessage_id :", id.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_node_attributes::members() const
 {
-    return Members()
-        .add("mNode_name :", node.get())
+    Members list;
+    list.add("mNode_name :", node.get())
         .add("mLIN_protocol :", protocol.get())
         .add("mConfigured_NAD :", configuredNad.get())
         .add("mProduct_id :", productId.get())
@@ -292,58 +312,65 @@ VGElement::Members VNT_INNER_node_attributes::members() const
         .add("mInitial_NAD :", initialNad.get())
         .add("mN_As_timeout :", nAsTimeout.get())
         .add("mN_Cr_timeout :", nCrTimeout.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_Schedule_table_def::members() const
 {
-    return Members().add("mSchedule_table_name :", name.get()).add("mSchedtab_commands :", commands.get());
+    Members list;
+    list.add("mSchedule_table_name :", name.get()).add("mSchedtab_commands :", commands.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_frame_name_and_frame_time::members() const
 {
-    return Members().add("mFrame_name :", frame.get()).add("mFrame_time :", delay.get());
+    Members list;
+    list.add("mFrame_name :", frame.get()).add("mFrame_time :", delay.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_schedtab_diag_com::members() const
 {
-    return Members().add("mCommand :", command.get()).add("mFrame_time :", delay.get());
+    Members list;
+    list.add("mCommand :", command.get()).add("mFrame_time :", delay.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_schedtab_AssignOrUnassignFrameId_com::members() const
 {
-    return Members()
-        .add("mCommand :", command.get())
+    Members list;
+    list.add("mCommand :", command.get())
         .add("mFrame_time :", delay.get())
         .add("mNode_name :", node.get())
         .add("mFrame_name :", frame.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_schedtab_assignNAD_com::members() const
 {
-    return Members()
-        .add("mCommand :", command.get())
+    Members list;
+    list.add("mCommand :", command.get())
         .add("mFrame_time :", delay.get())
         .add("mInitial_NAD :", initialNad.get())
         .add("mSupplier_id :", supplier.get())
         .add("mFunction_id :", function.get())
         .add("mNew_NAD :", newNad.get())
         .add("mNode_name :", node.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_schedtab_FreeFormat_com::members() const
 {
-    return Members()
-        .add("mCommand :", command.get())
-        .add("mFrame_time :", delay.get())
-        .add("mData :", data.get());
+    Members list;
+    list.add("mCommand :", command.get()).add("mFrame_time :", delay.get()).add("mData :", data.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_schedtab_SaveConfiguration::members() const
 {
-    return Members()
-        .add("mCommand :", command.get())
-        .add("mFrame_time :", delay.get())
-        .add("mNode_name :", node.get());
+    Members list;
+    list.add("mCommand :", command.get()).add("mFrame_time :", delay.get()).add("mNode_name :", node.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_schedtab_ConditionalChangeNAD::members() const
@@ -366,58 +393,70 @@ VGElement::Members VNT_INNER_schedtab_DataDump::members() const
 
 VGElement::Members VNT_INNER_schedtab_AssignFrameIdRange::members() const
 {
-    return Members()
-        .add("mCommand :", command.get())
+    Members list;
+    list.add("mCommand :", command.get())
         .add("mFrame_time :", delay.get())
         .add("mNode_name :", node.get())
         .add("mStart_index :", startIndex.get())
         .add("mPIDs :", pids.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_Signal_groups_def::members() const
 {
-    return Members()
-        .add("mSignal_group_name :", name.get())
+    Members list;
+    list.add("mSignal_group_name :", name.get())
         .add("mGroup_size :", size.get())
         .add("mSignal_names_and_group_offsets :", signals.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_signal_name_and_group_offset::members() const
 {
-    return Members().add("mSignal_name :", signal.get()).add("mGroup_offset :", offset.get());
+    Members list;
+    list.add("mSignal_name :", signal.get()).add("mGroup_offset :", offset.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_signal_encoding_type_def::members() const
 {
-    return Members().add("mSignal_encoding_type_name :", name.get()).add("mValues :", values.get());
+    Members list;
+    list.add("mSignal_encoding_type_name :", name.get()).add("mValues :", values.get());
+    return list;
 }
 
 VGElement::Members VNT_logical_value::members() const
 {
-    return Members().add("mSignal_value :", value.get()).add("mText_info :", text.get());
+    Members list;
+    list.add("mSignal_value :", value.get()).add("mText_info :", text.get());
+    return list;
 }
 
 VGElement::Members VNT_physical_range::members() const
 {
-    return Members()
-        .add("mMin_value :", minimum.get())
+    Members list;
+    list.add("mMin_value :", minimum.get())
         .add("mMax_value :", maximum.get())
         .add("mScale :", scale.get())
         .add("mOffset :", offset.get())
         .add("mText_info :", unit.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_logical_value_or_physical_range::members() const
 {
-    return Members().add("mLogical_value :", logical.get()).add("mPhysical_range :", physical.get());
+    Members list;
+    list.add("mLogical_value :", logical.get()).add("mPhysical_range :", physical.get());
+    return list;
 }
 
 VGElement::Members VNT_INNER_Signal_representation_def::members() const
 {
-    return Members()
-        .add("mSignal_encoding_type_name :", encoding.get())
+    Members list;
+    list.add("mSignal_encoding_type_name :", encoding.get())
         .add("mSignal_or_group_name :", first.get())
         .add("mSignal_or_group_names :", more.get());
+    return list;
 }
 
 void VNT_LIN_description_file::Print(TreeDump& out, int depth) const
@@ -430,8 +469,8 @@ void VNT_LIN_description_file::Print(TreeDump& out, int depth) const
 
 VGElement::Members VNT_LIN_description_file::members() const
 {
-    return Members()
-        .add("mProtocol_version :", protocolVersion.get())
+    Members list;
+    list.add("mProtocol_version :", protocolVersion.get())
         .add("mLanguage_version :", languageVersion.get())
         .add("mLIN_speed :", bitRate.get())
         .add("mChannel_name :", channelName.get())
@@ -450,6 +489,7 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mSignal_groups_def :", signalGroups.get())
         .add("mSignal_encoding_type_def :", encodingTypes.get())
         .add("mSignal_representation_def :", representations.get());
+    return list;
 }
 
 // ---- makers
