@@ -10,7 +10,7 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libwxgtk3.2-dev libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-regex-dev \
 	libboost-date-time-dev libboost-system-dev zlib1g-dev libminizip-dev libsqlite3-dev libexpat1-dev \
 	libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev uuid-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb python3
 
 .PHONY: all deps configure build run test clean
 
@@ -42,9 +42,9 @@ run: build
 	  echo "The main program Trelliq is not built yet: its main window does not exist so far."; \
 	fi
 
+# GUI tests start an X server per test process themselves (testing/with_display.sh).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) -LE gui --no-tests=ignore
-	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(CTEST_JOBS) -L gui --no-tests=ignore
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -76,7 +76,8 @@ endfunction()
 # qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s])
 # Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
 # WX tests get a console wx application (event loop, no display); GUI tests a full wx application
-# and the ctest label "gui" (run under xvfb-run).
+# (their own when a source has wxIMPLEMENT_APP_NO_MAIN), the ctest label "gui", and each test process
+# an X server of its own (testing/with_display.sh), so they need no xvfb-run around ctest.
 function(qor_test name)
   cmake_parse_arguments(A "GUI;WX;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QOR_BUILD_TESTS OR QOR_FUZZ_BUILD)
@@ -101,6 +102,10 @@ function(qor_test name)
   set(labels ${A_LABELS})
   if(A_GUI)
     list(APPEND labels gui)
+  endif()
+  if("gui" IN_LIST labels)
+    # gtest_discover_tests runs the tests (not the listing) through this launcher.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/with_display.sh)
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)

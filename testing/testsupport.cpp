@@ -27,6 +27,36 @@ void removeRunFolder()
     }
 }
 
+constexpr const char* kFolders[][2] = {
+    {"HOME", "home"},
+    {"XDG_CONFIG_HOME", "home/.config"},
+    {"XDG_DATA_HOME", "home/.local/share"},
+    {"XDG_CACHE_HOME", "home/.cache"},
+    {"XDG_RUNTIME_DIR", "runtime"},
+    {"TMPDIR", "tmp"},
+};
+
+void makeFolders()
+{
+    for (auto& [var, sub] : kFolders)
+        fs::create_directories(g_runFolder / sub);
+    fs::permissions(g_runFolder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// Each iteration of --gtest_repeat starts on empty per-user folders, as a new process would.
+class FreshFoldersPerIteration : public ::testing::EmptyTestEventListener
+{
+    void OnTestIterationStart(const ::testing::UnitTest&, int iteration) override
+    {
+        if (iteration == 0)
+            return;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(g_runFolder, ec))
+            fs::remove_all(entry.path(), ec);
+        makeFolders();
+    }
+};
+
 } // namespace
 
 void isolateEnvironment()
@@ -38,20 +68,10 @@ void isolateEnvironment()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create the test run folder");
     g_runFolder = pattern;
-    const char* subdirs[][2] = {
-        {"HOME", "home"},
-        {"XDG_CONFIG_HOME", "home/.config"},
-        {"XDG_DATA_HOME", "home/.local/share"},
-        {"XDG_CACHE_HOME", "home/.cache"},
-        {"XDG_RUNTIME_DIR", "runtime"},
-        {"TMPDIR", "tmp"},
-    };
-    for (auto& [var, sub] : subdirs) {
-        fs::path p = g_runFolder / sub;
-        fs::create_directories(p);
-        setenv(var, p.c_str(), 1);
-    }
-    fs::permissions(g_runFolder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    makeFolders();
+    for (auto& [var, sub] : kFolders)
+        setenv(var, (g_runFolder / sub).c_str(), 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerIteration);
     std::atexit(removeRunFolder);
 }
 

@@ -12,6 +12,9 @@
 #include "vork/property/property_model.h"
 #include "vork/property/settings_property_list.h"
 
+// The application with its settings store; the shared GUI test main starts it.
+wxIMPLEMENT_APP_NO_MAIN(PropertyTestApp);
+
 namespace {
 
 using namespace vork;
