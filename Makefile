@@ -12,7 +12,10 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev uuid-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb python3
 
-.PHONY: all deps configure build run test clean
+SANITIZE_DIR ?= build-sanitize
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure build run test fuzz sanitize clean
 
 all: build
 
@@ -46,5 +49,22 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
 
+# Every fuzz target for FUZZ_SECONDS each, instead of its share of the test run's fuzzing time.
+fuzz: configure
+	cmake -S . -B $(BUILD_DIR) -DQOR_FUZZ_LONG_SECONDS=$(FUZZ_SECONDS) > /dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest -C fuzz -L fuzz-long --output-on-failure -j $(CTEST_JOBS)
+
+# A clang build with AddressSanitizer and UndefinedBehaviorSanitizer that runs the headless and GUI
+# tests (leak suppressions in testing/lsan.supp). Not part of "make test".
+sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQOR_SANITIZE=ON \
+	    -DQOR_FUZZ_TESTS=OFF -DQOR_BUILD_BENCH=OFF $(CMAKE_ARGS); \
+	fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -139,8 +139,10 @@ function(qor_bench name)
 endfunction()
 
 # qor_fuzz(name SOURCES ... LIBS ... [SEEDS dir...] [SECONDS n])
-# In the normal build this registers a test that runs the fuzzer (built by clang in a side build);
-# in the side build (QOR_FUZZ_BUILD) it builds the libFuzzer program.
+# In the normal build this registers the tests that run the fuzzer (built by clang in a side build,
+# see QorFuzz.cmake); in the side build (QOR_FUZZ_BUILD) it builds the libFuzzer program.
+# SECONDS is the target's weight in the fuzzing time that all targets share in a test run (60 when
+# not given); "make fuzz" runs every target for the same longer time.
 function(qor_fuzz name)
   cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(NOT A_SECONDS)
@@ -170,7 +172,8 @@ endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order.
 function(qor_add_subdirectories)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  # CONFIGURE_DEPENDS: a folder added later is found by the next build, here and in the fuzz build.
+  file(GLOB children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT children)
   foreach(child IN LISTS children)
     get_filename_component(dir ${child} DIRECTORY)
