@@ -152,3 +152,16 @@ int zombieChildren()
 }
 
 } // namespace qor::testing
+
+#ifdef QOR_LSAN_SUPPRESSIONS
+// Sanitizer settings of every test program in the sanitizer build.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" QOR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+#endif
