@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <dirent.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -126,6 +133,61 @@ int openDescriptorCount()
             ++count;
     closedir(dir);
     return count - 1; // the descriptor of the listing itself
+}
+
+std::vector<std::pair<std::string, fs::path>> specialFiles()
+{
+    const fs::path folder = scratchFolder();
+    const fs::path fifo = folder / "fifo";
+    if (::mkfifo(fifo.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make a FIFO");
+    const fs::path socketPath = folder / "socket";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd); // the socket file stays
+    if (!bound)
+        throw std::runtime_error("cannot make a socket file");
+    return {
+        {"folder", folder},
+        {"FIFO without a writer", fifo},
+        {"socket", socketPath},
+        {"device that is empty", "/dev/null"},
+        {"device without end", "/dev/zero"},
+    };
+}
+
+struct Deadline::State
+{
+    std::mutex mutex;
+    std::condition_variable left;
+    bool done = false;
+    std::thread watcher;
+};
+
+Deadline::Deadline(int timeoutMs, std::string what) : state_(std::make_shared<State>())
+{
+    state_->watcher = std::thread([state = state_, timeoutMs, what = std::move(what)] {
+        std::unique_lock lock(state->mutex);
+        if (!state->left.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->done; })) {
+            std::fprintf(stderr, "still running after %d ms: %s\n", timeoutMs, what.c_str());
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    });
+}
+
+Deadline::~Deadline()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->done = true;
+    }
+    state_->left.notify_all();
+    state_->watcher.join();
 }
 
 int zombieChildren()
