@@ -195,8 +195,8 @@ TEST(JsonValue, TextForms)
 
 TEST(JsonValue, KindsAndCopies)
 {
-    EXPECT_THROW(JsonValue(static_cast<JsonValue::Kind>(9)), JsnUnhandledType);
-    EXPECT_THROW(JsonValue(JsonValue::Undefined), JsnUnhandledType);
+    EXPECT_THROW(JsonValue { static_cast<JsonValue::Kind>(9) }, JsnUnhandledType);
+    EXPECT_THROW(JsonValue { JsonValue::Undefined }, JsnUnhandledType); // braces: not a declaration
     EXPECT_THROW(JsonValue(1.0).asObject(), JsnInvalidType);
     EXPECT_STREQ(JsnInvalidType().what(), "JsnInvalidType");
 
