@@ -5,12 +5,14 @@ if(QOR_BUILD_TESTS AND NOT QOR_FUZZ_BUILD)
 endif()
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
-find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread regex date_time system)
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread regex date_time system program_options)
 
 pkg_check_modules(MINIZIP IMPORTED_TARGET minizip)
 pkg_check_modules(XXHASH IMPORTED_TARGET libxxhash)
 pkg_check_modules(EXPAT IMPORTED_TARGET expat)
 pkg_check_modules(SQLITE3 IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(STB IMPORTED_TARGET stb)
 
 # wxWidgets only for the modules that need the GUI toolkit; calbrin and zorov never link it.
 if(NOT QOR_FUZZ_BUILD)

@@ -6,6 +6,7 @@
 #include "zorov/db/library.h"
 #include "zorov/db/lock.h"
 #include "zorov/db/other_kinds.h"
+#include "zorov/fibex/database.h"
 
 #include <cstring>
 #include <strings.h>
@@ -182,7 +183,7 @@ SigbaseDatabase& SigbaseManager::AssignDatabase(const char* path, const VFibexDB
     else if (strcasecmp(extension.c_str(), ".ncf") == 0)
         database = &NCFdbDatabase::CreateNCFDatabase(source);
     else if (strcasecmp(extension.c_str(), ".xml") == 0)
-        database = &Fibex::VFlexRayFibexDatabase::CreateFlexRayDatabase(source, identifier);
+        database = &Fibex::VFlexRayFibexDatabase::AssignFibexDatabase(source, identifier);
     else
         database = &SigbaseDatabase::CreateDatabase(source);
     // A cache hold of this manager turns back into the open reference just taken.
@@ -447,8 +448,8 @@ SigbaseError SigbaseManager::OpenDatabase(const char* path, const char** outName
     if (dbName) {
         priority = 0;
     } else {
-        if (identifier->name)
-            std::strncpy(buffer, identifier->name, sizeof buffer - 1);
+        if (identifier->clusterName)
+            std::strncpy(buffer, identifier->clusterName, sizeof buffer - 1);
         if (GetUniqueDatabaseName(buffer)) {
             ReleaseDatabase(database, false);
             return kSigbaseNameUsed;
@@ -747,10 +748,10 @@ void SigbaseManager::NotifyChanges(const SigbaseDatabase& database, const Sigbas
 SigbaseError SigbaseManager::GetFibexdbIdentifiers(const char* path, VFibexDBIdentifier*& identifiers)
 {
     DeleteFibexIdentifiers();
-    const char* errorText = nullptr;
-    mFibexIdentifiers = Fibex::CollectFibexIdentifiers(path, &errorText);
+    std::string errorText;
+    mFibexIdentifiers = Fibex::CollectFibexIdentifiers(path, errorText);
     identifiers = mFibexIdentifiers;
-    SetInfoStringLastDBError(errorText);
+    SetInfoStringLastDBError(errorText.empty() ? nullptr : errorText.c_str());
     return mFibexIdentifiers ? kSigbaseOk : kSigbaseFailed;
 }
 

@@ -12,6 +12,16 @@
 
 class VSigbaseAttributeEnumManager;
 struct VFibexDBIdentifier;
+struct VFibexElement;
+struct VFibexAttribute;
+enum XMLNodeReadStatus : int;
+class IFibexCluster;
+class IFibexExportedECU;
+class IFibexFlexRayFrame;
+class IFibexFrameType;
+class IFRTPChannel;
+class IGNMCluster;
+class IFRNMChannel;
 class SigbaseDatabaseNameIterator;
 class SigbaseConstSubsignalIterator;
 class SigbaseConstReceiverIterator;
@@ -128,6 +138,38 @@ public:
     void NotifyChanges(const SigbaseDatabase& database, const SigbaseManager& origin) const;
 
     SigbaseError GetFibexdbIdentifiers(const char* path, VFibexDBIdentifier*& identifiers);
+
+    // ---- FlexRay queries (defined with the FIBEX import) ----
+    // The database is the one open under this very name pointer and must be a FlexRay database;
+    // otherwise the answer is null or 0, and the document queries answer 5 (not open) or 4 (not FlexRay).
+    void SetFibexPrimaryCluster(const char* dbName, unsigned value);
+    unsigned IsFibexPrimaryCluster(const char* dbName);
+    IFibexCluster* GetFibexCluster(const char* dbName);
+    IFibexExportedECU* GetFibexExportedECU(const char* dbName);
+    IFibexFlexRayFrame* GetFibexFlexRayPDU(const char* dbName, unsigned number);
+    IFibexFlexRayFrame* GetFibexFlexRayFrame(
+        const char* dbName, unsigned slot, unsigned baseCycle, unsigned repetition, unsigned channel);
+    IFibexFlexRayFrame* GetFibexFlexRayFrame(const char* dbName, const char* frameName);
+    msgblk* GetFibexCyclicMessage(const char* dbName, unsigned slot, unsigned cycle, unsigned channel);
+    /// Channel A first, then channel B.
+    msgblk* GetFibexCyclicMessage(unsigned short slot, unsigned short cycle, const char* dbName);
+    const char* GetFibexVersion(const char* dbName);
+    const char* GetFibexPlusVersion(const char* dbName);
+    int GetFibexType(const char* dbName);
+    IFibexFrameType* GetFirstFibexFrameType(const char* dbName);
+    IFRTPChannel* GetFRTPChannel(const char* dbName);
+    IGNMCluster* GetGNMCluster(const char* dbName);
+    IFRNMChannel* GetFRNMChannel(const char* dbName);
+    /// Results stay owned by the database until its next query of the same kind.
+    XMLNodeReadStatus GetElementText(const char* dbName, const char* path, VFibexElement*& out);
+    XMLNodeReadStatus GetElementText(const char* dbName, const char* path, const char* attributeName,
+        const char* attributeValue, VFibexElement*& out);
+    XMLNodeReadStatus GetAttributeText(
+        const char* dbName, const char* path, const char* attributeName, VFibexAttribute*& out);
+    XMLNodeReadStatus GetChildElements(const char* dbName, const char* anchorAttribute, const char* anchorValue,
+        const char* elementName, VFibexElement*& out);
+    XMLNodeReadStatus GetElementAttributes(const char* dbName, const char* anchorAttribute, const char* anchorValue,
+        const char* elementName, const char* attributeName, VFibexAttribute*& out);
 
     // ---- record lookups ----
     // Four forms: restricted to dbName (all open databases in list order when null; a name that is

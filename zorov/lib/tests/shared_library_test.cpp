@@ -24,6 +24,16 @@ TEST(SharedLibrary, ExportsThePlainFunctions)
     EXPECT_NE(std::string(info.dli_fname).find("libSgbmsprvo.so"), std::string::npos);
 }
 
+TEST(SharedLibrary, ExportsTheFibexInterfaces)
+{
+    for (const char* symbol : { "_ZN13IFibexClusterC1Ev", "_ZN21IXCPSubFrameExtensionC1ERKS_",
+             "_ZN18VFibexDBIdentifierD1Ev", "_ZN14SigbaseManager15GetFibexClusterEPKc",
+             "_ZN5Fibex21VFlexRayFibexDatabase19AssignFibexDatabaseEPKcPK18VFibexDBIdentifier" }) {
+        SCOPED_TRACE(symbol);
+        EXPECT_NE(dlsym(RTLD_DEFAULT, symbol), nullptr);
+    }
+}
+
 TEST(SharedLibrary, LoadedLibraryHasItsPlaceholders)
 {
     EXPECT_FALSE(SigbaseLibraryUnloading());
