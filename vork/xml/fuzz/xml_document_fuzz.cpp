@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as an XML file, read into the document tree and through the XML archive.
-// A document that reads writes bytes that read again, and writing those gives the same bytes; the
-// archive walks every element, reading its text and numbers, and keeps mementos beyond its life.
+// A document that reads writes bytes that read again, and from the second writing on the bytes
+// stay; the archive walks every element, reading its text and numbers, and keeps mementos beyond
+// its life.
 #include "vork/xml/archive_xml.h"
 #include "vork/xml/dom.h"
 #include "vork/xml/xml_serializer.h"
@@ -49,10 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream input(bytes);
     try {
         if (reader.read(*document, input).ok) {
+            // The first reading may join text nodes that a dropped instruction kept apart; from
+            // then on a written document reads back to the same bytes.
             const std::string once = written(*document);
             vork::RCPtr<vork::Dom> again(new vork::Dom);
             std::istringstream onceInput(once);
-            if (!reader.read(*again, onceInput).ok || written(*again) != once)
+            if (!reader.read(*again, onceInput).ok)
+                __builtin_trap();
+            const std::string twice = written(*again);
+            vork::RCPtr<vork::Dom> third(new vork::Dom);
+            std::istringstream twiceInput(twice);
+            if (!reader.read(*third, twiceInput).ok || written(*third) != twice)
                 __builtin_trap();
         }
     } catch (const vork::Exception&) {
