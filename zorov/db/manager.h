@@ -9,6 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
 
 class VSigbaseAttributeEnumManager;
 struct VFibexDBIdentifier;
@@ -127,7 +131,15 @@ public:
     bool AssignDatabaseInfo(void* info, const char* dbName);
     void* GetDatabaseInfo(const char* dbName);
     bool SymbolsShortenedOnRead(const char* dbName);
-    /// 0 not open, 1 CAN, 2 LIN, 3 NCF, 4 FlexRay.
+    /// Results of GetDBInterfaceType.
+    enum InterfaceType : int {
+        kInterfaceNone = 0, ///< no open database of that name
+        kInterfaceCan = 1,
+        kInterfaceLin = 2,
+        kInterfaceNcf = 3,
+        kInterfaceFlexRay = 4,
+    };
+    /// One of InterfaceType.
     int GetDBInterfaceType(const char* dbName) const;
 
     const char* GetInfoStringLastDBError() const { return mLastErrorText; }
@@ -609,7 +621,7 @@ protected:
     HWND mWindow = nullptr;
     int mStatus = 0;
     DbListNode* mDatabaseList = nullptr;
-    VSigbaseAttributeEnumManager* mAttributeEnumManager = nullptr;
+    std::unique_ptr<VSigbaseAttributeEnumManager> mAttributeEnumManager;
     VFibexDBIdentifier* mFibexIdentifiers = nullptr;
     struct CacheCell
     {
@@ -625,3 +637,5 @@ private:
     const char* GetDbNameBySelectionPattern(const SigbaseSelection& selection);
     void DeleteFibexIdentifiers();
 };
+
+#pragma GCC visibility pop

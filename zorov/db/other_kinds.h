@@ -4,6 +4,9 @@
 
 #include "zorov/db/database.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// A LIN (LDF) database.
 class LINdbDatabase : public SigbaseDatabase
 {
@@ -28,3 +31,5 @@ protected:
     SigbaseError ReopenDatabaseFile() override;
     SigbaseError Write(const char* path) override;
 };
+
+#pragma GCC visibility pop
