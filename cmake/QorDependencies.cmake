@@ -11,6 +11,7 @@ pkg_check_modules(MINIZIP IMPORTED_TARGET minizip)
 pkg_check_modules(XXHASH IMPORTED_TARGET libxxhash)
 pkg_check_modules(EXPAT IMPORTED_TARGET expat)
 pkg_check_modules(SQLITE3 IMPORTED_TARGET sqlite3)
+pkg_check_modules(AGG IMPORTED_TARGET libagg)
 
 # wxWidgets only for the modules that need the GUI toolkit; calbrin and zorov never link it.
 if(NOT QOR_FUZZ_BUILD)
