@@ -1,0 +1,84 @@
+// Screenshots and golden images for the widget tests.
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vork::gui::wx::testing {
+
+namespace {
+void ensureHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+}
+} // namespace
+
+void saveScreenshot(wxWindow* window, const std::string& name)
+{
+    ensureHandlers();
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top)
+        top = window;
+    top->Show();
+    top->Raise();
+    top->Refresh();
+    top->Update();
+    qor::testing::pumpFor(100);
+    wxRect r = top->GetScreenRect();
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    wxBitmap shot(r.width, r.height, 24);
+    {
+        wxMemoryDC mem(shot);
+        wxScreenDC screen;
+        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    }
+    std::filesystem::path dir = std::filesystem::path(QOR_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    shot.ConvertToImage().SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance)
+{
+    ensureHandlers();
+    std::filesystem::path golden = std::filesystem::path(QOR_TEST_DATA) / name;
+    std::filesystem::path outDir = std::filesystem::path(QOR_BINARY_DIR) / "golden-actual";
+    auto keep = [&] {
+        std::filesystem::create_directories(outDir);
+        actual.SaveFile((outDir / name).string(), wxBITMAP_TYPE_PNG);
+    };
+    wxImage expected;
+    if (!std::filesystem::exists(golden) || !expected.LoadFile(golden.string(), wxBITMAP_TYPE_PNG)) {
+        keep();
+        return "no golden image " + golden.string();
+    }
+    if (expected.GetSize() != actual.GetSize()) {
+        keep();
+        return "size differs from " + golden.string();
+    }
+    for (int y = 0; y < actual.GetHeight(); ++y)
+        for (int x = 0; x < actual.GetWidth(); ++x) {
+            int d[4] = { actual.GetRed(x, y) - expected.GetRed(x, y), actual.GetGreen(x, y) - expected.GetGreen(x, y),
+                         actual.GetBlue(x, y) - expected.GetBlue(x, y),
+                         (actual.HasAlpha() ? actual.GetAlpha(x, y) : 255)
+                             - (expected.HasAlpha() ? expected.GetAlpha(x, y) : 255) };
+            for (int c : d)
+                if (std::abs(c) > tolerance) {
+                    keep();
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs from " + golden.string();
+                }
+        }
+    return {};
+}
+
+} // namespace vork::gui::wx::testing

@@ -1,0 +1,20 @@
+// Helpers of the widget tests: screenshots of open windows and golden-image comparison.
+#pragma once
+
+#include <string>
+
+class wxImage;
+class wxWindow;
+
+namespace vork::gui::wx::testing {
+
+/// Shows and paints the window, then saves what the screen shows of it as
+/// <build>/screenshots/<name>.png.
+void saveScreenshot(wxWindow* window, const std::string& name);
+
+/// Compares with tests/data/<name> channel by channel (alpha included) within `tolerance`. On a
+/// mismatch or a missing golden file the actual image is written to <build>/golden-actual/<name>
+/// and the answer says why.
+std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance = 2);
+
+} // namespace vork::gui::wx::testing
