@@ -17,58 +17,31 @@ void IColourObserver::sourceReplaced(IColourSource*, IColourSource*) { }
 
 // ---- observer list
 
-SmartColourBase::~SmartColourBase()
-{
-    while (head_) {
-        Node* n = head_;
-        head_ = n->next;
-        delete n;
-    }
-}
+SmartColourBase::~SmartColourBase() = default;
 
 void SmartColourBase::addObserver(IColourObserver* observer)
 {
-    head_ = new Node { observer, head_ };
+    observers_.add(observer);
 }
 
 void SmartColourBase::removeObserver(IColourObserver* observer)
 {
-    Node** link = &head_;
-    while (*link) {
-        if ((*link)->observer == observer) {
-            Node* dead = *link;
-            *link = dead->next;
-            delete dead;
-        } else {
-            link = &(*link)->next;
-        }
-    }
+    observers_.remove(observer);
 }
 
 std::size_t SmartColourBase::observerCount() const
 {
-    std::size_t n = 0;
-    for (Node* p = head_; p; p = p->next)
-        ++n;
-    return n;
+    return observers_.size();
 }
 
 void SmartColourBase::notifyChanged()
 {
-    for (Node* n = head_; n; n = n->next)
-        n->observer->colourChanged(this);
+    observers_.forEach([this](IColourObserver* o) { o->colourChanged(this); });
 }
 
 void SmartColourBase::notifyReplaced(IColourSource* replacement)
 {
-    // each node leaves the list before its observer hears, so observers may detach freely
-    while (head_) {
-        Node* n = head_;
-        head_ = n->next;
-        IColourObserver* observer = n->observer;
-        delete n;
-        observer->sourceReplaced(this, replacement);
-    }
+    observers_.drain([this, replacement](IColourObserver* o) { o->sourceReplaced(this, replacement); });
 }
 
 // ---- text forms

@@ -7,6 +7,7 @@
 #include "vork/base/string.h"
 #include "vork/signals/guarded.h"
 #include "vork/value/colour.h"
+#include "vork/widgets/observer_list.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,12 +64,7 @@ protected:
     void notifyReplaced(IColourSource* replacement);
 
 private:
-    struct Node
-    {
-        IColourObserver* observer;
-        Node* next;
-    };
-    Node* head_ = nullptr;
+    ObserverList<IColourObserver> observers_;
 };
 
 class SmartColour : public SmartColourBase, public IColourObserver

@@ -198,14 +198,10 @@ void Panel::onPaint(wxPaintEvent& event)
     if (paintHandler_)
         paintHandler_(dc);
     if (themedBorder_) {
-        int flags = borderFocused_ ? wxCONTROL_FOCUSED : 0;
-        if (!IsEnabled())
-            flags |= wxCONTROL_DISABLED;
         wxSize size = GetClientSize();
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(wxSystemSettings::GetColour(borderFocused_ ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_BTNSHADOW)));
         dc.DrawRectangle(0, 0, size.x, size.y);
-        (void)flags;
     }
 }
 
