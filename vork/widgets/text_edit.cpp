@@ -33,6 +33,7 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
                            wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL })
         Bind(static_cast<wxEventTypeTag<wxMouseEvent>>(t), &TextEdit::onMouse, this);
     Bind(wxEVT_KEY_DOWN, &TextEdit::onKeyDown, this);
+    Bind(wxEVT_CHAR_HOOK, &TextEdit::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &TextEdit::onClose, this);
     GuardedPtr<TextEdit> self(this);
     CallAfter([self] {
@@ -49,7 +50,85 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
     });
 }
 
-TextEdit::~TextEdit() = default;
+TextEdit::~TextEdit()
+{
+    restoreAccelerators();
+}
+
+bool isTextEditingKey(const wxKeyEvent& event)
+{
+    if (event.GetEventType() != wxEVT_KEY_DOWN && event.GetEventType() != wxEVT_CHAR_HOOK)
+        return false;
+    // Meta is left out: some systems report Num Lock as Meta
+    int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+    if (modifiers & wxMOD_ALT)
+        return false;
+    switch (event.GetKeyCode()) {
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_INSERT:
+    case WXK_DELETE:
+    case WXK_NUMPAD_HOME:
+    case WXK_NUMPAD_END:
+    case WXK_NUMPAD_INSERT:
+    case WXK_NUMPAD_DELETE:
+        return modifiers == wxMOD_NONE;
+    case WXK_TAB:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_LEFT:
+    case WXK_RIGHT:
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_NUMPAD_LEFT:
+    case WXK_NUMPAD_RIGHT:
+    case WXK_NUMPAD_UP:
+    case WXK_NUMPAD_DOWN:
+        return false;
+    default:
+        break;
+    }
+    if (modifiers & wxMOD_CONTROL)
+        return false;
+    // one printable character: anything but the C0 and C1 controls and DEL
+    wxChar c = event.GetUnicodeKey();
+    return c >= 0x20 && !(c >= 0x7F && c < 0xA0);
+}
+
+void TextEdit::onCharHook(wxKeyEvent& event)
+{
+    event.Skip();
+    bool selectAll = event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'A';
+    if (!selectAll && !isTextEditingKey(event))
+        return;
+    // GTK looks up the windows' accelerator tables before the focused control sees the key: set
+    // them aside until the key has reached the edit
+    restoreAccelerators();
+    for (wxWindow* w = this; w; w = w->GetParent()) {
+        wxAcceleratorTable* table = w->GetAcceleratorTable();
+        if (table && table->IsOk()) {
+            heldAccelerators_.emplace_back(w, *table);
+            w->SetAcceleratorTable(wxNullAcceleratorTable);
+        }
+        if (w->IsTopLevel())
+            break;
+    }
+    if (!heldAccelerators_.empty()) {
+        GuardedPtr<TextEdit> self(this);
+        CallAfter([self] {
+            if (TextEdit* e = self.get())
+                e->restoreAccelerators();
+        });
+    }
+}
+
+void TextEdit::restoreAccelerators()
+{
+    for (auto& [window, table] : heldAccelerators_)
+        if (wxWindow* w = window.get())
+            w->SetAcceleratorTable(table);
+    heldAccelerators_.clear();
+}
 
 void TextEdit::setValue(const String& text)
 {
@@ -246,6 +325,7 @@ void TextEdit::onMouse(wxMouseEvent& event)
 void TextEdit::onKeyDown(wxKeyEvent& event)
 {
     event.Skip();
+    restoreAccelerators();
     int key = event.GetKeyCode();
     if (key == WXK_ESCAPE) {
         setValue(committedText_);

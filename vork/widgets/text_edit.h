@@ -10,14 +10,22 @@
 #include "vork/widgets/panel.h"
 #include "vork/widgets/validators.h"
 
+#include <wx/accel.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vork::gui::wx {
 
 class Button;
 class CheckBox;
+
+/// A key-down (or char-hook) event of a key that edits text: Home, End, Insert or Delete without modifiers, or,
+/// without Control, a key that types one printable character. Never with Alt, Tab, Enter or arrows.
+bool isTextEditingKey(const wxKeyEvent& event);
 
 struct BuddyRange
 {
@@ -84,6 +92,8 @@ private:
     void onMouse(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
+    void onCharHook(wxKeyEvent& event);
+    void restoreAccelerators();
     void postCheckSelection();
 
     bool settingText_ = false;
@@ -97,6 +107,8 @@ private:
     int verticalAlignment_ = 0;
     int margins_[4] { 0, 0, 0, 0 };
     RCPtr<Validator> validator_;
+    // the windows' accelerator tables, set aside while an editing key passes through the edit
+    std::vector<std::pair<wxWeakRef<wxWindow>, wxAcceleratorTable>> heldAccelerators_;
 };
 
 class IntEdit : public TextEdit, public Buddyable

@@ -75,8 +75,7 @@ TEST(TextEdit, TypingThenLeavingCommitsOnce)
     Log log;
     log.attach(edit);
     w.show("text_edit_typing");
-    edit->SetFocus();
-    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
     edit->SetInsertionPointEnd();
     wxUIActionSimulator sim;
     sim.Text("de");
@@ -97,8 +96,7 @@ TEST(TextEdit, EscapeRestoresTheCommittedText)
     Log log;
     log.attach(edit);
     w.show("text_edit_escape");
-    edit->SetFocus();
-    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
     edit->SetInsertionPointEnd();
     wxUIActionSimulator sim;
     sim.Text("xy");
@@ -135,8 +133,7 @@ TEST(TextEdit, InvalidTypingIsRefusedInNumberFields)
     Window w;
     auto* edit = w.add(new IntEdit(w.frame, 12));
     w.show("int_edit");
-    edit->SetFocus();
-    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
     edit->SetInsertionPointEnd();
     wxUIActionSimulator sim;
     sim.Text("a_3");

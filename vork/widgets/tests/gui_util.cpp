@@ -8,6 +8,7 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <cstdlib>
@@ -46,6 +47,19 @@ void saveScreenshot(wxWindow* window, const std::string& name)
     std::filesystem::path dir = std::filesystem::path(QOR_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     shot.ConvertToImage().SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+bool focusForTyping(wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    top->Show();
+    top->Raise();
+    qor::testing::pumpUntil([top] { return top->IsShownOnScreen(); });
+    wxUIActionSimulator sim;
+    wxRect r = window->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    window->SetFocus();
+    return qor::testing::pumpUntil([window] { return wxWindow::FindFocus() == window; });
 }
 
 std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance)

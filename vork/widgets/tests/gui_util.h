@@ -12,6 +12,10 @@ namespace vork::gui::wx::testing {
 /// <build>/screenshots/<name>.png.
 void saveScreenshot(wxWindow* window, const std::string& name);
 
+/// Raises the window's frame, puts the pointer over the window and gives it the keyboard focus, so
+/// that simulated keys reach it; true once it has the focus.
+bool focusForTyping(wxWindow* window);
+
 /// Compares with tests/data/<name> channel by channel (alpha included) within `tolerance`. On a
 /// mismatch or a missing golden file the actual image is written to <build>/golden-actual/<name>
 /// and the answer says why.
