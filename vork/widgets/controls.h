@@ -23,6 +23,22 @@ class SettingsProperty;
 
 namespace vork::gui::wx {
 
+/// Item state bits of a button's drawing request.
+enum ButtonItemState : unsigned {
+    ItemSelected = 0x1,
+    ItemDisabled = 0x4,
+    ItemFocus = 0x10,
+};
+
+/// How a button is drawn.
+enum ButtonDrawState : int {
+    DrawNormal = 0,
+    DrawHot = 1,
+    DrawPressed = 2,
+    DrawDisabled = 3,
+    DrawFocused = 4,
+};
+
 class Button : public wxButton, public GuardedObject
 {
 public:
@@ -32,6 +48,12 @@ public:
     bool AcceptsFocus() const override { return acceptsFocus; }
     /// Sends a button event through the control's command processing; true when handled.
     bool SendClick();
+    /// Disabled, else pressed, else hot (the button has the mouse capture or the pointer is over it
+    /// or a child), else focused, else normal.
+    int GetDrawState(unsigned itemState) const;
+    /// Draws the native push button for the item state over the parent's background into rect and
+    /// shrinks rect to the content area (filled with the button's own background colour if set).
+    void DrawThemedBackground(wxDC& dc, wxRect& rect, unsigned itemState);
 
     /// Emitted per click while it has a receiver; without one the toolkit handles the click.
     Signal<> clicked;

@@ -2,6 +2,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
+#include "vork/thread/app.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -13,10 +14,30 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 namespace vork::gui::wx::testing {
 
 namespace {
+class SideApp : public App
+{
+public:
+    bool OnInit() override { return true; }
+    Settings& settings() override { throw std::logic_error("no settings in the widget tests"); }
+    String makeTempFileName(const String& prefix) override { return prefix + ".tmp"; }
+};
+
+App& application()
+{
+    if (!theApp) {
+        // a toolkit application registers itself on construction: the test main's stays in charge
+        wxAppConsole* running = wxAppConsole::GetInstance();
+        new SideApp; // lives as long as the process, as theApp must
+        wxAppConsole::SetInstance(running);
+    }
+    return *theApp;
+}
+
 void ensureHandlers()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -47,6 +68,17 @@ void saveScreenshot(wxWindow* window, const std::string& name)
     std::filesystem::path dir = std::filesystem::path(QOR_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     shot.ConvertToImage().SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+ThemeScope::ThemeScope(int mode)
+    : old_(application().theme())
+{
+    application().setTheme(mode);
+}
+
+ThemeScope::~ThemeScope()
+{
+    application().setTheme(old_);
 }
 
 bool focusForTyping(wxWindow* window)

@@ -16,6 +16,20 @@ void saveScreenshot(wxWindow* window, const std::string& name);
 /// that simulated keys reach it; true once it has the focus.
 bool focusForTyping(wxWindow* window);
 
+/// Sets the application's theme number while it lives. The test main makes a plain toolkit
+/// application, so the first scope makes an application object of the program's kind beside it.
+class ThemeScope
+{
+public:
+    explicit ThemeScope(int mode);
+    ~ThemeScope();
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+
+private:
+    int old_;
+};
+
 /// Compares with tests/data/<name> channel by channel (alpha included) within `tolerance`. On a
 /// mismatch or a missing golden file the actual image is written to <build>/golden-actual/<name>
 /// and the answer says why.
