@@ -72,10 +72,10 @@ TEST(TextEdit, TypingThenLeavingCommitsOnce)
     Window w;
     auto* edit = w.add(new TextEdit(w.frame, "abc"));
     auto* other = w.add(new TextEdit(w.frame, "other"));
-    Log log;
-    log.attach(edit);
     w.show("text_edit_typing");
     ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    Log log; // from here: what focusing did before is no part of the edit
+    log.attach(edit);
     edit->SetInsertionPointEnd();
     wxUIActionSimulator sim;
     sim.Text("de");

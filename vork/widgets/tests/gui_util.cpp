@@ -83,13 +83,20 @@ ThemeScope::~ThemeScope()
 
 bool focusForTyping(wxWindow* window)
 {
-    wxWindow* top = wxGetTopLevelParent(window);
+    auto* top = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
     top->Show();
     top->Raise();
-    qor::testing::pumpUntil([top] { return top->IsShownOnScreen(); });
-    wxUIActionSimulator sim;
+    if (!qor::testing::pumpUntil([top] { return top->IsShownOnScreen(); }))
+        return false;
+    // without a window manager the keyboard follows the pointer: move it first and let the
+    // window's activation (and the focus events it brings) pass before setting the focus
     wxRect r = window->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    qor::testing::pumpUntil([centre] { return wxGetMousePosition() == centre; });
+    qor::testing::pumpUntil([top] { return top->IsActive(); });
+    qor::testing::pumpFor(20);
     window->SetFocus();
     return qor::testing::pumpUntil([window] { return wxWindow::FindFocus() == window; });
 }
