@@ -194,13 +194,18 @@ void Panel::onPaint(wxPaintEvent& event)
         return;
     }
     wxPaintDC dc(this);
+    paintTo(dc);
+}
+
+void Panel::paintTo(wxDC& dc)
+{
     dc.SetBackground(wxBrush(getPaintBackgroundColour()));
     if (paintHandler_)
         paintHandler_(dc);
     if (themedBorder_) {
         wxSize size = GetClientSize();
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(borderFocused_ ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetPen(wxPen(SmartColour(borderFocused_ ? 13 : 16).colour()));
         dc.DrawRectangle(0, 0, size.x, size.y);
     }
 }

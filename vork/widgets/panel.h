@@ -78,6 +78,9 @@ public:
     bool borderFocused() const { return borderFocused_; }
     /// How often the border state flipped (each flip redraws the frame).
     int borderRedraws() const { return borderRedraws_; }
+    /// Draws what the paint handler draws (the paint handler, then the themed border) into any
+    /// device context of the client size.
+    void paintTo(wxDC& dc);
 
     bool AcceptsFocus() const override;
     bool AcceptsFocusRecursively() const override;

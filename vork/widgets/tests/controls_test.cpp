@@ -5,6 +5,7 @@
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
+#include "vork/thread/app.h"
 
 #include "testing/testsupport.h"
 
@@ -409,6 +410,153 @@ TEST(DestroyLater, RunsOnceAndOnlyWhileTheWindowLives)
     destroyLater(gone);
     gone->Destroy(); // the request finds nothing
     qor::testing::pumpFor(50);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Hyperlink, ColoursFollowTheTheme)
+{
+    struct Case
+    {
+        const char* name;
+        int theme;
+        wxColour normal, hover;
+    };
+    const Case cases[] = {
+        { "default theme", 0, wxColour(0, 74, 255), wxColour(170, 0, 0) },
+        { "dark theme", 1, wxColour(122, 192, 255), wxColour(241, 241, 241) },
+        { "another theme", 2, wxColour(0, 74, 255), wxColour(170, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::testing::ThemeScope theme(c.theme);
+        Window w;
+        auto* link = w.add(new Hyperlink(w.frame, "release notes"));
+        EXPECT_EQ(link->GetNormalColour(), c.normal);
+        EXPECT_EQ(link->GetVisitedColour(), c.normal);
+        EXPECT_EQ(link->GetHoverColour(), c.hover);
+    }
+}
+
+TEST(Hyperlink, ClickGoesToTheReceiverOrOnToTheToolkit)
+{
+    for (bool withReceiver : { true, false }) {
+        SCOPED_TRACE(withReceiver);
+        Window w;
+        auto* link = w.add(new Hyperlink(w.frame, "open the details"));
+        Log log;
+        int clicks = 0, passedOn = 0;
+        if (withReceiver)
+            link->clicked.connect(&log, [&] { ++clicks; });
+        // stands in for the toolkit's default handling, which would start a browser
+        w.frame->Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++passedOn; });
+        w.show(withReceiver ? "hyperlink_receiver" : "hyperlink_no_receiver");
+        wxRect r = link->GetScreenRect();
+        wxPoint target(r.x + 10, r.y + r.height / 2);
+        wxUIActionSimulator sim;
+        sim.MouseMove(target);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxGetMousePosition() == target; }));
+        sim.MouseClick();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return clicks + passedOn > 0; }));
+        qor::testing::pumpFor(50);
+        EXPECT_EQ(clicks, withReceiver ? 1 : 0);
+        EXPECT_EQ(passedOn, withReceiver ? 0 : 1);
+    }
+}
+
+TEST(Panel, PaintHandlerAndThemedBorder)
+{
+    const Rgba shadow { 90, 10, 10, 255 }, highlight { 10, 10, 200, 255 }, fill { 0, 160, 0, 255 };
+    ColourGroupSystem::setOverride(16, shadow);
+    ColourGroupSystem::setOverride(13, highlight);
+    vork::gui::wx::testing::ThemeScope theme(0); // an application object tells the focus changes
+    Window w;
+    auto* outside = w.add(new wxTextCtrl(w.frame, wxID_ANY, "outside"));
+    auto* panel = new Panel(w.frame, 0);
+    w.sizer->Add(panel, 1, wxEXPAND | wxALL, 4);
+    auto* inner = new wxTextCtrl(panel, wxID_ANY, "inside", wxPoint(60, 30));
+    int paints = 0;
+    panel->setPaintHandler([&](wxDC& dc) {
+        ++paints;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(toWxColour(fill)));
+        dc.DrawRectangle(10, 10, 30, 20);
+    });
+    panel->enableThemedBorder();
+    panel->enableFocusWithinBorder();
+    w.show("panel_paint_handler");
+    outside->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == outside && paints > 0; }));
+
+    // the window's paint draws the same as paintTo into a bitmap of the client size
+    wxSize size = panel->GetClientSize();
+    auto drawn = [&] {
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            panel->paintTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    auto at = [](const wxImage& image, int x, int y) {
+        return Rgba { image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), 255 };
+    };
+    wxImage unfocused = drawn();
+    EXPECT_EQ(at(unfocused, 20, 20), fill);
+    EXPECT_EQ(at(unfocused, size.x / 2, 0), shadow);
+    EXPECT_EQ(at(unfocused, size.x - 1, size.y / 2), shadow);
+    EXPECT_EQ(at(unfocused, size.x / 2, size.y - 1), shadow);
+    EXPECT_EQ(at(unfocused, size.x / 2, size.y / 2 + 20), (Rgba { 255, 255, 255, 255 }));
+    EXPECT_FALSE(panel->borderFocused());
+
+    // a child's focus counts as the panel's; the window is repainted once per flip
+    int redraws = panel->borderRedraws();
+    int painted = paints;
+    inner->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return panel->borderFocused(); }));
+    EXPECT_EQ(panel->borderRedraws(), redraws + 1);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return paints > painted; }));
+    EXPECT_EQ(at(drawn(), 0, size.y / 2), highlight);
+    outside->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !panel->borderFocused(); }));
+    EXPECT_EQ(panel->borderRedraws(), redraws + 2);
+    EXPECT_EQ(at(drawn(), 0, size.y / 2), shadow);
+    ColourGroupSystem::setOverride(16, Rgba {});
+    ColourGroupSystem::setOverride(13, Rgba {});
+}
+
+TEST(Label, AutoWrapFollowsTheWidth)
+{
+    const String text = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+    Window w;
+    auto* label = new Label(w.frame, text);
+    label->enableAutoWrap();
+    w.sizer->Add(label, 0, wxEXPAND | wxALL, 4);
+    w.frame->SetClientSize(160, 300);
+    w.show("label_auto_wrap");
+    auto lines = [&] { return int(label->GetLabel().Freq('\n')) + 1; };
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lines() > 2; }));
+    int narrowLines = lines();
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    int wrappedHeight = dc.GetMultiLineTextExtent(label->GetLabel()).y;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return label->GetSize().y >= wrappedHeight; }));
+    for (const wxString& line : wxSplit(label->GetLabel(), '\n'))
+        EXPECT_LE(dc.GetTextExtent(line).x, label->GetSize().x) << line;
+    String joined = label->GetLabel();
+    joined.Replace("\n", " ");
+    EXPECT_EQ(joined, text);
+
+    w.frame->SetClientSize(1000, 300);
+    w.frame->Layout();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lines() < narrowLines; }));
+    EXPECT_EQ(lines(), 1);
+    label->SetLabel("short");
+    EXPECT_EQ(label->GetLabel(), "short");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -56,18 +55,12 @@ void saveScreenshot(wxWindow* window, const std::string& name)
     top->Refresh();
     top->Update();
     qor::testing::pumpFor(100);
-    wxRect r = top->GetScreenRect();
-    if (r.width <= 0 || r.height <= 0)
+    wxImage shot = grabScreen(top->GetScreenRect());
+    if (!shot.IsOk())
         return;
-    wxBitmap shot(r.width, r.height, 24);
-    {
-        wxMemoryDC mem(shot);
-        wxScreenDC screen;
-        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    }
     std::filesystem::path dir = std::filesystem::path(QOR_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    shot.ConvertToImage().SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+    shot.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
 }
 
 ThemeScope::ThemeScope(int mode)

@@ -4,6 +4,7 @@
 #include <string>
 
 class wxImage;
+class wxRect;
 class wxWindow;
 
 namespace vork::gui::wx::testing {
@@ -11,6 +12,10 @@ namespace vork::gui::wx::testing {
 /// Shows and paints the window, then saves what the screen shows of it as
 /// <build>/screenshots/<name>.png.
 void saveScreenshot(wxWindow* window, const std::string& name);
+
+/// What the display shows in the area (screen coordinates), read from the X server; a null image
+/// without an X display.
+wxImage grabScreen(const wxRect& area);
 
 /// Raises the window's frame, puts the pointer over the window and gives it the keyboard focus, so
 /// that simulated keys reach it; true once it has the focus.
