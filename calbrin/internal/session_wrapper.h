@@ -1,4 +1,6 @@
 // Session wrapper with a cursor over the item tree, used by the legacy import to build documents.
+// Kept inside namespace calbrin: programs that link the store statically (the fuzz build) also hold
+// the display program's own Calbrin5 wrapper classes.
 #pragma once
 
 #include "calbrin/calbrin.h"
@@ -6,6 +8,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+namespace calbrin {
 
 namespace Calbrin5 {
 
@@ -134,3 +138,5 @@ private:
 };
 
 } // namespace Calbrin5
+
+} // namespace calbrin

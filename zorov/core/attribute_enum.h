@@ -3,6 +3,9 @@
 
 #include "zorov/core/records.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// The value texts of one ENUM definition: a private copy of its value text split at line feeds.
 class VSigbaseAttributeEnumContainer
 {
@@ -74,3 +77,5 @@ public:
 private:
     VSigbaseAttributeEnumContainerList m_list;
 };
+
+#pragma GCC visibility pop

@@ -5,9 +5,9 @@
 #include "zorov/core/heap.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/internal/record_alloc.h"
+#include "zorov/core/predefined_attributes.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
-#include "zorov/db/predefined_attributes.h"
 
 #include <cctype>
 #include <cmath>
@@ -176,6 +176,75 @@ using SigList = PendingList<sigblk, freeSigs>;
 using MemberList = PendingList<siglistblk, freeMembers>;
 using RangeList = PendingList<muxor_val_range, freeRanges>;
 
+// Records by name, the first record of a name kept. The names are the records' own texts, which
+// stay in place while the read runs. Open addressing with a short hash: names are looked up for
+// every receiver of every signal.
+template <typename T> class NameIndex
+{
+public:
+    T* find(std::string_view name) const
+    {
+        if (mSlots.empty())
+            return nullptr;
+        for (std::size_t i = hash(name) & mMask;; i = (i + 1) & mMask) {
+            const Slot& slot = mSlots[i];
+            if (!slot.record)
+                return nullptr;
+            if (slot.name == name)
+                return slot.record;
+        }
+    }
+
+    void insert(std::string_view name, T* record)
+    {
+        if (2 * (mCount + 1) > mSlots.size())
+            grow();
+        for (std::size_t i = hash(name) & mMask;; i = (i + 1) & mMask) {
+            Slot& slot = mSlots[i];
+            if (!slot.record) {
+                slot = Slot { name, record };
+                ++mCount;
+                return;
+            }
+            if (slot.name == name)
+                return;
+        }
+    }
+
+    bool empty() const { return mCount == 0; }
+
+private:
+    struct Slot
+    {
+        std::string_view name;
+        T* record = nullptr;
+    };
+
+    static std::size_t hash(std::string_view name)
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (char ch : name)
+            h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(mSlots.size() < 16 ? 32 : 2 * mSlots.size());
+        old.swap(mSlots);
+        mMask = mSlots.size() - 1;
+        mCount = 0;
+        for (const Slot& slot : old) {
+            if (slot.record)
+                insert(slot.name, slot.record);
+        }
+    }
+
+    std::vector<Slot> mSlots;
+    std::size_t mMask = 0;
+    std::size_t mCount = 0;
+};
+
 struct SizePart
 {
     std::int64_t length;
@@ -204,8 +273,9 @@ std::int32_t toInt32(double value)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
 }
 
-// Reads an unsigned number with automatic base, as strtoul does; saturates at 32 bits.
-std::uint32_t parseAutoBase(const std::string& text)
+// Reads an unsigned number with automatic base, as strtoul does; saturates at 32 bits and then
+// clears fits.
+std::uint32_t parseAutoBase(const std::string& text, bool* fits = nullptr)
 {
     std::size_t i = 0;
     unsigned base = 10;
@@ -234,8 +304,11 @@ std::uint32_t parseAutoBase(const std::string& text)
         if (digit >= base)
             break;
         value = value * base + digit;
-        if (value > 0xFFFFFFFFull)
+        if (value > 0xFFFFFFFFull) {
             value = 0xFFFFFFFFull;
+            if (fits)
+                *fits = false;
+        }
     }
     return static_cast<std::uint32_t>(value);
 }
@@ -271,7 +344,7 @@ public:
             mMessageIndex.emplace(m->id, m);
         for (env_var_blk* e = *envVars; e; e = e->next) {
             if (e->name)
-                mEnvVarIndex.emplace(e->name, e);
+                mEnvVarIndex.insert(e->name, e);
         }
         for (attr_def* d = *defs; d; d = d->next)
             mDefIndex.emplace(fixedKey(d->name), d);
@@ -379,7 +452,8 @@ private:
         take();
     }
 
-    std::string expectName()
+    // The name of the token taken; valid until the next token after it is read.
+    const std::string& expectName()
     {
         if (peek().kind != Tok::Name)
             syntaxError();
@@ -439,20 +513,35 @@ private:
         }
     }
 
+    // A value description number: truncated toward zero, it must lie in -2147483648 to 4294967295
+    // (values above 2147483647 keep their 32-bit pattern); a number outside is a syntax error.
+    std::int32_t expectValue()
+    {
+        const double number = std::trunc(expectNumber());
+        if (!(number >= -2147483648.0 && number <= 4294967295.0))
+            syntaxError();
+        return toInt32(number);
+    }
+
+    // A uint that must fit a field of the given largest value; a larger one is a syntax error.
+    std::uint32_t expectUintUpTo(std::uint32_t largest)
+    {
+        const std::uint32_t value = expectUint();
+        if (value > largest)
+            syntaxError();
+        return value;
+    }
+
     // Records.
     void indexNode(symblk* node)
     {
         if (node->name)
-            mNodeIndex.emplace(node->name, node);
+            mNodeIndex.insert(node->name, node);
     }
 
-    symblk* findNode(const std::string& name)
-    {
-        auto it = mNodeIndex.find(name);
-        return it == mNodeIndex.end() ? nullptr : it->second;
-    }
+    symblk* findNode(std::string_view name) { return mNodeIndex.find(name); }
 
-    symblk* findOrCreateNode(const std::string& name)
+    symblk* findOrCreateNode(std::string_view name)
     {
         if (symblk* node = findNode(name))
             return node;
@@ -487,18 +576,13 @@ private:
         if (index.empty()) {
             for (sigblk* s = message->signals; s; s = s->next) {
                 if (s->name)
-                    index.emplace(s->name, s);
+                    index.insert(s->name, s);
             }
         }
-        auto it = index.find(name);
-        return it == index.end() ? nullptr : it->second;
+        return index.find(name);
     }
 
-    env_var_blk* findEnvVar(const std::string& name)
-    {
-        auto it = mEnvVarIndex.find(name);
-        return it == mEnvVarIndex.end() ? nullptr : it->second;
-    }
+    env_var_blk* findEnvVar(const std::string& name) { return mEnvVarIndex.find(name); }
 
     // Fixed names compare in their first 32 characters; the first record of a name wins.
     static std::string fixedKey(const char* name) { return std::string(name, strnlen(name, kSigDbNameMax)); }
@@ -526,6 +610,17 @@ private:
     {
         auto it = mCategoryIndex.find(static_cast<std::int16_t>(id));
         return it == mCategoryIndex.end() ? nullptr : it->second;
+    }
+
+    // A text cut to its fixed field ends with no backslash: written before the closing quote, a
+    // backslash would escape the quote, and the text could not be read back.
+    static void copyQuotedText(char* field, const std::string& text)
+    {
+        copy_symbol_limited(field, text.c_str(), kSigDbNameMax);
+        if (text.size() > std::strlen(field)) {
+            for (std::size_t n = std::strlen(field); n > 0 && field[n - 1] == '\\'; --n)
+                field[n - 1] = '\0';
+        }
     }
 
     static std::string msgDetail(const char* prefix, std::uint32_t id) { return prefix + std::to_string(id); }
@@ -566,10 +661,10 @@ private:
     void valuePairs(ValList& list)
     {
         while (atNumber()) {
-            const double number = expectNumber();
+            const std::int32_t number = expectValue();
             std::string text = expectString();
             val* v = check(sig_db_create_value());
-            v->value = toInt32(number);
+            v->value = number;
             v->text = sig_db_strndup(text.data(), text.size());
             if (!v->text) {
                 sig_db_mfree(v);
@@ -685,7 +780,7 @@ private:
         return false;
     }
 
-    void rxEntry(RxList& list, const std::string& name)
+    void rxEntry(RxList& list, std::string_view name)
     {
         if (name == kDummyNode)
             return;
@@ -794,9 +889,9 @@ private:
         while (peek().kind == Tok::Small) {
             const std::int64_t baud = expectShort();
             expectChar(':');
-            const std::int64_t btr1 = expectShort();
+            const std::int64_t btr1 = expectUintUpTo(0xFF);
             expectChar(',');
-            const std::int64_t btr2 = expectShort();
+            const std::int64_t btr2 = expectUintUpTo(0xFF);
             btlblk* timing = check(sig_db_create_btlblk());
             timing->baudrate = static_cast<std::uint16_t>(baud);
             timing->btr1 = static_cast<std::uint8_t>(btr1);
@@ -895,12 +990,31 @@ private:
         std::string name = expectName();
         std::string indicator;
         bool hasIndicator = false;
+        char letter = 0;
+        bool multiplexed = false;
+        bool multiplexor = false;
+        std::uint32_t muxValue = 0;
         if (peek().kind == Tok::Name) {
             indicator = take().text;
             hasIndicator = true;
+            // Letter, then an optional number, then the letter again for a multiplexor.
+            for (char& ch : indicator)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            letter = indicator[0];
+            if (indicator.back() == letter) {
+                multiplexor = true;
+                indicator.pop_back();
+            }
+            if (indicator.size() > 1) {
+                bool fits = true;
+                muxValue = parseAutoBase(indicator.substr(1), &fits);
+                if (!fits)
+                    syntaxError();
+                multiplexed = true;
+            }
         }
         expectChar(':');
-        const std::uint32_t startBit = expectUint();
+        const std::uint32_t startBit = expectUintUpTo(0xFFFF);
         expectChar('|');
         SizeParts parts = sizeParts();
         const bool isSigned = signedMark();
@@ -916,26 +1030,18 @@ private:
         sigblk* s = check(sig_db_create_sigblk());
         std::unique_ptr<sigblk, void (*)(sigblk*)> guard(s, [](sigblk* p) { can_delete_siglist(p); });
         s->name = heapText(name);
-        bool multiplexed = false;
         if (hasIndicator) {
-            for (char& ch : indicator)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            const char letter = indicator[0];
             const bool isAlpha = (letter >= 'A' && letter <= 'Z');
             if (!isAlpha || (mMuxLetter != 0 && letter != mMuxLetter))
                 fail(kSigDbErrIllegalMode, std::string("<") + letter + ">");
             mMuxLetter = letter;
-            if (indicator.back() == letter) {
+            if (multiplexor)
                 s->flags |= kSigFlagMultiplexor;
-                indicator.pop_back();
-            }
-            if (indicator.size() > 1) {
-                const std::uint32_t value = parseAutoBase(indicator.substr(1));
+            if (multiplexed) {
                 muxor_val_range* range = check(sig_db_create_muxor_value_range());
-                range->first = value;
-                range->last = value;
+                range->first = muxValue;
+                range->last = muxValue;
                 s->mux_ranges = range;
-                multiplexed = true;
             }
         }
         s->start_bit = static_cast<std::uint16_t>(startBit);
@@ -949,7 +1055,7 @@ private:
         s->offset = scale.offset;
         s->min = scale.range.min;
         s->max = scale.range.max;
-        copy_symbol_limited(s->unit, unit.c_str(), kSigDbNameMax);
+        copyQuotedText(s->unit, unit);
         s->rx_count = static_cast<std::int16_t>(receivers.count);
         s->receivers = receivers.release();
         guard.release();
@@ -1006,7 +1112,7 @@ private:
         ev->type = static_cast<std::int32_t>(type);
         ev->min = range.min;
         ev->max = range.max;
-        copy_symbol_limited(ev->unit, unit.c_str(), kSigDbNameMax);
+        copyQuotedText(ev->unit, unit);
         ev->initial = initial;
         const bool anyAccess = access.count > 0;
         ev->access_nodes = access.release();
@@ -1035,7 +1141,7 @@ private:
         guard.release();
         *mEvTail = ev;
         mEvTail = &ev->next;
-        mEnvVarIndex.emplace(ev->name, ev);
+        mEnvVarIndex.insert(ev->name, ev);
     }
 
     void envVarData()
@@ -1095,7 +1201,7 @@ private:
         type->offset = scale.offset;
         type->min = scale.range.min;
         type->max = scale.range.max;
-        copy_symbol_limited(type->unit, unit.c_str(), kSigDbNameMax);
+        copyQuotedText(type->unit, unit);
         type->default_value = defaultValue;
         type->value_list = table;
         *mTypeTail = type;
@@ -1265,7 +1371,7 @@ private:
             fail(kSigDbErrMultipleDefinition, name);
         attr_def* def = check(sig_db_create_attr_def());
         def->obj = obj;
-        copy_symbol_limited(def->name, name.c_str(), kSigDbNameMax);
+        copyQuotedText(def->name, name);
         def->dtyp = dtyp;
         std::unique_ptr<attr_def, void (*)(attr_def*)> guard(
             def, [](attr_def* p) { can_delete_attr_def(nullptr, p); });
@@ -1300,7 +1406,8 @@ private:
         guard.release();
         *mDefTail = def;
         mDefTail = &def->next;
-        mDefIndex.emplace(fixedKey(def->name), def);
+        // Found by the first 32 characters of its name as given, also when the cut dropped backslashes.
+        mDefIndex.emplace(name.substr(0, kSigDbNameMax), def);
         if (dtyp == kDtypString)
             register_long_name_definition(def, mPredefined);
     }
@@ -1925,10 +2032,10 @@ private:
     sigtype** mTypeTail;
     valtable** mTableTail;
 
-    std::unordered_map<std::string_view, symblk*> mNodeIndex;
+    NameIndex<symblk> mNodeIndex;
     std::unordered_map<std::uint32_t, msgblk*> mMessageIndex;
-    std::unordered_map<std::string_view, env_var_blk*> mEnvVarIndex;
-    std::unordered_map<const msgblk*, std::unordered_map<std::string_view, sigblk*>> mSignalIndex;
+    NameIndex<env_var_blk> mEnvVarIndex;
+    std::unordered_map<const msgblk*, NameIndex<sigblk>> mSignalIndex;
     std::unordered_map<const msgblk*, siggroupblk**> mGroupTails;
     std::unordered_map<std::string, attr_def*> mDefIndex;
     std::unordered_map<std::string, sigtype*> mTypeIndex;

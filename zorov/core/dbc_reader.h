@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbasePredefinedAttributes;
 
 /// Reads a DBC text into the caller's lists. path is a file path, or a source name that
@@ -30,3 +33,5 @@ bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* p
 
 /// Set when a message with more than one multiplexor signal was read; cleared by a VERSION statement.
 bool sig_db_extended_multiplexing_read();
+
+#pragma GCC visibility pop

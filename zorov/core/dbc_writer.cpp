@@ -3,13 +3,16 @@
 #include "platform/files/atomic_save.h"
 #include "zorov/core/check.h"
 #include "zorov/core/internal/dbc_keywords.h"
+#include "zorov/core/internal/dbc_lexer.h"
+#include "zorov/core/name_factory.h"
 #include "zorov/core/record_functions.h"
-#include "zorov/db/name_factory.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <vector>
 
 using namespace zorov_core;
 
@@ -52,10 +55,23 @@ public:
         return *this;
     }
 
+    // "%.15G" where that reads back as the same double, else the fewest digits that do (at most 17).
     Out& number(double value)
     {
         char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        std::to_chars_result result {};
+        for (int precision = 15; precision <= 17; ++precision) {
+            result
+                = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+            bool huge = false;
+            const char* digits = buffer + (buffer[0] == '-');
+            double back
+                = realValue(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), huge);
+            if (buffer[0] == '-')
+                back = -back;
+            if (back == value || !std::isfinite(value))
+                break;
+        }
         for (char* p = buffer; p != result.ptr; ++p) {
             if (*p >= 'a' && *p <= 'z')
                 *p = static_cast<char>(*p - 'a' + 'A');
@@ -169,11 +185,17 @@ bool nameFits(const char* name)
     return nameForm(name) == NameForm::Plain;
 }
 
+// An empty name, as a long-name attribute with an empty text leaves it.
+bool emptyName(const char* name)
+{
+    return name && !*name;
+}
+
 // Whether the written name differs from the name, which then travels in a long-name attribute.
 bool needsLongName(const char* name)
 {
     const NameForm form = nameForm(name);
-    return form == NameForm::Long || form == NameForm::Invalid;
+    return form == NameForm::Long || form == NameForm::Invalid || emptyName(name);
 }
 
 // A symbol made of the name, longer than 32 characters so that the name factory gives it a unique
@@ -300,25 +322,47 @@ struct Writer : Lists
         out.number(def.max);
     }
 
+    // The value texts are the pieces between line feeds, an empty one written as
+    // "korvid_leerstring". A text those pieces would not give back on reading (only a value that
+    // itself held a line feed makes one) is written as a single value, an empty text as no value.
     void enumValues(std::string_view text)
     {
-        bool first = true;
+        std::vector<std::string_view> values;
         bool emptyWritten = false;
-        auto piece = [&](std::string_view value) {
+        std::string_view rest = text;
+        std::size_t lf;
+        while ((lf = rest.find('\n')) != std::string_view::npos) {
+            values.push_back(rest.substr(0, lf));
+            emptyWritten = emptyWritten || values.back().empty();
+            rest.remove_prefix(lf + 1);
+        }
+        if (!rest.empty() || !emptyWritten)
+            values.push_back(rest);
+        if (text.empty())
+            values.clear(); // as read from an ENUM without values
+        else if (enumTextOf(values) != text)
+            values.assign(1, text);
+        bool first = true;
+        for (std::string_view value : values) {
             out << (first ? " " : ",");
             out << (value.empty() ? std::string("\"korvid_leerstring\"") : q(std::string(value).c_str()));
             first = false;
-        };
-        std::size_t lf;
-        while ((lf = text.find('\n')) != std::string_view::npos) {
-            const std::string_view value = text.substr(0, lf);
-            if (value.empty())
-                emptyWritten = true;
-            piece(value);
-            text.remove_prefix(lf + 1);
         }
-        if (!text.empty() || !emptyWritten)
-            piece(text);
+    }
+
+    // The stored text the reader makes of the value texts of an ENUM definition.
+    static std::string enumTextOf(const std::vector<std::string_view>& values)
+    {
+        std::string joined;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                joined += '\n';
+            if (values[i] != "korvid_leerstring")
+                joined += values[i];
+        }
+        if (!values.empty() && (values.back().empty() || values.back() == "korvid_leerstring"))
+            joined += '\n';
+        return joined;
     }
 
     void attrValue(const attr& value)
@@ -354,14 +398,21 @@ struct Writer : Lists
         // Short names of the whole database are used before any substitute is chosen. A kind
         // whose names all stay as they are needs no substitute, so its names are not entered.
         bool substitutes[4] = {}; // env var, node, message, signal
-        for (env_var_blk* ev = envVars; ev; ev = ev->next)
+        for (env_var_blk* ev = envVars; ev; ev = ev->next) {
             substitutes[0] = substitutes[0] || !nameFits(ev->name);
-        for (symblk* node = nodes; node; node = node->next)
+            emptyNames[3] = emptyNames[3] || emptyName(ev->name);
+        }
+        for (symblk* node = nodes; node; node = node->next) {
             substitutes[1] = substitutes[1] || !nameFits(node->name);
+            emptyNames[2] = emptyNames[2] || emptyName(node->name);
+        }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             substitutes[2] = substitutes[2] || !nameFits(msg->name);
-            for (sigblk* sig = msg->signals; sig; sig = sig->next)
+            emptyNames[1] = emptyNames[1] || emptyName(msg->name);
+            for (sigblk* sig = msg->signals; sig; sig = sig->next) {
                 substitutes[3] = substitutes[3] || !nameFits(sig->name);
+                emptyNames[0] = emptyNames[0] || emptyName(sig->name);
+            }
         }
         for (env_var_blk* ev = envVars; ev && substitutes[0]; ev = ev->next) {
             if (nameFits(ev->name))
@@ -615,6 +666,7 @@ struct Writer : Lists
     // Long-name definitions the database has, and those the writer adds: signal, message, node, env var.
     bool noted[4] = {};
     bool added[4] = {};
+    bool emptyNames[4] = {}; ///< a record of the kind has an empty name, kept by a long-name value
 
     void definitions()
     {
@@ -636,7 +688,7 @@ struct Writer : Lists
         const bool truncated[4]
             = { names.SigTruncated(), names.MsgTruncated(), names.NodeTruncated(), names.EvTruncated() };
         for (int i = 0; i < 4; ++i) {
-            added[i] = !noted[i] && truncated[i];
+            added[i] = !noted[i] && (truncated[i] || emptyNames[i]);
             if (added[i])
                 out << "BA_DEF_ " << kLongKeywords[i] << " \"" << kLongNames[i] << "\" STRING ;\n";
         }

@@ -5,6 +5,9 @@
 
 #include <string>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// Writes the lists as DBC text to path through an atomic save: the old file stays untouched unless
 /// the whole text was written. Nodes, messages, signals and environment variables are written under
 /// the short names of the library's name factory. userData is written as the version text; only the
@@ -24,3 +27,5 @@ std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envV
 /// Appends the new-symbol block (an empty line, "NS_ : ", one tab-indented line per section keyword
 /// that may follow NS_, an empty line) with CR LF line ends. Returns whether it wrote a keyword line.
 bool write_new_symbols(std::string& out);
+
+#pragma GCC visibility pop

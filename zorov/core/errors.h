@@ -1,6 +1,9 @@
 // Numbered error texts of the library, the reader's last error detail and its warning prompt.
 #pragma once
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// Error codes of the message table.
 enum : int {
     kSigDbErrSyntax = 1, ///< empty text; the reader's syntax errors
@@ -56,3 +59,5 @@ void sig_db_show_warning(int code, int line, const char* detail);
 /// Returns true for caller versions up to 853.
 extern "C" bool ZOROVGetModuleParameters(char* pathBuffer, unsigned long pathSize, char* versionBuffer,
     unsigned long versionSize, unsigned long callerVersion);
+
+#pragma GCC visibility pop

@@ -1,11 +1,14 @@
 #include "zorov/core/heap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -24,7 +27,10 @@ namespace {
 // Small blocks come from 64 KiB chunks, each holding blocks of one size (a multiple of 8 bytes),
 // without a header per block: a table per region tells a chunk's block size on release. Chunks are
 // cut from 2 MiB regions mapped at once (and offered huge pages), so a large database needs few
-// page faults. Released blocks are kept for reuse. Larger blocks come from malloc.
+// page faults. Released blocks are kept for reuse. When the last small block is released, every
+// chunk is free again and the next blocks are cut in order from the first region on, so that a
+// database read after another one lies in memory as compactly as the first. Larger blocks come
+// from malloc.
 constexpr std::size_t kRegionSize = std::size_t(1) << 21;
 constexpr std::size_t kChunkSize = std::size_t(1) << 16;
 constexpr std::size_t kChunksPerRegion = kRegionSize / kChunkSize;
@@ -42,15 +48,41 @@ struct Region
     std::uint8_t classOf[kChunksPerRegion] = {};
 };
 
+// The heap is process-wide but nearly always used from one thread: a spin lock costs little when
+// nobody else holds it, and gives the processor away while somebody does.
+class SpinLock
+{
+public:
+    void lock()
+    {
+        while (mLocked.exchange(true, std::memory_order_acquire)) {
+            while (mLocked.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    void unlock() { mLocked.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> mLocked { false };
+};
+
 struct Heap
 {
-    std::mutex mutex;
+    SpinLock mutex;
     FreeBlock* freeList[kClasses] = {};
     char* next[kClasses] = {};
     char* end[kClasses] = {};
     char* region = nullptr; ///< the region chunks are cut from
     std::size_t regionChunks = 0; ///< chunks of it handed out
+    std::vector<char*> regionOrder; ///< regions in the order they were mapped
+    std::size_t regionIndex = 0; ///< place of region in regionOrder
+    bool dirty[kClasses] = {}; ///< the class's current chunk was used before the last reset
+    std::size_t chunkCount = 0; ///< chunks handed out since the last reset
+    std::size_t usedChunks = 0; ///< chunks handed out at any time: beyond them the memory is zero
+    std::size_t live = 0; ///< small blocks handed out and not released
     std::unordered_map<std::uintptr_t, Region> regions;
+    std::uintptr_t lastBase = 0; ///< the region a block was released to last, and its table
+    const Region* lastRegion = nullptr;
 };
 
 Heap& heap()
@@ -81,18 +113,29 @@ char* mapRegion()
 bool newChunk(Heap& h, std::size_t index)
 {
     if (!h.region || h.regionChunks == kChunksPerRegion) {
-        char* region = mapRegion();
-        if (!region)
-            return false;
-        try {
-            h.regions.emplace(reinterpret_cast<std::uintptr_t>(region), Region {});
-        } catch (...) {
-            munmap(region, kRegionSize);
-            return false;
+        if (h.region && h.regionIndex + 1 < h.regionOrder.size()) {
+            h.region = h.regionOrder[++h.regionIndex];
+        } else {
+            char* region = mapRegion();
+            if (!region)
+                return false;
+            try {
+                h.regionOrder.reserve(h.regionOrder.size() + 1);
+                h.regions.emplace(reinterpret_cast<std::uintptr_t>(region), Region {});
+            } catch (...) {
+                munmap(region, kRegionSize);
+                return false;
+            }
+            h.regionOrder.push_back(region);
+            h.regionIndex = h.regionOrder.size() - 1;
+            h.region = region;
         }
-        h.region = region;
         h.regionChunks = 0;
     }
+    h.dirty[index] = h.chunkCount < h.usedChunks;
+    ++h.chunkCount;
+    if (h.chunkCount > h.usedChunks)
+        h.usedChunks = h.chunkCount;
     h.regions[reinterpret_cast<std::uintptr_t>(h.region)].classOf[h.regionChunks]
         = static_cast<std::uint8_t>(index);
     char* chunk = h.region + h.regionChunks * kChunkSize;
@@ -102,8 +145,10 @@ bool newChunk(Heap& h, std::size_t index)
     return true;
 }
 
-void* allocate(std::size_t size)
+// A block of size bytes; fresh tells whether it is still zero-filled as mapped.
+void* allocate(std::size_t size, bool& fresh)
 {
+    fresh = false;
     if (size == 0)
         size = 1;
     if (size > kMaxSmall)
@@ -114,6 +159,7 @@ void* allocate(std::size_t size)
     std::lock_guard lock(h.mutex);
     if (FreeBlock* block = h.freeList[index]) {
         h.freeList[index] = block->next;
+        ++h.live;
         return block;
     }
     if (!h.next[index] || h.next[index] + blockSize > h.end[index]) {
@@ -122,7 +168,22 @@ void* allocate(std::size_t size)
     }
     void* block = h.next[index];
     h.next[index] += blockSize;
+    fresh = !h.dirty[index];
+    ++h.live;
     return block;
+}
+
+// Every small block is free: chunks are handed out again from the start of the first region.
+void resetChunks(Heap& h)
+{
+    for (std::size_t i = 0; i < kClasses; ++i) {
+        h.freeList[i] = nullptr;
+        h.next[i] = h.end[i] = nullptr;
+    }
+    h.chunkCount = 0;
+    h.regionIndex = 0;
+    h.region = h.regionOrder.empty() ? nullptr : h.regionOrder.front();
+    h.regionChunks = 0;
 }
 
 void release(void* block)
@@ -132,12 +193,20 @@ void release(void* block)
     Heap& h = heap();
     {
         std::lock_guard lock(h.mutex);
-        auto it = h.regions.find(base);
-        if (it != h.regions.end()) {
-            const std::size_t index = it->second.classOf[(address - base) / kChunkSize];
+        if (base != h.lastBase || !h.lastRegion) {
+            auto it = h.regions.find(base);
+            if (it != h.regions.end()) {
+                h.lastBase = base;
+                h.lastRegion = &it->second;
+            }
+        }
+        if (base == h.lastBase && h.lastRegion) {
+            const std::size_t index = h.lastRegion->classOf[(address - base) / kChunkSize];
             auto* freed = static_cast<FreeBlock*>(block);
             freed->next = h.freeList[index];
             h.freeList[index] = freed;
+            if (--h.live == 0)
+                resetChunks(h);
             return;
         }
     }
@@ -146,8 +215,9 @@ void release(void* block)
 
 #else
 
-void* allocate(std::size_t size)
+void* allocate(std::size_t size, bool& fresh)
 {
+    fresh = false;
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -162,8 +232,9 @@ void release(void* block)
 
 void* sig_db_malloc(std::size_t size)
 {
-    void* block = allocate(size);
-    if (block)
+    bool fresh = false;
+    void* block = allocate(size, fresh);
+    if (block && !fresh)
         std::memset(block, 0, size == 0 ? 1 : size);
     return block;
 }
@@ -181,7 +252,8 @@ void* zero_alloc(std::size_t size)
 
 char* sig_db_strndup(const char* text, std::size_t length)
 {
-    char* copy = static_cast<char*>(allocate(length + 1));
+    bool fresh = false;
+    char* copy = static_cast<char*>(allocate(length + 1, fresh));
     if (!copy)
         return nullptr;
     std::memcpy(copy, text, length);

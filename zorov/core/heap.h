@@ -3,6 +3,9 @@
 
 #include <cstddef>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// A zero-filled block of size bytes, or null when memory is exhausted. Release with sig_db_mfree.
 void* sig_db_malloc(std::size_t size);
 /// Returns a block of sig_db_malloc to the heap; null does nothing.
@@ -14,3 +17,5 @@ void* zero_alloc(std::size_t size);
 char* sig_db_strdup(const char* text);
 /// A heap copy of the first length bytes of text, terminated. Null when memory is exhausted.
 char* sig_db_strndup(const char* text, std::size_t length);
+
+#pragma GCC visibility pop

@@ -3,8 +3,8 @@
 #include "zorov/core/check.h"
 #include "zorov/core/heap.h"
 #include "zorov/core/internal/record_alloc.h"
+#include "zorov/core/predefined_attributes.h"
 #include "zorov/core/record_functions.h"
-#include "zorov/db/predefined_attributes.h"
 
 #include <cstring>
 

@@ -7,6 +7,9 @@
 
 #include "zorov/core/records.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbasePredefinedAttributes;
 
 /// Long-name definitions among the copies are entered into predefined (when given).
@@ -29,3 +32,5 @@ btlblk* copy_btl_list(const btlblk* source);
 sigtype* copy_sigtype_list(const sigtype* source, valtable* tables, attr_def* defs);
 valtable* copy_valtable_list(const valtable* source);
 muxor_val_range* copy_muxor_val_range_list(const muxor_val_range* source);
+
+#pragma GCC visibility pop

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 // Creation: a zero-filled record from the library heap with its start values, or null when memory
 // is exhausted (error 24 is then recorded as the last error detail).
 symblk* sig_db_create_symbol();
@@ -130,3 +133,5 @@ inline bool sig_db_signal_is_multiplexed(const sigblk* signal)
 {
     return signal && (signal->multiplexor != nullptr || signal->mux_ranges != nullptr);
 }
+
+#pragma GCC visibility pop

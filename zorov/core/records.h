@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// Size of a fixed name: at most 32 characters and a terminator.
 inline constexpr int kSigDbNameSize = 33;
 /// Longest fixed name.
@@ -269,3 +272,5 @@ struct muxor_val_range
     std::uint32_t last;
     muxor_val_range* next;
 };
+
+#pragma GCC visibility pop

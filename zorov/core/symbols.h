@@ -1,6 +1,9 @@
 // Symbol length limit, the name-truncated flag and bounded symbol copies and compares.
 #pragma once
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// Lowers the symbol length limit from 128 to 32 on its first call, whatever length says.
 /// Returns 0 on the first call and non-zero on every later call (which changes nothing).
 extern "C" int sig_db_set_symbol_length(unsigned length);
@@ -19,3 +22,5 @@ int compare_symbols_limited(const char* a, const char* b);
 /// Whether some copy since the last reset had to cut its source.
 bool symbols_truncated();
 void reset_symbols_truncated();
+
+#pragma GCC visibility pop

@@ -418,10 +418,8 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         sig_db_mfree(mDbPath);
         mDbPath = copy;
     }
-    if (mSymbolsShortened) {
-        sLastDbError->Set(30, 0, sig_db_error_text(30, 0, nullptr));
-        return kSigbaseNotWritten;
-    }
+    // Names cut on read are written as they are held, and every statement that refers to one uses
+    // that same text, so the file reads back to the same records.
     int result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList,
         mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment, mUserData ? mUserData : "",
         mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u);

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "zorov/core/records.h"
-#include "zorov/db/predefined_attributes.h"
+#include "zorov/core/predefined_attributes.h"
 
 #include <cstdint>
+
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
 
 class SigbaseManager;
 class SigbaseWriteManager;
@@ -27,6 +30,20 @@ enum SigbaseError : int {
     kSigbaseLocked = 11,         ///< another manager holds a lock
     kSigbaseReadLocked = 12,
     kSigbaseWriteLocked = 13,
+};
+
+/// Database kinds (`GetDBType`).
+enum SigbaseDbType : std::uint32_t {
+    kSigbaseDbCan = 0, ///< DBC
+    kSigbaseDbLin = 1, ///< LDF
+    kSigbaseDbNcf = 2,
+    kSigbaseDbFlexRay = 3, ///< FIBEX
+};
+
+/// Whether the database's file was read (`GetDbStatus`).
+enum SigbaseDbStatus : std::uint32_t {
+    kSigbaseDbRead = 0,
+    kSigbaseDbReadFailed = 1,
 };
 
 /// The library's single last-error record: an error code, a second number and an info text.
@@ -216,3 +233,5 @@ protected:
 
 /// Modification time of a file in nanoseconds, 0 when it cannot be examined.
 std::int64_t SigbaseFileModifyTime(const char* path);
+
+#pragma GCC visibility pop

@@ -7,6 +7,9 @@
 #include "zorov/db/library.h"
 #include "zorov/db/manager.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// A filter: true keeps the record. Has no data; copies copy nothing.
 template <class T> struct SigbasePredicate
 {
@@ -310,3 +313,5 @@ struct VMultiplexorPredicate : SigbasePredicate<const sigblk*>
 
 /// Bytes a signal needs from the start of the data (0 for a null signal or a zero length).
 unsigned SigbaseSignalByteCount(const sigblk& signal);
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 
 #include "zorov/core/records.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 
 /// Records the process attaching to or detaching from the library (the shared library's load and
 /// unload code calls them). Detaching the last attachment sets the unloading flag.
@@ -26,3 +29,4 @@ bool SigbaseVerifyDatabaseName(const char* name);
 /// 0 otherwise. A null path is a reported assertion and gives 2.
 int GetFileState(const char* path);
 
+#pragma GCC visibility pop

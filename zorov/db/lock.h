@@ -1,6 +1,9 @@
 // Advisory read and write locks between managers that share a database object.
 #pragma once
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbaseManager;
 class SigbaseDatabase;
 
@@ -71,3 +74,5 @@ public:
 protected:
     using SigbaseLock::SigbaseLock;
 };
+
+#pragma GCC visibility pop

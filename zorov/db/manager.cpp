@@ -6,8 +6,10 @@
 #include "zorov/db/library.h"
 #include "zorov/db/lock.h"
 #include "zorov/db/other_kinds.h"
+#include "zorov/fibex/database.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 using namespace zorov_db;
@@ -15,6 +17,7 @@ using namespace zorov_db;
 namespace {
 
 constexpr const char* kSource = "SigbaseManager";
+constexpr std::size_t kDefaultNameSize = 256; ///< a default database name has at most 255 characters
 
 SigbaseManager::ManagerCell* gManagers = nullptr;
 
@@ -49,6 +52,34 @@ void splitPath(const char* path, std::string& folder, std::string& extension)
     extension = dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+// Owning handles for the cells of the manager's intrusive lists while they are outside a list.
+struct DbListNodeDelete
+{
+    void operator()(DbListNode* entry) const
+    {
+        sig_db_mfree(entry->name);
+        delete entry;
+    }
+};
+using OwnedDbListNode = std::unique_ptr<DbListNode, DbListNodeDelete>;
+
+// Takes the cell at *link out of its list and hands it to the caller.
+template <class Cell, class Owned = std::unique_ptr<Cell>> Owned unlink(Cell** link)
+{
+    Cell* cell = *link;
+    *link = cell->next;
+    cell->next = nullptr;
+    return Owned(cell);
+}
+
+// Puts an owned cell into a list before *link; the list owns it from then on.
+template <class Cell, class Deleter> Cell* linkBefore(Cell** link, std::unique_ptr<Cell, Deleter> cell)
+{
+    cell->next = *link;
+    *link = cell.release();
+    return *link;
+}
+
 bool isCreateFolder(const std::string& folder)
 {
     return folder.size() == 7 && strncasecmp(folder.c_str(), "CREATE", 6) == 0
@@ -62,14 +93,14 @@ bool isCreateFolder(const std::string& folder)
 SigbaseManager::SigbaseManager(HWND window)
     : mWindow(window)
 {
-    mAttributeEnumManager = new VSigbaseAttributeEnumManager();
+    mAttributeEnumManager = std::make_unique<VSigbaseAttributeEnumManager>();
     ListInsertMngr(*this);
 }
 
 SigbaseManager::SigbaseManager(void* threadId)
     : mThreadId(threadId)
 {
-    mAttributeEnumManager = new VSigbaseAttributeEnumManager();
+    mAttributeEnumManager = std::make_unique<VSigbaseAttributeEnumManager>();
     ListInsertMngr(*this);
 }
 
@@ -81,7 +112,7 @@ SigbaseManager::~SigbaseManager()
     CloseDatabase(nullptr, false);
     SigbaseLock::FreeLock(*this);
     ListRemoveMngr(*this);
-    delete mAttributeEnumManager;
+    mAttributeEnumManager.reset();
     sig_db_mfree(mLastErrorText);
     DeleteFibexIdentifiers();
 }
@@ -107,16 +138,14 @@ SigbaseManager::ManagerCell* SigbaseManager::GetManagersList()
 
 void SigbaseManager::ListInsertMngr(SigbaseManager& manager)
 {
-    gManagers = new ManagerCell { &manager, gManagers };
+    linkBefore(&gManagers, std::make_unique<ManagerCell>(ManagerCell { &manager, nullptr }));
 }
 
 void SigbaseManager::ListRemoveMngr(SigbaseManager& manager)
 {
     for (ManagerCell** link = &gManagers; *link; link = &(*link)->next) {
         if ((*link)->manager == &manager) {
-            ManagerCell* cell = *link;
-            *link = cell->next;
-            delete cell;
+            unlink(link);
             return;
         }
     }
@@ -144,7 +173,7 @@ bool SigbaseManager::CanUseOptimizedObjectAccess(const char* dbName)
 
 SigbaseError SigbaseManager::GetDatabaseFileInfo(const char* path)
 {
-    return GetFileState(path) == 2 ? kSigbaseFileMissing : kSigbaseOk;
+    return GetFileState(path) == kSigbaseFileMissing ? kSigbaseFileMissing : kSigbaseOk;
 }
 
 SigbaseError SigbaseManager::CheckForWriteOpen(const char*)
@@ -182,7 +211,7 @@ SigbaseDatabase& SigbaseManager::AssignDatabase(const char* path, const VFibexDB
     else if (strcasecmp(extension.c_str(), ".ncf") == 0)
         database = &NCFdbDatabase::CreateNCFDatabase(source);
     else if (strcasecmp(extension.c_str(), ".xml") == 0)
-        database = &Fibex::VFlexRayFibexDatabase::CreateFlexRayDatabase(source, identifier);
+        database = &Fibex::VFlexRayFibexDatabase::AssignFibexDatabase(source, identifier);
     else
         database = &SigbaseDatabase::CreateDatabase(source);
     // A cache hold of this manager turns back into the open reference just taken.
@@ -195,13 +224,13 @@ void SigbaseManager::ReleaseDatabase(SigbaseDatabase& database, bool keepInCache
 {
     if (keepInCache) {
         bool fresh;
-        if (database.mDbType == 3) {
+        if (database.mDbType == kSigbaseDbFlexRay) {
             SigbaseDatabase* found = nullptr;
             for (CacheCell* cell = mCache; cell && !found; cell = cell->next) {
                 SigbaseDatabase* cached = cell->database;
                 const char* a = cached->ClusterName();
                 const char* b = database.ClusterName();
-                if (cached->mDbType == 3 && cached->IsPathEqual(database.mDbPath) && a && b && std::strcmp(a, b) == 0)
+                if (cached->mDbType == kSigbaseDbFlexRay && cached->IsPathEqual(database.mDbPath) && a && b && std::strcmp(a, b) == 0)
                     found = cached;
             }
             fresh = SIG_DB_CHECK(found == nullptr, "foundDatabase == NULL", kSource);
@@ -293,23 +322,19 @@ void SigbaseManager::ListInsertDatabase(SigbaseDatabase& database, const char* d
 {
     if (!SIG_DB_CHECK(dbName != nullptr, "dbName != NULL", kSource))
         return;
-    auto* entry = new DbListNode { heapCopy(dbName), &database, priority, SigbaseSelectionPattern(), nullptr,
-        nullptr };
+    OwnedDbListNode entry(
+        new DbListNode { heapCopy(dbName), &database, priority, SigbaseSelectionPattern(), nullptr, nullptr });
     DbListNode** link = &mDatabaseList;
     while (*link && (*link)->priority >= priority)
         link = &(*link)->next;
-    entry->next = *link;
-    *link = entry;
+    linkBefore(link, std::move(entry));
 }
 
 void SigbaseManager::ListRemoveDatabase(SigbaseDatabase& database)
 {
     for (DbListNode** link = &mDatabaseList; *link; link = &(*link)->next) {
         if ((*link)->database == &database) {
-            DbListNode* entry = *link;
-            *link = entry->next;
-            sig_db_mfree(entry->name);
-            delete entry;
+            unlink<DbListNode, OwnedDbListNode>(link);
             clearMemo();
             return;
         }
@@ -318,26 +343,21 @@ void SigbaseManager::ListRemoveDatabase(SigbaseDatabase& database)
 
 void SigbaseManager::ListRemoveDatabase()
 {
-    while (DbListNode* entry = mDatabaseList) {
-        mDatabaseList = entry->next;
-        sig_db_mfree(entry->name);
-        delete entry;
-    }
+    while (mDatabaseList)
+        unlink<DbListNode, OwnedDbListNode>(&mDatabaseList);
     clearMemo();
 }
 
 void SigbaseManager::CacheInsertDatabase(SigbaseDatabase& database)
 {
-    mCache = new CacheCell { &database, mCache };
+    linkBefore(&mCache, std::make_unique<CacheCell>(CacheCell { &database, nullptr }));
 }
 
 bool SigbaseManager::CacheRemoveDatabase(SigbaseDatabase& database)
 {
     for (CacheCell** link = &mCache; *link; link = &(*link)->next) {
         if ((*link)->database == &database) {
-            CacheCell* cell = *link;
-            *link = cell->next;
-            delete cell;
+            unlink(link);
             return true;
         }
     }
@@ -386,16 +406,16 @@ SigbaseError SigbaseManager::OpenDatabase(const char* path, const char** outName
     }
     SigbaseDatabase& database = AssignDatabase(path, nullptr);
     SetInfoStringLastDBError(database.GetInfoStringLastDBError());
-    if (database.mDbStatus == 1) {
+    if (database.mDbStatus == kSigbaseDbReadFailed) {
         ReleaseDatabase(database, false);
         return kSigbaseFailed;
     }
-    char buffer[256] = {};
+    char buffer[kDefaultNameSize] = {};
     const char* name = dbName;
     if (dbName) {
         priority = 0;
     } else {
-        if (database.mDbType == 3) {
+        if (database.mDbType == kSigbaseDbFlexRay) {
             const char* cluster = database.ClusterName();
             if (!cluster) {
                 ReleaseDatabase(database, false);
@@ -439,16 +459,16 @@ SigbaseError SigbaseManager::OpenDatabase(const char* path, const char** outName
     }
     SigbaseDatabase& database = AssignDatabase(path, identifier);
     SetInfoStringLastDBError(database.GetInfoStringLastDBError());
-    if (database.mDbStatus == 1) {
+    if (database.mDbStatus == kSigbaseDbReadFailed) {
         ReleaseDatabase(database, false);
         return kSigbaseFailed;
     }
-    char buffer[256] = {};
+    char buffer[kDefaultNameSize] = {};
     if (dbName) {
         priority = 0;
     } else {
-        if (identifier->name)
-            std::strncpy(buffer, identifier->name, sizeof buffer - 1);
+        if (identifier->clusterName)
+            std::strncpy(buffer, identifier->clusterName, sizeof buffer - 1);
         if (GetUniqueDatabaseName(buffer)) {
             ReleaseDatabase(database, false);
             return kSigbaseNameUsed;
@@ -507,10 +527,8 @@ void SigbaseManager::CloseDatabase(const char* dbName, bool keepInCache)
 void SigbaseManager::FlushDatabaseCache()
 {
     mAttributeEnumManager->RemoveDatabase(nullptr);
-    while (CacheCell* cell = mCache) {
-        mCache = cell->next;
-        SigbaseDatabase* database = cell->database;
-        delete cell;
+    while (mCache) {
+        SigbaseDatabase* database = unlink(&mCache)->database;
         ++database->mRefCount;
         --database->mCacheCount;
         SigbaseDatabase::DestroyDatabase(*database, false);
@@ -568,7 +586,7 @@ char* SigbaseManager::GetDatabaseName(const char* path, char* buffer, unsigned l
         buffer[size - 1] = '\0';
         return buffer;
     }
-    if (!isMemoryText(path) && GetFileState(path) == 2) {
+    if (!isMemoryText(path) && GetFileState(path) == kSigbaseFileMissing) {
         mStatus = kSigbaseNoDatabase;
         return nullptr;
     }
@@ -665,19 +683,19 @@ bool SigbaseManager::SymbolsShortenedOnRead(const char* dbName)
 int SigbaseManager::GetDBInterfaceType(const char* dbName) const
 {
     if (!SIG_DB_CHECK(dbName != nullptr, "NULL != dbName", kSource))
-        return 0;
+        return kInterfaceNone;
     SigbaseDatabase* database = ListFindDatabase(dbName);
     if (!database)
-        return 0;
+        return kInterfaceNone;
     switch (database->mDbType) {
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
+    case kSigbaseDbLin:
+        return kInterfaceLin;
+    case kSigbaseDbNcf:
+        return kInterfaceNcf;
+    case kSigbaseDbFlexRay:
+        return kInterfaceFlexRay;
     default:
-        return 1;
+        return kInterfaceCan;
     }
 }
 
@@ -747,17 +765,15 @@ void SigbaseManager::NotifyChanges(const SigbaseDatabase& database, const Sigbas
 SigbaseError SigbaseManager::GetFibexdbIdentifiers(const char* path, VFibexDBIdentifier*& identifiers)
 {
     DeleteFibexIdentifiers();
-    const char* errorText = nullptr;
-    mFibexIdentifiers = Fibex::CollectFibexIdentifiers(path, &errorText);
+    std::string errorText;
+    mFibexIdentifiers = Fibex::CollectFibexIdentifiers(path, errorText);
     identifiers = mFibexIdentifiers;
-    SetInfoStringLastDBError(errorText);
+    SetInfoStringLastDBError(errorText.empty() ? nullptr : errorText.c_str());
     return mFibexIdentifiers ? kSigbaseOk : kSigbaseFailed;
 }
 
 void SigbaseManager::DeleteFibexIdentifiers()
 {
-    while (VFibexDBIdentifier* identifier = mFibexIdentifiers) {
-        mFibexIdentifiers = identifier->next;
-        delete identifier;
-    }
+    while (mFibexIdentifiers)
+        unlink(&mFibexIdentifiers);
 }

@@ -9,9 +9,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
 
 class VSigbaseAttributeEnumManager;
 struct VFibexDBIdentifier;
+struct VFibexElement;
+struct VFibexAttribute;
+enum XMLNodeReadStatus : int;
+class IFibexCluster;
+class IFibexExportedECU;
+class IFibexFlexRayFrame;
+class IFibexFrameType;
+class IFRTPChannel;
+class IGNMCluster;
+class IFRNMChannel;
 class SigbaseDatabaseNameIterator;
 class SigbaseConstSubsignalIterator;
 class SigbaseConstReceiverIterator;
@@ -117,7 +131,15 @@ public:
     bool AssignDatabaseInfo(void* info, const char* dbName);
     void* GetDatabaseInfo(const char* dbName);
     bool SymbolsShortenedOnRead(const char* dbName);
-    /// 0 not open, 1 CAN, 2 LIN, 3 NCF, 4 FlexRay.
+    /// Results of GetDBInterfaceType.
+    enum InterfaceType : int {
+        kInterfaceNone = 0, ///< no open database of that name
+        kInterfaceCan = 1,
+        kInterfaceLin = 2,
+        kInterfaceNcf = 3,
+        kInterfaceFlexRay = 4,
+    };
+    /// One of InterfaceType.
     int GetDBInterfaceType(const char* dbName) const;
 
     const char* GetInfoStringLastDBError() const { return mLastErrorText; }
@@ -128,6 +150,38 @@ public:
     void NotifyChanges(const SigbaseDatabase& database, const SigbaseManager& origin) const;
 
     SigbaseError GetFibexdbIdentifiers(const char* path, VFibexDBIdentifier*& identifiers);
+
+    // ---- FlexRay queries (defined with the FIBEX import) ----
+    // The database is the one open under this very name pointer and must be a FlexRay database;
+    // otherwise the answer is null or 0, and the document queries answer 5 (not open) or 4 (not FlexRay).
+    void SetFibexPrimaryCluster(const char* dbName, unsigned value);
+    unsigned IsFibexPrimaryCluster(const char* dbName);
+    IFibexCluster* GetFibexCluster(const char* dbName);
+    IFibexExportedECU* GetFibexExportedECU(const char* dbName);
+    IFibexFlexRayFrame* GetFibexFlexRayPDU(const char* dbName, unsigned number);
+    IFibexFlexRayFrame* GetFibexFlexRayFrame(
+        const char* dbName, unsigned slot, unsigned baseCycle, unsigned repetition, unsigned channel);
+    IFibexFlexRayFrame* GetFibexFlexRayFrame(const char* dbName, const char* frameName);
+    msgblk* GetFibexCyclicMessage(const char* dbName, unsigned slot, unsigned cycle, unsigned channel);
+    /// Channel A first, then channel B.
+    msgblk* GetFibexCyclicMessage(unsigned short slot, unsigned short cycle, const char* dbName);
+    const char* GetFibexVersion(const char* dbName);
+    const char* GetFibexPlusVersion(const char* dbName);
+    int GetFibexType(const char* dbName);
+    IFibexFrameType* GetFirstFibexFrameType(const char* dbName);
+    IFRTPChannel* GetFRTPChannel(const char* dbName);
+    IGNMCluster* GetGNMCluster(const char* dbName);
+    IFRNMChannel* GetFRNMChannel(const char* dbName);
+    /// Results stay owned by the database until its next query of the same kind.
+    XMLNodeReadStatus GetElementText(const char* dbName, const char* path, VFibexElement*& out);
+    XMLNodeReadStatus GetElementText(const char* dbName, const char* path, const char* attributeName,
+        const char* attributeValue, VFibexElement*& out);
+    XMLNodeReadStatus GetAttributeText(
+        const char* dbName, const char* path, const char* attributeName, VFibexAttribute*& out);
+    XMLNodeReadStatus GetChildElements(const char* dbName, const char* anchorAttribute, const char* anchorValue,
+        const char* elementName, VFibexElement*& out);
+    XMLNodeReadStatus GetElementAttributes(const char* dbName, const char* anchorAttribute, const char* anchorValue,
+        const char* elementName, const char* attributeName, VFibexAttribute*& out);
 
     // ---- record lookups ----
     // Four forms: restricted to dbName (all open databases in list order when null; a name that is
@@ -567,7 +621,7 @@ protected:
     HWND mWindow = nullptr;
     int mStatus = 0;
     DbListNode* mDatabaseList = nullptr;
-    VSigbaseAttributeEnumManager* mAttributeEnumManager = nullptr;
+    std::unique_ptr<VSigbaseAttributeEnumManager> mAttributeEnumManager;
     VFibexDBIdentifier* mFibexIdentifiers = nullptr;
     struct CacheCell
     {
@@ -583,3 +637,5 @@ private:
     const char* GetDbNameBySelectionPattern(const SigbaseSelection& selection);
     void DeleteFibexIdentifiers();
 };
+
+#pragma GCC visibility pop

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// An opaque window handle (the notification target of a manager).
 struct HWND__;
 typedef HWND__* HWND;
@@ -34,3 +37,5 @@ unsigned SigbaseRegisterNotificationMessage();
 
 /// Delivers a notification to every registered callback, in registration order. Never throws.
 void SigbasePostNotification(const SigbaseNotification& notification);
+
+#pragma GCC visibility pop

@@ -7,14 +7,8 @@ namespace {
 
 constexpr const char* kLinText = "LIN description files (LDF) are not supported by this library.";
 constexpr const char* kNcfText = "LIN node capability files (NCF) are not supported by this library.";
-constexpr const char* kFibexText = "FIBEX files are not supported by this library.";
 
 } // namespace
-
-VFibexDBIdentifier::~VFibexDBIdentifier()
-{
-    sig_db_mfree(name);
-}
 
 // A registered object of the same kind for the path, shared; null when there is none.
 template <class Kind> static Kind* shareRegistered(int kind, SigbaseDatabase* found)
@@ -95,45 +89,3 @@ SigbaseError NCFdbDatabase::Write(const char*)
 {
     return kSigbaseNotWritten;
 }
-
-namespace Fibex {
-
-VFlexRayFibexDatabase::VFlexRayFibexDatabase(const char* path)
-{
-    mDbType = 3;
-    // Without FIBEX import no cluster can be built, not even an empty one.
-    mDbPath = path ? zorov_db::heapCopy(path) : nullptr;
-    mModifyTime = SigbaseFileModifyTime(path);
-    mDbStatus = 1;
-    SetInfoStringLastDBError(kFibexText);
-}
-
-VFlexRayFibexDatabase& VFlexRayFibexDatabase::CreateFlexRayDatabase(const char* path, const VFibexDBIdentifier*)
-{
-    // A database without a cluster is never shared: each request fails on its own.
-    auto* database = new VFlexRayFibexDatabase(path);
-    ListInsertDb(*database);
-    return *database;
-}
-
-SigbaseError VFlexRayFibexDatabase::ReopenDatabaseFile()
-{
-    if (!mDbPath)
-        return kSigbaseFileMissing;
-    SetInfoStringLastDBError(kFibexText);
-    return kSigbaseFailed;
-}
-
-SigbaseError VFlexRayFibexDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
-}
-
-VFibexDBIdentifier* CollectFibexIdentifiers(const char*, const char** errorText)
-{
-    if (errorText)
-        *errorText = kFibexText;
-    return nullptr;
-}
-
-} // namespace Fibex

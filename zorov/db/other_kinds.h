@@ -1,16 +1,11 @@
-// LIN, NCF and FlexRay database kinds. Their readers and writers are not part of this library yet:
-// such a database never reads its file; it opens with status 1 and an info text saying so.
+// LIN and NCF database kinds. Their readers and writers are not part of this library yet: such a
+// database never reads its file; it opens with status 1 and an info text saying so.
 #pragma once
 
 #include "zorov/db/database.h"
 
-/// Names one cluster of a FIBEX file.
-struct VFibexDBIdentifier
-{
-    char* name = nullptr;               ///< owned
-    VFibexDBIdentifier* next = nullptr;
-    ~VFibexDBIdentifier();
-};
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
 
 /// A LIN (LDF) database.
 class LINdbDatabase : public SigbaseDatabase
@@ -37,22 +32,4 @@ protected:
     SigbaseError Write(const char* path) override;
 };
 
-namespace Fibex {
-
-/// A FlexRay database of one FIBEX cluster.
-class VFlexRayFibexDatabase : public SigbaseDatabase
-{
-public:
-    static VFlexRayFibexDatabase& CreateFlexRayDatabase(const char* path, const VFibexDBIdentifier* identifier);
-
-protected:
-    explicit VFlexRayFibexDatabase(const char* path);
-    SigbaseError ReopenDatabaseFile() override;
-    SigbaseError Write(const char* path) override;
-};
-
-/// Collects the cluster identifiers of a FIBEX file; null (with an error text) while FIBEX import
-/// is not available.
-VFibexDBIdentifier* CollectFibexIdentifiers(const char* path, const char** errorText);
-
-} // namespace Fibex
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 /// Where a signal's raw bits lie in message data; filled by SigbaseManager::GetSignalAccessMask.
 struct sig_db_sig_mask_t
 {
@@ -39,3 +42,5 @@ enum SigbaseSigvalueFormat : int {
     kSigvalueFormatRaw = 7,
     kSigvalueFormatBits = 8,
 };
+
+#pragma GCC visibility pop

@@ -208,7 +208,7 @@ SigbaseError SigbaseWriteManager::CreateDatabase(const char* dbName, const char*
         return kSigbaseInvalidName;
     if (GetUniqueDatabaseName(dbName))
         return kSigbaseNameUsed;
-    if (path && GetFileState(path) != 2)
+    if (path && GetFileState(path) != kSigbaseFileMissing)
         return kSigbaseTargetExists;
     std::string createPath;
     if (path) {
@@ -220,7 +220,7 @@ SigbaseError SigbaseWriteManager::CreateDatabase(const char* dbName, const char*
         createPath = std::string("CREATE/") + base;
     }
     SigbaseDatabase& database = AssignDatabase(createPath.c_str());
-    if (database.mDbStatus == 1) {
+    if (database.mDbStatus == kSigbaseDbReadFailed) {
         ReleaseDatabase(database, false);
         return kSigbaseFailed;
     }

@@ -5,6 +5,9 @@
 #include "zorov/db/iterators.h"
 #include "zorov/db/manager.h"
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbaseWriteManager : public SigbaseManager
 {
 public:
@@ -256,3 +259,5 @@ private:
     const char* ownerOf(const sigblk& signal, const char* dbName) const;
     const char* ownerOf(const env_var_blk& envVar, const char* dbName) const;
 };
+
+#pragma GCC visibility pop

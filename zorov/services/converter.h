@@ -9,6 +9,9 @@
 
 #include <string>
 
+// Declarations below are the shared library's interface.
+#pragma GCC visibility push(default)
+
 class SigbaseManager;
 class SigbaseWriteManager;
 
@@ -115,3 +118,5 @@ protected:
     SigbaseExportFunction mFunction = nullptr;
     bool mFunctionNamed = false;
 };
+
+#pragma GCC visibility pop

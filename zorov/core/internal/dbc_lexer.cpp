@@ -2,51 +2,132 @@
 
 #include "zorov/core/errors.h"
 
-#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <system_error>
 
+#include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zorov_core {
 
 namespace {
+
 constexpr std::size_t kMaxTokenLength = 1023;
 
-bool isLetter(int c)
+enum : unsigned char { kBlank = 1, kLetter = 2, kDigit = 4 };
+
+// Bytes of 32 or less and of 128 or more separate tokens.
+constexpr std::array<unsigned char, 256> kClass = [] {
+    std::array<unsigned char, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        if (c <= 32 || c >= 128)
+            table[c] = kBlank;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+            table[c] = kLetter;
+        else if (c >= '0' && c <= '9')
+            table[c] = kDigit;
+    }
+    return table;
+}();
+
+unsigned char classOf(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return kClass[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(int c)
 {
     return c >= '0' && c <= '9';
 }
+
+// Keywords by length and first letter, in table order.
+struct KeywordTable
+{
+    static constexpr std::size_t kMaxLength = 16;
+    signed char first[kMaxLength + 1][26][6];
+};
+
+constexpr KeywordTable kKeywordTable = [] {
+    KeywordTable table {};
+    for (auto& byLength : table.first) {
+        for (auto& byLetter : byLength) {
+            for (signed char& slot : byLetter)
+                slot = -1;
+        }
+    }
+    for (int i = 0; i < kwCount; ++i) {
+        const std::string_view word = kKeywords[i];
+        signed char* slot = table.first[word.size()][word[0] - 'A'];
+        while (*slot >= 0)
+            ++slot;
+        *slot = static_cast<signed char>(i);
+    }
+    return table;
+}();
+
+// Digit runs of up to 15 digits with a decimal point, divided exactly by a power of ten.
+bool shortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;
+    for (char ch : text) {
+        if (ch == '.') {
+            fraction = 0;
+            continue;
+        }
+        if (!isDigit(ch) || ++digits > 15)
+            return false;
+        mantissa = mantissa * 10 + static_cast<unsigned>(ch - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    value = fraction > 0 ? static_cast<double>(mantissa) / kPowers[fraction] : static_cast<double>(mantissa);
+    return true;
+}
+
 } // namespace
+
+double realValue(std::string_view text, bool& huge)
+{
+    huge = false;
+    double value = 0;
+    if (shortDecimal(text, value))
+        return value;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec != std::errc::result_out_of_range)
+        return value;
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    huge = mantissa.find_first_of("123456789") != std::string_view::npos;
+    if (e != std::string_view::npos)
+        huge = huge && text[e + 1] != '-';
+    if (huge)
+        return std::numeric_limits<double>::max();
+    // Below the normal range: the nearest subnormal value, or 0.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string copy(text);
+    return cLocale ? strtod_l(copy.c_str(), nullptr, cLocale) : 0.0;
+}
 
 int findKeyword(std::string_view text)
 {
-    // Keywords by length, in table order.
-    struct ByLength
-    {
-        int first[17][kwCount];
-        int count[17] = {};
-        ByLength()
-        {
-            for (int i = 0; i < kwCount; ++i) {
-                const std::size_t n = kKeywords[i].size();
-                first[n][count[n]++] = i;
-            }
-        }
-    };
-    static const ByLength table;
-    if (text.size() < 3 || text.size() > 16)
+    const KeywordTable& table = kKeywordTable;
+    if (text.size() < 3 || text.size() > KeywordTable::kMaxLength || text[0] < 'A' || text[0] > 'Z')
         return -1;
-    const std::size_t n = text.size();
-    for (int j = 0; j < table.count[n]; ++j) {
-        const int k = table.first[n][j];
+    for (signed char k : table.first[text.size()][text[0] - 'A']) {
+        if (k < 0)
+            break;
         if (kKeywords[k] == text)
             return k;
     }
@@ -55,79 +136,92 @@ int findKeyword(std::string_view text)
 
 Lexer::~Lexer()
 {
-    if (mFile)
-        std::fclose(mFile);
+    if (mFd >= 0)
+        ::close(mFd);
 }
 
 bool Lexer::openFile(const char* path)
 {
-    mFile = std::fopen(path, "rb");
-    if (!mFile)
+    // Opened without waiting, so that a pipe without writer or a device cannot hold the read up;
+    // only a regular file is read.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return false;
-    // Only regular files: a device or a pipe could feed the reader without end.
     struct stat info
     {
     };
-    if (fstat(fileno(mFile), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(mFile);
-        mFile = nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return false;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    mBlock.reset(new (std::nothrow) char[kBlockSize]);
+    if (!mBlock) {
+        ::close(fd);
+        return false;
+    }
+    mFd = fd;
+    mPos = mEnd = mBlock.get();
     return true;
 }
 
 void Lexer::openMemory(std::string_view bytes)
 {
-    mMemory = bytes;
-    mMemoryPos = 0;
+    mPos = bytes.data();
+    mEnd = bytes.data() + bytes.size();
 }
 
-// Fetches the next block; a carriage return before a line feed is dropped, as a text-mode read does.
-// The byte 0xFF ends the text for good. False at the end of the text.
-bool Lexer::fill()
+// The next block of the file; false at its end. Every byte is text: a byte 0xFF is no end mark.
+bool Lexer::refill()
 {
-    mPos = mSize = 0;
-    while (!mEnd) {
-        // Bytes go behind the first place, so that a carriage return held back from the block
-        // before can still lead; the line-end compaction never overtakes what it reads.
-        unsigned char* raw = mBlock + 1;
-        std::size_t count = 0;
-        if (mFile) {
-            count = std::fread(raw, 1, kBlockSize, mFile);
-        } else {
-            count = std::min(kBlockSize, mMemory.size() - mMemoryPos);
-            std::memcpy(raw, mMemory.data() + mMemoryPos, count);
-            mMemoryPos += count;
-        }
-        std::size_t out = 0;
-        if (count == 0)
-            mEnd = true;
-        for (std::size_t i = 0; i < count; ++i) {
-            const unsigned char c = raw[i];
-            if (c == 0xFF) {
-                mEnd = true;
-                break;
-            }
-            if (mPendingCr) {
-                mPendingCr = false;
-                if (c != '\n')
-                    mBlock[out++] = '\r';
-            }
-            if (c == '\r')
-                mPendingCr = true;
-            else
-                mBlock[out++] = c;
-        }
-        if (mEnd && mPendingCr) {
-            mBlock[out++] = '\r';
-            mPendingCr = false;
-        }
-        if (out > 0) {
-            mSize = out;
-            return true;
-        }
+    if (mFd < 0)
+        return false;
+    ssize_t count;
+    do {
+        count = ::read(mFd, mBlock.get(), kBlockSize);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0)
+        return false;
+    mPos = mBlock.get();
+    mEnd = mPos + count;
+    return true;
+}
+
+// At the end of the text the block stays as it is, and so does a token being collected.
+bool Lexer::advance(Token& t)
+{
+    if (!mCollecting)
+        return refill();
+    const std::size_t kept = t.text.size();
+    const bool spilled = mSpilled;
+    t.text.append(mTokenStart, mEnd);
+    mSpilled = true;
+    if (!refill()) {
+        t.text.resize(kept);
+        mSpilled = spilled;
+        return false;
     }
-    return false;
+    mTokenStart = mPos;
+    return true;
+}
+
+// The collected token: in the block, or in the token's text when it ran across blocks.
+std::string_view Lexer::tokenText(Token& t)
+{
+    mCollecting = false;
+    if (!mSpilled)
+        return std::string_view(mTokenStart, static_cast<std::size_t>(mPos - mTokenStart));
+    t.text.append(mTokenStart, mPos);
+    return t.text;
+}
+
+// Names and numbers longer than 1023 characters end the read with the text so far.
+void Lexer::checkLength(std::string_view text)
+{
+    if (text.size() > kMaxTokenLength)
+        fail(kSigDbErrSyntax, std::string(text.substr(0, kMaxTokenLength)));
 }
 
 void Lexer::recordError(int code, const std::string& detail)
@@ -144,81 +238,132 @@ void Lexer::fail(int code, const std::string& detail)
     throw ReadFailure { code };
 }
 
-void Lexer::skipPastSemicolon()
+void Lexer::skipPastSemicolon(Token& t)
 {
-    int c;
-    do {
-        c = get();
-    } while (c != kEof && c != ';');
+    while (current(t) != kEnd) {
+        const char* p = mPos;
+        while (p < mEnd && *p != ';') {
+            mLine += *p == '\n';
+            ++p;
+        }
+        mPos = p;
+        if (p < mEnd) {
+            ++mPos;
+            return;
+        }
+    }
+}
+
+// A name declared after NS_: warned about, and its statement skipped. Kept out of the token loop.
+[[gnu::noinline]] bool Lexer::skippedNewSymbol(Token& t)
+{
+    if (!mNewSymbols.count(t.text))
+        return false;
+    sig_db_show_warning(kSigDbErrNewSymbol, mLine, t.text.c_str());
+    skipPastSemicolon(t);
+    t.text.clear();
+    return true;
+}
+
+// A comment runs to the end of the line, its line feed included.
+[[gnu::noinline]] void Lexer::skipComment(Token& t)
+{
+    while (current(t) != kEnd) {
+        const void* lf = std::memchr(mPos, '\n', static_cast<std::size_t>(mEnd - mPos));
+        if (lf) {
+            mPos = static_cast<const char*>(lf) + 1;
+            ++mLine;
+            return;
+        }
+        mPos = mEnd;
+    }
 }
 
 void Lexer::next(Token& t)
 {
     t.text.clear();
     while (true) {
-        int c = get();
-        while (c != kEof && (c <= 32 || c >= 128))
-            c = get();
-        if (c == kEof) {
-            t.kind = Tok::End;
-            return;
+        const char* p = mPos;
+        const char* const end = mEnd;
+        int lines = 0;
+        while (p < end && (classOf(*p) & kBlank)) {
+            lines += *p == '\n';
+            ++p;
         }
-        if (c == '/') {
-            const int d = get();
-            if (d == '/') {
-                do {
-                    c = get();
-                } while (c != kEof && c != '\n');
-                continue;
+        mLine += lines;
+        mPos = p;
+        if (p == end) {
+            if (!refill()) {
+                t.kind = Tok::End;
+                return;
             }
-            unget(d);
-            t.kind = Tok::Char;
-            t.ch = '/';
-            return;
+            continue;
         }
-        if (isLetter(c)) {
-            lexName(c, t);
-            if (t.kind == Tok::Name && !mNewSymbols.empty() && mNewSymbols.count(t.text)) {
-                sig_db_show_warning(kSigDbErrNewSymbol, mLine, t.text.c_str());
-                skipPastSemicolon();
-                t.text.clear();
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const unsigned char kind = kClass[c];
+        if (kind & kLetter) {
+            lexName(t);
+            if (t.kind == Tok::Name && !mNewSymbols.empty() && skippedNewSymbol(t))
                 continue;
-            }
             return;
         }
-        if (isDigit(c))
-            return lexNumber(c, t);
+        if (kind & kDigit)
+            return lexNumber(t);
+        ++mPos;
         if (c == '"')
             return lexString(t);
+        if (c == '/' && current(t) == '/') {
+            skipComment(t);
+            continue;
+        }
         t.kind = Tok::Char;
         t.ch = static_cast<char>(c);
         return;
     }
 }
 
-void Lexer::lexName(int first, Token& t)
+void Lexer::lexName(Token& t)
 {
-    std::string& text = t.text;
-    int c = first;
-    while (isLetter(c) || isDigit(c)) {
-        if (text.size() >= kMaxTokenLength)
-            fail(kSigDbErrSyntax, text);
-        text.push_back(static_cast<char>(c));
-        c = get();
+    beginToken();
+    mCollecting = true;
+    do {
+        const char* p = mPos;
+        while (p < mEnd && (classOf(*p) & (kLetter | kDigit)))
+            ++p;
+        mPos = p;
+    } while (mPos == mEnd && advance(t));
+    const std::string_view word = tokenText(t);
+    checkLength(word);
+    // Inside the block and not followed by an invalid character: a keyword needs no text.
+    if (mPos < mEnd && static_cast<unsigned char>(*mPos) < 128) {
+        const int keyword = findKeyword(word);
+        if (keyword >= 0) {
+            t.text.clear();
+            t.kind = Tok::Keyword;
+            t.keyword = keyword == kwENVVAR_DATA ? kwEV_DATA : keyword;
+            return;
+        }
+        if (!mSpilled)
+            t.text.append(word);
+        t.kind = Tok::Name;
+        return;
     }
+    if (!mSpilled)
+        t.text.append(word);
+    std::string& text = t.text;
+    int c = current(t);
     if (c >= 128) {
         const char bad = static_cast<char>(c);
-        while (c != kEof && !(c <= 32) && c != ',' && c != ':' && c != ';') {
+        while (c != kEnd && c > 32 && c != ',' && c != ':' && c != ';') {
             if (text.size() < 4 * kMaxTokenLength)
                 text.push_back(static_cast<char>(c));
-            c = get();
+            ++mPos;
+            c = current(t);
         }
-        unget(c);
         recordError(kSigDbErrInvalidChar, text + " :" + bad);
         t.kind = Tok::Error;
         return;
     }
-    unget(c);
     const int keyword = findKeyword(text);
     if (keyword >= 0) {
         t.kind = Tok::Keyword;
@@ -228,69 +373,73 @@ void Lexer::lexName(int first, Token& t)
     }
 }
 
-void Lexer::lexNumber(int first, Token& t)
+void Lexer::lexNumber(Token& t)
 {
-    std::string& text = t.text;
-    int c = first;
-    auto append = [&](int ch) {
-        if (text.size() >= kMaxTokenLength)
-            fail(kSigDbErrSyntax, text);
-        text.push_back(static_cast<char>(ch));
-    };
-    while (isDigit(c)) {
-        append(c);
-        c = get();
+    // Most numbers are short digit runs inside the block: their value needs no text.
+    {
+        const char* p = mPos;
+        const char* const limit = p + 9 < mEnd ? p + 9 : mEnd;
+        std::uint32_t value = 0;
+        while (p < limit && isDigit(*p))
+            value = value * 10 + static_cast<unsigned>(*p++ - '0');
+        const bool octal = *mPos == '0' && p - mPos > 1;
+        if (p < limit && !octal && *p != '.' && *p != 'e' && *p != 'E') {
+            mPos = p;
+            if (value > 32767) {
+                t.kind = Tok::Large;
+                t.large = value;
+            } else {
+                t.kind = Tok::Small;
+                t.small = value;
+            }
+            return;
+        }
     }
+    beginToken();
+    mCollecting = true;
+    auto digits = [&] {
+        do {
+            const char* p = mPos;
+            while (p < mEnd && isDigit(*p))
+                ++p;
+            mPos = p;
+        } while (mPos == mEnd && advance(t));
+    };
+    digits();
     bool real = false;
+    bool complete = true;
+    int c = current(t);
     if (c == '.') {
         real = true;
-        append(c);
-        c = get();
-        while (isDigit(c)) {
-            append(c);
-            c = get();
-        }
+        ++mPos;
+        digits();
+        c = current(t);
     }
     if (c == 'E' || c == 'e') {
         real = true;
-        append(c);
-        c = get();
+        ++mPos;
+        c = current(t);
         if (c == '+' || c == '-') {
-            append(c);
-            c = get();
+            ++mPos;
+            c = current(t);
         }
-        if (!isDigit(c)) {
-            unget(c);
-            t.kind = Tok::Error;
-            return;
-        }
-        while (isDigit(c)) {
-            append(c);
-            c = get();
-        }
+        if (isDigit(c))
+            digits();
+        else
+            complete = false;
     }
-    unget(c);
+    const std::string_view text = tokenText(t);
+    checkLength(text);
+    if (!complete) {
+        t.kind = Tok::Error;
+        return;
+    }
     double asReal = 0;
     // A digit run of up to nine digits is no real number; only others need the conversion.
     if (real || text.size() > 9) {
-        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), asReal);
-        if (parsed.ec == std::errc::result_out_of_range) {
-            // Too large for a double: the largest finite value keeps the number writable; too small: 0.
-            bool huge = false;
-            for (char ch : text) {
-                if (ch == 'e' || ch == 'E')
-                    break;
-                if (ch >= '1' && ch <= '9') {
-                    huge = true;
-                    break;
-                }
-            }
-            const std::size_t e = text.find_first_of("eE");
-            if (e != std::string::npos)
-                huge = huge && text[e + 1] != '-';
-            asReal = huge ? std::numeric_limits<double>::max() : 0.0;
-            real = real || huge;
-        }
+        bool huge = false;
+        asReal = realValue(text, huge);
+        real = real || huge;
     }
     if (real || asReal > 4294967295.0) {
         t.kind = Tok::Real;
@@ -322,30 +471,47 @@ void Lexer::lexNumber(int first, Token& t)
     t.small = static_cast<std::int64_t>(decimal);
 }
 
+// A carriage return directly before a line feed is dropped, as a text-mode read does.
 void Lexer::lexString(Token& t)
 {
     std::string& text = t.text;
     while (true) {
-        int c = get();
-        if (c == kEof) {
-            t.kind = Tok::Error;
-            return;
-        }
-        if (c == '\\') {
-            const int d = get();
-            if (d == '"') {
-                text.push_back('"');
-                continue;
+        const char* p = mPos;
+        const char* const end = mEnd;
+        while (p < end && *p != '"' && *p != '\\' && *p != '\n' && *p != '\r')
+            ++p;
+        text.append(mPos, p);
+        mPos = p;
+        if (p == end) {
+            if (!refill()) {
+                t.kind = Tok::Error;
+                return;
             }
-            text.push_back('\\');
-            unget(d);
             continue;
         }
-        if (c == '"')
+        const char c = *mPos++;
+        switch (c) {
+        case '"':
+            t.kind = Tok::String;
+            return;
+        case '\n':
+            ++mLine;
+            text.push_back('\n');
             break;
-        text.push_back(static_cast<char>(c));
+        case '\\':
+            if (current(t) == '"') {
+                ++mPos;
+                text.push_back('"');
+            } else {
+                text.push_back('\\');
+            }
+            break;
+        default: // '\r'
+            if (current(t) != '\n')
+                text.push_back('\r');
+            break;
+        }
     }
-    t.kind = Tok::String;
 }
 
 } // namespace zorov_core

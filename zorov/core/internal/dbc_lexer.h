@@ -1,10 +1,10 @@
-// Tokens of a DBC text, read from a file or a text in memory in blocks.
+// Tokens of a DBC text, read from a file in blocks or from a text in memory.
 #pragma once
 
 #include "zorov/core/internal/dbc_keywords.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,6 +30,11 @@ struct ReadFailure
     int code;
 };
 
+/// The value of the text of a real number (digits, an optional point and digits, an optional
+/// exponent). Too large for a double: the largest finite value, and huge is set; below the
+/// smallest subnormal: 0.
+double realValue(std::string_view text, bool& huge);
+
 class Lexer
 {
 public:
@@ -38,7 +43,8 @@ public:
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
-    /// Reads from a file; false when it cannot be opened.
+    /// Reads from a regular file; false when the path names no regular file or it cannot be opened.
+    /// A pipe, a device or a folder is refused without reading from it.
     bool openFile(const char* path);
     /// Reads from bytes that stay alive during the read.
     void openMemory(std::string_view bytes);
@@ -59,49 +65,37 @@ public:
     void addNewSymbol(const std::string& name) { mNewSymbols.insert(name); }
 
 private:
-    static constexpr int kEof = -1;
+    static constexpr int kEnd = -1;
+    static constexpr std::size_t kBlockSize = 65536;
 
-    int get()
+    /// The byte at the read position, fetching the next block when the current one is used up;
+    /// kEnd at the end of the text. A token being collected is kept in the token's text.
+    int current(Token& t)
     {
-        int c;
-        if (mPushed != -2) {
-            c = mPushed;
-            mPushed = -2;
-        } else {
-            if (mPos >= mSize && !fill())
-                return kEof;
-            c = mBlock[mPos++];
-        }
-        if (c == '\n')
-            ++mLine;
-        return c;
+        if (mPos == mEnd && !advance(t))
+            return kEnd;
+        return static_cast<unsigned char>(*mPos);
     }
 
-    void unget(int c)
-    {
-        if (c == kEof)
-            return;
-        if (c == '\n')
-            --mLine;
-        mPushed = c;
-    }
-
-    bool fill();
-    void skipPastSemicolon();
-    void lexName(int first, Token& t);
-    void lexNumber(int first, Token& t);
+    bool advance(Token& t);
+    bool refill();
+    void beginToken() { mTokenStart = mPos, mSpilled = false; }
+    std::string_view tokenText(Token& t);
+    void checkLength(std::string_view text);
+    void skipPastSemicolon(Token& t);
+    bool skippedNewSymbol(Token& t);
+    void skipComment(Token& t);
+    void lexName(Token& t);
+    void lexNumber(Token& t);
     void lexString(Token& t);
 
-    std::FILE* mFile = nullptr;
-    std::string_view mMemory;
-    std::size_t mMemoryPos = 0;
-    static constexpr std::size_t kBlockSize = 65536;
-    unsigned char mBlock[kBlockSize + 1]; ///< a carriage return held back from the block before may lead
-    std::size_t mPos = 0;
-    std::size_t mSize = 0;
-    bool mEnd = false;
-    bool mPendingCr = false;
-    int mPushed = -2;
+    int mFd = -1;
+    std::unique_ptr<char[]> mBlock;
+    const char* mPos = nullptr;
+    const char* mEnd = nullptr;
+    const char* mTokenStart = nullptr; ///< start of the token in the block, while one is collected
+    bool mSpilled = false; ///< part of the token went to its text before a block change
+    bool mCollecting = false;
     int mLine = 0;
     bool mErrorRecorded = false;
     std::unordered_set<std::string> mNewSymbols;

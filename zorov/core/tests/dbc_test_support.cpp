@@ -64,11 +64,11 @@ std::string text(const char* t)
     return t ? "\"" + std::string(t) + "\"" : "null";
 }
 
-// Numbers at the 15 significant digits with which the writer carries them.
+// Numbers with every digit, so that equal dumps mean equal doubles.
 std::string num(double v)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return buffer;
 }
 

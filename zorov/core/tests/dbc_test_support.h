@@ -1,8 +1,8 @@
 // Test helpers: one database's list set with read and write, and a canonical text dump of the records.
 #pragma once
 
+#include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
-#include "zorov/db/predefined_attributes.h"
 
 #include <string>
 

@@ -54,6 +54,8 @@ TEST(DbcLexer, Numbers)
         { "digits 8 and 9 end the octal reading", "0999999", Tok::Small, 999999 },
         { "huge real keeps a finite value", "1e999", Tok::Real, 1.7976931348623157e308 },
         { "tiny real", "1e-999", Tok::Real, 0 },
+        { "subnormal real", "5e-324", Tok::Real, 4.9406564584124654e-324 },
+        { "short fraction", "0.39215686274509803", Tok::Real, 0.39215686274509803 },
         { "exponent without digits", "1e", Tok::Error, 0 },
         { "exponent sign without digits", "1e+", Tok::Error, 0 },
     };

@@ -11,8 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zorov_test::Db;
 using zorov_test::dump;
@@ -177,6 +185,69 @@ TEST(DbcReader, MissingSourcesGiveNotFound)
     EXPECT_EQ(db.read(source), 16);
 }
 
+// A path that names a pipe is refused at once, even when no process ever writes to it.
+TEST(DbcReader, PipeIsNotFoundWithoutWaiting)
+{
+    const std::string path = (qor::testing::scratchFolder() / "pipe.dbc").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::promise<int> result;
+    std::future<int> done = result.get_future();
+    std::thread reader([&] {
+        Db db;
+        result.set_value(db.read(path));
+    });
+    const bool finished = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished) {
+        // Lets a read that waits for a writer see the end of the pipe, so the test can end.
+        const int fd = open(path.c_str(), O_WRONLY);
+        if (fd >= 0)
+            close(fd);
+    }
+    reader.join();
+    EXPECT_TRUE(finished) << "the read waited for a writer";
+    EXPECT_EQ(done.get(), 16);
+    EXPECT_EQ(zorov_test::lastError(16), "Database: not found, " + path);
+}
+
+// Files are read in blocks: every token kind read across a block boundary, at each byte, gives the
+// records and the error line that a read of the same text in one piece gives.
+TEST(DbcReader, TokensAcrossBlockBoundaries)
+{
+    const std::string head = "VERSION \"\"\nBS_:\nBU_: N1\n";
+    const std::string body
+        = "BO_ 1234567 Message_1: 8 N1\r\n"
+          " SG_ Signal_1 m12M : 3|12@0- (1.25E-3,-7.5) [-1e+2|100.125] \"a\\\"b\r\nc\" N1\r\n"
+          "// note / more\r\n"
+          "CM_ BO_ 1234567 \"x\\y\r\r\nz\";\r\n"
+          "BA_ \"A\" 1;\n";
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    constexpr std::size_t kBlock = 65536;
+    for (std::size_t shift = 1; shift <= body.size(); ++shift) {
+        SCOPED_TRACE(shift);
+        const std::size_t padding = kBlock - shift - head.size();
+        const std::string text = head + "//" + std::string(padding - 3, 'x') + "\n" + body;
+        ASSERT_EQ(text.substr(kBlock - shift, 4), body.substr(0, 4));
+        const std::filesystem::path file = folder / "blocks.dbc";
+        qor::testing::writeFile(file, text);
+        Db fromFile;
+        const int fileCode = fromFile.read(file.string());
+        const std::string fileError = zorov_test::lastError(fileCode);
+        Db inMemory;
+        const int memoryCode = inMemory.readText(text);
+        ASSERT_EQ(memoryCode, 21);
+        EXPECT_EQ(fileCode, memoryCode);
+        EXPECT_EQ(fileError, zorov_test::lastError(memoryCode));
+        EXPECT_EQ(dump(fromFile), dump(inMemory));
+    }
+    Db whole;
+    const std::string text = head + body;
+    ASSERT_EQ(whole.readText(text), 21);
+    EXPECT_EQ(zorov_test::lastError(21), "Undefined attribute, line 9: A");
+    EXPECT_STREQ(whole.messages->comment, "x\\y\r\nz");
+    EXPECT_STREQ(whole.messages->signals->unit, "a\"b\nc");
+    EXPECT_EQ(whole.messages->signals->factor, 1.25e-3);
+}
+
 TEST(DbcReader, MinimalFilesAndVersion)
 {
     Db db;
@@ -219,11 +290,76 @@ TEST(DbcReader, CarriageReturnsBeforeLineFeedsAreDropped)
     EXPECT_STREQ(db.messages->comment, "one\ntwo\rthree");
 }
 
-TEST(DbcReader, ByteFFEndsTheText)
+// A Windows-1252 text may hold the byte 0xFF (y with diaeresis): it is a character like any other
+// byte above 127, never an end of the text.
+TEST(DbcReader, ByteFFIsACharacter)
 {
     Db db;
-    ASSERT_EQ(db.readText(std::string("BS_:\nBU_: N1\n\xFF") + "garbage that is never read"), 0);
-    EXPECT_EQ(nodeNames(db), (std::vector<std::string> { "N1" }));
+    ASSERT_EQ(db.readText(std::string("BS_:\nBU_: N1 \xFF N2\n\xFF\nBO_ 1 M: 8 N1\n"
+                                      "CM_ BO_ 1 \"Gr\xFC\xDF \xFF end\";\nCM_ BU_ N2 \"after\";\n")),
+        0);
+    EXPECT_EQ(nodeNames(db), (std::vector<std::string> { "N1", "N2" }));
+    EXPECT_STREQ(db.messages->comment, "Gr\xFC\xDF \xFF end");
+    EXPECT_STREQ(db.nodes->next->comment, "after");
+    // Directly after a name it is an invalid character, as any byte above 127.
+    Db bad;
+    EXPECT_EQ(bad.readText("BS_:\nBU_: N1\nBO_ 1 M\xFF: 8 N1\n"), 1);
+    EXPECT_EQ(zorov_test::lastError(1), "Line 2: M\xFF :\xFF");
+}
+
+// A number that does not fit the field it is read into is refused like a malformed number.
+TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
+{
+    const std::string message = kHead + "BO_ 1 M: 8 N1\n";
+    auto valueOf = [](const Db& db) -> std::int64_t { return db.messages->signals->value_list->value; };
+    auto tableValue = [](const Db& db) -> std::int64_t { return db.tables->values->value; };
+    auto startBit = [](const Db& db) -> std::int64_t { return db.messages->signals->start_bit; };
+    auto register1 = [](const Db& db) -> std::int64_t { return db.timings->btr1; };
+    auto muxValue = [](const Db& db) -> std::int64_t { return db.messages->signals->mux_ranges->first; };
+    auto signal
+        = [&](const std::string& head) { return message + " SG_ S " + head + " (1,0) [0|0] \"\" N1\n"; };
+    auto val
+        = [&](const std::string& number) { return signal(": 0|8@1+") + "VAL_ 1 S " + number + " \"x\" ;\n"; };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::int64_t (*stored)(const Db&); ///< null for a refused number
+        std::int64_t value; ///< the stored value, or the line of the syntax error
+    };
+    const Case cases[] = {
+        { "value description, largest unsigned 32-bit", val("4294967295"), valueOf, -1 },
+        { "value description above 31 bits keeps its pattern", val("3000000000"), valueOf, -1294967296 },
+        { "value description, smallest signed 32-bit", val("-2147483648"), valueOf, -2147483648LL },
+        { "value description truncated toward zero", val("-2147483648.9"), valueOf, -2147483648LL },
+        { "value description of 20 digits", val("99999999999999999999"), nullptr, 5 },
+        { "value description of 11 digits, negative", val("-99999999999"), nullptr, 5 },
+        { "value description just above 32 bits", val("4294967296"), nullptr, 5 },
+        { "value description just below 32 bits", val("-2147483649"), nullptr, 5 },
+        { "value description as a huge real", val("1e300"), nullptr, 5 },
+        { "value table entry", kHead + "VAL_TABLE_ T 1 \"a\" ;\n", tableValue, 1 },
+        { "value table entry above 32 bits", kHead + "VAL_TABLE_ T 1E10 \"a\" ;\n", nullptr, 3 },
+        { "start bit 65535", signal(": 65535|8@1+"), startBit, 65535 },
+        { "start bit 65536", signal(": 65536|8@1+"), nullptr, 4 },
+        { "start bit 4294967295", signal(": 4294967295|8@1+"), nullptr, 4 },
+        { "bit timing register 255", "BS_: 500:255,1\nBU_:\n", register1, 255 },
+        { "bit timing register 256", "BS_: 500:256,1\nBU_:\n", nullptr, 0 },
+        { "multiplexor value 4294967295", signal("m4294967295 : 0|8@1+"), muxValue, 4294967295LL },
+        { "multiplexor value 4294967296", signal("m4294967296 : 0|8@1+"), nullptr, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        const int code = db.readText(c.text);
+        if (c.stored) {
+            ASSERT_EQ(code, 0) << zorov_test::lastError(code);
+            EXPECT_EQ(c.stored(db), c.value);
+        } else {
+            EXPECT_EQ(code, 1);
+            const std::string line = c.value ? "Line " + std::to_string(c.value) + ": " : ", ";
+            EXPECT_EQ(zorov_test::lastError(code), line + "syntax error");
+        }
+    }
 }
 
 TEST(DbcReader, SignalLine)

@@ -442,3 +442,32 @@ TEST(Records, CopyWithUnresolvableReferenceGivesNoneAndLeaksNothing)
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("copy->def != NULL"), std::string::npos);
 }
+
+// Blocks come back zero-filled, also when the heap reuses memory after every block was released.
+TEST(Records, HeapBlocksAreZeroAfterReuse)
+{
+    struct Size
+    {
+        const char* name;
+        std::size_t bytes;
+    };
+    const Size sizes[] = { { "smallest class", 1 }, { "record sized", 72 }, { "largest small", 256 },
+        { "from malloc", 4000 } };
+    const std::vector<unsigned char> zeros(256 * 16);
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.name);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<unsigned char*> blocks;
+            // More than one chunk and one region of blocks.
+            for (int i = 0; i < 20000; ++i) {
+                auto* block = static_cast<unsigned char*>(sig_db_malloc(size.bytes));
+                ASSERT_NE(block, nullptr);
+                ASSERT_EQ(std::memcmp(block, zeros.data(), size.bytes), 0) << "block " << i;
+                std::memset(block, 0xA5, size.bytes);
+                blocks.push_back(block);
+            }
+            for (unsigned char* block : blocks)
+                sig_db_mfree(block);
+        }
+    }
+}

@@ -88,11 +88,18 @@ TEST(DbcWriter, NumberForms)
         { "large integer", 100000, "100000" },
         { "fourteen digits", 12345678901234, "12345678901234" },
         { "exponent above 14", 1e15, "1E+15" },
-        { "fifteen significant digits", 123456789012345678.0, "1.23456789012346E+17" },
+        { "fifteen digits read back the same", 123456789012345.0, "123456789012345" },
+        { "seventeen digits needed", 123456789012345678.0, "1.2345678901234568E+17" },
+        { "sixteen digits needed", 72057594037927935.0, "7.205759403792794E+16" },
+        { "scaling factor of 100/255", 0.39215686274509803, "0.39215686274509803" },
+        { "fifteen digits of a short fraction", 0.1, "0.1" },
+        { "subnormal in fifteen digits", 4.9406564584124654e-324, "4.94065645841247E-324" },
+        // Fifteen digits round above it, and the reader takes any larger number as the largest double.
+        { "largest double", 1.7976931348623157e308, "1.79769313486232E+308" },
         { "small", 0.0001, "0.0001" },
         { "below 1e-4", 0.00001, "1E-05" },
         { "negative", -0.1, "-0.1" },
-        { "third", 1.0 / 3, "0.333333333333333" },
+        { "third", 1.0 / 3, "0.3333333333333333" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,9 +180,15 @@ TEST(DbcWriter, EnumerationValues)
     const Case cases[] = {
         { "two values", "A\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"B\";\n" },
         { "empty middle value", "A\n\nB", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\",\"B\";\n" },
-        { "empty text", "", "BA_DEF_ BO_  \"E\" ENUM  \"korvid_leerstring\";\n" },
-        { "final line feed", "A\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
+        // An empty text is what an ENUM without values reads as.
+        { "empty text", "", "BA_DEF_ BO_  \"E\" ENUM ;\n" },
         { "empty last value", "A\n\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\",\"korvid_leerstring\";\n" },
+        // A and an empty value would read back as A and two line feeds: one value that holds the
+        // line feed reads back as written.
+        { "final line feed", "A\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\n\";\n" },
+        { "final line feed after an empty value", "A\n\nB\n", "BA_DEF_ BO_  \"E\" ENUM  \"A\n\nB\n\";\n" },
+        { "the placeholder as a piece", "A\nkorvid_leerstring",
+            "BA_DEF_ BO_  \"E\" ENUM  \"A\nkorvid_leerstring\";\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +202,9 @@ TEST(DbcWriter, EnumerationValues)
         const std::string text = db.writeText();
         EXPECT_TRUE(has(text, c.expected)) << text;
         EXPECT_TRUE(has(text, "BA_DEF_DEF_  \"E\" \"A\";\n"));
+        Db back;
+        ASSERT_EQ(back.readText(text), 0);
+        EXPECT_STREQ(back.defs->enum_values, c.values);
     }
 }
 
@@ -417,4 +433,74 @@ TEST(DbcWriter, GoldenFile)
     Db back;
     ASSERT_EQ(back.read(out.string()), 0);
     EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+}
+
+// Numbers that 15 significant digits would change are written with as many digits as reading them
+// back needs, so read, write and read give the very same doubles.
+TEST(DbcWriter, NumbersReadBackExactly)
+{
+    const std::filesystem::path data = QOR_TEST_DATA;
+    Db db;
+    ASSERT_EQ(db.read((data / "exact_numbers.dbc").string()), 0) << zorov_test::lastError(1);
+    const std::filesystem::path out = qor::testing::scratchFolder() / "exact.dbc";
+    ASSERT_EQ(db.write(out.string()), 0);
+    const std::string text = qor::testing::readFile(out);
+    for (const char* line : { " SG_ Percent : 0|8@1+ (0.39215686274509803,0) [0|100] \"%\"  N1\r\n",
+             " SG_ Big : 8|56@1+ (1,0) [0|7.205759403792794E+16] \"\"  N1\r\n",
+             " SG_ Tiny : 0|8@1+ (9.99999999999997E-311,0.1) [-0.30000000000000004|0] \"\"  N1\r\n",
+             "BA_DEF_ SG_  \"Start\" FLOAT 0 1.0000000000000002;\r\n",
+             "BA_ \"Start\" SG_ 1 Percent 0.7000000000000001;\r\n" }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    Db back;
+    ASSERT_EQ(back.read(out.string()), 0);
+    const sigblk* percent = back.messages->signals;
+    const sigblk* big = percent->next;
+    const sigblk* tiny = big->next;
+    EXPECT_EQ(percent->factor, 0.39215686274509803);
+    EXPECT_EQ(big->max, 72057594037927936.0);
+    EXPECT_EQ(tiny->factor, 1e-310);
+    EXPECT_EQ(tiny->min, -0.30000000000000004);
+    EXPECT_EQ(back.defs->max, 1.0000000000000002);
+    EXPECT_EQ(percent->attrs->value.number, 0.7000000000000001);
+    EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
+}
+
+// Whatever the reader accepted is written so that it reads back to the same records: names that a
+// long-name value left empty, and texts cut to their field next to a backslash.
+TEST(DbcWriter, EdgeRecordsReadBackTheSame)
+{
+    const std::string head = "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"u\" N1\n";
+    const std::string cut = std::string(31, 'x') + "\\\\y";
+    struct Case
+    {
+        const char* name;
+        std::string dbc;
+    };
+    const Case cases[] = {
+        { "message and signal left without a name",
+            head
+                + "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\nBA_DEF_ SG_ \"SystemSignalLongSymbol\" "
+                  "STRING ;\n"
+                  "BA_ \"SystemMessageLongSymbol\" BO_ 1 \"\";\nBA_ \"SystemSignalLongSymbol\" SG_ 1 S "
+                  "\"\";\n" },
+        { "unit cut after a backslash",
+            "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"" + cut + "\" N1\n" },
+        { "definition name cut after a backslash",
+            head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_DEF_DEF_ \"" + cut + "\" 1;\nBA_ \"" + cut
+                + "\" SG_ 1 S 2;\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(c.dbc), 0) << zorov_test::lastError(1);
+        Db back;
+        ASSERT_EQ(back.readText(db.writeText()), 0) << zorov_test::lastError(1) << db.writeText();
+        EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+    }
+    Db db;
+    ASSERT_EQ(
+        db.readText(head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n"), 0);
+    EXPECT_EQ(std::string(db.defs->name), std::string(31, 'x'));
+    EXPECT_EQ(db.messages->signals->attrs->def, db.defs);
 }

@@ -6,7 +6,7 @@
 #include "zorov/core/dbc_reader.h"
 #include "zorov/core/errors.h"
 #include "zorov/core/record_functions.h"
-#include "zorov/db/predefined_attributes.h"
+#include "zorov/core/predefined_attributes.h"
 
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
@@ -106,9 +106,9 @@ TEST(Corpus, OpenShareWriteAndReopen)
         EXPECT_EQ(&dbtest::db(reader, shared), &dbtest::db(writer, name));
         reader.CloseDatabase(shared, false);
 
-        if (writer.SymbolsShortenedOnRead(name))
-            continue;
+        // Every file that reads saves, also when names were cut on read.
         const Counts before = count(writer, name);
+        const std::string records = dbtest::dumpDatabase(dbtest::db(writer, name));
         const std::string target = (out / file.filename()).string();
         ASSERT_EQ(writer.WriteDatabase(name, target.c_str()), kSigbaseOk);
         EXPECT_STREQ(writer.GetDatabasePath(name), target.c_str());
@@ -119,6 +119,7 @@ TEST(Corpus, OpenShareWriteAndReopen)
         ASSERT_EQ(again.OpenDatabase(target.c_str(), &reread, "Again", 0), kSigbaseOk)
             << again.GetInfoStringLastDBError();
         EXPECT_EQ(count(again, reread), before);
+        EXPECT_EQ(dbtest::dumpDatabase(dbtest::db(again, reread)), records);
     }
     EXPECT_GT(opened, 50);
 }

@@ -291,19 +291,33 @@ TEST_F(ManagerTest, FlexRayBusDropsTheCanView)
     EXPECT_NE(Access::definitions(database), nullptr);
 }
 
-TEST_F(ManagerTest, ShortenedNamesRefuseTheWrite)
+// Names longer than their fields are cut on read; the database still saves, with the cut names in
+// every statement that refers to them, and reads back to the same records.
+TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
 {
-    const std::string longName(40, 'N');
-    const std::string text = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Engine\n\nVAL_TABLE_ " + longName
-        + " 1 \"On\" 0 \"Off\" ;\n\n";
-    const std::string path = dbtest::writeText(folder / "long.dbc", text);
+    const fs::path fixture = fs::path(QOR_TEST_DATA) / "long_fixed_names.dbc";
+    const std::string path = (folder / "long.dbc").string();
+    fs::copy_file(fixture, path);
     SigbaseWriteManager writer(static_cast<void*>(nullptr));
     const char* name = nullptr;
     ASSERT_EQ(writer.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk) << writer.GetInfoStringLastDBError();
     EXPECT_TRUE(writer.SymbolsShortenedOnRead(name));
-    EXPECT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseNotWritten);
-    EXPECT_EQ(SigbaseManager::GetLastDbError()->GetErrorCode(), 30);
-    EXPECT_EQ(qor::testing::readFile(path), text);
+    const std::string before = dbtest::dumpDatabase(dbtest::db(writer, name));
+    ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
+    const std::string text = qor::testing::readFile(path);
+    for (const char* line : { "BA_DEF_ BO_  \"TheUnusedAttributeDefinitionWith\" HEX 0 8;",
+             "BA_DEF_DEF_  \"TheUnusedAttributeDefinitionWith\" 3;", "BA_ \"TheUnusedAttributeDefinitionWith\" BO_ 1 5;",
+             "SIG_TYPE_REF_ 1 Speed : SignalTypeWithAVeryLongNameThatI;",
+             "VAL_TABLE_ ValueTableWithAVeryLongNameThatI 1 \"On\" 0 \"Off\" ;" }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    writer.CloseDatabase(name, false);
+
+    SigbaseWriteManager again(static_cast<void*>(nullptr));
+    const char* reread = nullptr;
+    ASSERT_EQ(again.OpenDatabase(path.c_str(), &reread, 0), kSigbaseOk) << again.GetInfoStringLastDBError();
+    EXPECT_FALSE(again.SymbolsShortenedOnRead(reread));
+    EXPECT_EQ(dbtest::dumpDatabase(dbtest::db(again, reread)), before);
 }
 
 } // namespace

@@ -18,6 +18,9 @@ struct SigbaseDatabaseTestAccess
     static attr_def* definitions(const SigbaseDatabase& db) { return db.mAttrDefList; }
     static const filter_t& filter(const SigbaseDatabase& db) { return db.mFilter; }
     static bool shortened(const SigbaseDatabase& db) { return db.mSymbolsShortened; }
+    /// Every record of the database as the core tests dump them, lists read in reverse sorted
+    /// (tests/test_dump.cpp, which needs zorov_core_testsupport).
+    static std::string dump(const SigbaseDatabase& db);
     static std::int64_t modifyTime(const SigbaseDatabase& db) { return db.mModifyTime; }
     static bool isPathEqual(const SigbaseDatabase& db, const char* path) { return db.IsPathEqual(path); }
     static bool defaultName(const SigbaseDatabase& db, char* buffer, unsigned long size)
@@ -34,6 +37,12 @@ namespace dbtest {
 
 /// Writes text to path and returns the path as a string.
 std::string writeText(const std::filesystem::path& path, const std::string& text);
+
+/// The records of a database, as SigbaseDatabaseTestAccess::dump gives them.
+inline std::string dumpDatabase(const SigbaseDatabase& db)
+{
+    return SigbaseDatabaseTestAccess::dump(db);
+}
 
 /// The database open in the manager under the name.
 inline SigbaseDatabase& db(const SigbaseManager& manager, const char* name)

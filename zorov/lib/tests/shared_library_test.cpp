@@ -24,6 +24,44 @@ TEST(SharedLibrary, ExportsThePlainFunctions)
     EXPECT_NE(std::string(info.dli_fname).find("libSgbmsprvo.so"), std::string::npos);
 }
 
+// Only the interface is exported: the static parts inside (the platform helpers with the save fault
+// hook, the reader's lexer) stay private to the library.
+TEST(SharedLibrary, ExportsOnlyItsInterface)
+{
+    Dl_info info {};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&SigbaseVerifyDatabaseName), &info), 0);
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* symbol;
+        bool exported;
+    };
+    const Case cases[] = {
+        { "record creator", "sig_db_set_symbol_length", true },
+        { "module parameters", "ZOROVGetModuleParameters", true },
+        { "manager constructor", "_ZN14SigbaseManagerC1EPv", true },
+        { "save fault hook", "_ZN8platform5files5fault6failAtEi", false },
+        { "reader's lexer", "_ZN10zorov_core5Lexer4nextERNS_5TokenE", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dlsym(library, c.symbol) != nullptr, c.exported);
+    }
+    dlclose(library);
+}
+
+TEST(SharedLibrary, ExportsTheFibexInterfaces)
+{
+    for (const char* symbol : { "_ZN13IFibexClusterC1Ev", "_ZN21IXCPSubFrameExtensionC1ERKS_",
+             "_ZN18VFibexDBIdentifierD1Ev", "_ZN14SigbaseManager15GetFibexClusterEPKc",
+             "_ZN5Fibex21VFlexRayFibexDatabase19AssignFibexDatabaseEPKcPK18VFibexDBIdentifier" }) {
+        SCOPED_TRACE(symbol);
+        EXPECT_NE(dlsym(RTLD_DEFAULT, symbol), nullptr);
+    }
+}
+
 TEST(SharedLibrary, LoadedLibraryHasItsPlaceholders)
 {
     EXPECT_FALSE(SigbaseLibraryUnloading());

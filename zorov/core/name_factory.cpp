@@ -1,5 +1,5 @@
 // Unique short names per record kind for the DBC writer.
-#include "zorov/db/name_factory.h"
+#include "zorov/core/name_factory.h"
 
 #include "zorov/core/records.h"
 

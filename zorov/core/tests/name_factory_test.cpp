@@ -1,5 +1,5 @@
 // Short names of the name factory: unchanged, cut, indexed, cached per record, flags per kind.
-#include "zorov/db/name_factory.h"
+#include "zorov/core/name_factory.h"
 
 #include "zorov/core/records.h"
 

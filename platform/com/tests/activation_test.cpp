@@ -1,0 +1,199 @@
+// Registration scripts, ProgID and CLSID lookups, activation of built-in and registered classes, and
+// the per-thread error object.
+#include "platform/com/activation.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/registrar.h"
+#include "platform/com/server.h"
+
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace platform::com;
+namespace reg = platform::registry;
+
+namespace {
+
+struct ISample : IUnknown
+{
+    static constexpr IID iid = guid("{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1001}");
+    virtual int Answer() = 0;
+};
+
+class Sample : public ObjectRoot, public ISample
+{
+public:
+    IUnknown* GetInterface(REFIID iid) { return interfaceOf<ISample>(this, iid); }
+    int Answer() override { return 42; }
+};
+
+constexpr CLSID sampleClass = guid("{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}");
+ClassTable& sampleTable()
+{
+    static ClassTable table { { sampleClass, &makeClassFactory<Sample> } };
+    return table;
+}
+HRESULT sampleClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    return sampleTable().GetClassObject(clsid, iid, object);
+}
+
+bool keyExists(const std::wstring& path)
+{
+    reg::HKEY key {};
+    if (reg::openKey(reg::HKEY_CLASSES_ROOT, path, reg::KEY_READ, &key) != reg::ERROR_SUCCESS)
+        return false;
+    reg::closeKey(key);
+    return true;
+}
+
+std::wstring stringValue(const std::wstring& path, const std::wstring& name = L"")
+{
+    reg::HKEY key {};
+    if (reg::openKey(reg::HKEY_CLASSES_ROOT, path, reg::KEY_READ, &key) != reg::ERROR_SUCCESS)
+        return L"<no key>";
+    std::vector<std::uint8_t> data;
+    std::uint32_t type = 0;
+    const auto error = reg::queryValue(key, name, &type, &data);
+    reg::closeKey(key);
+    if (error != reg::ERROR_SUCCESS)
+        return L"<no value>";
+    return reg::textOfData(data);
+}
+
+std::vector<RegistryScriptKey> sampleScript()
+{
+    RegistryScriptKey progId { L"Qor.Sample", RegistryScriptKey::normal, L"Sample", {},
+        { { L"CLSID", RegistryScriptKey::normal, L"{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}", {}, {} } } };
+    RegistryScriptKey classKey {
+        L"{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}", RegistryScriptKey::forceRemove, L"Sample", {},
+        { { L"ProgID", RegistryScriptKey::normal, L"Qor.Sample", {}, {} },
+            { L"InprocServer32", RegistryScriptKey::normal, L"%MODULE%",
+                { { L"ThreadingModel", false, L"Apartment", 0 } }, {} },
+            { L"Flags", RegistryScriptKey::normal, std::nullopt, { { L"", true, L"", 0xFFFFFFFFu } }, {} } }
+    };
+    RegistryScriptKey clsidRoot { L"CLSID", RegistryScriptKey::noRemove, std::nullopt, {}, { classKey } };
+    return { progId, clsidRoot };
+}
+
+TEST(Registrar, WritesOnceAndRemovesAllButKeptKeys)
+{
+    const RegistryReplacements module { { L"%MODULE%", L"/opt/it's here/libSample.so" } };
+    ASSERT_EQ(UpdateRegistryFromScript(sampleScript(), true, module), S_OK);
+    // A stale sub-key under a force-removed key disappears at the next registration.
+    reg::HKEY stale {};
+    ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"CLSID\\{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}\\Stale",
+                  reg::KEY_ALL_ACCESS, &stale),
+        reg::ERROR_SUCCESS);
+    reg::closeKey(stale);
+    ASSERT_EQ(UpdateRegistryFromScript(sampleScript(), true, module), S_OK);
+
+    const std::wstring classKey = L"CLSID\\{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}";
+    EXPECT_FALSE(keyExists(classKey + L"\\Stale"));
+    EXPECT_EQ(stringValue(L"Qor.Sample"), L"Sample");
+    EXPECT_EQ(stringValue(classKey + L"\\InprocServer32"), L"/opt/it's here/libSample.so");
+    EXPECT_EQ(stringValue(classKey + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    std::uint32_t subKeys = 0;
+    reg::HKEY key {};
+    ASSERT_EQ(reg::openKey(reg::HKEY_CLASSES_ROOT, classKey, reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+    reg::queryInfoKey(key, &subKeys, nullptr);
+    reg::closeKey(key);
+    EXPECT_EQ(subKeys, 3u);
+    reg::openKey(reg::HKEY_CLASSES_ROOT, classKey + L"\\Flags", reg::KEY_READ, &key);
+    std::vector<std::uint8_t> data;
+    std::uint32_t type = 0;
+    ASSERT_EQ(reg::queryValue(key, L"", &type, &data), reg::ERROR_SUCCESS);
+    reg::closeKey(key);
+    EXPECT_EQ(type, reg::REG_DWORD);
+    EXPECT_EQ(data, reg::dwordData(0xFFFFFFFFu));
+
+    ASSERT_EQ(UpdateRegistryFromScript(sampleScript(), false, module), S_OK);
+    EXPECT_FALSE(keyExists(L"Qor.Sample"));
+    EXPECT_FALSE(keyExists(classKey));
+    EXPECT_TRUE(keyExists(L"CLSID"));
+    // Removing what is already gone succeeds.
+    EXPECT_EQ(UpdateRegistryFromScript(sampleScript(), false, module), S_OK);
+}
+
+TEST(Activation, LooksProgIdsAndClassesUp)
+{
+    ASSERT_EQ(
+        UpdateRegistryFromScript(sampleScript(), true, { { L"%MODULE%", L"/nowhere/libNone.so" } }), S_OK);
+    CLSID clsid;
+    ASSERT_EQ(CLSIDFromProgID(u"Qor.Sample", &clsid), S_OK);
+    EXPECT_EQ(clsid, sampleClass);
+    EXPECT_EQ(CLSIDFromProgID(u"Qor.Missing", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(clsid, GUID_NULL);
+
+    OLECHAR* progId = nullptr;
+    ASSERT_EQ(ProgIDFromCLSID(sampleClass, &progId), S_OK);
+    EXPECT_EQ(std::u16string_view(progId), u"Qor.Sample");
+    CoTaskMemFree(progId);
+    EXPECT_EQ(ProgIDFromCLSID(ISample::iid, &progId), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(progId, nullptr);
+
+    // Registered, but its library does not exist.
+    void* object = nullptr;
+    EXPECT_EQ(
+        CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object), E_MOD_NOT_FOUND);
+    EXPECT_EQ(CoCreateInstance(ISample::iid, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object),
+        REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    UpdateRegistryFromScript(sampleScript(), false, {});
+}
+
+TEST(Activation, BuiltInClassesComeFirst)
+{
+    CoRegisterBuiltinClass(sampleClass, &sampleClassObject);
+    ComPtr<ISample> sample;
+    ASSERT_EQ(
+        CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, sample.putVoid()), S_OK);
+    EXPECT_EQ(sample->Answer(), 42);
+    sample.reset();
+    CoRevokeBuiltinClass(sampleClass);
+    EXPECT_EQ(CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, sample.putVoid()),
+        REGDB_E_CLASSNOTREG);
+}
+
+struct TestError final : IErrorInfo
+{
+    long count = 1;
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++count; }
+    ULONG Release() override { return --count; }
+    HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
+    HRESULT GetSource(BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetDescription(BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetHelpFile(BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetHelpContext(DWORD*) override { return E_NOTIMPL; }
+};
+
+TEST(ErrorInfo, GetTakesTheThreadsObjectAndClearsIt)
+{
+    TestError error;
+    IErrorInfo* taken = reinterpret_cast<IErrorInfo*>(1);
+    EXPECT_EQ(GetErrorInfo(0, &taken), S_FALSE);
+    EXPECT_EQ(taken, nullptr);
+    EXPECT_EQ(GetErrorInfo(0, nullptr), E_INVALIDARG);
+
+    ASSERT_EQ(SetErrorInfo(0, &error), S_OK);
+    EXPECT_EQ(error.count, 2);
+    // Another thread has its own slot.
+    std::thread([] {
+        IErrorInfo* other = nullptr;
+        EXPECT_EQ(GetErrorInfo(0, &other), S_FALSE);
+    }).join();
+    ASSERT_EQ(GetErrorInfo(0, &taken), S_OK);
+    EXPECT_EQ(taken, &error);
+    EXPECT_EQ(error.count, 2); // the reference moved to the caller
+    taken->Release();
+    EXPECT_EQ(GetErrorInfo(0, &taken), S_FALSE);
+
+    SetErrorInfo(0, &error);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(error.count, 1);
+}
+
+} // namespace

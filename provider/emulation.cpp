@@ -1,0 +1,533 @@
+#include "provider/emulation.h"
+
+#include "provider/diagnostics.h"
+#include "provider/row_fill.h"
+
+#include "zorov/db/write_manager.h"
+
+#include <cstring>
+
+namespace provider {
+
+using namespace platform::oledb;
+using platform::com::S_OK;
+
+namespace {
+
+constexpr char kSource[] = "SigbasePpEmulation";
+constexpr std::uint32_t kIndependentSignalsId = 0xC0000000u;
+constexpr char kIndependentSignalsName[] = "KORVID__INDEPENDENT_SIG_MSG";
+
+std::int32_t networkCounter = -4096;
+
+void check(bool condition, const char* expression, int line)
+{
+    SigbaseCheck(condition, expression, kSource, line);
+}
+
+bool isIndependentSignalsMessage(const msgblk& message)
+{
+    return message.id == kIndependentSignalsId && message.name
+        && std::strcmp(message.name, kIndependentSignalsName) == 0;
+}
+
+} // namespace
+
+std::string FormatMultiplexorValues(const muxor_val_range* first)
+{
+    std::string text;
+    for (const muxor_val_range* range = first; range; range = range->next) {
+        if (!text.empty())
+            text += ';';
+        text += std::to_string(range->first) + "-" + std::to_string(range->last);
+    }
+    return text;
+}
+
+VSigbasePpEmulation::VSigbasePpEmulation() = default;
+VSigbasePpEmulation::~VSigbasePpEmulation() = default;
+
+std::int32_t VSigbasePpEmulation::NextNetworkDbId()
+{
+    return networkCounter++;
+}
+
+std::int32_t VSigbasePpEmulation::NextDbIdEnvVar()
+{
+    check(mNextDbIdEnvVar >= 1, "mNextDbIdEnvVar >= 1", __LINE__);
+    return mNextDbIdEnvVar++;
+}
+
+std::int32_t VSigbasePpEmulation::NextDbIdGroup()
+{
+    check(mNextDbIdGroup >= 1, "mNextDbIdGroup >= 1", __LINE__);
+    return mNextDbIdGroup++;
+}
+
+std::int32_t VSigbasePpEmulation::NextDbIdMessage()
+{
+    check(mNextDbIdMessage >= 1, "mNextDbIdMessage >= 1", __LINE__);
+    return mNextDbIdMessage++;
+}
+
+std::int32_t VSigbasePpEmulation::NextDbIdValueTable()
+{
+    check(mNextDbIdValueTable >= 1, "mNextDbIdValueTable >= 1", __LINE__);
+    return mNextDbIdValueTable++;
+}
+
+/// One run of GetTables: the record-to-row maps and the collected row statuses.
+class VSigbaseTableLoader
+{
+public:
+    VSigbaseTableLoader(VSigbasePpEmulation& emulation, const char* dbName, SigbaseWriteManager& manager)
+        : e(emulation)
+        , dbName(dbName)
+        , mgr(manager)
+    {
+    }
+
+    HRESULT run()
+    {
+        if (const char* userData = mgr.GetUserData(dbName))
+            e.mUserData = userData;
+        loadAttributeDefinitions();
+        loadNetwork();
+        loadNodes();
+        loadEnvironmentVariables();
+        loadMessages();
+        loadSignalTypes();
+        loadValueTables();
+        loadTransmitterRelationValues();
+        loadReceiverRelationValues();
+        loadAccessRelationValues();
+        if (status != 0) {
+            TraceCallError(__FILE__, __LINE__, "DB_S_ERRORSOCCURRED", DB_S_ERRORSOCCURRED);
+            return DB_S_ERRORSOCCURRED;
+        }
+        return S_OK;
+    }
+
+private:
+    template <class Row> void add(const Row& row, bool collect = true)
+    {
+        if (collect)
+            status |= row.GetColStatusSummary();
+        e.Table<Row>().Add(row);
+    }
+
+    // Records and rows are matched by the record's address.
+    template <class Record> static const void* key(const Record* record) { return record; }
+
+    std::int32_t attrDefDbId(const attr_def* def)
+    {
+        std::int32_t dbId = 0;
+        check(def != nullptr, "attrDef != 0", __LINE__);
+        check(dbIdMapAttrDef.find(key(def), dbId), "nLResult = dbIdMapAttrDef.find( attrDef, attrDefDbId )",
+            __LINE__);
+        return dbId;
+    }
+
+    DBSTATUS addAttributeValueRows(SigbaseIterator<attr> values, std::int32_t objectDbId)
+    {
+        DBSTATUS result = 0;
+        for (; *values; ++values) {
+            const attr& value = **values;
+            std::int32_t defDbId = 0;
+            check(value.def && dbIdMapAttrDef.find(key(value.def), defDbId),
+                "nLResult = iter != dbIdMapAttrDef.end()", __LINE__);
+            VSigbaseTableRowAttrValue row;
+            SetValue(row, value, defDbId, objectDbId);
+            result |= row.GetColStatusSummary();
+            add(row);
+        }
+        return result;
+    }
+
+    void addRelationValueRows(const rxblk& relation, sig_db_obj_t kind, std::int32_t nodeDbId,
+        std::int32_t firstDbId, std::int32_t secondDbId)
+    {
+        for (auto values = mgr.GetAttributeIterator(relation, dbName); *values; ++values) {
+            const attr& value = **values;
+            check(value.def != nullptr, "attrDef != 0", __LINE__);
+            if (kind == kRelNodeRxSig)
+                check(value.def->obj == kRelNodeRxSig, "kRelNodeRxSig == attrDef->obj", __LINE__);
+            else if (kind == kRelNodeEnvVar)
+                check(value.def->obj == kRelNodeEnvVar, "kRelNodeEnvVar == attrDef->obj", __LINE__);
+            VSigbaseTableRowAttrRelValue row;
+            SetValue(row, nodeDbId, attrDefDbId(value.def), value, firstDbId, secondDbId, 0);
+            add(row, false);
+        }
+    }
+
+    // The anonymous value table of a signal or environment variable.
+    DBSTATUS getValueDescriptions(
+        std::int32_t objectType, std::int32_t objectDbId, const char* objectName, const val* first)
+    {
+        if (!first)
+            return 0;
+        check(e.mNextDbIdValueTable >= 1, "mNextDbIdValueTable >= 1", __LINE__);
+        const std::int32_t tableDbId = e.mNextDbIdValueTable++;
+        check(objectType == 10 || objectType == 20, "0", __LINE__);
+        const std::string name = std::string(objectType == 10 ? "VtSig_" : "VtEv_") + objectName;
+        DBSTATUS result = 0;
+        VSigbaseTableRowValueTable table;
+        SetValue(table, tableDbId, name.c_str(), "");
+        result |= table.GetColStatusSummary();
+        add(table);
+        for (const val* entry = first; entry; entry = entry->next) {
+            VSigbaseTableRowValueDescription row;
+            SetValue(row, tableDbId, *entry);
+            result |= row.GetColStatusSummary();
+            add(row);
+        }
+        VSigbaseTableRowObjectValueTable link;
+        SetValue(link, objectType, objectDbId, tableDbId);
+        result |= link.GetColStatusSummary();
+        add(link);
+        return result;
+    }
+
+    void loadAttributeDefinitions()
+    {
+        for (auto it = mgr.GetAttrDefIterator(dbName); *it; ++it) {
+            check(e.mNextDbIdAttrDef >= 1, "mNextDbIdAttrDef >= 1", __LINE__);
+            const std::int32_t dbId = e.mNextDbIdAttrDef++;
+            VSigbaseTableRowAttrDef row;
+            SetValue(row, dbId, **it);
+            add(row);
+            check(dbIdMapAttrDef.insert(key(*it), dbId),
+                "nLResult = dbIdMapAttrDef.insert(sigbaseAttrDef, lAttrDef.mDbId)", __LINE__);
+        }
+    }
+
+    void loadNetwork()
+    {
+        VSigbaseTableRowNetwork& network = GetCurrentNetworkRow();
+        SetValue(network, VSigbasePpEmulation::NextNetworkDbId(), mgr, dbName);
+        add(network);
+        networkDbId = network.mDbId;
+        addAttributeValueRows(mgr.GetAttributeIterator(dbName), networkDbId);
+    }
+
+    void loadNodes()
+    {
+        for (auto it = mgr.GetNodeIterator(nullptr); *it; ++it) {
+            const symblk& node = **it;
+            check(e.mNextDbIdNode >= 1, "mNextDbIdNode >= 1", __LINE__);
+            const std::int32_t nodeDbId = e.mNextDbIdNode++;
+            VSigbaseTableRowNode nodeRow;
+            SetValue(nodeRow, nodeDbId, node);
+            add(nodeRow);
+            check(dbIdMapNode.insert(key(&node), nodeDbId),
+                "nLResult = dbIdMapNode.insert(*iterNode, lDbIdNode)", __LINE__);
+            addAttributeValueRows(mgr.GetAttributeIterator(node, it.DatabaseName()), nodeDbId);
+
+            VSigbaseTableRowNetworkNode networkNode;
+            networkNode.SetAllColStatus(DBSTATUS_S_OK);
+            networkNode.mNetwork = networkDbId;
+            networkNode.mNode = nodeDbId;
+            add(networkNode);
+
+            check(e.mNextDbIdControlUnit >= 1, "mNextDbIdControlUnit >= 1", __LINE__);
+            const std::int32_t ecuDbId = e.mNextDbIdControlUnit++;
+            VSigbaseTableRowControlUnit ecu;
+            SetValue(ecu, ecuDbId, node);
+            add(ecu);
+            check(dbIdMapControlUnit.insert(key(&node), ecuDbId),
+                "nLResult = dbIdMapControlUnit.insert(*iterNode, lDbIdControlUnit)", __LINE__);
+
+            VSigbaseTableRowControlUnitNode ecuNode;
+            ecuNode.SetAllColStatus(DBSTATUS_S_OK);
+            ecuNode.mEcu = ecuDbId;
+            ecuNode.mNode = nodeDbId;
+            add(ecuNode);
+        }
+    }
+
+    void loadEnvironmentVariables()
+    {
+        for (auto it = mgr.GetEnvvarIterator(dbName); *it; ++it) {
+            const env_var_blk& envVar = **it;
+            const std::int32_t dbId = e.NextDbIdEnvVar();
+            VSigbaseTableRowEnvVar row;
+            SetValue(row, dbId, envVar);
+            add(row);
+            check(dbIdMapEnvVar.insert(key(&envVar), dbId),
+                "nLResult = dbIdMapEnvVar.insert(*iterEnvVar, lDbIdEnvVar)", __LINE__);
+            addAttributeValueRows(mgr.GetAttributeIterator(envVar, dbName), dbId);
+            for (auto access = mgr.GetReceiverIterator(envVar, dbName); *access; ++access) {
+                std::int32_t ecuDbId = 0;
+                check(dbIdMapControlUnit.find(key(access.GetNode()), ecuDbId),
+                    "nLResult = dbIdMapControlUnit.find(iterNode.GetNode(), lDbIdNode)", __LINE__);
+                VSigbaseTableRowControlUnitEnvVar link;
+                link.SetAllColStatus(DBSTATUS_S_OK);
+                link.mEcu = ecuDbId;
+                link.mEnvVar = dbId;
+                add(link);
+            }
+            // A value table that could not take every text joins the status like a signal's does; the
+            // load goes on.
+            const DBSTATUS result = getValueDescriptions(20, dbId, row.mName, envVar.value_list);
+            if (result != 0) {
+                TraceCallError(__FILE__, __LINE__,
+                    "GetValueDescriptions( dbName, sigbaseMgr, VEnumObjectType::EnvVar, lEnvVar.mDbId, "
+                    "lEnvVar.mName, "
+                    "(*iterEnvVar)->value_list)",
+                    static_cast<std::int32_t>(result));
+                status |= result;
+            }
+        }
+    }
+
+    DBSTATUS addSignalRow(const sigblk& signal, std::int32_t& dbId)
+    {
+        check(e.mNextDbIdSignal >= 1, "mNextDbIdSignal >= 1", __LINE__);
+        dbId = e.mNextDbIdSignal++;
+        VSigbaseTableRowSignal row;
+        SetValue(row, dbId, signal);
+        const DBSTATUS rowStatus = row.GetColStatusSummary();
+        e.Table<VSigbaseTableRowSignal>().Add(row);
+        addAttributeValueRows(mgr.GetAttributeIterator(signal, dbName), dbId);
+        const DBSTATUS result = getValueDescriptions(10, dbId, row.mName, signal.value_list);
+        if (result != 0) {
+            TraceCallError(__FILE__, __LINE__,
+                "GetValueDescriptions( dbName, sigbaseMgr, VEnumObjectType::Signal, tabRowSignal.mDbId, "
+                "tabRowSignal.mName, sigbaseSignal.value_list)",
+                static_cast<std::int32_t>(result));
+            return result;
+        }
+        return rowStatus;
+    }
+
+    void loadMessages()
+    {
+        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it) {
+            msgblk& message = **it;
+            if (isIndependentSignalsMessage(message)) {
+                for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
+                    std::int32_t signalDbId = 0;
+                    status |= addSignalRow(**sig, signalDbId);
+                    dbIdMapSignal.insert(key(*sig), signalDbId);
+                }
+                continue;
+            }
+            loadMessage(message);
+        }
+    }
+
+    void loadMessage(msgblk& message)
+    {
+        const std::int32_t msgDbId = e.NextDbIdMessage();
+        VSigbaseTableRowMessage row;
+        if (message.station) {
+            std::int32_t senderDbId = 0;
+            check(dbIdMapControlUnit.find(key(message.station), senderDbId),
+                "nLResult = dbIdMapControlUnit.find(lSigbaseLibMsg->station, dbIdNode)", __LINE__);
+            SetValue(row, msgDbId, message, senderDbId);
+        } else {
+            SetValue(row, msgDbId, message, 0);
+            row.SetColStatus(8, DBSTATUS_S_ISNULL);
+        }
+        // Only a value the message holds itself changes the format.
+        if (mgr.IsAttrValueDefined(static_cast<const msgblk&>(message), "VFrameFormat")) {
+            const auto format = static_cast<std::int32_t>(
+                mgr.GetAttrValue(static_cast<const msgblk&>(message), "VFrameFormat").number);
+            switch (format) {
+            case 0:
+            case 1:
+            case 14:
+            case 15:
+                row.mMessageFormat = format;
+                break;
+            case 3:
+                row.mMessageFormat = 9;
+                break;
+            default:
+                break;
+            }
+        }
+        check(dbIdMapMsg.insert(key(&message), row.DbId()),
+            "nLResult = dbIdMapMsg.insert( lSigbaseLibMsg, tabRowMessage.DbId() )", __LINE__);
+        add(row);
+        addAttributeValueRows(mgr.GetAttributeIterator(static_cast<const msgblk&>(message), dbName), msgDbId);
+
+        for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
+            const sigblk& signal = **sig;
+            std::int32_t signalDbId = 0;
+            const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
+            dbIdMapSignal.insert(key(&signal), signalDbId);
+            VSigbaseTableRowMessageSignal place;
+            place.SetAllColStatus(DBSTATUS_S_OK);
+            place.mMessage = msgDbId;
+            place.mSignal = signalDbId;
+            place.mOffset = signal.start_bit;
+            place.mMultiplexorSignal = SigbaseManager::SignalIsMultiplexor(&signal) ? 1 : 0;
+            place.mMultiplexDependent = SigbaseManager::SignalIsMultiplexed(&signal) ? 1 : 0;
+            const muxor_val_range* ranges = SigbaseManager::GetMultiplexorValueRanges(&signal);
+            place.mMultiplexorValue = ranges ? ranges->first : 0;
+            status |= signalStatus;
+            add(place);
+            dbIdMapMessageSignal.insert(key(&signal), VRelDbIdPair(msgDbId, signalDbId));
+            for (auto receiver = mgr.GetReceiverIterator(signal, dbName); *receiver; ++receiver) {
+                std::int32_t nodeDbId = 0;
+                check(dbIdMapControlUnit.find(key(receiver.GetNode()), nodeDbId),
+                    "nLResult = dbIdMapControlUnit.find(receiverIter.GetNode(), nodeDbId)", __LINE__);
+                VSigbaseTableRowNodeRxSignal rx;
+                rx.SetAllColStatus(DBSTATUS_S_OK);
+                rx.mNode = nodeDbId;
+                rx.mMessage = msgDbId;
+                rx.mSignal = signalDbId;
+                add(rx);
+            }
+        }
+
+        for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
+            const sigblk* signal = *sig;
+            const sigblk* multiplexor = SigbaseManager::GetMultiplexorSignal(signal);
+            const muxor_val_range* ranges = SigbaseManager::GetMultiplexorValueRanges(signal);
+            if (!SigbaseManager::SignalIsMultiplexed(signal) || !multiplexor || !ranges)
+                continue;
+            VSigbaseTableRowMultiplexExt ext;
+            ext.SetAllColStatus(DBSTATUS_S_OK);
+            ext.mMessage = msgDbId;
+            check(dbIdMapSignal.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )",
+                __LINE__);
+            check(dbIdMapSignal.find(key(multiplexor), ext.mMultiplexorSignal),
+                "nLResult = dbIdMapSignal.find( pMultiplexorSig, dbId )", __LINE__);
+            const std::string values = FormatMultiplexorValues(ranges);
+            ext.GetSigbaseString(
+                ext.mMultiplexorValues, values.c_str(), sizeof ext.mMultiplexorValues - 1, 4, kTextPlain);
+            add(ext, false);
+        }
+
+        for (auto groupIt = mgr.GetSignalGroupIterator(message, dbName); *groupIt; ++groupIt) {
+            const siggroupblk& group = **groupIt;
+            VSigbaseTableRowGroup groupRow;
+            SetValue(groupRow, e.NextDbIdGroup(), group);
+            add(groupRow);
+            VSigbaseTableRowGroupObject container;
+            SetValue(container, row, groupRow);
+            add(container);
+            for (auto member = mgr.GetSubsignalIterator(group, dbName); *member; ++member) {
+                VRelDbIdPair place;
+                check(dbIdMapMessageSignal.find(key(*member), place),
+                    "nLResult = dbIdMapMessageSignal.find(subSignal, messageSignalDbId)", __LINE__);
+                VSigbaseTableRowGroupObject memberRow;
+                SetValue(memberRow, groupRow, row, place.second);
+                add(memberRow);
+            }
+        }
+
+        for (auto tx = mgr.GetTransmitterIterator(message, dbName); *tx; ++tx) {
+            std::int32_t nodeDbId = 0;
+            check(dbIdMapNode.find(key(tx.GetNode()), nodeDbId),
+                "nLResult = dbIdMapNode.find( txNodeIter.GetNode(), lDbIdNode )", __LINE__);
+            VSigbaseTableRowNodeTxMessage txRow;
+            txRow.SetAllColStatus(DBSTATUS_S_OK);
+            txRow.mNode = nodeDbId;
+            txRow.mMessage = msgDbId;
+            add(txRow);
+        }
+    }
+
+    void loadSignalTypes()
+    {
+        for (auto it = mgr.GetSignalTypeIterator(dbName); *it; ++it) {
+            check(e.mNextDbIdSignal >= 1, "mNextDbIdSignal >= 1", __LINE__);
+            VSigbaseTableRowSignal row;
+            SetValue(row, e.mNextDbIdSignal++, **it);
+            add(row);
+        }
+    }
+
+    void loadValueTables()
+    {
+        for (auto it = mgr.GetValueTableIterator(nullptr); *it; ++it) {
+            const valtable& table = **it;
+            if (!table.values)
+                continue;
+            const std::int32_t tableDbId = e.NextDbIdValueTable();
+            VSigbaseTableRowValueTable row;
+            SetValue(row, tableDbId, table.name, "");
+            add(row);
+            for (const val* entry = table.values; entry; entry = entry->next) {
+                VSigbaseTableRowValueDescription description;
+                SetValue(description, tableDbId, *entry);
+                add(description);
+            }
+        }
+    }
+
+    void loadTransmitterRelationValues()
+    {
+        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it) {
+            std::int32_t msgDbId = 0;
+            if (!dbIdMapMsg.find(key(*it), msgDbId))
+                continue;
+            for (auto tx = mgr.GetTransmitterIterator(**it, dbName); *tx; ++tx) {
+                std::int32_t nodeDbId = 0;
+                check(dbIdMapNode.find(key(tx.GetNode()), nodeDbId),
+                    "nLResult = dbIdMapNode.find( txNodeIter.GetNode(), nodeDbId )", __LINE__);
+                addRelationValueRows(**tx, kRelNodeTxMsg, nodeDbId, msgDbId, -1);
+            }
+        }
+    }
+
+    void loadReceiverRelationValues()
+    {
+        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it) {
+            std::int32_t msgDbId = 0;
+            if (!dbIdMapMsg.find(key(*it), msgDbId))
+                continue;
+            for (auto sig = mgr.GetSignalIterator(**it, dbName); *sig; ++sig) {
+                for (auto receiver = mgr.GetReceiverIterator(**sig, dbName); *receiver; ++receiver) {
+                    VRelDbIdPair place;
+                    check(dbIdMapMessageSignal.find(key(*sig), place),
+                        "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
+                    check(place.first == msgDbId, "messageSignalDbId.first == msgDbId", __LINE__);
+                    std::int32_t nodeDbId = 0;
+                    check(dbIdMapNode.find(key(receiver.GetNode()), nodeDbId),
+                        "nLResult = dbIdMapNode.find( node, nodeDbId )", __LINE__);
+                    addRelationValueRows(**receiver, kRelNodeRxSig, nodeDbId, msgDbId, place.second);
+                }
+            }
+        }
+    }
+
+    void loadAccessRelationValues()
+    {
+        for (auto it = mgr.GetEnvvarIterator(nullptr); *it; ++it) {
+            std::int32_t envVarDbId = 0;
+            check(dbIdMapEnvVar.find(key(*it), envVarDbId), "nLResult = dbIdMapEnvVar.find( &ev, evDbId )",
+                __LINE__);
+            for (auto access = mgr.GetReceiverIterator(**it, dbName); *access; ++access) {
+                check((*access)->symbol != nullptr, "node != 0", __LINE__);
+                std::int32_t nodeDbId = 0;
+                check(dbIdMapNode.find(key((*access)->symbol), nodeDbId),
+                    "nLResult = dbIdMapNode.find( node, nodeDbId )", __LINE__);
+                addRelationValueRows(**access, kRelNodeEnvVar, nodeDbId, envVarDbId, -1);
+            }
+        }
+    }
+
+    VSigbasePpEmulation& e;
+    const char* dbName;
+    SigbaseWriteManager& mgr;
+    std::int32_t networkDbId = 0;
+    DBSTATUS status = 0;
+    VDbIdMap<const void*, std::int32_t> dbIdMapAttrDef;
+    VDbIdMap<const void*, std::int32_t> dbIdMapNode;
+    VDbIdMap<const void*, std::int32_t> dbIdMapControlUnit;
+    VDbIdMap<const void*, std::int32_t> dbIdMapEnvVar;
+    VDbIdMap<const void*, std::int32_t> dbIdMapMsg;
+    VDbIdMap<const void*, std::int32_t> dbIdMapSignal;
+    VDbIdMap<const void*, VRelDbIdPair> dbIdMapMessageSignal;
+};
+
+HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& manager)
+{
+    return GuardedCall([&] { return VSigbaseTableLoader(*this, dbName, manager).run(); });
+}
+
+} // namespace provider

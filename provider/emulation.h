@@ -1,0 +1,170 @@
+// The table emulation of one session: the 22 tables of one opened database, the DB_ID counters, the
+// row lookup by DB_ID, and the load that turns the CAN library's records into rows.
+#pragma once
+
+#include "provider/error_records.h"
+#include "provider/table_rows.h"
+
+#include "platform/com/types.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+class SigbaseWriteManager;
+struct muxor_val_range;
+
+namespace provider {
+
+using platform::com::HRESULT;
+
+/// The rows of one table, in load order; rows inserted later are appended.
+template <class Row> class VSigbaseEmulationTable
+{
+public:
+    using List = std::list<Row>;
+
+    void Add(const Row& row) { mRows.push_back(row); }
+    std::size_t Count() const { return mRows.size(); }
+    List& Rows() { return mRows; }
+    const List& Rows() const { return mRows; }
+
+    /// The first row (from the front) whose DB_ID is dbId: S_OK. Without one, row is null and E_FAIL is
+    /// returned; with raiseError an error record (lookup 23: the DB_ID and the table name) is added.
+    HRESULT GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row);
+
+private:
+    List mRows;
+};
+
+/// An ordered map that refuses a second value for a key.
+template <class Key, class Value> class VDbIdMap
+{
+public:
+    /// False, and the map unchanged, when the key is present already.
+    bool insert(const Key& key, const Value& value) { return mMap.emplace(key, value).second; }
+    /// True and the value copied out when the key is present; else false, value untouched.
+    bool find(const Key& key, Value& value) const
+    {
+        auto it = mMap.find(key);
+        if (it == mMap.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    std::size_t size() const { return mMap.size(); }
+
+private:
+    std::map<Key, Value> mMap;
+};
+
+/// A place of a signal in a message: (message DB_ID, signal DB_ID), ordered by message first.
+using VRelDbIdPair = std::pair<std::int32_t, std::int32_t>;
+
+class VSigbasePpEmulation
+{
+public:
+    VSigbasePpEmulation();
+    ~VSigbasePpEmulation();
+    VSigbasePpEmulation(const VSigbasePpEmulation&) = delete;
+    VSigbasePpEmulation& operator=(const VSigbasePpEmulation&) = delete;
+
+    /// Loads the opened database dbName of manager into the tables (which must be empty): S_OK,
+    /// DB_S_ERRORSOCCURRED when a row could not take a value of its record (a cut text, an unknown
+    /// code), E_UNEXPECTED when an invariant breaks (records and log line left by the report).
+    HRESULT GetTables(const char* dbName, SigbaseWriteManager& manager);
+
+    /// The table of a row type.
+    template <class Row> VSigbaseEmulationTable<Row>& Table()
+    {
+        return std::get<VSigbaseEmulationTable<Row>>(mTables);
+    }
+    template <class Row> const VSigbaseEmulationTable<Row>& Table() const
+    {
+        return std::get<VSigbaseEmulationTable<Row>>(mTables);
+    }
+    /// The rowsets' access to a table; handing out Sgb_Multiplexing_Ext marks it as requested.
+    template <class Row> void GetTableRef(VSigbaseEmulationTable<Row>*& table)
+    {
+        table = &Table<Row>();
+        if constexpr (std::is_same_v<Row, VSigbaseTableRowMultiplexExt>)
+            mMultiplexExtRequested = true;
+    }
+
+    /// The next DB_ID of a kind, checked to be at least 1.
+    std::int32_t NextDbIdEnvVar();
+    std::int32_t NextDbIdGroup();
+    std::int32_t NextDbIdMessage();
+    std::int32_t NextDbIdValueTable();
+
+    /// The database's user-data text taken at load, or null.
+    const char* UserData() const { return mUserData ? mUserData->c_str() : nullptr; }
+    bool MultiplexExtRequested() const { return mMultiplexExtRequested; }
+    bool LinInitValueDefCreated() const { return mLinInitValueDefCreated; }
+    void SetLinInitValueDefCreated(bool created) { mLinInitValueDefCreated = created; }
+
+    /// The process-wide network DB_ID counter: -4096 at load of the module, one more per load.
+    static std::int32_t NextNetworkDbId();
+
+private:
+    friend class VSigbaseTableLoader;
+
+    std::optional<std::string> mUserData;
+    std::tuple<VSigbaseEmulationTable<VSigbaseTableRowNetwork>,
+        VSigbaseEmulationTable<VSigbaseTableRowControlUnit>, VSigbaseEmulationTable<VSigbaseTableRowEnvVar>,
+        VSigbaseEmulationTable<VSigbaseTableRowNode>, VSigbaseEmulationTable<VSigbaseTableRowMessage>,
+        VSigbaseEmulationTable<VSigbaseTableRowSignal>, VSigbaseEmulationTable<VSigbaseTableRowNetworkNode>,
+        VSigbaseEmulationTable<VSigbaseTableRowControlUnitNode>,
+        VSigbaseEmulationTable<VSigbaseTableRowControlUnitEnvVar>,
+        VSigbaseEmulationTable<VSigbaseTableRowMessageSignal>,
+        VSigbaseEmulationTable<VSigbaseTableRowNodeRxSignal>, VSigbaseEmulationTable<VSigbaseTableRowAttrDef>,
+        VSigbaseEmulationTable<VSigbaseTableRowAttrValue>, VSigbaseEmulationTable<VSigbaseTableRowGroup>,
+        VSigbaseEmulationTable<VSigbaseTableRowGroupObject>,
+        VSigbaseEmulationTable<VSigbaseTableRowObjectValueTable>,
+        VSigbaseEmulationTable<VSigbaseTableRowValueTable>,
+        VSigbaseEmulationTable<VSigbaseTableRowValueDescription>,
+        VSigbaseEmulationTable<VSigbaseTableRowNodeTxMessage>,
+        VSigbaseEmulationTable<VSigbaseTableRowAttrRelValue>,
+        VSigbaseEmulationTable<VSigbaseTableRowGatewaySignal>,
+        VSigbaseEmulationTable<VSigbaseTableRowMultiplexExt>>
+        mTables;
+    std::int32_t mNextDbIdEnvVar = 1;
+    std::int32_t mNextDbIdControlUnit = 1;
+    std::int32_t mNextDbIdNode = 1;
+    std::int32_t mNextDbIdMessage = 1;
+    std::int32_t mNextDbIdSignal = 1;
+    std::int32_t mNextDbIdAttrDef = 1;
+    std::int32_t mNextDbIdGroup = 1;
+    std::int32_t mNextDbIdValueTable = 1;
+    bool mLinInitValueDefCreated = false;
+    bool mMultiplexExtRequested = false;
+};
+
+/// The Multiplexor_Values text of a range list: "lower-upper" per range, joined by ";".
+std::string FormatMultiplexorValues(const muxor_val_range* first);
+
+template <class Row>
+HRESULT VSigbaseEmulationTable<Row>::GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row)
+{
+    for (Row& candidate : mRows) {
+        if (candidate.DbId() == dbId) {
+            row = &candidate;
+            return platform::com::S_OK;
+        }
+    }
+    row = nullptr;
+    if (raiseError) {
+        AddProviderErrorRecord(__FILE__, __LINE__, "VSigbasePpEmulation<...>::GetFirstByDbId(...)",
+            platform::com::IID_NULL, platform::com::E_FAIL, 23,
+            { ErrorParameter(dbId),
+                ErrorParameter(platform::com::Utf8FromUtf16(SigbaseTable(Row::kTable).name)) });
+    }
+    return platform::com::E_FAIL;
+}
+
+} // namespace provider

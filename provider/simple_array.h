@@ -1,0 +1,136 @@
+// VSgbSimpleArray: the growable row cache of a rowset. Rows are plain records stored by value in one
+// zero-filled block and moved bytewise; new rows get the initial values of their row type.
+#pragma once
+
+#include "platform/com/types.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <type_traits>
+
+namespace provider {
+
+/// An HRESULT raised by the row cache (E_INVALIDARG, E_OUTOFMEMORY).
+class VSigbaseHresultException : public std::exception
+{
+public:
+    explicit VSigbaseHresultException(platform::com::HRESULT hr)
+        : mHr(hr)
+    {
+    }
+    platform::com::HRESULT GetErrNum() const { return mHr; }
+    const char* what() const noexcept override { return "row cache error"; }
+
+private:
+    platform::com::HRESULT mHr;
+};
+
+template <class Row> class VSgbSimpleArray
+{
+    static_assert(std::is_trivially_copyable_v<Row>, "rows are moved bytewise");
+
+public:
+    VSgbSimpleArray() = default;
+    ~VSgbSimpleArray() { std::free(mData); }
+    VSgbSimpleArray(const VSgbSimpleArray&) = delete;
+    VSgbSimpleArray& operator=(const VSgbSimpleArray&) = delete;
+
+    std::uint32_t GetCount() const { return mCount; }
+    std::uint32_t GetCapacity() const { return mCapacity; }
+    std::int32_t GetGrowBy() const { return mGrowBy; }
+
+    /// The row at position; E_INVALIDARG is raised for a position at or beyond the count.
+    Row& operator[](std::uint32_t position)
+    {
+        if (position >= mCount)
+            throw VSigbaseHresultException(platform::com::E_INVALIDARG);
+        return mData[position];
+    }
+    const Row& operator[](std::uint32_t position) const
+    {
+        if (position >= mCount)
+            throw VSigbaseHresultException(platform::com::E_INVALIDARG);
+        return mData[position];
+    }
+
+    /// Appends a copy; E_OUTOFMEMORY is raised (nothing changed) when the block cannot grow.
+    void Add(const Row& row)
+    {
+        if (mCount == mCapacity && !grow(mCount + 1))
+            throw VSigbaseHresultException(platform::com::E_OUTOFMEMORY);
+        std::memcpy(static_cast<void*>(&mData[mCount]), &row, sizeof(Row));
+        ++mCount;
+    }
+
+    /// Sets the count; new positions get fresh rows. growBy -1 keeps the step. False (nothing changed)
+    /// when the block cannot grow.
+    bool SetCount(std::uint32_t count, std::int32_t growBy = -1)
+    {
+        if (growBy != -1)
+            mGrowBy = growBy;
+        if (count == 0) {
+            RemoveAll();
+            return true;
+        }
+        if (count > mCapacity && !grow(count))
+            return false;
+        for (std::uint32_t i = mCount; i < count; ++i)
+            new (&mData[i]) Row();
+        mCount = count;
+        return true;
+    }
+
+    /// Removes count rows from position; later rows move up. E_INVALIDARG is raised (nothing removed)
+    /// for a range outside the rows.
+    void RemoveAt(std::uint32_t position, std::uint32_t count = 1)
+    {
+        const std::uint64_t end = std::uint64_t(position) + count;
+        if (end > mCount)
+            throw VSigbaseHresultException(platform::com::E_INVALIDARG);
+        std::memmove(static_cast<void*>(&mData[position]), &mData[end], (mCount - end) * sizeof(Row));
+        mCount -= count;
+    }
+
+    /// Frees the block.
+    void RemoveAll()
+    {
+        std::free(mData);
+        mData = nullptr;
+        mCount = 0;
+        mCapacity = 0;
+    }
+
+private:
+    bool grow(std::uint32_t needed)
+    {
+        std::uint64_t capacity = 0;
+        if (!mData) {
+            capacity = std::max<std::int64_t>(needed, mGrowBy);
+        } else {
+            std::uint64_t step = mGrowBy != 0 ? std::uint64_t(mGrowBy)
+                                              : std::max<std::uint64_t>(mCapacity / 2, needed - mCapacity);
+            capacity = std::max<std::uint64_t>(needed, mCapacity + step);
+        }
+        if (capacity > 0xFFFFFFFFu || capacity * sizeof(Row) > (std::uint64_t(1) << 40))
+            return false;
+        auto* block = static_cast<Row*>(std::calloc(capacity, sizeof(Row)));
+        if (!block)
+            return false;
+        if (mCount)
+            std::memcpy(static_cast<void*>(block), mData, mCount * sizeof(Row));
+        std::free(mData);
+        mData = block;
+        mCapacity = static_cast<std::uint32_t>(capacity);
+        return true;
+    }
+
+    Row* mData = nullptr;
+    std::uint32_t mCount = 0;
+    std::uint32_t mCapacity = 0;
+    std::int32_t mGrowBy = 0;
+};
+
+} // namespace provider

@@ -1,0 +1,360 @@
+// Loading a database into the 22 tables: which records become which rows, with which DB_IDs and
+// relation columns, in which order; cut texts; broken invariants; every sample DBC file.
+#include "provider/diagnostics.h"
+#include "provider/emulation.h"
+#include "provider/row_fill.h"
+
+#include "provider_test_support.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+
+using namespace provider;
+using namespace platform::oledb;
+using platform::com::S_OK;
+using provider::testing::OpenedDbc;
+using provider::testing::RowsOf;
+using provider::testing::TakeErrorRecords;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixture(const char* name)
+{
+    return qor::testing::readFile(fs::path(QOR_TEST_DATA) / name);
+}
+
+template <class Row, class F> auto project(VSigbasePpEmulation& e, F f)
+{
+    std::vector<decltype(f(std::declval<const Row&>()))> out;
+    for (const Row& row : e.Table<Row>().Rows())
+        out.push_back(f(row));
+    return out;
+}
+using I3 = std::tuple<int, int, int>;
+using I5 = std::tuple<int, int, int, int, int>;
+
+class FeatureLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<OpenedDbc>(fixture("features.dbc"), "features.dbc");
+        TakeErrorRecords();
+        // Signal groups leave the last three Sgb_Group_Object statuses at DEFAULT: errors occurred.
+        ASSERT_EQ(db->load(e), DB_S_ERRORSOCCURRED);
+        net = e.Table<VSigbaseTableRowNetwork>().Rows().front().mDbId;
+    }
+    std::unique_ptr<OpenedDbc> db;
+    VSigbasePpEmulation e;
+    int net = 0;
+};
+
+TEST_F(FeatureLoad, NumbersObjectsFromOneInLoadOrder)
+{
+    EXPECT_EQ(project<VSigbaseTableRowAttrDef>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mObjecttype); }),
+        (std::vector<std::tuple<int, std::string, int>> { { 1, "BusType", 2 }, { 2, "VFrameFormat", 8 },
+            { 3, "NodeAddress", 6 }, { 4, "RxTimeout", 7 }, { 5, "TxMode", 35 }, { 6, "EvRel", 21 } }));
+    EXPECT_EQ(
+        project<VSigbaseTableRowNode>(e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName)); }),
+        (std::vector<std::tuple<int, std::string>> { { 1, "Engine" }, { 2, "Dash" } }));
+    EXPECT_EQ(project<VSigbaseTableRowControlUnit>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName)); }),
+        (std::vector<std::tuple<int, std::string>> { { 1, "Engine" }, { 2, "Dash" } }));
+    EXPECT_STREQ(e.Table<VSigbaseTableRowNode>().Rows().front().mComment, "Runs\r\nthe engine");
+    EXPECT_EQ(project<VSigbaseTableRowNetworkNode>(e, [](auto& r) { return std::pair(r.mNetwork, r.mNode); }),
+        (std::vector<std::pair<int, int>> { { net, 1 }, { net, 2 } }));
+    EXPECT_EQ(project<VSigbaseTableRowControlUnitNode>(e, [](auto& r) { return std::pair(r.mEcu, r.mNode); }),
+        (std::vector<std::pair<int, int>> { { 1, 1 }, { 2, 2 } }));
+    EXPECT_EQ(project<VSigbaseTableRowSignal>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mByteorder); }),
+        (std::vector<std::tuple<int, std::string, int>> {
+            { 1, "Switch", 0 }, { 2, "Sel", 0 }, { 3, "Muxed", 0 }, { 4, "Plain", 1 }, { 5, "Loose", 0 } }));
+
+    const auto& network = e.Table<VSigbaseTableRowNetwork>().Rows();
+    ASSERT_EQ(network.size(), 1u);
+    EXPECT_STREQ(network.front().mName, "features");
+    EXPECT_STREQ(network.front().mComment, "Feature database");
+    EXPECT_EQ(network.front().mProtocol, 3);
+    EXPECT_EQ(network.front().mBaudrate, 9600);
+    EXPECT_TRUE(e.Table<VSigbaseTableRowGatewaySignal>().Rows().empty());
+}
+
+TEST_F(FeatureLoad, MessagesKeepTheirSenderAndFormat)
+{
+    const auto messages = RowsOf<VSigbaseTableRowMessage>(e);
+    ASSERT_EQ(messages.size(), 2u);
+    // LIN network: the record gives format 4; only a value the message holds changes it.
+    EXPECT_EQ(messages[0].mMessageFormat, 4);
+    EXPECT_EQ(messages[0].mSender, 1);
+    EXPECT_EQ(messages[0].GetColStatus(8), DBSTATUS_S_OK);
+    EXPECT_EQ(messages[1].mMessageFormat, 9);
+    EXPECT_EQ(messages[1].mMessageId, 200);
+    EXPECT_EQ(messages[1].GetColStatus(8), DBSTATUS_S_ISNULL);
+
+    EXPECT_EQ(project<VSigbaseTableRowMessageSignal>(e,
+                  [](auto& r) {
+                      return std::tuple(r.mMessage, r.mSignal, r.mOffset, int(r.mMultiplexorSignal),
+                          int(r.mMultiplexDependent), int(r.mMultiplexorValue));
+                  }),
+        (std::vector<std::tuple<int, int, int, int, int, int>> {
+            { 1, 1, 0, 0, 0, 0 }, { 1, 2, 8, 1, 0, 0 }, { 1, 3, 16, 0, 1, 1 }, { 2, 4, 0, 0, 0, 0 } }));
+    EXPECT_EQ(
+        project<VSigbaseTableRowNodeRxSignal>(e, [](auto& r) { return I3(r.mNode, r.mMessage, r.mSignal); }),
+        (std::vector<I3> { { 2, 1, 1 }, { 2, 1, 2 }, { 2, 1, 3 }, { 1, 1, 3 } }));
+    EXPECT_EQ(
+        project<VSigbaseTableRowNodeTxMessage>(e, [](auto& r) { return std::pair(r.mNode, r.mMessage); }),
+        (std::vector<std::pair<int, int>> { { 2, 1 } }));
+
+    const auto ext = RowsOf<VSigbaseTableRowMultiplexExt>(e);
+    ASSERT_EQ(ext.size(), 1u);
+    EXPECT_EQ(I3(ext[0].mMessage, ext[0].mSignal, ext[0].mMultiplexorSignal), I3(1, 3, 2));
+    EXPECT_STREQ(ext[0].mMultiplexorValues, "1-3;7-7");
+
+    EXPECT_EQ(project<VSigbaseTableRowGroup>(
+                  e, [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), r.mObjectType); }),
+        (std::vector<std::tuple<int, std::string, int>> { { 1, "Grp", 9 } }));
+    EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e,
+                  [](auto& r) {
+                      return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
+                  }),
+        (std::vector<I5> { { 8, 1, 17, 1, 0 }, { 17, 1, 9, 1, 1 }, { 17, 1, 9, 1, 2 } }));
+}
+
+TEST_F(FeatureLoad, ValueDescriptionsBecomeAnonymousValueTables)
+{
+    EXPECT_EQ(project<VSigbaseTableRowValueTable>(e,
+                  [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), std::string(r.mComment)); }),
+        (std::vector<std::tuple<int, std::string, std::string>> {
+            { 1, "VtEv_Speed", "" }, { 2, "VtSig_Switch", "" }, { 3, "Named", "" } }));
+    EXPECT_EQ(
+        project<VSigbaseTableRowValueDescription>(
+            e, [](auto& r) { return std::tuple(r.mValuetable, r.mValue, std::string(r.mValueDescription)); }),
+        (std::vector<std::tuple<int, int, std::string>> {
+            { 1, 0, "Stop" }, { 2, 0, "Off" }, { 2, 1, "On" }, { 3, 1, "One" }, { 3, 0, "Zero" } }));
+    EXPECT_EQ(project<VSigbaseTableRowObjectValueTable>(
+                  e, [](auto& r) { return I3(r.mObjectType, r.mObjectDbId, r.mValuetable); }),
+        (std::vector<I3> { { 20, 1, 1 }, { 10, 1, 2 } }));
+    EXPECT_EQ(
+        project<VSigbaseTableRowControlUnitEnvVar>(e, [](auto& r) { return std::pair(r.mEcu, r.mEnvVar); }),
+        (std::vector<std::pair<int, int>> { { 1, 1 }, { 2, 1 } }));
+}
+
+TEST_F(FeatureLoad, AttributeValuesOfObjectsAndRelations)
+{
+    const auto values = RowsOf<VSigbaseTableRowAttrValue>(e);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(std::pair(values[0].mObjectId, values[0].mAttributeDefinition), std::pair(net, 1));
+    EXPECT_STREQ(values[0].mStringValue, "lin");
+    EXPECT_EQ(values[0].GetColStatus(3), DBSTATUS_S_ISNULL);
+    EXPECT_EQ(std::tuple(values[1].mObjectId, values[1].mAttributeDefinition, values[1].mNumValue),
+        std::tuple(1, 3, 16.0));
+    EXPECT_EQ(values[1].GetColStatus(4), DBSTATUS_S_ISNULL);
+    EXPECT_EQ(std::tuple(values[2].mObjectId, values[2].mAttributeDefinition, values[2].mNumValue),
+        std::tuple(2, 2, 3.0));
+
+    const auto relations = RowsOf<VSigbaseTableRowAttrRelValue>(e);
+    ASSERT_EQ(relations.size(), 3u);
+    // Transmitters first, then receivers, then access nodes.
+    EXPECT_EQ(I5(relations[0].mObjectId, relations[0].mAttributeDefinition, relations[0].mOptObjectId1,
+                  relations[0].mOptObjectId2, relations[0].mRelation),
+        I5(2, 5, 1, -1, 0));
+    EXPECT_STREQ(relations[0].mStringValue, "cyclic");
+    EXPECT_EQ(relations[0].GetColStatus(3), DBSTATUS_S_DEFAULT);
+    EXPECT_EQ(I5(relations[1].mObjectId, relations[1].mAttributeDefinition, relations[1].mOptObjectId1,
+                  relations[1].mOptObjectId2, int(relations[1].mNumValue)),
+        I5(2, 4, 1, 1, 20));
+    EXPECT_EQ(I5(relations[2].mObjectId, relations[2].mAttributeDefinition, relations[2].mOptObjectId1,
+                  relations[2].mOptObjectId2, int(relations[2].mNumValue)),
+        I5(2, 6, 1, -1, 4));
+}
+
+TEST_F(FeatureLoad, CountersContinueAboveTheLoadedRows)
+{
+    EXPECT_EQ(e.NextDbIdEnvVar(), 2);
+    EXPECT_EQ(e.NextDbIdMessage(), 3);
+    EXPECT_EQ(e.NextDbIdGroup(), 2);
+    EXPECT_EQ(e.NextDbIdValueTable(), 4);
+    EXPECT_FALSE(e.MultiplexExtRequested());
+    VSigbaseEmulationTable<VSigbaseTableRowMultiplexExt>* table = nullptr;
+    e.GetTableRef(table);
+    EXPECT_EQ(table, &e.Table<VSigbaseTableRowMultiplexExt>());
+    EXPECT_TRUE(e.MultiplexExtRequested());
+}
+
+TEST(Load, EmptyDatabaseGivesOnlyTheNetworkRow)
+{
+    OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_:\n", "empty.dbc");
+    VSigbasePpEmulation e;
+    ASSERT_EQ(db.load(e), S_OK);
+    EXPECT_EQ(e.Table<VSigbaseTableRowNetwork>().Count(), 1u);
+    std::size_t others = e.Table<VSigbaseTableRowNode>().Count()
+        + e.Table<VSigbaseTableRowControlUnit>().Count() + e.Table<VSigbaseTableRowEnvVar>().Count()
+        + e.Table<VSigbaseTableRowMessage>().Count() + e.Table<VSigbaseTableRowSignal>().Count()
+        + e.Table<VSigbaseTableRowAttrDef>().Count() + e.Table<VSigbaseTableRowAttrValue>().Count()
+        + e.Table<VSigbaseTableRowNetworkNode>().Count() + e.Table<VSigbaseTableRowValueTable>().Count()
+        + e.Table<VSigbaseTableRowGroup>().Count();
+    EXPECT_EQ(others, 0u);
+    ASSERT_NE(db.manager().GetUserData(db.name()), nullptr);
+    EXPECT_STREQ(e.UserData(), db.manager().GetUserData(db.name()));
+}
+
+TEST(Load, CutTextsReportErrorsAndTheLoadGoesOn)
+{
+    const std::string longComment(1100, 'c');
+    const std::string longText(300, 'v');
+    const std::string dbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\n"
+                            "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n\n"
+                            "EV_ E1: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+                            "EV_ E2: 0 [0|1] \"\" 0 2 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+                            "CM_ BU_ A \""
+        + longComment + "\";\nVAL_ E1 1 \"" + longText + "\" ;\n";
+    OpenedDbc db(dbc, "cut.dbc");
+    VSigbasePpEmulation e;
+    TakeErrorRecords();
+    ASSERT_EQ(db.load(e), DB_S_ERRORSOCCURRED);
+    const auto& node = e.Table<VSigbaseTableRowNode>().Rows().front();
+    EXPECT_EQ(node.GetColStatus(4), DBSTATUS_S_TRUNCATED);
+    EXPECT_EQ(std::string(node.mComment), std::string(1023, 'c'));
+    // The cut value description of the first variable does not stop the load.
+    EXPECT_EQ(e.Table<VSigbaseTableRowEnvVar>().Count(), 2u);
+    EXPECT_EQ(e.Table<VSigbaseTableRowMessage>().Count(), 1u);
+    EXPECT_EQ(e.Table<VSigbaseTableRowSignal>().Count(), 1u);
+    const auto& description = e.Table<VSigbaseTableRowValueDescription>().Rows().front();
+    EXPECT_EQ(description.GetColStatus(3), DBSTATUS_S_TRUNCATED);
+    const auto records = TakeErrorRecords();
+    ASSERT_EQ(records.size(), 3u); // node comment, control unit comment, value description
+    for (const auto& r : records)
+        EXPECT_EQ(r.minor, 14u);
+    EXPECT_EQ(records[2].params, (std::vector<std::string> { "3", "254", "45" }));
+}
+
+TEST(Load, BrokenInvariantFailsTheLoadOnly)
+{
+    OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n", "broken.dbc");
+    // A sender that is no node of the database.
+    symblk stranger {};
+    stranger.name = const_cast<char*>("Stranger");
+    msgblk* message = db.manager().GetMessageA("M", db.name());
+    ASSERT_NE(message, nullptr);
+    symblk* sender = message->station;
+    message->station = &stranger;
+    std::vector<std::string> log;
+    auto previous = SetDiagnosticSink([&](const std::string& line) { log.push_back(line); });
+    TakeErrorRecords();
+    VSigbasePpEmulation e;
+    EXPECT_EQ(db.load(e), platform::com::E_UNEXPECTED);
+    SetDiagnosticSink(previous);
+    message->station = sender;
+
+    const auto records = TakeErrorRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].hr, platform::com::E_UNEXPECTED);
+    EXPECT_EQ(records[0].params[0], "nLResult = dbIdMapControlUnit.find(lSigbaseLibMsg->station, dbIdNode)");
+    EXPECT_EQ(records[0].params[1], "SigbasePpEmulation");
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("dbIdMapControlUnit.find"), std::string::npos);
+}
+
+TEST(Load, FirstByDbIdFindsTheOldestOfEqualIds)
+{
+    VSigbaseEmulationTable<VSigbaseTableRowSignal> table;
+    VSigbaseTableRowSignal row;
+    for (auto [id, name] : { std::pair(4, "old"), std::pair(5, "other"), std::pair(4, "new") }) {
+        row.mDbId = id;
+        std::strcpy(row.mName, name);
+        table.Add(row);
+    }
+    VSigbaseTableRowSignal* found = nullptr;
+    ASSERT_EQ(table.GetFirstByDbId(false, 4, found), S_OK);
+    EXPECT_STREQ(found->mName, "old");
+
+    TakeErrorRecords();
+    EXPECT_EQ(table.GetFirstByDbId(false, 9, found), platform::com::E_FAIL);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(TakeErrorRecords().empty());
+    EXPECT_EQ(table.GetFirstByDbId(true, 9, found), platform::com::E_FAIL);
+    const auto records = TakeErrorRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].minor, 23u);
+    EXPECT_EQ(records[0].params, (std::vector<std::string> { "9", "Sgb_Signal" }));
+}
+
+TEST(Load, FormatsMultiplexorValueRanges)
+{
+    muxor_val_range third { 9, 12, nullptr };
+    muxor_val_range second { 7, 7, &third };
+    muxor_val_range first { 1, 3, &second };
+    EXPECT_EQ(FormatMultiplexorValues(&first), "1-3;7-7;9-12");
+    EXPECT_EQ(FormatMultiplexorValues(&second), "7-7;9-12");
+    muxor_val_range big { 4294967295u, 4294967295u, nullptr };
+    EXPECT_EQ(FormatMultiplexorValues(&big), "4294967295-4294967295");
+    EXPECT_EQ(FormatMultiplexorValues(nullptr), "");
+}
+
+std::vector<fs::path> corpus()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(QOR_SHARED_TESTDATA) + "/dbc")) {
+        if (entry.path().extension() == ".dbc")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Load, EverySampleFileThatReadsLoads)
+{
+    const auto files = corpus();
+    ASSERT_FALSE(files.empty());
+    int loaded = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        auto db = OpenedDbc::open(file.string());
+        if (db->openResult() != 0)
+            continue;
+        ++loaded;
+        VSigbasePpEmulation e;
+        const HRESULT hr = e.GetTables(db->name(), db->manager());
+        EXPECT_TRUE(hr == S_OK || hr == DB_S_ERRORSOCCURRED) << std::hex << hr;
+        TakeErrorRecords();
+
+        SigbaseWriteManager& mgr = db->manager();
+        std::size_t messages = 0;
+        std::size_t signals = 0;
+        std::size_t placed = 0;
+        for (auto it = mgr.GetMessageIterator(db->name()); *it; ++it) {
+            const bool independent
+                = (*it)->id == 0xC0000000u && std::string((*it)->name) == "KORVID__INDEPENDENT_SIG_MSG";
+            messages += independent ? 0 : 1;
+            for (auto sig = mgr.GetSignalIterator(**it, db->name()); *sig; ++sig) {
+                ++signals;
+                placed += independent ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(e.Table<VSigbaseTableRowNode>().Count(), mgr.NodeCount(db->name()));
+        EXPECT_EQ(e.Table<VSigbaseTableRowControlUnit>().Count(), mgr.NodeCount(db->name()));
+        EXPECT_EQ(e.Table<VSigbaseTableRowEnvVar>().Count(), mgr.EnvvarCount(db->name()));
+        EXPECT_EQ(e.Table<VSigbaseTableRowMessage>().Count(), messages);
+        EXPECT_EQ(e.Table<VSigbaseTableRowSignal>().Count(), signals + mgr.SignalTypeCount(db->name()));
+        EXPECT_EQ(e.Table<VSigbaseTableRowMessageSignal>().Count(), placed);
+        EXPECT_EQ(e.Table<VSigbaseTableRowAttrDef>().Count(), mgr.AttrDefinitionCount(db->name()));
+        EXPECT_EQ(e.Table<VSigbaseTableRowNetwork>().Count(), 1u);
+        EXPECT_EQ(e.Table<VSigbaseTableRowGatewaySignal>().Count(), 0u);
+        // Every signal row's DB_ID is unique and counts from 1.
+        std::vector<int> ids;
+        for (const auto& r : e.Table<VSigbaseTableRowSignal>().Rows())
+            ids.push_back(r.mDbId);
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            ASSERT_EQ(ids[i], int(i + 1));
+    }
+    EXPECT_GT(loaded, 0);
+}
+
+} // namespace

@@ -1,0 +1,556 @@
+// End-to-end tests: the real Simrunner program with the test plug-in, driven by a test front end
+// over the control pipe or run alone on a setup file.
+#include "platform/pipe/pipe.h"
+#include "platform/process/process.h"
+#include "platform/shm/shm.h"
+#include "sim_test_support.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+namespace pp = platform::process;
+using simtest::le16;
+using simtest::le32;
+using simtest::le64;
+using simtest::ScopedEnv;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous limits: they only keep a broken host from hanging the test run.
+constexpr auto kPatience = 60s;
+
+fs::path logFolder()
+{
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "log";
+}
+
+std::set<fs::path> logFiles()
+{
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(logFolder(), ec))
+        files.insert(entry.path());
+    return files;
+}
+
+// A running host with its standard output on a pipe.
+class Host
+{
+public:
+    explicit Host(std::vector<std::string> args)
+        : logsBefore_(logFiles())
+    {
+        int fds[2];
+        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        pp::SpawnOptions options;
+        options.stdoutFd = fds[1];
+        args.insert(args.begin(), SIMRUNNER_PROGRAM);
+        pid_ = pp::spawn(args, options);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Host()
+    {
+        if (pid_ > 0) {
+            pp::sendSignal(pid_, SIGKILL);
+            pp::reap(pid_);
+        }
+        close(out_);
+    }
+
+    /// Waits for the end; the exit status's low 8 bits (255 for -1), or -1 when it did not end.
+    int wait()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!pp::hasExited(pid_)) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(5ms);
+        }
+        const int status = pp::reap(pid_);
+        pid_ = -1;
+        char buffer[4096];
+        for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;)
+            output_.append(buffer, static_cast<std::size_t>(n));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void signal(int number) { pp::sendSignal(pid_, number); }
+    const std::string& output() const { return output_; }
+
+    /// The lines of the log file this run made.
+    std::vector<std::string> log() const
+    {
+        std::vector<std::string> lines;
+        for (const fs::path& file : logFiles()) {
+            if (logsBefore_.count(file))
+                continue;
+            std::ifstream in(file);
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                const auto head = line.find(" > ~ ");
+                lines.push_back(head == std::string::npos ? line : line.substr(head + 5));
+            }
+        }
+        return lines;
+    }
+    bool logged(const std::string& line) const
+    {
+        const auto lines = log();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+private:
+    std::set<fs::path> logsBefore_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+struct FrontMessage
+{
+    std::uint16_t type = 0xFFFF;
+    std::string body;
+};
+
+// The front end's end of the control pipe.
+class FrontEnd
+{
+public:
+    FrontEnd()
+        : name_("simtest-" + std::to_string(getpid()) + "-" + std::to_string(counter()++))
+        , server_("\\\\.\\pipe\\" + name_)
+    {
+    }
+    const std::string& name() const { return name_; }
+    void accept()
+    {
+        stream_ = server_.accept(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+    }
+    void send(std::uint16_t type, const std::string& body) { stream_.write(simtest::framed(type, body)); }
+    void sendRaw(const std::string& bytes) { stream_.write(bytes); }
+    void close() { stream_.close(); }
+
+    FrontMessage read()
+    {
+        FrontMessage message;
+        std::string header = readExactly(6);
+        if (header.size() < 6)
+            return message;
+        const auto* h = reinterpret_cast<const std::uint8_t*>(header.data());
+        message.type = le16(h);
+        message.body = readExactly(le32(h + 2));
+        return message;
+    }
+    /// The next message of that type; others are skipped.
+    FrontMessage readType(std::uint16_t type)
+    {
+        for (;;) {
+            FrontMessage message = read();
+            if (message.type == type || message.type == 0xFFFF)
+                return message;
+        }
+    }
+
+private:
+    static std::atomic<int>& counter()
+    {
+        static std::atomic<int> value { 0 };
+        return value;
+    }
+    std::string readExactly(std::size_t count)
+    {
+        std::string out(count, '\0');
+        std::size_t got = 0;
+        while (got < count) {
+            const std::size_t n = stream_.read(out.data() + got, count - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        out.resize(got);
+        return out;
+    }
+
+    std::string name_;
+    platform::pipe::PipeServer server_;
+    platform::pipe::PipeStream stream_;
+};
+
+// Reads the shared frame block as the front end does: under the spin lock.
+struct FrameView
+{
+    explicit FrameView(const std::string& name)
+        : memory(platform::shm::SharedMemory::open(name, true))
+    {
+    }
+
+    struct Frame
+    {
+        std::uint32_t counter = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::vector<std::uint8_t> pixels; // blue, green, red, alpha
+    };
+
+    Frame copy()
+    {
+        std::uint8_t* block = memory.data();
+        std::atomic_ref<std::uint32_t> lock(*reinterpret_cast<std::uint32_t*>(block + 4));
+        for (std::uint32_t expected = 0; !lock.compare_exchange_weak(expected, 1); expected = 0)
+            std::this_thread::yield();
+        Frame frame;
+        frame.counter = le32(block + 8);
+        const std::uint8_t* field = block + 16 + 8 * block[12];
+        const std::uint8_t* buffer = field + le64(field);
+        frame.width = le16(buffer);
+        frame.height = le16(buffer + 2);
+        const std::uint32_t stride = le16(buffer + 4);
+        for (std::uint32_t row = 0; row < frame.height; ++row)
+            frame.pixels.insert(
+                frame.pixels.end(), buffer + 12 + row * stride, buffer + 12 + row * stride + 4 * frame.width);
+        lock.store(0);
+        return frame;
+    }
+
+    /// Waits until at least `count` frames were published.
+    Frame waitFor(std::uint32_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        for (;;) {
+            Frame frame = copy();
+            if (frame.counter >= count || std::chrono::steady_clock::now() > deadline)
+                return frame;
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+
+    platform::shm::SharedMemory memory;
+};
+
+// The test plug-in's pattern: red x & 255, green y & 255, blue the frame number & 255.
+void expectPattern(const std::vector<std::uint8_t>& bgra, std::uint32_t width, std::uint32_t height,
+    std::uint32_t frameNumber)
+{
+    std::size_t wrong = 0;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = bgra.data() + 4 * (std::size_t(y) * width + x);
+            if (p[0] != (frameNumber & 0xFF) || p[1] != (y & 0xFF) || p[2] != (x & 0xFF) || p[3] != 0xFF)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0u) << "frame " << frameNumber;
+}
+
+std::string pinBody(std::uint32_t id, std::uint64_t value, std::uint64_t extra)
+{
+    std::string body;
+    simtest::put32(body, id);
+    simtest::put64(body, value);
+    simtest::put64(body, extra);
+    return body;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool waitForFile(const fs::path& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!fs::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+const char* const kDefaultInfo
+    = "{\"layout\":{\"buttons\":[],\"leds\":[],\"panel_corner_size\":0,\"panel_border\":0,"
+      "\"panel_rect\":{\"x\":0,\"y\":0,\"w\":800,\"h\":480}},\"name\":\"Test Panel\",\"version\":\"0.1\","
+      "\"logging_version\":0,\"page_size\":2048,\"ecc_size\":0}";
+
+} // namespace
+
+TEST(Program, CommandLineErrors)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string output;
+        std::string logged;
+    };
+    const Case cases[] = {
+        { "no arguments", {}, "Invalid command line arguments\n", "<Error> :Invalid command line args" },
+        { "only a plug-in path", { "--plugin-name=" TEST_PLUGIN }, "Invalid command line arguments\n",
+            "<Error> :Invalid command line args" },
+        { "a pipe name alone", { "pipe" }, "Invalid command line arguments\n",
+            "<Error> :Invalid command line args" },
+        { "a delay that is no number", { "pipe", TEST_PLUGIN, "--startup-delay=abc" },
+            "the argument ('abc') for option '--startup-delay' is invalid\n",
+            "<Error> :the argument ('abc') for option '--startup-delay' is invalid" },
+        { "a third bare argument", { "pipe", TEST_PLUGIN, "third" },
+            "too many positional options have been specified on the command line\n",
+            "<Error> :too many positional options have been specified on the command line" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host(c.args);
+        EXPECT_EQ(host.wait(), 255);
+        EXPECT_EQ(host.output(), c.output);
+        EXPECT_TRUE(host.logged("<Info> :Parsing options"));
+        EXPECT_TRUE(host.logged(c.logged));
+        EXPECT_FALSE(host.logged("<Info> :Starting Simulation"));
+    }
+}
+
+TEST(Program, NoLogFileNoRun)
+{
+    const fs::path blocked = qor::testing::scratchFolder() / "not-a-folder";
+    qor::testing::writeFile(blocked, "a file where the configuration folder should be");
+    ScopedEnv config("XDG_CONFIG_HOME", blocked.c_str());
+    Host host({"pipe", TEST_PLUGIN});
+    EXPECT_EQ(host.wait(), 255);
+    EXPECT_EQ(host.output(), "Failed to open log file stream\n");
+}
+
+TEST(Program, PluginLoadFailures)
+{
+    const std::string notALibrary = std::string(QOR_TEST_DATA) + "/not_a_library.so";
+    struct Case
+    {
+        const char* name;
+        std::string plugin;
+        const char* refuse;
+        std::string output;
+    };
+    const Case cases[] = {
+        { "not a library", notALibrary, nullptr, "Failed to load library " + notALibrary + "\n" },
+        { "no init export", NOINIT_PLUGIN, nullptr, "SIM_simulator_init not found.\n" },
+        { "init refuses", TEST_PLUGIN, "1", "Simulator plugin initialization failed.\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv refuse("SIMTEST_REFUSE_INIT", c.refuse);
+        Host host({ "--setup-name=unused.img", "--plugin-name=" + c.plugin });
+        EXPECT_EQ(host.wait(), 255);
+        EXPECT_EQ(host.output(), c.output);
+        const std::string text = c.output.substr(0, c.output.size() - 1);
+        EXPECT_TRUE(host.logged("<Error> :" + text));
+        EXPECT_TRUE(host.logged("<Info> :Starting Simulation"));
+    }
+}
+
+TEST(Program, PipeModeConversation)
+{
+    FrontEnd front;
+    Host host({ front.name(), TEST_PLUGIN });
+    front.accept();
+
+    const FrontMessage name = front.read();
+    ASSERT_EQ(name.type, 2);
+    ASSERT_EQ(name.body.size(), 33u);
+    EXPECT_EQ(name.body.back(), '\0');
+    const std::string memoryName = name.body.substr(0, 32);
+    EXPECT_EQ(memoryName.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    const FrontMessage info = front.read();
+    ASSERT_EQ(info.type, 3);
+    EXPECT_EQ(info.body, std::string(kDefaultInfo) + '\0');
+
+    FrameView view(memoryName);
+    FrameView::Frame before = view.copy();
+    EXPECT_EQ(before.counter, 0u);
+    EXPECT_EQ(before.width, 800u);
+    EXPECT_EQ(before.height, 480u);
+
+    // A setup image in two chunks, bytes 10-13 holding its size, then Start.
+    std::string image(40000, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>('a' + i % 26);
+    image.replace(10, 4, std::string("\x40\x9C\x00\x00", 4));
+    std::string colour;
+    simtest::put32(colour, 0x000000FF);
+    front.send(4, colour);
+    for (std::size_t offset = 0; offset < image.size(); offset += 32768) {
+        std::string chunk;
+        const std::string piece = image.substr(offset, 32768);
+        simtest::put16(chunk, 0);
+        simtest::put64(chunk, offset);
+        simtest::put16(chunk, static_cast<std::uint16_t>(piece.size()));
+        front.send(6, chunk + piece);
+    }
+    front.send(5, "");
+
+    const FrameView::Frame frame = view.waitFor(2);
+    ASSERT_GE(frame.counter, 2u);
+    expectPattern(frame.pixels, 800, 480, frame.counter);
+
+    // The plug-in echoes CAN frames (the bytes beyond the length come back as zero) and stream bytes.
+    front.send(7, std::string("\x01\x05\x00\x01\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08", 14));
+    EXPECT_EQ(
+        front.readType(7).body, std::string("\x01\x05\x00\x01\x00\x00\x01\x02\x03\x04\x05\x00\x00\x00", 14));
+    const std::string stream("\x00\x03\x00xyz", 6);
+    front.send(8, stream);
+    EXPECT_EQ(front.readType(8).body, stream);
+
+    // Pins: a set, a query for an unknown pin (no answer) and one for the pin set.
+    front.send(9, pinBody(5005, 0x1122334455667788ull, 99));
+    std::string unknown;
+    simtest::put32(unknown, 4999);
+    front.send(10, unknown);
+    std::string known;
+    simtest::put32(known, 5005);
+    front.send(10, known);
+    EXPECT_EQ(front.readType(9).body, pinBody(5005, 0x1122334455667788ull, 99));
+
+    front.send(0, "");
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_EQ(host.output(), "");
+    EXPECT_FALSE(platform::shm::SharedMemory::exists(memoryName));
+    EXPECT_FALSE(host.logged("<Error> :Host IO read error:End of file"));
+    EXPECT_EQ(qor::testing::zombieChildren(), 0);
+}
+
+TEST(Program, EndsWhenTheFrontEndCloses)
+{
+    FrontEnd front;
+    Host host({ front.name(), TEST_PLUGIN });
+    front.accept();
+    const std::string memoryName = front.read().body.substr(0, 32);
+    front.read();
+    front.send(5, "");
+    FrameView(memoryName).waitFor(1);
+    front.close();
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_TRUE(host.logged("<Error> :Host IO read error:End of file"));
+    EXPECT_FALSE(platform::shm::SharedMemory::exists(memoryName));
+}
+
+TEST(Program, StopsCleanlyOnTerminate)
+{
+    FrontEnd front;
+    Host host({ front.name(), TEST_PLUGIN });
+    front.accept();
+    const std::string memoryName = front.read().body.substr(0, 32);
+    front.read();
+    host.signal(SIGTERM);
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_TRUE(host.logged("<Info> :Stopping on signal 15"));
+    EXPECT_FALSE(platform::shm::SharedMemory::exists(memoryName));
+}
+
+TEST(Program, BadMessagesFromTheFrontEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int code;
+        std::string output;
+        std::string logged;
+    };
+    std::string huge;
+    simtest::put16(huge, 8);
+    simtest::put32(huge, 0xFFFFFFFF);
+    const Case cases[] = {
+        { "an unknown type", simtest::framed(12, ""), 255, "Unknown message ID\n",
+            "<Error> :Unknown message ID" },
+        { "a body too long", huge, 0, "", "<Error> :Host IO read error:Message too long" },
+        { "a short can frame", simtest::framed(7, std::string(13, '\0')), 255, "Message Read Error\n",
+            "<Error> :Message Read Error" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontEnd front;
+        Host host({ front.name(), TEST_PLUGIN });
+        front.accept();
+        const std::string memoryName = front.read().body.substr(0, 32);
+        front.read();
+        front.sendRaw(c.bytes);
+        EXPECT_EQ(host.wait(), c.code);
+        EXPECT_EQ(host.output(), c.output);
+        EXPECT_TRUE(host.logged(c.logged));
+        EXPECT_FALSE(platform::shm::SharedMemory::exists(memoryName));
+    }
+}
+
+TEST(Program, NoFrontEndListening)
+{
+    Host host({ "simtest-nobody-" + std::to_string(getpid()), TEST_PLUGIN });
+    EXPECT_EQ(host.wait(), 255);
+    EXPECT_EQ(host.output(), "No such file or directory\n");
+    EXPECT_TRUE(host.logged("<Error> :No such file or directory"));
+}
+
+TEST(Program, StandaloneRunsTheSetupFile)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const fs::path report = folder / "report.txt";
+    qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMNO");
+    ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+    Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN });
+    ASSERT_TRUE(waitForFile(report));
+    // Bytes 10-13 hold the file's length, 15.
+    EXPECT_NE(readText(report).find("setup=4142434445464748494A0F0000004F\n"), std::string::npos)
+        << readText(report);
+
+    const fs::path picture = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png";
+    host.signal(SIGUSR1);
+    ASSERT_TRUE(waitForFile(picture));
+    int width = 0, height = 0, channels = 0;
+    const std::string png = readText(picture);
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+        static_cast<int>(png.size()), &width, &height, &channels, 4);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 480);
+    // Red x, green y; the frame number (blue) is the same all over.
+    std::vector<std::uint8_t> bgra(rgba, rgba + 4 * 800 * 480);
+    for (std::size_t i = 0; i < bgra.size(); i += 4)
+        std::swap(bgra[i], bgra[i + 2]);
+    expectPattern(bgra, 800, 480, bgra[0]);
+    stbi_image_free(rgba);
+
+    host.signal(SIGTERM);
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_TRUE(host.logged("<Info> :Frame saved: " + picture.string()));
+    EXPECT_NE(readText(report).find("starts=1\n"), std::string::npos);
+}
+
+TEST(Program, StandaloneWithATooShortFileEndsAtOnce)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const fs::path report = folder / "report.txt";
+    qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMN");
+    ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+    Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
+        "--startup-delay=20" });
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_EQ(host.output(), "");
+    // Not started: the plug-in wrote its report only when closed.
+    EXPECT_NE(readText(report).find("starts=0\n"), std::string::npos);
+    const auto log = host.log();
+    const std::vector<std::string> expected = { "<Info> :Parsing options", "<Info> :Debugging delay...",
+        "<Info> :Starting...", "<Info> :Starting Simulation", "<Info> :Plugin does not use shell library" };
+    EXPECT_EQ(
+        std::vector<std::string>(log.begin(), log.begin() + std::min(log.size(), expected.size())), expected);
+}

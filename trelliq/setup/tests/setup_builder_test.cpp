@@ -1,0 +1,579 @@
+// The default setup builder: the structure of new setups, a completion pass that changes nothing the
+// second time, the predefined channels, name migrations and repairs, timers, keys and lap timing.
+#include "trelliq/setup/setup_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "store_helpers.h"
+#include "trelliq/app/display_model.h"
+
+namespace {
+
+using setuptest::add;
+using setuptest::childNames;
+using setuptest::nameOf;
+
+template <class T> T get(StoreItem* item, std::uint16_t vid, T fallback = T {})
+{
+    T v {};
+    return item && CBX_getValue(item, vid, &v, sizeof(T)) == sizeof(T) ? v : fallback;
+}
+
+template <class T> void put(StoreItem* item, std::uint16_t vid, T v)
+{
+    CBX_setValue(item, vid, &v, sizeof(T));
+}
+
+std::vector<std::uint16_t> vidsOf(StoreItem* item)
+{
+    std::vector<std::uint16_t> v(CBX_getValueList(item, nullptr, 0));
+    if (!v.empty())
+        CBX_getValueList(item, v.data(), static_cast<std::uint32_t>(v.size()));
+    return v;
+}
+
+/// A setup in a session, with its display record.
+class TestSetup
+{
+public:
+    explicit TestSetup(std::int16_t code, std::function<void(DisplayModelInfo&)> vary = {})
+    {
+        info.init(code);
+        if (vary)
+            vary(info);
+    }
+    void buildNew(std::uint16_t topType = EQUIP_VX24) { SetupBuilder(session, topType, info).buildNew(); }
+    void complete(std::uint16_t topType = EQUIP_VX24)
+    {
+        SetupBuilder(session, topType, info).addPredefined();
+    }
+    std::uint64_t hash() const { return CBX_getRootHash(session.handle()); }
+    std::string dump() const { return setuptest::dump(session.root()); }
+
+    StoreItem* top() const { return CBX_getItem(session.root(), EQUIP_VX24, 0); }
+    StoreItem* item(std::uint16_t tid, const char* name) const { return setuptest::child(top(), tid, name); }
+    StoreItem* output(const char* name) const { return item(TID_OUTPUT, name); }
+    StoreItem* page(std::uint16_t n) const { return CBX_findShallow(top(), TID_SCREEN_PAGES, VID_IDNUM, &n); }
+    std::vector<int> pageNumbers() const
+    {
+        std::vector<int> out;
+        for (std::uint32_t i = 0; i < CBX_getItemCount(top(), TID_SCREEN_PAGES); ++i)
+            out.push_back(get<std::uint16_t>(CBX_getItem(top(), TID_SCREEN_PAGES, i), VID_IDNUM));
+        return out;
+    }
+    /// The name of the item a reference of the output resolves to ("" for none).
+    std::string target(StoreItem* from, std::uint16_t key) const
+    {
+        StoreItem* t = from ? CBX_getReference(from, key) : nullptr;
+        return t ? nameOf(t) : "";
+    }
+
+    DisplayModelInfo info;
+    Calbrin5::LegacySession session;
+};
+
+TEST(SetupBuilder, NewSetupForTheQorVx7)
+{
+    TestSetup s(8);
+    s.buildNew();
+    s.complete();
+    const std::uint64_t first = s.hash();
+    const std::string dumped = s.dump();
+    s.complete();
+    EXPECT_EQ(s.hash(), first);
+    EXPECT_EQ(s.dump(), dumped);
+
+    ASSERT_NE(s.top(), nullptr);
+    EXPECT_EQ(get<std::uint16_t>(s.top(), VID_DISPLAY_TYPE), 8);
+    EXPECT_EQ(s.pageNumbers(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 253 }));
+    StoreItem* page3 = s.page(3);
+    StoreItem* label = setuptest::child(page3, TID_GAUGE, "3.");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(get<std::uint16_t>(label, VID_GAUGE), 7);
+    EXPECT_EQ(get<std::uint16_t>(label, VID_POSX), 800 - 22);
+    EXPECT_EQ(get<std::uint16_t>(label, VID_POSY), 480 - 15);
+    EXPECT_EQ(get<std::uint16_t>(label, VID_FONT_POINT_SIZE), 14);
+    EXPECT_EQ(get<std::uint32_t>(page3, VID_BK_RGB), 22u + 29u * 256 + 31u * 65536);
+    EXPECT_EQ(get<std::uint32_t>(page3, VID_FILL_RGB), 253u + 184u * 256 + 19u * 65536);
+    StoreItem* splash = setuptest::child(s.page(253), TID_GAUGE, "Splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(get<std::uint32_t>(splash, VID_TEXT_RGB), 255u);
+
+    StoreItem* p0 = s.page(0);
+    EXPECT_EQ(childNames(p0, TID_GAUGE).front(), "LOGGER");
+    StoreItem* eventGauge = setuptest::child(p0, TID_GAUGE, "EVENTMGR");
+    EXPECT_EQ(get<std::uint16_t>(eventGauge, VID_GAUGE), 10);
+    EXPECT_EQ(s.target(eventGauge, 1), "EVENT MGR");
+    StoreItem* manager = s.output("EVENT MGR");
+    EXPECT_EQ(s.target(manager, 65), "EVENT MGR");
+    EXPECT_EQ(CBX_getTid(CBX_getReference(manager, 65), nullptr), TID_EVENT_MGR);
+    EXPECT_EQ(get<std::uint16_t>(manager, VID_IDNUM), 1);
+    EXPECT_EQ(get<std::uint32_t>(manager, VID_EXT_CAN_CODE), 0x1801u);
+    EXPECT_EQ(get<std::uint8_t>(manager, VID_PREDEFINED), 1);
+
+    for (auto [tid, name] : { std::pair<std::uint16_t, const char*> { TID_INTEGRATOR, "Integrator" },
+             { TID_IF_SENSOR, "If sensor" }, { TID_CASE, "Case sensor" },
+             { TID_HISTORY_STRING, "History string" }, { TID_TOGGLE_SSR, "TOGGLE_SENSOR" },
+             { TID_TIMEOUT_SSR, "Timeout Operation" }, { TID_ETA_SSR, "ETA_SSR" } })
+        EXPECT_NE(s.item(tid, name), nullptr) << name;
+    EXPECT_EQ(get<std::uint16_t>(s.item(TID_INTEGRATOR, "Integrator"), VID_OUTPUT_TYPE), 1);
+
+    // Qor Vx7: logger, lap timing and shift LED, two CAN ports; no model input of the others.
+    for (const char* name : { "Log Status", "CAN 1 status", "CAN 2 status", "Log Status Raw", "Last Lap Time",
+             "Fastest Lap Time Delta", "Current Page", "Time", "Count Up Timer", "Count Down Timer",
+             "Battery Volts (Internal)", "Reset Button Hold" })
+        EXPECT_NE(s.output(name), nullptr) << name;
+    for (const char* name :
+        { "A00 Raw", "Speed 1 Raw", "Reset Button Status", "GPSi_Status", "Screen selector" })
+        EXPECT_EQ(s.output(name), nullptr) << name;
+    EXPECT_EQ(s.target(s.output("Reset Button Hold"), 65), ""); // no reset button on this record
+    EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "Szq1LED"), VID_GAUGE), 32);
+    EXPECT_EQ(CBX_getItemCount(s.top(), TID_CONNECTION), 2u);
+    EXPECT_EQ(CBX_getItemCount(s.session.root(), EQUIP_EXTERNAL), 2u);
+}
+
+TEST(SetupBuilder, LastPageZero)
+{
+    for (bool noCan : { false, true }) {
+        SCOPED_TRACE(noCan ? "with No-CAN page" : "without");
+        TestSetup s(1, [&](DisplayModelInfo& i) {
+            i.screens = 0;
+            i.hasNoCanPage = noCan;
+        });
+        s.buildNew();
+        EXPECT_EQ(
+            s.pageNumbers(), noCan ? (std::vector<int> { 0, 253, 252 }) : (std::vector<int> { 0, 253 }));
+        EXPECT_EQ(vidsOf(s.page(0)), (std::vector<std::uint16_t> { VID_IDNUM, VID_ITEM_IN_USE }));
+        EXPECT_EQ(get<std::uint8_t>(s.page(0), VID_ITEM_IN_USE, 9), 0);
+        EXPECT_EQ(get<std::uint8_t>(s.page(253), VID_ITEM_IN_USE, 9), 0);
+        if (noCan) {
+            StoreItem* none = setuptest::child(s.page(252), TID_GAUGE, "No CAN");
+            ASSERT_NE(none, nullptr);
+            EXPECT_EQ(get<std::uint16_t>(none, VID_FONT_POINT_SIZE), 36);
+            EXPECT_EQ(get<std::uint16_t>(none, VID_POSX), 40);
+        }
+    }
+    TestSetup two(1, [](DisplayModelInfo& i) { i.screens = 2; });
+    two.buildNew();
+    EXPECT_FALSE(CBX_valueHandle(two.page(1), VID_ITEM_IN_USE));
+    EXPECT_EQ(get<std::uint8_t>(two.page(2), VID_ITEM_IN_USE, 9), 0);
+    EXPECT_THROW(SetupBuilder(two.session, EQUIP_VX24, two.info).addAllScreens(), std::runtime_error);
+}
+
+TEST(SetupBuilder, ScreenPackageAndTestDisplay)
+{
+    TestSetup package(8);
+    package.buildNew(TID_SCREEN_PAGES);
+    StoreItem* top = CBX_getItem(package.session.root(), TID_SCREEN_PAGES, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(CBX_getItemCount(top, TID_SCREEN_PAGES), 1u);
+    EXPECT_EQ(get<std::uint16_t>(CBX_getItem(top, TID_SCREEN_PAGES, 0), VID_IDNUM), 0);
+    EXPECT_NE(setuptest::child(top, TID_OUTPUT, "EVENT MGR"), nullptr);
+    const std::uint64_t before = package.hash();
+    package.complete(TID_SCREEN_PAGES);
+    EXPECT_EQ(package.hash(), before);
+
+    TestSetup test(-1);
+    test.buildNew();
+    StoreItem* gauge = add(test.page(2), TID_GAUGE, "late code");
+    put<std::uint16_t>(gauge, VID_POSX, 5);
+    put<std::uint16_t>(gauge, VID_GAUGE, 3);
+    test.complete();
+    EXPECT_EQ(vidsOf(gauge), (std::vector<std::uint16_t> { VID_NAME, VID_POSX, VID_GAUGE }));
+    EXPECT_EQ(CBX_getItemCount(test.top(), TID_CONNECTION), 2u);
+    EXPECT_NE(test.item(TID_TIMEOUT_SSR, "Timeout Sensor"), nullptr);
+    EXPECT_EQ(test.output("Current Page"), nullptr); // nothing past the connections
+}
+
+TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
+{
+    TestSetup s(1);
+    s.buildNew();
+    StoreItem* a3 = add(s.top(), TID_A2D, "A3 A/D");
+    add(s.top(), TID_OUTPUT, "A3 Raw");
+    s.info.analogueInputs = 16;
+    s.complete();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 16; ++i)
+        if (i != 3)
+            expected.push_back((i < 10 ? "A0" : "A") + std::to_string(i) + " A/D");
+    std::vector<std::string> inputs = childNames(s.top(), TID_A2D);
+    inputs.erase(inputs.begin()); // the A3 A/D added by hand
+    EXPECT_EQ(inputs, expected);
+    EXPECT_EQ(s.item(TID_A2D, "A03 A/D"), nullptr);
+    EXPECT_EQ(s.output("A03 Raw"), nullptr);
+    EXPECT_EQ(a3, s.item(TID_A2D, "A3 A/D"));
+    StoreItem* a15 = s.output("A15 Raw");
+    EXPECT_EQ(s.target(a15, 1), "A15 A/D");
+    EXPECT_EQ(s.target(a15, 65), "x1 scalar");
+    EXPECT_EQ(get<std::uint16_t>(s.item(TID_A2D, "A15 A/D"), VID_IDNUM), 15);
+    EXPECT_EQ(s.target(s.output("A07 Raw"), 1), "A07 A/D");
+    EXPECT_EQ(get<std::uint16_t>(s.output("A07 Raw"), VID_OUTPUT_TYPE), 1);
+    const std::uint64_t once = s.hash();
+    s.complete();
+    EXPECT_EQ(s.hash(), once);
+}
+
+TEST(SetupBuilder, EveryFeatureOfTheRecord)
+{
+    TestSetup s(1, [](DisplayModelInfo& i) {
+        i.analogueInputs = 8;
+        i.speedInputs = 2;
+        i.batteryInput = 3;
+        i.internalTemperatureInput = 4;
+        i.thermocoupleInput = 5;
+        i.hasButtons = true;
+        i.hasTripComputer = true;
+        i.hasEthernet = true;
+        i.hasTextMessages = true;
+        i.hasScreenSelector = true;
+        i.hasGps = true;
+        i.hasNoCanPage = true;
+        i.flags[0] = true; // logger
+        i.canPorts = 2;
+    });
+    s.buildNew();
+    s.complete();
+    // Unconditional references are written again: the second pass may reorder them, later ones not.
+    s.complete();
+    const std::string settled = s.dump();
+    s.complete();
+    EXPECT_EQ(s.dump(), settled);
+
+    EXPECT_EQ(childNames(s.top(), TID_A2D).size(), 8u + 2u + 1u); // inputs, buttons, screen A/D
+    EXPECT_NE(s.output("Reset Button Status"), nullptr);
+    EXPECT_NE(s.output("Select Button Status"), nullptr);
+    EXPECT_EQ(s.output("Up Button Status"), nullptr); // display type 1 has two buttons
+    EXPECT_EQ(get<std::uint16_t>(s.item(TID_A2D, "Select Button"), VID_IDNUM), 1001);
+    EXPECT_EQ(s.target(s.output("Speed 2 Raw"), 1), "Speed Input 2");
+    EXPECT_EQ(get<std::uint16_t>(s.item(TID_SPEED_SSR, "Speed Input 2"), VID_IDNUM), 2);
+
+    struct Flag
+    {
+        const char* name;
+        std::uint16_t value;
+    };
+    for (const Flag& f : { Flag { "CAN 1 status", 0 }, Flag { "CAN 2 status", 1 }, Flag { "Log Status", 3 },
+             Flag { "Ethernet Status", 4 } }) {
+        SCOPED_TRACE(f.name);
+        StoreItem* out = s.output(f.name);
+        EXPECT_EQ(get<std::uint16_t>(out, VID_OUTPUT_TYPE), 2);
+        EXPECT_EQ(get<std::uint16_t>(s.item(TID_FLAGS, f.name), VID_STATUS_FLAGS, 99), f.value);
+        EXPECT_EQ(s.target(out, 65), f.name);
+    }
+
+    // Battery and temperature look for "A<n> Raw"; the A/D step made "A03 Raw" and "A04 Raw", so the
+    // new outputs get no key-1 reference.
+    StoreItem* battery = s.output("Battery Volts (Vx24)");
+    ASSERT_NE(battery, nullptr);
+    EXPECT_EQ(s.target(battery, 1), "");
+    EXPECT_EQ(s.target(battery, 65), "Volts (Vx24)");
+    EXPECT_EQ(get<double>(s.item(TID_SCALAR, "Volts (Vx24)"), VID_MULTIPLIER), 0.0043478);
+    EXPECT_EQ(get<double>(s.item(TID_SCALAR, "Internal T (Vx24)"), VID_OFFSET), -20.51);
+
+    StoreItem* table = s.item(TID_FUNCTION, "Thermocouple (Vx24)");
+    ASSERT_EQ(CBX_getItemCount(table, TID_FT_IOPAIR), 13u);
+    StoreItem* pair = CBX_getItem(table, TID_FT_IOPAIR, 6);
+    EXPECT_EQ(get<std::uint16_t>(pair, VID_FTI_WORD), 1085);
+    EXPECT_EQ(get<double>(pair, VID_FTO_DOUBLE), 300.0);
+    put<double>(pair, VID_FTO_DOUBLE, 1.5); // edited by hand: the next pass puts it back
+    s.complete();
+    EXPECT_EQ(get<double>(pair, VID_FTO_DOUBLE), 300.0);
+    StoreItem* cjc = s.item(TID_MATHS, "Thermocouple CJC (Vx24)");
+    ASSERT_EQ(CBX_getItemCount(cjc, TID_GROUP), 11u);
+    EXPECT_EQ(get<double>(CBX_getItem(cjc, TID_GROUP, 4), VID_DOUBLE), 327.0);
+    EXPECT_EQ(get<std::uint16_t>(CBX_getItem(cjc, TID_GROUP, 3), VID_OPERATOR), 2);
+    StoreItem* raw = s.output("Thermocouple Raw (Vx24)");
+    EXPECT_EQ(s.target(raw, 65), "Thermocouple CJC (Vx24)");
+    EXPECT_EQ(s.target(s.output("Thermocouple (Vx24)"), 1), "Thermocouple Raw (Vx24)");
+
+    StoreItem* selector = s.item(TID_FUNCTION, "ScreenSel ssr");
+    ASSERT_EQ(CBX_getItemCount(selector, TID_FT_IOPAIR), 34u);
+    EXPECT_EQ(get<double>(CBX_getItem(selector, TID_FT_IOPAIR, 33), VID_FTO_DOUBLE), -1.0);
+    EXPECT_EQ(get<double>(CBX_getItem(selector, TID_FT_IOPAIR, 31), VID_FTO_DOUBLE), 15.0);
+    EXPECT_EQ(s.target(s.output("EVENT MGR"), 1), "Screen selector");
+    EXPECT_EQ(s.target(s.output("NEW SMS ALERT"), 65), "TXTMSGSSR");
+
+    int typeTwo = 0;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(s.top(), TID_OUTPUT); ++i) {
+        StoreItem* out = CBX_getItem(s.top(), TID_OUTPUT, i);
+        if (nameOf(out).rfind("GPSi_", 0) == 0 && get<std::uint16_t>(out, VID_OUTPUT_TYPE) == 2)
+            ++typeTwo;
+    }
+    EXPECT_EQ(typeTwo, 1);
+    EXPECT_EQ(get<std::uint16_t>(s.output("GPSi_Status"), VID_OUTPUT_TYPE), 2);
+    StoreItem* lat = s.item(TID_UBLOX_GPS_SOURCE, "GPSi_Latitude_Raw");
+    EXPECT_EQ(get<std::uint8_t>(lat, VID_BYTE_LENGTH), 4);
+    EXPECT_EQ(get<std::uint8_t>(lat, VID_CAN_DBC_DATA_TYPE), 0);
+    EXPECT_EQ(get<std::uint8_t>(lat, VID_LITTLE_ENDIAN), 1);
+    EXPECT_EQ(get<std::uint16_t>(lat, VID_IDNUM), 1);
+    EXPECT_EQ(setuptest::nameOf(nullptr), "");
+    char units[32] = {};
+    CBX_getUtf8(s.output("GPSi_Speed"), VID_UNITS, units, sizeof units);
+    EXPECT_STREQ(units, "speed:mph");
+    EXPECT_EQ(s.target(s.output("GPSi_Speed"), 65), "x0.01");
+    EXPECT_EQ(CBX_getItemCount(s.item(TID_BIT_STRING, "GPSi_Status"), TID_GROUP), 10u);
+
+    // Trip computer outputs with their event-system gauges.
+    EXPECT_EQ(s.target(s.output("TotalTrip"), 1), "TotalTripRaw");
+    EXPECT_EQ(s.target(s.output("TotalTrip"), 2), "CalibFactor");
+    EXPECT_EQ(s.target(s.output("TotalTripLap"), 1), "RawFzTotalTrip");
+    EXPECT_EQ(s.target(s.output("CDTimer"), 65), "CDTimerSSR");
+    int daz = 0;
+    for (const std::string& n : childNames(s.page(0), TID_GAUGE))
+        daz += n == "DAZ";
+    EXPECT_EQ(daz, 11);
+    EXPECT_EQ(s.pageNumbers().back(), 252);
+}
+
+TEST(SetupBuilder, MissingPiecesComeBackButNotAllOfThem)
+{
+    TestSetup s(3, [](DisplayModelInfo& i) {
+        i.speedInputs = 2;
+        i.hasTripComputer = true;
+    });
+    s.buildNew();
+    s.complete();
+    EXPECT_EQ(get<std::uint16_t>(s.item(TID_SPEED_SSR, "Speed Input 2"), VID_IDNUM), 4); // type 3
+    EXPECT_NE(s.output("Split Lap Time"), nullptr);
+    EXPECT_NE(s.output("Split Lap Num"), nullptr);
+
+    for (const char* name :
+        { "Speed 1 Raw", "TotalTripRaw", "Last Lap Time", "Last Lap Time Delta", "Split Lap Num" })
+        CBX_deleteItem(s.output(name));
+    const std::string totalTrip = setuptest::dump(s.output("TotalTrip"));
+    s.complete();
+    EXPECT_EQ(s.output("Speed 1 Raw"), nullptr); // its input exists
+    EXPECT_NE(s.output("TotalTripRaw"), nullptr);
+    EXPECT_EQ(setuptest::dump(s.output("TotalTrip")), totalTrip);
+    EXPECT_EQ(s.output("Last Lap Time"), nullptr); // LAPTIME_SSR exists
+    EXPECT_NE(s.output("Last Lap Time Delta"), nullptr);
+    EXPECT_EQ(s.output("Split Lap Num"), nullptr); // only with a new Split Lap Time
+    const std::uint64_t once = s.hash();
+    s.complete();
+    EXPECT_EQ(s.hash(), once);
+}
+
+TEST(SetupBuilder, NameMigrations)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t code;
+        std::uint16_t tid;
+        std::vector<const char*> present;
+        const char* oldName;
+        const char* newName;
+    };
+    for (const Case& c : {
+             Case { "eta_both", 1, TID_ETA_SSR, { "ETA SSR", "ETA_SSR" }, "ETA SSR", "ETA_SSR" },
+             Case { "eta_old_only", 1, TID_ETA_SSR, { "ETA SSR" }, "ETA SSR", "ETA_SSR" },
+             Case { "timeout_sensor", 1, TID_TIMEOUT_SSR, { "Timeout  Sensor" }, "Timeout  Sensor",
+                 "Timeout Sensor" },
+             Case { "timeout_operation", 8, TID_TIMEOUT_SSR, { "Timeout  Operation", "Timeout Operation" },
+                 "Timeout  Operation", "Timeout Operation" },
+         }) {
+        SCOPED_TRACE(c.name);
+        TestSetup s(c.code);
+        StoreItem* top = add(s.session.root(), EQUIP_VX24);
+        for (const char* n : c.present)
+            add(top, c.tid, n);
+        StoreItem* user = add(top, TID_OUTPUT, "user");
+        StoreItem* nested = add(add(top, TID_GROUP, "g"), TID_GAUGE, "deep");
+        CBX_createReference(user, 1, VID_NAME, setuptest::child(top, c.tid, c.oldName));
+        CBX_createReference(nested, 66, VID_NAME, setuptest::child(top, c.tid, c.oldName));
+        s.complete();
+        EXPECT_EQ(childNames(top, c.tid), std::vector<std::string> { c.newName });
+        EXPECT_EQ(s.target(user, 1), c.newName);
+        EXPECT_EQ(s.target(nested, 66), c.newName);
+        EXPECT_EQ(nameOf(CBX_getItem(user, TID_REFERENCE, 0)), c.newName);
+    }
+}
+
+TEST(SetupBuilder, OneX1ScalarRemains)
+{
+    TestSetup s(1);
+    StoreItem* top = add(s.session.root(), EQUIP_VX24);
+    for (const char* n : { "x1 scalar", "x1 Scalar", "x1 scalar", "x1 scalar" }) {
+        StoreItem* scalar = add(top, TID_SCALAR, n);
+        put<double>(scalar, VID_OFFSET, CBX_getItemCount(top, TID_SCALAR));
+    }
+    StoreItem* user = add(top, TID_OUTPUT, "user");
+    CBX_createReference(user, 65, VID_NAME, CBX_getItem(top, TID_SCALAR, 1)); // the upper-case one
+    s.complete();
+    EXPECT_EQ(childNames(top, TID_SCALAR), std::vector<std::string> { "x1 scalar" });
+    EXPECT_EQ(get<double>(CBX_getItem(top, TID_SCALAR, 0), VID_OFFSET), 4.0); // the last of the four
+    EXPECT_EQ(nameOf(CBX_getItem(user, TID_REFERENCE, 0)), "x1 scalar");
+    EXPECT_EQ(CBX_getReference(user, 65), CBX_getItem(top, TID_SCALAR, 0));
+}
+
+TEST(SetupBuilder, GaugeValueOrder)
+{
+    TestSetup s(1);
+    s.buildNew();
+    StoreItem* page = s.page(1);
+    StoreItem* wrong = add(page, TID_GAUGE, "wrong");
+    put<std::uint16_t>(wrong, VID_POSX, 12);
+    put<std::uint16_t>(wrong, VID_GAUGE, 9);
+    put<std::uint32_t>(wrong, VID_TEXT_RGB, 0x123456);
+    StoreItem* right = add(page, TID_GAUGE, "right");
+    put<std::uint8_t>(right, VID_REL_RATE, 1);
+    put<std::uint16_t>(right, VID_GAUGE, 4);
+    put<std::uint16_t>(right, VID_POSX, 1);
+    StoreItem* codeless = add(page, TID_GAUGE, "no code");
+    put<std::uint16_t>(codeless, VID_POSX, 3);
+    const std::string wrongValues = setuptest::dump(wrong);
+    s.complete();
+    EXPECT_EQ(vidsOf(wrong), (std::vector<std::uint16_t> { VID_GAUGE, VID_NAME, VID_POSX, VID_TEXT_RGB }));
+    EXPECT_EQ(setuptest::dump(wrong), wrongValues);
+    EXPECT_EQ(vidsOf(right), (std::vector<std::uint16_t> { VID_NAME, VID_REL_RATE, VID_GAUGE, VID_POSX }));
+    EXPECT_EQ(vidsOf(codeless), (std::vector<std::uint16_t> { VID_NAME, VID_POSX }));
+}
+
+TEST(SetupBuilder, SecondCanConnection)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t code;
+        int kind; // -1: absent
+        std::uint8_t expected;
+        bool loadEnabled;
+    };
+    for (const Case& c : {
+             Case { "kind_3_replaced", 1, 3, 2, false },
+             Case { "kind_5_replaced", 1, 5, 2, false },
+             Case { "absent_replaced", 1, -1, 2, false },
+             Case { "qor_replaced", 8, 3, 4, true },
+             Case { "kind_1_stays", 1, 1, 1, false },
+             Case { "kind_4_stays", 1, 4, 4, false },
+             Case { "kind_6_stays", 8, 6, 6, false },
+             Case { "kind_7_stays", 1, 7, 7, false },
+             Case { "kind_8_stays", 1, 8, 8, false },
+         }) {
+        SCOPED_TRACE(c.name);
+        TestSetup s(c.code, [](DisplayModelInfo& i) { i.canPorts = 2; });
+        StoreItem* top = add(s.session.root(), EQUIP_VX24);
+        for (int k = 0; k < 2; ++k) {
+            add(s.session.root(), EQUIP_EXTERNAL);
+            StoreItem* connection = add(top, TID_CONNECTION);
+            if (k == 0)
+                put<std::uint8_t>(connection, VID_CONNECTION, 2);
+            else if (c.kind >= 0)
+                put<std::uint8_t>(connection, VID_CONNECTION, static_cast<std::uint8_t>(c.kind));
+        }
+        s.complete();
+        ASSERT_EQ(CBX_getItemCount(top, TID_CONNECTION), 2u);
+        StoreItem* second = CBX_getItem(top, TID_CONNECTION, 1);
+        EXPECT_EQ(get<std::uint8_t>(second, VID_CONNECTION), c.expected);
+        EXPECT_EQ(get<std::uint8_t>(second, VID_CAN_LOAD_ENABLED), c.loadEnabled ? 1 : 0);
+        EXPECT_EQ(CBX_getItemCount(s.session.root(), EQUIP_EXTERNAL), 2u);
+    }
+}
+
+TEST(SetupBuilder, TimerEventsOfTheQorVx7)
+{
+    auto keyEvents = [](StoreItem* page) {
+        std::vector<std::string> out;
+        for (std::uint32_t i = 0; i < CBX_getItemCount(page, TID_KEYPAD_EVENT); ++i) {
+            StoreItem* e = CBX_getItem(page, TID_KEYPAD_EVENT, i);
+            out.push_back(std::to_string(get<std::uint8_t>(e, VID_KEY_ID)) + "/"
+                + std::to_string(get<std::uint8_t>(e, VID_EVENT_TYPE)) + "/"
+                + std::to_string(get<std::uint16_t>(e, VID_IDNUM)) + "/"
+                + std::to_string(get<std::uint16_t>(e, VID_PRIORITY)));
+        }
+        return out;
+    };
+    TestSetup s(8);
+    s.buildNew();
+    s.complete();
+    const std::vector<std::string> events = keyEvents(s.page(0));
+    // The first three stay from the first timer run; then twelve timer events (key 1).
+    EXPECT_EQ(events,
+        (std::vector<std::string> { "1/2/0/2", "1/2/1/2", "1/2/2/2", "1/2/0/2", "1/2/1/2", "1/2/2/2",
+            "1/0/0/3", "1/0/1/3", "1/0/2/3", "1/2/0/4", "1/2/1/4", "1/2/2/4", "1/0/0/5", "1/0/1/5",
+            "1/0/2/5" }));
+    EXPECT_EQ(s.target(CBX_getItem(s.page(0), TID_KEYPAD_EVENT, 12), 66), "Count Down Timer");
+    s.complete();
+    EXPECT_EQ(keyEvents(s.page(0)), events);
+
+    // Page keys: 1 to 4 go round with key 5, pages 5 and 6 return to page 1.
+    struct Key
+    {
+        std::uint16_t page;
+        std::uint32_t position;
+        std::uint8_t type;
+        std::uint16_t count;
+    };
+    for (const Key& k : { Key { 1, 0, 6, 2 }, Key { 2, 0, 6, 3 }, Key { 3, 0, 6, 4 }, Key { 4, 0, 6, 1 },
+             Key { 5, 0, 29, 0 }, Key { 5, 1, 6, 1 }, Key { 6, 0, 29, 0 }, Key { 6, 1, 6, 1 } }) {
+        SCOPED_TRACE(k.page);
+        StoreItem* e = CBX_getItem(s.page(k.page), TID_KEYPAD_EVENT, k.position);
+        EXPECT_EQ(get<std::uint8_t>(e, VID_KEY_ID), 5);
+        EXPECT_EQ(get<std::uint8_t>(e, VID_EVENT_TYPE), k.type);
+        EXPECT_EQ(get<std::uint16_t>(e, VID_COUNT), k.count);
+    }
+    // Two gauges link the timers.
+    int links = 0;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(s.page(0), TID_GAUGE); ++i) {
+        StoreItem* g = CBX_getItem(s.page(0), TID_GAUGE, i);
+        if (nameOf(g).empty() && get<std::uint16_t>(g, VID_GAUGE) == 10)
+            ++links;
+    }
+    EXPECT_EQ(links, 2);
+}
+
+TEST(SetupBuilder, ManyOrHighKeyEventsAreLeftAlone)
+{
+    for (int low : { 18, 20, 5 }) {
+        SCOPED_TRACE(low);
+        TestSetup s(8);
+        s.buildNew();
+        StoreItem* p0 = s.page(0);
+        for (int i = 0; i < low; ++i)
+            put<std::uint8_t>(add(p0, TID_KEYPAD_EVENT), VID_KEY_ID, 7);
+        for (int i = 0; i < 4; ++i)
+            put<std::uint8_t>(add(p0, TID_KEYPAD_EVENT), VID_KEY_ID, 100 + i);
+        s.complete();
+        std::vector<int> keys;
+        for (std::uint32_t i = 0; i < CBX_getItemCount(p0, TID_KEYPAD_EVENT); ++i)
+            keys.push_back(get<std::uint8_t>(CBX_getItem(p0, TID_KEYPAD_EVENT, i), VID_KEY_ID));
+        std::vector<int> expected;
+        if (low >= 18) {
+            expected.assign(static_cast<std::size_t>(low), 7);
+        } else {
+            expected.assign(3, 7);
+        }
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(100 + i);
+        if (low < 18)
+            expected.insert(expected.end(), 12, 1);
+        EXPECT_EQ(keys, expected);
+    }
+}
+
+TEST(SetupBuilder, CompletingAnEmptyOrStrangeStoreDoesNotFail)
+{
+    for (std::int16_t code : { 0, 1, 3, 8, 17, -1, 99 }) {
+        SCOPED_TRACE(code);
+        TestSetup empty(code);
+        EXPECT_NO_THROW(empty.complete());
+        TestSetup strange(code, [](DisplayModelInfo& i) {
+            i.analogueInputs = 3;
+            i.hasGps = true;
+            i.hasButtons = true;
+            i.batteryInput = 1;
+            i.thermocoupleInput = 2;
+        });
+        StoreItem* top = add(strange.session.root(), EQUIP_VX24);
+        add(add(top, TID_SCREEN_PAGES), TID_SCREEN_PAGES); // pages without numbers, one nested
+        add(top, TID_OUTPUT); // an output without a name
+        add(top, TID_CONNECTION);
+        EXPECT_NO_THROW(strange.complete());
+        EXPECT_NO_THROW(strange.complete());
+    }
+}
+
+} // namespace

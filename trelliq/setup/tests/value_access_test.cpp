@@ -1,0 +1,252 @@
+// Typed value access: size tests, defaults, bytes, texts, fonts, colours and UUIDs through the mixin,
+// over a session's current item and over a bare store item; and the deep item comparison.
+#include "trelliq/setup/calbrin_session.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+#include "store_helpers.h"
+#include "trelliq/setup/value_interface.h"
+
+namespace {
+
+using setuptest::add;
+
+class ValueAccess : public ::testing::Test
+{
+protected:
+    ValueAccess()
+    {
+        item = add(session.root(), TID_OUTPUT, "Item");
+        session.setCurrentItem(item);
+    }
+    Calbrin5::LegacySession session;
+    StoreItem* item;
+};
+
+TEST_F(ValueAccess, SizeTestsThrowAndWriteNothing)
+{
+    EXPECT_TRUE(session.insertValueT<std::uint16_t>(VID_IDNUM, 7));
+    try {
+        session.insertValueT<std::uint8_t>(VID_IDNUM, 1);
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_STREQ(e.what(), "ValueInterface::insertValueT: incorrect sizeof");
+    }
+    EXPECT_EQ(session.getValueT<std::uint16_t>(VID_IDNUM, 0), 7u);
+
+    std::uint32_t wide = 0;
+    try {
+        session.getValueTP<std::uint32_t>(VID_IDNUM, &wide);
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_STREQ(e.what(), "ValueInterface::getValueTP: incorrect sizeof");
+    }
+    EXPECT_THROW(session.insertValueIfChangedT<std::uint8_t>(VID_IDNUM, 1), vork::InternalException);
+    std::uint16_t id = 0;
+    EXPECT_TRUE(session.getValueTP<std::uint16_t>(VID_IDNUM, &id));
+    EXPECT_EQ(id, 7u);
+    EXPECT_THROW(session.insertValueT<double>(VID_IDNUM, 1.0), vork::InternalException);
+    EXPECT_TRUE(session.insertValueT<double>(VID_MULTIPLIER, 0.5));
+    EXPECT_EQ(session.getValueT<double>(VID_MULTIPLIER, 0.0), 0.5);
+}
+
+TEST_F(ValueAccess, DefaultsAndTheFoundFlag)
+{
+    bool found = true;
+    EXPECT_EQ(session.getValueT<std::uint16_t>(VID_IDNUM, 7, &found), 7u);
+    EXPECT_FALSE(found);
+    session.insertValueT<std::uint16_t>(VID_IDNUM, 300);
+    EXPECT_EQ(session.getValueT<std::uint16_t>(VID_IDNUM, 7, &found), 300u);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ValueAccess, InsertIfChanged)
+{
+    EXPECT_TRUE(session.insertValueIfChangedT<std::uint8_t>(VID_PREDEFINED, 1));
+    EXPECT_FALSE(session.insertValueIfChangedT<std::uint8_t>(VID_PREDEFINED, 1));
+    EXPECT_TRUE(session.insertValueIfChangedT<std::uint8_t>(VID_PREDEFINED, 0));
+    EXPECT_EQ(session.getValueT<std::uint8_t>(VID_PREDEFINED, 9), 0u);
+}
+
+TEST_F(ValueAccess, BytesAndRawStrings)
+{
+    const std::vector<std::uint8_t> bytes = { 'a', 'b', 0, 'c', 0 };
+    EXPECT_TRUE(session.insertBytes(VID_VARSTR, bytes));
+    EXPECT_EQ(session.getBytes(VID_VARSTR), bytes);
+    std::string raw = "stale";
+    EXPECT_TRUE(session.getString(VID_VARSTR, raw));
+    EXPECT_EQ(raw, "ab"); // cut at the zero in the middle
+
+    EXPECT_TRUE(session.insertBytes(VID_VARSTR, {}));
+    EXPECT_FALSE(session.hasValue(VID_VARSTR));
+    EXPECT_FALSE(session.getString(VID_VARSTR, raw));
+    EXPECT_EQ(raw, "");
+    std::vector<std::uint8_t> out { 1 };
+    EXPECT_FALSE(session.getBytes(VID_VARSTR, out));
+    EXPECT_TRUE(out.empty());
+
+    EXPECT_TRUE(session.insertString(VID_VARSTR, ""));
+    EXPECT_TRUE(session.getString(VID_VARSTR, raw)); // present and empty
+    EXPECT_EQ(raw, "");
+}
+
+TEST_F(ValueAccess, TextsInUtf8AndUtf16)
+{
+    const std::string longText(200, 'x');
+    EXPECT_TRUE(session.insertUtf8(VID_NAME, (longText + "\xc3\xa9").c_str()));
+    std::string narrow;
+    EXPECT_TRUE(session.getUtf8(VID_NAME, narrow));
+    EXPECT_EQ(narrow, longText + "\xc3\xa9");
+    std::u16string wide;
+    EXPECT_TRUE(session.getUtf16(VID_NAME, wide));
+    EXPECT_EQ(wide.size(), 201u);
+    EXPECT_EQ(wide.back(), u'\u00e9');
+    EXPECT_EQ(session.getString(VID_NAME), vork::String(std::wstring(200, L'x') + L"\u00e9"));
+
+    EXPECT_TRUE(session.insertUtf16(VID_FONT, vork::String(L"\u03bb font")));
+    EXPECT_EQ(session.getString(VID_FONT), vork::String(L"\u03bb font"));
+
+    vork::String absent = "stale";
+    EXPECT_FALSE(session.getString(VID_COMMENT, absent));
+    EXPECT_TRUE(absent.empty());
+    EXPECT_FALSE(session.getUtf8(VID_COMMENT, narrow));
+    EXPECT_EQ(narrow, "");
+
+    // Into a caller's buffer: the store's answer is the size it needs.
+    SetupItemAdaptor adaptor(item);
+    session.insertUtf8(VID_VARSTR, "abcdef");
+    char small[4];
+    EXPECT_EQ(adaptor.getUtf8(VID_VARSTR, small, sizeof small), 7u);
+    char big[16];
+    EXPECT_EQ(adaptor.getUtf8(VID_VARSTR, big, sizeof big), 7u);
+    EXPECT_STREQ(big, "abcdef");
+}
+
+TEST_F(ValueAccess, VersionIsNeverReadAsText)
+{
+    const std::uint8_t version[5] = { 1, 2, 3, 4, 5 };
+    session.insertValue(VID_VERSION, version, 5);
+    std::string narrow;
+    std::u16string wide;
+    try {
+        session.getUtf8(VID_VERSION, narrow);
+        FAIL() << "no exception";
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "getUtf8(VID_VERSION) not allowed");
+    }
+    try {
+        session.getUtf16(VID_VERSION, wide);
+        FAIL() << "no exception";
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "getUtf16(VID_VERSION) not allowed");
+    }
+    EXPECT_EQ(session.getBytes(VID_VERSION), (std::vector<std::uint8_t> { 1, 2, 3, 4, 5 }));
+}
+
+TEST_F(ValueAccess, FontsColoursAndUuids)
+{
+    session.setFont(FontChoice { "Arial", 14, 3 });
+    FontChoice f = session.getFont();
+    EXPECT_EQ(f.face, vork::String("Arial"));
+    EXPECT_EQ(f.pointSize, 14);
+    EXPECT_EQ(f.style, 3u);
+    session.setFont(FontChoice { "Arial", 36, 0 });
+    EXPECT_FALSE(session.hasValue(VID_FONT_STYLE));
+    EXPECT_EQ(session.getValueT<std::uint16_t>(VID_FONT_POINT_SIZE, 0), 36u);
+
+    Calbrin5::LegacySession other;
+    other.setCurrentItem(add(other.root(), TID_OUTPUT));
+    const FontChoice none = other.getFont();
+    EXPECT_TRUE(none.face.empty());
+    EXPECT_EQ(none.pointSize, 18);
+    EXPECT_EQ(none.style, 0u);
+
+    EXPECT_TRUE(session.setColour(VID_FILL_RGB, ColourRgba { 253, 184, 19, 7 }));
+    EXPECT_EQ(session.getValueT<std::uint32_t>(VID_FILL_RGB, 0), 0x0013B8FDu);
+    EXPECT_EQ(session.getColour(VID_FILL_RGB, ColourRgba {}), (ColourRgba { 253, 184, 19, 255 }));
+    EXPECT_EQ(session.getColour(VID_TEXT_RGB, ColourRgba { 1, 2, 3, 0 }), (ColourRgba { 1, 2, 3, 255 }));
+
+    std::array<std::uint8_t, 16> bytes {};
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+    EXPECT_TRUE(session.setUuid(vork::Uuid(bytes)));
+    EXPECT_EQ(session.getValueSize(VID_UUID_STR), 33u);
+    std::string hex;
+    session.getString(VID_UUID_STR, hex);
+    EXPECT_EQ(hex, "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF");
+}
+
+TEST_F(ValueAccess, AdaptorOverABareItemWritesAtOnce)
+{
+    SetupItemAdaptor adaptor(item);
+    EXPECT_TRUE(adaptor.insertValueT<std::uint16_t>(VID_IDNUM, 12));
+    EXPECT_EQ(session.getValueT<std::uint16_t>(VID_IDNUM, 0), 12u);
+    EXPECT_TRUE(adaptor.hasValue(VID_IDNUM));
+    std::vector<std::uint16_t> vids;
+    EXPECT_TRUE(adaptor.getVids(vids));
+    EXPECT_EQ(vids, (std::vector<std::uint16_t> { VID_NAME, VID_IDNUM }));
+    EXPECT_EQ(adaptor.vidSize(VID_NAME, 4), 5u);
+    EXPECT_TRUE(adaptor.deleteValue(VID_IDNUM));
+    EXPECT_FALSE(adaptor.hasValue(VID_IDNUM));
+    const char block[] = "abc";
+    EXPECT_TRUE(adaptor.insertData(3, block));
+    EXPECT_EQ(adaptor.getValueT<std::uint32_t>(VID_DATA_SIZE, 0), 3u);
+    EXPECT_TRUE(adaptor.insertData(0, nullptr));
+    EXPECT_FALSE(adaptor.hasValue(VID_DATA));
+    EXPECT_FALSE(adaptor.hasValue(VID_DATA_SIZE));
+
+    SetupItemAdaptor none;
+    EXPECT_FALSE(none.insertValueT<std::uint16_t>(VID_IDNUM, 1));
+    EXPECT_FALSE(none.hasValue(VID_NAME));
+    EXPECT_EQ(none.getValueT<std::uint16_t>(VID_IDNUM, 4), 4u);
+    EXPECT_TRUE(none.getVids(vids));
+    EXPECT_TRUE(vids.empty());
+    EXPECT_TRUE(none.getString(VID_NAME).empty());
+}
+
+TEST(DeepCompare, ChildrenCountOrderAndValues)
+{
+    Calbrin5::LegacySession s;
+    auto build = [&](const char* first, const char* second, bool extraOnB) {
+        StoreItem* top = add(s.root(), EQUIP_VX24);
+        add(add(top, TID_OUTPUT, first), TID_REFERENCE, "r");
+        add(top, TID_OUTPUT, second);
+        if (extraOnB)
+            add(top, TID_SCALAR, "only here");
+        return top;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* a1;
+        const char* a2;
+        const char* b1;
+        const char* b2;
+        bool extra;
+        bool equal;
+    };
+    for (const Case& c : {
+             Case { "same", "x", "y", "x", "y", false, true },
+             Case { "order_differs", "x", "y", "y", "x", false, false },
+             Case { "value_differs", "x", "y", "x", "z", false, false },
+             Case { "type_only_in_b_is_ignored", "x", "y", "x", "y", true, true },
+         }) {
+        SCOPED_TRACE(c.name);
+        StoreItem* a = build(c.a1, c.a2, false);
+        StoreItem* b = build(c.b1, c.b2, c.extra);
+        EXPECT_EQ(deepCompareItems(a, b), c.equal);
+    }
+    // The items' own values are not compared; a missing child type is.
+    StoreItem* a = add(s.root(), EQUIP_VX24, "one");
+    StoreItem* b = add(s.root(), EQUIP_VX24, "two");
+    EXPECT_TRUE(deepCompareItems(a, b));
+    add(a, TID_GAUGE);
+    EXPECT_FALSE(deepCompareItems(a, b));
+    EXPECT_TRUE(deepCompareItems(b, a));
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+// The FlexRay FIBEX database: creation for a ".xml" path, attach and load, reopen and the queries the
+// manager forwards.
+#include "zorov/fibex/database.h"
+
+#include "platform/dynlib/dynlib.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/ui.h"
+#include "zorov/core/heap.h"
+#include "zorov/core/record_functions.h"
+#include "zorov/fibex/internal/attribute_definitions.h"
+#include "zorov/fibex/internal/cluster.h"
+#include "zorov/fibex/internal/document.h"
+#include "zorov/fibex/internal/elements.h"
+#include "zorov/fibex/internal/messages.h"
+#include "zorov/fibex/internal/scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- settings ----
+
+VFibexImportSettings::VFibexImportSettings()
+    : iniPath(platform::dynlib::programFolder() / "can.ini")
+{
+}
+
+void VFibexImportSettings::Read()
+{
+    platform::ini::IniFile profile = platform::ini::IniFile::fromFile(iniPath);
+    auto number = [&profile](const char* key, int defaultValue) {
+        std::optional<std::string> text = profile.value("FLEXRAY", key);
+        return text ? platform::ini::parseProfileInt(*text) : defaultValue;
+    };
+    normalizeTimings = number("FIBEXplusNormalizeTimings", 1);
+    bufferDump = number("FIBEXplusEnableBufferDump", 0);
+    updateBitsFibex = number("UpdateBitCalculationFIBEX", 0);
+    updateBitsFibexPlus = number("UpdateBitCalculationFIBEXPlus", 1);
+}
+
+namespace Fibex {
+
+namespace {
+
+constexpr const char* kNoFlexRayClusters = "No FlexRay clusters found.";
+constexpr const char* kLoadFailed = "Failed loading XML file.";
+
+char* copyText(const std::string& text)
+{
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+} // namespace
+
+std::uint32_t CyclicMessageKey(std::uint32_t slot, std::uint32_t cycle, std::uint32_t channel)
+{
+    return (slot & 0x7FFu) | (cycle & 0x7Fu) << 11 | (channel & 0x3u) << 18;
+}
+
+std::uint32_t FrameKey(
+    std::uint32_t slot, std::uint32_t baseCycle, std::uint32_t repetition, std::uint32_t channel)
+{
+    return (slot & 0x7FFu) | (baseCycle & 0x3Fu) << 11 | (repetition & 0x7Fu) << 17 | (channel & 0x3u) << 24;
+}
+
+// ---- creation ----
+
+VFlexRayFibexDatabase::VFlexRayFibexDatabase()
+    : mMessages(std::make_unique<VFibexImportMessages>())
+    , mAttributeDefinitions(std::make_unique<VFibexAttributeDefinitions>())
+{
+    mDbType = 3;
+    platform::ui::messageBox("This Zorov-version isn't intended for FIBEX!", "Error", platform::ui::MB_OK);
+}
+
+VFlexRayFibexDatabase::~VFlexRayFibexDatabase()
+{
+    mDocument.reset();
+    clearContent();
+}
+
+SigbaseDatabase& VFlexRayFibexDatabase::AssignFibexDatabase(
+    const char* path, const VFibexDBIdentifier* identifier)
+{
+    auto failed = [](VFlexRayFibexDatabase* database, const char* text) -> VFlexRayFibexDatabase* {
+        database->SetDbStatus(kSigbaseFailed);
+        database->SetInfoStringLastDBError(text);
+        return database;
+    };
+    // An open database of the key, shared with one more reference; the manager turns its own cache
+    // hold back itself.
+    auto shareOpen = [](const std::string& key) -> VFlexRayFibexDatabase* {
+        SigbaseDatabase* found = ListFindDb(key.c_str());
+        if (!found || found->GetDBType() != 3)
+            return nullptr;
+        auto* database = static_cast<VFlexRayFibexDatabase*>(found);
+        ++database->mRefCount;
+        return database;
+    };
+
+    if (!path)
+        return *failed(new VFlexRayFibexDatabase, "Invalid database path.");
+
+    VFlexRayFibexDatabase* database = nullptr;
+    try {
+        if (identifier) {
+            std::string name = identifier->clusterName ? identifier->clusterName : "";
+            if (VFlexRayFibexDatabase* open = shareOpen(std::string(path) + "@" + name))
+                return *open;
+            database = new VFlexRayFibexDatabase;
+            auto document = std::make_unique<VFibexDocument>();
+            if (!document->Load(path))
+                return *failed(database, kLoadFailed);
+            if (!document->HasFlexRayCluster(name.c_str()))
+                return *failed(database, kNoFlexRayClusters);
+            document->SelectCluster(name.c_str());
+            database->AttachDocument(std::move(document));
+            ListInsertDb(*database);
+            return *database;
+        }
+        auto document = std::make_unique<VFibexDocument>();
+        std::vector<std::string> names;
+        if (document->Load(path))
+            document->ListFlexRayClusters(names);
+        for (const std::string& name : names) {
+            if (VFlexRayFibexDatabase* open = shareOpen(std::string(path) + "@" + name))
+                return *open;
+        }
+        database = new VFlexRayFibexDatabase;
+        if (names.empty())
+            return *failed(database, kNoFlexRayClusters);
+        document->SelectCluster(names.front().c_str());
+        database->AttachDocument(std::move(document));
+        ListInsertDb(*database);
+        return *database;
+    } catch (const XmlError& error) {
+        // The XML layer's failures end the import here with their text.
+        return *failed(database ? database : new VFlexRayFibexDatabase, error.what());
+    }
+}
+
+bool VFlexRayFibexDatabase::AttachDocument(std::unique_ptr<VFibexDocument> document)
+{
+    mSettings.Read();
+    mDocument = std::move(document);
+    bool loaded = mDocument && load();
+    SetDbStatus(loaded ? kSigbaseOk : kSigbaseFailed);
+    return loaded;
+}
+
+// ---- load ----
+
+bool VFlexRayFibexDatabase::load()
+{
+    mDbType = 3;
+    sig_db_mfree(mDbPath);
+    mDbPath = mDocument->Path() ? sig_db_strdup(mDocument->Path()) : nullptr;
+    mModifyTime = SigbaseFileModifyTime(mDbPath);
+    mSymbolsShortened = false;
+    mAttributeDefinitions->DefineDefaults();
+    // The network value BusType "FlexRay" comes from the network reader.
+    XmlNode* clusterNode = mDocument->ClusterNode();
+    if (!clusterNode) {
+        mAttrDefList = mAttributeDefinitions->Chain();
+        return false;
+    }
+    mCluster = std::make_unique<VFibexCluster>(clusterNode);
+    VFibexReferenceResolver& resolver = mDocument->ReferenceResolver();
+    mBothChannels = resolver.FindChannel(1) && resolver.FindChannel(2);
+    // ECUs and signal types come from the node and signal-type readers, frames, PDUs, timings and
+    // update bits from the frame readers; each finds its elements through the cluster index.
+    VFibexVersion& version = mDocument->Version();
+    if (version.IsPreVersion3())
+        mFibexType = version.HasFibexPlusVersion() ? kFibexFramesWithPdus : kFibexFramesOnly;
+    else
+        mFibexType = kFibexFramesWithPdus;
+    mAttrDefList = mAttributeDefinitions->Chain();
+    if (!mMessages->IsEmpty())
+        SetInfoStringLastDBError(mMessages->GetText().c_str());
+    return true;
+}
+
+// ---- reopen and clear ----
+
+SigbaseError VFlexRayFibexDatabase::ReopenDatabaseFile()
+{
+    if (!mDbPath)
+        return kSigbaseFileMissing;
+    clearContent();
+    try {
+        if (!mDocument || !mDocument->Reopen() || !load()) {
+            SetDbStatus(kSigbaseFailed);
+            SetInfoStringLastDBError(kLoadFailed);
+        }
+    } catch (const XmlError& error) {
+        SetDbStatus(kSigbaseFailed);
+        SetInfoStringLastDBError(error.what());
+    }
+    return static_cast<SigbaseError>(GetDbStatus());
+}
+
+void VFlexRayFibexDatabase::clearContent()
+{
+    sig_db_mfree(mDbPath);
+    mDbPath = nullptr;
+    mCluster.reset();
+    while (symblk* node = mNodeList) {
+        mNodeList = node->next;
+        delete VFibexExportedECU::FromRecord(node);
+    }
+    mFrameTypes.clear();
+    while (sigtype* type = mSignalTypeList) {
+        mSignalTypeList = type->next;
+        delete VFibexSignalType::FromRecord(type);
+    }
+    // The frame chain and the message list may share frames: each is deleted once.
+    std::vector<VFibexFlexRayFrame*> frames;
+    for (msgblk* message = mMessageList; message; message = message->next)
+        frames.push_back(VFibexFlexRayFrame::FromRecord(message));
+    for (VFibexFlexRayFrame* frame = mFrameChainHead; frame && mFrameChainCount > 0;
+         frame = static_cast<VFibexFlexRayFrame*>(frame->GetNext())) {
+        if (std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    mMessageList = nullptr;
+    mFrameChainHead = nullptr;
+    for (VFibexFlexRayFrame* frame : frames)
+        delete frame;
+    freeElementResult();
+    freeAttributeResult();
+    mCyclicMessages.clear();
+    mFrames.clear();
+    mPduList.clear();
+    mPduTable.clear();
+    mMessageChainCount = 0;
+    mFrameChainCount = 0;
+    sig_db_free(nullptr, nullptr, nullptr, nullptr, mAttrDefList, mAttrList, nullptr, filter_t {}, nullptr,
+        nullptr, nullptr, mValueTableList);
+    mAttrDefList = nullptr;
+    mAttrList = nullptr;
+    mValueTableList = nullptr;
+}
+
+void VFlexRayFibexDatabase::freeElementResult()
+{
+    while (VFibexElement* element = mElementResult) {
+        mElementResult = element->next;
+        delete element;
+    }
+}
+
+void VFlexRayFibexDatabase::freeAttributeResult()
+{
+    while (VFibexAttribute* attribute = mAttributeResult) {
+        mAttributeResult = attribute->next;
+        delete attribute;
+    }
+}
+
+const char* VFlexRayFibexDatabase::ClusterName() const
+{
+    return mCluster ? mCluster->GetShortName() : nullptr;
+}
+
+// ---- queries ----
+
+IFibexFlexRayFrame* VFlexRayFibexDatabase::GetFlexRayPDU(unsigned identifier) const
+{
+    if (identifier < 2048 || identifier - 2048 >= mPduTable.size())
+        return nullptr;
+    return mPduTable[identifier - 2048];
+}
+
+IFibexExportedECU* VFlexRayFibexDatabase::GetExportedECU() const
+{
+    return VFibexExportedECU::FromRecord(mNodeList);
+}
+
+IFibexCluster* VFlexRayFibexDatabase::GetCluster() const
+{
+    return mCluster.get();
+}
+
+msgblk* VFlexRayFibexDatabase::GetCyclicMessage(unsigned slot, unsigned cycle, unsigned channel) const
+{
+    auto found = mCyclicMessages.find(CyclicMessageKey(slot, cycle, channel));
+    return found == mCyclicMessages.end() ? nullptr : found->second;
+}
+
+IFibexFlexRayFrame* VFlexRayFibexDatabase::GetFlexRayFrame(
+    unsigned slot, unsigned baseCycle, unsigned repetition, unsigned channel) const
+{
+    auto found = mFrames.find(FrameKey(slot, baseCycle, repetition, channel));
+    return found == mFrames.end() ? nullptr : found->second;
+}
+
+IFibexFlexRayFrame* VFlexRayFibexDatabase::GetFlexRayFrame(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    return VFibexFlexRayFrame::FromRecord(sig_db_get_message_name(mMessageList, name));
+}
+
+const char* VFlexRayFibexDatabase::GetFibexVersion() const
+{
+    return mDocument ? mDocument->Version().GetVersionText() : nullptr;
+}
+
+IFibexFrameType* VFlexRayFibexDatabase::GetFirstFrameType() const
+{
+    return mFrameTypes.empty() ? nullptr : mFrameTypes.front().get();
+}
+
+namespace {
+
+template <class Record> VFibexElement* elementChain(const std::vector<Record>& records)
+{
+    VFibexElement* head = nullptr;
+    VFibexElement** link = &head;
+    for (const Record& record : records) {
+        auto* element = new VFibexElement;
+        element->path = copyText(record.path);
+        element->elementName = copyText(record.elementName);
+        element->elementText = copyText(record.elementText);
+        *link = element;
+        link = &element->next;
+    }
+    return head;
+}
+
+VFibexAttribute* attributeChain(const std::vector<VFibexAttributeRecord>& records)
+{
+    VFibexAttribute* head = nullptr;
+    VFibexAttribute** link = &head;
+    for (const VFibexAttributeRecord& record : records) {
+        auto* attribute = new VFibexAttribute;
+        attribute->path = copyText(record.path);
+        attribute->attributeName = copyText(record.attributeName);
+        attribute->attributeValue = copyText(record.attributeValue);
+        attribute->elementName = copyText(record.elementName);
+        *link = attribute;
+        link = &attribute->next;
+    }
+    return head;
+}
+
+} // namespace
+
+XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(const char* path, VFibexElement*& out)
+{
+    freeElementResult();
+    std::vector<VFibexElementRecord> records;
+    XMLNodeReadStatus status = mDocument ? mDocument->FindElements(path, records) : XMLNodeReadNotFound;
+    out = mElementResult = elementChain(records);
+    return status;
+}
+
+XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(
+    const char* path, const char* attributeName, const char* attributeValue, VFibexElement*& out)
+{
+    freeElementResult();
+    std::vector<VFibexElementRecord> records;
+    XMLNodeReadStatus status = mDocument
+        ? mDocument->FindElementsWithAttribute(path, attributeName, attributeValue, records)
+        : XMLNodeReadNotFound;
+    out = mElementResult = elementChain(records);
+    return status;
+}
+
+XMLNodeReadStatus VFlexRayFibexDatabase::GetAttributeText(
+    const char* path, const char* attributeName, VFibexAttribute*& out)
+{
+    freeAttributeResult();
+    std::vector<VFibexAttributeRecord> records;
+    XMLNodeReadStatus status
+        = mDocument ? mDocument->FindAttributes(path, attributeName, records) : XMLNodeReadNotFound;
+    out = mAttributeResult = attributeChain(records);
+    return status;
+}
+
+XMLNodeReadStatus VFlexRayFibexDatabase::GetChildElements(
+    const char* anchorAttribute, const char* anchorValue, const char* elementName, VFibexElement*& out)
+{
+    freeElementResult();
+    out = nullptr;
+    XmlNode* anchor = mDocument ? mDocument->FindAnchorElement(anchorAttribute, anchorValue) : nullptr;
+    if (!anchor)
+        return XMLNodeReadNoContext;
+    std::vector<VFibexElementRecord> records;
+    if (mDocument->CollectChildElements(anchor, elementName, records) == 0)
+        return XMLNodeReadNotFound;
+    out = mElementResult = elementChain(records);
+    return XMLNodeReadOk;
+}
+
+XMLNodeReadStatus VFlexRayFibexDatabase::GetElementAttributes(const char* anchorAttribute,
+    const char* anchorValue, const char* elementName, const char* attributeName, VFibexAttribute*& out)
+{
+    freeAttributeResult();
+    out = nullptr;
+    XmlNode* anchor = mDocument ? mDocument->FindAnchorElement(anchorAttribute, anchorValue) : nullptr;
+    if (!anchor)
+        return XMLNodeReadNoContext;
+    std::vector<VFibexAttributeRecord> records;
+    if (mDocument->CollectChildAttributes(anchor, elementName, attributeName, records) == 0)
+        return XMLNodeReadNotFound;
+    out = mAttributeResult = attributeChain(records);
+    return XMLNodeReadOk;
+}
+
+// ---- identifier scan ----
+
+VFibexDBIdentifier* CollectFibexIdentifiers(const char* path, std::string& errorText)
+{
+    VFibexIdentifierScanner scanner(path);
+    VFibexDBIdentifier* identifiers = nullptr;
+    try {
+        identifiers = scanner.Scan();
+    } catch (const XmlError& error) {
+        errorText = error.what();
+        return nullptr;
+    }
+    const char* text = scanner.GetErrorText();
+    errorText = text ? text : "";
+    return identifiers;
+}
+
+} // namespace Fibex
