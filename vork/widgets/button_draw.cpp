@@ -176,8 +176,8 @@ int Button::GetDrawState(unsigned itemState) const
 
 void Button::DrawThemedBackground(wxDC& dc, wxRect& rect, unsigned itemState)
 {
-    static const int nativeFlags[] = { 0, wxCONTROL_CURRENT, wxCONTROL_PRESSED, wxCONTROL_DISABLED,
-                                       wxCONTROL_ISDEFAULT };
+    static const int nativeFlags[]
+        = { 0, wxCONTROL_CURRENT, wxCONTROL_PRESSED, wxCONTROL_DISABLED, wxCONTROL_ISDEFAULT };
     int state = GetDrawState(itemState);
     {
         // the native button has rounded corners: the parent shows through them

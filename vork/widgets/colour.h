@@ -49,7 +49,10 @@ class SmartColourBase : public IColourSource
 {
 public:
     SmartColourBase() = default;
-    SmartColourBase(const SmartColourBase&) : IColourSource() { }
+    SmartColourBase(const SmartColourBase&)
+        : IColourSource()
+    {
+    }
     SmartColourBase& operator=(const SmartColourBase&) { return *this; }
     /// Frees the list without notifying anyone.
     ~SmartColourBase() override;

@@ -16,8 +16,8 @@ Button::Button(wxWindow* parent, const String& label, long style, wxWindowID id)
 }
 
 Button::Button(wxWindow* parent, const Icon& icon, const String& label, long style, wxWindowID id)
-    : wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, label.empty() ? style | wxBU_NOTEXT : style,
-               wxDefaultValidator, "button")
+    : wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize,
+        label.empty() ? style | wxBU_NOTEXT : style, wxDefaultValidator, "button")
     , icon_(icon)
 {
     if (!icon.isNull())
@@ -95,10 +95,12 @@ Button* createCancelButton(wxWindow* parent)
 // ---- check box
 
 CheckBox::CheckBox(wxWindow* parent, const String& label, long style)
-    : wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, "check")
+    : wxCheckBox(
+        parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, "check")
 {
     Bind(
-        wxEVT_CHECKBOX, [this](wxCommandEvent&) { toggled.emit(Get3StateValue() == wxCHK_CHECKED); }, GetId());
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { toggled.emit(Get3StateValue() == wxCHK_CHECKED); },
+        GetId());
 }
 
 void CheckBox::SetValue(bool value)
@@ -140,12 +142,12 @@ std::shared_ptr<SettingsProperty> CheckBox::makeSettingsProperty(const String& k
 // ---- slider and hyperlink
 
 Slider::Slider(wxWindow* parent)
-    : wxSlider(parent, wxID_ANY, 100, 0, 200, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL, wxDefaultValidator,
-               "slider")
+    : wxSlider(parent, wxID_ANY, 100, 0, 200, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
+        wxDefaultValidator, "slider")
 {
     for (wxEventType t : { wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
-                           wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
-                           wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED })
+             wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE,
+             wxEVT_SCROLL_CHANGED })
         Bind(static_cast<wxEventTypeTag<wxScrollEvent>>(t), &Slider::onScroll, this);
 }
 
@@ -173,7 +175,8 @@ void Slider::onScroll(wxScrollEvent& event)
 }
 
 Hyperlink::Hyperlink(wxWindow* parent, const String& label)
-    : wxGenericHyperlinkCtrl(parent, wxID_ANY, label, wxString(), wxDefaultPosition, wxDefaultSize, 0x200003, "hyperlink")
+    : wxGenericHyperlinkCtrl(
+        parent, wxID_ANY, label, wxString(), wxDefaultPosition, wxDefaultSize, 0x200003, "hyperlink")
 {
     bool dark = themeMode() == 1;
     wxColour normal = dark ? wxColour(122, 192, 255) : wxColour(0, 74, 255);

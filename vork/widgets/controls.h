@@ -11,9 +11,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
-#include <wx/generic/hyperlink.h>
 #include <wx/slider.h>
 #include <wx/weakref.h>
+
+#include <wx/generic/hyperlink.h> // needs the base class of wx/hyperlink.h first
 
 #include <memory>
 

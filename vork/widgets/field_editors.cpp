@@ -47,8 +47,8 @@ TextEdit* createTextFieldEditor(
     return edit;
 }
 
-UIntEdit* createUIntFieldEditor(
-    const RCPtr<FieldProperty<std::uint32_t>>& property, const FieldTraitsEditorParams& params, int base, long style)
+UIntEdit* createUIntFieldEditor(const RCPtr<FieldProperty<std::uint32_t>>& property,
+    const FieldTraitsEditorParams& params, int base, long style)
 {
     auto* edit = new UIntEdit(params.parent, property->get(), base, withAlignment(style, params));
     edit->valueChanged.connect(edit, [property, params](unsigned long long number) {

@@ -25,6 +25,6 @@ TextEdit* createTextFieldEditor(
 /// A UIntEdit child of params.parent showing the property's number in the base; emptied when
 /// params.clear is set, else all selected.
 UIntEdit* createUIntFieldEditor(const RCPtr<FieldProperty<std::uint32_t>>& property,
-                                const FieldTraitsEditorParams& params, int base = 10, long style = 0);
+    const FieldTraitsEditorParams& params, int base = 10, long style = 0);
 
 } // namespace vork::gui::wx

@@ -71,7 +71,7 @@ int Gradient::addStop(const Stop& stop, double position)
     Stop* added = &d.stops.back();
     d.index.push_back({ added, std::clamp(position, 0.0, 1.0) });
     std::stable_sort(d.index.begin(), d.index.end(),
-                     [](const Entry& a, const Entry& b) { return a.position < b.position; });
+        [](const Entry& a, const Entry& b) { return a.position < b.position; });
     for (std::size_t i = 0; i < d.index.size(); ++i)
         if (d.index[i].stop == added)
             return int(i);
@@ -95,8 +95,8 @@ void Gradient::colourAt(double x, Rgba& out) const
 {
     const std::vector<Entry>& index = data_->index;
     x = std::clamp(x, 0.0, 1.0);
-    auto found = std::lower_bound(index.begin(), index.end(), x,
-                                  [](const Entry& e, double v) { return e.position < v; });
+    auto found = std::lower_bound(
+        index.begin(), index.end(), x, [](const Entry& e, double v) { return e.position < v; });
     if (found == index.end())
         --found; // not reached: the last stop sits at 1
     if (found == index.begin()) {
@@ -379,7 +379,8 @@ void GradientSourceCustomBase::gradientChanged(IGradientSource* s)
         notifyChanged();
 }
 
-GradientSourceCustom::GradientSourceCustom(const SmartGradient& gradient, const String& name, GradientGroup* group)
+GradientSourceCustom::GradientSourceCustom(
+    const SmartGradient& gradient, const String& name, GradientGroup* group)
     : GradientSourceCustomBase(gradient, name)
     , group_(group)
 {

@@ -105,7 +105,10 @@ class SmartGradientBase : public IGradientSource
 {
 public:
     SmartGradientBase() = default;
-    SmartGradientBase(const SmartGradientBase&) : IGradientSource() { }
+    SmartGradientBase(const SmartGradientBase&)
+        : IGradientSource()
+    {
+    }
     SmartGradientBase& operator=(const SmartGradientBase&) { return *this; }
     void addObserver(IGradientObserver* observer) override { observers_.add(observer); }
     void removeObserver(IGradientObserver* observer) override { observers_.remove(observer); }

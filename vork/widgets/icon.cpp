@@ -151,7 +151,7 @@ wxBitmap scaleBitmapToHeight(const wxBitmap& bitmap, int height)
     double f = double(height) / bitmap.GetHeight();
     wxImage image = bitmap.ConvertToImage();
     image.Rescale(int(std::lround(f * bitmap.GetWidth())), int(std::lround(f * bitmap.GetHeight())),
-                  wxIMAGE_QUALITY_HIGH);
+        wxIMAGE_QUALITY_HIGH);
     return wxBitmap(image);
 }
 
@@ -284,7 +284,8 @@ wxBitmap IconSourceInverted::make(int scale)
     return invertBitmap(inner_->bitmap(scale));
 }
 
-IconSourceBackground::IconSourceBackground(const Icon& icon, const SmartColour& fill, const SmartColour& border)
+IconSourceBackground::IconSourceBackground(
+    const Icon& icon, const SmartColour& fill, const SmartColour& border)
     : inner_(icon.source())
     , fill_(fill)
     , border_(border)
@@ -313,10 +314,12 @@ wxBitmap IconSourceBackground::make(int scale)
             r.attach(first.m_ptr, w, h, data.GetRowStride(), layout);
             r.clear(agg::rgba8(0, 0, 0, 0));
             const Rgba& f = fill_.value();
-            r.fillRect(inset, inset, w - 2 * inset, h - 2 * inset, agg::rgba8(f.red, f.green, f.blue, f.alpha));
+            r.fillRect(
+                inset, inset, w - 2 * inset, h - 2 * inset, agg::rgba8(f.red, f.green, f.blue, f.alpha));
             if (e > 0) {
                 const Rgba& b = border_.value();
-                r.outlineRect(inset, inset, w - inset - 1, h - inset - 1, agg::rgba8(b.red, b.green, b.blue, b.alpha));
+                r.outlineRect(
+                    inset, inset, w - inset - 1, h - inset - 1, agg::rgba8(b.red, b.green, b.blue, b.alpha));
             }
         }
     }
@@ -334,7 +337,8 @@ IconSourceFixed::IconSourceFixed(const wxBitmap& bitmap)
 
 // ---- factories
 
-Icon iconFromSvgPath(const char* data, double x, double y, double width, double height, const wxColour& colour)
+Icon iconFromSvgPath(
+    const char* data, double x, double y, double width, double height, const wxColour& colour)
 {
     auto picture = SvgPicture::create();
     picture->setFrame(x, y, width, height);

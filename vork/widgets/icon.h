@@ -168,7 +168,8 @@ private:
 
 /// An icon over one path of SVG path data filled with the colour, in the frame (default 0, 0, 16,
 /// 16; default colour the current ButtonText). Throws agg::svg::exception on bad path data.
-Icon iconFromSvgPath(const char* data, double x, double y, double width, double height, const wxColour& colour);
+Icon iconFromSvgPath(
+    const char* data, double x, double y, double width, double height, const wxColour& colour);
 Icon iconFromSvgPath(const char* data, const wxColour& colour);
 Icon iconFromSvgPath(const char* data);
 Icon colourizedIcon(const Icon& icon, const wxColour& colour);

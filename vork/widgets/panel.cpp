@@ -251,7 +251,8 @@ void Label::drawText(wxDC& dc, int w, int h)
 {
     dc.SetFont(GetFont());
     long style = GetWindowStyle();
-    int align = int(style & (wxALIGN_CENTER_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_BOTTOM | wxALIGN_CENTER_VERTICAL));
+    int align
+        = int(style & (wxALIGN_CENTER_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_BOTTOM | wxALIGN_CENTER_VERTICAL));
     dc.DrawLabel(GetLabelText(), wxNullBitmap, wxRect(0, 0, w, h), align);
     if (divider_) {
         String text = GetLabelText();

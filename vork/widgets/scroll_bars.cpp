@@ -152,7 +152,7 @@ ScrollBarPainter::Palette ScrollBarPainter::makePalette(int themeMode)
     Palette p;
     if (themeMode == 1) {
         p = { wxColour(62, 62, 66), wxColour(104, 104, 104), wxColour(158, 158, 158), wxColour(239, 235, 239),
-              wxColour(), wxColour(28, 151, 234) };
+            wxColour(), wxColour(28, 151, 234) };
     } else {
         auto system = [](int index) {
             wxColour c = SmartColour(index).colour();
@@ -179,7 +179,8 @@ public:
     explicit Hook(ScrollBarPainter& painter)
         : painter_(painter)
     {
-        for (wxEventType t : { wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW })
+        for (wxEventType t :
+            { wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW })
             Bind(static_cast<wxEventTypeTag<wxMouseEvent>>(t), &Hook::onMouse, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { painter_.endCapture(); });
         Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -277,8 +278,9 @@ void ScrollBarPainter::repaint()
         if (b->shown())
             window_->RefreshRect(b->rect, false);
     if (vertical_.shown() && horizontal_.shown())
-        window_->RefreshRect(wxRect(vertical_.rect.x, horizontal_.rect.y, vertical_.rect.width, horizontal_.rect.height),
-                             false);
+        window_->RefreshRect(
+            wxRect(vertical_.rect.x, horizontal_.rect.y, vertical_.rect.width, horizontal_.rect.height),
+            false);
 }
 
 // ---- painting
@@ -317,14 +319,15 @@ const char* const arrowPaths[2][2] = {
 };
 
 /// A glyph centred in its square, clipped to it.
-void drawArrow(wxDC& dc, const wxRect& square, const char* path, const wxColour& colour, const wxWindow* window)
+void drawArrow(
+    wxDC& dc, const wxRect& square, const char* path, const wxColour& colour, const wxWindow* window)
 {
     wxBitmap glyph = iconFromSvgPath(path, colour).bitmapForWindow(window);
     if (!glyph.IsOk())
         return;
     wxDCClipper clip(dc, square);
     dc.DrawBitmap(glyph, square.x + (square.width - glyph.GetWidth()) / 2,
-                  square.y + (square.height - glyph.GetHeight()) / 2, true);
+        square.y + (square.height - glyph.GetHeight()) / 2, true);
 }
 } // namespace
 
@@ -482,8 +485,8 @@ void ScrollBarPainter::changePosition(Bar& bar, int position)
 
 void ScrollBarPainter::sendScroll(const Bar& bar, bool release)
 {
-    wxScrollWinEvent event(release ? wxEVT_SCROLLWIN_THUMBRELEASE : wxEVT_SCROLLWIN_THUMBTRACK, bar.position,
-                           bar.orientation);
+    wxScrollWinEvent event(
+        release ? wxEVT_SCROLLWIN_THUMBRELEASE : wxEVT_SCROLLWIN_THUMBTRACK, bar.position, bar.orientation);
     event.SetEventObject(window_);
     window_->GetEventHandler()->ProcessEvent(event);
 }

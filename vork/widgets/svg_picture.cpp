@@ -111,7 +111,8 @@ template <class Data> PixelLayout layoutOf()
 }
 
 template <class Data>
-void drawInto(wxBitmap& bitmap, const agg::svg::path_renderer& paths, const agg::trans_affine& m, double opacity)
+void drawInto(
+    wxBitmap& bitmap, const agg::svg::path_renderer& paths, const agg::trans_affine& m, double opacity)
 {
     Data data(bitmap);
     if (!data)

@@ -18,8 +18,8 @@
 namespace vork::gui::wx {
 
 TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
-    : wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, themedDefaultBorder(style) | wxTE_PROCESS_ENTER,
-                 wxDefaultValidator, "text")
+    : wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+        themedDefaultBorder(style) | wxTE_PROCESS_ENTER, wxDefaultValidator, "text")
     , lastGoodText_(text)
     , committedText_(text)
 {
@@ -28,9 +28,9 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { acceptInput(); });
     Bind(wxEVT_KILL_FOCUS, &TextEdit::onKillFocus, this);
     Bind(wxEVT_SET_FOCUS, &TextEdit::onSetFocus, this);
-    for (wxEventType t : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN,
-                           wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DCLICK,
-                           wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL })
+    for (wxEventType t : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+             wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK,
+             wxEVT_RIGHT_DCLICK, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL })
         Bind(static_cast<wxEventTypeTag<wxMouseEvent>>(t), &TextEdit::onMouse, this);
     Bind(wxEVT_KEY_DOWN, &TextEdit::onKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &TextEdit::onCharHook, this);
@@ -425,8 +425,8 @@ UIntEdit::UIntEdit(wxWindow* parent, unsigned long long value, int base, long st
     connectValue();
 }
 
-UIntEdit::UIntEdit(wxWindow* parent, unsigned long long value, unsigned maximum, unsigned minDigits, int base,
-                   long style)
+UIntEdit::UIntEdit(
+    wxWindow* parent, unsigned long long value, unsigned maximum, unsigned minDigits, int base, long style)
     : TextEdit(parent, String::number(value, base), style)
     , base_(base)
 {

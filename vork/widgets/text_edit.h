@@ -23,8 +23,8 @@ namespace vork::gui::wx {
 class Button;
 class CheckBox;
 
-/// A key-down (or char-hook) event of a key that edits text: Home, End, Insert or Delete without modifiers, or,
-/// without Control, a key that types one printable character. Never with Alt, Tab, Enter or arrows.
+/// A key-down (or char-hook) event of a key that edits text: Home, End, Insert or Delete without modifiers,
+/// or, without Control, a key that types one printable character. Never with Alt, Tab, Enter or arrows.
 bool isTextEditingKey(const wxKeyEvent& event);
 
 struct BuddyRange
@@ -132,7 +132,8 @@ class UIntEdit : public TextEdit, public Buddyable
 {
 public:
     UIntEdit(wxWindow* parent, unsigned long long value, int base = 10, long style = 0);
-    UIntEdit(wxWindow* parent, unsigned long long value, unsigned maximum, unsigned minDigits, int base, long style);
+    UIntEdit(wxWindow* parent, unsigned long long value, unsigned maximum, unsigned minDigits, int base,
+        long style);
     unsigned long long value() const;
     void setValue(unsigned long long v);
     using TextEdit::setValue;

@@ -97,47 +97,47 @@ TEST(ButtonDraw, ClassicFramesPixelByPixel)
     // drawn by hand from the line lists: each line stops before its end point
     const Case cases[] = {
         { "raised", false, false, wxRect(0, 0, 8, 6),
-          { "HHHHHHHD", //
-            "HLLLLLSD", //
-            "HL....SD", //
-            "HL....SD", //
-            "HSSSSSSD", //
-            "DDDDDDDD" } },
+            { "HHHHHHHD", //
+                "HLLLLLSD", //
+                "HL....SD", //
+                "HL....SD", //
+                "HSSSSSSD", //
+                "DDDDDDDD" } },
         { "raised away from the origin", false, false, wxRect(2, 1, 8, 6),
-          { "..........", //
-            "..HHHHHHHD", //
-            "..HLLLLLSD", //
-            "..HL....SD", //
-            "..HL....SD", //
-            "..HSSSSSSD", //
-            "..DDDDDDDD" } },
+            { "..........", //
+                "..HHHHHHHD", //
+                "..HLLLLLSD", //
+                "..HL....SD", //
+                "..HL....SD", //
+                "..HSSSSSSD", //
+                "..DDDDDDDD" } },
         { "default", true, false, wxRect(0, 0, 10, 8),
-          { "DDDDDDDDDD", //
-            "DHHHHHHHDD", //
-            "DHLLLLLSDD", //
-            "DHL....SDD", //
-            "DHL....SDD", //
-            "DHSSSSSSDD", //
-            "DDDDDDDDDD", //
-            "DDDDDDDDDD" } },
+            { "DDDDDDDDDD", //
+                "DHHHHHHHDD", //
+                "DHLLLLLSDD", //
+                "DHL....SDD", //
+                "DHL....SDD", //
+                "DHSSSSSSDD", //
+                "DDDDDDDDDD", //
+                "DDDDDDDDDD" } },
         { "pushed", false, true, wxRect(0, 0, 10, 8),
-          { "DDDDDDDDDD", //
-            "DSSSSSSSSD", //
-            "DS......SD", //
-            "DS......SD", //
-            "DS......SD", //
-            "DS......SD", //
-            "DSSSSSSSSD", //
-            "DDDDDDDDDD" } },
+            { "DDDDDDDDDD", //
+                "DSSSSSSSSD", //
+                "DS......SD", //
+                "DS......SD", //
+                "DS......SD", //
+                "DS......SD", //
+                "DSSSSSSSSD", //
+                "DDDDDDDDDD" } },
         { "pushed default", true, true, wxRect(0, 0, 10, 8),
-          { "DDDDDDDDDD", //
-            "DSSSSSSSSD", //
-            "DS......SD", //
-            "DS......SD", //
-            "DS......SD", //
-            "DS......SD", //
-            "DSSSSSSSSD", //
-            "DDDDDDDDDD" } },
+            { "DDDDDDDDDD", //
+                "DSSSSSSSSD", //
+                "DS......SD", //
+                "DS......SD", //
+                "DS......SD", //
+                "DS......SD", //
+                "DSSSSSSSSD", //
+                "DDDDDDDDDD" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +222,8 @@ TEST(ButtonDraw, LabelsAreCentredInTheirRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wxRect m = MeasureLabel(dc, c.rect, c.label, c.format);
-        wxRect expected(c.rect.x + (c.rect.width / 2 - c.w / 2), c.rect.y + (c.rect.height / 2 - c.h / 2), c.w, c.h);
+        wxRect expected(
+            c.rect.x + (c.rect.width / 2 - c.w / 2), c.rect.y + (c.rect.height / 2 - c.h / 2), c.w, c.h);
         EXPECT_EQ(m, expected);
     }
     wxCoord ampW, ampH, plainW, plainH;

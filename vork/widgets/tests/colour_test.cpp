@@ -221,7 +221,8 @@ TEST(SmartColour, Tints)
         double factor;
         Rgba expected;
     };
-    const Case cases[] = { { 0.5, { 127, 127, 127, 255 } }, { 0.0, { 0, 0, 0, 255 } }, { 1.0, { 255, 255, 255, 255 } } };
+    const Case cases[]
+        = { { 0.5, { 127, 127, 127, 255 } }, { 0.0, { 0, 0, 0, 255 } }, { 1.0, { 255, 255, 255, 255 } } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
         SmartColour t = SmartColour::tint(black, white, c.factor);

@@ -1,11 +1,11 @@
 // Controls in real windows: text edits, check box, buttons, CAN identifier edit, panel, label,
 // slider and deferred destruction.
+#include "vork/thread/app.h"
 #include "vork/widgets/can_id.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
-#include "vork/thread/app.h"
 
 #include "testing/testsupport.h"
 
@@ -44,7 +44,11 @@ struct Window
         qor::testing::pumpFor(50);
         vork::gui::wx::testing::saveScreenshot(frame, screenshot);
     }
-    ~Window() { frame->Destroy(); qor::testing::pumpFor(10); }
+    ~Window()
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(10);
+    }
 };
 
 /// Records signal emissions in order.
@@ -53,8 +57,10 @@ struct Log : vork::GuardedObject
     std::vector<std::string> events;
     void attach(TextEdit* e)
     {
-        e->editingFinished.connect(this, [this](const String& t) { events.push_back("editingFinished:" + t.ToStdString()); });
-        e->textCommitted.connect(this, [this](const String& t) { events.push_back("textCommitted:" + t.ToStdString()); });
+        e->editingFinished.connect(
+            this, [this](const String& t) { events.push_back("editingFinished:" + t.ToStdString()); });
+        e->textCommitted.connect(
+            this, [this](const String& t) { events.push_back("textCommitted:" + t.ToStdString()); });
         e->focusLost.connect(this, [this] { events.push_back("focusLost"); });
         e->escapePressed.connect(this, [this] { events.push_back("escapePressed"); });
         e->enterPressed.connect(this, [this](const String&) { events.push_back("enterPressed"); });
@@ -270,7 +276,8 @@ TEST(CanIdEdit, CommittingTexts)
         { "800 becomes extended", 0x123, false, 0, "800", 0x800 | canExtendedBit, "0x00000800", " E ", 1 },
         { "7FF stays standard", 0x123, false, 0, "7FF", 0x7FF, "0x7FF", " S ", 1 },
         { "0x1A", 0x123, false, 0, "0x1A", 0x1A, "0x01A", " S ", 1 },
-        { "extended stays extended", 0x900 | canExtendedBit, false, 0, "5", 5 | canExtendedBit, "0x00000005", " E ", 1 },
+        { "extended stays extended", 0x900 | canExtendedBit, false, 0, "5", 5 | canExtendedBit, "0x00000005",
+            " E ", 1 },
         { "800 refused without extended ids", 0x123, true, 0, "800", 0x123, "0x123", " S ", 0 },
         { "binary prefix refused", 0x123, false, 0, "0b1", 0x123, "0x123", " S ", 0 },
         { "decimal 4096", 0x123, false, canFormatDecimal, "4096", 4096 | canExtendedBit, "4096", " E ", 1 },
@@ -393,7 +400,7 @@ TEST(DestroyLater, RunsOnceAndOnlyWhileTheWindowLives)
         bool destroyed;
     };
     const Case cases[] = { { "one request", 1, false, true }, { "two requests", 2, false, true },
-                           { "children destroyed first", 1, true, false } };
+        { "children destroyed first", 1, true, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window w;

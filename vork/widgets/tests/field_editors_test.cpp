@@ -37,8 +37,8 @@ public:
         std::string type = value.type() == vork::Variant::Type::UInt64 ? "u64" : "other";
         if (value.type() == vork::Variant::Type::String)
             type = "text";
-        log_.push_back("setData " + std::to_string(index.row()) + "," + std::to_string(index.column()) + " role "
-                       + std::to_string(role) + " " + type + " " + value.toString().ToStdString());
+        log_.push_back("setData " + std::to_string(index.row()) + "," + std::to_string(index.column())
+            + " role " + std::to_string(role) + " " + type + " " + value.toString().ToStdString());
         return true;
     }
 
@@ -76,18 +76,18 @@ struct Fixture : vork::GuardedObject
     vork::RCPtr<vork::FieldProperty<String>> textProperty()
     {
         return new vork::FieldProperty<String>([this] { return text; },
-                                               [this](const String& t) {
-                                                   text = t;
-                                                   log.push_back("set " + t.ToStdString());
-                                               });
+            [this](const String& t) {
+                text = t;
+                log.push_back("set " + t.ToStdString());
+            });
     }
     vork::RCPtr<vork::FieldProperty<std::uint32_t>> numberProperty()
     {
         return new vork::FieldProperty<std::uint32_t>([this] { return number; },
-                                                      [this](const std::uint32_t& n) {
-                                                          number = n;
-                                                          log.push_back("set " + std::to_string(n));
-                                                      });
+            [this](const std::uint32_t& n) {
+                number = n;
+                log.push_back("set " + std::to_string(n));
+            });
     }
     void place(wxWindow* editor)
     {

@@ -114,14 +114,16 @@ std::string compareGolden(const wxImage& actual, const std::string& name, int to
     }
     for (int y = 0; y < actual.GetHeight(); ++y)
         for (int x = 0; x < actual.GetWidth(); ++x) {
-            int d[4] = { actual.GetRed(x, y) - expected.GetRed(x, y), actual.GetGreen(x, y) - expected.GetGreen(x, y),
-                         actual.GetBlue(x, y) - expected.GetBlue(x, y),
-                         (actual.HasAlpha() ? actual.GetAlpha(x, y) : 255)
-                             - (expected.HasAlpha() ? expected.GetAlpha(x, y) : 255) };
+            int d[4] = { actual.GetRed(x, y) - expected.GetRed(x, y),
+                actual.GetGreen(x, y) - expected.GetGreen(x, y),
+                actual.GetBlue(x, y) - expected.GetBlue(x, y),
+                (actual.HasAlpha() ? actual.GetAlpha(x, y) : 255)
+                    - (expected.HasAlpha() ? expected.GetAlpha(x, y) : 255) };
             for (int c : d)
                 if (std::abs(c) > tolerance) {
                     keep();
-                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs from " + golden.string();
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs from "
+                        + golden.string();
                 }
         }
     return {};

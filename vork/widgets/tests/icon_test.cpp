@@ -36,7 +36,8 @@ int alphaAt(const wxImage& image, int x, int y)
     return image.HasAlpha() ? image.GetAlpha(x, y) : 255;
 }
 
-const char* squareDoc = "<svg viewBox=\"0 0 16 16\"><rect x=\"4\" y=\"4\" width=\"8\" height=\"8\" fill=\"#1E90FF\"/></svg>";
+const char* squareDoc
+    = "<svg viewBox=\"0 0 16 16\"><rect x=\"4\" y=\"4\" width=\"8\" height=\"8\" fill=\"#1E90FF\"/></svg>";
 
 TEST(SvgPicture, FrameIntoLargerSquareScalesByOneAndAHalf)
 {
@@ -129,7 +130,8 @@ TEST(Dpi, PercentOfResolution)
     {
         unsigned dpi, percent, length, scaled;
     };
-    const Case cases[] = { { 96, 100, 5, 5 }, { 120, 125, 5, 6 }, { 144, 150, 5, 7 }, { 168, 175, 10, 17 }, { 192, 200, 3, 6 } };
+    const Case cases[] = { { 96, 100, 5, 5 }, { 120, 125, 5, 6 }, { 144, 150, 5, 7 }, { 168, 175, 10, 17 },
+        { 192, 200, 3, 6 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
         EXPECT_EQ(scalePercentOfDpi(c.dpi), c.percent);
@@ -216,7 +218,9 @@ TEST(IconSources, InlinePathIconSizes)
         EXPECT_EQ(b.GetWidth(), c.side);
         EXPECT_EQ(b.GetHeight(), c.side);
     }
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(icon.bitmap(150).ConvertToImage(), "icon_up_arrow_150.png"), "");
+    EXPECT_EQ(
+        vork::gui::wx::testing::compareGolden(icon.bitmap(150).ConvertToImage(), "icon_up_arrow_150.png"),
+        "");
     EXPECT_THROW(iconFromSvgPath("x"), agg::svg::exception);
 }
 
@@ -243,7 +247,8 @@ TEST(IconSources, ColourizeAndInvert)
 TEST(IconSources, BackgroundInsetByScale)
 {
     Icon inner = Icon::fixed(transparentBitmap(8, 8));
-    auto source = std::make_shared<IconSourceBackground>(inner, SmartColour("#E2E5EE"), SmartColour("#335EA8"));
+    auto source
+        = std::make_shared<IconSourceBackground>(inner, SmartColour("#E2E5EE"), SmartColour("#335EA8"));
     wxImage at100 = source->bitmap(100).ConvertToImage();
     EXPECT_EQ(at100.GetRed(0, 0), 0x33); // outline on the edge
     EXPECT_EQ(at100.GetRed(3, 3), 0xE2); // fill inside

@@ -35,8 +35,8 @@ wxImage grabScreen(const wxRect& area)
     wxRect r = area.Intersect(wxRect(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)));
     if (r.IsEmpty())
         return wxImage();
-    XImage* pixels = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width), unsigned(r.height),
-                               AllPlanes, ZPixmap);
+    XImage* pixels = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width),
+        unsigned(r.height), AllPlanes, ZPixmap);
     if (!pixels)
         return wxImage();
     wxImage image(r.width, r.height);
@@ -44,7 +44,7 @@ wxImage grabScreen(const wxRect& area)
         for (int x = 0; x < r.width; ++x) {
             unsigned long p = XGetPixel(pixels, x, y);
             image.SetRGB(x, y, channel(p, pixels->red_mask), channel(p, pixels->green_mask),
-                         channel(p, pixels->blue_mask));
+                channel(p, pixels->blue_mask));
         }
     XDestroyImage(pixels);
     return image;

@@ -46,21 +46,21 @@ TEST(ScrollBarGeometry, Table)
     };
     const Case cases[] = {
         { "vertical at the top", makeBar(wxVERTICAL, { 0, 0, 15, 200 }, 0, 99, 10), { 0, 15, 15, 170 },
-          { 0, 15, 15, 17 }, { 0, 15, 15, 1 }, { 0, 31, 15, 154 } },
+            { 0, 15, 15, 17 }, { 0, 15, 15, 1 }, { 0, 31, 15, 154 } },
         // offset 45 x 153 / 90 = 76
         { "vertical in the middle", makeBar(wxVERTICAL, { 0, 0, 15, 200 }, 45, 99, 10), { 0, 15, 15, 170 },
-          { 0, 91, 15, 17 }, { 0, 15, 15, 77 }, { 0, 107, 15, 78 } },
+            { 0, 91, 15, 17 }, { 0, 15, 15, 77 }, { 0, 107, 15, 78 } },
         // offset 50 x 60 / 50 = 60
-        { "horizontal at its end", makeBar(wxHORIZONTAL, { 0, 185, 150, 15 }, 50, 99, 50), { 15, 185, 120, 15 },
-          { 75, 185, 60, 15 }, { 15, 185, 61, 15 }, { 134, 185, 1, 15 } },
+        { "horizontal at its end", makeBar(wxHORIZONTAL, { 0, 185, 150, 15 }, 50, 99, 50),
+            { 15, 185, 120, 15 }, { 75, 185, 60, 15 }, { 15, 185, 61, 15 }, { 134, 185, 1, 15 } },
         // 120 x 1 / 1000 = 0: half the thickness, 7
         { "tiny page keeps half the thickness", makeBar(wxHORIZONTAL, { 0, 0, 150, 15 }, 0, 999, 1),
-          { 15, 0, 120, 15 }, { 15, 0, 7, 15 }, { 15, 0, 1, 15 }, { 21, 0, 114, 15 } },
+            { 15, 0, 120, 15 }, { 15, 0, 7, 15 }, { 15, 0, 1, 15 }, { 21, 0, 114, 15 } },
         // shorter than three thicknesses: 15 long, centred at (40 - 15) / 2, one pixel longer
         { "short bar", makeBar(wxVERTICAL, { 0, 0, 15, 40 }, 0, 99, 50), { 0, 12, 15, 16 }, { 0, 12, 15, 8 },
-          { 0, 12, 15, 1 }, { 0, 19, 15, 9 } },
+            { 0, 12, 15, 1 }, { 0, 19, 15, 9 } },
         { "shorter than thick", makeBar(wxVERTICAL, { 5, 5, 15, 10 }, 0, 99, 50), { 5, 5, 15, 11 },
-          { 5, 5, 15, 7 }, { 5, 5, 15, 1 }, { 5, 11, 15, 5 } },
+            { 5, 5, 15, 7 }, { 5, 5, 15, 1 }, { 5, 11, 15, 5 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,9 +112,8 @@ TEST(ScrollBarGeometry, ShownAndRange)
 TEST(ScrollBarPalette, DarkAndSystemColours)
 {
     ScrollBarPainter::Palette dark = ScrollBarPainter::makePalette(1);
-    ScrollBarPainter::Palette expectedDark = { wxColour(62, 62, 66),    wxColour(104, 104, 104),
-                                               wxColour(158, 158, 158), wxColour(239, 235, 239),
-                                               wxColour(158, 158, 158), wxColour(28, 151, 234) };
+    ScrollBarPainter::Palette expectedDark = { wxColour(62, 62, 66), wxColour(104, 104, 104),
+        wxColour(158, 158, 158), wxColour(239, 235, 239), wxColour(158, 158, 158), wxColour(28, 151, 234) };
     EXPECT_EQ(dark, expectedDark);
     const int indexes[] = { 16, 15, 20, 13 };
     const Rgba values[] = { { 1, 2, 3, 255 }, { 4, 5, 6, 255 }, { 7, 8, 9, 255 }, { 10, 11, 12, 255 } };
@@ -123,8 +122,8 @@ TEST(ScrollBarPalette, DarkAndSystemColours)
     ScrollBarPainter::Palette system = ScrollBarPainter::makePalette(2);
     for (int i = 0; i < 4; ++i)
         ColourGroupSystem::setOverride(indexes[i], Rgba {});
-    ScrollBarPainter::Palette expectedSystem = { wxColour(1, 2, 3), wxColour(4, 5, 6),   wxColour(7, 8, 9),
-                                                 wxColour(7, 8, 9), wxColour(7, 8, 9), wxColour(10, 11, 12) };
+    ScrollBarPainter::Palette expectedSystem = { wxColour(1, 2, 3), wxColour(4, 5, 6), wxColour(7, 8, 9),
+        wxColour(7, 8, 9), wxColour(7, 8, 9), wxColour(10, 11, 12) };
     EXPECT_EQ(system, expectedSystem);
 }
 
@@ -144,7 +143,8 @@ public:
             painter->paint(dc);
         });
         Bind(wxEVT_SCROLLWIN_THUMBTRACK, [this](wxScrollWinEvent& e) { tracks.push_back(e.GetPosition()); });
-        Bind(wxEVT_SCROLLWIN_THUMBRELEASE, [this](wxScrollWinEvent& e) { releases.push_back(e.GetPosition()); });
+        Bind(wxEVT_SCROLLWIN_THUMBRELEASE,
+            [this](wxScrollWinEvent& e) { releases.push_back(e.GetPosition()); });
     }
     ~Canvas() override { painter.reset(); }
 
@@ -269,7 +269,8 @@ TEST(ScrollBarMouse, HoldingTheDownArrowRepeatsWhileThePointerStaysOnIt)
     EXPECT_EQ(canvas->painter->capturedOrientation(), wxVERTICAL);
 
     sim.MouseMove(w.screen(wxPoint(50, 50))); // off the arrow: the repeat pauses
-    ASSERT_TRUE(qor::testing::pumpUntil([&] { return canvas->ScreenToClient(wxGetMousePosition()) == wxPoint(50, 50); }));
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [&] { return canvas->ScreenToClient(wxGetMousePosition()) == wxPoint(50, 50); }));
     int paused = canvas->painter->scrollPos(wxVERTICAL);
     qor::testing::pumpFor(350);
     EXPECT_EQ(canvas->painter->scrollPos(wxVERTICAL), paused);
@@ -300,7 +301,8 @@ TEST(ScrollBarMouse, DraggingBeyondTheEndStopsAtTheLastPosition)
     sim.MouseMove(start);
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxGetMousePosition() == start; }));
     sim.MouseDown();
-    ASSERT_TRUE(qor::testing::pumpUntil([&] { return canvas->painter->capturedOrientation() == wxVERTICAL; }));
+    ASSERT_TRUE(
+        qor::testing::pumpUntil([&] { return canvas->painter->capturedOrientation() == wxVERTICAL; }));
     sim.MouseMove(start + wxPoint(0, 20));
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return canvas->painter->scrollPos(wxVERTICAL) > 10; }));
     EXPECT_TRUE(canvas->painter->bar(wxVERTICAL).pressed);

@@ -63,17 +63,21 @@ TEST(Validators, Verdicts)
         { "int hex digits", [] { return new IntValidator(16); }, "0x7F", S::Acceptable },
         { "int hex prefix alone", [] { return new IntValidator(16); }, "0x", S::Intermediate },
         { "int hex letter g", [] { return new IntValidator(16); }, "1g", S::Invalid },
-        { "int negative when minimum is 0", [] {
-              auto* v = new IntValidator(10);
-              v->minimum = 0;
-              return v;
-          }, "-3", S::Invalid },
-        { "int below a positive minimum", [] {
-              auto* v = new IntValidator(10);
-              v->minimum = 10;
-              v->maximum = 99;
-              return v;
-          }, "5", S::Intermediate },
+        { "int negative when minimum is 0",
+            [] {
+                auto* v = new IntValidator(10);
+                v->minimum = 0;
+                return v;
+            },
+            "-3", S::Invalid },
+        { "int below a positive minimum",
+            [] {
+                auto* v = new IntValidator(10);
+                v->minimum = 10;
+                v->maximum = 99;
+                return v;
+            },
+            "5", S::Intermediate },
         { "hex byte F one digit short", hexByte, "F", S::Intermediate },
         { "hex byte FF", hexByte, "FF", S::Acceptable },
         { "hex byte 100", hexByte, "100", S::Invalid },
@@ -81,11 +85,13 @@ TEST(Validators, Verdicts)
         { "uint 10..99 five", tenToNinetyNine, "5", S::Intermediate },
         { "uint 10..99 hundred", tenToNinetyNine, "100", S::Invalid },
         { "uint empty", [] { return new UIntValidator(10); }, "", S::Intermediate },
-        { "uint empty acceptable", [] {
-              auto* v = new UIntValidator(10);
-              v->emptyAcceptable = true;
-              return v;
-          }, "", S::Acceptable },
+        { "uint empty acceptable",
+            [] {
+                auto* v = new UIntValidator(10);
+                v->emptyAcceptable = true;
+                return v;
+            },
+            "", S::Acceptable },
         { "uint minus", [] { return new UIntValidator(10); }, "-1", S::Invalid },
         { "uint letters never enter", [] { return new UIntValidator(10); }, "abc", S::Invalid },
         { "double 1e-3", doubleDefault, "1e-3", S::Acceptable },
