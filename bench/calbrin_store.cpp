@@ -1,30 +1,67 @@
-// The data store against the SQLite anchor (sqlite_store_anchor): 100,000 items with 10 values each
-// (1,000,000 values) built and saved to one file, then the file reopened and every value read.
-// Usage: calbrin_store_bench [--benchmark_...]   (repeated runs in one process)
-//        calbrin_store_bench --once [FILE]        (one run in a fresh process, printed like the anchor)
+// The data store beside SQLite: 100,000 items with 10 values each (1,000,000 values) built and saved to
+// one file, then the file reopened and every value read.
+// Usage: calbrin_store_bench [--benchmark_...]   repeated runs in one process (Google Benchmark)
+//        calbrin_store_bench --once [FILE]        one store run in this process, printed like the anchor
+//        calbrin_store_bench --compare [DIR] [N]  both sides side by side, each phase in a fresh process,
+//                                                 N rounds (default 5); times and peak memory of each
+// Both sides write durably: the store's save syncs its file, SQLite runs with synchronous=FULL.
 #include "calbrin/calbrin.h"
 
 #include <benchmark/benchmark.h>
 
+#if defined(CALBRIN_BENCH_SQLITE)
+#include <sqlite3.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr int kItems = 100000;
 constexpr int kValues = 10;
 
-std::string benchFile()
+std::string tempFolder()
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/calbrin_bench.cbs";
+    return dir && *dir ? dir : "/tmp";
 }
 
-// Value v of item i has 4, 8, 12 or 16 stored bytes, like the anchor's blobs.
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Processor time of this process, user and system, so that a busy machine does not count.
+double cpuNow()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+long fileSize(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// Value v of item i has 4, 8, 12 or 16 stored bytes, like the SQLite side's blobs.
 uint32_t vidFor(int v)
 {
     switch (v % 4) {
@@ -37,7 +74,7 @@ uint32_t vidFor(int v)
     }
 }
 
-void buildAndSave(const std::string& path)
+void storeBuildAndSave(const std::string& path)
 {
     StoreSession* s = CBX_newSession();
     CBX_addRefCount(s);
@@ -59,7 +96,7 @@ void buildAndSave(const std::string& path)
         }
     }
     StoreOpenParams p {};
-    p.flags = 1;
+    p.flags = CBX_TARGET_NARROW_PATH;
     p.target = const_cast<char*>(path.c_str());
     if (CBX_save(s, &p) != 0)
         std::abort();
@@ -90,12 +127,12 @@ void readAll(StoreItem* item, Totals& t)
     }
 }
 
-Totals reopenAndRead(const std::string& path)
+Totals storeReopenAndRead(const std::string& path)
 {
     StoreSession* s = CBX_newSession();
     CBX_addRefCount(s);
     StoreOpenParams p {};
-    p.flags = 1;
+    p.flags = CBX_TARGET_NARROW_PATH;
     p.target = const_cast<char*>(path.c_str());
     if (CBX_open(s, &p) != 0)
         std::abort();
@@ -105,24 +142,221 @@ Totals reopenAndRead(const std::string& path)
     return t;
 }
 
+#if defined(CALBRIN_BENCH_SQLITE)
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+void sqliteBuildAndSave(const std::string& path)
+{
+    std::remove(path.c_str());
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.c_str(), &db), db);
+    check(sqlite3_exec(db,
+              "PRAGMA synchronous=FULL;"
+              "CREATE TABLE item(id INTEGER PRIMARY KEY, parent INT, tid INT);"
+              "CREATE TABLE val(item INT, vid INT, data BLOB, PRIMARY KEY(item, vid)) WITHOUT ROWID;"
+              "BEGIN;",
+              nullptr, nullptr, nullptr),
+        db);
+    sqlite3_stmt* insertItem = nullptr;
+    sqlite3_stmt* insertValue = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO item VALUES(?,?,?)", -1, &insertItem, nullptr), db);
+    check(sqlite3_prepare_v2(db, "INSERT INTO val VALUES(?,?,?)", -1, &insertValue, nullptr), db);
+    char buf[16];
+    for (int i = 0; i < kItems; ++i) {
+        sqlite3_bind_int(insertItem, 1, i);
+        sqlite3_bind_int(insertItem, 2, i / 10);
+        sqlite3_bind_int(insertItem, 3, 100 + i % 50);
+        check(sqlite3_step(insertItem), db);
+        sqlite3_reset(insertItem);
+        for (int v = 0; v < kValues; ++v) {
+            std::memcpy(buf, &i, 4);
+            std::memcpy(buf + 4, &v, 4);
+            std::memset(buf + 8, v, 8);
+            sqlite3_bind_int(insertValue, 1, i);
+            sqlite3_bind_int(insertValue, 2, 1000 + v);
+            sqlite3_bind_blob(insertValue, 3, buf, 4 + 4 * (v % 4), SQLITE_STATIC);
+            check(sqlite3_step(insertValue), db);
+            sqlite3_reset(insertValue);
+        }
+    }
+    check(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), db);
+    sqlite3_finalize(insertItem);
+    sqlite3_finalize(insertValue);
+    sqlite3_close(db);
+}
+
+Totals sqliteReopenAndRead(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.c_str(), &db), db);
+    sqlite3_stmt* q = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT item, vid, data FROM val ORDER BY item, vid", -1, &q, nullptr), db);
+    Totals t;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        ++t.values;
+        t.bytes += sqlite3_column_bytes(q, 2);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return t;
+}
+#endif
+
+// One phase in this process: prints "seconds cpu-seconds values" on stdout.
+int runPhase(const std::string& phase, const std::string& path)
+{
+    double c0 = cpuNow();
+    double t0 = now();
+    Totals t;
+    if (phase == "store-build")
+        storeBuildAndSave(path);
+    else if (phase == "store-read")
+        t = storeReopenAndRead(path);
+#if defined(CALBRIN_BENCH_SQLITE)
+    else if (phase == "sqlite-build")
+        sqliteBuildAndSave(path);
+    else if (phase == "sqlite-read")
+        t = sqliteReopenAndRead(path);
+#endif
+    else
+        return 2;
+    double t1 = now();
+    double c1 = cpuNow();
+    std::printf("%.6f %.6f %ld\n", t1 - t0, c1 - c0, t.values);
+    return 0;
+}
+
+struct PhaseResult
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long values = 0;
+    long peakKiB = 0;
+};
+
+// Runs one phase in a fresh process of this program; its peak memory comes from the kernel.
+PhaseResult spawnPhase(const char* self, const std::string& phase, const std::string& path)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string flag = "--phase";
+    char* argv[] = { const_cast<char*>(self), flag.data(), const_cast<char*>(phase.c_str()),
+        const_cast<char*>(path.c_str()), nullptr };
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    struct rusage usage
+    {
+    };
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "phase %s failed\n", phase.c_str());
+        std::exit(1);
+    }
+    PhaseResult r;
+    std::sscanf(out.c_str(), "%lf %lf %ld", &r.seconds, &r.cpuSeconds, &r.values);
+    r.peakKiB = usage.ru_maxrss;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int compare(const char* self, const std::string& dir, int rounds)
+{
+#if !defined(CALBRIN_BENCH_SQLITE)
+    (void)self;
+    (void)dir;
+    (void)rounds;
+    std::fprintf(stderr, "built without SQLite\n");
+    return 1;
+#else
+    std::string storePath = dir + "/calbrin_compare.cbs";
+    std::string sqlitePath = dir + "/calbrin_compare.sqlite";
+    spawnPhase(self, "store-build", storePath);
+    spawnPhase(self, "sqlite-build", sqlitePath);
+    std::vector<double> storeTimes, sqliteTimes, ratios, storeCpu, sqliteCpu, cpuRatios;
+    long storePeak = 0, sqlitePeak = 0;
+    for (int r = 0; r < rounds; ++r) {
+        // Alternate which side goes first so that neither always finds a warmer machine.
+        PhaseResult a, b;
+        if (r % 2 == 0) {
+            a = spawnPhase(self, "store-read", storePath);
+            b = spawnPhase(self, "sqlite-read", sqlitePath);
+        } else {
+            b = spawnPhase(self, "sqlite-read", sqlitePath);
+            a = spawnPhase(self, "store-read", storePath);
+        }
+        if (a.values != long(kItems) * kValues || b.values != long(kItems) * kValues) {
+            std::fprintf(stderr, "wrong value count\n");
+            return 1;
+        }
+        storeTimes.push_back(a.seconds);
+        sqliteTimes.push_back(b.seconds);
+        ratios.push_back(a.seconds / b.seconds);
+        storeCpu.push_back(a.cpuSeconds);
+        sqliteCpu.push_back(b.cpuSeconds);
+        cpuRatios.push_back(a.cpuSeconds / b.cpuSeconds);
+        storePeak = std::max(storePeak, a.peakKiB);
+        sqlitePeak = std::max(sqlitePeak, b.peakKiB);
+    }
+    long storeFile = fileSize(storePath);
+    long sqliteFile = fileSize(sqlitePath);
+    std::printf("reopen+read, median of %d rounds, each phase in a fresh process:\n", rounds);
+    std::printf("  store  %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB (peak %.2f x file)\n",
+        median(storeTimes) * 1e3, median(storeCpu) * 1e3, storePeak / 1024.0, storeFile / 1048576.0,
+        storePeak * 1024.0 / static_cast<double>(storeFile));
+    std::printf("  sqlite %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB\n",
+        median(sqliteTimes) * 1e3, median(sqliteCpu) * 1e3, sqlitePeak / 1024.0, sqliteFile / 1048576.0);
+    auto span = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios),
+        span(ratios).first, span(ratios).second);
+    std::printf("  store / sqlite, processor: median %.3f (%.3f to %.3f)\n", median(cpuRatios),
+        span(cpuRatios).first, span(cpuRatios).second);
+    std::remove(storePath.c_str());
+    std::remove(sqlitePath.c_str());
+    return 0;
+#endif
+}
+
 void BM_BuildAndSave(benchmark::State& state)
 {
-    std::string path = benchFile();
+    std::string path = tempFolder() + "/calbrin_bench.cbs";
     for (auto _ : state)
-        buildAndSave(path);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    std::fseek(f, 0, SEEK_END);
-    state.counters["file_bytes"] = static_cast<double>(std::ftell(f));
-    std::fclose(f);
+        storeBuildAndSave(path);
+    state.counters["file_bytes"] = static_cast<double>(fileSize(path));
 }
 
 void BM_ReopenAndReadAll(benchmark::State& state)
 {
-    std::string path = benchFile();
-    buildAndSave(path);
+    std::string path = tempFolder() + "/calbrin_bench.cbs";
+    storeBuildAndSave(path);
     Totals t;
     for (auto _ : state)
-        t = reopenAndRead(path);
+        t = storeReopenAndRead(path);
     if (t.values != long(kItems) * kValues)
         state.SkipWithError("wrong value count");
     state.counters["values"] = static_cast<double>(t.values);
@@ -136,22 +370,22 @@ BENCHMARK(BM_ReopenAndReadAll)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv)
 {
+    if (argc > 3 && std::strcmp(argv[1], "--phase") == 0)
+        return runPhase(argv[2], argv[3]);
+    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
+        std::string dir = argc > 2 ? argv[2] : tempFolder();
+        int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+        return compare("/proc/self/exe", dir, rounds);
+    }
     if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
-        std::string path = argc > 2 ? argv[2] : benchFile();
-        auto now = [] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
+        std::string path = argc > 2 ? argv[2] : tempFolder() + "/calbrin_bench.cbs";
         double t0 = now();
-        buildAndSave(path);
+        storeBuildAndSave(path);
         double t1 = now();
-        Totals t = reopenAndRead(path);
+        Totals t = storeReopenAndRead(path);
         double t2 = now();
-        FILE* f = std::fopen(path.c_str(), "rb");
-        std::fseek(f, 0, SEEK_END);
-        long size = std::ftell(f);
-        std::fclose(f);
         std::printf("build+save %.3f s, reopen+read %ld values (%ld bytes) %.3f s, file %ld bytes\n", t1 - t0,
-            t.values, t.bytes, t2 - t1, size);
+            t.values, t.bytes, t2 - t1, fileSize(path));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,5 @@
 // Block codec: LZRW1-KH with 16-bit control words, 12-bit distances and run items.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/codec.h"
 
 #include <cstring>
 

@@ -1,7 +1,13 @@
 // The exported CBX_ functions: each runs its operation inside one catch-all, so no C++ exception
 // leaves the library; failures become result codes and, where the operation says so, the last error.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/codec.h"
+#include "calbrin/internal/fileio.h"
+#include "calbrin/internal/hashes.h"
+#include "calbrin/internal/refs.h"
+#include "calbrin/internal/streamed.h"
 #include "calbrin/internal/text.h"
+#include "calbrin/internal/tree.h"
+#include "calbrin/internal/values.h"
 
 #include <cstring>
 #include <new>
@@ -126,12 +132,23 @@ CALBRIN_API void CBX_setGlobalTempDir(const char16_t* folder)
 
 CALBRIN_API void* CBX_getClientPtr(StoreItem* item)
 {
-    return item->clientPtr;
+    StoreSession* s = sessionOf(item);
+    if (s->clientPtrs.empty())
+        return nullptr;
+    auto it = s->clientPtrs.find(item);
+    return it == s->clientPtrs.end() ? nullptr : it->second;
 }
 
 CALBRIN_API void CBX_setClientPtr(StoreItem* item, void* pointer)
 {
-    item->clientPtr = pointer;
+    StoreSession* s = sessionOf(item);
+    try {
+        if (pointer)
+            s->clientPtrs[item] = pointer;
+        else
+            s->clientPtrs.erase(item);
+    } catch (...) {
+    }
 }
 
 // ---- Files ------------------------------------------------------------------------------------
@@ -219,7 +236,7 @@ CALBRIN_API int32_t CBX_moveToRam(StoreSession* session)
 
 CALBRIN_API int32_t CBX_moveItemToRam(StoreItem* item)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     return reported(s, [&]() -> int32_t {
         loadSubtree(s, item);
         return kOk;
@@ -266,7 +283,7 @@ CALBRIN_API StoreItem* CBX_getItem(StoreItem* item, uint32_t tid, uint32_t index
     StoreChildGroup* g = findGroupHinted(item, u16(tid));
     if (!g || g->count == 0)
         return nullptr;
-    return g->children[index < g->count ? index : g->count - 1];
+    return g->children()[index < g->count ? index : g->count - 1u];
 }
 
 CALBRIN_API uint32_t CBX_getItemCount(StoreItem* item, uint32_t tid)
@@ -282,7 +299,7 @@ CALBRIN_API StoreItem* CBX_getParent(StoreItem* item)
 
 CALBRIN_API StoreSession* CBX_getItemSession(StoreItem* item)
 {
-    return item->session;
+    return sessionOf(item);
 }
 
 CALBRIN_API uint32_t CBX_getTid(StoreItem* item, int32_t* index)
@@ -299,44 +316,12 @@ CALBRIN_API uint32_t CBX_getTid(StoreItem* item, int32_t* index)
 
 CALBRIN_API int32_t CBX_changeTid(StoreItem* item, uint32_t tid)
 {
-    StoreSession* s = item->session;
-    return reported(s, [&]() -> int32_t {
-        StoreChildGroup* old = item->parentGroup;
-        if (!old || old->tid == tid)
-            return kOk;
-        if (!isTypeId(tid))
-            return kInvalidParameter;
-        StoreItem* parent = old->owner;
-        StoreChildGroup* g = findGroup(parent, u16(tid));
-        if (g && g->count >= 0xFFFF)
-            return kBadCount;
-        if (s->referenceMap)
-            mapSubtreeRemoved(item);
-        if (!g) {
-            g = addGroup(parent, u16(tid));
-            addBlockSize(parent, 4);
-        }
-        groupPush(g, item);
-        item->parentGroup = g;
-        g->hash = 0;
-        old->hash = 0;
-        uint32_t i = 0;
-        while (old->children[i] != item)
-            ++i;
-        std::memmove(old->children + i, old->children + i + 1, (old->count - i - 1) * sizeof(StoreItem*));
-        --old->count;
-        markTreeStale(parent);
-        if (old->count == 0)
-            deleteType(parent, old->tid);
-        if (s->referenceMap)
-            mapSubtreeRemoved(item);
-        return kOk;
-    });
+    return reported(sessionOf(item), [&]() -> int32_t { return changeTid(item, tid); });
 }
 
 CALBRIN_API int32_t CBX_appendItems(StoreItem* item, uint32_t tid, uint32_t count)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     return reported(s, [&]() -> int32_t {
         if (!isTypeId(tid))
             return kInvalidParameter;
@@ -350,48 +335,32 @@ CALBRIN_API int32_t CBX_appendItems(StoreItem* item, uint32_t tid, uint32_t coun
 
 CALBRIN_API int32_t CBX_deleteItem(StoreItem* item)
 {
-    StoreSession* s = item->session;
-    if (!item->parentGroup) {
+    StoreSession* s = sessionOf(item);
+    if (!item->parent) {
         s->setError(kTypeNotFound);
         return kOk;
     }
     return reported(s, [&]() -> int32_t {
-        StoreChildGroup* g = item->parentGroup;
-        uint32_t i = static_cast<uint32_t>(indexOf(item));
-        return deleteChild(g->owner, g->tid, i);
+        int32_t i = indexOf(item);
+        if (i < 0)
+            return kTypeNotFound;
+        return deleteChild(item->parent, item->tid, static_cast<uint32_t>(i));
     });
 }
 
 CALBRIN_API int32_t CBX_deleteItems(StoreItem* item, uint32_t tid)
 {
-    return reported(item->session, [&]() -> int32_t { return deleteType(item, u16(tid)); });
+    return reported(sessionOf(item), [&]() -> int32_t { return deleteType(item, u16(tid)); });
 }
 
 CALBRIN_API int32_t CBX_moveItem(StoreItem* item, uint32_t index)
 {
-    return reported(item->session, [&]() -> int32_t {
-        StoreChildGroup* g = item->parentGroup;
-        if (!g)
-            return kTypeNotFound;
-        if (index >= g->count)
-            return kBadCount;
-        uint32_t p = static_cast<uint32_t>(indexOf(item));
-        if (p == index)
-            return kOk;
-        if (index < p)
-            std::memmove(g->children + index + 1, g->children + index, (p - index) * sizeof(StoreItem*));
-        else
-            std::memmove(g->children + p, g->children + p + 1, (index - p) * sizeof(StoreItem*));
-        g->children[index] = item;
-        g->hash = 0;
-        markTreeStale(g->owner);
-        return kOk;
-    });
+    return reported(sessionOf(item), [&]() -> int32_t { return moveItem(item, index); });
 }
 
 CALBRIN_API StoreItem* CBX_copyItem(StoreItem* source, StoreItem* target)
 {
-    StoreSession* s = target->session;
+    StoreSession* s = sessionOf(target);
     return guarded<StoreItem*>(s, nullptr, [&] {
         StoreItem* copy = copyItem(source, target);
         s->setError(kOk);
@@ -401,29 +370,8 @@ CALBRIN_API StoreItem* CBX_copyItem(StoreItem* source, StoreItem* target)
 
 CALBRIN_API int32_t CBX_copyContents(StoreItem* source, StoreItem* target)
 {
-    return reported(target->session, [&]() -> int32_t {
-        if (isInSubtree(target, source)) {
-            // Copy from a snapshot taken before the target changes.
-            StoreSession* s = target->session;
-            std::vector<uint8_t> block;
-            writeBlock(source->session, source, block);
-            StoreItem* tmp = newItem(s, nullptr);
-            try {
-                readBlockContent(s, tmp, block.data() + 4, block.size() - 4);
-                int32_t rc = copyValues(tmp, target);
-                if (rc == kOk)
-                    copyChildren(tmp, target);
-            } catch (...) {
-                freeItem(tmp);
-                throw;
-            }
-            freeItem(tmp);
-            return kOk;
-        }
-        int32_t rc = copyValues(source, target);
-        if (rc != kOk)
-            return rc;
-        copyChildren(source, target);
+    return reported(sessionOf(target), [&]() -> int32_t {
+        copyContents(source, target);
         return kOk;
     });
 }
@@ -432,13 +380,12 @@ CALBRIN_API uint32_t CBX_getTypeList(StoreItem* item, uint16_t* array, uint32_t 
 {
     uint32_t n = item->groupCount;
     if (!array || capacity < n) {
-        item->session->setError(kBufferTooSmall);
+        sessionOf(item)->setError(kBufferTooSmall);
         return n;
     }
-    uint32_t i = 0;
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
-        array[i++] = g->tid;
-    item->session->setError(kOk);
+    for (uint32_t i = 0; i < n; ++i)
+        array[i] = item->groups[i].tid;
+    sessionOf(item)->setError(kOk);
     return n;
 }
 
@@ -476,28 +423,43 @@ CALBRIN_API bool CBX_isLongVariableSize(uint32_t vid)
 
 CALBRIN_API StoreValue* CBX_valueHandle(StoreItem* item, uint32_t vid)
 {
-    StoreValue* v = findValue(item, u16(vid));
-    item->session->setError(v ? kOk : kValueNotFound);
-    return v;
+    StoreSession* s = sessionOf(item);
+    if (!viewValue(item, u16(vid))) {
+        s->setError(kValueNotFound);
+        return nullptr;
+    }
+    return guarded<StoreValue*>(s, nullptr, [&] {
+        StoreValue* v = findValue(item, u16(vid)); // a handle needs the item's value records
+        s->setError(kOk);
+        return v;
+    });
 }
 
 CALBRIN_API uint32_t CBX_getValueList(StoreItem* item, uint16_t* array, uint32_t capacity)
 {
     uint32_t n = item->valueCount;
     if (!array || capacity < n) {
-        item->session->setError(kBufferTooSmall);
+        sessionOf(item)->setError(kBufferTooSmall);
         return n;
     }
-    uint32_t i = 0;
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        array[i++] = v->vid;
-    item->session->setError(kOk);
+    StoreSession* s = sessionOf(item);
+    if (item->packed) {
+        PackedCursor(item).listIds(array);
+        // The values are usually read next, in this order.
+        s->packedHintItem = item;
+        s->packedHint = PackedCursor(item);
+    } else {
+        uint32_t i = 0;
+        for (StoreValue* v = item->values.first; v; v = v->next)
+            array[i++] = v->vid;
+    }
+    s->setError(kOk);
     return n;
 }
 
 CALBRIN_API uint32_t CBX_getValueSize(StoreItem* item, uint32_t vid)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     return guarded<uint32_t>(s, 0, [&] {
         int32_t code;
         uint32_t n = payloadSize(item, u16(vid), code);
@@ -506,28 +468,25 @@ CALBRIN_API uint32_t CBX_getValueSize(StoreItem* item, uint32_t vid)
     });
 }
 
-CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+namespace {
+
+// Copies a payload held in memory: CBX_getValue once the value is found.
+uint32_t deliver(StoreSession* s, const uint8_t* payload, uint32_t n, void* buffer, uint32_t capacity)
 {
-    StoreSession* s = item->session;
-    // Values are mostly read in list order: try the one after the last value read first.
-    StoreValue* hint = s->readHint.load(std::memory_order_relaxed);
-    bool sameItem = hint && s->readHintItem.load(std::memory_order_relaxed) == item;
-    StoreValue* v = sameItem && hint->next && hint->next->vid == vid ? hint->next : findValue(item, u16(vid));
-    s->readHint.store(v, std::memory_order_relaxed);
-    s->readHintItem.store(item, std::memory_order_relaxed);
-    if (v && v->inMemory() && vid != kVidData) {
-        // Common case: the bytes are in memory.
-        uint32_t prefix = prefixSize(vidClass(vid));
-        uint32_t n = v->size > prefix ? v->size - prefix : 0;
-        if (capacity < n || (n && !buffer)) {
-            s->setError(kBufferTooSmall);
-            return n;
-        }
-        if (n)
-            std::memcpy(buffer, v->data() + prefix, n);
-        s->setError(kOk);
+    if (capacity < n || (n && !buffer)) {
+        s->setError(kBufferTooSmall);
         return n;
     }
+    if (n)
+        std::memcpy(buffer, payload, n);
+    s->setError(kOk);
+    return n;
+}
+
+// CBX_getValue for values that are not simply in memory: raw data, bytes in a file or elsewhere.
+uint32_t getValueSlow(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    StoreSession* s = sessionOf(item);
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         int32_t code;
         uint32_t n = payloadSize(item, u16(vid), code);
@@ -539,42 +498,107 @@ CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, u
             s->setError(kBufferTooSmall);
             return n;
         }
-        StoreValue* v = findValue(item, u16(vid));
-        readStored(s, v, prefixSize(vidClass(vid)), buffer, n);
+        readView(s, viewValue(item, u16(vid)), prefixSize(vidClass(vid)), buffer, n);
         s->setError(kOk);
         return n;
     });
 }
 
+// CBX_getValue apart from its most common case.
+[[gnu::noinline]] uint32_t getValueOther(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    StoreSession* s = sessionOf(item);
+    if (vid == kVidData)
+        return getValueSlow(item, vid, buffer, capacity);
+    if (item->packed) {
+        // Search from the item's first value; the cursor then stays just after the value found.
+        PackedCursor& c = s->packedHint;
+        c = PackedCursor(item);
+        s->packedHintItem = item;
+        while (c.ready() && c.vid() != vid)
+            c.step(c.length());
+        const uint8_t* payload;
+        uint32_t n;
+        if (!c.ready() || !c.peekIf(vid, payload, n)) {
+            s->setError(kValueNotFound);
+            return 0;
+        }
+        c.passPeeked(payload, n);
+        return deliver(s, payload, n, buffer, capacity);
+    }
+    StoreValue* hint = s->readHint.load(std::memory_order_relaxed);
+    bool sameItem = hint && s->readHintItem.load(std::memory_order_relaxed) == item;
+    StoreValue* v = sameItem && hint->next && hint->next->vid == vid ? hint->next : nullptr;
+    if (!v)
+        for (v = item->values.first; v && v->vid != vid; v = v->next) { }
+    s->readHint.store(v, std::memory_order_relaxed);
+    s->readHintItem.store(item, std::memory_order_relaxed);
+    if (v && v->inMemory()) {
+        uint32_t prefix = prefixSize(vidClass(vid));
+        return deliver(s, v->data() + std::min(prefix, v->size), v->size > prefix ? v->size - prefix : 0,
+            buffer, capacity);
+    }
+    return getValueSlow(item, vid, buffer, capacity);
+}
+
+} // namespace
+
+CALBRIN_API uint32_t CBX_getValue(StoreItem* item, uint32_t vid, void* buffer, uint32_t capacity)
+{
+    // Most reads take the values of a packed item in list order, each small: the cursor left after the
+    // last value read is right at it.
+    StoreSession* s = sessionOf(item);
+    const uint8_t* payload;
+    uint32_t n;
+    if (s->packedHintItem == item && s->packedHint.peekIf(vid, payload, n) && n <= 16 && n <= capacity
+        && buffer) {
+        auto* d = static_cast<uint8_t*>(buffer);
+        if (n >= 8) {
+            std::memcpy(d, payload, 8);
+            std::memcpy(d + n - 8, payload + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(d, payload, 4);
+            std::memcpy(d + n - 4, payload + n - 4, 4);
+        } else {
+            for (uint32_t i = 0; i < n; ++i)
+                d[i] = payload[i];
+        }
+        s->packedHint.passPeeked(payload, n);
+        s->setError(kOk);
+        return n;
+    }
+    return getValueOther(item, vid, buffer, capacity);
+}
+
 CALBRIN_API const void* CBX_getValuePtr(StoreItem* item, uint32_t vid)
 {
-    StoreSession* s = item->session;
-    StoreValue* v = findValue(item, u16(vid));
+    StoreSession* s = sessionOf(item);
+    ValueView v = viewValue(item, u16(vid));
     if (!v) {
         s->setError(kValueNotFound);
         return nullptr;
     }
-    if (v->external()) {
+    if (v.record && v.record->external()) {
         s->setError(kOk);
         return nullptr;
     }
-    if (v->inFile()) {
+    if (!v.inMemory()) {
         s->setError(kStreamed);
         return nullptr;
     }
     s->setError(kOk);
-    return v->data();
+    return v.bytes;
 }
 
 CALBRIN_API int32_t CBX_setValue(StoreItem* item, uint32_t vid, const void* data, uint32_t length)
 {
-    return reported(item->session, [&]() -> int32_t {
+    return reported(sessionOf(item), [&]() -> int32_t {
         if (vid == kVidDataSize && data) {
             // The size of an existing raw data block changes only with the block.
-            StoreValue* block = findValue(item, kVidData);
+            ValueView block = viewValue(item, kVidData);
             uint32_t n;
             std::memcpy(&n, data, 4);
-            if (block && n != storedSizeOnFile(block))
+            if (block && n != block.size)
                 return kInvalidParameter;
         }
         return setValue(item, u16(vid), data, length);
@@ -583,7 +607,7 @@ CALBRIN_API int32_t CBX_setValue(StoreItem* item, uint32_t vid, const void* data
 
 CALBRIN_API int32_t CBX_setUtf8(StoreItem* item, uint32_t vid, const char* text)
 {
-    return reported(item->session, [&]() -> int32_t {
+    return reported(sessionOf(item), [&]() -> int32_t {
         if (vid == kVidDataSize)
             return kInvalidParameter;
         return setUtf8(item, u16(vid), text);
@@ -592,7 +616,7 @@ CALBRIN_API int32_t CBX_setUtf8(StoreItem* item, uint32_t vid, const char* text)
 
 CALBRIN_API int32_t CBX_setUtf16(StoreItem* item, uint32_t vid, const char16_t* text)
 {
-    return reported(item->session, [&]() -> int32_t {
+    return reported(sessionOf(item), [&]() -> int32_t {
         if (vid == kVidDataSize)
             return kInvalidParameter;
         std::string utf8;
@@ -604,7 +628,7 @@ CALBRIN_API int32_t CBX_setUtf16(StoreItem* item, uint32_t vid, const char16_t* 
 
 CALBRIN_API uint32_t CBX_getUtf8(StoreItem* item, uint32_t vid, char* buffer, uint32_t capacity)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         std::vector<uint8_t>& payload = s->scratch[0];
         int32_t code = readPayload(item, u16(vid), payload);
@@ -624,7 +648,7 @@ CALBRIN_API uint32_t CBX_getUtf8(StoreItem* item, uint32_t vid, char* buffer, ui
 
 CALBRIN_API uint32_t CBX_getUtf16(StoreItem* item, uint32_t vid, char16_t* buffer, uint32_t capacity)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         std::vector<uint8_t>& payload = s->scratch[0];
         int32_t code = readPayload(item, u16(vid), payload);
@@ -644,8 +668,8 @@ CALBRIN_API uint32_t CBX_getUtf16(StoreItem* item, uint32_t vid, char16_t* buffe
 
 CALBRIN_API int32_t CBX_deleteValue(StoreItem* item, uint32_t vid)
 {
-    return reported(item->session, [&]() -> int32_t {
-        if (vid == kVidDataSize && findValue(item, kVidData))
+    return reported(sessionOf(item), [&]() -> int32_t {
+        if (vid == kVidDataSize && viewValue(item, kVidData))
             return kInvalidParameter;
         return deleteValue(item, u16(vid));
     });
@@ -653,31 +677,31 @@ CALBRIN_API int32_t CBX_deleteValue(StoreItem* item, uint32_t vid)
 
 CALBRIN_API int32_t CBX_insertData(StoreItem* item, const StoreDataDescriptor* descriptor, uint64_t offset)
 {
-    return reported(item->session,
+    return reported(sessionOf(item),
         [&]() -> int32_t { return descriptor ? insertData(item, *descriptor, offset) : kNoReference; });
 }
 
 CALBRIN_API int32_t CBX_allocData(StoreItem* item, uint32_t size)
 {
-    return reported(item->session, [&]() -> int32_t { return allocData(item, size); });
+    return reported(sessionOf(item), [&]() -> int32_t { return allocData(item, size); });
 }
 
 CALBRIN_API int32_t CBX_copyValue(uint32_t vid, StoreItem* source, StoreItem* target)
 {
-    return reported(target->session, [&]() -> int32_t { return copyValue(u16(vid), source, target); });
+    return reported(sessionOf(target), [&]() -> int32_t { return copyValue(u16(vid), source, target); });
 }
 
 CALBRIN_API int32_t CBX_copyValues(StoreItem* source, StoreItem* target)
 {
-    return reported(target->session, [&]() -> int32_t { return copyValues(source, target); });
+    return reported(sessionOf(target), [&]() -> int32_t { return copyValues(source, target); });
 }
 
 CALBRIN_API bool CBX_isValueEqual(uint32_t vid, StoreItem* a, StoreItem* b)
 {
     try {
-        StoreValue* va = findValue(a, u16(vid));
-        StoreValue* vb = findValue(b, u16(vid));
-        return va && vb && valuesEqual(a->session, va, a->session, vb, b->session);
+        ValueView va = viewValue(a, u16(vid));
+        ValueView vb = viewValue(b, u16(vid));
+        return va && vb && valuesEqual(sessionOf(a), va, sessionOf(b), vb);
     } catch (...) {
         return false;
     }
@@ -688,12 +712,14 @@ CALBRIN_API bool CBX_areValuesEqual(StoreItem* a, StoreItem* b)
     try {
         if (a->valueCount != b->valueCount)
             return false;
-        for (StoreValue* va = a->firstValue; va; va = va->next) {
-            StoreValue* vb = findValue(b, va->vid);
-            if (!vb || !valuesEqual(a->session, va, a->session, vb, b->session))
-                return false;
-        }
-        return true;
+        bool equal = true;
+        forEachValue(a, [&](const ValueView& va) {
+            if (equal) {
+                ValueView vb = viewValue(b, va.vid);
+                equal = vb && valuesEqual(sessionOf(a), va, sessionOf(b), vb);
+            }
+        });
+        return equal;
     } catch (...) {
         return false;
     }
@@ -704,12 +730,13 @@ CALBRIN_API bool CBX_areValuesEqual(StoreItem* a, StoreItem* b)
 namespace {
 StoreItem* findGuarded(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bool deep, int mode)
 {
-    return guarded<StoreItem*>(item->session, nullptr, [&] { return find(item, tid, vid, key, deep, mode); });
+    return guarded<StoreItem*>(
+        sessionOf(item), nullptr, [&] { return find(item, tid, vid, key, deep, mode); });
 }
 
 StoreItem* findUtf16Guarded(StoreItem* item, uint32_t tid, uint32_t vid, const char16_t* key, bool deep)
 {
-    return guarded<StoreItem*>(item->session, nullptr, [&]() -> StoreItem* {
+    return guarded<StoreItem*>(sessionOf(item), nullptr, [&]() -> StoreItem* {
         std::string utf8;
         if (key && !utf16ToUtf8(key, length16(key), utf8))
             utf8.clear();
@@ -756,38 +783,38 @@ CALBRIN_API bool CBX_isQuickFind(uint32_t tid)
 CALBRIN_API StoreItem* CBX_createReference(StoreItem* item, uint32_t number, uint32_t vid, StoreItem* target)
 {
     return guarded<StoreItem*>(
-        item->session, nullptr, [&] { return createReference(item, u16(number), u16(vid), target); });
+        sessionOf(item), nullptr, [&] { return createReference(item, u16(number), u16(vid), target); });
 }
 
 CALBRIN_API int32_t CBX_removeReference(StoreItem* item, uint32_t number)
 {
-    return reported(item->session, [&]() -> int32_t { return removeReference(item, u16(number)); });
+    return reported(sessionOf(item), [&]() -> int32_t { return removeReference(item, u16(number)); });
 }
 
 CALBRIN_API StoreItem* CBX_getReference(StoreItem* item, uint32_t number)
 {
-    return guarded<StoreItem*>(item->session, nullptr, [&] { return resolveReference(item, u16(number)); });
+    return guarded<StoreItem*>(sessionOf(item), nullptr, [&] { return resolveReference(item, u16(number)); });
 }
 
 CALBRIN_API uint32_t CBX_getReferenceVid(StoreItem* item, uint32_t number)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     StoreItem* r = findRefItem(item, u16(number));
     if (!r) {
         s->setError(kNoReference);
         return 0;
     }
-    StoreValue* key = referenceKey(r);
+    uint16_t key = referenceKeyVid(r);
     s->setError(key ? kOk : kValueNotFound);
-    return key ? key->vid : 0;
+    return key;
 }
 
 CALBRIN_API int32_t CBX_getRefdValue(
     StoreItem* item, uint32_t vid, StoreItem** array, uint32_t capacity, int32_t* count)
 {
     uint32_t n = 0;
-    int32_t rc = reported(
-        item->session, [&]() -> int32_t { return holders(item, u16(vid), 0, nullptr, array, capacity, n); });
+    int32_t rc = reported(sessionOf(item),
+        [&]() -> int32_t { return holders(item, u16(vid), 0, nullptr, array, capacity, n); });
     if (count)
         *count = static_cast<int32_t>(n);
     return rc;
@@ -799,7 +826,7 @@ CALBRIN_API int32_t CBX_checkRefdValue(StoreItem* item, uint32_t vid, uint16_t* 
     if (count)
         *count = 0;
     int32_t rc = reported(
-        item->session, [&]() -> int32_t { return holders(item, u16(vid), 1, text, nullptr, 0, n); });
+        sessionOf(item), [&]() -> int32_t { return holders(item, u16(vid), 1, text, nullptr, 0, n); });
     if (count)
         *count = static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
     return rc;
@@ -811,7 +838,7 @@ CALBRIN_API int32_t CBX_checkRefdValueUtf8(StoreItem* item, uint32_t vid, uint16
     if (count)
         *count = 0;
     int32_t rc = reported(
-        item->session, [&]() -> int32_t { return holders(item, u16(vid), 2, text, nullptr, 0, n); });
+        sessionOf(item), [&]() -> int32_t { return holders(item, u16(vid), 2, text, nullptr, 0, n); });
     if (count)
         *count = static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n);
     return rc;
@@ -836,7 +863,7 @@ CALBRIN_API int32_t CBX_checkIntegrity(StoreSession* session, int32_t* count)
 
 CALBRIN_API int32_t CBX_createBookmark(StoreItem* item)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     try {
         int32_t number = ++s->bookmarkCounter;
         s->bookmarks[number] = item;
@@ -929,20 +956,23 @@ CALBRIN_API uint64_t CBX_makeValueHashUtf16(StoreSession* session, uint32_t vid,
 
 CALBRIN_API uint64_t CBX_getValueHash(StoreItem* item, uint32_t vid)
 {
-    StoreValue* v = findValue(item, u16(vid));
-    return v ? valueHash(item->session, v) : 0;
+    return guarded<uint64_t>(nullptr, 0, [&]() -> uint64_t {
+        ValueView v = viewValue(item, u16(vid));
+        return v ? valueHash(sessionOf(item), v) : 0;
+    });
 }
 
 CALBRIN_API void CBX_invalidateValueHash(StoreItem* item, uint32_t vid)
 {
-    if (StoreValue* v = findValue(item, u16(vid)))
-        forgetValueHash(item->session, v);
+    ValueView v = viewValue(item, u16(vid));
+    if (v.record)
+        forgetValueHash(sessionOf(item), v.record);
 }
 
 CALBRIN_API uint64_t CBX_getValuesHash(StoreItem* item)
 {
     return guarded<uint64_t>(nullptr, 0, [&] {
-        settleHashes(item->session);
+        settleHashes(sessionOf(item));
         return valuesHash(item);
     });
 }
@@ -950,7 +980,7 @@ CALBRIN_API uint64_t CBX_getValuesHash(StoreItem* item)
 CALBRIN_API uint64_t CBX_getTreeHash(StoreItem* item)
 {
     return guarded<uint64_t>(nullptr, 0, [&] {
-        settleHashes(item->session);
+        settleHashes(sessionOf(item));
         return treeHash(item);
     });
 }
@@ -958,9 +988,9 @@ CALBRIN_API uint64_t CBX_getTreeHash(StoreItem* item)
 CALBRIN_API uint64_t CBX_getTreeHashForTid(StoreItem* item, uint32_t tid)
 {
     return guarded<uint64_t>(nullptr, 0, [&]() -> uint64_t {
-        settleHashes(item->session);
+        settleHashes(sessionOf(item));
         StoreChildGroup* g = findGroup(item, u16(tid));
-        return g ? groupHash(g) : 0;
+        return g ? groupHash(item, *g) : 0;
     });
 }
 

@@ -1,8 +1,12 @@
-// The store file format: recognising file kinds, reading item blocks, and saving plain or
-// enciphered files through an atomic save.
+// The store file format: recognising file kinds, reading item blocks (every block size checked, no
+// recursion), and saving plain or enciphered files through an atomic save.
+#include "calbrin/internal/fileio.h"
+
 #include "calbrin/internal/cipher.h"
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/refs.h"
 #include "calbrin/internal/text.h"
+#include "calbrin/internal/tree.h"
+#include "calbrin/internal/values.h"
 
 #include "platform/files/atomic_save.h"
 
@@ -10,66 +14,87 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
 
 namespace calbrin {
 namespace {
 
-constexpr int kMaxDepth = 4096;
 constexpr char kMagicPlain[] = "CALBRIN v1.00 file\x1A";
 constexpr char kMagicCipher[] = "CALBRIN v1.00 encx\x1A";
 
-uint16_t le16(const uint8_t* p)
+[[noreturn]] void damaged()
 {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    throw StoreError { kFileAccess };
 }
 
 // ---------------------------------------------------------------------------------------------
-// Readers: a whole image in memory, or a buffered window over an attached file.
+// Readers: bytes in memory, or a buffered window over an attached file. Positions are those of the
+// data read; reading past the end throws EReadError.
+
+/// Fills an image piece by piece, so that the parser reads bytes that were just copied in.
+class ImageLoader
+{
+public:
+    virtual ~ImageLoader() = default;
+    /// Loads at least up to the given size (at most the image's); returns how much is loaded now.
+    virtual uint64_t loadTo(uint64_t want) = 0;
+};
 
 class SpanReader
 {
 public:
-    SpanReader(const uint8_t* data, uint64_t size, uint64_t pos)
+    SpanReader(const uint8_t* data, uint64_t size, uint64_t pos, ImageLoader* loader = nullptr)
         : data_(data)
         , size_(size)
         , pos_(pos)
+        , loaded_(loader ? 0 : size)
+        , loader_(loader)
     {
     }
     const uint8_t* take(uint64_t n)
     {
-        if (n > size_ - pos_)
-            throw EReadError();
+        if (n > loaded_ - pos_)
+            more(n);
         const uint8_t* p = data_ + pos_;
         pos_ += n;
         return p;
     }
-    uint8_t peek8()
-    {
-        if (pos_ >= size_)
-            throw EReadError();
-        return data_[pos_];
-    }
-    uint16_t peek16()
-    {
-        if (size_ - pos_ < 2)
-            throw EReadError();
-        return le16(data_ + pos_);
-    }
+    uint8_t peek8() { return *peek(1); }
+    uint16_t peek16() { return le16(peek(2)); }
     void skip(uint64_t n) { take(n); }
     uint64_t pos() const { return pos_; }
+    /// Bytes left in the data, loaded or not.
     uint64_t remaining() const { return size_ - pos_; }
+    /// Bytes at the current position that can be read without loading more.
+    uint64_t available() const { return loaded_ - pos_; }
+    /// The bytes at the current position; they stay where they are.
+    const uint8_t* here() const { return data_ + pos_; }
+    /// Makes at least n bytes from the current position available; EReadError past the end.
+    [[gnu::noinline]] void more(uint64_t n)
+    {
+        if (n > size_ - pos_)
+            throw EReadError();
+        if (n > loaded_ - pos_)
+            loaded_ = loader_->loadTo(pos_ + n);
+    }
 
 private:
+    const uint8_t* peek(uint64_t n)
+    {
+        if (n > loaded_ - pos_)
+            more(n);
+        return data_ + pos_;
+    }
     const uint8_t* data_;
     uint64_t size_;
     uint64_t pos_;
+    uint64_t loaded_;
+    ImageLoader* loader_;
 };
 
 class FileReader
@@ -153,153 +178,307 @@ private:
     const uint8_t* lim_ = nullptr;
 };
 
-struct ParseContext
-{
-    StoreSession* session = nullptr;
-    bool streamed = false; // values longer than 8 bytes stay in the file
-    bool borrow = false; // values may point into the image being read
-    // Per id, the number of the item that last used it: a repeated id within one item shows at once.
-    uint32_t* stamps = stampTable();
-    uint32_t itemNumber = 0;
+// ---------------------------------------------------------------------------------------------
+// Item blocks.
 
-    ParseContext() { std::fill(stamps, stamps + 65536, 0u); }
-    ParseContext(const ParseContext&) = delete;
-    ParseContext& operator=(const ParseContext&) = delete;
-    static uint32_t* stampTable()
-    {
-        thread_local std::vector<uint32_t> table(65536);
-        return table.data();
-    }
-    struct Pending
-    {
-        StoreChildGroup* group;
-        uint32_t count;
-    };
-    std::vector<Pending> pending;
+/// Where the values of the items read go.
+enum class ValueMode {
+    Packed, // stay where the reader finds them (an image the store keeps); the items hold them packed
+    Copied, // value records, bytes copied into the store
+    Streamed, // value records; bytes over 8 stay in the attached file
 };
 
-// Appends a value record for the reader; the caller fills size and bytes.
-[[gnu::always_inline]] inline StoreValue* newValue(StoreSession* s, StoreItem* item, uint16_t vid)
+// Reads one item block (size field and content) with its whole subtree, without recursion. Every
+// stored block size must equal the bytes its block really holds, ids may not repeat within an item,
+// and nesting stops at kMaxDepth; a file that breaks any of these is damaged (code 1).
+template <typename Reader> class BlockParser
 {
-    StoreValue* v = s->valuePool.take();
-    v->next = nullptr;
-    v->bytes.ptr = nullptr;
-    v->capacity = 0;
-    v->vid = vid;
-    v->storage = kInline;
-    if (item->lastValue)
-        item->lastValue->next = v;
-    else
-        item->firstValue = v;
-    item->lastValue = v;
-    ++item->valueCount;
-    return v;
-}
-
-template <typename Reader> void readContent(ParseContext& c, StoreItem* item, Reader& r, int depth)
-{
-    if (depth > kMaxDepth)
-        throw StoreError { kFileAccess };
-    StoreSession* s = c.session;
-    uint32_t dataSize = 0;
-    size_t pendingStart = c.pending.size();
-    uint64_t size = 2;
-    bool duplicate = false;
-    if (c.itemNumber == UINT32_MAX) {
-        std::fill(c.stamps, c.stamps + 65536, 0u);
-        c.itemNumber = 0;
+public:
+    BlockParser(TreeStore& store, StoreSession* s, Reader& r, ValueMode mode)
+        : store_(store)
+        , s_(s)
+        , r_(r)
+        , mode_(mode)
+        , stamps_(stampTable())
+        , seen_(stamps_.table.data())
+    {
     }
-    uint32_t stamp = ++c.itemNumber;
-    for (;;) {
-        uint16_t id = le16(r.take(2));
-        if (id == 0)
-            break;
-        if (isValueIdRange(id)) {
-            if (c.stamps[id] == stamp) {
-                duplicate = true;
-                break;
+
+    /// The block's item, unlisted; its parts stay in the store when reading fails.
+    StoreItem* parse()
+    {
+        StoreItem* root = newItem(store_, s_, nullptr, 0);
+        root_ = root;
+        begin(root);
+        while (!stack_.empty()) {
+            Frame& f = stack_.back();
+            StoreItem* item = f.item;
+            while (f.group < item->groupCount && item->groups[f.group].count >= expected_[f.base + f.group])
+                ++f.group;
+            if (f.group == item->groupCount) {
+                if (r_.pos() != f.end)
+                    damaged(); // the stored block size is not what the block holds
+                expected_.resize(f.base);
+                stack_.pop_back();
+                continue;
             }
-            c.stamps[id] = stamp;
-            uint64_t p = r.pos();
+            if (stack_.size() > kMaxDepth)
+                damaged();
+            StoreChildGroup& g = item->groups[f.group];
+            StoreItem* child = store_.items.take();
+            std::memset(static_cast<void*>(child), 0, sizeof(StoreItem));
+            child->parent = item;
+            child->tid = g.tid;
+            g.children()[g.count++] = child;
+            begin(child); // f is gone from here on
+        }
+        return root;
+    }
+    /// The item made first, also when parse() threw.
+    StoreItem* root() const { return root_; }
+
+private:
+    struct Frame
+    {
+        StoreItem* item;
+        uint64_t end; // reader position where the block must end
+        uint32_t base; // its groups' expected counts start here in expected_
+        uint32_t group; // group whose children are read next
+    };
+
+    // Reads an item's size field and id list, and sets up its groups for their children.
+    void begin(StoreItem* item)
+    {
+        uint32_t stored = le32(r_.take(4));
+        if (stored > r_.remaining())
+            damaged();
+        uint64_t end = r_.pos() + stored;
+        item->blockSize = stored; // checked against the bytes read when the block ends
+        if (stamps_.last == UINT16_MAX) {
+            std::fill(stamps_.table.begin(), stamps_.table.end(), uint16_t(0));
+            stamps_.last = 0;
+        }
+        uint16_t stamp = ++stamps_.last;
+        uint32_t base = static_cast<uint32_t>(expected_.size());
+        uint32_t dataSize = 0;
+        uint32_t values = 0;
+        StoreValue** link = &item->values.first;
+        if constexpr (std::is_same_v<Reader, SpanReader>) {
+            if (mode_ == ValueMode::Packed) {
+                values = packedIds(item, stamp);
+                finish(item, end, base, values);
+                return;
+            }
+        }
+        for (;;) {
+            uint16_t id = le16(r_.take(2));
+            if (id == 0)
+                break;
+            if (seen_[id] == stamp)
+                damaged(); // an id twice in one item
+            seen_[id] = stamp;
+            if (!isValueIdRange(id)) {
+                tids_.push_back(id);
+                expected_.push_back(le16(r_.take(2)));
+                continue;
+            }
             VidClass cls = vidClass(id);
             uint64_t len;
             if (cls == kText)
-                len = uint64_t(r.peek8()) + 1;
+                len = uint64_t(r_.peek8()) + 1;
             else if (cls == kLongText)
-                len = uint64_t(r.peek16()) + 2;
+                len = uint64_t(r_.peek16()) + 2;
             else if (cls == kRawData)
                 len = dataSize;
             else
                 len = fixedSize(cls);
-            StoreValue* v = newValue(s, item, id);
+            ++values;
+            if (mode_ == ValueMode::Packed) {
+                if constexpr (std::is_same_v<Reader, SpanReader>) {
+                    if (values == 1)
+                        item->values.packed = r_.here() - 2;
+                }
+                const uint8_t* bytes = r_.take(len);
+                if (id == kVidDataSize)
+                    std::memcpy(&dataSize, bytes, 4);
+                continue;
+            }
+            StoreValue* v = store_.values.take();
+            std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
+            v->vid = id;
             v->size = static_cast<uint32_t>(len);
-            size += len + 2;
+            *link = v;
+            link = &v->next;
             if (len <= 8) {
-                const uint8_t* src = r.take(len);
-                switch (len) { // fixed sizes copy without a library call
-                case 8:
-                    std::memcpy(v->bytes.inl, src, 8);
-                    break;
-                case 4:
-                    std::memcpy(v->bytes.inl, src, 4);
-                    break;
-                case 2:
-                    std::memcpy(v->bytes.inl, src, 2);
-                    break;
-                default:
-                    for (uint64_t i = 0; i < len; ++i)
-                        v->bytes.inl[i] = src[i];
-                }
-            } else if (c.streamed) {
-                r.skip(len);
-                v->bytes.offset = p;
+                std::memcpy(v->bytes.inl, r_.take(len), len);
+            } else if (mode_ == ValueMode::Streamed) {
+                v->bytes.offset = r_.pos();
                 v->storage = kFile;
+                r_.skip(len);
             } else {
-                const uint8_t* src = r.take(len);
-                if (c.borrow) {
-                    v->bytes.ptr = const_cast<uint8_t*>(src);
-                    v->capacity = static_cast<uint32_t>(len);
-                    v->storage = kBorrowed;
-                } else {
-                    Block b = s->arena.allocate(len);
-                    std::memcpy(b.ptr, src, len);
-                    v->bytes.ptr = b.ptr;
-                    v->capacity = b.capacity;
-                    v->storage = b.storage;
-                }
+                Block b = store_.arena.allocate(len);
+                std::memcpy(b.ptr, r_.take(len), len);
+                v->bytes.ptr = b.ptr;
+                v->capacity = b.capacity;
+                v->storage = b.storage;
             }
             if (id == kVidDataSize)
                 std::memcpy(&dataSize, v->bytes.inl, 4);
-        } else {
-            if (c.stamps[id] == stamp) {
-                duplicate = true;
-                break;
+        }
+        finish(item, end, base, values);
+    }
+
+    // The id list of an item whose values stay in the image, read straight from it.
+    [[gnu::always_inline]] uint32_t packedIds(StoreItem* item, uint16_t stamp)
+    {
+        // Far enough from the end of what is loaded, an id with its count, length prefix and any value
+        // but raw data fits without a check of its own; near it, every read is checked.
+        constexpr uint64_t kRoom = 2 + 2 + 65537;
+        const uint8_t* p = r_.here();
+        const uint8_t* lim = p + r_.available();
+        const uint8_t* safe = lim - std::min<uint64_t>(kRoom, uint64_t(lim - p));
+        // Makes n bytes from p on readable, loading more of the image when needed.
+        auto need = [&](uint64_t n) {
+            if (uint64_t(lim - p) < n) {
+                r_.skip(static_cast<uint64_t>(p - r_.here()));
+                r_.more(n);
+                p = r_.here();
+                lim = p + r_.available();
+                safe = lim - std::min<uint64_t>(kRoom, uint64_t(lim - p));
             }
-            c.stamps[id] = stamp;
-            uint16_t count = le16(r.take(2));
-            c.pending.push_back({ addGroup(item, id), count });
-            size += 4;
+        };
+        const uint8_t* first = nullptr;
+        uint32_t dataSize = 0;
+        uint32_t values = 0;
+        // Reads one id and what belongs to it; false at the end mark. Checked reads load more of the
+        // image where needed; unchecked ones rely on being far from the end of what is loaded.
+        auto one = [&]<bool kChecked>() -> bool {
+            if constexpr (kChecked)
+                need(2);
+            uint16_t id = le16(p);
+            p += 2;
+            if (seen_[id] == stamp)
+                damaged(); // an id twice in one item
+            seen_[id] = stamp;
+            uint8_t code = kLengthTable.code[id];
+            if (code == kLengthNoValue) {
+                if (id == 0)
+                    return false;
+                if constexpr (kChecked)
+                    need(2);
+                tids_.push_back(id);
+                expected_.push_back(le16(p));
+                p += 2;
+                return true;
+            }
+            if (!first)
+                first = p - 2;
+            ++values;
+            uint64_t len;
+            if (code < kLengthRaw) [[likely]] {
+                len = code;
+            } else if (code == kLengthText) {
+                if constexpr (kChecked)
+                    need(1);
+                len = uint64_t(p[0]) + 1;
+            } else if (code == kLengthLongText) {
+                if constexpr (kChecked)
+                    need(2);
+                len = uint64_t(le16(p)) + 2;
+            } else if (code == kLengthRawSize) {
+                if constexpr (kChecked)
+                    need(4);
+                len = 4;
+                std::memcpy(&dataSize, p, 4);
+            } else {
+                len = dataSize;
+                need(len); // raw data may be any size
+            }
+            if constexpr (kChecked)
+                need(len);
+            p += len;
+            return true;
+        };
+        for (;;) {
+            bool more = p < safe ? one.template operator()<false>() : one.template operator()<true>();
+            if (!more)
+                break;
         }
+        r_.skip(static_cast<uint64_t>(p - r_.here()));
+        item->values.packed = first;
+        return values;
     }
-    if (duplicate)
-        throw StoreError { kFileAccess };
-    size_t pendingEnd = c.pending.size();
-    for (size_t i = pendingStart; i < pendingEnd; ++i) {
-        StoreChildGroup* g = c.pending[i].group;
-        uint32_t n = c.pending[i].count;
-        // Never trust a count beyond what the remaining bytes can hold.
-        groupReserve(s, g, static_cast<uint32_t>(std::min<uint64_t>(n, r.remaining() / 6 + 1)));
-        for (uint32_t k = 0; k < n; ++k) {
-            r.take(4);
-            StoreItem* child = newItem(s, g);
-            groupPush(g, child);
-            readContent(c, child, r, depth + 1);
-            size += child->blockSize + 4;
+
+    [[gnu::always_inline]] void finish(StoreItem* item, uint64_t end, uint32_t base, uint32_t values)
+    {
+        item->valueCount = values & 0x7FFF;
+        item->packed = mode_ == ValueMode::Packed && values > 0;
+        if (tids_.empty()) {
+            // No children: the block ends here.
+            if (r_.pos() != end)
+                damaged();
+            return;
         }
+        setUpGroups(item, end);
+        stack_.push_back({ item, end, base, 0 });
     }
-    c.pending.resize(pendingStart);
-    item->blockSize = size;
-}
+
+    void setUpGroups(StoreItem* item, uint64_t end)
+    {
+        size_t n = tids_.size();
+        size_t first = expected_.size() - n;
+        // Every child takes at least six bytes of the block: never trust counts beyond that.
+        uint64_t children = 0;
+        for (size_t i = 0; i < n; ++i)
+            children += expected_[first + i];
+        if (r_.pos() > end || children * 6 > end - r_.pos())
+            damaged();
+        Block b = store_.arena.allocateExact(n * sizeof(StoreChildGroup));
+        std::memset(b.ptr, 0, n * sizeof(StoreChildGroup));
+        item->groups = reinterpret_cast<StoreChildGroup*>(b.ptr);
+        item->groupCapacity
+            = static_cast<uint16_t>(std::min<size_t>(b.capacity / sizeof(StoreChildGroup), 0xFFFF));
+        item->groupCount = static_cast<uint16_t>(n);
+        for (size_t i = 0; i < n; ++i) {
+            StoreChildGroup& g = item->groups[i];
+            g.tid = tids_[i];
+            uint32_t count = expected_[first + i];
+            if (count > 1) {
+                Block kids = store_.arena.allocateExact(uint64_t(count) * sizeof(StoreItem*));
+                g.kids.many = reinterpret_cast<StoreItem**>(kids.ptr);
+                g.capacity = static_cast<uint16_t>(
+                    std::min<uint32_t>(kids.capacity / sizeof(StoreItem*), kMaxChildren));
+            } else {
+                g.capacity = static_cast<uint16_t>(count);
+            }
+        }
+        tids_.clear();
+    }
+
+    // Per id, the number of the item that last used it, so that a repeated id within one item shows
+    // at once; numbers run on from one block to the next.
+    struct Stamps
+    {
+        std::vector<uint16_t> table = std::vector<uint16_t>(65536);
+        uint16_t last = 0;
+    };
+    static Stamps& stampTable()
+    {
+        thread_local Stamps stamps;
+        return stamps;
+    }
+
+    TreeStore& store_;
+    StoreSession* s_;
+    Reader& r_;
+    ValueMode mode_;
+    Stamps& stamps_;
+    uint16_t* seen_;
+    StoreItem* root_ = nullptr;
+    std::vector<Frame> stack_;
+    std::vector<uint16_t> tids_; // groups of the item being begun
+    std::vector<uint32_t> expected_; // children counts of the groups of every item on the stack
+};
 
 // ---------------------------------------------------------------------------------------------
 // Targets and options.
@@ -335,8 +514,8 @@ Target targetKind(const StoreOpenParams& p, std::string& path)
     if (p.flags & 1) {
         if (!p.target)
             return Target::None;
-        const char* n = static_cast<const char*>(p.target);
-        path = ansiToUtf8(n, std::strlen(n));
+        // A narrow path is the file system's own bytes (UTF-8 here), passed on unchanged.
+        path = static_cast<const char*>(p.target);
         return path.empty() ? Target::None : Target::Path;
     }
     if (p.flags & 2) {
@@ -413,13 +592,30 @@ void redirectHandles(StoreSession* s)
     }
 }
 
-// Replaces the session's tree by a fully read new one.
-void installTree(StoreSession* s, StoreItem* root)
+// Replaces the session's tree by a fully read new one: from a store of its own, which takes the place
+// of the session's (the old tree goes with the old store), or built in the session's store.
+void installTree(StoreSession* s, std::unique_ptr<TreeStore> fresh, StoreItem* root)
 {
-    freeTree(s);
     resetReferenceMap(s);
     for (auto& [number, target] : s->bookmarks)
         target = nullptr;
+    s->itemHashes.clear();
+    s->valueHashes.clear();
+    s->clientPtrs.clear();
+    s->hashesDirty = false;
+    s->groupHint.store(nullptr, std::memory_order_relaxed);
+    s->readHint.store(nullptr, std::memory_order_relaxed);
+    s->packedHintItem = nullptr;
+    if (fresh) {
+        while (s->externals) {
+            StoreExternalRef* next = s->externals->next;
+            delete s->externals;
+            s->externals = next;
+        }
+        s->store = std::move(fresh);
+    } else if (s->root) {
+        freeItem(s->root);
+    }
     s->root = root;
 }
 
@@ -430,34 +626,136 @@ struct OpenState
 {
     StoreFile file;
     uint64_t size = 0;
-    std::unique_ptr<uint8_t[]> image; // whole file, for sessions that do not stay attached
-    const uint8_t* data = nullptr; // image or the caller's memory block
+    const uint8_t* memory = nullptr; // the caller's memory block
+    bool isMemory = false; // a memory block may hold more than the data; a file holds exactly the data
     std::string headerText;
     std::vector<uint8_t> random;
 };
 
-StoreItem* parseRoot(StoreSession* s, OpenState& st, uint64_t start, uint64_t end, bool streamed, bool borrow)
+// Reads the root block in [start, end) into a new store. Streamed sessions read through the attached
+// file; the others read a copy of the block (deciphered) that their items keep their values in.
+std::unique_ptr<TreeStore> readTree(
+    StoreSession* s, OpenState& st, uint64_t start, uint64_t end, bool streamed, StoreItem*& root)
 {
-    StoreItem* root = newItem(s, nullptr);
-    ParseContext c;
-    c.session = s;
-    c.streamed = streamed;
-    c.borrow = borrow;
-    try {
-        if (!st.data) {
-            FileReader r(st.file, start, end);
-            r.take(4);
-            readContent(c, root, r, 0);
-        } else {
-            SpanReader r(st.data, end, start);
-            r.take(4);
-            readContent(c, root, r, 0);
-        }
-    } catch (...) {
-        freeItem(root);
-        throw;
+    auto fresh = std::make_unique<TreeStore>(s);
+    if (streamed) {
+        FileReader r(st.file, start, end);
+        BlockParser<FileReader> parser(*fresh, s, r, ValueMode::Streamed);
+        root = parser.parse();
+        if (r.pos() != end)
+            damaged();
+        return fresh;
     }
-    return root;
+    uint64_t n = end - start;
+    uint8_t* image = fresh->arena.newImage(n);
+    // The image is filled a piece at a time as the parser goes, so that it reads bytes still in cache.
+    class Loader : public ImageLoader
+    {
+    public:
+        Loader(OpenState& st, uint8_t* image, uint64_t start, uint64_t size)
+            : st_(st)
+            , image_(image)
+            , start_(start)
+            , size_(size)
+        {
+        }
+        uint64_t loadTo(uint64_t want) override
+        {
+            constexpr uint64_t kPiece = 512 * 1024;
+            uint64_t to = std::min(size_, std::max(want, loaded_ + kPiece));
+            uint64_t n = to - loaded_;
+            if (st_.memory)
+                std::memcpy(image_ + loaded_, st_.memory + start_ + loaded_, n);
+            else
+                st_.file.stream->readAt(start_ + loaded_, image_ + loaded_, n);
+            if (st_.file.cipher)
+                st_.file.cipher->apply(start_ + loaded_, image_ + loaded_, n);
+            loaded_ = to;
+            return loaded_;
+        }
+
+    private:
+        OpenState& st_;
+        uint8_t* image_;
+        uint64_t start_;
+        uint64_t size_;
+        uint64_t loaded_ = 0;
+    } loader(st, image, start, n);
+    SpanReader r(image, n, 0, &loader);
+    BlockParser<SpanReader> parser(*fresh, s, r, ValueMode::Packed);
+    root = parser.parse();
+    if (r.pos() != n)
+        damaged();
+    return fresh;
+}
+
+// Where a root block that starts at start ends: a file holds the block and nothing else up to end; a
+// memory block may hold more.
+uint64_t blockEnd(OpenState& st, uint64_t start, uint64_t end)
+{
+    if (end < start || end - start < 4)
+        damaged();
+    uint8_t b[4];
+    st.file.readAt(start, b, 4);
+    uint64_t blockEnd = start + 4 + uint64_t(le32(b));
+    if (blockEnd > end || (!st.isMemory && blockEnd != end))
+        damaged();
+    return blockEnd;
+}
+
+int32_t openEnciphered(const Options& opt, OpenState& st, uint64_t& start, uint64_t& end)
+{
+    TStream& stream = *st.file.stream;
+    uint8_t b[4];
+    stream.readAt(23, b, 2);
+    uint16_t t = le16(b);
+    st.headerText.resize(t);
+    stream.readAt(25, st.headerText.data(), t);
+    stream.readAt(25 + t, b, 2);
+    uint16_t rlen = le16(b);
+    st.random.resize(rlen);
+    stream.readAt(27 + uint64_t(t), st.random.data(), rlen);
+    start = 27 + uint64_t(t) + rlen;
+    if (!opt.passPhrase || opt.passPhrase->value == 0 || !opt.passPhrase->data)
+        return kInvalidParameter;
+    if (st.size < start + 1 + 4)
+        return kBadPassPhrase;
+    st.file.cipher = makeCipher(opt.passPhrase, st.random);
+    uint8_t check;
+    st.file.readAt(start, &check, 1);
+    if (check != Cipher::kCheckByte)
+        return kBadPassPhrase;
+    start += 1;
+    // The checksum follows the root block: at the end of a file; in a memory block, which may be
+    // longer than what a save wrote into it, right after the block its size field gives.
+    uint64_t checksumAt = st.size - 4;
+    if (st.isMemory) {
+        if (st.size - start < 4)
+            return kBadPassPhrase;
+        st.file.readAt(start, b, 4);
+        uint64_t dataEnd = start + 4 + uint64_t(le32(b));
+        if (dataEnd > st.size - 4)
+            return kBadPassPhrase;
+        checksumAt = dataEnd;
+    }
+    XXH32_state_t h;
+    XXH32_reset(&h, 0);
+    if (st.memory) {
+        XXH32_update(&h, st.memory, checksumAt);
+    } else {
+        std::vector<uint8_t> chunk(4096);
+        for (uint64_t off = 0; off < checksumAt; off += 4096) {
+            uint64_t take = std::min<uint64_t>(4096, checksumAt - off);
+            stream.readAt(off, chunk.data(), take);
+            XXH32_update(&h, chunk.data(), take);
+        }
+    }
+    uint8_t stored[4];
+    st.file.readAt(checksumAt, stored, 4);
+    if (le32(stored) != XXH32_digest(&h))
+        return kBadPassPhrase;
+    end = checksumAt;
+    return kOk;
 }
 
 int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& opt)
@@ -477,7 +775,8 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
                 = std::make_unique<TFileStream>(static_cast<int>(reinterpret_cast<intptr_t>(p.target)));
         } else {
             auto mem = std::make_unique<TMemRefStream>(p.target, p.memorySize & 0xFFFFFFFFu);
-            st.data = mem->data();
+            st.memory = mem->data();
+            st.isMemory = true;
             st.file.stream = std::move(mem);
         }
     } catch (const EFileError& e) {
@@ -487,13 +786,14 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
     st.size = stream.size();
     uint16_t fileType = 0;
     uint64_t start = 0;
+    uint64_t end = st.size;
     if (!(p.flags & 16)) {
         uint8_t head[19];
         stream.readAt(0, head, 19);
         fileType = classify(head);
         s->fileType = fileType;
         if (fileType == 1 || fileType == 2 || fileType == 13 || fileType == 14) {
-            StoreItem* root = newItem(s, nullptr);
+            StoreItem* root = newItem(s, nullptr, 0);
             try {
                 stream.seek(0, 0);
                 legacyImport(s, root, stream);
@@ -501,7 +801,7 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
                 freeItem(root);
                 throw;
             }
-            installTree(s, root);
+            installTree(s, nullptr, root);
             s->file = StoreFile {};
             s->headerText.clear();
             s->randomHeader.clear();
@@ -511,63 +811,18 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p, const Options& op
         if (fileType != 0 && fileType != 21)
             return kUnknownFileType;
         start = 19;
+        if (fileType == 21)
+            if (int32_t rc = openEnciphered(opt, st, start, end); rc != kOk)
+                return rc;
     } else {
         s->fileType = 0;
     }
-    uint64_t end = st.size;
-    if (fileType == 21) {
-        uint8_t b[2];
-        stream.readAt(23, b, 2);
-        uint16_t t = le16(b);
-        st.headerText.resize(t);
-        stream.readAt(25, st.headerText.data(), t);
-        stream.readAt(25 + t, b, 2);
-        uint16_t rlen = le16(b);
-        st.random.resize(rlen);
-        stream.readAt(27 + uint64_t(t), st.random.data(), rlen);
-        start = 27 + uint64_t(t) + rlen;
-        if (!opt.passPhrase || opt.passPhrase->value == 0 || !opt.passPhrase->data)
-            return kInvalidParameter;
-        if (st.size < start + 1 + 4)
-            return kBadPassPhrase;
-        st.file.cipher = makeCipher(opt.passPhrase, st.random);
-        uint8_t check;
-        st.file.readAt(start, &check, 1);
-        if (check != Cipher::kCheckByte)
-            return kBadPassPhrase;
-        XXH32_state_t h;
-        XXH32_reset(&h, 0);
-        if (st.data) {
-            XXH32_update(&h, st.data, st.size - 4);
-        } else {
-            std::vector<uint8_t> chunk(4096);
-            for (uint64_t off = 0; off < st.size - 4; off += 4096) {
-                uint64_t take = std::min<uint64_t>(4096, st.size - 4 - off);
-                stream.readAt(off, chunk.data(), take);
-                XXH32_update(&h, chunk.data(), take);
-            }
-        }
-        uint8_t stored[4];
-        st.file.readAt(st.size - 4, stored, 4);
-        if (le32(stored) != XXH32_digest(&h))
-            return kBadPassPhrase;
-        start += 1;
-        end = st.size - 4;
-        if (st.data && !streamed) {
-            // The caller's memory is never changed: decipher a copy.
-            st.image.reset(new uint8_t[st.size]);
-            std::memcpy(st.image.get(), st.data, st.size);
-            st.file.cipher->apply(start, st.image.get() + start, end - start);
-            st.data = st.image.get();
-        }
-    }
-    if (streamed && st.data)
-        st.data = nullptr; // a streamed memory block is read through its stream like a file
-    bool borrow = st.image != nullptr;
-    StoreItem* root = parseRoot(s, st, start, end, streamed, borrow);
-    installTree(s, root);
-    if (borrow)
-        s->arena.adopt(std::move(st.image));
+    if (streamed)
+        st.memory = nullptr; // a streamed memory block is read through its stream like a file
+    end = blockEnd(st, start, end);
+    StoreItem* root = nullptr;
+    std::unique_ptr<TreeStore> fresh = readTree(s, st, start, end, streamed, root);
+    installTree(s, std::move(fresh), root);
     s->headerText = std::move(st.headerText);
     s->randomHeader = std::move(st.random);
     if (streamed) {
@@ -617,6 +872,19 @@ public:
 
 private:
     TStream& stream_;
+};
+
+class VectorSink : public Sink
+{
+public:
+    explicit VectorSink(std::vector<uint8_t>& v)
+        : v_(v)
+    {
+    }
+    void write(const uint8_t* data, size_t n) override { v_.insert(v_.end(), data, data + n); }
+
+private:
+    std::vector<uint8_t>& v_;
 };
 
 class Writer
@@ -700,89 +968,95 @@ private:
     XXH32_state_t hash_;
 };
 
+// VID_DATA's stored size matches the VID_DATA_SIZE before it, so the block reads back.
 bool dataSizeConsistent(const StoreItem* item)
 {
-    const StoreValue* size = nullptr;
-    for (const StoreValue* v = item->firstValue; v; v = v->next) {
-        if (v->vid == kVidDataSize)
+    bool ok = true;
+    ValueView size;
+    bool haveSize = false;
+    forEachValue(item, [&](const ValueView& v) {
+        if (v.vid == kVidDataSize) {
             size = v;
-        else if (v->vid == kVidData) {
-            if (!size)
-                return storedSizeOnFile(v) == 0;
-            if (size->size != 4)
-                return false;
-            uint32_t n;
-            std::memcpy(&n, size->data(), 4);
-            return n == storedSizeOnFile(v);
+            haveSize = true;
+        } else if (v.vid == kVidData) {
+            if (!haveSize) {
+                ok = ok && v.size == 0;
+            } else if (size.size != 4 || !size.bytes) {
+                ok = false;
+            } else {
+                uint32_t n;
+                std::memcpy(&n, size.bytes, 4);
+                ok = ok && n == v.size;
+            }
         }
-    }
-    return true;
+    });
+    return ok;
 }
 
 using MovedValues = std::vector<std::pair<StoreValue*, uint64_t>>;
 
 void writeValueBytes(
-    StoreSession* s, StoreValue* v, Writer& w, std::vector<uint8_t>& chunk, MovedValues* moved)
+    StoreSession* s, const ValueView& v, Writer& w, std::vector<uint8_t>& chunk, MovedValues* moved)
 {
-    if (v->inMemory()) {
-        w.put(v->data(), v->size);
+    if (v.bytes) {
+        w.put(v.bytes, v.size);
         return;
     }
-    uint64_t n = storedSizeOnFile(v);
-    if (v->inFile() && moved)
-        moved->emplace_back(v, w.position());
+    if (moved && v.record && v.record->inFile())
+        moved->emplace_back(v.record, w.position());
     chunk.resize(4096);
-    for (uint64_t off = 0; off < n; off += 4096) {
-        uint64_t take = std::min<uint64_t>(4096, n - off);
-        readStored(s, v, off, chunk.data(), take);
+    for (uint64_t off = 0; off < v.size; off += 4096) {
+        uint64_t take = std::min<uint64_t>(4096, v.size - off);
+        readView(s, v, off, chunk.data(), take);
         w.put(chunk.data(), take);
     }
 }
 
-// Writes an item block iteratively, so deep trees need no deep recursion.
+// Writes an item block without recursion, so deep trees need no deep stack.
 void writeItem(StoreSession* s, StoreItem* top, Writer& w, MovedValues* moved)
 {
     struct Frame
     {
         StoreItem* item;
-        StoreChildGroup* group;
+        uint32_t group;
         uint32_t index;
         uint64_t start;
     };
     std::vector<Frame> stack;
     std::vector<uint8_t> chunk;
     auto open = [&](StoreItem* item) {
-        if (stack.size() > static_cast<size_t>(kMaxDepth))
+        if (stack.size() > kMaxDepth)
             throw StoreError { kInvalidParameter };
         if (item->blockSize > UINT32_MAX || !dataSizeConsistent(item))
             throw StoreError { kInvalidParameter };
         uint64_t start = w.position();
         w.put32(static_cast<uint32_t>(item->blockSize));
-        for (StoreChildGroup* g = item->firstGroup; g; g = g->next) {
-            w.put16(g->tid);
-            w.put16(static_cast<uint16_t>(g->count));
+        for (uint32_t g = 0; g < item->groupCount; ++g) {
+            w.put16(item->groups[g].tid);
+            w.put16(item->groups[g].count);
         }
-        for (StoreValue* v = item->firstValue; v; v = v->next) {
-            w.put16(v->vid);
+        forEachValue(item, [&](const ValueView& v) {
+            w.put16(v.vid);
             writeValueBytes(s, v, w, chunk, moved);
-        }
+        });
         w.put16(0);
-        stack.push_back({ item, item->firstGroup, 0, start });
+        stack.push_back({ item, 0, 0, start });
     };
     open(top);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        while (f.group && f.index >= f.group->count) {
-            f.group = f.group->next;
+        StoreItem* item = f.item;
+        while (f.group < item->groupCount && f.index >= item->groups[f.group].count) {
+            ++f.group;
             f.index = 0;
         }
-        if (!f.group) {
-            if (w.position() - f.start != f.item->blockSize + 4)
+        if (f.group == item->groupCount) {
+            if (w.position() - f.start != item->blockSize + 4)
                 throw StoreError { kFileAccess }; // kept sizes out of step: never write a broken file
             stack.pop_back();
             continue;
         }
-        StoreItem* child = f.group->children[f.index++];
+        StoreItem* child = item->groups[f.group].children()[f.index++];
         open(child);
     }
 }
@@ -850,13 +1124,17 @@ void writeFile(StoreSession* s, StoreItem* item, const SavePlan& plan, bool head
     w.flush();
 }
 
-void loadOutside(StoreSession* s, StoreItem* item, StoreItem* keep)
+// Loads the file-backed values outside the subtree of keep.
+void loadOutside(StoreSession* s, StoreItem* root, StoreItem* keep)
 {
-    if (item == keep)
-        return;
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        loadValue(s, v);
-    forEachChild(item, [&](StoreItem* child) { loadOutside(s, child, keep); });
+    walkSubtree(root, [&](StoreItem* x) {
+        if (x == keep)
+            return false;
+        if (!x->packed)
+            for (StoreValue* v = x->values.first; v; v = v->next)
+                loadValue(s, v);
+        return true;
+    });
 }
 
 } // namespace
@@ -868,30 +1146,29 @@ int32_t openSession(StoreSession* s, const StoreOpenParams& p)
     return openSession(s, p, readOptions(p.options));
 }
 
-void readBlockContent(StoreSession* s, StoreItem* item, const uint8_t* data, size_t size)
+StoreItem* readBlock(StoreSession* s, const uint8_t* data, size_t size)
 {
-    ParseContext c;
-    c.session = s;
-    c.streamed = false;
-    c.borrow = false;
     SpanReader r(data, size, 0);
-    readContent(c, item, r, 0);
+    BlockParser<SpanReader> parser(*s->store, s, r, ValueMode::Copied);
+    try {
+        StoreItem* item = parser.parse();
+        if (r.pos() != size)
+            damaged();
+        return item;
+    } catch (const EReadError&) {
+        if (parser.root())
+            freeItem(parser.root());
+        throw StoreError { kFileAccess };
+    } catch (...) {
+        if (parser.root())
+            freeItem(parser.root());
+        throw;
+    }
 }
 
 void writeBlock(StoreSession* s, StoreItem* item, std::vector<uint8_t>& out)
 {
-    class VectorSink : public Sink
-    {
-    public:
-        explicit VectorSink(std::vector<uint8_t>& v)
-            : v_(v)
-        {
-        }
-        void write(const uint8_t* data, size_t n) override { v_.insert(v_.end(), data, data + n); }
-
-    private:
-        std::vector<uint8_t>& v_;
-    } sink(out);
+    VectorSink sink(out);
     Writer w(sink, nullptr, false);
     writeItem(s, item, w, nullptr);
     w.flush();
@@ -962,9 +1239,20 @@ int32_t saveSession(StoreSession* s, const StoreOpenParams& p)
             }
         }
         stream = std::make_unique<TFileStream>(fd);
-    } else {
-        stream = std::make_unique<TMemRefStream>(p.target, p.memorySize & 0xFFFFFFFFu);
+        StreamSink sink(*stream);
+        writeFile(s, item, plan, header, sink);
+        // A file holds the saved data and nothing after it, or it would not open again: cut off what
+        // an older, longer content left behind.
+        struct stat st
+        {
+        };
+        off_t end = ::lseek(fd, 0, SEEK_CUR);
+        if (end >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > end
+            && ::ftruncate(fd, end) != 0)
+            throw EWriteError(errno);
+        return kOk;
     }
+    stream = std::make_unique<TMemRefStream>(p.target, p.memorySize & 0xFFFFFFFFu);
     StreamSink sink(*stream);
     writeFile(s, item, plan, header, sink);
     return kOk;

@@ -1,10 +1,15 @@
-// Content hashes of values, items, groups and trees, cached until a change marks them stale.
-#include "calbrin/internal/core.h"
+// Content hashes of values, items, groups and trees, cached in the session until a change marks them
+// stale. Item hashes live beside the items, so items stay small.
+#include "calbrin/internal/hashes.h"
+
+#include "calbrin/internal/values.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace calbrin {
 namespace {
@@ -28,6 +33,12 @@ void put64(XXH64_state_t* st, uint64_t v)
     XXH64_update(st, b, 8);
 }
 
+uint64_t cachedTree(const StoreSession* s, const StoreItem* item)
+{
+    auto it = s->itemHashes.find(item);
+    return it == s->itemHashes.end() ? 0 : it->second.tree;
+}
+
 } // namespace
 
 uint64_t hashStored(const void* data, uint64_t n)
@@ -35,70 +46,64 @@ uint64_t hashStored(const void* data, uint64_t n)
     return nonZero(XXH64(data, n, 0));
 }
 
-namespace {
-void clearCaches(StoreItem* item)
-{
-    item->valuesHash = 0;
-    item->treeHash = 0;
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next) {
-        g->hash = 0;
-        for (uint32_t i = 0; i < g->count; ++i)
-            clearCaches(g->children[i]);
-    }
-}
-} // namespace
-
 void settleHashes(StoreSession* s)
 {
     if (!s->hashesDirty)
         return;
-    clearCaches(s->root);
+    s->itemHashes.clear();
     s->hashesDirty = false;
 }
 
 void markTreeStale(StoreItem* item)
 {
-    for (StoreItem* x = item; x;) {
-        if (x->treeHash == 0)
+    StoreSession* s = sessionOf(item);
+    if (s->itemHashes.empty())
+        return;
+    // A stale item has stale ancestors: the walk ends at the first one already stale.
+    for (StoreItem* x = item; x; x = x->parent) {
+        auto it = s->itemHashes.find(x);
+        if (it == s->itemHashes.end() || it->second.tree == 0)
             return;
-        x->treeHash = 0;
-        StoreChildGroup* g = x->parentGroup;
-        if (!g || g->hash == 0)
-            return;
-        g->hash = 0;
-        x = g->owner;
+        it->second.tree = 0;
     }
 }
 
 void markValuesStale(StoreItem* item)
 {
-    item->valuesHash = 0;
+    StoreSession* s = sessionOf(item);
+    if (s->itemHashes.empty())
+        return;
+    auto it = s->itemHashes.find(item);
+    if (it != s->itemHashes.end())
+        it->second.values = 0;
     markTreeStale(item);
 }
 
-uint64_t valueHash(StoreSession* s, StoreValue* v)
+uint64_t valueHash(StoreSession* s, const ValueView& v)
 {
-    auto cached = s->valueHashes.find(v);
-    if (cached != s->valueHashes.end())
-        return cached->second;
+    if (v.record) {
+        auto cached = s->valueHashes.find(v.record);
+        if (cached != s->valueHashes.end())
+            return cached->second;
+    }
     XXH64_state_t st;
     XXH64_reset(&st, 0);
-    if (StoreExternalRef* ext = v->external()) {
+    if (StoreExternalRef* ext = v.record ? v.record->external() : nullptr) {
         const StoreExternalRef& e = *ext;
         put64(&st, e.length);
         put64(&st, e.offset);
         XXH64_update(&st, e.narrowPath.data(), e.narrowPath.size());
         for (char16_t c : e.widePath)
             put16(&st, c);
-    } else if (v->inMemory()) {
-        XXH64_update(&st, v->data(), v->size);
+    } else if (v.bytes || v.size == 0) {
+        XXH64_update(&st, v.bytes, v.size);
     } else {
         // Still in the file: hash the stored bytes as they are read, without loading them.
         uint8_t buf[4096];
         try {
-            for (uint64_t off = 0; off < v->size; off += sizeof buf) {
-                uint64_t take = std::min<uint64_t>(sizeof buf, v->size - off);
-                s->file.readAt(v->bytes.offset + off, buf, take);
+            for (uint64_t off = 0; off < v.size; off += sizeof buf) {
+                uint64_t take = std::min<uint64_t>(sizeof buf, v.size - off);
+                readView(s, v, off, buf, take);
                 XXH64_update(&st, buf, take);
             }
         } catch (const EFileError&) {
@@ -106,48 +111,82 @@ uint64_t valueHash(StoreSession* s, StoreValue* v)
         }
     }
     uint64_t h = nonZero(XXH64_digest(&st));
-    s->valueHashes[v] = h;
+    if (v.record)
+        s->valueHashes[v.record] = h;
     return h;
 }
 
 uint64_t valuesHash(StoreItem* item)
 {
-    if (item->valuesHash)
-        return item->valuesHash;
+    StoreSession* s = sessionOf(item);
+    ItemHashes& cached = s->itemHashes[item];
+    if (cached.values)
+        return cached.values;
     XXH64_state_t st;
     XXH64_reset(&st, 0);
-    for (StoreValue* v = item->firstValue; v; v = v->next) {
-        put16(&st, v->vid);
-        put64(&st, valueHash(item->session, v));
+    forEachValue(item, [&](const ValueView& v) {
+        put16(&st, v.vid);
+        put64(&st, valueHash(s, v));
+    });
+    uint64_t h = nonZero(XXH64_digest(&st));
+    s->itemHashes[item].values = h; // the entry may have moved while value hashes were cached
+    return h;
+}
+
+namespace {
+
+// Hash of a group whose children's tree hashes are all cached.
+uint64_t groupHashOfCached(const StoreSession* s, const StoreChildGroup& g)
+{
+    XXH64_state_t st;
+    XXH64_reset(&st, 0);
+    put16(&st, g.tid);
+    StoreItem* const* kids = g.children();
+    for (uint32_t i = 0; i < g.count; ++i)
+        put64(&st, cachedTree(s, kids[i]));
+    return nonZero(XXH64_digest(&st));
+}
+
+} // namespace
+
+uint64_t treeHash(StoreItem* top)
+{
+    StoreSession* s = sessionOf(top);
+    if (uint64_t h = cachedTree(s, top))
+        return h;
+    // Children first, each item once its children's hashes are known.
+    std::vector<std::pair<StoreItem*, bool>> stack { { top, false } };
+    while (!stack.empty()) {
+        StoreItem* item = stack.back().first;
+        if (cachedTree(s, item)) {
+            stack.pop_back();
+            continue;
+        }
+        if (!stack.back().second) {
+            stack.back().second = true;
+            forEachChild(item, [&](StoreItem* child) {
+                if (!cachedTree(s, child))
+                    stack.emplace_back(child, false);
+            });
+            continue;
+        }
+        XXH64_state_t st;
+        XXH64_reset(&st, 0);
+        put64(&st, valuesHash(item));
+        for (uint32_t g = 0; g < item->groupCount; ++g)
+            put64(&st, groupHashOfCached(s, item->groups[g]));
+        s->itemHashes[item].tree = nonZero(XXH64_digest(&st));
+        stack.pop_back();
     }
-    item->valuesHash = nonZero(XXH64_digest(&st));
-    return item->valuesHash;
+    return cachedTree(s, top);
 }
 
-uint64_t groupHash(StoreChildGroup* g)
+uint64_t groupHash(StoreItem* item, const StoreChildGroup& g)
 {
-    if (g->hash)
-        return g->hash;
-    XXH64_state_t st;
-    XXH64_reset(&st, 0);
-    put16(&st, g->tid);
-    for (uint32_t i = 0; i < g->count; ++i)
-        put64(&st, treeHash(g->children[i]));
-    g->hash = nonZero(XXH64_digest(&st));
-    return g->hash;
-}
-
-uint64_t treeHash(StoreItem* item)
-{
-    if (item->treeHash)
-        return item->treeHash;
-    XXH64_state_t st;
-    XXH64_reset(&st, 0);
-    put64(&st, valuesHash(item));
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next)
-        put64(&st, groupHash(g));
-    item->treeHash = nonZero(XXH64_digest(&st));
-    return item->treeHash;
+    StoreItem* const* kids = g.children();
+    for (uint32_t i = 0; i < g.count; ++i)
+        treeHash(kids[i]);
+    return groupHashOfCached(sessionOf(item), g);
 }
 
 } // namespace calbrin

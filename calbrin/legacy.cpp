@@ -1,6 +1,7 @@
 // Import of the older data loggers' fixed-layout setup and data files into a store document.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/fileio.h"
 #include "calbrin/internal/session_wrapper.h"
+#include "calbrin/internal/values.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,10 @@
 // Find, references with their resolution cache, holders of a value, integrity check and bookmarks.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/refs.h"
+
+#include "calbrin/internal/hashes.h"
 #include "calbrin/internal/text.h"
+#include "calbrin/internal/tree.h"
+#include "calbrin/internal/values.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,13 +13,13 @@ namespace calbrin {
 
 namespace {
 
-uint16_t readU16(StoreSession* s, const StoreValue* v)
+uint16_t readU16(StoreSession* s, const ValueView& v)
 {
     uint16_t x = 0;
-    if (v->size >= 2)
-        readStored(s, v, 0, &x, 2);
-    else if (v->size == 1)
-        readStored(s, v, 0, &x, 1);
+    if (v.size >= 2)
+        readView(s, v, 0, &x, 2);
+    else if (v.size == 1)
+        readView(s, v, 0, &x, 1);
     return x;
 }
 
@@ -41,20 +45,20 @@ bool isUtf8Payload(const uint8_t* p, size_t n)
 
 bool matches(StoreItem* candidate, uint16_t vid, const Key& key)
 {
-    StoreValue* v = findValue(candidate, vid);
+    ValueView v = viewValue(candidate, vid);
     if (!v)
         return false;
     VidClass c = vidClass(vid);
-    StoreSession* s = candidate->session;
+    StoreSession* s = sessionOf(candidate);
     const uint8_t* p;
     size_t n;
     std::vector<uint8_t>& buf = s->scratch[2];
     if (c == kRawData)
         return true;
     uint32_t prefix = prefixSize(c);
-    if (v->inMemory()) {
-        p = v->data() + std::min<uint64_t>(prefix, v->size);
-        n = v->size > prefix ? v->size - prefix : 0;
+    if (v.bytes) {
+        p = v.bytes + std::min<uint64_t>(prefix, v.size);
+        n = v.size > prefix ? v.size - prefix : 0;
     } else {
         if (readPayload(candidate, vid, buf) != kOk)
             return false;
@@ -80,23 +84,25 @@ StoreItem* shallowFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
     StoreChildGroup* g = findGroup(x, tid);
     if (!g)
         return nullptr;
+    StoreItem* const* kids = g->children();
     if (vid == 0)
-        return g->count ? g->children[0] : nullptr;
+        return g->count ? kids[0] : nullptr;
     for (uint32_t i = 0; i < g->count; ++i)
-        if (matches(g->children[i], vid, key))
-            return g->children[i];
+        if (matches(kids[i], vid, key))
+            return kids[i];
     return nullptr;
 }
 
+// A shallow find at x and then at each item below it, in file order.
 StoreItem* deepFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
 {
-    if (StoreItem* hit = shallowFind(x, tid, vid, key))
-        return hit;
-    for (StoreChildGroup* g = x->firstGroup; g; g = g->next)
-        for (uint32_t i = 0; i < g->count; ++i)
-            if (StoreItem* hit = deepFind(g->children[i], tid, vid, key))
-                return hit;
-    return nullptr;
+    StoreItem* hit = nullptr;
+    walkSubtree(x, [&](StoreItem* y) {
+        if (!hit)
+            hit = shallowFind(y, tid, vid, key);
+        return !hit;
+    });
+    return hit;
 }
 
 bool isQuick(uint32_t tid)
@@ -106,11 +112,11 @@ bool isQuick(uint32_t tid)
 }
 
 // Key bytes of a stored value: the payload, cut at the first zero for texts.
-bool keyFromValue(StoreItem* holder, StoreValue* v, std::vector<uint8_t>& bytes, Key& key)
+bool keyFromValue(StoreItem* holder, uint16_t vid, std::vector<uint8_t>& bytes, Key& key)
 {
-    if (readPayload(holder, v->vid, bytes) != kOk)
+    if (readPayload(holder, vid, bytes) != kOk)
         return false;
-    VidClass c = vidClass(v->vid);
+    VidClass c = vidClass(vid);
     size_t n = bytes.size();
     if (c == kText || c == kLongText)
         n = textLength(bytes.data(), n);
@@ -120,15 +126,16 @@ bool keyFromValue(StoreItem* holder, StoreValue* v, std::vector<uint8_t>& bytes,
 
 StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
 {
-    StoreItem* root = x->session->root;
+    StoreItem* root = sessionOf(x)->root;
     if (isQuick(t)) {
         if (StoreItem* hit = shallowFind(root, t, vid, key))
             return hit;
-        for (StoreChildGroup* g = root->firstGroup; g; g = g->next)
-            for (uint32_t i = 0; i < g->count; ++i)
-                if (StoreItem* hit = shallowFind(g->children[i], t, vid, key))
-                    return hit;
-        return deepFind(x, t, vid, key);
+        StoreItem* hit = nullptr;
+        forEachChild(root, [&](StoreItem* child) {
+            if (!hit)
+                hit = shallowFind(child, t, vid, key);
+        });
+        return hit ? hit : deepFind(x, t, vid, key);
     }
     for (StoreItem* y = x; y; y = parentOf(y))
         if (StoreItem* hit = deepFind(y, t, vid, key))
@@ -136,28 +143,37 @@ StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
     return nullptr;
 }
 
-StoreItem* search(StoreItem* x, StoreItem* refItem, uint16_t t, StoreValue* keyValue)
+StoreItem* search(StoreItem* x, StoreItem* refItem, uint16_t t, uint16_t keyVid)
 {
-    StoreSession* s = x->session;
+    StoreSession* s = sessionOf(x);
     std::vector<uint8_t> bytes;
     Key key;
     StoreItem* target = nullptr;
-    if (keyFromValue(refItem, keyValue, bytes, key))
-        target = searchFrom(x, t, keyValue->vid, key);
-    if (target && refItem->firstGroup) {
-        StoreChildGroup* g = refItem->firstGroup;
-        StoreItem* sub = g->count ? g->children[0] : nullptr;
-        StoreValue* first = sub ? sub->firstValue : nullptr;
-        StoreValue* second = first ? first->next : nullptr;
-        if (!second) {
+    if (keyFromValue(refItem, keyVid, bytes, key))
+        target = searchFrom(x, t, keyVid, key);
+    if (target && refItem->groupCount) {
+        // A sub-reference: its first value holds the next type, its second value the next key.
+        const StoreChildGroup& g = refItem->groups[0];
+        StoreItem* sub = g.count ? g.children()[0] : nullptr;
+        ValueView first, second;
+        int seen = 0;
+        if (sub)
+            forEachValue(sub, [&](const ValueView& v) {
+                if (seen == 0)
+                    first = v;
+                else if (seen == 1)
+                    second = v;
+                ++seen;
+            });
+        if (seen < 2) {
             s->setError(kNoReference);
             return nullptr;
         }
         uint16_t t2 = readU16(s, first);
         std::vector<uint8_t> bytes2;
         Key key2;
-        target
-            = keyFromValue(sub, second, bytes2, key2) ? searchFrom(target, t2, second->vid, key2) : nullptr;
+        target = keyFromValue(sub, second.vid, bytes2, key2) ? searchFrom(target, t2, second.vid, key2)
+                                                             : nullptr;
     }
     s->setError(target ? kOk : kNoReference);
     return target;
@@ -170,8 +186,26 @@ void unlinkEntry(ReferenceMap& map, ReferenceEntry* e)
         link = &(*link)->next;
     if (*link)
         *link = e->next;
-    e->refItem->refEntry = nullptr;
+    map.byItem.erase(e->refItem);
     delete e;
+}
+
+ReferenceEntry* entryOf(StoreSession* s, const StoreItem* refItem)
+{
+    if (!s->referenceMap || s->referenceMap->byItem.empty())
+        return nullptr;
+    auto it = s->referenceMap->byItem.find(refItem);
+    return it == s->referenceMap->byItem.end() ? nullptr : it->second;
+}
+
+ValueView referenceKey(const StoreItem* refItem)
+{
+    ValueView key;
+    forEachValue(refItem, [&](const ValueView& v) {
+        if (!key && v.vid != kVidRef && v.vid != kVidRid)
+            key = v;
+    });
+    return key;
 }
 
 } // namespace
@@ -181,72 +215,69 @@ StoreItem* findRefItem(const StoreItem* x, uint16_t number)
     StoreChildGroup* g = findGroup(x, kTidReference);
     if (!g)
         return nullptr;
+    StoreItem* const* kids = g->children();
     for (uint32_t i = 0; i < g->count; ++i) {
-        StoreValue* rid = findValue(g->children[i], kVidRid);
-        if (rid && readU16(x->session, rid) == number)
-            return g->children[i];
+        ValueView rid = viewValue(kids[i], kVidRid);
+        if (rid && readU16(sessionOf(x), rid) == number)
+            return kids[i];
     }
     return nullptr;
 }
 
-StoreValue* referenceKey(const StoreItem* refItem)
+uint16_t referenceKeyVid(const StoreItem* refItem)
 {
-    for (StoreValue* v = refItem->firstValue; v; v = v->next)
-        if (v->vid != kVidRef && v->vid != kVidRid)
-            return v;
-    return nullptr;
+    return referenceKey(refItem).vid;
 }
 
 StoreItem* resolveReference(StoreItem* x, uint16_t number)
 {
-    StoreSession* s = x->session;
+    StoreSession* s = sessionOf(x);
     StoreItem* r = findRefItem(x, number);
-    StoreValue* refTid = r ? findValue(r, kVidRef) : nullptr;
+    ValueView refTid = r ? viewValue(r, kVidRef) : ValueView {};
     uint16_t t = refTid ? readU16(s, refTid) : 0;
-    StoreValue* key = r ? referenceKey(r) : nullptr;
+    ValueView key = r ? referenceKey(r) : ValueView {};
     if (!r || t == 0 || !key) {
         s->setError(kNoReference);
         return nullptr;
     }
     if (s->referenceMapOption == 0 || !s->referenceMap)
-        return search(x, r, t, key);
-    ReferenceEntry* e = r->refEntry;
+        return search(x, r, t, key.vid);
+    ReferenceEntry* e = entryOf(s, r);
     if (!e) {
-        StoreItem* target = search(x, r, t, key);
+        StoreItem* target = search(x, r, t, key.vid);
         // Two-step references are not cached: the second step's target is not tracked by the map.
-        if (r->firstGroup)
+        if (r->groupCount)
             return target;
-        if (number == 0 || key->vid == 0) {
+        if (number == 0)
             return nullptr;
-        }
-        e = new ReferenceEntry { r, target, number, t, key->vid, true, valueHash(s, key), nullptr };
+        e = new ReferenceEntry { r, target, number, t, key.vid, true, valueHash(s, key), nullptr };
         ReferenceEntry*& head = s->referenceMap->chains[e->keyHash & 2047];
         e->next = head;
         head = e;
-        r->refEntry = e;
+        s->referenceMap->byItem[r] = e;
         return target;
     }
     if (!e->valid) {
-        e->target = search(x, r, t, key);
+        e->target = search(x, r, t, key.vid);
         e->valid = true;
         return e->target;
     }
     return e->target;
 }
 
-void mapValueChanged(StoreItem* item, StoreValue* v)
+void mapValueChanged(StoreItem* item, const ValueView& v)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     if (!s->referenceMap)
         return;
-    if (item->refEntry) {
-        unlinkEntry(*s->referenceMap, item->refEntry);
+    if (ReferenceEntry* own = entryOf(s, item)) {
+        unlinkEntry(*s->referenceMap, own);
         return;
     }
     uint64_t h = valueHash(s, v);
     uint16_t tid = tidOf(item);
     for (ReferenceEntry* e = s->referenceMap->chains[h & 2047]; e; e = e->next)
-        if (e->tid == tid && e->keyVid == v->vid && e->keyHash == h) {
+        if (e->tid == tid && e->keyVid == v.vid && e->keyHash == h) {
             e->valid = false;
             e->target = nullptr;
         }
@@ -265,9 +296,10 @@ void mapInvalidateAll(StoreSession* s)
 
 void mapSubtreeRemoved(StoreItem* item)
 {
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        mapValueChanged(item, v);
-    forEachChild(item, [](StoreItem* child) { mapSubtreeRemoved(child); });
+    walkSubtree(item, [](StoreItem* x) {
+        forEachValue(x, [x](const ValueView& v) { mapValueChanged(x, v); });
+        return true;
+    });
 }
 
 void mapTypeDeleted(StoreSession* s, uint16_t tid)
@@ -284,20 +316,14 @@ void mapTypeDeleted(StoreSession* s, uint16_t tid)
 
 void mapForgetEntry(StoreSession* s, StoreItem* referenceItem)
 {
-    if (s->referenceMap && referenceItem->refEntry)
-        unlinkEntry(*s->referenceMap, referenceItem->refEntry);
-    referenceItem->refEntry = nullptr;
+    if (ReferenceEntry* e = entryOf(s, referenceItem))
+        unlinkEntry(*s->referenceMap, e);
 }
 
 void resetReferenceMap(StoreSession* s)
 {
     if (s->referenceMap)
         s->referenceMap = std::make_unique<ReferenceMap>();
-}
-
-void destroyReferenceMap(StoreSession* s)
-{
-    s->referenceMap.reset();
 }
 
 void enableReferenceMap(StoreSession* s, uint32_t option)
@@ -315,7 +341,7 @@ bool isQuickFind(uint32_t tid)
 StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bool deep, int mode)
 {
     // mode 0: narrow key; 1: UTF-8 key.
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     s->setError(kOk);
     Key k { nullptr, 0, mode == 1 };
     VidClass c = vidClass(vid);
@@ -335,21 +361,21 @@ StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bo
 
 StoreItem* createReference(StoreItem* x, uint16_t number, uint16_t vid, StoreItem* target)
 {
-    StoreSession* s = x->session;
-    if (!findValue(target, vid)) {
+    StoreSession* s = sessionOf(x);
+    if (!viewValue(target, vid)) {
         s->setError(kValueNotFound);
         return nullptr;
     }
     if (StoreItem* old = findRefItem(x, number))
         deleteChild(x, kTidReference, static_cast<uint32_t>(indexOf(old)));
     StoreChildGroup* g = findGroup(x, kTidReference);
-    if (g && g->count >= 0xFFFF) {
+    if (g && g->count >= kMaxChildren) {
         s->setError(kBadCount);
         return nullptr;
     }
     appendItems(x, kTidReference, 1);
     g = findGroup(x, kTidReference);
-    StoreItem* r = g->children[g->count - 1];
+    StoreItem* r = g->children()[g->count - 1];
     uint16_t targetTid = tidOf(target);
     setStored(r, kVidRid, &number, 2);
     setStored(r, kVidRef, &targetTid, 2);
@@ -362,8 +388,8 @@ int32_t removeReference(StoreItem* x, uint16_t number)
     StoreChildGroup* g = findGroup(x, kTidReference);
     if (g)
         for (uint32_t i = 0; i < g->count; ++i) {
-            StoreValue* rid = findValue(g->children[i], kVidRid);
-            uint16_t n = rid ? readU16(x->session, rid) : 0;
+            ValueView rid = viewValue(g->children()[i], kVidRid);
+            uint16_t n = rid ? readU16(sessionOf(x), rid) : 0;
             if (n == number)
                 return deleteChild(x, kTidReference, i);
         }
@@ -372,10 +398,12 @@ int32_t removeReference(StoreItem* x, uint16_t number)
 
 namespace {
 
-template <typename F> void walk(StoreItem* item, F& f)
+template <typename F> void walk(StoreItem* item, F&& f)
 {
-    f(item);
-    forEachChild(item, [&f](StoreItem* child) { walk(child, f); });
+    walkSubtree(item, [&f](StoreItem* x) {
+        f(x);
+        return true;
+    });
 }
 
 bool payloadsMatch(const std::vector<uint8_t>& a, bool aUtf8, const std::vector<uint8_t>& b, uint16_t vid)
@@ -418,19 +446,19 @@ int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, Store
         if (rc != kOk && rc != kSizeUnknown)
             return rc;
     }
-    if (mode != 0 && !item->parentGroup)
+    if (mode != 0 && !item->parent)
         return kOk;
     std::vector<StoreItem*> matched;
     std::vector<uint8_t> other;
     auto visit = [&](StoreItem* x) {
-        if (tidOf(x) != kTidReference || !findValue(x, vid))
+        if (tidOf(x) != kTidReference || !viewValue(x, vid))
             return;
         if (readPayload(x, vid, other) != kOk || other.empty())
             return;
         if (payloadsMatch(own, ownUtf8, other, vid))
             matched.push_back(x);
     };
-    walk(item->session->root, visit);
+    walk(sessionOf(item)->root, visit);
     for (StoreItem* r : matched) {
         if (mode == 0 && count < capacity && array)
             array[count] = parentOf(r);
@@ -447,12 +475,12 @@ int32_t checkIntegrity(StoreSession* s, int32_t& count)
     bool failed = false;
     std::vector<StoreItem*> refs;
     auto visit = [&](StoreItem* x) {
-        if (tidOf(x) == kTidReference && findValue(x, kVidRid))
+        if (tidOf(x) == kTidReference && viewValue(x, kVidRid))
             refs.push_back(x);
     };
     walk(s->root, visit);
     for (StoreItem* r : refs) {
-        uint16_t number = readU16(s, findValue(r, kVidRid));
+        uint16_t number = readU16(s, viewValue(r, kVidRid));
         if (!resolveReference(parentOf(r), number)) {
             failed = true;
             break;

@@ -1,10 +1,16 @@
 // Sessions: lifetime, result texts, the library version and the global temporary folder.
+#include "calbrin/internal/session.h"
+
 #include "calbrin/internal/cipher.h"
-#include "calbrin/internal/core.h"
-#include "calbrin/internal/text.h"
+#include "calbrin/internal/refs.h"
+#include "calbrin/internal/tree.h"
+
+#include "platform/resource/version_record.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 
 namespace calbrin {
@@ -72,7 +78,7 @@ void StoreFile::readAt(uint64_t offset, void* out, uint64_t n)
 
 void resetRoot(StoreSession* s)
 {
-    s->root = newItem(s, nullptr);
+    s->root = newItem(s, nullptr, 0);
 }
 
 int32_t mapFileError(int err)
@@ -90,11 +96,43 @@ std::string errorString(StoreSession* s)
     return "Calbrin Error " + std::to_string(code) + ": " + codeText(code);
 }
 
+namespace {
+// The product version of the UK English string table in the version record of the file this code was
+// loaded from; empty when there is none.
+std::string moduleProductVersion()
+{
+    Dl_info info {};
+    if (!::dladdr(reinterpret_cast<const void*>(&moduleProductVersion), &info) || !info.dli_fname)
+        return {};
+    namespace pr = platform::resource;
+    std::optional<std::string> block = pr::readVersionBlock(info.dli_fname);
+    if (!block)
+        return {};
+    std::optional<std::string> translations = pr::queryVersionValue(*block, "\\VarFileInfo\\Translation");
+    if (!translations)
+        return {};
+    for (size_t i = 0; i + 4 <= translations->size(); i += 4) {
+        auto byte = [&](size_t k) { return uint32_t(static_cast<uint8_t>((*translations)[i + k])); };
+        uint32_t language = byte(0) | (byte(1) << 8);
+        uint32_t codePage = byte(2) | (byte(3) << 8);
+        if (language != 0x0809)
+            continue;
+        char table[9];
+        std::snprintf(table, sizeof table, "%04X%04X", language, codePage);
+        std::string path = std::string("\\StringFileInfo\\") + table + "\\ProductVersion";
+        return pr::queryVersionValue(*block, path).value_or(std::string());
+    }
+    return {};
+}
+} // namespace
+
 const char* version()
 {
     std::lock_guard<std::recursive_mutex> lock(libraryLock());
-    if (!g_version[0])
-        std::strncpy(g_version, "5.1.274.5", sizeof g_version - 1);
+    if (!g_version[0]) {
+        std::string text = moduleProductVersion();
+        std::strncpy(g_version, text.c_str(), sizeof g_version - 1);
+    }
     return g_version;
 }
 
@@ -107,6 +145,7 @@ void setGlobalTempDir(const char16_t* folder)
 } // namespace calbrin
 
 StoreSession::StoreSession()
+    : store(std::make_unique<calbrin::TreeStore>(this))
 {
     calbrin::resetRoot(this);
 }
@@ -116,7 +155,7 @@ StoreSession::~StoreSession()
     for (StoreStreamHandle* h : streams)
         delete h;
     streams.clear();
-    calbrin::destroyReferenceMap(this);
+    referenceMap.reset();
     while (externals) {
         StoreExternalRef* next = externals->next;
         delete externals;

@@ -1,5 +1,9 @@
 // Stream handles and partial reads and writes of values that may still be in the attached file.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/streamed.h"
+
+#include "calbrin/internal/hashes.h"
+#include "calbrin/internal/refs.h"
+#include "calbrin/internal/values.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,7 +81,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
         // Load only the bytes that survive the write.
         Block b { nullptr, 0, kInline };
         if (size > 8)
-            b = s->arena.allocate(size);
+            b = s->store->arena.allocate(size);
         uint8_t* p = size > 8 ? b.ptr : nullptr;
         uint8_t small[8];
         if (!p)
@@ -89,7 +93,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
                 s->file.readAt(at + offset + count, p + offset + count, size - offset - count);
         } catch (const EFileError&) {
             if (size > 8)
-                s->arena.release(b.ptr, b.capacity, b.storage);
+                s->store->arena.release(b.ptr, b.capacity, b.storage);
             return kFileAccess;
         }
         if (size > 8) {

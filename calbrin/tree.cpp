@@ -1,116 +1,157 @@
-// The item tree: items, child groups, appending, deleting, moving, retyping and copying.
-#include "calbrin/internal/core.h"
+// The item tree: items, child groups, appending, deleting, moving, retyping and copying, all without
+// recursion so that deep trees need no deep stack.
+#include "calbrin/internal/tree.h"
+
+#include "calbrin/internal/fileio.h"
+#include "calbrin/internal/hashes.h"
+#include "calbrin/internal/refs.h"
+#include "calbrin/internal/values.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace calbrin {
 
-StoreItem* newItem(StoreSession* s, StoreChildGroup* parentGroup)
+StoreItem* newItem(TreeStore& store, StoreSession* s, StoreItem* parent, uint16_t tid)
 {
-    StoreItem* it = s->itemPool.take();
+    (void)s; // the store's chunks name the session
+    StoreItem* it = store.items.take();
     std::memset(static_cast<void*>(it), 0, sizeof(StoreItem));
-    it->session = s;
-    it->parentGroup = parentGroup;
+    it->parent = parent;
+    it->tid = tid;
     it->blockSize = 2;
     return it;
 }
 
-StoreChildGroup* addGroup(StoreItem* item, uint16_t tid)
+StoreItem* newItem(StoreSession* s, StoreItem* parent, uint16_t tid)
 {
-    StoreChildGroup* g = item->session->groupPool.take();
-    std::memset(static_cast<void*>(g), 0, sizeof(StoreChildGroup));
-    g->owner = item;
-    g->tid = tid;
-    if (item->lastGroup)
-        item->lastGroup->next = g;
-    else
-        item->firstGroup = g;
-    item->lastGroup = g;
-    ++item->groupCount;
-    return g;
+    return newItem(*s->store, s, parent, tid);
 }
 
 namespace {
 
-Storage arrayStorage(uint32_t capacity)
+Storage blockStorage(uint64_t bytes)
 {
-    return capacity * sizeof(StoreItem*) <= 4096 ? kClass : kBig;
+    return bytes <= 4096 ? kClass : kBig;
 }
 
-void releaseGroup(StoreSession* s, StoreChildGroup* g)
+void releaseChildren(ByteArena& arena, StoreChildGroup& g)
+{
+    if (g.capacity > 1)
+        arena.release(reinterpret_cast<uint8_t*>(g.kids.many), g.capacity * sizeof(StoreItem*),
+            blockStorage(g.capacity * sizeof(StoreItem*)));
+}
+
+void releaseGroups(ByteArena& arena, StoreItem* item)
+{
+    if (item->groupCapacity) {
+        uint64_t bytes = uint64_t(item->groupCapacity) * sizeof(StoreChildGroup);
+        arena.release(
+            reinterpret_cast<uint8_t*>(item->groups), static_cast<uint32_t>(bytes), blockStorage(bytes));
+    }
+}
+
+void forgetHints(StoreSession* s)
 {
     s->groupHint.store(nullptr, std::memory_order_relaxed);
-    if (g->capacity)
-        s->arena.release(reinterpret_cast<uint8_t*>(g->children), g->capacity * sizeof(StoreItem*),
-            arrayStorage(g->capacity));
-    s->groupPool.give(g);
+    s->readHint.store(nullptr, std::memory_order_relaxed);
+    s->packedHintItem = nullptr;
 }
 
-void unlinkGroup(StoreItem* item, StoreChildGroup* g)
+// Removes the group at position index of the item's groups (its children are gone already).
+void removeGroupAt(StoreItem* item, uint32_t index)
 {
-    StoreChildGroup* prev = nullptr;
-    for (StoreChildGroup* x = item->firstGroup; x; prev = x, x = x->next)
-        if (x == g) {
-            if (prev)
-                prev->next = g->next;
-            else
-                item->firstGroup = g->next;
-            if (item->lastGroup == g)
-                item->lastGroup = prev;
-            --item->groupCount;
-            return;
-        }
+    StoreSession* s = sessionOf(item);
+    forgetHints(s);
+    releaseChildren(s->store->arena, item->groups[index]);
+    std::memmove(item->groups + index, item->groups + index + 1,
+        (item->groupCount - index - 1) * sizeof(StoreChildGroup));
+    --item->groupCount;
+}
+
+uint32_t groupIndex(const StoreItem* item, const StoreChildGroup* g)
+{
+    return static_cast<uint32_t>(g - item->groups);
 }
 
 } // namespace
 
-void groupReserve(StoreSession* s, StoreChildGroup* g, uint32_t capacity)
+StoreChildGroup* findGroupHinted(const StoreItem* item, uint16_t tid)
 {
+    StoreSession* s = sessionOf(item);
+    StoreChildGroup* hint = s->groupHint.load(std::memory_order_relaxed);
+    auto at = reinterpret_cast<uintptr_t>(hint);
+    auto first = reinterpret_cast<uintptr_t>(item->groups);
+    StoreChildGroup* g = nullptr;
+    if (hint && at >= first && at < first + item->groupCount * sizeof(StoreChildGroup)) {
+        if (hint->tid == tid)
+            g = hint;
+        else if (hint + 1 < item->groups + item->groupCount && hint[1].tid == tid)
+            g = hint + 1;
+    }
+    if (!g)
+        g = findGroup(item, tid);
+    if (g)
+        s->groupHint.store(g, std::memory_order_relaxed);
+    return g;
+}
+
+StoreChildGroup* addGroup(StoreItem* item, uint16_t tid)
+{
+    ByteArena& arena = sessionOf(item)->store->arena;
+    if (item->groupCount == item->groupCapacity) {
+        uint32_t want = item->groupCapacity < 4 ? item->groupCapacity + 1u : item->groupCapacity * 3u / 2u;
+        Block b = arena.allocate(uint64_t(want) * sizeof(StoreChildGroup));
+        uint32_t capacity = std::min<uint32_t>(b.capacity / sizeof(StoreChildGroup), 0xFFFF);
+        if (item->groupCount)
+            std::memcpy(b.ptr, item->groups, item->groupCount * sizeof(StoreChildGroup));
+        releaseGroups(arena, item);
+        item->groups = reinterpret_cast<StoreChildGroup*>(b.ptr);
+        item->groupCapacity = static_cast<uint16_t>(capacity);
+        forgetHints(sessionOf(item));
+    }
+    StoreChildGroup* g = &item->groups[item->groupCount++];
+    std::memset(static_cast<void*>(g), 0, sizeof(StoreChildGroup));
+    g->tid = tid;
+    return g;
+}
+
+void groupReserve(ByteArena& arena, StoreChildGroup* g, uint32_t capacity)
+{
+    capacity = std::min(capacity, kMaxChildren);
     if (capacity <= g->capacity)
         return;
-    Block b = s->arena.allocate(uint64_t(capacity) * sizeof(StoreItem*));
-    uint32_t newCap = b.capacity / sizeof(StoreItem*);
+    if (capacity == 1) {
+        g->capacity = 1;
+        return;
+    }
+    Block b = arena.allocate(uint64_t(capacity) * sizeof(StoreItem*));
+    uint32_t newCap = std::min<uint32_t>(b.capacity / sizeof(StoreItem*), kMaxChildren);
     if (g->count)
-        std::memcpy(b.ptr, g->children, g->count * sizeof(StoreItem*));
-    if (g->capacity)
-        s->arena.release(reinterpret_cast<uint8_t*>(g->children), g->capacity * sizeof(StoreItem*),
-            arrayStorage(g->capacity));
-    g->children = reinterpret_cast<StoreItem**>(b.ptr);
-    g->capacity = newCap;
-}
-
-void groupPush(StoreChildGroup* g, StoreItem* child)
-{
-    if (g->count == g->capacity)
-        groupReserve(g->owner->session, g, std::max<uint32_t>(2, g->capacity * 2));
-    g->children[g->count++] = child;
-}
-
-StoreItem* parentOf(const StoreItem* item)
-{
-    return item->parentGroup ? item->parentGroup->owner : nullptr;
-}
-
-uint16_t tidOf(const StoreItem* item)
-{
-    return item->parentGroup ? item->parentGroup->tid : 0;
+        std::memcpy(b.ptr, g->children(), g->count * sizeof(StoreItem*));
+    releaseChildren(arena, *g);
+    g->kids.many = reinterpret_cast<StoreItem**>(b.ptr);
+    g->capacity = static_cast<uint16_t>(newCap);
 }
 
 int32_t indexOf(const StoreItem* item)
 {
-    if (!item->parentGroup)
+    if (!item->parent)
         return 0;
-    const StoreChildGroup* g = item->parentGroup;
+    const StoreChildGroup* g = findGroup(item->parent, item->tid);
+    if (!g)
+        return -1;
+    StoreItem* const* kids = g->children();
     for (uint32_t i = 0; i < g->count; ++i)
-        if (g->children[i] == item)
+        if (kids[i] == item)
             return static_cast<int32_t>(i);
     return -1;
 }
 
 bool isInSubtree(const StoreItem* item, const StoreItem* top)
 {
-    for (const StoreItem* x = item; x; x = parentOf(x))
+    for (const StoreItem* x = item; x; x = x->parent)
         if (x == top)
             return true;
     return false;
@@ -120,26 +161,27 @@ void addBlockSize(StoreItem* item, int64_t delta)
 {
     if (delta == 0)
         return;
-    for (StoreItem* x = item; x; x = parentOf(x))
+    for (StoreItem* x = item; x; x = x->parent)
         x->blockSize += static_cast<uint64_t>(delta);
 }
 
 uint64_t computeBlockSize(const StoreItem* item)
 {
     uint64_t size = 2;
-    for (StoreChildGroup* g = item->firstGroup; g; g = g->next) {
+    for (uint32_t g = 0; g < item->groupCount; ++g) {
+        const StoreChildGroup& group = item->groups[g];
         size += 4;
-        for (uint32_t i = 0; i < g->count; ++i)
-            size += g->children[i]->blockSize + 4;
+        StoreItem* const* kids = group.children();
+        for (uint32_t i = 0; i < group.count; ++i)
+            size += kids[i]->blockSize + 4;
     }
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        size += storedSizeOnFile(v) + 2;
+    forEachValue(item, [&size](const ValueView& v) { size += v.size + 2; });
     return size;
 }
 
 void appendItems(StoreItem* item, uint16_t tid, uint32_t count)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     StoreChildGroup* g = findGroup(item, tid);
     int64_t delta = 0;
     if (!g) {
@@ -147,46 +189,48 @@ void appendItems(StoreItem* item, uint16_t tid, uint32_t count)
         delta += 4;
     }
     if (count) {
-        groupReserve(s, g, g->count + count);
+        groupReserve(s->store->arena, g, g->count + count);
+        StoreItem** kids = g->children();
         for (uint32_t i = 0; i < count; ++i)
-            g->children[g->count++] = newItem(s, g);
+            kids[g->count++] = newItem(s, item, tid);
         delta += int64_t(count) * 6;
     }
     addBlockSize(item, delta);
-    g->hash = 0;
     markTreeStale(item);
 }
 
-void freeItem(StoreItem* item)
+void freeItem(StoreItem* top)
 {
-    StoreSession* s = item->session;
-    if (item->refEntry)
-        mapForgetEntry(s, item);
-    if (!s->bookmarks.empty())
-        for (auto& [number, target] : s->bookmarks)
-            if (target == item)
-                target = nullptr;
-    for (StoreValue* v = item->firstValue; v;) {
-        StoreValue* next = v->next;
-        releaseValueStorage(s, v);
-        s->valuePool.give(v);
-        v = next;
+    StoreSession* s = sessionOf(top);
+    TreeStore& store = *s->store;
+    forgetHints(s);
+    std::vector<StoreItem*> stack { top };
+    while (!stack.empty()) {
+        StoreItem* item = stack.back();
+        stack.pop_back();
+        forEachChild(item, [&stack](StoreItem* child) { stack.push_back(child); });
+        if (s->referenceMap)
+            mapForgetEntry(s, item);
+        if (!s->bookmarks.empty())
+            for (auto& [number, target] : s->bookmarks)
+                if (target == item)
+                    target = nullptr;
+        if (!s->itemHashes.empty())
+            s->itemHashes.erase(item);
+        if (!s->clientPtrs.empty())
+            s->clientPtrs.erase(item);
+        if (!item->packed)
+            for (StoreValue* v = item->values.first; v;) {
+                StoreValue* next = v->next;
+                releaseValueStorage(s, v);
+                store.values.give(v);
+                v = next;
+            }
+        for (uint32_t g = 0; g < item->groupCount; ++g)
+            releaseChildren(store.arena, item->groups[g]);
+        releaseGroups(store.arena, item);
+        store.items.give(item);
     }
-    for (StoreChildGroup* g = item->firstGroup; g;) {
-        StoreChildGroup* next = g->next;
-        for (uint32_t i = 0; i < g->count; ++i)
-            freeItem(g->children[i]);
-        releaseGroup(s, g);
-        g = next;
-    }
-    s->itemPool.give(item);
-}
-
-void freeTree(StoreSession* s)
-{
-    if (s->root)
-        freeItem(s->root);
-    s->root = nullptr;
 }
 
 int32_t deleteChild(StoreItem* item, uint16_t tid, uint32_t index)
@@ -195,26 +239,24 @@ int32_t deleteChild(StoreItem* item, uint16_t tid, uint32_t index)
     StoreChildGroup* g = findGroup(item, tid);
     if (!g)
         return kTypeNotFound;
-    g->hash = 0;
     if (g->count == 0) {
         // An empty group has nothing to delete but itself.
-        unlinkGroup(item, g);
-        releaseGroup(item->session, g);
+        removeGroupAt(item, groupIndex(item, g));
         addBlockSize(item, -4);
         return kOk;
     }
     if (index >= g->count)
-        index = g->count - 1;
-    StoreItem* child = g->children[index];
-    if (item->session->referenceMap)
+        index = g->count - 1u;
+    StoreItem** kids = g->children();
+    StoreItem* child = kids[index];
+    if (sessionOf(item)->referenceMap)
         mapSubtreeRemoved(child);
     int64_t delta = -int64_t(child->blockSize + 4);
     freeItem(child);
-    std::memmove(g->children + index, g->children + index + 1, (g->count - index - 1) * sizeof(StoreItem*));
+    std::memmove(kids + index, kids + index + 1, (g->count - index - 1) * sizeof(StoreItem*));
     --g->count;
     if (g->count == 0) {
-        unlinkGroup(item, g);
-        releaseGroup(item->session, g);
+        removeGroupAt(item, groupIndex(item, g));
         delta -= 4;
     }
     addBlockSize(item, delta);
@@ -223,105 +265,173 @@ int32_t deleteChild(StoreItem* item, uint16_t tid, uint32_t index)
 
 int32_t deleteType(StoreItem* item, uint16_t tid)
 {
+    StoreSession* s = sessionOf(item);
     markTreeStale(item);
     StoreChildGroup* g = findGroup(item, tid);
     if (!g)
         return kTypeNotFound;
     int64_t delta = -4;
-    if (item->session->referenceMap)
+    StoreItem** kids = g->children();
+    if (s->referenceMap)
         for (uint32_t i = 0; i < g->count; ++i)
-            mapSubtreeRemoved(g->children[i]);
+            mapSubtreeRemoved(kids[i]);
     for (uint32_t i = 0; i < g->count; ++i) {
-        delta -= int64_t(g->children[i]->blockSize + 4);
-        freeItem(g->children[i]);
+        delta -= int64_t(kids[i]->blockSize + 4);
+        freeItem(kids[i]);
     }
-    unlinkGroup(item, g);
-    releaseGroup(item->session, g);
+    g->count = 0;
+    removeGroupAt(item, groupIndex(item, g));
     addBlockSize(item, delta);
-    if (item->session->referenceMap)
-        mapTypeDeleted(item->session, tid);
+    if (s->referenceMap)
+        mapTypeDeleted(s, tid);
     return kOk;
 }
 
-void copyChildren(StoreItem* source, StoreItem* target)
+int32_t moveItem(StoreItem* item, uint32_t index)
 {
-    for (StoreChildGroup* g = source->firstGroup; g; g = g->next) {
-        StoreChildGroup* tg = findGroup(target, g->tid);
-        uint32_t k = tg ? tg->count : 0;
-        uint32_t n = g->count;
-        if (k + n > 0xFFFF)
-            throw StoreError { kBadCount };
-        appendItems(target, g->tid, n);
-        tg = findGroup(target, g->tid);
-        for (uint32_t i = 0; i < n; ++i) {
-            StoreItem* from = g->children[i];
-            StoreItem* to = tg->children[k + i];
-            int32_t rc = copyValues(from, to);
-            if (rc != kOk)
-                throw StoreError { rc };
-            copyChildren(from, to);
-        }
+    if (!item->parent)
+        return kTypeNotFound;
+    StoreChildGroup* g = findGroup(item->parent, item->tid);
+    if (!g)
+        return kTypeNotFound;
+    if (index >= g->count)
+        return kBadCount;
+    StoreItem** kids = g->children();
+    uint32_t p = static_cast<uint32_t>(indexOf(item));
+    if (p == index)
+        return kOk;
+    if (index < p)
+        std::memmove(kids + index + 1, kids + index, (p - index) * sizeof(StoreItem*));
+    else
+        std::memmove(kids + p, kids + p + 1, (index - p) * sizeof(StoreItem*));
+    kids[index] = item;
+    markTreeStale(item->parent);
+    return kOk;
+}
+
+int32_t changeTid(StoreItem* item, uint32_t tid)
+{
+    StoreSession* s = sessionOf(item);
+    StoreItem* parent = item->parent;
+    if (!parent || item->tid == tid)
+        return kOk;
+    if (!isTypeId(tid))
+        return kInvalidParameter;
+    auto newTid = static_cast<uint16_t>(tid);
+    StoreChildGroup* g = findGroup(parent, newTid);
+    if (g && g->count >= kMaxChildren)
+        return kBadCount;
+    if (s->referenceMap)
+        mapSubtreeRemoved(item);
+    if (!g) {
+        g = addGroup(parent, newTid);
+        addBlockSize(parent, 4);
     }
+    groupReserve(s->store->arena, g, g->count + 1u);
+    g->children()[g->count++] = item;
+    uint16_t oldTid = item->tid;
+    StoreChildGroup* old = findGroup(parent, oldTid);
+    StoreItem** kids = old->children();
+    uint32_t i = 0;
+    while (kids[i] != item)
+        ++i;
+    std::memmove(kids + i, kids + i + 1, (old->count - i - 1) * sizeof(StoreItem*));
+    --old->count;
+    item->tid = newTid;
+    markTreeStale(parent);
+    if (old->count == 0)
+        deleteType(parent, oldTid);
+    if (s->referenceMap)
+        mapSubtreeRemoved(item);
+    return kOk;
 }
 
 namespace {
 
-// Copies through a serialised snapshot, for targets inside the source's own subtree.
-StoreItem* copyBySnapshot(StoreItem* source, StoreItem* target)
+// Copies the values and the subtree of source into target, pair by pair without recursion. Target must
+// not lie inside source's subtree (see viaSnapshot).
+void copyTree(StoreItem* source, StoreItem* target)
 {
-    StoreSession* s = target->session;
-    std::vector<uint8_t> block;
-    writeBlock(source->session, source, block);
-    StoreItem* tmp = newItem(s, nullptr);
-    StoreItem* into = target;
-    try {
-        readBlockContent(s, tmp, block.data() + 4, block.size() - 4);
-        if (source->parentGroup) {
-            uint16_t tid = tidOf(source);
-            StoreChildGroup* g = findGroup(target, tid);
-            if (g && g->count >= 0xFFFF)
-                throw StoreError { kBadCount };
-            appendItems(target, tid, 1);
-            g = findGroup(target, tid);
-            into = g->children[g->count - 1];
-        }
-        int32_t rc = copyValues(tmp, into);
+    std::vector<std::pair<StoreItem*, StoreItem*>> pending { { source, target } };
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        int32_t rc = copyValues(from, to);
         if (rc != kOk)
             throw StoreError { rc };
-        copyChildren(tmp, into);
+        for (uint32_t gi = 0; gi < from->groupCount; ++gi) {
+            uint16_t tid = from->groups[gi].tid;
+            uint32_t n = from->groups[gi].count;
+            StoreChildGroup* tg = findGroup(to, tid);
+            uint32_t k = tg ? tg->count : 0;
+            if (k + n > kMaxChildren)
+                throw StoreError { kBadCount };
+            appendItems(to, tid, n);
+            tg = findGroup(to, tid);
+            StoreItem* const* fromKids = from->groups[gi].children();
+            StoreItem** toKids = tg->children();
+            for (uint32_t i = 0; i < n; ++i)
+                pending.emplace_back(fromKids[i], toKids[k + i]);
+        }
+    }
+}
+
+// The new child of target that a copy of source goes into: one more child of source's type.
+StoreItem* appendCopyTarget(StoreItem* target, uint16_t tid)
+{
+    StoreChildGroup* g = findGroup(target, tid);
+    if (g && g->count >= kMaxChildren)
+        throw StoreError { kBadCount };
+    appendItems(target, tid, 1);
+    g = findGroup(target, tid);
+    return g->children()[g->count - 1];
+}
+
+// Runs a copy from a snapshot of source taken before target changes: for targets inside the source's
+// own subtree.
+template <typename F> StoreItem* viaSnapshot(StoreItem* source, StoreItem* target, F&& copy)
+{
+    StoreSession* s = sessionOf(target);
+    std::vector<uint8_t> block;
+    writeBlock(sessionOf(source), source, block);
+    StoreItem* tmp = readBlock(s, block.data(), block.size());
+    StoreItem* result;
+    try {
+        result = copy(tmp);
     } catch (...) {
         freeItem(tmp);
         throw;
     }
     freeItem(tmp);
-    return into;
+    return result;
 }
 
 } // namespace
 
 StoreItem* copyItem(StoreItem* source, StoreItem* target)
 {
+    uint16_t tid = source->tid;
+    bool asChild = source->parent != nullptr;
+    auto copy = [&](StoreItem* from) {
+        StoreItem* into = asChild ? appendCopyTarget(target, tid) : target;
+        copyTree(from, into);
+        return into;
+    };
     if (isInSubtree(target, source))
-        return copyBySnapshot(source, target);
-    if (!source->parentGroup) {
-        int32_t rc = copyValues(source, target);
-        if (rc != kOk)
-            throw StoreError { rc };
-        copyChildren(source, target);
+        return viaSnapshot(source, target, copy);
+    return copy(source);
+}
+
+void copyContents(StoreItem* source, StoreItem* target)
+{
+    auto copy = [&](StoreItem* from) {
+        copyTree(from, target);
         return target;
-    }
-    uint16_t tid = tidOf(source);
-    StoreChildGroup* g = findGroup(target, tid);
-    if (g && g->count >= 0xFFFF)
-        throw StoreError { kBadCount };
-    appendItems(target, tid, 1);
-    g = findGroup(target, tid);
-    StoreItem* copy = g->children[g->count - 1];
-    int32_t rc = copyValues(source, copy);
-    if (rc != kOk)
-        throw StoreError { rc };
-    copyChildren(source, copy);
-    return copy;
+    };
+    if (isInSubtree(target, source))
+        viaSnapshot(source, target, copy);
+    else
+        copy(source);
 }
 
 } // namespace calbrin

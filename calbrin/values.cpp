@@ -1,6 +1,10 @@
 // Values: stored forms, reading and writing, copying, comparing and the raw data block.
-#include "calbrin/internal/core.h"
+#include "calbrin/internal/values.h"
+
+#include "calbrin/internal/hashes.h"
+#include "calbrin/internal/refs.h"
 #include "calbrin/internal/text.h"
+#include "calbrin/internal/tree.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +15,47 @@ namespace calbrin {
 uint64_t storedSizeOnFile(const StoreValue* v)
 {
     return v->storage == kExternal ? v->bytes.ext->length : v->size;
+}
+
+void unpack(StoreItem* item)
+{
+    if (!item->packed)
+        return;
+    StoreSession* s = sessionOf(item);
+    s->packedHintItem = nullptr;
+    PackedCursor c(item);
+    StoreValue* head = nullptr;
+    StoreValue** link = &head;
+    uint16_t vid;
+    const uint8_t* bytes;
+    uint32_t length;
+    while (c.next(vid, bytes, length)) {
+        StoreValue* v = s->store->values.take();
+        std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
+        v->vid = vid;
+        v->size = length;
+        if (length <= 8) {
+            std::memcpy(v->bytes.inl, bytes, length);
+            v->storage = kInline;
+        } else {
+            v->bytes.ptr = const_cast<uint8_t*>(bytes); // stays in the image
+            v->capacity = length;
+            v->storage = kBorrowed;
+        }
+        *link = v;
+        link = &v->next;
+    }
+    item->packed = 0;
+    item->values.first = head;
+}
+
+StoreValue* findValue(StoreItem* item, uint16_t vid)
+{
+    unpack(item);
+    for (StoreValue* v = item->values.first; v; v = v->next)
+        if (v->vid == vid)
+            return v;
+    return nullptr;
 }
 
 namespace {
@@ -51,7 +96,7 @@ void syncDataSize(StoreItem* item)
     ds = findValue(item, kVidDataSize);
     // Move VID_DATA_SIZE right before VID_DATA when it comes after it.
     bool sizeFirst = false;
-    for (StoreValue* v = item->firstValue; v; v = v->next) {
+    for (StoreValue* v = item->values.first; v; v = v->next) {
         if (v == ds) {
             sizeFirst = true;
             break;
@@ -62,19 +107,17 @@ void syncDataSize(StoreItem* item)
     if (sizeFirst)
         return;
     StoreValue* prev = nullptr;
-    for (StoreValue* v = item->firstValue; v != ds; v = v->next)
+    for (StoreValue* v = item->values.first; v != ds; v = v->next)
         prev = v;
     prev->next = ds->next;
-    if (item->lastValue == ds)
-        item->lastValue = prev;
     StoreValue* before = nullptr;
-    for (StoreValue* v = item->firstValue; v != data; v = v->next)
+    for (StoreValue* v = item->values.first; v != data; v = v->next)
         before = v;
     ds->next = data;
     if (before)
         before->next = ds;
     else
-        item->firstValue = ds;
+        item->values.first = ds;
     markValuesStale(item);
 }
 
@@ -87,7 +130,7 @@ void releaseValueStorage(StoreSession* s, StoreValue* v)
     if (v->storage == kExternal)
         dropExternal(s, v);
     else if (v->inMemory() && v->storage != kInline)
-        s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
+        s->store->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
     v->storage = kInline;
     v->capacity = 0;
 }
@@ -102,14 +145,14 @@ uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
     forgetValueHash(s, v);
     if (n <= 8) {
         if (v->storage != kInline) {
-            s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
+            s->store->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
             v->storage = kInline;
             v->capacity = 0;
         }
     } else if (v->storage == kInline || v->capacity < n) {
-        Block b = s->arena.allocate(n);
+        Block b = s->store->arena.allocate(n);
         if (v->storage != kInline)
-            s->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
+            s->store->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));
         v->bytes.ptr = b.ptr;
         v->capacity = b.capacity;
         v->storage = b.storage;
@@ -118,29 +161,31 @@ uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
     return v->data();
 }
 
+namespace {
 StoreValue* appendValue(StoreItem* item, uint16_t vid)
 {
-    StoreValue* v = item->session->valuePool.take();
+    unpack(item);
+    StoreValue* v = sessionOf(item)->store->values.take();
     std::memset(static_cast<void*>(v), 0, sizeof(StoreValue));
     v->vid = vid;
-    if (item->lastValue)
-        item->lastValue->next = v;
-    else
-        item->firstValue = v;
-    item->lastValue = v;
+    StoreValue** link = &item->values.first;
+    while (*link)
+        link = &(*link)->next;
+    *link = v;
     ++item->valueCount;
     return v;
 }
+} // namespace
 
 int32_t setStored(StoreItem* item, uint16_t vid, const void* stored, uint64_t n)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     markValuesStale(item);
     StoreValue* v = findValue(item, vid);
     int64_t delta;
     if (v) {
         if (s->referenceMap)
-            mapValueChanged(item, v);
+            mapValueChanged(item, viewOf(v));
         delta = int64_t(n) - int64_t(storedSizeOnFile(v));
     } else {
         v = appendValue(item, vid);
@@ -154,7 +199,7 @@ int32_t setStored(StoreItem* item, uint16_t vid, const void* stored, uint64_t n)
             std::memset(p, 0, n);
     }
     if (s->referenceMap)
-        mapValueChanged(item, v);
+        mapValueChanged(item, viewOf(v));
     addBlockSize(item, delta);
     return kOk;
 }
@@ -171,7 +216,7 @@ int32_t setValue(StoreItem* item, uint16_t vid, const void* data, uint32_t lengt
         if (n == 0 && data)
             n = std::strlen(static_cast<const char*>(data)) + 1;
         n = std::min(n, limit);
-        std::vector<uint8_t>& buf = item->session->scratch[0];
+        std::vector<uint8_t>& buf = sessionOf(item)->scratch[0];
         buf.assign(prefix + n, 0);
         buf[0] = static_cast<uint8_t>(n);
         if (prefix == 2)
@@ -200,7 +245,7 @@ int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
         m = 65533;
         cut = true;
     }
-    std::vector<uint8_t>& buf = item->session->scratch[1];
+    std::vector<uint8_t>& buf = sessionOf(item)->scratch[1];
     buf.assign(std::max<size_t>(m + 2, 8), 0);
     if (m)
         std::memcpy(buf.data(), text, m);
@@ -212,10 +257,11 @@ int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
 
 int32_t deleteValue(StoreItem* item, uint16_t vid)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
     markValuesStale(item);
+    unpack(item);
     StoreValue* prev = nullptr;
-    StoreValue* v = item->firstValue;
+    StoreValue* v = item->values.first;
     while (v && v->vid != vid) {
         prev = v;
         v = v->next;
@@ -223,17 +269,15 @@ int32_t deleteValue(StoreItem* item, uint16_t vid)
     if (!v)
         return kValueNotFound;
     if (s->referenceMap)
-        mapValueChanged(item, v);
+        mapValueChanged(item, viewOf(v));
     int64_t delta = -int64_t(storedSizeOnFile(v) + 2);
     if (prev)
         prev->next = v->next;
     else
-        item->firstValue = v->next;
-    if (item->lastValue == v)
-        item->lastValue = prev;
+        item->values.first = v->next;
     --item->valueCount;
     releaseValueStorage(s, v);
-    s->valuePool.give(v);
+    s->store->values.give(v);
     addBlockSize(item, delta);
     return kOk;
 }
@@ -250,30 +294,37 @@ void readStored(StoreSession* s, const StoreValue* v, uint64_t offset, void* out
         std::memcpy(out, v->data() + offset, n);
 }
 
-uint32_t payloadSize(StoreItem* item, uint16_t vid, int32_t& code)
+void readView(StoreSession* s, const ValueView& v, uint64_t offset, void* out, uint64_t n)
 {
-    StoreValue* v = findValue(item, vid);
+    if (v.record)
+        readStored(s, v.record, offset, out, n);
+    else if (n)
+        std::memcpy(out, v.bytes + offset, n);
+}
+
+uint32_t payloadSize(const StoreItem* item, uint16_t vid, int32_t& code)
+{
+    ValueView v = viewValue(item, vid);
     if (!v) {
         code = kValueNotFound;
         return 0;
     }
     code = kOk;
-    uint64_t stored = storedSizeOnFile(v);
     VidClass c = vidClass(vid);
     if (c == kRawData) {
-        StoreValue* ds = findValue(item, kVidDataSize);
+        ValueView ds = viewValue(item, kVidDataSize);
         if (!ds) {
             code = kSizeUnknown;
             return 0;
         }
         uint32_t n = 0;
-        readStored(item->session, ds, 0, &n, std::min<uint64_t>(4, ds->size));
-        return static_cast<uint32_t>(std::min<uint64_t>(n, stored));
+        readView(sessionOf(item), ds, 0, &n, std::min<uint64_t>(4, ds.size));
+        return static_cast<uint32_t>(std::min<uint64_t>(n, v.size));
     }
     uint32_t prefix = prefixSize(c);
-    if (stored <= prefix)
+    if (v.size <= prefix)
         return 0;
-    return static_cast<uint32_t>(std::min<uint64_t>(stored - prefix, UINT32_MAX));
+    return static_cast<uint32_t>(std::min<uint64_t>(v.size - prefix, UINT32_MAX));
 }
 
 int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out)
@@ -282,10 +333,10 @@ int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out)
     uint32_t n = payloadSize(item, vid, code);
     if (code != kOk)
         return code;
-    StoreValue* v = findValue(item, vid);
+    ValueView v = viewValue(item, vid);
     out.resize(n);
     try {
-        readStored(item->session, v, prefixSize(vidClass(vid)), out.data(), n);
+        readView(sessionOf(item), v, prefixSize(vidClass(vid)), out.data(), n);
     } catch (const EFileError&) {
         out.clear();
         return kFileAccess;
@@ -293,23 +344,22 @@ int32_t readPayload(StoreItem* item, uint16_t vid, std::vector<uint8_t>& out)
     return kOk;
 }
 
-bool valuesEqual(
-    StoreSession* s, const StoreValue* a, StoreSession* sa, const StoreValue* b, StoreSession* sb)
+bool valuesEqual(StoreSession* sa, const ValueView& a, StoreSession* sb, const ValueView& b)
 {
-    uint64_t n = storedSizeOnFile(a);
-    if (n != storedSizeOnFile(b))
+    uint64_t n = a.size;
+    if (n != b.size)
         return false;
-    if (a->inMemory() && b->inMemory())
-        return n == 0 || std::memcmp(a->data(), b->data(), n) == 0;
-    std::vector<uint8_t>& ba = s->scratch[2];
-    std::vector<uint8_t>& bb = s->scratch[3];
+    if (a.bytes && b.bytes)
+        return n == 0 || std::memcmp(a.bytes, b.bytes, n) == 0;
+    std::vector<uint8_t>& ba = sa->scratch[2];
+    std::vector<uint8_t>& bb = sa->scratch[3];
     ba.resize(4096);
     bb.resize(4096);
     try {
         for (uint64_t off = 0; off < n; off += 4096) {
             uint64_t take = std::min<uint64_t>(4096, n - off);
-            readStored(sa, a, off, ba.data(), take);
-            readStored(sb, b, off, bb.data(), take);
+            readView(sa, a, off, ba.data(), take);
+            readView(sb, b, off, bb.data(), take);
             if (std::memcmp(ba.data(), bb.data(), take) != 0)
                 return false;
         }
@@ -327,13 +377,13 @@ void loadValue(StoreSession* s, StoreValue* v)
     uint64_t n = v->size;
     Block b { nullptr, 0, kInline };
     if (n > 8)
-        b = s->arena.allocate(n);
+        b = s->store->arena.allocate(n);
     uint8_t* p = n > 8 ? b.ptr : v->bytes.inl;
     try {
         s->file.readAt(offset, p, n);
     } catch (...) {
         if (n > 8)
-            s->arena.release(b.ptr, b.capacity, b.storage);
+            s->store->arena.release(b.ptr, b.capacity, b.storage);
         throw;
     }
     if (n > 8) {
@@ -347,17 +397,20 @@ void loadValue(StoreSession* s, StoreValue* v)
 
 void loadSubtree(StoreSession* s, StoreItem* item)
 {
-    for (StoreValue* v = item->firstValue; v; v = v->next)
-        loadValue(s, v);
-    forEachChild(item, [s](StoreItem* child) { loadSubtree(s, child); });
+    walkSubtree(item, [s](StoreItem* x) {
+        if (!x->packed)
+            for (StoreValue* v = x->values.first; v; v = v->next)
+                loadValue(s, v);
+        return true;
+    });
 }
 
-int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
+namespace {
+
+// Copies one value, seen in its item, into target.
+int32_t copyView(StoreSession* from, const ValueView& view, StoreItem* target)
 {
-    StoreValue* from = findValue(source, vid);
-    if (!from)
-        return kValueNotFound;
-    if (StoreExternalRef* ext = from->external()) {
+    if (StoreExternalRef* ext = view.record ? view.record->external() : nullptr) {
         const StoreExternalRef& e = *ext;
         StoreDataDescriptor d {};
         d.size = e.length;
@@ -372,34 +425,51 @@ int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
         }
         return insertData(target, d, e.offset);
     }
-    uint64_t n = from->size;
-    std::vector<uint8_t> bytes(n);
-    try {
-        readStored(source->session, from, 0, bytes.data(), n);
-    } catch (const EFileError&) {
-        return kFileAccess;
+    int32_t rc;
+    if (view.bytes) {
+        rc = setStored(target, view.vid, view.bytes, view.size);
+    } else {
+        std::vector<uint8_t> bytes(view.size);
+        try {
+            readView(from, view, 0, bytes.data(), view.size);
+        } catch (const EFileError&) {
+            return kFileAccess;
+        }
+        rc = setStored(target, view.vid, bytes.data(), view.size);
     }
-    int32_t rc = setStored(target, vid, bytes.data(), n);
-    if (vid == kVidData)
+    if (view.vid == kVidData)
         syncDataSize(target);
     return rc;
+}
+
+} // namespace
+
+int32_t copyValue(uint16_t vid, StoreItem* source, StoreItem* target)
+{
+    ValueView view = viewValue(source, vid);
+    if (!view)
+        return kValueNotFound;
+    if (source == target)
+        return kOk;
+    return copyView(sessionOf(source), view, target);
 }
 
 int32_t copyValues(StoreItem* source, StoreItem* target)
 {
     if (source == target)
         return kOk;
-    for (StoreValue* v = source->firstValue; v; v = v->next) {
-        int32_t rc = copyValue(v->vid, source, target);
-        if (rc != kOk)
-            return rc;
-    }
-    return kOk;
+    int32_t rc = kOk;
+    forEachValue(source, [&](const ValueView& v) {
+        if (rc == kOk)
+            rc = copyView(sessionOf(source), v, target);
+    });
+    return rc;
 }
 
 int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offset)
 {
-    StoreSession* s = item->session;
+    StoreSession* s = sessionOf(item);
+    unpack(item);
     if (d.flags & 8) {
         uint32_t size = static_cast<uint32_t>(d.size);
         if (size && !d.data)
@@ -417,7 +487,7 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
     auto e = std::make_unique<StoreExternalRef>();
     if (d.flags & 1) {
         e->narrowPath = static_cast<const char*>(d.data);
-        e->path = ansiToUtf8(e->narrowPath.data(), e->narrowPath.size());
+        e->path = e->narrowPath; // the file system's bytes, unchanged
     } else {
         auto* w = static_cast<const char16_t*>(d.data);
         e->widePath.assign(w, length16(w));
@@ -433,7 +503,7 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
     int64_t delta;
     if (v) {
         if (s->referenceMap)
-            mapValueChanged(item, v);
+            mapValueChanged(item, viewOf(v));
         delta = int64_t(e->length) - int64_t(storedSizeOnFile(v));
         releaseValueStorage(s, v);
     } else {
@@ -450,7 +520,7 @@ int32_t insertData(StoreItem* item, const StoreDataDescriptor& d, uint64_t offse
     v->bytes.ext = raw;
     v->storage = kExternal;
     if (s->referenceMap)
-        mapValueChanged(item, v);
+        mapValueChanged(item, viewOf(v));
     addBlockSize(item, delta);
     syncDataSize(item);
     return kOk;

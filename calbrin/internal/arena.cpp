@@ -94,20 +94,36 @@ void giveChunk(void* chunk)
 }
 
 namespace {
+// Class sizes: 16, 32, then alternately 1.5 and 4/3 times the one before, up to 4096.
+constexpr uint32_t kClassSize[16]
+    = { 16, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096 };
+
 int classFor(uint64_t n)
 {
     int c = 0;
-    uint64_t size = 16;
-    while (size < n) {
-        size <<= 1;
+    while (kClassSize[c] < n)
         ++c;
-    }
+    return c;
+}
+
+// The largest class a block of this capacity can serve.
+int classWithin(uint32_t capacity)
+{
+    int c = 0;
+    while (c + 1 < 16 && kClassSize[c + 1] <= capacity)
+        ++c;
     return c;
 }
 } // namespace
 
 ByteArena::~ByteArena()
 {
+    for (const Image& i : images_) {
+        if (i.size)
+            ::munmap(i.ptr, i.size);
+        else
+            std::free(i.ptr);
+    }
     for (void* s : slabs_)
         giveChunk(s);
     while (big_) {
@@ -121,7 +137,7 @@ Block ByteArena::allocateSlow(uint64_t n)
 {
     if (n <= 4096) {
         int c = classFor(n);
-        uint32_t size = 16u << c;
+        uint32_t size = kClassSize[c];
         if (uint8_t* p = freeList_[c]) {
             std::memcpy(&freeList_[c], p, sizeof(uint8_t*));
             return { p, size, kClass };
@@ -168,13 +184,12 @@ void ByteArena::release(uint8_t* ptr, uint32_t capacity, Storage storage)
         std::free(h);
         return;
     }
-    case kClass:
-    case kBorrowed: {
+    case kBorrowed:
+        return; // a piece of an image, freed with it
+    case kClass: {
         if (capacity < 16)
             return;
-        int c = 0;
-        while (c + 1 < kClasses && (16u << (c + 1)) <= capacity)
-            ++c;
+        int c = classWithin(capacity);
         std::memcpy(ptr, &freeList_[c], sizeof(uint8_t*));
         freeList_[c] = ptr;
         return;
@@ -182,10 +197,44 @@ void ByteArena::release(uint8_t* ptr, uint32_t capacity, Storage storage)
     }
 }
 
-uint8_t* ByteArena::adopt(std::unique_ptr<uint8_t[]> image)
+Block ByteArena::allocateExact(uint64_t n)
 {
-    images_.push_back(std::move(image));
-    return images_.back().get();
+    if (n > 4096)
+        return allocateSlow(n);
+    uint32_t size = static_cast<uint32_t>((n + 15) & ~uint64_t(15));
+    if (slabLeft_ < size) {
+        slabs_.reserve(slabs_.size() + 1);
+        slabPos_ = static_cast<uint8_t*>(takeChunk());
+        slabs_.push_back(slabPos_);
+        slabLeft_ = kSlab;
+    }
+    uint8_t* p = slabPos_;
+    slabPos_ += size;
+    slabLeft_ -= size;
+    return { p, size, kClass };
+}
+
+uint8_t* ByteArena::newImage(uint64_t n)
+{
+    images_.reserve(images_.size() + 1);
+    constexpr uint64_t kHuge = 2 * 1024 * 1024;
+    if (n < kHuge) {
+        void* p = std::malloc(n ? n : 1);
+        if (!p)
+            throw std::bad_alloc();
+        images_.push_back({ p, 0 });
+        return static_cast<uint8_t*>(p);
+    }
+    // Huge pages take a few faults instead of thousands to fill; only whole aligned 2 MiB stretches
+    // inside the mapping get them, so nothing beyond the image is made resident.
+    void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, n, MADV_HUGEPAGE);
+#endif
+    images_.push_back({ p, n });
+    return static_cast<uint8_t*>(p);
 }
 
 } // namespace calbrin

@@ -1,5 +1,6 @@
-// Storage for value bytes longer than 8: size classes carved from large slabs, big blocks from the
-// heap, and whole file images whose pieces values borrow. Everything is freed with the arena.
+// Storage for value bytes longer than 8 and for the tree's group and child arrays: size classes carved
+// from large slabs, big blocks from the heap, and whole file images whose pieces items and values
+// borrow. Everything is freed with the arena.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,7 @@ public:
     ByteArena& operator=(const ByteArena&) = delete;
     ~ByteArena();
 
-    /// A block of at least n bytes (n > 8). Throws std::bad_alloc.
+    /// A block of at least n bytes (n > 0), 16-byte aligned. Throws std::bad_alloc.
     Block allocate(uint64_t n)
     {
         if (n <= 16 && freeList_[0] == nullptr && slabLeft_ >= 16) {
@@ -47,13 +48,19 @@ public:
         }
         return allocateSlow(n);
     }
+    /// A block of exactly n bytes rounded up to 16 (n <= 4096), for arrays whose size is known: it is
+    /// released like a class block of its capacity. Throws std::bad_alloc.
+    Block allocateExact(uint64_t n);
+    /// Gives a block back; a class block goes to the largest class that fits in its capacity.
     void release(uint8_t* ptr, uint32_t capacity, Storage storage);
-    /// Keeps an image alive until the arena dies; values may borrow pieces of it.
-    uint8_t* adopt(std::unique_ptr<uint8_t[]> image);
+    /// A block of n bytes for a file image that items and values borrow pieces of; it lives as long as
+    /// the arena. Large images are mapped so that they can use huge pages. Throws std::bad_alloc.
+    uint8_t* newImage(uint64_t n);
 
 private:
     Block allocateSlow(uint64_t n);
-    static constexpr int kClasses = 9; // 16 .. 4096
+    static constexpr int kClasses
+        = 16; // 16, 32, 48, 64, 96, ... 3072, 4096: each half again or a third above
     static constexpr size_t kSlab = kChunkSize;
     struct BigHeader
     {
@@ -64,7 +71,12 @@ private:
     uint8_t* slabPos_ = nullptr;
     size_t slabLeft_ = 0;
     std::vector<void*> slabs_;
-    std::vector<std::unique_ptr<uint8_t[]>> images_;
+    struct Image
+    {
+        void* ptr;
+        size_t size; // 0: from the heap
+    };
+    std::vector<Image> images_;
     BigHeader* big_ = nullptr;
 };
 

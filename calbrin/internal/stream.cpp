@@ -21,17 +21,20 @@ TFileStream::TFileStream(const std::string& path, uint32_t flags)
         mode = O_RDONLY;
     else
         mode = O_RDWR | O_TRUNC;
-    fd_ = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
+    // Non-blocking, so that a FIFO or a device cannot stall the open; only regular files are read.
+    fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd_ < 0)
         throw EOpenError(errno);
     struct stat st
     {
     };
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd_);
         fd_ = -1;
-        throw EOpenError(EISDIR);
+        throw EOpenError(err);
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileStream::TFileStream(int fd)
@@ -62,9 +65,10 @@ std::unique_ptr<TStream> TFileStream::clone() const
     uint32_t cloneFlags = (flags & kReadOnly) ? kReadOnly : 0;
     auto s = std::unique_ptr<TFileStream>(new TFileStream());
     int mode = (cloneFlags & kReadOnly) ? O_RDONLY : O_RDWR;
-    s->fd_ = ::open(path.c_str(), mode | O_CLOEXEC);
+    s->fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK);
     if (s->fd_ < 0)
         throw EOpenError(errno);
+    ::fcntl(s->fd_, F_SETFL, ::fcntl(s->fd_, F_GETFL) & ~O_NONBLOCK);
     s->owned_ = true;
     s->path_ = path_;
     s->flags_ = flags_;

@@ -78,11 +78,45 @@ inline VidClass vidClass(uint32_t vid)
 }
 
 /// Stored size of the fixed-size classes; 0 for texts, raw data and non-value ids.
-inline uint32_t fixedSize(VidClass c)
+constexpr uint32_t fixedSize(VidClass c)
 {
     constexpr uint8_t kSizes[12] = { 0, 1, 1, 2, 4, 8, 8, 0, 0, 0, 3, 5 };
     return c < 12 ? kSizes[c] : 0;
 }
+/// How the stored length of the bytes after each 16-bit id is found: the fixed size itself (0 to 8), or
+/// one of the codes below. One table lookup for the readers of packed values.
+enum : uint8_t {
+    kLengthRaw = 0x80, // VID_DATA: the size the item's VID_DATA_SIZE gave
+    kLengthText = 0x81, // one length byte, then that many bytes
+    kLengthLongText = 0x82, // two length bytes, then that many bytes
+    kLengthRawSize = 0x83, // VID_DATA_SIZE: four bytes, the size of the raw data after it
+    kLengthNoValue = 0xFF, // the end mark or a type id
+};
+struct LengthTable
+{
+    std::array<uint8_t, 65536> code {};
+    constexpr LengthTable()
+    {
+        for (int id = 0; id < 65536; ++id) {
+            if (id < 1000 || id > 13999) {
+                code[id] = kLengthNoValue;
+                continue;
+            }
+            VidClass c = static_cast<VidClass>(kVidTable.cls[id]);
+            uint8_t length = static_cast<uint8_t>(fixedSize(c));
+            if (c == kText)
+                length = kLengthText;
+            else if (c == kLongText)
+                length = kLengthLongText;
+            else if (c == kRawData)
+                length = kLengthRaw;
+            code[id] = length;
+        }
+        code[1066] = kLengthRawSize;
+    }
+};
+inline constexpr LengthTable kLengthTable {};
+
 /// Length prefix of the text classes (1 or 2), 0 otherwise.
 inline uint32_t prefixSize(VidClass c)
 {

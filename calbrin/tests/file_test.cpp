@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +203,131 @@ TEST(StoreFile, BadInputGivesCodesAndKeepsTheSession)
     }
 }
 
+TEST(StoreFile, EveryBlockSizeMustMatchItsBlock)
+{
+    // The golden file: magic, root block of 42 bytes at 19 (group 120 with two children, "doc", end),
+    // first child at 37 (8 bytes), second child at 49 (12 bytes) holding a grandchild at 59 (2 bytes).
+    const std::string golden = readFile(kGolden);
+    auto with = [&](size_t at, char byte) {
+        std::string b = golden;
+        b[at] = byte;
+        return b;
+    };
+    std::string repeated = golden.substr(0, 49) + golden.substr(37, 12) + golden.substr(49);
+    repeated[25] = 3; // three children of type 120: the first one twice, sizes above left as they were
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "root one byte longer", with(19, 0x2B) },
+        { "root one byte shorter", with(19, 0x29) },
+        { "child one byte longer", with(37, 9) },
+        { "child one byte shorter", with(37, 7) },
+        { "grandchild longer", with(59, 3) },
+        { "child repeated", repeated },
+        { "more children than bytes", with(56, 0x7F) },
+    };
+    fs::path dir = scratchFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t extra : { 0u, 32u }) {
+            Session s;
+            CBX_setUtf8(s.root(), 1002, "keep me");
+            EXPECT_EQ(openMemory(s, c.bytes, extra), 1);
+            writeFile(dir / "damaged.cbs", c.bytes);
+            EXPECT_EQ(openPath(s, dir / "damaged.cbs", extra), 1);
+            EXPECT_EQ(s.error(), 1);
+            EXPECT_EQ(text(s.root(), 1002), "keep me");
+        }
+    }
+}
+
+TEST(StoreFile, BytesAfterTheRootBlockAreRefusedInAFileOnly)
+{
+    Session golden;
+    ASSERT_EQ(openPath(golden, kGolden), 0);
+    const std::string longer = readFile(kGolden) + std::string("\0\0\0\0", 4);
+    fs::path path = scratchFolder() / "trailing.cbs";
+    writeFile(path, longer);
+    for (uint32_t extra : { 0u, 32u }) {
+        SCOPED_TRACE(extra);
+        Session s;
+        EXPECT_EQ(openPath(s, path, extra), 1) << "a file holds its data and nothing else";
+        int fd = ::open(path.c_str(), O_RDONLY);
+        StoreOpenParams h {};
+        h.flags = 4 | extra;
+        h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+        EXPECT_EQ(CBX_open(s, &h), 1);
+        ::close(fd);
+        // A memory block may be larger than what was saved into it.
+        EXPECT_EQ(openMemory(s, longer, extra), 0);
+        EXPECT_EQ(CBX_getRootHash(s), CBX_getRootHash(golden));
+    }
+}
+
+TEST(StoreFile, AMemoryBlockOfTheReportedSizeOpensAgain)
+{
+    Session s;
+    bigTree(s, 20, 100);
+    const struct
+    {
+        const char* name;
+        StoreOptionList* options;
+        uint32_t flags;
+    } cases[] = {
+        { "plain", nullptr, 0 },
+        { "enciphered", passOptions("pw", true, "text"), 0 },
+        { "bare block", nullptr, 16 },
+        { "enciphered bare block", passOptions("pw", true), 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreOpenParams p {};
+        p.flags = 8 | c.flags;
+        p.options = c.options;
+        uint64_t size = CBX_saveSize(s, &p);
+        for (uint64_t slack : { 0u, 1000u }) {
+            // The block is filled beforehand, so bytes the save leaves alone are not zeros by chance.
+            std::string block(size + slack, '\x5A');
+            p.target = block.data();
+            p.memorySize = block.size();
+            ASSERT_EQ(CBX_save(s, &p), 0);
+            Session t;
+            uint32_t open = c.flags;
+            if (c.options && c.flags == 0)
+                EXPECT_EQ(openWithPass(t, block, "pw", open), 0);
+            else if (c.flags == 0)
+                EXPECT_EQ(openMemory(t, block, open), 0);
+            else
+                continue; // a bare enciphered block is read back by its writer only
+            EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+        }
+    }
+}
+
+TEST(StoreFile, ASaveThroughAHandleLeavesNothingOfALongerOldFile)
+{
+    fs::path path = scratchFolder() / "handle.cbs";
+    {
+        Session big;
+        bigTree(big, 50, 500);
+        ASSERT_EQ(savePath(big, path), 0);
+    }
+    Session s;
+    buildGoldenTree(s.root());
+    int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    StoreOpenParams h {};
+    h.flags = 4;
+    h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+    ASSERT_EQ(CBX_save(s, &h), 0);
+    ::close(fd);
+    EXPECT_EQ(readFile(path), readFile(kGolden));
+    Session t;
+    EXPECT_EQ(openPath(t, path), 0);
+}
+
 TEST(StoreFile, MissingFileAndBadParameters)
 {
     Session s;
@@ -238,19 +367,94 @@ TEST(StoreFile, WidePathAndHandleTargets)
     ::close(fd);
 }
 
-TEST(StoreFile, NarrowPathsAreWindows1252)
+TEST(StoreFile, NarrowPathsAreTheFileSystemsBytes)
 {
-    Session s;
-    buildGoldenTree(s.root());
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        { "UTF-8", "\xC3\xA4.cbs" }, // a-umlaut
+        { "not UTF-8", "caf\xE9.cbs" }, // a byte that is e-acute in Windows-1252
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        buildGoldenTree(s.root());
+        fs::path dir = scratchFolder();
+        std::string narrow = (dir / c.file).string();
+        StoreOpenParams p {};
+        p.flags = 1;
+        p.target = narrow.data();
+        ASSERT_EQ(CBX_save(s, &p), 0);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string> { c.file }) << "stored under the very bytes given";
+        Session t;
+        EXPECT_EQ(CBX_open(t, &p), 0);
+        EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
+        // The path of a raw data block in another file is taken the same way.
+        writeFile(dir / (c.file + ".bin"), "outside");
+        std::string blockPath = narrow + ".bin";
+        StoreDataDescriptor d {};
+        d.flags = 1;
+        d.size = 7;
+        d.data = blockPath.c_str();
+        ASSERT_EQ(CBX_insertData(t.root(), &d, 0), 0);
+        EXPECT_EQ(bytes(t.root(), 1063), "outside");
+    }
+}
+
+TEST(StoreFile, SpecialFilesAreRefusedAtOnce)
+{
     fs::path dir = scratchFolder();
-    std::string narrow = (dir / "caf\xE9.cbs").string(); // e-acute in Windows-1252
-    StoreOpenParams p {};
-    p.flags = 1;
-    p.target = narrow.data();
-    ASSERT_EQ(CBX_save(s, &p), 0);
-    EXPECT_EQ(readFile(dir / "caf\xC3\xA9.cbs"), readFile(kGolden)); // stored under its UTF-8 name
-    Session t;
-    EXPECT_EQ(CBX_open(t, &p), 0);
+    fs::path fifo = dir / "fifo.cbs";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.cbs");
+    const struct
+    {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        { "FIFO", fifo },
+        { "folder", dir / "folder.cbs" },
+        { "device", "/dev/null" },
+    };
+    // Runs a call on another thread; one that blocks is ended by a writer after ten seconds and fails.
+    auto within = [&](std::function<int32_t()> call) {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return result.get();
+        while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0)
+                ::close(unblock);
+        }
+        return int32_t(-1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        CBX_setUtf8(s.root(), 1002, "keep me");
+        EXPECT_EQ(within([&] { return openPath(s, c.path); }), 1);
+        EXPECT_EQ(within([&] { return openPath(s, c.path, 32); }), 1);
+        EXPECT_EQ(text(s.root(), 1002), "keep me");
+        // A raw data block taken from such a path cannot be read or saved.
+        std::string path = c.path.string();
+        StoreDataDescriptor d {};
+        d.flags = 1;
+        d.size = 4;
+        d.data = path.c_str();
+        ASSERT_EQ(CBX_insertData(s.root(), &d, 0), 0);
+        EXPECT_EQ(within([&] {
+            char buf[4];
+            CBX_getValue(s.root(), 1063, buf, sizeof buf);
+            return s.error();
+        }),
+            1);
+        EXPECT_EQ(within([&] { return savePath(s, dir / "out.cbs"); }), 1);
+    }
 }
 
 TEST(StoreFile, MemoryTargetMustHoldTheWholeFile)
@@ -426,6 +630,10 @@ TEST(StoreFile, KilledSaveNeverLeavesAHalfFile)
         EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ", size " << now.size();
         Session t;
         EXPECT_EQ(openPath(t, target), 0);
+        // Whatever the killed save left beside the file is gone after the next save.
+        EXPECT_EQ(savePath(t, target), 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
+            << "round " << round;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace storetest;
 
 namespace {
@@ -72,6 +74,18 @@ TEST(StoreFind, VidZeroTakesFirstChildAndNumbersCompareBytes)
     EXPECT_TRUE(CBX_isQuickFind(189));
     EXPECT_FALSE(CBX_isQuickFind(106));
     EXPECT_FALSE(CBX_isQuickFind(112));
+}
+
+TEST(StoreFind, QuickFindTableHoldsExactlyItsIds)
+{
+    // The catalogue types searched near the root first, as listed for the store: 100 to 105, 107,
+    // 114 to 127, 130, 131, 145, 146, 161, 188 and 189.
+    std::set<uint32_t> quick { 100, 101, 102, 103, 104, 105, 107, 130, 131, 145, 146, 161, 188, 189 };
+    for (uint32_t tid = 114; tid <= 127; ++tid)
+        quick.insert(tid);
+    ASSERT_EQ(quick.size(), 28u);
+    for (uint32_t tid = 0; tid <= 0xFFFF; ++tid)
+        ASSERT_EQ(CBX_isQuickFind(tid), quick.count(tid) == 1) << "tid " << tid;
 }
 
 TEST(StoreReferences, CreateResolveAndRename)

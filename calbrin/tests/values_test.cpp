@@ -111,6 +111,52 @@ TEST(StoreValues, LongTextsAreCut)
     }
 }
 
+TEST(StoreValues, CutTextsKeepTheirEndMarker)
+{
+    // A text cut to its limit is stored as the length, the kept bytes, a zero byte and the UTF-8 mark
+    // 0x03, and reads back as the kept text, in memory and after a save.
+    struct Case
+    {
+        const char* name;
+        uint32_t vid;
+        size_t kept;
+        std::string prefix;
+    } cases[] = {
+        { "short text", 1002, 253, std::string("\xFF", 1) },
+        { "long text", 4000, 65533, std::string("\xFF\xFF", 2) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string kept;
+        for (size_t i = 0; i < c.kept; ++i)
+            kept += static_cast<char>('a' + i % 26);
+        const std::string stored = c.prefix + kept + std::string("\0\x03", 2);
+        const std::string longer = kept + "XYZ";
+        for (int encoding = 0; encoding < 2; ++encoding) {
+            SCOPED_TRACE(encoding ? "UTF-16" : "UTF-8");
+            Session s;
+            if (encoding == 0) {
+                EXPECT_EQ(CBX_setUtf8(s.root(), c.vid, longer.c_str()), 16);
+            } else {
+                std::u16string wide(longer.begin(), longer.end());
+                EXPECT_EQ(CBX_setUtf16(s.root(), c.vid, wide.c_str()), 16);
+            }
+            Session t;
+            ASSERT_EQ(openMemory(t, saveMemory(s)), 0);
+            for (StoreItem* item : { s.root(), t.root() }) {
+                auto* p = static_cast<const char*>(CBX_getValuePtr(item, c.vid));
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(std::string(p, stored.size()), stored);
+                EXPECT_EQ(text(item, c.vid), kept);
+                std::vector<char16_t> wide(c.kept + 1);
+                EXPECT_EQ(
+                    CBX_getUtf16(item, c.vid, wide.data(), static_cast<uint32_t>(wide.size())), c.kept + 1);
+                EXPECT_EQ(std::u16string(wide.data()), std::u16string(kept.begin(), kept.end()));
+            }
+        }
+    }
+}
+
 TEST(StoreValues, UnpairedSurrogateCountsAsEmpty)
 {
     Session s;
@@ -201,10 +247,10 @@ TEST(StoreValues, RawDataWithoutSizeValue)
 {
     // A file may hold VID_DATA without VID_DATA_SIZE: its size is then unknown.
     std::string file("CALBRIN v1.00 file\x1A", 19);
-    file += std::string("\x06\0\0\0"
+    file += std::string("\x04\0\0\0"
                         "\x27\x04"
                         "\0\0",
-        8); // vid 1063 with length 0, end
+        8); // block of 4 bytes: vid 1063 with length 0, end
     Session s;
     ASSERT_EQ(openMemory(s, file), 0);
     EXPECT_EQ(CBX_getValueSize(s.root(), 1063), 0u);

@@ -1,4 +1,5 @@
-// Code-page conversions between byte text and wide text (wchar_t holds Unicode code points).
+// Code-page conversions between byte text and wide text (wchar_t holds Unicode code points). File names
+// never go through them: a narrow path is the file system's own bytes (UTF-8) and is passed on as it is.
 #pragma once
 
 #include <cstddef>

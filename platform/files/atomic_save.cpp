@@ -1,9 +1,16 @@
-// Atomic whole-file saves on POSIX: temporary file, fsync, rename, folder sync.
+// Atomic whole-file saves on POSIX. The data goes to an unnamed file in the target's folder (O_TMPFILE)
+// that gets a name only when it is complete and synced, just before the rename over the target, so a
+// crash leaves nothing behind. Where the file system cannot make unnamed files, a named temporary
+// file is used instead. Every named temporary is locked (flock) by its writer for as long as it
+// exists, and each save removes the unlocked temporaries of its target: those whose writer is gone.
 #include "platform/files/atomic_save.h"
 
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +19,11 @@ namespace fs = std::filesystem;
 namespace platform::files {
 namespace {
 
-std::atomic<int> g_failAt{0};
-std::atomic<int> g_steps{0};
+std::atomic<int> g_failAt { 0 };
+std::atomic<int> g_steps { 0 };
+
+constexpr std::string_view kTempMark = ".~tmp-";
+constexpr std::size_t kTempRandom = 6;
 
 // Counts one I/O step; true when the test hook wants it to fail.
 bool injectFault()
@@ -39,11 +49,88 @@ fs::path resolveTarget(const fs::path& target)
     return target;
 }
 
+fs::path folderOf(const fs::path& target)
+{
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
 mode_t currentUmask()
 {
     mode_t mask = umask(0);
     umask(mask);
     return mask;
+}
+
+// target + ".~tmp-" + six random letters and digits.
+std::string randomTempName(const fs::path& target)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 rng { std::random_device {}() };
+    std::string name = target.string();
+    name += kTempMark;
+    for (std::size_t i = 0; i < kTempRandom; ++i)
+        name += kAlphabet[rng() % (sizeof kAlphabet - 1)];
+    return name;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary files of target whose writer has gone: a living writer holds a lock on its file.
+void removeStaleTemporaries(const fs::path& target)
+{
+    const std::string prefix = target.filename().string() + std::string(kTempMark);
+    const fs::path folder = folderOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kTempRandom || name.substr(0, prefix.size()) != prefix)
+            continue;
+        fs::path path = folder / std::string(name);
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat open
+        {
+        }, named {};
+        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named))
+            ::unlink(path.c_str());
+        ::close(fd); // also releases the lock
+    }
+    ::closedir(dir);
+}
+
+// Creates and locks a named temporary file beside target. A file that a concurrent cleaner removed
+// between creation and locking is given up for a fresh one.
+int createLockedTemporary(const fs::path& target, fs::path& temp)
+{
+    for (;;) {
+        std::string pattern = target.string() + std::string(kTempMark) + std::string(kTempRandom, 'X');
+        int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            fail(errno, "cannot create a temporary file beside", target);
+        while (::flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                int err = errno;
+                ::unlink(pattern.c_str());
+                ::close(fd);
+                fail(err, "cannot lock", fs::path(pattern));
+            }
+        }
+        struct stat open
+        {
+        }, named {};
+        if (::fstat(fd, &open) == 0 && ::lstat(pattern.c_str(), &named) == 0 && sameFile(open, named)) {
+            temp = pattern;
+            return fd;
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -53,19 +140,37 @@ AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
 {
     if (target_.empty() || !target_.has_filename())
         fail(EINVAL, "cannot save to", target_);
-    if (tempSuffix.empty()) {
-        std::string pattern = target_.string() + ".~tmp-XXXXXX";
-        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            fail(errno, "cannot create a temporary file beside", target_);
-        temp_ = pattern;
-    } else {
+    removeStaleTemporaries(target_);
+    if (!tempSuffix.empty()) {
         temp_ = target_.string() + tempSuffix;
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0)
             fail(errno, "cannot create", temp_);
+        // Lock before truncating, so that two saves through one fixed name take turns.
+        while (::flock(fd_, LOCK_EX) != 0 || ::ftruncate(fd_, 0) != 0) {
+            if (errno != EINTR) {
+                int err = errno;
+                ::close(fd_);
+                fd_ = -1;
+                fail(err, "cannot prepare", temp_);
+            }
+        }
+    } else {
+        fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            anonymous_ = true;
+            temp_ = "/proc/self/fd/" + std::to_string(fd_);
+            // Locked before it ever has a name, so no cleaner takes it for debris.
+            ::flock(fd_, LOCK_EX);
+        } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+            fd_ = createLockedTemporary(target_, temp_);
+        } else {
+            fail(errno, "cannot create a temporary file beside", target_);
+        }
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     mode_t mode = (::stat(target_.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd_, mode) != 0) {
         // Not fatal: the file is still written with the creation mode.
@@ -74,15 +179,15 @@ AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
 
 AtomicSave::~AtomicSave()
 {
+    if (!committed_ && !anonymous_ && !temp_.empty() && fd_ >= 0)
+        ::unlink(temp_.c_str());
     if (fd_ >= 0)
         ::close(fd_);
-    if (!committed_ && !temp_.empty())
-        ::unlink(temp_.c_str());
 }
 
 void AtomicSave::write(const void* data, std::size_t size)
 {
-    if (fd_ < 0)
+    if (fd_ < 0 || committed_)
         fail(EBADF, "save already finished for", target_);
     if (injectFault())
         fail(ENOSPC, "cannot write", temp_);
@@ -101,24 +206,39 @@ void AtomicSave::write(const void* data, std::size_t size)
 
 void AtomicSave::commit()
 {
-    if (fd_ < 0)
+    if (fd_ < 0 || committed_)
         fail(EBADF, "save already finished for", target_);
     if (injectFault())
         fail(ENOSPC, "cannot sync", temp_);
     if (::fsync(fd_) != 0)
         fail(errno, "cannot sync", temp_);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        fail(errno, "cannot close", temp_);
     if (injectFault())
         fail(EIO, "cannot replace", target_);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
-        fail(errno, "cannot replace", target_);
+    fs::path named = temp_;
+    if (anonymous_) {
+        // Give the finished file a name of its own; the rename below puts it in the target's place.
+        for (;;) {
+            named = randomTempName(target_);
+            if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            if (errno == EEXIST)
+                continue;
+            if (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, named.c_str(), AT_EMPTY_PATH) == 0)
+                break; // no /proc: link the descriptor itself
+            fail(errno, "cannot name the new content of", target_);
+        }
+    }
+    if (::rename(named.c_str(), target_.c_str()) != 0) {
+        int err = errno;
+        if (anonymous_)
+            ::unlink(named.c_str());
+        fail(err, "cannot replace", target_);
+    }
     committed_ = true;
+    ::close(fd_); // the content is synced; closing also drops the lock
+    fd_ = -1;
     // Make the rename itself durable; the new content is in place whatever this answers.
-    fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

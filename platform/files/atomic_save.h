@@ -1,5 +1,7 @@
 // Whole-file saves that never damage the file they replace: data goes to a temporary file beside
-// the target, which is synced and renamed over the target only when complete.
+// the target, which is synced and renamed over the target only when complete. An interrupted save
+// leaves nothing behind: the temporary file has no name until it is complete, and temporary files
+// of a target whose writer is gone are removed by the next save of that target.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +15,9 @@ namespace platform::files {
 class AtomicSave
 {
 public:
-    /// Creates the temporary file beside target: target + tempSuffix when a suffix is given,
-    /// otherwise a unique name. A target that is a symbolic link is saved through the link.
+    /// Creates the temporary file beside target: target + tempSuffix when a suffix is given, otherwise
+    /// an unnamed file (a file named target + ".~tmp-" and six characters where the file system
+    /// cannot make unnamed files). A target that is a symbolic link is saved through the link.
     /// Throws std::system_error when the temporary file cannot be created.
     explicit AtomicSave(std::filesystem::path target, std::string tempSuffix = {});
     /// Removes the temporary file unless commit() succeeded.
@@ -26,7 +29,8 @@ public:
     void write(const void* data, std::size_t size);
     void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
 
-    /// The temporary file, e.g. to verify what was written before commit().
+    /// The temporary file, e.g. to verify what was written before commit(); for an unnamed file its
+    /// /proc/self/fd link, valid until commit() or destruction.
     const std::filesystem::path& tempPath() const { return temp_; }
     /// The file that commit() replaces (the link's destination for a symbolic link).
     const std::filesystem::path& targetPath() const { return target_; }
@@ -39,6 +43,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
+    bool anonymous_ = false;
     bool committed_ = false;
 };
 

@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -156,6 +154,34 @@ void setAside(const fs::path& file)
     fs::rename(file, target, ec);
 }
 
+// Reads the whole store file. False, at once, for anything but a regular file (a FIFO, a folder or a
+// device never blocks the reader) and for read errors.
+bool readStoreText(const fs::path& file, std::string& text)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) <= maxStoreFileSize;
+    if (ok) {
+        text.resize(std::size_t(st.st_size));
+        std::size_t done = 0;
+        while (ok && done < text.size()) {
+            ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ok = false;
+            else
+                done += std::size_t(n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 // Brings the cached tree up to date with the file.
 std::uint32_t refresh(RootStore& s, const fs::path& file)
 {
@@ -178,11 +204,8 @@ std::uint32_t refresh(RootStore& s, const fs::path& file)
         s.loaded = true;
         return ERROR_SUCCESS;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return ERROR_CANTREAD;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string text;
+    if (!readStoreText(file, text))
         return ERROR_CANTREAD;
     std::string why;
     std::optional<Key> tree = detail::readTree(text, &why);
@@ -220,8 +243,16 @@ template <class Op> std::uint32_t withTree(int root, bool write, Op op)
     FileLock lock;
     if (std::uint32_t e = lock.acquire(file, write))
         return e;
-    if (std::uint32_t e = refresh(s, file))
-        return e;
+    std::uint32_t loaded;
+    try {
+        loaded = refresh(s, file);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        loaded = ERROR_CANTREAD;
+    }
+    if (loaded != ERROR_SUCCESS)
+        return loaded;
     bool changed = false;
     std::uint32_t result = op(s.tree, changed);
     if (write && changed && result == ERROR_SUCCESS)
@@ -321,14 +352,16 @@ std::uint32_t keyOf(Key& tree, const Handle& h, Key*& key)
     return key ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
-template <class F> std::uint32_t guarded(F f) noexcept
+// Runs f; an exception becomes a result code: out of memory, or a failed write or read as the call is
+// one that changes the store or one that only reads it.
+template <class F> std::uint32_t guarded(bool write, F f) noexcept
 {
     try {
         return f();
     } catch (const std::bad_alloc&) {
         return ERROR_OUTOFMEMORY;
     } catch (...) {
-        return ERROR_CANTWRITE;
+        return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
     }
 }
 
@@ -337,7 +370,7 @@ template <class F> std::uint32_t guarded(F f) noexcept
 template <class Op>
 std::uint32_t withOpenKey(HKEY key, std::uint32_t access, bool write, std::uint32_t argError, Op op) noexcept
 {
-    return guarded([&]() -> std::uint32_t {
+    return guarded(write, [&]() -> std::uint32_t {
         Handle h;
         if (!lookup(key, h))
             return ERROR_INVALID_HANDLE;
@@ -366,7 +399,7 @@ fs::path storeFile(HKEY root)
 
 std::uint32_t openKey(HKEY parent, std::wstring_view subKey, std::uint32_t access, HKEY* result)
 {
-    return guarded([&]() -> std::uint32_t {
+    return guarded(false, [&]() -> std::uint32_t {
         if (!result)
             return ERROR_INVALID_PARAMETER;
         Handle h;
@@ -402,7 +435,7 @@ std::uint32_t openKey(HKEY parent, std::wstring_view subKey, std::uint32_t acces
 std::uint32_t createKey(
     HKEY parent, std::wstring_view subKey, std::uint32_t access, HKEY* result, bool* created)
 {
-    return guarded([&]() -> std::uint32_t {
+    return guarded(true, [&]() -> std::uint32_t {
         if (!result)
             return ERROR_INVALID_PARAMETER;
         Handle h;
@@ -578,6 +611,10 @@ std::uint32_t removeKey(HKEY parent, std::wstring_view subKey, bool recursive)
         return ERROR_INVALID_PARAMETER;
     if (parts.empty() && !recursive)
         return ERROR_INVALID_PARAMETER;
+    // Emptying the handle's own key changes it, so it needs the handle's right to change values; a
+    // sub-key is removed whatever rights the parent handle has, as in Win32.
+    if (parts.empty() && !(h.access & KEY_SET_VALUE))
+        return ERROR_ACCESS_DENIED;
     return withTree(h.root, true, [&](Key& tree, bool& changed) -> std::uint32_t {
         Key* k = nullptr;
         if (std::uint32_t e = keyOf(tree, h, k))
@@ -609,12 +646,12 @@ std::uint32_t removeKey(HKEY parent, std::wstring_view subKey, bool recursive)
 
 std::uint32_t deleteKey(HKEY parent, std::wstring_view subKey)
 {
-    return guarded([&] { return removeKey(parent, subKey, false); });
+    return guarded(true, [&] { return removeKey(parent, subKey, false); });
 }
 
 std::uint32_t deleteTree(HKEY parent, std::wstring_view subKey)
 {
-    return guarded([&] { return removeKey(parent, subKey, true); });
+    return guarded(true, [&] { return removeKey(parent, subKey, true); });
 }
 
 std::vector<std::uint8_t> stringData(std::wstring_view text)

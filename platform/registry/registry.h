@@ -88,9 +88,11 @@ std::uint32_t enumValue(
 std::uint32_t queryInfoKey(HKEY key, std::uint32_t* subKeyCount, std::uint32_t* valueCount);
 
 /// Deletes a key that has no sub-keys (ERROR_ACCESS_DENIED when it has some). A root cannot be deleted.
+/// As in Win32, the rights of the parent handle do not matter.
 std::uint32_t deleteKey(HKEY parent, std::wstring_view subKey);
-/// Deletes a key with everything below it; an empty sub-key deletes the values and sub-keys of parent
-/// but keeps parent.
+/// Deletes a key with everything below it, whatever the parent handle's rights. An empty sub-key
+/// deletes the values and sub-keys of parent but keeps parent; that changes the handle's own key and
+/// needs KEY_SET_VALUE (ERROR_ACCESS_DENIED otherwise).
 std::uint32_t deleteTree(HKEY parent, std::wstring_view subKey);
 
 /// Bytes of a string value: the UTF-16LE text and a terminating zero unit.
@@ -108,8 +110,9 @@ std::vector<std::uint8_t> dwordData(std::uint32_t value);
 /// The file that holds a root: <XDG_CONFIG_HOME or ~/.config>/QorTools/registry/<root name>.xml,
 /// with the folder read from the environment on each call. Empty for a handle that is not a root.
 /// A file that cannot be parsed is renamed to <file>.damaged-<time> and the root starts empty; a file
-/// that cannot be read makes every call on the root answer ERROR_CANTREAD, a failed save
-/// ERROR_CANTWRITE (the file keeping its old content).
+/// that cannot be read, or a path that is no regular file (a FIFO, a folder, a device), makes every call
+/// on the root answer ERROR_CANTREAD at once; a failed save gives ERROR_CANTWRITE (the file keeping its
+/// old content).
 std::filesystem::path storeFile(HKEY root);
 
 } // namespace platform::registry

@@ -5,9 +5,10 @@
 #   start-up (platform/resource/resource_table.h). The table is regenerated when a file changes.
 #   <target> must be a program or a shared library (a static library would drop the table).
 #
-# qor_version_record(<target> [VERSION <a.b.c.d>] [STRINGS <key> <value> ...])
+# qor_version_record(<target> [VERSION <a.b.c.d>] [TRANSLATION <language> <codepage>] [STRINGS <key> <value> ...])
 #   Compiles a version record (platform/resource/version_record.h) into <target>. The version defaults
-#   to the project version (missing numbers are 0). Standard strings (CompanyName, FileDescription,
+#   to the project version (missing numbers are 0). The string table belongs to one translation, four
+#   hexadecimal digits each (default 0409 04B0). Standard strings (CompanyName, FileDescription,
 #   FileVersion, ProductName, ProductVersion, BuildDateTime) can be overridden by STRINGS.
 include_guard(GLOBAL)
 
@@ -81,8 +82,21 @@ function(_qor_c_literal out text)
 endfunction()
 
 function(qor_version_record target)
-  cmake_parse_arguments(A "" "VERSION" "STRINGS" ${ARGN})
+  cmake_parse_arguments(A "" "VERSION" "STRINGS;TRANSLATION" ${ARGN})
   _qor_check_final_target(${target})
+  if(NOT A_TRANSLATION)
+    set(A_TRANSLATION 0409 04B0)
+  endif()
+  list(LENGTH A_TRANSLATION nt)
+  if(NOT nt EQUAL 2)
+    message(FATAL_ERROR "qor_version_record(${target}): TRANSLATION takes <language> <codepage>")
+  endif()
+  list(GET A_TRANSLATION 0 language)
+  list(GET A_TRANSLATION 1 codepage)
+  if(NOT language MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$"
+     OR NOT codepage MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")
+    message(FATAL_ERROR "qor_version_record(${target}): bad translation ${language} ${codepage}")
+  endif()
   if(NOT A_VERSION)
     set(A_VERSION "${PROJECT_VERSION}")
   endif()
@@ -146,7 +160,7 @@ function(qor_version_record target)
   else()
     string(APPEND text "    \"FILETYPE 2\\n\"\n")
   endif()
-  string(APPEND text "    \"TRANSLATION 0409 04B0\\n\" \"BLOCK 040904B0\\n\"\n")
+  string(APPEND text "    \"TRANSLATION ${language} ${codepage}\\n\" \"BLOCK ${language}${codepage}\\n\"\n")
   list(LENGTH keys nk)
   math(EXPR last "${nk} - 1")
   foreach(i RANGE 0 ${last})

@@ -4,7 +4,14 @@
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace platform::files;
@@ -27,6 +34,14 @@ int filesIn(const fs::path& dir)
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir))
         ++n;
     return n;
+}
+
+std::set<std::string> namesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
 }
 
 } // namespace
@@ -99,7 +114,9 @@ TEST_F(AtomicSaveTest, KeepsPermissionBitsOfReplacedFile)
     writeFile(target, "#!/bin/sh\n");
     ::chmod(target.c_str(), 0750);
     saveFileAtomically(target, "#!/bin/sh\nexit 0\n");
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
 }
@@ -120,4 +137,97 @@ TEST_F(AtomicSaveTest, MissingFolderIsAnError)
     std::error_code ec = trySaveFileAtomically(dir / "no" / "such" / "f.txt", "x");
     EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
     EXPECT_THROW(saveFileAtomically(dir / "no" / "f.txt", "x"), std::system_error);
+}
+
+TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameInTheFolder)
+{
+    fs::path target = dir / "f.txt";
+    writeFile(target, "old");
+    AtomicSave save(target);
+    if (save.tempPath().string().rfind("/proc/self/fd/", 0) != 0)
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    save.write(std::string(50000, 'n'));
+    EXPECT_EQ(namesIn(dir), std::set<std::string> { "f.txt" });
+    EXPECT_EQ(fs::file_size(save.tempPath()), 50000u);
+    save.commit();
+    EXPECT_EQ(namesIn(dir), std::set<std::string> { "f.txt" });
+    EXPECT_EQ(readFile(target), std::string(50000, 'n'));
+}
+
+TEST_F(AtomicSaveTest, KilledWritersLeaveNoDebris)
+{
+    fs::path target = dir / "big.bin";
+    writeFile(target, "old");
+    const std::string chunk(1 << 16, 'k');
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            bool told = false;
+            for (;;) {
+                AtomicSave save(target);
+                for (int i = 0; i < 64; ++i) {
+                    save.write(chunk);
+                    if (!told) {
+                        told = ::write(ready[1], "r", 1) == 1;
+                    }
+                }
+                save.commit();
+            }
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(300 + 1700 * round));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::string now = readFile(target);
+        EXPECT_TRUE(now == "old" || now.size() == 64 * chunk.size()) << now.size();
+        // Whatever a killed writer left, the next save of the target clears it away.
+        saveFileAtomically(target, "old");
+        EXPECT_EQ(namesIn(dir), std::set<std::string> { "big.bin" });
+    }
+}
+
+TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
+{
+    fs::path target = dir / "t.txt";
+    struct Case
+    {
+        const char* name;
+        bool locked;
+        bool kept;
+    } cases[] = {
+        { "t.txt.~tmp-a1B2c3", false, false }, // writer gone
+        { "t.txt.~tmp-Live01", true, true }, // writer still at work
+        { "u.txt.~tmp-a1B2c3", false, true }, // another target's
+        { "t.txt.~tmp-a1B2c3d", false, true }, // not a temporary name
+        { "t.txt.~tmp", false, true },
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        writeFile(dir / c.name, "debris");
+        if (c.locked) {
+            int fd = ::open((dir / c.name).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        }
+    }
+    saveFileAtomically(target, "new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(dir / c.name), c.kept);
+    }
+    EXPECT_EQ(readFile(target), "new");
+    for (int fd : locks)
+        ::close(fd);
+    saveFileAtomically(target, "again");
+    EXPECT_FALSE(fs::exists(dir / "t.txt.~tmp-Live01")) << "removed once its writer is gone";
 }

@@ -6,11 +6,16 @@
 #include "platform/process/process.h"
 #include "testing/testsupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -181,6 +186,90 @@ TEST_F(RegistryTest, HandlesKeepTheirAccessRights)
     EXPECT_EQ(closeKey(HKEY { 0x12345 }), ERROR_INVALID_HANDLE);
     EXPECT_EQ(setString(HKEY { 0x12345 }, L"v", L"x"), ERROR_INVALID_HANDLE);
     EXPECT_EQ(closeKey(HKEY_CLASSES_ROOT), ERROR_SUCCESS) << "roots are never closed";
+}
+
+TEST_F(RegistryTest, ChangingTheHandlesOwnKeyNeedsTheRightToChangeValues)
+{
+    ASSERT_EQ(setString(root.key, L"v", L"x"), ERROR_SUCCESS);
+    Open sub, deep;
+    ASSERT_EQ(createKey(root.key, L"sub", KEY_ALL_ACCESS, &sub.key), ERROR_SUCCESS);
+    ASSERT_EQ(createKey(root.key, L"tree\\below", KEY_ALL_ACCESS, &deep.key), ERROR_SUCCESS);
+    const struct
+    {
+        const char* name;
+        std::uint32_t access;
+        std::function<std::uint32_t(HKEY)> call;
+        std::uint32_t result;
+    } cases[] = {
+        { "set a value, read access", KEY_READ, [](HKEY k) { return setString(k, L"w", L"y"); },
+            ERROR_ACCESS_DENIED },
+        { "delete a value, read access", KEY_READ, [](HKEY k) { return deleteValue(k, L"v"); },
+            ERROR_ACCESS_DENIED },
+        { "empty the key, read access", KEY_READ, [](HKEY k) { return deleteTree(k, L""); },
+            ERROR_ACCESS_DENIED },
+        { "empty the key, sub-key rights only", KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS,
+            [](HKEY k) { return deleteTree(k, L""); }, ERROR_ACCESS_DENIED },
+        // Removing a sub-key does not depend on the parent handle's rights.
+        { "delete an empty sub-key, read access", KEY_READ, [](HKEY k) { return deleteKey(k, L"sub"); },
+            ERROR_SUCCESS },
+        { "delete a sub-tree, read access", KEY_READ, [](HKEY k) { return deleteTree(k, L"tree"); },
+            ERROR_SUCCESS },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open k;
+        ASSERT_EQ(openKey(HKEY_CURRENT_USER, base, c.access, &k.key), ERROR_SUCCESS);
+        EXPECT_EQ(c.call(k.key), c.result);
+        EXPECT_EQ(getString(root.key, L"v"), L"x") << "the key keeps its values";
+    }
+    EXPECT_EQ(subKeys(root.key), std::vector<std::wstring> {}) << "both sub-keys were removed";
+    Open writable;
+    ASSERT_EQ(openKey(HKEY_CURRENT_USER, base, KEY_SET_VALUE, &writable.key), ERROR_SUCCESS);
+    EXPECT_EQ(deleteTree(writable.key, L""), ERROR_SUCCESS);
+    EXPECT_EQ(getString(root.key, L"v"), L"<missing>");
+}
+
+TEST_F(RegistryTest, AStoreFileThatIsNoFileGivesCantReadAtOnce)
+{
+    fs::path file = storeFile(HKEY_CURRENT_USER);
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        { "FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); } },
+        { "folder", [&] { fs::create_directory(file); } },
+        { "device", [&] { fs::create_symlink("/dev/null", file); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make();
+        // Runs a call on another thread, so that a call that blocks fails the test instead of hanging it:
+        // after ten seconds a writer comes along and ends the read.
+        auto within = [&](std::function<std::uint32_t()> call) {
+            auto result = std::async(std::launch::async, call);
+            if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+                return result.get();
+            while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+                int unblock = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+                if (unblock >= 0)
+                    ::close(unblock);
+            }
+            return std::uint32_t(0xFFFFFFFF);
+        };
+        Open k;
+        EXPECT_EQ(within([&] { return openKey(HKEY_CURRENT_USER, base, KEY_READ, &k.key); }), ERROR_CANTREAD);
+        EXPECT_EQ(within([&] { return getString(root.key, L"v") == L"<missing>" ? ERROR_CANTREAD : 0u; }),
+            ERROR_CANTREAD);
+        EXPECT_EQ(within([&] { return setString(root.key, L"v", L"x"); }), ERROR_CANTREAD)
+            << "a change cannot be made when the store cannot be read";
+        std::uint32_t values = 0;
+        EXPECT_EQ(within([&] { return queryInfoKey(root.key, nullptr, &values); }), ERROR_CANTREAD);
+        EXPECT_FALSE(fs::is_regular_file(file)) << "the special file is neither replaced nor set aside";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+    }
+    fs::remove_all(file);
 }
 
 TEST_F(RegistryTest, QueryReportsSizesTheWin32Way)

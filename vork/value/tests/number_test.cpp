@@ -113,6 +113,12 @@ TEST(Number, Conversions)
         { "-1 to s24", d(-1), N::S24, "131:-1" },
         { "positive with bit 23 to s24", s(0x800000, N::S32), N::S24, "131:8388608" },
         { "-8388609 to s24", s(-8388609, N::S32), N::S24, "131:-8388609" },
+        // The 3-byte target keeps bits 0-23 and takes its sign from bit 31 of the 32-bit intermediate.
+        { "-16777217 to s24 drops bits 24-30", s(-16777217, N::S32), N::S24, "131:-1" },
+        { "0x1234567 to s24 drops bits 24-30", s(0x1234567, N::S32), N::S24, "131:2311527" },
+        { "0x7F800000 to s24 is positive", s(0x7F800000, N::S32), N::S24, "131:8388608" },
+        { "-16777216 to s24 keeps bit 31", s(-16777216, N::S32), N::S24, "131:-16777216" },
+        { "-1e10 to s24", d(-1e10), N::S24, "131:-16777216" },
         { "u64 to u32 keeps low bits", u(0x100000005ull), N::U32, "4:5" },
         { "s8 -1 to u16", s(-1, N::S8), N::U16, "2:65535" },
         { "u32 max to s16", u(0xFFFFFFFFu, N::U32), N::S16, "130:-1" },

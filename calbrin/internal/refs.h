@@ -1,0 +1,69 @@
+// Find, references with the session's reference map, holders of a value, integrity and bookmarks.
+#pragma once
+
+#include "calbrin/internal/session.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace calbrin {
+
+/// Cached resolution of one reference item.
+struct ReferenceEntry
+{
+    StoreItem* refItem;
+    StoreItem* target;
+    uint16_t number;
+    uint16_t tid;
+    uint16_t keyVid;
+    bool valid;
+    uint64_t keyHash;
+    ReferenceEntry* next;
+};
+
+/// The session's reference cache: 2048 chains picked by the key hash, and each entry by its item.
+struct ReferenceMap
+{
+    ReferenceEntry* chains[2048] = {};
+    std::unordered_map<const StoreItem*, ReferenceEntry*> byItem;
+    ReferenceMap() = default;
+    ReferenceMap(const ReferenceMap&) = delete;
+    ReferenceMap& operator=(const ReferenceMap&) = delete;
+    ~ReferenceMap()
+    {
+        for (ReferenceEntry*& head : chains)
+            while (head) {
+                ReferenceEntry* next = head->next;
+                delete head;
+                head = next;
+            }
+    }
+};
+
+/// Invalidates the entries a changed or removed value of item could satisfy, or item's own entry.
+void mapValueChanged(StoreItem* item, const ValueView& v);
+void mapTypeDeleted(StoreSession* s, uint16_t tid);
+void mapInvalidateAll(StoreSession* s);
+/// Invalidates the entries that every value of the subtree could satisfy (before it is freed).
+void mapSubtreeRemoved(StoreItem* item);
+void mapForgetEntry(StoreSession* s, StoreItem* referenceItem);
+/// A new empty map in place of the session's, when it has one.
+void resetReferenceMap(StoreSession* s);
+void enableReferenceMap(StoreSession* s, uint32_t option);
+
+bool isQuickFind(uint32_t tid);
+/// mode 0: narrow key; 1: UTF-8 key.
+StoreItem* find(StoreItem* item, uint32_t tid, uint32_t vid, const void* key, bool deep, int mode);
+StoreItem* createReference(StoreItem* x, uint16_t number, uint16_t vid, StoreItem* target);
+int32_t removeReference(StoreItem* x, uint16_t number);
+StoreItem* resolveReference(StoreItem* x, uint16_t number);
+/// The reference item of that number below x, null when none.
+StoreItem* findRefItem(const StoreItem* x, uint16_t number);
+/// The vid of a reference item's key (its first value other than VID_REF and VID_RID), 0 when none.
+uint16_t referenceKeyVid(const StoreItem* refItem);
+/// mode 0 lists holders into array, 1 renames with ANSI text, 2 with UTF-8 text.
+int32_t holders(StoreItem* item, uint16_t vid, int mode, const char* text, StoreItem** array,
+    uint32_t capacity, uint32_t& count);
+int32_t checkIntegrity(StoreSession* s, int32_t& count);
+
+} // namespace calbrin
