@@ -1,0 +1,44 @@
+// The channel lock with its lock-order check, and publishing descriptors.
+#include "trelliq/math/log_channel_base.h"
+
+#include "vork/base/exception.h"
+#include "vork/thread/rw_mutex.h"
+
+namespace zdm {
+
+LogChannelBase::LogChannelBase(LogChannelInfoConstPtr info, const vork::RwMutex* lockOrder)
+    : lockOrder_(lockOrder)
+    , id_(info ? info->guid : vork::Uuid())
+    , info_(std::move(info))
+{
+}
+
+LogChannelBase::~LogChannelBase() = default;
+
+void LogChannelBase::setInfo(LogChannelInfoConstPtr info)
+{
+    LogChannelInfoConstPtr old = info_.exchange(std::move(info), std::memory_order_acq_rel);
+    revision_.fetch_add(1, std::memory_order_acq_rel);
+    old.reset();
+}
+
+void LogChannelBase::lock()
+{
+    if (lockOrder_ && lockOrder_->writer() == vork::currentThreadId())
+        throw vork::Exception("Lock ordering violation");
+    lock_.lock();
+}
+
+void LogChannelBase::unlock()
+{
+    lock_.unlock();
+}
+
+bool LogChannelBase::setSourceTexts(const vork::String& first, const vork::String& second)
+{
+    bool changed = false;
+    publishCopy([&](LogChannelInfo& copy) { changed = copy.setSourceTextPair(first, second); });
+    return changed;
+}
+
+} // namespace zdm
