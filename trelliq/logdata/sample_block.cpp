@@ -169,7 +169,8 @@ void SampleBlock::decodeRawBytes()
             else
                 v = vork::Number::fromDouble(std::numeric_limits<double>::quiet_NaN());
         } else if (valueClass == 2 && (v.type() & 0xE0) == 0) {
-            v = vork::Number::fromBits(v.type() | 0x80, v.payload());
+            // Signed of the same width: the payload is sign-extended from the width's top bit.
+            v = vork::Number::fromSigned(static_cast<std::int64_t>(v.payload()), v.type() | 0x80);
         }
         values[i] = v;
     }
