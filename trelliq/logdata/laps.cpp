@@ -23,7 +23,8 @@ void sortMarkers(std::vector<LogDataMarker>& markers)
 {
     std::sort(markers.begin(), markers.end(), [](const LogDataMarker& a, const LogDataMarker& b) {
         const auto key = [](const LogDataMarker& m) {
-            return std::tie(m.time, m.group, m.kind, m.enabled, m.userFlag, m.split, m.dateTime[0], m.dateTime[1]);
+            return std::tie(
+                m.time, m.group, m.kind, m.enabled, m.userFlag, m.split, m.dateTime[0], m.dateTime[1]);
         };
         if (key(a) != key(b))
             return key(a) < key(b);

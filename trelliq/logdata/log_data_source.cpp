@@ -513,9 +513,11 @@ void LogDataSource::removeChannel(const LogChannelPtr& channel)
         channel->markDeleted();
         vork::RwMutexExclusiveGuard guard(lock_);
         const auto before = addedChannels_.size();
-        addedChannels_.erase(std::remove(addedChannels_.begin(), addedChannels_.end(), channel), addedChannels_.end());
+        addedChannels_.erase(
+            std::remove(addedChannels_.begin(), addedChannels_.end(), channel), addedChannels_.end());
         if (addedChannels_.size() != before) {
-            allChannels_.erase(std::remove(allChannels_.begin(), allChannels_.end(), channel), allChannels_.end());
+            allChannels_.erase(
+                std::remove(allChannels_.begin(), allChannels_.end(), channel), allChannels_.end());
             rebuildIndex();
         }
     }

@@ -105,7 +105,9 @@ public:
     virtual void setLoggerSerial(const vork::String& text) = 0;
     virtual bool save(vork::String& error, const vork::String& path) = 0;
     virtual void storeMathDefinition(LogChannelInfoConstPtr definition) = 0;
-    virtual std::uint64_t readSamples(std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex) = 0;
+    virtual std::uint64_t readSamples(
+        std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex)
+        = 0;
     virtual bool findSample(std::uint64_t channelIndex, std::int64_t time, std::uint64_t& index) = 0;
     virtual std::int64_t sampleTime(std::uint64_t channelIndex, std::uint64_t index) = 0;
     virtual bool channelQuery(LogChannel* channel, std::int64_t& a, std::int64_t& b) = 0;

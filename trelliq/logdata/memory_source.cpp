@@ -39,8 +39,8 @@ std::uint64_t MemoryLogDataSource::addData(
     return data_.size() - 1;
 }
 
-std::uint64_t MemoryLogDataSource::addDoubles(
-    const vork::String& name, std::int64_t period, const std::vector<double>& values, std::vector<std::int64_t> times)
+std::uint64_t MemoryLogDataSource::addDoubles(const vork::String& name, std::int64_t period,
+    const std::vector<double>& values, std::vector<std::int64_t> times)
 {
     LogChannelInfoPtr info = LogChannelInfo::create();
     info->name = name;
@@ -100,7 +100,8 @@ bool MemoryLogDataSource::save(vork::String& error, const vork::String&)
 
 void MemoryLogDataSource::storeMathDefinition(LogChannelInfoConstPtr) { }
 
-std::uint64_t MemoryLogDataSource::readSamples(std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex)
+std::uint64_t MemoryLogDataSource::readSamples(
+    std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex)
 {
     vork::RwMutexSharedGuard guard(sourceLock());
     nextIndex = block.startIndex;
@@ -139,7 +140,8 @@ std::uint64_t MemoryLogDataSource::readSamples(std::uint64_t channelIndex, Sampl
         }
     }
     if (block.times.size() >= n && !d.times.empty())
-        std::copy(d.times.begin() + std::ptrdiff_t(start), d.times.begin() + std::ptrdiff_t(start + n), block.times.data());
+        std::copy(d.times.begin() + std::ptrdiff_t(start), d.times.begin() + std::ptrdiff_t(start + n),
+            block.times.data());
     else if (block.times.size() >= n)
         for (std::uint64_t i = 0; i < n; ++i)
             block.times[i] = std::int64_t(start + i) * d.period;

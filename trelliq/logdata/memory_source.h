@@ -18,8 +18,8 @@ public:
     /// times, when given, hold one time per sample for a variable-rate channel. The descriptor's
     /// sample count is set from the data. Returns the channel's handle. Throws vork::Exception when
     /// the sizes do not fit or the source is open.
-    std::uint64_t addData(const LogChannelInfoPtr& info, std::vector<std::uint8_t> raw,
-        std::vector<std::int64_t> times = {});
+    std::uint64_t addData(
+        const LogChannelInfoPtr& info, std::vector<std::uint8_t> raw, std::vector<std::int64_t> times = {});
     /// A channel of doubles (type 72) at a fixed period, or at the given times when period is -1.
     std::uint64_t addDoubles(const vork::String& name, std::int64_t period, const std::vector<double>& values,
         std::vector<std::int64_t> times = {});
@@ -40,7 +40,8 @@ public:
     /// Refuses: false with "Cannot save in-memory logs.".
     bool save(vork::String& error, const vork::String& path) override;
     void storeMathDefinition(LogChannelInfoConstPtr definition) override;
-    std::uint64_t readSamples(std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex) override;
+    std::uint64_t readSamples(
+        std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex) override;
     bool findSample(std::uint64_t channelIndex, std::int64_t time, std::uint64_t& index) override;
     std::int64_t sampleTime(std::uint64_t channelIndex, std::uint64_t index) override;
     bool channelQuery(LogChannel* channel, std::int64_t& a, std::int64_t& b) override;

@@ -410,7 +410,8 @@ bool SampleCursor::sampleAt(std::uint64_t i, double& value, std::int64_t& time)
     return true;
 }
 
-double SampleCursor::cubic(std::int64_t t, std::uint64_t i0, std::int64_t t0, double p0, std::int64_t t1, double p1)
+double SampleCursor::cubic(
+    std::int64_t t, std::uint64_t i0, std::int64_t t0, double p0, std::int64_t t1, double p1)
 {
     const std::uint64_t i1 = index();
     double pPrev = p0;

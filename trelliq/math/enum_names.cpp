@@ -38,7 +38,8 @@ const EnumNameTable& turnDirectionNames()
 
 const EnumNameTable& sortOrderNames()
 {
-    static const EnumNameTable table = EnumNameTable().add(L"None", 0).add(L"Ascending", 1).add(L"Descending", 2);
+    static const EnumNameTable table
+        = EnumNameTable().add(L"None", 0).add(L"Ascending", 1).add(L"Descending", 2);
     return table;
 }
 
@@ -137,7 +138,8 @@ const EnumNameTable& rawSampleTypeNames()
     return table;
 }
 
-void archiveEnumByName(vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table)
+void archiveEnumByName(
+    vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table)
 {
     if (archive.isBinary()) {
         archive.exchange(value);

@@ -48,4 +48,5 @@ const EnumNameTable& rawSampleTypeNames();
 /// Exchanges an enumeration with the archive: a binary archive holds the 32-bit value; a text
 /// archive holds the text as the named element (saving a value no text has writes an empty text;
 /// loading a text the table does not have gives 0). Loading a missing element leaves the value.
-void archiveEnumByName(vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table);
+void archiveEnumByName(
+    vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table);

@@ -24,7 +24,8 @@ std::uint64_t systemTimeNow()
 }
 
 /// Walks parents from `from`, calling visit(info) for each until it answers true; stops on a cycle.
-template <class Visit> void walkParents(const LogChannelInfo* self, LogChannelInfoConstPtr from, Visit&& visit)
+template <class Visit>
+void walkParents(const LogChannelInfo* self, LogChannelInfoConstPtr from, Visit&& visit)
 {
     std::vector<const LogChannelInfo*> seen { self };
     while (from) {

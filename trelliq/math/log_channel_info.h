@@ -34,7 +34,8 @@ class LogChannelInfo : public std::enable_shared_from_this<LogChannelInfo>
 {
 public:
     enum Flag : std::uint32_t {
-        FlagAvailable = 1u << 0, ///< set while the parent has it and this info has no sensor and no source flag
+        FlagAvailable
+        = 1u << 0, ///< set while the parent has it and this info has no sensor and no source flag
         FlagMath = 1u << 1, ///< source: carries its own samples and time base (math channels)
         FlagAdjustment = 1u << 2, ///< "is_adjustment"
         FlagProxy = 1u << 3,

@@ -69,7 +69,8 @@ SampleExtractStep SampleExtractStep::fromRawFormat(const RawValueFormat& format,
     step.rightShift = std::uint8_t(d < 0 ? -d : 0);
 
     if (format.valueClass == 2) {
-        const std::uint64_t top = step.andMask != 0 ? std::uint64_t(1) << (63 - std::countl_zero(step.andMask)) : 1;
+        const std::uint64_t top
+            = step.andMask != 0 ? std::uint64_t(1) << (63 - std::countl_zero(step.andMask)) : 1;
         step.signMask = (top >> (step.rightShift & 63)) << (step.leftShift & 63);
     }
     return step;

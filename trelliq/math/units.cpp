@@ -151,7 +151,8 @@ bool UnitReference::conversionTo(const UnitReference& target, double& scale, dou
     const Unit* to = q->findUnit(target.key);
     if (!from || !to)
         return false;
-    const units::LinearConversion c = units::linearConversion(from->factor, from->offset, to->factor, to->offset);
+    const units::LinearConversion c
+        = units::linearConversion(from->factor, from->offset, to->factor, to->offset);
     scale = c.gain;
     offset = c.offset;
     return true;

@@ -93,7 +93,8 @@ public:
 };
 
 /// The catalogue's own list of quantities.
-class UnitQuantityModel final : public vork::DequeModel<vork::RCPtr<UnitQuantity>, UnitQuantityFieldTraits<vork::RCPtr<UnitQuantity>>>
+class UnitQuantityModel final
+    : public vork::DequeModel<vork::RCPtr<UnitQuantity>, UnitQuantityFieldTraits<vork::RCPtr<UnitQuantity>>>
 {
 public:
     /// The quantity with that id, or null.
@@ -101,8 +102,8 @@ public:
 };
 
 /// A read-only snapshot holding the same quantity objects as the catalogue.
-class ConstUnitQuantityModel final
-    : public vork::DequeModel<vork::RCPtrConst<UnitQuantity>, UnitQuantityFieldTraits<vork::RCPtrConst<UnitQuantity>>>
+class ConstUnitQuantityModel final : public vork::DequeModel<vork::RCPtrConst<UnitQuantity>,
+                                         UnitQuantityFieldTraits<vork::RCPtrConst<UnitQuantity>>>
 {
 public:
     const UnitQuantity* findQuantity(const vork::String& id) const;

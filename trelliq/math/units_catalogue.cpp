@@ -286,7 +286,8 @@ struct Catalogue
         UnitQuantity* current = nullptr;
         for (const CatalogueRow& row : kCatalogue) {
             if (row.quantityId) {
-                vork::RCPtr<UnitQuantity> q(new UnitQuantity(row.quantityId, vork::translate(row.quantityTitle)));
+                vork::RCPtr<UnitQuantity> q(
+                    new UnitQuantity(row.quantityId, vork::translate(row.quantityTitle)));
                 model->append(q);
                 current = q.get();
                 continue;

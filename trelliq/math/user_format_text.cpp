@@ -90,8 +90,12 @@ UserFormatText::UserFormatText(const std::string& utf8)
 
 bool UserFormatText::fail(std::size_t column, const char* message, char c)
 {
-    const vork::String detail = vork::FormatArgs(vork::translate(message)).arg(vork::String(std::wstring(1, wchar_t(static_cast<unsigned char>(c)))));
-    errorText_ = vork::FormatArgs(vork::translate("Error at column %0: %1.")).argNumber((unsigned long long)(column + 1)).arg(detail);
+    const vork::String detail
+        = vork::FormatArgs(vork::translate(message))
+              .arg(vork::String(std::wstring(1, wchar_t(static_cast<unsigned char>(c)))));
+    errorText_ = vork::FormatArgs(vork::translate("Error at column %0: %1."))
+                     .argNumber((unsigned long long)(column + 1))
+                     .arg(detail);
     return false;
 }
 
@@ -312,7 +316,8 @@ std::string UserFormatText::formatDateTime(const vork::Number& value) const
     if (f & NumericDate)
         out += printText("%s%02d-%02d-%02d", prefix, day, month, year);
     if (f & NamedDate)
-        out += printText("%s%02d %s %02d", prefix, day, month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
+        out += printText(
+            "%s%02d %s %02d", prefix, day, month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
     return out;
 }
 

@@ -58,11 +58,13 @@ TEST(Laps, MarkersDivideTheLog)
         { "no markers", {}, { { 0, 100 * kSecond } }, {} },
         { "two lap markers", { marker(10 * kSecond), marker(70 * kSecond) },
             { { 0, 10 * kSecond }, { 10 * kSecond, 70 * kSecond }, { 70 * kSecond, 100 * kSecond } }, {} },
-        { "other kinds are splits", { marker(10 * kSecond, 255), marker(20 * kSecond, 3) }, { { 0, 100 * kSecond } },
-            {} },
-        { "split markers", { marker(5 * kSecond, 1, true), marker(10 * kSecond), marker(30 * kSecond, 1, true) },
+        { "other kinds are splits", { marker(10 * kSecond, 255), marker(20 * kSecond, 3) },
+            { { 0, 100 * kSecond } }, {} },
+        { "split markers",
+            { marker(5 * kSecond, 1, true), marker(10 * kSecond), marker(30 * kSecond, 1, true) },
             { { 0, 10 * kSecond }, { 10 * kSecond, 100 * kSecond } }, { 5 * kSecond } },
-        { "disabled marker ignored", { marker(10 * kSecond, 1, false, false) }, { { 0, 100 * kSecond } }, {} },
+        { "disabled marker ignored", { marker(10 * kSecond, 1, false, false) }, { { 0, 100 * kSecond } },
+            {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +73,8 @@ TEST(Laps, MarkersDivideTheLog)
         ASSERT_TRUE(s.source->open("x", nullptr));
         EXPECT_EQ(s.laps(), c.laps);
         EXPECT_EQ(s.source->lapInfo()->laps[0].splits, c.firstLapSplits);
-        EXPECT_EQ(s.source->lapInfo()->laps.back().splits, std::vector<std::int64_t>()); // dropped after the last
+        EXPECT_EQ(
+            s.source->lapInfo()->laps.back().splits, std::vector<std::int64_t>()); // dropped after the last
         EXPECT_EQ(s.source->lapInfo()->laps[0].duration, c.laps[0].second - c.laps[0].first);
         s.source->close();
     }
@@ -91,7 +94,8 @@ TEST(Laps, LapAndSplitTimesOfMarkers)
     EXPECT_EQ(markers[3].lapTime, 60 * kSecond);
     EXPECT_EQ(markers[4].lapTime, 0);
     EXPECT_EQ(markers[4].splitTime, 0);
-    EXPECT_EQ(s.laps(), (Laps { { 0, 10 * kSecond }, { 10 * kSecond, 70 * kSecond }, { 70 * kSecond, 100 * kSecond } }));
+    EXPECT_EQ(s.laps(),
+        (Laps { { 0, 10 * kSecond }, { 10 * kSecond, 70 * kSecond }, { 70 * kSecond, 100 * kSecond } }));
     s.source->close();
 }
 

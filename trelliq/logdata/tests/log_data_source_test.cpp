@@ -142,8 +142,8 @@ TEST(LogDataSource, FixedRateChannelTimeArithmetic)
         bool found;
         std::uint64_t index;
     };
-    const Case cases[] = { { 9999, true, 9 }, { 10000, false, 0 }, { -1, true, 0 }, { -1000, false, 0 }, { 0, true, 0 },
-        { 5999, true, 5 } };
+    const Case cases[] = { { 9999, true, 9 }, { 10000, false, 0 }, { -1, true, 0 }, { -1000, false, 0 },
+        { 0, true, 0 }, { 5999, true, 5 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         std::uint64_t index = 77;

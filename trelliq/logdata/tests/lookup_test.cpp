@@ -21,7 +21,8 @@ zdm::LookupTable::Axis axis(std::initializer_list<double> points, bool ascending
     return a;
 }
 
-zdm::LookupTable table(std::initializer_list<zdm::LookupTable::Axis> axes, std::initializer_list<double> values)
+zdm::LookupTable table(
+    std::initializer_list<zdm::LookupTable::Axis> axes, std::initializer_list<double> values)
 {
     zdm::LookupTable t;
     t.axes.resize(axes.size());
@@ -85,7 +86,8 @@ TEST(LookupTable, TwoAxesAndShortTables)
     EXPECT_EQ(t.valueAt(indices, 2), 4.0);
 
     // Missing cells count as 0.
-    const zdm::LookupTable shortTable = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2 });
+    const zdm::LookupTable shortTable
+        = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2 });
     const double top[] = { 0, 1 };
     EXPECT_DOUBLE_EQ(shortTable.evaluate(top, 2, scratch), 0.0);
 }

@@ -12,7 +12,8 @@ namespace {
 
 using vork::Number;
 
-zdm::SampleBlock blockOf(std::int32_t typeCode, const std::vector<std::uint8_t>& bytes, std::uint32_t bitCount = 0)
+zdm::SampleBlock blockOf(
+    std::int32_t typeCode, const std::vector<std::uint8_t>& bytes, std::uint32_t bitCount = 0)
 {
     zdm::SampleFormat format;
     format.typeCode = typeCode;

@@ -20,8 +20,8 @@ using zdm::SampleCursor;
 /// One channel of doubles in an open in-memory source.
 struct Fixture
 {
-    explicit Fixture(const std::vector<double>& values, std::int64_t period = 1000, std::vector<std::int64_t> times = {},
-        std::int32_t mode = LogChannelInfo::InterpolationLinear)
+    explicit Fixture(const std::vector<double>& values, std::int64_t period = 1000,
+        std::vector<std::int64_t> times = {}, std::int32_t mode = LogChannelInfo::InterpolationLinear)
         : source(new zdm::MemoryLogDataSource)
     {
         const std::uint64_t handle = source->addDoubles("x", period, values, std::move(times));

@@ -77,7 +77,8 @@ TEST(Formatters, TimeFormatter)
         double seconds;
         const char* text;
     };
-    const Case cases[] = { { 83.5, "01:23.500" }, { 3725.25, "1:02:05.250" }, { -0.001, "-00:00.001" }, { 0, "00:00.000" } };
+    const Case cases[]
+        = { { 83.5, "01:23.500" }, { 3725.25, "1:02:05.250" }, { -0.001, "-00:00.001" }, { 0, "00:00.000" } };
     const zdm::TimeFormatter f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

@@ -41,7 +41,8 @@ TEST(EnumNames, TablesInTheirOrder)
         { { L"Undefined", -1 }, { L"Default", -2 }, { L"MultiSelect", -3 }, { L"Hold", 0 }, { L"Linear", 1 },
             { L"Cosine", 2 }, { L"Cubic", 3 } });
     expectPairs(byteOrderNames(), { { L"Not Set", 0 }, { L"Retain", 1 }, { L"Swap", 2 } });
-    expectPairs(numberFormatNames(), { { L"Not Set", 0 }, { L"Unsigned", 1 }, { L"Signed", 2 }, { L"Float", 3 } });
+    expectPairs(
+        numberFormatNames(), { { L"Not Set", 0 }, { L"Unsigned", 1 }, { L"Signed", 2 }, { L"Float", 3 } });
     expectPairs(lapKindNames(),
         { { L"Undefined", -1 }, { L"Power", 0 }, { L"Hand", 1 }, { L"Record", 2 }, { L"Custom", 3 },
             { L"Looped", 4 }, { L"Overrun", 5 }, { L"OverrunReset", 6 }, { L"Beacon", 255 } });
@@ -107,7 +108,8 @@ TEST(EnumNames, TextArchiveWritesNamesAndUnknownAsEmpty)
         archiveEnumByName(archive, L"filter", value, filterKindNames());
         archive.endGroup();
         const vork::String text = archive.toString(false);
-        EXPECT_NE(text.find(value == 6 ? L"<d filter=\"Guassian\"/>" : L"<d filter=\"\"/>"), vork::String::npos)
+        EXPECT_NE(
+            text.find(value == 6 ? L"<d filter=\"Guassian\"/>" : L"<d filter=\"\"/>"), vork::String::npos)
             << vork::toUtf8(text);
     }
 }

@@ -75,11 +75,12 @@ TEST(LogChannelInfo, ReadingTheDefinition)
     const Case cases[] = {
         { "no range keeps the range", "<d enabled=\"0\"/>", -1, 5, 3, false },
         { "range stored ordered", "<d minimum=\"10\" maximum=\"2\"/>", 2, 10, 3, false },
-        { "no adjustment group read while off",
-            "<d is_adjustment=\"0\"><adjustment filter=\"Lowpass\"/></d>", -1, 5, 3, false },
+        { "no adjustment group read while off", "<d is_adjustment=\"0\"><adjustment filter=\"Lowpass\"/></d>",
+            -1, 5, 3, false },
         { "Lowpass", "<d is_adjustment=\"1\"><adjustment filter=\"Lowpass\"/></d>", -1, 5, 2, true },
         { "Guassian", "<d is_adjustment=\"1\"><adjustment filter=\"Guassian\"/></d>", -1, 5, 6, true },
-        { "Gaussian is unknown", "<d is_adjustment=\"1\"><adjustment filter=\"Gaussian\"/></d>", -1, 5, 0, true },
+        { "Gaussian is unknown", "<d is_adjustment=\"1\"><adjustment filter=\"Gaussian\"/></d>", -1, 5, 0,
+            true },
         { "adjustment without its group", "<d is_adjustment=\"1\"/>", -1, 5, 3, true },
     };
     for (const Case& c : cases) {
@@ -98,9 +99,10 @@ TEST(LogChannelInfo, ReadingTheDefinition)
 
 TEST(LogChannelInfo, TypedNumbersOfTheAdjustment)
 {
-    LogChannelInfoPtr info = load("<d is_adjustment=\"1\"><adjustment base=\"Speed\" offset=\"2.5\" "
-                                  "declick_thold=\"-3\" declick_thold_t=\"130\" filter_hz1=\"4\" filter_hz2=\"40\" "
-                                  "filter_taps=\"11\" declick=\"Declick\" declick_max_width=\"5\"/></d>");
+    LogChannelInfoPtr info
+        = load("<d is_adjustment=\"1\"><adjustment base=\"Speed\" offset=\"2.5\" "
+               "declick_thold=\"-3\" declick_thold_t=\"130\" filter_hz1=\"4\" filter_hz2=\"40\" "
+               "filter_taps=\"11\" declick=\"Declick\" declick_max_width=\"5\"/></d>");
     EXPECT_EQ(info->baseChannelName, vork::String("Speed"));
     EXPECT_EQ(info->offset.type(), 72u); // without its type key the value is a real
     EXPECT_EQ(info->offset.toDouble(), 2.5);
@@ -182,16 +184,18 @@ TEST(LogChannelInfo, DigestCoversTheDefinitionOnly)
     EXPECT_NE(a->definitionDigest(), b->definitionDigest());
 
     // The digest is the hash of the XML text's UTF-16LE code units, written as eight words.
-    const std::wstring xml = L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>"
-                             L"<definition enabled=\"1\" auto_range=\"1\" minimum=\"0\" maximum=\"0\" resample=\"0\" "
-                             L"resample_ms=\"1\" cache_time=\"5\" canspec=\"\" is_adjustment=\"0\">"
-                             L"<script><![CDATA[a + b]]></script><comment><![CDATA[]]></comment></definition>";
+    const std::wstring xml
+        = L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>"
+          L"<definition enabled=\"1\" auto_range=\"1\" minimum=\"0\" maximum=\"0\" resample=\"0\" "
+          L"resample_ms=\"1\" cache_time=\"5\" canspec=\"\" is_adjustment=\"0\">"
+          L"<script><![CDATA[a + b]]></script><comment><![CDATA[]]></comment></definition>";
     std::vector<std::uint8_t> bytes;
     for (wchar_t c : xml) {
         bytes.push_back(std::uint8_t(c));
         bytes.push_back(std::uint8_t(unsigned(c) >> 8));
     }
-    EXPECT_EQ(a->definitionDigest(), vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
+    EXPECT_EQ(a->definitionDigest(),
+        vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
 }
 
 TEST(LogChannelInfo, TreeOfParentsAndChildren)
@@ -362,8 +366,8 @@ TEST(LogChannelInfo, SupportedKindsFromTheRoot)
         int kind;
         bool supported;
     };
-    const Case cases[] = { { 1, 25, true }, { 1, 31, true }, { 4, 28, false }, { 4, 12, true }, { 5, 21, false },
-        { 1, 12, false } };
+    const Case cases[] = { { 1, 25, true }, { 1, 31, true }, { 4, 28, false }, { 4, 12, true },
+        { 5, 21, false }, { 1, 12, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         LogChannelInfoPtr top = LogChannelInfo::create();

@@ -52,8 +52,8 @@ TEST(SampleExtractStep, FromRawFormat)
         int right;
         std::uint64_t sign;
     };
-    auto f = [](std::uint32_t size, std::uint32_t order, std::uint8_t start, std::uint8_t length, std::uint64_t mask,
-                 std::uint32_t valueClass, std::int16_t shift) {
+    auto f = [](std::uint32_t size, std::uint32_t order, std::uint8_t start, std::uint8_t length,
+                 std::uint64_t mask, std::uint32_t valueClass, std::int16_t shift) {
         RawValueFormat r;
         r.size = size;
         r.byteOrder = order;
@@ -67,11 +67,14 @@ TEST(SampleExtractStep, FromRawFormat)
     const std::uint64_t identity = SampleExtractStep::kIdentitySelection;
     const Case cases[] = {
         { "little-endian field", f(2, 1, 4, 8, 0, 1, 0), 0, identity, 0x0FF0, 0, 4, 0 },
-        { "big-endian first byte", f(8, 2, 0, 8, 0, 1, 0), 0, 0x0001020304050607ull, 0xFF00000000000000ull, 0, 56, 0 },
-        { "big-endian width 8", f(2, 2, 0, 8, 0, 1, 0), 8, 0x0001020304050607ull, 0xFF00000000000000ull, 0, 56, 0 },
-        { "big-endian bit 12", f(8, 2, 12, 4, 0, 1, 0), 0, 0x0001020304050607ull, 0x00F0000000000000ull, 0, 52, 0 },
-        { "big-endian two bytes", f(2, 2, 0, 0, 0, 1, 0), 2, selection({ 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }),
-            ~0ull, 0, 0, 0 },
+        { "big-endian first byte", f(8, 2, 0, 8, 0, 1, 0), 0, 0x0001020304050607ull, 0xFF00000000000000ull, 0,
+            56, 0 },
+        { "big-endian width 8", f(2, 2, 0, 8, 0, 1, 0), 8, 0x0001020304050607ull, 0xFF00000000000000ull, 0,
+            56, 0 },
+        { "big-endian bit 12", f(8, 2, 12, 4, 0, 1, 0), 0, 0x0001020304050607ull, 0x00F0000000000000ull, 0,
+            52, 0 },
+        { "big-endian two bytes", f(2, 2, 0, 0, 0, 1, 0), 2,
+            selection({ 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }), ~0ull, 0, 0, 0 },
         { "big-endian three bytes", f(3, 2, 0, 0, 0, 1, 0), 0,
             selection({ 2, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }), ~0ull, 0, 0, 0 },
         { "signed bit mask", f(2, 0, 0, 0, 0x0FF0, 2, 0), 0, identity, 0x0FF0, 0, 4, 0x80 },

@@ -76,8 +76,8 @@ TEST(SampleRate, RateCode)
         std::int64_t period;
         std::uint8_t code;
     };
-    const Case cases[] = { { 1000, 0 }, { 1500, 0 }, { 100000, 6 }, { 300000000, 16 }, { 3000, 255 }, { 0, 255 },
-        { -1, 255 } };
+    const Case cases[] = { { 1000, 0 }, { 1500, 0 }, { 100000, 6 }, { 300000000, 16 }, { 3000, 255 },
+        { 0, 255 }, { -1, 255 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
         EXPECT_EQ(zdm::SampleRate({ c.period, -2 }).rateCode(), c.code);
@@ -133,8 +133,15 @@ TEST(SampleRate, Ranking)
         std::int64_t faster;
     };
     const Case cases[] = {
-        { 10000, -1, 10000 }, { -1, 10000, 10000 }, { 1000, 10000, 1000 }, { -1, -3, -1 }, { -3, 0, -3 },
-        { -2, 0, 0 }, { -2, -4, -4 }, { -4, -2, -2 }, { 500, 500, 500 },
+        { 10000, -1, 10000 },
+        { -1, 10000, 10000 },
+        { 1000, 10000, 1000 },
+        { -1, -3, -1 },
+        { -3, 0, -3 },
+        { -2, 0, 0 },
+        { -2, -4, -4 },
+        { -4, -2, -2 },
+        { 500, 500, 500 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));

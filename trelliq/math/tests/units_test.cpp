@@ -66,10 +66,13 @@ TEST(MathUnits, RowsWrittenOutByHand)
         { "angular_speed", "rad/s", "rad/s", "\xCF\x89", "Radians / Second", 1, 0 },
         { "data_size", "MiB", "MiB", "MiB", "Mebibyte", 9.53674316406251e-07, 0 },
         { "pressure", "kpa", "kPa", "kPa", "Kilopascal", 0.001, 0 },
-        { "pressure_gauge", "kg/cm2(g)", "kg/cm2(g)", "kg/cm\xC2\xB2(g)", "Kilograms per Square Centimetre (gauge)",
-            1.0197e-05, 0 },
+        { "pressure_gauge", "kg/cm2(g)", "kg/cm2(g)", "kg/cm\xC2\xB2(g)",
+            "Kilograms per Square Centimetre (gauge)", 1.0197e-05, 0 },
         { "resistance", "kohm", "kohm", "k\xE2\x84\xA6", "Kiloohm", 0.001, 0 },
-        { "temperature", "F", "F", "\xC2\xB0" "F", "Fahrenheit", 1.8, 32 },
+        { "temperature", "F", "F",
+            "\xC2\xB0"
+            "F",
+            "Fahrenheit", 1.8, 32 },
         { "temperature", "K", "K", "K", "Kelvin", 1, 273.15 },
         { "temperature_diff", "dK", "dK", "\xCE\x94K", "Kelvin", 1, 0 },
         { "volume", "cin", "cin", "in\xC2\xB3", "Cubic Inch", 61023.74409, 0 },
@@ -167,7 +170,10 @@ TEST(MathUnits, ConversionBetweenUnitsOfOneQuantity)
         { "F to C", "temperature", "F", "temperature", "C", true, 1 / 1.8, -32 / 1.8 },
         { "K to C", "temperature", "K", "temperature", "C", true, 1, -273.15 },
         { "km/h to m/s", "speed", "km/h", "speed", "m/s", true, 1 / 3.6, 0 },
-        { "by symbol", "temperature", "\xC2\xB0" "C", "temperature", "K", true, 1, 273.15 },
+        { "by symbol", "temperature",
+            "\xC2\xB0"
+            "C",
+            "temperature", "K", true, 1, 273.15 },
         { "different quantities", "speed", "m/s", "distance", "m", false, 0, 0 },
         { "unknown unit", "speed", "furlong/fortnight", "speed", "m/s", false, 0, 0 },
         { "unknown quantity", "nothing", "m", "nothing", "m", false, 0, 0 },
@@ -210,7 +216,9 @@ TEST(MathUnits, UnitTextsByRole)
     EXPECT_EQ(units.text(kmh, 17), U("km/h"));
     EXPECT_EQ(units.text(kmh, 8), U(""));
     const zdm::UnitListModel& temperature = quantity("temperature").units();
-    EXPECT_EQ(temperature.text(temperature.index(0, 0), 6), U("temperature:\xC2\xB0" "C"));
+    EXPECT_EQ(temperature.text(temperature.index(0, 0), 6),
+        U("temperature:\xC2\xB0"
+          "C"));
     EXPECT_EQ(zdm::unitsCatalogue().text(zdm::unitsCatalogue().index(2, 0), 5), U("Air Fuel Ratio"));
 }
 

@@ -18,7 +18,8 @@ Number clock(int hours, int minutes, int seconds, int hundredths = 0)
 
 Number date(int day, int month, int year)
 {
-    return Number::fromBits(Number::U64, (std::uint64_t(day) << 32) | (std::uint64_t(month) << 40) | (std::uint64_t(year) << 48));
+    return Number::fromBits(
+        Number::U64, (std::uint64_t(day) << 32) | (std::uint64_t(month) << 40) | (std::uint64_t(year) << 48));
 }
 
 TEST(UserFormatText, Formats)

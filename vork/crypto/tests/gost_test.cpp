@@ -31,7 +31,8 @@ const Vector kVectors[] = {
     { "empty", "", "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d" },
     { "a", "a", "d42c539e367c66e9c88a801f6649349c21871b4344c6a573f849fdce62f314dd" },
     { "abc", "abc", "f3134348c44fb1b2a277729e2285ebb5cb5e0f29c975bc753b70497c06a4d51d" },
-    { "message digest", "message digest", "ad4434ecb18f2c99b60cbe59ec3d2469582b65273f48de72db2fde16a4889a4d" },
+    { "message digest", "message digest",
+        "ad4434ecb18f2c99b60cbe59ec3d2469582b65273f48de72db2fde16a4889a4d" },
     { "fox", "The quick brown fox jumps over the lazy dog",
         "77b7fa410c9ac58a25f49bca7d0468c9296529315eaca76bd1a10f376d1f4294" },
     { "one block", "This is message, length=32 bytes",
@@ -39,7 +40,8 @@ const Vector kVectors[] = {
     { "50 bytes", "Suppose the original message has length = 50 bytes",
         "471aba57a60a770d3a76130635c1fbea4ef14de51f78b4ae57dd893b62f55208" },
     { "128 U", std::string(128, 'U'), "53a3a3ed25180cef0c1d85a074273e551c25660a87062a52d926a9e8fe5733a4" },
-    { "million a", std::string(1000000, 'a'), "5c00ccc2734cdd3332d3d4749576e3c1a7dbaf0e7ea74e9fa602413c90a129fa" },
+    { "million a", std::string(1000000, 'a'),
+        "5c00ccc2734cdd3332d3d4749576e3c1a7dbaf0e7ea74e9fa602413c90a129fa" },
 };
 
 TEST(GostDigest, PublishedVectors)
