@@ -3,6 +3,7 @@
 #include "trelliq/logdata/sample_cursor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -89,6 +90,7 @@ void SampleCursor::attach()
     }
     gain_ = 1.0;
     offset_ = 0.0;
+    scaled_ = false;
 }
 
 void SampleCursor::refresh()
@@ -265,6 +267,7 @@ void SampleCursor::swap(SampleCursor& other) noexcept
     std::swap(blockSize_, other.blockSize_);
     std::swap(gain_, other.gain_);
     std::swap(offset_, other.offset_);
+    std::swap(scaled_, other.scaled_);
     std::swap(period_, other.period_);
     std::swap(sampleCount_, other.sampleCount_);
     std::swap(interpolationOverride_, other.interpolationOverride_);
@@ -274,14 +277,6 @@ void SampleCursor::swap(SampleCursor& other) noexcept
     std::swap(singleSample_, other.singleSample_);
     std::swap(leadingSample_, other.leadingSample_);
     std::swap(firstTime_, other.firstTime_);
-}
-
-vork::Number SampleCursor::valueAtPosition(std::uint64_t position) const
-{
-    const vork::Number v = current_.values[position];
-    if (gain_ != 1.0 || offset_ != 0.0)
-        return vork::Number::fromDouble(gain_ * v.toDouble() + offset_);
-    return v;
 }
 
 vork::Number SampleCursor::value() const
@@ -300,15 +295,8 @@ vork::Number SampleCursor::rawValue() const
     return vork::Number::fromSigned(channel_->convertThroughSensor(raw), vork::Number::S64);
 }
 
-std::int64_t SampleCursor::time() const
+std::int64_t SampleCursor::channelTimeAt(std::uint64_t absolute) const
 {
-    if (!onData())
-        return 0;
-    const std::uint64_t absolute = current_.startIndex + position_;
-    if (period_ > 0)
-        return period_ * std::int64_t(absolute);
-    if (!current_.times.empty())
-        return current_.times[position_];
     return channel_->timeAtIndex(leadingSample_ ? absolute - 1 : absolute);
 }
 
@@ -330,19 +318,14 @@ bool SampleCursor::seekTime(std::int64_t t)
     const bool held = current_.startIndex != SampleBlock::kNoBlock && current_.count > 0;
     if (period_ > 0) {
         if (held) {
-            const std::int64_t first = period_ * std::int64_t(current_.startIndex);
-            const std::int64_t last = first + period_ * std::int64_t(current_.count - 1);
-            if (t == first) {
-                position_ = 0;
-                return true;
-            }
-            if (t == last) {
-                position_ = current_.count - 1;
-                return true;
-            }
-            if (t > first && t < last) {
-                position_ = std::min<std::uint64_t>(std::uint64_t((t - first) / period_), current_.count - 1);
-                return true;
+            // Inside the block the position is (time - first time) / period.
+            const std::int64_t offset = t - period_ * std::int64_t(current_.startIndex);
+            if (offset >= 0) {
+                const auto q = std::uint64_t(offset / period_);
+                if (q < current_.count) {
+                    position_ = q;
+                    return true;
+                }
             }
         }
         if (t < 0) {
@@ -379,17 +362,6 @@ bool SampleCursor::seekTime(std::int64_t t)
         target = leadingSample_ ? found + 1 : found;
     }
     return seekIndex(target);
-}
-
-bool SampleCursor::stepForward()
-{
-    if (singleSample_)
-        return false;
-    if (position_ + 1 < current_.count) {
-        ++position_;
-        return true;
-    }
-    return seekIndex(current_.startIndex + current_.count);
 }
 
 bool SampleCursor::sampleAt(std::uint64_t i, double& value, std::int64_t& time)
@@ -444,7 +416,7 @@ double SampleCursor::cubic(
     return (((d - 2.0 * l) / 3.0 * m + l) * m + m0) * m + p0;
 }
 
-vork::Number SampleCursor::valueAt(std::int64_t t)
+vork::Number SampleCursor::valueAtGeneral(std::int64_t t)
 {
     if (!seekTime(t)) {
         if (singleSample_ && seekLast())
@@ -452,10 +424,10 @@ vork::Number SampleCursor::valueAt(std::int64_t t)
         return vork::Number();
     }
     const std::int64_t t0 = time();
-    const vork::Number y0 = value();
+    const vork::Number y0 = valueAtPosition(position_);
     if (t == t0)
         return y0;
-    const std::uint64_t i0 = index();
+    const std::uint64_t i0 = current_.startIndex + position_;
 
     std::int64_t t1 = t0;
     do {
@@ -465,7 +437,7 @@ vork::Number SampleCursor::valueAt(std::int64_t t)
         }
         t1 = time();
     } while (t1 <= t0);
-    const vork::Number y1 = value();
+    const vork::Number y1 = valueAtPosition(position_);
     if (t == t1)
         return y1;
 
@@ -474,9 +446,9 @@ vork::Number SampleCursor::valueAt(std::int64_t t)
     case LogChannelInfo::InterpolationHold:
         return t < t1 ? y0 : y1;
     case LogChannelInfo::InterpolationLinear:
-        return y0.interpolate(y1, m);
+        return detail::interpolateNumbers(y0, y1, m);
     case LogChannelInfo::InterpolationCosine:
-        return y0.interpolate(y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+        return detail::interpolateNumbers(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
     case LogChannelInfo::InterpolationCubic:
         return vork::Number::fromDouble(cubic(t, i0, t0, y0.toDouble(), t1, y1.toDouble()));
     default:

@@ -3,7 +3,10 @@
 // cosine or cubic interpolation. A plain value object for one thread at a time.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/sample_block.h"
@@ -58,7 +61,16 @@ public:
     /// sensor conversion; the empty number without a reader or data.
     vork::Number rawValue() const;
     /// The time of the current sample; 0 off the block.
-    std::int64_t time() const;
+    std::int64_t time() const
+    {
+        if (!onData())
+            return 0;
+        if (period_ > 0)
+            return period_ * std::int64_t(current_.startIndex + position_);
+        if (!current_.times.empty())
+            return current_.times[position_];
+        return channelTimeAt(current_.startIndex + position_);
+    }
     /// The absolute index of the current sample; kNoIndex on no data.
     std::uint64_t index() const;
     bool onData() const { return current_.startIndex != SampleBlock::kNoBlock && position_ < current_.count; }
@@ -75,6 +87,7 @@ public:
     {
         gain_ = gain;
         offset_ = offset;
+        scaled_ = gain != 1.0 || offset != 0.0;
     }
     /// Re-reads the channel's descriptor (period of a computed channel, count, mode, single-sample).
     void refresh();
@@ -86,6 +99,10 @@ public:
     const SampleBlock& currentBlock() const { return current_; }
 
 private:
+    /// valueAt on a fixed-rate channel whose block holds the sample at the time and the next one;
+    /// false (nothing changed) otherwise.
+    bool valueAtInBlock(std::int64_t time, vork::Number& result);
+    vork::Number valueAtGeneral(std::int64_t time);
     void attach();
     void drop();
     bool refreshIfMoved()
@@ -96,8 +113,25 @@ private:
         }
         return false;
     }
-    bool stepForward();
-    vork::Number valueAtPosition(std::uint64_t position) const;
+    bool stepForward()
+    {
+        if (singleSample_)
+            return false;
+        if (position_ + 1 < current_.count) {
+            ++position_;
+            return true;
+        }
+        return seekIndex(current_.startIndex + current_.count);
+    }
+    /// The channel's time of an absolute cursor index.
+    std::int64_t channelTimeAt(std::uint64_t index) const;
+    vork::Number valueAtPosition(std::uint64_t position) const
+    {
+        const vork::Number v = current_.values[position];
+        if (scaled_) [[unlikely]]
+            return vork::Number::fromDouble(gain_ * v.toDouble() + offset_);
+        return v;
+    }
     /// Value and time of an absolute index, standing on it afterwards when it lies outside the block.
     bool sampleAt(std::uint64_t index, double& value, std::int64_t& time);
     double cubic(std::int64_t time, std::uint64_t i0, std::int64_t t0, double p0, std::int64_t t1, double p1);
@@ -109,6 +143,7 @@ private:
     std::uint64_t blockSize_ = 256;
     double gain_ = 1.0;
     double offset_ = 0.0;
+    bool scaled_ = false; ///< gain or offset differ from 1 and 0
     std::int64_t period_ = 0;
     std::uint64_t sampleCount_ = 0;
     std::int32_t interpolationOverride_ = kUseChannelMode;
@@ -119,5 +154,98 @@ private:
     bool leadingSample_ = false;
     std::int64_t firstTime_ = 0;
 };
+
+namespace detail {
+
+inline double asDouble(const vork::Number& v)
+{
+    return v.type() == vork::Number::Double ? std::bit_cast<double>(v.payload()) : v.toDouble();
+}
+
+/// vork::Number::interpolate, with the computation for two doubles done in place.
+inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Number& y1, double fraction)
+{
+    if (y0.type() != vork::Number::Double || y1.type() != vork::Number::Double)
+        return y0.interpolate(y1, fraction);
+    const double a = std::bit_cast<double>(y0.payload());
+    const double b = std::bit_cast<double>(y1.payload());
+    // From the smaller end: low is b only when a > b.
+    double low = b < a ? b : a;
+    double high = b < a ? a : b;
+    const double f = b < a ? 1.0 - fraction : fraction;
+    if (high > 1e24) [[unlikely]] {
+        low /= 1000.0;
+        high /= 1000.0;
+        return vork::Number::fromDouble((low + (high - low) * f) * 1000.0);
+    }
+    return vork::Number::fromDouble(low + (high - low) * f);
+}
+
+} // namespace detail
+
+// Every graph and math channel reads through valueAt once per sample: its common case is inline.
+
+[[gnu::always_inline]] inline vork::Number SampleCursor::valueAt(std::int64_t t)
+{
+    vork::Number result;
+    if (valueAtInBlock(t, result))
+        return result;
+    return valueAtGeneral(t);
+}
+
+[[gnu::always_inline]] inline bool SampleCursor::valueAtInBlock(std::int64_t t, vork::Number& result)
+{
+    // A block on data implies a channel.
+    if (period_ <= 0 || current_.startIndex == SampleBlock::kNoBlock || channel_->infoRevision() != revision_)
+        return false;
+    const std::uint64_t start = current_.startIndex;
+    const std::int64_t offset = t - period_ * std::int64_t(start);
+    if (offset < 0)
+        return false;
+    // The division does not depend on the previous read, so consecutive reads overlap.
+    const auto q = std::uint64_t(offset / period_);
+    if (q + 1 >= current_.count)
+        return false;
+    const std::int64_t t0 = period_ * std::int64_t(start + q);
+    const vork::Number y0 = valueAtPosition(q);
+    if (t == t0) {
+        position_ = q;
+        result = y0;
+        return true;
+    }
+    const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
+    switch (mode) {
+    case LogChannelInfo::InterpolationLinear:
+        result = detail::interpolateNumbers(y0, valueAtPosition(q + 1), double(t - t0) / double(period_));
+        break;
+    case LogChannelInfo::InterpolationCosine: {
+        const double m = double(t - t0) / double(period_);
+        result = detail::interpolateNumbers(
+            y0, valueAtPosition(q + 1), (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+        break;
+    }
+    case LogChannelInfo::InterpolationCubic: {
+        // The four points must lie in the block; the first interval uses the first sample twice.
+        if ((q == 0 && start != 0) || q + 2 >= current_.count)
+            return false;
+        const double m = double(t - t0) / double(period_);
+        const double p0 = detail::asDouble(y0);
+        const double p1 = detail::asDouble(valueAtPosition(q + 1));
+        const double previous = q > 0 ? detail::asDouble(valueAtPosition(q - 1)) : p0;
+        const double p2 = detail::asDouble(valueAtPosition(q + 2));
+        const double a0 = p2 - p1 - previous + p0;
+        const double a1 = previous - p0 - a0;
+        const double a2 = p1 - previous;
+        result = vork::Number::fromDouble(((a0 * m + a1) * m + a2) * m + p0);
+        break;
+    }
+    default:
+        result = y0;
+        break;
+    }
+    // The cursor stays on the later sample.
+    position_ = q + 1;
+    return true;
+}
 
 } // namespace zdm

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "trelliq/logdata/data_channels.h"
@@ -302,6 +303,48 @@ TEST(SampleCursor, ScanForwardAndBackwardReadsEverySample)
         const double b = double((t / 1000 + 1) * (t / 1000 + 1));
         const double m = double(t % 1000) / 1000.0;
         ASSERT_NEAR(cursor.valueAt(t).toDouble(), a + (b - a) * m, 1e-9) << t;
+    }
+}
+
+TEST(SampleCursor, InPlaceInterpolationOfDoublesMatchesNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double pairs[][2] = { { 1, 3 }, { 3, 1 }, { -2, -2 }, { 0, 1e30 }, { 5e25, -1 }, { nan, 2 },
+        { 2, nan }, { -0.0, 0.0 }, { 1e-300, 3e-300 } };
+    for (const auto& p : pairs)
+        for (double f : { 0.0, 0.1, 0.5, 0.9999 }) {
+            SCOPED_TRACE(std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(f));
+            const Number a = Number::fromDouble(p[0]);
+            const Number b = Number::fromDouble(p[1]);
+            const Number expected = a.interpolate(b, f);
+            const Number got = zdm::detail::interpolateNumbers(a, b, f);
+            EXPECT_EQ(got.type(), expected.type());
+            if (std::isnan(expected.toDouble()))
+                EXPECT_TRUE(std::isnan(got.toDouble()));
+            else
+                EXPECT_EQ(got.payload(), expected.payload());
+        }
+}
+
+TEST(SampleCursor, FixedRateReadsMatchTheSameSamplesAtStoredTimes)
+{
+    // The fixed-rate path and the stored-times path answer alike for hold, linear and cosine.
+    std::vector<double> values;
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 700; ++i) {
+        values.push_back(std::sin(i * 0.05) * 10 + (i % 3));
+        times.push_back(i * 1000);
+    }
+    for (std::int32_t mode : { 0, 1, 2 }) {
+        SCOPED_TRACE(mode);
+        Fixture fixed(values, 1000, {}, mode);
+        Fixture stored(values, -1, times, mode);
+        SampleCursor a(fixed.channel.get(), 64);
+        SampleCursor b(stored.channel.get(), 64);
+        for (std::int64_t t : { 0, 50, 63999, 64000, 64500, 12345, 699000, 698999, 300, 250001 })
+            ASSERT_EQ(a.valueAt(t).payload(), b.valueAt(t).payload()) << t;
+        for (std::int64_t t = 0; t < 699000; t += 777)
+            ASSERT_EQ(a.valueAt(t).payload(), b.valueAt(t).payload()) << t;
     }
 }
 
