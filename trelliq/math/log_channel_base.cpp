@@ -17,9 +17,12 @@ LogChannelBase::~LogChannelBase() = default;
 
 void LogChannelBase::setInfo(LogChannelInfoConstPtr info)
 {
-    LogChannelInfoConstPtr old = info_.exchange(std::move(info), std::memory_order_acq_rel);
+    {
+        std::lock_guard<std::mutex> guard(infoGuard_);
+        info_.swap(info);
+    }
     revision_.fetch_add(1, std::memory_order_acq_rel);
-    old.reset();
+    info.reset(); // the old descriptor, released outside the guard
 }
 
 void LogChannelBase::lock()

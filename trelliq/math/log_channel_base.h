@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "trelliq/math/log_channel_info.h"
 #include "vork/signals/refcount.h"
@@ -26,8 +27,13 @@ public:
     LogChannelBase(LogChannelInfoConstPtr info, const vork::RwMutex* lockOrder);
     ~LogChannelBase() override;
 
-    /// The current descriptor, loaded atomically; no lock. The caller keeps it alive while reading.
-    LogChannelInfoConstPtr info() const { return info_.load(std::memory_order_acquire); }
+    /// The current descriptor, copied atomically; the channel lock is not taken. The caller keeps it
+    /// alive while reading.
+    LogChannelInfoConstPtr info() const
+    {
+        std::lock_guard<std::mutex> guard(infoGuard_);
+        return info_;
+    }
     /// Replaces the descriptor atomically and counts the publication. The caller holds the lock.
     void setInfo(LogChannelInfoConstPtr info);
     /// Incremented after every publication.
@@ -53,7 +59,9 @@ private:
     vork::Mutex lock_;
     const vork::RwMutex* lockOrder_;
     vork::Uuid id_;
-    std::atomic<LogChannelInfoConstPtr> info_;
+    /// Guards only the copy and the exchange of the pointer.
+    mutable std::mutex infoGuard_;
+    LogChannelInfoConstPtr info_;
     std::atomic<std::uint32_t> revision_ { 0 };
 };
 
