@@ -19,6 +19,11 @@ vork::Number nanDouble()
 
 } // namespace
 
+vork::Number detail::interpolateOther(const vork::Number& y0, const vork::Number& y1, double fraction)
+{
+    return y0.interpolate(y1, fraction);
+}
+
 SampleCursor::SampleCursor()
 {
     attach();

@@ -99,9 +99,6 @@ public:
     const SampleBlock& currentBlock() const { return current_; }
 
 private:
-    /// valueAt on a fixed-rate channel whose block holds the sample at the time and the next one;
-    /// false (nothing changed) otherwise.
-    bool valueAtInBlock(std::int64_t time, vork::Number& result);
     vork::Number valueAtGeneral(std::int64_t time);
     void attach();
     void drop();
@@ -162,11 +159,14 @@ inline double asDouble(const vork::Number& v)
     return v.type() == vork::Number::Double ? std::bit_cast<double>(v.payload()) : v.toDouble();
 }
 
+/// vork::Number::interpolate for anything but two doubles.
+[[gnu::cold]] vork::Number interpolateOther(const vork::Number& y0, const vork::Number& y1, double fraction);
+
 /// vork::Number::interpolate, with the computation for two doubles done in place.
 inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Number& y1, double fraction)
 {
-    if (y0.type() != vork::Number::Double || y1.type() != vork::Number::Double)
-        return y0.interpolate(y1, fraction);
+    if (y0.type() != vork::Number::Double || y1.type() != vork::Number::Double) [[unlikely]]
+        return interpolateOther(y0, y1, fraction);
     const double a = std::bit_cast<double>(y0.payload());
     const double b = std::bit_cast<double>(y1.payload());
     // From the smaller end: low is b only when a > b.
@@ -183,52 +183,45 @@ inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Numbe
 
 } // namespace detail
 
-// Every graph and math channel reads through valueAt once per sample: its common case is inline.
-
+// Every graph and math channel reads through valueAt once per sample. Its common case, a fixed-rate
+// channel whose block holds the sample at the time and the one after it, is inline; everything else
+// goes to valueAtGeneral, which gives the same answers.
 [[gnu::always_inline]] inline vork::Number SampleCursor::valueAt(std::int64_t t)
-{
-    vork::Number result;
-    if (valueAtInBlock(t, result))
-        return result;
-    return valueAtGeneral(t);
-}
-
-[[gnu::always_inline]] inline bool SampleCursor::valueAtInBlock(std::int64_t t, vork::Number& result)
 {
     // A block on data implies a channel.
     if (period_ <= 0 || current_.startIndex == SampleBlock::kNoBlock || channel_->infoRevision() != revision_)
-        return false;
+        [[unlikely]]
+        return valueAtGeneral(t);
     const std::uint64_t start = current_.startIndex;
     const std::int64_t offset = t - period_ * std::int64_t(start);
-    if (offset < 0)
-        return false;
     // The division does not depend on the previous read, so consecutive reads overlap.
     const auto q = std::uint64_t(offset / period_);
-    if (q + 1 >= current_.count)
-        return false;
-    const std::int64_t t0 = period_ * std::int64_t(start + q);
+    const std::int64_t within = offset % period_; // t - t0, from the same division
+    if (offset < 0 || q + 1 >= current_.count) [[unlikely]]
+        return valueAtGeneral(t);
     const vork::Number y0 = valueAtPosition(q);
-    if (t == t0) {
+    if (within == 0) {
         position_ = q;
-        result = y0;
-        return true;
+        return y0;
     }
     const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
+    if (mode == LogChannelInfo::InterpolationLinear) {
+        position_ = q + 1;
+        return detail::interpolateNumbers(y0, valueAtPosition(q + 1), double(within) / double(period_));
+    }
     switch (mode) {
-    case LogChannelInfo::InterpolationLinear:
-        result = detail::interpolateNumbers(y0, valueAtPosition(q + 1), double(t - t0) / double(period_));
-        break;
     case LogChannelInfo::InterpolationCosine: {
-        const double m = double(t - t0) / double(period_);
-        result = detail::interpolateNumbers(
+        position_ = q + 1;
+        const double m = double(within) / double(period_);
+        return detail::interpolateNumbers(
             y0, valueAtPosition(q + 1), (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
-        break;
     }
     case LogChannelInfo::InterpolationCubic: {
         // The four points must lie in the block; the first interval uses the first sample twice.
-        if ((q == 0 && start != 0) || q + 2 >= current_.count)
-            return false;
-        const double m = double(t - t0) / double(period_);
+        if ((q == 0 && start != 0) || q + 2 >= current_.count) [[unlikely]]
+            return valueAtGeneral(t);
+        position_ = q + 1;
+        const double m = double(within) / double(period_);
         const double p0 = detail::asDouble(y0);
         const double p1 = detail::asDouble(valueAtPosition(q + 1));
         const double previous = q > 0 ? detail::asDouble(valueAtPosition(q - 1)) : p0;
@@ -236,16 +229,13 @@ inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Numbe
         const double a0 = p2 - p1 - previous + p0;
         const double a1 = previous - p0 - a0;
         const double a2 = p1 - previous;
-        result = vork::Number::fromDouble(((a0 * m + a1) * m + a2) * m + p0);
-        break;
+        return vork::Number::fromDouble(((a0 * m + a1) * m + a2) * m + p0);
     }
     default:
-        result = y0;
-        break;
+        // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
+        position_ = q + 1;
+        return y0;
     }
-    // The cursor stays on the later sample.
-    position_ = q + 1;
-    return true;
 }
 
 } // namespace zdm
