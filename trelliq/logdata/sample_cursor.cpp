@@ -192,12 +192,14 @@ bool SampleCursor::seekIndex(std::uint64_t i)
         position_ = target - current_.startIndex;
         return onData();
     }
-    if (start != SampleBlock::kNoBlock && target < start && target >= (start < step ? 0 : start - step)) {
+    // The block read before stays as the other block, so that stepping back over the boundary
+    // reads nothing.
+    if (start != SampleBlock::kNoBlock)
         current_.swap(other_);
+    if (start != SampleBlock::kNoBlock && target < start && target >= (start < step ? 0 : start - step))
         current_.startIndex = start < step ? 0 : start - step;
-    } else {
+    else
         current_.startIndex = target;
-    }
     loadBlock();
     position_ = current_.startIndex == SampleBlock::kNoBlock ? 0 : target - current_.startIndex;
     return onData();

@@ -189,6 +189,45 @@ TEST(SampleCursor, TwoBlockCache)
     EXPECT_EQ(cursor.index(), 99u);
 }
 
+/// A null channel that counts its block reads.
+class CountingChannel : public zdm::NullChannel
+{
+public:
+    using NullChannel::NullChannel;
+    std::uint64_t readBlock(zdm::SampleBlock& block, std::uint64_t& next) override
+    {
+        ++reads;
+        return NullChannel::readBlock(block, next);
+    }
+    int reads = 0;
+};
+
+TEST(SampleCursor, BackAndForthOverABoundaryReadsOnce)
+{
+    zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+    info->ownTimeBase = { 1000, -2 };
+    info->sampleCount = 100;
+    info->format.typeCode = 72;
+    info->format.size = 8;
+    vork::RCPtr<CountingChannel> channel(new CountingChannel(info));
+    SampleCursor cursor(channel.get(), 10);
+    struct Step
+    {
+        std::uint64_t index;
+        int reads;
+    };
+    // Blocks: [5, 15); [15, 25) with [5, 15) kept; [3, 13) with [15, 25) kept; [13, 23) with [3, 13)
+    // kept; the block before [3, 13) is [0, 10).
+    const Step steps[] = { { 5, 1 }, { 14, 1 }, { 15, 2 }, { 14, 2 }, { 16, 2 }, { 3, 3 }, { 20, 3 },
+        { 12, 3 }, { 13, 4 }, { 4, 4 }, { 2, 5 }, { 9, 5 }, { 11, 5 } };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.index);
+        EXPECT_TRUE(cursor.seekIndex(s.index));
+        EXPECT_EQ(cursor.index(), s.index);
+        EXPECT_EQ(channel->reads, s.reads);
+    }
+}
+
 TEST(SampleCursor, AdvanceAndNextWindow)
 {
     Fixture f(squares(100));
