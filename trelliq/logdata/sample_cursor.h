@@ -188,9 +188,9 @@ inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Numbe
 // goes to valueAtGeneral, which gives the same answers.
 [[gnu::always_inline]] inline vork::Number SampleCursor::valueAt(std::int64_t t)
 {
-    // A block on data implies a channel.
-    if (period_ <= 0 || current_.startIndex == SampleBlock::kNoBlock || channel_->infoRevision() != revision_)
-        [[unlikely]]
+    // A block on data implies a channel. Gain and offset are applied by the general path.
+    if (period_ <= 0 || current_.startIndex == SampleBlock::kNoBlock || scaled_
+        || channel_->infoRevision() != revision_) [[unlikely]]
         return valueAtGeneral(t);
     const std::uint64_t start = current_.startIndex;
     const std::int64_t offset = t - period_ * std::int64_t(start);
@@ -199,22 +199,22 @@ inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Numbe
     const std::int64_t within = offset % period_; // t - t0, from the same division
     if (offset < 0 || q + 1 >= current_.count) [[unlikely]]
         return valueAtGeneral(t);
-    const vork::Number y0 = valueAtPosition(q);
+    // The samples are read in place: copies of them would pass through memory.
+    const vork::Number* v = current_.values.data() + q;
     if (within == 0) {
         position_ = q;
-        return y0;
+        return v[0];
     }
     const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
     if (mode == LogChannelInfo::InterpolationLinear) {
         position_ = q + 1;
-        return detail::interpolateNumbers(y0, valueAtPosition(q + 1), double(within) / double(period_));
+        return detail::interpolateNumbers(v[0], v[1], double(within) / double(period_));
     }
     switch (mode) {
     case LogChannelInfo::InterpolationCosine: {
         position_ = q + 1;
         const double m = double(within) / double(period_);
-        return detail::interpolateNumbers(
-            y0, valueAtPosition(q + 1), (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+        return detail::interpolateNumbers(v[0], v[1], (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
     }
     case LogChannelInfo::InterpolationCubic: {
         // The four points must lie in the block; the first interval uses the first sample twice.
@@ -222,10 +222,10 @@ inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Numbe
             return valueAtGeneral(t);
         position_ = q + 1;
         const double m = double(within) / double(period_);
-        const double p0 = detail::asDouble(y0);
-        const double p1 = detail::asDouble(valueAtPosition(q + 1));
-        const double previous = q > 0 ? detail::asDouble(valueAtPosition(q - 1)) : p0;
-        const double p2 = detail::asDouble(valueAtPosition(q + 2));
+        const double p0 = detail::asDouble(v[0]);
+        const double p1 = detail::asDouble(v[1]);
+        const double previous = q > 0 ? detail::asDouble(v[-1]) : p0;
+        const double p2 = detail::asDouble(v[2]);
         const double a0 = p2 - p1 - previous + p0;
         const double a1 = previous - p0 - a0;
         const double a2 = p1 - previous;
@@ -234,7 +234,7 @@ inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Numbe
     default:
         // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
         position_ = q + 1;
-        return y0;
+        return v[0];
     }
 }
 
