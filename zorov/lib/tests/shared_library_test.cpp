@@ -56,7 +56,9 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
 
 TEST(SharedLibrary, ExportsTheFibexInterfaces)
 {
-    for (const char* symbol : { "_ZN13IFibexClusterC1Ev", "_ZN21IXCPSubFrameExtensionC1ERKS_",
+    // Base-object constructors (C2) of the abstract interfaces: clang emits no complete-object
+    // constructor (C1) for a class that can never be a complete object.
+    for (const char* symbol : { "_ZN13IFibexClusterC2Ev", "_ZN21IXCPSubFrameExtensionC2ERKS_",
              "_ZN18VFibexDBIdentifierD1Ev", "_ZN14SigbaseManager15GetFibexClusterEPKc",
              "_ZN5Fibex21VFlexRayFibexDatabase19AssignFibexDatabaseEPKcPK18VFibexDBIdentifier" }) {
         SCOPED_TRACE(symbol);
