@@ -92,6 +92,13 @@ std::vector<GrammarCase> grammarCases()
         { "sign with its digits", edited(base, "Sig1: 8, 0, S1, M;", "Sig1: 8, -5, S1, M;"), nullptr },
         { "no signal", edited(base, "  Sig1: 8, 0, S1, M;\n  Sig2: 4, 1, M, S1, S2;\n", ""),
             "parse error, expecting `TOKEN_identifier'", 0, 10, "}" },
+        { "no frame",
+            edited(base, "  F1: 16, S1, 2 {\n    Sig1, 0;\n  }\n  F2: 17, M {\n    Sig2, 0;\n  }\n", ""),
+            "parse error, expecting `TOKEN_identifier'", 0, 14, "}" },
+        { "signal and frame of one name",
+            edited(
+                edited(base, "  F1: 16, S1, 2 {", "  Sig1: 16, S1, 2 {"), "    F1 delay", "    Sig1 delay"),
+            nullptr },
         { "sixteen diagnostic signals", edited(base, "Frames {\n", diagnosticSignals(16) + "Frames {\n"),
             nullptr },
         { "fifteen diagnostic signals", edited(base, "Frames {\n", diagnosticSignals(15) + "Frames {\n"),
