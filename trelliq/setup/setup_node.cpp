@@ -414,7 +414,8 @@ vork::String Setup::uniqueName(
             if (name == base8) {
                 taken.insert(0);
                 matched = true;
-            } else if (numberedName(name, prefix8, suffix8, n)) {
+            }
+            if (numberedName(name, prefix8, suffix8, n)) {
                 taken.insert(n);
                 matched = true;
             }
