@@ -151,7 +151,7 @@ public:
     /// bare output, 5-16 an output with a source of the kind's type. Other kinds throw vork::Exception
     /// "SetupModel::addChannel: Unhandled channel type"; a taken name "Duplicate channel name: <name>".
     SetupItemPtr addChannel(int kind, const vork::String& name);
-    /// addChannelUndoable, then VID_AUTO 1 on the new item.
+    /// addChannelUndoable with VID_AUTO 1 on the new item, in the same undo step.
     SetupItemPtr addAutoChannel(int kind, const vork::String& name);
     /// A TID_OUTPUT child of the setup item with the name and output type; throws vork::Exception
     /// "Duplicate channel name: <name>" when a direct child has the name.

@@ -193,7 +193,9 @@ SetupItemPtr SetupModel::addChannelUndoable(int kind, const vork::String& name)
 
 SetupItemPtr SetupModel::addAutoChannel(int kind, const vork::String& name)
 {
-    SetupItemPtr item = addChannelUndoable(kind, name);
+    // VID_AUTO belongs to the same undo step as the channel
+    SetupUndoScope scope(*this, vork::FormatArgs(vork::translate("Add Channel %0")).arg(name).str());
+    SetupItemPtr item = addChannel(kind, name);
     if (item)
         item->insertValueT<std::uint8_t>(VID_AUTO, 1);
     return item;
