@@ -39,6 +39,17 @@ std::vector<SetupItemPtr> referenceEntries(SetupItem& item)
 
 } // namespace
 
+// The item's half of the association lives here, beside the only class that makes it.
+void SetupItem::associateChannel(SetupChannel* channel)
+{
+    if (channel && channel->item().get() != this)
+        throw vork::InternalException("Unexpected SetupItem <=> SetupChannel association");
+    SetupChannel* current = channel_.get();
+    if (current && current != channel)
+        throw vork::InternalException("Unexpected SetupItem <=> SetupChannel change of association");
+    channel_ = channel;
+}
+
 SetupChannel::SetupChannel(SetupItemPtr item, int mode)
     : item_(std::move(item))
 {

@@ -5,7 +5,6 @@
 
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/setup_channel.h"
 #include "vork/base/format.h"
 #include "vork/sys/uuid.h"
 
@@ -355,16 +354,6 @@ void SetupItem::changeToScreenPages()
         throw vork::InternalException(vork::translate("Only intended for single items"));
     if (isValid())
         retype(TID_SCREEN_PAGES);
-}
-
-void SetupItem::associateChannel(SetupChannel* channel)
-{
-    if (channel && channel->item().get() != this)
-        throw vork::InternalException("Unexpected SetupItem <=> SetupChannel association");
-    SetupChannel* current = channel_.get();
-    if (current && current != channel)
-        throw vork::InternalException("Unexpected SetupItem <=> SetupChannel change of association");
-    channel_ = channel;
 }
 
 // --- Setup helpers

@@ -223,7 +223,7 @@ public:
     /// Associates the item with its channel; null clears. A channel over another item throws
     /// vork::InternalException "Unexpected SetupItem <=> SetupChannel association"; another value
     /// while a live channel is associated throws "Unexpected SetupItem <=> SetupChannel change of
-    /// association".
+    /// association". Defined with the channel classes (trelliq_setup_channels).
     void associateChannel(SetupChannel* channel);
 
 protected:
