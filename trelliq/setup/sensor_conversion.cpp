@@ -10,6 +10,21 @@
 SensorConversion::SensorConversion() = default;
 SensorConversion::~SensorConversion() = default;
 
+SensorConversion& SensorConversion::operator=(SensorConversion&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    selector = other.selector;
+    isSigned = other.isSigned;
+    multiplier = other.multiplier;
+    offset = other.offset;
+    reciprocal = other.reciprocal;
+    lookupTable = other.lookupTable;
+    textTable = std::move(other.textTable);
+    stamp = other.stamp;
+    return *this;
+}
+
 void SensorConversion::load(SetupItem* sensor)
 {
     selector = 10;

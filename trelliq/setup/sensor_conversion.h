@@ -18,6 +18,9 @@ public:
     ~SensorConversion();
     SensorConversion(const SensorConversion&) = delete;
     SensorConversion& operator=(const SensorConversion&) = delete;
+    /// Copies the values and the stamp, shares the source's lookup table (both hold it) and takes
+    /// over its text table (the source is left without one).
+    SensorConversion& operator=(SensorConversion&& other) noexcept;
 
     /// Reads the item's values (each with its default); null returns every field to its default.
     /// A TID_FUNCTION item gets a new lookup table, a TID_BIT_STRING item a new text table; any other

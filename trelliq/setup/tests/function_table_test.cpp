@@ -284,6 +284,25 @@ TEST_F(Conversion, FunctionSensorIgnoresScaling)
     EXPECT_FALSE(c.lookupTable);
 }
 
+TEST_F(Conversion, MoveAssignmentSharesTheTableAndTakesTheTexts)
+{
+    SensorConversion source;
+    source.load(function({ { 0, 0 }, { 1, 2 } }).get());
+    source.textTable = std::make_unique<vork::BitStringTable>();
+    source.multiplier = 4;
+    source.stamp = 17;
+    SensorConversion target;
+    target.textTable = std::make_unique<vork::BitStringTable>();
+    target = std::move(source);
+    EXPECT_EQ(target.multiplier, 4.0);
+    EXPECT_EQ(target.stamp, 17);
+    ASSERT_TRUE(target.lookupTable);
+    EXPECT_EQ(target.lookupTable, source.lookupTable);
+    EXPECT_EQ(target.lookupTable->referenceCount(), 2);
+    EXPECT_TRUE(target.textTable);
+    EXPECT_FALSE(source.textTable);
+}
+
 TEST_F(Conversion, TextSensorGetsItsTextTable)
 {
     SetupItemPtr texts;
