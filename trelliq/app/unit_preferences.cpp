@@ -11,7 +11,6 @@ const char* const unitPresetUs[6]
 const char* const unitPresetSi[6]
     = { "afr:LA", "temperature:C", "speed:kph", "distance:km", "pressure:kPa", "pressure_gauge:kPa(g)" };
 
-
 namespace {
 
 /// The setup's quantity whose identifier is the stored quantity text (the stored form is the

@@ -80,9 +80,7 @@ bool Type::matches(const Item& params) const
     return params.channelItem() && params.channelItem()->getReferenceId() == typeId_;
 }
 
-void Type::write(Item&) const
-{
-}
+void Type::write(Item&) const { }
 
 void Type::apply(Item& params) const
 {
@@ -215,8 +213,10 @@ void Timeout::write(Item& params) const
 TypeModelTraits::TypeModelTraits()
 {
     auto& field = addField(vork::translate("Type"));
-    field.displayText = [](const std::unique_ptr<Type>& type, const vork::ModelIndex&) { return type->name(); };
-    field.altText = [](const std::unique_ptr<Type>& type, const vork::ModelIndex&) { return type->description(); };
+    field.displayText
+        = [](const std::unique_ptr<Type>& type, const vork::ModelIndex&) { return type->name(); };
+    field.altText
+        = [](const std::unique_ptr<Type>& type, const vork::ModelIndex&) { return type->description(); };
 }
 
 TypeModel::TypeModel()

@@ -49,14 +49,17 @@ std::string formatByte(const char* format, std::uint8_t value)
     return printed(format, static_cast<int>(value));
 }
 
-std::string formatTextBytes3(const char* format, const std::string& text, std::uint8_t a, std::uint8_t b, std::uint8_t c)
+std::string formatTextBytes3(
+    const char* format, const std::string& text, std::uint8_t a, std::uint8_t b, std::uint8_t c)
 {
     return printed(format, text.c_str(), static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
 }
 
-std::string formatDayMonthYear(const std::string& prefix, std::uint8_t day, const std::string& month, std::uint8_t year)
+std::string formatDayMonthYear(
+    const std::string& prefix, std::uint8_t day, const std::string& month, std::uint8_t year)
 {
-    return printed("%s%02d %s %02d", prefix.c_str(), static_cast<int>(day), month.c_str(), static_cast<int>(year));
+    return printed(
+        "%s%02d %s %02d", prefix.c_str(), static_cast<int>(day), month.c_str(), static_cast<int>(year));
 }
 
 std::string formatText(const char* format, const std::string& text)

@@ -16,9 +16,11 @@ std::string formatShort(const char* format, std::int16_t value);
 std::string formatByteText(const char* format, std::uint8_t value, const std::string& text);
 std::string formatUIntText(const char* format, std::uint32_t value, const std::string& text);
 std::string formatByte(const char* format, std::uint8_t value);
-std::string formatTextBytes3(const char* format, const std::string& text, std::uint8_t a, std::uint8_t b, std::uint8_t c);
+std::string formatTextBytes3(
+    const char* format, const std::string& text, std::uint8_t a, std::uint8_t b, std::uint8_t c);
 /// "%s%02d %s %02d": "01 Jan 09" for ("", 1, "Jan", 9).
-std::string formatDayMonthYear(const std::string& prefix, std::uint8_t day, const std::string& month, std::uint8_t year);
+std::string formatDayMonthYear(
+    const std::string& prefix, std::uint8_t day, const std::string& month, std::uint8_t year);
 std::string formatText(const char* format, const std::string& text);
 /// The print into out.
 void formatUInt(std::string& out, const char* format, std::uint32_t value);

@@ -360,7 +360,8 @@ bool InputModifierChain::removeModifier(SetupItem* item)
         return true;
     }
     const std::vector<SetupItemPtr> list = modifiersFromSource();
-    const auto at = std::find_if(list.begin(), list.end(), [&](const SetupItemPtr& m) { return m.get() == item; });
+    const auto at
+        = std::find_if(list.begin(), list.end(), [&](const SetupItemPtr& m) { return m.get() == item; });
     if (at == list.end())
         return false;
     const auto i = static_cast<std::size_t>(at - list.begin());
@@ -379,7 +380,8 @@ void InputModifierChain::unshareAndRemove(SetupItem* target)
         return;
     SetupItemPtr src = source();
     std::vector<SetupItemPtr> list = modifiersFromSource();
-    const auto at = std::find_if(list.begin(), list.end(), [&](const SetupItemPtr& m) { return m.get() == target; });
+    const auto at
+        = std::find_if(list.begin(), list.end(), [&](const SetupItemPtr& m) { return m.get() == target; });
     if (at == list.end())
         throw vork::InternalException("Modifier does not appear in chain.");
     const auto i = static_cast<std::size_t>(at - list.begin());

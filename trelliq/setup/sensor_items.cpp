@@ -129,8 +129,8 @@ bool isIdentityScalar(SetupItem* item)
     if (!item || item->tid() != TID_SCALAR)
         return false;
     const std::uint8_t gain = scalar::getGain(item);
-    return scalar::getMultiplier(item) == 1.0 && scalar::getOffset(item) == 0.0 && !scalar::getReciprocal(item)
-        && (gain == 0 || gain == 10);
+    return scalar::getMultiplier(item) == 1.0 && scalar::getOffset(item) == 0.0
+        && !scalar::getReciprocal(item) && (gain == 0 || gain == 10);
 }
 
 bool isIdentityFunctionTable(SetupItem* item)
@@ -295,7 +295,8 @@ SetupItemPtr getUnitScalar(Setup& setup)
 SetupItemPtr appendAlarmCondition(SetupItem& sensor)
 {
     SetupGroupPtr conditions = sensor.childGroup(TID_GROUP, false);
-    SetupItemPtr last = conditions && conditions->size() > 0 ? conditions->item(conditions->size() - 1) : nullptr;
+    SetupItemPtr last
+        = conditions && conditions->size() > 0 ? conditions->item(conditions->size() - 1) : nullptr;
     SetupItemPtr condition = sensor.appendChild(TID_GROUP);
     if (!condition)
         return nullptr;

@@ -84,7 +84,8 @@ StoreItem* SensorLibraryEntry::storeItem() const
 vork::String SensorLibraryEntry::notes() const
 {
     StoreItem* item = storeItem();
-    StoreItem* notes = item && CBX_getItemCount(item, TID_NOTES) > 0 ? CBX_getItem(item, TID_NOTES, 0) : nullptr;
+    StoreItem* notes
+        = item && CBX_getItemCount(item, TID_NOTES) > 0 ? CBX_getItem(item, TID_NOTES, 0) : nullptr;
     vork::String text;
     if (notes)
         CalbrinItemRef::getText(notes, VID_LONG_VARSTR, text);
@@ -170,7 +171,8 @@ void SensorLibrary::load(const vork::String& path)
             vork::String category;
             CalbrinItemRef::getText(item, VID_NAME, name);
             CalbrinItemRef::getText(item, VID_CATEGORY, category);
-            entries.push_back(std::make_unique<SensorLibraryEntry>(*this, CBX_createBookmark(item), name, category));
+            entries.push_back(
+                std::make_unique<SensorLibraryEntry>(*this, CBX_createBookmark(item), name, category));
         }
     }
 
@@ -265,8 +267,8 @@ bool SensorComparer::valuesEqual(SetupItem& item, bool top)
         }
         libraryValue_.resize(CBX_getValueSize(current, vid));
         if (!libraryValue_.empty())
-            libraryValue_.resize(
-                CBX_getValue(current, vid, libraryValue_.data(), static_cast<std::uint32_t>(libraryValue_.size())));
+            libraryValue_.resize(CBX_getValue(
+                current, vid, libraryValue_.data(), static_cast<std::uint32_t>(libraryValue_.size())));
         if (!item.getBytes(vid, setupValue_))
             setupValue_.clear();
         if (setupValue_ != libraryValue_)

@@ -252,9 +252,7 @@ bool SetupChannel::refreshLinks(std::int64_t stamp)
             ++sources;
     const bool same = sources == sourceEntries_ && dependants.size() == dependants_.size()
         && std::equal(dependants.begin(), dependants.end(), dependants_.begin(),
-            [](const auto& a, const auto& b) {
-                return a && b && a->item() == b->item();
-            });
+            [](const auto& a, const auto& b) { return a && b && a->item() == b->item(); });
     if (same)
         return false;
     dependants_.swap(dependants);
@@ -378,7 +376,8 @@ void SetupChannel::moveGaugeReferencesTo(SetupChannel& other)
     item_->referrers(entries);
     for (const SetupItemPtr& entry : entries) {
         SetupItemPtr owner = entry->parentItem();
-        if (!owner || owner->tid() == TID_XREF || !entry->hasValue(VID_NAME) || !entry->findAncestor(TID_GAUGE))
+        if (!owner || owner->tid() == TID_XREF || !entry->hasValue(VID_NAME)
+            || !entry->findAncestor(TID_GAUGE))
             continue;
         if (entry->isWithin(*other.item_))
             continue;
@@ -439,7 +438,8 @@ void SetupChannel::setSource(int index, const vork::GuardedPtr<Channel>& source)
         return;
     }
     if (wouldCircle(channel->item().get()))
-        throw vork::Exception(vork::translate("Can't set a source channel hat would cause a circular reference"));
+        throw vork::Exception(
+            vork::translate("Can't set a source channel hat would cause a circular reference"));
     chain.setSource(channel->item().get());
 }
 
@@ -782,8 +782,9 @@ bool SetupChannel::isCanItem(SetupItem* item)
 {
     if (!item)
         return false;
-    return item->tid() == TID_ZURUR_CAN_SOURCE || item->hasValue(VID_CAN_OUTPUT) || item->hasValue(VID_EXT_CAN_OUTPUT)
-        || item->hasValue(VID_PROTECTED_CANCODE) || item->hasValue(VID_PROTECTED_EXT_CAN_CODE);
+    return item->tid() == TID_ZURUR_CAN_SOURCE || item->hasValue(VID_CAN_OUTPUT)
+        || item->hasValue(VID_EXT_CAN_OUTPUT) || item->hasValue(VID_PROTECTED_CANCODE)
+        || item->hasValue(VID_PROTECTED_EXT_CAN_CODE);
 }
 
 bool SetupChannel::isRawInputType(std::uint16_t tid)

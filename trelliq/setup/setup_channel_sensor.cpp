@@ -293,7 +293,8 @@ vork::RefCountedGuardedPtr<UnitQuantityModel> SetupChannel::getUnitCatalogue()
 vork::UnitAndQuantity SetupChannel::getInputUnits()
 {
     SetupItemPtr sensor = getSensor();
-    return sensor ? vork::UnitAndQuantity::fromText(sensor->getString(VID_INPUT_UNITS)) : vork::UnitAndQuantity();
+    return sensor ? vork::UnitAndQuantity::fromText(sensor->getString(VID_INPUT_UNITS))
+                  : vork::UnitAndQuantity();
 }
 
 void SetupChannel::setInputUnits(const vork::UnitAndQuantity& units)
@@ -301,11 +302,13 @@ void SetupChannel::setInputUnits(const vork::UnitAndQuantity& units)
     if (isLibrarySensor())
         throw vork::Exception(vork::translate("Can't set input units on channel with library sensor"));
     if (hasPersistentlySharedSensor())
-        throw vork::Exception(vork::translate("Can't set input units on channel with persitently shared sensor"));
+        throw vork::Exception(
+            vork::translate("Can't set input units on channel with persitently shared sensor"));
     SetupUndoScope scope(*item_, undoText("Set input units on channel '%0'", getName()));
     SetupItemPtr sensor = unshareSensor();
     if (!sensor)
-        throw vork::Exception(vork::translate("Can't set input units on channel that does not have a sensor"));
+        throw vork::Exception(
+            vork::translate("Can't set input units on channel that does not have a sensor"));
     sensor->insertUtf16(VID_INPUT_UNITS, units.text());
 }
 
@@ -320,7 +323,8 @@ void SetupChannel::setSensorUnits(const vork::UnitAndQuantity& units)
     if (isLibrarySensor())
         throw vork::Exception(vork::translate("Can't set sensor units on channel with library sensor"));
     if (hasPersistentlySharedSensor())
-        throw vork::Exception(vork::translate("Can't set sensor units on channel with persitently shared sensor"));
+        throw vork::Exception(
+            vork::translate("Can't set sensor units on channel with persitently shared sensor"));
     SetupUndoScope scope(*item_, undoText("Set units on channel '%0'", getName()));
     item_->insertUtf16(VID_UNITS, units.text());
     if (SetupItemPtr sensor = unshareSensor())

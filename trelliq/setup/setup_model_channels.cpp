@@ -32,7 +32,8 @@ std::vector<std::uint16_t> SetupModel::externalEquipmentTypes()
     std::vector<std::uint16_t> tids;
     if (rootItem_)
         rootItem_->childTids(tids);
-    tids.erase(std::remove_if(tids.begin(), tids.end(), [](std::uint16_t t) { return !isExternalEquipmentType(t); }),
+    tids.erase(
+        std::remove_if(tids.begin(), tids.end(), [](std::uint16_t t) { return !isExternalEquipmentType(t); }),
         tids.end());
     return tids;
 }
@@ -54,7 +55,8 @@ SetupItemPtr SetupModel::externalEquipment(int index)
 int SetupModel::externalEquipmentIndexOf(SetupItem& item)
 {
     SetupItemPtr parent = item.parentItem();
-    if (!parent || !rootItem_ || parent->parentItem().get() != rootItem_.get() || !isExternalEquipmentType(parent->tid()))
+    if (!parent || !rootItem_ || parent->parentItem().get() != rootItem_.get()
+        || !isExternalEquipmentType(parent->tid()))
         return -1;
     int before = 0;
     for (std::uint16_t tid : externalEquipmentTypes()) {

@@ -361,7 +361,8 @@ void SetupItem::changeToScreenPages()
 namespace {
 
 /// The number of a name of the form prefix + decimal digits + suffix (no digits read as 0).
-bool numberedName(const std::string& name, const std::string& prefix, const std::string& suffix, std::uint64_t& n)
+bool numberedName(
+    const std::string& name, const std::string& prefix, const std::string& suffix, std::uint64_t& n)
 {
     if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
         || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)

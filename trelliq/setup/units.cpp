@@ -248,7 +248,8 @@ bool TUnitQuantityModel<P>::conversion(
     const Unit* target = this->at(row)->findUnit(to.unit);
     if (!source || !target)
         return false;
-    const units::LinearConversion c = units::linearConversion(source->factor, source->offset, target->factor, target->offset);
+    const units::LinearConversion c
+        = units::linearConversion(source->factor, source->offset, target->factor, target->offset);
     gain = c.gain;
     offset = c.offset;
     return true;

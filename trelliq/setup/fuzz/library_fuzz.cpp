@@ -19,9 +19,9 @@ namespace {
 
 std::string scratchFile()
 {
-    static const std::string path
-        = (std::filesystem::temp_directory_path() / ("setup-library-fuzz-" + std::to_string(::getpid()) + ".library"))
-              .string();
+    static const std::string path = (std::filesystem::temp_directory_path()
+        / ("setup-library-fuzz-" + std::to_string(::getpid()) + ".library"))
+                                        .string();
     return path;
 }
 

@@ -64,9 +64,10 @@ TEST(FilterTypes, FindByTypeId)
 
 TEST(FilterTypes, ResetTriggerNamesListAlphabetically)
 {
-    std::vector<std::pair<std::string, std::uint16_t>> listed(resetTriggerNames().begin(), resetTriggerNames().end());
-    const std::vector<std::pair<std::string, std::uint16_t>> expected { { "Any Edge", 4 }, { "Falling Edge", 1 },
-        { "Level: OFF", 3 }, { "Level: ON", 2 }, { "Rising Edge", 0 } };
+    std::vector<std::pair<std::string, std::uint16_t>> listed(
+        resetTriggerNames().begin(), resetTriggerNames().end());
+    const std::vector<std::pair<std::string, std::uint16_t>> expected { { "Any Edge", 4 },
+        { "Falling Edge", 1 }, { "Level: OFF", 3 }, { "Level: ON", 2 }, { "Rising Edge", 0 } };
     EXPECT_EQ(listed, expected);
 }
 

@@ -66,8 +66,8 @@ TEST_F(Tables, LookupInterpolatesAndClampsToTheRange)
         double x;
         double y;
     };
-    for (const Case c : { Case { 50, 500 }, Case { -10, 0 }, Case { 250, 1000 }, Case { 0, 0 }, Case { 100, 1000 },
-             Case { 25, 250 } }) {
+    for (const Case c : { Case { 50, 500 }, Case { -10, 0 }, Case { 250, 1000 }, Case { 0, 0 },
+             Case { 100, 1000 }, Case { 25, 250 } }) {
         SCOPED_TRACE(c.x);
         EXPECT_DOUBLE_EQ(at(t, c.x), c.y);
     }
@@ -161,8 +161,8 @@ TEST_F(Tables, InputFormsAndTheirPrecedence)
         std::uint32_t type;
         double value;
     };
-    const Expected order[] = { { vork::Number::U16, 0 }, { vork::Number::Double, 1.5 }, { vork::Number::U16, 2 },
-        { vork::Number::Double, 2.5 }, { vork::Number::U16, 300 } };
+    const Expected order[] = { { vork::Number::U16, 0 }, { vork::Number::Double, 1.5 },
+        { vork::Number::U16, 2 }, { vork::Number::Double, 2.5 }, { vork::Number::U16, 300 } };
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(t.points()[i].input.type(), order[i].type);
@@ -175,9 +175,10 @@ TEST_F(Tables, InputFormsAndTheirPrecedence)
 TEST(RawDataTypes, MapToNumberTypes)
 {
     const std::pair<int, std::uint32_t> cases[] = { { 0, vork::Number::Double }, { 1, vork::Number::Float },
-        { 2, vork::Number::U32 }, { 3, vork::Number::U32 }, { 4, vork::Number::S32 }, { 5, vork::Number::S32 },
-        { 6, vork::Number::U16 }, { 7, vork::Number::U16 }, { 8, vork::Number::S16 }, { 9, vork::Number::S16 },
-        { 10, vork::Number::S8 }, { 11, vork::Number::U8 }, { 19, vork::Number::U64 }, { 20, vork::Number::U64 },
+        { 2, vork::Number::U32 }, { 3, vork::Number::U32 }, { 4, vork::Number::S32 },
+        { 5, vork::Number::S32 }, { 6, vork::Number::U16 }, { 7, vork::Number::U16 },
+        { 8, vork::Number::S16 }, { 9, vork::Number::S16 }, { 10, vork::Number::S8 },
+        { 11, vork::Number::U8 }, { 19, vork::Number::U64 }, { 20, vork::Number::U64 },
         { 12, vork::Number::None }, { 255, vork::Number::None } };
     for (const auto& [code, type] : cases) {
         SCOPED_TRACE(code);

@@ -78,20 +78,24 @@ TEST_F(Chains, ModifiersTakeThePlaceTheirKindPrescribes)
     add(11); // .1 colour gradient
     add(12); // .2 filter
     add(12); // .3 filter, nearer the consumer than .2
-    EXPECT_EQ(itemNames(chain().modifiers()), (Names { "Owner:Modifier.1", "Owner:Modifier.3", "Owner:Modifier.2" }));
+    EXPECT_EQ(itemNames(chain().modifiers()),
+        (Names { "Owner:Modifier.1", "Owner:Modifier.3", "Owner:Modifier.2" }));
     add(12); // directly below the colour gradient
     add(16); // the scalar directly above the source
     EXPECT_EQ(itemNames(chain().modifiers()),
-        (Names { "Owner:Modifier.1", "Owner:Modifier.4", "Owner:Modifier.3", "Owner:Modifier.2", "Owner:Modifier.5" }));
+        (Names { "Owner:Modifier.1", "Owner:Modifier.4", "Owner:Modifier.3", "Owner:Modifier.2",
+            "Owner:Modifier.5" }));
     InputModifierChain c = chain();
     EXPECT_EQ(itemNames(c.modifiersFromSource()),
-        (Names { "Owner:Modifier.5", "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.4", "Owner:Modifier.1" }));
+        (Names { "Owner:Modifier.5", "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.4",
+            "Owner:Modifier.1" }));
     EXPECT_EQ(itemNames(c.filters()), (Names { "Owner:Modifier.4", "Owner:Modifier.3", "Owner:Modifier.2" }));
-    EXPECT_EQ(itemNames(c.filtersFromSource()), (Names { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.4" }));
+    EXPECT_EQ(itemNames(c.filtersFromSource()),
+        (Names { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.4" }));
     EXPECT_EQ(itemNames({ c.firstFilter(), c.lastBeforeFilters(), c.lastModifier(), c.findColourGradient(),
                   c.findScalar(), c.modifierBefore(modifier("Owner:Modifier.3").get()) }),
-        (Names { "Owner:Modifier.4", "Owner:Modifier.1", "Owner:Modifier.5", "Owner:Modifier.1", "Owner:Modifier.5",
-            "Owner:Modifier.4" }));
+        (Names { "Owner:Modifier.4", "Owner:Modifier.1", "Owner:Modifier.5", "Owner:Modifier.1",
+            "Owner:Modifier.5", "Owner:Modifier.4" }));
     EXPECT_EQ(modifier("Owner:Modifier.5")->getValueT<std::uint8_t>(VID_HX_MOD_TYPE, 0), 156);
     EXPECT_EQ(modifierKindOf(*modifier("Owner:Modifier.5")), -100);
     EXPECT_EQ(c.source(), src.item());
@@ -117,7 +121,8 @@ TEST_F(Chains, RemovingTheScalarRelinksTheChain)
         chain().removeScalar();
     }
     EXPECT_FALSE(scalar->isValid());
-    EXPECT_EQ(itemNames(chain().modifiersFromSource()), (Names { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.1" }));
+    EXPECT_EQ(itemNames(chain().modifiersFromSource()),
+        (Names { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.1" }));
     EXPECT_EQ(modifier("Owner:Modifier.2")->getReference(1), src.item());
     {
         SetupUndoScope scope(d.setup(), vork::String("remove gradient"));
@@ -323,10 +328,12 @@ TEST_F(Chains, Errors)
 {
     InputModifierChain none;
     EXPECT_EQ(what([&] { none.setup(); }), "InputModifierChain::setup(): Invalid item");
-    EXPECT_EQ(what([&] { none.addNewChannel(12, nullptr); }), "InputModifierChain::addNewChannel: invalid item");
+    EXPECT_EQ(
+        what([&] { none.addNewChannel(12, nullptr); }), "InputModifierChain::addNewChannel: invalid item");
     EXPECT_FALSE(none.head());
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_EQ(what([&] { chain().unshareAndRemove(src.item().get()); }), "Modifier does not appear in chain.");
+    EXPECT_EQ(
+        what([&] { chain().unshareAndRemove(src.item().get()); }), "Modifier does not appear in chain.");
 }
 
 } // namespace

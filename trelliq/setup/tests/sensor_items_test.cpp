@@ -315,7 +315,8 @@ TEST_F(Sensors, RemovingAlarmConditionRows)
             SetupUndoScope scope(setup(), vork::String("rows"));
             for (int i = 0; i < 5; ++i) {
                 appendAlarmCondition(*alarm)->insertValueT<double>(VID_DOUBLE, i);
-                channel->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(VID_IDNUM, static_cast<std::uint16_t>(i));
+                channel->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(
+                    VID_IDNUM, static_cast<std::uint16_t>(i));
             }
         }
         const int before = setup().undoIndex();

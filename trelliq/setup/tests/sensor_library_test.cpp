@@ -61,7 +61,8 @@ TEST(StoreXml, ElementsAttributesAndValueElements)
     readStoreItemXml(root,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<calbrin NAME=\"Top\"><SCALAR NAME=\"\xC3\x96l\" MULTIPLIER=\"2.5\" GAIN=\"3\" _1012=\"-4\">"
-        "<v:BITMASK>65535</v:BITMASK><FT_IOPAIR/>text between is ignored<FT_IOPAIR FTI_WORD=\"7\"/></SCALAR></calbrin>"
+        "<v:BITMASK>65535</v:BITMASK><FT_IOPAIR/>text between is ignored<FT_IOPAIR "
+        "FTI_WORD=\"7\"/></SCALAR></calbrin>"
         "<FUNCTION NAME=\"Second\"/>");
     EXPECT_EQ(stored(root, VID_NAME), "Top");
     ASSERT_EQ(CBX_getItemCount(root, TID_SCALAR), 1u);
@@ -73,7 +74,8 @@ TEST(StoreXml, ElementsAttributesAndValueElements)
     EXPECT_EQ(values.getValueT<std::uint8_t>(VID_GAIN, 0), 3);
     EXPECT_EQ(values.getValueT<std::uint16_t>(VID_BITMASK, 0), 0xFFFF);
     ASSERT_EQ(CBX_getItemCount(scalar, TID_FT_IOPAIR), 2u);
-    EXPECT_EQ(SetupItemAdaptor(CBX_getItem(scalar, TID_FT_IOPAIR, 1)).getValueT<std::uint16_t>(VID_FTI_WORD, 0), 7);
+    EXPECT_EQ(
+        SetupItemAdaptor(CBX_getItem(scalar, TID_FT_IOPAIR, 1)).getValueT<std::uint16_t>(VID_FTI_WORD, 0), 7);
     ASSERT_EQ(CBX_getItemCount(root, TID_FUNCTION), 1u); // a top-level element other than "calbrin"
     EXPECT_EQ(stored(CBX_getItem(root, TID_FUNCTION, 0), VID_NAME), "Second");
 }
@@ -87,8 +89,8 @@ TEST(StoreXml, BooleanAndDataValues)
     ASSERT_NE(boolean, 0);
     Calbrin5::LegacySession session;
     const std::string name = vork::toUtf8(valueAttributeName(boolean));
-    readStoreItemXml(session.root(),
-        "<calbrin " + name + "=\"true\"><v:data><![CDATA[AAEC/w==]]></v:data></calbrin>");
+    readStoreItemXml(
+        session.root(), "<calbrin " + name + "=\"true\"><v:data><![CDATA[AAEC/w==]]></v:data></calbrin>");
     SetupItemAdaptor values(session.root());
     EXPECT_EQ(values.getValueT<std::uint8_t>(boolean, 0), 1);
     EXPECT_EQ(values.getBytes(VID_DATA), (std::vector<std::uint8_t> { 0, 1, 2, 255 }));
@@ -127,7 +129,8 @@ TEST(StoreXml, Errors)
 TEST(StoreXml, ReadingStopsAtTheFirstErrorAndKeepsWhatCameBefore)
 {
     Calbrin5::LegacySession session;
-    EXPECT_EQ(what([&] { readStoreItemXml(session.root(), "<SCALAR NAME=\"a\"/><NOPE/><SCALAR NAME=\"b\"/>"); }),
+    EXPECT_EQ(
+        what([&] { readStoreItemXml(session.root(), "<SCALAR NAME=\"a\"/><NOPE/><SCALAR NAME=\"b\"/>"); }),
         "Unrecognised type ID: NOPE");
     ASSERT_EQ(CBX_getItemCount(session.root(), TID_SCALAR), 1u);
     EXPECT_EQ(stored(CBX_getItem(session.root(), TID_SCALAR, 0), VID_NAME), "a");
@@ -135,13 +138,14 @@ TEST(StoreXml, ReadingStopsAtTheFirstErrorAndKeepsWhatCameBefore)
 
 // --- the library
 
-const char* const kLibraryXml = "<calbrin><SENSOR_LIBRARY>"
-                                "<SCALAR NAME=\"A\" CATEGORY=\"Pressure\"><NOTES LONG_VARSTR=\"Two wire\"/></SCALAR>"
-                                "<SCALAR NAME=\"B\" CATEGORY=\"pressure\"/>"
-                                "<SCALAR NAME=\"C\"/>"
-                                "<SCALAR NAME=\"D\" CATEGORY=\"All\"/>"
-                                "<SCALAR NAME=\"E\" CATEGORY=\"Pressure\"/>"
-                                "</SENSOR_LIBRARY></calbrin>";
+const char* const kLibraryXml
+    = "<calbrin><SENSOR_LIBRARY>"
+      "<SCALAR NAME=\"A\" CATEGORY=\"Pressure\"><NOTES LONG_VARSTR=\"Two wire\"/></SCALAR>"
+      "<SCALAR NAME=\"B\" CATEGORY=\"pressure\"/>"
+      "<SCALAR NAME=\"C\"/>"
+      "<SCALAR NAME=\"D\" CATEGORY=\"All\"/>"
+      "<SCALAR NAME=\"E\" CATEGORY=\"Pressure\"/>"
+      "</SENSOR_LIBRARY></calbrin>";
 
 std::vector<std::string> entryNames(const std::vector<SensorLibraryEntry*>& entries)
 {
@@ -164,10 +168,12 @@ TEST(SensorLibraryLoad, CategoriesAndNotes)
         categories.push_back(text(c->name));
     EXPECT_EQ(categories, (std::vector<std::string> { "All", "", "Pressure", "pressure" }));
     // an entry of the category "All" is listed there once
-    EXPECT_EQ(entryNames(library.categories()[0]->entries), (std::vector<std::string> { "A", "B", "C", "D", "E" }));
+    EXPECT_EQ(
+        entryNames(library.categories()[0]->entries), (std::vector<std::string> { "A", "B", "C", "D", "E" }));
     EXPECT_EQ(entryNames(library.findCategory(vork::String("Pressure"))->entries),
         (std::vector<std::string> { "A", "E" }));
-    EXPECT_EQ(entryNames(library.findCategory(vork::String("pressure"))->entries), (std::vector<std::string> { "B" }));
+    EXPECT_EQ(entryNames(library.findCategory(vork::String("pressure"))->entries),
+        (std::vector<std::string> { "B" }));
     EXPECT_EQ(entryNames(library.findCategory(vork::String())->entries), (std::vector<std::string> { "C" }));
     EXPECT_EQ(library.findCategory(vork::String("Temperature")), nullptr);
     EXPECT_EQ(text(library.entries()[0]->notes()), "Two wire");
@@ -209,7 +215,8 @@ TEST(SensorLibraryLoad, FailuresLeaveItUnloadedAndEmpty)
     qor::testing::writeFile(plain, "<calbrin><SCALAR NAME=\"x\"/></calbrin>");
 
     SensorLibrary library;
-    EXPECT_EQ(what([&] { library.loadIfPresent(path(damaged)); }), "Could not load sensor library: " + storeText);
+    EXPECT_EQ(
+        what([&] { library.loadIfPresent(path(damaged)); }), "Could not load sensor library: " + storeText);
     EXPECT_FALSE(storeText.empty());
     const std::string parse = what([&] { library.loadIfPresent(path(broken)); });
     EXPECT_EQ(parse.rfind("Could not load sensor library: Parse failed at line: ", 0), 0u) << parse;

@@ -141,7 +141,8 @@ TEST_F(Channels, OneChannelPerItem)
 {
     SetupChannel& out = d.output("MyOut");
     SetupChannel& other = d.output("Other");
-    EXPECT_EQ(what([&] { d.bind(out.item()); }), "Unexpected SetupItem <=> SetupChannel change of association");
+    EXPECT_EQ(
+        what([&] { d.bind(out.item()); }), "Unexpected SetupItem <=> SetupChannel change of association");
     EXPECT_EQ(what([&] { out.item()->associateChannel(&other); }),
         "Unexpected SetupItem <=> SetupChannel association");
     SetupChannel temporary(out.item(), 0); // a temporary channel is not associated

@@ -30,7 +30,10 @@ class DocumentChannels : public ::testing::Test
 {
 protected:
     SetupModel& setup() { return d.setup(); }
-    SetupItemPtr add(int kind, const char* name) { return setup().addChannelUndoable(kind, vork::String(name)); }
+    SetupItemPtr add(int kind, const char* name)
+    {
+        return setup().addChannelUndoable(kind, vork::String(name));
+    }
 
     ChannelDocument d;
 };
@@ -79,7 +82,8 @@ TEST_F(DocumentChannels, KindsAndTheirSources)
     SetupItemPtr error = d.named(TID_OUTPUT, "Error");
     EXPECT_EQ(error->childCount(TID_GROUP), 1);
     EXPECT_EQ(error->getReference(65)->childCount(TID_GROUP), 1);
-    EXPECT_EQ(d.named(TID_OUTPUT, "Scaled")->getReference(65)->getValueT<std::uint8_t>(VID_HX_MOD_TYPE, 0), 156);
+    EXPECT_EQ(
+        d.named(TID_OUTPUT, "Scaled")->getReference(65)->getValueT<std::uint8_t>(VID_HX_MOD_TYPE, 0), 156);
     EXPECT_EQ(text(d.named(TID_OUTPUT, "Linear")->getReference(65)->name()), "Linear_scalar");
 }
 
@@ -175,8 +179,8 @@ TEST_F(DocumentChannels, UniqueNames)
         ++round;
     }
     // items of another type do not count
-    EXPECT_EQ(text(setup().uniqueName(TID_SCALAR, vork::String("EVENT MGR"), vork::String("EVENT MGR."),
-                  vork::String())),
+    EXPECT_EQ(text(setup().uniqueName(
+                  TID_SCALAR, vork::String("EVENT MGR"), vork::String("EVENT MGR."), vork::String())),
         "EVENT MGR");
 }
 
