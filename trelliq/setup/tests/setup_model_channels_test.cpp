@@ -73,8 +73,9 @@ TEST_F(DocumentChannels, KindsAndTheirSources)
         EXPECT_EQ(item->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), c.outputType);
         SetupItemPtr source = item->getReference(65);
         EXPECT_EQ(source ? source->tid() : 0, c.sourceTid);
-        if (source)
+        if (source) {
             EXPECT_EQ(item->getReferenceVid(65), VID_NAME);
+        }
         EXPECT_FALSE(item->hasValue(VID_AUTO));
     }
     SetupItemPtr alarm = d.named(TID_OUTPUT, "Alarm")->getReference(65);
