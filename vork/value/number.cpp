@@ -187,14 +187,6 @@ Number plainOf(const Number& n)
 
 } // namespace
 
-Number Number::fromBits(std::uint32_t code, std::uint64_t payload)
-{
-    Number n;
-    n.type_ = code;
-    n.payload_ = payload;
-    return n;
-}
-
 Number Number::fromSigned(std::int64_t value, std::uint32_t code)
 {
     return fromBits(code, fitInteger(static_cast<std::uint64_t>(value), code));
@@ -205,20 +197,13 @@ Number Number::fromUnsigned(std::uint64_t value, std::uint32_t code)
     return fromBits(code, fitInteger(value, code));
 }
 
-Number Number::fromDouble(double value)
-{
-    return fromBits(Double, bitsOf(value));
-}
-
 Number Number::fromFloat(float value)
 {
     return fromBits(Float, bitsOf(value));
 }
 
-double Number::toDouble() const
+double Number::otherToDouble() const
 {
-    if (type_ == Double)
-        return doubleOf(payload_);
     if (type_ == Float)
         return floatOf(payload_);
     if (isSigned())

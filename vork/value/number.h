@@ -6,6 +6,7 @@
 
 #include "vork/base/string.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -40,10 +41,16 @@ public:
     /// Type 0, payload 0.
     Number() = default;
     /// A value of a code from its raw payload bits.
-    static Number fromBits(std::uint32_t code, std::uint64_t payload);
+    static Number fromBits(std::uint32_t code, std::uint64_t payload)
+    {
+        Number n;
+        n.type_ = code;
+        n.payload_ = payload;
+        return n;
+    }
     static Number fromSigned(std::int64_t value, std::uint32_t code = S64);
     static Number fromUnsigned(std::uint64_t value, std::uint32_t code = U64);
-    static Number fromDouble(double value);
+    static Number fromDouble(double value) { return fromBits(Double, std::bit_cast<std::uint64_t>(value)); }
     static Number fromFloat(float value);
 
     std::uint32_t type() const { return type_; }
@@ -52,7 +59,7 @@ public:
     bool isSigned() const { return (type_ & 0xE0) == 0x80; }
     bool isPacked() const { return (type_ & 0x20) != 0; }
     /// The value as a double (integers by value, packed forms by their raw bits).
-    double toDouble() const;
+    double toDouble() const { return type_ == Double ? std::bit_cast<double>(payload_) : otherToDouble(); }
     std::int64_t toInt64() const { return static_cast<std::int64_t>(payload_); }
 
     /// Converts in place; the same code or an unknown code does nothing.
@@ -127,6 +134,8 @@ public:
     void exchangeBinary(Archive& archive);
 
 private:
+    double otherToDouble() const;
+
     std::uint64_t payload_ = 0;
     std::uint32_t type_ = 0;
 };
