@@ -39,7 +39,9 @@ public:
     /// The bytes at the location as first loaded.
     virtual EcuRaw referenceRawAt(const EcuDataRef& location) = 0;
     /// Writes the value's bytes; with a non-empty mask only the mask's bits change.
-    virtual bool writeRawAt(const EcuDataRef& location, const EcuRaw& value, const EcuRaw& mask, std::uint8_t flag) = 0;
+    virtual bool writeRawAt(
+        const EcuDataRef& location, const EcuRaw& value, const EcuRaw& mask, std::uint8_t flag)
+        = 0;
     /// Copies the location's bytes (and their flags when flags is not null).
     virtual bool readBytes(const EcuDataRef& location, std::uint8_t* data, std::uint8_t* flags) = 0;
     /// Writes the bytes with one flag for all; 127 leaves the flags as they are.

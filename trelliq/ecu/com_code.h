@@ -26,8 +26,8 @@ struct EcuComCode
     static constexpr std::uint8_t kPageMask = 0x38;
     static constexpr std::uint8_t kSpecial = 0x40;
 
-    std::uint32_t code = 0;  ///< the address, or the number of a special code
-    std::uint8_t flags = 0;  ///< bits 0-2 size code, 3-5 page, 6 special
+    std::uint32_t code = 0; ///< the address, or the number of a special code
+    std::uint8_t flags = 0; ///< bits 0-2 size code, 3-5 page, 6 special
 
     static EcuComCode fromPacked32(std::uint32_t value);
     static EcuComCode fromPacked24(std::uint32_t value);

@@ -92,7 +92,8 @@ void moveToFront(ComCodeResolution& resolution, const MetaObject* item)
     if (!item)
         return;
     auto& entries = resolution.entries;
-    const auto found = std::find_if(entries.begin(), entries.end(), [item](const auto& e) { return e.first == item; });
+    const auto found
+        = std::find_if(entries.begin(), entries.end(), [item](const auto& e) { return e.first == item; });
     if (found != entries.end())
         std::rotate(entries.begin(), found, found + 1);
 }
@@ -135,7 +136,10 @@ vork::String bytePackText(BytePack pack)
         return vork::FormatArgs(vork::translate("B%0")).argNumber(lowest).str();
     }
     if (isContiguous(pack))
-        return vork::FormatArgs(vork::translate("B%0-B%1")).argNumber(lowest).argNumber(lowest + count - 1).str();
+        return vork::FormatArgs(vork::translate("B%0-B%1"))
+            .argNumber(lowest)
+            .argNumber(lowest + count - 1)
+            .str();
     vork::String text(L"B{");
     bool first = true;
     const std::uint32_t bits = validBits(pack);

@@ -55,8 +55,8 @@ EcuComCode comCodeOf(const Number& raw, std::uint32_t width)
 
 bool locationsOverlap(const EcuDataRef& a, const EcuDataRef& b)
 {
-    if (a.addressExtension != b.addressExtension || a.byteCount == 0 || b.byteCount == 0 || a.address == kNoAddress
-        || b.address == kNoAddress)
+    if (a.addressExtension != b.addressExtension || a.byteCount == 0 || b.byteCount == 0
+        || a.address == kNoAddress || b.address == kNoAddress)
         return false;
     return a.address + a.byteCount - 1 >= b.address && b.address + b.byteCount - 1 >= a.address;
 }
@@ -396,7 +396,8 @@ void ComType::formatValue(String& out, const Number& engineering, const Number& 
     }
 }
 
-void ComType::rawToText(String& out, const Number& raw, const ElementIndexes& indexes, int decimals, ICalibration* calibration)
+void ComType::rawToText(
+    String& out, const Number& raw, const ElementIndexes& indexes, int decimals, ICalibration* calibration)
 {
     if (Enumeration* e = enumeration(calibration)) {
         out = e->entryText(e->findEntry(enumerationLookupValue(e, raw, indexes, calibration)));
@@ -449,7 +450,8 @@ void ComType::engineeringToText(
     }
 }
 
-Number ComType::textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration)
+Number ComType::textToRaw(
+    const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration)
 {
     const std::uint32_t type = rawType(calibration);
     if (Enumeration* e = enumeration(calibration)) {
@@ -459,16 +461,17 @@ Number ComType::textToRaw(const String& text, const ElementIndexes& indexes, boo
     if (isSingleBit(calibration)) {
         if (ok)
             *ok = true;
-        const bool off = text.CmpNoCase(vork::translate("off")) == 0 || text.startsWith(L"N") || text.startsWith(L"n")
-            || text.startsWith(L"0");
+        const bool off = text.CmpNoCase(vork::translate("off")) == 0 || text.startsWith(L"N")
+            || text.startsWith(L"n") || text.startsWith(L"0");
         return off ? Number::fromBits(type, 0) : Number::fromUnsigned(~std::uint64_t(0), type);
     }
     if (isAddressValue_ && qin()) {
         if (Parameter* channel = qin()->findChannel(text, false, true)) {
             const EcuComCode code = EcuComCode::fromDataRef(channel->dataRef());
             const std::uint32_t width = widthOfType(type);
-            const std::uint32_t packed
-                = width == 2 ? code.toPacked16() : width == 3 ? code.toPacked24() : code.toPacked32();
+            const std::uint32_t packed = width == 2 ? code.toPacked16()
+                : width == 3                        ? code.toPacked24()
+                                                    : code.toPacked32();
             if (ok)
                 *ok = true;
             return Number::fromBits(type, packed);
@@ -619,7 +622,8 @@ void ComType::minimum(Number& out, ICalibration* calibration)
     out = typeLimit(false, {}, calibration);
 }
 
-void ComType::engineeringLimits(Number* low, Number* high, const ElementIndexes& indexes, ICalibration* calibration)
+void ComType::engineeringLimits(
+    Number* low, Number* high, const ElementIndexes& indexes, ICalibration* calibration)
 {
     engineeringLimits(low, high, indexes, calibration, false);
 }
@@ -656,8 +660,10 @@ void ComType::viewLimits(Number* low, Number* high, ICalibration* calibration)
 {
     const Number& viewLow = viewMinimum();
     const Number& viewHigh = viewMaximum();
-    auto same = [](const Number& a, const Number& b) { return a.type() == b.type() && a.payload() == b.payload(); };
-    if (!(limitsCache_.valid && same(limitsCache_.viewMinimum, viewLow) && same(limitsCache_.viewMaximum, viewHigh))) {
+    auto same
+        = [](const Number& a, const Number& b) { return a.type() == b.type() && a.payload() == b.payload(); };
+    if (!(limitsCache_.valid && same(limitsCache_.viewMinimum, viewLow)
+            && same(limitsCache_.viewMaximum, viewHigh))) {
         Number rawLow, rawHigh;
         rawLimits(&rawLow, &rawHigh, {}, calibration);
         if (hasViewRange()) {
@@ -800,7 +806,8 @@ MetaObject* ComType::referencedItem(ICalibration* calibration)
     return referencedItemCache_;
 }
 
-void ComType::stepEngineering(Number& out, const Number& value, int steps, const ElementIndexes& indexes, ICalibration* calibration)
+void ComType::stepEngineering(
+    Number& out, const Number& value, int steps, const ElementIndexes& indexes, ICalibration* calibration)
 {
     if (steps == 0) {
         out = value;
@@ -809,7 +816,8 @@ void ComType::stepEngineering(Number& out, const Number& value, int steps, const
     if (Enumeration* e = enumeration(calibration)) {
         const Number raw = toRaw(value, indexes, calibration);
         const std::int32_t position = e->findEntry(enumerationLookupValue(e, raw, indexes, calibration));
-        const std::int64_t target = std::clamp<std::int64_t>(std::int64_t(position) + steps, 0, std::max(0, e->entryCount() - 1));
+        const std::int64_t target
+            = std::clamp<std::int64_t>(std::int64_t(position) + steps, 0, std::max(0, e->entryCount() - 1));
         const Number entry = e->entryValue(static_cast<std::int32_t>(target));
         out = toEngineering(enumerationEntryToRaw(e, entry, indexes, calibration), indexes, calibration);
         return;
@@ -819,7 +827,8 @@ void ComType::stepEngineering(Number& out, const Number& value, int steps, const
         return;
     }
     if (bitMask() != 0 || isFractional(calibration)) {
-        out = toEngineering(stepRaw(toRaw(value, indexes, calibration), steps, indexes, calibration), indexes, calibration);
+        out = toEngineering(
+            stepRaw(toRaw(value, indexes, calibration), steps, indexes, calibration), indexes, calibration);
         return;
     }
     Number rawLow, rawHigh;
@@ -872,7 +881,8 @@ int ComType::resolutionDecimals(double x)
     return static_cast<int>(std::clamp(d, 1.0, 6.0));
 }
 
-void ComType::resolution(Number& out, const Number& raw, const ElementIndexes& indexes, ICalibration* calibration)
+void ComType::resolution(
+    Number& out, const Number& raw, const ElementIndexes& indexes, ICalibration* calibration)
 {
     const Number e0 = toEngineering(raw, indexes, calibration);
     const Number down = toEngineering(stepRaw(raw, -1, indexes, calibration), indexes, calibration);
@@ -895,7 +905,7 @@ void ComType::resetCaches()
     limitsCache_.valid = false;
 }
 
-void ComType::updateLinks() {}
+void ComType::updateLinks() { }
 
 std::int32_t ComType::replaceUserScalar(std::int32_t oldIndex, std::int32_t newIndex)
 {
@@ -1004,7 +1014,8 @@ void ComType::serialize(vork::Archive& archive)
     std::uint8_t hasTable = functionTable_ ? 1 : 0;
     archive.exchange(hasTable);
     if (loading)
-        functionTable_ = hasTable ? vork::RCPtr<FunctionTable>(new FunctionTable) : vork::RCPtr<FunctionTable>();
+        functionTable_
+            = hasTable ? vork::RCPtr<FunctionTable>(new FunctionTable) : vork::RCPtr<FunctionTable>();
     if (functionTable_)
         functionTable_->serialize(archive);
     if (loading) {

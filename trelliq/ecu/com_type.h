@@ -30,11 +30,13 @@ public:
     std::uint64_t accept(vork::Visitor& visitor) override;
     ComType* asComType() override { return this; }
     std::uint32_t dimensionCount(ICalibration*) override { return 0; }
-    Number toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
+    Number toEngineering(
+        const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
     Number toRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration) override;
     void rawToText(String& out, const Number& raw, const ElementIndexes& indexes, int decimals,
         ICalibration* calibration) override;
-    Number textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
+    Number textToRaw(
+        const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
     void engineeringLimits(
         Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
     std::uint32_t dependencyCount(ICalibration*) override { return 3; }
@@ -64,7 +66,8 @@ public:
         ICalibration* calibration) override;
     std::uint32_t userScalarCoefficients(Number* scale, Number* shift) override;
     /// The engineering size of one raw step at the raw value.
-    void resolution(Number& out, const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
+    void resolution(
+        Number& out, const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
     void maximum(Number& out, ICalibration* calibration) override;
     void minimum(Number& out, ICalibration* calibration) override;
     int radixValue() override { return radix_; }
@@ -80,8 +83,8 @@ public:
         ICalibration* calibration, bool useCache);
     virtual void updateLinks();
     /// The engineering text of a raw value with decimals (-1: the formatter's, else 2).
-    virtual void formatEngineering(
-        String& out, const Number& raw, int decimals, const ElementIndexes& indexes, ICalibration* calibration);
+    virtual void formatEngineering(String& out, const Number& raw, int decimals,
+        const ElementIndexes& indexes, ICalibration* calibration);
     /// Fixed-point text with the decimals (-1: 2).
     void formatDouble(String& out, double x, int decimals);
     std::int32_t replaceUserScalar(std::int32_t oldIndex, std::int32_t newIndex);

@@ -150,7 +150,8 @@ Number EcuObject::readOriginalRaw(const ElementIndexes& indexes, ICalibration* c
     return decodeRaw(used->referenceRawAt(elementAddress(indexes, used)));
 }
 
-bool EcuObject::writeRaw(const Number& raw, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration)
+bool EcuObject::writeRaw(
+    const Number& raw, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration)
 {
     ICalibration* used = calibrationOrCurrent(calibration);
     if (!used)
@@ -166,15 +167,16 @@ bool EcuObject::writeRaw(const Number& raw, const ElementIndexes& indexes, std::
     return used->writeRawAt(elementAddress(indexes, used), bytes, writeMask_, flags);
 }
 
-Number EcuObject::stepRaw(const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration)
+Number EcuObject::stepRaw(
+    const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration)
 {
     if (steps == 0)
         return raw;
     if (Enumeration* e = enumeration(calibration)) {
         Number stepped = e->stepRaw(toEngineering(raw, indexes, calibration), steps, {}, calibration);
         if (!signed_ && dataRef_.byteCount < 8)
-            stepped = Number::fromBits(stepped.type(),
-                stepped.payload() & ((std::uint64_t(1) << (8 * dataRef_.byteCount)) - 1));
+            stepped = Number::fromBits(
+                stepped.type(), stepped.payload() & ((std::uint64_t(1) << (8 * dataRef_.byteCount)) - 1));
         return toRaw(stepped, indexes, calibration);
     }
     const std::uint64_t mask = bitMask();
@@ -263,7 +265,8 @@ void EcuObject::rawLimits(Number* minimum, Number* maximum, const ElementIndexes
         *maximum = high;
 }
 
-void EcuObject::engineeringLimits(Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration)
+void EcuObject::engineeringLimits(
+    Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration)
 {
     Number low, high;
     rawLimits(&low, &high, indexes, calibration);
@@ -343,7 +346,8 @@ void EcuObject::prepareCodec(ICalibration*)
     writeMask_ = EcuRaw();
     if (bitMask() != 0) {
         const RawCodec maskCodec = RawCodec::make(width, mode, bitMask(), bitShift_, 1);
-        writeMask_ = maskCodec.encode(Number::fromBits(Number::U64, bitMask()), static_cast<std::uint32_t>(width));
+        writeMask_
+            = maskCodec.encode(Number::fromBits(Number::U64, bitMask()), static_cast<std::uint32_t>(width));
     }
 }
 
@@ -515,18 +519,20 @@ void EcuObject::serializeComCode(vork::Archive& archive)
 {
     const int format = archive.formatNumber();
     if (!archive.isLoading() && dataRef_.addressExtension != 0 && format < formatOfVersion3(32))
-        archive.reportError(vork::translate("Address extension can't be stored in Qin versions prior to 3.32"));
+        archive.reportError(
+            vork::translate("Address extension can't be stored in Qin versions prior to 3.32"));
     if (format <= formatOfVersion3(15)) {
         std::uint16_t words[5] = { static_cast<std::uint16_t>((dataRef_.address >> 8) & 0xFF),
-            static_cast<std::uint16_t>(dataRef_.address & 0xFF), static_cast<std::uint16_t>(dataRef_.byteCount == 2),
-            1, 1 };
+            static_cast<std::uint16_t>(dataRef_.address & 0xFF),
+            static_cast<std::uint16_t>(dataRef_.byteCount == 2), 1, 1 };
         if (!archive.isLoading() && dataRef_.byteCount > 2)
-            throw vork::ArchiveException(
-                vork::translate("Cannot write old style com code for data references that are larger than 2 bytes"));
+            throw vork::ArchiveException(vork::translate(
+                "Cannot write old style com code for data references that are larger than 2 bytes"));
         for (std::uint16_t& w : words)
             archive.exchange(w);
         if (archive.isLoading()) {
-            dataRef_.address = (dataRef_.address & 0xFFFF0000u) | ((words[0] & 0xFFu) << 8) | (words[1] & 0xFFu);
+            dataRef_.address
+                = (dataRef_.address & 0xFFFF0000u) | ((words[0] & 0xFFu) << 8) | (words[1] & 0xFFu);
             dataRef_.byteCount = words[2] != 0 ? 2 : 1;
         }
         return;

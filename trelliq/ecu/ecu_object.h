@@ -42,15 +42,20 @@ public:
     Number readOriginalRaw(const ElementIndexes& indexes, ICalibration* calibration) override;
     /// Clamps, passes the write filter, encodes and writes with the item's bit mask; false without
     /// a calibration or when the filter refuses.
-    bool writeRaw(const Number& raw, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration) override;
-    Number stepRaw(const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration) override;
-    Number toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
+    bool writeRaw(const Number& raw, const ElementIndexes& indexes, std::uint8_t flags,
+        ICalibration* calibration) override;
+    Number stepRaw(
+        const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration) override;
+    Number toEngineering(
+        const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
     Number toRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration) override;
     /// "0x" and two upper-case hexadecimal digits per byte of the value's type.
     void rawToText(String& out, const Number& raw, const ElementIndexes& indexes, int decimals,
         ICalibration* calibration) override;
-    Number textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
-    void rawLimits(Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
+    Number textToRaw(
+        const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
+    void rawLimits(
+        Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
     void engineeringLimits(
         Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
     EcuDataRef elementAddress(const ElementIndexes& indexes, ICalibration* calibration) override;

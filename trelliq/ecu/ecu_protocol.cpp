@@ -383,7 +383,8 @@ EcuMessage& EcuMessage::operator=(EcuMessage&& other) noexcept
     addressExtension = other.addressExtension;
     type = other.type;
     checkKind = other.checkKind;
-    flags = static_cast<std::uint8_t>((flags & ~(kLongForm | kFromReply)) | (other.flags & (kLongForm | kFromReply)));
+    flags = static_cast<std::uint8_t>(
+        (flags & ~(kLongForm | kFromReply)) | (other.flags & (kLongForm | kFromReply)));
     extra = std::move(other.extra);
     payload = std::move(other.payload);
     return *this;
@@ -576,7 +577,8 @@ void encodeCommon(ByteList& out, const EcuMessage& m)
 {
     out.clear();
     auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<std::uint8_t>(byte)); };
-    auto putPayload = [&out, &m] { out.insert(out.end(), m.payload.data(), m.payload.data() + m.payload.size()); };
+    auto putPayload
+        = [&out, &m] { out.insert(out.end(), m.payload.data(), m.payload.data() + m.payload.size()); };
     switch (m.type) {
     case 4:
         put(0x60u | (m.address & 0x1Fu));
@@ -725,7 +727,8 @@ bool longReadReply(ByteSpan request, ByteSpan reply)
 
 bool longWriteReply(ByteSpan request, ByteSpan reply)
 {
-    return request.size() >= 4 && reply.size() >= 4 && sameStart(request, reply, 3) && request.back() == reply.back();
+    return request.size() >= 4 && reply.size() >= 4 && sameStart(request, reply, 3)
+        && request.back() == reply.back();
 }
 
 bool extendedReadReply(ByteSpan request, ByteSpan reply)
@@ -738,7 +741,8 @@ bool extendedReadReply(ByteSpan request, ByteSpan reply)
 
 bool extendedWriteReply(ByteSpan request, ByteSpan reply)
 {
-    return request.size() >= 7 && reply.size() >= 7 && sameStart(request, reply, 6) && request.back() == reply.back();
+    return request.size() >= 7 && reply.size() >= 7 && sameStart(request, reply, 6)
+        && request.back() == reply.back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -829,7 +833,8 @@ void EcuLongFormProtocol::limitSize(const EcuLinkSettings& settings, EcuMessage&
     message.size = 1u << k;
 }
 
-EcuReplyCheck EcuLongFormProtocol::replyCheck(const EcuLinkSettings& settings, const EcuMessage& message) const
+EcuReplyCheck EcuLongFormProtocol::replyCheck(
+    const EcuLinkSettings& settings, const EcuMessage& message) const
 {
     if (message.type == 21)
         return extendedReadReply;
@@ -846,21 +851,22 @@ std::uint32_t EcuLongFormProtocol::commandLength(
     return message.commandLength(payloadLength, message.usesLongForm(settings));
 }
 
-std::uint32_t EcuLongFormProtocol::replyLength(const EcuLinkSettings& settings, const EcuMessage& message) const
+std::uint32_t EcuLongFormProtocol::replyLength(
+    const EcuLinkSettings& settings, const EcuMessage& message) const
 {
     return message.replyLength(message.usesLongForm(settings));
 }
 
-bool EcuLongFormProtocol::replyIncomplete(
-    const EcuLinkSettings& settings, const EcuMessage& message, ByteSpan received, std::uint32_t* missing) const
+bool EcuLongFormProtocol::replyIncomplete(const EcuLinkSettings& settings, const EcuMessage& message,
+    ByteSpan received, std::uint32_t* missing) const
 {
     if (isFailureReply(received))
         return false;
     return vorkcom::replyIncomplete(message, received, missing, message.usesLongForm(settings));
 }
 
-bool EcuLongFormProtocol::frameIncomplete(
-    const EcuLinkSettings& settings, const EcuMessage& message, ByteSpan received, std::uint32_t* missing) const
+bool EcuLongFormProtocol::frameIncomplete(const EcuLinkSettings& settings, const EcuMessage& message,
+    ByteSpan received, std::uint32_t* missing) const
 {
     const bool longForm = received.empty() ? message.usesLongForm(settings) : (received[0] & 0xE0) == 0x20;
     return vorkcom::frameIncomplete(message, received, missing, longForm);
@@ -878,7 +884,8 @@ std::uint32_t EcuLongFormProtocol::storeReply(
     return storeDecodedReply(settings, transaction, reply);
 }
 
-void EcuLongFormProtocol::encode(const EcuLinkSettings& settings, ByteList& out, const EcuMessage& message) const
+void EcuLongFormProtocol::encode(
+    const EcuLinkSettings& settings, ByteList& out, const EcuMessage& message) const
 {
     if (message.type != 2 && message.type != 3) {
         encodeCommon(out, message);

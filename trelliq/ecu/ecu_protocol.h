@@ -48,9 +48,9 @@ private:
 /// What the link allows.
 struct EcuLinkSettings
 {
-    std::uint32_t maxReadLength = 0;  ///< largest long-form read
+    std::uint32_t maxReadLength = 0; ///< largest long-form read
     std::uint32_t maxWriteLength = 0; ///< largest long-form write
-    bool shortReads = false;          ///< the unit takes short-form reads
+    bool shortReads = false; ///< the unit takes short-form reads
 };
 
 /// One command or one decoded reply.
@@ -61,12 +61,13 @@ public:
     static constexpr std::uint8_t kFromReply = 0x02;
 
     std::uint32_t address = 0xFFFFFFFFu; ///< 0xFFFFFFFF: no address
-    std::uint32_t size = 0;              ///< byte count; types 6 and 7: a 24-bit argument
+    std::uint32_t size = 0; ///< byte count; types 6 and 7: a 24-bit argument
     std::uint16_t addressExtension = 0;
     std::uint16_t type = 0;
-    std::uint8_t checkKind = 0; ///< 2 sum byte, 3 low CRC byte, 4 CRC (high byte first); type 3: 255 = no reply
+    std::uint8_t checkKind
+        = 0; ///< 2 sum byte, 3 low CRC byte, 4 CRC (high byte first); type 3: 255 = no reply
     std::uint8_t flags = 0;
-    std::any extra;             ///< the extended form's page, an unsigned 32-bit value
+    std::any extra; ///< the extended form's page, an unsigned 32-bit value
     EcuBytes payload;
 
     EcuMessage() = default;
@@ -107,9 +108,12 @@ public:
     virtual std::uint32_t maxAddress() const { return 0xFFFFFFFFu; }
     virtual bool isSimpleCommand(const EcuLinkSettings&, const EcuMessage&) const { return false; }
     /// Brings size within what the form and the link take.
-    virtual void limitSize(const EcuLinkSettings&, EcuMessage&) const {}
+    virtual void limitSize(const EcuLinkSettings&, EcuMessage&) const { }
     virtual EcuReplyCheck replyCheck(const EcuLinkSettings&, const EcuMessage&) const { return nullptr; }
-    virtual std::uint32_t commandLength(const EcuLinkSettings&, const EcuMessage&, std::uint32_t) const { return 0; }
+    virtual std::uint32_t commandLength(const EcuLinkSettings&, const EcuMessage&, std::uint32_t) const
+    {
+        return 0;
+    }
     virtual std::uint32_t replyLength(const EcuLinkSettings&, const EcuMessage&) const { return 0; }
     /// True while fewer bytes than the reply's length have arrived; missing receives the rest.
     virtual bool replyIncomplete(const EcuLinkSettings&, const EcuMessage&, ByteSpan, std::uint32_t*) const
@@ -126,11 +130,12 @@ public:
     /// Decodes the reply and keeps its data bytes in the transaction; answers the frame length.
     virtual std::uint32_t storeReply(const EcuLinkSettings&, EcuTransaction&, ByteSpan) const { return 0; }
     /// The command bytes of the message.
-    virtual void encode(const EcuLinkSettings&, ByteList&, const EcuMessage&) const {}
+    virtual void encode(const EcuLinkSettings&, ByteList&, const EcuMessage&) const { }
 
 protected:
     /// The reply decoded through decode, its data bytes stored in the transaction.
-    std::uint32_t storeDecodedReply(const EcuLinkSettings& settings, EcuTransaction& transaction, ByteSpan reply) const;
+    std::uint32_t storeDecodedReply(
+        const EcuLinkSettings& settings, EcuTransaction& transaction, ByteSpan reply) const;
 };
 
 /// Addresses up to 8191; reads and writes always in the short form.
@@ -141,16 +146,17 @@ public:
     bool isSimpleCommand(const EcuLinkSettings&, const EcuMessage& message) const override;
     void limitSize(const EcuLinkSettings& settings, EcuMessage& message) const override;
     EcuReplyCheck replyCheck(const EcuLinkSettings& settings, const EcuMessage& message) const override;
-    std::uint32_t commandLength(
-        const EcuLinkSettings& settings, const EcuMessage& message, std::uint32_t payloadLength) const override;
+    std::uint32_t commandLength(const EcuLinkSettings& settings, const EcuMessage& message,
+        std::uint32_t payloadLength) const override;
     std::uint32_t replyLength(const EcuLinkSettings& settings, const EcuMessage& message) const override;
     bool replyIncomplete(const EcuLinkSettings& settings, const EcuMessage& message, ByteSpan received,
         std::uint32_t* missing) const override;
     bool frameIncomplete(const EcuLinkSettings& settings, const EcuMessage& message, ByteSpan received,
         std::uint32_t* missing) const override;
-    std::uint32_t decode(
-        const EcuLinkSettings& settings, ByteSpan bytes, EcuMessage* message, ByteList* payload) const override;
-    std::uint32_t storeReply(const EcuLinkSettings& settings, EcuTransaction& transaction, ByteSpan reply) const override;
+    std::uint32_t decode(const EcuLinkSettings& settings, ByteSpan bytes, EcuMessage* message,
+        ByteList* payload) const override;
+    std::uint32_t storeReply(
+        const EcuLinkSettings& settings, EcuTransaction& transaction, ByteSpan reply) const override;
     void encode(const EcuLinkSettings& settings, ByteList& out, const EcuMessage& message) const override;
 };
 
@@ -163,16 +169,17 @@ public:
     bool isSimpleCommand(const EcuLinkSettings&, const EcuMessage& message) const override;
     void limitSize(const EcuLinkSettings& settings, EcuMessage& message) const override;
     EcuReplyCheck replyCheck(const EcuLinkSettings& settings, const EcuMessage& message) const override;
-    std::uint32_t commandLength(
-        const EcuLinkSettings& settings, const EcuMessage& message, std::uint32_t payloadLength) const override;
+    std::uint32_t commandLength(const EcuLinkSettings& settings, const EcuMessage& message,
+        std::uint32_t payloadLength) const override;
     std::uint32_t replyLength(const EcuLinkSettings& settings, const EcuMessage& message) const override;
     bool replyIncomplete(const EcuLinkSettings& settings, const EcuMessage& message, ByteSpan received,
         std::uint32_t* missing) const override;
     bool frameIncomplete(const EcuLinkSettings& settings, const EcuMessage& message, ByteSpan received,
         std::uint32_t* missing) const override;
-    std::uint32_t decode(
-        const EcuLinkSettings& settings, ByteSpan bytes, EcuMessage* message, ByteList* payload) const override;
-    std::uint32_t storeReply(const EcuLinkSettings& settings, EcuTransaction& transaction, ByteSpan reply) const override;
+    std::uint32_t decode(const EcuLinkSettings& settings, ByteSpan bytes, EcuMessage* message,
+        ByteList* payload) const override;
+    std::uint32_t storeReply(
+        const EcuLinkSettings& settings, EcuTransaction& transaction, ByteSpan reply) const override;
     void encode(const EcuLinkSettings& settings, ByteList& out, const EcuMessage& message) const override;
 };
 

@@ -77,7 +77,8 @@ void Enumeration::maximum(Number& out, ICalibration*)
         out = largest->high.type() != Number::None ? largest->high : largest->low;
 }
 
-void Enumeration::rawLimits(Number* low, Number* high, const ElementIndexes& indexes, ICalibration* calibration)
+void Enumeration::rawLimits(
+    Number* low, Number* high, const ElementIndexes& indexes, ICalibration* calibration)
 {
     Number a, b;
     minimum(a, calibration);
@@ -88,7 +89,8 @@ void Enumeration::rawLimits(Number* low, Number* high, const ElementIndexes& ind
         *high = toRaw(b, indexes, calibration);
 }
 
-void Enumeration::engineeringLimits(Number* low, Number* high, const ElementIndexes&, ICalibration* calibration)
+void Enumeration::engineeringLimits(
+    Number* low, Number* high, const ElementIndexes&, ICalibration* calibration)
 {
     if (low)
         minimum(*low, calibration);
@@ -109,7 +111,8 @@ std::int32_t Enumeration::findEntry(const Number& value) const
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const bool covered = e.high.type() == Number::None ? value == e.low : (value >= e.low && value < e.high);
+        const bool covered
+            = e.high.type() == Number::None ? value == e.low : (value >= e.low && value < e.high);
         if (covered)
             return static_cast<std::int32_t>(i);
     }

@@ -37,12 +37,15 @@ public:
     void rawToText(String& out, const Number& raw, const ElementIndexes& indexes, int decimals,
         ICalibration* calibration) override;
     /// The value of the first entry with exactly that text; else ok false and entry 0's value.
-    Number textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
+    Number textToRaw(
+        const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
     /// The value of the entry steps away from the covering one, kept within the list.
-    Number stepRaw(const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration) override;
+    Number stepRaw(
+        const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration) override;
     void minimum(Number& out, ICalibration* calibration) override;
     void maximum(Number& out, ICalibration* calibration) override;
-    void rawLimits(Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
+    void rawLimits(
+        Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
     void engineeringLimits(
         Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
 

@@ -76,7 +76,8 @@ void EcuString::readText(String& out, const ElementIndexes&, std::uint8_t* statu
         const bool bigEndian = byteOrderInEffect() == 2;
         std::u16string units;
         for (std::uint32_t i = 0; i + 1 < count; i += 2) {
-            const char16_t c = bigEndian ? char16_t((bytes[i] << 8) | bytes[i + 1]) : char16_t(bytes[i] | (bytes[i + 1] << 8));
+            const char16_t c = bigEndian ? char16_t((bytes[i] << 8) | bytes[i + 1])
+                                         : char16_t(bytes[i] | (bytes[i + 1] << 8));
             if (c == 0)
                 break;
             units.push_back(c);
@@ -157,7 +158,8 @@ void Region::prepareCodec(ICalibration*)
 {
     if (checksumWidth == 0)
         return;
-    checksumCodec_ = RawCodec::make(static_cast<int>(checksumWidth), static_cast<int>(byteOrderInEffect()), 0, 0, 1);
+    checksumCodec_
+        = RawCodec::make(static_cast<int>(checksumWidth), static_cast<int>(byteOrderInEffect()), 0, 0, 1);
 }
 
 bool Region::contains(std::uint32_t address) const
@@ -177,7 +179,8 @@ Number Region::readChecksum(ICalibration* calibration)
     ICalibration* used = calibrationOrCurrent(calibration);
     if (!used)
         return Number();
-    const EcuRaw raw = used->rawAt({ checksumAddress, checksumWidth, static_cast<std::uint16_t>(checksumPage) }, nullptr);
+    const EcuRaw raw
+        = used->rawAt({ checksumAddress, checksumWidth, static_cast<std::uint16_t>(checksumPage) }, nullptr);
     return checksumCodec_.decode(raw, checksumWidth);
 }
 

@@ -58,7 +58,8 @@ public:
     int kind() override { return KindString; }
     /// The text up to its first zero unit; empty without a calibration, an address or a length.
     /// The status is the flag of the first byte.
-    void readText(String& out, const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration) override;
+    void readText(
+        String& out, const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration) override;
     /// Pads with spaces or cuts to maxLength units and writes every byte with the flag left as it
     /// is; false without a calibration, an address or a length.
     bool writeText(const String& text, const ElementIndexes& indexes, std::uint8_t flags,
@@ -119,9 +120,9 @@ public:
     std::uint32_t checksumAddress = 0xFFFFFFFFu;
     std::uint32_t checksumWidth = 0;
     std::uint32_t checksumPage = 0;
-    std::uint32_t writeMode = 0;    ///< 5: the calibration does not keep the data
+    std::uint32_t writeMode = 0; ///< 5: the calibration does not keep the data
     std::uint32_t checksumType = 0; ///< 0 additive, 1 CRC, 2 in the next region, 3 none
-    std::uint32_t byteOrder = 0;    ///< 0: the Qin's default
+    std::uint32_t byteOrder = 0; ///< 0: the Qin's default
 
     const RawCodec& checksumCodec() const { return checksumCodec_; }
 

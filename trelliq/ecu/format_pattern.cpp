@@ -135,10 +135,12 @@ void FormatPattern::format(String& out, const Number& value)
         // A factor below 1 leaves no whole divisor for the remainder: the fraction is then 0.
         const std::int64_t divisor = truncTo64(stepFactor_);
         const std::int64_t remainder = divisor != 0 && !(divisor == -1) ? truncTo64(whole) % divisor : 0;
-        const auto fraction = static_cast<std::int32_t>(truncTo64(double(remainder) * fractionMultiplier_ + 1e-5));
+        const auto fraction
+            = static_cast<std::int32_t>(truncTo64(double(remainder) * fractionMultiplier_ + 1e-5));
         scratch_ += zeroPadded(String::number(fraction), fractionDigits_);
     } else {
-        const std::int64_t e = v.isFloating() ? truncTo64(v.toDouble()) : static_cast<std::int64_t>(v.payload());
+        const std::int64_t e
+            = v.isFloating() ? truncTo64(v.toDouble()) : static_cast<std::int64_t>(v.payload());
         const std::int64_t digits = truncTo64(double(e) / stepFactor_ + 1e-5);
         scratch_ += zeroPadded(String::number(static_cast<long long>(digits)), minIntegerDigits_);
     }

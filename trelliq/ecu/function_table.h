@@ -33,7 +33,7 @@ public:
     vork::Number maxInput;
     bool interpolate = true;
     bool isSigned = false;
-    vork::String outputText;    ///< empty for a numeric table
+    vork::String outputText; ///< empty for a numeric table
     vork::Number defaultOutput; ///< type 0 when unset
 
     FunctionTable() = default;

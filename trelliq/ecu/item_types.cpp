@@ -1,8 +1,8 @@
 #include "trelliq/ecu/item_types.h"
 
 #include <cmath>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -119,7 +119,8 @@ void roundNumber(Number& value)
 vork::String classNameOf(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return vork::String(status == 0 && name ? name.get() : type.name());
 }
 

@@ -33,7 +33,7 @@ EcuDataRef MetaObject::elementAddress(const ElementIndexes&, ICalibration*)
     return { kNoAddress, 1, 0 };
 }
 
-void MetaObject::setUserScalarOverride(UserScalar*) {}
+void MetaObject::setUserScalarOverride(UserScalar*) { }
 
 MetaObject* MetaObject::channelOfAxis(int number, ICalibration* calibration)
 {
@@ -41,7 +41,7 @@ MetaObject* MetaObject::channelOfAxis(int number, ICalibration* calibration)
     return a ? a->channelOfAxis(0, calibration) : nullptr;
 }
 
-void MetaObject::setName(const String&) {}
+void MetaObject::setName(const String&) { }
 
 String MetaObject::units(ICalibration*)
 {
@@ -81,19 +81,22 @@ bool MetaObject::writeEngineering(
     return writeRaw(toRaw(value, indexes, calibration), indexes, flags, calibration);
 }
 
-bool MetaObject::writeText(const String& text, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration)
+bool MetaObject::writeText(
+    const String& text, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration)
 {
     bool ok = false;
     const Number raw = textToRaw(text, indexes, &ok, calibration);
     return ok && writeRaw(raw, indexes, flags, calibration);
 }
 
-Number MetaObject::readEngineering(const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration)
+Number MetaObject::readEngineering(
+    const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration)
 {
     return toEngineering(readRaw(indexes, status, calibration), indexes, calibration);
 }
 
-void MetaObject::readText(String& out, const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration)
+void MetaObject::readText(
+    String& out, const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration)
 {
     rawToText(out, readRaw(indexes, status, calibration), indexes, -1, calibration);
 }
@@ -136,7 +139,8 @@ bool MetaObject::isSingleBit(ICalibration*)
     return false;
 }
 
-void MetaObject::stepEngineering(Number& out, const Number& value, int steps, const ElementIndexes&, ICalibration*)
+void MetaObject::stepEngineering(
+    Number& out, const Number& value, int steps, const ElementIndexes&, ICalibration*)
 {
     out = defaultStep(value, steps);
 }
@@ -185,7 +189,7 @@ bool MetaObject::dependencyChanged(MetaObjectListener*)
     return true;
 }
 
-void MetaObject::prepareCodec(ICalibration*) {}
+void MetaObject::prepareCodec(ICalibration*) { }
 
 Number MetaObject::decodeRaw(const EcuRaw& raw)
 {
@@ -202,7 +206,7 @@ void MetaObject::indicesOfAddress(std::uint32_t, ElementIndexes& out, ICalibrati
     out.count = 0;
 }
 
-void MetaObject::indicesOfElement(std::int64_t, ElementIndexes&, ICalibration*) {}
+void MetaObject::indicesOfElement(std::int64_t, ElementIndexes&, ICalibration*) { }
 
 std::uint32_t MetaObject::dataSize(ICalibration* calibration)
 {
@@ -234,7 +238,7 @@ Number MetaObject::offset()
     return Number::fromDouble(0.0);
 }
 
-void MetaObject::setQin(Qin*) {}
+void MetaObject::setQin(Qin*) { }
 
 bool MetaObject::matchesProfiles(const std::vector<std::int32_t>& selection)
 {

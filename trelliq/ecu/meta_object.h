@@ -72,22 +72,27 @@ public:
     virtual bool isWritable(ICalibration* calibration) = 0;
     virtual MetaObject* axis(int number, ICalibration* calibration) = 0;
     /// Without a calibration the status is 7 and the value empty.
-    virtual Number readRaw(const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration) = 0;
+    virtual Number readRaw(const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration)
+        = 0;
     virtual Number readOriginalRaw(const ElementIndexes& indexes, ICalibration* calibration) = 0;
     virtual bool writeRaw(
         const Number& raw, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration)
         = 0;
-    virtual Number stepRaw(const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration)
+    virtual Number stepRaw(
+        const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration)
         = 0;
-    virtual Number toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) = 0;
+    virtual Number toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration)
+        = 0;
     virtual Number toRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration) = 0;
-    virtual void rawToText(
-        String& out, const Number& raw, const ElementIndexes& indexes, int decimals, ICalibration* calibration)
+    virtual void rawToText(String& out, const Number& raw, const ElementIndexes& indexes, int decimals,
+        ICalibration* calibration)
         = 0;
-    virtual Number textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration)
+    virtual Number textToRaw(
+        const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration)
         = 0;
     /// Either out may be null.
-    virtual void rawLimits(Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration)
+    virtual void rawLimits(
+        Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration)
         = 0;
     virtual void engineeringLimits(
         Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration)
@@ -109,14 +114,16 @@ public:
     virtual String currentUnits(ICalibration* calibration);
     virtual void textToEngineering(
         Number& out, const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration);
-    virtual void engineeringToText(
-        String& out, const Number& value, const ElementIndexes& indexes, int decimals, ICalibration* calibration);
+    virtual void engineeringToText(String& out, const Number& value, const ElementIndexes& indexes,
+        int decimals, ICalibration* calibration);
     virtual bool writeEngineering(
         const Number& value, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration);
     virtual bool writeText(
         const String& text, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration);
-    virtual Number readEngineering(const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration);
-    virtual void readText(String& out, const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration);
+    virtual Number readEngineering(
+        const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration);
+    virtual void readText(
+        String& out, const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration);
     virtual bool isInCategory(MetaObject* category);
     virtual int decimalPlaces(ICalibration* calibration);
     virtual void widestText(String& out, int decimals, ICalibration* calibration);
@@ -142,12 +149,13 @@ public:
     virtual FunctionTable* functionTable(ICalibration*) { return nullptr; }
     virtual UserScalar* userScalar(ICalibration*) { return nullptr; }
     virtual MetaObject* referencedItem(ICalibration*) { return nullptr; }
-    virtual void stepEngineering(
-        Number& out, const Number& value, int steps, const ElementIndexes& indexes, ICalibration* calibration);
+    virtual void stepEngineering(Number& out, const Number& value, int steps, const ElementIndexes& indexes,
+        ICalibration* calibration);
     /// The scale and shift of the user scalar chain (either out may be null); answers the scale's type.
     virtual std::uint32_t userScalarCoefficients(Number* scale, Number* shift);
     /// The engineering step at a raw value; here the unsigned 32-bit 1.
-    virtual void resolution(Number& out, const Number& raw, const ElementIndexes& indexes, ICalibration* calibration);
+    virtual void resolution(
+        Number& out, const Number& raw, const ElementIndexes& indexes, ICalibration* calibration);
     virtual void maximum(Number& out, ICalibration* calibration);
     virtual void minimum(Number& out, ICalibration* calibration);
     virtual bool hasAttribute(const String& key) const;
@@ -177,7 +185,7 @@ public:
     virtual void setQin(Qin* qin);
     /// Profile selection: -3 skipped, -2 every item, -1 items without profiles.
     virtual bool matchesProfiles(const std::vector<std::int32_t>& selection);
-    virtual void resetCaches() {}
+    virtual void resetCaches() { }
 
     /// The location of element 0.
     EcuDataRef baseLocation() { return elementAddress({}, nullptr); }

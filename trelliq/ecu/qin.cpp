@@ -157,8 +157,8 @@ SecurityChar* Qin::securityCharAt(std::int32_t position)
 // Names
 
 template <class T>
-QinItem* Qin::findByName(
-    NameCache& cache, const std::vector<std::unique_ptr<T>>& list, const String& name, bool caseSensitive, bool withOldNames)
+QinItem* Qin::findByName(NameCache& cache, const std::vector<std::unique_ptr<T>>& list, const String& name,
+    bool caseSensitive, bool withOldNames)
 {
     if (cache.byFoldedName.empty()) {
         cache = NameCache();
@@ -184,7 +184,8 @@ QinItem* Qin::findByName(
                 return item;
         }
     }
-    auto lookup = [&](const std::map<String, QinItem*>& exact, const std::map<String, QinItem*>& folded) -> QinItem* {
+    auto lookup
+        = [&](const std::map<String, QinItem*>& exact, const std::map<String, QinItem*>& folded) -> QinItem* {
         const auto& map = caseSensitive ? exact : folded;
         const auto found = map.find(caseSensitive ? name : foldName(name));
         return found == map.end() ? nullptr : found->second;
@@ -203,7 +204,8 @@ Parameter* Qin::findChannel(const String& name, bool caseSensitive, bool withOld
 
 UserScalar* Qin::findUserScalar(const String& name, bool caseSensitive, bool withOldNames)
 {
-    return static_cast<UserScalar*>(findByName(userScalarNames_, userScalars_, name, caseSensitive, withOldNames));
+    return static_cast<UserScalar*>(
+        findByName(userScalarNames_, userScalars_, name, caseSensitive, withOldNames));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,7 +275,8 @@ std::vector<EcuObject*> Qin::itemsOverlapping(const EcuDataRef& location)
         if (!located)
             return;
         const EcuDataRef where = located->locationAndSize();
-        if (where.addressExtension != location.addressExtension || where.byteCount == 0 || where.address == kNoAddress)
+        if (where.addressExtension != location.addressExtension || where.byteCount == 0
+            || where.address == kNoAddress)
             return;
         if (where.address + where.byteCount - 1 >= location.address && end >= where.address)
             found.push_back(located);

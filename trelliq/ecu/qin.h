@@ -126,9 +126,9 @@ private:
         std::map<vork::String, QinItem*> byFoldedOldName;
     };
 
-    template <class T> QinItem* findByName(
-        NameCache& cache, const std::vector<std::unique_ptr<T>>& list, const vork::String& name, bool caseSensitive,
-        bool withOldNames);
+    template <class T>
+    QinItem* findByName(NameCache& cache, const std::vector<std::unique_ptr<T>>& list,
+        const vork::String& name, bool caseSensitive, bool withOldNames);
     void calibrationDestroyed(ICalibration* calibration);
 
     std::vector<std::unique_ptr<Option>> options_;

@@ -86,9 +86,9 @@ Number QinItem::textToRaw(const String&, const ElementIndexes&, bool* ok, ICalib
     return Number();
 }
 
-void QinItem::rawLimits(Number*, Number*, const ElementIndexes&, ICalibration*) {}
+void QinItem::rawLimits(Number*, Number*, const ElementIndexes&, ICalibration*) { }
 
-void QinItem::engineeringLimits(Number*, Number*, const ElementIndexes&, ICalibration*) {}
+void QinItem::engineeringLimits(Number*, Number*, const ElementIndexes&, ICalibration*) { }
 
 MetaObject* QinItem::getDependency(int number, ICalibration* calibration)
 {
@@ -108,7 +108,8 @@ const String& QinItem::name(ICalibration* calibration)
             return storedName_;
     } else {
         const Number value = option->readRaw({}, nullptr, used);
-        const bool changed = value.type() != cachedDisplayValue_.type() || value.payload() != cachedDisplayValue_.payload();
+        const bool changed
+            = value.type() != cachedDisplayValue_.type() || value.payload() != cachedDisplayValue_.payload();
         if (changed || cachedDisplayName_.empty()) {
             cachedDisplayValue_ = value;
             if (Enumeration* e = option->enumeration(used))
@@ -227,14 +228,18 @@ void QinItem::serializeItemFields(vork::Archive& archive)
     if (archive.isLoading())
         return;
     if (!identifier_.empty())
-        archive.reportError(vork::translate("'Identifier' field not supported in Qin versions prior to 3.32"));
+        archive.reportError(
+            vork::translate("'Identifier' field not supported in Qin versions prior to 3.32"));
     if (!longIdentifier_.empty())
-        archive.reportError(vork::translate("'LongIdentifier' field not supported in Qin versions prior to 3.32"));
+        archive.reportError(
+            vork::translate("'LongIdentifier' field not supported in Qin versions prior to 3.32"));
     if (!displayIdentifier_.empty())
-        archive.reportError(vork::translate("'DisplayIdentifier' field not supported in Qin versions prior to 3.32"));
+        archive.reportError(
+            vork::translate("'DisplayIdentifier' field not supported in Qin versions prior to 3.32"));
     if (!attributes_.empty() && !asEcuObject())
-        archive.reportError(vork::FormatArgs(vork::translate(
-            "Attributes not supported for objects of type '%0' in Qin versions prior to 3.32"))
+        archive.reportError(vork::FormatArgs(
+            vork::translate(
+                "Attributes not supported for objects of type '%0' in Qin versions prior to 3.32"))
                                 .arg(kindNameOf(typeid(*this)))
                                 .str());
 }

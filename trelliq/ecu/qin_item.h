@@ -34,14 +34,19 @@ public:
     MetaObject* axis(int, ICalibration*) override { return nullptr; }
     Number readRaw(const ElementIndexes& indexes, std::uint8_t* status, ICalibration* calibration) override;
     Number readOriginalRaw(const ElementIndexes& indexes, ICalibration* calibration) override;
-    bool writeRaw(const Number& raw, const ElementIndexes& indexes, std::uint8_t flags, ICalibration* calibration) override;
-    Number stepRaw(const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration) override;
-    Number toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
+    bool writeRaw(const Number& raw, const ElementIndexes& indexes, std::uint8_t flags,
+        ICalibration* calibration) override;
+    Number stepRaw(
+        const Number& raw, int steps, const ElementIndexes& indexes, ICalibration* calibration) override;
+    Number toEngineering(
+        const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override;
     Number toRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration) override;
     void rawToText(String& out, const Number& raw, const ElementIndexes& indexes, int decimals,
         ICalibration* calibration) override;
-    Number textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
-    void rawLimits(Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
+    Number textToRaw(
+        const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
+    void rawLimits(
+        Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
     void engineeringLimits(
         Number* minimum, Number* maximum, const ElementIndexes& indexes, ICalibration* calibration) override;
     std::uint32_t dependencyCount(ICalibration*) override { return 1; }
@@ -57,7 +62,10 @@ public:
     std::int32_t index() const override { return index_; }
     void setIndex(std::int32_t index) { index_ = index; }
     bool isInCategory(MetaObject* category) override;
-    std::uint32_t categoryCount() const override { return static_cast<std::uint32_t>(categoryIndexes_.size()); }
+    std::uint32_t categoryCount() const override
+    {
+        return static_cast<std::uint32_t>(categoryIndexes_.size());
+    }
     Category* category(std::uint32_t position) const override;
     std::uint32_t oldNameCount() const override { return static_cast<std::uint32_t>(oldNames_.size()); }
     String oldName(std::uint32_t position) const override;

@@ -166,7 +166,8 @@ MetaObject* UserScalar::getDependency(int number, ICalibration* calibration)
 Number UserScalar::textToRaw(const String& text, const ElementIndexes&, bool* ok, ICalibration* calibration)
 {
     const bool floating = base(calibration) || !active_ || fractional_;
-    const Number value = floating ? Number::parse(text, Number::Double, ok) : Number::parse(text, Number::S32, ok);
+    const Number value
+        = floating ? Number::parse(text, Number::Double, ok) : Number::parse(text, Number::S32, ok);
     if (!active_ && !base(calibration))
         return value;
     return unapply(value, calibration);
@@ -184,8 +185,8 @@ int UserScalar::decimalPlaces(ICalibration* calibration)
     return -1;
 }
 
-Number UserScalar::optionInput(
-    std::int32_t option, const Number& cache, double missing, const Number& fallback, ICalibration* calibration)
+Number UserScalar::optionInput(std::int32_t option, const Number& cache, double missing,
+    const Number& fallback, ICalibration* calibration)
 {
     if (cache.type() != Number::None)
         return cache;
@@ -198,20 +199,23 @@ Number UserScalar::optionInput(
     return item->readEngineering({}, nullptr, used);
 }
 
-void UserScalar::effectiveCoefficients(Number& scale, Number& shift, ICalibration* calibration, bool zeroScaleIsOne)
+void UserScalar::effectiveCoefficients(
+    Number& scale, Number& shift, ICalibration* calibration, bool zeroScaleIsOne)
 {
     scale = scale_;
     shift = shift_;
     if (scaleOption_ >= 0) {
         const Number a = optionInput(scaleOption_, scaleInputCache_, 1.0, defaultScaleInput_, calibration);
-        scale = (scaleMultiplies_ ? a * scaleFactor_ : scaleFactor_ / (isZero(a) ? Number::fromSigned(1, Number::S32) : a))
+        scale = (scaleMultiplies_ ? a * scaleFactor_
+                                  : scaleFactor_ / (isZero(a) ? Number::fromSigned(1, Number::S32) : a))
             + scaleAddend_;
         if (zeroScaleIsOne && isZero(scale))
             scale = Number::fromSigned(1, Number::S32);
     }
     if (shiftOption_ >= 0) {
         const Number b = optionInput(shiftOption_, shiftInputCache_, 0.0, defaultShiftInput_, calibration);
-        shift = (shiftMultiplies_ ? b * shiftFactor_ : shiftFactor_ / (isZero(b) ? Number::fromSigned(1, Number::S32) : b))
+        shift = (shiftMultiplies_ ? b * shiftFactor_
+                                  : shiftFactor_ / (isZero(b) ? Number::fromSigned(1, Number::S32) : b))
             + shiftAddend_;
     }
 }
@@ -282,7 +286,8 @@ UserScalar* UserScalar::base(ICalibration* calibration)
         if (Option* selector = owner->optionAt(baseSelector_)) {
             const Number value = selector->readRaw({}, nullptr, used);
             if (Enumeration* e = selector->enumeration(used)) {
-                const bool same = value.type() == lastBaseSelection_.type() && value.payload() == lastBaseSelection_.payload();
+                const bool same = value.type() == lastBaseSelection_.type()
+                    && value.payload() == lastBaseSelection_.payload();
                 if (same && resolvedBase_)
                     return resolvedBase_;
                 resolvedBase_ = owner->findUserScalar(e->entryText(e->findEntry(value)), false, true);
@@ -416,7 +421,8 @@ void UserScalar::setFunctionTable(vork::RCPtr<FunctionTable> table, bool use)
     usesFunctionTable_ = use;
 }
 
-void UserScalar::setScaleOption(std::int32_t option, const Number& factor, const Number& addend, bool multiplies)
+void UserScalar::setScaleOption(
+    std::int32_t option, const Number& factor, const Number& addend, bool multiplies)
 {
     scaleOption_ = option;
     scaleFactor_ = factor;
@@ -424,7 +430,8 @@ void UserScalar::setScaleOption(std::int32_t option, const Number& factor, const
     scaleMultiplies_ = multiplies;
 }
 
-void UserScalar::setShiftOption(std::int32_t option, const Number& factor, const Number& addend, bool multiplies)
+void UserScalar::setShiftOption(
+    std::int32_t option, const Number& factor, const Number& addend, bool multiplies)
 {
     shiftOption_ = option;
     shiftFactor_ = factor;

@@ -52,7 +52,8 @@ public:
     {
         return unapply(value, calibration);
     }
-    Number textToRaw(const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
+    Number textToRaw(
+        const String& text, const ElementIndexes& indexes, bool* ok, ICalibration* calibration) override;
     int decimalPlaces(ICalibration* calibration) override;
 
     virtual bool isIncreasing(ICalibration* calibration);

@@ -21,7 +21,8 @@ std::uint64_t highestBit(std::uint64_t mask)
 ByteLayout computeByteLayout(const ByteLayoutDescriptor& descriptor, int width)
 {
     ByteLayout layout;
-    const std::uint64_t order = descriptor.byteOrder == ~std::uint64_t(0) ? kIdentityOrder : descriptor.byteOrder;
+    const std::uint64_t order
+        = descriptor.byteOrder == ~std::uint64_t(0) ? kIdentityOrder : descriptor.byteOrder;
     layout.decodeOrder = order;
     layout.encodeOrder = order;
     if (descriptor.bitMask != 0)

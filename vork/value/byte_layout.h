@@ -22,7 +22,7 @@ struct ByteLayout
     std::uint64_t encodeOrder = 0;
     std::uint64_t valueMask = 0;
     std::uint64_t signMask = 0;
-    std::uint8_t firstShift = 0;  ///< a positive shift
+    std::uint8_t firstShift = 0; ///< a positive shift
     std::uint8_t secondShift = 0; ///< the size of a negative shift
 };
 

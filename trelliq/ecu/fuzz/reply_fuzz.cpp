@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const EcuLongFormProtocol longProtocol;
     const ByteSpan bytes(data, size);
     EcuLinkSettings settings { 64, 64, size > 0 && (data[0] & 1) };
-    for (const EcuProtocol* protocol : { static_cast<const EcuProtocol*>(&shortProtocol), static_cast<const EcuProtocol*>(&longProtocol) }) {
+    for (const EcuProtocol* protocol :
+        { static_cast<const EcuProtocol*>(&shortProtocol), static_cast<const EcuProtocol*>(&longProtocol) }) {
         // Every frame in the bytes, one after another.
         std::size_t at = 0;
         while (at < size) {

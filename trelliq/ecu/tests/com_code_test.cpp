@@ -86,8 +86,8 @@ TEST(EcuComCode, ByteCountsAndDataReferences)
         std::uint32_t count;
         bool ok;
         std::uint8_t sizeCode;
-    } cases[] = { { 0, true, 0 }, { 1, true, 1 }, { 3, true, 3 }, { 4, true, 4 }, { 8, true, 5 }, { 16, true, 6 },
-        { 32, true, 7 }, { 5, false, 2 }, { 6, false, 2 }, { 64, false, 2 } };
+    } cases[] = { { 0, true, 0 }, { 1, true, 1 }, { 3, true, 3 }, { 4, true, 4 }, { 8, true, 5 },
+        { 16, true, 6 }, { 32, true, 7 }, { 5, false, 2 }, { 6, false, 2 }, { 64, false, 2 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         EcuComCode code { 9, 2 };
@@ -110,7 +110,8 @@ TEST(EcuComCode, ByteCountsAndDataReferences)
 TEST(Crc16, PublishedCheckValues)
 {
     auto crcOf = [](const std::string& text) {
-        return vorkcom::crc16(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::uint32_t>(text.size()));
+        return vorkcom::crc16(
+            reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::uint32_t>(text.size()));
     };
     EXPECT_EQ(crcOf("123456789"), 0x29B1);
     EXPECT_EQ(crcOf("abc"), 0x514A);

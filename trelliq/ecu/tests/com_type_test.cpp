@@ -1,5 +1,6 @@
 // Com types by the general rule: scaling shapes, rounding, texts in every form, parsing, steps,
 // limits, resolution, the stored form, options and channels.
+#include <cstring>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -40,12 +41,16 @@ TEST(ComType, GeneralRuleToEngineering)
         { "double divisor, rounded", 1, false, s32(1), s32(0), d(4.0), false, u8(10), show(d(3)) },
         { "integer divisor", 1, false, s32(1), s32(0), s32(4), true, u8(10), "1:2" },
         { "integer divisor, not fractional", 1, false, s32(1), s32(0), s32(4), false, u8(10), "1:2" },
-        { "identity keeps the raw type", 2, false, d(1.0), s32(0), s32(0), false, Number::fromUnsigned(1000, Number::U16), "2:1000" },
+        { "identity keeps the raw type", 2, false, d(1.0), s32(0), s32(0), false,
+            Number::fromUnsigned(1000, Number::U16), "2:1000" },
         { "integer product, floating sum", 1, false, u8(2), d(0.5), s32(0), true, u8(3), show(d(6.5)) },
-        { "integer product, floating sum rounded", 1, false, u8(2), d(0.5), s32(0), false, u8(3), show(d(7)) },
-        { "gain, offset and divisor keep the gain's type", 2, true, s32(3), s32(-1), s32(2), false, s32(10), "132:14" },
+        { "integer product, floating sum rounded", 1, false, u8(2), d(0.5), s32(0), false, u8(3),
+            show(d(7)) },
+        { "gain, offset and divisor keep the gain's type", 2, true, s32(3), s32(-1), s32(2), false, s32(10),
+            "132:14" },
         { "negative half rounds away", 1, true, d(0.5), s32(0), s32(0), false, s32(-5), show(d(-3)) },
-        { "raw given another type", 1, false, s32(1), s32(0), s32(0), false, Number::fromSigned(-1, Number::S64), "1:255" },
+        { "raw given another type", 1, false, s32(1), s32(0), s32(0), false,
+            Number::fromSigned(-1, Number::S64), "1:255" },
         { "empty raw", 1, false, s32(2), s32(0), s32(0), false, Number(), "none" },
     };
     for (const Case& c : cases) {
@@ -104,7 +109,7 @@ TEST(ComType, Reciprocal)
     item->minimum(low, nullptr);
     item->maximum(high, nullptr);
     EXPECT_EQ(show(low), show(d(-100))); // raw -5
-    EXPECT_EQ(show(high), show(d(100)));  // raw -3
+    EXPECT_EQ(show(high), show(d(100))); // raw -3
 }
 
 TEST(ComType, Texts)
@@ -126,8 +131,10 @@ TEST(ComType, Texts)
         { "base 2", 1, s32(1), 0, 2, false, u8(5), -1, "0b00000101" },
         { "radix 3 is no form", 1, s32(1), 0, 3, false, u8(5), -1, "Error" },
         { "scaled hexadecimal keeps the raw width", 1, s32(-1), 0, 1, false, u8(1), -1, "0xFF" },
-        { "fractional with decimals", 2, d(0.25), 0, 0, true, Number::fromUnsigned(5, Number::U16), 3, "1.250" },
-        { "an option shows the decimals of its step", 2, d(0.25), 0, 0, true, Number::fromUnsigned(5, Number::U16), -1, "1.250" },
+        { "fractional with decimals", 2, d(0.25), 0, 0, true, Number::fromUnsigned(5, Number::U16), 3,
+            "1.250" },
+        { "an option shows the decimals of its step", 2, d(0.25), 0, 0, true,
+            Number::fromUnsigned(5, Number::U16), -1, "1.250" },
         { "rounded decimal", 2, d(0.25), 0, 0, false, Number::fromUnsigned(5, Number::U16), -1, "1" },
         { "single bit on", 1, s32(1), 0x04, 0, false, u8(4), -1, "ON" },
         { "single bit off", 1, s32(1), 0x04, 0, false, u8(0), -1, "OFF" },
@@ -216,7 +223,8 @@ protected:
 TEST_F(ComTypeQin, EnumerationValues)
 {
     auto e = std::make_unique<Enumeration>(nullptr, "Modes");
-    e->entries = { { "Off", s32(0), Number() }, { "Half", s32(64), Number() }, { "Full", s32(128), Number() } };
+    e->entries
+        = { { "Off", s32(0), Number() }, { "Half", s32(64), Number() }, { "Full", s32(128), Number() } };
     e->invalidText = "?";
     qin.addEnumeration(std::move(e));
     Option& item = qin.addOption(scaled(1, false, s32(2), s32(0), s32(0)));
@@ -316,7 +324,8 @@ TEST_F(ComTypeQin, UserScalarsAndAddressValues)
         EXPECT_EQ(text, String(c.text));
     }
     bool ok = false;
-    EXPECT_EQ(show(pointer.textToRaw("speed", {}, &ok, nullptr)), "34:8448"); // 0x2100: four bytes show as two
+    EXPECT_EQ(
+        show(pointer.textToRaw("speed", {}, &ok, nullptr)), "34:8448"); // 0x2100: four bytes show as two
     EXPECT_TRUE(ok);
     calibration.set(0x80, { 0x00, 0x22 });
     EXPECT_EQ(pointer.referencedItem(nullptr), &rpm);
@@ -390,7 +399,8 @@ TEST_F(ComTypeQin, TypeLimits)
         { "increasing byte", 1, false, false, s32(2), s32(0), 0, "132:0", "132:510" },
         { "negative gain", 1, false, false, s32(-1), s32(0), 0, "132:-255", "132:0" },
         { "negative gain and divisor", 2, true, false, s32(-1), s32(-1), 0, "132:-32768", "132:32767" },
-        { "float", 4, true, true, s32(1), s32(0), 0, show(Number::fromFloat(-1e10f)), show(Number::fromFloat(1e10f)) },
+        { "float", 4, true, true, s32(1), s32(0), 0, show(Number::fromFloat(-1e10f)),
+            show(Number::fromFloat(1e10f)) },
         { "double", 8, true, true, s32(1), s32(0), 0, show(d(-1e10)), show(d(1e10)) },
         { "bit field", 1, false, false, s32(1), s32(0), 0x30, "1:0", "1:48" },
     };
@@ -548,6 +558,96 @@ TEST(ComTypeDependencies, OptionsAndChannels)
     EXPECT_EQ(copy.qin(), &qin);
     auto cloned = channel.clone();
     EXPECT_EQ(cloned->kind(), 8);
+}
+
+} // namespace
+
+namespace {
+
+// A com type with one axis of three points whose engineering value grows by 10 per element.
+class AxisItem : public Option
+{
+public:
+    AxisItem() { dataRef() = { 0x600, 1, 0 }; }
+    std::uint32_t dimensionCount(ICalibration*) override { return 1; }
+    MetaObject* axisObject(int i) override { return i == 0 ? &axis_ : nullptr; }
+    Number toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration) override
+    {
+        const Number base = Option::toEngineering(raw, indexes, calibration);
+        return indexes.count ? s32(10 * indexes.at[0]) + base : base;
+    }
+
+private:
+    struct Points : Profile
+    {
+        std::uint32_t pointCount(ICalibration*) override { return 3; }
+    } axis_;
+};
+
+TEST(ComTypeElements, LimitsOverAllElements)
+{
+    Qin qin;
+    auto u = std::make_unique<UserScalar>(nullptr, "Free");
+    u->setActive();
+    u->setUsesTypeLimits(false);
+    qin.addUserScalar(std::move(u));
+    auto item = std::make_unique<AxisItem>();
+    item->setUserScalarIndex(0);
+    AxisItem& grid = static_cast<AxisItem&>(qin.addOption(std::move(item)));
+    EXPECT_FALSE(grid.usesTypeLimits(nullptr));
+    Number low, high;
+    grid.maximum(high, nullptr);
+    grid.minimum(low, nullptr);
+    EXPECT_EQ(show(high), "132:275"); // 255 x 1 + 0 at element 2, plus 20
+    EXPECT_EQ(show(low), "132:0");
+    // With element indexes the limits are those of that element.
+    grid.engineeringLimits(&low, &high, ElementIndexes::of(1), nullptr);
+    EXPECT_EQ(show(high), "132:265");
+    EXPECT_EQ(show(low), "132:10");
+    // The view limits span every element.
+    grid.viewLimits(&low, &high, nullptr);
+    EXPECT_EQ(show(low), "132:0");
+    EXPECT_EQ(show(high), "132:275");
+}
+
+TEST(UnitsPair, StoredByFormat)
+{
+    struct Case
+    {
+        int format;
+        const char* units;
+        const char* read;
+        const char* second;
+        std::size_t bytes;
+    } cases[] = {
+        { 25, "km/h", "km/h", "x", 4 + 1 + 8 + 4 + 1 + 2 },
+        { 24, "km/h", "km/h", "", 4 + 1 + 8 },
+        { 23, "km/h", "km/h", "", 6 },
+        { 10,
+            "\xC2\xB0"
+            "Celsius",
+            "\xC2\xB0"
+            "Celsi",
+            "", 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        UnitsPair pair { String::fromUtf8(c.units, std::strlen(c.units)), "x" };
+        std::ostringstream out;
+        {
+            vork::Archive a(&out, 0);
+            a.setFormatNumber(c.format);
+            pair.exchange(a);
+        }
+        EXPECT_EQ(out.str().size(), c.bytes);
+        UnitsPair read { "old", "old" };
+        std::istringstream in(out.str());
+        vork::Archive a(&in, vork::ArchiveLoad);
+        a.setFormatNumber(c.format);
+        read.exchange(a);
+        EXPECT_EQ(vork::toUtf8(read.units), std::string(c.read));
+        EXPECT_EQ(read.second, String(c.second));
+    }
 }
 
 } // namespace

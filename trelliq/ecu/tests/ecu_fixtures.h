@@ -37,7 +37,8 @@ inline std::string show(const Number& n)
 }
 
 /// An item of class T at an address with an element size, not yet in a Qin.
-template <class T> std::unique_ptr<T> located(const char* name, std::uint32_t address, std::uint32_t size, bool isSigned = false)
+template <class T>
+std::unique_ptr<T> located(const char* name, std::uint32_t address, std::uint32_t size, bool isSigned = false)
 {
     auto item = std::make_unique<T>(nullptr, vork::String(name));
     item->dataRef() = { address, size, 0 };

@@ -59,7 +59,8 @@ TEST(EcuObject, RawLimits)
     } cases[] = {
         { "unsigned byte", 1, false, false, 0, "1:0", "1:255" },
         { "signed word", 2, true, false, 0, "130:-32768", "130:32767" },
-        { "float is not its extremes", 4, true, true, 0, show(Number::fromFloat(-1e10f)), show(Number::fromFloat(1e10f)) },
+        { "float is not its extremes", 4, true, true, 0, show(Number::fromFloat(-1e10f)),
+            show(Number::fromFloat(1e10f)) },
         { "double", 8, false, true, 0, show(d(-1e10)), show(d(1e10)) },
         { "unsigned high nibble", 1, false, false, 0xF0, "1:0", "1:240" },
         { "signed high nibble", 1, true, false, 0xF0, "129:-128", "129:112" },
@@ -103,7 +104,8 @@ TEST(EcuObject, RawSteps)
         { "mask below the unit", false, false, 0xF0, u8(0x00), -1, "1:0" },
         { "mask top stays", false, false, 0xF0, u8(0xF0), 1, "1:240" },
         { "mask keeps its bits", false, false, 0x30, u8(0x10), 1, "1:32" },
-        { "signed mask stops at its maximum", true, false, 0xF0, Number::fromSigned(0x70, Number::S8), 1, "129:112" },
+        { "signed mask stops at its maximum", true, false, 0xF0, Number::fromSigned(0x70, Number::S8), 1,
+            "129:112" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,7 +405,8 @@ std::string saved(EcuObject& item, int format, std::vector<std::string>* warning
     vork::Archive out(&stream, 0);
     out.setFormatNumber(format);
     if (warnings)
-        out.errorSignal().connect(nullptr, [warnings](const String& text) { warnings->push_back(vork::toUtf8(text)); });
+        out.errorSignal().connect(
+            nullptr, [warnings](const String& text) { warnings->push_back(vork::toUtf8(text)); });
     item.serialize(out);
     return stream.str();
 }
@@ -470,8 +473,9 @@ TEST(EcuObjectArchive, OlderFormats)
     item.attributes()[L"a"] = "b";
     std::vector<std::string> warnings;
     const std::string bytes = saved(item, formatOfVersion3(29), &warnings);
-    EXPECT_EQ(warnings, (std::vector<std::string> { "Address extension can't be stored in Qin versions prior to 3.32",
-                            "DISCRETE specifier not supported in Qin verions < 3.32." }));
+    EXPECT_EQ(warnings,
+        (std::vector<std::string> { "Address extension can't be stored in Qin versions prior to 3.32",
+            "DISCRETE specifier not supported in Qin verions < 3.32." }));
     EcuRegister read;
     load(read, bytes, formatOfVersion3(29));
     EXPECT_EQ(show(read.viewMinimum()), "132:2");
@@ -513,7 +517,8 @@ TEST(EcuObjectArchive, OldComCodeForm)
         item.serializeComCode(b);
         FAIL();
     } catch (const vork::ArchiveException& e) {
-        EXPECT_EQ(e.message(), String("Cannot write old style com code for data references that are larger than 2 bytes"));
+        EXPECT_EQ(e.message(),
+            String("Cannot write old style com code for data references that are larger than 2 bytes"));
     }
     EXPECT_TRUE(refused.str().empty());
 }

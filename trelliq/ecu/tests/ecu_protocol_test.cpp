@@ -71,7 +71,8 @@ TEST(EcuProtocol, EncodesCommandsByteForByte)
             bytesOf({ 0x9F, 0xFF, 0x00, 0x5A }) },
         { "short write of two bytes", shortProtocol, link(false), message(3, 0x0010, 2, bytesOf({ 1, 2, 3 })),
             bytesOf({ 0xA0, 0x10, 0x02, 0x03 }) },
-        { "short form cuts the address", shortProtocol, link(false), message(2, 0x2345, 1), bytesOf({ 0xC3, 0x45 }) },
+        { "short form cuts the address", shortProtocol, link(false), message(2, 0x2345, 1),
+            bytesOf({ 0xC3, 0x45 }) },
         { "long read without short reads", longProtocol, link(false), message(2, 0x1234, 8),
             bytesOf({ 0x33, 0x12, 0x34 }) },
         { "two bytes at 0x1FFF need the long form", longProtocol, link(true), message(2, 0x1FFF, 2),
@@ -89,7 +90,8 @@ TEST(EcuProtocol, EncodesCommandsByteForByte)
         { "extended command 23", longProtocol, link(false), paged(message(23, 0x10, 0), 1),
             bytesOf({ 0x02, 0x1F, 0x00, 0x00, 0x00, 0x10, 0x0D }) },
         { "one-byte command", shortProtocol, link(false), message(4, 0x3A, 0), bytesOf({ 0x7A }) },
-        { "24-bit argument", shortProtocol, link(false), message(6, 0, 0x012345), bytesOf({ 0x5C, 0x01, 0x23, 0x45 }) },
+        { "24-bit argument", shortProtocol, link(false), message(6, 0, 0x012345),
+            bytesOf({ 0x5C, 0x01, 0x23, 0x45 }) },
         { "second 24-bit argument", shortProtocol, link(false), message(7, 0, 0xAB012345),
             bytesOf({ 0x58, 0x01, 0x23, 0x45 }) },
         { "L", longProtocol, link(false), message(5, 0, 0), bytesOf({ 0x4C }) },
@@ -100,9 +102,11 @@ TEST(EcuProtocol, EncodesCommandsByteForByte)
         { "f", longProtocol, link(false), message(14, 0, 0), bytesOf({ 0x66 }) },
         { "Z", longProtocol, link(false), message(15, 0, 0), bytesOf({ 0x5A }) },
         { "X", longProtocol, link(false), message(16, 0, 0), bytesOf({ 0x58 }) },
-        { "S with payload", longProtocol, link(false), message(17, 0, 0, bytesOf({ 9, 8 })), bytesOf({ 0x53, 9, 8 }) },
+        { "S with payload", longProtocol, link(false), message(17, 0, 0, bytesOf({ 9, 8 })),
+            bytesOf({ 0x53, 9, 8 }) },
         { "Y", longProtocol, link(false), message(20, 0, 0), bytesOf({ 0x59 }) },
-        { "raw bytes", longProtocol, link(false), message(40, 0, 0, bytesOf({ 1, 2, 3 })), bytesOf({ 1, 2, 3 }) },
+        { "raw bytes", longProtocol, link(false), message(40, 0, 0, bytesOf({ 1, 2, 3 })),
+            bytesOf({ 1, 2, 3 }) },
         { "a reply to wait for", longProtocol, link(false), message(18, 0, 4), bytesOf({}) },
         { "unknown type", longProtocol, link(false), message(99, 0, 4), bytesOf({}) },
     };
@@ -138,8 +142,8 @@ TEST(EcuProtocol, CheckBytes)
     {
         std::uint8_t kind;
         ByteList appended;
-    } cases[] = { { 2, bytesOf({ 0x26 }) }, { 3, bytesOf({ 0x4A }) }, { 4, bytesOf({ 0x51, 0x4A }) }, { 0, {} },
-        { 1, {} }, { 5, {} } };
+    } cases[] = { { 2, bytesOf({ 0x26 }) }, { 3, bytesOf({ 0x4A }) }, { 4, bytesOf({ 0x51, 0x4A }) },
+        { 0, {} }, { 1, {} }, { 5, {} } };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         ByteList bytes = textBytes("abc");
@@ -273,9 +277,11 @@ TEST(EcuProtocol, IncompleteBuffers)
     EXPECT_TRUE(longProtocol.replyIncomplete(link(false), read8, five, &missing));
     EXPECT_EQ(missing, 7u);
     missing = 99;
-    EXPECT_FALSE(longProtocol.replyIncomplete(link(false), read8, bytesOf({ 0xFF, 0xFF, 0xFF, 0xFF }), &missing));
+    EXPECT_FALSE(
+        longProtocol.replyIncomplete(link(false), read8, bytesOf({ 0xFF, 0xFF, 0xFF, 0xFF }), &missing));
     EXPECT_EQ(missing, 99u);
-    EXPECT_FALSE(shortProtocol.replyIncomplete(link(false), read8, bytesOf({ 0xFF, 0xFF, 0xFF, 0xFF }), &missing));
+    EXPECT_FALSE(
+        shortProtocol.replyIncomplete(link(false), read8, bytesOf({ 0xFF, 0xFF, 0xFF, 0xFF }), &missing));
     EXPECT_EQ(missing, 0u);
     EXPECT_FALSE(replyIncomplete(read8, ByteList(20, 1), &missing, true));
     EXPECT_EQ(missing, 0u);
@@ -335,13 +341,16 @@ TEST(EcuProtocol, DecodesReplies)
     const ByteList longRead = withXor(bytesOf({ 0x33, 0x12, 0x34, 1, 2, 3, 4, 5, 6, 7, 8 }));
     const ByteList extendedRead = withXor(bytesOf({ 0x03, 0x32, 0x00, 0x01, 0x23, 0x45, 9, 8, 7, 6 }));
     Case cases[] = {
-        { "failure reply", longProtocol, bytesOf({ 0xFF, 0xFF, 0xFF, 0xFF }), 4, 1, 0x55, 0x66, untouched, {} },
-        { "one-byte read reply", longProtocol, bytesOf({ 0xC0 }), 1, 2, 0xFFFFFFFF, 1, reply, bytesOf({ 0xEE }) },
-        { "one-byte write reply", longProtocol, bytesOf({ 0x80 }), 1, 3, 0xFFFFFFFF, 1, reply, bytesOf({ 0xEE }) },
+        { "failure reply", longProtocol, bytesOf({ 0xFF, 0xFF, 0xFF, 0xFF }), 4, 1, 0x55, 0x66, untouched,
+            {} },
+        { "one-byte read reply", longProtocol, bytesOf({ 0xC0 }), 1, 2, 0xFFFFFFFF, 1, reply,
+            bytesOf({ 0xEE }) },
+        { "one-byte write reply", longProtocol, bytesOf({ 0x80 }), 1, 3, 0xFFFFFFFF, 1, reply,
+            bytesOf({ 0xEE }) },
         { "short read reply", shortProtocol, bytesOf({ 0xE1, 0x23, 0x12, 0x34 }), 4, 2, 0x0123, 2, reply,
             bytesOf({ 0x12, 0x34 }) },
-        { "short write reply of one byte", shortProtocol, bytesOf({ 0x81, 0x23, 0x00, 0x5A }), 4, 3, 0x0123, 1,
-            reply, bytesOf({ 0x5A }) },
+        { "short write reply of one byte", shortProtocol, bytesOf({ 0x81, 0x23, 0x00, 0x5A }), 4, 3, 0x0123,
+            1, reply, bytesOf({ 0x5A }) },
         { "short reply still arriving", shortProtocol, bytesOf({ 0xE1, 0x23 }), 4, 2, 0x0123, 2, reply,
             bytesOf({ 0xEE }) },
         { "long read reply", longProtocol, longRead, 12, 2, 0x1234, 8, longReply,
@@ -351,21 +360,23 @@ TEST(EcuProtocol, DecodesReplies)
         { "long header only", longProtocol, bytesOf({ 0x21, 0x20, 0x00 }), 4, 3, 0x2000, 2, longReply, {} },
         { "long first byte only", longProtocol, bytesOf({ 0x3F }), 32772, 2, 0xFFFFFFFF, 32768, longReply,
             bytesOf({ 0xEE }) },
-        { "long header on the short protocol", shortProtocol, bytesOf({ 0x33, 0x12 }), 0, 0, 0x55, 0x66, untouched,
-            bytesOf({ 0x33, 0x12 }) },
-        { "extended read reply", longProtocol, extendedRead, 10, 21, 0x012345, 4, longReply, bytesOf({ 9, 8, 7, 6 }) },
+        { "long header on the short protocol", shortProtocol, bytesOf({ 0x33, 0x12 }), 0, 0, 0x55, 0x66,
+            untouched, bytesOf({ 0x33, 0x12 }) },
+        { "extended read reply", longProtocol, extendedRead, 10, 21, 0x012345, 4, longReply,
+            bytesOf({ 9, 8, 7, 6 }) },
         { "extended 23 reply", longProtocol, bytesOf({ 0x02, 0x1F, 0, 0, 0, 0x10, 0x0D }), 21, 23, 0x10, 15,
             longReply, bytesOf({ 0x0D }) },
-        { "extended head of five", longProtocol, bytesOf({ 0x02, 0x12, 0, 0, 0 }), 10, 22, 0xFFFFFFFF, 4, longReply,
-            {} },
+        { "extended head of five", longProtocol, bytesOf({ 0x02, 0x12, 0, 0, 0 }), 10, 22, 0xFFFFFFFF, 4,
+            longReply, {} },
         { "extended first byte", longProtocol, bytesOf({ 0x03 }), 6, 21, 0xFFFFFFFF, 0, longReply,
             bytesOf({ 0xEE }) },
-        { "nine-byte header with data", shortProtocol, bytesOf({ 0x09, 0, 0, 0, 2, 0, 0, 0x10, 0, 0xAA, 0xBB }), 11,
-            33, 0x1000, 2, longReply, bytesOf({ 0xAA, 0xBB }) },
-        { "nine-byte header without data", shortProtocol, bytesOf({ 0x08, 0, 0, 0, 2, 0, 0, 0x10, 0, 0xAA }), 11, 34,
-            0x1000, 2, longReply, bytesOf({ 0xEE }) },
-        { "nine-byte header cut short", longProtocol, bytesOf({ 0x09, 0, 0, 0, 2, 0, 0, 0x10 }), 0, 0, 0x55, 0x66,
-            untouched, bytesOf({ 0xEE }) },
+        { "nine-byte header with data", shortProtocol,
+            bytesOf({ 0x09, 0, 0, 0, 2, 0, 0, 0x10, 0, 0xAA, 0xBB }), 11, 33, 0x1000, 2, longReply,
+            bytesOf({ 0xAA, 0xBB }) },
+        { "nine-byte header without data", shortProtocol, bytesOf({ 0x08, 0, 0, 0, 2, 0, 0, 0x10, 0, 0xAA }),
+            11, 34, 0x1000, 2, longReply, bytesOf({ 0xEE }) },
+        { "nine-byte header cut short", longProtocol, bytesOf({ 0x09, 0, 0, 0, 2, 0, 0, 0x10 }), 0, 0, 0x55,
+            0x66, untouched, bytesOf({ 0xEE }) },
         { "L", longProtocol, bytesOf({ 0x4C, 1, 2 }), 4, 5, 0x55, 0x66, untouched, bytesOf({ 0x4C, 1, 2 }) },
         { "backslash", longProtocol, bytesOf({ 0x5C }), 4, 6, 0x55, 0x66, untouched, bytesOf({ 0x5C }) },
         { "X", longProtocol, bytesOf({ 0x58 }), 4, 7, 0x55, 0x66, untouched, bytesOf({ 0x58 }) },
@@ -475,7 +486,8 @@ TEST(EcuProtocol, ReplyChecks)
         { "first byte echoed", echoFirstByte, bytesOf({ 1, 2 }), bytesOf({ 1 }), true },
         { "first byte differs", echoFirstByte, bytesOf({ 1 }), bytesOf({ 2 }), false },
         { "empty reply", echoFirstByte, bytesOf({ 1 }), {}, false },
-        { "two bytes echoed", echoFirstTwoBytes, bytesOf({ 0xE1, 0x23 }), bytesOf({ 0xE1, 0x23, 1, 2 }), true },
+        { "two bytes echoed", echoFirstTwoBytes, bytesOf({ 0xE1, 0x23 }), bytesOf({ 0xE1, 0x23, 1, 2 }),
+            true },
         { "one byte is too few", echoFirstTwoBytes, bytesOf({ 0xE1, 0x23 }), bytesOf({ 0xE1 }), false },
         { "same bytes", sameBytes, bytesOf({ 1, 2 }), bytesOf({ 1, 2 }), true },
         { "longer reply", sameBytes, bytesOf({ 1, 2 }), bytesOf({ 1, 2, 3 }), false },
@@ -492,14 +504,19 @@ TEST(EcuProtocol, ReplyChecks)
         { "CRC of one byte", crc16Trailer, {}, bytesOf({ 0xFF }), false },
         { "long read", longReadReply, longReadRequest, goodLongRead, true },
         { "long read of the wrong length", longReadReply, longReadRequest, shortLongRead, false },
-        { "long read with a bad check", longReadReply, longReadRequest, plus(plus(longReadRequest, ByteList(8, 5)), bytesOf({ 0 })), false },
+        { "long read with a bad check", longReadReply, longReadRequest,
+            plus(plus(longReadRequest, ByteList(8, 5)), bytesOf({ 0 })), false },
         { "long read of another address", longReadReply, bytesOf({ 0x33, 0x12, 0x35 }), goodLongRead, false },
         { "long write", longWriteReply, longWrite, bytesOf({ 0x21, 0x20, 0x00, 0x10 }), true },
-        { "long write with another check", longWriteReply, longWrite, bytesOf({ 0x21, 0x20, 0x00, 0x11 }), false },
+        { "long write with another check", longWriteReply, longWrite, bytesOf({ 0x21, 0x20, 0x00, 0x11 }),
+            false },
         { "extended read", extendedReadReply, extendedRequest, goodExtended, true },
-        { "extended read too long", extendedReadReply, extendedRequest, withXor(plus(extendedRequest, ByteList(3, 9))), false },
-        { "extended write", extendedWriteReply, extendedWrite, plus(extendedRequest, bytesOf({ 0xB8 })), false },
-        { "extended write echoed", extendedWriteReply, extendedWrite, plus(ByteList(extendedWrite.begin(), extendedWrite.begin() + 6), bytesOf({ 0xB8 })), true },
+        { "extended read too long", extendedReadReply, extendedRequest,
+            withXor(plus(extendedRequest, ByteList(3, 9))), false },
+        { "extended write", extendedWriteReply, extendedWrite, plus(extendedRequest, bytesOf({ 0xB8 })),
+            false },
+        { "extended write echoed", extendedWriteReply, extendedWrite,
+            plus(ByteList(extendedWrite.begin(), extendedWrite.begin() + 6), bytesOf({ 0xB8 })), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,13 +545,15 @@ TEST(EcuProtocol, ChecksPerType)
         { "24-bit argument", shortProtocol, link(false), message(7, 0, 0), sameBytes },
         { "reply with CRC", shortProtocol, link(false), kind(message(18, 0, 4), 4), crc16Trailer },
         { "reply with sum", shortProtocol, link(false), kind(message(13, 0, 4), 2), byteSumTrailer },
-        { "reply with low CRC byte", shortProtocol, link(false), kind(message(14, 0, 4), 3), crcLowByteTrailer },
+        { "reply with low CRC byte", shortProtocol, link(false), kind(message(14, 0, 4), 3),
+            crcLowByteTrailer },
         { "reply without check", shortProtocol, link(false), kind(message(14, 0, 4), 1), nullptr },
         { "raw", shortProtocol, link(false), message(12, 0, 4), nullptr },
         { "extended on the short protocol", shortProtocol, link(false), message(21, 0, 4), nullptr },
         { "long read", longProtocol, link(false), message(2, 0x10, 8), longReadReply },
         { "long write", longProtocol, link(true), message(3, 0x10, 1), longWriteReply },
-        { "short read on the long protocol", longProtocol, link(true), message(2, 0x10, 2), echoFirstTwoBytes },
+        { "short read on the long protocol", longProtocol, link(true), message(2, 0x10, 2),
+            echoFirstTwoBytes },
         { "extended read", longProtocol, link(false), message(21, 0, 4), extendedReadReply },
         { "extended command", longProtocol, link(false), message(23, 0, 4), extendedWriteReply },
         { "command on the long protocol", longProtocol, link(false), message(9, 0, 0), notFailureReply },

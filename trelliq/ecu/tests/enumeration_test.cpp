@@ -160,7 +160,8 @@ TEST(Enumeration, NameFromIndex)
 TEST(Enumeration, ValueTextTable)
 {
     Enumeration e;
-    e.entries = { { "five", s32(5), Number() }, { "minus one", s32(-1), Number() }, { "two", s32(2), Number() } };
+    e.entries
+        = { { "five", s32(5), Number() }, { "minus one", s32(-1), Number() }, { "two", s32(2), Number() } };
     zdm::ValueTextTable table;
     table.entries.push_back({ 9, 9, "old" });
     table.secondStatus = 7;

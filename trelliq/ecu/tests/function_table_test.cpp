@@ -102,10 +102,7 @@ TEST(FunctionTable, InverseLookup)
 class StoreFixture : public ::testing::Test
 {
 protected:
-    StoreItem* newItem()
-    {
-        return Calbrin5::appendItem(CBX_getRoot(session.handle()), TID_FUNCTION);
-    }
+    StoreItem* newItem() { return Calbrin5::appendItem(CBX_getRoot(session.handle()), TID_FUNCTION); }
 
     // The session saved to memory and opened again.
     StoreItem* reopenedFirst(std::uint16_t tid)
@@ -130,7 +127,8 @@ using FunctionTableStore = StoreFixture;
 TEST_F(FunctionTableStore, SavesWordAndRawValueAndRoundTrips)
 {
     FunctionTable t;
-    t.points = { { Number::fromUnsigned(70000, Number::U32), d(1.5) }, { Number::fromSigned(-3, Number::S16), d(-2) } };
+    t.points = { { Number::fromUnsigned(70000, Number::U32), d(1.5) },
+        { Number::fromSigned(-3, Number::S16), d(-2) } };
     t.interpolate = false;
     t.isSigned = true;
     t.outputText = "Text";

@@ -80,7 +80,8 @@ TEST(ItemKinds, NamesAndCodes)
         { "profile", std::make_unique<Profile>(), "Profile", 16 },
         { "category", std::make_unique<Category>(), "Category", 18 },
         { "region is named by its class", std::make_unique<Region>(), "vorkcom::Region", 23 },
-        { "security characteristic by its class", std::make_unique<SecurityChar>(), "vorkcom::SecurityChar", 23 },
+        { "security characteristic by its class", std::make_unique<SecurityChar>(), "vorkcom::SecurityChar",
+            23 },
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,10 +423,12 @@ TEST(ItemArchive, FieldsByFormatAndWarnings)
         { 29, true, true, true, false, {} },
         { 33, true, true, true, true, {} },
     };
-    const std::vector<std::string> oldWarnings = { "'Identifier' field not supported in Qin versions prior to 3.32",
+    const std::vector<std::string> oldWarnings = {
+        "'Identifier' field not supported in Qin versions prior to 3.32",
         "'LongIdentifier' field not supported in Qin versions prior to 3.32",
         "'DisplayIdentifier' field not supported in Qin versions prior to 3.32",
-        "Attributes not supported for objects of type 'ecutest::StoredCategory' in Qin versions prior to 3.32" };
+        "Attributes not supported for objects of type 'ecutest::StoredCategory' in Qin versions prior to 3.32"
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         std::stringstream stream;
@@ -433,7 +436,8 @@ TEST(ItemArchive, FieldsByFormatAndWarnings)
         {
             vork::Archive out(static_cast<std::ostream*>(&stream), 0);
             out.setFormatNumber(c.format);
-            out.errorSignal().connect(nullptr, [&](const String& text) { warnings.push_back(vork::toUtf8(text)); });
+            out.errorSignal().connect(
+                nullptr, [&](const String& text) { warnings.push_back(vork::toUtf8(text)); });
             item.exchange(out);
         }
         EXPECT_EQ(warnings, c.identifiers ? std::vector<std::string> {} : oldWarnings);

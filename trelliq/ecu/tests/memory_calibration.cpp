@@ -7,8 +7,8 @@ using vorkcom::EcuRaw;
 
 namespace {
 
-std::uint64_t wordOf(const std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint8_t>& bytes,
-    const EcuDataRef& location)
+std::uint64_t wordOf(
+    const std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint8_t>& bytes, const EcuDataRef& location)
 {
     std::uint64_t word = 0;
     for (std::uint32_t i = 0; i < location.byteCount && i < 8; ++i) {
@@ -34,7 +34,8 @@ EcuRaw MemoryCalibration::referenceRawAt(const EcuDataRef& location)
     return EcuRaw(wordOf(reference_, location), location.byteCount);
 }
 
-bool MemoryCalibration::writeRawAt(const EcuDataRef& location, const EcuRaw& value, const EcuRaw& mask, std::uint8_t flag)
+bool MemoryCalibration::writeRawAt(
+    const EcuDataRef& location, const EcuRaw& value, const EcuRaw& mask, std::uint8_t flag)
 {
     EcuRaw written = value;
     if (mask.count != 0) {
@@ -76,7 +77,8 @@ void MemoryCalibration::set(std::uint32_t address, std::vector<std::uint8_t> byt
         bytes_[{ extension, address + static_cast<std::uint32_t>(i) }] = bytes[i];
 }
 
-std::vector<std::uint8_t> MemoryCalibration::get(std::uint32_t address, std::uint32_t count, std::uint16_t extension) const
+std::vector<std::uint8_t> MemoryCalibration::get(
+    std::uint32_t address, std::uint32_t count, std::uint16_t extension) const
 {
     std::vector<std::uint8_t> out;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -22,14 +22,16 @@ public:
     vorkcom::Qin* qin() override { return qin_; }
     vorkcom::EcuRaw rawAt(const vorkcom::EcuDataRef& location, std::uint8_t* flag) override;
     vorkcom::EcuRaw referenceRawAt(const vorkcom::EcuDataRef& location) override;
-    bool writeRawAt(const vorkcom::EcuDataRef& location, const vorkcom::EcuRaw& value, const vorkcom::EcuRaw& mask,
-        std::uint8_t flag) override;
+    bool writeRawAt(const vorkcom::EcuDataRef& location, const vorkcom::EcuRaw& value,
+        const vorkcom::EcuRaw& mask, std::uint8_t flag) override;
     bool readBytes(const vorkcom::EcuDataRef& location, std::uint8_t* data, std::uint8_t* flags) override;
-    bool writeBytes(const vorkcom::EcuDataRef& location, const std::uint8_t* data, std::uint8_t flag) override;
+    bool writeBytes(
+        const vorkcom::EcuDataRef& location, const std::uint8_t* data, std::uint8_t flag) override;
 
     /// Stored bytes at an address (extension 0), lowest address first.
     void set(std::uint32_t address, std::vector<std::uint8_t> bytes, std::uint16_t extension = 0);
-    std::vector<std::uint8_t> get(std::uint32_t address, std::uint32_t count, std::uint16_t extension = 0) const;
+    std::vector<std::uint8_t> get(
+        std::uint32_t address, std::uint32_t count, std::uint16_t extension = 0) const;
     void setReference(std::uint32_t address, std::vector<std::uint8_t> bytes);
     void setFlag(std::uint32_t address, std::uint8_t flag) { flags_[{ 0, address }] = flag; }
     std::uint8_t flag(std::uint32_t address) const;

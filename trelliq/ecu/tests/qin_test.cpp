@@ -115,13 +115,14 @@ TEST(Qin, AddressQueries)
     (void)word;
     (void)ending;
 
-    qin.addressBlocks = { { 0x1000, 0x10, 0 }, { 0x2000, 0x10, 3 }, { 0xFFFFFFFF, 0x10, 0 }, { 0x3000, 0, 0 } };
+    qin.addressBlocks
+        = { { 0x1000, 0x10, 0 }, { 0x2000, 0x10, 3 }, { 0xFFFFFFFF, 0x10, 0 }, { 0x3000, 0, 0 } };
     struct Case
     {
         std::uint32_t address;
         bool inBlock;
-    } blocks[] = { { 0x1000, true }, { 0x100F, true }, { 0x1010, false }, { 0x2005, false }, { 0x3000, false },
-        { 0xFFFFFFFF, false } };
+    } blocks[] = { { 0x1000, true }, { 0x100F, true }, { 0x1010, false }, { 0x2005, false },
+        { 0x3000, false }, { 0xFFFFFFFF, false } };
     for (const Case& c : blocks) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(qin.isInAddressBlock(c.address), c.inBlock);
@@ -139,7 +140,8 @@ TEST(Qin, WalkOrder)
     std::vector<int> groups;
     for (ItemWalk walk(qin); walk.current(); walk.next())
         groups.push_back(walk.group());
-    EXPECT_EQ(groups, (std::vector<int> { 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6, 7, 8, 14, 18, 20, 21 }));
+    EXPECT_EQ(groups,
+        (std::vector<int> { 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6, 7, 8, 14, 18, 20, 21 }));
     std::vector<int> kinds;
     qin.forEachItem([&](MetaObject& item) { kinds.push_back(item.kind()); }, { 7, 14, 20 });
     EXPECT_EQ(kinds, (std::vector<int> { 7, 14, 11 }));

@@ -126,7 +126,7 @@ protected:
 TEST_F(OptionScalarFixture, ComputedCoefficients)
 {
     scalar->setScaleOption(0, d(6), d(0), false); // scale = 6 / A
-    scalar->setShiftOption(1, d(1), d(2), true);  // shift = B x 1 + 2
+    scalar->setShiftOption(1, d(1), d(2), true); // shift = B x 1 + 2
     calibration.set(0x10, { 4 });
     calibration.set(0x11, { 3 });
     EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(2 * 1.5 + 5)));
