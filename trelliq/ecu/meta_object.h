@@ -203,7 +203,8 @@ protected:
     int defaultDecimalPlaces(ICalibration* calibration);
 
 private:
-    std::uint64_t word_ = 0;
+    // word_, the two texts and the link are carried with the item and its copies, never read here.
+    [[maybe_unused]] std::uint64_t word_ = 0;
     std::uint64_t bitMask_ = 0;
     std::uint64_t effectiveMask_ = ~std::uint64_t(0);
     String text1_;

@@ -41,7 +41,7 @@ void buildQin(Qin& qin)
     r->checksumWidth = 2;
     r->byteOrder = 2;
     qin.addRegion(std::move(r));
-    qin.addChannel(std::make_unique<Parameter>(nullptr, "Target"))->dataRef() = { 0x1010, 2, 0 };
+    qin.addChannel(std::make_unique<Parameter>(nullptr, "Target")).dataRef() = { 0x1010, 2, 0 };
 }
 
 EcuObject* placeItem(Qin& qin, int kind, std::unique_ptr<EcuObject>& loose)
