@@ -60,9 +60,21 @@ String twoDigits(int value)
 
 } // namespace
 
+namespace {
+
+// Whole seconds of the same clock the file-time functions read (time() may read a coarser one).
+std::time_t realtimeSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+} // namespace
+
 DateTime DateTime::localNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = realtimeSeconds();
     std::tm tm {};
     if (!localtime_r(&now, &tm))
         throw std::runtime_error("could not convert calendar time to local time");
@@ -71,7 +83,7 @@ DateTime DateTime::localNow()
 
 DateTime DateTime::utcNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = realtimeSeconds();
     std::tm tm {};
     if (!gmtime_r(&now, &tm))
         throw std::runtime_error("could not convert calendar time to UTC time");

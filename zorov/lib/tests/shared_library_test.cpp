@@ -62,6 +62,35 @@ TEST(SharedLibrary, ExportsTheFibexInterfaces)
     }
 }
 
+// The LIN database, the LIN interfaces and the LIN iterators are exported; the checker, the object
+// implementations and the name index stay private.
+TEST(SharedLibrary, ExportsTheLinInterfaces)
+{
+    Dl_info info {};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&SigbaseVerifyDatabaseName), &info), 0);
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* symbol;
+        bool exported;
+    };
+    const Case cases[] = {
+        { "LIN database", "_ZN13LINdbDatabase17CreateLINDatabaseEPKc", true },
+        { "node interface", "_ZN14I_lin_db_sym_tC2Ev", true },
+        { "last-error record", "_ZN15V_last_db_error8SetErrorEjPKcj", true },
+        { "LIN node iterator", "_ZNK14SigbaseManager18GetLINNodeIteratorEPKc", true },
+        { "checker", "_Z24GetLINConsistencyCheckerv", false },
+        { "node implementation", "_ZN14V_lin_db_sym_tC1EPKcP13LINdbDatabase", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dlsym(library, c.symbol) != nullptr, c.exported);
+    }
+    dlclose(library);
+}
+
 TEST(SharedLibrary, LoadedLibraryHasItsPlaceholders)
 {
     EXPECT_FALSE(SigbaseLibraryUnloading());
