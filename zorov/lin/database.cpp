@@ -15,6 +15,7 @@
 #include "zorov/lin/internal/lists.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
+#include "zorov/lin/ldf_writer.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule.h"
 #include "zorov/lin/signal.h"
@@ -150,11 +151,6 @@ void LINdbDatabase::ReadDescription()
     mDbStatus = kSigbaseDbReadFailed;
 }
 
-SigbaseError LINdbDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
-}
-
 // ---- clearing ----
 
 void LINdbDatabase::releaseAll()
@@ -198,6 +194,8 @@ void LINdbDatabase::releaseAll()
     sig_db_mfree(mPostfixBuffer);
     mPostfixBuffer = nullptr;
     DeleteDynamicFrameRelations();
+    mWriteLDFdb.reset();
+    mWriteIncrementalLDFdb.reset();
 }
 
 void LINdbDatabase::ClearDB()
