@@ -79,7 +79,8 @@ SigbaseError LINdbDatabase::WriteIncremental()
     for (int section = VLDFSectionText::kFileStart; section < VLDFSectionText::kScheduleTables; ++section)
         out << mWriteIncrementalLDFdb->Text(static_cast<VLDFSectionText::Section>(section));
     mWriteLDFdb->WriteScheduleTables(out);
-    for (int section = VLDFSectionText::kScheduleTables + 1; section < VLDFSectionText::kSectionCount; ++section)
+    for (int section = VLDFSectionText::kScheduleTables + 1; section < VLDFSectionText::kSectionCount;
+         ++section)
         out << mWriteIncrementalLDFdb->Text(static_cast<VLDFSectionText::Section>(section));
     mWriteLDFdb->WriteEnd(out);
     return SaveText(out.text());
@@ -108,11 +109,12 @@ SigbaseError LINdbDatabase::SaveText(const std::string& text)
 
 void LINdbDatabase::SetWriteError(unsigned code)
 {
-    constexpr unsigned kKept = VLINWriteErrors::kNoGlobalDataDefined | VLINWriteErrors::kNoLanguageVersionDefined
-        | VLINWriteErrors::kNoProtocolVersionDefined | VLINWriteErrors::kNoNodesDefined
-        | VLINWriteErrors::kNoUnconditionalFramesDefined | VLINWriteErrors::kLDFNoMasterNodeDefined
-        | VLINWriteErrors::kLDFNoSlaveNodeDefined | VLINWriteErrors::kLDFNoSignalsDefined
-        | VLINWriteErrors::kLDFNoFramePublisherDefined | VLINWriteErrors::kLDFNoSectionScheduleTablesDefined;
+    constexpr unsigned kKept = VLINWriteErrors::kNoGlobalDataDefined
+        | VLINWriteErrors::kNoLanguageVersionDefined | VLINWriteErrors::kNoProtocolVersionDefined
+        | VLINWriteErrors::kNoNodesDefined | VLINWriteErrors::kNoUnconditionalFramesDefined
+        | VLINWriteErrors::kLDFNoMasterNodeDefined | VLINWriteErrors::kLDFNoSlaveNodeDefined
+        | VLINWriteErrors::kLDFNoSignalsDefined | VLINWriteErrors::kLDFNoFramePublisherDefined
+        | VLINWriteErrors::kLDFNoSectionScheduleTablesDefined;
     if (code & kKept)
         GetLastDbError()->SetErrorCode(code);
 }

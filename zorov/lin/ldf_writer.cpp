@@ -776,13 +776,14 @@ bool slotCommand(TextOut& out, const I_lin_db_schedt_slot& slot)
     case 4:
     case 5: {
         const auto& assign = static_cast<const I_lin_db_slot_unassignassign&>(slot);
-        out << (slot.GetType() == 4 ? "AssignFrameId " : "UnassignFrameId ") << "{ " << nodeName(assign.GetNode())
-            << ", " << frameName(assign.GetFrame()) << " }";
+        out << (slot.GetType() == 4 ? "AssignFrameId " : "UnassignFrameId ") << "{ "
+            << nodeName(assign.GetNode()) << ", " << frameName(assign.GetFrame()) << " }";
         return assign.GetNode() && assign.GetFrame();
     }
     case 6: {
         const auto& assign = static_cast<const I_lin_db_slot_assign_nad&>(slot);
-        out << "AssignNAD " << "{ ";
+        out << "AssignNAD "
+            << "{ ";
         if (assign.GetNode()) {
             out << nodeName(assign.GetNode());
         } else {
@@ -799,7 +800,8 @@ bool slotCommand(TextOut& out, const I_lin_db_schedt_slot& slot)
     }
     case 7: {
         const auto& freeFormat = static_cast<const I_lin_db_slot_freeformat&>(slot);
-        out << "FreeFormat " << "{ ";
+        out << "FreeFormat "
+            << "{ ";
         for (int i = 0; i < 8; ++i) {
             if (i > 0)
                 out << ", ";
@@ -810,7 +812,8 @@ bool slotCommand(TextOut& out, const I_lin_db_schedt_slot& slot)
     }
     case 8: {
         const auto& range = static_cast<const I_lin_db_slot_AssignFrameIdRange&>(slot);
-        out << "AssignFrameIdRange " << "{ " << nodeName(range.GetNode()) << ", " << range.GetFrameIndex();
+        out << "AssignFrameIdRange "
+            << "{ " << nodeName(range.GetNode()) << ", " << range.GetFrameIndex();
         for (unsigned i = 0; i < 4; ++i) {
             unsigned char pid = 0;
             if (range.GetPID(pid, i) == kLINValueStored) {
@@ -823,12 +826,14 @@ bool slotCommand(TextOut& out, const I_lin_db_schedt_slot& slot)
     }
     case 9: {
         const auto& save = static_cast<const I_lin_db_slot_SaveConfiguration&>(slot);
-        out << "SaveConfiguration " << "{ " << nodeName(save.GetNode()) << " }";
+        out << "SaveConfiguration "
+            << "{ " << nodeName(save.GetNode()) << " }";
         return save.GetNode() != nullptr;
     }
     case 10: {
         const auto& dump = static_cast<const I_lin_db_slot_DataDump&>(slot);
-        out << "DataDump " << "{ " << nodeName(dump.GetNode());
+        out << "DataDump "
+            << "{ " << nodeName(dump.GetNode());
         for (unsigned i = 0; i < 5; ++i) {
             out << ", ";
             out.hex(dump.GetDataDumpByte(i));
@@ -838,7 +843,8 @@ bool slotCommand(TextOut& out, const I_lin_db_schedt_slot& slot)
     }
     case 11: {
         const auto& change = static_cast<const I_lin_db_slot_ConditionalChangeNAD&>(slot);
-        out << "ConditionalChangeNAD " << "{ ";
+        out << "ConditionalChangeNAD "
+            << "{ ";
         out.hex(change.GetNAD());
         out << ", " << change.GetID() << ", " << change.GetByteIndex() << ", ";
         out.hex(change.GetMask());
@@ -917,10 +923,12 @@ void VLDFWriter::WriteSignalEncodingTypes(TextOut& out)
         for (const I_lin_db_signal_encoding_type* type : byName(first)) {
             out << "  " << type->GetName() << " {";
             out.le();
-            for (const I_lin_db_encoding_type_comdval* value = type->GetValues(); value; value = value->GetNext()) {
+            for (const I_lin_db_encoding_type_comdval* value = type->GetValues(); value;
+                 value = value->GetNext()) {
                 switch (value->GetKind()) {
                 case 0:
-                    out << "    physical_value, " << value->GetMinValue() << ", " << value->GetMaxValue() << ", ";
+                    out << "    physical_value, " << value->GetMinValue() << ", " << value->GetMaxValue()
+                        << ", ";
                     out.real(value->GetFactor(), 14);
                     out << ", ";
                     out.real(value->GetOffset(), 14);

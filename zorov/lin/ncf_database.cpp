@@ -88,11 +88,6 @@ SigbaseError NCFdbDatabase::ReopenDatabaseFile()
     return kSigbaseOk;
 }
 
-SigbaseError NCFdbDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
-}
-
 // ---- clearing ----
 
 void NCFdbDatabase::releaseAll()

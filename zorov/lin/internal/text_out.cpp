@@ -34,7 +34,8 @@ TextOut& TextOut::real(double value, int digits)
         return *this;
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     mText.append(buffer, result.ptr);
     return *this;
 }

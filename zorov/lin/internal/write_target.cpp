@@ -21,7 +21,8 @@ bool isMemoryText(const char* path)
 
 } // namespace
 
-SigbaseError selectWritePath(const SigbaseDatabase& self, char*& storedPath, const char* path, FindDatabase find)
+SigbaseError selectWritePath(
+    const SigbaseDatabase& self, char*& storedPath, const char* path, FindDatabase find)
 {
     if (!path && !storedPath)
         return kSigbaseFileMissing;
