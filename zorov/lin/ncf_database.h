@@ -101,6 +101,10 @@ private:
     void releaseAll();
     /// Reads the path into the empty database; a failure sets the status and the info text.
     void ReadDescription();
+    /// Reads the node capability file into the database through the NCF reader. A read error sets
+    /// the status 1 and the last error (the first error of the file); so does a file that cannot
+    /// be read, with "Cannot open |path| for read" as the info text.
+    void ReadNCF(const char* path);
 };
 
 #pragma GCC visibility pop

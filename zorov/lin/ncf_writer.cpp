@@ -179,9 +179,12 @@ void VNCFWriter::writeGeneral(TextOut& out)
     out.hex(node.GetFunctionID() == -1 ? 0 : node.GetFunctionID());
     out << ";";
     out.le();
-    line(out);
-    out << "variant = " << (node.GetVariant() == -1 ? 0 : node.GetVariant()) << ";";
-    out.le();
+    // An absent variant stays absent: "variant = 0" would read back as variant 0.
+    if (node.GetVariant() != -1) {
+        line(out);
+        out << "variant = " << node.GetVariant() << ";";
+        out.le();
+    }
     line(out);
     out << "bitrate = ";
     switch (node.GetBitrateKind()) {

@@ -58,6 +58,14 @@ struct NCFDatabaseAccess
     }
     /// The node of that name, or null.
     static I_lin_db_ncf_node* node(const NCFdbDatabase& db, const char* name);
+    static I_lin_db_global_t* createGlobal(NCFdbDatabase& db, const char* language)
+    {
+        return db.CreateNCFGlobal(language);
+    }
+    /// Appended to the node list; null for a name in use.
+    static I_lin_db_ncf_node* createNode(NCFdbDatabase& db, const char* name) { return db.CreateNCFNode(name, 0); }
+    /// The status of a failed read (1).
+    static void setReadFailed(NCFdbDatabase& db) { db.mDbStatus = kSigbaseDbReadFailed; }
 };
 
 } // namespace zorov_lin
