@@ -140,7 +140,8 @@ void VNCFParserInterface::AddSignal(const char* name, bool byteArray, int initVa
     if (!mFrame || !mNode)
         return;
     mInitValueIndex = 0;
-    auto* signal = new V_lin_db_ncf_signal(mNode->GetName(), name, byteArray, initValue, size, startBit, mDatabase);
+    auto* signal
+        = new V_lin_db_ncf_signal(mNode->GetName(), name, byteArray, initValue, size, startBit, mDatabase);
     mSignal = signal;
     mFrame->AddSignal(signal, 0);
     NCFDatabaseAccess::index(*mDatabase).signalNames.emplace(name ? name : "", signal);
@@ -268,29 +269,32 @@ void VNCFParserInterface::ReportParseError(int line, const char* token)
 
 void VNCFParserInterface::ReportError(const char* text, unsigned kind, int line)
 {
-    static constexpr unsigned kCodes[] = { VInvalidDBErrors::kLinParseError, VInvalidDBErrors::kObjectNotUnique,
-        VInvalidDBErrors::kObjectNotDefined, VInvalidDBErrors::kLinWrongKeyword,
-        VInvalidDBErrors::kWrongLanguageVersionJ2602, VInvalidDBErrors::kNCFEtfWithSignals,
-        VInvalidDBErrors::kNCFEtfWrongSendDirection, VInvalidDBErrors::kNCFEtfHasEtfID,
-        VInvalidDBErrors::kNCFSignalEncoding20_With21, VInvalidDBErrors::kNCF21SignalEncodingSection_With20 };
+    static constexpr unsigned kCodes[] = { VInvalidDBErrors::kLinParseError,
+        VInvalidDBErrors::kObjectNotUnique, VInvalidDBErrors::kObjectNotDefined,
+        VInvalidDBErrors::kLinWrongKeyword, VInvalidDBErrors::kWrongLanguageVersionJ2602,
+        VInvalidDBErrors::kNCFEtfWithSignals, VInvalidDBErrors::kNCFEtfWrongSendDirection,
+        VInvalidDBErrors::kNCFEtfHasEtfID, VInvalidDBErrors::kNCFSignalEncoding20_With21,
+        VInvalidDBErrors::kNCF21SignalEncodingSection_With20 };
     const unsigned code = kind < std::size(kCodes) ? kCodes[kind] : VInvalidDBErrors::kInvalidObject;
-    NCFDatabaseAccess::setError(*mDatabase, text, text, nullptr, code, line < 0 ? 0u : static_cast<unsigned>(line));
+    NCFDatabaseAccess::setError(
+        *mDatabase, text, text, nullptr, code, line < 0 ? 0u : static_cast<unsigned>(line));
     NCFDatabaseAccess::setReadFailed(*mDatabase);
 }
 
-void VNCFParserInterface::SetGeneralWithTolerance(const char* protocol, int supplier, int function, int variant,
-    int minVoltage, int maxVoltage, int minTemperature, int maxTemperature, const char* conformance,
-    const double* tolerance)
+void VNCFParserInterface::SetGeneralWithTolerance(const char* protocol, int supplier, int function,
+    int variant, int minVoltage, int maxVoltage, int minTemperature, int maxTemperature,
+    const char* conformance, const double* tolerance)
 {
-    SetGeneralValues(protocol, supplier, function, variant, minVoltage, maxVoltage, minTemperature, maxTemperature,
-        conformance);
+    SetGeneralValues(protocol, supplier, function, variant, minVoltage, maxVoltage, minTemperature,
+        maxTemperature, conformance);
     if (mNode && tolerance)
         mNode->SetResponseTolerance(*tolerance);
 }
 
 void VNCFParserInterface::SetGeneral(const char* protocol, int supplier, int function, const int* variant,
-    const double* minVoltage, const double* maxVoltage, const double* minTemperature, const double* maxTemperature,
-    const char* conformance, const double* tolerance, const unsigned char* sendsWakeUpSignal)
+    const double* minVoltage, const double* maxVoltage, const double* minTemperature,
+    const double* maxTemperature, const char* conformance, const double* tolerance,
+    const unsigned char* sendsWakeUpSignal)
 {
     if (!mNode)
         return;
@@ -337,7 +341,8 @@ void VNCFParserInterface::SetNADValues(const int* values, unsigned count)
     }
 }
 
-void VNCFParserInterface::SetDiagnosticTimeouts(const int* diagnosticClass, const double* nAs, const double* nCr)
+void VNCFParserInterface::SetDiagnosticTimeouts(
+    const int* diagnosticClass, const double* nAs, const double* nCr)
 {
     if (!mNode)
         return;

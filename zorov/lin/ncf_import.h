@@ -28,25 +28,26 @@ public:
     void SetSTmin(double ms) override;
     void SetMaxMessageLength(int length) override;
     void AddSupportSid(int sid) override;
-    void BeginFrameValues(const char* name, bool published, int messageID, int size, int minPeriod, int maxPeriod,
-        int etfID) override;
+    void BeginFrameValues(const char* name, bool published, int messageID, int size, int minPeriod,
+        int maxPeriod, int etfID) override;
     void AddSignal(const char* name, bool byteArray, int initValue, int size, int startBit) override;
     void AddInitValue(int value) override;
     void BeginEncoding(const char* name) override;
     void AddEncodingValue(const char* keyword) override;
     void AddLogicalValue(const char* keyword, int value, const char* text) override;
-    void AddPhysicalValue32(
-        const char* keyword, int minimum, int maximum, double scale, double offset, const char* text) override;
+    void AddPhysicalValue32(const char* keyword, int minimum, int maximum, double scale, double offset,
+        const char* text) override;
     void SetResponseErrorSignal(const char* name) override;
     void SetFreeText(const char* text) override;
     void ReportParseError(int line, const char* token) override;
     void ReportError(const char* text, unsigned kind, int line) override;
-    void SetGeneralWithTolerance(const char* protocol, int supplier, int function, int variant, int minVoltage,
-        int maxVoltage, int minTemperature, int maxTemperature, const char* conformance,
+    void SetGeneralWithTolerance(const char* protocol, int supplier, int function, int variant,
+        int minVoltage, int maxVoltage, int minTemperature, int maxTemperature, const char* conformance,
         const double* tolerance) override;
-    void SetGeneral(const char* protocol, int supplier, int function, const int* variant, const double* minVoltage,
-        const double* maxVoltage, const double* minTemperature, const double* maxTemperature,
-        const char* conformance, const double* tolerance, const unsigned char* sendsWakeUpSignal) override;
+    void SetGeneral(const char* protocol, int supplier, int function, const int* variant,
+        const double* minVoltage, const double* maxVoltage, const double* minTemperature,
+        const double* maxTemperature, const char* conformance, const double* tolerance,
+        const unsigned char* sendsWakeUpSignal) override;
     void SetNADValues(const int* values, unsigned count) override;
     void SetDiagnosticTimeouts(const int* diagnosticClass, const double* nAs, const double* nCr) override;
     void BeginFrame(const char* name, bool published, const int* messageID, int size, const int* minPeriod,
@@ -60,7 +61,8 @@ public:
 private:
     /// The signal of that name: one of the current node's frames first, else the database's first.
     I_lin_db_sig_t_ext* findSignal(const char* name) const;
-    void addPhysical(std::int64_t minimum, std::int64_t maximum, double scale, double offset, const char* text);
+    void addPhysical(
+        std::int64_t minimum, std::int64_t maximum, double scale, double offset, const char* text);
 
     NCFdbDatabase* mDatabase;
     I_lin_db_ncf_node* mNode = nullptr;

@@ -1,8 +1,9 @@
 /* Grammar of node capability files. The actions build parse-tree objects; the rules that check
    names, references and versions call the reader (ncf_reader.cpp). Lists are right-recursive and
    put each element at the front, so they keep file order. Declared and referenced names have rules
-   of their own, reduced as soon as the name is read. A mid-rule action that takes values of the
-   stack clears them, since an abort later destroys what is still on the stack. */
+   of their own, reduced as soon as the name is read. An aborting action frees the values it took
+   (the parser drops the rule's values without freeing them); a mid-rule action that takes values
+   clears them on the stack, since an abort later frees what is still there. */
 
 %code requires {
 namespace zorov_ldf::ncf {
@@ -567,7 +568,13 @@ NT_OPTIONAL_encoding:
 NT_OPTIONAL_encoding_section:
     %empty { $$ = nullptr; }
   | NT_keyword_encoding TOKEN_LBrace NT_LISTOF_INNER_encoding_section TOKEN_RBrace
-        { $$ = $3; CHECK(ctx.checkReferences()); }
+        {
+          if (!ctx.checkReferences()) {
+              delete $3;
+              YYABORT;
+          }
+          $$ = $3;
+        }
     ;
 NT_keyword_encoding:
     TOKEN_encoding { CHECK(ctx.encodingSection()); $$ = nullptr; }
@@ -649,8 +656,11 @@ NT_status_management:
           status->responseError = text($5);
           if (auto names = own<TextList>($7))
               status->faultStateSignals.emplace(names->items.begin(), names->items.end());
+          if (!ctx.checkReferences()) {
+              delete status;
+              YYABORT;
+          }
           $$ = status;
-          CHECK(ctx.checkReferences());
         }
     ;
 NT_different_response_error_keyword:

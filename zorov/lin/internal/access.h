@@ -63,7 +63,10 @@ struct NCFDatabaseAccess
         return db.CreateNCFGlobal(language);
     }
     /// Appended to the node list; null for a name in use.
-    static I_lin_db_ncf_node* createNode(NCFdbDatabase& db, const char* name) { return db.CreateNCFNode(name, 0); }
+    static I_lin_db_ncf_node* createNode(NCFdbDatabase& db, const char* name)
+    {
+        return db.CreateNCFNode(name, 0);
+    }
     /// The status of a failed read (1).
     static void setReadFailed(NCFdbDatabase& db) { db.mDbStatus = kSigbaseDbReadFailed; }
 };

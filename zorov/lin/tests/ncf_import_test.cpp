@@ -54,9 +54,9 @@ std::string dump(const NCFdbDatabase& db)
     const I_lin_db_global_t* global = db.GetNCFGlobal();
     out << "language " << (global ? text(global->GetLanguageVersion()) : "(no global)") << "\n";
     for (const I_lin_db_ncf_node* node = NcfAccess::firstNode(db); node; node = node->GetNext()) {
-        out << "node " << text(node->GetName()) << " protocol " << text(node->GetProtocolVersion()) << " supplier "
-            << node->GetSupplierID() << " function " << node->GetFunctionID() << " variant " << node->GetVariant()
-            << "\n";
+        out << "node " << text(node->GetName()) << " protocol " << text(node->GetProtocolVersion())
+            << " supplier " << node->GetSupplierID() << " function " << node->GetFunctionID() << " variant "
+            << node->GetVariant() << "\n";
         out << "  bitrate kind " << node->GetBitrateKind() << " min " << node->GetMinBitrate() << " max "
             << node->GetMaxBitrate() << " fixed " << node->GetFixedBitrate() << " list";
         for (const I_lin_db_ncf_bitrates* rate = node->GetBitrates(); rate; rate = rate->GetNext())
@@ -66,9 +66,9 @@ std::string dump(const NCFdbDatabase& db)
         double tolerance = 0;
         const int hasTolerance = node->GetResponseTolerance(&tolerance);
         out << "\n  wake-up " << hasWakeUp << "/" << int(wakeUp) << " volt " << node->GetMinVoltage() << ".."
-            << node->GetMaxVoltage() << " temp " << node->GetMinTemperature() << ".." << node->GetMaxTemperature()
-            << " conformance [" << node->GetConformance() << "] tolerance " << hasTolerance << "/" << tolerance
-            << "\n";
+            << node->GetMaxVoltage() << " temp " << node->GetMinTemperature() << ".."
+            << node->GetMaxTemperature() << " conformance [" << node->GetConformance() << "] tolerance "
+            << hasTolerance << "/" << tolerance << "\n";
         out << "  NAD form " << node->GetNADForm() << " single " << node->IsSingleNAD() << " NADs";
         for (int i = 0; i < node->GetNADCount(); ++i)
             out << " " << node->GetNAD(i);
@@ -88,10 +88,13 @@ std::string dump(const NCFdbDatabase& db)
             const char* etfName = nullptr;
             frame->GetEventTriggeredFrameName(&etfName);
             out << "  frame " << text(frame->GetName()) << (frame->IsPublished() ? " publish" : " subscribe")
-                << " id " << (static_cast<const V_lin_db_ncf_frame*>(frame)->HasMessageID() ? frame->GetFrameID() : -1)
+                << " id "
+                << (static_cast<const V_lin_db_ncf_frame*>(frame)->HasMessageID() ? frame->GetFrameID() : -1)
                 << " length " << frame->GetFrameSize() << " period " << frame->GetMinPeriod() << ".."
-                << frame->GetMaxPeriod() << " etf " << frame->GetEventTriggeredID() << " " << text(etfName) << "\n";
-            for (const I_lin_db_sig_t_ext* signal = frame->GetSignals(); signal; signal = signal->GetNextInFrame()) {
+                << frame->GetMaxPeriod() << " etf " << frame->GetEventTriggeredID() << " " << text(etfName)
+                << "\n";
+            for (const I_lin_db_sig_t_ext* signal = frame->GetSignals(); signal;
+                 signal = signal->GetNextInFrame()) {
                 out << "   signal " << text(signal->GetName()) << " size " << signal->GetSize() << " offset "
                     << signal->GetStartBit() << " init ";
                 if (signal->IsByteArray()) {
@@ -104,10 +107,13 @@ std::string dump(const NCFdbDatabase& db)
                     << (signal->GetEncodingType() ? text(signal->GetEncodingType()->GetName()) : "-") << "\n";
             }
         }
-        for (const I_lin_db_signal_encoding_type* type = node->GetEncodingTypes(); type; type = type->GetNext())
+        for (const I_lin_db_signal_encoding_type* type = node->GetEncodingTypes(); type;
+             type = type->GetNext())
             dumpType(out, type);
         if (const I_lin_db_ncf_status* status = node->GetStatus()) {
-            out << "  status " << (status->GetResponseErrorSignal() ? text(status->GetResponseErrorSignal()->GetName()) : "-");
+            out << "  status "
+                << (status->GetResponseErrorSignal() ? text(status->GetResponseErrorSignal()->GetName())
+                                                     : "-");
             for (unsigned i = 0; i < status->GetFaultStateSignalCount(); ++i)
                 out << " fault " << text(status->GetFaultStateSignal(i)->GetName());
             out << "\n";
