@@ -9,6 +9,7 @@
 #include "zorov/db/write_manager.h"
 #include "zorov/lin/codes.h"
 #include "zorov/lin/internal/access.h"
+#include "zorov/lin/internal/ldf_import.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule_interfaces.h"
 #include "zorov/lin/signal.h"
@@ -68,6 +69,24 @@ std::string edited(std::string text, const std::string& from, const std::string&
     return text;
 }
 
+I_lin_db_sig_t_ext* findSignal(const LINdbDatabase& db, const char* name)
+{
+    for (I_lin_db_sig_t_ext* s = DatabaseAccess::signals(db); s; s = s->GetNext()) {
+        if (std::strcmp(s->GetName(), name) == 0)
+            return s;
+    }
+    return nullptr;
+}
+
+I_lin_db_uncond_frame_t* findFrame(const LINdbDatabase& db, const char* name)
+{
+    for (I_lin_db_uncond_frame_t* f = DatabaseAccess::frames(db); f; f = f->GetNext()) {
+        if (std::strcmp(f->GetName(), name) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
 class LdfImport : public ::testing::Test
 {
 protected:
@@ -100,22 +119,8 @@ protected:
         return status == kSigbaseOk ? manager.GetLINDatabase(opened) : nullptr;
     }
 
-    static I_lin_db_sig_t_ext* signal(const LINdbDatabase& db, const char* name)
-    {
-        for (I_lin_db_sig_t_ext* s = DatabaseAccess::signals(db); s; s = s->GetNext()) {
-            if (std::strcmp(s->GetName(), name) == 0)
-                return s;
-        }
-        return nullptr;
-    }
-    static I_lin_db_uncond_frame_t* frame(const LINdbDatabase& db, const char* name)
-    {
-        for (I_lin_db_uncond_frame_t* f = DatabaseAccess::frames(db); f; f = f->GetNext()) {
-            if (std::strcmp(f->GetName(), name) == 0)
-                return f;
-        }
-        return nullptr;
-    }
+    static I_lin_db_sig_t_ext* signal(const LINdbDatabase& db, const char* name) { return findSignal(db, name); }
+    static I_lin_db_uncond_frame_t* frame(const LINdbDatabase& db, const char* name) { return findFrame(db, name); }
     static V_lin_db_sym_t* node(const LINdbDatabase& db, const char* name)
     {
         for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next) {
@@ -510,6 +515,97 @@ TEST_F(LdfImport, AFileThatCannotBeReadIsAFailureWithTheReason)
         << db.GetInfoStringLastDBError();
     EXPECT_EQ(db.GetLINGlobal(), nullptr);
     EXPECT_EQ(DatabaseAccess::nodes(db), nullptr);
+}
+
+// ---- the import interface alone: what no accepted file reaches ----
+
+class LdfImportInterface : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SigbaseDatabase::GetLastDbError()->Reset();
+        LINdbDatabaseTestAccess::global(db, "2.0", "2.0", 19.2);
+    }
+    std::vector<int> slotKinds()
+    {
+        std::vector<int> kinds;
+        for (I_lin_db_schedt_slot* slot = DatabaseAccess::scheduleTables(db)->GetSlots(); slot; slot = slot->GetNext())
+            kinds.push_back(slot->GetType());
+        return kinds;
+    }
+
+    platform::ui::ScriptedUi ui;
+    LINdbDatabase db { nullptr };
+    VLDFParserInterface target { db };
+};
+
+TEST_F(LdfImportInterface, ANodeNameIsTakenOnce)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    EXPECT_EQ(target.CreateSlaveNode("S"), 0u);
+    EXPECT_EQ(target.CreateSlaveNode("S"), VInvalidDBErrors::kObjectNotUnique);
+    int nodes = 0;
+    for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next)
+        ++nodes;
+    EXPECT_EQ(nodes, 2);
+    EXPECT_FLOAT_EQ(db.GetMasterNode()->GetProtocolNumber(), 2.0f);
+}
+
+TEST_F(LdfImportInterface, SlotsNeedWhatTheyName)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateSignal("A", 8, 0, "S");
+    target.CreateUnconditionalFrame("F", 1, "S", 1);
+    target.AddFrameSlot("F", 10); // no table yet
+    EXPECT_EQ(target.CreateScheduleTable("T"), 1u);
+    // The first table made the diagnostic frames, so a slot can name them.
+    target.AddFrameSlot("MasterReq", 10);
+    target.AddFrameSlot("SlaveResp", 10);
+    target.AddFrameSlot("F", 10);
+    target.AddFrameSlot("Unknown", 10);
+    target.AddFrameIdSlot("ReassignFrameId", 10, "F", "S");
+    target.AddFrameIdSlot("AssignFrameId", 10, "F", "S");
+    target.AddFrameIdSlot("UnassignFrameId", 10, "F", "S");
+    const int pids[] = { 0x101, 2 };
+    target.AddAssignFrameIdRangeSlot(nullptr, 10, 0, 2, pids);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    // In call order; the refused ones are missing.
+    EXPECT_EQ(slotKinds(), (std::vector<int> { 1, 1, 0, 4, 5, 8 }));
+    ASSERT_NE(findSignal(db, "MasterReqB0"), nullptr);
+    ASSERT_NE(findFrame(db, "MasterReq"), nullptr);
+    // The after-walk calls make nothing twice.
+    target.CreateDiagnosticSignals();
+    target.CreateDiagnosticFrames();
+    int requests = 0;
+    for (I_lin_db_uncond_frame_t* f = DatabaseAccess::frames(db); f; f = f->GetNext())
+        requests += std::strcmp(f->GetName(), "MasterReq") == 0;
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
+{
+    const std::pair<int, unsigned> cases[] = { { 0, VInvalidDBErrors::kLinParseError },
+        { 1, VInvalidDBErrors::kObjectNotUnique }, { 2, VInvalidDBErrors::kObjectNotDefined },
+        { 3, VInvalidDBErrors::kReservedIdInconsistency }, { 4, VInvalidDBErrors::kSporadicFrameAssocWithETF },
+        { 5, VInvalidDBErrors::kLinWrongKeyword }, { 6, VInvalidDBErrors::kWrongLanguageVersionJ2602 },
+        { 7, VInvalidDBErrors::kSPFinAssignID }, { 8, VInvalidDBErrors::kInvalidObject },
+        { -1, VInvalidDBErrors::kInvalidObject } };
+    for (const auto& [kind, code] : cases) {
+        SCOPED_TRACE(kind);
+        LINdbDatabase fresh(nullptr);
+        VLDFParserInterface reporter(fresh);
+        SigbaseDatabase::GetLastDbError()->Reset();
+        reporter.ReportError("X1", kind, 12);
+        EXPECT_EQ(fresh.GetDbStatus(), 1);
+        EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorCode(), code);
+        if (code != VInvalidDBErrors::kInvalidObject) {
+            EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorLine(), 12u);
+            EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), "X1");
+        }
+    }
 }
 
 } // namespace
