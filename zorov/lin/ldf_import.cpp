@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,7 +45,7 @@ template <class T> T* find(const Names<T>& names, const char* name)
 {
     if (!name)
         return nullptr;
-    auto it = names.find(name);
+    auto it = names.find(std::string_view(name));
     return it == names.end() ? nullptr : it->second;
 }
 

@@ -67,11 +67,14 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
     auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
     if (table && table->noOutput)
         run.flags[kFlagTableWithoutOutput] = 1;
-    const std::string name = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_"
-        + std::to_string(run.scheduleEntryNumber++);
+    const int entry = run.scheduleEntryNumber++;
     VWriteInterface& writer = GetWriter();
-    writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
-    writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
+    if (writer.takesFrameAttributes()) {
+        const std::string name
+            = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_" + std::to_string(entry);
+        writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
+        writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
+    }
     writer.DBWriteFrameSlot(frameName, single(delay));
 }
 

@@ -106,6 +106,8 @@ public:
 
     /// The output of DBWriteFile; none makes it write nothing.
     void setOutput(OutputSink* sink) { mOutput = sink; }
+    /// False when the frame attribute operations do nothing, so their names need not be made.
+    bool takesFrameAttributes() const { return mTakesFrameAttributes; }
 
 protected:
     VWriteInterface() = default;
@@ -122,6 +124,7 @@ protected:
         mEventTriggeredFrames = 0, mScheduleTables = 0, mDiagnosticAddresses = 0,
         mDiagnosticFrameDefinitions = 0;
     OutputSink* mOutput = nullptr;
+    bool mTakesFrameAttributes = true;
 };
 
 /// The run's writer, made on first call: the normalised version is decided, then a database writer is
