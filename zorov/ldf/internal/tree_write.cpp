@@ -43,6 +43,8 @@ void handOverSignal(const VNT_INNER_Signal_representation_def& representation, S
 
 void handOverValueDescriptions(const VNT_INNER_Signal_representation_def& representation, VGIdentifier& name)
 {
+    if (!GetWriter().writesText())
+        return;
     if (Symbol* signal = name.Find(kSymSignal)) {
         handOverSignal(representation, signal);
         return;
@@ -69,7 +71,7 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
         run.flags[kFlagTableWithoutOutput] = 1;
     const int entry = run.scheduleEntryNumber++;
     VWriteInterface& writer = GetWriter();
-    if (writer.takesFrameAttributes()) {
+    if (writer.writesText()) {
         const std::string name
             = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_" + std::to_string(entry);
         writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
@@ -220,6 +222,10 @@ void VNT_INNER_signal_name_and_group_offset::Write(VGNode*)
 
 void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
 {
+    if (!GetWriter().writesText()) {
+        GetWriter().DBWriteEncodingType(name->name());
+        return;
+    }
     RunState& run = runState();
     std::string descriptions;
     std::string encoding = kPlainEncoding;
@@ -361,7 +367,7 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
     VWriteInterface& writer = GetWriter();
     writer.DBWriteBeginFrameDefinition(
         name->symbol, id->low(), publisher->symbol, frameSize(), std::string());
-    if (!signals)
+    if (!signals || !writer.writesText())
         return;
     for (const auto& element : signals->elements) {
         auto* entry = static_cast<VNT_INNER_signal_name_and_signal_offset*>(element.get());

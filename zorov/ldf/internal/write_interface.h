@@ -106,8 +106,9 @@ public:
 
     /// The output of DBWriteFile; none makes it write nothing.
     void setOutput(OutputSink* sink) { mOutput = sink; }
-    /// False when the frame attribute operations do nothing, so their names need not be made.
-    bool takesFrameAttributes() const { return mTakesFrameAttributes; }
+    /// False when the writer makes no DBC text: the texts that only the DBC operations use (schedule
+    /// attribute names, encodings and value descriptions of frame signals) need not be made.
+    bool writesText() const { return mWritesText; }
 
 protected:
     VWriteInterface() = default;
@@ -124,7 +125,7 @@ protected:
         mEventTriggeredFrames = 0, mScheduleTables = 0, mDiagnosticAddresses = 0,
         mDiagnosticFrameDefinitions = 0;
     OutputSink* mOutput = nullptr;
-    bool mTakesFrameAttributes = true;
+    bool mWritesText = true;
 };
 
 /// The run's writer, made on first call: the normalised version is decided, then a database writer is

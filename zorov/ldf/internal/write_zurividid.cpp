@@ -28,7 +28,7 @@ double leadingNumber(const std::string& text)
 VWriteZurividid::VWriteZurividid(ILDFParserInterface& target, const WriterSetup& setup)
     : mTarget(target)
 {
-    mTakesFrameAttributes = false;
+    mWritesText = false;
     mTarget.SetFileConsistencyFlags(setup.protocolVersionAsGiven.c_str(), setup.signalGroups,
         setup.diagnosticAddresses, setup.nodeAttributes, setup.lin2);
 }
