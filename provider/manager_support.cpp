@@ -43,13 +43,14 @@ HRESULT answer(HRESULT hr, EXCEPINFO* exception)
     return platform::com::FAILED(hr) ? platform::com::DispatchFailure(hr, exception) : S_OK;
 }
 
-HRESULT invokeWriteDatabase(VSigbaseManagerSupportExImpl& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* exception, UINT*)
+HRESULT invokeWriteDatabase(
+    VSigbaseManagerSupportExImpl& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* exception, UINT*)
 {
     return answer(self.WriteDatabase(), exception);
 }
 
-HRESULT invokeWriteDatabaseAs(
-    VSigbaseManagerSupportExImpl& self, const DISPPARAMS& params, VARIANT*, EXCEPINFO* exception, UINT* argumentError)
+HRESULT invokeWriteDatabaseAs(VSigbaseManagerSupportExImpl& self, const DISPPARAMS& params, VARIANT*,
+    EXCEPINFO* exception, UINT* argumentError)
 {
     const VARIANT& path = params.rgvarg[0];
     if (path.vt != platform::com::VT_BSTR) {
@@ -62,8 +63,8 @@ HRESULT invokeWriteDatabaseAs(
     return answer(self.WriteDatabaseAs(narrow.c_str()), exception);
 }
 
-HRESULT invokeGetThis(
-    VSigbaseManagerSupportExImpl& self, const DISPPARAMS& params, VARIANT*, EXCEPINFO* exception, UINT* argumentError)
+HRESULT invokeGetThis(VSigbaseManagerSupportExImpl& self, const DISPPARAMS& params, VARIANT*,
+    EXCEPINFO* exception, UINT* argumentError)
 {
     const VARIANT& out = params.rgvarg[0];
     if (out.vt != (platform::com::VT_BYREF | platform::com::VT_I8) || !out.byref) {
@@ -73,7 +74,8 @@ HRESULT invokeGetThis(
     }
     void* address = nullptr;
     const HRESULT hr = self.GetThis(&address);
-    *static_cast<std::int64_t*>(out.byref) = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(address));
+    *static_cast<std::int64_t*>(out.byref)
+        = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(address));
     return answer(hr, exception);
 }
 
@@ -85,7 +87,8 @@ constexpr platform::com::DispatchMember<VSigbaseManagerSupportExImpl> kMembers[]
 
 } // namespace
 
-std::span<const platform::com::DispatchMember<VSigbaseManagerSupportExImpl>> VSigbaseManagerSupportExImpl::DispatchMembers()
+std::span<const platform::com::DispatchMember<VSigbaseManagerSupportExImpl>>
+VSigbaseManagerSupportExImpl::DispatchMembers()
 {
     return kMembers;
 }

@@ -181,7 +181,8 @@ void ShowSaveReport(std::uint32_t report, const std::string& networkName, const 
 {
     if (platform::ini::readInt(profilePath, "SigbasePrv", "CompatibleDbcFormatWarning", 1) == 0)
         return;
-    platform::ui::messageBox(ComposeSaveReport(report, networkName, UseGermanTexts(GetSharedIniPath(profilePath))),
+    platform::ui::messageBox(
+        ComposeSaveReport(report, networkName, UseGermanTexts(GetSharedIniPath(profilePath))),
         "Sigbase++ - Export into Network File", platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
 

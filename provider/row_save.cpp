@@ -191,8 +191,7 @@ env_var_blk& GetValue(VSigbaseTableRowEnvVar& row, SigbaseWriteManager&, env_var
     return envVar;
 }
 
-msgblk& GetValue(
-    VSigbaseTableRowMessage& row, SigbaseWriteManager&, symblk* transmitter, msgblk& message)
+msgblk& GetValue(VSigbaseTableRowMessage& row, SigbaseWriteManager&, symblk* transmitter, msgblk& message)
 {
     SigbaseWriteManager::SetName(message, row.mName);
     SigbaseWriteManager::SetComment(message, lfText(row, row.mComment, 9).c_str());

@@ -86,7 +86,8 @@ private:
 
 // Rows grouped by a key, in table order.
 template <class Row, class Key> using RowIndex = std::map<Key, std::vector<Row*>>;
-template <class Row, class Key> const std::vector<Row*>& rowsOf(const RowIndex<Row, Key>& index, const Key& key)
+template <class Row, class Key>
+const std::vector<Row*>& rowsOf(const RowIndex<Row, Key>& index, const Key& key)
 {
     static const std::vector<Row*> none;
     auto it = index.find(key);
@@ -202,7 +203,8 @@ public:
         writeRelationValues();
         if (IsCompatibleDbcFormat())
             flattenTimeouts();
-        if (IsUseEcuAttribute() && !IsStoreEcuNameWithNode() && e.Table<VSigbaseTableRowControlUnitNode>().Count())
+        if (IsUseEcuAttribute() && !IsStoreEcuNameWithNode()
+            && e.Table<VSigbaseTableRowControlUnitNode>().Count())
             writeEcuAttribute();
         if (IsCreateGatewayAttribute() && e.Table<VSigbaseTableRowGatewaySignal>().Count())
             writeGatewayIds();
@@ -220,7 +222,10 @@ private:
         if (!ok)
             throw VSigbaseErrorEndExcept(kSource, line, expression, E_UNEXPECTED);
     }
-    static void check(bool ok, const char* expression, int line) { SigbaseCheck(ok, expression, kSource, line); }
+    static void check(bool ok, const char* expression, int line)
+    {
+        SigbaseCheck(ok, expression, kSource, line);
+    }
 
     // ---- step 1: settings ----
 
@@ -416,7 +421,8 @@ private:
         check(def->obj == kObjDatabase, "kObjDatabase == attrDef->obj", __LINE__);
         if (!created)
             return true;
-        static constexpr const char* buses[] = { "CAN", "CAN", "CAN", "LIN", "MOST", "FlexRay", "BEAN", "CANFD" };
+        static constexpr const char* buses[]
+            = { "CAN", "CAN", "CAN", "LIN", "MOST", "FlexRay", "BEAN", "CANFD" };
         const std::int32_t protocol = GetNetworkRow().mProtocol;
         setNetworkText("BusType", protocol >= 0 && protocol < 8 ? buses[protocol] : "");
         return true;
@@ -529,7 +535,10 @@ private:
         }
         return false;
     }
-    bool WriteQbParameterIdsAttr() { return writeFormatAttr("UseQbParameterIDs", 8, kReportQbParameterIds, true); }
+    bool WriteQbParameterIdsAttr()
+    {
+        return writeFormatAttr("UseQbParameterIDs", 8, kReportQbParameterIds, true);
+    }
     bool WriteJ1939PGNAttr() { return writeFormatAttr("J1939PGN", 3, kReportJ1939Pgn, false); }
     bool WriteLinProtocolTypeAttr()
     {
@@ -550,7 +559,8 @@ private:
         const float speed = static_cast<float>(network.mBaudrate) / 1000.0f;
         char text[20];
         std::snprintf(text, sizeof text, "%.3f", static_cast<double>(speed));
-        setNetworkNumber("LinSpeedDefinition", static_cast<double>(static_cast<float>(std::strtod(text, nullptr))));
+        setNetworkNumber(
+            "LinSpeedDefinition", static_cast<double>(static_cast<float>(std::strtod(text, nullptr))));
         return true;
     }
 
@@ -582,7 +592,7 @@ private:
             sig_db_attr_value_t value;
             value.number = row.mInitialvalue;
             for (sigblk* signal : dbIdMapSignalList.find(row.mDbId))
-                mgr.SetAttrValue(*signal, "LinInitValue", value);
+                SetRecordAttrValue(mgr, dbName, *signal, "LinInitValue", value);
         }
         return visited;
     }
@@ -605,7 +615,8 @@ private:
         val** tail = &list;
         while (*tail)
             tail = &(*tail)->next;
-        for (VSigbaseTableRowObjectValueTable* link : rowsOf(objectTables, ObjectKey { objectType, objectDbId })) {
+        for (VSigbaseTableRowObjectValueTable* link :
+            rowsOf(objectTables, ObjectKey { objectType, objectDbId })) {
             for (VSigbaseTableRowValueDescription* row : rowsOf(descriptions, link->mValuetable)) {
                 val* entry = sig_db_create_value();
                 check(entry != nullptr, "lSigbaseLibVal", __LINE__);
@@ -680,18 +691,21 @@ private:
 
     void makeMessages()
     {
-        for (VSigbaseTableRowMessage& row : e.Table<VSigbaseTableRowMessage>().Rows()) {
+        // Each message goes to the head of the list: made last to first, they keep the table's order.
+        auto& messages = e.Table<VSigbaseTableRowMessage>().Rows();
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+            VSigbaseTableRowMessage& row = *it;
             symblk* transmitter = nullptr;
             if (!isNull(row, 8)) {
                 const auto& nodes = dbIdMapNodeList.find(row.mSender);
                 transmitter = nodes.empty() ? nullptr : nodes.front();
             }
-            msgblk* message = mgr.CreateMessage(dbName, kAppend);
+            msgblk* message = mgr.CreateMessage(dbName, 0);
             check(message != nullptr, "lSigbaseLibMsg", __LINE__);
             if (row.mMessageFormat == 9 || row.mMessageFormat == 14 || row.mMessageFormat == 15) {
                 sig_db_attr_value_t value;
                 value.number = row.mMessageFormat == 9 ? 3.0 : static_cast<double>(row.mMessageFormat);
-                mgr.SetAttrValue(*message, "VFrameFormat", value);
+                SetRecordAttrValue(mgr, dbName, *message, "VFrameFormat", value);
             }
             GetValue(row, mgr, transmitter, *message);
             test(dbIdMapMessage.insert(row.DbId(), message),
@@ -722,7 +736,8 @@ private:
                 "nLResult = dbIdMapMessage.find(lMsgSig->mMessageDbId, lSigbaseLibMsg)", __LINE__);
             VSigbaseTableRowSignal* row = signalRow(true, place.mSignal);
             test(row != nullptr,
-                "nLResult = mTableSignal .GetFirstByDbId( true, lMsgSig->mSignalDbId, lSignal ) == ((HRESULT)0L)",
+                "nLResult = mTableSignal .GetFirstByDbId( true, lMsgSig->mSignalDbId, lSignal ) == "
+                "((HRESULT)0L)",
                 __LINE__);
             if (row->mValuetype == kSignalGroupValuetype) {
                 siggroupblk* group = mgr.CreateSignalGroup(*message, kAppend);
@@ -733,7 +748,8 @@ private:
                         sigblk* signal = mgr.CreateSignal(*message, kAppend);
                         check(signal != nullptr, "lSigbaseLibSubSig", __LINE__);
                         GetValue(*memberRow, mgr, memberStartBit(place, *row, *member, *memberRow),
-                            place.mMultiplexorSignal, place.mMultiplexDependent, place.mMultiplexorValue, *signal);
+                            place.mMultiplexorSignal, place.mMultiplexDependent, place.mMultiplexorValue,
+                            *signal);
                         dbIdMapMessageSignal.insert(VRelDbIdPair(place.mMessage, memberRow->mDbId), signal);
                         dbIdMapSignalList.insert(memberRow->mDbId, signal);
                         appendMember(*group, *signal);
@@ -788,8 +804,17 @@ private:
 
     void linkReceivers()
     {
+        // The rows of one signal follow each other: its lookups are kept from row to row.
+        VRelDbIdPair lastPlace(0, 0);
+        VSigbaseTableRowSignal* row = nullptr;
+        sigblk* lastSignal = nullptr;
         for (const VSigbaseTableRowNodeRxSignal& rx : e.Table<VSigbaseTableRowNodeRxSignal>().Rows()) {
-            VSigbaseTableRowSignal* row = signalRow(false, rx.mSignal);
+            const VRelDbIdPair place(rx.mMessage, rx.mSignal);
+            if (!lastSignal || place != lastPlace) {
+                lastSignal = nullptr;
+                lastPlace = place;
+                row = signalRow(false, rx.mSignal);
+            }
             if (!row)
                 continue;
             const auto& nodes = dbIdMapNodeList.find(rx.mNode);
@@ -812,12 +837,13 @@ private:
                 }
                 continue;
             }
-            sigblk* signal = nullptr;
-            test(dbIdMapMessageSignal.find(VRelDbIdPair(rx.mMessage, rx.mSignal), signal),
-                "nLResult = dbIdMapMessageSignal.find( VRelDbIdPair(lNodeRxSig->mMessageDbId, "
-                "lNodeRxSig->mSignalDbId), lSigbaseLibSig)",
-                __LINE__);
-            receiveBy(*signal);
+            if (!lastSignal) {
+                test(dbIdMapMessageSignal.find(place, lastSignal),
+                    "nLResult = dbIdMapMessageSignal.find( VRelDbIdPair(lNodeRxSig->mMessageDbId, "
+                    "lNodeRxSig->mSignalDbId), lSigbaseLibSig)",
+                    __LINE__);
+            }
+            receiveBy(*lastSignal);
         }
     }
 
@@ -888,7 +914,8 @@ private:
                 || !positive(head, 6, head.mOptObjectRef1) || !positive(head, 7, head.mOptObjectRef2))
                 continue;
             sigblk* multiplexor = nullptr;
-            if (!dbIdMapMessageSignal.find(VRelDbIdPair(head.mOptObjectRef1, head.mOptObjectRef2), multiplexor))
+            if (!dbIdMapMessageSignal.find(
+                    VRelDbIdPair(head.mOptObjectRef1, head.mOptObjectRef2), multiplexor))
                 continue;
             for (VSigbaseTableRowGroupObject* sub :
                 rowsOf(groupObjects, GroupKey { kTypeGroup, kTypeGroup, head.mObjectDbId })) {
@@ -902,7 +929,8 @@ private:
                             sigblk* multiplexed = nullptr;
                             test(dbIdMapMessageSignal.find(
                                      VRelDbIdPair(member->mObjectDbId, sub2->mObjectDbId), multiplexed),
-                                "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(messageDbId, subsignalDbId), "
+                                "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(messageDbId, "
+                                "subsignalDbId), "
                                 "pSigbaseLibMultiplexedSig)",
                                 __LINE__);
                             link(multiplexed, multiplexor);
@@ -926,14 +954,15 @@ private:
             if (place.mMultiplexDependent == 0)
                 continue;
             msgblk* message = nullptr;
-            test(dbIdMapMessage.find(place.mMessage, message), "nLResult = dbIdMapMessage.find(msgDbId, pMsg)",
-                __LINE__);
+            test(dbIdMapMessage.find(place.mMessage, message),
+                "nLResult = dbIdMapMessage.find(msgDbId, pMsg)", __LINE__);
             VSigbaseTableRowSignal* row = signalRow(false, place.mSignal);
             if (!row || row->mValuetype == kSignalGroupValuetype)
                 continue;
             sigblk* multiplexed = nullptr;
             test(dbIdMapMessageSignal.find(VRelDbIdPair(place.mMessage, place.mSignal), multiplexed),
-                "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(msgDbId, sigDbId), pMultiplexedSig)", __LINE__);
+                "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(msgDbId, sigDbId), pMultiplexedSig)",
+                __LINE__);
             if (muxedToMuxor.count(multiplexed))
                 continue;
             if (sigblk* multiplexor = GetMessageMultiplexor(switches, *message)) {
@@ -959,7 +988,8 @@ private:
 
         std::map<VRelDbIdPair, std::int32_t> firstSwitch;
         std::set<std::int32_t> doubleRole;
-        auto findRecords = [&](const VSigbaseTableRowMultiplexExt& row, sigblk*& multiplexed, sigblk*& multiplexor) {
+        auto findRecords = [&](const VSigbaseTableRowMultiplexExt& row, sigblk*& multiplexed,
+                               sigblk*& multiplexor) {
             msgblk* message = nullptr;
             test(dbIdMapMessage.find(row.mMessage, message), "nLResult = dbIdMapMessage.find(msgDbId, pMsg)",
                 __LINE__);
@@ -967,7 +997,8 @@ private:
                 "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(msgDbId, signalDbId), pMultiplexedSig)",
                 __LINE__);
             test(dbIdMapMessageSignal.find(VRelDbIdPair(row.mMessage, row.mMultiplexorSignal), multiplexor),
-                "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(msgDbId, multiplexorDbId), pMultiplexorSig)",
+                "nLResult = dbIdMapMessageSignal.find(VRelDbIdPair(msgDbId, multiplexorDbId), "
+                "pMultiplexorSig)",
                 __LINE__);
         };
         for (VSigbaseTableRowMultiplexExt& row : extRows) {
@@ -980,9 +1011,11 @@ private:
             // Each range goes to the head of the list: added last to first, they keep the text's order.
             for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
                 sig_db_add_multiplexor_value_range(multiplexed, multiplexor, it->first, it->second);
-            if (SigbaseManager::SignalIsMultiplexed(multiplexed) && SigbaseManager::SignalIsMultiplexor(multiplexed))
+            if (SigbaseManager::SignalIsMultiplexed(multiplexed)
+                && SigbaseManager::SignalIsMultiplexor(multiplexed))
                 doubleRole.insert(row.mSignal);
-            if (SigbaseManager::SignalIsMultiplexed(multiplexor) && SigbaseManager::SignalIsMultiplexor(multiplexor))
+            if (SigbaseManager::SignalIsMultiplexed(multiplexor)
+                && SigbaseManager::SignalIsMultiplexor(multiplexor))
                 doubleRole.insert(row.mMultiplexorSignal);
         }
 
@@ -1000,7 +1033,8 @@ private:
             }
             const VMultiplexorRanges ranges = rangesOf(row);
             sig_db_remove_multiplexor(multiplexed);
-            sig_db_add_multiplexor_value_range(multiplexed, multiplexor, ranges.front().first, ranges.front().first);
+            sig_db_add_multiplexor_value_range(
+                multiplexed, multiplexor, ranges.front().first, ranges.front().first);
             if (ranges.size() > 1 || ranges.front().first != ranges.front().second)
                 report |= kReportMultiplexing;
         }
@@ -1010,7 +1044,8 @@ private:
 
     void linkAccessNodes()
     {
-        for (const VSigbaseTableRowControlUnitEnvVar& row : e.Table<VSigbaseTableRowControlUnitEnvVar>().Rows()) {
+        for (const VSigbaseTableRowControlUnitEnvVar& row :
+            e.Table<VSigbaseTableRowControlUnitEnvVar>().Rows()) {
             env_var_blk* envVar = nullptr;
             test(dbIdMapEnvVar.find(row.mEnvVar, envVar),
                 "nLResult = dbIdMapEnvVar.find(lEcuEnvVar->mEnvVarDbId, lSigbaseLibEnvVar)", __LINE__);
@@ -1060,31 +1095,33 @@ private:
                     SetAttrValueFromRow(dbName, *def, value, mgr);
                     break;
                 case kObjNode: {
-                    const VSigbaseTableRowAttrDef* defRow = firstByDbId(attrDefsById, false, row.mAttributeDefinition);
-                    const auto& nodes = defRow && defRow->mObjecttype == 4 ? dbIdMapECUList.find(row.mObjectId)
-                                                                             : dbIdMapNodeList.find(row.mObjectId);
+                    const VSigbaseTableRowAttrDef* defRow
+                        = firstByDbId(attrDefsById, false, row.mAttributeDefinition);
+                    const auto& nodes = defRow && defRow->mObjecttype == 4
+                        ? dbIdMapECUList.find(row.mObjectId)
+                        : dbIdMapNodeList.find(row.mObjectId);
                     for (symblk* node : nodes)
-                        SetAttrValueFromRow(*node, *def, value, mgr);
+                        SetAttrValueFromRow(*node, *def, value, mgr, dbName);
                     break;
                 }
                 case kObjMessage: {
                     msgblk* message = nullptr;
                     test(dbIdMapMessage.find(row.mObjectId, message),
                         "nLResult = dbIdMapMessage.find(attrValue->mObjectDbId, lSigbaseLibMsg)", __LINE__);
-                    SetAttrValueFromRow(*message, *def, value, mgr);
+                    SetAttrValueFromRow(*message, *def, value, mgr, dbName);
                     break;
                 }
                 case kObjSignal:
                     if (VSigbaseTableRowSignal* signalRowFound = signalRow(false, row.mObjectId)) {
                         forSignalsOf(*signalRowFound, *def,
-                            [&](sigblk& signal) { SetAttrValueFromRow(signal, *def, value, mgr); });
+                            [&](sigblk& signal) { SetAttrValueFromRow(signal, *def, value, mgr, dbName); });
                     }
                     break;
                 case kObjEnvVar: {
                     env_var_blk* envVar = nullptr;
                     test(dbIdMapEnvVar.find(row.mObjectId, envVar),
                         "nLResult = dbIdMapEnvVar.find(attrValue->mObjectDbId, lSigbaseLibEv)", __LINE__);
-                    SetAttrValueFromRow(*envVar, *def, value, mgr);
+                    SetAttrValueFromRow(*envVar, *def, value, mgr, dbName);
                     break;
                 }
                 default:
@@ -1148,7 +1185,7 @@ private:
                 switch (def->obj) {
                 case kObjNode:
                     for (symblk* node : dbIdMapNodeList.find(row.mOptObjectId1))
-                        SetAttrValueFromRow(*node, *def, value, mgr);
+                        SetAttrValueFromRow(*node, *def, value, mgr, dbName);
                     break;
                 case kObjMessage: {
                     msgblk* message = nullptr;
@@ -1156,7 +1193,7 @@ private:
                     if (dbIdMapMessage.find(row.mOptObjectId1, message) && !nodes.empty() && message->station
                         && message->station->name && nodes.front()->name
                         && std::strcmp(message->station->name, nodes.front()->name) == 0)
-                        SetAttrValueFromRow(*message, *def, value, mgr);
+                        SetAttrValueFromRow(*message, *def, value, mgr, dbName);
                     break;
                 }
                 case kObjSignal: {
@@ -1166,19 +1203,20 @@ private:
                     if (signalRowFound->mValuetype == kSignalGroupValuetype) {
                         for (VSigbaseTableRowGroupObject* member : membersOf(signalRowFound->mDbId)) {
                             sigblk* signal = nullptr;
-                            if (dbIdMapMessageSignal.find(VRelDbIdPair(row.mObjectId, member->mObjectDbId), signal)
+                            if (dbIdMapMessageSignal.find(
+                                    VRelDbIdPair(row.mObjectId, member->mObjectDbId), signal)
                                 && !mgr.IsAttrValueDefined(*signal, def->name))
-                                SetAttrValueFromRow(*signal, *def, value, mgr);
+                                SetAttrValueFromRow(*signal, *def, value, mgr, dbName);
                         }
                         break;
                     }
                     sigblk* signal = nullptr;
                     if (dbIdMapMessageSignal.find(VRelDbIdPair(row.mObjectId, row.mOptObjectId1), signal)) {
-                        SetAttrValueFromRow(*signal, *def, value, mgr);
+                        SetAttrValueFromRow(*signal, *def, value, mgr, dbName);
                         break;
                     }
                     for (sigblk* each : dbIdMapSignalList.find(row.mOptObjectId1))
-                        SetAttrValueFromRow(*each, *def, value, mgr);
+                        SetAttrValueFromRow(*each, *def, value, mgr, dbName);
                     break;
                 }
                 case kRelNodeRxSig: {
@@ -1281,7 +1319,8 @@ private:
             } else {
                 sigblk* signal = nullptr;
                 test(dbIdMapMessageSignal.find(VRelDbIdPair(row.mOptObjectId1, row.mOptObjectId2), signal),
-                    "nLResult = dbIdMapMessageSignal.find( VRelDbIdPair(idMsg, idSig), pSigbaseSig )", __LINE__);
+                    "nLResult = dbIdMapMessageSignal.find( VRelDbIdPair(idMsg, idSig), pSigbaseSig )",
+                    __LINE__);
                 signals.push_back(signal);
             }
             const auto& definitions = isMsg ? msgDefs : timeDefs;
@@ -1291,7 +1330,7 @@ private:
                 sig_db_attr_value_t value;
                 value.number = row.mNumValue;
                 for (sigblk* signal : signals)
-                    mgr.SetAttrValue(*signal, it->second->name, value);
+                    SetRecordAttrValue(mgr, dbName, *signal, it->second->name, value);
             }
         }
         CheckAmbiguousAttrNames(names, prefixLen, dbName);
@@ -1328,7 +1367,8 @@ private:
             return;
         if (!def)
             def = makeStringDefinition("ECU", kObjNode, "pEcuAttrDef != 0");
-        check(std::strncmp(def->name, "ECU", 32) == 0, "0 == strncmp(pEcuAttrDef->name, \"ECU\", 32)", __LINE__);
+        check(std::strncmp(def->name, "ECU", 32) == 0, "0 == strncmp(pEcuAttrDef->name, \"ECU\", 32)",
+            __LINE__);
         check(def->obj == kObjNode, "kObjNode == pEcuAttrDef->obj", __LINE__);
         check(def->dtyp == kDtypString, "kDtypString == pEcuAttrDef->dtyp", __LINE__);
 
@@ -1349,7 +1389,7 @@ private:
                 if (!current || !*current) {
                     sig_db_attr_value_t value;
                     value.text = const_cast<char*>(name->second.c_str());
-                    mgr.SetAttrValue(*node, "ECU", value);
+                    SetRecordAttrValue(mgr, dbName, *node, "ECU", value);
                     given.insert(node);
                 } else {
                     warnings.insert(node->name ? node->name : "");
@@ -1358,8 +1398,9 @@ private:
         }
         if (warnings.empty())
             return;
-        std::string text = "The following nodes are connected with multiple ECUs, \nbut only one ECU can be stored "
-                           "in the node's ECU-attribute: \n";
+        std::string text
+            = "The following nodes are connected with multiple ECUs, \nbut only one ECU can be stored "
+              "in the node's ECU-attribute: \n";
         for (const std::string& name : warnings)
             text += "- " + name + "\n";
         platform::ui::messageBox(text, std::string("Warning for network: ") + dbName, platform::ui::MB_OK);
@@ -1385,9 +1426,9 @@ private:
             sig_db_attr_value_t value;
             value.number = static_cast<double>(row.mSrcSignal);
             for (sigblk* signal : dbIdMapSignalList.find(row.mSrcSignal))
-                mgr.SetAttrValue(*signal, "Gateway_ID", value);
+                SetRecordAttrValue(mgr, dbName, *signal, "Gateway_ID", value);
             for (sigblk* signal : dbIdMapSignalList.find(row.mDestSignal))
-                mgr.SetAttrValue(*signal, "Gateway_ID", value);
+                SetRecordAttrValue(mgr, dbName, *signal, "Gateway_ID", value);
         }
     }
 

@@ -117,34 +117,42 @@ sig_db_attr_value_t VSigbaseRowValue::get() const
     return value;
 }
 
-void SetAttrValueFromRow(
-    const char* dbName, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager)
+void SetAttrValueFromRow(const char* dbName, const attr_def& definition, const VSigbaseRowValue& value,
+    SigbaseWriteManager& manager)
 {
     manager.SetAttrValue(dbName, definition.name, value.get());
 }
 
-void SetAttrValueFromRow(
-    symblk& node, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager)
+void SetRecordAttrValue(SigbaseWriteManager& manager, const char* dbName, attr*& values, const char* attrName,
+    sig_db_attr_value_t value)
 {
-    manager.SetAttrValue(node, definition.name, value.get());
-}
-
-void SetAttrValueFromRow(
-    msgblk& message, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager)
-{
-    manager.SetAttrValue(message, definition.name, value.get());
-}
-
-void SetAttrValueFromRow(
-    sigblk& signal, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager)
-{
-    manager.SetAttrValue(signal, definition.name, value.get());
-}
-
-void SetAttrValueFromRow(
-    env_var_blk& envVar, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager)
-{
-    manager.SetAttrValue(envVar, definition.name, value.get());
+    attr* target = nullptr;
+    for (attr* item = values; item; item = item->next) {
+        if (item->def && std::strncmp(item->def->name, attrName, kSigDbNameMax) == 0) {
+            target = item;
+            break;
+        }
+    }
+    if (!target) {
+        const attr_def* definition
+            = static_cast<SigbaseManager&>(manager).GetAttrDefinition(attrName, dbName);
+        if (!definition)
+            return;
+        target = static_cast<attr*>(sig_db_malloc(sizeof(attr)));
+        SigbaseCheck(target != nullptr, "newAttr != 0", kSource, __LINE__);
+        target->def = const_cast<attr_def*>(definition);
+        target->value.text = nullptr;
+        target->next = values;
+        values = target;
+    }
+    if (target->def->dtyp == kDtypString) {
+        char* copy = value.text ? sig_db_strdup(value.text) : nullptr;
+        SigbaseCheck(copy != nullptr || !value.text, "attrVal.sval", kSource, __LINE__);
+        sig_db_mfree(target->value.text);
+        target->value.text = copy;
+    } else {
+        target->value = value;
+    }
 }
 
 void PrependRelationAttr(SigbaseWriteManager& manager, const char* dbName, const char* attrName,

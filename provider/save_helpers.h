@@ -54,18 +54,30 @@ private:
     std::string mText;
 };
 
+/// Sets the value of the definition named attrName (first 32 characters) on a record of database
+/// dbName, as the write manager's SetAttrValue does: an existing value of that name is replaced, else
+/// a new one goes to the head of the list; a STRING value gets its own heap copy. Nothing happens when
+/// the database has no such definition. (The write manager would first search every list for the
+/// record's database.)
+void SetRecordAttrValue(SigbaseWriteManager& manager, const char* dbName, attr*& values, const char* attrName,
+    sig_db_attr_value_t value);
+template <class Record>
+void SetRecordAttrValue(SigbaseWriteManager& manager, const char* dbName, Record& record,
+    const char* attrName, sig_db_attr_value_t value)
+{
+    SetRecordAttrValue(manager, dbName, record.attrs, attrName, value);
+}
+
 /// Sets the definition's value, taken from a Sgb_Attribute_Value or Sgb_AttributeRel_Value row, on the
-/// network (by database name), a node, message, signal or environment variable.
+/// network dbName, or on a node, message, signal or environment variable of it.
 void SetAttrValueFromRow(const char* dbName, const attr_def& definition, const VSigbaseRowValue& value,
     SigbaseWriteManager& manager);
-void SetAttrValueFromRow(
-    symblk& node, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager);
-void SetAttrValueFromRow(
-    msgblk& message, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager);
-void SetAttrValueFromRow(
-    sigblk& signal, const attr_def& definition, const VSigbaseRowValue& value, SigbaseWriteManager& manager);
-void SetAttrValueFromRow(env_var_blk& envVar, const attr_def& definition, const VSigbaseRowValue& value,
-    SigbaseWriteManager& manager);
+template <class Record>
+void SetAttrValueFromRow(Record& target, const attr_def& definition, const VSigbaseRowValue& value,
+    SigbaseWriteManager& manager, const char* dbName)
+{
+    SetRecordAttrValue(manager, dbName, target.attrs, definition.name, value.get());
+}
 
 /// Puts a value of the definition named attrName (which must exist in dbName) at the head of a
 /// relation's value list; a STRING value gets its own heap copy.

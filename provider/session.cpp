@@ -396,7 +396,8 @@ HRESULT VSigbaseSession::save(const char* newPath)
     const std::string target = current ? current : "";
     if (strcasecmp(target.c_str(), mLastWrittenPath.c_str()) != 0 && extendedMultiplexingLost()) {
         if (newPath) {
-            platform::ui::messageBox(kMultiplexingNote, GetProviderText(15, UseGermanTexts(GetSharedIniPath())),
+            platform::ui::messageBox(kMultiplexingNote,
+                GetProviderText(15, UseGermanTexts(GetSharedIniPath())),
                 platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
         } else if (platform::ui::messageBox(kMultiplexingQuestion, "Warning", platform::ui::MB_YESNO)
             != platform::ui::IDYES) {
@@ -411,9 +412,10 @@ HRESULT VSigbaseSession::save(const char* newPath)
             platform::com::IID_NULL, E_FAIL, 22, static_cast<const platform::com::DISPPARAMS*>(nullptr));
         return rebuilt;
     }
-    mSigbaseManager.WriteExtendedMultiplexing(mDbName, !IsRemoveExtMultiplexingInfo() && !IsCompatibleDbcFormat());
-    const SigbaseError code
-        = newPath ? mSigbaseManager.WriteDatabase(mDbName, newPath) : mSigbaseManager.WriteDatabase(nullptr, nullptr);
+    mSigbaseManager.WriteExtendedMultiplexing(
+        mDbName, !IsRemoveExtMultiplexingInfo() && !IsCompatibleDbcFormat());
+    const SigbaseError code = newPath ? mSigbaseManager.WriteDatabase(mDbName, newPath)
+                                      : mSigbaseManager.WriteDatabase(nullptr, nullptr);
     if (code != kSigbaseOk) {
         AddProviderErrorRecord(__FILE__, __LINE__, "VSigbaseManagerSupportExImpl::WriteDatabase",
             platform::com::IID_NULL, E_FAIL, static_cast<std::uint32_t>(code), { ErrorParameter(mDbName) });

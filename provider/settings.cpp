@@ -167,8 +167,9 @@ void LoadExportRules(VSigbaseExportList& list, const std::string& profilePath)
         for (int n = 1;; ++n) {
             const std::string number = std::to_string(n);
             const std::string name = readRuleText(profilePath, section, "AttributeName" + number);
-            const std::string second
-                = withSecondName ? readRuleText(profilePath, section, "DuplicateName" + number) : std::string();
+            const std::string second = withSecondName
+                ? readRuleText(profilePath, section, "DuplicateName" + number)
+                : std::string();
             if (name.empty() || (withSecondName && second.empty()))
                 return;
             list.push_back({ name, second, kind });

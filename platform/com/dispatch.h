@@ -78,8 +78,8 @@ template <class T> struct DispatchMember
     DISPID id;
     const char16_t* name;
     UINT argumentCount;
-    HRESULT (*invoke)(T& object, const DISPPARAMS& params, VARIANT* result, EXCEPINFO* exception,
-        UINT* argumentError);
+    HRESULT (*invoke)
+    (T& object, const DISPPARAMS& params, VARIANT* result, EXCEPINFO* exception, UINT* argumentError);
 };
 
 /// The answer of Invoke for a method that failed with hr: DISP_E_EXCEPTION, hr in the exception's scode.

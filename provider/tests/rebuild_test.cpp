@@ -164,7 +164,8 @@ TEST_F(Rebuild, MessageSignalRowOfADeletedMessageStopsTheRebuild)
     load(kSmall);
     rows<VSigbaseTableRowMessage>().clear();
     EXPECT_EQ(rebuild(), E_UNEXPECTED);
-    EXPECT_NE(trace.find("nLResult = dbIdMapMessage.find(lMsgSig->mMessageDbId, lSigbaseLibMsg)"), std::string::npos);
+    EXPECT_NE(trace.find("nLResult = dbIdMapMessage.find(lMsgSig->mMessageDbId, lSigbaseLibMsg)"),
+        std::string::npos);
     // What was made before stays.
     EXPECT_EQ(envVarCount(), 1u);
     EXPECT_EQ(message("M1"), nullptr);
@@ -229,7 +230,8 @@ TEST_F(Rebuild, MultiplexorValueTextsAndTheirReduction)
     } cases[] = {
         { "ranges in text order", "1-3;5", "", { { 1, 3 }, { 5, 5 } }, false },
         { "an empty text is 0-0", "", "", { { 0, 0 } }, false },
-        { "compatible: the first value only", "1-3;5", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 1, 1 } }, true },
+        { "compatible: the first value only", "1-3;5", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 1, 1 } },
+            true },
         { "compatible, one value", "4", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 4, 4 } }, false },
         { "extended multiplexing removed", "7-9",
             "[SigbasePrv]\r\nVamrelExport=1\r\nCompatibleDbcFormat=0\r\nRemoveExtMultiplexingInfo=1\r\n",
@@ -252,7 +254,8 @@ TEST_F(Rebuild, MultiplexorValueTextsAndTheirReduction)
         EXPECT_EQ(ranges, c.ranges);
         bool reported = false;
         for (const std::string& text : ui.texts())
-            reported = reported || text.find("Only one multiplexor value will be exported") != std::string::npos;
+            reported
+                = reported || text.find("Only one multiplexor value will be exported") != std::string::npos;
         EXPECT_EQ(reported, c.reported);
     }
 
@@ -436,17 +439,20 @@ TEST(SaveSettings, LoadedAtTheStartOfASave)
         Flags expected;
     } cases[] = {
         { "no VamrelExport: all off but ExportUnmappedSignals",
-            "[SigbasePrv]\r\nCompatibleDbcFormat=1\r\nStoreEcuNameWithNode=1\r\nRemoveExtMultiplexingInfo=1\r\n",
+            "[SigbasePrv]\r\nCompatibleDbcFormat=1\r\nStoreEcuNameWithNode=1\r\nRemoveExtMultiplexingInfo="
+            "1\r\n",
             { false, false, false, false, false, false, true, false } },
         { "VamrelExport, keys at their defaults", "[SigbasePrv]\r\nVamrelExport=1\r\n",
             { true, true, true, true, false, true, true, false } },
         { "CompatibleDbcFormat = 2 is off", "[SigbasePrv]\r\nVamrelExport=1\r\nCompatibleDbcFormat=2\r\n",
             { true, false, true, true, false, true, true, false } },
-        { "every key turned", "[SigbasePrv]\r\nVamrelExport=1\r\nStoreEcuNameWithNode=0\r\nCompatibleDbcFormat=0\r\n"
-                              "UseEcuAttribute=0\r\nCreateGatewayAttribute=0\r\nCreateDBNameAttribute=1\r\n"
-                              "CreateBusspecificAttributes=0\r\nExportUnmappedSignals=0\r\nRemoveExtMultiplexingInfo=1\r\n",
+        { "every key turned",
+            "[SigbasePrv]\r\nVamrelExport=1\r\nStoreEcuNameWithNode=0\r\nCompatibleDbcFormat=0\r\n"
+            "UseEcuAttribute=0\r\nCreateGatewayAttribute=0\r\nCreateDBNameAttribute=1\r\n"
+            "CreateBusspecificAttributes=0\r\nExportUnmappedSignals=0\r\nRemoveExtMultiplexingInfo=1\r\n",
             { false, false, false, false, true, false, false, true } },
-        { "VamrelExport = 2 is off; ExportUnmappedSignals stays as last read", "[SigbasePrv]\r\nVamrelExport=2\r\n",
+        { "VamrelExport = 2 is off; ExportUnmappedSignals stays as last read",
+            "[SigbasePrv]\r\nVamrelExport=2\r\n",
             { false, false, false, false, false, false, false, false } },
     };
     for (const Case& c : cases) {
@@ -517,10 +523,12 @@ TEST_F(Rebuild, ExportRulesDuplicateSuppressAndRename)
             { { "GenMsgCycleTime", 5 }, { "CycleTime", 5 }, { "MyCycleX", 6 } } },
         { "a suppression matches the text anywhere", "[Export_SuppressedAttrs]\r\nAttributeName1=ycle*\r\n",
             { "Other" }, {} },
-        { "a rename", "[Export_RenamedAttrs]\r\nAttributeName1=CycleTime\r\nDuplicateName1=GenMsgCycleTime\r\n",
+        { "a rename",
+            "[Export_RenamedAttrs]\r\nAttributeName1=CycleTime\r\nDuplicateName1=GenMsgCycleTime\r\n",
             { "GenMsgCycleTime", "MyCycleX", "Other" }, { { "GenMsgCycleTime", 5 }, { "MyCycleX", 6 } } },
         // Built sound: the rename keeps the definition and its values instead of dropping both.
-        { "a rename onto the same name", "[Export_RenamedAttrs]\r\nAttributeName1=CycleTime\r\nDuplicateName1=CycleTime\r\n",
+        { "a rename onto the same name",
+            "[Export_RenamedAttrs]\r\nAttributeName1=CycleTime\r\nDuplicateName1=CycleTime\r\n",
             { "CycleTime", "MyCycleX", "Other" }, { { "CycleTime", 5 }, { "MyCycleX", 6 } } },
         { "a duplicate onto the same name makes no copy",
             "[Export_DuplicatedAttrs]\r\nAttributeName1=CycleTime\r\nDuplicateName1=CycleTime\r\n",
@@ -636,8 +644,9 @@ TEST_F(Rebuild, BusTypeAndBaudRateDefinitions)
         { "an existing BusType keeps its value",
             "BA_DEF_ \"BusType\" STRING ;\nBA_DEF_DEF_ \"BusType\" \"\";\nBA_ \"BusType\" \"MOST\";\n", 0, 1,
             "MOST", false, false },
-        { "a BusType of nodes is left alone", "BA_DEF_ BU_ \"BusType\" STRING ;\nBA_DEF_DEF_ \"BusType\" \"\";\n", 0, 1,
-            nullptr, false, false },
+        { "a BusType of nodes is left alone",
+            "BA_DEF_ BU_ \"BusType\" STRING ;\nBA_DEF_DEF_ \"BusType\" \"\";\n", 0, 1, nullptr, false,
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -670,7 +679,8 @@ TEST_F(Rebuild, CompatibleFormatFlattensTimeoutsPerNode)
 {
     vamrel("CreateBusspecificAttributes=0\r\n");
     load("BU_: N Other\n\n"
-         "BO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N\n SG_ T : 8|8@1+ (1,0) [0|255] \"\" N,Other\n\n"
+         "BO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N\n SG_ T : 8|8@1+ (1,0) [0|255] \"\" "
+         "N,Other\n\n"
          "BA_DEF_REL_ BU_SG_REL_ \"GenSigTimeoutTime\" INT 0 65535;\n"
          "BA_DEF_DEF_REL_ \"GenSigTimeoutTime\" 0;\n"
          "BA_REL_ \"GenSigTimeoutTime\" BU_SG_REL_ N SG_ 1 S 100;\n");
@@ -688,7 +698,8 @@ TEST_F(Rebuild, CompatibleFormatFlattensTimeoutsPerNode)
     EXPECT_EQ(signal(message("M"), "T")->attrs, nullptr);
     // The report tells of the dropped relation values (0x2) and the flattening (0x8).
     ASSERT_EQ(ui.texts().size(), 1u);
-    EXPECT_EQ(ui.texts()[0], ComposeSaveReport(kReportRelationValues | kReportTimeoutTime, db->name(), false));
+    EXPECT_EQ(
+        ui.texts()[0], ComposeSaveReport(kReportRelationValues | kReportTimeoutTime, db->name(), false));
 }
 
 TEST(SaveHelpers, AmbiguousNodeNamesAndTimeoutDefinitionNames)
@@ -696,10 +707,12 @@ TEST(SaveHelpers, AmbiguousNodeNamesAndTimeoutDefinitionNames)
     // With a prefix of 18 characters, 13 of a node name count.
     EXPECT_EQ(ComposeAmbiguityWarning({ "ABCDEFGHIJKLMNopq", "ABCDEFGHIJKLMNxyz", "Other" }, 18),
         "The following names will lead to ambiguous names \nfor attribute-definitions (e.g. "
-        "'GenSigTimeoutTime_...'): \n- ABCDEFGHIJKLMNopq\n- ABCDEFGHIJKLMNxyz\nThis may lead to an invalid dbc-File!\n");
+        "'GenSigTimeoutTime_...'): \n- ABCDEFGHIJKLMNopq\n- ABCDEFGHIJKLMNxyz\nThis may lead to an invalid "
+        "dbc-File!\n");
     EXPECT_EQ(ComposeAmbiguityWarning({ "ABCDEFGHIJKLMNopq", "ABCDEFGHIJKLM" }, 18),
         "The following names will lead to ambiguous names \nfor attribute-definitions (e.g. "
-        "'GenSigTimeoutTime_...'): \n- ABCDEFGHIJKLM\n- ABCDEFGHIJKLMNopq\nThis may lead to an invalid dbc-File!\n");
+        "'GenSigTimeoutTime_...'): \n- ABCDEFGHIJKLM\n- ABCDEFGHIJKLMNopq\nThis may lead to an invalid "
+        "dbc-File!\n");
     EXPECT_EQ(ComposeAmbiguityWarning({ "ABCDEFGHIJKLM" }, 18), "");
     EXPECT_EQ(ComposeAmbiguityWarning({ "A", "B" }, 18), "");
     EXPECT_EQ(ComposeAmbiguityWarning({ "X1", "Y1" }, 30), "");
@@ -717,8 +730,10 @@ TEST_F(Rebuild, TimeoutDefinitionNamesHoldThirtyOneCharacters)
 {
     vamrel("CreateBusspecificAttributes=0\r\n");
     const std::string node = "N" + std::string(39, 'x');
-    load("BU_: " + node + " Other\n\nBO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" " + node + "\n\n"
-         "BA_DEF_REL_ BU_SG_REL_ \"GenSigTimeoutTime\" INT 0 65535;\nBA_DEF_DEF_REL_ \"GenSigTimeoutTime\" 0;\n");
+    load("BU_: " + node + " Other\n\nBO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" " + node
+        + "\n\n"
+          "BA_DEF_REL_ BU_SG_REL_ \"GenSigTimeoutTime\" INT 0 65535;\nBA_DEF_DEF_REL_ \"GenSigTimeoutTime\" "
+          "0;\n");
     ASSERT_EQ(rebuild(), S_OK);
     const std::string name = ("GenSigTimeoutTime_" + node).substr(0, 31);
     ASSERT_NE(definition(name.c_str()), nullptr);
@@ -749,7 +764,8 @@ TEST_F(Rebuild, EcuAttributeFromControlUnitsOfTheNodes)
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].caption, std::string("Warning for network: ") + db->name());
     EXPECT_EQ(ui.boxes()[0].text,
-        "The following nodes are connected with multiple ECUs, \nbut only one ECU can be stored in the node's "
+        "The following nodes are connected with multiple ECUs, \nbut only one ECU can be stored in the "
+        "node's "
         "ECU-attribute: \n- N1\n");
 }
 
@@ -785,8 +801,10 @@ TEST_F(Rebuild, AttributeValueOfAnUnexpectedKindFails)
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].caption, "Sigbase++ Data Provider");
     EXPECT_EQ(ui.boxes()[0].text,
-        "Unexpected attribute found\n  attribute name : \"Weight\" \n  attribute owner type: \"SignalType\". \n"
-        "Hint: Imported database and destination database contain two attribute definitions with the same name "
+        "Unexpected attribute found\n  attribute name : \"Weight\" \n  attribute owner type: \"SignalType\". "
+        "\n"
+        "Hint: Imported database and destination database contain two attribute definitions with the same "
+        "name "
         "but different object type.");
 }
 

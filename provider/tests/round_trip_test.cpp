@@ -90,7 +90,8 @@ int networkMode(const Db& db)
     if (nonZero("J1939PGN") || nonZero("IsNMEA"))
         mode = 3;
     if (const char* protocol = text("ProtocolType")) {
-        if (!strcasecmp(protocol, "J1939") || !strcasecmp(protocol, "NMEA2000") || !strcasecmp(protocol, "ISO11783"))
+        if (!strcasecmp(protocol, "J1939") || !strcasecmp(protocol, "NMEA2000")
+            || !strcasecmp(protocol, "ISO11783"))
             mode = 9;
     }
     if (nonZero("UseQbParameterIDs"))
@@ -153,8 +154,8 @@ void collectUnmappedSignals(Db& db)
         tail = &(*tail)->next;
     *tail = found;
     sig_db_mfree(found->comment);
-    found->comment
-        = sig_db_strdup("This is a message for not used signals, created by Korvid Sigbase++ DBC OLE DB Provider.");
+    found->comment = sig_db_strdup(
+        "This is a message for not used signals, created by Korvid Sigbase++ DBC OLE DB Provider.");
     sig_db_free_attr_list(found->attrs);
     found->attrs = nullptr;
     sig_db_free_rx_list(found->transmitters);
@@ -217,7 +218,8 @@ void compatibleRelationAttributes(Db& db)
         for (rxblk* tx = m->transmitters; tx; tx = tx->next) {
             for (attr* a = tx->attrs; a; a = a->next) {
                 if (a->def->obj == kRelNodeTxMsg && m->station && tx->symbol
-                    && std::strcmp(m->station->name, tx->symbol->name) == 0 && !valueOf(m->attrs, a->def->name))
+                    && std::strcmp(m->station->name, tx->symbol->name) == 0
+                    && !valueOf(m->attrs, a->def->name))
                     prependValue(m->attrs, a->def, a->value.number);
             }
         }

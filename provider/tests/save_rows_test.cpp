@@ -140,10 +140,8 @@ TEST_F(RowsToRecords, SignalValueTypesAndTheSignedBit)
         bool signedBit;
         bool reported;
     } cases[] = {
-        { 0, kSigValueInteger, true, false },
-        { 1, kSigValueInteger, false, false },
-        { 2, kSigValueFloat, true, false },
-        { 3, kSigValueDouble, true, false },
+        { 0, kSigValueInteger, true, false }, { 1, kSigValueInteger, false, false },
+        { 2, kSigValueFloat, true, false }, { 3, kSigValueDouble, true, false },
         { 4, kSigValueDouble, false, true }, // the record keeps what it held
     };
     for (const Case& c : cases) {

@@ -133,8 +133,8 @@ TEST_F(Save, ExtendedMultiplexingThatTheSaveDropsIsAskedForOncePerPath)
         std::string dbc;
         bool asked;
     } cases[] = {
-        { "compatible format", "[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes=0\r\n", kExtendedDbc,
-            true },
+        { "compatible format", "[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes=0\r\n",
+            kExtendedDbc, true },
         { "extended multiplexing removed",
             "[SigbasePrv]\r\nVamrelExport=1\r\nCompatibleDbcFormat=0\r\nRemoveExtMultiplexingInfo=1\r\n"
             "CreateBusspecificAttributes=0\r\n",
@@ -160,7 +160,8 @@ TEST_F(Save, ExtendedMultiplexingThatTheSaveDropsIsAskedForOncePerPath)
         EXPECT_EQ(session().WriteDatabase(), E_ABORT);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text,
-            "Your database contains new multiplexing functionality, which currently isn't supported to be stored "
+            "Your database contains new multiplexing functionality, which currently isn't supported to be "
+            "stored "
             "completely.\nWill you nevertheless proceed to save (Information will be lost)?");
         EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
         EXPECT_EQ(boxes.boxes()[0].style & ui::MB_TYPEMASK, ui::MB_YESNO);
@@ -186,7 +187,8 @@ TEST_F(Save, WriteDatabaseAsShowsAHintInsteadOfTheQuestion)
 {
     for (const bool german : { false, true }) {
         SCOPED_TRACE(german);
-        profile("[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes=0\r\nCompatibleDbcFormatWarning=0\r\n");
+        profile("[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes="
+                "0\r\nCompatibleDbcFormatWarning=0\r\n");
         qor::testing::writeFile(scratch / "KORVID.INI", german ? "[Language]\r\nCountry=49\r\n" : "");
         open(kExtendedDbc);
         loadTables();
@@ -196,8 +198,9 @@ TEST_F(Save, WriteDatabaseAsShowsAHintInsteadOfTheQuestion)
         EXPECT_EQ(session().WriteDatabaseAs(copy.c_str()), S_OK);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].caption, german ? "Hinweis" : "Hint");
-        EXPECT_EQ(boxes.boxes()[0].text, "Your database contains new multiplexing functionality, which currently "
-                                         "isn't supported to be stored completely.");
+        EXPECT_EQ(boxes.boxes()[0].text,
+            "Your database contains new multiplexing functionality, which currently "
+            "isn't supported to be stored completely.");
         EXPECT_EQ(boxes.boxes()[0].style, ui::MB_OK | ui::MB_ICONINFORMATION);
         EXPECT_TRUE(fs::exists(copy));
     }
@@ -224,7 +227,8 @@ TEST_F(Save, WriteErrorGivesAFailureWithTheLibraryCodeARecordAndTheBox)
         EXPECT_EQ(records[0].minor, 8u);
         EXPECT_EQ(records[0].params, (std::vector<std::string> { session().DbName() }));
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, german ? "Die Datenbasis ist schreibgeschützt!" : "Database file is write protected!");
+        EXPECT_EQ(boxes.boxes()[0].text,
+            german ? "Die Datenbasis ist schreibgeschützt!" : "Database file is write protected!");
         EXPECT_EQ(boxes.boxes()[0].caption, german ? "Fehler beim Speichern!" : "Write error occured!");
         EXPECT_EQ(boxes.boxes()[0].style, ui::MB_OK | ui::MB_ICONINFORMATION);
         EXPECT_TRUE(session().IsModified());
@@ -250,7 +254,9 @@ TEST(SaveTexts, WriteErrorBoxByLibraryCode)
         { 6, "Specified search handle is already used by other database!" },
         { 7, "The database name is illegal!" },
         { 8, "Database file is write protected!" },
-        { 9, "Error when writing in database! \nPossibly the file is already in use by another application!?" },
+        { 9,
+            "Error when writing in database! \nPossibly the file is already in use by another "
+            "application!?" },
         { 10, "Database already exist!" },
         { 11, "Database is locked!" },
         { 12, "Database is locked for read access!" },
@@ -290,12 +296,15 @@ TEST(SaveTexts, ReportByItsBits)
             "Informationen zum Export des Netzwerks <NET> : \n\nFolgende bustypspezifische Attribute wurden "
             "generiert:\n    - BusType\n" },
         { "only a second transmitter dropped", kReportSenders, false,
-            "Information for export of network <NET> : \n\nExport with compatible dbc format \n\n      Information "
-            "was lost during export:\n        - If multiple sender are defined for a message,\n          only one "
+            "Information for export of network <NET> : \n\nExport with compatible dbc format \n\n      "
+            "Information "
+            "was lost during export:\n        - If multiple sender are defined for a message,\n          "
+            "only one "
             "sender of this message will be exported.\n\n" },
-        { "both groups, in bit order", kReportBaudRate | kReportMultiplexing | kReportTimeoutMsg | kReportBusType,
-            false,
-            "Information for export of network <NET> : \n\nExport with compatible dbc format \n\n      Information "
+        { "both groups, in bit order",
+            kReportBaudRate | kReportMultiplexing | kReportTimeoutMsg | kReportBusType, false,
+            "Information for export of network <NET> : \n\nExport with compatible dbc format \n\n      "
+            "Information "
             "was lost during export:\n"
             "        - If a multiplexed signal serves at the same time as multiplexor signal,\n"
             "          then the signal will be exported as multiplexed signal only.\n"
@@ -309,11 +318,15 @@ TEST(SaveTexts, ReportByItsBits)
             "            a signal attribute was created with the name\n"
             "               'GenSig..._<NodeName>'\n"
             "            where <NodeName> is the name of the node or ECU.\n"
-            "\n\nThe following bus type-specific attributes were created:\n    - BusType\n    - Baud Rate\n" },
+            "\n\nThe following bus type-specific attributes were created:\n    - BusType\n    - Baud "
+            "Rate\n" },
         { "relation values dropped, German", kReportRelationValues, true,
-            "Informationen zum Export des Netzwerks <NET> : \n\nExport im kompatiblen Dbc-Format \n\n      Bestimmte "
-            "Informationen sind verloren gegangen:\n        - Die folgenden benutzerdefinierten Attribute von "
-            "Relationen werden nicht exportiert:\n          - Knoten - Mapped Rx Signal\n          - Steuergerät - "
+            "Informationen zum Export des Netzwerks <NET> : \n\nExport im kompatiblen Dbc-Format \n\n      "
+            "Bestimmte "
+            "Informationen sind verloren gegangen:\n        - Die folgenden benutzerdefinierten Attribute "
+            "von "
+            "Relationen werden nicht exportiert:\n          - Knoten - Mapped Rx Signal\n          - "
+            "Steuergerät - "
             "Umgebungsvariable\n" },
     };
     for (const Case& c : cases) {
@@ -321,7 +334,9 @@ TEST(SaveTexts, ReportByItsBits)
         EXPECT_EQ(ComposeSaveReport(c.word, "NET", c.german), c.text);
     }
     for (std::uint32_t bit = 1; bit <= 0x800; bit <<= 1)
-        EXPECT_EQ(HasLostInformation(bit), bit == 0x1 || bit == 0x2 || bit == 0x4 || bit == 0x8 || bit == 0x800) << bit;
+        EXPECT_EQ(
+            HasLostInformation(bit), bit == 0x1 || bit == 0x2 || bit == 0x4 || bit == 0x8 || bit == 0x800)
+            << bit;
 }
 
 TEST(SaveTexts, ReportBoxFollowsTheProfileAndTheLanguage)
@@ -371,7 +386,8 @@ TEST_F(Save, DispatchTableSavesThroughInvoke)
     {
         const char16_t* name;
         platform::com::DISPID id;
-    } names[] = { { u"WriteDatabase", 0x60020000 }, { u"writedatabaseas", 0x60020001 }, { u"GETTHIS", 0x60020002 } };
+    } names[] = { { u"WriteDatabase", 0x60020000 }, { u"writedatabaseas", 0x60020001 },
+        { u"GETTHIS", 0x60020002 } };
     for (const Name& n : names) {
         std::u16string text = n.name;
         platform::com::OLECHAR* pointer = text.data();
@@ -382,13 +398,14 @@ TEST_F(Save, DispatchTableSavesThroughInvoke)
     std::u16string unknown = u"Save";
     platform::com::OLECHAR* unknownPointer = unknown.data();
     platform::com::DISPID id = 0;
-    EXPECT_EQ(ex->GetIDsOfNames(platform::com::IID_NULL, &unknownPointer, 1, 0, &id), platform::com::DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ex->GetIDsOfNames(platform::com::IID_NULL, &unknownPointer, 1, 0, &id),
+        platform::com::DISP_E_UNKNOWNNAME);
     EXPECT_EQ(id, -1);
 
     changeNodeComment("through Invoke");
     DISPPARAMS none;
-    EXPECT_EQ(ex->Invoke(0x60020000, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none, nullptr,
-                  nullptr, nullptr),
+    EXPECT_EQ(ex->Invoke(0x60020000, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none,
+                  nullptr, nullptr, nullptr),
         S_OK);
     EXPECT_NE(file().find("through Invoke"), std::string::npos);
     EXPECT_FALSE(session().IsModified());
@@ -399,8 +416,8 @@ TEST_F(Save, DispatchTableSavesThroughInvoke)
     DISPPARAMS one;
     one.rgvarg = pathArgument.get();
     one.cArgs = 1;
-    EXPECT_EQ(ex->Invoke(0x60020001, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &one, nullptr,
-                  nullptr, nullptr),
+    EXPECT_EQ(ex->Invoke(0x60020001, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &one,
+                  nullptr, nullptr, nullptr),
         S_OK);
     EXPECT_TRUE(fs::exists(copy));
 
@@ -414,11 +431,11 @@ TEST_F(Save, DispatchTableSavesThroughInvoke)
                   nullptr, nullptr, &argumentError),
         platform::com::DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argumentError, 0u);
-    EXPECT_EQ(ex->Invoke(0x60020001, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none, nullptr,
-                  nullptr, nullptr),
+    EXPECT_EQ(ex->Invoke(0x60020001, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none,
+                  nullptr, nullptr, nullptr),
         platform::com::DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(ex->Invoke(0x60020003, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none, nullptr,
-                  nullptr, nullptr),
+    EXPECT_EQ(ex->Invoke(0x60020003, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none,
+                  nullptr, nullptr, nullptr),
         platform::com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(ex->Invoke(0x60020000, platform::com::IID_NULL, 0, platform::com::DISPATCH_PROPERTYGET, &none,
                   nullptr, nullptr, nullptr),
@@ -427,8 +444,8 @@ TEST_F(Save, DispatchTableSavesThroughInvoke)
     // A failing save comes back as an exception carrying its result; the copy is the database's file now.
     fs::permissions(copy, fs::perms::owner_read);
     platform::com::EXCEPINFO exception;
-    EXPECT_EQ(ex->Invoke(0x60020000, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none, nullptr,
-                  &exception, nullptr),
+    EXPECT_EQ(ex->Invoke(0x60020000, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &none,
+                  nullptr, &exception, nullptr),
         platform::com::DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, platform::com::hresult(0x80040008u));
     fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
@@ -464,8 +481,8 @@ TEST_F(Save, GetThisGivesEachInterfacesAddressWithoutAReference)
     DISPPARAMS params;
     params.rgvarg = &out;
     params.cArgs = 1;
-    EXPECT_EQ(ex->Invoke(0x60020002, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &params, nullptr,
-                  nullptr, nullptr),
+    EXPECT_EQ(ex->Invoke(0x60020002, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &params,
+                  nullptr, nullptr, nullptr),
         S_OK);
     EXPECT_EQ(address, reinterpret_cast<std::intptr_t>(ex.get()));
     EXPECT_EQ(references(), before);
