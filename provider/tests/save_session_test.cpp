@@ -522,17 +522,42 @@ TEST_F(Save, SaveFailingHalfWayLeavesTheOldFile)
 
 TEST_F(Save, RebuildFailureWritesNothing)
 {
-    open();
-    loadTables();
-    session().Emulation().Table<VSigbaseTableRowNetwork>().Rows().clear();
-    const std::string before = file();
-    EXPECT_EQ(session().WriteDatabase(), E_UNEXPECTED);
-    const auto records = TakeErrorRecords();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].minor, 22u);
-    EXPECT_EQ(records[0].hr, platform::com::E_FAIL);
-    EXPECT_TRUE(records[0].params.empty());
-    EXPECT_EQ(file(), before);
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(VSigbasePpEmulation&);
+        std::vector<unsigned> lookups; ///< the records' lookup codes
+    } cases[] = {
+        { "no network row", [](VSigbasePpEmulation& e) { e.Table<VSigbaseTableRowNetwork>().Rows().clear(); },
+            { 22 } },
+        { "two names, one identifier",
+            [](VSigbasePpEmulation& e) {
+                std::strcpy(std::next(e.Table<VSigbaseTableRowNode>().Rows().begin())->mName, "A!");
+            },
+            { 21, 22 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        loadTables();
+        c.spoil(session().Emulation());
+        session().SetModified(true);
+        const std::string before = file();
+        EXPECT_EQ(session().WriteDatabase(), E_UNEXPECTED);
+        std::vector<unsigned> lookups;
+        for (const auto& record : TakeErrorRecords()) {
+            lookups.push_back(record.minor);
+            if (record.minor == 22) {
+                EXPECT_EQ(record.hr, platform::com::E_FAIL);
+                EXPECT_TRUE(record.params.empty());
+            } else {
+                EXPECT_EQ(record.params, (std::vector<std::string> { "A!", "A" }));
+            }
+        }
+        EXPECT_EQ(lookups, c.lookups);
+        EXPECT_EQ(file(), before);
+        EXPECT_TRUE(session().IsModified());
+    }
 }
 
 TEST_F(Save, CommitWritesAndEndsTheTransaction)
