@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -38,46 +39,84 @@ const std::string& benchFile()
     return path;
 }
 
-void BM_ProviderWriteDatabase(benchmark::State& state)
+// A session on a copy of the input that has loaded every table; its save interface.
+struct LoadedSession
 {
-    // The session saves into a copy of the input.
+    ComPtr<IDBInitialize> init;
+    ComPtr<IOpenRowset> open;
+    ComPtr<IRowset> rowset;
+    ComPtr<provider::ISigbaseManagerSupportEx> save;
+
+    explicit LoadedSession(const fs::path& file)
+    {
+        Object<provider::VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, init.putVoid());
+        ComPtr<IDBProperties> properties;
+        init.as(properties);
+        DBPROP prop;
+        prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+        Variant value(Utf16FromUtf8(file.string()));
+        prop.vValue = value.v;
+        DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
+        properties->SetProperties(1, &set);
+        init->Initialize();
+        ComPtr<IDBCreateSession> create;
+        init.as(create);
+        create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put()));
+        std::u16string name = u"Sgb_Network";
+        DBID table;
+        table.eKind = DBKIND_NAME;
+        table.uName.pwszName = name.data();
+        if (SUCCEEDED(open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
+                reinterpret_cast<IUnknown**>(rowset.put()))))
+            open->QueryInterface(provider::ISigbaseManagerSupportEx::iid, save.putVoid());
+    }
+};
+
+fs::path savedCopy()
+{
     const fs::path copy = fs::path(benchFile()).parent_path() / "saved.dbc";
     fs::copy_file(benchFile(), copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
 
-    ComPtr<IDBInitialize> init;
-    Object<provider::VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, init.putVoid());
-    ComPtr<IDBProperties> properties;
-    init.as(properties);
-    DBPROP prop;
-    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-    Variant value(Utf16FromUtf8(copy.string()));
-    prop.vValue = value.v;
-    DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
-    properties->SetProperties(1, &set);
-    init->Initialize();
-    ComPtr<IDBCreateSession> create;
-    init.as(create);
-    ComPtr<IOpenRowset> open;
-    create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put()));
-    std::u16string name = u"Sgb_Network";
-    DBID table;
-    table.eKind = DBKIND_NAME;
-    table.uName.pwszName = name.data();
-    ComPtr<IRowset> rowset;
-    if (FAILED(open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
-            reinterpret_cast<IUnknown**>(rowset.put())))) {
+// Saves of one session, one after the other.
+void BM_ProviderWriteDatabase(benchmark::State& state)
+{
+    const fs::path copy = savedCopy();
+    LoadedSession session(copy);
+    if (!session.save) {
         state.SkipWithError("open failed");
         return;
     }
-    ComPtr<provider::ISigbaseManagerSupportEx> save;
-    open->QueryInterface(provider::ISigbaseManagerSupportEx::iid, save.putVoid());
     for (auto _ : state) {
-        if (save->WriteDatabase() != S_OK)
+        if (session.save->WriteDatabase() != S_OK)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(copy)));
 }
 BENCHMARK(BM_ProviderWriteDatabase)->Unit(benchmark::kMillisecond);
+
+// The first save of a session that has just loaded the file (only the save is timed).
+void BM_ProviderFirstWriteDatabase(benchmark::State& state)
+{
+    const fs::path copy = savedCopy();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<LoadedSession>(copy);
+        if (!session->save) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        state.ResumeTiming();
+        if (session->save->WriteDatabase() != S_OK)
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(copy)));
+}
+BENCHMARK(BM_ProviderFirstWriteDatabase)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

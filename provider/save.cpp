@@ -241,9 +241,10 @@ private:
 
     void indexRows()
     {
+        signalsById.reserve(e.Table<VSigbaseTableRowSignal>().Count());
         for (VSigbaseTableRowSignal& row : e.Table<VSigbaseTableRowSignal>().Rows()) {
-            signalsById.try_emplace(row.mDbId, &row);
-            allSignalsById[row.mDbId].push_back(&row);
+            if (!signalsById.try_emplace(row.mDbId, &row).second)
+                laterSignalsById[row.mDbId].push_back(&row);
         }
         for (VSigbaseTableRowAttrDef& row : e.Table<VSigbaseTableRowAttrDef>().Rows())
             attrDefsById.try_emplace(row.mDbId, &row);
@@ -768,11 +769,17 @@ private:
         }
     }
 
-    const std::vector<VSigbaseTableRowSignal*>& allSignalsOf(std::int32_t dbId)
+    // Every signal row of a DB_ID, in table order.
+    std::vector<VSigbaseTableRowSignal*> allSignalsOf(std::int32_t dbId)
     {
-        static const std::vector<VSigbaseTableRowSignal*> none;
-        auto it = allSignalsById.find(dbId);
-        return it == allSignalsById.end() ? none : it->second;
+        std::vector<VSigbaseTableRowSignal*> rows;
+        auto first = signalsById.find(dbId);
+        if (first == signalsById.end())
+            return rows;
+        rows.push_back(first->second);
+        if (auto later = laterSignalsById.find(dbId); later != laterSignalsById.end())
+            rows.insert(rows.end(), later->second.begin(), later->second.end());
+        return rows;
     }
 
     void placeUnmappedSignals()
@@ -1444,7 +1451,7 @@ private:
 
     // Row indexes, built once per run.
     std::unordered_map<std::int32_t, VSigbaseTableRowSignal*> signalsById;
-    std::unordered_map<std::int32_t, std::vector<VSigbaseTableRowSignal*>> allSignalsById;
+    std::unordered_map<std::int32_t, std::vector<VSigbaseTableRowSignal*>> laterSignalsById;
     std::unordered_map<std::int32_t, VSigbaseTableRowAttrDef*> attrDefsById;
     std::unordered_map<std::int32_t, VSigbaseTableRowGroup*> groupsById;
     RowIndex<VSigbaseTableRowGroupObject, GroupKey> groupObjects;
