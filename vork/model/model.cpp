@@ -198,6 +198,11 @@ ModelIndex Model::parent(const ModelIndex& index) const
     return ModelIndex();
 }
 
+void Model::requestSelection(const ModelIndex& index)
+{
+    selectionRequested.emit(ModelSelection(index), this);
+}
+
 void Model::notifyAllChanged()
 {
     dataChanged.emit(emptySelection(), this);

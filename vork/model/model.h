@@ -76,6 +76,8 @@ public:
     Signal<> modelReset;
     /// (model, its new source).
     Signal<Model*, Model*> sourceChanged;
+    /// Views should select these cells (the model that asks).
+    Signal<const ModelSelection&, Model*> selectionRequested;
 
     // --- item queries; none throws for an index outside the model
     virtual String text(const ModelIndex& index, int kind) const;
@@ -158,6 +160,8 @@ public:
     void reset();
     /// Emits modelAboutToBeReset.
     void beginReset();
+    /// Emits selectionRequested with a selection of that one index.
+    void requestSelection(const ModelIndex& index);
     void notifyRowsInserted(const ModelIndex& parent, int first, int last);
     void notifyRowsRemoved(const ModelIndex& parent, int first, int last);
     void notifyColumnsInserted(const ModelIndex& parent, int first, int last);

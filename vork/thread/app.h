@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vork/base/string.h"
+#include "vork/process/resource_index.h"
 #include "vork/signals/signal.h"
 #include "vork/thread/mutex.h"
 
@@ -65,6 +66,8 @@ public:
     /// 0 default theme, 1 dark; any non-zero value counts as themed.
     int theme() const noexcept { return theme_; }
     void setTheme(int theme) noexcept { theme_ = theme; }
+    /// The program's icon and text resources, filled at start-up; empty at construction.
+    ResourceIndex& resources() noexcept { return resources_; }
     const String& storedVersion() const noexcept { return storedVersion_; }
     const String& currentVersion() const noexcept { return currentVersion_; }
 
@@ -111,6 +114,7 @@ private:
     String storedVersion_;
     String currentVersion_;
     int theme_ = 0;
+    ResourceIndex resources_;
 };
 
 } // namespace vork::gui::wx

@@ -1,6 +1,8 @@
 // Layout metrics measured on screen device contexts and scaled by window DPI.
 #include "vork/axis/gui/layout_metrics.h"
 
+#include "vork/widgets/dpi.h"
+
 #include <algorithm>
 
 #include <wx/app.h>
@@ -12,18 +14,9 @@ namespace vork::gui::wx {
 
 namespace {
 
-int windowDpi(wxWindow* window)
-{
-    if (window)
-        return window->GetDPI().y;
-    wxScreenDC dc;
-    return dc.GetPPI().y;
-}
-
-/// length x (dpi x 100 / 96) / 100, the percentage truncated first.
 int scaled(wxWindow* window, int length)
 {
-    return length * (windowDpi(window) * 100 / 96) / 100;
+    return int(dpiScale(window, unsigned(length)));
 }
 
 int textHeightCache = -1;

@@ -218,3 +218,24 @@ TEST(ModelSignals, ResetAndNotifications)
         (std::vector<std::string> { "aboutToReset", "reset", "changed(all)", "rowsInserted(root,1,2)",
             "columnsRemoved(root,0,0)", "changed(1,1)" }));
 }
+
+TEST(ModelSignals, RequestSelectionAsksForThatOneIndex)
+{
+    PlainModel model;
+    model.rows = 4;
+    struct Guard : GuardedObject
+    {
+    } guard;
+    std::vector<ModelSelection> asked;
+    const Model* from = nullptr;
+    model.selectionRequested.connect(&guard, [&](const ModelSelection& s, Model* m) {
+        asked.push_back(s);
+        from = m;
+    });
+    model.requestSelection(model.index(2, 1));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(from, &model);
+    ASSERT_EQ(asked[0].size(), 1);
+    EXPECT_EQ(asked[0].at(0), model.index(2, 1));
+    EXPECT_EQ(asked[0].current(), model.index(2, 1));
+}

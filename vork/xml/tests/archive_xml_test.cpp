@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -225,6 +226,25 @@ TEST(ArchiveXml, SequencesFollowTheItemGroups)
     EXPECT_EQ(bodyOf(empty), String("<list/>"));
 }
 
+TEST(ArchiveXml, MapsAreItemGroupsWithKeyAndValue)
+{
+    ArchiveXml out(0);
+    out.beginGroup(L"attributes");
+    std::map<String, String> map {{"z", "last"}, {"a", "first"}};
+    out.exchangeMap(map);
+    out.endGroup();
+    EXPECT_EQ(bodyOf(out),
+        String("<attributes><item key=\"a\" value=\"first\"/><item key=\"z\" value=\"last\"/></attributes>"));
+
+    ArchiveXml in(ArchiveLoad);
+    ASSERT_TRUE(in.fromString("<m><item key=\"k\" value=\"v\"/><other/><item key=\"j\"/></m>").ok);
+    ASSERT_TRUE(in.beginGroup(L"m"));
+    std::map<String, String> read {{"old", "x"}};
+    in.exchangeMap(read);
+    in.endGroup();
+    EXPECT_EQ(read, (std::map<String, String> {{"j", ""}, {"k", "v"}}));
+}
+
 TEST(ArchiveXml, ItemsAreReadInDocumentOrder)
 {
     ArchiveXml a(ArchiveLoad);
@@ -362,6 +382,28 @@ TEST(ArchiveXml, OpenFailures)
     EXPECT_THROW(ArchiveXml(str(folder / "dir.xml"), ArchiveSaveFile), ArchiveInvalidFileException);
     writeFile(folder / "bad.xml", "<a><b></a>");
     EXPECT_THROW(ArchiveXml(str(folder / "bad.xml"), ArchiveLoad), DomXmlException);
+}
+
+TEST(ArchiveXml, OnlyRegularFilesAreReadAndNothingWaits)
+{
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const qor::testing::Deadline deadline(5000, "reading " + name);
+        const String text = str(path);
+        try {
+            ArchiveXml a(text, ArchiveLoad);
+            ADD_FAILURE() << "opened";
+        } catch (const ArchiveInvalidFileException& e) {
+            EXPECT_EQ(e.message(), "Failed to open \"" + text + "\" for reading");
+        }
+        RCPtr<Dom> doc(new Dom);
+        try {
+            doc->load(text);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), "Could not open file for reading: " + text);
+        }
+    }
 }
 
 TEST(ArchiveXml, ReadOnlyTargetFailsAtOnceAndStaysUntouched)

@@ -44,6 +44,8 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
         { "manager constructor", "_ZN14SigbaseManagerC1EPv", true },
         { "save fault hook", "_ZN8platform5files5fault6failAtEi", false },
         { "reader's lexer", "_ZN10zorov_core5Lexer4nextERNS_5TokenE", false },
+        { "LDF converter", "_ZN9zorov_ldf9ParseFileEPKc", false },
+        { "LDF parser", "_Z8ldfparseRN9zorov_ldf12ParseContextE", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,7 +56,9 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
 
 TEST(SharedLibrary, ExportsTheFibexInterfaces)
 {
-    for (const char* symbol : { "_ZN13IFibexClusterC1Ev", "_ZN21IXCPSubFrameExtensionC1ERKS_",
+    // Base-object constructors (C2) of the abstract interfaces: clang emits no complete-object
+    // constructor (C1) for a class that can never be a complete object.
+    for (const char* symbol : { "_ZN13IFibexClusterC2Ev", "_ZN21IXCPSubFrameExtensionC2ERKS_",
              "_ZN18VFibexDBIdentifierD1Ev", "_ZN14SigbaseManager15GetFibexClusterEPKc",
              "_ZN5Fibex21VFlexRayFibexDatabase19AssignFibexDatabaseEPKcPK18VFibexDBIdentifier" }) {
         SCOPED_TRACE(symbol);

@@ -1,0 +1,169 @@
+// Software renderer on raw pixel buffers: rectangles, opacity, fitting and fill rules.
+#include "vork/svg/agg_renderer.h"
+#include "vork/svg/svg_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using vork::gui::wx::AggBitmapRenderer;
+using vork::gui::wx::PixelLayout;
+
+struct Buffer
+{
+    int w, h;
+    std::vector<std::uint8_t> px;
+    Buffer(int width, int height)
+        : w(width)
+        , h(height)
+        , px(std::size_t(width) * height * 4, 0)
+    {
+    }
+    const std::uint8_t* at(int x, int y) const { return &px[(std::size_t(y) * w + x) * 4]; }
+};
+
+TEST(AggBitmapRenderer, AttachFailsOnNull)
+{
+    AggBitmapRenderer r;
+    EXPECT_FALSE(r.attach(nullptr, 4, 4, 16, PixelLayout::Rgba));
+    EXPECT_FALSE(r.attached());
+    r.clear({ 1, 2, 3, 4 }); // nothing happens
+}
+
+TEST(AggBitmapRenderer, OutlineTouchesExactlyTheEdge)
+{
+    Buffer b(5, 4);
+    AggBitmapRenderer r;
+    ASSERT_TRUE(r.attach(b.px.data(), b.w, b.h, b.w * 4, PixelLayout::Rgba));
+    r.outlineRect(0, 0, b.w - 1, b.h - 1, { 10, 20, 30, 40 });
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+            bool edge = x == 0 || y == 0 || x == b.w - 1 || y == b.h - 1;
+            EXPECT_EQ(b.at(x, y)[0], edge ? 10 : 0) << x << "," << y;
+            EXPECT_EQ(b.at(x, y)[3], edge ? 40 : 0) << x << "," << y;
+        }
+}
+
+TEST(AggBitmapRenderer, FillRectClipsAndWritesInLayoutOrder)
+{
+    Buffer b(4, 4);
+    AggBitmapRenderer r;
+    ASSERT_TRUE(r.attach(b.px.data(), b.w, b.h, b.w * 4, PixelLayout::Bgra));
+    r.fillRect(2, -1, 10, 2, { 1, 2, 3, 4 }); // covers x 2..3, y 0
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            bool in = x >= 2 && y == 0;
+            EXPECT_EQ(b.at(x, y)[0], in ? 3 : 0); // blue first
+            EXPECT_EQ(b.at(x, y)[2], in ? 1 : 0);
+        }
+}
+
+TEST(AggBitmapRenderer, BottomUpStride)
+{
+    Buffer b(2, 2);
+    AggBitmapRenderer r;
+    // rows stored bottom-up: memory row 1 is picture row 0
+    ASSERT_TRUE(r.attach(b.px.data() + 2 * 4, 2, 2, -2 * 4, PixelLayout::Rgba));
+    r.fillRect(0, 0, 2, 1, { 9, 9, 9, 9 });
+    EXPECT_EQ(b.at(0, 1)[0], 9);
+    EXPECT_EQ(b.at(0, 0)[0], 0);
+}
+
+TEST(AggBitmapRenderer, OpacityTable)
+{
+    struct Case
+    {
+        const char* name;
+        int alpha;
+        double opacity;
+        int expected;
+    };
+    const Case cases[] = {
+        { "half alpha at full opacity", 128, 1.0, 128 },
+        { "half alpha at half opacity", 128, 0.5, 64 },
+        { "opaque at full opacity", 255, 1.0, 255 },
+        { "product above one clamps to opaque", 200, 3.0, 255 },
+        { "product at most one keeps the product", 200, 1.2, 240 },
+        { "negative gives zero", 200, -1.0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vork::gui::wx::withOpacity(agg::rgba8(1, 2, 3, c.alpha), c.opacity).a, c.expected);
+    }
+}
+
+TEST(AggBitmapRenderer, FitMatrixTable)
+{
+    struct Case
+    {
+        const char* name;
+        double frame[4];
+        double target[4];
+        double scale, tx, ty;
+    };
+    const Case cases[] = {
+        { "16 into 24 scales by 1.5", { 0, 0, 16, 16 }, { 0, 0, 24, 24 }, 1.5, 0, 0 },
+        { "16 into 32x16 shifts 8", { 0, 0, 16, 16 }, { 0, 0, 32, 16 }, 1, 8, 0 },
+        { "corner of an offset frame lands at the origin", { 2, 2, 12, 12 }, { 0, 0, 24, 24 }, 2, -4, -4 },
+        { "24 into 48x32", { 0, 0, 24, 24 }, { 0, 0, 48, 32 }, 32.0 / 24, 8, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = vork::gui::wx::fitMatrix(c.frame[0], c.frame[1], c.frame[2], c.frame[3], c.target[0], c.target[1],
+                                          c.target[2], c.target[3]);
+        EXPECT_DOUBLE_EQ(m.sx, c.scale);
+        EXPECT_DOUBLE_EQ(m.sy, c.scale);
+        EXPECT_NEAR(m.tx, c.tx, 1e-12);
+        EXPECT_NEAR(m.ty, c.ty, 1e-12);
+    }
+}
+
+/// Draws a document into a w x h RGBA buffer at scale 1.
+Buffer draw(const char* doc, int w, int h, double opacity = 1.0)
+{
+    agg::svg::path_renderer paths;
+    agg::svg::parser p(paths);
+    p.parse(doc);
+    Buffer b(w, h);
+    AggBitmapRenderer r;
+    r.attach(b.px.data(), w, h, w * 4, PixelLayout::Rgba);
+    r.drawSvg(paths, agg::trans_affine(), opacity);
+    return b;
+}
+
+TEST(AggBitmapRenderer, FillRules)
+{
+    const char* evenOdd = "<svg><path fill-rule=\"evenodd\" fill=\"#0000ff\" d=\"M0,0 8,0 8,8 0,8 z M2,2 6,2 6,6 2,6 z\"/></svg>";
+    const char* nonZero = "<svg><path fill=\"#0000ff\" d=\"M0,0 8,0 8,8 0,8 z M2,2 6,2 6,6 2,6 z\"/></svg>";
+    Buffer a = draw(evenOdd, 8, 8);
+    Buffer b = draw(nonZero, 8, 8);
+    EXPECT_EQ(a.at(4, 4)[3], 0);
+    EXPECT_EQ(a.at(1, 1)[2], 255);
+    EXPECT_EQ(b.at(4, 4)[2], 255);
+    EXPECT_EQ(b.at(4, 4)[3], 255);
+}
+
+TEST(AggBitmapRenderer, BlendIntoTransparentBlack)
+{
+    Buffer b = draw("<svg><rect width=\"4\" height=\"4\" fill=\"#ff0000\" fill-opacity=\"0.5\"/></svg>", 4, 4);
+    // colour times alpha, alpha as given (128)
+    EXPECT_EQ(b.at(1, 1)[3], 128);
+    EXPECT_NEAR(b.at(1, 1)[0], 128, 1);
+    Buffer c = draw("<svg><rect width=\"4\" height=\"4\" fill=\"#ff0000\"/></svg>", 4, 4, 0.5);
+    EXPECT_EQ(c.at(1, 1)[3], 128);
+}
+
+TEST(AggBitmapRenderer, StrokeOverFill)
+{
+    Buffer b = draw("<svg><rect x=\"1\" y=\"1\" width=\"6\" height=\"6\" fill=\"#ff0000\" stroke=\"#00ff00\" "
+                    "stroke-width=\"2\"/></svg>",
+                    8, 8);
+    EXPECT_EQ(b.at(1, 3)[1], 255); // on the stroke: green over red
+    EXPECT_EQ(b.at(1, 3)[0], 0);
+    EXPECT_EQ(b.at(4, 4)[0], 255); // inside: red
+}
+
+} // namespace

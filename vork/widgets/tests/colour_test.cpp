@@ -1,0 +1,309 @@
+// Smart colours: following, chains, circular references, destruction, groups and text forms.
+#include "vork/widgets/colour.h"
+
+#include "vork/base/exception.h"
+#include "vork/thread/app.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <wx/colour.h>
+#include <wx/settings.h>
+
+namespace {
+
+using namespace vork::gui::wx;
+using vork::String;
+
+/// Counts the changes it hears.
+struct Listener : IColourObserver
+{
+    int changes = 0;
+    void colourChanged(IColourSource*) override { ++changes; }
+};
+
+constexpr Rgba red { 255, 0, 0, 255 };
+constexpr Rgba green { 0, 128, 0, 255 };
+
+TEST(SmartColour, ChangeRunsDownAChainAndStopsWhereAValueStays)
+{
+    SmartColour c(red);
+    SmartColour b(c);
+    b.setSource(&c);
+    SmartColour a(b);
+    a.setSource(&b);
+    Listener la, lb;
+    a.addObserver(&la);
+    b.addObserver(&lb);
+    c.setColour(green);
+    EXPECT_EQ(a.value(), green);
+    EXPECT_EQ(la.changes, 1);
+    EXPECT_EQ(lb.changes, 1);
+    c.setColour(green); // same value: nobody hears
+    EXPECT_EQ(la.changes, 1);
+    b.setColour(green); // b stops following, value unchanged
+    c.setColour(red);
+    EXPECT_EQ(b.value(), green);
+    EXPECT_EQ(a.value(), green);
+    EXPECT_EQ(la.changes, 1);
+    a.removeObserver(&la);
+    b.removeObserver(&lb);
+}
+
+TEST(SmartColour, FollowingItselfThrowsAndChangesNothing)
+{
+    SmartColour a(red);
+    SmartColour b(green);
+    b.setSource(&a);
+    SmartColour tinted = SmartColour::tint(&b, &InvalidColourSource::instance(), 0.5);
+    struct Case
+    {
+        const char* name;
+        IColourSource* source;
+    };
+    const Case cases[] = { { "itself", &a }, { "a follower", &b }, { "through a tint", &tinted } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            a.setSource(c.source);
+            FAIL() << "no exception";
+        } catch (const vork::gui::wx::CircularReferenceError& e) {
+            EXPECT_EQ(e.message(), "SmartColour: Circular reference detected.");
+        }
+        EXPECT_EQ(a.source(), nullptr);
+        EXPECT_EQ(a.value(), red);
+    }
+}
+
+TEST(SmartColour, DestroyingTheMiddleMakesTheFirstFollowTheLast)
+{
+    SmartColour c(red);
+    auto b = std::make_unique<SmartColour>(green);
+    b->setSource(&c);
+    SmartColour a(green);
+    a.setSource(b.get());
+    b.reset();
+    EXPECT_EQ(a.source(), &c);
+    EXPECT_EQ(a.value(), red);
+    c.setColour(green);
+    EXPECT_EQ(a.value(), green);
+}
+
+TEST(SmartColour, DestroyingAFixedMiddleLeavesTheFollowerFixed)
+{
+    auto b = std::make_unique<SmartColour>(green);
+    SmartColour a(red);
+    a.setSource(b.get());
+    b.reset();
+    EXPECT_EQ(a.source(), nullptr);
+    EXPECT_EQ(a.value(), green);
+}
+
+TEST(SmartColour, NoneKeepsTheValueAndNotifiesNobody)
+{
+    SmartColour c(red);
+    SmartColour a(green);
+    a.setSource(&c);
+    Listener l;
+    a.addObserver(&l);
+    a.setSource(nullptr);
+    a.setColour(red);
+    EXPECT_EQ(l.changes, 0);
+    EXPECT_EQ(a.value(), red);
+    a.removeObserver(&l);
+}
+
+TEST(SmartColour, ResetToDefaultAlwaysNotifies)
+{
+    SmartColour c(red);
+    SmartColour a(c);
+    a.setSource(&c);
+    a.makeCurrentDefault();
+    a.setColour(green);
+    Listener l;
+    a.addObserver(&l);
+    a.resetToDefault();
+    EXPECT_EQ(a.source(), &c);
+    EXPECT_EQ(a.value(), red);
+    EXPECT_EQ(l.changes, 1);
+    SmartColour fresh; // default source is the invalid source
+    fresh.setColour(green);
+    fresh.resetToDefault();
+    EXPECT_EQ(fresh.source(), nullptr);
+    EXPECT_EQ(fresh.value(), opaqueBlack);
+    a.removeObserver(&l);
+}
+
+TEST(SmartColour, TextForms)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool ok;
+        const wchar_t* path;
+        Rgba value;
+    };
+    const Case cases[] = {
+        { "opaque value", "0, 128, 255", true, L"0, 128, 255", { 0, 128, 255, 255 } },
+        { "value with alpha", "0, 128, 255, 64", true, L"0, 128, 255, 64", { 0, 128, 255, 64 } },
+        { "hex value", "#102030", true, L"16, 32, 48", { 16, 32, 48, 255 } },
+        { "hex with alpha first", "#80102030", true, L"16, 32, 48, 128", { 16, 32, 48, 128 } },
+        { "named", "Named/GoldenYellow", true, L"Named/GoldenYellow", { 0xFD, 0xB8, 0x13, 255 } },
+        { "legacy alias", "Named/VorkYellow", true, L"Named/GoldenYellow", { 0xFD, 0xB8, 0x13, 255 } },
+        { "extra parts ignored", "Named/Coral/x", true, L"Named/Coral", { 0xFF, 0x7F, 0x50, 255 } },
+        { "LimeGreen as published", "Named/LimeGreen", true, L"Named/LimeGreen", { 0x32, 0xCD, 0x32, 255 } },
+        { "unknown group", "Nope/Red", false, L"", opaqueBlack },
+        { "unknown entry", "Named/Nope", false, L"", opaqueBlack },
+        { "empty text", "", false, L"", opaqueBlack },
+        { "a tint's path", "tint(Named/Red, Named/Blue)", false, L"", opaqueBlack },
+        { "case matters", "named/Red", false, L"", opaqueBlack },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartColour out(green);
+        EXPECT_EQ(SmartColour::fromString(c.text, out), c.ok);
+        String path;
+        out.getPath(path);
+        EXPECT_EQ(path, String(c.path));
+        EXPECT_EQ(out.value(), c.value);
+    }
+}
+
+TEST(SmartColour, NameOfNamedAndFixedColours)
+{
+    SmartColour named("Named/GoldenYellow");
+    String name;
+    named.getName(name);
+    EXPECT_EQ(name, "GoldenYellow");
+    SmartColour fixed(Rgba { 0, 128, 255, 255 });
+    fixed.getName(name);
+    EXPECT_EQ(name, "0, 128, 255");
+}
+
+TEST(SmartColour, SystemColourAndOverride)
+{
+    SmartColour face(15);
+    EXPECT_EQ(face.value(), fromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    String path;
+    face.getPath(path);
+    EXPECT_EQ(path, "System/ButtonFace");
+    ColourGroupSystem::setOverride(15, Rgba { 1, 2, 3, 0 }); // alpha 0: ignored
+    ColourGroupSystem::notifyAll();
+    EXPECT_EQ(face.value(), fromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    ColourGroupSystem::setOverride(15, Rgba { 1, 2, 3, 4 });
+    EXPECT_EQ(face.value(), fromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))); // nobody told
+    ColourGroupSystem::notifyAll();
+    EXPECT_EQ(face.value(), (Rgba { 1, 2, 3, 4 }));
+    ColourGroupSystem::setOverride(15, Rgba {});
+    ColourGroupSystem::notifyAll();
+    EXPECT_EQ(face.value(), fromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+}
+
+TEST(SmartColour, SystemColoursChangedSignalReachesFollowers)
+{
+    SmartColour face(15);
+    SmartColour follower(green);
+    follower.setSource(&face);
+    ColourGroupSystem::setOverride(15, Rgba { 9, 9, 9, 255 });
+    vork::gui::wx::systemColoursChanged().emit();
+    EXPECT_EQ(follower.value(), (Rgba { 9, 9, 9, 255 }));
+    ColourGroupSystem::setOverride(15, Rgba {});
+    ColourGroupSystem::notifyAll();
+}
+
+TEST(SmartColour, Tints)
+{
+    auto* black = ColourGroupStatic::find("Black");
+    auto* white = ColourGroupStatic::find("White");
+    struct Case
+    {
+        double factor;
+        Rgba expected;
+    };
+    const Case cases[]
+        = { { 0.5, { 127, 127, 127, 255 } }, { 0.0, { 0, 0, 0, 255 } }, { 1.0, { 255, 255, 255, 255 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        SmartColour t = SmartColour::tint(black, white, c.factor);
+        EXPECT_EQ(t.value(), c.expected);
+    }
+    SmartColour t = SmartColour::tint(black, white, 0.5);
+    String path;
+    t.getPath(path);
+    EXPECT_EQ(path, "tint(Named/Black, Named/White)");
+}
+
+TEST(SmartColour, TintFollowsInputsAndSurvivesItsSharedInput)
+{
+    auto input = std::make_unique<SmartColour>(Rgba { 100, 100, 100, 255 });
+    SmartColour t = SmartColour::tint(input.get(), input.get(), 0.5);
+    EXPECT_EQ(t.value(), (Rgba { 100, 100, 100, 255 }));
+    input->setColour(Rgba { 200, 200, 200, 255 });
+    EXPECT_EQ(t.value(), (Rgba { 200, 200, 200, 255 }));
+    input.reset(); // the tint's inputs become none: it keeps its value until the next change
+    EXPECT_EQ(t.value(), (Rgba { 200, 200, 200, 255 }));
+}
+
+TEST(SmartColour, TintIsDeletedWithItsLastObserver)
+{
+    SmartColour input(red);
+    {
+        SmartColour t = SmartColour::tint(&input, &input, 0.5);
+        SmartColour copy(t);
+        EXPECT_EQ(input.observerCount(), 2u); // the tint stands twice on its one input
+    }
+    EXPECT_EQ(input.observerCount(), 0u);
+}
+
+TEST(SmartColour, Equality)
+{
+    SmartColour a(red), b(red), c(15), d(15);
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(c == d);
+    SmartColour e(red);
+    e.setSource(ColourGroupStatic::find("Red"));
+    EXPECT_FALSE(a == e);
+}
+
+TEST(ColourGroups, LookupsAndRegistry)
+{
+    auto& named = ColourGroupStatic::namedInstance();
+    EXPECT_EQ(named.size(), 146);
+    EXPECT_EQ(named.indexOfColour(Rgba { 0, 255, 255, 255 }), 2);
+    EXPECT_EQ(named.indexOfColour(Rgba { 255, 0, 255, 255 }), 45);
+    EXPECT_EQ(named.indexOfName("VorkCharcoalLight"), 50);
+    EXPECT_EQ(named.indexOfName("Vorkless"), -1);
+    EXPECT_EQ(ColourGroupRegistry::count(), 3);
+    EXPECT_EQ(ColourGroupRegistry::indexOf("System"), 0);
+    EXPECT_EQ(ColourGroupRegistry::indexOf("Named"), 1);
+    EXPECT_EQ(ColourGroupRegistry::indexOf("Preferences"), 2);
+    EXPECT_EQ(ColourGroupRegistry::indexOf("named"), -1);
+    EXPECT_EQ(ColourGroupSystem::instance().indexOfName("MenuBar"), 30);
+}
+
+TEST(ColourGroups, PreferenceColourFollowsAndHandsOver)
+{
+    SmartColour base(red);
+    auto* pref = new ColourSourcePreference(base, "Accent");
+    ColourGroupPreferences::instance().append(pref);
+    SmartColour user("Preferences/Accent");
+    EXPECT_EQ(user.source(), pref);
+    EXPECT_EQ(user.value(), red);
+    base.setColour(green);
+    EXPECT_EQ(user.value(), green);
+    String path;
+    user.getPath(path);
+    EXPECT_EQ(path, "Preferences/Accent");
+    EXPECT_THROW(base.setSource(pref), vork::gui::wx::CircularReferenceError);
+}
+
+TEST(ColourHelpers, ContrastColour)
+{
+    EXPECT_EQ(contrastColour(wxColour(255, 255, 255)), *wxBLACK);
+    EXPECT_EQ(contrastColour(wxColour(0, 0, 0)), *wxWHITE);
+    EXPECT_EQ(contrastColour(wxColour(0, 217, 0)), *wxBLACK); // 0.587 x 217 = 127.4
+    EXPECT_EQ(contrastColour(wxColour(0, 216, 0)), *wxWHITE);
+}
+
+} // namespace

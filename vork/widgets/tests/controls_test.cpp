@@ -1,0 +1,569 @@
+// Controls in real windows: text edits, check box, buttons, CAN identifier edit, panel, label,
+// slider and deferred destruction.
+#include "vork/thread/app.h"
+#include "vork/widgets/can_id.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/panel.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vork::gui::wx;
+using vork::String;
+
+/// A frame with a vertical sizer; closed at the end of the test.
+struct Window
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "widgets", wxPoint(50, 50), wxSize(400, 300));
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    Window() { frame->SetSizer(sizer); }
+    template <class W> W* add(W* w)
+    {
+        sizer->Add(w, 0, wxEXPAND | wxALL, 4);
+        frame->Layout();
+        return w;
+    }
+    void show(const std::string& screenshot)
+    {
+        frame->Show();
+        frame->Raise();
+        frame->Layout();
+        qor::testing::pumpFor(50);
+        vork::gui::wx::testing::saveScreenshot(frame, screenshot);
+    }
+    ~Window()
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(10);
+    }
+};
+
+/// Records signal emissions in order.
+struct Log : vork::GuardedObject
+{
+    std::vector<std::string> events;
+    void attach(TextEdit* e)
+    {
+        e->editingFinished.connect(
+            this, [this](const String& t) { events.push_back("editingFinished:" + t.ToStdString()); });
+        e->textCommitted.connect(
+            this, [this](const String& t) { events.push_back("textCommitted:" + t.ToStdString()); });
+        e->focusLost.connect(this, [this] { events.push_back("focusLost"); });
+        e->escapePressed.connect(this, [this] { events.push_back("escapePressed"); });
+        e->enterPressed.connect(this, [this](const String&) { events.push_back("enterPressed"); });
+    }
+    int count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (auto& e : events)
+            n += e.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+TEST(TextEdit, TypingThenLeavingCommitsOnce)
+{
+    Window w;
+    auto* edit = w.add(new TextEdit(w.frame, "abc"));
+    auto* other = w.add(new TextEdit(w.frame, "other"));
+    w.show("text_edit_typing");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    Log log; // from here: what focusing did before is no part of the edit
+    log.attach(edit);
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Text("de");
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == "abcde"; }));
+    other->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return log.count("focusLost") == 1; }));
+    qor::testing::pumpFor(50);
+    std::vector<std::string> expected { "editingFinished:abcde", "textCommitted:abcde", "focusLost" };
+    EXPECT_EQ(log.events, expected);
+    EXPECT_EQ(edit->committedText(), "abcde");
+}
+
+TEST(TextEdit, EscapeRestoresTheCommittedText)
+{
+    Window w;
+    auto* edit = w.add(new TextEdit(w.frame, "keep"));
+    w.add(new TextEdit(w.frame, "other"));
+    Log log;
+    log.attach(edit);
+    w.show("text_edit_escape");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Text("xy");
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == "keepxy"; }));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return log.count("escapePressed") == 1; }));
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(edit->GetValue(), "keep");
+    EXPECT_EQ(log.count("editingFinished"), 0);
+    EXPECT_EQ(log.count("textCommitted"), 0);
+}
+
+TEST(TextEdit, ProgrammaticSetIsNoUserEdit)
+{
+    Window w;
+    auto* edit = w.add(new TextEdit(w.frame, "a"));
+    int changed = 0, edited = 0, finished = 0;
+    Log log;
+    edit->textChanged.connect(&log, [&](const String&) { ++changed; });
+    edit->textEdited.connect(&log, [&](const String&) { ++edited; });
+    edit->editingFinished.connect(&log, [&](const String&) { ++finished; });
+    edit->setValue("a");
+    EXPECT_EQ(changed, 0);
+    edit->setValue("b");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(edited, 0);
+    EXPECT_EQ(finished, 0);
+    edit->commit();
+    EXPECT_EQ(finished, 0);
+}
+
+TEST(TextEdit, InvalidTypingIsRefusedInNumberFields)
+{
+    Window w;
+    auto* edit = w.add(new IntEdit(w.frame, 12));
+    w.show("int_edit");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Text("a_3");
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == "123"; }));
+    EXPECT_EQ(edit->value(), 123);
+}
+
+TEST(NumberEdits, IntEditUsesOneRangeForParsingAndBuddies)
+{
+    Window w;
+    auto* edit = w.add(new IntEdit(w.frame, 5));
+    BuddyRange r = edit->buddyRange();
+    EXPECT_EQ(r.minimum, -2147483648.0);
+    EXPECT_EQ(r.maximum, 2147483647.0);
+    edit->setValue(5000000000LL); // outside the range: refused, the committed text stays
+    EXPECT_EQ(edit->value(), 5);
+    edit->setBuddyValue(-2147483648.0);
+    EXPECT_EQ(edit->value(), -2147483648LL);
+}
+
+TEST(NumberEdits, DoubleEditRoundsAndFormats)
+{
+    Window w;
+    auto* edit = w.add(new DoubleEdit(w.frame, 0.0));
+    edit->setRoundingDecimals(0);
+    struct Case
+    {
+        double in, value;
+        const char* text;
+    };
+    const Case cases[] = { { 2.5, 3, "3" }, { -2.5, -3, "-3" } };
+    for (const Case& c : cases) {
+        edit->setValue(c.in);
+        EXPECT_EQ(edit->value(), c.value);
+        EXPECT_EQ(edit->getValue(), c.text);
+    }
+    edit->setRoundingDecimals(-1);
+    edit->setMaxDecimals(3);
+    edit->setValue(1.5);
+    EXPECT_EQ(edit->getValue(), "1.5");
+    edit->setValue(2.0);
+    EXPECT_EQ(edit->getValue(), "2");
+}
+
+TEST(NumberEdits, HexOptionRewritesTheValue)
+{
+    Window w;
+    auto* hex = w.add(new UIntEditWithHexOption(w.frame, 255));
+    w.show("uint_hex_option");
+    EXPECT_EQ(hex->edit()->getValue(), "255");
+    hex->setHex(true);
+    EXPECT_EQ(hex->edit()->getValue(), "FF");
+    EXPECT_TRUE(hex->isHex());
+    hex->setHex(false);
+    EXPECT_EQ(hex->edit()->getValue(), "255");
+}
+
+TEST(CheckBox, ClickEmitsToggledOnlyAndSetValueStateChangedOnly)
+{
+    Window w;
+    auto* box = w.add(new CheckBox(w.frame, "check me"));
+    w.show("check_box");
+    Log log;
+    int toggled = 0, changed = 0;
+    bool last = false;
+    box->toggled.connect(&log, [&](bool on) {
+        ++toggled;
+        last = on;
+    });
+    box->stateChanged.connect(&log, [&](bool) { ++changed; });
+    box->SetValue(true);
+    EXPECT_EQ(changed, 1);
+    box->SetValue(true);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(toggled, 0);
+    box->SetValue(false);
+    wxUIActionSimulator sim;
+    sim.MouseMove(box->GetScreenPosition() + wxPoint(8, box->GetSize().y / 2));
+    qor::testing::pumpFor(20);
+    sim.MouseClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return toggled == 1; }));
+    EXPECT_TRUE(last);
+    EXPECT_EQ(changed, 2);
+}
+
+TEST(Button, ReceiverKeepsTheDialogOpen)
+{
+    for (bool withReceiver : { true, false }) {
+        SCOPED_TRACE(withReceiver);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "dialog");
+        Button* ok = createOkButton(dialog);
+        EXPECT_EQ(ok->GetId(), wxID_OK);
+        EXPECT_EQ(ok->GetLabel(), "&Ok");
+        Log log;
+        int clicks = 0;
+        if (withReceiver)
+            ok->clicked.connect(&log, [&] { ++clicks; });
+        dialog->Show();
+        vork::gui::wx::testing::saveScreenshot(dialog, "button_dialog");
+        ok->SendClick();
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(dialog->IsShown(), withReceiver);
+        EXPECT_EQ(clicks, withReceiver ? 1 : 0);
+        dialog->Destroy();
+        qor::testing::pumpFor(10);
+    }
+}
+
+TEST(Button, CancelWithoutIconIsTextOnly)
+{
+    Window w;
+    Button* cancel = createCancelButton(w.frame);
+    EXPECT_EQ(cancel->GetId(), wxID_CANCEL);
+    EXPECT_FALSE(cancel->GetBitmap().IsOk());
+    EXPECT_TRUE(cancel->AcceptsFocus());
+}
+
+TEST(CanIdEdit, CommittingTexts)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t start;
+        bool disableExtended;
+        std::uint8_t format;
+        const char* text;
+        std::uint32_t id;
+        const char* shown;
+        const char* button;
+        int changes;
+    };
+    const Case cases[] = {
+        { "800 becomes extended", 0x123, false, 0, "800", 0x800 | canExtendedBit, "0x00000800", " E ", 1 },
+        { "7FF stays standard", 0x123, false, 0, "7FF", 0x7FF, "0x7FF", " S ", 1 },
+        { "0x1A", 0x123, false, 0, "0x1A", 0x1A, "0x01A", " S ", 1 },
+        { "extended stays extended", 0x900 | canExtendedBit, false, 0, "5", 5 | canExtendedBit, "0x00000005",
+            " E ", 1 },
+        { "800 refused without extended ids", 0x123, true, 0, "800", 0x123, "0x123", " S ", 0 },
+        { "binary prefix refused", 0x123, false, 0, "0b1", 0x123, "0x123", " S ", 0 },
+        { "decimal 4096", 0x123, false, canFormatDecimal, "4096", 4096 | canExtendedBit, "4096", " E ", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto* edit = w.add(new CanIdEdit(w.frame, c.start, c.format));
+        if (c.disableExtended)
+            edit->disableExtendedIds();
+        Log log;
+        int changes = 0;
+        edit->idChanged.connect(&log, [&](std::uint32_t) { ++changes; });
+        edit->edit()->wxTextCtrl::ChangeValue(c.text);
+        edit->edit()->editingFinished.emit(c.text);
+        EXPECT_EQ(edit->canId(), c.id);
+        EXPECT_EQ(edit->edit()->getValue(), c.shown);
+        EXPECT_EQ(edit->modeButton()->GetLabel(), c.button);
+        EXPECT_EQ(changes, c.changes);
+    }
+}
+
+TEST(CanIdEdit, ButtonSwitchesAndRestores)
+{
+    Window w;
+    auto* edit = w.add(new CanIdEdit(w.frame, 0x900 | canExtendedBit, 0));
+    w.show("can_id_edit");
+    EXPECT_EQ(edit->edit()->getValue(), "0x00000900");
+    edit->modeButton()->SendClick();
+    EXPECT_EQ(edit->canId(), 0x100u);
+    edit->modeButton()->SendClick();
+    EXPECT_EQ(edit->canId(), 0x900u | canExtendedBit);
+    edit->modeButton()->SendClick();
+    edit->setCanIdAndNotify(0x200);
+    edit->modeButton()->SendClick();
+    EXPECT_EQ(edit->canId(), 0x200u | canExtendedBit);
+    EXPECT_EQ(edit->edit()->getValue(), "0x00000200");
+    EXPECT_FALSE(edit->setCanId(edit->canId()));
+}
+
+TEST(CanIdEdit, EnterWithUnchangedTextEmitsEnteredOnly)
+{
+    Window w;
+    auto* edit = w.add(new CanIdEdit(w.frame, 0x123, 0));
+    Log log;
+    int changes = 0, entered = 0;
+    edit->idChanged.connect(&log, [&](std::uint32_t) { ++changes; });
+    edit->idEntered.connect(&log, [&](std::uint32_t) { ++entered; });
+    edit->edit()->enterPressed.emit(edit->edit()->getValue());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(Panel, ColoursAndFocusPolicy)
+{
+    Window w;
+    auto* panel = w.add(new Panel(w.frame, 0));
+    EXPECT_EQ(panel->GetBackgroundColour(), SmartColour(15).colour());
+    EXPECT_EQ(panel->GetForegroundColour(), SmartColour(18).colour());
+    ColourGroupSystem::setOverride(15, Rgba { 10, 20, 30, 255 });
+    ColourGroupSystem::notifyAll();
+    EXPECT_EQ(panel->GetBackgroundColour(), wxColour(10, 20, 30));
+    ColourGroupSystem::setOverride(15, Rgba {});
+    ColourGroupSystem::notifyAll();
+    panel->setFocusPolicy(1);
+    EXPECT_FALSE(panel->AcceptsFocus());
+    panel->setFocusPolicy(0);
+    EXPECT_TRUE(panel->AcceptsFocus());
+}
+
+TEST(Label, EmptyDividerRunsAcrossAtHalfHeight)
+{
+    Window w;
+    auto* divider = w.add(new LabelDivider(w.frame, ""));
+    wxBitmap bitmap(40, 10, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        divider->paintTo(dc, 40, 10);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    wxColour shadow = SmartColour(16).colour();
+    EXPECT_NEAR(image.GetRed(0, 5), shadow.Red(), 16); // cairo may soften the line
+    EXPECT_NEAR(image.GetRed(39, 5), shadow.Red(), 16);
+    EXPECT_EQ(image.GetRed(20, 4), 255);
+}
+
+TEST(BitmapBuffer, StorageOnlyGrows)
+{
+    BitmapBuffer b;
+    EXPECT_TRUE(b.ensureSize(200, 100));
+    EXPECT_EQ(b.bitmap().GetWidth(), 200);
+    EXPECT_TRUE(b.ensureSize(150, 120));
+    EXPECT_EQ(b.bitmap().GetWidth(), 200);
+    EXPECT_EQ(b.bitmap().GetHeight(), 120);
+    EXPECT_EQ(b.width(), 150);
+    EXPECT_FALSE(b.ensureSize(150, 120));
+    b.reset();
+    EXPECT_FALSE(b.bitmap().IsOk());
+}
+
+TEST(Slider, FractionAndTruncation)
+{
+    Window w;
+    auto* slider = w.add(new Slider(w.frame));
+    slider->setFraction(0.5);
+    EXPECT_EQ(slider->GetValue(), 100);
+    slider->setFraction(0.999);
+    EXPECT_EQ(slider->GetValue(), 199);
+}
+
+TEST(DestroyLater, RunsOnceAndOnlyWhileTheWindowLives)
+{
+    struct Case
+    {
+        const char* name;
+        int requests;
+        bool destroyChildrenFirst;
+        bool destroyed;
+    };
+    const Case cases[] = { { "one request", 1, false, true }, { "two requests", 2, false, true },
+        { "children destroyed first", 1, true, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        wxWeakRef<wxWindow> panel = w.add(new wxPanel(w.frame));
+        for (int i = 0; i < c.requests; ++i)
+            destroyLater(panel.get());
+        if (c.destroyChildrenFirst)
+            panel->DestroyChildren();
+        qor::testing::pumpFor(50);
+        EXPECT_EQ(panel.get() == nullptr, c.destroyed);
+    }
+    Window w;
+    auto* gone = w.add(new wxPanel(w.frame));
+    destroyLater(gone);
+    gone->Destroy(); // the request finds nothing
+    qor::testing::pumpFor(50);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Hyperlink, ColoursFollowTheTheme)
+{
+    struct Case
+    {
+        const char* name;
+        int theme;
+        wxColour normal, hover;
+    };
+    const Case cases[] = {
+        { "default theme", 0, wxColour(0, 74, 255), wxColour(170, 0, 0) },
+        { "dark theme", 1, wxColour(122, 192, 255), wxColour(241, 241, 241) },
+        { "another theme", 2, wxColour(0, 74, 255), wxColour(170, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::testing::ThemeScope theme(c.theme);
+        Window w;
+        auto* link = w.add(new Hyperlink(w.frame, "release notes"));
+        EXPECT_EQ(link->GetNormalColour(), c.normal);
+        EXPECT_EQ(link->GetVisitedColour(), c.normal);
+        EXPECT_EQ(link->GetHoverColour(), c.hover);
+    }
+}
+
+TEST(Hyperlink, ClickGoesToTheReceiverOrOnToTheToolkit)
+{
+    for (bool withReceiver : { true, false }) {
+        SCOPED_TRACE(withReceiver);
+        Window w;
+        auto* link = w.add(new Hyperlink(w.frame, "open the details"));
+        Log log;
+        int clicks = 0, passedOn = 0;
+        if (withReceiver)
+            link->clicked.connect(&log, [&] { ++clicks; });
+        // stands in for the toolkit's default handling, which would start a browser
+        w.frame->Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++passedOn; });
+        w.show(withReceiver ? "hyperlink_receiver" : "hyperlink_no_receiver");
+        wxRect r = link->GetScreenRect();
+        wxPoint target(r.x + 10, r.y + r.height / 2);
+        wxUIActionSimulator sim;
+        sim.MouseMove(target);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxGetMousePosition() == target; }));
+        sim.MouseClick();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return clicks + passedOn > 0; }));
+        qor::testing::pumpFor(50);
+        EXPECT_EQ(clicks, withReceiver ? 1 : 0);
+        EXPECT_EQ(passedOn, withReceiver ? 0 : 1);
+    }
+}
+
+TEST(Panel, PaintHandlerAndThemedBorder)
+{
+    const Rgba shadow { 90, 10, 10, 255 }, highlight { 10, 10, 200, 255 }, fill { 0, 160, 0, 255 };
+    ColourGroupSystem::setOverride(16, shadow);
+    ColourGroupSystem::setOverride(13, highlight);
+    vork::gui::wx::testing::ThemeScope theme(0); // an application object tells the focus changes
+    Window w;
+    auto* outside = w.add(new wxTextCtrl(w.frame, wxID_ANY, "outside"));
+    auto* panel = new Panel(w.frame, 0);
+    w.sizer->Add(panel, 1, wxEXPAND | wxALL, 4);
+    auto* inner = new wxTextCtrl(panel, wxID_ANY, "inside", wxPoint(60, 30));
+    int paints = 0;
+    panel->setPaintHandler([&](wxDC& dc) {
+        ++paints;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(toWxColour(fill)));
+        dc.DrawRectangle(10, 10, 30, 20);
+    });
+    panel->enableThemedBorder();
+    panel->enableFocusWithinBorder();
+    w.show("panel_paint_handler");
+    outside->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == outside && paints > 0; }));
+
+    // the window's paint draws the same as paintTo into a bitmap of the client size
+    wxSize size = panel->GetClientSize();
+    auto drawn = [&] {
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            panel->paintTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    auto at = [](const wxImage& image, int x, int y) {
+        return Rgba { image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), 255 };
+    };
+    wxImage unfocused = drawn();
+    EXPECT_EQ(at(unfocused, 20, 20), fill);
+    EXPECT_EQ(at(unfocused, size.x / 2, 0), shadow);
+    EXPECT_EQ(at(unfocused, size.x - 1, size.y / 2), shadow);
+    EXPECT_EQ(at(unfocused, size.x / 2, size.y - 1), shadow);
+    EXPECT_EQ(at(unfocused, size.x / 2, size.y / 2 + 20), (Rgba { 255, 255, 255, 255 }));
+    EXPECT_FALSE(panel->borderFocused());
+
+    // a child's focus counts as the panel's; the window is repainted once per flip
+    int redraws = panel->borderRedraws();
+    int painted = paints;
+    inner->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return panel->borderFocused(); }));
+    EXPECT_EQ(panel->borderRedraws(), redraws + 1);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return paints > painted; }));
+    EXPECT_EQ(at(drawn(), 0, size.y / 2), highlight);
+    outside->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !panel->borderFocused(); }));
+    EXPECT_EQ(panel->borderRedraws(), redraws + 2);
+    EXPECT_EQ(at(drawn(), 0, size.y / 2), shadow);
+    ColourGroupSystem::setOverride(16, Rgba {});
+    ColourGroupSystem::setOverride(13, Rgba {});
+}
+
+TEST(Label, AutoWrapFollowsTheWidth)
+{
+    const String text = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+    Window w;
+    auto* label = new Label(w.frame, text);
+    label->enableAutoWrap();
+    w.sizer->Add(label, 0, wxEXPAND | wxALL, 4);
+    w.frame->SetClientSize(160, 300);
+    w.show("label_auto_wrap");
+    auto lines = [&] { return int(label->GetLabel().Freq('\n')) + 1; };
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lines() > 2; }));
+    int narrowLines = lines();
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    int wrappedHeight = dc.GetMultiLineTextExtent(label->GetLabel()).y;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return label->GetSize().y >= wrappedHeight; }));
+    for (const wxString& line : wxSplit(label->GetLabel(), '\n'))
+        EXPECT_LE(dc.GetTextExtent(line).x, label->GetSize().x) << line;
+    String joined = label->GetLabel();
+    joined.Replace("\n", " ");
+    EXPECT_EQ(joined, text);
+
+    w.frame->SetClientSize(1000, 300);
+    w.frame->Layout();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lines() < narrowLines; }));
+    EXPECT_EQ(lines(), 1);
+    label->SetLabel("short");
+    EXPECT_EQ(label->GetLabel(), "short");
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// Screenshots and golden images for the widget tests.
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+#include "vork/thread/app.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace vork::gui::wx::testing {
+
+namespace {
+class SideApp : public App
+{
+public:
+    bool OnInit() override { return true; }
+    Settings& settings() override { throw std::logic_error("no settings in the widget tests"); }
+    String makeTempFileName(const String& prefix) override { return prefix + ".tmp"; }
+};
+
+App& application()
+{
+    if (!theApp) {
+        // a toolkit application registers itself on construction: the test main's stays in charge
+        wxAppConsole* running = wxAppConsole::GetInstance();
+        new SideApp; // lives as long as the process, as theApp must
+        wxAppConsole::SetInstance(running);
+    }
+    return *theApp;
+}
+
+void ensureHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+}
+} // namespace
+
+void saveScreenshot(wxWindow* window, const std::string& name)
+{
+    ensureHandlers();
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top)
+        top = window;
+    top->Show();
+    top->Raise();
+    top->Refresh();
+    top->Update();
+    qor::testing::pumpFor(100);
+    wxImage shot = grabScreen(top->GetScreenRect());
+    if (!shot.IsOk())
+        return;
+    std::filesystem::path dir = std::filesystem::path(QOR_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    shot.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+ThemeScope::ThemeScope(int mode)
+    : old_(application().theme())
+{
+    application().setTheme(mode);
+}
+
+ThemeScope::~ThemeScope()
+{
+    application().setTheme(old_);
+}
+
+bool focusForTyping(wxWindow* window)
+{
+    auto* top = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    top->Show();
+    top->Raise();
+    if (!qor::testing::pumpUntil([top] { return top->IsShownOnScreen(); }))
+        return false;
+    // without a window manager the keyboard follows the pointer: move it first and let the
+    // window's activation (and the focus events it brings) pass before setting the focus
+    wxRect r = window->GetScreenRect();
+    wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    qor::testing::pumpUntil([centre] { return wxGetMousePosition() == centre; });
+    qor::testing::pumpUntil([top] { return top->IsActive(); });
+    qor::testing::pumpFor(20);
+    window->SetFocus();
+    return qor::testing::pumpUntil([window] { return wxWindow::FindFocus() == window; });
+}
+
+std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance)
+{
+    ensureHandlers();
+    std::filesystem::path golden = std::filesystem::path(QOR_TEST_DATA) / name;
+    std::filesystem::path outDir = std::filesystem::path(QOR_BINARY_DIR) / "golden-actual";
+    auto keep = [&] {
+        std::filesystem::create_directories(outDir);
+        actual.SaveFile((outDir / name).string(), wxBITMAP_TYPE_PNG);
+    };
+    wxImage expected;
+    if (!std::filesystem::exists(golden) || !expected.LoadFile(golden.string(), wxBITMAP_TYPE_PNG)) {
+        keep();
+        return "no golden image " + golden.string();
+    }
+    if (expected.GetSize() != actual.GetSize()) {
+        keep();
+        return "size differs from " + golden.string();
+    }
+    for (int y = 0; y < actual.GetHeight(); ++y)
+        for (int x = 0; x < actual.GetWidth(); ++x) {
+            int d[4] = { actual.GetRed(x, y) - expected.GetRed(x, y),
+                actual.GetGreen(x, y) - expected.GetGreen(x, y),
+                actual.GetBlue(x, y) - expected.GetBlue(x, y),
+                (actual.HasAlpha() ? actual.GetAlpha(x, y) : 255)
+                    - (expected.HasAlpha() ? expected.GetAlpha(x, y) : 255) };
+            for (int c : d)
+                if (std::abs(c) > tolerance) {
+                    keep();
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs from "
+                        + golden.string();
+                }
+        }
+    return {};
+}
+
+} // namespace vork::gui::wx::testing

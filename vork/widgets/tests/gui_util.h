@@ -1,0 +1,43 @@
+// Helpers of the widget tests: screenshots of open windows and golden-image comparison.
+#pragma once
+
+#include <string>
+
+class wxImage;
+class wxRect;
+class wxWindow;
+
+namespace vork::gui::wx::testing {
+
+/// Shows and paints the window, then saves what the screen shows of it as
+/// <build>/screenshots/<name>.png.
+void saveScreenshot(wxWindow* window, const std::string& name);
+
+/// What the display shows in the area (screen coordinates), read from the X server; a null image
+/// without an X display.
+wxImage grabScreen(const wxRect& area);
+
+/// Raises the window's frame, puts the pointer over the window and gives it the keyboard focus, so
+/// that simulated keys reach it; true once it has the focus.
+bool focusForTyping(wxWindow* window);
+
+/// Sets the application's theme number while it lives. The test main makes a plain toolkit
+/// application, so the first scope makes an application object of the program's kind beside it.
+class ThemeScope
+{
+public:
+    explicit ThemeScope(int mode);
+    ~ThemeScope();
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+
+private:
+    int old_;
+};
+
+/// Compares with tests/data/<name> channel by channel (alpha included) within `tolerance`. On a
+/// mismatch or a missing golden file the actual image is written to <build>/golden-actual/<name>
+/// and the answer says why.
+std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance = 2);
+
+} // namespace vork::gui::wx::testing
