@@ -596,6 +596,23 @@ TEST_F(Save, CommitWritesAndEndsTheTransaction)
     TakeErrorRecords();
 }
 
+TEST_F(Save, CommitWhoseSaveIsDeclinedFails)
+{
+    profile("[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes=0\r\n");
+    open(kExtendedDbc);
+    loadTables();
+    ComPtr<ITransactionLocal> transaction;
+    ASSERT_EQ(s->open->QueryInterface(ITransactionLocal::iid, transaction.putVoid()), S_OK);
+    const std::string before = file();
+    ASSERT_EQ(transaction->StartTransaction(0, 0, nullptr, nullptr), S_OK);
+    boxes.answer(ui::IDNO);
+    // A declined save is no success: the transaction ends and reports it.
+    EXPECT_EQ(transaction->Commit(false, 0, 0), E_UNEXPECTED);
+    EXPECT_EQ(file(), before);
+    XACTTRANSINFO info;
+    EXPECT_EQ(transaction->GetTransactionInfo(&info), XACT_E_NOTRANSACTION);
+}
+
 TEST_F(Save, AbortDiscardsEveryChangeSinceTheLastWrite)
 {
     open();
