@@ -67,6 +67,12 @@ public:
         return true;
     }
     std::size_t size() const { return mMap.size(); }
+    /// Room for count keys, where the map type can make it.
+    void reserve(std::size_t count)
+    {
+        if constexpr (requires(Map & m) { m.reserve(count); })
+            mMap.reserve(count);
+    }
 
 private:
     Map mMap;

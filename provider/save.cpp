@@ -72,6 +72,7 @@ template <class Value> class IdListMap
 {
 public:
     void insert(std::int32_t key, Value value) { mMap[key].push_back(value); }
+    void reserve(std::size_t count) { mMap.reserve(count); }
     /// The key's list; an empty one when the key is absent.
     const std::vector<Value>& find(std::int32_t key) const
     {
@@ -246,6 +247,8 @@ private:
             if (!signalsById.try_emplace(row.mDbId, &row).second)
                 laterSignalsById[row.mDbId].push_back(&row);
         }
+        dbIdMapSignalList.reserve(e.Table<VSigbaseTableRowSignal>().Count());
+        dbIdMapMessageSignal.reserve(e.Table<VSigbaseTableRowMessageSignal>().Count());
         for (VSigbaseTableRowAttrDef& row : e.Table<VSigbaseTableRowAttrDef>().Rows())
             attrDefsById.try_emplace(row.mDbId, &row);
         for (VSigbaseTableRowGroup& row : e.Table<VSigbaseTableRowGroup>().Rows())
