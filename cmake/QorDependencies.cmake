@@ -13,6 +13,7 @@ pkg_check_modules(EXPAT IMPORTED_TARGET expat)
 pkg_check_modules(SQLITE3 IMPORTED_TARGET sqlite3)
 pkg_check_modules(AGG IMPORTED_TARGET libagg)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(STB IMPORTED_TARGET stb)
 
 # wxWidgets only for the modules that need the GUI toolkit; calbrin and zorov never link it.

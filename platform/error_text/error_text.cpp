@@ -67,6 +67,24 @@ constexpr Entry entries[] = {
     { 1168, L"Element not found." },
     { 1223, L"The operation was canceled by the user." },
     { 1460, L"This operation returned because the timeout period expired." },
+    // The HTTP client's codes.
+    { 1790, L"The file's trust verification failed." },
+    { 12002, L"The request timed out." },
+    { 12004, L"An internal error occurred in the HTTP client." },
+    { 12005, L"The address is not a valid URL." },
+    { 12006, L"The address uses a scheme other than http or https." },
+    { 12007, L"The server name could not be resolved." },
+    { 12017, L"The request was cancelled." },
+    { 12029, L"No connection could be made to the server." },
+    { 12030, L"The connection to the server was broken off." },
+    { 12037, L"The server's certificate has expired or is not valid yet." },
+    { 12038, L"The server's certificate does not name this server." },
+    { 12045, L"The server's certificate was issued by an unknown authority." },
+    { 12150, L"The response has no such header." },
+    { 12152, L"The server's response could not be understood." },
+    { 12153, L"The server answered with an error status or an invalid header." },
+    { 12156, L"The redirection could not be followed." },
+    { 12175, L"No secure connection could be made to the server." },
 };
 
 struct ErrnoEntry

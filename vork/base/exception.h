@@ -108,7 +108,6 @@ VORK_DECLARE_EXCEPTION(ShellException, Exception);
 VORK_DECLARE_EXCEPTION(VariantTypeException, Exception);
 VORK_DECLARE_EXCEPTION(LibUsbEnumException, Exception);
 VORK_DECLARE_EXCEPTION(FtdiEnumException, Exception);
-VORK_DECLARE_EXCEPTION(AppUpdateAlreadyInProgressException, Exception);
 VORK_DECLARE_EXCEPTION(TestFailed, Exception);
 
 /// Use of an object that no longer exists; default text "Object Expired".

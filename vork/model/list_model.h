@@ -212,6 +212,13 @@ public:
             return traits_.data(*element, ModelIndex(0, index.column(), index.nodePtr()), role);
         return Base::itemData(index, role);
     }
+    /// Inside the list the traits answer; other rows have no colour.
+    bool colour(const ModelIndex& index, int role, ModelColour& out) const override
+    {
+        if (const auto* element = this->item(index))
+            return traits_.colour(*element, index, role, out);
+        return false;
+    }
     int columnCount(const ModelIndex& = ModelIndex()) const override { return traits_.fieldCount(); }
     String columnTitle(int column, const ModelIndex& = ModelIndex()) const override
     {

@@ -134,7 +134,8 @@ protected:
     virtual const char* ClusterName() const { return nullptr; }
 
     void Commit();
-    void Clear();
+    /// Frees every record list; kinds that hold more than plain records free those themselves.
+    virtual void Clear();
     /// Same file path (absolute) and the file unchanged since it was read; "DMP::" texts by exact text.
     bool IsPathEqual(const char* path) const;
     bool SymbolsShortenedOnRead() const { return mSymbolsShortened; }

@@ -9,19 +9,32 @@
 #include "zorov/core/record_functions.h"
 #include "zorov/fibex/internal/attribute_definitions.h"
 #include "zorov/fibex/internal/cluster.h"
+#include "zorov/fibex/internal/database_reader.h"
 #include "zorov/fibex/internal/document.h"
 #include "zorov/fibex/internal/elements.h"
 #include "zorov/fibex/internal/messages.h"
+#include "zorov/fibex/internal/network_management.h"
 #include "zorov/fibex/internal/scanner.h"
+#include "zorov/fibex/internal/transport_protocol.h"
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 // ---- settings ----
 
+namespace {
+std::filesystem::path gTestIniPath;
+} // namespace
+
 VFibexImportSettings::VFibexImportSettings()
-    : iniPath(platform::dynlib::programFolder() / "can.ini")
+    : iniPath(gTestIniPath.empty() ? platform::dynlib::programFolder() / "can.ini" : gTestIniPath)
 {
+}
+
+void VFibexImportSettings::SetTestIniPath(const std::filesystem::path& path)
+{
+    gTestIniPath = path;
 }
 
 void VFibexImportSettings::Read()
@@ -69,6 +82,7 @@ std::uint32_t FrameKey(
 VFlexRayFibexDatabase::VFlexRayFibexDatabase()
     : mMessages(std::make_unique<VFibexImportMessages>())
     , mAttributeDefinitions(std::make_unique<VFibexAttributeDefinitions>())
+    , mRegistries(std::make_unique<VFibexRegistries>())
 {
     mDbType = 3;
     platform::ui::messageBox("This Zorov-version isn't intended for FIBEX!", "Error", platform::ui::MB_OK);
@@ -153,32 +167,89 @@ bool VFlexRayFibexDatabase::AttachDocument(std::unique_ptr<VFibexDocument> docum
 
 bool VFlexRayFibexDatabase::load()
 {
+    mMessages = std::make_unique<VFibexImportMessages>();
     mDbType = 3;
     sig_db_mfree(mDbPath);
     mDbPath = mDocument->Path() ? sig_db_strdup(mDocument->Path()) : nullptr;
     mModifyTime = SigbaseFileModifyTime(mDbPath);
     mSymbolsShortened = false;
     mAttributeDefinitions->DefineDefaults();
-    // The network value BusType "FlexRay" comes from the network reader.
-    XmlNode* clusterNode = mDocument->ClusterNode();
-    if (!clusterNode) {
+    VFibexDatabaseReader reader(*this);
+    reader.CreateBusTypeAttribute();
+    mCluster = reader.CreateCluster();
+    if (!mCluster) {
         mAttrDefList = mAttributeDefinitions->Chain();
         return false;
     }
-    mCluster = std::make_unique<VFibexCluster>(clusterNode);
     VFibexReferenceResolver& resolver = mDocument->ReferenceResolver();
     mBothChannels = resolver.FindChannel(1) && resolver.FindChannel(2);
-    // ECUs and signal types come from the node and signal-type readers, frames, PDUs, timings and
-    // update bits from the frame readers; each finds its elements through the cluster index.
-    VFibexVersion& version = mDocument->Version();
-    if (version.IsPreVersion3())
-        mFibexType = version.HasFibexPlusVersion() ? kFibexFramesWithPdus : kFibexFramesOnly;
-    else
-        mFibexType = kFibexFramesWithPdus;
+    mNodeList = reader.CreateExportedEcus();
+    mSignalTypeList = reader.CreateSignalTypes();
+    readFrames();
     mAttrDefList = mAttributeDefinitions->Chain();
     if (!mMessages->IsEmpty())
         SetInfoStringLastDBError(mMessages->GetText().c_str());
     return true;
+}
+
+void VFlexRayFibexDatabase::readFrames()
+{
+    VFibexDatabaseReader reader(*this);
+    VFibexVersion& version = mDocument->Version();
+    VFibexReferenceResolver& resolver = mDocument->ReferenceResolver();
+    VFibexMessageChain frames;
+    // Normalised buffers per present channel, A first.
+    auto normalize = [&] {
+        for (std::int32_t channel : { 1, 2 }) {
+            if (resolver.FindChannel(channel))
+                reader.NormalizeTimings(channel, frames);
+        }
+    };
+    auto keepFrames = [&] {
+        if (frames.Last())
+            frames.Last()->next = nullptr;
+        mFrameChainHead = VFibexFlexRayFrame::FromRecord(frames.Head());
+        mFrameChainCount = frames.Count();
+    };
+    if (version.IsPreVersion3() && version.HasFibexPlusVersion()) {
+        reader.CreateFrameTypes();
+        mFibexType = kFibexFramesWithPdus;
+        mMessageList = reader.CreatePlusFrames();
+        reader.NumberMessages();
+        if (mSettings.NormalizeTimingsOn())
+            normalize();
+        else
+            reader.CreateBuffersFromSlotCycles(frames);
+        keepFrames();
+        reader.WriteBufferDump(nullptr);
+        XmlNode* root = mDocument->Root();
+        ReadExtensionList(root,
+            "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:FRTP-CHANNELS/fx:FRTP-CHANNEL", mFrtpChannels);
+        ReadExtensionList(
+            root, "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:GNM-CLUSTERS/fx:GNM-CLUSTER", mGnmClusters);
+        ReadExtensionList(root,
+            "/fx:FIBEX/fx:PROJECT/MANUFACTURER-EXTENSION/fx:FRNM-CHANNELS/fx:FRNM-CHANNEL", mFrnmChannels);
+        ChainList(mFrtpChannels);
+        ChainList(mGnmClusters);
+        ChainList(mFrnmChannels);
+    } else if (version.IsPreVersion3()) {
+        mFibexType = kFibexFramesOnly;
+        reader.CreateFrameTypes();
+        mMessageList = reader.CreateFramesFromTriggerings();
+    } else {
+        mFibexType = kFibexFramesWithPdus;
+        VFibexMessageChain messages;
+        reader.CreateFramesWithPdus(frames, messages);
+        if (messages.Last())
+            messages.Last()->next = nullptr;
+        mMessageList = messages.Head();
+        reader.NumberMessages();
+        if (mSettings.NormalizeTimingsOn())
+            normalize();
+        keepFrames();
+        mMessageChainCount = messages.Count();
+        reader.WriteBufferDump(nullptr);
+    }
 }
 
 // ---- reopen and clear ----
@@ -200,49 +271,137 @@ SigbaseError VFlexRayFibexDatabase::ReopenDatabaseFile()
     return static_cast<SigbaseError>(GetDbStatus());
 }
 
-void VFlexRayFibexDatabase::clearContent()
+namespace {
+
+// Removes the FIBEX objects of a record list and hands each to free; plain records stay linked.
+template <class Record, class Free>
+void takeObjects(Record*& head, const std::unordered_set<const void*>& own, Free free)
 {
-    sig_db_mfree(mDbPath);
-    mDbPath = nullptr;
-    mCluster.reset();
-    while (symblk* node = mNodeList) {
-        mNodeList = node->next;
-        delete VFibexExportedECU::FromRecord(node);
+    Record** link = &head;
+    while (Record* record = *link) {
+        if (own.count(record)) {
+            *link = record->next;
+            free(record);
+        } else {
+            link = &record->next;
+        }
     }
-    mFrameTypes.clear();
-    while (sigtype* type = mSignalTypeList) {
-        mSignalTypeList = type->next;
-        delete VFibexSignalType::FromRecord(type);
-    }
-    // The frame chain and the message list may share frames: each is deleted once.
+}
+
+} // namespace
+
+namespace {
+
+void DeleteExportedEcus(symblk*& nodes, const std::unordered_set<const void*>& own)
+{
+    takeObjects(nodes, own, [](symblk* node) { delete VFibexExportedECU::FromRecord(node); });
+}
+
+void DeleteSignalTypes(sigtype*& types, const std::unordered_set<const void*>& own)
+{
+    takeObjects(types, own, [](sigtype* type) { delete VFibexSignalType::FromRecord(type); });
+}
+
+// DeleteMessages and DeleteFrames: a frame in both lists is deleted once.
+void DeleteMessagesAndFrames(
+    msgblk*& messages, msgblk* frameChain, const std::unordered_set<const void*>& own)
+{
     std::vector<VFibexFlexRayFrame*> frames;
-    for (msgblk* message = mMessageList; message; message = message->next)
-        frames.push_back(VFibexFlexRayFrame::FromRecord(message));
-    for (VFibexFlexRayFrame* frame = mFrameChainHead; frame && mFrameChainCount > 0;
-         frame = static_cast<VFibexFlexRayFrame*>(frame->GetNext())) {
+    auto collect = [&frames](msgblk* message) {
+        VFibexFlexRayFrame* frame = VFibexFlexRayFrame::FromRecord(message);
         if (std::find(frames.begin(), frames.end(), frame) == frames.end())
             frames.push_back(frame);
-    }
-    mMessageList = nullptr;
-    mFrameChainHead = nullptr;
+    };
+    takeObjects(messages, own, collect);
+    takeObjects(frameChain, own, collect);
     for (VFibexFlexRayFrame* frame : frames)
         delete frame;
-    freeElementResult();
-    freeAttributeResult();
+}
+
+} // namespace
+
+// Frees the FIBEX objects of the record lists through their classes and what refers to them; other
+// records stay for the base to free.
+void VFlexRayFibexDatabase::freeObjects()
+{
+    DeleteExportedEcus(mNodeList, mOwnRecords);
+    DeleteSignalTypes(mSignalTypeList, mOwnRecords);
+    DeleteMessagesAndFrames(mMessageList, mFrameChainHead, mOwnRecords);
+    mFrameChainHead = nullptr;
+    mOwnRecords.clear();
+    mFrameTypes.clear();
+    mRegistries->Clear();
     mCyclicMessages.clear();
     mFrames.clear();
     mPduList.clear();
     mPduTable.clear();
     mMessageChainCount = 0;
     mFrameChainCount = 0;
-    sig_db_free(nullptr, nullptr, nullptr, nullptr, mAttrDefList, mAttrList, nullptr, filter_t {}, nullptr,
-        nullptr, nullptr, mValueTableList);
+}
+
+void VFlexRayFibexDatabase::Clear()
+{
+    freeObjects();
+    SigbaseDatabase::Clear();
+}
+
+void VFlexRayFibexDatabase::clearContent()
+{
+    sig_db_mfree(mDbPath);
+    mDbPath = nullptr;
+    mCluster.reset();
+    freeObjects();
+    mFrtpChannels.clear();
+    mGnmClusters.clear();
+    mFrnmChannels.clear();
+    DeleteElements();
+    DeleteAttributes();
+    sig_db_free(mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList, mCategoryList,
+        mFilter, nullptr, nullptr, mSignalTypeList, mValueTableList);
+    mNodeList = nullptr;
+    mMessageList = nullptr;
+    mEnvvarList = nullptr;
+    mBitTimingList = nullptr;
     mAttrDefList = nullptr;
     mAttrList = nullptr;
+    mCategoryList = nullptr;
+    mFilter = filter_t {};
+    mSignalTypeList = nullptr;
     mValueTableList = nullptr;
 }
 
-void VFlexRayFibexDatabase::freeElementResult()
+namespace {
+
+// Whether the two paths name the same file; the same text counts even when no such file exists.
+bool sameFile(const char* a, const char* b)
+{
+    if (!a || !b)
+        return false;
+    if (std::strcmp(a, b) == 0)
+        return true;
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    std::error_code errorA;
+    std::error_code errorB;
+    std::filesystem::path first = std::filesystem::weakly_canonical(a, errorA);
+    std::filesystem::path second = std::filesystem::weakly_canonical(b, errorB);
+    return !errorA && !errorB && first == second;
+}
+
+} // namespace
+
+SigbaseError VFlexRayFibexDatabase::Write(const char* path)
+{
+    // DBC text must never replace the FIBEX file this database was read from.
+    const char* source = mDocument && mDocument->Path() ? mDocument->Path() : nullptr;
+    const char* target = path ? path : mDbPath;
+    if (sameFile(target, source))
+        return kSigbaseWriteProtected;
+    return SigbaseDatabase::Write(path);
+}
+
+void VFlexRayFibexDatabase::DeleteElements()
 {
     while (VFibexElement* element = mElementResult) {
         mElementResult = element->next;
@@ -250,7 +409,7 @@ void VFlexRayFibexDatabase::freeElementResult()
     }
 }
 
-void VFlexRayFibexDatabase::freeAttributeResult()
+void VFlexRayFibexDatabase::DeleteAttributes()
 {
     while (VFibexAttribute* attribute = mAttributeResult) {
         mAttributeResult = attribute->next;
@@ -312,6 +471,21 @@ IFibexFrameType* VFlexRayFibexDatabase::GetFirstFrameType() const
     return mFrameTypes.empty() ? nullptr : mFrameTypes.front().get();
 }
 
+IFRTPChannel* VFlexRayFibexDatabase::GetFRTPChannel() const
+{
+    return mFrtpChannels.empty() ? nullptr : mFrtpChannels.front().get();
+}
+
+IGNMCluster* VFlexRayFibexDatabase::GetGNMCluster() const
+{
+    return mGnmClusters.empty() ? nullptr : mGnmClusters.front().get();
+}
+
+IFRNMChannel* VFlexRayFibexDatabase::GetFRNMChannel() const
+{
+    return mFrnmChannels.empty() ? nullptr : mFrnmChannels.front().get();
+}
+
 namespace {
 
 template <class Record> VFibexElement* elementChain(const std::vector<Record>& records)
@@ -349,7 +523,7 @@ VFibexAttribute* attributeChain(const std::vector<VFibexAttributeRecord>& record
 
 XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(const char* path, VFibexElement*& out)
 {
-    freeElementResult();
+    DeleteElements();
     std::vector<VFibexElementRecord> records;
     XMLNodeReadStatus status = mDocument ? mDocument->FindElements(path, records) : XMLNodeReadNotFound;
     out = mElementResult = elementChain(records);
@@ -359,7 +533,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(const char* path, VFibex
 XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(
     const char* path, const char* attributeName, const char* attributeValue, VFibexElement*& out)
 {
-    freeElementResult();
+    DeleteElements();
     std::vector<VFibexElementRecord> records;
     XMLNodeReadStatus status = mDocument
         ? mDocument->FindElementsWithAttribute(path, attributeName, attributeValue, records)
@@ -371,7 +545,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetElementText(
 XMLNodeReadStatus VFlexRayFibexDatabase::GetAttributeText(
     const char* path, const char* attributeName, VFibexAttribute*& out)
 {
-    freeAttributeResult();
+    DeleteAttributes();
     std::vector<VFibexAttributeRecord> records;
     XMLNodeReadStatus status
         = mDocument ? mDocument->FindAttributes(path, attributeName, records) : XMLNodeReadNotFound;
@@ -382,7 +556,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetAttributeText(
 XMLNodeReadStatus VFlexRayFibexDatabase::GetChildElements(
     const char* anchorAttribute, const char* anchorValue, const char* elementName, VFibexElement*& out)
 {
-    freeElementResult();
+    DeleteElements();
     out = nullptr;
     XmlNode* anchor = mDocument ? mDocument->FindAnchorElement(anchorAttribute, anchorValue) : nullptr;
     if (!anchor)
@@ -397,7 +571,7 @@ XMLNodeReadStatus VFlexRayFibexDatabase::GetChildElements(
 XMLNodeReadStatus VFlexRayFibexDatabase::GetElementAttributes(const char* anchorAttribute,
     const char* anchorValue, const char* elementName, const char* attributeName, VFibexAttribute*& out)
 {
-    freeAttributeResult();
+    DeleteAttributes();
     out = nullptr;
     XmlNode* anchor = mDocument ? mDocument->FindAnchorElement(anchorAttribute, anchorValue) : nullptr;
     if (!anchor)

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class VFibexDocument;
@@ -24,6 +25,10 @@ class IFibexFrameType;
 class IFRTPChannel;
 class IGNMCluster;
 class IFRNMChannel;
+class VFRTPChannel;
+class VGNMCluster;
+class VFRNMChannel;
+struct VFibexRegistries;
 
 /// The switches of section FLEXRAY of can.ini; each is on only when its value is exactly 1.
 struct VFibexImportSettings
@@ -32,6 +37,8 @@ struct VFibexImportSettings
     VFibexImportSettings();
     /// Reads the four keys; a missing file or key keeps the default.
     void Read();
+    /// Test hook: settings made after this call read the given file (empty: can.ini beside the program).
+    static void SetTestIniPath(const std::filesystem::path& path);
 
     std::filesystem::path iniPath;
     int normalizeTimings = 1;
@@ -80,9 +87,10 @@ public:
     const char* GetFibexPlusVersion() const { return GetFibexVersion(); }
     std::int32_t GetFibexType() const { return mFibexType; }
     IFibexFrameType* GetFirstFrameType() const;
-    IFRTPChannel* GetFRTPChannel() const { return nullptr; }
-    IGNMCluster* GetGNMCluster() const { return nullptr; }
-    IFRNMChannel* GetFRNMChannel() const { return nullptr; }
+    /// The first object of the manufacturer extension's lists, or null; each object leads to the next.
+    IFRTPChannel* GetFRTPChannel() const;
+    IGNMCluster* GetGNMCluster() const;
+    IFRNMChannel* GetFRNMChannel() const;
     void SetPrimaryCluster(unsigned value) { mPrimaryCluster = value; }
     unsigned IsPrimaryCluster() const { return mPrimaryCluster; }
 
@@ -102,13 +110,21 @@ public:
 protected:
     VFlexRayFibexDatabase();
     SigbaseError ReopenDatabaseFile() override;
+    /// Writes DBC text; refused (write protected) onto the FIBEX file the database was read from.
+    SigbaseError Write(const char* path) override;
+    /// Empties the database as the base does, freeing the FIBEX objects through their classes.
+    void Clear() override;
     const char* ClusterName() const override;
 
 private:
+    friend class VFibexDatabaseReader;
+
     bool load();
+    void readFrames();
     void clearContent();
-    void freeElementResult();
-    void freeAttributeResult();
+    void freeObjects();
+    void DeleteElements();
+    void DeleteAttributes();
 
     std::unique_ptr<VFibexDocument> mDocument;
     std::unique_ptr<VFibexCluster> mCluster;
@@ -126,8 +142,15 @@ private:
     VFibexImportSettings mSettings;
     std::map<std::uint32_t, msgblk*> mCyclicMessages;
     std::map<std::uint32_t, VFibexFlexRayFrame*> mFrames;
+    std::vector<std::unique_ptr<VFRTPChannel>> mFrtpChannels;
+    std::vector<std::unique_ptr<VGNMCluster>> mGnmClusters;
+    std::vector<std::unique_ptr<VFRNMChannel>> mFrnmChannels;
     std::unique_ptr<VFibexAttributeDefinitions> mAttributeDefinitions;
     bool mBothChannels = false;
+    std::unique_ptr<VFibexRegistries> mRegistries;
+    /// The records that are FIBEX objects (ECUs, frames, signal types); other records in the lists
+    /// were added by a write manager and are freed as the core frees them.
+    std::unordered_set<const void*> mOwnRecords;
 };
 
 /// Lists the cluster and channel identifiers of a FIBEX file for the manager. errorText receives the

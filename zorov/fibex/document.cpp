@@ -40,28 +40,6 @@ void VFibexVersion::SetFibexPlusVersion(XmlNode* node)
     mPlusText = NodeText(node);
 }
 
-// ---- cluster index and references ----
-
-VFibexClusterIndex::VFibexClusterIndex(XmlNode* root, IFibexVersion& version)
-    : mRoot(root)
-    , mVersion(version)
-{
-}
-
-bool VFibexClusterIndex::Fill(XmlNode*)
-{
-    return false;
-}
-
-XmlNode* VFibexReferenceResolver::FindChannel(std::int32_t channel) const
-{
-    if (!mDocument || !mDocument->ClusterIndex())
-        return nullptr;
-    const auto& channels = mDocument->ClusterIndex()->channelsByNumber;
-    auto found = channels.find(channel);
-    return found == channels.end() ? nullptr : found->second;
-}
-
 // ---- document ----
 
 namespace {

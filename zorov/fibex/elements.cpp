@@ -3,6 +3,7 @@
 
 #include "zorov/core/heap.h"
 #include "zorov/core/record_functions.h"
+#include "zorov/fibex/internal/xcp.h"
 
 #include <cstring>
 
@@ -46,7 +47,12 @@ IFibexController* VFibexExportedECU::GetFirstController()
 
 IXCPECUExtension* VFibexExportedECU::GetXCPECUExtension()
 {
-    return mXcpExtension;
+    if (!mXcpRead) {
+        mXcpRead = true;
+        static const FrameByTriggeringId noFrames;
+        mXcpExtension = Fibex::ReadXcpEcuExtension(mNode, mFrames ? *mFrames : noFrames);
+    }
+    return mXcpExtension.get();
 }
 
 void VFibexExportedECU::SetNext(VFibexExportedECU* next)
@@ -223,7 +229,11 @@ IFlexRayFrameList* VFibexFlexRayFrame::GetFirstContainingFrame()
 
 IXCPFrameExtension* VFibexFlexRayFrame::GetXCPFrameExtension()
 {
-    return mXcpExtension;
+    if (!mXcpRead) {
+        mXcpRead = true;
+        mXcpExtension = Fibex::ReadXcpFrameExtension(mNode);
+    }
+    return mXcpExtension.get();
 }
 
 void VFibexFlexRayFrame::AddAbsolutelyScheduledTiming(std::unique_ptr<VFibexAbsolutelyScheduledTiming> timing)
@@ -296,10 +306,42 @@ void VFibexFlexRayFrame::SetReceivers(const std::vector<IFibexExportedECU*>& ecu
     while (*link)
         link = &(*link)->next;
     for (IFibexExportedECU* ecu : ecus) {
-        rxblk* entry = ecu ? sig_db_create_rx(ecu) : nullptr;
+        rxblk* entry = sig_db_create_rx(ecu);
         if (!entry)
             continue;
         *link = entry;
         link = &entry->next;
     }
+}
+
+std::vector<VFibexEventControlledTiming*> VFibexFlexRayFrame::EventControlledTimings() const
+{
+    std::vector<VFibexEventControlledTiming*> timings;
+    for (const auto& timing : mEventControlledTimings)
+        timings.push_back(timing.get());
+    return timings;
+}
+
+void VFibexFlexRayFrame::AddContainedPdu(
+    IFibexFlexRayFrame* pdu, std::int32_t updateBit, std::int32_t byteOffset)
+{
+    mContainedPdus.push_back(std::make_unique<VFlexRayFrameList>(pdu, updateBit, byteOffset));
+    chain(mContainedPdus);
+}
+
+std::vector<VFlexRayFrameList*> VFibexFlexRayFrame::ContainedPdus() const
+{
+    std::vector<VFlexRayFrameList*> entries;
+    for (const auto& entry : mContainedPdus)
+        entries.push_back(entry.get());
+    return entries;
+}
+
+VFlexRayFrameList* VFibexFlexRayFrame::FindContainingFrame(IFibexFlexRayFrame* frame) const
+{
+    for (const auto& entry : mContainingFrames) {
+        if (entry->GetFrame() == frame)
+            return entry.get();
+    }
+    return nullptr;
 }

@@ -329,3 +329,21 @@ bool VFibexAbsolutelyScheduledTiming::IsValid() const
     return mSlotId.IsPresent()
         && (mCycleCounter.IsPresent() || (mBaseCycle.IsPresent() && mCycleRepetition.IsPresent()));
 }
+
+void VFibexAbsolutelyScheduledTiming::SetSlotTiming(
+    std::uint16_t slot, std::uint16_t baseCycle, std::uint16_t repetition)
+{
+    for (auto [value, number] : { std::pair { &mSlotId, slot }, std::pair { &mBaseCycle, baseCycle },
+             std::pair { &mCycleRepetition, repetition } }) {
+        value->value = number;
+        value->status = XMLNodeReadOk;
+    }
+}
+
+void VFibexAbsolutelyScheduledTiming::SetPlacement(std::int32_t pduPosition, std::int32_t updateBitPosition)
+{
+    mPduPosition.value = pduPosition;
+    mPduPosition.status = XMLNodeReadOk;
+    mUpdateBitPosition.value = updateBitPosition;
+    mUpdateBitPosition.status = XMLNodeReadOk;
+}

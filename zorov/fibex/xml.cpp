@@ -492,4 +492,14 @@ double ParseDouble(const char* text)
     return strtod_l(text, nullptr, cLocale());
 }
 
+bool ParseNumber(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    double number = strtod_l(text.c_str(), &end, cLocale());
+    if (end == text.c_str())
+        return false;
+    value = number;
+    return true;
+}
+
 } // namespace Fibex

@@ -19,6 +19,8 @@ TEST(ErrorText, KnownCodesGiveSystemTextWithLineBreak)
         { 5, L"Access is denied.\r\n" },
         { 87, L"The parameter is incorrect.\r\n" },
         { 231, L"All pipe instances are busy.\r\n" },
+        { 12153, L"The server answered with an error status or an invalid header.\r\n" },
+        { 12017, L"The request was cancelled.\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -28,7 +30,7 @@ TEST(ErrorText, KnownCodesGiveSystemTextWithLineBreak)
 
 TEST(ErrorText, UnknownCodesHaveNoText)
 {
-    for (std::uint32_t code : { 12029u, 99999u, 574u })
+    for (std::uint32_t code : { 12999u, 99999u, 574u })
         EXPECT_TRUE(et::systemText(code).empty()) << code;
 }
 

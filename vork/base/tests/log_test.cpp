@@ -223,7 +223,7 @@ TEST(BaseException, WinApiTexts)
     } cases[] = {
         { "file_not_found", 2, L"The system cannot find the file specified.\r\n" },
         { "winhttp_low", 12000, L"WinHTTP Error: 12000" },
-        { "winhttp", 12029, L"WinHTTP Error: 12029" },
+        { "winhttp", 12001, L"WinHTTP Error: 12001" },
         { "winhttp_high", 12500, L"WinHTTP Error: 12500" },
         { "above_winhttp", 12501, L"WinApi Error: 12501" },
         { "unknown", 99999, L"WinApi Error: 99999" },

@@ -4,6 +4,7 @@
 
 #include "zorov/fibex/api.h"
 #include "zorov/fibex/interfaces.h"
+#include "zorov/fibex/internal/cluster_index.h"
 #include "zorov/fibex/internal/xml.h"
 
 #include <cstdint>
@@ -40,41 +41,6 @@ private:
 };
 
 } // namespace Fibex
-
-/// Index of the selected cluster's elements by identifier and channel number. Its fill step adds
-/// nothing, so every lookup finds nothing; the element readers walk and search these maps.
-class VFibexClusterIndex
-{
-public:
-    VFibexClusterIndex(Fibex::XmlNode* root, Fibex::IFibexVersion& version);
-    /// Fills the maps from the cluster node; adds nothing and answers false.
-    bool Fill(Fibex::XmlNode* cluster);
-
-    Fibex::XmlNode* Root() const { return mRoot; }
-    Fibex::IFibexVersion& Version() const { return mVersion; }
-    /// Elements by the text of their ID attribute.
-    std::map<std::string, Fibex::XmlNode*> elementsById;
-    /// Channel elements by channel number (1 A, 2 B).
-    std::map<std::int32_t, Fibex::XmlNode*> channelsByNumber;
-
-private:
-    Fibex::XmlNode* mRoot;
-    Fibex::IFibexVersion& mVersion;
-};
-
-class VFibexDocument;
-
-/// Follows ID-REF references inside the selected cluster and finds its channels.
-class VFibexReferenceResolver
-{
-public:
-    void Bind(VFibexDocument* document) { mDocument = document; }
-    /// The channel element of the cluster for 1 (A) or 2 (B), or null.
-    Fibex::XmlNode* FindChannel(std::int32_t channel) const;
-
-private:
-    VFibexDocument* mDocument = nullptr;
-};
 
 /// A found element: path from the walk's start, name without prefix, text.
 struct VFibexElementRecord

@@ -10,9 +10,18 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+namespace Fibex {
+class VFibexBitPositionConverter;
+class VXCPECUExtension;
+class VXCPFrameExtension;
+} // namespace Fibex
+class VFibexDocument;
+class VFibexImportMessages;
+class VFibexAttributeDefinitions;
 class VFibexFlexRayFrame;
 
 /// Frames by the identifier of their frame triggering.
@@ -30,6 +39,8 @@ public:
     const char* GetFrameTypeString() override { return mFrameType.c_str(); }
     const char* GetFrameTypeExtension() override { return mFrameTypeExtension.c_str(); }
     void SetNext(VFibexFrameType* next) { mNext = next; }
+    /// Reads the frame element's names, frame type texts and byte length; always true.
+    bool Read(Fibex::XmlNode* frame);
 
     VFibexFrameType* mNext = nullptr;
     std::string mShortName;
@@ -55,17 +66,24 @@ public:
     const char* GetDescription() override { return comment; }
     IFibexController* GetFirstController() override;
     int GetChannels() override { return mChannels; }
-    /// The XCP extension kept for this ECU; null until the extension reader provides one.
+    /// Built from the ECU node on the first call and kept; null when the ECU has no XCP settings.
     IXCPECUExtension* GetXCPECUExtension() override;
     void SetNext(VFibexExportedECU* next);
     static VFibexExportedECU* FromRecord(symblk* record);
+
+    /// Reads identifier, name and description, and the controllers of the given identifiers.
+    bool Read(VFibexDocument& document, std::int32_t channels, std::int32_t wakeUpChannel,
+        const std::set<std::string>& controllers);
+    /// Appends a controller per identifier that the document's index resolves, in ascending order.
+    void ReadControllers(VFibexDocument& document, const std::set<std::string>& controllers);
 
     std::int32_t mChannels = 0;
     std::int32_t mWakeUpChannel = 0;
     std::vector<std::unique_ptr<VFibexController>> mControllers;
     std::string mId;
     Fibex::XmlNode* mNode;
-    IXCPECUExtension* mXcpExtension = nullptr;
+    std::unique_ptr<Fibex::VXCPECUExtension> mXcpExtension;
+    bool mXcpRead = false;
     FrameByTriggeringId* mFrames;
 };
 
@@ -87,6 +105,12 @@ public:
     void SetClamp15OffState(int state) { mClamp15OffState = state; }
     static VFibexSignalType* FromRecord(sigtype* record);
 
+    /// Reads name, clamp-15-off state, description and the value table of the signal element.
+    bool Read(Fibex::XmlNode* node, VFibexDocument& document);
+    /// A new value table of the scales' entries under the name (cut to 32 characters). The database
+    /// owns it through its value-table list.
+    void ReadValueTable(const std::vector<Fibex::XmlNode*>& scales, const std::string& name);
+
     std::string mShortName;
     std::int32_t mClamp15OffState = 0;
 };
@@ -107,12 +131,25 @@ public:
     int GetByteOffset() override { return mByteOffset; }
     int GetUpdateBit() override { return mUpdateBit; }
     void SetNext(VFlexRayFrameList* next) { mNext = next; }
+    void SetUpdateBit(std::int32_t bit) { mUpdateBit = bit; }
 
 private:
     IFibexFlexRayFrame* mFrame;
     VFlexRayFrameList* mNext = nullptr;
     std::int32_t mUpdateBit;
     std::int32_t mByteOffset;
+};
+
+/// What the frame reader knows of one signal instance. For a direct position the position node holds
+/// BIT-POSITION and IS-HIGH-LOW-BYTE-ORDER. For a member of a signal group the container-position node
+/// gives the member's position inside the group and the container-length node the group's length.
+struct VFibexSignalInstanceContext
+{
+    bool directPosition = true;
+    Fibex::XmlNode* signal = nullptr; ///< names, coding and default value
+    Fibex::XmlNode* position = nullptr;
+    Fibex::XmlNode* containerLength = nullptr;
+    Fibex::XmlNode* containerPosition = nullptr;
 };
 
 class VFibexFlexRaySignalInstance final : public IFibexFlexRaySignalInstance
@@ -128,6 +165,22 @@ public:
     int GetBitPosition() override { return mBitPosition; }
     int GetUpdateBitPosition() override { return mUpdateBitPosition; }
     static VFibexFlexRaySignalInstance* FromRecord(sigblk* record);
+
+    /// The instance of the context in the frame, or null: without name or coding, and (with the name
+    /// added to the signals with incorrect mapping) when it does not fit the frame.
+    static VFibexFlexRaySignalInstance* CreateSignalInstance(
+        const Fibex::VFibexBitPositionConverter& converter, VFibexDocument& document,
+        const VFibexSignalInstanceContext& context, VFibexFlexRayFrame& frame,
+        VFibexImportMessages& messages);
+    /// Reads a multiplexer's switch as the multiplexor signal of the frame.
+    void ReadPlain(const Fibex::VFibexBitPositionConverter& converter, Fibex::XmlNode* switchNode,
+        VFibexFlexRayFrame& frame);
+    /// Appends a receiver per ECU in order (null node for a null ECU) and stores the count.
+    void SetReceivers(const std::vector<IFibexExportedECU*>& ecus);
+    /// Multiplexed by the multiplexor (none for null) with one more value range [value, value].
+    void SetMultiplexor(VFibexFlexRaySignalInstance* multiplexor, std::uint32_t value);
+    /// Appends a value description per scale with a lower or upper limit.
+    void ReadValueDescriptions(const std::vector<Fibex::XmlNode*>& scales);
 
     std::int32_t mBitPosition = 0;
     double mDefaultValue = 0.0;
@@ -196,7 +249,7 @@ public:
     IFlexRayFrameList* GetFirstPdu() override;
     IFlexRayFrameList* GetFirstContainingFrame() override;
     bool IsDynamic() override { return mDynamic; }
-    /// The XCP extension kept for this frame; null until the extension reader provides one.
+    /// Built from the frame node on the first call and kept; null for a frame without node.
     IXCPFrameExtension* GetXCPFrameExtension() override;
 
     void SetSlotID(std::int32_t value) { mSlotId = value; }
@@ -221,9 +274,23 @@ public:
     void AddContainingFrame(IFibexFlexRayFrame* frame, std::int32_t first, std::int32_t second);
     /// Appends the ECU as transmitter; null is ignored.
     void AddTransmitter(IFibexExportedECU* ecu);
+    /// Appends a receiver per ECU in order; a null ECU gives an entry without node.
     void SetReceivers(const std::vector<IFibexExportedECU*>& ecus);
     Fibex::XmlNode* Node() const { return mNode; }
     static VFibexFlexRayFrame* FromRecord(msgblk* record);
+
+    /// Record name: short name, with "_Ch_A" or "_Ch_B" when both channels are present.
+    void SetNames(const std::string& shortName, std::int32_t channel, bool bothChannels, int extra);
+    /// FibexID and the TR_, AC_, SC_ and FR_ values of the event-controlled timings with a debounce range.
+    void SetAttributes(const std::string& identifier,
+        const std::vector<VFibexEventControlledTiming*>& timings, VFibexAttributeDefinitions& definitions);
+    std::vector<VFibexEventControlledTiming*> EventControlledTimings() const;
+    /// Appends an entry (PDU, update bit, byte offset) to the contained PDUs.
+    void AddContainedPdu(IFibexFlexRayFrame* pdu, std::int32_t updateBit, std::int32_t byteOffset);
+    std::vector<VFlexRayFrameList*> ContainedPdus() const;
+    /// The entry of the carrying frame among this PDU's containing frames, or null.
+    VFlexRayFrameList* FindContainingFrame(IFibexFlexRayFrame* frame) const;
+    void CountSignal() { ++signal_count; }
 
 private:
     static void chain(std::vector<std::unique_ptr<VFlexRayFrameList>>& list);
@@ -244,5 +311,6 @@ private:
     bool mDynamic = false;
     std::int32_t mFrameTypeCode = -1;
     Fibex::XmlNode* mNode;
-    IXCPFrameExtension* mXcpExtension = nullptr;
+    std::unique_ptr<Fibex::VXCPFrameExtension> mXcpExtension;
+    bool mXcpRead = false;
 };

@@ -88,6 +88,13 @@ template <class T> void ChainList(const std::vector<T*>& list)
         list[i]->SetNext(i + 1 < list.size() ? list[i + 1] : nullptr);
 }
 
+/// The same for a list that owns its elements.
+template <class T> void ChainList(const std::vector<std::unique_ptr<T>>& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->SetNext(i + 1 < list.size() ? list[i + 1].get() : nullptr);
+}
+
 /// Replaces list by one object per node that xpath selects below node, in document order; the
 /// caller chains them.
 template <class T>

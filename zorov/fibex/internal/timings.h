@@ -36,7 +36,7 @@ private:
     Fibex::VFibexText mValue;
     Fibex::VFibexValue<std::uint16_t> mRelativeTolerance;
     Fibex::VFibexText mAbsoluteTolerance;
-    VFibexTimeRangeList* mOwner;
+    [[maybe_unused]] VFibexTimeRangeList* mOwner;
     IFibexTimeRange* mNext = nullptr;
 };
 
@@ -159,6 +159,10 @@ public:
     int GetPduPosition(int* value) override;
     int GetUpdateBitPosition(int* value) override;
     bool IsValid() const;
+    /// Slot, base cycle and repetition of a timing made by the import itself (a buffer's).
+    void SetSlotTiming(std::uint16_t slot, std::uint16_t baseCycle, std::uint16_t repetition);
+    /// The byte offset and update bit of a placement.
+    void SetPlacement(std::int32_t pduPosition, std::int32_t updateBitPosition);
 
 private:
     Fibex::VFibexValue<std::uint16_t> mSlotId;

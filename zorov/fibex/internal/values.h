@@ -109,6 +109,20 @@ extern template struct VFibexValue<double>;
 
 using VFibexText = VFibexValue<std::string>;
 
+/// The text of a typed text value, or null when it is empty.
+inline const char* TextOrNull(const VFibexText& text)
+{
+    return text.value.empty() ? nullptr : text.value.c_str();
+}
+
+/// Writes the value through out (when given) and returns its status.
+template <class T, class Out> int ValueOut(const VFibexValue<T>& value, Out* out)
+{
+    if (out)
+        *out = static_cast<Out>(value.value);
+    return value.status;
+}
+
 /// Builds one object per node of path below node, keeps those that accept allows, appends them to
 /// list and chains the list. Nothing happens without a node.
 template <class T, class Make, class Accept>

@@ -119,5 +119,7 @@ std::string XPathLiteral(std::string_view text);
 long ParseLong(const char* text);
 unsigned long ParseUnsignedLong(const char* text);
 double ParseDouble(const char* text);
+/// value := the number at the start of text; false (value unchanged) when text does not start with one.
+bool ParseNumber(const std::string& text, double& value);
 
 } // namespace Fibex

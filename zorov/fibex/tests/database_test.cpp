@@ -1,9 +1,12 @@
 // The FlexRay FIBEX database through the manager: opening, sharing, failures, queries and the scan.
 #include "fibex_test_support.h"
+#include "index_fill.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
+#include "zorov/core/heap.h"
 #include "zorov/db/manager.h"
 #include "zorov/db/tests/test_access.h"
+#include "zorov/db/write_manager.h"
 #include "zorov/fibex/database.h"
 #include "zorov/fibex/interfaces.h"
 
@@ -12,7 +15,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -363,4 +368,88 @@ TEST(FibexKeys, LookupKeysMaskTheirParts)
     EXPECT_EQ(Fibex::CyclicMessageKey(0x7FF, 0x7F, 3), 0xFFFFFu);
     EXPECT_EQ(Fibex::FrameKey(1, 1, 1, 1), 1u | 1u << 11 | 1u << 17 | 1u << 24);
     EXPECT_EQ(Fibex::FrameKey(2048, 64, 128, 4), 0u);
+}
+
+namespace {
+
+struct FibexWriteTest : ::testing::Test
+{
+    platform::ui::ScriptedUi ui;
+    fibextest::ScopedIndexFill fill;
+    std::filesystem::path folder = qor::testing::scratchFolder();
+    std::filesystem::path source = folder / "frames.xml";
+    SigbaseWriteManager manager { static_cast<void*>(nullptr) };
+    const char* name = nullptr;
+
+    void SetUp() override
+    {
+        std::filesystem::copy_file(fibextest::dataFile("frames_v2.xml"), source);
+        ASSERT_EQ(manager.OpenDatabase(source.c_str(), &name, 0u), kSigbaseOk);
+    }
+
+    static std::string read(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+} // namespace
+
+TEST_F(FibexWriteTest, NeverWritesOntoTheFibexFile)
+{
+    const std::string original = read(source);
+    std::filesystem::create_symlink(source, folder / "link.xml");
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        SigbaseError result;
+    } cases[] = {
+        { "own file", "", kSigbaseWriteProtected },
+        { "same path", source.string(), kSigbaseWriteProtected },
+        { "same file by another path", (folder / "." / "frames.xml").string(), kSigbaseWriteProtected },
+        { "same file through a link", (folder / "link.xml").string(), kSigbaseWriteProtected },
+        { "another file", (folder / "frames.dbc").string(), kSigbaseOk },
+        // The database now belongs to the file it was written to.
+        { "own file after a write elsewhere", "", kSigbaseOk },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(manager.WriteDatabase(name, row.path.empty() ? nullptr : row.path.c_str()), row.result);
+        EXPECT_EQ(read(source), original);
+    }
+    std::string dbc = read(folder / "frames.dbc");
+    EXPECT_NE(dbc.find("BO_ 30 Eight_Ch_A: 8 "), std::string::npos) << dbc;
+    EXPECT_NE(dbc.find(" SG_ Low56 : 56|8@1+ (0.5,1) [1|126] \"km/h\""), std::string::npos) << dbc;
+}
+
+TEST_F(FibexWriteTest, ClearFreesTheFibexObjects)
+{
+    ASSERT_NE(manager.GetFibexFlexRayFrame(name, "Eight_Ch_A"), nullptr);
+    // A record a write manager adds beside the FIBEX objects is freed as a plain record.
+    ASSERT_NE(manager.CreateNode(name, 5), nullptr);
+    ASSERT_NE(manager.CreateMessage(name, 0), nullptr);
+    manager.ClearDatabase(name);
+    SigbaseDatabase& db = dbtest::db(manager, name);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::messages(db), nullptr);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::nodes(db), nullptr);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::definitions(db), nullptr);
+    EXPECT_EQ(manager.GetFibexFlexRayFrame(name, "Eight_Ch_A"), nullptr);
+    EXPECT_EQ(manager.GetFibexFlexRayFrame(name, 30, 1, 4, 1), nullptr);
+    EXPECT_EQ(manager.GetFibexExportedECU(name), nullptr);
+    EXPECT_EQ(manager.GetFirstFibexFrameType(name), nullptr);
+    ASSERT_NE(manager.GetFibexCluster(name), nullptr);
+
+    // Rebuilt from plain records as the provider's save does, then written and closed.
+    symblk* node = manager.CreateNode(name, 0);
+    msgblk* message = manager.CreateMessage(name, 0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(message, nullptr);
+    node->name = sig_db_strdup("Node");
+    message->name = sig_db_strdup("Message");
+    EXPECT_EQ(manager.WriteDatabase(name, (folder / "rebuilt.dbc").c_str()), kSigbaseOk);
+    manager.CloseDatabase(nullptr, false);
 }

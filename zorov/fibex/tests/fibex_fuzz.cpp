@@ -1,7 +1,10 @@
-// Fuzz target: a FIBEX file of arbitrary bytes opened as a database, scanned and queried.
+// Fuzz target: a FIBEX file of arbitrary bytes opened as a database (its cluster index filled from
+// the document, so that the element readers run), scanned and queried.
+#include "index_fill.h"
 #include "platform/ui/ui.h"
 #include "zorov/db/manager.h"
 #include "zorov/fibex/api.h"
+#include "zorov/fibex/extension_interfaces.h"
 #include "zorov/fibex/interfaces.h"
 
 #include <cstdint>
@@ -26,11 +29,48 @@ struct InputFile
     ~InputFile() { std::remove(path.c_str()); }
 };
 
+// Touches everything a client reaches from the database.
+void walk(SigbaseManager& manager, const char* name)
+{
+    for (IFibexExportedECU* ecu = manager.GetFibexExportedECU(name); ecu; ecu = ecu->GetNext()) {
+        if (IXCPECUExtension* xcp = ecu->GetXCPECUExtension()) {
+            for (IXCPLoggingConfiguration* logging = xcp->GetFirstLoggingConfiguration(); logging;
+                 logging = logging->GetNext()) {
+                for (IXCPAssignedFrame* frame = logging->GetFirstAssignedFrame(); frame;
+                     frame = frame->GetNext())
+                    frame->GetFrame()->GetName();
+            }
+        }
+    }
+    for (unsigned id = 2048;; ++id) {
+        IFibexFlexRayFrame* pdu = manager.GetFibexFlexRayPDU(name, id);
+        if (!pdu)
+            break;
+        for (IFlexRayFrameList* entry = pdu->GetFirstContainingFrame(); entry; entry = entry->GetNext())
+            entry->GetFrame()->GetName();
+        for (sigblk* signal = pdu->signals; signal; signal = signal->next) {
+            for (rxblk* receiver = signal->receivers; receiver; receiver = receiver->next)
+                (void)receiver->symbol;
+        }
+        pdu->GetXCPFrameExtension();
+    }
+    for (IFibexFrameType* type = manager.GetFirstFibexFrameType(name); type; type = type->GetNext())
+        type->GetShortName();
+    for (IFRTPChannel* channel = manager.GetFRTPChannel(name); channel; channel = channel->GetNext())
+        channel->GetFirstConnection();
+    for (IGNMCluster* cluster = manager.GetGNMCluster(name); cluster; cluster = cluster->GetNext())
+        cluster->GetFirstClusterChannel();
+    for (IFRNMChannel* channel = manager.GetFRNMChannel(name); channel; channel = channel->GetNext())
+        channel->GetFirstNode();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const InputFile input;
+    static const bool filled = (VFibexClusterIndex::SetTestFill(fibextest::FillIndex), true);
+    (void)filled;
     const std::string& path = input.path;
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -48,12 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 reference->GetChannelRef();
         }
         manager.GetFibexVersion(name);
+        walk(manager, name);
         VFibexElement* elements = nullptr;
         manager.GetElementText(name, "/SHORT-NAME", elements);
         VFibexAttribute* attributes = nullptr;
         manager.GetAttributeText(name, "/CHANNEL-REF", "ID-REF", attributes);
         manager.GetChildElements(name, "ID", "CL1", "SHORT-NAME", elements);
         manager.ReopenDatabase(name);
+        walk(manager, name);
     }
     if (identifiers) {
         VFibexDBIdentifier id;
