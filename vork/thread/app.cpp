@@ -133,6 +133,7 @@ void App::loadVersions()
     } catch (...) {
         currentVersion_.clear();
     }
+    storedVersion_.clear();
     if (!versionKeyNamed())
         return;
     try {
