@@ -19,7 +19,7 @@ void Canvas::attach(wxWindow* window, Delegate background, Delegate overlay)
     window_->SetBackgroundStyle(wxBG_STYLE_PAINT);
     window_->Bind(wxEVT_SIZE, &Canvas::onSize, this);
     window_->Bind(wxEVT_PAINT, &Canvas::onPaint, this);
-    window_->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) { }, wxID_ANY, wxID_ANY, this);
+    window_->Bind(wxEVT_ERASE_BACKGROUND, &Canvas::onEraseBackground, this);
     background_.dirty = true;
     invalidate();
 }
@@ -50,6 +50,11 @@ void Canvas::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(window_);
     render(dc);
+}
+
+void Canvas::onEraseBackground(wxEraseEvent&)
+{
+    // the paint covers everything
 }
 
 void Canvas::resizeLayers(const wxSize& client)

@@ -48,6 +48,7 @@ private:
 
     void onSize(wxSizeEvent& event);
     void onPaint(wxPaintEvent& event);
+    void onEraseBackground(wxEraseEvent& event);
     void resizeLayers(const wxSize& client);
     void blit(wxDC& dc, BitmapBuffer& source, bool partial, const wxSize& client);
 

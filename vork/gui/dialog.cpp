@@ -1,7 +1,6 @@
 // The dialog base.
 #include "vork/gui/dialog.h"
 
-#include "vork/base/flag_scope.h"
 #include "vork/settings/settings_property.h"
 
 #include <wx/display.h>
@@ -43,18 +42,43 @@ void Dialog::finish(int code)
     }
 }
 
+namespace {
+
+// Marks a guarded accept or reject as running until it ends, unless the dialog died meanwhile.
+class RunningMark
+{
+public:
+    RunningMark(Dialog* dialog, bool& flag)
+        : dialog_(dialog)
+        , flag_(flag)
+    {
+        flag_ = true;
+    }
+    ~RunningMark()
+    {
+        if (dialog_)
+            flag_ = false;
+    }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+    bool alive() const { return bool(dialog_); }
+
+private:
+    GuardedPtr<Dialog> dialog_;
+    bool& flag_;
+};
+
+} // namespace
+
 void Dialog::runGuarded(wxCommandEvent&)
 {
     if (running_)
         return;
-    GuardedPtr<Dialog> self(this);
-    {
-        FlagScope scope(running_, true);
-        if (!Validate() || !TransferDataFromWindow())
-            return;
-        finish(wxID_OK);
-    }
-    if (self)
+    RunningMark mark(this, running_);
+    if (!Validate() || !TransferDataFromWindow())
+        return;
+    finish(wxID_OK);
+    if (mark.alive())
         accepted.emit();
 }
 
@@ -62,12 +86,9 @@ void Dialog::rejectGuarded(wxCommandEvent&)
 {
     if (running_)
         return;
-    GuardedPtr<Dialog> self(this);
-    {
-        FlagScope scope(running_, true);
-        finish(wxID_CANCEL);
-    }
-    if (self)
+    RunningMark mark(this, running_);
+    finish(wxID_CANCEL);
+    if (mark.alive())
         rejected.emit();
 }
 

@@ -50,7 +50,15 @@ int AppMessageBox(const String& message, int style, wxWindow* parent)
     else
         logging::write(logging::Level::Info, "AppMessageBox: Message: ", message);
     parent = boxParent(parent);
-    auto* dialog = new wxGenericMessageDialog(parent, message, appTitle, style);
+    // the toolkit shows one icon: the first of error, warning, question and information
+    const int icons = wxICON_ERROR | wxICON_WARNING | wxICON_QUESTION | wxICON_INFORMATION;
+    int icon = style & icons;
+    for (int bit : { wxICON_ERROR, wxICON_WARNING, wxICON_QUESTION, wxICON_INFORMATION })
+        if (icon & bit) {
+            icon = bit;
+            break;
+        }
+    auto* dialog = new wxGenericMessageDialog(parent, message, appTitle, (style & ~icons) | icon);
     wxWindowDisabler disabler(parent);
     return runAndDestroy(dialog);
 }

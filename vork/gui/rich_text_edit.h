@@ -44,12 +44,16 @@ public:
     /// After the commit of a focus loss.
     Signal<> focusLost;
 
-private:
-    void applyTheme();
+    // Event handlers: a text change marks the edit (unless the program sets the text); gaining the
+    // focus never commits; losing it commits, then emits focusLost while the control lives; a close
+    // request commits and destroys the control on a later pass of the event loop.
     void onText(wxCommandEvent& event);
     void onSetFocus(wxFocusEvent& event);
     void onKillFocus(wxFocusEvent& event);
     void onClose(wxCloseEvent& event);
+
+private:
+    void applyTheme();
 
     bool settingText_ = false;
     bool modified_ = false;

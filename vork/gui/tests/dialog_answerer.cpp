@@ -7,6 +7,8 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+
 namespace vork::gui::wx::testing {
 
 DialogAnswerer::DialogAnswerer(std::string name, std::function<void(wxDialog*)> answer)
@@ -23,6 +25,9 @@ DialogAnswerer::~DialogAnswerer()
 
 int DialogAnswerer::Enter(wxDialog* dialog)
 {
+    if (std::find(active_.begin(), active_.end(), dialog) != active_.end())
+        return wxID_NONE;
+    active_.push_back(dialog);
     titles_.push_back(dialog->GetTitle().utf8_string());
     const std::string shot = name_ + "-" + std::to_string(count_ + 1);
     wxWeakRef<wxDialog> weak(dialog);
@@ -38,7 +43,10 @@ int DialogAnswerer::Enter(wxDialog* dialog)
     return wxID_NONE; // show it
 }
 
-void DialogAnswerer::Exit(wxDialog*) { }
+void DialogAnswerer::Exit(wxDialog* dialog)
+{
+    std::erase(active_, dialog);
+}
 
 bool clickButton(wxDialog* dialog, int id)
 {

@@ -33,6 +33,7 @@ private:
     std::function<void(wxDialog*)> answer_;
     int count_ = 0;
     std::vector<std::string> titles_;
+    std::vector<wxDialog*> active_; // some dialogs enter the hook twice (their own run, then the base's)
 };
 
 /// Sends a button event of that id from the dialog's window of that id (as a click does); false when
