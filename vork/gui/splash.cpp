@@ -25,6 +25,16 @@ std::int64_t systemMicroseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 1000;
 }
 
+// Whether windows can have transparent parts here (the display composites); the toolkit answers
+// only for a window that exists.
+bool displayComposites()
+{
+    auto* probe = new wxFrame(nullptr, wxID_ANY, String());
+    const bool composites = probe->IsTransparentBackgroundSupported();
+    probe->Destroy();
+    return composites;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -98,7 +108,7 @@ String splashVersionText(unsigned major, unsigned minor, unsigned patch, unsigne
 SplashFrame::SplashFrame(const wxBitmap& picture, const wxRect& displayArea)
     : picture_(picture)
 {
-    if (IsTransparentBackgroundSupported())
+    if (displayComposites())
         SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
     else
         SetBackgroundStyle(wxBG_STYLE_PAINT);
