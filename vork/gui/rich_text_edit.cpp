@@ -21,6 +21,11 @@ RichTextEdit::RichTextEdit(wxWindow* parent, const String& text, long style)
     Bind(wxEVT_KILL_FOCUS, &RichTextEdit::onKillFocus, this);
     Bind(wxEVT_SET_FOCUS, &RichTextEdit::onSetFocus, this);
     Bind(wxEVT_CLOSE_WINDOW, &RichTextEdit::onClose, this);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { accelerators_.onCharHook(this, event); });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        event.Skip();
+        accelerators_.restore();
+    });
     applyTheme();
 }
 

@@ -1,10 +1,12 @@
 // The multi-line rich text field: follows the theme, reports user edits, and commits (announces the
 // text once as final) when it loses the focus, is closed or destroyed, and only after user edits.
+// Keys that edit text reach it before the windows' accelerators.
 #pragma once
 
 #include "vork/base/string.h"
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
+#include "vork/widgets/editing_keys.h"
 
 #include <wx/richtext/richtextctrl.h>
 
@@ -58,6 +60,7 @@ private:
     bool settingText_ = false;
     bool modified_ = false;
     bool committing_ = false;
+    EditingKeyAccelerators accelerators_;
 };
 
 } // namespace vork::gui::wx

@@ -181,6 +181,33 @@ TEST(RichTextEdit, TypingReportsEdits)
     frame->Destroy();
 }
 
+TEST(RichTextEdit, EditingKeysBeforeWindowAccelerators)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "rich text keys", wxPoint(60, 60), wxSize(300, 200));
+    auto* edit = new RichTextEdit(frame, "hello");
+    edit->SetSize(300, 150);
+    wxAcceleratorEntry entries[3];
+    entries[0].Set(wxACCEL_NORMAL, 'A', 1101);
+    entries[1].Set(wxACCEL_NORMAL, WXK_DELETE, 1102);
+    entries[2].Set(wxACCEL_CTRL, 'Q', 1103);
+    frame->SetAcceleratorTable(wxAcceleratorTable(3, entries));
+    std::vector<int> commands;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    ASSERT_TRUE(focusForTyping(edit));
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Char('a');
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->getValue() == "helloa"; }));
+    sim.Char(WXK_HOME);
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->getValue() == "elloa"; }));
+    sim.Char('q', wxMOD_CONTROL); // not an editing key: the window's command
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !commands.empty(); }));
+    EXPECT_EQ(commands, std::vector<int> { 1103 });
+    EXPECT_TRUE(frame->GetAcceleratorTable()->IsOk());
+    frame->Destroy();
+}
+
 TEST(RichTextEdit, DarkThemeAndHeight)
 {
     ThemeScope dark(1);
