@@ -10,9 +10,12 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libwxgtk3.2-dev libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-regex-dev \
 	libboost-date-time-dev libboost-system-dev libboost-program-options-dev zlib1g-dev libminizip-dev \
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb python3
 
-.PHONY: all deps configure build run test clean
+SANITIZE_DIR ?= build-sanitize
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure build run test fuzz sanitize clean
 
 all: build
 
@@ -42,9 +45,26 @@ run: build
 	  echo "The main program Trelliq is not built yet: its main window does not exist so far."; \
 	fi
 
+# GUI tests start an X server per test process themselves (testing/with_display.sh).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) -LE gui --no-tests=ignore
-	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(CTEST_JOBS) -L gui --no-tests=ignore
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
+
+# Every fuzz target for FUZZ_SECONDS each, instead of its share of the test run's fuzzing time.
+fuzz: configure
+	cmake -S . -B $(BUILD_DIR) -DQOR_FUZZ_LONG_SECONDS=$(FUZZ_SECONDS) > /dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest -C fuzz -L fuzz-long --output-on-failure -j $(CTEST_JOBS)
+
+# A clang build with AddressSanitizer and UndefinedBehaviorSanitizer that runs the headless and GUI
+# tests (leak suppressions in testing/lsan.supp). Not part of "make test".
+sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQOR_SANITIZE=ON \
+	    -DQOR_FUZZ_TESTS=OFF -DQOR_BUILD_BENCH=OFF $(CMAKE_ARGS); \
+	fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -76,7 +76,8 @@ endfunction()
 # qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s])
 # Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
 # WX tests get a console wx application (event loop, no display); GUI tests a full wx application
-# and the ctest label "gui" (run under xvfb-run).
+# (their own when a source has wxIMPLEMENT_APP_NO_MAIN), the ctest label "gui", and each test process
+# an X server of its own (testing/with_display.sh), so they need no xvfb-run around ctest.
 function(qor_test name)
   cmake_parse_arguments(A "GUI;WX;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QOR_BUILD_TESTS OR QOR_FUZZ_BUILD)
@@ -101,6 +102,10 @@ function(qor_test name)
   set(labels ${A_LABELS})
   if(A_GUI)
     list(APPEND labels gui)
+  endif()
+  if("gui" IN_LIST labels)
+    # gtest_discover_tests runs the tests (not the listing) through this launcher.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/with_display.sh)
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
@@ -134,8 +139,10 @@ function(qor_bench name)
 endfunction()
 
 # qor_fuzz(name SOURCES ... LIBS ... [SEEDS dir...] [SECONDS n])
-# In the normal build this registers a test that runs the fuzzer (built by clang in a side build);
-# in the side build (QOR_FUZZ_BUILD) it builds the libFuzzer program.
+# In the normal build this registers the tests that run the fuzzer (built by clang in a side build,
+# see QorFuzz.cmake); in the side build (QOR_FUZZ_BUILD) it builds the libFuzzer program.
+# SECONDS is the target's weight in the fuzzing time that all targets share in a test run (60 when
+# not given); "make fuzz" runs every target for the same longer time.
 function(qor_fuzz name)
   cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(NOT A_SECONDS)
@@ -165,10 +172,31 @@ endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order.
 function(qor_add_subdirectories)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  # CONFIGURE_DEPENDS: a folder added later is found by the next build, here and in the fuzz build.
+  file(GLOB children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT children)
   foreach(child IN LISTS children)
     get_filename_component(dir ${child} DIRECTORY)
     add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# In the sanitizer build the sanitizer runtime lives in the programs only, so shared libraries must
+# leave its symbols open: drops -Wl,--no-undefined from every shared library and module below dir.
+function(qor_sanitizer_shared_libraries dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      get_target_property(options ${target} LINK_OPTIONS)
+      if(options)
+        list(REMOVE_ITEM options -Wl,--no-undefined)
+        set_target_properties(${target} PROPERTIES LINK_OPTIONS "${options}")
+      endif()
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    qor_sanitizer_shared_libraries(${child})
   endforeach()
 endfunction()

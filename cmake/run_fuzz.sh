@@ -4,6 +4,7 @@
 set -eu
 bin=$(find "$1" -type f -name "$2" -perm -u+x | head -n 1)
 [ -n "$bin" ] || { echo "fuzz target $2 not built"; exit 1; }
+bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
 name=$2; seconds=$3; shift 3
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-$name.XXXXXX")
 mkdir -p "$work/corpus"

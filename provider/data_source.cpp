@@ -2,6 +2,7 @@
 
 #include "provider/diagnostics.h"
 #include "provider/properties.h"
+#include "provider/session.h"
 
 #include <memory>
 
@@ -56,7 +57,24 @@ HRESULT VSigbaseSource::CreateSession(IUnknown* outer, REFIID iid, IUnknown** se
         return E_UNEXPECTED;
     if (outer && iid != IID_IUnknown)
         return DB_E_NOAGGREGATION;
-    return E_NOTIMPL;
+    return GuardedCall([&] {
+        Object<VSigbaseSession>* created = nullptr;
+        HRESULT hr = Object<VSigbaseSession>::CreateHeld(outer, &created);
+        if (FAILED(hr))
+            return hr;
+        ComPtr<IObjectWithSite> site;
+        hr = created->InnerQueryInterface(IObjectWithSite::iid, site.putVoid());
+        if (SUCCEEDED(hr)) {
+            ComPtr<IUnknown> self;
+            static_cast<IDBCreateSession*>(this)->QueryInterface(IID_IUnknown, self.putVoid());
+            hr = site->SetSite(self.get());
+        }
+        if (SUCCEEDED(hr))
+            hr = created->InnerQueryInterface(iid, reinterpret_cast<void**>(session));
+        site.reset();
+        created->InnerRelease();
+        return hr;
+    });
 }
 
 HRESULT VSigbaseSource::Initialize()

@@ -49,8 +49,8 @@ public:
     HRESULT FinalConstruct();
 
     /// E_INVALIDARG for a null result; E_UNEXPECTED before Initialize; DB_E_NOAGGREGATION for an outer
-    /// object with an interface other than IUnknown. Sessions come with the session object; until
-    /// then E_NOTIMPL after these checks.
+    /// object with an interface other than IUnknown. Else a new session (aggregated by outer when
+    /// given) whose site is this data source.
     HRESULT CreateSession(
         platform::com::IUnknown* outer, REFIID iid, platform::com::IUnknown** session) override;
 

@@ -66,6 +66,15 @@ void TraceCallError(const char* file, int line, const char* expression, std::int
     emit(FormatCallError(file, line, expression, value), false);
 }
 
+VSigbaseErrorEndExcept::VSigbaseErrorEndExcept(
+    const char* file, int line, std::string text, platform::com::HRESULT errNum)
+    : mFile(baseName(file))
+    , mLine(line)
+    , mText(std::move(text))
+    , mErrNum(errNum)
+{
+}
+
 std::string HostProgramPath()
 {
     std::error_code ec;

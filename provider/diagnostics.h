@@ -39,6 +39,24 @@ private:
     std::string mText;
 };
 
+/// The failure of a step inside an operation, carried to the operation's end, where its error number
+/// becomes the result. The file is kept without its folders.
+class VSigbaseErrorEndExcept : public std::exception
+{
+public:
+    VSigbaseErrorEndExcept(const char* file, int line, std::string text, platform::com::HRESULT errNum);
+    platform::com::HRESULT GetErrNum() const { return mErrNum; }
+    const std::string& File() const { return mFile; }
+    int Line() const { return mLine; }
+    const char* what() const noexcept override { return mText.c_str(); }
+
+private:
+    std::string mFile;
+    int mLine;
+    std::string mText;
+    platform::com::HRESULT mErrNum;
+};
+
 /// The full path of the program that hosts the provider (/proc/self/exe); empty when unknown.
 std::string HostProgramPath();
 

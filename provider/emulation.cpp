@@ -6,6 +6,7 @@
 #include "zorov/db/write_manager.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace provider {
 
@@ -284,10 +285,10 @@ private:
     {
         check(e.mNextDbIdSignal >= 1, "mNextDbIdSignal >= 1", __LINE__);
         dbId = e.mNextDbIdSignal++;
-        VSigbaseTableRowSignal row;
+        // Signal rows are the bulk of a database: filled where they stay.
+        VSigbaseTableRowSignal& row = e.Table<VSigbaseTableRowSignal>().AddFresh();
         SetValue(row, dbId, signal);
         const DBSTATUS rowStatus = row.GetColStatusSummary();
-        e.Table<VSigbaseTableRowSignal>().Add(row);
         addAttributeValueRows(mgr.GetAttributeIterator(signal, dbName), dbId);
         const DBSTATUS result = getValueDescriptions(10, dbId, row.mName, signal.value_list);
         if (result != 0) {
@@ -482,6 +483,9 @@ private:
                 continue;
             for (auto sig = mgr.GetSignalIterator(**it, dbName); *sig; ++sig) {
                 for (auto receiver = mgr.GetReceiverIterator(**sig, dbName); *receiver; ++receiver) {
+                    // Most receivers carry no value; they need no lookups.
+                    if (!*mgr.GetAttributeIterator(**receiver, dbName))
+                        continue;
                     VRelDbIdPair place;
                     check(dbIdMapMessageSignal.find(key(*sig), place),
                         "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
@@ -516,13 +520,16 @@ private:
     SigbaseWriteManager& mgr;
     std::int32_t networkDbId = 0;
     DBSTATUS status = 0;
-    VDbIdMap<const void*, std::int32_t> dbIdMapAttrDef;
-    VDbIdMap<const void*, std::int32_t> dbIdMapNode;
-    VDbIdMap<const void*, std::int32_t> dbIdMapControlUnit;
-    VDbIdMap<const void*, std::int32_t> dbIdMapEnvVar;
-    VDbIdMap<const void*, std::int32_t> dbIdMapMsg;
-    VDbIdMap<const void*, std::int32_t> dbIdMapSignal;
-    VDbIdMap<const void*, VRelDbIdPair> dbIdMapMessageSignal;
+    // Records are found by address; their order does not matter.
+    template <class Value>
+    using RecordMap = VDbIdMap<const void*, Value, std::unordered_map<const void*, Value>>;
+    RecordMap<std::int32_t> dbIdMapAttrDef;
+    RecordMap<std::int32_t> dbIdMapNode;
+    RecordMap<std::int32_t> dbIdMapControlUnit;
+    RecordMap<std::int32_t> dbIdMapEnvVar;
+    RecordMap<std::int32_t> dbIdMapMsg;
+    RecordMap<std::int32_t> dbIdMapSignal;
+    RecordMap<VRelDbIdPair> dbIdMapMessageSignal;
 };
 
 HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& manager)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "provider/error_records.h"
+#include "provider/internal/row_memory.h"
 #include "provider/table_rows.h"
 
 #include "platform/com/types.h"
@@ -27,9 +28,15 @@ using platform::com::HRESULT;
 template <class Row> class VSigbaseEmulationTable
 {
 public:
-    using List = std::list<Row>;
+    using List = std::list<Row, VSigbaseRowAllocator<Row>>;
+
+    VSigbaseEmulationTable() = default;
+    VSigbaseEmulationTable(const VSigbaseEmulationTable&) = delete;
+    VSigbaseEmulationTable& operator=(const VSigbaseEmulationTable&) = delete;
 
     void Add(const Row& row) { mRows.push_back(row); }
+    /// Appends a fresh row (initial values) and returns it, to be filled in place.
+    Row& AddFresh() { return mRows.emplace_back(); }
     std::size_t Count() const { return mRows.size(); }
     List& Rows() { return mRows; }
     const List& Rows() const { return mRows; }
@@ -39,11 +46,12 @@ public:
     HRESULT GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row);
 
 private:
-    List mRows;
+    std::unique_ptr<VSigbaseRowPoolHolder> mPool = std::make_unique<VSigbaseRowPoolHolder>();
+    List mRows { VSigbaseRowAllocator<Row>(mPool.get()) };
 };
 
-/// An ordered map that refuses a second value for a key.
-template <class Key, class Value> class VDbIdMap
+/// A map that refuses a second value for a key; ordered unless another map type is given.
+template <class Key, class Value, class Map = std::map<Key, Value>> class VDbIdMap
 {
 public:
     /// False, and the map unchanged, when the key is present already.
@@ -60,7 +68,7 @@ public:
     std::size_t size() const { return mMap.size(); }
 
 private:
-    std::map<Key, Value> mMap;
+    Map mMap;
 };
 
 /// A place of a signal in a message: (message DB_ID, signal DB_ID), ordered by message first.

@@ -336,11 +336,23 @@ VSigbaseTableRowGroup& SetValue(VSigbaseTableRowGroup& row, std::int32_t dbId, c
     return row;
 }
 
+namespace {
+
+// A signal group's rows hold no optional reference or value: those columns are null.
+void setUnusedGroupColumnsNull(VSigbaseTableRowGroupObject& row)
+{
+    for (ULONG column = 6; column <= 8; ++column)
+        row.SetColStatus(column, platform::oledb::DBSTATUS_S_ISNULL);
+}
+
+} // namespace
+
 VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row, const VSigbaseTableRowGroup& group,
     const VSigbaseTableRowMessage& message, std::int32_t signalDbId)
 {
     for (ULONG column = 1; column <= 5; ++column)
         row.SetColStatus(column, OK);
+    setUnusedGroupColumnsNull(row);
     row.mParentType = 17;
     row.mParentDbId = group.mDbId;
     row.mObjectType = 9;
@@ -354,6 +366,7 @@ VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row,
 {
     for (ULONG column = 1; column <= 5; ++column)
         row.SetColStatus(column, OK);
+    setUnusedGroupColumnsNull(row);
     row.mParentType = 8;
     row.mParentDbId = message.mDbId;
     row.mObjectType = 17;

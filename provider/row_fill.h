@@ -36,7 +36,8 @@ VSigbaseTableRowAttrRelValue& SetValue(VSigbaseTableRowAttrRelValue& row, std::i
     std::int32_t definitionDbId, const attr& value, std::int32_t firstDbId, std::int32_t secondDbId,
     std::int32_t relation);
 VSigbaseTableRowGroup& SetValue(VSigbaseTableRowGroup& row, std::int32_t dbId, const siggroupblk& group);
-/// Member form: the group contains a signal of a message.
+/// Member form: the group contains a signal of a message. The optional reference and value columns
+/// (6 to 8) are null in both forms.
 VSigbaseTableRowGroupObject& SetValue(VSigbaseTableRowGroupObject& row, const VSigbaseTableRowGroup& group,
     const VSigbaseTableRowMessage& message, std::int32_t signalDbId);
 /// Container form: the message contains the group.

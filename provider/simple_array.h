@@ -1,9 +1,12 @@
 // VSgbSimpleArray: the growable row cache of a rowset. Rows are plain records stored by value in one
-// zero-filled block and moved bytewise; new rows get the initial values of their row type.
+// block and moved bytewise; new rows get the initial values of their row type.
 #pragma once
+
+#include "provider/internal/row_memory.h"
 
 #include "platform/com/types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +37,7 @@ template <class Row> class VSgbSimpleArray
 
 public:
     VSgbSimpleArray() = default;
-    ~VSgbSimpleArray() { std::free(mData); }
+    ~VSgbSimpleArray() { FreeRowBlock(mData, std::size_t(mCapacity) * sizeof(Row)); }
     VSgbSimpleArray(const VSgbSimpleArray&) = delete;
     VSgbSimpleArray& operator=(const VSgbSimpleArray&) = delete;
 
@@ -83,6 +86,10 @@ public:
         return true;
     }
 
+    /// Makes room for count rows without making any (the count stays); false when the block cannot
+    /// grow (nothing changed).
+    bool Reserve(std::uint32_t count) { return count <= mCapacity || grow(count); }
+
     /// Removes count rows from position; later rows move up. E_INVALIDARG is raised (nothing removed)
     /// for a range outside the rows.
     void RemoveAt(std::uint32_t position, std::uint32_t count = 1)
@@ -97,7 +104,7 @@ public:
     /// Frees the block.
     void RemoveAll()
     {
-        std::free(mData);
+        FreeRowBlock(mData, std::size_t(mCapacity) * sizeof(Row));
         mData = nullptr;
         mCount = 0;
         mCapacity = 0;
@@ -116,12 +123,12 @@ private:
         }
         if (capacity > 0xFFFFFFFFu || capacity * sizeof(Row) > (std::uint64_t(1) << 40))
             return false;
-        auto* block = static_cast<Row*>(std::calloc(capacity, sizeof(Row)));
+        auto* block = static_cast<Row*>(AllocateRowBlock(capacity * sizeof(Row)));
         if (!block)
             return false;
         if (mCount)
             std::memcpy(static_cast<void*>(block), mData, mCount * sizeof(Row));
-        std::free(mData);
+        FreeRowBlock(mData, std::size_t(mCapacity) * sizeof(Row));
         mData = block;
         mCapacity = static_cast<std::uint32_t>(capacity);
         return true;

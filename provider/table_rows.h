@@ -3,7 +3,7 @@
 // them, the initial values of a new row, the status operations and the bounded text transfer.
 #pragma once
 
-#include "platform/oledb/types.h"
+#include "platform/oledb/provider/columns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,24 +11,18 @@
 
 namespace provider {
 
+using platform::com::HRESULT;
+using platform::oledb::DBACCESSORFLAGS;
+using platform::oledb::DBBINDING;
 using platform::oledb::DBCOLUMNFLAGS;
+using platform::oledb::DBCOUNTITEM;
 using platform::oledb::DBSTATUS;
 using platform::oledb::DBTYPE;
 using platform::oledb::ULONG;
 
 /// One column: name, ordinal (from 1), flags, size in bytes, type, precision, scale and the offset of
 /// its field in the row.
-struct VSigbaseColumn
-{
-    const char16_t* name;
-    ULONG ordinal;
-    DBCOLUMNFLAGS flags;
-    ULONG size;
-    DBTYPE type;
-    std::uint8_t precision;
-    std::uint8_t scale;
-    std::size_t offset;
-};
+using VSigbaseColumn = platform::oledb::ProviderColumn;
 
 /// The tables, in the order the TABLES schema lists them.
 enum class VSigbaseTableId : int {
@@ -107,6 +101,20 @@ template <class Row, ULONG N> struct VSigbaseTableRowBase
     /// The name of the column with that ordinal; "Column number not null!" for 0 and "Column not
     /// exists!" beyond the last.
     static const char16_t* GetColumnName(ULONG ordinal);
+
+    /// Stores a consumer's value of sourceType into the column colIdx (from 0) of this row. A status
+    /// other than DBSTATUS_S_OK stores the column type's empty value and stays. S_OK;
+    /// DB_S_ERRORSOCCURRED for a text cut to the column (status DBSTATUS_S_TRUNCATED, record 14);
+    /// DB_E_UNSUPPORTEDCONVERSION, nothing stored, for a refused pair or value (status and record
+    /// 17, 18 or 19).
+    HRESULT TransferData(ULONG colIdx, DBTYPE sourceType, const void* source, DBTYPE columnType,
+        ULONG columnSize, void* destination, DBSTATUS& status);
+    /// Fills the columns from a consumer's buffer, binding i feeding column i whatever its ordinal.
+    /// DB_E_ERRORSOCCURRED with record 27 when the binding count is not the column count (row
+    /// unchanged); E_INVALIDARG for missing bindings or data; else the first result of TransferData
+    /// that is not S_OK (earlier columns keep their new values).
+    HRESULT SetData(
+        DBACCESSORFLAGS flags, DBCOUNTITEM bindingCount, const DBBINDING* bindings, const void* data);
 
 protected:
     /// Every status DBSTATUS_S_DEFAULT; signed integer columns -1, unsigned 0, texts "<invalid>",

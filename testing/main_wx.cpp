@@ -1,9 +1,39 @@
-// Test main with a console wx application: event handlers and pending events, no display.
+// The one test main of programs that use the toolkit, built twice: as a console application with
+// an event loop and no display (WX tests), and with QOR_TEST_GUI as the full GUI application (GUI
+// tests, each process on a display of its own, see with_display.sh). A GUI test program may bring
+// its own application class with wxIMPLEMENT_APP_NO_MAIN; otherwise a plain one is made.
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+#if QOR_TEST_GUI
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+wxAppConsole* createTestApp()
+{
+    return new TestApp;
+}
+#endif
+
+// Made once and active for the whole run, so that workers waking it never meet a loop being
+// destroyed (pumpUntil dispatches it).
+std::unique_ptr<wxEventLoopBase> g_loop;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,8 +41,32 @@ int main(int argc, char** argv)
     qor::testing::isolateEnvironment();
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // test discovery needs no toolkit
-    wxInitializer init;
-    if (!init.IsOk())
+#if QOR_TEST_GUI
+    if (!wxApp::GetInitializerFunction())
+        wxApp::SetInitializerFunction(createTestApp);
+#endif
+    if (!wxEntryStart(argc, argv)) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "cannot start the toolkit (DISPLAY=%s)\n", display ? display : "");
         return 2;
-    return RUN_ALL_TESTS();
+    }
+    int rc = 2;
+    wxAppConsole* app = wxAppConsole::GetInstance();
+#if QOR_TEST_GUI
+    const bool started = app && app->CallOnInit();
+#else
+    const bool started = app != nullptr;
+#endif
+    if (started) {
+        g_loop.reset(app->GetTraits()->CreateEventLoop());
+        wxEventLoopBase::SetActive(g_loop.get());
+        rc = RUN_ALL_TESTS();
+#if QOR_TEST_GUI
+        app->OnExit();
+#endif
+        wxEventLoopBase::SetActive(nullptr);
+        g_loop.reset();
+    }
+    wxEntryCleanup();
+    return rc;
 }

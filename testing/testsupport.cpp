@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <dirent.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,6 +34,36 @@ void removeRunFolder()
     }
 }
 
+constexpr const char* kFolders[][2] = {
+    {"HOME", "home"},
+    {"XDG_CONFIG_HOME", "home/.config"},
+    {"XDG_DATA_HOME", "home/.local/share"},
+    {"XDG_CACHE_HOME", "home/.cache"},
+    {"XDG_RUNTIME_DIR", "runtime"},
+    {"TMPDIR", "tmp"},
+};
+
+void makeFolders()
+{
+    for (auto& [var, sub] : kFolders)
+        fs::create_directories(g_runFolder / sub);
+    fs::permissions(g_runFolder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// Each iteration of --gtest_repeat starts on empty per-user folders, as a new process would.
+class FreshFoldersPerIteration : public ::testing::EmptyTestEventListener
+{
+    void OnTestIterationStart(const ::testing::UnitTest&, int iteration) override
+    {
+        if (iteration == 0)
+            return;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(g_runFolder, ec))
+            fs::remove_all(entry.path(), ec);
+        makeFolders();
+    }
+};
+
 } // namespace
 
 void isolateEnvironment()
@@ -38,20 +75,10 @@ void isolateEnvironment()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create the test run folder");
     g_runFolder = pattern;
-    const char* subdirs[][2] = {
-        {"HOME", "home"},
-        {"XDG_CONFIG_HOME", "home/.config"},
-        {"XDG_DATA_HOME", "home/.local/share"},
-        {"XDG_CACHE_HOME", "home/.cache"},
-        {"XDG_RUNTIME_DIR", "runtime"},
-        {"TMPDIR", "tmp"},
-    };
-    for (auto& [var, sub] : subdirs) {
-        fs::path p = g_runFolder / sub;
-        fs::create_directories(p);
-        setenv(var, p.c_str(), 1);
-    }
-    fs::permissions(g_runFolder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    makeFolders();
+    for (auto& [var, sub] : kFolders)
+        setenv(var, (g_runFolder / sub).c_str(), 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerIteration);
     std::atexit(removeRunFolder);
 }
 
@@ -108,6 +135,61 @@ int openDescriptorCount()
     return count - 1; // the descriptor of the listing itself
 }
 
+std::vector<std::pair<std::string, fs::path>> specialFiles()
+{
+    const fs::path folder = scratchFolder();
+    const fs::path fifo = folder / "fifo";
+    if (::mkfifo(fifo.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make a FIFO");
+    const fs::path socketPath = folder / "socket";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd); // the socket file stays
+    if (!bound)
+        throw std::runtime_error("cannot make a socket file");
+    return {
+        {"folder", folder},
+        {"FIFO without a writer", fifo},
+        {"socket", socketPath},
+        {"device that is empty", "/dev/null"},
+        {"device without end", "/dev/zero"},
+    };
+}
+
+struct Deadline::State
+{
+    std::mutex mutex;
+    std::condition_variable left;
+    bool done = false;
+    std::thread watcher;
+};
+
+Deadline::Deadline(int timeoutMs, std::string what) : state_(std::make_shared<State>())
+{
+    state_->watcher = std::thread([state = state_, timeoutMs, what = std::move(what)] {
+        std::unique_lock lock(state->mutex);
+        if (!state->left.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->done; })) {
+            std::fprintf(stderr, "still running after %d ms: %s\n", timeoutMs, what.c_str());
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    });
+}
+
+Deadline::~Deadline()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->done = true;
+    }
+    state_->left.notify_all();
+    state_->watcher.join();
+}
+
 int zombieChildren()
 {
     int count = 0;
@@ -132,3 +214,16 @@ int zombieChildren()
 }
 
 } // namespace qor::testing
+
+#ifdef QOR_LSAN_SUPPRESSIONS
+// Sanitizer settings of every test program in the sanitizer build.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" QOR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+#endif

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qor::testing {
 
@@ -28,6 +31,26 @@ int openDescriptorCount();
 
 /// Children of this process that have ended but were not reaped (zombies).
 int zombieChildren();
+
+/// Named paths of things that are not regular files, for tests of readers of outside files: a
+/// folder, a FIFO that nobody writes to, a Unix socket (made in a new scratch folder) and the
+/// devices /dev/null and /dev/zero.
+std::vector<std::pair<std::string, std::filesystem::path>> specialFiles();
+
+/// Ends the process with a message when the scope is not left within the time: for calls that
+/// must return at once, such as a reader given a FIFO (which would otherwise hang the test).
+class Deadline
+{
+public:
+    Deadline(int timeoutMs, std::string what);
+    ~Deadline();
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
 
 /// Runs the wx event loop (WX and GUI test mains only) until done() is true or the timeout passes.
 /// Returns done()'s last answer.

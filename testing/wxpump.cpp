@@ -12,21 +12,25 @@ namespace qor::testing {
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // The console application of WX tests is no wxApp: wxTheApp would cast it to one.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    // The test main keeps one loop active for the whole run; a main of its own may not.
     std::unique_ptr<wxEventLoopBase> own;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (!loop) {
-        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+    if (!loop && app) {
+        own.reset(app->GetTraits()->CreateEventLoop());
         loop = own.get();
         wxEventLoopBase::SetActive(loop);
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool result = done();
     while (!result && std::chrono::steady_clock::now() < deadline) {
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
-        loop->DispatchTimeout(10);
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
+        if (app)
+            app->ProcessPendingEvents();
+        if (loop)
+            loop->DispatchTimeout(10);
+        if (app)
+            app->ProcessPendingEvents();
         result = done();
     }
     if (own)
@@ -36,7 +40,7 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 
 void pumpFor(int ms)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     pumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, ms + 1000);
 }
 

@@ -169,6 +169,30 @@ public:
         return hr;
     }
 
+    /// Creates an object that holds one non-delegating reference for the caller, who gives it back
+    /// with InnerRelease (or hands it on through InnerQueryInterface first). FinalConstruct failures
+    /// destroy the object and are returned, with *object null.
+    template <class... Args> static HRESULT CreateHeld(IUnknown* outer, Object** object, Args&&... args)
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        Object* created = new (std::nothrow) Object(outer, std::forward<Args>(args)...);
+        if (!created)
+            return E_OUTOFMEMORY;
+        created->innerAddRef();
+        const HRESULT hr = created->T::FinalConstruct();
+        if (FAILED(hr)) {
+            created->innerRelease();
+            return hr;
+        }
+        *object = created;
+        return S_OK;
+    }
+    /// The non-delegating QueryInterface: IID_IUnknown gives the inner unknown when aggregated.
+    HRESULT InnerQueryInterface(REFIID iid, void** object) { return innerQueryInterface(iid, object); }
+    ULONG InnerRelease() { return innerRelease(); }
+
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         return mOuter ? mOuter->QueryInterface(iid, object) : innerQueryInterface(iid, object);

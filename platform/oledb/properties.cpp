@@ -84,6 +84,16 @@ const VARIANT* PropertyStore::value(REFGUID set, DBPROPID id) const
     return nullptr;
 }
 
+void PropertyStore::CopyValuesFrom(const PropertyStore& other)
+{
+    for (SetState& s : mSets) {
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+            if (const VARIANT* v = other.value(s.definition.set, s.definition.properties[i].id))
+                s.values[i] = com::Variant(*v);
+        }
+    }
+}
+
 HRESULT PropertyStore::GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount,
     DBPROPSET** sets, const SetFilter& visible) const
 {

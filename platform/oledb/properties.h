@@ -38,6 +38,10 @@ public:
     /// The current value, or null when the set or property is not declared.
     const VARIANT* value(REFGUID set, DBPROPID id) const;
 
+    /// Takes the current values of the properties that both stores declare, without any check (a
+    /// command's properties for the rowset it makes).
+    void CopyValuesFrom(const PropertyStore& other);
+
     /// IDBProperties::GetProperties over the visible sets (no id sets: every visible set). Unknown or
     /// hidden properties come back with DBPROPSTATUS_NOTSUPPORTED; result S_OK, DB_S_ERRORSOCCURRED
     /// when some failed, DB_E_ERRORSOCCURRED when all did, E_INVALIDARG for bad arguments.

@@ -3,8 +3,10 @@
 
 #include "provider/diagnostics.h"
 #include "provider/error_records.h"
+#include "provider/row_transfer.h"
 
 #include <cstring>
+#include <string>
 
 namespace provider {
 
@@ -113,6 +115,68 @@ template <class Row, ULONG N> const char16_t* VSigbaseTableRowBase<Row, N>::GetC
     if (ordinal > columns.size())
         return u"Column not exists!";
     return columns[ordinal - 1].name;
+}
+
+template <class Row, ULONG N>
+HRESULT VSigbaseTableRowBase<Row, N>::TransferData(ULONG colIdx, DBTYPE sourceType, const void* source,
+    DBTYPE columnType, ULONG columnSize, void* destination, DBSTATUS& status)
+{
+    return TransferColumnValue(SigbaseTable(Row::kTable).name, GetColumnName(colIdx + 1), sourceType, source,
+        columnType, columnSize, destination, status);
+}
+
+template <class Row, ULONG N>
+HRESULT VSigbaseTableRowBase<Row, N>::SetData(
+    DBACCESSORFLAGS, DBCOUNTITEM bindingCount, const DBBINDING* bindings, const void* data)
+{
+    using namespace platform::oledb;
+    const VSigbaseTableInfo& table = SigbaseTable(Row::kTable);
+    const auto columns = table.columns;
+    if (bindingCount != columns.size()) {
+        std::u16string names;
+        for (const VSigbaseColumn& column : columns) {
+            if (!names.empty())
+                names += u", ";
+            names += column.name;
+        }
+        if (names.size() > 255)
+            names.resize(255);
+        AddProviderErrorRecord(__FILE__, __LINE__, "SetData", platform::com::IID_NULL, DB_E_ERRORSOCCURRED,
+            27,
+            { ErrorParameter(static_cast<std::int32_t>(columns.size())),
+                ErrorParameter(platform::com::Utf8FromUtf16(names)),
+                ErrorParameter(platform::com::Utf8FromUtf16(table.name)),
+                ErrorParameter(static_cast<std::int32_t>(bindingCount)) });
+        return DB_E_ERRORSOCCURRED;
+    }
+    if (!bindings || !data)
+        return platform::com::E_INVALIDARG;
+
+    auto* row = reinterpret_cast<unsigned char*>(static_cast<Row*>(this));
+    const auto* buffer = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const DBBINDING& binding = bindings[i];
+        DBSTATUS status = DBSTATUS_S_OK;
+        if (binding.dwPart & DBPART_STATUS) {
+            std::memcpy(&status, buffer + binding.obStatus, sizeof status);
+            if (status == DBSTATUS_S_IGNORE)
+                continue;
+            if (status == DBSTATUS_S_ISNULL)
+                SetColStatus(static_cast<ULONG>(i + 1), DBSTATUS_S_ISNULL);
+        }
+        // A value the binding does not carry is never read: the column is left alone.
+        if (status == DBSTATUS_S_OK && !(binding.dwPart & DBPART_VALUE))
+            continue;
+        const VSigbaseColumn& column = columns[i];
+        const HRESULT hr = TransferData(static_cast<ULONG>(i), binding.wType, buffer + binding.obValue,
+            column.type, column.size, row + column.offset, status);
+        if (hr != platform::com::S_OK) {
+            TraceCallError(__FILE__, __LINE__, "TransferData(...)", hr);
+            return hr;
+        }
+        SetColStatus(static_cast<ULONG>(i + 1), status);
+    }
+    return platform::com::S_OK;
 }
 
 template <class Row, ULONG N> void VSigbaseTableRowBase<Row, N>::InitRow()

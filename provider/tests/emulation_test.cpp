@@ -46,8 +46,8 @@ protected:
     {
         db = std::make_unique<OpenedDbc>(fixture("features.dbc"), "features.dbc");
         TakeErrorRecords();
-        // Signal groups leave the last three Sgb_Group_Object statuses at DEFAULT: errors occurred.
-        ASSERT_EQ(db->load(e), DB_S_ERRORSOCCURRED);
+        // Signal groups load cleanly: their rows' optional columns are null.
+        ASSERT_EQ(db->load(e), S_OK);
         net = e.Table<VSigbaseTableRowNetwork>().Rows().front().mDbId;
     }
     std::unique_ptr<OpenedDbc> db;
@@ -125,6 +125,11 @@ TEST_F(FeatureLoad, MessagesKeepTheirSenderAndFormat)
                       return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
                   }),
         (std::vector<I5> { { 8, 1, 17, 1, 0 }, { 17, 1, 9, 1, 1 }, { 17, 1, 9, 1, 2 } }));
+    for (const auto& row : RowsOf<VSigbaseTableRowGroupObject>(e)) {
+        EXPECT_EQ(std::vector<DBSTATUS>(std::begin(row.mStatus), std::end(row.mStatus)),
+            (std::vector<DBSTATUS> { 0, 0, 0, 0, 0, 3, 3, 3 }));
+        EXPECT_EQ(row.GetColStatusSummary(), 0u);
+    }
 }
 
 TEST_F(FeatureLoad, ValueDescriptionsBecomeAnonymousValueTables)

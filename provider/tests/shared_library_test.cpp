@@ -9,6 +9,8 @@
 #include "platform/dynlib/dynlib.h"
 #include "platform/oledb/interfaces.h"
 #include "platform/oledb/properties.h"
+#include "platform/oledb/rowset_interfaces.h"
+#include "platform/oledb/session_interfaces.h"
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,93 @@ TEST_F(ProviderLibrary, ConsumerGetsADataSourceByProgId)
     EXPECT_EQ(bstrView(sets[0].rgProperties[1].vValue.bstrVal), u"Zurividid");
     FreePropertySets(count, sets);
 
+    properties.reset();
+    init.reset();
+    EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+TEST_F(ProviderLibrary, ConsumerReadsATableThroughASession)
+{
+    ComPtr<IDBInitialize> init;
+    ASSERT_EQ(CoCreateInstance(
+                  provider::CLSID_Sigbase, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid, init.putVoid()),
+        S_OK);
+    ComPtr<IDBProperties> properties;
+    ASSERT_EQ(init.as(properties), S_OK);
+    Variant path(Utf16FromUtf8((std::filesystem::path(QOR_TEST_DATA) / "features.dbc").string()));
+    DBPROP prop;
+    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop.vValue = path.v;
+    DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
+    ASSERT_EQ(properties->SetProperties(1, &set), S_OK);
+    ASSERT_EQ(init->Initialize(), S_OK);
+    ComPtr<IDBCreateSession> create;
+    ASSERT_EQ(init.as(create), S_OK);
+    ComPtr<IOpenRowset> open;
+    ASSERT_EQ(
+        create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put())), S_OK);
+
+    std::u16string name = u"Sgb_Node";
+    DBID table;
+    table.eKind = DBKIND_NAME;
+    table.uName.pwszName = name.data();
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        S_OK);
+    ComPtr<IAccessor> accessor;
+    ASSERT_EQ(rowset.as(accessor), S_OK);
+    // The name as wide text: the conversion library of the COM runtime serves the provider.
+    struct Buffer
+    {
+        DBSTATUS status;
+        char16_t name[64];
+    } buffer {};
+    DBBINDING binding;
+    binding.iOrdinal = 2;
+    binding.obStatus = offsetof(Buffer, status);
+    binding.obValue = offsetof(Buffer, name);
+    binding.dwPart = DBPART_VALUE | DBPART_STATUS;
+    binding.wType = DBTYPE_WSTR;
+    binding.cbMaxLen = sizeof buffer.name;
+    HACCESSOR handle = 0;
+    ASSERT_EQ(
+        accessor->CreateAccessor(DBACCESSOR_ROWDATA, 1, &binding, sizeof buffer, &handle, nullptr), S_OK);
+    std::vector<std::u16string> names;
+    for (;;) {
+        DBCOUNTITEM obtained = 0;
+        HROW row = 0;
+        HROW* rows = &row;
+        rowset->GetNextRows(0, 0, 1, &obtained, &rows);
+        if (obtained == 0)
+            break;
+        EXPECT_EQ(rowset->GetData(row, handle, &buffer), S_OK);
+        names.push_back(buffer.name);
+        rowset->ReleaseRows(1, &row, nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string> { u"Engine", u"Dash" }));
+
+    // A failed open leaves its record on the consumer's thread.
+    std::u16string unknown = u"Sgb_Nothing";
+    table.uName.pwszName = unknown.data();
+    ComPtr<IRowset> none;
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(none.put())),
+        DB_E_NOTABLE);
+    ComPtr<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
+    ComPtr<IErrorRecords> records;
+    ASSERT_EQ(info.as(records), S_OK);
+    ERRORINFO basic;
+    ASSERT_EQ(records->GetBasicErrorInfo(0, &basic), S_OK);
+    EXPECT_EQ(basic.dwMinor, 15u);
+
+    accessor->ReleaseAccessor(handle, nullptr);
+    accessor.reset();
+    rowset.reset();
+    open.reset();
+    create.reset();
     properties.reset();
     init.reset();
     EXPECT_EQ(canUnloadNow(), S_OK);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/codepage/codepage.h"
+#include "trelliq/setup/setup_node.h"
 #include "trelliq/setup/value_interface.h"
 
 namespace storevalues {
@@ -206,23 +207,63 @@ vork::String fromStoreUtf16(const std::u16string& text)
 
 ValueInterface::~ValueInterface() = default;
 
+SetupItemAdaptor::SetupItemAdaptor(StoreItem* item)
+    : item_(item)
+{
+}
+
+SetupItemAdaptor::SetupItemAdaptor(SetupItem* item)
+    : item_(nullptr)
+    , setupItem_(item)
+{
+}
+
+SetupItemAdaptor::SetupItemAdaptor(const SetupItemAdaptor& other)
+    : ValueInterface(other)
+    , item_(other.item_)
+    , setupItem_(other.setupItem_)
+{
+}
+
+SetupItemAdaptor& SetupItemAdaptor::operator=(const SetupItemAdaptor& other)
+{
+    item_ = other.item_;
+    setupItem_ = other.setupItem_;
+    return *this;
+}
+
+SetupItemAdaptor::~SetupItemAdaptor() = default;
+
+StoreItem* SetupItemAdaptor::storeItem() const
+{
+    return setupItem_ ? setupItem_->storeItem() : item_;
+}
+
 bool SetupItemAdaptor::getValue(std::uint16_t vid, void* buffer, std::uint32_t size)
 {
+    if (setupItem_)
+        return setupItem_->getValue(vid, buffer, size);
     return storevalues::getValue(item_, vid, buffer, size);
 }
 
 bool SetupItemAdaptor::insertValue(std::uint16_t vid, const void* data, std::uint32_t size)
 {
+    if (setupItem_)
+        return setupItem_->insertValue(vid, data, size);
     return storevalues::insertValue(item_, vid, data, size);
 }
 
 bool SetupItemAdaptor::hasValue(std::uint16_t vid)
 {
+    if (setupItem_)
+        return setupItem_->hasValue(vid);
     return storevalues::hasValue(item_, vid);
 }
 
 bool SetupItemAdaptor::getVids(std::vector<std::uint16_t>& out)
 {
+    if (setupItem_)
+        return setupItem_->getVids(out);
     storevalues::getVids(item_, out);
     return true;
 }
@@ -234,6 +275,8 @@ std::uint32_t SetupItemAdaptor::vidSize(std::uint16_t vid, std::uint32_t length)
 
 std::uint32_t SetupItemAdaptor::getValueSize(std::uint16_t vid)
 {
+    if (setupItem_)
+        return setupItem_->getValueSize(vid);
     return storevalues::getValueSize(item_, vid);
 }
 
@@ -249,56 +292,78 @@ bool SetupItemAdaptor::isLongVariableSize(std::uint16_t vid)
 
 bool SetupItemAdaptor::deleteValue(std::uint16_t vid)
 {
+    if (setupItem_)
+        return setupItem_->deleteValue(vid);
     return storevalues::deleteValue(item_, vid);
 }
 
 bool SetupItemAdaptor::insertString(std::uint16_t vid, const char* text)
 {
+    if (setupItem_)
+        return setupItem_->insertString(vid, text);
     return storevalues::insertString(item_, vid, text);
 }
 
 bool SetupItemAdaptor::insertUtf8(std::uint16_t vid, const char* text)
 {
+    if (setupItem_)
+        return setupItem_->insertUtf8(vid, text);
     return storevalues::insertUtf8(item_, vid, text);
 }
 
 bool SetupItemAdaptor::insertUtf16(std::uint16_t vid, const char16_t* text)
 {
+    if (setupItem_)
+        return setupItem_->insertUtf16(vid, text);
     return storevalues::insertUtf16(item_, vid, text);
 }
 
 bool SetupItemAdaptor::insertData(std::uint32_t size, const void* data)
 {
+    if (setupItem_)
+        return setupItem_->insertData(size, data);
     return storevalues::insertData(item_, size, data);
 }
 
 bool SetupItemAdaptor::insertDataText(const char16_t* text)
 {
+    if (setupItem_)
+        return setupItem_->insertDataText(text);
     return storevalues::insertDataText(item_, text);
 }
 
 bool SetupItemAdaptor::getString(std::uint16_t vid, std::string& out)
 {
+    if (setupItem_)
+        return setupItem_->getString(vid, out);
     return storevalues::getString(item_, vid, out);
 }
 
 bool SetupItemAdaptor::getUtf8(std::uint16_t vid, std::string& out)
 {
+    if (setupItem_)
+        return setupItem_->getUtf8(vid, out);
     return storevalues::getUtf8(item_, vid, out);
 }
 
 bool SetupItemAdaptor::getUtf16(std::uint16_t vid, std::u16string& out)
 {
+    if (setupItem_)
+        return setupItem_->getUtf16(vid, out);
     return storevalues::getUtf16(item_, vid, out);
 }
 
 std::uint32_t SetupItemAdaptor::getUtf8(std::uint16_t vid, char* buffer, std::uint32_t size)
 {
+    if (setupItem_)
+        return setupItem_->getUtf8(vid, buffer, size);
     return storevalues::getUtf8(item_, vid, buffer, size);
 }
 
 std::uint32_t SetupItemAdaptor::getUtf16(std::uint16_t vid, char16_t* buffer, std::uint32_t size)
 {
+    if (setupItem_)
+        return setupItem_->getUtf16(vid, buffer, size);
     return storevalues::getUtf16(item_, vid, buffer, size);
 }
 

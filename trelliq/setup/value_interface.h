@@ -11,6 +11,7 @@
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/string.h"
+#include "vork/signals/refcount.h"
 #include "vork/sys/uuid.h"
 #include "vork/value/colour.h"
 
@@ -209,18 +210,23 @@ public:
     virtual std::uint32_t getUtf16(std::uint16_t vid, char16_t* buffer, std::uint32_t size) = 0;
 };
 
-/// ValueInterface over a bare store item: writes go straight to the store, with no undo and no
-/// event. A null item reads as empty and refuses writes. (The form over a setup item comes with the
-/// setup item tree.)
+class SetupItem;
+
+/// ValueInterface over a bare store item, whose writes go straight to the store (no undo, no event),
+/// or over a setup item, to which every operation is passed (undoable writes with node events). A
+/// null item reads as empty and refuses writes. A copy holds the setup item too.
 class SetupItemAdaptor : public ValueInterface
 {
 public:
-    explicit SetupItemAdaptor(StoreItem* item = nullptr)
-        : item_(item)
-    {
-    }
+    explicit SetupItemAdaptor(StoreItem* item = nullptr);
+    explicit SetupItemAdaptor(SetupItem* item);
+    SetupItemAdaptor(const SetupItemAdaptor& other);
+    SetupItemAdaptor& operator=(const SetupItemAdaptor& other);
+    ~SetupItemAdaptor() override;
 
-    StoreItem* storeItem() const { return item_; }
+    /// The setup item's store item when there is one, else the bare item.
+    StoreItem* storeItem() const;
+    SetupItem* setupItem() const { return setupItem_.get(); }
 
     bool getValue(std::uint16_t vid, void* buffer, std::uint32_t size) override;
     bool insertValue(std::uint16_t vid, const void* data, std::uint32_t size) override;
@@ -246,6 +252,7 @@ public:
 
 private:
     StoreItem* item_;
+    vork::RCPtr<SetupItem> setupItem_;
 };
 
 /// Deep comparison of two store items: for every child type of a, b has as many children of that

@@ -3,12 +3,12 @@
 
 #include <cctype>
 #include <cwctype>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "platform/codepage/codepage.h"
 #include "vork/base/exception.h"
+#include "vork/base/regular_file.h"
 
 namespace vork {
 namespace cp = platform::codepage;
@@ -340,11 +340,8 @@ void decodeString(const void* bytes, std::size_t count, unsigned codePage, std::
 
 String readTextFileUtf8(const String& path)
 {
-    std::ifstream file(toUtf8(path), std::ios::binary);
-    if (!file)
-        return String();
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    std::string bytes;
+    if (!readRegularFile(toUtf8(path), bytes))
         return String();
     std::string text;
     text.reserve(bytes.size());

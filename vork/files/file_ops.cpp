@@ -4,6 +4,7 @@
 #include "platform/files/atomic_save.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/base/regular_file.h"
 #include "vork/files/paths.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -96,11 +98,11 @@ void syncFolderOf(const std::string& path)
 // Copies one regular file. An existing target is replaced only by a complete copy.
 bool copyRegularFile(const std::string& source, const std::string& target, bool overwrite)
 {
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd in(openRegularFile(source));
     struct stat st
     {
     };
-    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
         return false;
     char buffer[kChunk];
     std::size_t got = 0;
@@ -428,9 +430,10 @@ bool exploreFolder(const String& path)
 std::list<String> readLines(const String& path)
 {
     std::list<String> lines;
-    std::ifstream file(nativePath(path), std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (!readRegularFile(nativePath(path), bytes))
         return lines;
+    std::istringstream file(std::move(bytes));
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')

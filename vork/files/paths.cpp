@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 
 namespace vork {
@@ -333,9 +335,14 @@ std::uint32_t driveTypeOf(const String& path)
     {
     };
     bool found = false;
+    bool device = false;
+    struct stat st
+    {
+    };
     for (bfs::path p = boostPath(path); !p.empty(); p = p.parent_path()) {
         if (::statfs(p.c_str(), &fs) == 0) {
             found = true;
+            device = ::stat(p.c_str(), &st) == 0;
             break;
         }
         if (p == p.parent_path())
@@ -359,8 +366,31 @@ std::uint32_t driveTypeOf(const String& path)
     case 0x2011BAB0: // exFAT
         return DriveRemovable;
     default:
-        return DriveFixed;
+        return device && isRemovableBlockDevice(major(st.st_dev), minor(st.st_dev)) ? DriveRemovable
+                                                                                    : DriveFixed;
     }
+}
+
+bool isRemovableBlockDevice(unsigned major, unsigned minor, const std::string& sysfsRoot)
+{
+    const std::filesystem::path device = std::filesystem::path(sysfsRoot) / "dev" / "block"
+        / (std::to_string(major) + ":" + std::to_string(minor));
+    auto flagIn = [](const std::filesystem::path& folder, bool& flag) {
+        std::ifstream in(folder / "removable");
+        char c = 0;
+        if (!(in >> c))
+            return false;
+        flag = c == '1';
+        return true;
+    };
+    bool removable = false;
+    if (flagIn(device, removable))
+        return removable;
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(device, ec);
+    if (!ec && flagIn(resolved.parent_path(), removable)) // a partition: its disk
+        return removable;
+    return false;
 }
 
 String pathFromUrl(const String& text)

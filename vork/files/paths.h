@@ -105,8 +105,12 @@ std::uint64_t fileAgeTicks(const String& path);
 std::uint64_t fileAgeDays(const String& path);
 /// Sets the last write time to now; failures ignored.
 void touchFile(const String& path);
-/// Kind of the file system holding the path; DriveUnknown for a relative path.
+/// Kind of the file system holding the path; DriveUnknown for a relative path. A local file system
+/// on a block device that the system marks removable is DriveRemovable; an unknown one is DriveFixed.
 std::uint32_t driveTypeOf(const String& path);
+/// Whether the block device major:minor is marked removable in the sysfs tree at sysfsRoot: its own
+/// "removable" attribute, or for a partition its disk's. False when neither can be read.
+bool isRemovableBlockDevice(unsigned major, unsigned minor, const std::string& sysfsRoot = "/sys");
 /// The trimmed text, or the local path of a file URL (empty when it cannot be decoded).
 String pathFromUrl(const String& text);
 bool diskFreeSpace(const String& folder, DiskSpace& space);

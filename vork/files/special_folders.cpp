@@ -3,12 +3,13 @@
 #include "vork/base/appinfo.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/base/regular_file.h"
 #include "vork/files/paths.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace vork {
 
@@ -48,7 +49,9 @@ String userDir(const char* key)
     const String home = environment("HOME");
     const String config = xdgFolder("XDG_CONFIG_HOME", ".config");
     if (!config.empty()) {
-        std::ifstream file(nativePath(joinPath(config, L"user-dirs.dirs")));
+        std::string bytes;
+        readRegularFile(nativePath(joinPath(config, L"user-dirs.dirs")), bytes);
+        std::istringstream file(std::move(bytes));
         const std::string prefix = std::string(key) + "=\"";
         std::string line;
         while (std::getline(file, line)) {

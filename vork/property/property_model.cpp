@@ -226,7 +226,7 @@ bool PropertyModel::colour(const ModelIndex& index, int role, ModelColour& out) 
     if (role != RoleBackgroundColour || !dynamic_cast<const PropertyCategory*>(propertyAt(index)))
         return false;
     const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    out = ModelColour(c.Red(), c.Green(), c.Blue(), c.Alpha());
+    out = ModelColour{c.Red(), c.Green(), c.Blue(), c.Alpha()};
     return true;
 }
 

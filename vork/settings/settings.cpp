@@ -47,11 +47,12 @@ void Settings::load(const String& path)
         serialize(archive);
     } catch (const ArchiveInvalidFileException&) {
         throw; // could not be opened: nothing to keep
-    } catch (const DomXmlException& e) {
+    } catch (const Exception& e) {
         keepDamagedFile(path, e.message());
         throw;
-    } catch (const ArchiveException& e) {
-        keepDamagedFile(path, e.message());
+    } catch (const std::exception& e) {
+        // whatever else reading the file raised: the file is still what the user had
+        keepDamagedFile(path, String(e.what()));
         throw;
     }
     pending_ = false;
@@ -127,12 +128,11 @@ void Settings::exchangeKeyValues(Archive& archive)
         if (archive.beginGroup(L"kvp"))
             archive.readString(text);
         archive.endGroup();
-        values_ = Variant::mapFromJson(text);
+        bool complete = true;
+        values_ = Variant::mapFromJson(text, nullptr, &complete);
         changes_.clear();
-        if (!text.trimmed().empty()) {
-            JsonObject check;
-            kvpDamaged_ = !parseJson(check, toUtf8(text));
-        }
+        // what could be read is kept; the file is still set aside so that no save overwrites the rest
+        kvpDamaged_ = !complete && !text.trimmed().empty();
         return;
     }
     bool ok = true;

@@ -26,10 +26,12 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    /// Reads the file, replacing all values. Throws the XML archive's exceptions; the values stay as
-    /// they were then. A file that does not parse, or whose JSON is damaged, is renamed aside
-    /// (path + ".damaged", or a free numbered variant of it) so that no later save overwrites it;
-    /// the JSON case still loads what was read before the fault.
+    /// Reads the file, replacing all values. Throws the XML archive's exceptions (and whatever else
+    /// reading raised); the values stay as they were then. A file that cannot be opened (missing,
+    /// unreadable, not a regular file) is left alone. Any other failure, and stored values whose
+    /// JSON is damaged or holds a value that cannot be read, set the file aside (path +
+    /// ".damaged", or a free numbered variant of it) so that no later save overwrites it, with
+    /// loadError() saying so; in the JSON case every value that could be read is loaded.
     virtual void load(const String& path);
     /// Loads currentPath() when that file exists; otherwise nothing.
     virtual void loadDefault();

@@ -157,17 +157,50 @@ void Archive::readString(String& value)
         value.clear();
         return;
     }
+    std::string bytes;
+    readCounted(bytes, wide ? std::size_t(count) * 2 : std::size_t(count));
     if (wide) {
-        std::string bytes(std::size_t(count) * 2, '\0');
-        readBytes(bytes.data(), bytes.size());
         std::u16string units(count, u'\0');
         for (std::size_t i = 0; i < count; ++i)
             units[i] = fromLittleEndian<char16_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2 * i);
         value = String(platform::codepage::fromUtf16(units));
     } else {
-        std::string bytes(count, '\0');
-        readBytes(bytes.data(), bytes.size());
         value = String(toWideN(bytes.data(), bytes.size()));
+    }
+}
+
+std::int64_t Archive::inputLeft() const
+{
+    std::streambuf* buffer = input_ ? input_->rdbuf() : nullptr;
+    if (!buffer)
+        return -1;
+    const std::streampos at = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (at == std::streampos(-1))
+        return -1;
+    const std::streampos end = buffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+    buffer->pubseekpos(at, std::ios_base::in);
+    if (end == std::streampos(-1) || end < at)
+        return -1;
+    return static_cast<std::int64_t>(end - at);
+}
+
+void Archive::readCounted(std::string& out, std::size_t count)
+{
+    const std::int64_t left = inputLeft();
+    if (left >= 0 && count > static_cast<std::uint64_t>(left))
+        throw ArchiveReadFailException(translate("Unexpected end of file or read failure"));
+    if (left >= 0) {
+        out.resize(count);
+        readBytes(out.data(), count);
+        return;
+    }
+    // a stream that cannot tell its size: grow with what really arrives
+    constexpr std::size_t chunk = 0x10000;
+    out.clear();
+    while (out.size() < count) {
+        const std::size_t at = out.size();
+        out.resize(at + std::min(chunk, count - at));
+        readBytes(out.data() + at, out.size() - at);
     }
 }
 

@@ -58,7 +58,8 @@ public:
     /// Throws vork::ArchiveException without a stream, vork::ArchiveWriteFailException on failure.
     virtual void writeBytes(const void* source, std::size_t count);
     /// Binary string form: u32 count, wide byte, UTF-16LE units or ANSI bytes. A count above
-    /// 0x8000000 throws vork::ArchiveException "Archive appears to be corrupted".
+    /// 0x8000000 throws vork::ArchiveException "Archive appears to be corrupted"; one above what the
+    /// input still holds throws vork::ArchiveReadFailException before anything is allocated.
     virtual void readString(String& value);
     virtual void writeString(const String& value);
     virtual void readWString(std::wstring& value);
@@ -178,6 +179,10 @@ private:
     void writeTyped(T value);
     template <class T>
     void readTyped(T& value);
+    /// Bytes the input stream still holds, or -1 when it cannot tell.
+    std::int64_t inputLeft() const;
+    /// Reads count bytes, checking the count against what the input holds before allocating.
+    void readCounted(std::string& out, std::size_t count);
 
     ArchiveMode mode_;
     bool binary_;

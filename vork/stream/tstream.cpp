@@ -13,6 +13,7 @@
 #include "platform/error_text/error_text.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/base/regular_file.h"
 
 namespace vork {
 namespace {
@@ -88,9 +89,26 @@ FileHandle::~FileHandle()
 void FileHandle::open(const String& path, FileOpenFlags flags)
 {
     const std::string native = osPath(path);
-    const int fd = ::open(native.c_str(), openMode(flags), 0666);
-    if (fd < 0)
-        throw WinApiException(translate("Failed to open file"), lastErrorCode());
+    // Opened without waiting, then kept only as a regular file: a FIFO, a socket, a device or a
+    // folder is refused at once.
+    int fd = ::open(native.c_str(), openMode(flags) | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd >= 0) {
+        struct stat info;
+        int error = ::fstat(fd, &info) != 0 ? errno : notRegularFileError(info.st_mode);
+        const int mode = error == 0 ? ::fcntl(fd, F_GETFL) : 0;
+        if (error == 0 && (mode < 0 || ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) != 0))
+            error = errno;
+        if (error != 0) {
+            ::close(fd);
+            fd = -1;
+            errno = error;
+        }
+    }
+    if (fd < 0) {
+        // the error number first: making the message may change errno
+        const std::uint32_t code = lastErrorCode();
+        throw WinApiException(translate("Failed to open file"), code);
+    }
     ::posix_fadvise(fd, 0, 0, (flags & FileOpenSequential) ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
     close();
     fd_ = fd;
@@ -196,7 +214,8 @@ void TFileStream::read(void* destination, std::uint64_t count)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EReadError(translate("Failed to read from stream: ") + winErrorText(lastErrorCode()));
+            const std::uint32_t code = lastErrorCode();
+            throw EReadError(translate("Failed to read from stream: ") + winErrorText(code));
         }
         if (got == 0)
             throw EReadError(translate("Failed to read from stream: End of stream"));
@@ -213,7 +232,8 @@ void TFileStream::write(const void* source, std::uint64_t count)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            throw EWriteError(translate("Failed to write to stream: ") + winErrorText(lastErrorCode()));
+            const std::uint32_t code = lastErrorCode();
+            throw EWriteError(translate("Failed to write to stream: ") + winErrorText(code));
         }
         if (put == 0)
             throw EWriteError(translate("Failed to write to stream: Did not complete write."));

@@ -100,8 +100,10 @@ void MemoryMappedFile::init()
         throw InternalException("MemoryMappedFile::init: Mapping already open");
     writable_ = false;
     int duplicate = ::fcntl(file_.handle().descriptor(), F_DUPFD_CLOEXEC, 0);
-    if (duplicate < 0)
-        throw WinApiException("Could not duplicate file handle:", lastErrorCode());
+    if (duplicate < 0) {
+        const std::uint32_t code = lastErrorCode(); // before the message text is made
+        throw WinApiException("Could not duplicate file handle:", code);
+    }
     struct stat info;
     if (::fstat(duplicate, &info) != 0 || !S_ISREG(info.st_mode)) {
         std::uint32_t code = S_ISREG(info.st_mode) ? lastErrorCode() : 1; // ERROR_INVALID_FUNCTION

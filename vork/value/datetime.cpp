@@ -6,11 +6,13 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <string_view>
 
 namespace vork {
 
@@ -60,9 +62,21 @@ String twoDigits(int value)
 
 } // namespace
 
+namespace {
+
+// Whole seconds of the same clock the file-time functions read (time() may read a coarser one).
+std::time_t realtimeSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+} // namespace
+
 DateTime DateTime::localNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = realtimeSeconds();
     std::tm tm {};
     if (!localtime_r(&now, &tm))
         throw std::runtime_error("could not convert calendar time to local time");
@@ -71,7 +85,7 @@ DateTime DateTime::localNow()
 
 DateTime DateTime::utcNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = realtimeSeconds();
     std::tm tm {};
     if (!gmtime_r(&now, &tm))
         throw std::runtime_error("could not convert calendar time to UTC time");
@@ -259,11 +273,53 @@ DateTime DateTime::parseMonthDayYear(const String& text, bool& ok)
     return parseWordDate(text, ok, true);
 }
 
+namespace {
+
+// Splits text at any of the separators and calls field(index, token) for each non-empty token until
+// it returns false; returns false then.
+template <class Field>
+bool eachField(std::string_view text, std::string_view separators, Field field)
+{
+    int index = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(separators, at), text.size());
+        if (end > at && !field(index++, text.substr(at, end - at)))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// The time-from-string form reads the date's numbers, the minutes and the seconds into 16-bit
+// fields and the hours into an int, with a conversion that overflows (undefined behaviour) on long
+// runs of digits. Fields longer than their widest value are refused before it runs; a month name
+// may be longer, and the fraction is cut to its precision by the reader itself.
+bool fieldsFitTheTimeForm(std::string_view text)
+{
+    const std::size_t blank = text.find(' ');
+    const std::string_view date = text.substr(0, blank);
+    const std::string_view time = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    const bool dateFits = eachField(date, ",-./ ", [](int, std::string_view token) {
+        return token.size() <= 4
+            || std::all_of(token.begin(), token.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    });
+    const bool timeFits = eachField(time, "-:,.", [](int index, std::string_view token) {
+        return index >= 3 || token.size() <= (index == 0 ? 10u : 4u);
+    });
+    return dateFits && timeFits;
+}
+
+} // namespace
+
 DateTime DateTime::parseTimeString(const String& text, bool& ok)
 {
     ok = false;
     try {
-        const pt::ptime time = pt::time_from_string(toUtf8(text));
+        const std::string narrow = toUtf8(text);
+        if (!fieldsFitTheTimeForm(narrow))
+            return {};
+        const pt::ptime time = pt::time_from_string(narrow);
         if (time.is_special())
             return {};
         const DateTime result = fromPtime(time);

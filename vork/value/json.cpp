@@ -1,7 +1,10 @@
 #include "vork/value/json.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 
 namespace vork {
 
@@ -325,6 +328,7 @@ enum class JsonTokenizer::State : std::uint8_t {
     NumInt,
     NumFrac,
     NumExpStart,
+    NumExpSign,
     NumExp,
     NumHex,
     Literal,
@@ -735,12 +739,21 @@ int JsonTokenizer::number(char c)
             state_ = c == '.' ? State::NumFrac : State::NumHex;
             return JsonOk;
         }
+        if (c == 'e' || c == 'E') {
+            token_ += c;
+            state_ = State::NumExpStart;
+            return JsonOk;
+        }
         return endNumber(c);
     case State::NumInt:
-        if (isDigit(c) || c == '.') {
+        // An exponent may follow the digits directly, as in standard JSON and in the numbers the
+        // writers of this library make (1e-07, 1e+20).
+        if (isDigit(c) || c == '.' || c == 'e' || c == 'E') {
             token_ += c;
             if (c == '.')
                 state_ = State::NumFrac;
+            else if (!isDigit(c))
+                state_ = State::NumExpStart;
             return JsonOk;
         }
         return endNumber(c);
@@ -754,6 +767,12 @@ int JsonTokenizer::number(char c)
         return endNumber(c);
     case State::NumExpStart:
         if (!isDigit(c) && c != '+' && c != '-')
+            return fail(JsonUnexpectedChar);
+        token_ += c;
+        state_ = isDigit(c) ? State::NumExp : State::NumExpSign;
+        return JsonOk;
+    case State::NumExpSign: // at least one digit after the sign
+        if (!isDigit(c))
             return fail(JsonUnexpectedChar);
         token_ += c;
         state_ = State::NumExp;
@@ -798,26 +817,50 @@ int parseJsonInto(std::string_view text, JsonEventHandler& handler, int* depthLe
 }
 
 // ---------------------------------------------------------------------------------------------
-// Tree parser and writer
+// Numbers
 
-namespace {
-
-// Reads a number as written in JSON text: decimal, fraction and exponent, or 0x hexadecimal.
-double numberFromText(std::string_view text)
+bool readJsonDouble(std::string_view text, double& value)
 {
+    value = 0;
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
         text.remove_prefix(1);
     }
-    double value = 0;
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    const bool hex = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex)
         text.remove_prefix(2);
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::hex);
-    } else {
-        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return false;
+    const char* end = text.data() + text.size();
+    double magnitude = 0;
+    const auto result = std::from_chars(
+        text.data(), end, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
+    if (result.ptr != end)
+        return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars tells overflow and underflow apart no further: the C conversion gives an
+        // infinity beyond the range and zero (or the nearest subnormal) below it
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        const std::string copy(hex ? std::string("0x").append(text) : std::string(text));
+        magnitude = strtod_l(copy.c_str(), nullptr, cLocale);
+    } else if (result.ec != std::errc()) {
+        return false;
     }
-    return negative ? -value : value;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree parser and writer
+
+namespace {
+
+double numberFromText(std::string_view text)
+{
+    double value = 0;
+    readJsonDouble(text, value);
+    return value;
 }
 
 class TreeBuilder : public JsonEventHandler

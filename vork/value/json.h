@@ -261,6 +261,12 @@ private:
 /// final status (JsonOk when the whole text tokenized).
 int parseJsonInto(std::string_view text, JsonEventHandler& handler, int* depthLeft = nullptr);
 
+/// Reads a whole number text as the tokenizer gives it (decimal with optional fraction and exponent,
+/// or 0x hexadecimal; optionally negative) as the C conversion does: beyond the double range it gives
+/// an infinity, below it zero or the nearest subnormal. False, with value 0, when the text is not
+/// wholly such a number.
+bool readJsonDouble(std::string_view text, double& value);
+
 /// Parses text whose top level is an object into target, replacing its content. Returns false and
 /// leaves target unchanged when the text is malformed or its top level is not an object.
 bool parseJson(JsonObject& target, std::string_view text);

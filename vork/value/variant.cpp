@@ -5,10 +5,12 @@
 #include "vork/value/internal/real_text.h"
 #include "vork/value/json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -1112,7 +1114,8 @@ String Variant::listToJson(const VariantList& list, bool* ok)
 
 namespace {
 
-// Builds Variants from tokenizer events; the bottom of the stack is the result.
+// Builds Variants from tokenizer events; the bottom of the stack is the result. A number that holds
+// no value of its kind is left out (its member or element is not added) and counted.
 class VariantJsonBuilder : public JsonEventHandler
 {
 public:
@@ -1137,19 +1140,28 @@ public:
             VariantMap* map = stack_.back()->map();
             if (!map)
                 return 1;
-            stack_.push_back(&(*map)[String::fromUtf8(text.data(), text.size())]);
+            lastKey_ = String::fromUtf8(text.data(), text.size());
+            stack_.push_back(&(*map)[lastKey_]);
             return 0;
         }
-        case JsonToken::Value:
-            enter() = scalarValue(scalar, text);
-            stack_.pop_back();
+        case JsonToken::Value: {
+            std::optional<Variant> value = scalarValue(scalar, text);
+            if (value) {
+                enter() = std::move(*value);
+                stack_.pop_back();
+            } else {
+                ++unreadable;
+                leaveOut();
+            }
             return 0;
+        }
         default:
             return 1;
         }
     }
 
     Variant result = Variant::null();
+    int unreadable = 0;
 
 private:
     Variant& enter()
@@ -1161,7 +1173,19 @@ private:
         return *stack_.back();
     }
 
-    static Variant scalarValue(JsonScalar scalar, std::string_view text)
+    // An element is simply not appended; a member's key is taken out again (a scalar value
+    // always follows its own key).
+    void leaveOut()
+    {
+        if (stack_.back()->list())
+            return;
+        stack_.pop_back();
+        if (!stack_.empty())
+            if (VariantMap* map = stack_.back()->map())
+                map->erase(lastKey_);
+    }
+
+    static std::optional<Variant> scalarValue(JsonScalar scalar, std::string_view text)
     {
         switch (scalar) {
         case JsonScalar::String:
@@ -1179,38 +1203,56 @@ private:
         }
     }
 
-    static Variant numberValue(std::string_view text)
+    // The whole text is read (however long): with ".", "e" or "E" a Double, with "-" a signed
+    // 64-bit number (Int32 when it fits), otherwise an unsigned 64-bit number. A text beyond the
+    // range of its kind gives nothing rather than another number.
+    static std::optional<Variant> numberValue(std::string_view text)
     {
-        char buffer[64];
-        const std::size_t n = std::min<std::size_t>(text.size(), 63);
-        std::memcpy(buffer, text.data(), n);
-        buffer[n] = '\0';
-        const std::string_view copy(buffer, n);
-        if (copy.find_first_of(".eE") != std::string_view::npos)
-            return Variant(parseReal(String(buffer), nullptr));
-        if (copy.starts_with('-')) {
-            const long long v = std::strtoll(buffer, nullptr, 10);
-            if (v >= std::numeric_limits<std::int32_t>::min()
-                && v <= std::numeric_limits<std::int32_t>::max())
-                return Variant(static_cast<std::int32_t>(v));
-            return Variant(static_cast<std::int64_t>(v));
+        if (text.find_first_of(".eE") != std::string_view::npos) {
+            double value = 0;
+            if (!readJsonDouble(text, value) || !std::isfinite(value))
+                return std::nullopt;
+            return Variant(value);
         }
-        const bool hex = copy.starts_with("0x") || copy.starts_with("0X");
-        return Variant(
-            static_cast<std::uint64_t>(std::strtoull(hex ? buffer + 2 : buffer, nullptr, hex ? 16 : 10)));
+        const bool negative = text.starts_with('-');
+        if (negative)
+            text.remove_prefix(1);
+        const bool hex = text.starts_with("0x") || text.starts_with("0X");
+        if (hex)
+            text.remove_prefix(2);
+        std::uint64_t magnitude = 0;
+        const char* end = text.data() + text.size();
+        const auto read = std::from_chars(text.data(), end, magnitude, hex ? 16 : 10);
+        if (text.empty() || read.ec != std::errc() || read.ptr != end)
+            return std::nullopt;
+        if (!negative)
+            return Variant(magnitude);
+        constexpr std::uint64_t limit = std::uint64_t(1) << 63;
+        if (magnitude > limit)
+            return std::nullopt;
+        const std::int64_t value = magnitude == limit ? std::numeric_limits<std::int64_t>::min()
+                                                      : -static_cast<std::int64_t>(magnitude);
+        if (value >= std::numeric_limits<std::int32_t>::min())
+            return Variant(static_cast<std::int32_t>(value));
+        return Variant(value);
     }
 
     std::vector<Variant*> stack_;
+    String lastKey_;
 };
 
 } // namespace
 
-VariantMap Variant::mapFromJson(const String& text, bool* ok)
+VariantMap Variant::mapFromJson(const String& text, bool* ok, bool* complete)
 {
     VariantJsonBuilder builder;
+    int depth = 0;
     // Malformed text keeps what was built before the fault.
-    parseJsonInto(toUtf8(text), builder);
-    if (VariantMap* map = builder.result.map()) {
+    const int status = parseJsonInto(toUtf8(text), builder, &depth);
+    VariantMap* map = builder.result.map();
+    if (complete)
+        *complete = map && status == JsonOk && depth == 0 && builder.unreadable == 0;
+    if (map) {
         setOk(ok, true);
         return std::move(*map);
     }

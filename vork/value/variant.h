@@ -181,8 +181,11 @@ public:
     static String mapToJson(const VariantMap& map, bool* ok = nullptr);
     static String listToJson(const VariantList& list, bool* ok = nullptr);
     /// Builds a map from JSON text; *ok is true only when the top-level value is an object. What was
-    /// read before a fault in the text stands. Raises vork::JsnUnhandledValueType for unknown scalars.
-    static VariantMap mapFromJson(const String& text, bool* ok = nullptr);
+    /// read before a fault in the text stands, and a number that cannot be read as its kind (beyond
+    /// the range of a double or of 64 bits) is left out with its key. *complete is true only when the
+    /// whole text was a well-formed object and every value was read. Raises
+    /// vork::JsnUnhandledValueType for unknown scalars.
+    static VariantMap mapFromJson(const String& text, bool* ok = nullptr, bool* complete = nullptr);
 
 private:
     void destroy() noexcept;

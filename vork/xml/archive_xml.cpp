@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "platform/files/atomic_save.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/base/regular_file.h"
 #include "vork/xml/internal/native_path.h"
 
 namespace vork {
@@ -230,11 +230,13 @@ ArchiveXml::ArchiveXml(const String& path, ArchiveMode mode) : Archive(mode | Ar
         return;
     }
     if (mode & ArchiveLoad) {
-        auto input = std::make_unique<std::ifstream>(xmlpath::native(path), std::ios::binary);
-        if (!*input)
+        // a FIFO, a folder or a device is refused at once
+        std::string bytes;
+        if (!readRegularFile(xmlpath::native(path).string(), bytes))
             throw ArchiveInvalidFileException(FormatArgs(translate("Failed to open \"%1\" for reading")).arg(path).str());
+        std::istringstream input(std::move(bytes), std::ios::binary);
         startDocument(path, mode);
-        readDocument(*input);
+        readDocument(input);
         return;
     }
     startDocument(path, mode);

@@ -1,13 +1,13 @@
 // The XML tree's nodes, their archive output, the document holder and the cursor.
 #include "vork/xml/dom.h"
 
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/files/atomic_save.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/base/regular_file.h"
 #include "vork/stream/archive.h"
 #include "vork/xml/internal/native_path.h"
 #include "vork/xml/xml_serializer.h"
@@ -293,9 +293,11 @@ void Dom::reset()
 
 void Dom::load(const String& path)
 {
-    std::ifstream in(xmlpath::native(path), std::ios::binary);
-    if (!in)
+    // a FIFO, a folder or a device is refused at once
+    std::string bytes;
+    if (!readRegularFile(xmlpath::native(path).string(), bytes))
         throw Exception(FormatArgs(translate("Could not open file for reading: %0")).arg(path).str());
+    std::istringstream in(std::move(bytes), std::ios::binary);
     XmlSerializer serializer;
     serializer.read(*this, in);
 }

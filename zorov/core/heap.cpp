@@ -1,5 +1,7 @@
 #include "zorov/core/heap.h"
 
+#include "zorov/core/check.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -266,4 +268,21 @@ char* sig_db_strdup(const char* text)
     if (!text)
         return nullptr;
     return sig_db_strndup(text, std::strlen(text));
+}
+
+bool AssignName(const char* source, char** allocName)
+{
+    if (!source) {
+        sig_db_mfree(*allocName);
+        *allocName = nullptr;
+        return false;
+    }
+    const std::size_t length = std::strlen(source);
+    if (*allocName && std::strlen(*allocName) >= length) {
+        std::memmove(*allocName, source, length + 1);
+        return true;
+    }
+    sig_db_mfree(*allocName);
+    *allocName = sig_db_strndup(source, length);
+    return SIG_DB_CHECK(*allocName != nullptr, "*allocName", "SigbaseLDFcanwImpl");
 }

@@ -19,3 +19,8 @@ char* sig_db_strdup(const char* text);
 char* sig_db_strndup(const char* text, std::size_t length);
 
 #pragma GCC visibility pop
+
+/// Replaces the heap text in *allocName by a copy of source, reusing the old buffer when the copy
+/// fits into it. A null source frees the old text and leaves null; the result is true after a copy.
+/// A failed allocation is reported as an assertion and leaves null.
+bool AssignName(const char* source, char** allocName);

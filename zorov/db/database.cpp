@@ -121,28 +121,56 @@ std::string fileStem(const char* path)
 
 // ---- last-error record ----
 
+V_last_db_error::V_last_db_error()
+{
+    AssignName("", &mName);
+}
+
+V_last_db_error::V_last_db_error(const V_last_db_error& other)
+    : mCode(other.mCode)
+    , mLine(other.mLine)
+{
+    AssignName(other.GetErrorName(), &mName);
+}
+
+V_last_db_error& V_last_db_error::operator=(const V_last_db_error& other)
+{
+    if (this != &other) {
+        mCode = other.mCode;
+        mLine = other.mLine;
+        SetErrorName(other.GetErrorName());
+    }
+    return *this;
+}
+
 V_last_db_error::~V_last_db_error()
 {
-    sig_db_mfree(mText);
+    sig_db_mfree(mName);
 }
 
 void V_last_db_error::Reset()
 {
     mCode = 0;
-    mNumber = 0;
-    sig_db_mfree(mText);
-    mText = nullptr;
+    mLine = 0;
+    SetErrorName(nullptr);
 }
 
-void V_last_db_error::Set(int code, int number, const char* text)
+bool V_last_db_error::SetError(unsigned code, const char* name, unsigned line)
 {
     mCode = code;
-    mNumber = number;
-    replaceText(mText, text);
-    if (!text) {
-        sig_db_mfree(mText);
-        mText = nullptr;
-    }
+    mLine = line;
+    return SetErrorName(name);
+}
+
+bool V_last_db_error::SetErrorName(const char* name)
+{
+    if (name)
+        return AssignName(name, &mName);
+    // A fresh empty text, so that the name is never null.
+    sig_db_mfree(mName);
+    mName = nullptr;
+    AssignName("", &mName);
+    return false;
 }
 
 V_last_db_error* SigbaseDatabase::GetLastDbError()
@@ -179,7 +207,8 @@ SigbaseDatabase::SigbaseDatabase(const char* path)
     if (result != 0) {
         const sig_db_error_detail_t& detail = sig_db_last_error_detail();
         SetInfoStringLastDBError(sig_db_error_text(result, detail.line, detail.text));
-        sLastDbError->Set(result, detail.line, mLastErrorText);
+        sLastDbError->SetError(
+            static_cast<unsigned>(result), mLastErrorText, static_cast<unsigned>(detail.line));
         mDbStatus = 1;
         return;
     }

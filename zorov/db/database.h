@@ -46,13 +46,16 @@ enum SigbaseDbStatus : std::uint32_t {
     kSigbaseDbReadFailed = 1,
 };
 
-/// The library's single last-error record: an error code, a second number and an info text.
+/// The library's single last-error record: an error code, the line of the description file where
+/// it was found, and the name of the object concerned.
 class I_last_db_error
 {
 public:
-    virtual int GetErrorCode() const = 0;
-    virtual const char* GetInfoText() const = 0;
-    virtual int GetErrorNumber() const = 0;
+    virtual unsigned GetErrorCode() const = 0;
+    /// Never null; "" when no name was recorded.
+    virtual const char* GetErrorName() const = 0;
+    virtual unsigned GetErrorLine() const = 0;
+    /// Code and line 0, name "".
     virtual void Reset() = 0;
 
 protected:
@@ -62,18 +65,25 @@ protected:
 class V_last_db_error final : public I_last_db_error
 {
 public:
+    V_last_db_error();
+    V_last_db_error(const V_last_db_error& other);
+    V_last_db_error& operator=(const V_last_db_error& other);
     ~V_last_db_error();
-    int GetErrorCode() const override { return mCode; }
-    const char* GetInfoText() const override { return mText; }
-    int GetErrorNumber() const override { return mNumber; }
+    unsigned GetErrorCode() const override { return mCode; }
+    const char* GetErrorName() const override { return mName ? mName : ""; }
+    unsigned GetErrorLine() const override { return mLine; }
     void Reset() override;
-    /// Stores the code, number and a copy of the text (null clears it).
-    void Set(int code, int number, const char* text);
+    /// Replaces the code only.
+    void SetErrorCode(unsigned code) { mCode = code; }
+    /// Replaces code, name (a copy; null stores "") and line; true when the name was copied.
+    bool SetError(unsigned code, const char* name, unsigned line);
+    /// Replaces the name (null stores ""); true when copied.
+    bool SetErrorName(const char* name);
 
 private:
-    int mCode = 0;
-    int mNumber = 0;
-    char* mText = nullptr;
+    unsigned mCode = 0;
+    unsigned mLine = 0;
+    char* mName = nullptr;
 };
 
 /// The record lists of one database with its path, sharing counts, kind and status.

@@ -7,6 +7,7 @@
 #include "zorov/db/lock.h"
 #include "zorov/db/other_kinds.h"
 #include "zorov/fibex/database.h"
+#include "zorov/lin/database.h"
 
 #include <cstring>
 #include <memory>

@@ -34,6 +34,21 @@ template <class T> struct SigbasePredicate;
 struct VMultiplexedBySignalPredicate;
 struct VValidMultiplexorPredicate;
 struct VValidSignalPredicate;
+class LINdbDatabase;
+template <class T, class DB, int kind> class LINdbConstIterator;
+template <class DB, int kind> class LINdbDatabaseNameIterator;
+class I_lin_db_sym_t;
+class I_lin_db_sym_conf_frames;
+class I_lin_db_configuration_t;
+class I_lin_db_composite_node_t;
+class I_lin_db_functional_node;
+class I_lin_db_sig_t_ext;
+class I_lin_db_sig_subscriber;
+class I_lin_db_signal_group;
+class I_lin_db_signal_group_signals;
+class I_lin_db_signal_encoding_type;
+class I_lin_db_encoding_type_comdval;
+class I_lin_db_uncond_frame_t;
 
 /// Status of the manager's last lookup.
 enum SigbaseStatus : int {
@@ -403,6 +418,34 @@ public:
     /// The named database's view filter; empty when the name is not open.
     SigbaseConstReceiverIterator GetFilterNodeIterator(const char* dbName) const;
     SigbaseConstFilterCategoryIterator GetFilterCategoryIterator(const char* dbName) const;
+
+    // ---- LIN iterators (defined with the LIN model) ----
+    // Database-wide lists: the named LIN database (empty for a database of another kind or a name
+    // that is not open), or every open LIN database when dbName is null. Lists of an object: the
+    // name is only carried.
+    template <class T> using LINConstIterator = LINdbConstIterator<const T, LINdbDatabase, 1>;
+    LINdbDatabaseNameIterator<LINdbDatabase, 1> GetLINDatabaseNameIterator() const;
+    LINConstIterator<I_lin_db_sym_t> GetLINNodeIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_configuration_t> GetLINConfigurationIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_sig_t_ext> GetLINSignalIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_signal_group> GetLINSignalGroupIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_signal_encoding_type> GetLINSignalEncodingTypeIterator(
+        const char* dbName) const;
+    LINConstIterator<I_lin_db_uncond_frame_t> GetLINUnconditionalFrameIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_sym_conf_frames> GetLINConfigurableFramesIterator(
+        const I_lin_db_sym_t& node, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_sig_subscriber> GetLINSignalSubscriberIterator(
+        const I_lin_db_sig_t_ext& signal, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_encoding_type_comdval> GetLINEncodingValueIterator(
+        const I_lin_db_signal_encoding_type& type, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_sig_t_ext> GetLINFrameSignalsIterator(
+        const I_lin_db_uncond_frame_t& frame, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_signal_group_signals> GetLINSignalGroupSignalsIterator(
+        const I_lin_db_signal_group& group, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_composite_node_t> GetLINCompNodeIterator(
+        const I_lin_db_configuration_t& configuration, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_functional_node> GetLINFuncNodeIterator(
+        const I_lin_db_composite_node_t& compositeNode, const char* dbName = nullptr) const;
 
     /// Whether the node (category) is in the named database's view filter.
     bool IsNodeInFilter(const symblk& node, const char* dbName) const;

@@ -1,11 +1,10 @@
-// Database kinds whose file formats this library does not read yet.
+// The database kind whose file format this library does not read yet.
 #include "zorov/db/other_kinds.h"
 
 #include "zorov/db/internal/core_api.h"
 
 namespace {
 
-constexpr const char* kLinText = "LIN description files (LDF) are not supported by this library.";
 constexpr const char* kNcfText = "LIN node capability files (NCF) are not supported by this library.";
 
 } // namespace
@@ -16,42 +15,6 @@ template <class Kind> static Kind* shareRegistered(int kind, SigbaseDatabase* fo
     if (!found || found->GetDBType() != kind)
         return nullptr;
     return static_cast<Kind*>(found);
-}
-
-LINdbDatabase::LINdbDatabase(const char* path)
-{
-    mDbType = 1;
-    // Never read and never usable, also when created empty.
-    mDbPath = path ? zorov_db::heapCopy(path) : nullptr;
-    mModifyTime = SigbaseFileModifyTime(path);
-    mDbStatus = 1;
-    SetInfoStringLastDBError(kLinText);
-}
-
-LINdbDatabase& LINdbDatabase::CreateLINDatabase(const char* path)
-{
-    if (path) {
-        if (auto* found = shareRegistered<LINdbDatabase>(1, ListFindDb(path))) {
-            ++found->mRefCount;
-            return *found;
-        }
-    }
-    auto* database = new LINdbDatabase(path);
-    ListInsertDb(*database);
-    return *database;
-}
-
-SigbaseError LINdbDatabase::ReopenDatabaseFile()
-{
-    if (!mDbPath)
-        return kSigbaseFileMissing;
-    SetInfoStringLastDBError(kLinText);
-    return kSigbaseFailed;
-}
-
-SigbaseError LINdbDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
 }
 
 NCFdbDatabase::NCFdbDatabase(const char* path)

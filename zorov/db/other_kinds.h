@@ -1,24 +1,11 @@
-// LIN and NCF database kinds. Their readers and writers are not part of this library yet: such a
-// database never reads its file; it opens with status 1 and an info text saying so.
+// The NCF database kind. Its reader and writer are not part of this library yet: such a database
+// never reads its file; it opens with status 1 and an info text saying so.
 #pragma once
 
 #include "zorov/db/database.h"
 
 // Declarations below are the shared library's interface.
 #pragma GCC visibility push(default)
-
-/// A LIN (LDF) database.
-class LINdbDatabase : public SigbaseDatabase
-{
-public:
-    /// Shares a registered LIN object for the path or makes a new one. Never null.
-    static LINdbDatabase& CreateLINDatabase(const char* path);
-
-protected:
-    explicit LINdbDatabase(const char* path);
-    SigbaseError ReopenDatabaseFile() override;
-    SigbaseError Write(const char* path) override;
-};
 
 /// An NCF database.
 class NCFdbDatabase : public SigbaseDatabase

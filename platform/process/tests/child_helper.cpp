@@ -92,11 +92,14 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "crash") {
+        std::signal(SIGSEGV, SIG_DFL); // a sanitizer's handler would turn the crash into an exit
         std::raise(SIGSEGV);
         return 1;
     }
-    if (mode == "abort")
+    if (mode == "abort") {
+        std::signal(SIGABRT, SIG_DFL);
         std::abort();
+    }
     if (mode == "sleep") { // sleeps until killed
         writeAll(1, "ready\n");
         for (;;)

@@ -236,6 +236,20 @@ TEST(FileOps, ReadLines)
     EXPECT_TRUE(readLines(str(dir / "missing")).empty());
 }
 
+TEST(FileOps, SpecialFilesAreNotReadAndNothingWaits)
+{
+    for (const auto& [name, path] : qt::specialFiles()) {
+        SCOPED_TRACE(name);
+        const qt::Deadline deadline(5000, "reading " + name);
+        EXPECT_TRUE(readLines(str(path)).empty());
+        EXPECT_TRUE(readTextFileUtf8(str(path)).empty());
+        const fs::path target = qt::scratchFolder() / "copy";
+        EXPECT_FALSE(copyFile(str(path), str(target), false));
+        EXPECT_FALSE(copyFile(str(path), str(target), true));
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
 TEST(FileOps, UniqueCopyNames)
 {
     const auto dir = qt::scratchFolder();

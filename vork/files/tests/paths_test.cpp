@@ -235,6 +235,35 @@ TEST(Paths, FileTimesAndAges)
     EXPECT_FALSE(pathExists(str(dir / "not-created")));
 }
 
+// A fake sysfs tree: 8:0 a removable disk with partition 8:1, 8:16 a fixed disk with partition 8:17,
+// 253:0 a device without the attribute.
+TEST(Paths, RemovableBlockDevices)
+{
+    namespace fs = std::filesystem;
+    const auto root = qt::scratchFolder();
+    const auto devices = root / "devices";
+    fs::create_directories(devices / "sda" / "sda1");
+    fs::create_directories(devices / "sdb" / "sdb1");
+    fs::create_directories(devices / "dm-0");
+    fs::create_directories(root / "dev" / "block");
+    qt::writeFile(devices / "sda" / "removable", "1\n");
+    qt::writeFile(devices / "sdb" / "removable", "0\n");
+    for (const auto& [name, target] : { std::pair { "8:0", "sda" }, { "8:1", "sda/sda1" }, { "8:16", "sdb" },
+             { "8:17", "sdb/sdb1" }, { "253:0", "dm-0" } })
+        fs::create_directory_symlink(fs::path("../../devices") / target, root / "dev" / "block" / name);
+    struct Case
+    {
+        unsigned major;
+        unsigned minor;
+        bool removable;
+    };
+    for (const Case& c : { Case { 8, 0, true }, Case { 8, 1, true }, Case { 8, 16, false },
+             Case { 8, 17, false }, Case { 253, 0, false }, Case { 9, 9, false } }) {
+        SCOPED_TRACE(std::to_string(c.major) + ":" + std::to_string(c.minor));
+        EXPECT_EQ(isRemovableBlockDevice(c.major, c.minor, root.string()), c.removable);
+    }
+}
+
 TEST(Paths, UrlsDrivesAndSpace)
 {
     struct Case

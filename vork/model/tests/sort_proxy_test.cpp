@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 
@@ -175,35 +176,97 @@ TEST_F(SortProxyTest, ChildIndexesDoNotMap)
     EXPECT_TRUE(proxy->mapFromSource(tree->at({ 0, 0 })).isRoot());
 }
 
+// The independent model of the proxy's order: a stable sort of the previous order by key, the
+// first one starting from source order. Keys 0 to 9 over 300 rows make many ties, where an
+// unstable or wrongly seeded sort shows.
+std::vector<int> stableOrder(std::vector<int> previous, const ListModel& list, ModelSortMode mode)
+{
+    std::stable_sort(previous.begin(), previous.end(), [&](int a, int b) {
+        return mode == ModelSortMode::Ascending ? list.at(a).key < list.at(b).key : list.at(a).key > list.at(b).key;
+    });
+    return previous;
+}
+
+Lines namesOf(const std::vector<int>& order, const ListModel& list)
+{
+    Lines names;
+    for (int row : order)
+        names.push_back(list.at(row).name.ToStdString());
+    return names;
+}
+
 TEST_F(SortProxyTest, SingleRowUpdatesMatchAFullStableSort)
 {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> keyOf(0, 9);
     std::vector<Row> rows;
     for (int i = 0; i < 300; ++i)
-        rows.push_back({ "r", keyOf(rng) });
+        rows.push_back({ String::Format("r%d", i), keyOf(rng) });
     list.reset(new ListModel);
     list->fill(rows);
     proxy->setSource(list.get());
+    std::vector<int> reference(300);
+    std::iota(reference.begin(), reference.end(), 0); // source order
     for (ModelSortMode mode : { ModelSortMode::Ascending, ModelSortMode::Descending }) {
         proxy->setSort(0, mode);
-        proxy->ensureSorted();
-        ModelRowMap reference = proxy->rowMap();
+        reference = stableOrder(reference, *list, mode);
+        ASSERT_EQ(rowNames(*proxy), namesOf(reference, *list));
         SignalRecorder rec(*proxy);
         for (int step = 0; step < 500; ++step) {
             const int row = std::uniform_int_distribution<int>(0, 299)(rng);
             const auto oldPlace = std::find(reference.begin(), reference.end(), row) - reference.begin();
             list->setKey(row, keyOf(rng));
-            std::stable_sort(reference.begin(), reference.end(), [&](int a, int b) {
-                return mode == ModelSortMode::Ascending ? list->at(a).key < list->at(b).key
-                                                        : list->at(a).key > list->at(b).key;
-            });
+            reference = stableOrder(reference, *list, mode);
             ASSERT_TRUE(proxy->isValid()); // no full re-sort was needed
-            ASSERT_EQ(proxy->rowMap(), reference) << "step " << step;
+            ASSERT_EQ(proxy->rowMap(), ModelRowMap(reference.begin(), reference.end())) << "step " << step;
+            ASSERT_EQ(rowNames(*proxy), namesOf(reference, *list)) << "step " << step;
             const auto shown = std::find(reference.begin(), reference.end(), row) - reference.begin();
             ASSERT_EQ(rec.take(),
                 (Lines { shown == oldPlace ? "changed(" + std::to_string(shown) + ",0)" : "changed(all)" }));
         }
+    }
+}
+
+TEST_F(SortProxyTest, FullSortsAndAppendsMatchAStableSort)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> keyOf(0, 4);
+    std::vector<Row> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({ String::Format("r%d", i), keyOf(rng) });
+    list.reset(new ListModel);
+    list->fill(rows);
+    proxy->setSource(list.get());
+    std::vector<int> reference(rows.size());
+    std::iota(reference.begin(), reference.end(), 0);
+    ModelSortMode mode = ModelSortMode::Descending;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        switch (round % 4) {
+        case 0: // the direction flips
+            mode = mode == ModelSortMode::Ascending ? ModelSortMode::Descending : ModelSortMode::Ascending;
+            proxy->setSortMode(mode);
+            break;
+        case 1: // many keys change behind the proxy's back, then everything is announced
+            for (int i = 0; i < 50; ++i)
+                list->setKeyQuietly(std::uniform_int_distribution<int>(0, list->rowCount() - 1)(rng), keyOf(rng));
+            list->notifyAllChanged();
+            break;
+        case 2: { // rows are appended: they join behind the old order in source order
+            const int first = list->rowCount();
+            list->insertRows(first, { { String::Format("r%d", first), keyOf(rng) }, { String::Format("r%d", first + 1), keyOf(rng) } });
+            reference.push_back(first);
+            reference.push_back(first + 1);
+            break;
+        }
+        default: // one key changes
+            list->setKey(std::uniform_int_distribution<int>(0, list->rowCount() - 1)(rng), keyOf(rng));
+            break;
+        }
+        reference = stableOrder(reference, *list, mode);
+        ASSERT_EQ(rowNames(*proxy), namesOf(reference, *list));
+        for (int p = 0; p < static_cast<int>(reference.size()); ++p)
+            ASSERT_EQ(proxy->mapToSource(ModelIndex(p, 0)).row(), reference[p]);
     }
 }
 

@@ -48,6 +48,8 @@ public:
     void removeRows(int first, int last);
     /// Changes a row's key and announces the cell.
     void setKey(int row, int key);
+    /// Changes a row's key without any signal.
+    void setKeyQuietly(int row, int key) { elements_[static_cast<std::size_t>(row)].key = key; }
     /// Names of the rows in order.
     std::vector<std::string> names() const;
 };

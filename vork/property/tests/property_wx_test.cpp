@@ -12,6 +12,9 @@
 #include "vork/property/property_model.h"
 #include "vork/property/settings_property_list.h"
 
+// The application with its settings store; the shared GUI test main starts it.
+wxIMPLEMENT_APP_NO_MAIN(PropertyTestApp);
+
 namespace {
 
 using namespace vork;
@@ -87,7 +90,7 @@ TEST(PropertyModelColours, HeadingRowsUseTheButtonFace)
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     ModelColour out;
     ASSERT_TRUE(model->colour(model->index(0, 1), RoleBackgroundColour, out));
-    EXPECT_EQ(out, ModelColour(face.Red(), face.Green(), face.Blue(), face.Alpha()));
+    EXPECT_EQ(out, (ModelColour{face.Red(), face.Green(), face.Blue(), face.Alpha()}));
     EXPECT_FALSE(model->colour(model->index(0, 0), RoleTextColour, out));
     EXPECT_FALSE(model->colour(model->index(1, 0), RoleBackgroundColour, out));
     // a weak proxy is a category object, so its row gets the heading colour too
@@ -95,7 +98,7 @@ TEST(PropertyModelColours, HeadingRowsUseTheButtonFace)
     model->addProperty(new PropertyWeakProxy(target.get()));
     out = ModelColour();
     ASSERT_TRUE(model->colour(model->index(2, 0), RoleBackgroundColour, out));
-    EXPECT_EQ(out, ModelColour(face.Red(), face.Green(), face.Blue(), face.Alpha()));
+    EXPECT_EQ(out, (ModelColour{face.Red(), face.Green(), face.Blue(), face.Alpha()}));
 }
 
 TEST(SettingsPropertyListApp, UsesTheApplicationsStore)

@@ -3,7 +3,10 @@
 #include "vork/settings/settings.h"
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include "testing/testsupport.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"
+#include "vork/stream/archive.h"
 
 namespace {
 
@@ -301,6 +305,142 @@ TEST(Settings, PathsAndBaseClassLimits)
     EXPECT_THROW(s.setLastFolder("x"), Exception);
     s.loadDefault(); // no file: nothing happens
     EXPECT_TRUE(s.values().empty());
+}
+
+TEST(Settings, SavedRealsReadBack)
+{
+    // Reals are written with six significant digits, whole values as integers; the expectation is
+    // the double nearest to that text.
+    struct Case
+    {
+        const char* name;
+        double saved;
+        double readBack;
+    };
+    const Case cases[] = {
+        {"tiny, written with an exponent and no fraction", 1e-7, 1e-7},
+        {"huge, written with a plus sign", 1e20, 1e20},
+        {"negative with exponent", -2.5e-5, -2.5e-5},
+        {"negative zero, written as the integer 0", -0.0, 0.0},
+        {"largest finite", std::numeric_limits<double>::max(), 1.79769e308},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min(), 4.94066e-324},
+        {"smallest normal", std::numeric_limits<double>::min(), 2.22507e-308},
+        {"a plain fraction", 0.1, 0.1},
+        {"seven digits", 1234567.5, 1.23457e+06},
+    };
+    const auto folder = scratchFolder();
+    const auto path = folder / "user_settings.xml";
+    {
+        Settings s(str(path));
+        for (const Case& c : cases)
+            s.setValue(c.name, Variant(c.saved));
+        s.setValue("after", Variant(String("still here")));
+        ASSERT_TRUE(pumpUntil([&] { return !s.isPending(); }));
+    }
+    Settings next(str(path));
+    EXPECT_TRUE(next.loadError().empty()) << next.loadError();
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"user_settings.xml"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Variant v = next.getValue(c.name);
+        ASSERT_FALSE(v.isNull());
+        EXPECT_EQ(v.toDouble(), c.readBack);
+    }
+    EXPECT_EQ(next.getValue("after").toString(), String("still here"));
+}
+
+TEST(Settings, AnUnreadableValueCostsOnlyItself)
+{
+    struct Case
+    {
+        const char* name;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"beyond the range of a double", "1.8e308"},
+        {"below the negative range", "-1.8e308"},
+        {"integer beyond 64 bits", "18446744073709551616"},
+        {"negative integer beyond 64 bits", "-9223372036854775809"},
+        {"hexadecimal beyond 64 bits", "0x10000000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = scratchFolder();
+        const auto path = folder / "user_settings.xml";
+        const std::string content = declaration + "<settings><kvp><![CDATA[{\"a\":1,\"bad\":" + c.number
+            + ",\"list\":[2," + c.number + ",3],\"z\":\"x\"}]]></kvp></settings>";
+        writeFile(path, content);
+        Settings s(str(path));
+        EXPECT_EQ(s.getValue("a").toInt(), 1);
+        EXPECT_EQ(s.getValue("z").toString(), String("x"));
+        EXPECT_EQ(s.getValue("list").toJson(), String("[\"2\",\"3\"]")); // read as UInt64
+        EXPECT_EQ(s.values().count("bad"), 0u);
+        // the user's file is kept as it was, so no save overwrites the value that was not read
+        EXPECT_TRUE(s.loadError().Contains("is damaged")) << s.loadError();
+        EXPECT_EQ(readFile(folder / "user_settings.xml.damaged"), content);
+        s.setValue("fresh", true);
+        ASSERT_TRUE(pumpUntil([&] { return !s.isPending(); }));
+        EXPECT_EQ(readFile(folder / "user_settings.xml.damaged"), content);
+        EXPECT_EQ(readFile(path),
+            declaration
+                + "<settings><kvp><![CDATA[{\"a\":\"1\",\"fresh\":true,\"list\":[\"2\",\"3\"],\"z\":\"x\"}]]></kvp></settings>");
+    }
+}
+
+// A store whose own part of the file format fails after the values were read.
+class FailingSettings : public Settings
+{
+public:
+    std::function<void()> fail;
+    void serialize(Archive& archive) override
+    {
+        Settings::serialize(archive);
+        fail();
+    }
+};
+
+TEST(Settings, AnyFailureWhileReadingKeepsTheFileAside)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fail;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("out of order"); }, "out of order"},
+        {"a conversion error", [] { throw BadStringConversion(String("Converting: \"x\"")); }, "Converting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = scratchFolder();
+        const auto path = folder / "s.xml";
+        const std::string content = "<settings><kvp>{\"a\":1}</kvp></settings>";
+        writeFile(path, content);
+        FailingSettings s;
+        s.fail = c.fail;
+        s.setValue("keep", Variant(std::int32_t(3)));
+        EXPECT_ANY_THROW(s.load(str(path)));
+        EXPECT_TRUE(s.loadError().Contains(c.reason)) << s.loadError();
+        EXPECT_EQ(filesIn(folder), std::vector<std::string> {"s.xml.damaged"});
+        EXPECT_EQ(readFile(folder / "s.xml.damaged"), content);
+    }
+}
+
+TEST(Settings, ASpecialFileIsRefusedAtOnceAndLeftAlone)
+{
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const qor::testing::Deadline deadline(5000, "loading settings from " + name);
+        Settings s;
+        s.setValue("keep", Variant(std::int32_t(3)));
+        EXPECT_THROW(s.load(str(path)), ArchiveInvalidFileException);
+        EXPECT_EQ(s.getValue("keep").toInt(), 3);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))); // not moved aside
+        Settings fresh(str(path));
+        EXPECT_TRUE(fresh.values().empty());
+        EXPECT_FALSE(fresh.loadError().empty());
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Guarded pointers and reference-counted guarded pointers.
 #include "vork/signals/guarded.h"
 
-#include "alloc_counter.h"
+#include "testing/alloc_counter.h"
 #include "guarded_access.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ struct Counted : vork::RefCountedGuardedObject
 
 TEST(GuardedPtr, ReadsNullAfterDestructionAndLastWatcherFreesTheWord)
 {
-    const auto before = vork::testing::liveAllocations();
+    const auto before = qor::testing::liveAllocations();
     auto* object = new Watched;
     GuardedPtr<Watched> p(object);
     GuardedPtr<Watched> q = p;
@@ -55,27 +55,27 @@ TEST(GuardedPtr, ReadsNullAfterDestructionAndLastWatcherFreesTheWord)
 
     p.reset();
     q.reset();
-    EXPECT_GT(vork::testing::liveAllocations(), before); // the copy still holds the word
+    EXPECT_GT(qor::testing::liveAllocations(), before); // the copy still holds the word
     copyAfterDeath.reset();
-    EXPECT_EQ(vork::testing::liveAllocations(), before);
+    EXPECT_EQ(qor::testing::liveAllocations(), before);
 }
 
 TEST(GuardedPtr, UnwatchedObjectAllocatesNothing)
 {
-    const auto before = vork::testing::allocationCount();
+    const auto before = qor::testing::allocationCount();
     {
         Watched local;
         GuardedPtr<Watched> none(nullptr);
         EXPECT_FALSE(none);
         EXPECT_EQ(GuardedAccess::word(local), nullptr);
     }
-    EXPECT_EQ(vork::testing::allocationCount(), before);
+    EXPECT_EQ(qor::testing::allocationCount(), before);
 }
 
 TEST(GuardedPtr, UnguardedPointerIsAlwaysLiveAndOwnsNoWord)
 {
     Watched object;
-    const auto before = vork::testing::allocationCount();
+    const auto before = qor::testing::allocationCount();
     {
         auto p = GuardedPtr<Watched>::unguarded(&object);
         auto copy = p;
@@ -85,7 +85,7 @@ TEST(GuardedPtr, UnguardedPointerIsAlwaysLiveAndOwnsNoWord)
         EXPECT_TRUE(none.isLive());
         EXPECT_EQ(none.get(), nullptr);
     }
-    EXPECT_EQ(vork::testing::allocationCount(), before);
+    EXPECT_EQ(qor::testing::allocationCount(), before);
     EXPECT_EQ(GuardedAccess::word(object), nullptr);
 }
 
@@ -133,7 +133,7 @@ TEST(GuardedPtr, ConvertsToBaseAndComparesWithRawPointers)
 
 TEST(GuardedPtr, ConcurrentFirstWatchersShareOneWord)
 {
-    const auto before = vork::testing::liveAllocations();
+    const auto before = qor::testing::liveAllocations();
     for (int round = 0; round < 300; ++round) {
         auto object = std::make_unique<Watched>();
         std::atomic<int> ready { 0 };
@@ -153,7 +153,7 @@ TEST(GuardedPtr, ConcurrentFirstWatchersShareOneWord)
         EXPECT_FALSE(a);
         EXPECT_FALSE(b);
     }
-    EXPECT_EQ(vork::testing::liveAllocations(), before); // losers' words were freed
+    EXPECT_EQ(qor::testing::liveAllocations(), before); // losers' words were freed
 }
 
 TEST(GuardedPtr, ObjectDestroyedOnAnotherThreadReadsNull)
@@ -198,7 +198,7 @@ TEST(RefCountedGuardedPtr, LastStrongPointerDeletesTheObject)
 
 TEST(RefCountedGuardedPtr, DirectlyDestroyedObjectReleasesOnlyTheWatch)
 {
-    const auto before = vork::testing::liveAllocations();
+    const auto before = qor::testing::liveAllocations();
     std::atomic<int> deaths { 0 };
     auto* object = new Counted(&deaths);
     RefCountedGuardedPtr<Counted> strong(object);
@@ -210,7 +210,7 @@ TEST(RefCountedGuardedPtr, DirectlyDestroyedObjectReleasesOnlyTheWatch)
     strong.reset();
     other.reset();
     EXPECT_EQ(deaths.load(), 1);
-    EXPECT_EQ(vork::testing::liveAllocations(), before);
+    EXPECT_EQ(qor::testing::liveAllocations(), before);
 }
 
 TEST(RefCountedGuardedPtr, AssignmentMovesTheReferenceBetweenObjects)

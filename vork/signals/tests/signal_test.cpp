@@ -1,7 +1,7 @@
 // Signals and slots: order, guarded receivers, changes during emission, blocking and chaining.
 #include "vork/signals/signal.h"
 
-#include "alloc_counter.h"
+#include "testing/alloc_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -378,10 +378,10 @@ TEST_F(SignalTest, EmissionAllocatesNothing)
     s.connect(nullptr, [&](int v) { sum += v; });
     const std::string text = "no allocation";
     s.emit(1, text); // first emission creates the signal's control word
-    const auto before = vork::testing::allocationCount();
+    const auto before = qor::testing::allocationCount();
     for (int i = 0; i < 100; ++i)
         s.emit(1, text);
-    EXPECT_EQ(vork::testing::allocationCount(), before);
+    EXPECT_EQ(qor::testing::allocationCount(), before);
     EXPECT_EQ(sum, 303);
 }
 

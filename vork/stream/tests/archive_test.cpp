@@ -5,10 +5,13 @@
 #include <limits>
 #include <list>
 #include <sstream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "testing/alloc_counter.h"
 #include "vork/base/exception.h"
 
 namespace {
@@ -131,6 +134,66 @@ TEST(BinaryArchive, ReadFailures)
         } catch (const vork::ArchiveException& e) {
             EXPECT_EQ(e.message(), c.message);
         }
+    }
+}
+
+// A stream that cannot seek, so that it cannot tell how much it still holds.
+class UnseekableBuffer : public std::streambuf
+{
+public:
+    explicit UnseekableBuffer(std::string data) : data_(std::move(data))
+    {
+        setg(data_.data(), data_.data(), data_.data() + data_.size());
+    }
+
+private:
+    std::string data_;
+};
+
+TEST(BinaryArchive, ACountIsCheckedAgainstTheInputBeforeAllocating)
+{
+    struct Case
+    {
+        const char* name;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"largest wide count, nothing behind", bytes({0, 0, 0, 8, 1})},
+        {"largest narrow count, nothing behind", bytes({0, 0, 0, 8, 0})},
+        {"wide count one unit above the bytes behind", bytes({3, 0, 0, 0, 1, 'a', 0, 'b', 0, 'c'})},
+        {"large count, a few bytes behind", bytes({0, 0, 0, 4, 1, 'a', 0, 'b', 0})},
+    };
+    for (const Case& c : cases) {
+        for (const bool seekable : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (seekable ? ", seekable" : ", not seekable"));
+            std::istringstream seekableStream(c.data);
+            UnseekableBuffer buffer(c.data);
+            std::istream unseekableStream(&buffer);
+            Archive a(seekable ? static_cast<std::istream*>(&seekableStream) : &unseekableStream, vork::ArchiveLoad);
+            String s;
+            qor::testing::resetLargestAllocation();
+            try {
+                a.exchange(s);
+                FAIL() << "no exception";
+            } catch (const vork::ArchiveReadFailException& e) {
+                EXPECT_EQ(e.message(), String("Unexpected end of file or read failure"));
+            }
+            EXPECT_LT(qor::testing::largestAllocation(), std::size_t(256 * 1024));
+        }
+    }
+    // a count that the input does hold still reads, from either kind of stream
+    const std::string full = bytes({2, 0, 0, 0, 1, 'o', 0, 'k', 0, 'x'});
+    UnseekableBuffer buffer(full);
+    std::istream unseekable(&buffer);
+    std::istringstream seekable(full);
+    for (std::istream* in : {static_cast<std::istream*>(&seekable), &unseekable}) {
+        Archive a(in, vork::ArchiveLoad);
+        String s;
+        a.exchange(s);
+        EXPECT_EQ(s, String("ok"));
+        char rest = 0;
+        a.exchange(rest);
+        EXPECT_EQ(rest, 'x');
     }
 }
 

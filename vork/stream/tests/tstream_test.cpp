@@ -1,7 +1,10 @@
 // Byte streams: memory seek rules, the dynamic buffer's limit, file flags and short reads, helpers.
 #include "vork/stream/tstream.h"
 
+#include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <filesystem>
 #include <stdexcept>
 
@@ -210,6 +213,63 @@ TEST(FileStream, OpenFlags)
             EXPECT_EQ(readFile(path), c.contentAfter);
         else
             EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+TEST(FileStream, ReadAndWriteErrorsCarryTheSystemsText)
+{
+    const auto path = scratchFolder() / "f.bin";
+    writeFile(path, "abc");
+    char buffer[2];
+    {
+        vork::TFileStream writeOnly(str(path), vork::FileOpenWrite);
+        try {
+            writeOnly.read(buffer, 2);
+            FAIL() << "read from a write-only file";
+        } catch (const vork::EReadError& e) {
+            EXPECT_TRUE(e.message().StartsWith("Failed to read from stream: The handle is invalid."))
+                << e.message();
+        }
+    }
+    vork::TFileStream readOnly(str(path), vork::FileOpenRead);
+    try {
+        readOnly.write("x", 1);
+        FAIL() << "wrote to a read-only file";
+    } catch (const vork::EWriteError& e) {
+        EXPECT_TRUE(e.message().StartsWith("Failed to write to stream: The handle is invalid.")) << e.message();
+    }
+}
+
+TEST(FileStream, OnlyRegularFilesOpenAndNothingWaits)
+{
+    struct Expected
+    {
+        const char* name;
+        std::uint32_t code;
+    };
+    const Expected codes[] = {
+        {"folder", 5},                                   // access denied, as for a folder on Windows
+        {"FIFO without a writer", 87},                   // the parameter is incorrect
+        {"socket", 0x20000000u | ENXIO},                 // the system's own text
+        {"device that is empty", 87},
+        {"device without end", 87},
+    };
+    const auto special = qor::testing::specialFiles();
+    ASSERT_EQ(special.size(), std::size(codes));
+    for (std::size_t i = 0; i < special.size(); ++i) {
+        const auto& [name, path] = special[i];
+        ASSERT_EQ(name, codes[i].name);
+        for (const vork::FileOpenFlags flags : {vork::FileOpenFlags(vork::FileOpenRead), vork::FileOpenRead | vork::FileOpenWrite}) {
+            SCOPED_TRACE(name + " with flags " + std::to_string(flags));
+            const qor::testing::Deadline deadline(5000, "opening " + name);
+            try {
+                vork::TFileStream s(str(path), flags);
+                ADD_FAILURE() << "opened";
+            } catch (const vork::WinApiException& e) {
+                EXPECT_TRUE(e.message().StartsWith("Failed to open file"));
+                EXPECT_EQ(e.code(), codes[i].code);
+            }
+        }
     }
 }
 

@@ -18,6 +18,9 @@
 
 using vork::gui::wx::App;
 
+// The application object under test; the shared GUI test main starts it.
+wxIMPLEMENT_APP_NO_MAIN(AppUnderTest);
+
 namespace {
 
 App& app()

@@ -124,6 +124,43 @@ TEST(DateTime, Parsers)
     EXPECT_EQ(text(DateTime::format(DateTime::parseTimeString("2024-03-05 10:00:00.5", ok), "s.f")), "0.5");
 }
 
+TEST(DateTime, TimeStringsWithLongNumbersFailCleanly)
+{
+    // Each of these used to reach a signed overflow inside the number conversion (the sanitizer
+    // build stops on it); they are refused before it.
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool ok;
+        const char* formatted;
+    };
+    const Case cases[] = {
+        { "letter inside a date without separators", "215a31305", false, "" },
+        { "year of eight digits", "20240305", false, "" },
+        { "long minutes", "2024-03-05 10:123456:00", false, "" },
+        { "long seconds", "2024-03-05 10:00:99999999", false, "" },
+        { "long day", "2024-03-0000000005 10:00:00", false, "" },
+        { "letters before digits in the year", "x1234567-03-05 10:00:00", false, "" },
+        { "hours beyond an int", "2024-03-05 99999999999:00:00", false, "" },
+        // what the form allows still reads
+        { "hours beyond a day", "2024-03-05 100:00:00", true, "2024-03-09 04:00:00" },
+        { "month name", "2024-Mar-05 10:00:00", true, "2024-03-05 10:00:00" },
+        { "long month name", "2024-September-05 10:00:00", true, "2024-09-05 10:00:00" },
+        { "long fraction", "2024-03-05 10:00:00.12345678901234567890", true, "2024-03-05 10:00:00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.ok;
+        const DateTime value = DateTime::parseTimeString(c.text, ok);
+        EXPECT_EQ(ok, c.ok);
+        if (c.ok)
+            EXPECT_EQ(text(DateTime::format(value, "yyyy-MM-dd hh:mm:ss")), c.formatted);
+        else
+            EXPECT_TRUE(value.isEmpty());
+    }
+}
+
 TEST(DateTime, MonthNames)
 {
     struct Case

@@ -32,8 +32,14 @@ TEST(JsonParse, AcceptsAndRejects)
         { "unquoted keys, trailing comma", "{a:1, b_2 : \"x\",}", true },
         { "trailing comma in array", "{\"a\":[1,2,]}", false },
         { "empty array", "{\"a\":[]}", true },
-        { "exponent without fraction", "{\"a\":1e5}", false },
+        // every number the writers write reads back: an exponent needs no fraction before it
+        { "exponent without fraction", "{\"a\":1e5}", true },
+        { "signed exponent without fraction", "{\"a\":1e-07,\"b\":-1E+20}", true },
+        { "exponent after zero", "{\"a\":0e0}", true },
         { "exponent after fraction", "{\"a\":1.5e10}", true },
+        { "exponent without digits", "{\"a\":1e}", false },
+        { "exponent sign without digits", "{\"a\":1e+}", false },
+        { "exponent sign before a comma", "{\"a\":1e-,\"b\":1}", false },
         { "leading zero digits", "{\"a\":01}", false },
         { "minus alone", "{\"a\":-}", false },
         { "comments", "{/* c */\"a\"//line\n:1 /**/}", true },
@@ -98,6 +104,46 @@ TEST(JsonParse, Values)
     EXPECT_EQ(in[1].string(), "two");
 }
 
+TEST(JsonParse, NumbersAreReadWhole)
+{
+    // Expected values are the C conversion's results for the same texts, written out by hand.
+    const std::string longFraction = "0." + std::string(60, '0') + "12e70"; // 12e8, over 63 characters
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        double value;
+    } cases[] = {
+        { "exponent without fraction", "1e-07", 1e-7 },
+        { "plus sign in exponent", "1e+20", 1e20 },
+        { "negative with exponent", "-2.5E-3", -2.5e-3 },
+        { "long text keeps its exponent", longFraction, 1.2e9 },
+        { "hexadecimal", "0x1F", 31 },
+        { "negative hexadecimal", "-0x10", -16 },
+        { "largest finite", "1.7976931348623157e308", 1.7976931348623157e308 },
+        { "smallest subnormal", "4.9406564584124654e-324", 4.9406564584124654e-324 },
+        { "beyond the range: infinity", "1.8e308", HUGE_VAL },
+        { "below the range: negative infinity", "-1e999", -HUGE_VAL },
+        { "below the smallest subnormal: zero", "1e-400", 0.0 },
+        { "many digits before the point", std::string(400, '9'), HUGE_VAL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double value = 7;
+        ASSERT_TRUE(readJsonDouble(c.text, value));
+        EXPECT_EQ(value, c.value);
+        JsonObject o;
+        ASSERT_TRUE(parseJson(o, "{\"v\":" + c.text + "}"));
+        EXPECT_EQ(o["v"].number(), c.value);
+    }
+    for (const char* text : { "", "-", "1e", "1e+", "0x", "1.5x", "--1" }) {
+        SCOPED_TRACE(text);
+        double value = 7;
+        EXPECT_FALSE(readJsonDouble(text, value));
+        EXPECT_EQ(value, 0.0);
+    }
+}
+
 TEST(JsonParse, RepeatedKeyOverwritesFirstMember)
 {
     JsonObject o;
@@ -149,8 +195,8 @@ TEST(JsonValue, TextForms)
 
 TEST(JsonValue, KindsAndCopies)
 {
-    EXPECT_THROW(JsonValue(static_cast<JsonValue::Kind>(9)), JsnUnhandledType);
-    EXPECT_THROW(JsonValue(JsonValue::Undefined), JsnUnhandledType);
+    EXPECT_THROW(JsonValue { static_cast<JsonValue::Kind>(9) }, JsnUnhandledType);
+    EXPECT_THROW(JsonValue { JsonValue::Undefined }, JsnUnhandledType); // braces: not a declaration
     EXPECT_THROW(JsonValue(1.0).asObject(), JsnInvalidType);
     EXPECT_STREQ(JsnInvalidType().what(), "JsnInvalidType");
 

@@ -484,6 +484,83 @@ TEST(VariantJson, ReadsKindsByNumberForm)
     }
 }
 
+TEST(VariantJson, NumbersAreReadWholeOrLeftOut)
+{
+    // Each number stands between two other members; an unreadable one is left out with its key.
+    struct Case
+    {
+        const char* name;
+        std::string number;
+        bool read;
+        T type;
+        std::string text;
+    };
+    const std::string longFraction = "0." + std::string(60, '0') + "12e70"; // over 63 characters
+    const Case cases[] = {
+        { "exponent without fraction", "1e-07", true, T::Double, "1e-07" },
+        { "huge with plus sign", "1e+20", true, T::Double, "1e+20" },
+        { "long text keeps its exponent", longFraction, true, T::Double, "1200000000" },
+        { "hexadecimal with the digit E is a Double", "0x1E", true, T::Double, "30" },
+        { "negative hexadecimal", "-0x10", true, T::Int32, "-16" },
+        { "smallest signed 64-bit", "-9223372036854775808", true, T::Int64, "-9223372036854775808" },
+        { "largest unsigned 64-bit", "18446744073709551615", true, T::UInt64, "18446744073709551615" },
+        { "below the smallest subnormal is zero", "1e-400", true, T::Double, "0" },
+        { "beyond the range of a double", "1.8e308", false, T::Null, "" },
+        { "below the negative range", "-1.8e308", false, T::Null, "" },
+        { "unsigned beyond 64 bits", "18446744073709551616", false, T::Null, "" },
+        { "signed beyond 64 bits", "-9223372036854775809", false, T::Null, "" },
+        { "hexadecimal beyond 64 bits", "0x10000000000000000", false, T::Null, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        bool complete = !c.read;
+        VariantMap m = Variant::mapFromJson(
+            String("{\"a\":true,\"x\":") + String(c.number) + ",\"l\":[1," + String(c.number) + "],\"z\":\"end\"}",
+            &ok, &complete);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(complete, c.read);
+        EXPECT_TRUE(m["a"].toBool());
+        EXPECT_EQ(text(m["z"].toString()), "end");
+        ASSERT_EQ(m["l"].type(), T::List);
+        const VariantList& list = *m["l"].list();
+        if (c.read) {
+            ASSERT_EQ(m.count("x"), 1u);
+            EXPECT_EQ(m["x"].type(), c.type);
+            EXPECT_EQ(text(m["x"].toString()), c.text);
+            ASSERT_EQ(list.size(), 2u);
+            EXPECT_EQ(text(list[1].toString()), c.text);
+        } else {
+            EXPECT_EQ(m.count("x"), 0u);
+            ASSERT_EQ(list.size(), 1u);
+        }
+    }
+}
+
+TEST(VariantJson, CompleteOnlyForAWholeWellFormedObject)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool complete;
+    };
+    const Case cases[] = {
+        { "object", "{\"a\":1,\"b\":[2.5e3,{\"c\":null}]}", true },
+        { "empty object", "{}", true },
+        { "cut off", "{\"a\":1,\"b\"", false },
+        { "array at the top", "[1]", false },
+        { "text after the object", "{} x", false },
+        { "empty text", "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool complete = !c.complete;
+        Variant::mapFromJson(c.text, nullptr, &complete);
+        EXPECT_EQ(complete, c.complete);
+    }
+}
+
 TEST(VariantJson, TopLevelAndBrokenText)
 {
     bool ok = true;

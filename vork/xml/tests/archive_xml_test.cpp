@@ -364,6 +364,28 @@ TEST(ArchiveXml, OpenFailures)
     EXPECT_THROW(ArchiveXml(str(folder / "bad.xml"), ArchiveLoad), DomXmlException);
 }
 
+TEST(ArchiveXml, OnlyRegularFilesAreReadAndNothingWaits)
+{
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const qor::testing::Deadline deadline(5000, "reading " + name);
+        const String text = str(path);
+        try {
+            ArchiveXml a(text, ArchiveLoad);
+            ADD_FAILURE() << "opened";
+        } catch (const ArchiveInvalidFileException& e) {
+            EXPECT_EQ(e.message(), "Failed to open \"" + text + "\" for reading");
+        }
+        RCPtr<Dom> doc(new Dom);
+        try {
+            doc->load(text);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), "Could not open file for reading: " + text);
+        }
+    }
+}
+
 TEST(ArchiveXml, ReadOnlyTargetFailsAtOnceAndStaysUntouched)
 {
     if (::geteuid() == 0)

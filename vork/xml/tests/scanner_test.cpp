@@ -92,6 +92,10 @@ TEST(XmlScanner, RejectedDocumentsReportTheirPosition)
         {"unclosed element", L"<a><b></b>", 0, 10},
         {"third character of the third line", L"<a>\n\n<b!/></a>", 2, 2},
         {"carriage returns do not count", L"<a>\r\n\r\n<b!/></a>", 2, 2},
+        // a carriage return on the error's own line would move the column if it counted
+        {"carriage return before the error on its line", L"<a>\n\r<b!/></a>", 1, 2},
+        {"carriage returns alone start no line", L"<a>\r\r<b!/></a>", 0, 5},
+        {"carriage return inside a tag", L"<a\r><b!/></a>", 0, 5},
         {"lt in attribute value", L"<a x=\"<\"/>", 0, 6},
         {"unquoted attribute", L"<a x=1/>", 0, 5},
         {"bad cdata keyword", L"<a><![CDATX[x]]></a>", 0, 11},

@@ -101,6 +101,11 @@ TEST(XmlReader, ErrorsCarryLineAndColumn)
         {"third character of the third line", "<a>\n\n<b!/>", 2, 2},
         {"garbage after declaration", "<?xml version=\"1.0\"?>\nhello", 1, 0},
         {"error on the declaration's line", "<?xml version=\"1.0\"?><a><b></a>", 0, 29},
+        // carriage returns never count in the column, in the declaration or after it
+        {"carriage return before the error", "<a>\r\n\r<b!/>", 1, 2},
+        {"carriage return after the declaration", "<?xml version=\"1.0\"?>\r<a><b!/>", 0, 26},
+        {"carriage return inside the declaration", "<?xml\rversion=\"1.0\"?><a!/>", 0, 22},
+        {"lines ended by CR LF", "<?xml version=\"1.0\"?>\r\n<a>\r\n<b>\r\n<c!/>", 3, 2},
         {"binary noise", std::string("\0\x01\x02<", 4), 0, 0},
     };
     for (const Case& c : cases) {

@@ -120,8 +120,8 @@ TEST_F(ManagerTest, OpenErrors)
         }
         if (row.path == bad) {
             I_last_db_error* last = SigbaseManager::GetLastDbError();
-            EXPECT_NE(last->GetErrorCode(), 0);
-            EXPECT_STREQ(last->GetInfoText(), first.GetInfoStringLastDBError());
+            EXPECT_NE(last->GetErrorCode(), 0u);
+            EXPECT_STREQ(last->GetErrorName(), first.GetInfoStringLastDBError());
         }
     }
 }

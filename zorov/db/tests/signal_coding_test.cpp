@@ -43,6 +43,19 @@ void operator delete(void* block, std::size_t) noexcept
     std::free(block);
 }
 
+// The nothrow forms too, so that a block from new (std::nothrow) meets the delete above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (gCountAllocations)
+        ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
 namespace {
 
 using Data = std::array<unsigned char, 16>;

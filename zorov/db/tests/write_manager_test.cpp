@@ -65,7 +65,7 @@ TEST_F(WriteManagerTest, CreateDatabaseResults)
         { "name starts with digit", "1Net", (folder / "fresh.dbc").string(), true, kSigbaseInvalidName },
         { "name of 33 characters", std::string(33, 'n'), (folder / "fresh.dbc").string(), true, kSigbaseInvalidName },
         { "no path", "NoPath", "", false, kSigbaseFailed },
-        { "LIN kind", "Lin", (folder / "net.ldf").string(), true, kSigbaseFailed },
+        { "LIN kind, empty and usable", "Lin", (folder / "net.ldf").string(), true, kSigbaseOk },
         { "NCF kind", "Ncf", (folder / "node.NCF").string(), true, kSigbaseFailed },
         { "FlexRay kind", "Flex", (folder / "cluster.xml").string(), true, kSigbaseFailed },
         { "upper-case extension", "Upper", (folder / "UPPER.DBC").string(), true, kSigbaseOk },
@@ -81,8 +81,11 @@ TEST_F(WriteManagerTest, CreateDatabaseResults)
             EXPECT_EQ(manager.GetUniqueDatabaseName(row.dbName.c_str()), nullptr);
         }
     }
-    EXPECT_EQ(manager.DatabaseCount(), 2u);
+    EXPECT_EQ(manager.DatabaseCount(), 3u);
+    EXPECT_EQ(
+        manager.GetDBInterfaceType(manager.GetUniqueDatabaseName("Lin")), SigbaseManager::kInterfaceLin);
     EXPECT_FALSE(fs::exists(folder / "UPPER.DBC"));
+    EXPECT_FALSE(fs::exists(folder / "net.ldf"));
 }
 
 TEST_F(WriteManagerTest, RecordsArePlacedByPosition)

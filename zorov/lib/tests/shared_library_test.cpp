@@ -54,12 +54,43 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
 
 TEST(SharedLibrary, ExportsTheFibexInterfaces)
 {
-    for (const char* symbol : { "_ZN13IFibexClusterC1Ev", "_ZN21IXCPSubFrameExtensionC1ERKS_",
+    // Base-object constructors (C2) of the abstract interfaces: clang emits no complete-object
+    // constructor (C1) for a class that can never be a complete object.
+    for (const char* symbol : { "_ZN13IFibexClusterC2Ev", "_ZN21IXCPSubFrameExtensionC2ERKS_",
              "_ZN18VFibexDBIdentifierD1Ev", "_ZN14SigbaseManager15GetFibexClusterEPKc",
              "_ZN5Fibex21VFlexRayFibexDatabase19AssignFibexDatabaseEPKcPK18VFibexDBIdentifier" }) {
         SCOPED_TRACE(symbol);
         EXPECT_NE(dlsym(RTLD_DEFAULT, symbol), nullptr);
     }
+}
+
+// The LIN database, the LIN interfaces and the LIN iterators are exported; the checker, the object
+// implementations and the name index stay private.
+TEST(SharedLibrary, ExportsTheLinInterfaces)
+{
+    Dl_info info {};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&SigbaseVerifyDatabaseName), &info), 0);
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* symbol;
+        bool exported;
+    };
+    const Case cases[] = {
+        { "LIN database", "_ZN13LINdbDatabase17CreateLINDatabaseEPKc", true },
+        { "node interface", "_ZN14I_lin_db_sym_tC2Ev", true },
+        { "last-error record", "_ZN15V_last_db_error8SetErrorEjPKcj", true },
+        { "LIN node iterator", "_ZNK14SigbaseManager18GetLINNodeIteratorEPKc", true },
+        { "checker", "_Z24GetLINConsistencyCheckerv", false },
+        { "node implementation", "_ZN14V_lin_db_sym_tC1EPKcP13LINdbDatabase", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dlsym(library, c.symbol) != nullptr, c.exported);
+    }
+    dlclose(library);
 }
 
 TEST(SharedLibrary, LoadedLibraryHasItsPlaceholders)

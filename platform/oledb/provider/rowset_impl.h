@@ -1,0 +1,108 @@
+// The standard interfaces of a provider rowset over a row cache: accessors, row handles (the row's
+// position + 1), fetching, GetData through the conversion library, column information, rowset
+// properties, the site and row identity. A derived class supplies the column map and the rows.
+#pragma once
+
+#include "platform/oledb/properties.h"
+#include "platform/oledb/provider/accessors.h"
+#include "platform/oledb/session_interfaces.h"
+
+#include <vector>
+
+namespace platform::oledb {
+
+class RowsetImpl : public com::ObjectRoot,
+                   public IAccessor,
+                   public IObjectWithSite,
+                   public IRowsetInfo,
+                   public IColumnsInfo,
+                   public IConvertType,
+                   public IRowsetIdentity,
+                   public IRowset
+{
+public:
+    /// The rowset properties start at the set's defaults.
+    explicit RowsetImpl(PropertySetDefinition rowsetProperties);
+    virtual ~RowsetImpl();
+
+    /// Makes the conversion library object (part of the final construction).
+    HRESULT CreateConverter();
+    /// Sets the rowset properties an open asked for: S_OK, DB_S_ERRORSOCCURRED when optional ones
+    /// failed, DB_E_ERRORSOCCURRED when a required one failed (each property's status says why).
+    HRESULT SetRowsetProperties(ULONG setCount, DBPROPSET sets[]);
+    /// Takes the rowset property values of the command that makes the rowset.
+    void CopyRowsetProperties(const PropertyStore& from) { mProperties.CopyValuesFrom(from); }
+    /// A boolean rowset property.
+    bool RowsetFlag(DBPROPID id) const;
+    AccessorTable& Accessors() { return mAccessors; }
+    IUnknown* Site() const { return mSite.get(); }
+
+    // IAccessor
+    HRESULT AddRefAccessor(HACCESSOR accessor, DBREFCOUNT* refCount) override;
+    HRESULT CreateAccessor(DBACCESSORFLAGS flags, DBCOUNTITEM count, const DBBINDING bindings[],
+        DBLENGTH rowSize, HACCESSOR* accessor, DBBINDSTATUS statuses[]) override;
+    HRESULT GetBindings(
+        HACCESSOR accessor, DBACCESSORFLAGS* flags, DBCOUNTITEM* count, DBBINDING** bindings) override;
+    HRESULT ReleaseAccessor(HACCESSOR accessor, DBREFCOUNT* refCount) override;
+
+    // IObjectWithSite
+    HRESULT SetSite(IUnknown* site) override;
+    HRESULT GetSite(REFIID iid, void** site) override;
+
+    // IRowsetInfo
+    HRESULT GetProperties(
+        ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override;
+    HRESULT GetReferencedRowset(DBORDINAL ordinal, REFIID iid, IUnknown** rowset) override;
+    /// The object that made the rowset (its site).
+    HRESULT GetSpecification(REFIID iid, IUnknown** specification) override;
+
+    // IColumnsInfo
+    HRESULT GetColumnInfo(DBORDINAL* count, DBCOLUMNINFO** info, OLECHAR** names) override;
+    HRESULT MapColumnIDs(DBORDINAL count, const DBID ids[], DBORDINAL ordinals[]) override;
+
+    // IConvertType
+    HRESULT CanConvert(DBTYPE from, DBTYPE to, DBCONVERTFLAGS flags) override;
+
+    // IRowsetIdentity
+    HRESULT IsSameRow(HROW first, HROW second) override;
+
+    // IRowset
+    HRESULT AddRefRows(
+        DBCOUNTITEM count, const HROW rows[], DBREFCOUNT refCounts[], DBROWSTATUS statuses[]) override;
+    /// A handle that was never fetched, or whose position lies beyond the rows now held, gives
+    /// DB_E_BADROWHANDLE. A column stored as null reads as DBSTATUS_S_ISNULL with length 0; any other
+    /// stored status goes to the converter as the source status. A text cut to the buffer reads as
+    /// DBSTATUS_S_TRUNCATED with S_OK.
+    HRESULT GetData(HROW row, HACCESSOR accessor, void* data) override;
+    HRESULT GetNextRows(
+        HCHAPTER reserved, DBROWOFFSET offset, DBROWCOUNT count, DBCOUNTITEM* obtained, HROW** rows) override;
+    HRESULT ReleaseRows(DBCOUNTITEM count, const HROW rows[], void* options, DBREFCOUNT refCounts[],
+        DBROWSTATUS statuses[]) override;
+    HRESULT RestartPosition(HCHAPTER reserved) override;
+
+protected:
+    virtual std::span<const ProviderColumn> GetColumns() const = 0;
+    virtual DBCOUNTITEM GetRowCount() const = 0;
+    /// The record at a position, or null beyond the rows.
+    virtual const void* GetRowData(DBCOUNTITEM position) const = 0;
+    /// The status of a column of a record; DBSTATUS_S_OK unless a derived class keeps statuses.
+    virtual DBSTATUS GetDBStatus(const void* row, const ProviderColumn& column) const;
+
+    IDataConvert* Converter() const { return mConvert.get(); }
+
+private:
+    bool isHeld(HROW row) const
+    {
+        return row != DB_NULL_HROW && row <= mRowRefs.size() && mRowRefs[row - 1] > 0;
+    }
+
+    PropertyStore mProperties;
+    AccessorTable mAccessors;
+    com::ComPtr<IUnknown> mSite;
+    com::ComPtr<IDataConvert> mConvert;
+    /// The reference count of each fetched handle h at h - 1 (0: not held).
+    std::vector<DBREFCOUNT> mRowRefs;
+    DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
+};
+
+} // namespace platform::oledb

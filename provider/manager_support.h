@@ -1,0 +1,68 @@
+// The session's own interfaces beside OLE DB: ISigbaseManagerSupport and its dual successor
+// ISigbaseManagerSupportEx, through which consumers save and rowsets reach their session, and the two
+// implementation bases that share the session's one table emulation.
+#pragma once
+
+#include "provider/emulation.h"
+#include "provider/sigbase_ids.h"
+
+class SigbaseWriteManager;
+
+namespace provider {
+
+struct ISigbaseManagerSupport : platform::com::IUnknown
+{
+    static constexpr platform::com::IID iid = IID_ISigbaseManagerSupport;
+    virtual HRESULT WriteDatabase() = 0;
+    /// Stores the address of this interface in *aThis, without adding a reference.
+    virtual HRESULT GetThis(void** aThis) = 0;
+
+protected:
+    ~ISigbaseManagerSupport() = default;
+};
+
+struct ISigbaseManagerSupportEx : platform::com::IDispatch
+{
+    static constexpr platform::com::IID iid = IID_ISigbaseManagerSupportEx;
+    virtual HRESULT WriteDatabase() = 0;
+    /// dbPath: a zero-terminated narrow path.
+    virtual HRESULT WriteDatabaseAs(const char* dbPath) = 0;
+    /// Stores the address of this interface in *aThis, without adding a reference.
+    virtual HRESULT GetThis(void** aThis) = 0;
+
+protected:
+    ~ISigbaseManagerSupportEx() = default;
+};
+
+/// The in-process operations of the session that both interfaces lead to.
+class VSigbaseManagerSupportOps
+{
+public:
+    /// The session's library manager.
+    virtual SigbaseWriteManager* GetManager() = 0;
+    virtual bool IsModified() = 0;
+    virtual void SetModified(bool modified) = 0;
+
+protected:
+    ~VSigbaseManagerSupportOps() = default;
+};
+
+class VSigbaseManagerSupportImpl : public ISigbaseManagerSupport,
+                                   public virtual VSigbaseManagerSupportOps,
+                                   public virtual VSigbasePpEmulation
+{
+public:
+    HRESULT GetThis(void** aThis) override;
+    /// The implementation behind a pointer that GetThis of ISigbaseManagerSupport gave.
+    static VSigbaseManagerSupportImpl* FromThis(void* aThis);
+};
+
+class VSigbaseManagerSupportExImpl : public platform::com::NoMemberDispatch<ISigbaseManagerSupportEx>,
+                                     public virtual VSigbaseManagerSupportOps,
+                                     public virtual VSigbasePpEmulation
+{
+public:
+    HRESULT GetThis(void** aThis) override;
+};
+
+} // namespace provider

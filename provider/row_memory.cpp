@@ -1,0 +1,142 @@
+#include "provider/internal/row_memory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+namespace provider {
+
+namespace {
+
+// Large blocks given back are kept for the next ones (the kernel may reclaim their pages meanwhile),
+// so that opening one database after another does not fault in fresh memory each time.
+class BlockCache
+{
+public:
+    void* take(std::size_t size)
+    {
+        std::lock_guard lock(mMutex);
+        for (auto it = mBlocks.begin(); it != mBlocks.end(); ++it) {
+            if (it->second == size) {
+                void* block = it->first;
+                mKept -= size;
+                mBlocks.erase(it);
+                return block;
+            }
+        }
+        return nullptr;
+    }
+    bool keep(void* block, std::size_t size)
+    {
+        std::lock_guard lock(mMutex);
+        if (mKept + size > kLimit)
+            return false;
+        madvise(block, size, MADV_FREE);
+        mBlocks.emplace_back(block, size);
+        mKept += size;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kLimit = std::size_t(512) << 20;
+    std::mutex mMutex;
+    std::vector<std::pair<void*, std::size_t>> mBlocks;
+    std::size_t mKept = 0;
+};
+
+BlockCache& blockCache()
+{
+    static BlockCache* cache = new BlockCache(); // lives as long as the process
+    return *cache;
+}
+
+} // namespace
+
+void* AllocateRowBlock(std::size_t size)
+{
+    if (size < kLargeRowBlock)
+        return std::malloc(size);
+    if (void* block = blockCache().take(size))
+        return block;
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    // Huge pages make the first touch of a large block cheap.
+    madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+void FreeRowBlock(void* block, std::size_t size)
+{
+    if (!block)
+        return;
+    if (size < kLargeRowBlock)
+        std::free(block);
+    else if (!blockCache().keep(block, size))
+        munmap(block, size);
+}
+
+VSigbaseRowPool::VSigbaseRowPool(std::size_t blockSize)
+    : mBlockSize((std::max(blockSize, sizeof(void*)) + 15) & ~std::size_t(15))
+{
+}
+
+VSigbaseRowPool::~VSigbaseRowPool()
+{
+    for (const Chunk& c : mChunks)
+        FreeRowBlock(c.memory, c.size);
+}
+
+void* VSigbaseRowPool::Allocate()
+{
+    if (mFree) {
+        void* block = mFree;
+        mFree = *static_cast<void**>(block);
+        return block;
+    }
+    if (mNext == mEnd) {
+        // Chunks double from about 64 blocks up to 64 MB.
+        const std::size_t previous = mChunks.empty() ? 0 : mChunks.back().size;
+        std::size_t size
+            = previous ? std::min<std::size_t>(previous * 2, std::size_t(64) << 20) : mBlockSize * 64;
+        size = std::max(size, mBlockSize);
+        void* memory = AllocateRowBlock(size);
+        if (!memory)
+            throw std::bad_alloc();
+        mChunks.push_back({ memory, size });
+        mNext = static_cast<char*>(memory);
+        mEnd = mNext + size / mBlockSize * mBlockSize;
+    }
+    void* block = mNext;
+    mNext += mBlockSize;
+    return block;
+}
+
+void VSigbaseRowPool::Deallocate(void* block)
+{
+    *static_cast<void**>(block) = mFree;
+    mFree = block;
+}
+
+void* VSigbaseRowPoolHolder::Allocate(std::size_t size)
+{
+    if (!mPool) {
+        mPool = std::make_unique<VSigbaseRowPool>(size);
+        mSize = size;
+    }
+    return size == mSize ? mPool->Allocate() : ::operator new(size);
+}
+
+void VSigbaseRowPoolHolder::Deallocate(void* block, std::size_t size)
+{
+    if (mPool && size == mSize)
+        mPool->Deallocate(block);
+    else
+        ::operator delete(block);
+}
+
+} // namespace provider

@@ -1,0 +1,345 @@
+#include "provider/session.h"
+
+#include "provider/command.h"
+#include "provider/data_source.h"
+#include "provider/diagnostics.h"
+#include "provider/error_records.h"
+#include "provider/properties.h"
+#include "provider/schema_rowsets.h"
+#include "provider/table_names.h"
+#include "provider/table_rowset.h"
+
+#include "platform/ui/ui.h"
+
+#include <cstdint>
+
+namespace provider {
+
+using namespace platform::oledb;
+using platform::com::BOOL;
+using platform::com::ComPtr;
+using platform::com::DWORD;
+using platform::com::E_FAIL;
+using platform::com::E_INVALIDARG;
+using platform::com::E_NOTIMPL;
+using platform::com::E_UNEXPECTED;
+using platform::com::IID_IUnknown;
+using platform::com::Object;
+using platform::com::S_FALSE;
+using platform::com::S_OK;
+
+namespace {
+
+// The session's manager posts its change notifications to no thread.
+void* const kNoNotificationThread = reinterpret_cast<void*>(std::uintptr_t(0xFFFFFFFFu));
+
+// Frees what GetProperties handed out, also when an invariant fails.
+struct PropertySetsHolder
+{
+    ULONG count = 0;
+    DBPROPSET* sets = nullptr;
+    ~PropertySetsHolder() { FreePropertySets(count, sets); }
+};
+
+// The tables in the order OpenRowset tries their names.
+constexpr VSigbaseTableId kOpenOrder[] = {
+    VSigbaseTableId::Network,
+    VSigbaseTableId::ControlUnit,
+    VSigbaseTableId::EnvVar,
+    VSigbaseTableId::Node,
+    VSigbaseTableId::Message,
+    VSigbaseTableId::MessageSignal,
+    VSigbaseTableId::Signal,
+    VSigbaseTableId::NodeRxSignal,
+    VSigbaseTableId::NetworkNode,
+    VSigbaseTableId::ControlUnitNode,
+    VSigbaseTableId::ControlUnitEnvVar,
+    VSigbaseTableId::AttrDef,
+    VSigbaseTableId::AttrValue,
+    VSigbaseTableId::Group,
+    VSigbaseTableId::GroupObject,
+    VSigbaseTableId::ObjectValueTable,
+    VSigbaseTableId::ValueDescription,
+    VSigbaseTableId::ValueTable,
+    VSigbaseTableId::NodeTxMessage,
+    VSigbaseTableId::AttrRelValue,
+    VSigbaseTableId::GatewaySignal,
+    VSigbaseTableId::MultiplexExt,
+};
+
+} // namespace
+
+VSigbaseSession::VSigbaseSession()
+    : mSigbaseManager(kNoNotificationThread)
+{
+}
+
+VSigbaseSession::~VSigbaseSession()
+{
+    mSigbaseManager.CloseDatabase(nullptr, false);
+    mDbName = nullptr;
+    if (mSite) {
+        ComPtr<IInternalConnection> connection;
+        if (SUCCEEDED(mSite->QueryInterface(IInternalConnection::iid, connection.putVoid())))
+            connection->ReleaseConnection();
+    }
+}
+
+HRESULT VSigbaseSession::FinalConstruct()
+{
+    return GuardedCall([&] {
+        mProperties.emplace(std::vector<PropertySetDefinition> { SessionPropertySet() });
+        return S_OK;
+    });
+}
+
+HRESULT VSigbaseSession::OpenDatabase(IGetDataSource* aIGetDataSource)
+{
+    return GuardedCall([&] { return openDatabase(aIGetDataSource); });
+}
+
+HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
+{
+    if (!aIGetDataSource)
+        return E_INVALIDARG;
+    ComPtr<IDBProperties> properties;
+    HRESULT hr
+        = aIGetDataSource->GetDataSource(IDBProperties::iid, reinterpret_cast<IUnknown**>(properties.put()));
+    if (FAILED(hr)) {
+        TraceCallError(__FILE__, __LINE__, "GetDataSource(IID_IDBProperties)", hr);
+        return hr;
+    }
+    DBPROPID pathId = DBPROP_INIT_DATASOURCE;
+    DBPROPIDSET request { &pathId, 1, DBPROPSET_DBINIT };
+    PropertySetsHolder got;
+    hr = properties->GetProperties(1, &request, &got.count, &got.sets);
+    if (FAILED(hr)) {
+        TraceCallError(__FILE__, __LINE__, "GetProperties(DBPROP_INIT_DATASOURCE)", hr);
+        return hr;
+    }
+    SigbaseCheck(
+        got.count == 1 && got.sets[0].cProperties == 1, "lPropSet.cProperties == 1", __FILE__, __LINE__);
+    const VARIANT& value = got.sets[0].rgProperties[0].vValue;
+    SigbaseCheck(value.vt == platform::com::VT_BSTR, "vValue.vt == VT_BSTR", __FILE__, __LINE__);
+
+    // Paths are the file system's narrow text.
+    const std::string path = platform::com::Utf8FromUtf16(platform::com::bstrView(value.bstrVal));
+    mModified = false;
+    const int result = mSigbaseManager.OpenDatabase(path.c_str(), &mDbName, 0);
+    if (result == 0)
+        return GetTables(mDbName, mSigbaseManager);
+    mDbName = nullptr;
+    if (result >= 1 && result <= 13) {
+        AddProviderErrorRecord(__FILE__, __LINE__, "mSigbaseManager.OpenDatabase(...)",
+            ISigbaseManagerSupport::iid, E_FAIL, static_cast<std::uint32_t>(result),
+            { ErrorParameter(path) });
+        if (const char* text = mSigbaseManager.GetInfoStringLastDBError())
+            platform::ui::messageBox(text, {}, platform::ui::MB_OK);
+        return E_FAIL;
+    }
+    return -result;
+}
+
+HRESULT VSigbaseSession::GetDataSource(REFIID iid, IUnknown** dataSource)
+{
+    if (!dataSource)
+        return E_INVALIDARG;
+    *dataSource = nullptr;
+    if (!mSite)
+        return E_FAIL;
+    return mSite->QueryInterface(iid, reinterpret_cast<void**>(dataSource));
+}
+
+HRESULT VSigbaseSession::OpenRowset(IUnknown* outer, DBID* tableId, DBID* indexId, REFIID iid, ULONG setCount,
+    DBPROPSET sets[], IUnknown** rowset)
+{
+    return GuardedCall([&] { return openRowset(outer, tableId, indexId, iid, setCount, sets, rowset); });
+}
+
+HRESULT VSigbaseSession::openRowset(IUnknown* outer, DBID* tableId, DBID* indexId, REFIID iid, ULONG setCount,
+    DBPROPSET sets[], IUnknown** rowset)
+{
+    if (rowset)
+        *rowset = nullptr;
+    if (!tableId)
+        return E_INVALIDARG;
+    const bool named = tableId->eKind == DBKIND_NAME || tableId->eKind == DBKIND_GUID_NAME
+        || tableId->eKind == DBKIND_PGUID_NAME;
+    const char16_t* name = named ? tableId->uName.pwszName : nullptr;
+    if (!name)
+        return E_FAIL;
+    if (IsRetiredTableName(name))
+        return DB_E_NOTABLE;
+
+    HRESULT opened = S_OK;
+    if (!mDbName) {
+        opened = OpenDatabase(this);
+        if (FAILED(opened))
+            return opened;
+    }
+    for (VSigbaseTableId table : kOpenOrder) {
+        if (!IsTableName(name, table))
+            continue;
+        const HRESULT hr
+            = CreateTableRowset(table, outer, identity(), tableId, indexId, iid, setCount, sets, rowset);
+        if (FAILED(hr))
+            return hr;
+        // The rowset's own warning, else the load's.
+        return hr != S_OK ? hr : opened;
+    }
+    AddProviderErrorRecord(__FILE__, __LINE__, "OpenRowset", IOpenRowset::iid, DB_E_NOTABLE, 15,
+        { ErrorParameter(platform::com::Utf8FromUtf16(name)) });
+    return DB_E_NOTABLE;
+}
+
+HRESULT VSigbaseSession::GetProperties(
+    ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
+{
+    return GuardedCall([&] {
+        return mProperties->GetProperties(
+            idSetCount, idSets, setCount, sets, [](const GUID& set) { return set == DBPROPSET_SESSION; });
+    });
+}
+
+HRESULT VSigbaseSession::SetProperties(ULONG setCount, DBPROPSET sets[])
+{
+    return GuardedCall([&] {
+        return mProperties->SetProperties(
+            setCount, sets, [](const GUID& set) { return set == DBPROPSET_SESSION; },
+            [](const GUID&) { return true; });
+    });
+}
+
+HRESULT VSigbaseSession::SetSite(IUnknown* site)
+{
+    ComPtr<IInternalConnection> connection;
+    if (site && SUCCEEDED(site->QueryInterface(IInternalConnection::iid, connection.putVoid())))
+        connection->AddConnection();
+    if (mSite) {
+        ComPtr<IInternalConnection> previous;
+        if (SUCCEEDED(mSite->QueryInterface(IInternalConnection::iid, previous.putVoid())))
+            previous->ReleaseConnection();
+    }
+    mSite = site;
+    return S_OK;
+}
+
+HRESULT VSigbaseSession::GetSite(REFIID iid, void** site)
+{
+    if (!site)
+        return E_INVALIDARG;
+    *site = nullptr;
+    if (!mSite)
+        return E_FAIL;
+    return mSite->QueryInterface(iid, site);
+}
+
+HRESULT VSigbaseSession::GetRowset(IUnknown* outer, platform::com::REFGUID schema, ULONG restrictionCount,
+    const VARIANT restrictions[], REFIID iid, ULONG setCount, DBPROPSET sets[], IUnknown** rowset)
+{
+    return CreateSchemaRowset(
+        identity(), outer, schema, restrictionCount, restrictions, iid, setCount, sets, rowset);
+}
+
+HRESULT VSigbaseSession::GetSchemas(ULONG* count, platform::com::GUID** schemas, ULONG** restrictionSupport)
+{
+    return GetSupportedSchemas(count, schemas, restrictionSupport);
+}
+
+HRESULT VSigbaseSession::CreateCommand(IUnknown* outer, REFIID iid, IUnknown** command)
+{
+    if (!command)
+        return E_INVALIDARG;
+    *command = nullptr;
+    if (outer && iid != IID_IUnknown)
+        return DB_E_NOAGGREGATION;
+    return GuardedCall([&] {
+        Object<VSigbaseCommand>* created = nullptr;
+        HRESULT hr = Object<VSigbaseCommand>::CreateHeld(outer, &created);
+        if (FAILED(hr))
+            return hr;
+        created->SetSite(identity());
+        hr = created->InnerQueryInterface(iid, reinterpret_cast<void**>(command));
+        created->InnerRelease();
+        return hr;
+    });
+}
+
+HRESULT VSigbaseSession::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return (iid == IOpenRowset::iid || iid == IDBSchemaRowset::iid) ? S_OK : S_FALSE;
+}
+
+HRESULT VSigbaseSession::Commit(BOOL, DWORD, DWORD)
+{
+    if (mTransaction != 1)
+        return XACT_E_NOTRANSACTION;
+    return E_NOTIMPL;
+}
+
+HRESULT VSigbaseSession::Abort(BOID*, BOOL, BOOL)
+{
+    if (mTransaction != 1)
+        return XACT_E_NOTRANSACTION;
+    return E_NOTIMPL;
+}
+
+HRESULT VSigbaseSession::GetTransactionInfo(XACTTRANSINFO* info)
+{
+    if (!info)
+        return E_INVALIDARG;
+    if (mTransaction != 1)
+        return XACT_E_NOTRANSACTION;
+    info->isoLevel = ISOLATIONLEVEL_UNSPECIFIED;
+    info->isoFlags = 0;
+    info->grfTCSupported = 0;
+    info->grfRMSupported = 0;
+    info->grfTCSupportedRetaining = 0;
+    info->grfRMSupportedRetaining = 0;
+    return S_OK;
+}
+
+HRESULT VSigbaseSession::GetOptionsObject(ITransactionOptions** options)
+{
+    if (options)
+        *options = nullptr;
+    return E_UNEXPECTED;
+}
+
+HRESULT VSigbaseSession::StartTransaction(ISOLEVEL, ULONG, ITransactionOptions*, ULONG* transactionLevel)
+{
+    if (mTransaction == 1)
+        return XACT_E_XTIONEXISTS;
+    mTransaction = 1;
+    if (transactionLevel)
+        *transactionLevel = 1;
+    return S_OK;
+}
+
+HRESULT VSigbaseSession::SetOptions(XACTOPT* options)
+{
+    if (!options)
+        return E_INVALIDARG;
+    mTransactionOptions = *options;
+    return S_OK;
+}
+
+HRESULT VSigbaseSession::GetOptions(XACTOPT* options)
+{
+    if (!options)
+        return E_INVALIDARG;
+    *options = mTransactionOptions;
+    return S_OK;
+}
+
+HRESULT VSigbaseSession::WriteDatabase()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT VSigbaseSession::WriteDatabaseAs(const char*)
+{
+    return E_NOTIMPL;
+}
+
+} // namespace provider

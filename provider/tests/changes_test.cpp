@@ -1,0 +1,426 @@
+// Changing tables: insertion, update and deletion through IRowsetChange, their effect on the rowset's
+// cache, on the session's list and on rowsets opened before and after, handles as positions, error
+// records, accessor counts, and the faults built sound (several handles in one deletion, network
+// rows by DB_ID, fills that fail or cut a text).
+#include "provider/session.h"
+#include "provider/table_rowset.h"
+
+#include "provider_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace provider;
+using namespace platform::oledb;
+using platform::com::ComPtr;
+using platform::com::IUnknown;
+using platform::com::S_OK;
+using provider::testing::Cell;
+using provider::testing::ProviderSession;
+using provider::testing::RowBuffer;
+using provider::testing::TakeErrorRecords;
+
+namespace {
+
+const std::string kDbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B C D\n\n"
+                         "BO_ 1 M1: 8 A\n"
+                         " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B\n"
+                         " SG_ S2 : 8|8@1+ (1,0) [0|255] \"\" B\n"
+                         " SG_ S3 : 16|8@1+ (1,0) [0|255] \"\" C\n\n"
+                         "BO_ 2 M2: 8 B\n"
+                         " SG_ T1 : 0|8@1+ (1,0) [0|255] \"\" A\n\n";
+
+class Changes : public ::testing::Test
+{
+protected:
+    void SetUp() override { s = std::make_unique<ProviderSession>(provider::testing::WriteDbc(kDbc)); }
+
+    ComPtr<IRowsetChange> openChange(const char16_t* table)
+    {
+        ComPtr<IRowset> rowset;
+        EXPECT_EQ(s->openTable(table, rowset), S_OK);
+        ComPtr<IRowsetChange> change;
+        EXPECT_EQ(rowset.as(change), S_OK);
+        return change;
+    }
+    std::vector<std::vector<Cell>> read(const char16_t* table)
+    {
+        ComPtr<IRowset> rowset;
+        const HRESULT hr = s->openTable(table, rowset, false);
+        EXPECT_TRUE(hr == S_OK || hr == DB_S_ERRORSOCCURRED) << std::hex << hr;
+        return provider::testing::ReadRows(rowset.get());
+    }
+    static std::vector<std::vector<Cell>> readAgain(IRowsetChange* change)
+    {
+        ComPtr<IRowset> rowset;
+        EXPECT_EQ(change->QueryInterface(IRowset::iid, rowset.putVoid()), S_OK);
+        rowset->RestartPosition(0);
+        return provider::testing::ReadRows(rowset.get());
+    }
+    template <class Row> std::vector<std::vector<Cell>> sessionRows()
+    {
+        std::vector<std::vector<Cell>> rows;
+        for (const Row& row : s->session().Emulation().Table<Row>().Rows())
+            rows.push_back(provider::testing::CellsOf(row));
+        return rows;
+    }
+    // The names (column 2) of rows.
+    static std::vector<std::string> names(const std::vector<std::vector<Cell>>& rows)
+    {
+        std::vector<std::string> result;
+        for (const auto& r : rows)
+            result.push_back(r[1].value);
+        return result;
+    }
+    static DBREFCOUNT refCount(IRowsetChange* change, HACCESSOR accessor)
+    {
+        ComPtr<IAccessor> a;
+        EXPECT_EQ(change->QueryInterface(IAccessor::iid, a.putVoid()), S_OK);
+        DBREFCOUNT count = 0;
+        a->AddRefAccessor(accessor, &count);
+        a->ReleaseAccessor(accessor, nullptr);
+        return count - 1;
+    }
+    static HACCESSOR accessorFor(IRowsetChange* change, RowBuffer& buffer)
+    {
+        ComPtr<IAccessor> a;
+        EXPECT_EQ(change->QueryInterface(IAccessor::iid, a.putVoid()), S_OK);
+        return buffer.accessorOn(a.get());
+    }
+    static RowBuffer nodeBuffer(std::int32_t dbId, const std::string& name)
+    {
+        RowBuffer buffer(provider::testing::OwnTypes(SigbaseTable(VSigbaseTableId::Node).columns));
+        buffer.set<std::int32_t>(0, dbId);
+        buffer.setText(1, name);
+        buffer.set<std::uint32_t>(2, 0);
+        buffer.setText(3, "");
+        return buffer;
+    }
+
+    std::unique_ptr<ProviderSession> s;
+};
+
+} // namespace
+
+TEST_F(Changes, InsertWithoutAccessorAppendsAFreshRow)
+{
+    auto earlier = openChange(u"Sgb_Node");
+    auto change = openChange(u"Sgb_Node");
+    EXPECT_FALSE(s->session().IsModified());
+    HROW row = 99;
+    EXPECT_EQ(change->InsertRow(0, 0, nullptr, &row), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
+    EXPECT_EQ(row, 5u);
+    EXPECT_EQ(change->InsertRow(0, 0, nullptr, nullptr), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
+    EXPECT_TRUE(s->session().IsModified());
+
+    const std::vector<Cell> fresh { { 13, "-1" }, { 13, "<invalid>" }, { 13, "0" }, { 13, "<invalid>" } };
+    const auto own = readAgain(change.get());
+    ASSERT_EQ(own.size(), 6u);
+    EXPECT_EQ(own[4], fresh);
+    EXPECT_EQ(own[5], fresh);
+    EXPECT_EQ(readAgain(earlier.get()).size(), 4u); // opened before: its snapshot stays
+    EXPECT_EQ(read(u"Sgb_Node").size(), 6u); // opened later: sees both
+    EXPECT_EQ(sessionRows<VSigbaseTableRowNode>().back(), fresh);
+}
+
+TEST_F(Changes, InsertFromAccessorStoresTheValues)
+{
+    auto change = openChange(u"Sgb_Node");
+    RowBuffer buffer = nodeBuffer(7, "Gate");
+    buffer.setText(3, "line");
+    const HACCESSOR accessor = accessorFor(change.get(), buffer);
+    HROW row = 0;
+    EXPECT_EQ(change->InsertRow(0, accessor, buffer.data.data(), &row), S_OK);
+    EXPECT_EQ(row, 5u);
+    EXPECT_EQ(sessionRows<VSigbaseTableRowNode>().back(),
+        (std::vector<Cell> { { 0, "7" }, { 0, "Gate" }, { 0, "0" }, { 0, "line" } }));
+    EXPECT_EQ(refCount(change.get(), accessor), 1u);
+
+    // A column left alone keeps its initial value and makes the result 13.
+    buffer.setStatus(3, DBSTATUS_S_IGNORE);
+    EXPECT_EQ(
+        change->InsertRow(0, accessor, buffer.data.data(), &row), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
+    EXPECT_EQ(row, 6u);
+    EXPECT_EQ(sessionRows<VSigbaseTableRowNode>().back()[3], (Cell { 13, "<invalid>" }));
+    // Equal keys are not checked: two rows with DB_ID 7.
+    EXPECT_EQ(sessionRows<VSigbaseTableRowNode>().size(), 6u);
+}
+
+TEST_F(Changes, InsertWhoseFillFailsOrCutsInsertsNothing)
+{
+    auto change = openChange(u"Sgb_Node");
+    const auto before = sessionRows<VSigbaseTableRowNode>();
+    // Names travel as wide text so that they can be longer than the column.
+    RowBuffer cut({ { DBTYPE_I4, 4 }, { DBTYPE_WSTR, 600 }, { DBTYPE_UI4, 4 }, { DBTYPE_STR, 1025 } });
+    cut.set<std::int32_t>(0, 9);
+    cut.setWide(1, std::u16string(257, u'x'));
+    cut.setText(3, "");
+    RowBuffer short3({ { DBTYPE_I4, 4 }, { DBTYPE_STR, 257 }, { DBTYPE_UI4, 4 } });
+    struct Case
+    {
+        const char* name;
+        RowBuffer* buffer;
+        std::uint32_t lookup;
+        std::vector<std::string> params;
+    } cases[] = {
+        { "a cut name", &cut, 14, { "Name", "256", "1" } },
+        { "three bindings", &short3, 27, { "4", "DB_ID, Name, Node_ID, Comment", "Sgb_Node", "3" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HACCESSOR accessor = accessorFor(change.get(), *c.buffer);
+        TakeErrorRecords();
+        HROW row = 77;
+        EXPECT_EQ(change->InsertRow(0, accessor, c.buffer->data.data(), &row), DB_E_ERRORSOCCURRED);
+        EXPECT_EQ(row, 0u);
+        const auto records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].minor, c.lookup);
+        EXPECT_EQ(records[0].params, c.params);
+        EXPECT_EQ(refCount(change.get(), accessor), 1u);
+    }
+    EXPECT_EQ(sessionRows<VSigbaseTableRowNode>(), before);
+    EXPECT_EQ(readAgain(change.get()).size(), 4u);
+    EXPECT_FALSE(s->session().IsModified());
+}
+
+TEST_F(Changes, InsertWithARefusedValueOrUnknownAccessor)
+{
+    auto change = openChange(u"Sgb_Node");
+    // A double for DB_ID: the accessor takes it, the column does not.
+    RowBuffer buffer({ { DBTYPE_R8, 8 }, { DBTYPE_STR, 257 }, { DBTYPE_UI4, 4 }, { DBTYPE_STR, 1025 } });
+    buffer.set(0, 1.0);
+    const HACCESSOR accessor = accessorFor(change.get(), buffer);
+    TakeErrorRecords();
+    HROW row = 77;
+    EXPECT_EQ(change->InsertRow(0, accessor, buffer.data.data(), &row), DB_E_UNSUPPORTEDCONVERSION);
+    EXPECT_EQ(row, 0u);
+    const auto records = TakeErrorRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].minor, 17u);
+    EXPECT_EQ(records[0].params, (std::vector<std::string> { "DB_ID", "Sgb_Node", "5", "3" }));
+    EXPECT_EQ(refCount(change.get(), accessor), 1u);
+
+    EXPECT_EQ(change->InsertRow(0, accessor + 50, buffer.data.data(), &row), DB_E_BADACCESSORHANDLE);
+    EXPECT_EQ(readAgain(change.get()).size(), 4u);
+    EXPECT_EQ(s->session().Emulation().Table<VSigbaseTableRowNode>().Count(), 4u);
+}
+
+TEST_F(Changes, UpdateRefusesHandlesOutsideTheRows)
+{
+    auto change = openChange(u"Sgb_Node");
+    RowBuffer buffer = nodeBuffer(1, "X");
+    const HACCESSOR accessor = accessorFor(change.get(), buffer);
+    for (HROW h : { HROW(0), HROW(5) }) {
+        SCOPED_TRACE(h);
+        TakeErrorRecords();
+        EXPECT_EQ(change->SetData(h, accessor, buffer.data.data()), DB_E_ERRORSOCCURRED);
+        const auto records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].hr, DB_S_ERRORSOCCURRED);
+        EXPECT_EQ(records[0].minor, 20u);
+        EXPECT_EQ(records[0].iid, IRowsetChange::iid);
+        EXPECT_EQ(records[0].params, std::vector<std::string> { std::to_string(h) });
+    }
+    EXPECT_FALSE(s->session().IsModified());
+    EXPECT_EQ(names(read(u"Sgb_Node")), (std::vector<std::string> { "A", "B", "C", "D" }));
+}
+
+TEST_F(Changes, UpdateReplacesTheSessionEntryOfTheOldKey)
+{
+    auto earlier = openChange(u"Sgb_Node");
+    auto change = openChange(u"Sgb_Node");
+    RowBuffer buffer = nodeBuffer(2, "Bee");
+    const HACCESSOR accessor = accessorFor(change.get(), buffer);
+    // Handle 2 was never fetched: positions are enough.
+    EXPECT_EQ(change->SetData(2, accessor, buffer.data.data()), S_OK);
+    EXPECT_TRUE(s->session().IsModified());
+    EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "A", "Bee", "C", "D" }));
+    EXPECT_EQ(names(readAgain(earlier.get())), (std::vector<std::string> { "A", "B", "C", "D" }));
+    EXPECT_EQ(names(read(u"Sgb_Node")), (std::vector<std::string> { "A", "Bee", "C", "D" }));
+    EXPECT_EQ(refCount(change.get(), accessor), 1u);
+
+    // A new DB_ID is stored as given; rows that refer to the old one keep it.
+    auto messages = openChange(u"Sgb_Message");
+    RowBuffer message(provider::testing::OwnTypes(SigbaseTable(VSigbaseTableId::Message).columns));
+    for (std::size_t i = 0; i < 9; ++i)
+        message.setStatus(i, DBSTATUS_S_IGNORE);
+    message.setStatus(0, DBSTATUS_S_OK);
+    message.set<std::int32_t>(0, 9);
+    const HACCESSOR messageAccessor = accessorFor(messages.get(), message);
+    EXPECT_EQ(messages->SetData(1, messageAccessor, message.data.data()), S_OK);
+    const auto sessionMessages = sessionRows<VSigbaseTableRowMessage>();
+    EXPECT_EQ(sessionMessages[0][0].value, "9");
+    EXPECT_EQ(sessionMessages[0][1].value, "M1");
+    EXPECT_EQ(sessionRows<VSigbaseTableRowMessageSignal>()[0][0].value, "1");
+}
+
+TEST_F(Changes, UpdateWhoseFillFailsChangesNothing)
+{
+    auto change = openChange(u"Sgb_Node");
+    const auto before = readAgain(change.get());
+    // Wide name cut to the column; then a negative Node_ID after a new name.
+    RowBuffer cut({ { DBTYPE_I4, 4 }, { DBTYPE_WSTR, 600 }, { DBTYPE_UI4, 4 }, { DBTYPE_STR, 1025 } });
+    cut.set<std::int32_t>(0, 2);
+    cut.setWide(1, std::u16string(300, u'x'));
+    cut.setText(3, "");
+    RowBuffer refused({ { DBTYPE_I4, 4 }, { DBTYPE_STR, 257 }, { DBTYPE_I4, 4 }, { DBTYPE_STR, 1025 } });
+    refused.set<std::int32_t>(0, 2);
+    refused.setText(1, "Changed");
+    refused.set<std::int32_t>(2, -1);
+    refused.setText(3, "");
+    struct Case
+    {
+        const char* name;
+        RowBuffer* buffer;
+        HRESULT hr;
+        std::uint32_t lookup;
+    } cases[] = { { "a cut text", &cut, DB_E_ERRORSOCCURRED, 14 },
+        { "a refused value after a changed column", &refused, DB_E_UNSUPPORTEDCONVERSION, 19 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HACCESSOR accessor = accessorFor(change.get(), *c.buffer);
+        TakeErrorRecords();
+        EXPECT_EQ(change->SetData(2, accessor, c.buffer->data.data()), c.hr);
+        const auto records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].minor, c.lookup);
+        EXPECT_EQ(readAgain(change.get()), before);
+        EXPECT_EQ(read(u"Sgb_Node"), before);
+        EXPECT_EQ(refCount(change.get(), accessor), 1u);
+    }
+    EXPECT_FALSE(s->session().IsModified());
+    // A later update of the same handle finds its entry: the key never changed.
+    RowBuffer good = nodeBuffer(2, "Fine");
+    EXPECT_EQ(change->SetData(2, accessorFor(change.get(), good), good.data.data()), S_OK);
+}
+
+TEST_F(Changes, UpdateWithoutAccessorOrWithoutEntry)
+{
+    auto change = openChange(u"Sgb_Node");
+    EXPECT_EQ(change->SetData(1, 0, nullptr), S_OK); // loaded rows are all OK
+    EXPECT_TRUE(s->session().IsModified());
+
+    // Another rowset deletes the entry; the update then finds none.
+    auto other = openChange(u"Sgb_Node");
+    const HROW first = 1;
+    ASSERT_EQ(other->DeleteRows(0, 1, &first, nullptr), S_OK);
+    RowBuffer buffer = nodeBuffer(1, "Gone");
+    EXPECT_EQ(change->SetData(1, accessorFor(change.get(), buffer), buffer.data.data()), DB_E_NOTFOUND);
+    EXPECT_EQ(names(readAgain(change.get()))[0], "Gone"); // the cache holds the new values
+    EXPECT_EQ(names(read(u"Sgb_Node")), (std::vector<std::string> { "B", "C", "D" }));
+}
+
+TEST_F(Changes, DeleteMovesLaterRowsDown)
+{
+    auto change = openChange(u"Sgb_Node");
+    const HROW first = 1;
+    DBROWSTATUS status = 99;
+    EXPECT_EQ(change->DeleteRows(0, 1, &first, &status), S_OK);
+    EXPECT_EQ(status, DBROWSTATUS_S_OK);
+    EXPECT_TRUE(s->session().IsModified());
+    EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "B", "C", "D" }));
+    EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), (std::vector<std::string> { "B", "C", "D" }));
+    // Deleting row 1 again and again empties the table.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(change->DeleteRows(0, 1, &first, nullptr), S_OK);
+    EXPECT_TRUE(readAgain(change.get()).empty());
+    EXPECT_EQ(s->session().Emulation().Table<VSigbaseTableRowNode>().Count(), 0u);
+}
+
+TEST_F(Changes, DeleteReportsEachInvalidHandle)
+{
+    auto change = openChange(u"Sgb_Node");
+    struct Case
+    {
+        const char* name;
+        std::vector<HROW> handles;
+        HRESULT hr;
+        std::vector<DBROWSTATUS> statuses;
+        std::vector<std::string> recordParams;
+        std::vector<std::string> left;
+        bool modified;
+    } cases[] = {
+        { "only invalid", { 0, 99 }, DB_S_ERRORSOCCURRED, { 12, 12 }, { "0", "99" }, { "A", "B", "C", "D" },
+            false },
+        { "1 and 99", { 1, 99 }, DB_S_ERRORSOCCURRED, { 0, 12 }, { "99" }, { "B", "C", "D" }, true },
+        { "the same handle twice", { 2, 2 }, DB_S_ERRORSOCCURRED, { 0, 12 }, { "2" }, { "B", "D" }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeErrorRecords();
+        std::vector<DBROWSTATUS> statuses(c.handles.size(), 77);
+        EXPECT_EQ(change->DeleteRows(0, c.handles.size(), c.handles.data(), statuses.data()), c.hr);
+        EXPECT_EQ(statuses, c.statuses);
+        std::vector<std::string> params;
+        for (const auto& r : TakeErrorRecords()) {
+            EXPECT_EQ(r.minor, 20u);
+            EXPECT_EQ(r.hr, DB_S_ERRORSOCCURRED);
+            params.push_back(r.params.at(0));
+        }
+        EXPECT_EQ(params, c.recordParams);
+        EXPECT_EQ(names(readAgain(change.get())), c.left);
+        EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), c.left);
+        EXPECT_EQ(s->session().IsModified(), c.modified);
+    }
+    EXPECT_EQ(change->DeleteRows(0, 0, nullptr, nullptr), S_OK);
+}
+
+TEST_F(Changes, OneDeletionResolvesAllItsHandlesFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<HROW> handles;
+    } cases[] = { { "2 then 3", { 2, 3 } }, { "3 then 2", { 3, 2 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s = std::make_unique<ProviderSession>(provider::testing::WriteDbc(kDbc));
+        auto change = openChange(u"Sgb_Node");
+        EXPECT_EQ(change->DeleteRows(0, c.handles.size(), c.handles.data(), nullptr), S_OK);
+        EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "A", "D" }));
+        EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), (std::vector<std::string> { "A", "D" }));
+    }
+}
+
+TEST_F(Changes, RelationRowsLeaveTheListByTheirKey)
+{
+    auto change = openChange(u"Sgb_Message_Signal");
+    const HROW second = 2; // message 1, signal 2
+    ASSERT_EQ(change->DeleteRows(0, 1, &second, nullptr), S_OK);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& r : sessionRows<VSigbaseTableRowMessageSignal>())
+        keys.emplace_back(r[0].value, r[1].value);
+    EXPECT_EQ(keys,
+        (std::vector<std::pair<std::string, std::string>> { { "1", "1" }, { "1", "3" }, { "2", "4" } }));
+}
+
+TEST_F(Changes, NetworkRowsActOnTheEntryOfTheirDbId)
+{
+    auto change = openChange(u"Sgb_Network");
+    const auto original = sessionRows<VSigbaseTableRowNetwork>();
+    ASSERT_EQ(original.size(), 1u);
+    RowBuffer buffer(provider::testing::OwnTypes(SigbaseTable(VSigbaseTableId::Network).columns));
+    buffer.set<std::int32_t>(0, 77);
+    buffer.setText(1, "Second");
+    buffer.setText(2, "");
+    buffer.set<std::int32_t>(3, 0);
+    buffer.set<std::int32_t>(4, 500000);
+    const HACCESSOR accessor = accessorFor(change.get(), buffer);
+    HROW second = 0;
+    ASSERT_EQ(change->InsertRow(0, accessor, buffer.data.data(), &second), S_OK);
+    ASSERT_EQ(second, 2u);
+
+    // Updating the second row changes the entry with DB_ID 77, not the first.
+    buffer.setText(1, "Renamed");
+    EXPECT_EQ(change->SetData(second, accessor, buffer.data.data()), S_OK);
+    auto rows = sessionRows<VSigbaseTableRowNetwork>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], original[0]);
+    EXPECT_EQ(rows[1][1].value, "Renamed");
+
+    // Deleting it removes that entry; the database's network stays.
+    EXPECT_EQ(change->DeleteRows(0, 1, &second, nullptr), S_OK);
+    rows = sessionRows<VSigbaseTableRowNetwork>();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], original[0]);
+}

@@ -1,0 +1,285 @@
+// The schema rowsets: TABLES with its restrictions, COLUMNS from the tables' own column information,
+// the empty PROVIDER_TYPES, the restriction checks and GetSchemas.
+#include "provider/session.h"
+
+#include "provider_test_support.h"
+
+#include "platform/com/activation.h"
+
+#include <gtest/gtest.h>
+
+using namespace provider;
+using namespace platform::oledb;
+using platform::com::Bstr;
+using platform::com::ComPtr;
+using platform::com::E_INVALIDARG;
+using platform::com::IUnknown;
+using platform::com::S_FALSE;
+using platform::com::S_OK;
+using platform::com::VARIANT;
+using provider::testing::ProviderSession;
+
+namespace {
+
+const std::string kDbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M1: 8 A\n"
+                         " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" A\n";
+
+// Restrictions: empty strings mean VT_EMPTY, "null" VT_NULL, others strings.
+class Restrictions
+{
+public:
+    Restrictions(std::initializer_list<const char16_t*> values)
+    {
+        for (const char16_t* v : values) {
+            VARIANT var;
+            if (v && std::u16string_view(v) == u"null") {
+                var.vt = platform::com::VT_NULL;
+            } else if (v) {
+                var.vt = platform::com::VT_BSTR;
+                var.bstrVal = platform::com::SysAllocString(v);
+            }
+            mValues.push_back(var);
+        }
+    }
+    ~Restrictions()
+    {
+        for (VARIANT& v : mValues)
+            platform::com::VariantClear(&v);
+    }
+    ULONG count() const { return static_cast<ULONG>(mValues.size()); }
+    const VARIANT* data() const { return mValues.data(); }
+    std::vector<VARIANT> mValues;
+};
+
+class Schemas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s = std::make_unique<ProviderSession>(provider::testing::WriteDbc(kDbc));
+        ASSERT_EQ(s->open.as(schema), S_OK);
+    }
+    HRESULT get(const GUID& which, const Restrictions& r, provider::testing::TableRows& rows)
+    {
+        ComPtr<IRowset> rowset;
+        const HRESULT hr = schema->GetRowset(nullptr, which, r.count(), r.data(), IRowset::iid, 0, nullptr,
+            reinterpret_cast<IUnknown**>(rowset.put()));
+        rows.clear();
+        if (rowset)
+            rows = provider::testing::ReadRows(rowset.get());
+        return hr;
+    }
+    static std::vector<std::string> column(const provider::testing::TableRows& rows, std::size_t c)
+    {
+        std::vector<std::string> values;
+        for (const auto& r : rows)
+            values.push_back(r[c].value);
+        return values;
+    }
+
+    std::unique_ptr<ProviderSession> s;
+    ComPtr<IDBSchemaRowset> schema;
+};
+
+} // namespace
+
+TEST_F(Schemas, TablesListsTheTwentyTwoInOrder)
+{
+    provider::testing::TableRows rows;
+    ASSERT_EQ(get(DBSCHEMA_TABLES, {}, rows), S_OK);
+    ASSERT_EQ(rows.size(), 22u);
+    ASSERT_EQ(rows[0].size(), 9u);
+    const std::vector<std::string> names { "Sgb_Network", "Sgb_ECU", "Sgb_EnvVar", "Sgb_Node", "Sgb_Message",
+        "Sgb_Signal", "Sgb_Message_Signal", "Sgb_Network_Node", "Sgb_ECU_Node", "Sgb_ECU_EnvVar",
+        "Sgb_Node_RxSignal", "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_Group",
+        "Sgb_Group_Object", "Sgb_Object_Valuetable", "Sgb_Value_Description", "Sgb_Valuetable",
+        "Sgb_Node_TxMessage", "Sgb_AttributeRel_Value", "Sgb_Gateway_Signal", "Sgb_Multiplexing_Ext" };
+    EXPECT_EQ(column(rows, 2), names);
+    EXPECT_EQ(column(rows, 3), std::vector<std::string>(22, "TABLE"));
+    EXPECT_EQ(rows[0][5].value, "Network Table");
+    EXPECT_EQ(rows[6][5].value, "Message-Signal Relation Table");
+    EXPECT_EQ(rows[21][5].value, "Multiplex Extension Table");
+    EXPECT_EQ(rows[0][0].value, "");
+    EXPECT_EQ(rows[0][6].value, "0");
+}
+
+TEST_F(Schemas, TablesRestrictions)
+{
+    struct Case
+    {
+        const char* name;
+        Restrictions restrictions;
+        HRESULT hr;
+        std::vector<std::string> tables; ///< "*": all 22
+    } cases[] = {
+        { "type VIEW", { nullptr, nullptr, nullptr, u"VIEW" }, S_OK, {} },
+        { "type TABLE", { nullptr, nullptr, u"Sgb_ECU", u"TABLE" }, S_OK, { "Sgb_ECU" } },
+        { "name Sgb_Signal", { nullptr, nullptr, u"Sgb_Signal" }, S_OK, { "Sgb_Signal" } },
+        { "name sgb_signal", { nullptr, nullptr, u"sgb_signal" }, S_OK, {} },
+        { "name Sgb_Node in third place", { nullptr, nullptr, u"Sgb_Node" }, S_OK, { "Sgb_Node" } },
+        { "null name", { nullptr, nullptr, u"null" }, S_OK, { "*" } },
+        { "catalog", { u"cat" }, E_INVALIDARG, {} },
+        { "null catalog", { u"null" }, E_INVALIDARG, {} },
+        { "five restrictions", { nullptr, nullptr, nullptr, nullptr, nullptr }, E_INVALIDARG, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        provider::testing::TableRows rows;
+        EXPECT_EQ(get(DBSCHEMA_TABLES, c.restrictions, rows), c.hr);
+        if (c.tables == std::vector<std::string> { "*" })
+            EXPECT_EQ(rows.size(), 22u);
+        else
+            EXPECT_EQ(column(rows, 2), c.tables);
+    }
+    // A restriction of another type.
+    VARIANT number;
+    number.vt = platform::com::VT_I4;
+    VARIANT wrong[3] = { VARIANT(), VARIANT(), number };
+    ComPtr<IRowset> rowset;
+    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 3, wrong, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        E_INVALIDARG);
+}
+
+TEST_F(Schemas, ColumnsComeFromTheTables)
+{
+    provider::testing::TableRows rows;
+    ASSERT_EQ(get(DBSCHEMA_COLUMNS, { nullptr, nullptr, u"Sgb_Node" }, rows), S_OK);
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows[0].size(), 28u);
+    EXPECT_EQ(column(rows, 2), std::vector<std::string>(4, "Sgb_Node"));
+    EXPECT_EQ(column(rows, 3), (std::vector<std::string> { "DB_ID", "Name", "Node_ID", "Comment" }));
+    EXPECT_EQ(column(rows, 27), column(rows, 3));
+    EXPECT_EQ(column(rows, 6), (std::vector<std::string> { "1", "2", "3", "4" }));
+    EXPECT_EQ(column(rows, 11), (std::vector<std::string> { "3", "129", "19", "129" }));
+    EXPECT_EQ(column(rows, 13), (std::vector<std::string> { "4", "257", "4", "1025" }));
+    EXPECT_EQ(column(rows, 9), (std::vector<std::string> { "20", "20", "16", "4" })); // flags W|F, F, W
+    EXPECT_EQ(column(rows, 10), std::vector<std::string>(4, "false"));
+    EXPECT_EQ(column(rows, 15), (std::vector<std::string> { "0", "0", "0", "255" }));
+
+    ASSERT_EQ(get(DBSCHEMA_COLUMNS, { nullptr, nullptr, u"Sgb_Multiplexing_Ext" }, rows), S_OK);
+    EXPECT_EQ(column(rows, 3),
+        (std::vector<std::string> { "Message", "Signal", "Multiplexor_Signal", "Multiplexor_Values" }));
+}
+
+TEST_F(Schemas, UnrestrictedColumnsLeaveTheMultiplexExtensionOut)
+{
+    provider::testing::TableRows rows;
+    ASSERT_EQ(get(DBSCHEMA_COLUMNS, {}, rows), S_OK);
+    std::vector<std::string> tables;
+    for (const auto& name : column(rows, 2)) {
+        if (tables.empty() || tables.back() != name)
+            tables.push_back(name);
+    }
+    EXPECT_EQ(tables,
+        (std::vector<std::string> { "Sgb_Network", "Sgb_ECU", "Sgb_EnvVar", "Sgb_Node", "Sgb_Message",
+            "Sgb_Message_Signal", "Sgb_Signal", "Sgb_Node_RxSignal", "Sgb_Network_Node", "Sgb_ECU_Node",
+            "Sgb_ECU_EnvVar", "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_Group",
+            "Sgb_Group_Object", "Sgb_Object_Valuetable", "Sgb_Value_Description", "Sgb_Valuetable",
+            "Sgb_Node_TxMessage", "Sgb_AttributeRel_Value", "Sgb_Gateway_Signal" }));
+    std::size_t columns = 0;
+    for (const auto& table : SigbaseTables())
+        columns += table.id == VSigbaseTableId::MultiplexExt ? 0 : table.columns.size();
+    EXPECT_EQ(rows.size(), columns);
+}
+
+TEST_F(Schemas, ColumnsRestrictionsAndUnknownTables)
+{
+    provider::testing::TableRows rows;
+    EXPECT_EQ(get(DBSCHEMA_COLUMNS, { nullptr }, rows), S_FALSE);
+    EXPECT_TRUE(rows.empty());
+    provider::testing::TakeErrorRecords();
+    EXPECT_EQ(get(DBSCHEMA_COLUMNS, { nullptr, nullptr, u"Sgb_Nothing" }, rows), DB_E_NOTABLE);
+    const auto records = provider::testing::TakeErrorRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].minor, 15u);
+    EXPECT_EQ(get(DBSCHEMA_COLUMNS, { nullptr, nullptr, nullptr, u"Sgb_Node" }, rows), E_INVALIDARG);
+}
+
+TEST_F(Schemas, ColumnsOfAFileThatCannotBeOpened)
+{
+    ProviderSession missing("/nonexistent/folder/none.dbc");
+    ComPtr<IDBSchemaRowset> missingSchema;
+    ASSERT_EQ(missing.open.as(missingSchema), S_OK);
+    ComPtr<IRowset> rowset;
+    EXPECT_EQ(missingSchema->GetRowset(nullptr, DBSCHEMA_COLUMNS, 0, nullptr, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        platform::com::E_FAIL);
+    EXPECT_FALSE(rowset);
+    // TABLES needs no file.
+    EXPECT_EQ(missingSchema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        S_OK);
+}
+
+TEST_F(Schemas, ProviderTypesIsEmpty)
+{
+    provider::testing::TableRows rows;
+    EXPECT_EQ(get(DBSCHEMA_PROVIDER_TYPES, {}, rows), S_OK);
+    EXPECT_TRUE(rows.empty());
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(schema->GetRowset(nullptr, DBSCHEMA_PROVIDER_TYPES, 0, nullptr, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        S_OK);
+    ComPtr<IColumnsInfo> info;
+    ASSERT_EQ(rowset.as(info), S_OK);
+    DBORDINAL count = 0;
+    DBCOLUMNINFO* columns = nullptr;
+    OLECHAR* names = nullptr;
+    ASSERT_EQ(info->GetColumnInfo(&count, &columns, &names), S_OK);
+    EXPECT_EQ(count, 21u);
+    platform::com::CoTaskMemFree(columns);
+    platform::com::CoTaskMemFree(names);
+
+    VARIANT type;
+    type.vt = platform::com::VT_UI2;
+    type.uiVal = 3;
+    rowset.reset();
+    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_PROVIDER_TYPES, 1, &type, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        E_INVALIDARG);
+    VARIANT three[3];
+    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_PROVIDER_TYPES, 3, three, IRowset::iid, 0, nullptr,
+                  reinterpret_cast<IUnknown**>(rowset.put())),
+        E_INVALIDARG);
+}
+
+TEST_F(Schemas, ArgumentsAreChecked)
+{
+    ComPtr<IRowset> rowset;
+    IUnknown** out = reinterpret_cast<IUnknown**>(rowset.put());
+    EXPECT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, nullptr),
+        E_INVALIDARG);
+    EXPECT_EQ(
+        schema->GetRowset(nullptr, DBSCHEMA_TABLES, 1, nullptr, IRowset::iid, 0, nullptr, out), E_INVALIDARG);
+    EXPECT_EQ(
+        schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 1, nullptr, out), E_INVALIDARG);
+    EXPECT_EQ(schema->GetRowset(nullptr, DBPROPSET_ROWSET, 0, nullptr, IRowset::iid, 0, nullptr, out),
+        E_INVALIDARG);
+    EXPECT_EQ(schema->GetRowset(s->open.get(), DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, out),
+        DB_E_NOAGGREGATION);
+    EXPECT_EQ(
+        schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, platform::com::IID_NULL, 0, nullptr, out),
+        platform::com::E_NOINTERFACE);
+    // Schema rowsets never change.
+    ASSERT_EQ(schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid, 0, nullptr, out), S_OK);
+    ComPtr<IRowsetChange> change;
+    EXPECT_EQ(rowset.as(change), platform::com::E_NOINTERFACE);
+}
+
+TEST_F(Schemas, GetSchemasNamesThreeWithTheirRestrictions)
+{
+    ULONG count = 0;
+    GUID* guids = nullptr;
+    ULONG* masks = nullptr;
+    ASSERT_EQ(schema->GetSchemas(&count, &guids, &masks), S_OK);
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(guids[0], DBSCHEMA_TABLES);
+    EXPECT_EQ(guids[1], DBSCHEMA_COLUMNS);
+    EXPECT_EQ(guids[2], DBSCHEMA_PROVIDER_TYPES);
+    EXPECT_EQ(std::vector<ULONG>(masks, masks + 3), (std::vector<ULONG> { 12, 4, 0 }));
+    platform::com::CoTaskMemFree(guids);
+    platform::com::CoTaskMemFree(masks);
+    EXPECT_EQ(schema->GetSchemas(nullptr, &guids, nullptr), E_INVALIDARG);
+    EXPECT_EQ(schema->GetSchemas(&count, nullptr, nullptr), E_INVALIDARG);
+}

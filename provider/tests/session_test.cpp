@@ -1,0 +1,486 @@
+// The session: opening the file at the first table, table names and retired names, commands and their
+// texts, transactions, the interfaces it answers and its place on the data source.
+#include "provider/command.h"
+#include "provider/data_source.h"
+#include "provider/session.h"
+#include "provider/table_names.h"
+
+#include "provider_test_support.h"
+
+#include "platform/com/activation.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace provider;
+using namespace platform::oledb;
+using platform::com::ComPtr;
+using platform::com::E_FAIL;
+using platform::com::E_INVALIDARG;
+using platform::com::E_NOINTERFACE;
+using platform::com::IID_NULL;
+using platform::com::IUnknown;
+using platform::com::S_FALSE;
+using platform::com::S_OK;
+using provider::testing::ProviderSession;
+using provider::testing::TakeErrorRecords;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kThreeNodes = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B C\n\n"
+                                "BO_ 1 M1: 8 A\n"
+                                " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B\n"
+                                " SG_ S2 : 8|8@1+ (1,0) [0|255] \"\" B\n"
+                                " SG_ S3 : 16|8@1+ (1,0) [0|255] \"\" C\n\n"
+                                "BO_ 2 M2: 8 B\n"
+                                " SG_ T1 : 0|8@1+ (1,0) [0|255] \"\" A\n\n"
+                                "CM_ BU_ A \"first\";\n";
+
+DBID nameId(std::u16string& name)
+{
+    DBID id;
+    id.eKind = DBKIND_NAME;
+    id.uName.pwszName = name.data();
+    return id;
+}
+
+// The column names of a rowset, joined by ",".
+std::string columnNames(IUnknown* object)
+{
+    ComPtr<IColumnsInfo> info;
+    if (object->QueryInterface(IColumnsInfo::iid, info.putVoid()) != S_OK)
+        return "<no IColumnsInfo>";
+    DBORDINAL count = 0;
+    DBCOLUMNINFO* columns = nullptr;
+    OLECHAR* names = nullptr;
+    EXPECT_EQ(info->GetColumnInfo(&count, &columns, &names), S_OK);
+    std::string result;
+    for (DBORDINAL i = 0; i < count; ++i)
+        result += (i ? "," : "") + platform::com::Utf8FromUtf16(columns[i].pwszName);
+    platform::com::CoTaskMemFree(columns);
+    platform::com::CoTaskMemFree(names);
+    return result;
+}
+
+} // namespace
+
+TEST(Opening, FileThatCannotBeOpenedFailsAtTheFirstTableWithItsRecord)
+{
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::uint32_t code;
+        bool box; ///< the library has a text for the failure
+    } cases[] = {
+        { "missing", (qor::testing::scratchFolder() / "missing.dbc").string(), 2, false },
+        { "unreadable", provider::testing::WriteDbc("VERSION \"\"\n\nBU_: A\n\nBO_ x M: 8 A\n", "broken.dbc"),
+            1, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        ProviderSession s(c.path); // creating the session does not touch the file
+        TakeErrorRecords();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ComPtr<IRowset> rowset;
+            EXPECT_EQ(s.openTable(u"Sgb_Node", rowset), E_FAIL);
+            EXPECT_FALSE(rowset);
+            EXPECT_FALSE(s.session().IsDatabaseOpen());
+            const auto records = TakeErrorRecords();
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].hr, E_FAIL);
+            EXPECT_EQ(records[0].minor, c.code);
+            EXPECT_EQ(records[0].iid, ISigbaseManagerSupport::iid);
+            EXPECT_EQ(records[0].clsid, CLSID_Sigbase);
+            EXPECT_EQ(records[0].params, std::vector<std::string> { c.path });
+        }
+        // The library's own text of the failure, once per attempt, in a plain box.
+        ASSERT_EQ(ui.boxes().size(), c.box ? 2u : 0u);
+        if (c.box) {
+            EXPECT_EQ(ui.boxes()[0].text, s.session().GetManager()->GetInfoStringLastDBError());
+            EXPECT_FALSE(ui.boxes()[0].text.empty());
+            EXPECT_EQ(ui.boxes()[0].caption, "");
+            EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK);
+        }
+    }
+}
+
+TEST(Opening, RetiredNamesAreRefusedWithoutRecordOrFile)
+{
+    // The file does not exist: a retired name must not try to open it.
+    ProviderSession s((qor::testing::scratchFolder() / "missing.dbc").string());
+    for (const char16_t* name : { u"Sgb_Db_Info", u"Sgb_Vehicle", u"Sgb_Vehicle_Network", u"Sgb_Vehicle_ECU",
+             u"Sgb_Node_TxSig", u"Sgb_Node_RxSig", u"Sgb_VT_Entries", u"Sgb_Versioninfo" }) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(name));
+        TakeErrorRecords();
+        ComPtr<IRowset> rowset;
+        EXPECT_EQ(s.openTable(name, rowset), DB_E_NOTABLE);
+        EXPECT_TRUE(TakeErrorRecords().empty());
+        EXPECT_FALSE(s.session().IsDatabaseOpen());
+    }
+}
+
+TEST(Opening, TableNamesMatchExactly)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    struct Case
+    {
+        const char16_t* name;
+        HRESULT hr;
+    } cases[] = {
+        { u"sgb_network", DB_E_NOTABLE },
+        { u"Sgb_Node ", DB_E_NOTABLE },
+        { u"[Sgb_Node]", DB_E_NOTABLE },
+        { u"SELECT * FROM Sgb_Node", DB_E_NOTABLE },
+        { u"Sgb_Node", S_OK },
+        { u"Sgb_Multiplexing_Ext", S_OK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.name));
+        TakeErrorRecords();
+        ComPtr<IRowset> rowset;
+        EXPECT_EQ(s.openTable(c.name, rowset), c.hr);
+        const auto records = TakeErrorRecords();
+        if (c.hr == DB_E_NOTABLE) {
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].hr, DB_E_NOTABLE);
+            EXPECT_EQ(records[0].minor, 15u);
+            EXPECT_EQ(records[0].iid, IOpenRowset::iid);
+            EXPECT_EQ(records[0].params, std::vector<std::string> { platform::com::Utf8FromUtf16(c.name) });
+        } else {
+            EXPECT_TRUE(records.empty());
+            EXPECT_TRUE(rowset);
+        }
+    }
+}
+
+TEST(Opening, IdentifiersWithoutTableName)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    IUnknown* rowset = nullptr;
+    DBID propid;
+    propid.eKind = DBKIND_PROPID;
+    propid.uName.ulPropid = 4;
+    EXPECT_EQ(s.open->OpenRowset(nullptr, &propid, nullptr, IRowset::iid, 0, nullptr, &rowset), E_FAIL);
+    DBID nullName;
+    nullName.eKind = DBKIND_NAME;
+    EXPECT_EQ(s.open->OpenRowset(nullptr, &nullName, nullptr, IRowset::iid, 0, nullptr, &rowset), E_FAIL);
+    std::u16string node = u"Sgb_Node";
+    DBID table = nameId(node);
+    EXPECT_EQ(s.open->OpenRowset(nullptr, nullptr, &table, IRowset::iid, 0, nullptr, &rowset), E_INVALIDARG);
+    EXPECT_EQ(s.open->OpenRowset(nullptr, &table, &propid, IRowset::iid, 0, nullptr, &rowset), DB_E_NOINDEX);
+    EXPECT_EQ(rowset, nullptr);
+}
+
+TEST(Opening, TheFileIsReadOnce)
+{
+    const std::string path = provider::testing::WriteDbc(kThreeNodes);
+    ProviderSession s(path);
+    ComPtr<IRowset> nodes;
+    ASSERT_EQ(s.openTable(u"Sgb_Node", nodes), S_OK);
+    const char* name = s.session().DbName();
+    ASSERT_NE(name, nullptr);
+    fs::remove(path);
+    ComPtr<IRowset> signals;
+    ASSERT_EQ(s.openTable(u"Sgb_Signal", signals), S_OK);
+    EXPECT_EQ(s.session().DbName(), name);
+    EXPECT_EQ(provider::testing::ReadRows(signals.get()).size(), 4u);
+}
+
+TEST(Opening, LoadWarningComesWithTheFirstTableAndTheCutRowWithItsOwn)
+{
+    const std::string comment(1100, 'c');
+    ProviderSession s(provider::testing::WriteDbc(
+        "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nCM_ BU_ A \"" + comment + "\";\n"));
+    ComPtr<IRowset> signals;
+    EXPECT_EQ(s.openTable(u"Sgb_Signal", signals), DB_S_ERRORSOCCURRED); // the load's
+    ComPtr<IRowset> again;
+    EXPECT_EQ(s.openTable(u"Sgb_Signal", again), S_OK);
+    ComPtr<IRowset> nodes;
+    ASSERT_EQ(s.openTable(u"Sgb_Node", nodes), DB_S_ERRORSOCCURRED); // its own rows'
+    const auto rows = provider::testing::ReadRows(nodes.get());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][3], (provider::testing::Cell { DBSTATUS_S_TRUNCATED, std::string(1023, 'c') }));
+    EXPECT_EQ(rows[1][3], (provider::testing::Cell { DBSTATUS_S_OK, "" }));
+}
+
+TEST(Commands, TextsNameTablesBareOrInTheQueryForm)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ICommandText> command;
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
+    struct Case
+    {
+        const char16_t* text;
+        HRESULT hr;
+        std::string columns;
+        DBROWCOUNT rows;
+    } cases[] = {
+        { u"select * from sgb_node", S_OK, "DB_ID,Name,Node_ID,Comment", 3 },
+        { u"SELECT * FROM Sgb_Node", S_OK, "DB_ID,Name,Node_ID,Comment", 3 },
+        { u"Sgb_Node", S_OK, "DB_ID,Name,Node_ID,Comment", 3 },
+        { u"select * from SGB_NODE_RXSIGNAL", S_OK, "Node,Message,Signal", 4 },
+        { u"sgb_node", DB_E_NOTABLE, "", 0 },
+        { u"SELECT * FROM Sgb_Node ", DB_E_NOTABLE, "", 0 },
+        { u"SELECT * FROM Sgb_Node;", DB_E_NOTABLE, "", 0 },
+        { u"SELECT  * FROM Sgb_Node", DB_E_NOTABLE, "", 0 },
+        { u"SELECT * FROM [Sgb_Node]", DB_E_NOTABLE, "", 0 },
+        { u"", E_FAIL, "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.text));
+        ASSERT_EQ(command->SetCommandText(DBGUID_DBSQL, c.text), S_OK);
+        ComPtr<IUnknown> rowset;
+        DBROWCOUNT rows = -1;
+        EXPECT_EQ(command->Execute(nullptr, IRowset::iid, nullptr, &rows, rowset.put()), c.hr);
+        if (c.hr == S_OK) {
+            ASSERT_TRUE(rowset);
+            EXPECT_EQ(columnNames(rowset.get()), c.columns);
+            EXPECT_EQ(rows, c.rows);
+        } else {
+            EXPECT_FALSE(rowset);
+        }
+    }
+    // IID_NULL executes without a rowset; a rowset needs a place to go.
+    command->SetCommandText(DBGUID_DBSQL, u"Sgb_Node");
+    IUnknown* none = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(command->Execute(nullptr, IID_NULL, nullptr, nullptr, &none), S_OK);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(command->Execute(nullptr, IRowset::iid, nullptr, nullptr, nullptr), E_INVALIDARG);
+}
+
+TEST(Commands, RowsetOfACommandReachesTheSession)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ICommandText> command;
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
+    command->SetCommandText(DBGUID_DBSQL, u"SELECT * FROM Sgb_Node");
+    ComPtr<ICommandProperties> properties;
+    ASSERT_EQ(command->QueryInterface(ICommandProperties::iid, properties.putVoid()), S_OK);
+    DBPROP change;
+    change.dwPropertyID = DBPROP_IRowsetChange;
+    change.vValue.vt = platform::com::VT_BOOL;
+    change.vValue.boolVal = platform::com::VARIANT_TRUE;
+    DBPROPSET set { &change, 1, DBPROPSET_ROWSET };
+    ASSERT_EQ(properties->SetProperties(1, &set), S_OK);
+    ComPtr<IRowsetChange> rowset;
+    ASSERT_EQ(command->Execute(
+                  nullptr, IRowsetChange::iid, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.put())),
+        S_OK);
+    // The insertion goes through the command to the session's list.
+    HROW row = 0;
+    EXPECT_EQ(rowset->InsertRow(0, 0, nullptr, &row), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
+    EXPECT_EQ(row, 4u);
+    EXPECT_EQ(s.session().Emulation().Table<VSigbaseTableRowNode>().Count(), 4u);
+    EXPECT_TRUE(s.session().IsModified());
+}
+
+TEST(Commands, ColumnsAreKnownForBareNamesOnly)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ICommandText> command;
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
+    command->SetCommandText(DBGUID_DBSQL, u"SELECT * FROM Sgb_Signal");
+    EXPECT_EQ(columnNames(command.get()), "");
+    command->SetCommandText(DBGUID_DBSQL, u"Sgb_Signal");
+    EXPECT_EQ(columnNames(command.get()),
+        "DB_ID,Name,Bitsize,Byteorder,Valuetype,Initialvalue,Formula_Factor,"
+        "Formula_Offset,Minimum,Maximum,Unit,Comment");
+    platform::com::OLECHAR* text = nullptr;
+    platform::com::GUID dialect;
+    EXPECT_EQ(command->GetCommandText(&dialect, &text), S_OK);
+    EXPECT_EQ(std::u16string_view(text), u"Sgb_Signal");
+    EXPECT_EQ(dialect, DBGUID_DBSQL);
+    platform::com::CoTaskMemFree(text);
+}
+
+TEST(TableNames, CommandTextsMatchWholeStrings)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* table;
+        bool matches;
+    } cases[] = {
+        { u"Sgb_Network", u"Sgb_Network", true },
+        { u"sgb_network", u"Sgb_Network", false },
+        { u"SELECT * FROM Sgb_Network", u"Sgb_Network", true },
+        { u"select * from sgb_network", u"Sgb_Network", true },
+        { u"SELECT * FROM SGB_NETWORK", u"Sgb_Network", true },
+        { u"SELECT * FROM Sgb_Network ", u"Sgb_Network", false },
+        { u"SELECT * FROM Sgb_Network;", u"Sgb_Network", false },
+        { u"SELECT *  FROM Sgb_Network", u"Sgb_Network", false },
+        { u"SELECT * FROM [Sgb_Network]", u"Sgb_Network", false },
+        { u"SELECT * FROM Sgb_Node", u"Sgb_Node_RxSignal", false },
+        { u"SELECT * FROM Sgb_Node", u"Sgb_Node_TxMessage", false },
+        { u"Sgb_Node_RxSignal", u"Sgb_Node", false },
+        { u"Sgb_Node", u"Sgb_Node_RxSignal", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.text) + " / " + platform::com::Utf8FromUtf16(c.table));
+        EXPECT_EQ(MatchesCommandText(c.text, c.table), c.matches);
+    }
+    EXPECT_EQ(FindTableByName(u"Sgb_Node"), VSigbaseTableId::Node);
+    EXPECT_EQ(FindTableByName(u"Sgb_Node_RxSignal"), VSigbaseTableId::NodeRxSignal);
+    EXPECT_EQ(FindTableByName(u"sgb_node"), std::nullopt);
+}
+
+TEST(Transactions, OneLevelOnly)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ITransactionLocal> transaction;
+    ASSERT_EQ(s.open.as(transaction), S_OK);
+    XACTTRANSINFO info;
+    EXPECT_EQ(transaction->GetTransactionInfo(&info), XACT_E_NOTRANSACTION);
+    EXPECT_EQ(transaction->GetTransactionInfo(nullptr), E_INVALIDARG);
+    EXPECT_EQ(transaction->Commit(false, 0, 0), XACT_E_NOTRANSACTION);
+    EXPECT_EQ(transaction->Abort(nullptr, false, false), XACT_E_NOTRANSACTION);
+
+    ULONG level = 0;
+    EXPECT_EQ(transaction->StartTransaction(0, 0, nullptr, &level), S_OK);
+    EXPECT_EQ(level, 1u);
+    level = 0;
+    EXPECT_EQ(transaction->StartTransaction(0, 0, nullptr, &level), XACT_E_XTIONEXISTS);
+    EXPECT_EQ(level, 0u);
+    EXPECT_TRUE(s.session().TransactionActive());
+    info.isoLevel = 5;
+    info.grfTCSupported = 7;
+    info.uow.rgb[0] = 42;
+    EXPECT_EQ(transaction->GetTransactionInfo(&info), S_OK);
+    EXPECT_EQ(info.isoLevel, ISOLATIONLEVEL_UNSPECIFIED);
+    EXPECT_EQ(info.grfTCSupported, 0u);
+    EXPECT_EQ(info.uow.rgb[0], 42); // left as the caller passed it
+    EXPECT_EQ(transaction->GetTransactionInfo(nullptr), E_INVALIDARG);
+
+    ITransactionOptions* options = reinterpret_cast<ITransactionOptions*>(1);
+    EXPECT_EQ(transaction->GetOptionsObject(&options), platform::com::E_UNEXPECTED);
+    EXPECT_EQ(options, nullptr);
+    XACTOPT set { 30, "nightly" };
+    XACTOPT got;
+    EXPECT_EQ(s.session().SetOptions(&set), S_OK);
+    EXPECT_EQ(s.session().GetOptions(&got), S_OK);
+    EXPECT_EQ(got.ulTimeout, 30u);
+    EXPECT_STREQ(got.szDescription, "nightly");
+    EXPECT_EQ(s.session().SetOptions(nullptr), E_INVALIDARG);
+}
+
+TEST(SessionObject, AnswersItsInterfacesOnly)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    struct Case
+    {
+        const char* name;
+        platform::com::IID iid;
+        HRESULT hr;
+    } cases[] = {
+        { "IUnknown", platform::com::IID_IUnknown, S_OK },
+        { "IGetDataSource", IGetDataSource::iid, S_OK },
+        { "IOpenRowset", IOpenRowset::iid, S_OK },
+        { "ISessionProperties", ISessionProperties::iid, S_OK },
+        { "IObjectWithSite", IObjectWithSite::iid, S_OK },
+        { "IDBSchemaRowset", IDBSchemaRowset::iid, S_OK },
+        { "ISupportErrorInfo", platform::com::ISupportErrorInfo::iid, S_OK },
+        { "ITransactionLocal", ITransactionLocal::iid, S_OK },
+        { "ISigbaseManagerSupportEx", ISigbaseManagerSupportEx::iid, S_OK },
+        { "ISigbaseManagerSupport", ISigbaseManagerSupport::iid, S_OK },
+        { "IDBCreateCommand", IDBCreateCommand::iid, E_NOINTERFACE },
+        { "ITransaction", ITransaction::iid, E_NOINTERFACE },
+        { "ITransactionOptions", ITransactionOptions::iid, E_NOINTERFACE },
+        { "IDispatch", platform::com::IDispatch::iid, E_NOINTERFACE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IUnknown> p;
+        EXPECT_EQ(s.open->QueryInterface(c.iid, p.putVoid()), c.hr);
+    }
+    ComPtr<platform::com::ISupportErrorInfo> support;
+    ASSERT_EQ(s.open.as(support), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IOpenRowset::iid), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IDBSchemaRowset::iid), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(ITransactionLocal::iid), S_FALSE);
+
+    // GetThis gives the address of the interface asked, without a reference.
+    ComPtr<ISigbaseManagerSupport> plain;
+    ComPtr<ISigbaseManagerSupportEx> extended;
+    ASSERT_EQ(s.open.as(plain), S_OK);
+    ASSERT_EQ(s.open.as(extended), S_OK);
+    void* a = nullptr;
+    void* b = nullptr;
+    EXPECT_EQ(plain->GetThis(&a), S_OK);
+    EXPECT_EQ(extended->GetThis(&b), S_OK);
+    EXPECT_EQ(a, static_cast<void*>(plain.get()));
+    EXPECT_EQ(b, static_cast<void*>(extended.get()));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(VSigbaseManagerSupportImpl::FromThis(a)->GetManager(), s.session().GetManager());
+}
+
+TEST(SessionObject, LivesOnItsDataSource)
+{
+    const std::string path = provider::testing::WriteDbc(kThreeNodes);
+    auto s = std::make_unique<ProviderSession>(path);
+    ComPtr<IDBInitialize> init = s->init;
+    auto* source = static_cast<VSigbaseSource*>(init.get());
+    EXPECT_EQ(source->SessionCount(), 1u);
+    EXPECT_EQ(init->Uninitialize(), DB_E_OBJECTOPEN);
+
+    ComPtr<IGetDataSource> get;
+    ASSERT_EQ(s->open.as(get), S_OK);
+    ComPtr<IDBInitialize> back;
+    EXPECT_EQ(get->GetDataSource(IDBInitialize::iid, reinterpret_cast<IUnknown**>(back.put())), S_OK);
+    EXPECT_EQ(back.get(), init.get());
+    back.reset();
+    get.reset();
+
+    // A session of an aggregate hands out its inner unknown.
+    ComPtr<IDBCreateSession> create;
+    ASSERT_EQ(init.as(create), S_OK);
+    ComPtr<IUnknown> inner;
+    EXPECT_EQ(create->CreateSession(init.get(), platform::com::IID_IUnknown, inner.put()), S_OK);
+    EXPECT_EQ(source->SessionCount(), 2u);
+    inner.reset();
+    EXPECT_EQ(source->SessionCount(), 1u);
+
+    s.reset();
+    EXPECT_EQ(source->SessionCount(), 0u);
+    EXPECT_EQ(init->Uninitialize(), S_OK);
+}
+
+TEST(SessionObject, KeepsItsProperty)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ISessionProperties> properties;
+    ASSERT_EQ(s.open.as(properties), S_OK);
+    auto read = [&] {
+        ULONG count = 0;
+        DBPROPSET* sets = nullptr;
+        EXPECT_EQ(properties->GetProperties(0, nullptr, &count, &sets), S_OK);
+        EXPECT_EQ(count, 1u);
+        EXPECT_EQ(sets[0].guidPropertySet, DBPROPSET_SESSION);
+        EXPECT_EQ(sets[0].cProperties, 1u);
+        EXPECT_EQ(sets[0].rgProperties[0].dwPropertyID, DBPROP_SESS_AUTOCOMMITISOLEVELS);
+        const int value = sets[0].rgProperties[0].vValue.lVal;
+        FreePropertySets(count, sets);
+        return value;
+    };
+    EXPECT_EQ(read(), 0);
+    DBPROP prop;
+    prop.dwPropertyID = DBPROP_SESS_AUTOCOMMITISOLEVELS;
+    prop.vValue.vt = platform::com::VT_I4;
+    prop.vValue.lVal = 4096;
+    DBPROPSET set { &prop, 1, DBPROPSET_SESSION };
+    EXPECT_EQ(properties->SetProperties(1, &set), S_OK);
+    EXPECT_EQ(read(), 4096);
+}

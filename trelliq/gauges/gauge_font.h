@@ -1,0 +1,21 @@
+// GaugeFont: how a gauge names its font (face, character height in pixels, style bits).
+#pragma once
+
+#include <cstdint>
+
+#include "vork/base/string.h"
+
+struct GaugeFont
+{
+    enum Style : std::uint32_t { Bold = 1, Italic = 2, Underline = 4 };
+
+    vork::String face; ///< empty: no font
+    std::uint16_t pointSize = 0; ///< the character height in pixels; 0: no font
+    std::uint32_t style = 0;
+
+    /// Faces compare case-sensitively.
+    friend bool operator==(const GaugeFont& a, const GaugeFont& b)
+    {
+        return a.face == b.face && a.pointSize == b.pointSize && a.style == b.style;
+    }
+};

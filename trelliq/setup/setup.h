@@ -1,0 +1,140 @@
+// Setup: the abstract interface through which the program reaches an open setup (the setup document
+// is its only implementation), the open modes and the exceptions of opening and editing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "trelliq/setup/setup_node.h"
+#include "vork/base/exception.h"
+#include "vork/base/string.h"
+#include "vork/signals/guarded.h"
+
+namespace vork {
+class UndoHandler;
+class MacroCommand;
+struct UnitAndQuantity;
+} // namespace vork
+
+class DisplayModelInfo;
+class Screen;
+class ScreenGraphics;
+class SetupCheckModel;
+class UnitPreferences;
+class UnitQuantityModel;
+class UnifiedChannelModel;
+class GraphicModel;
+class GraphicInputModel;
+class ShiftLightSetup;
+class AlarmTriggerModel;
+class TagDefinitionsModel;
+
+enum class OpenMode : std::uint32_t { Edit = 0, New = 1, Preview = 2 };
+
+VORK_DECLARE_EXCEPTION(InvalidSetupFileException, vork::Exception);
+VORK_DECLARE_EXCEPTION(IncompatibleSetupFileException, vork::Exception);
+VORK_DECLARE_EXCEPTION(UnknownSetupFileTypeException, vork::Exception);
+
+/// An edit of a setup that may not be edited (the comparison default).
+class EditingNotAllowedError : public vork::InternalException
+{
+public:
+    /// The translated "Editing of this object is not allowed".
+    EditingNotAllowedError();
+};
+
+/// An open setup. GUI thread only. Operations that write open an undo macro first (SetupUndoScope).
+/// The accessors of models that do not exist yet throw vork::InternalException "... not created yet.".
+class Setup
+{
+public:
+    virtual ~Setup();
+
+    /// The root item's group of that type, created in memory when missing.
+    virtual SetupGroupPtr rootChildren(std::uint16_t tid) = 0;
+    virtual SetupItemPtr rootItem() const = 0;
+    virtual SetupItemPtr setupItem() const = 0;
+    /// The setup item's type is TID_SCREEN_PAGES.
+    virtual bool isStripped() const = 0;
+    virtual OpenMode openMode() const = 0;
+    virtual void setDeferredUpdates(bool deferred) = 0;
+
+    // --- undo
+    /// Not owned; null detaches.
+    virtual void setUndoHandler(vork::UndoHandler* handler) = 0;
+    /// Takes the command; throws vork::InternalException while undo executes.
+    virtual void beginUndoMacroCommand(vork::MacroCommand* command) = 0;
+    virtual void beginUndoMacro(const vork::String& text) = 0;
+    /// A non-empty text renames the macro.
+    virtual void endUndoMacro(const vork::String& text = vork::String()) = 0;
+    virtual bool openPriorUndoMacro() = 0;
+    virtual void suspendUndo() = 0;
+    virtual void resumeUndo() = 0;
+    virtual vork::UndoHandler* undoHandler() const = 0;
+    /// Recording suspended, or the handler replays.
+    virtual bool isUndoExecuting() const = 0;
+    /// -1 without handler.
+    virtual int undoIndex() const = 0;
+    virtual void revertToUndoIndex(int index) = 0;
+    virtual void combineUndo(int index, const vork::String& text) = 0;
+    virtual void acceptAutomaticFixes() = 0;
+
+    // --- change brackets
+    virtual void beginInsert() = 0;
+    /// Throws vork::InternalException "SetupModel beginInsert/endInsert mismatch" without a bracket.
+    virtual void endInsert() = 0;
+    virtual bool isInInsert() const = 0;
+    virtual bool isInitialized() const = 0;
+    /// Not owned; one entry per listener.
+    virtual void addSetupListener(SetupUpdateListener* listener) = 0;
+    virtual void removeSetupListener(SetupUpdateListener* listener) = 0;
+
+    virtual void setNotes(const vork::String& text) = 0;
+    virtual vork::String notes() const = 0;
+
+    // --- files
+    /// False when the store could not write; vork::Exception for a failed verification or replacement.
+    virtual bool save() = 0;
+    virtual bool saveAs(const vork::String& path) = 0;
+    virtual bool saveCopyTo(const vork::String& path) = 0;
+    virtual void close() = 0;
+    virtual bool isModified() const = 0;
+    virtual bool canSave() const = 0;
+    virtual vork::String path() const = 0;
+    virtual vork::String fileName() const = 0;
+
+    virtual const DisplayModelInfo& displayModel() const = 0;
+    virtual bool isReservedChannelName(const std::string& name) const = 0;
+
+    // --- models
+    virtual UnifiedChannelModel& channelModel() = 0;
+    virtual GraphicModel& graphicModel() = 0;
+    virtual GraphicInputModel& graphicInputModel() = 0;
+    virtual vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel() const = 0;
+    /// Null for a preview.
+    virtual std::shared_ptr<UnitPreferences> unitPreferences() const = 0;
+    /// The preferred units of the unit's quantity; the unit itself without preferences.
+    virtual vork::UnitAndQuantity preferredUnit(const vork::UnitAndQuantity& unit) const = 0;
+    virtual void applyUnitPreferences() = 0;
+    virtual void applyUnitPreferencesIfAuto() = 0;
+    virtual bool unitPreferencesAutoApply() const = 0;
+    /// The item of a screen page, or null.
+    virtual SetupItemPtr pageItem(std::uint16_t pageNumber) = 0;
+    virtual Screen& screen() = 0;
+    virtual std::shared_ptr<ScreenGraphics> screenGraphics() const = 0;
+    virtual bool deferredUpdates() const = 0;
+    virtual void flushNodeEvents() = 0;
+    /// The seen revision.
+    virtual std::int64_t changeStamp() const = 0;
+    /// A read-only new setup of the same display type, made once.
+    virtual std::shared_ptr<Setup> defaultSetupForComparison() = 0;
+    virtual ShiftLightSetup& shiftLightSetup() = 0;
+    virtual SetupCheckModel& setupCheckModel() = 0;
+    virtual AlarmTriggerModel& alarmTriggerModel() = 0;
+    virtual TagDefinitionsModel& tagDefinitionsModel() = 0;
+    virtual void reduceToDisplay(std::uint16_t displayId) = 0;
+    /// The open-ended "Adjust Value" macro.
+    virtual void beginAdjustValue() = 0;
+    virtual void endAdjustValue() = 0;
+};

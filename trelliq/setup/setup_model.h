@@ -1,0 +1,241 @@
+// SetupModel: the setup document. It owns the store session (through the undo proxy), the item tree
+// and the models of one open setup; it opens, validates, saves and creates setups, routes every write
+// through the undo proxy and delivers node events in batches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "trelliq/setup/calbrin_undo_proxy.h"
+#include "trelliq/setup/setup.h"
+#include "vork/signals/signal.h"
+#include "vork/undo/undo_handler.h"
+
+class ReferenceIndex;
+class SetupGroupImpl;
+class SetupItemImpl;
+
+/// Always owned by a shared pointer made by one of the three creation functions.
+class SetupModel final : public Setup,
+                         public std::enable_shared_from_this<Setup>,
+                         public CalbrinUndoListener,
+                         public vork::UndoHandlerListener
+{
+public:
+    /// Opens a file. Throws InvalidSetupFileException "Could not open setup file\n<path>\n\n<store
+    /// text>" when the store cannot read it, and the texts of validation and compatibility.
+    static std::shared_ptr<SetupModel> openForEditing(const vork::String& path);
+    /// The same, read-only for showing its screens; refuses an incompatible setup.
+    static std::shared_ptr<SetupModel> openForPreview(const vork::String& path);
+    /// The default setup of a display type.
+    static std::shared_ptr<SetupModel> createNew(std::int16_t displayType);
+
+    /// The end of the process after a runaway notification; tests and fuzzing replace it with one
+    /// that throws. The default aborts. An empty function restores the default.
+    using FatalStop = std::function<void()>;
+    static FatalStop setFatalStop(FatalStop stop);
+
+    ~SetupModel() override;
+    SetupModel(const SetupModel&) = delete;
+    SetupModel& operator=(const SetupModel&) = delete;
+
+    // --- Setup
+    SetupGroupPtr rootChildren(std::uint16_t tid) override;
+    SetupItemPtr rootItem() const override;
+    SetupItemPtr setupItem() const override;
+    bool isStripped() const override { return setupItemType_ == TID_SCREEN_PAGES; }
+    OpenMode openMode() const override { return openMode_; }
+    void setDeferredUpdates(bool deferred) override { deferredUpdates_ = deferred; }
+    void setUndoHandler(vork::UndoHandler* handler) override;
+    void beginUndoMacroCommand(vork::MacroCommand* command) override;
+    void beginUndoMacro(const vork::String& text) override;
+    void endUndoMacro(const vork::String& text = vork::String()) override;
+    bool openPriorUndoMacro() override;
+    void suspendUndo() override;
+    void resumeUndo() override;
+    vork::UndoHandler* undoHandler() const override { return undoHandler_; }
+    bool isUndoExecuting() const override;
+    int undoIndex() const override;
+    void revertToUndoIndex(int index) override;
+    void combineUndo(int index, const vork::String& text) override;
+    void acceptAutomaticFixes() override;
+    void beginInsert() override;
+    void endInsert() override;
+    bool isInInsert() const override { return bracketDepth_ != 0; }
+    bool isInitialized() const override { return initialized_; }
+    void addSetupListener(SetupUpdateListener* listener) override;
+    void removeSetupListener(SetupUpdateListener* listener) override;
+    void setNotes(const vork::String& text) override;
+    vork::String notes() const override;
+    bool save() override;
+    bool saveAs(const vork::String& path) override;
+    bool saveCopyTo(const vork::String& path) override;
+    void close() override;
+    bool isModified() const override { return seenRevision_ != savedRevision_; }
+    bool canSave() const override { return !path_.empty() && !mustRename_; }
+    vork::String path() const override { return path_; }
+    vork::String fileName() const override;
+    const DisplayModelInfo& displayModel() const override { return *displayModel_; }
+    bool isReservedChannelName(const std::string& name) const override;
+    UnifiedChannelModel& channelModel() override;
+    GraphicModel& graphicModel() override;
+    GraphicInputModel& graphicInputModel() override;
+    vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel() const override;
+    std::shared_ptr<UnitPreferences> unitPreferences() const override { return unitPreferences_; }
+    vork::UnitAndQuantity preferredUnit(const vork::UnitAndQuantity& unit) const override;
+    void applyUnitPreferences() override;
+    void applyUnitPreferencesIfAuto() override;
+    bool unitPreferencesAutoApply() const override;
+    SetupItemPtr pageItem(std::uint16_t pageNumber) override;
+    Screen& screen() override;
+    std::shared_ptr<ScreenGraphics> screenGraphics() const override { return screenGraphics_; }
+    bool deferredUpdates() const override { return deferredUpdates_; }
+    void flushNodeEvents() override;
+    std::int64_t changeStamp() const override { return seenRevision_; }
+    std::shared_ptr<Setup> defaultSetupForComparison() override;
+    ShiftLightSetup& shiftLightSetup() override;
+    SetupCheckModel& setupCheckModel() override;
+    AlarmTriggerModel& alarmTriggerModel() override;
+    TagDefinitionsModel& tagDefinitionsModel() override;
+    /// Needs the channel model: throws vork::InternalException "Channel model not created yet.".
+    void reduceToDisplay(std::uint16_t displayId) override;
+    void beginAdjustValue() override;
+    void endAdjustValue() override;
+
+    // --- document helpers
+    bool isPreview() const { return openMode_ == OpenMode::Preview; }
+    bool isFixed() const { return fixed_; }
+    bool reportsFixes() const { return reportFixes_; }
+    std::uint16_t setupItemType() const { return setupItemType_; }
+    /// "3R005": the setup version of page 0; "Unknown version" without page 0.
+    vork::String setupVersionText();
+    /// The four numbers of VID_EDITOR_VERSION (0.0.0.0 when absent).
+    const std::array<int, 4>& editorVersion() const { return editorVersion_; }
+    /// Writes the text to the program log (Error) and shows it in an error box.
+    void reportError(const vork::String& text) const;
+    /// The page's name as the screen model holds it; empty when there is no such page.
+    vork::String pageName(std::uint16_t pageNumber);
+    /// The symbol of the unit with that text in the quantity of the setup's unit model; empty when
+    /// either is not found or both texts are empty.
+    vork::String unitSymbol(const vork::String& unitText, const vork::String& quantityId) const;
+    /// Writes and verifies a file at path (through path + ".~tmp" when one exists). False when the
+    /// store could not write; vork::Exception when the verification or the replacement failed.
+    bool saveFile(const vork::String& path);
+    /// Writes a backup copy beside the setup (in the documents folder for a setup on a drive that is
+    /// not fixed, or without a path) and returns its path; written tells whether that worked.
+    vork::String writeBackup(bool* written = nullptr);
+    /// Seen and saved revision := the proxy's revision.
+    void markSaved();
+    /// The setup item of a store item of this session; null for one outside it.
+    SetupItemPtr itemForStoreItem(StoreItem* storeItem);
+    StoreItem* storeRoot() const { return proxy_.root(); }
+    /// The translated "setups" extension, "qorvx7".
+    vork::String setupFileExtension() const;
+    CalbrinUndoProxy& undoProxy() { return proxy_; }
+    /// Set when the file may only be saved under a new name; save() then refuses.
+    void setMustRename(bool mustRename) { mustRename_ = mustRename; }
+    /// Test hook: called with the path after the verifying reopen and before every value is read.
+    static void setVerifyHook(std::function<void(const vork::String&)> hook);
+    /// Nested node event deliveries (limit 128).
+    std::uint32_t notificationDepth() const { return notificationDepth_; }
+
+    // --- called by the item tree
+    void raiseEvent(const SetupNodeEvent& event);
+    void queueNodeEvent(const SetupNodeEvent& event);
+    /// Beyond 128 nested deliveries: log, backup, message, fatal stop.
+    void checkNotificationDepth();
+    ReferenceIndex* referenceIndex() { return referenceIndex_.get(); }
+    bool insertItemValue(SetupItemImpl& item, std::uint16_t vid, const void* bytes, std::uint32_t size);
+    bool insertItemData(SetupItemImpl& item, std::uint32_t size, const void* data);
+    bool insertItemStringUtf16(SetupItemImpl& item, std::uint16_t vid, const char16_t* text);
+    bool insertItemStringUtf8(SetupItemImpl& item, std::uint16_t vid, const char* text);
+    bool insertItemStringRaw(SetupItemImpl& item, std::uint16_t vid, const char* text);
+    bool deleteItemValue(SetupItemImpl& item, std::uint16_t vid);
+    /// Throws vork::InternalException "Failed to delete calbrin item" when the proxy refused.
+    void deleteItem(StoreItem* parent, std::uint16_t tid, int index);
+    void deleteItems(StoreItem* parent, std::uint16_t tid);
+    /// The new child, or null.
+    StoreItem* appendItem(StoreItem* parent, std::uint16_t tid);
+    bool moveItem(StoreItem* storeItem, int index);
+    /// Copies the store item as the last child of its type under parent.
+    bool copyStoreItem(StoreItem* parent, StoreItem* source);
+
+    // --- CalbrinUndoListener
+    void valueChanged(const CalbrinLocation& location, std::uint16_t vid) override;
+    void itemsRemoved(const CalbrinLocation& location, const CalbrinRange& range) override;
+    void itemsInserted(const CalbrinLocation& location, const CalbrinRange& range) override;
+    void itemMoved(const CalbrinLocation& location, const CalbrinMove& move) override;
+
+    // --- vork::UndoHandlerListener: a whole undo or redo is one change bracket
+    void beginNotify() override { beginInsert(); }
+    void endNotify() override { endInsert(); }
+
+private:
+    SetupModel(const vork::String& path, OpenMode mode);
+    explicit SetupModel(std::int16_t displayType);
+
+    void initMembers();
+    void init();
+    void initSetupChecker();
+    void loadNodeStructure();
+    void loadVersion();
+    void removeFontTables();
+    void fixGaugeGroupReferences();
+    void createUnitQuantityModel();
+    void validate();
+    std::uint16_t findSetupItemType() const;
+    StoreItem* setupItemOrThrow() const;
+    std::uint32_t compatibilityVersion() const;
+    bool checkUpgradeRequired() const;
+    bool isCompatible() const { return compatibilityVersion() == 0; }
+    bool hasSupportedDisplayType() const;
+    void setDisplayType(std::int16_t code);
+    void reportAutomaticFixes();
+    void addFixMessage(const vork::String& text);
+    void expectUndoMacro() const;
+    SetupItemImpl* resolve(const CalbrinLocation& location);
+    SetupGroupImpl* resolveGroup(const CalbrinLocation& location, std::uint16_t tid);
+    void deliverQueue();
+    void detachTree();
+    template <class F> void walkSetupListeners(F&& call);
+
+    std::unique_ptr<ReferenceIndex> referenceIndex_;
+    vork::RCPtr<SetupGroupImpl> rootGroup_;
+    vork::RCPtr<SetupItemImpl> rootItem_;
+    SetupItemPtr setupItem_;
+    vork::UndoHandler* undoHandler_ = nullptr;
+    CalbrinUndoProxy proxy_;
+    std::uint16_t setupItemType_ = EQUIP_VX24;
+    std::int64_t seenRevision_ = 1;
+    std::int64_t savedRevision_ = 1;
+    vork::String path_;
+    bool mustRename_ = false;
+    std::unique_ptr<DisplayModelInfo> displayModel_;
+    std::uint64_t bracketDepth_ = 0;
+    std::vector<SetupNodeEvent> eventQueue_;
+    std::int32_t executionSuspend_ = 0;
+    std::int32_t recordingSuspend_ = 0;
+    bool deferredUpdates_ = false;
+    bool itemsChanged_ = false;
+    bool fixed_ = false;
+    bool reportFixes_ = true;
+    bool initialized_ = false;
+    std::uint32_t notificationDepth_ = 0;
+    std::int32_t flushDepth_ = 0;
+    std::unique_ptr<Screen> screen_;
+    vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel_;
+    std::shared_ptr<UnitPreferences> unitPreferences_;
+    vork::RefCountedGuardedPtr<SetupCheckModel> setupCheckModel_;
+    std::vector<SetupUpdateListener*> setupListeners_;
+    bool walkingListeners_ = false;
+    std::shared_ptr<ScreenGraphics> screenGraphics_;
+    std::shared_ptr<Setup> comparisonDefault_;
+    OpenMode openMode_ = OpenMode::Edit;
+    std::array<int, 4> editorVersion_ {};
+    std::uint64_t creationTicks_ = 0;
+    vork::MacroCommand* adjustValueMacro_ = nullptr;
+    vork::Connection afterCommand_;
+};

@@ -1,0 +1,360 @@
+// Change brackets, setup listeners, the node event queue and its delivery, the fatal stop of runaway
+// notification, the undo proxy's replay reports and the routing of every item write.
+#include "trelliq/setup/setup_model.h"
+
+#include <cstdlib>
+
+#include "platform/ui/ui.h"
+#include "trelliq/setup/internal/setup_tree.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+
+namespace {
+
+constexpr std::uint32_t kNotificationLimit = 128;
+
+SetupModel::FatalStop& fatalStop()
+{
+    static SetupModel::FatalStop stop;
+    return stop;
+}
+
+/// Restores a counter when it goes out of scope, also on an exception.
+template <class T> class CountScope
+{
+public:
+    explicit CountScope(T& counter)
+        : counter_(counter)
+        , saved_(counter)
+    {
+        ++counter_;
+    }
+    ~CountScope() { counter_ = saved_; }
+    CountScope(const CountScope&) = delete;
+    CountScope& operator=(const CountScope&) = delete;
+
+private:
+    T& counter_;
+    T saved_;
+};
+
+} // namespace
+
+SetupModel::FatalStop SetupModel::setFatalStop(FatalStop stop)
+{
+    FatalStop previous = std::move(fatalStop());
+    fatalStop() = std::move(stop);
+    return previous;
+}
+
+// --- setup listeners
+
+template <class F> void SetupModel::walkSetupListeners(F&& call)
+{
+    const bool outer = !walkingListeners_;
+    walkingListeners_ = true;
+    try {
+        for (std::size_t i = 0; i < setupListeners_.size(); ++i)
+            if (SetupUpdateListener* l = setupListeners_[i])
+                call(l);
+    } catch (...) {
+        walkingListeners_ = !outer;
+        if (outer)
+            setupListeners_.erase(
+                std::remove(setupListeners_.begin(), setupListeners_.end(), nullptr), setupListeners_.end());
+        throw;
+    }
+    walkingListeners_ = !outer;
+    if (outer)
+        setupListeners_.erase(
+            std::remove(setupListeners_.begin(), setupListeners_.end(), nullptr), setupListeners_.end());
+}
+
+void SetupModel::addSetupListener(SetupUpdateListener* listener)
+{
+    if (listener
+        && std::find(setupListeners_.begin(), setupListeners_.end(), listener) == setupListeners_.end())
+        setupListeners_.push_back(listener);
+}
+
+void SetupModel::removeSetupListener(SetupUpdateListener* listener)
+{
+    if (!listener)
+        return;
+    if (walkingListeners_)
+        std::replace(setupListeners_.begin(), setupListeners_.end(), listener,
+            static_cast<SetupUpdateListener*>(nullptr));
+    else
+        setupListeners_.erase(
+            std::remove(setupListeners_.begin(), setupListeners_.end(), listener), setupListeners_.end());
+}
+
+// --- brackets
+
+void SetupModel::beginInsert()
+{
+    if (++bracketDepth_ == 1)
+        walkSetupListeners([](SetupUpdateListener* l) { l->beginUpdate(); });
+}
+
+void SetupModel::endInsert()
+{
+    if (bracketDepth_ == 0)
+        throw vork::InternalException("SetupModel beginInsert/endInsert mismatch");
+    // The checks that run before delivery and after a changed batch come with the setup checks.
+    if (--bracketDepth_ != 0)
+        return;
+    const std::int32_t outerFlush = flushDepth_;
+    {
+        CountScope<std::int32_t> flushing(flushDepth_);
+        flushNodeEvents();
+    }
+    if (outerFlush != 0) {
+        walkSetupListeners([](SetupUpdateListener* l) { l->endUpdate(false); });
+        return;
+    }
+    const bool changed = itemsChanged_;
+    itemsChanged_ = false;
+    walkSetupListeners([changed](SetupUpdateListener* l) { l->endUpdate(changed); });
+}
+
+// --- the queue
+
+void SetupModel::raiseEvent(const SetupNodeEvent& event)
+{
+    if ((event.flags & NodeItem) && (event.flags & NodeValueChanged)) {
+        auto* item = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()));
+        if (item->isValid() && item->tid() == TID_REFERENCE && referenceIndex_)
+            referenceIndex_->update(*item);
+    }
+    if (bracketDepth_ > 0)
+        queueNodeEvent(event);
+    else
+        event.node->notify(event);
+}
+
+void SetupModel::queueNodeEvent(const SetupNodeEvent& event)
+{
+    checkNotificationDepth();
+    for (auto it = eventQueue_.rbegin(); it != eventQueue_.rend(); ++it) {
+        if (it->node == event.node) {
+            it->combineWith(event);
+            return;
+        }
+    }
+    if (eventQueue_.size() == eventQueue_.capacity())
+        eventQueue_.reserve(std::max<std::size_t>(eventQueue_.capacity() * 2, eventQueue_.size() + 1));
+    eventQueue_.push_back(event);
+}
+
+void SetupModel::flushNodeEvents()
+{
+    CountScope<std::uint32_t> depth(notificationDepth_);
+    if (eventQueue_.empty())
+        return;
+    itemsChanged_ = true;
+    beginInsert();
+    try {
+        deliverQueue();
+    } catch (...) {
+        endInsert();
+        throw;
+    }
+    endInsert();
+    seenRevision_ = proxy_.revision();
+}
+
+void SetupModel::deliverQueue()
+{
+    std::vector<SetupNodeEvent> taken;
+    taken.swap(eventQueue_);
+    for (const SetupNodeEvent& event : taken)
+        event.node->notify(event);
+    if (eventQueue_.empty()) {
+        taken.clear();
+        eventQueue_.swap(taken); // the storage serves the next batch
+    }
+}
+
+void SetupModel::checkNotificationDepth()
+{
+    if (notificationDepth_ <= kNotificationLimit)
+        return;
+    if (vork::logging::LogStream* log = vork::logging::logStream()) {
+        log->write(vork::logging::Level::Error,
+            "FATAL ERROR: SetupModel::checkNotificationDepth(): Notification depth exceeded limit");
+        log->flushFile();
+    }
+    bool written = false;
+    const vork::String backup = writeBackup(&written);
+    // a backup that could not be written is not reported as saved
+    const vork::String text = written
+        ? vork::FormatArgs(
+            vork::translate("An internal error occurred.\n\nA backup of your setup was saved to:\n%0"))
+              .arg(backup)
+              .str()
+        : vork::FormatArgs(
+            vork::translate("An internal error occurred.\n\nNo backup of your setup could be saved to:\n%0"))
+              .arg(backup)
+              .str();
+    platform::ui::messageBox(vork::toUtf8(text), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+    if (fatalStop())
+        fatalStop()();
+    else
+        std::abort();
+    throw vork::InternalException("SetupModel::checkNotificationDepth(): Notification depth exceeded limit");
+}
+
+// --- replay reports of the undo proxy
+
+SetupItemImpl* SetupModel::resolve(const CalbrinLocation& location)
+{
+    SetupItemImpl* item = rootItem_.get();
+    for (const CalbrinLocation::Step& step : location.path()) {
+        if (!item)
+            return nullptr;
+        SetupGroupImpl* group = item->findGroup(step.tid);
+        if (!group)
+            return nullptr;
+        SetupItemPtr next = group->item(step.index);
+        item = static_cast<SetupItemImpl*>(next.get());
+    }
+    return item;
+}
+
+SetupGroupImpl* SetupModel::resolveGroup(const CalbrinLocation& location, std::uint16_t tid)
+{
+    SetupItemImpl* parent = resolve(location);
+    return parent && parent->isValid() ? static_cast<SetupGroupImpl*>(parent->childGroup(tid, true).get())
+                                       : nullptr;
+}
+
+// A report whose path no longer resolves is dropped: there is no item to act on.
+void SetupModel::valueChanged(const CalbrinLocation& location, std::uint16_t)
+{
+    if (SetupItemImpl* item = resolve(location); item && item->isValid())
+        item->raise(NodeValueChanged);
+}
+
+void SetupModel::itemsRemoved(const CalbrinLocation& location, const CalbrinRange& range)
+{
+    if (SetupGroupImpl* group = resolveGroup(location, range.tid))
+        group->expireRange(range.first, range.last);
+}
+
+void SetupModel::itemsInserted(const CalbrinLocation& location, const CalbrinRange& range)
+{
+    if (SetupGroupImpl* group = resolveGroup(location, range.tid))
+        group->loadRange(range.first, range.last);
+}
+
+void SetupModel::itemMoved(const CalbrinLocation& location, const CalbrinMove& move)
+{
+    if (SetupGroupImpl* group = resolveGroup(location, move.tid))
+        group->reorder(move.from, move.to);
+}
+
+// --- write routing
+
+void SetupModel::expectUndoMacro() const
+{
+    if (undoHandler_ && executionSuspend_ == 0 && recordingSuspend_ == 0 && !undoHandler_->isMacroOpen())
+        vork::logging::logWarning("Active undo macro expected");
+}
+
+bool SetupModel::insertItemValue(
+    SetupItemImpl& item, std::uint16_t vid, const void* bytes, std::uint32_t size)
+{
+    expectUndoMacro();
+    return proxy_.insertValue(item.storeItem(), vid, bytes, size);
+}
+
+bool SetupModel::insertItemData(SetupItemImpl& item, std::uint32_t size, const void* data)
+{
+    expectUndoMacro();
+    return proxy_.insertData(item.storeItem(), size, data);
+}
+
+bool SetupModel::insertItemStringUtf16(SetupItemImpl& item, std::uint16_t vid, const char16_t* text)
+{
+    expectUndoMacro();
+    const bool ok = proxy_.insertStringUtf16(item.storeItem(), vid, text);
+    seenRevision_ = proxy_.revision();
+    return ok;
+}
+
+bool SetupModel::insertItemStringUtf8(SetupItemImpl& item, std::uint16_t vid, const char* text)
+{
+    expectUndoMacro();
+    const bool ok = proxy_.insertStringUtf8(item.storeItem(), vid, text);
+    seenRevision_ = proxy_.revision();
+    return ok;
+}
+
+bool SetupModel::insertItemStringRaw(SetupItemImpl& item, std::uint16_t vid, const char* text)
+{
+    expectUndoMacro();
+    const bool ok = proxy_.insertString(item.storeItem(), vid, text);
+    seenRevision_ = proxy_.revision();
+    return ok;
+}
+
+bool SetupModel::deleteItemValue(SetupItemImpl& item, std::uint16_t vid)
+{
+    expectUndoMacro();
+    const bool ok = proxy_.deleteValue(item.storeItem(), vid);
+    seenRevision_ = proxy_.revision();
+    return ok;
+}
+
+void SetupModel::deleteItem(StoreItem* parent, std::uint16_t tid, int index)
+{
+    expectUndoMacro();
+    const bool ok = proxy_.deleteItem(parent, tid, index);
+    seenRevision_ = proxy_.revision();
+    if (!ok)
+        throw vork::InternalException("Failed to delete calbrin item");
+}
+
+void SetupModel::deleteItems(StoreItem* parent, std::uint16_t tid)
+{
+    expectUndoMacro();
+    try {
+        proxy_.deleteItemBlocks(parent, tid);
+    } catch (...) {
+        seenRevision_ = proxy_.revision();
+        throw;
+    }
+    seenRevision_ = proxy_.revision();
+}
+
+StoreItem* SetupModel::appendItem(StoreItem* parent, std::uint16_t tid)
+{
+    expectUndoMacro();
+    StoreItem* item = nullptr;
+    try {
+        item = proxy_.appendItem(parent, tid);
+    } catch (const CalbrinError&) {
+        item = nullptr; // the store refused the append
+    }
+    seenRevision_ = proxy_.revision();
+    return item;
+}
+
+bool SetupModel::moveItem(StoreItem* storeItem, int index)
+{
+    expectUndoMacro();
+    const bool ok = proxy_.moveCurrentItem(storeItem, index);
+    seenRevision_ = proxy_.revision();
+    return ok;
+}
+
+bool SetupModel::copyStoreItem(StoreItem* parent, StoreItem* source)
+{
+    expectUndoMacro();
+    try {
+        return proxy_.appendCopyOf(parent, source);
+    } catch (const CalbrinError&) {
+        return false;
+    }
+}

@@ -1,0 +1,34 @@
+// What the LIN objects use of their database's protected state.
+#pragma once
+
+#include "zorov/lin/database.h"
+
+struct LINdbUniqData;
+class VFrameSignalDirector;
+
+namespace zorov_lin {
+
+struct DatabaseAccess
+{
+    static LINdbUniqData& index(const LINdbDatabase& db) { return *db.mUniqData; }
+    static VFrameSignalDirector& director(const LINdbDatabase& db) { return *db.mFrameSignalDirector; }
+    static void setError(LINdbDatabase& db, const char* text, const char* name, unsigned code, unsigned line)
+    {
+        db.SetError(text, name, code, line);
+    }
+    /// Appends the record to the message list unless it is on it already.
+    static void enterMessageList(LINdbDatabase& db, msgblk* record);
+    static bool onMessageList(const LINdbDatabase& db, const msgblk* record);
+    static valtable* createValueTable(LINdbDatabase& db) { return db.CreateValueTable(0); }
+    static symblk* nodes(const LINdbDatabase& db) { return db.mNodeList; }
+    static I_lin_db_sig_t_ext* signals(const LINdbDatabase& db) { return db.signals; }
+    static I_lin_db_uncond_frame_t* frames(const LINdbDatabase& db) { return db.unconditionalFrames; }
+    /// Whether some frame holds a signal of that name.
+    static bool placedInAFrame(const LINdbDatabase& db, const char* signalName);
+    static bool hasScheduleTables(const LINdbDatabase& db) { return db.scheduleTables != nullptr; }
+};
+
+/// Records the kInvalidObject error of a null target on the database (when there is one).
+void recordInvalidObject(LINdbDatabase* db);
+
+} // namespace zorov_lin

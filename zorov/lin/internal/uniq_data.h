@@ -1,0 +1,67 @@
+// The name index of a LIN database: names and numbers in use, per object kind.
+#pragma once
+
+#include "zorov/lin/database.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct LINdbUniqData
+{
+    template <class T> using Names = std::map<std::string, T*, std::less<>>;
+
+    Names<I_lin_db_sym_t> nodeNames;
+    Names<I_lin_db_sig_t_ext> signalNames;
+    Names<I_lin_db_signal_group> sigGroupNames;
+    Names<I_lin_db_signal_encoding_type> encodingTypeNames;
+    Names<I_lin_db_uncond_frame_t> uncondFrameNames;
+    std::vector<int> dynamicFrameIds;
+    std::vector<int> frameIds;
+    std::vector<int> nodeNADs;
+    Names<I_lin_db_sporadic_frames> sporadicFrameNames;
+    /// Names of signals placed in a frame.
+    Names<I_lin_db_sig_t_ext> frameSignalNames;
+    Names<I_lin_db_event_triggered_frames> eventTriggeredNames;
+    Names<I_lin_db_sched_t> scheduleTableNames;
+    Names<I_lin_db_configuration_t> configurationNames;
+
+    template <class T> static bool contains(const Names<T>& names, const char* name)
+    {
+        return name && names.find(name) != names.end();
+    }
+    /// Removes the entry of the name when it is the object's.
+    template <class T> static void erase(Names<T>& names, const char* name, const T* object)
+    {
+        if (!name)
+            return;
+        auto it = names.find(name);
+        if (it != names.end() && it->second == object)
+            names.erase(it);
+    }
+    /// Moves the object's entry from the old name to the new one; an entry of the old name that
+    /// belongs to another object stays.
+    template <class T>
+    static void rename(Names<T>& names, const char* oldName, const char* newName, T* object)
+    {
+        if (oldName) {
+            auto it = names.find(oldName);
+            if (it == names.end() || it->second != object)
+                return;
+            names.erase(it);
+        }
+        names.emplace(newName, object);
+    }
+    static void eraseFirst(std::vector<int>& numbers, int value)
+    {
+        auto it = std::find(numbers.begin(), numbers.end(), value);
+        if (it != numbers.end())
+            numbers.erase(it);
+    }
+    static long count(const std::vector<int>& numbers, int value)
+    {
+        return static_cast<long>(std::count(numbers.begin(), numbers.end(), value));
+    }
+};

@@ -1,0 +1,244 @@
+// Unconditional frames: defaults, identifier, size, publisher, signals, copies and conflicts.
+#include "zorov/lin/frame.h"
+
+#include "lin_test_support.h"
+
+#include "zorov/lin/signal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using lintest::Access;
+
+class LinFrameTest : public lintest::LinDatabaseTest
+{
+protected:
+    I_lin_db_sig_t_ext* signal(const char* name, int size)
+    {
+        I_lin_db_sig_t_ext* result = Access::signal(db, name);
+        result->SetSize(size);
+        return result;
+    }
+    I_lin_db_sym_t* publisher(const char* name, const char* protocol)
+    {
+        I_lin_db_sym_t* node = Access::node(db, name);
+        node->SetProtocolVersion(protocol);
+        return node;
+    }
+    static std::vector<std::string> signalNames(const I_lin_db_uncond_frame_t& frame)
+    {
+        std::vector<std::string> names;
+        for (const I_lin_db_sig_t_ext* s = frame.GetSignals(); s; s = s->GetNextInFrame())
+            names.push_back(std::string(s->GetName()) + "@" + std::to_string(s->GetStartBit()));
+        return names;
+    }
+};
+
+TEST_F(LinFrameTest, NewFrame)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    EXPECT_STREQ(frame->GetName(), "Motor");
+    EXPECT_EQ(frame->GetFrameID(), 5);
+    EXPECT_EQ(frame->GetFrameSize(), 1);
+    EXPECT_EQ(frame->GetPublisher(), nullptr);
+    EXPECT_EQ(frame->GetFrameType(), 0);
+    EXPECT_FALSE(frame->IsIDDynamic());
+    EXPECT_EQ(frame->GetSignals(), nullptr);
+    EXPECT_EQ(frame->signal_count, 0);
+    int value = 1;
+    EXPECT_EQ(frame->GetOptionalValue1(&value), 0);
+    EXPECT_EQ(value, 0);
+    frame->SetOptionalValue2(7);
+    EXPECT_EQ(frame->GetOptionalValue2(&value), 1);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(frame->GetConflicts(), VUnconditionalFrameConflicts::kLDFEmptyUncFrameInFile);
+    // The frame is a message of the database.
+    EXPECT_EQ(Access::messages(db), static_cast<msgblk*>(frame));
+    EXPECT_EQ(frame->id, 5u);
+    EXPECT_EQ(frame->dlc, 1);
+}
+
+TEST_F(LinFrameTest, FrameSize)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    EXPECT_EQ(frame->SetFrameSize(9), VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize);
+    EXPECT_EQ(frame->GetFrameSize(), 9);
+    EXPECT_EQ(frame->SetFrameSize(0), VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize);
+    EXPECT_EQ(frame->GetFrameSize(), 9);
+    EXPECT_EQ(frame->SetFrameSize(65535), VUnconditionalFrameConflicts::kLINWrongUnconditionalFrameSize);
+    EXPECT_EQ(frame->SetFrameSize(8), 0u);
+    EXPECT_EQ(frame->GetFrameSize(), 8);
+    V_lin_db_uncond_frame_t imported("Imported", 3, 70000, &db);
+    EXPECT_EQ(imported.GetFrameSize(), 1);
+}
+
+TEST_F(LinFrameTest, FrameIdentifierDependsOnTheProtocolAndTheName)
+{
+    struct Case
+    {
+        const char* name;
+        const char* protocol;
+        int id;
+        unsigned result;
+    };
+    const Case cases[] = {
+        { "F62_20", "2.0", 62, 0 },
+        { "F62_21", "2.1", 62, VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID },
+        { "F59", "2.1", 59, 0 },
+        { "F60", "2.0", 60, VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID },
+        { "MasterReq", "2.0", 60, 0 },
+        { "Diag_MasterReq", "2.1", 60, 0 },
+        { "SlaveResp", "2.1", 61, 0 },
+        { "F_noPublisher", nullptr, 62, 0 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LINdbDatabase local(nullptr);
+        I_lin_db_uncond_frame_t* frame = Access::frame(local, row.name, 0);
+        if (row.protocol) {
+            I_lin_db_sym_t* node = Access::node(local, "P");
+            node->SetProtocolVersion(row.protocol);
+            frame->SetPublisher(node);
+        }
+        EXPECT_EQ(frame->SetFrameID(row.id), row.result);
+        EXPECT_EQ(frame->GetFrameID(), row.id);
+        EXPECT_EQ(
+            frame->GetConflicts() & VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID, row.result);
+    }
+    I_lin_db_uncond_frame_t* request = Access::frame(db, "MasterReq", 60);
+    EXPECT_EQ(request->SetFrameID(61), VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID);
+    EXPECT_TRUE(request->GetConflicts() & VUnconditionalFrameConflicts::kLDFWrongUnconditionalFrameID);
+    // The three frame kinds share one name space.
+    EXPECT_EQ(Access::frame(db, "Other", 4)->SetName("MasterReq"), VInvalidDBErrors::kObjectNotUnique);
+}
+
+TEST_F(LinFrameTest, SecondFrameOfAnIdentifierIsReportedAtOnce)
+{
+    I_lin_db_uncond_frame_t* a = Access::frame(db, "A", 5);
+    I_lin_db_uncond_frame_t* b = Access::frame(db, "B", 7);
+    EXPECT_EQ(b->SetFrameID(5), VUnconditionalFrameConflicts::kLDFFrameIDNotUniq);
+    EXPECT_TRUE(a->GetConflicts() & VUnconditionalFrameConflicts::kLDFFrameIDNotUniq);
+    EXPECT_EQ(b->SetFrameID(6), 0u);
+    EXPECT_FALSE(a->GetConflicts() & VUnconditionalFrameConflicts::kLDFFrameIDNotUniq);
+    // Identifiers declared dynamic may repeat.
+    Access::dynamicFrameIds(db).push_back(6);
+    I_lin_db_uncond_frame_t* c = Access::frame(db, "C", 1);
+    EXPECT_EQ(c->SetFrameID(6), 0u);
+    // A deleted frame's identifier is free again.
+    Access::remove(db, c);
+    Access::remove(db, b);
+    EXPECT_EQ(Access::frameIds(db), std::vector<int> { 5 });
+}
+
+TEST_F(LinFrameTest, PublisherIsTheTransmitter)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    I_lin_db_sym_t* a = publisher("A", "2.0");
+    I_lin_db_sym_t* b = publisher("B", "1.3");
+    EXPECT_EQ(frame->SetPublisher(nullptr), VGeneralConflicts::kInvalidParameter);
+    EXPECT_EQ(frame->SetPublisher(a), 0u);
+    EXPECT_EQ(frame->GetPublisher(), a);
+    EXPECT_EQ(frame->station, static_cast<symblk*>(a));
+    ASSERT_NE(frame->transmitters, nullptr);
+    EXPECT_EQ(frame->transmitters->symbol, static_cast<symblk*>(a));
+    EXPECT_EQ(frame->SetPublisher(b), 0u);
+    EXPECT_EQ(frame->transmitters->symbol, static_cast<symblk*>(b));
+    EXPECT_EQ(frame->transmitters->next, nullptr);
+    EXPECT_EQ(frame->SetIDDynamic(true), VUnconditionalFrameConflicts::kLDFDynamicFramePublishedBy1xNode);
+    EXPECT_TRUE(frame->IsIDDynamic());
+}
+
+TEST_F(LinFrameTest, SignalsAndOffsets)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    frame->SetFrameSize(2);
+    I_lin_db_sig_t_ext* speed = signal("Speed", 8);
+    I_lin_db_sig_t_ext* temp = signal("Temp", 4);
+    EXPECT_EQ(frame->AddSignal(speed, 0), 0u);
+    EXPECT_EQ(frame->AddSignal(temp, 0), 0u);
+    EXPECT_EQ(frame->AddSignal(nullptr, 0), VGeneralConflicts::kInvalidParameter);
+    EXPECT_EQ(frame->signal_count, 2);
+    EXPECT_EQ(speed->message, static_cast<msgblk*>(frame));
+    EXPECT_EQ(frame->signals, static_cast<sigblk*>(speed));
+    EXPECT_EQ(frame->GetSignalOffset("Temp"), 0);
+    EXPECT_EQ(frame->GetSignalOffset("Missing"), -1);
+
+    // Temp at 7 overlaps Speed (0, 8); the 1.x byte rule does not apply to short signals.
+    EXPECT_EQ(frame->SetSignalOffset("Temp", 7), VUnconditionalFrameConflicts::kLINSignalsOverlapInFrame);
+    EXPECT_EQ(frame->GetSignalOffset("Temp"), 7);
+    EXPECT_EQ(frame->SetSignalOffset("Missing", 3), VUnconditionalFrameConflicts::kLINSignalsOverlapInFrame);
+    EXPECT_EQ(frame->SetSignalOffset("Temp", 70000), VGeneralConflicts::kInvalidParameter);
+    EXPECT_EQ(frame->SetSignalOffset("Temp", 8), 0u);
+    EXPECT_EQ(frame->GetConflicts(), 0u);
+    EXPECT_EQ(frame->SetSignalOffset("Temp", 13), 0u);
+    EXPECT_EQ(frame->GetConflicts(), VUnconditionalFrameConflicts::kLINSignalOutOfFrameSpace);
+
+    frame->RemoveSignal(temp);
+    EXPECT_EQ(temp->message, nullptr);
+    EXPECT_TRUE(temp->GetConflicts() & VSignalConflicts::kUnmappedSignal);
+    EXPECT_EQ(signalNames(*frame), std::vector<std::string> { "Speed@0" });
+}
+
+TEST_F(LinFrameTest, SignalsWithAnotherPublisher)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    frame->SetPublisher(publisher("A", "2.0"));
+    I_lin_db_sig_t_ext* speed = signal("Speed", 8);
+    speed->SetPublisher(publisher("B", "2.0"));
+    EXPECT_EQ(frame->AddSignal(speed, 0), VUnconditionalFrameConflicts::kLDFNotAllFrameSignalsSamePublisher);
+    EXPECT_TRUE(frame->GetConflicts() & VUnconditionalFrameConflicts::kLDFNotAllFrameSignalsSamePublisher);
+}
+
+TEST_F(LinFrameTest, ASignalInTwoFramesHasOneObjectPerFrame)
+{
+    I_lin_db_uncond_frame_t* first = Access::frame(db, "First", 1);
+    I_lin_db_uncond_frame_t* second = Access::frame(db, "Second", 2);
+    I_lin_db_sig_t_ext* lead = signal("Lead", 4);
+    I_lin_db_sig_t_ext* speed = signal("Speed", 8);
+    first->AddSignal(speed, 0);
+    second->AddSignal(lead, 0);
+    second->SetSignalOffset("Lead", 3);
+    EXPECT_EQ(second->AddSignal(speed, 0), 0u);
+    const I_lin_db_sig_t_ext* copy = second->GetSignals()->GetNextInFrame();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, speed);
+    EXPECT_STREQ(copy->GetName(), "Speed");
+    EXPECT_EQ(copy->message, static_cast<msgblk*>(second));
+    EXPECT_EQ(speed->message, static_cast<msgblk*>(first));
+    // Placed after the preceding signal: its start plus the copy's size plus one.
+    EXPECT_EQ(copy->GetStartBit(), 3 + 8 + 1);
+    EXPECT_EQ(Access::registered(db, "Speed"), 2u);
+
+    // A change to one object reaches the other; each keeps its own start bit.
+    speed->SetStartBit(2);
+    EXPECT_EQ(speed->SetName("Velocity"), 0u);
+    EXPECT_STREQ(copy->GetName(), "Velocity");
+    EXPECT_NE(copy->name, speed->name);
+    speed->SetInitValue(9);
+    EXPECT_EQ(copy->GetInitValue(), 9);
+    EXPECT_EQ(speed->GetStartBit(), 2);
+    EXPECT_EQ(copy->GetStartBit(), 12);
+    EXPECT_EQ(Access::registered(db, "Velocity"), 2u);
+    EXPECT_EQ(Access::registered(db, "Speed"), 0u);
+    const_cast<I_lin_db_sig_t_ext*>(copy)->SetSize(6);
+    EXPECT_EQ(speed->GetSize(), 6);
+
+    // Subscribers are shared.
+    I_lin_db_sym_t* node = Access::node(db, "N");
+    speed->AddSubscriber(node, 0);
+    EXPECT_EQ(copy->GetSubscribers(), speed->GetSubscribers());
+    EXPECT_EQ(copy->rx_count, 1);
+
+    // Taking the first placement out of its frame leaves the copy as the only object.
+    first->RemoveSignal(speed);
+    EXPECT_EQ(Access::registered(db, "Velocity"), 0u);
+    EXPECT_FALSE(static_cast<V_lin_db_sig_t_ext*>(speed)->IsShared());
+    EXPECT_EQ(first->GetSignals(), nullptr);
+    EXPECT_STREQ(second->GetSignals()->GetNextInFrame()->GetName(), "Velocity");
+}
+
+} // namespace
