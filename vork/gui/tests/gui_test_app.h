@@ -9,7 +9,7 @@
 class GuiTestApp : public vork::gui::wx::App
 {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override;
     vork::Settings& settings() override { throw std::logic_error("no settings in these tests"); }
     vork::String makeTempFileName(const vork::String& prefix) override { return prefix + ".tmp"; }
     void onBeforeMessageBox() override { ++beforeMessageBox; }
