@@ -66,7 +66,8 @@ void ActionHandler::detachWindow(wxEvtHandler* window)
         return;
     for (wxEvtHandler* control : controls->second) {
         std::erase(menus_, control);
-        std::erase_if(auiToolbars_, [control](wxAuiToolBar* t) { return static_cast<wxEvtHandler*>(t) == control; });
+        std::erase_if(
+            auiToolbars_, [control](wxAuiToolBar* t) { return static_cast<wxEvtHandler*>(t) == control; });
     }
     controlsByWindow_.erase(controls);
 }
@@ -75,7 +76,8 @@ void ActionHandler::addAction(UiAction* action)
 {
     if (std::find(actions_.begin(), actions_.end(), action) != actions_.end())
         return;
-    auto at = std::find_if(actions_.begin(), actions_.end(), [action](UiAction* a) { return a->id() >= action->id(); });
+    auto at = std::find_if(
+        actions_.begin(), actions_.end(), [action](UiAction* a) { return a->id() >= action->id(); });
     actions_.insert(at, action);
     fullRefreshPending_ = true;
 }

@@ -56,7 +56,8 @@ void AnimTimerThread::resetEvent()
 bool AnimTimerThread::waitEvent(int milliseconds)
 {
     std::unique_lock<std::mutex> guard(eventLock_);
-    return eventChanged_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return eventSet_; });
+    return eventChanged_.wait_for(
+        guard, std::chrono::milliseconds(milliseconds), [this] { return eventSet_; });
 }
 
 void AnimTimerThread::setPeriod(std::int64_t microseconds)

@@ -65,7 +65,8 @@ int colourNewWindows(void*, wxEvent& event)
 String demangled(const char* name)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> text(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     const char* shown = status == 0 && text ? text.get() : name;
     return String(shown);
 }
@@ -109,14 +110,15 @@ void reportCurrentException()
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        const String text
-            = FormatArgs(translate("An exception occurred:\r\n%1\r\n\r\nType:\r\n%2\r\n\r\nPress \"Abort\" to "
-                                   "terminate the program,\r\n\"Retry\" to exit the program normally and "
-                                   "\"Ignore\" to try to continue."))
-                  .arg(String(e.what()))
-                  .arg(demangled(typeid(e).name()))
-                  .str();
-        const int answer = messageBox(toUtf8(text), "Unhandled exception", MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_TASKMODAL);
+        const String text = FormatArgs(
+            translate("An exception occurred:\r\n%1\r\n\r\nType:\r\n%2\r\n\r\nPress \"Abort\" to "
+                      "terminate the program,\r\n\"Retry\" to exit the program normally and "
+                      "\"Ignore\" to try to continue."))
+                                .arg(String(e.what()))
+                                .arg(demangled(typeid(e).name()))
+                                .str();
+        const int answer = messageBox(
+            toUtf8(text), "Unhandled exception", MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_TASKMODAL);
         if (answer == IDRETRY) {
             if (theApp && theApp->GetTopWindow())
                 theApp->GetTopWindow()->Destroy();

@@ -63,13 +63,14 @@ void CustomDialog::newRow(int proportion)
 Button* CustomDialog::addButton(int id, const String& label, int flags, int style, const Icon& icon)
 {
     const String text = label.empty() ? String(wxGetStockLabel(id, wxSTOCK_WITH_MNEMONIC)) : label;
-    Button* button = icon.isNull() ? new Button(buttonPanel_, text, 0, id)
-                                   : new Button(buttonPanel_, icon, text, 0, id);
+    Button* button
+        = icon.isNull() ? new Button(buttonPanel_, text, 0, id) : new Button(buttonPanel_, icon, text, 0, id);
     const int group = (style >> 8) & 0xF;
     wxBoxSizer* sizer = group == 0 ? leftButtons_ : group == 2 ? rightButtons_ : centreButtons_;
     sizer->Add(button, 0, wxRIGHT, 5);
     if (!(flags & 2))
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { EndModal(event.GetId()); }, id);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent& event) { EndModal(event.GetId()); }, id);
     if (flags == 1) {
         button->SetDefault();
         button->SetFocus();

@@ -33,8 +33,8 @@ public:
     CustomDialog(wxWindow* parent, const String& message);
 
     /// A button on the strip; unless flags has 2, clicking it ends the modal run with its id.
-    Button* addButton(int id, const String& label = String(), int flags = 0, int style = 0,
-        const Icon& icon = Icon());
+    Button* addButton(
+        int id, const String& label = String(), int flags = 0, int style = 0, const Icon& icon = Icon());
     void addButtons(const std::vector<ButtonDescription>& buttons);
     /// An image control inserted first in the current row.
     ImageWidget* addIcon(const Icon& icon);
@@ -58,15 +58,14 @@ public:
     static Icon errorIcon();
     /// Asks for a text under the application's top window: icon, message, an edit holding text (all
     /// selected) and the buttons. text receives the edit's content whatever ended the dialog.
-    static int askText(const String& message, String& text, const Icon& icon,
-        const std::vector<ButtonDescription>& buttons);
+    static int askText(
+        const String& message, String& text, const Icon& icon, const std::vector<ButtonDescription>& buttons);
 
 protected:
     /// The row that receives added controls (made on first use).
     wxBoxSizer* currentRow();
 
 private:
-
     wxBoxSizer* mainSizer_ = nullptr;
     wxBoxSizer* contentRow_ = nullptr;
     wxBoxSizer* body_ = nullptr;

@@ -101,7 +101,8 @@ Icon App::findThemedIcon(const String& name)
     Icon plain = FindPng(name);
     if (plain.isNull() || plain.sourceName().startsWith("__"))
         return plain;
-    return Icon(std::make_shared<IconSourceColourized>(plain.source(), SmartColour(18).colour()), plain.name());
+    return Icon(
+        std::make_shared<IconSourceColourized>(plain.source(), SmartColour(18).colour()), plain.name());
 }
 
 Icon findInvertedIcon(const String& name)

@@ -63,8 +63,8 @@ int AppMessageBox(const String& message, int style, wxWindow* parent)
     return runAndDestroy(dialog);
 }
 
-int AppDetailedMessageBox(
-    const String& message, const String& details, const Icon& icon, const std::vector<TaskDialogButton>& buttons)
+int AppDetailedMessageBox(const String& message, const String& details, const Icon& icon,
+    const std::vector<TaskDialogButton>& buttons)
 {
     logging::write(logging::Level::Info, "AppDetailedMessageBox: ", message);
     wxWindow* parent = theApp ? boxParent(nullptr) : nullptr;
@@ -80,7 +80,8 @@ int AppDetailedMessageBox(
     return runAndDestroy(dialog);
 }
 
-int AppDetailedErrorBox(const String& message, const String& details, const std::vector<TaskDialogButton>& buttons)
+int AppDetailedErrorBox(
+    const String& message, const String& details, const std::vector<TaskDialogButton>& buttons)
 {
     return AppDetailedMessageBox(message, details, CustomDialog::errorIcon(), buttons);
 }
@@ -101,8 +102,8 @@ int FileExistsPrompt::show(wxWindow* parent, bool* applyToAll)
     config.heading = heading;
     config.text = text;
     config.icon = icon;
-    config.commandButtons.emplace_back(wxID_REPLACE, translate("Replace the file in the destination"), 1,
-        0, replaceIcon, translate("The existing file will be overwritten."));
+    config.commandButtons.emplace_back(wxID_REPLACE, translate("Replace the file in the destination"), 1, 0,
+        replaceIcon, translate("The existing file will be overwritten."));
     config.commandButtons.emplace_back(wxID_COPY, translate("Keep both files"), 0, 0, copyIcon,
         FormatArgs(translate("The copied file will be called \"%0\".")).arg(fileNameOf(copyPath)).str());
     if (allowSkip)
@@ -151,8 +152,9 @@ bool confirmAutomationOverwrite(const String& path, int options)
     }
     if (options & silentFileOverwrite)
         return true;
-    const int answer = AppMessageBox(
-        FormatArgs(translate("Save Project: Overwrite file?\n%0")).arg(path).str(), wxYES_NO | wxICON_QUESTION);
+    const int answer
+        = AppMessageBox(FormatArgs(translate("Save Project: Overwrite file?\n%0")).arg(path).str(),
+            wxYES_NO | wxICON_QUESTION);
     if (answer == wxID_YES)
         return true;
     if (!automationErrorSet())

@@ -23,10 +23,11 @@ int AppMessageBox(const String& message, int style = wxOK, wxWindow* parent = nu
 /// Logs "AppDetailedMessageBox: " and the message, and shows a custom dialog under the App's top
 /// window: the icon, the message, the details in a read-only rich text area when not empty, and the
 /// buttons. Returns the id of the button that ended it.
-int AppDetailedMessageBox(
-    const String& message, const String& details, const Icon& icon, const std::vector<TaskDialogButton>& buttons);
+int AppDetailedMessageBox(const String& message, const String& details, const Icon& icon,
+    const std::vector<TaskDialogButton>& buttons);
 /// AppDetailedMessageBox with the toolkit's error picture.
-int AppDetailedErrorBox(const String& message, const String& details, const std::vector<TaskDialogButton>& buttons);
+int AppDetailedErrorBox(
+    const String& message, const String& details, const std::vector<TaskDialogButton>& buttons);
 
 /// One file conflict of a copy.
 struct FileExistsPrompt

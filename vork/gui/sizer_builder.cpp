@@ -28,14 +28,14 @@ wxSizerItem* boxStep(SizerBuilder::Box& box, int orientation, int defaultSpacing
 
 } // namespace
 
-wxSizerItem* SizerBuilder::add(Box& box, int defaultSpacing, int proportion, int flag, int border,
-    wxObject* userData)
+wxSizerItem* SizerBuilder::add(
+    Box& box, int defaultSpacing, int proportion, int flag, int border, wxObject* userData)
 {
     return boxStep(box, wxVERTICAL, defaultSpacing, proportion, flag, border, userData);
 }
 
-wxSizerItem* SizerBuilder::addHorizontal(Box& box, int defaultSpacing, int proportion, int flag, int border,
-    wxObject* userData)
+wxSizerItem* SizerBuilder::addHorizontal(
+    Box& box, int defaultSpacing, int proportion, int flag, int border, wxObject* userData)
 {
     return boxStep(box, wxHORIZONTAL, defaultSpacing, proportion, flag, border, userData);
 }

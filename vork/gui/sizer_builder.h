@@ -35,13 +35,13 @@ public:
     };
 
     /// The box step of a vertical box: creates the sizer (reported through sizerOut, spacing -1 taking
-    /// defaultSpacing; layouts pass vork::gui::wx::defaultSpacing() of vork/axis/gui/layout_metrics.h) and the item that wraps it, once; returns the item. The item belongs to the
-    /// sizer it is added to.
-    static wxSizerItem* add(Box& box, int defaultSpacing, int proportion, int flag, int border,
-        wxObject* userData = nullptr);
+    /// defaultSpacing; layouts pass vork::gui::wx::defaultSpacing() of vork/axis/gui/layout_metrics.h) and
+    /// the item that wraps it, once; returns the item. The item belongs to the sizer it is added to.
+    static wxSizerItem* add(
+        Box& box, int defaultSpacing, int proportion, int flag, int border, wxObject* userData = nullptr);
     /// The same with a horizontal box.
-    static wxSizerItem* addHorizontal(Box& box, int defaultSpacing, int proportion, int flag, int border,
-        wxObject* userData = nullptr);
+    static wxSizerItem* addHorizontal(
+        Box& box, int defaultSpacing, int proportion, int flag, int border, wxObject* userData = nullptr);
     /// The window step. The container's box step must have run (vork::InternalException otherwise).
     static void addWindow(Step& step);
 };

@@ -60,8 +60,8 @@ private:
 
 // Fills the path with a vertical gradient from top at y0 to bottom at y1.
 template <class Path>
-void renderGradient(BaseRenderer& base, Path& path, const agg::rgba8& top, const agg::rgba8& bottom, double y0,
-    double y1)
+void renderGradient(
+    BaseRenderer& base, Path& path, const agg::rgba8& top, const agg::rgba8& bottom, double y0, double y1)
 {
     using Interpolator = agg::span_interpolator_linear<>;
     using Generator = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_y, ColourRamp>;
@@ -139,11 +139,11 @@ TaskButton::TaskButton(wxWindow* parent, wxWindowID id, const Content& content)
         event.Skip();
         canvas_.invalidateAll();
     });
-    for (wxEventType type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN,
-             wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK,
-             wxEVT_AUX1_DOWN, wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP,
-             wxEVT_AUX2_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL,
-             wxEVT_MAGNIFY })
+    for (wxEventType type :
+        { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+            wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,
+            wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP, wxEVT_AUX2_DCLICK, wxEVT_MOTION,
+            wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL, wxEVT_MAGNIFY })
         Bind(wxEventTypeTag<wxMouseEvent>(type), &TaskButton::onMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { pressed_ = false; });
     Bind(wxEVT_KEY_DOWN, &TaskButton::onKey, this);

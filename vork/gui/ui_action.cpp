@@ -33,9 +33,8 @@ Premultiplied readPixel(const wxImage& image, int x, int y)
 
 void writePixel(wxImage& image, int x, int y, const Premultiplied& p)
 {
-    const auto straight = [&p](double c) {
-        return p.a <= 0 ? 0 : int(std::min(255L, std::lround(c * 255 / p.a)));
-    };
+    const auto straight
+        = [&p](double c) { return p.a <= 0 ? 0 : int(std::min(255L, std::lround(c * 255 / p.a))); };
     image.SetRGB(x, y, straight(p.r), straight(p.g), straight(p.b));
     image.SetAlpha(x, y, static_cast<unsigned char>(std::lround(p.a)));
 }
@@ -354,7 +353,8 @@ wxBitmap disabledBitmap(const wxBitmap& bitmap)
             const double grey = std::round((0.299 * p.r + 0.587 * p.g + 0.114 * p.b) * p.a / 255);
             const auto scaled = [](double v) { return double((int(v) * 127 + 1) >> 8); };
             Premultiplied out { scaled(grey), scaled(grey), scaled(grey), scaled(p.a) };
-            if (masked && source.GetRed(x, y) == source.GetMaskRed() && source.GetGreen(x, y) == source.GetMaskGreen()
+            if (masked && source.GetRed(x, y) == source.GetMaskRed()
+                && source.GetGreen(x, y) == source.GetMaskGreen()
                 && source.GetBlue(x, y) == source.GetMaskBlue())
                 out = { 0, 0, 0, 0 };
             writePixel(image, x, y, out);

@@ -93,7 +93,8 @@ public:
 
     /// Sets owner, label, status text and icon, then reads the accelerator from the label ("text after
     /// the first tab", as "Ctrl+S") into accelerator and defaultAccelerator.
-    void setup(wxWindow* owner, const String& label, const String& statusText = String(), const Icon& icon = Icon());
+    void setup(
+        wxWindow* owner, const String& label, const String& statusText = String(), const Icon& icon = Icon());
 
     // Setters: an equal value changes nothing, another one marks the action changed.
     void setLabel(const String& label);

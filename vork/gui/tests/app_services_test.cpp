@@ -243,7 +243,8 @@ TEST(AppServices, ExceptionReport)
         EXPECT_EQ(ui.boxes()[0].style, MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_TASKMODAL);
         EXPECT_EQ(ui.boxes()[0].text,
             "An exception occurred:\r\nbad state\r\n\r\nType:\r\nstd::logic_error\r\n\r\nPress \"Abort\" to "
-            "terminate the program,\r\n\"Retry\" to exit the program normally and \"Ignore\" to try to continue.");
+            "terminate the program,\r\n\"Retry\" to exit the program normally and \"Ignore\" to try to "
+            "continue.");
     }
     {
         ScriptedUi ui;

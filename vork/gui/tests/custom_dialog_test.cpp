@@ -75,10 +75,13 @@ TEST(CustomDialog, ButtonsEndTheRunUnlessTold)
     dialog->addButtons({ { wxID_YES, "Yes", 1, 0x200, Icon() }, { 5300, "Details", 2, 0, Icon() },
         { wxID_NO, "No", 0, 0x200, Icon() } });
     int detailsClicks = 0;
-    dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
-        ++detailsClicks;
-        e.Skip();
-    }, 5300);
+    dialog->Bind(
+        wxEVT_BUTTON,
+        [&](wxCommandEvent& e) {
+            ++detailsClicks;
+            e.Skip();
+        },
+        5300);
     bool openAfterDetails = false;
     DialogAnswerer answerer("custom-dialog", [&](wxDialog* d) {
         clickButton(d, 5300);

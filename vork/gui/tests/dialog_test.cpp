@@ -94,7 +94,8 @@ TEST(DialogRouting, ButtonTable)
         auto* dialog = new RoutingDialog;
         bool valid = true;
         int transfers = 0;
-        new wxTextCtrl(dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, TestValidator(&valid, &transfers));
+        new wxTextCtrl(
+            dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, TestValidator(&valid, &transfers));
         dialog->SetAffirmativeId(c.affirmative);
         dialog->SetEscapeId(c.escape);
         wxCommandEvent event(wxEVT_BUTTON, c.id);
@@ -112,7 +113,8 @@ TEST(DialogRouting, ApplyWithAFailingValidatorKeepsTheValues)
     auto* dialog = new Dialog(nullptr, "apply");
     bool valid = false;
     int transfers = 0;
-    new wxTextCtrl(dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, TestValidator(&valid, &transfers));
+    new wxTextCtrl(
+        dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, TestValidator(&valid, &transfers));
     dialog->Show();
     wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
     dialog->onButton(apply);
@@ -130,7 +132,8 @@ TEST(DialogModal, AcceptWaitsForTheValidatorAndRejectEnds)
     auto* dialog = new Dialog(nullptr, "Modal dialog");
     bool valid = false;
     int transfers = 0;
-    new wxTextCtrl(dialog, wxID_ANY, "", wxPoint(10, 10), wxDefaultSize, 0, TestValidator(&valid, &transfers));
+    new wxTextCtrl(
+        dialog, wxID_ANY, "", wxPoint(10, 10), wxDefaultSize, 0, TestValidator(&valid, &transfers));
     new wxButton(dialog, wxID_OK, "OK", wxPoint(10, 50));
     new wxButton(dialog, wxID_CANCEL, "Cancel", wxPoint(100, 50));
     dialog->SetSize(240, 120);
@@ -219,8 +222,8 @@ TEST(DialogPlacement, CentredOverAWindowInsideItsDisplay)
 TEST(SizerSteps, ThreeWindowsGetTwoSpacers)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");
-    wxWindow* windows[3] = { new wxWindow(frame, wxID_ANY), new wxWindow(frame, wxID_ANY),
-        new wxWindow(frame, wxID_ANY) };
+    wxWindow* windows[3]
+        = { new wxWindow(frame, wxID_ANY), new wxWindow(frame, wxID_ANY), new wxWindow(frame, wxID_ANY) };
     wxSizer* reported = nullptr;
     SizerBuilder::Box box;
     box.spacing = 7;

@@ -67,8 +67,8 @@ protected:
         addResource("png", "open", 100, pngOf(255, 0, 0));
         addResource("png", "zoom", 100, pngOf(1, 1, 1));
         addResource("png", "zoom", 200, pngOf(2, 2, 2, 4));
-        addResource("svg", "square",
-            100, "<svg viewBox=\"0 0 16 16\"><rect x=\"4\" y=\"4\" width=\"8\" height=\"8\"/></svg>");
+        addResource("svg", "square", 100,
+            "<svg viewBox=\"0 0 16 16\"><rect x=\"4\" y=\"4\" width=\"8\" height=\"8\"/></svg>");
         addResource("svg", "broken", 100, "garbage <svg");
     }
 };
@@ -137,7 +137,8 @@ TEST_F(IconLookup, SvgResources)
     square->frame(x, y, w, h);
     EXPECT_EQ(w, 16);
     EXPECT_EQ(FindSvg("none"), nullptr);
-    EXPECT_EQ(capture.matching("FindSvg"), std::vector<std::string> { "Warning: FindSvg: Resource not found: none" });
+    EXPECT_EQ(capture.matching("FindSvg"),
+        std::vector<std::string> { "Warning: FindSvg: Resource not found: none" });
     EXPECT_EQ(FindSvg("broken"), nullptr);
     const auto errors = capture.matching("FindSvg(broken): ");
     ASSERT_EQ(errors.size(), 1u);

@@ -88,7 +88,7 @@ TEST(MenuPopup, Title)
     EXPECT_EQ(menu.GetMenuItemCount(), 0u);
     menu.setTitle("Gauges");
     EXPECT_EQ(labels(menu), (std::vector<String> { "Gauges", "-" }));
-    menu.append("Add", [] { });
+    menu.append("Add", [] {});
     menu.setTitle("Gauges and bars");
     EXPECT_EQ(labels(menu), (std::vector<String> { "Gauges and bars", "-", "Add" }));
     menu.setTitle(String());
@@ -109,7 +109,7 @@ public:
 TEST(MenuItem, IconWithoutABitmapLeavesNone)
 {
     MenuPopup menu;
-    MenuItem* item = menu.append("Open", [] { });
+    MenuItem* item = menu.append("Open", [] {});
     item->setIcon(Icon(std::make_shared<NoBitmapSource>()));
     EXPECT_TRUE(item->hasIcon());
     EXPECT_FALSE(item->GetBitmap().IsOk());
@@ -155,7 +155,13 @@ TEST(Mnemonics, Table)
         int index;
     };
     const Case cases[] = {
-        { "Fi&le", 2 }, { "&File", 0 }, { "A&&B", -1 }, { "A&&B&C", 3 }, { "File", -1 }, { "", -1 }, { "&&&X", 1 },
+        { "Fi&le", 2 },
+        { "&File", 0 },
+        { "A&&B", -1 },
+        { "A&&B&C", 3 },
+        { "File", -1 },
+        { "", -1 },
+        { "&&&X", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -57,7 +57,8 @@ TEST_F(MessageBoxes, ErrorStyleLogsAndAnswersOk)
         d->EndModal(wxID_OK); // the OK button
     });
     EXPECT_EQ(AppMessageBox("Disk full", 0x204), wxID_OK);
-    EXPECT_EQ(capture.matching("AppMessageBox"), std::vector<std::string> { "Error: AppMessageBox: Error: Disk full" });
+    EXPECT_EQ(capture.matching("AppMessageBox"),
+        std::vector<std::string> { "Error: AppMessageBox: Error: Disk full" });
     EXPECT_EQ(title, wxString("Qor Trelliq Studio"));
     EXPECT_EQ(parent, nullptr); // no top window: unparented
     EXPECT_EQ(wxGetApp().beforeMessageBox, before + 1);
@@ -80,7 +81,8 @@ TEST_F(MessageBoxes, LevelFollowsTheIcon)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture capture;
-        DialogAnswerer answerer(std::string("app-message-box-") + c.name, [](wxDialog* d) { d->EndModal(wxID_OK); });
+        DialogAnswerer answerer(
+            std::string("app-message-box-") + c.name, [](wxDialog* d) { d->EndModal(wxID_OK); });
         AppMessageBox("text", c.style);
         EXPECT_EQ(capture.matching("AppMessageBox"), std::vector<std::string> { c.line });
     }
@@ -122,7 +124,8 @@ TEST_F(MessageBoxes, DetailedBox)
         images = int(descendantsOf<ImageWidget>(d).size());
         clickButton(d, 5301);
     });
-    const std::vector<TaskDialogButton> buttons { { wxID_OK, String(), 1 }, { 5301, "Copy details", 0, 0x200 } };
+    const std::vector<TaskDialogButton> buttons { { wxID_OK, String(), 1 },
+        { 5301, "Copy details", 0, 0x200 } };
     EXPECT_EQ(AppDetailedErrorBox("Import failed", "line 3: bad signal\nline 9: bad frame", buttons), 5301);
     EXPECT_EQ(richEdits, 1);
     EXPECT_TRUE(readOnly);
@@ -194,8 +197,8 @@ TEST_F(MessageBoxes, FileExistsPrompt)
     EXPECT_EQ(seen.titles,
         (std::vector<String> { "Replace the file in the destination", "Keep both files", "Skip this file" }));
     EXPECT_EQ(seen.notes,
-        (std::vector<String> {
-            "The existing file will be overwritten.", "The copied file will be called \"gauges (1).xml\".", "" }));
+        (std::vector<String> { "The existing file will be overwritten.",
+            "The copied file will be called \"gauges (1).xml\".", "" }));
     EXPECT_FALSE(seen.checkBox); // no result pointer, no check box
     EXPECT_EQ(seen.cancelLabel, wxString("Cancel"));
 }

@@ -96,7 +96,8 @@ TEST_F(SplashFrameTest, CloseRequestedAfterOneSecondWaitsForTwo)
     vork::GuardedPtr<SplashFrame> watch(splash);
     int destroyed = 0;
     splash->destroyed.connect(nullptr, [&] { ++destroyed; });
-    EXPECT_EQ(splash->GetPosition(), wxPoint(area.x + (area.width - 240) / 2, area.y + (area.height - 120) / 2));
+    EXPECT_EQ(
+        splash->GetPosition(), wxPoint(area.x + (area.width - 240) / 2, area.y + (area.height - 120) / 2));
     EXPECT_EQ(splash->GetName(), wxString("frame"));
     EXPECT_TRUE(splash->HasFlag(wxSTAY_ON_TOP));
     EXPECT_TRUE(splash->HasFlag(wxFRAME_NO_TASKBAR));

@@ -160,7 +160,8 @@ TEST(TaskButton, SizeRule)
         wxSize(10 + std::max(k.x + 42, dw + 24), 10 + k.y + 5 + dh + dc.GetCharHeight() / 2));
 
     // the note is drawn but not measured; an icon adds its width and 5
-    auto* noted = new TaskButton(frame, 5033, content("Keep", "first\n\nthird", "a long note that is not measured"));
+    auto* noted
+        = new TaskButton(frame, 5033, content("Keep", "first\n\nthird", "a long note that is not measured"));
     EXPECT_EQ(noted->GetMinSize(), described->GetMinSize());
     auto* iconed = new TaskButton(frame, 5034, content("Keep", "first\n\nthird", String(), squareIcon()));
     EXPECT_EQ(iconed->GetMinSize().x, described->GetMinSize().x + 16 + 5);
@@ -177,8 +178,8 @@ void hover(TaskButton* button, bool on)
 TEST(TaskButton, Faces)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "task button faces", wxPoint(50, 50), wxSize(420, 300));
-    auto* button = new TaskButton(
-        frame, 5032, content("Keep both files", "The copied file will be called\n\"gauges (1).xml\".", "Note"));
+    auto* button = new TaskButton(frame, 5032,
+        content("Keep both files", "The copied file will be called\n\"gauges (1).xml\".", "Note"));
     button->SetPosition(wxPoint(10, 10));
     auto* other = new TaskButton(frame, 5039, content("Replace", String(), String(), squareIcon()));
     other->SetPosition(wxPoint(10, 150));

@@ -187,7 +187,8 @@ TEST(EventProxy, OneProcessWideHandler)
 {
     EXPECT_EQ(&vork::gui::wx::EventProxy::instance(), &vork::gui::wx::EventProxy::instance());
     int seen = 0;
-    vork::gui::wx::EventProxy::instance().Bind(wxEVT_COMMAND_BUTTON_CLICKED, [&](wxCommandEvent&) { ++seen; }, 5900);
+    vork::gui::wx::EventProxy::instance().Bind(
+        wxEVT_COMMAND_BUTTON_CLICKED, [&](wxCommandEvent&) { ++seen; }, 5900);
     wxCommandEvent event(wxEVT_BUTTON, 5900);
     vork::gui::wx::EventProxy::instance().ProcessEvent(event);
     EXPECT_EQ(seen, 1);

@@ -88,7 +88,8 @@ TEST(UiAction, SettersMarkChangesOnlyForNewValues)
     EXPECT_TRUE(action.flags() & UiAction::AppearanceChanged);
     action.clearChangedMarks();
     action.setEnabled(false);
-    EXPECT_EQ(action.flags() & (UiAction::AppearanceChanged | UiAction::StateChanged), unsigned(UiAction::StateChanged));
+    EXPECT_EQ(action.flags() & (UiAction::AppearanceChanged | UiAction::StateChanged),
+        unsigned(UiAction::StateChanged));
     EXPECT_FALSE(action.isEnabled());
     action.setToolTip("Write it");
     EXPECT_EQ(action.toolTipText(), String("Write it"));
@@ -145,7 +146,7 @@ TEST(UiAction, MenuItemsCallBackThroughTheHandler)
         save.setLabel("&Store\tCtrl+T");
         settle();
         // the accelerator comes from the label at setup only
-    EXPECT_EQ(menu.FindItem(save.id())->GetItemLabel(), wxString("&Store\tCtrl+S"));
+        EXPECT_EQ(menu.FindItem(save.id())->GetItemLabel(), wxString("&Store\tCtrl+S"));
 
         // a checkable action without an icon is a check item
         UiAction grid;
@@ -263,7 +264,8 @@ TEST(ActionHandler, DispatchRules)
 
     // an unknown id goes on to the window's own handlers
     int own = 0;
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++own; }, 5701);
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++own; }, 5701);
     wxCommandEvent unknown(wxEVT_MENU, 5701);
     frame->GetEventHandler()->ProcessEvent(unknown);
     EXPECT_EQ(own, 1);

@@ -4,9 +4,9 @@
 #include "vork/widgets/svg_picture.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "vork/base/exception.h"
 #include "vork/process/resource_index.h"
 #include "vork/svg/svg_reader.h"
-#include "vork/base/exception.h"
 #include "vork/value/variant.h"
 
 #include <gtest/gtest.h>
