@@ -44,6 +44,8 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
         { "manager constructor", "_ZN14SigbaseManagerC1EPv", true },
         { "save fault hook", "_ZN8platform5files5fault6failAtEi", false },
         { "reader's lexer", "_ZN10zorov_core5Lexer4nextERNS_5TokenE", false },
+        { "LDF converter", "_ZN9zorov_ldf9ParseFileEPKc", false },
+        { "LDF parser", "_Z8ldfparseRN9zorov_ldf12ParseContextE", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

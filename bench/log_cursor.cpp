@@ -1,0 +1,132 @@
+// Cursor reads between the samples of an in-memory fixed-rate channel, once per interpolation mode,
+// beside the same interpolation done by a plain loop over a vector of doubles (the anchor). Each run
+// makes 10 million reads in time order, ten between every two samples, into blocks of 64 values as
+// the math engine and the graphs consume them.
+#include "trelliq/logdata/memory_source.h"
+#include "trelliq/logdata/sample_cursor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kPeriod = 1000;
+constexpr std::int64_t kReads = 10000000;
+constexpr std::int64_t kStep = 100; // ten reads per sample interval
+constexpr std::size_t kSamples = std::size_t(kReads * kStep / kPeriod) + 1;
+
+const std::vector<double>& samples()
+{
+    static const std::vector<double> values = [] {
+        std::vector<double> v(kSamples);
+        for (std::size_t i = 0; i < kSamples; ++i)
+            v[i] = std::sin(double(i) * 0.001) * 100.0 + double(i % 7);
+        return v;
+    }();
+    return values;
+}
+
+struct Channel
+{
+    Channel()
+        : source(new zdm::MemoryLogDataSource)
+    {
+        source->addDoubles("x", kPeriod, samples());
+        source->open("memory", nullptr);
+        channel = source->findChannel(vork::String("x"));
+    }
+    vork::RCPtr<zdm::MemoryLogDataSource> source;
+    zdm::LogChannelPtr channel;
+};
+
+Channel& channel()
+{
+    static Channel c;
+    return c;
+}
+
+void BM_CursorRead(benchmark::State& state)
+{
+    const auto mode = std::int32_t(state.range(0));
+    zdm::SampleCursor cursor(channel().channel.get());
+    cursor.setInterpolationOverride(mode);
+    double block[64];
+    for (auto _ : state) {
+        for (std::int64_t k = 0; k < kReads; ++k) {
+            block[k & 63] = cursor.valueAt(50 + k * kStep).toDouble();
+            if ((k & 63) == 63)
+                benchmark::DoNotOptimize(block);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+// The value between two samples as the cursor computes it: from the smaller end, scaled down above
+// 1e24.
+double between(double y0, double y1, double f)
+{
+    const bool reversed = y0 > y1;
+    double low = reversed ? y1 : y0;
+    double high = reversed ? y0 : y1;
+    if (reversed)
+        f = 1.0 - f;
+    if (high > 1e24) {
+        low /= 1000.0;
+        high /= 1000.0;
+        return (low + (high - low) * f) * 1000.0;
+    }
+    return low + (high - low) * f;
+}
+
+// The anchor: the same interpolation over a vector of doubles. The period is data here as it is for
+// the cursor (a channel's period is not known when the program is compiled).
+double interpolate(const std::vector<double>& v, std::int64_t period, std::int64_t t, std::int32_t mode)
+{
+    const auto i = std::size_t(t / period);
+    const double m = double(t - std::int64_t(i) * period) / double(period);
+    const double y0 = v[i];
+    const double y1 = v[i + 1];
+    switch (mode) {
+    case 0:
+        return y0;
+    case 1:
+        return between(y0, y1, m);
+    case 2:
+        return between(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+    default: {
+        const double yp = v[i > 0 ? i - 1 : 0];
+        const double y2 = v[i + 2 < v.size() ? i + 2 : i + 1];
+        const double a0 = y2 - y1 - yp + y0;
+        const double a1 = yp - y0 - a0;
+        const double a2 = y1 - yp;
+        return ((a0 * m + a1) * m + a2) * m + y0;
+    }
+    }
+}
+
+void BM_PlainLoop(benchmark::State& state)
+{
+    const auto mode = std::int32_t(state.range(0));
+    const std::vector<double>& v = samples();
+    std::int64_t period = kPeriod;
+    benchmark::DoNotOptimize(period);
+    double block[64];
+    for (auto _ : state) {
+        for (std::int64_t k = 0; k < kReads; ++k) {
+            block[k & 63] = interpolate(v, period, 50 + k * kStep, mode);
+            if ((k & 63) == 63)
+                benchmark::DoNotOptimize(block);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+} // namespace
+
+BENCHMARK(BM_CursorRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

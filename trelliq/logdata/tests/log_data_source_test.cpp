@@ -1,0 +1,469 @@
+// Data sources and their channels: opening and closing, the channel set with its names, UUID keys
+// and fastest interval, data and null channels, value indexes, notifications to the host and the
+// limits calculator, and the lock order between channel and source.
+#include "trelliq/logdata/log_data_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/memory_source.h"
+#include "trelliq/logdata/sample_block.h"
+#include "vork/base/exception.h"
+
+namespace {
+
+using zdm::LogChannelInfo;
+using zdm::LogChannelInfoPtr;
+using zdm::MemoryLogDataSource;
+
+vork::String S(const char* text)
+{
+    return vork::String(text);
+}
+
+/// Records what a source tells its host.
+struct RecordingHost : zdm::LogDataSourceHost
+{
+    void channelSetChanged() override { ++setChanged; }
+    void channelChanged(zdm::LogChannel* c) override { changed.push_back(c); }
+    void channelUpdated(zdm::LogChannel* c) override { updated.push_back(c); }
+    void channelEventA(zdm::LogChannel* c, std::int64_t, std::int64_t) override { eventA.push_back(c); }
+    void channelEventB(zdm::LogChannel* c, std::int64_t, std::int64_t) override { eventB.push_back(c); }
+    vork::RCPtr<zdm::LogDataLapInfo> lapInfo() override { return laps; }
+    vork::String sourcePath() override { return S("/logs/run.stf"); }
+
+    int setChanged = 0;
+    std::vector<zdm::LogChannel*> changed, updated, eventA, eventB;
+    vork::RCPtr<zdm::LogDataLapInfo> laps;
+};
+
+/// Records the limits requests.
+struct RecordingQueue : zdm::LimitsQueue
+{
+    RecordingQueue() { zdm::setLimitsQueue(this); }
+    ~RecordingQueue() override { zdm::setLimitsQueue(nullptr); }
+    void enqueue(zdm::LogChannel* c) override { enqueued.push_back(c); }
+    void cancel(zdm::LogChannel* c) override { cancelled.push_back(c); }
+    void prioritise(zdm::LogChannel* c) override { prioritised.push_back(c); }
+    std::vector<zdm::LogChannel*> enqueued, cancelled, prioritised;
+};
+
+LogChannelInfoPtr definition(const char* name, std::int64_t period, std::uint16_t typeCode = 2)
+{
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = name;
+    info->ownTimeBase = { period, -2 };
+    info->format.typeCode = typeCode;
+    info->format.size = typeCode & 0x0F;
+    return info;
+}
+
+std::vector<std::uint8_t> u16s(int count)
+{
+    std::vector<std::uint8_t> raw;
+    for (int i = 0; i < count; ++i) {
+        raw.push_back(std::uint8_t(i));
+        raw.push_back(0);
+    }
+    return raw;
+}
+
+TEST(LogDataSource, OpeningTwiceAndFailedOpens)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->setOpenError(S("Cannot read it."));
+    vork::String error;
+    EXPECT_FALSE(source->open(S("first"), &error));
+    EXPECT_EQ(error, S("Cannot read it."));
+    EXPECT_FALSE(source->isOpen());
+    EXPECT_TRUE(source->path().empty());
+
+    source->setOpenError(vork::String());
+    EXPECT_TRUE(source->open(S("first"), &error));
+    EXPECT_EQ(source->path(), S("first"));
+    EXPECT_FALSE(source->open(S("second"), &error));
+    EXPECT_EQ(error, S("File is already open."));
+    EXPECT_EQ(source->path(), S("first"));
+    EXPECT_TRUE(source->isOpen());
+    source->close();
+    EXPECT_FALSE(source->isOpen());
+}
+
+TEST(LogDataSource, DefinitionsMakeDataChannelsByInterval)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t period;
+        int samples;
+        const char* kind; // null: no channel
+    };
+    const Case cases[] = {
+        { "fixed", 5, 3, "fixed" },
+        { "variable", -1, 3, "variable" },
+        { "second variable form", -3, 3, "variable" },
+        { "no rate", 0, 3, nullptr },
+        { "undetermined", -2, 3, nullptr },
+        { "no samples", 1000, 0, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+        std::vector<std::int64_t> times;
+        if (c.period < 0)
+            for (int i = 0; i < c.samples; ++i)
+                times.push_back(i * 100);
+        source->addData(definition(c.name, c.period), u16s(c.samples), times);
+        ASSERT_TRUE(source->open(S("x"), nullptr));
+        const zdm::LogChannelPtr channel = source->findChannel(S(c.name));
+        if (!c.kind) {
+            EXPECT_EQ(channel, nullptr);
+        } else {
+            ASSERT_NE(channel, nullptr);
+            const bool fixed = dynamic_cast<zdm::LogDataChannelFixedRate*>(channel.get()) != nullptr;
+            EXPECT_EQ(fixed, std::string(c.kind) == "fixed");
+            EXPECT_EQ(channel->source(), source.get());
+        }
+        source->close();
+    }
+}
+
+TEST(LogDataSource, FixedRateChannelTimeArithmetic)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("ten", 1000), u16s(10));
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    const zdm::LogChannelPtr channel = source->findChannel(S("ten"));
+    struct Case
+    {
+        std::int64_t time;
+        bool found;
+        std::uint64_t index;
+    };
+    const Case cases[] = { { 9999, true, 9 }, { 10000, false, 0 }, { -1, true, 0 }, { -1000, false, 0 },
+        { 0, true, 0 }, { 5999, true, 5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        std::uint64_t index = 77;
+        EXPECT_EQ(channel->indexAtTime(c.time, index), c.found);
+        if (c.found) {
+            EXPECT_EQ(index, c.index);
+        }
+    }
+    EXPECT_EQ(channel->endTime(), 10000);
+    EXPECT_EQ(channel->timeAtIndex(3), 3000);
+    EXPECT_TRUE(channel->hasData());
+    EXPECT_FALSE(channel->isComputed());
+    EXPECT_TRUE(channel->isFixedRate());
+    EXPECT_EQ(channel->sampleCount(), 10);
+    source->close();
+}
+
+TEST(LogDataSource, FixedRateAndNullChannelsRefuseVariableRates)
+{
+    LogChannelInfoPtr variable = definition("v", -1);
+    try {
+        zdm::LogDataChannelFixedRate channel(nullptr, variable, 0);
+        FAIL();
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(e.message(), S("LogDataChannelFixedRate: Variable rate channel."));
+    }
+    try {
+        zdm::NullChannel channel(variable);
+        FAIL();
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(e.message(), S("NullChannel: Cannot be a variable rate channel."));
+    }
+}
+
+TEST(LogDataSource, NullChannelDeliversEmptyValuesAtItsTimes)
+{
+    LogChannelInfoPtr info = definition("null", 1000);
+    info->sampleCount = 10;
+    vork::RCPtr<zdm::NullChannel> channel(new zdm::NullChannel(info));
+    zdm::SampleBlock block;
+    block.startIndex = 8;
+    block.count = 5;
+    block.values.resize(5);
+    block.times.resize(5);
+    block.values[0] = vork::Number::fromSigned(3);
+    std::uint64_t next = 0;
+    EXPECT_EQ(channel->readBlock(block, next), 2u);
+    EXPECT_EQ(next, 10u);
+    EXPECT_EQ(block.times[0], 8000);
+    EXPECT_EQ(block.times[1], 9000);
+    EXPECT_EQ(block.values[0].type(), 0u);
+    std::int64_t a = 5, b = 5;
+    EXPECT_TRUE(channel->auxiliaryRange(a, b));
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(channel->endTime(), 10000);
+    std::uint64_t index = 0;
+    EXPECT_TRUE(channel->indexAtTime(9999, index));
+    EXPECT_EQ(index, 9u);
+    EXPECT_EQ(channel->source(), nullptr);
+}
+
+TEST(LogDataSource, ChannelsByNameAndUuidKey)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    LogChannelInfoPtr first = definition("Speed", 1000);
+    LogChannelInfoPtr second = definition("Speed", 1000);
+    LogChannelInfoPtr rpm = definition("RPM", 500);
+    source->addData(first, u16s(3));
+    source->addData(second, u16s(3));
+    source->addData(rpm, u16s(3));
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+
+    // The first channel with a name keeps it; the other is found by its UUID key.
+    const zdm::LogChannelPtr speed = source->findChannel(S("Speed"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->channelId(), first->guid);
+    char hex[33];
+    vork::uuidToHex(second->guid.data(), hex);
+    const vork::String key = S("~{") + S(hex);
+    const zdm::LogChannelPtr other = source->findChannel(key);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->channelId(), second->guid);
+    EXPECT_EQ(other->idString(), key);
+    EXPECT_EQ(source->findChannel(second->guid), other);
+    EXPECT_EQ(source->findChannel(S("speed")), nullptr); // exact
+
+    // Case is ignored only when choosing among candidates.
+    EXPECT_EQ(source->firstKnownName({ S("SPEED"), S("Speed") }), S("Speed"));
+    EXPECT_EQ(source->findChannel(std::vector<vork::String> { S("rpm") }), source->findChannel(S("RPM")));
+    EXPECT_TRUE(source->firstKnownName({}).empty());
+    EXPECT_TRUE(source->firstKnownName({ S("nothing") }).empty());
+
+    // Every channel is listed under its name and its UUID key: two names and three keys.
+    zdm::LogChannelList all;
+    source->appendChannels(all);
+    EXPECT_EQ(all.size(), 5u);
+    std::vector<vork::String> names;
+    source->channelNames(names);
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names[0], S("RPM")); // upper case sorts before "Speed" and "~{"
+    EXPECT_EQ(names[1], S("Speed"));
+    EXPECT_TRUE(names[2].StartsWith(L"~{"));
+    std::vector<zdm::LogChannelInfoConstPtr> infos;
+    source->appendChannelInfos(infos);
+    EXPECT_EQ(infos.size(), 5u);
+    EXPECT_EQ(source->fastestInterval(), 500);
+    source->close();
+}
+
+TEST(LogDataSource, FastestIntervalOfEnabledChannels)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t a;
+        std::int64_t b;
+        bool bEnabled;
+        std::int32_t fastest;
+    };
+    const Case cases[] = {
+        { "the smaller", 20000, 30000, true, 20000 },
+        { "disabled left out", 20000, 100, false, 20000 },
+        { "none positive", -1, -1, true, 1000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+        std::vector<std::int64_t> times { 0, 10, 20 };
+        source->addData(definition("a", c.a), u16s(3), c.a < 0 ? times : std::vector<std::int64_t>());
+        LogChannelInfoPtr b = definition("b", c.b);
+        b->setFlag(LogChannelInfo::FlagEnabled, c.bEnabled);
+        source->addData(b, u16s(3), c.b < 0 ? times : std::vector<std::int64_t>());
+        EXPECT_EQ(source->fastestInterval(), 1000);
+        ASSERT_TRUE(source->open(S("x"), nullptr));
+        EXPECT_EQ(source->fastestInterval(), c.fastest);
+        source->close();
+    }
+}
+
+TEST(LogDataSource, AddedChannelsAndHostNotifications)
+{
+    RecordingHost host;
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource(&host));
+    source->addData(definition("a", 1000), u16s(3));
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    EXPECT_EQ(source->sourcePath(), S("/logs/run.stf"));
+
+    LogChannelInfoPtr extra = definition("extra", 1000);
+    extra->sampleCount = 4;
+    zdm::LogChannelPtr added(new zdm::NullChannel(extra));
+    source->addChannel(added);
+    source->addChannel(added); // once only
+    EXPECT_EQ(host.setChanged, 2);
+    EXPECT_EQ(source->findChannel(S("extra")), added);
+    EXPECT_EQ(source->allChannels().size(), 2u);
+
+    const zdm::LogChannelPtr a = source->findChannel(S("a"));
+    a->notifyChanged();
+    ASSERT_EQ(host.updated.size(), 1u);
+    EXPECT_EQ(host.updated[0], a.get());
+    a->reset();
+    ASSERT_EQ(host.changed.size(), 1u);
+    a->notifyLimitsChanged();
+    a->notifyEnvelopeChanged();
+    EXPECT_EQ(host.eventA.size(), 1u);
+    EXPECT_EQ(host.eventB.size(), 1u);
+
+    source->removeChannel(added);
+    EXPECT_TRUE(added->isDeleted());
+    EXPECT_EQ(source->findChannel(S("extra")), nullptr);
+    EXPECT_EQ(host.setChanged, 3);
+    source->close();
+}
+
+TEST(LogDataSource, CloseAndLastReleaseMarkChannelsDeleted)
+{
+    zdm::LogChannelPtr kept;
+    {
+        vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+        source->addData(definition("a", 1000), u16s(3));
+        ASSERT_TRUE(source->open(S("x"), nullptr));
+        kept = source->findChannel(S("a"));
+        EXPECT_FALSE(kept->isDeleted());
+    }
+    EXPECT_TRUE(kept->isDeleted()); // the source went with its last reference
+
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("a", 1000), u16s(3));
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    const zdm::LogChannelPtr channel = source->findChannel(S("a"));
+    source->close();
+    EXPECT_TRUE(channel->isDeleted());
+    EXPECT_FALSE(channel->markDeleted()); // already set
+    ASSERT_TRUE(source->open(S("x"), nullptr)); // a closed source opens again
+    EXPECT_NE(source->findChannel(S("a")), channel);
+    source->close();
+}
+
+TEST(LogDataSource, LimitsRequestsFollowActivity)
+{
+    RecordingQueue queue;
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("a", 1000), u16s(3));
+    ASSERT_TRUE(source->openAndPrepare(S("x"), nullptr)); // suspended: not active, nothing queued
+    EXPECT_FALSE(source->isActive());
+    EXPECT_TRUE(queue.enqueued.empty());
+
+    source->setSuspended(false);
+    source->updateActivity();
+    EXPECT_TRUE(source->isActive());
+    ASSERT_EQ(queue.enqueued.size(), 1u);
+
+    const zdm::LogChannelPtr a = source->findChannel(S("a"));
+    a->markInUse();
+    EXPECT_TRUE(a->isInUse());
+    const std::uint32_t revision = a->infoRevision();
+    a->markInUse(); // publishes nothing, still prioritises
+    EXPECT_EQ(a->infoRevision(), revision);
+    EXPECT_EQ(queue.prioritised.size(), 2u);
+
+    source->setSuspended(true);
+    source->updateActivity();
+    EXPECT_FALSE(source->isActive());
+    EXPECT_EQ(queue.cancelled.size(), 1u);
+    source->close();
+}
+
+TEST(LogDataSource, ChannelOperations)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    LogChannelInfoPtr one = definition("one", 1000);
+    source->addData(one, u16s(1));
+    LogChannelInfoPtr variable = definition("variable", -1);
+    source->addData(variable, u16s(1), { 40 });
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    const zdm::LogChannelPtr fixed = source->findChannel(S("one"));
+    const zdm::LogChannelPtr var = source->findChannel(S("variable"));
+    EXPECT_TRUE(fixed->isConstant());
+    EXPECT_FALSE(var->isConstant());
+    EXPECT_TRUE(var->isVariableRate());
+    EXPECT_EQ(var->endTime(), 40);
+
+    // Value index: empty gives 0; keys 10, 20, 30.
+    EXPECT_EQ(fixed->indexForValue(25), 0);
+    std::vector<zdm::ValueIndexEntry> table { { vork::Number::fromDouble(10), 100 },
+        { vork::Number::fromDouble(20), 200 }, { vork::Number::fromDouble(30), 300 } };
+    fixed->setValueIndex(table);
+    EXPECT_EQ(fixed->indexForValue(25), 200);
+    EXPECT_EQ(fixed->indexForValue(5), 100);
+    EXPECT_EQ(fixed->indexForValue(99), 300);
+    EXPECT_EQ(fixed->indexForValue(20), 200);
+    fixed->reset();
+    EXPECT_EQ(fixed->indexForValue(25), 0);
+
+    // Units are taken once.
+    EXPECT_TRUE(fixed->setDefaultUnits({ S("kPa"), S("pressure") }));
+    EXPECT_FALSE(fixed->setDefaultUnits({ S("bar"), S("pressure") }));
+    EXPECT_EQ(fixed->info()->units().key, S("kPa"));
+
+    fixed->markCalculated();
+    EXPECT_TRUE(fixed->info()->hasFlag(LogChannelInfo::FlagDistance));
+    EXPECT_EQ(fixed->convertThroughSensor(-5), -5);
+    vork::String text, copy;
+    std::uint8_t status = 9;
+    fixed->sourceText(text, copy, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(fixed->nameWide(), std::wstring(L"one"));
+    source->close();
+}
+
+TEST(LogDataSource, DerivedChannelsLinkToTheirSourceChannel)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    LogChannelInfoPtr parent = definition("parent", 1000);
+    source->addData(parent, u16s(4));
+    // A second stored channel whose descriptor hangs under the first one's.
+    LogChannelInfoPtr child = definition("child", 1000);
+    source->addData(child, u16s(4));
+    parent->appendChild(child);
+    ASSERT_TRUE(source->openAndPrepare(S("x"), nullptr));
+    const zdm::LogChannelPtr c = source->findChannel(S("child"));
+    const zdm::LogChannelPtr p = source->findChannel(S("parent"));
+    ASSERT_NE(c, nullptr);
+    // The child's descriptor now follows the parent channel's current descriptor.
+    EXPECT_EQ(c->info()->owningChannel().get(), p.get());
+    EXPECT_EQ(c->info()->parent(), p->info());
+    source->close();
+}
+
+TEST(LogDataSource, LockOrder)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("a", 1000), u16s(3));
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    const zdm::LogChannelPtr a = source->findChannel(S("a"));
+    vork::RwMutex& lock = const_cast<vork::RwMutex&>(source->lock());
+    {
+        vork::RwMutexExclusiveGuard held(lock);
+        try {
+            a->markCalculated();
+            FAIL();
+        } catch (const vork::Exception& e) {
+            EXPECT_EQ(e.message(), S("Lock ordering violation"));
+        }
+        std::vector<zdm::ValueIndexEntry> table;
+        EXPECT_THROW(a->setValueIndex(table), vork::Exception);
+    }
+    {
+        // The source's lock refuses recursion instead of dead-locking.
+        vork::RwMutexSharedGuard held(lock);
+        EXPECT_THROW(source->findChannel(S("a")), vork::RwMutexRecursiveLockException);
+    }
+    {
+        // Channel lock first, then the source's: allowed.
+        zdm::LogChannelLock channelLock(*a);
+        zdm::LogChannelLock again(*a);
+        EXPECT_NE(source->findChannel(S("a")), nullptr);
+    }
+    source->close();
+}
+
+} // namespace

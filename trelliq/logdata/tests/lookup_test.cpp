@@ -1,0 +1,154 @@
+// Multilinear lookup tables and unit lookup by qualified name.
+#include "trelliq/logdata/lookup_table.h"
+#include "trelliq/logdata/unit_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+zdm::LookupTable::Axis axis(std::initializer_list<double> points, bool ascending, bool descending)
+{
+    zdm::LookupTable::Axis a;
+    a.points.resize(points.size());
+    std::size_t i = 0;
+    for (double p : points)
+        a.points[i++] = p;
+    a.ascending = ascending;
+    a.descending = descending;
+    return a;
+}
+
+zdm::LookupTable table(
+    std::initializer_list<zdm::LookupTable::Axis> axes, std::initializer_list<double> values)
+{
+    zdm::LookupTable t;
+    t.axes.resize(axes.size());
+    std::size_t i = 0;
+    for (const auto& a : axes) {
+        t.axes[i].points = a.points;
+        t.axes[i].ascending = a.ascending;
+        t.axes[i].descending = a.descending;
+        ++i;
+    }
+    t.values.resize(values.size());
+    i = 0;
+    for (double v : values)
+        t.values[i++] = v;
+    return t;
+}
+
+TEST(LookupTable, OneAxis)
+{
+    const zdm::LookupTable up = table({ axis({ 0, 10, 20 }, true, false) }, { 0, 100, 400 });
+    const zdm::LookupTable down = table({ axis({ 20, 10, 0 }, false, true) }, { 400, 100, 0 });
+    struct Case
+    {
+        const char* name;
+        const zdm::LookupTable* t;
+        double x;
+        double value;
+    };
+    const Case cases[] = {
+        { "5", &up, 5, 50 },
+        { "15", &up, 15, 250 },
+        { "beyond the last point", &up, 25, 400 },
+        { "on the last point", &up, 20, 400 },
+        { "below the first point", &up, -3, 0 },
+        { "descending 15", &down, 15, 250 },
+        { "descending above the first", &down, 30, 400 },
+        { "descending below the last", &down, -1, 0 },
+        { "NaN", &up, std::numeric_limits<double>::quiet_NaN(), 0 },
+    };
+    zdm::LookupTable::Scratch scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(c.t->evaluate(&c.x, 1, scratch), c.value);
+    }
+}
+
+TEST(LookupTable, TwoAxesAndShortTables)
+{
+    const zdm::LookupTable t
+        = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2, 3, 4 });
+    zdm::LookupTable::Scratch scratch;
+    const double mid[] = { 0.5, 0.5 };
+    EXPECT_DOUBLE_EQ(t.evaluate(mid, 2, scratch), 2.5);
+    const double corner[] = { 1, 0 };
+    EXPECT_DOUBLE_EQ(t.evaluate(corner, 2, scratch), 2.0);
+    const double edge[] = { 0.25, 1 };
+    EXPECT_DOUBLE_EQ(t.evaluate(edge, 2, scratch), 3.25);
+    const std::uint64_t indices[] = { 1, 1 };
+    EXPECT_EQ(t.flatIndex(indices, 2), 3u);
+    EXPECT_EQ(t.flatIndex(indices, 0), 0u);
+    EXPECT_EQ(t.valueAt(indices, 2), 4.0);
+
+    // Missing cells count as 0.
+    const zdm::LookupTable shortTable
+        = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2 });
+    const double top[] = { 0, 1 };
+    EXPECT_DOUBLE_EQ(shortTable.evaluate(top, 2, scratch), 0.0);
+}
+
+TEST(LookupTable, LocatingOnAnAxis)
+{
+    EXPECT_EQ(axis({ 5 }, true, false).locate(7).index, 0u);
+    EXPECT_EQ(axis({}, true, false).locate(7).fraction, 0.0);
+    // Equal neighbouring points are skipped by the scan.
+    const auto repeated = axis({ 0, 10, 10, 20 }, true, false).locate(15);
+    EXPECT_EQ(repeated.index, 2u);
+    EXPECT_DOUBLE_EQ(repeated.fraction, 0.5);
+    // Without a direction flag nothing matches.
+    EXPECT_EQ(axis({ 0, 10 }, false, false).locate(5).fraction, 0.0);
+}
+
+TEST(UnitLookup, QualifiedNames)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* key; // null: not found
+        const char* quantity;
+    };
+    const Case cases[] = {
+        { "blanks around the colon", "Pressure : kPa", "kPa", "Pressure" },
+        { "plain", "Pressure:kPa", "kPa", "Pressure" },
+        { "bare name", "kPa", "kPa", "Pressure" },
+        { "bare name in the first quantity", "Hz", "Hz", "Angular Speed" },
+        { "case of the quantity", "pressure:kPa", nullptr, "pressure" },
+        { "case of the unit", "Pressure:KPA", nullptr, "Pressure" },
+        { "empty unit", "Pressure:", nullptr, "Pressure" },
+        { "unknown bare name", "furlong", nullptr, "untouched" },
+    };
+    std::lock_guard<std::mutex> guard(zdm::unitsCatalogueLock());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::String quantity = "untouched";
+        const zdm::Unit* u = zdm::findUnitByQualifiedName(c.text, quantity);
+        EXPECT_EQ(quantity, vork::String(c.quantity));
+        if (c.key) {
+            ASSERT_NE(u, nullptr);
+            EXPECT_EQ(u->key, vork::String(c.key));
+        } else {
+            EXPECT_EQ(u, nullptr);
+        }
+    }
+    EXPECT_NE(zdm::findQuantityUnits("Speed"), nullptr);
+    EXPECT_EQ(zdm::findQuantityUnits("speed"), nullptr);
+    EXPECT_EQ(zdm::findUnit("kPa", nullptr), nullptr);
+}
+
+TEST(UnitLookup, InAGivenCatalogue)
+{
+    const auto snapshot = zdm::unitsCatalogueSnapshot();
+    vork::String quantity;
+    const zdm::Unit* u = zdm::findUnitByQualifiedName("Temperature: F", quantity, *snapshot);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->offset, 32.0);
+    EXPECT_EQ(quantity, vork::String("Temperature"));
+}
+
+} // namespace

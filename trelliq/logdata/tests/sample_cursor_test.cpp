@@ -1,0 +1,390 @@
+// The sample cursor over channels of an in-memory source: seeking by time and index, the two-block
+// cache, interpolation in every mode with hand-computed expectations, leading samples, rates and
+// descriptor refreshes.
+#include "trelliq/logdata/sample_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/memory_source.h"
+
+namespace {
+
+using vork::Number;
+using zdm::LogChannelInfo;
+using zdm::SampleCursor;
+
+/// One channel of doubles in an open in-memory source.
+struct Fixture
+{
+    explicit Fixture(const std::vector<double>& values, std::int64_t period = 1000,
+        std::vector<std::int64_t> times = {}, std::int32_t mode = LogChannelInfo::InterpolationLinear)
+        : source(new zdm::MemoryLogDataSource)
+    {
+        const std::uint64_t handle = source->addDoubles("x", period, values, std::move(times));
+        auto info = std::const_pointer_cast<LogChannelInfo>(source->channelRecord(handle));
+        info->interpolation = mode;
+        EXPECT_TRUE(source->open("memory", nullptr));
+        channel = source->findChannel(vork::String("x"));
+    }
+    ~Fixture() { source->close(); }
+
+    vork::RCPtr<zdm::MemoryLogDataSource> source;
+    zdm::LogChannelPtr channel;
+};
+
+std::vector<double> squares(int n)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(double(i * i));
+    return v;
+}
+
+TEST(SampleCursor, FixedPeriodValuesByMode)
+{
+    // Samples 0, 1, 4, 9, 16 ... at 1000 us; between samples 2 (4) and 3 (9) the step is 5.
+    struct Case
+    {
+        const char* name;
+        std::int32_t mode;
+        std::int64_t time;
+        double value;
+    };
+    const double quarterCosine = (1.0 - std::cos(std::numbers::pi / 4)) / 2; // 0.1464...
+    const Case cases[] = {
+        { "linear midpoint", 1, 2500, 6.5 },
+        { "hold", 0, 2500, 4 },
+        { "hold just before the next", 0, 2999, 4 },
+        { "exact sample", 1, 3000, 9 },
+        { "exact sample in hold", 0, 3000, 9 },
+        { "cosine midpoint equals linear", 2, 2500, 6.5 },
+        { "cosine quarter", 2, 2250, 4 + 5 * quarterCosine },
+        { "linear quarter", 1, 2250, 5.25 },
+        { "undefined mode holds", -1, 2500, 4 },
+        { "cubic first interval", 3, 500, 0.125 },
+        { "cubic middle", 3, 1500, 2.0 },
+    };
+    EXPECT_NEAR(quarterCosine, 0.1464, 1e-4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(squares(10), 1000, {}, c.mode);
+        SampleCursor cursor(f.channel.get());
+        const Number v = cursor.valueAt(c.time);
+        EXPECT_NEAR(v.toDouble(), c.value, 1e-12);
+    }
+}
+
+TEST(SampleCursor, CubicLastIntervalRepeatsTheLastSample)
+{
+    // 0, 1, 4, 9: on the last interval p2 = p1 = 9, so with p_prev 1 and p0 4 at m = 0.5:
+    // a0 = 3, a1 = -6, a2 = 8 -> 0.375 - 1.5 + 4 + 4 = 6.875.
+    Fixture f(squares(4), 1000, {}, LogChannelInfo::InterpolationCubic);
+    SampleCursor cursor(f.channel.get());
+    EXPECT_DOUBLE_EQ(cursor.valueAt(2500).toDouble(), 6.875);
+    EXPECT_EQ(cursor.index(), 3u); // back on the later sample
+    EXPECT_EQ(cursor.valueAt(3000).toDouble(), 9.0);
+}
+
+TEST(SampleCursor, CubicOnUnevenTimesIsTheHermiteCurve)
+{
+    // Times 0, 1000, 3000, 4000 with 0, 1, 4, 9; at 2000: m0 = 8/3, m1 = 16/3 -> 13/6.
+    Fixture f({ 0, 1, 4, 9 }, -1, { 0, 1000, 3000, 4000 }, LogChannelInfo::InterpolationCubic);
+    SampleCursor cursor(f.channel.get());
+    EXPECT_NEAR(cursor.valueAt(2000).toDouble(), 13.0 / 6.0, 1e-12);
+    // The last interval: p2 repeats p1 with t2 = t1; m0 = (9 - 1) / (2000/1000 + 1) = 8/3, m1 = 5,
+    // so at m = 0.5: (4 + 9) / 2 + (8/3 - 5) / 8 = 6.5 - 7/24.
+    EXPECT_NEAR(cursor.valueAt(3500).toDouble(), 6.5 - 7.0 / 24.0, 1e-12);
+}
+
+TEST(SampleCursor, TimesOutsideTheData)
+{
+    Fixture f(squares(10));
+    SampleCursor cursor(f.channel.get());
+    EXPECT_FALSE(cursor.seekTime(-1));
+    EXPECT_FALSE(cursor.onData());
+    EXPECT_EQ(cursor.valueAt(-1).type(), 0u); // the empty number
+    EXPECT_EQ(cursor.valueAt(10000).type(), 0u); // past the last sample the seek fails
+    EXPECT_TRUE(std::isnan(cursor.value().toDouble())); // no data: the NaN double
+    EXPECT_EQ(cursor.value().type(), 72u);
+    EXPECT_EQ(cursor.valueAt(9500).toDouble(), 81.0); // after the last sample: its value
+}
+
+TEST(SampleCursor, BeforeTheFirstStoredTimeIsNaN)
+{
+    Fixture f({ 10, 20, 30 }, -1, { 5000, 6000, 8000 });
+    SampleCursor cursor(f.channel.get());
+    EXPECT_TRUE(cursor.hasLeadingSample());
+    EXPECT_EQ(cursor.sampleCount(), 4u);
+    EXPECT_TRUE(std::isnan(cursor.valueAt(0).toDouble()));
+    EXPECT_TRUE(std::isnan(cursor.valueAt(2500).toDouble())); // between NaN and 10
+    EXPECT_EQ(cursor.valueAt(5000).toDouble(), 10.0);
+    EXPECT_EQ(cursor.valueAt(5500).toDouble(), 15.0);
+    EXPECT_EQ(cursor.valueAt(7000).toDouble(), 25.0);
+    EXPECT_EQ(cursor.valueAt(9000).toDouble(), 30.0); // the last sample, no further one
+    EXPECT_EQ(cursor.indexOfTime(100), 0u);
+    EXPECT_EQ(cursor.indexOfTime(6500), 2u);
+    EXPECT_EQ(cursor.timeOfIndex(0), 0);
+    EXPECT_EQ(cursor.timeOfIndex(3), 8000);
+    EXPECT_EQ(cursor.rateHz(), 0.0);
+
+    // Re-targeted to a fixed-rate channel the leading sample goes.
+    Fixture fixed(squares(3));
+    cursor.setChannel(fixed.channel.get());
+    EXPECT_FALSE(cursor.hasLeadingSample());
+    EXPECT_TRUE(cursor.seekIndex(0));
+    EXPECT_EQ(cursor.value().toDouble(), 0.0);
+    EXPECT_EQ(cursor.time(), 0);
+}
+
+TEST(SampleCursor, EqualTimesTakeTheLaterSample)
+{
+    Fixture f({ 1, 2, 3, 5 }, -1, { 0, 1000, 1000, 2000 });
+    SampleCursor cursor(f.channel.get());
+    // At 1000 the last sample at or before is the second of the equal pair; the next is at 2000.
+    EXPECT_EQ(cursor.valueAt(1500).toDouble(), 4.0);
+    EXPECT_EQ(cursor.valueAt(500).toDouble(), 1.5);
+}
+
+TEST(SampleCursor, RateIndexAndTime)
+{
+    Fixture f(squares(10));
+    SampleCursor cursor(f.channel.get());
+    EXPECT_EQ(cursor.rateHz(), 1000.0);
+    EXPECT_EQ(cursor.timeOfIndex(5), 5000);
+    EXPECT_EQ(cursor.indexOfTime(5999), 5u);
+    EXPECT_EQ(cursor.period(), 1000);
+    EXPECT_EQ(cursor.interpolationMode(), LogChannelInfo::InterpolationLinear);
+    cursor.setInterpolationOverride(LogChannelInfo::InterpolationHold);
+    EXPECT_EQ(cursor.interpolationMode(), LogChannelInfo::InterpolationHold);
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 4.0);
+}
+
+TEST(SampleCursor, TwoBlockCache)
+{
+    Fixture f(squares(100));
+    SampleCursor cursor(f.channel.get(), 10);
+    ASSERT_TRUE(cursor.seekIndex(25));
+    EXPECT_EQ(cursor.currentBlock().startIndex, 25u);
+    EXPECT_EQ(cursor.value().toDouble(), 625.0);
+    // Just before the block: the block before is read and the current one kept.
+    ASSERT_TRUE(cursor.seekIndex(24));
+    EXPECT_EQ(cursor.currentBlock().startIndex, 15u);
+    EXPECT_EQ(cursor.value().toDouble(), 576.0);
+    // Back into the first block: the windows swap without a read.
+    ASSERT_TRUE(cursor.seekIndex(30));
+    EXPECT_EQ(cursor.currentBlock().startIndex, 25u);
+    EXPECT_EQ(cursor.value().toDouble(), 900.0);
+    // Far away: a block starting there.
+    ASSERT_TRUE(cursor.seekIndex(95));
+    EXPECT_EQ(cursor.currentBlock().startIndex, 95u);
+    EXPECT_EQ(cursor.currentBlock().count, 5u); // only five are left
+    EXPECT_FALSE(cursor.seekIndex(100));
+    EXPECT_FALSE(cursor.seekIndex(SampleCursor::kNoIndex));
+    EXPECT_TRUE(cursor.seekLast());
+    EXPECT_EQ(cursor.index(), 99u);
+}
+
+/// A null channel that counts its block reads.
+class CountingChannel : public zdm::NullChannel
+{
+public:
+    using NullChannel::NullChannel;
+    std::uint64_t readBlock(zdm::SampleBlock& block, std::uint64_t& next) override
+    {
+        ++reads;
+        return NullChannel::readBlock(block, next);
+    }
+    int reads = 0;
+};
+
+TEST(SampleCursor, BackAndForthOverABoundaryReadsOnce)
+{
+    zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+    info->ownTimeBase = { 1000, -2 };
+    info->sampleCount = 100;
+    info->format.typeCode = 72;
+    info->format.size = 8;
+    vork::RCPtr<CountingChannel> channel(new CountingChannel(info));
+    SampleCursor cursor(channel.get(), 10);
+    struct Step
+    {
+        std::uint64_t index;
+        int reads;
+    };
+    // Blocks: [5, 15); [15, 25) with [5, 15) kept; [3, 13) with [15, 25) kept; [13, 23) with [3, 13)
+    // kept; the block before [3, 13) is [0, 10).
+    const Step steps[] = { { 5, 1 }, { 14, 1 }, { 15, 2 }, { 14, 2 }, { 16, 2 }, { 3, 3 }, { 20, 3 },
+        { 12, 3 }, { 13, 4 }, { 4, 4 }, { 2, 5 }, { 9, 5 }, { 11, 5 } };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.index);
+        EXPECT_TRUE(cursor.seekIndex(s.index));
+        EXPECT_EQ(cursor.index(), s.index);
+        EXPECT_EQ(channel->reads, s.reads);
+    }
+}
+
+TEST(SampleCursor, AdvanceAndNextWindow)
+{
+    Fixture f(squares(100));
+    SampleCursor cursor(f.channel.get(), 10);
+    ASSERT_TRUE(cursor.seekIndex(5));
+    cursor.advance(3);
+    EXPECT_EQ(cursor.index(), 8u);
+    cursor.advance(0);
+    EXPECT_EQ(cursor.index(), 8u);
+    // Past the window by more than is left: the extra samples are skipped in the new start.
+    cursor.advance(7);
+    EXPECT_EQ(cursor.currentBlock().startIndex, 15u);
+    EXPECT_EQ(cursor.index(), 15u);
+    EXPECT_TRUE(cursor.nextWindow());
+    EXPECT_EQ(cursor.index(), 25u);
+    EXPECT_EQ(cursor.rewind(), 0u);
+    EXPECT_EQ(cursor.index(), 0u);
+    EXPECT_EQ(cursor.clear(), 0u);
+    EXPECT_FALSE(cursor.onData());
+    EXPECT_FALSE(cursor.nextWindow());
+}
+
+TEST(SampleCursor, SingleSampleChannelAnswersWithSampleZero)
+{
+    Fixture f({ 42 });
+    SampleCursor cursor(f.channel.get());
+    EXPECT_TRUE(cursor.seekIndex(7));
+    EXPECT_EQ(cursor.index(), 0u);
+    EXPECT_EQ(cursor.valueAt(0).toDouble(), 42.0);
+    EXPECT_EQ(cursor.valueAt(5000).toDouble(), 42.0);
+}
+
+TEST(SampleCursor, GainOffsetAndRawValue)
+{
+    auto source = vork::RCPtr<zdm::MemoryLogDataSource>(new zdm::MemoryLogDataSource);
+    zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = "i16";
+    info->format.typeCode = 130;
+    info->format.size = 2;
+    info->ownTimeBase = { 1000, -2 };
+    info->interpolation = LogChannelInfo::InterpolationLinear;
+    source->addData(info, { 0xFE, 0xFF, 0x0A, 0x00 }); // -2, 10
+    ASSERT_TRUE(source->open("memory", nullptr));
+    SampleCursor cursor(source->findChannel(vork::String("i16")).get());
+    ASSERT_TRUE(cursor.seekIndex(0));
+    EXPECT_EQ(cursor.value().type(), 130u);
+    EXPECT_EQ(cursor.value().toInt64(), -2);
+    EXPECT_EQ(cursor.rawValue().toInt64(), -2);
+    EXPECT_EQ(cursor.rawValue().type(), 136u);
+    EXPECT_EQ(cursor.valueAt(500).toDouble(), 4.0);
+    cursor.setGain(2.0, 1.0);
+    ASSERT_TRUE(cursor.seekIndex(1));
+    EXPECT_EQ(cursor.value().type(), 72u);
+    EXPECT_EQ(cursor.value().toDouble(), 21.0);
+    source->close();
+}
+
+TEST(SampleCursor, NoChannelStandsOnNoData)
+{
+    SampleCursor cursor;
+    EXPECT_FALSE(cursor.seekTime(0));
+    EXPECT_FALSE(cursor.seekIndex(0));
+    EXPECT_EQ(cursor.valueAt(0).type(), 0u);
+    EXPECT_EQ(cursor.rawValue().type(), 0u);
+    EXPECT_EQ(cursor.sampleCount(), 0u);
+}
+
+TEST(SampleCursor, RefreshFollowsAPublishedDescriptor)
+{
+    Fixture f(squares(10));
+    SampleCursor cursor(f.channel.get());
+    EXPECT_EQ(cursor.interpolationMode(), LogChannelInfo::InterpolationLinear);
+    {
+        zdm::LogChannelLock guard(*f.channel);
+        zdm::LogChannelInfoPtr copy = f.channel->info()->cloneDeep();
+        copy->interpolation = LogChannelInfo::InterpolationHold;
+        f.channel->setInfo(copy);
+    }
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 4.0);
+    EXPECT_EQ(cursor.interpolationMode(), LogChannelInfo::InterpolationHold);
+}
+
+TEST(SampleCursor, SwapExchangesEverything)
+{
+    Fixture a(squares(10));
+    Fixture b({ 7, 8 }, 500);
+    SampleCursor x(a.channel.get());
+    SampleCursor y(b.channel.get());
+    ASSERT_TRUE(x.seekIndex(3));
+    x.swap(y);
+    EXPECT_EQ(x.channel(), b.channel.get());
+    EXPECT_EQ(y.channel(), a.channel.get());
+    EXPECT_EQ(y.value().toDouble(), 9.0);
+    EXPECT_EQ(x.period(), 500);
+    EXPECT_EQ(x.valueAt(250).toDouble(), 7.5);
+}
+
+TEST(SampleCursor, ScanForwardAndBackwardReadsEverySample)
+{
+    Fixture f(squares(1000));
+    SampleCursor cursor(f.channel.get(), 16);
+    for (std::uint64_t i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(cursor.seekIndex(i));
+        ASSERT_EQ(cursor.value().toDouble(), double(i * i));
+    }
+    for (std::uint64_t i = 1000; i-- > 0;) {
+        ASSERT_TRUE(cursor.seekIndex(i));
+        ASSERT_EQ(cursor.value().toDouble(), double(i * i));
+    }
+    for (std::int64_t t = 0; t < 999000; t += 333) {
+        const double a = double((t / 1000) * (t / 1000));
+        const double b = double((t / 1000 + 1) * (t / 1000 + 1));
+        const double m = double(t % 1000) / 1000.0;
+        ASSERT_NEAR(cursor.valueAt(t).toDouble(), a + (b - a) * m, 1e-9) << t;
+    }
+}
+
+TEST(SampleCursor, InPlaceInterpolationOfDoublesMatchesNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double pairs[][2] = { { 1, 3 }, { 3, 1 }, { -2, -2 }, { 0, 1e30 }, { 5e25, -1 }, { nan, 2 },
+        { 2, nan }, { -0.0, 0.0 }, { 1e-300, 3e-300 } };
+    for (const auto& p : pairs)
+        for (double f : { 0.0, 0.1, 0.5, 0.9999 }) {
+            SCOPED_TRACE(std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(f));
+            const Number a = Number::fromDouble(p[0]);
+            const Number b = Number::fromDouble(p[1]);
+            const Number expected = a.interpolate(b, f);
+            const Number got = zdm::detail::interpolateNumbers(a, b, f);
+            EXPECT_EQ(got.type(), expected.type());
+            if (std::isnan(expected.toDouble()))
+                EXPECT_TRUE(std::isnan(got.toDouble()));
+            else
+                EXPECT_EQ(got.payload(), expected.payload());
+        }
+}
+
+TEST(SampleCursor, FixedRateReadsMatchTheSameSamplesAtStoredTimes)
+{
+    // The fixed-rate path and the stored-times path answer alike for hold, linear and cosine.
+    std::vector<double> values;
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 700; ++i) {
+        values.push_back(std::sin(i * 0.05) * 10 + (i % 3));
+        times.push_back(i * 1000);
+    }
+    for (std::int32_t mode : { 0, 1, 2 }) {
+        SCOPED_TRACE(mode);
+        Fixture fixed(values, 1000, {}, mode);
+        Fixture stored(values, -1, times, mode);
+        SampleCursor a(fixed.channel.get(), 64);
+        SampleCursor b(stored.channel.get(), 64);
+        for (std::int64_t t : { 0, 50, 63999, 64000, 64500, 12345, 699000, 698999, 300, 250001 })
+            ASSERT_EQ(a.valueAt(t).payload(), b.valueAt(t).payload()) << t;
+        for (std::int64_t t = 0; t < 699000; t += 777)
+            ASSERT_EQ(a.valueAt(t).payload(), b.valueAt(t).payload()) << t;
+    }
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The enumeration name tables and archiving by name.
+#include "trelliq/math/enum_names.h"
+
+#include "vork/stream/archive.h"
+
+EnumNameTable& EnumNameTable::add(const vork::String& text, std::int32_t value)
+{
+    map_[text.ToStdWstring()] = value;
+    pairs_.emplace_back(text, value);
+    return *this;
+}
+
+std::int32_t EnumNameTable::valueOf(const vork::String& text, std::int32_t fallback) const
+{
+    const auto it = map_.find(text.ToStdWstring());
+    return it == map_.end() ? fallback : it->second;
+}
+
+bool EnumNameTable::contains(const vork::String& text) const
+{
+    return map_.count(text.ToStdWstring()) != 0;
+}
+
+vork::String EnumNameTable::textOf(std::int32_t value) const
+{
+    for (const auto& [text, v] : map_)
+        if (v == value)
+            return vork::String(text);
+    return vork::String();
+}
+
+const EnumNameTable& turnDirectionNames()
+{
+    static const EnumNameTable table
+        = EnumNameTable().add(L"Straight", 0).add(L"Left Turn", 1).add(L"Right Turn", 2);
+    return table;
+}
+
+const EnumNameTable& sortOrderNames()
+{
+    static const EnumNameTable table
+        = EnumNameTable().add(L"None", 0).add(L"Ascending", 1).add(L"Descending", 2);
+    return table;
+}
+
+const EnumNameTable& filterKindNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"None", 0)
+                                           .add(L"Average", 1)
+                                           .add(L"Lowpass", 2)
+                                           .add(L"Highpass", 3)
+                                           .add(L"Bandpass", 4)
+                                           .add(L"Bandstop", 5)
+                                           .add(L"Guassian", 6);
+    return table;
+}
+
+const EnumNameTable& declickKindNames()
+{
+    static const EnumNameTable table = EnumNameTable().add(L"None", 0).add(L"Declick", 1);
+    return table;
+}
+
+const EnumNameTable& interpolationNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"Undefined", -1)
+                                           .add(L"Default", -2)
+                                           .add(L"MultiSelect", -3)
+                                           .add(L"Hold", 0)
+                                           .add(L"Linear", 1)
+                                           .add(L"Cosine", 2)
+                                           .add(L"Cubic", 3);
+    return table;
+}
+
+const EnumNameTable& byteOrderNames()
+{
+    static const EnumNameTable table = EnumNameTable().add(L"Not Set", 0).add(L"Retain", 1).add(L"Swap", 2);
+    return table;
+}
+
+const EnumNameTable& numberFormatNames()
+{
+    static const EnumNameTable table
+        = EnumNameTable().add(L"Not Set", 0).add(L"Unsigned", 1).add(L"Signed", 2).add(L"Float", 3);
+    return table;
+}
+
+const EnumNameTable& lapKindNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"Undefined", -1)
+                                           .add(L"Power", 0)
+                                           .add(L"Hand", 1)
+                                           .add(L"Record", 2)
+                                           .add(L"Custom", 3)
+                                           .add(L"Looped", 4)
+                                           .add(L"Overrun", 5)
+                                           .add(L"OverrunReset", 6)
+                                           .add(L"Beacon", 255);
+    return table;
+}
+
+const EnumNameTable& layerNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"All", -1)
+                                           .add(L"Time", -2)
+                                           .add(L"Selection", -3)
+                                           .add(L"MainLayer", -4)
+                                           .add(L"View", -5)
+                                           .add(L"Undefined", -6);
+    return table;
+}
+
+const EnumNameTable& rawSampleTypeNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"-", 0)
+                                           .add(L"bool", 17)
+                                           .add(L"i8", 129)
+                                           .add(L"i16", 130)
+                                           .add(L"i24", 131)
+                                           .add(L"i32", 132)
+                                           .add(L"i64", 136)
+                                           .add(L"u8", 1)
+                                           .add(L"u16", 2)
+                                           .add(L"u24", 3)
+                                           .add(L"u32", 4)
+                                           .add(L"u64", 8)
+                                           .add(L"f32", 68)
+                                           .add(L"f64", 72)
+                                           .add(L"cc16", 34)
+                                           .add(L"cc24", 35)
+                                           .add(L"cc32", 36);
+    return table;
+}
+
+void archiveEnumByName(
+    vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table)
+{
+    if (archive.isBinary()) {
+        archive.exchange(value);
+        return;
+    }
+    if (archive.isLoading()) {
+        vork::String text;
+        if (archive.exchangeElement(name, text))
+            value = table.valueOf(text, 0);
+        return;
+    }
+    vork::String text = table.textOf(value);
+    archive.exchangeElement(name, text);
+}

@@ -1,0 +1,132 @@
+// Enumeration name tables: their pairs and order, lookups both ways, and archiving by name in text
+// and binary archives.
+#include "trelliq/math/enum_names.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "vork/xml/archive_xml.h"
+
+namespace {
+
+struct Pair
+{
+    const wchar_t* text;
+    std::int32_t value;
+};
+
+void expectPairs(const EnumNameTable& table, std::initializer_list<Pair> pairs)
+{
+    ASSERT_EQ(table.pairs().size(), pairs.size());
+    std::size_t i = 0;
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(vork::toUtf8(p.text));
+        EXPECT_EQ(table.pairs()[i].first, vork::String(p.text));
+        EXPECT_EQ(table.pairs()[i].second, p.value);
+        EXPECT_EQ(table.valueOf(p.text, 99), p.value);
+        ++i;
+    }
+}
+
+TEST(EnumNames, TablesInTheirOrder)
+{
+    expectPairs(turnDirectionNames(), { { L"Straight", 0 }, { L"Left Turn", 1 }, { L"Right Turn", 2 } });
+    expectPairs(sortOrderNames(), { { L"None", 0 }, { L"Ascending", 1 }, { L"Descending", 2 } });
+    expectPairs(filterKindNames(),
+        { { L"None", 0 }, { L"Average", 1 }, { L"Lowpass", 2 }, { L"Highpass", 3 }, { L"Bandpass", 4 },
+            { L"Bandstop", 5 }, { L"Guassian", 6 } });
+    expectPairs(declickKindNames(), { { L"None", 0 }, { L"Declick", 1 } });
+    expectPairs(interpolationNames(),
+        { { L"Undefined", -1 }, { L"Default", -2 }, { L"MultiSelect", -3 }, { L"Hold", 0 }, { L"Linear", 1 },
+            { L"Cosine", 2 }, { L"Cubic", 3 } });
+    expectPairs(byteOrderNames(), { { L"Not Set", 0 }, { L"Retain", 1 }, { L"Swap", 2 } });
+    expectPairs(
+        numberFormatNames(), { { L"Not Set", 0 }, { L"Unsigned", 1 }, { L"Signed", 2 }, { L"Float", 3 } });
+    expectPairs(lapKindNames(),
+        { { L"Undefined", -1 }, { L"Power", 0 }, { L"Hand", 1 }, { L"Record", 2 }, { L"Custom", 3 },
+            { L"Looped", 4 }, { L"Overrun", 5 }, { L"OverrunReset", 6 }, { L"Beacon", 255 } });
+    expectPairs(layerNames(),
+        { { L"All", -1 }, { L"Time", -2 }, { L"Selection", -3 }, { L"MainLayer", -4 }, { L"View", -5 },
+            { L"Undefined", -6 } });
+    expectPairs(rawSampleTypeNames(),
+        { { L"-", 0 }, { L"bool", 17 }, { L"i8", 129 }, { L"i16", 130 }, { L"i24", 131 }, { L"i32", 132 },
+            { L"i64", 136 }, { L"u8", 1 }, { L"u16", 2 }, { L"u24", 3 }, { L"u32", 4 }, { L"u64", 8 },
+            { L"f32", 68 }, { L"f64", 72 }, { L"cc16", 34 }, { L"cc24", 35 }, { L"cc32", 36 } });
+}
+
+TEST(EnumNames, LookupsBothWays)
+{
+    EnumNameTable t;
+    t.add(L"b", 1).add(L"a", 1).add(L"b", 2);
+    EXPECT_EQ(t.valueOf(L"b"), 2); // a later pair replaces the value
+    EXPECT_EQ(t.pairs().size(), 3u); // and is appended
+    EXPECT_EQ(t.textOf(1), vork::String(L"a")); // first in map order
+    EXPECT_EQ(t.textOf(7), vork::String());
+    EXPECT_EQ(t.valueOf(L"B", -5), -5); // case-sensitive
+    EXPECT_FALSE(t.contains(L"A"));
+}
+
+std::int32_t loadFilter(const char* xml)
+{
+    vork::ArchiveXml archive(vork::ArchiveLoad);
+    archive.fromString(xml);
+    std::int32_t value = 42;
+    if (archive.beginGroup(L"d"))
+        archiveEnumByName(archive, L"filter", value, filterKindNames());
+    archive.endGroup();
+    return value;
+}
+
+TEST(EnumNames, TextArchiveReadsNamesAndUnknownAsZero)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        { "Lowpass", "<d filter=\"Lowpass\"/>", 2 },
+        { "Guassian", "<d filter=\"Guassian\"/>", 6 },
+        { "Gaussian is unknown", "<d filter=\"Gaussian\"/>", 0 },
+        { "case matters", "<d filter=\"lowpass\"/>", 0 },
+        { "empty", "<d filter=\"\"/>", 0 },
+        { "missing leaves the value", "<d other=\"Lowpass\"/>", 42 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadFilter(c.xml), c.value);
+    }
+}
+
+TEST(EnumNames, TextArchiveWritesNamesAndUnknownAsEmpty)
+{
+    for (std::int32_t value : { 6, 7 }) {
+        vork::ArchiveXml archive(vork::ArchiveMode(0));
+        archive.beginGroup(L"d");
+        archiveEnumByName(archive, L"filter", value, filterKindNames());
+        archive.endGroup();
+        const vork::String text = archive.toString(false);
+        EXPECT_NE(
+            text.find(value == 6 ? L"<d filter=\"Guassian\"/>" : L"<d filter=\"\"/>"), vork::String::npos)
+            << vork::toUtf8(text);
+    }
+}
+
+TEST(EnumNames, BinaryArchiveHoldsTheNumber)
+{
+    std::stringstream stream;
+    {
+        vork::Archive out(static_cast<std::ostream*>(&stream), vork::ArchiveMode(0));
+        std::int32_t value = 7;
+        archiveEnumByName(out, L"filter", value, filterKindNames());
+    }
+    EXPECT_EQ(stream.str(), std::string("\x07\x00\x00\x00", 4));
+    vork::Archive in(static_cast<std::istream*>(&stream), vork::ArchiveLoad);
+    std::int32_t back = 0;
+    archiveEnumByName(in, L"filter", back, filterKindNames());
+    EXPECT_EQ(back, 7);
+}
+
+} // namespace
