@@ -58,8 +58,8 @@ public:
         const char* command, float delay, int function, int newNad, int initialNad, int supplier)
         = 0;
     virtual void AddFrameIdSlot(const char* command, float delay, const char* frame, const char* node) = 0;
-    virtual void AddFreeFormatSlot(const char* command, float delay, int d1, int d2, int d3, int d4, int d5,
-        int d6, int d7, int d8)
+    virtual void AddFreeFormatSlot(
+        const char* command, float delay, int d1, int d2, int d3, int d4, int d5, int d6, int d7, int d8)
         = 0;
 
     // Errors and the file as a whole.
@@ -78,10 +78,10 @@ public:
         = 0;
     virtual void SetChannelName(const char* text) = 0;
     /// Each pointer may be null (the file did not give the value).
-    virtual void SetNodeAttributesExtended(const char* name, float protocol, const char* protocolText, int nad,
-        const int* initialNad, int supplier, int function, const int* variant, const char* responseErrorSignal,
-        float p2Min, float stMin, const double* nAsTimeout, const double* nCrTimeout,
-        const double* responseTolerance)
+    virtual void SetNodeAttributesExtended(const char* name, float protocol, const char* protocolText,
+        int nad, const int* initialNad, int supplier, int function, const int* variant,
+        const char* responseErrorSignal, float p2Min, float stMin, const double* nAsTimeout,
+        const double* nCrTimeout, const double* responseTolerance)
         = 0;
     virtual void SetFaultStateSignals(const char* const* names, int count) = 0;
     virtual void CreateEventTriggeredFrameWithTable(const char* name, int id, const char* collisionTable) = 0;

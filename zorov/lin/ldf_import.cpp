@@ -94,12 +94,14 @@ VLDFParserInterface::~VLDFParserInterface() = default;
 
 unsigned VLDFParserInterface::SetLanguageVersion(const char* text)
 {
-    return mLindb.linGlobal ? mLindb.linGlobal->SetLanguageVersion(text) : VGeneralConflicts::kInvalidParameter;
+    return mLindb.linGlobal ? mLindb.linGlobal->SetLanguageVersion(text)
+                            : VGeneralConflicts::kInvalidParameter;
 }
 
 unsigned VLDFParserInterface::SetProtocolVersion(const char* text)
 {
-    return mLindb.linGlobal ? mLindb.linGlobal->SetProtocolVersion(text) : VGeneralConflicts::kInvalidParameter;
+    return mLindb.linGlobal ? mLindb.linGlobal->SetProtocolVersion(text)
+                            : VGeneralConflicts::kInvalidParameter;
 }
 
 unsigned VLDFParserInterface::SetSpeed(double kbps)
@@ -136,7 +138,8 @@ I_lin_db_sym_t* VLDFParserInterface::MakeMasterNode(
     return node;
 }
 
-void VLDFParserInterface::CreateMasterNode(const char* name, float timeBase, float jitter, unsigned char master)
+void VLDFParserInterface::CreateMasterNode(
+    const char* name, float timeBase, float jitter, unsigned char master)
 {
     MakeMasterNode(name, timeBase, jitter, master);
 }
@@ -241,8 +244,8 @@ void VLDFParserInterface::SetNodeAttributesJ2602(const char* name, float protoco
     int nad, int supplier, int function, const int* variant, const char* responseErrorSignal, float p2Min,
     float stMin, const double* responseTolerance)
 {
-    I_lin_db_sym_t* node
-        = ApplyNodeAttributes(name, protocol, nad, supplier, function, variant, responseErrorSignal, p2Min, stMin);
+    I_lin_db_sym_t* node = ApplyNodeAttributes(
+        name, protocol, nad, supplier, function, variant, responseErrorSignal, p2Min, stMin);
     if (!node)
         return;
     if (responseTolerance)
@@ -250,13 +253,13 @@ void VLDFParserInterface::SetNodeAttributesJ2602(const char* name, float protoco
     node->SetProtocolVersion(protocolText);
 }
 
-void VLDFParserInterface::SetNodeAttributesExtended(const char* name, float protocol, const char* protocolText,
-    int nad, const int* initialNad, int supplier, int function, const int* variant,
+void VLDFParserInterface::SetNodeAttributesExtended(const char* name, float protocol,
+    const char* protocolText, int nad, const int* initialNad, int supplier, int function, const int* variant,
     const char* responseErrorSignal, float p2Min, float stMin, const double* nAsTimeout,
     const double* nCrTimeout, const double* responseTolerance)
 {
-    I_lin_db_sym_t* node
-        = ApplyNodeAttributes(name, protocol, nad, supplier, function, variant, responseErrorSignal, p2Min, stMin);
+    I_lin_db_sym_t* node = ApplyNodeAttributes(
+        name, protocol, nad, supplier, function, variant, responseErrorSignal, p2Min, stMin);
     if (node) {
         if (responseTolerance)
             node->SetResponseTolerance(*responseTolerance);
@@ -336,8 +339,8 @@ void VLDFParserInterface::AddFunctionalNode(const char* name)
 void VLDFParserInterface::CreateSignal(const char* name, int size, int initValue, const char* publisher)
 {
     I_lin_db_sym_t* node = find(mLindb.mUniqData->nodeNames, publisher);
-    I_lin_db_sig_t_ext* signal = appendToList(mLindb.signals, mNxtSignal, mCurSignal, mLindb.mUniqData->signalNames,
-        GetLINConsistencyChecker().IsSignalNameFree(name, mLindb),
+    I_lin_db_sig_t_ext* signal = appendToList(mLindb.signals, mNxtSignal, mCurSignal,
+        mLindb.mUniqData->signalNames, GetLINConsistencyChecker().IsSignalNameFree(name, mLindb),
         [&] { return new V_lin_db_sig_t_ext(name, size, initValue, &mLindb); });
     if (signal && node)
         signal->SetPublisher(node);
@@ -442,8 +445,8 @@ void VLDFParserInterface::AddSignalGroupMember(const char* signal, int offset)
 
 void VLDFParserInterface::CreateEncodingType(const char* name)
 {
-    appendToList(mLindb.encodingTypes, mNxtEncodingType, mCurEncodingType, mLindb.mUniqData->encodingTypeNames,
-        GetLINConsistencyChecker().IsEncodingTypeNameFree(name, mLindb),
+    appendToList(mLindb.encodingTypes, mNxtEncodingType, mCurEncodingType,
+        mLindb.mUniqData->encodingTypeNames, GetLINConsistencyChecker().IsEncodingTypeNameFree(name, mLindb),
         [&] { return new V_lin_db_signal_encoding_type(name, &mLindb); });
 }
 
@@ -451,7 +454,8 @@ void VLDFParserInterface::AddLogicalValue(const char*, const char* text, int val
 {
     if (!mCurEncodingType)
         return;
-    I_lin_db_encoding_type_comdval* entry = mCurEncodingType->AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0);
+    I_lin_db_encoding_type_comdval* entry
+        = mCurEncodingType->AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0);
     if (!entry)
         return;
     entry->SetLogicalValue(value);
@@ -459,13 +463,14 @@ void VLDFParserInterface::AddLogicalValue(const char*, const char* text, int val
     static_cast<V_lin_db_signal_encoding_type*>(mCurEncodingType)->SetLastValueDescription(value, text);
 }
 
-void VLDFParserInterface::AddPhysicalRange64(const char*, const char* unit, std::int64_t minimum,
-    std::int64_t maximum, double factor, double offset)
+void VLDFParserInterface::AddPhysicalRange64(
+    const char*, const char* unit, std::int64_t minimum, std::int64_t maximum, double factor, double offset)
 {
     if (!mCurEncodingType)
         return;
-    mCurEncodingType->InsertValue(new V_lin_db_encoding_type_comdval(V_lin_db_encoding_type_comdval::kPhysicalRange,
-                                      unit, minimum, maximum, factor, offset),
+    mCurEncodingType->InsertValue(
+        new V_lin_db_encoding_type_comdval(
+            V_lin_db_encoding_type_comdval::kPhysicalRange, unit, minimum, maximum, factor, offset),
         0);
 }
 
@@ -494,7 +499,8 @@ void VLDFParserInterface::AddDynamicFrameId(int id)
     mLindb.mUniqData->dynamicFrameIds.push_back(id);
 }
 
-unsigned VLDFParserInterface::CreateUnconditionalFrame(const char* name, int id, const char* publisher, int size)
+unsigned VLDFParserInterface::CreateUnconditionalFrame(
+    const char* name, int id, const char* publisher, int size)
 {
     LINdbUniqData& index = *mLindb.mUniqData;
     I_lin_db_sym_t* node = find(index.nodeNames, publisher);
@@ -548,8 +554,8 @@ void VLDFParserInterface::AddFrameSignal(const char* signal, int startBit)
 
 void VLDFParserInterface::CreateSporadicFrame(const char* name)
 {
-    appendToList(mLindb.sporadicFrames, mNxtSporadicFrame, mCurSporadicFrame, mLindb.mUniqData->sporadicFrameNames,
-        GetLINConsistencyChecker().IsFrameNameFree(name, mLindb),
+    appendToList(mLindb.sporadicFrames, mNxtSporadicFrame, mCurSporadicFrame,
+        mLindb.mUniqData->sporadicFrameNames, GetLINConsistencyChecker().IsFrameNameFree(name, mLindb),
         [&] { return new V_lin_db_sporadic_frames(name, &mLindb); });
 }
 
@@ -577,11 +583,13 @@ void VLDFParserInterface::CreateEventTriggeredFrame(const char* name, int id)
         mLindb.InsertGeneralFrame(static_cast<msgblk*>(frame));
 }
 
-void VLDFParserInterface::CreateEventTriggeredFrameWithTable(const char* name, int id, const char* collisionTable)
+void VLDFParserInterface::CreateEventTriggeredFrameWithTable(
+    const char* name, int id, const char* collisionTable)
 {
     CreateEventTriggeredFrame(name, id);
     if (mCurEventTriggered && collisionTable)
-        static_cast<V_lin_db_event_triggered_frames*>(mCurEventTriggered)->SetCollisionTableName(collisionTable);
+        static_cast<V_lin_db_event_triggered_frames*>(mCurEventTriggered)
+            ->SetCollisionTableName(collisionTable);
 }
 
 void VLDFParserInterface::AddEventTriggeredAssociatedFrame(const char* frame)
@@ -658,7 +666,8 @@ unsigned VLDFParserInterface::CreateScheduleTable(const char* name)
         mDiagnosticsCreated = true;
     }
     I_lin_db_sched_t* table = appendToList(mLindb.scheduleTables, mNxtScheduleTable, mCurScheduleTable,
-        mLindb.mUniqData->scheduleTableNames, GetLINConsistencyChecker().IsScheduleTableNameFree(name, mLindb),
+        mLindb.mUniqData->scheduleTableNames,
+        GetLINConsistencyChecker().IsScheduleTableNameFree(name, mLindb),
         [&] { return new V_lin_db_sched_t(name, &mLindb); });
     return table ? 1 : 0;
 }
@@ -694,7 +703,8 @@ void VLDFParserInterface::AddAssignNADSlot(
         new V_lin_db_slot_assign_nad(delay, initialNad, newNad, supplier, function, &mLindb)));
 }
 
-void VLDFParserInterface::AddFrameIdSlot(const char* command, float delay, const char* frame, const char* node)
+void VLDFParserInterface::AddFrameIdSlot(
+    const char* command, float delay, const char* frame, const char* node)
 {
     if (!mCurScheduleTable || !command)
         return;
@@ -766,7 +776,8 @@ void VLDFParserInterface::AddDataDumpSlot(const char* node, float delay, const i
     if (!mCurScheduleTable || !data)
         return;
     const int values[5] = { data[0], data[1], data[2], data[3], data[4] };
-    insertSlot(new I_lin_db_slot_DataDump(new V_lin_db_slot_DataDump(delay, FindNode(node), values, &mLindb)));
+    insertSlot(
+        new I_lin_db_slot_DataDump(new V_lin_db_slot_DataDump(delay, FindNode(node), values, &mLindb)));
 }
 
 void VLDFParserInterface::ResolveCollisionTables()
@@ -805,12 +816,14 @@ void VLDFParserInterface::SetFileConsistencyFlags(const char* version, bool sign
 
 void VLDFParserInterface::ReportError(const char* text, int kind, int line)
 {
-    static constexpr unsigned kCodes[] = { VInvalidDBErrors::kLinParseError, VInvalidDBErrors::kObjectNotUnique,
-        VInvalidDBErrors::kObjectNotDefined, VInvalidDBErrors::kReservedIdInconsistency,
-        VInvalidDBErrors::kSporadicFrameAssocWithETF, VInvalidDBErrors::kLinWrongKeyword,
-        VInvalidDBErrors::kWrongLanguageVersionJ2602, VInvalidDBErrors::kSPFinAssignID };
-    const unsigned code = kind >= 0 && kind < static_cast<int>(std::size(kCodes)) ? kCodes[kind]
-                                                                                   : VInvalidDBErrors::kInvalidObject;
+    static constexpr unsigned kCodes[]
+        = { VInvalidDBErrors::kLinParseError, VInvalidDBErrors::kObjectNotUnique,
+              VInvalidDBErrors::kObjectNotDefined, VInvalidDBErrors::kReservedIdInconsistency,
+              VInvalidDBErrors::kSporadicFrameAssocWithETF, VInvalidDBErrors::kLinWrongKeyword,
+              VInvalidDBErrors::kWrongLanguageVersionJ2602, VInvalidDBErrors::kSPFinAssignID };
+    const unsigned code = kind >= 0 && kind < static_cast<int>(std::size(kCodes))
+        ? kCodes[kind]
+        : VInvalidDBErrors::kInvalidObject;
     mLindb.SetError(text, text, code, static_cast<unsigned>(line));
     mLindb.SetDbStatus(static_cast<SigbaseError>(kSigbaseDbReadFailed));
 }

@@ -91,7 +91,8 @@ void VWriteZurividid::DBWriteBeginScheduleTable(Symbol* table, int)
 
 void VWriteZurividid::DBWriteDiagnosticAddress(Symbol* node, int address)
 {
-    mTarget.SetNodeAttributes(node->name.c_str(), mProtocolNumber, address, -1, -1, -1, nullptr, -1.0f, -1.0f);
+    mTarget.SetNodeAttributes(
+        node->name.c_str(), mProtocolNumber, address, -1, -1, -1, nullptr, -1.0f, -1.0f);
 }
 
 int VWriteZurividid::DBWriteFile()
@@ -171,7 +172,8 @@ void VWriteZurividid::DBWriteEventTriggeredAssociatedFrame(const std::string& fr
     mTarget.AddEventTriggeredAssociatedFrame(frame.c_str());
 }
 
-void VWriteZurividid::DBWriteSignal(const std::string& name, int size, int initValue, const std::string& publisher)
+void VWriteZurividid::DBWriteSignal(
+    const std::string& name, int size, int initValue, const std::string& publisher)
 {
     mTarget.CreateSignal(name.c_str(), size, initValue, publisher.c_str());
 }
@@ -247,8 +249,8 @@ void VWriteZurividid::DBWriteAssignFrameIdSlot(
 void VWriteZurividid::DBWriteFreeFormatSlot(
     const std::string& command, float delay, const std::array<int, 8>& bytes)
 {
-    mTarget.AddFreeFormatSlot(
-        command.c_str(), delay, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]);
+    mTarget.AddFreeFormatSlot(command.c_str(), delay, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
+        bytes[5], bytes[6], bytes[7]);
 }
 
 void VWriteZurividid::DBWriteConfiguration(const std::string& name)
@@ -294,7 +296,8 @@ void VWriteZurividid::DBWriteConditionalChangeNADSlot(
     mTarget.AddConditionalChangeNADSlot(delay, nad, id, byte, mask, invert, newNad);
 }
 
-void VWriteZurividid::DBWriteDataDumpSlot(const std::string& node, float delay, const std::array<int, 5>& data)
+void VWriteZurividid::DBWriteDataDumpSlot(
+    const std::string& node, float delay, const std::array<int, 5>& data)
 {
     mTarget.AddDataDumpSlot(node.c_str(), delay, data.data());
 }

@@ -36,7 +36,8 @@ public:
     void DBWriteFrameAttributeValue(int frameId, const std::string& name, float value) override;
     void DBWriteDiagnosticAddress(Symbol* node, int address) override;
     void DBWriteDiagnosticFrames() override;
-    void DBWriteValueDescription(int frameId, const std::string& signalName, const std::string& text) override;
+    void DBWriteValueDescription(
+        int frameId, const std::string& signalName, const std::string& text) override;
     int DBWriteFile() override;
     void DBWriteStatistics() override;
     void DBWriteSignalGroup(const std::string& name, int size) override;
@@ -53,7 +54,8 @@ public:
     void DBWriteEventTriggeredFrame(
         const std::string& name, int id, int length, const OptionalText& table) override;
     void DBWriteEventTriggeredAssociatedFrame(const std::string& frame) override;
-    void DBWriteSignal(const std::string& name, int size, int initValue, const std::string& publisher) override;
+    void DBWriteSignal(
+        const std::string& name, int size, int initValue, const std::string& publisher) override;
     void DBWriteSignalInitByte(int value) override;
     void DBWriteSignalSubscriber(const std::string& node) override;
     void DBWriteEncodingType(const std::string& name) override;
@@ -69,14 +71,15 @@ public:
         int initialNad, int function, const OptionalText& node) override;
     void DBWriteAssignFrameIdSlot(
         const std::string& command, float delay, const std::string& frame, const std::string& node) override;
-    void DBWriteFreeFormatSlot(const std::string& command, float delay, const std::array<int, 8>& bytes) override;
+    void DBWriteFreeFormatSlot(
+        const std::string& command, float delay, const std::array<int, 8>& bytes) override;
     void DBWriteConfiguration(const std::string& name) override;
     void DBWriteCompositeNode(const std::string& name) override;
     void DBWriteFunctionalNode(const std::string& name) override;
     void DBWriteError(const std::string& message, int line, const std::string& token, int kind) override;
     void DBWriteChannelName(const std::string& text) override;
-    void DBWriteAssignFrameIdRangeSlot(
-        const std::string& node, float delay, int startIndex, int count, const std::vector<int>& pids) override;
+    void DBWriteAssignFrameIdRangeSlot(const std::string& node, float delay, int startIndex, int count,
+        const std::vector<int>& pids) override;
     void DBWriteSaveConfigurationSlot(const std::string& node, float delay) override;
     void DBWriteConditionalChangeNADSlot(
         float delay, int nad, int id, int byte, int mask, int invert, int newNad) override;

@@ -53,8 +53,8 @@ public:
     void SetNodeAttributes(const char* name, float protocol, int nad, int supplier, int function, int variant,
         const char* responseError, float p2Min, float stMin) override
     {
-        add("SetNodeAttributes " + text(name) + " " + num(protocol) + " " + num(nad) + " " + num(supplier) + " "
-            + num(function) + " " + num(variant) + " " + text(responseError) + " " + num(p2Min) + " "
+        add("SetNodeAttributes " + text(name) + " " + num(protocol) + " " + num(nad) + " " + num(supplier)
+            + " " + num(function) + " " + num(variant) + " " + text(responseError) + " " + num(p2Min) + " "
             + num(stMin));
     }
     unsigned AddConfigurableFrame(const char* frame, int id) override
@@ -94,8 +94,8 @@ public:
     }
     unsigned CreateUnconditionalFrame(const char* name, int id, const char* publisher, int size) override
     {
-        return add(
-            "CreateUnconditionalFrame " + text(name) + " " + num(id) + " " + text(publisher) + " " + num(size));
+        return add("CreateUnconditionalFrame " + text(name) + " " + num(id) + " " + text(publisher) + " "
+            + num(size));
     }
     void AddFrameSignal(const char* signal, int startBit) override
     {
@@ -116,15 +116,19 @@ public:
         add("AddEventTriggeredAssociatedFrame " + text(frame));
     }
     void CreateDiagnosticFrames() override { add("CreateDiagnosticFrames"); }
-    unsigned CreateScheduleTable(const char* name) override { return add("CreateScheduleTable " + text(name)); }
+    unsigned CreateScheduleTable(const char* name) override
+    {
+        return add("CreateScheduleTable " + text(name));
+    }
     void AddFrameSlot(const char* frame, float delay) override
     {
         add("AddFrameSlot " + text(frame) + " " + num(delay));
     }
-    void AddAssignNADSlot(const char*, float delay, int function, int newNad, int initialNad, int supplier) override
+    void AddAssignNADSlot(
+        const char*, float delay, int function, int newNad, int initialNad, int supplier) override
     {
-        add("AddAssignNADSlot " + num(delay) + " function " + num(function) + " new " + num(newNad) + " initial "
-            + num(initialNad) + " supplier " + num(supplier));
+        add("AddAssignNADSlot " + num(delay) + " function " + num(function) + " new " + num(newNad)
+            + " initial " + num(initialNad) + " supplier " + num(supplier));
     }
     void AddFrameIdSlot(const char* command, float delay, const char* frame, const char* node) override
     {
@@ -133,14 +137,15 @@ public:
     void AddFreeFormatSlot(
         const char*, float delay, int d1, int d2, int d3, int d4, int d5, int d6, int d7, int d8) override
     {
-        add("AddFreeFormatSlot " + num(delay) + " " + num(d1) + " " + num(d2) + " " + num(d3) + " " + num(d4) + " "
-            + num(d5) + " " + num(d6) + " " + num(d7) + " " + num(d8));
+        add("AddFreeFormatSlot " + num(delay) + " " + num(d1) + " " + num(d2) + " " + num(d3) + " " + num(d4)
+            + " " + num(d5) + " " + num(d6) + " " + num(d7) + " " + num(d8));
     }
     void ReportSyntaxError(const char* value, int line, const char*) override
     {
         add("ReportSyntaxError " + text(value) + " " + num(line));
     }
-    void SetFileConsistencyFlags(const char* version, bool groups, bool addresses, bool attributes, bool lin2) override
+    void SetFileConsistencyFlags(
+        const char* version, bool groups, bool addresses, bool attributes, bool lin2) override
     {
         add("SetFileConsistencyFlags " + text(version) + " " + num(groups) + " " + num(addresses) + " "
             + num(attributes) + " " + num(lin2));
@@ -152,11 +157,11 @@ public:
     void CreateJ2602MasterNode(const char* name, float timeBase, float jitter, unsigned char master,
         const double* headerLength, const double* tolerance) override
     {
-        add("CreateJ2602MasterNode " + text(name) + " " + num(timeBase) + " " + num(jitter) + " " + num(master) + " "
-            + at(headerLength) + " " + at(tolerance));
+        add("CreateJ2602MasterNode " + text(name) + " " + num(timeBase) + " " + num(jitter) + " "
+            + num(master) + " " + at(headerLength) + " " + at(tolerance));
     }
-    void SetNodeAttributesJ2602(const char*, float, const char*, int, int, int, const int*, const char*, float,
-        float, const double*) override
+    void SetNodeAttributesJ2602(const char*, float, const char*, int, int, int, const int*, const char*,
+        float, float, const double*) override
     {
         add("SetNodeAttributesJ2602");
     }
@@ -166,9 +171,9 @@ public:
         float p2Min, float stMin, const double* nAs, const double* nCr, const double* tolerance) override
     {
         add("SetNodeAttributesExtended " + text(name) + " " + num(protocol) + " " + text(protocolText) + " "
-            + num(nad) + " " + at(initialNad) + " " + num(supplier) + " " + num(function) + " " + at(variant) + " "
-            + text(responseError) + " " + num(p2Min) + " " + num(stMin) + " " + at(nAs) + " " + at(nCr) + " "
-            + at(tolerance));
+            + num(nad) + " " + at(initialNad) + " " + num(supplier) + " " + num(function) + " " + at(variant)
+            + " " + text(responseError) + " " + num(p2Min) + " " + num(stMin) + " " + at(nAs) + " " + at(nCr)
+            + " " + at(tolerance));
     }
     void SetFaultStateSignals(const char* const* names, int count) override
     {
@@ -182,7 +187,8 @@ public:
         add("CreateEventTriggeredFrameWithTable " + text(name) + " " + num(id) + " " + text(table));
     }
     void ResolveCollisionTables() override { add("ResolveCollisionTables"); }
-    void AddAssignFrameIdRangeSlot(const char* node, float delay, int start, int count, const int* pids) override
+    void AddAssignFrameIdRangeSlot(
+        const char* node, float delay, int start, int count, const int* pids) override
     {
         std::string line = "AddAssignFrameIdRangeSlot " + text(node) + " " + num(delay) + " " + num(start);
         for (int i = 0; i < count; ++i)
@@ -200,8 +206,8 @@ public:
     void AddConditionalChangeNADSlot(
         float delay, int nad, int id, int byteIndex, int mask, int invert, int newNad) override
     {
-        add("AddConditionalChangeNADSlot " + num(delay) + " " + num(nad) + " " + num(id) + " " + num(byteIndex) + " "
-            + num(mask) + " " + num(invert) + " " + num(newNad));
+        add("AddConditionalChangeNADSlot " + num(delay) + " " + num(nad) + " " + num(id) + " "
+            + num(byteIndex) + " " + num(mask) + " " + num(invert) + " " + num(newNad));
     }
     void AddDataDumpSlot(const char* node, float delay, const int* data) override
     {
@@ -212,12 +218,15 @@ public:
     {
         add("AddConfigurableFrameEntry " + text(frame) + " " + num(id) + " " + num(withoutIds));
     }
-    void AddPhysicalRange(const char*, const char*, int, int, double, double) override { add("AddPhysicalRange"); }
+    void AddPhysicalRange(const char*, const char*, int, int, double, double) override
+    {
+        add("AddPhysicalRange");
+    }
     void AddPhysicalRange64(const char*, const char* unit, std::int64_t minimum, std::int64_t maximum,
         double factor, double offset) override
     {
-        add("AddPhysicalRange64 " + text(unit) + " " + std::to_string(minimum) + " " + std::to_string(maximum) + " "
-            + num(factor) + " " + num(offset));
+        add("AddPhysicalRange64 " + text(unit) + " " + std::to_string(minimum) + " " + std::to_string(maximum)
+            + " " + num(factor) + " " + num(offset));
     }
 
 private:
@@ -327,7 +336,8 @@ TEST(LdfDatabaseWriter, ArgumentsAreConvertedAsTheImportTakesThem)
     const Case cases[] = {
         { "a 2.1 diagnostic address takes the network's protocol number",
             edited(base, "Signals {", "Diagnostic_addresses {\n  S1: 0x7;\n}\nSignals {"),
-            { "SetFileConsistencyFlags '2.1' 0 1 0 0", "SetNodeAttributes 'S1' 2.1 7 -1 -1 -1 none -1 -1" }, {} },
+            { "SetFileConsistencyFlags '2.1' 0 1 0 0", "SetNodeAttributes 'S1' 2.1 7 -1 -1 -1 none -1 -1" },
+            {} },
         { "node attributes: absent values as -1 and none",
             edited(base, "Schedule_tables", attributes + "Schedule_tables"),
             { "SetFileConsistencyFlags '2.1' 0 0 1 1",
@@ -345,7 +355,8 @@ TEST(LdfDatabaseWriter, ArgumentsAreConvertedAsTheImportTakesThem)
                 "CreateJ2602MasterNode 'M' 5 0.1 1 24 30" },
             { "CreateMasterNode 'M' 5 0.1 1" } },
         { "an event-triggered frame without its length",
-            edited(base, "Schedule_tables", "Event_triggered_frames {\n  E1: T1, 0x20, F1;\n}\nSchedule_tables"),
+            edited(
+                base, "Schedule_tables", "Event_triggered_frames {\n  E1: T1, 0x20, F1;\n}\nSchedule_tables"),
             { "CreateEventTriggeredFrameWithTable 'E1' 32 'T1'" }, {} },
         { "the commands of a schedule table",
             edited(base, "    F2 delay 10 ms;\n",
@@ -360,9 +371,10 @@ TEST(LdfDatabaseWriter, ArgumentsAreConvertedAsTheImportTakesThem)
                 "    ConditionalChangeNAD {0x17, 0, 0x20, 0xFF, 0x00, 0x18} delay 22 ms;\n"),
             { "AddAssignNADSlotForNode 'S1' 15",
                 "AddAssignNADSlot 16 function 22136 new 17 initial 16 supplier 4660",
-                "AddAssignFrameIdRangeSlot 'S1' 17 1 2 3 260 5", "AddFrameIdSlot 'AssignFrameId' 18 'F1' 'S1'",
-                "AddFreeFormatSlot 19 1 2 3 4 5 6 7 8", "AddDataDumpSlot 'S2' 20 1 2 3 4 5",
-                "AddSaveConfigurationSlot 'S2' 21", "AddConditionalChangeNADSlot 22 23 0 32 255 0 24" },
+                "AddAssignFrameIdRangeSlot 'S1' 17 1 2 3 260 5",
+                "AddFrameIdSlot 'AssignFrameId' 18 'F1' 'S1'", "AddFreeFormatSlot 19 1 2 3 4 5 6 7 8",
+                "AddDataDumpSlot 'S2' 20 1 2 3 4 5", "AddSaveConfigurationSlot 'S2' 21",
+                "AddConditionalChangeNADSlot 22 23 0 32 255 0 24" },
             {} },
         { "encodings and representations",
             base
@@ -396,7 +408,8 @@ TEST(LdfDatabaseWriter, ArgumentsAreConvertedAsTheImportTakesThem)
 
 TEST(LdfDatabaseWriter, AnErrorIsOneReportWithTheTokenKindAndLine)
 {
-    const ImportRun run = importText(ldf_test::edited(ldf_test::baseLdf(), "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S9, M;"));
+    const ImportRun run
+        = importText(ldf_test::edited(ldf_test::baseLdf(), "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S9, M;"));
     EXPECT_EQ(run.parseErrors, 1);
     ASSERT_FALSE(run.calls.empty());
     EXPECT_EQ(run.calls.back(), "ReportError 'S9' 2 10");

@@ -61,9 +61,9 @@ public:
         float stMin, const double* responseTolerance) override;
     void SetChannelName(const char* text) override;
     void SetNodeAttributesExtended(const char* name, float protocol, const char* protocolText, int nad,
-        const int* initialNad, int supplier, int function, const int* variant, const char* responseErrorSignal,
-        float p2Min, float stMin, const double* nAsTimeout, const double* nCrTimeout,
-        const double* responseTolerance) override;
+        const int* initialNad, int supplier, int function, const int* variant,
+        const char* responseErrorSignal, float p2Min, float stMin, const double* nAsTimeout,
+        const double* nCrTimeout, const double* responseTolerance) override;
     void SetFaultStateSignals(const char* const* names, int count) override;
     void CreateEventTriggeredFrameWithTable(const char* name, int id, const char* collisionTable) override;
     void ResolveCollisionTables() override;

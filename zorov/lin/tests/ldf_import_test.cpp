@@ -119,8 +119,14 @@ protected:
         return status == kSigbaseOk ? manager.GetLINDatabase(opened) : nullptr;
     }
 
-    static I_lin_db_sig_t_ext* signal(const LINdbDatabase& db, const char* name) { return findSignal(db, name); }
-    static I_lin_db_uncond_frame_t* frame(const LINdbDatabase& db, const char* name) { return findFrame(db, name); }
+    static I_lin_db_sig_t_ext* signal(const LINdbDatabase& db, const char* name)
+    {
+        return findSignal(db, name);
+    }
+    static I_lin_db_uncond_frame_t* frame(const LINdbDatabase& db, const char* name)
+    {
+        return findFrame(db, name);
+    }
     static V_lin_db_sym_t* node(const LINdbDatabase& db, const char* name)
     {
         for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next) {
@@ -205,7 +211,8 @@ TEST_F(LdfImport, EveryCorpusFileOpensOrIsRefusedAsListed)
             EXPECT_NE(manager.GetInfoStringLastDBError(), nullptr);
             continue;
         }
-        ASSERT_EQ(result, kSigbaseOk) << (manager.GetInfoStringLastDBError() ? manager.GetInfoStringLastDBError() : "");
+        ASSERT_EQ(result, kSigbaseOk)
+            << (manager.GetInfoStringLastDBError() ? manager.GetInfoStringLastDBError() : "");
         ASSERT_NE(db, nullptr);
         EXPECT_EQ(db->GetDbStatus(), 0);
         ASSERT_NE(db->GetLINGlobal(), nullptr);
@@ -325,8 +332,10 @@ TEST_F(LdfImport, ASignalInTwoFramesIsTwoRegisteredObjects)
     // Each frame holds its own object.
     EXPECT_EQ(frame(*db, "F1")->GetSignals(), first);
     const auto inSecond = placed(*frame(*db, "F2"));
-    EXPECT_NE(std::find(inSecond.begin(), inSecond.end(), static_cast<const sigblk*>(objects[1])), inSecond.end());
-    EXPECT_EQ(std::find(inSecond.begin(), inSecond.end(), static_cast<const sigblk*>(objects[0])), inSecond.end());
+    EXPECT_NE(
+        std::find(inSecond.begin(), inSecond.end(), static_cast<const sigblk*>(objects[1])), inSecond.end());
+    EXPECT_EQ(
+        std::find(inSecond.begin(), inSecond.end(), static_cast<const sigblk*>(objects[0])), inSecond.end());
     // The other signal stays in one frame.
     EXPECT_EQ(DatabaseAccess::director(*db).Objects("Sig2").size(), 0u);
 }
@@ -381,10 +390,14 @@ TEST_F(LdfImport, NodeAttributesKeepWhetherTheFileGaveTheValue)
         ++configurable;
     EXPECT_EQ(configurable, 2);
     // A file of version 2.x without the section is a conflict; with it, not.
-    EXPECT_EQ(LINdbDatabaseTestAccess::conflicts(*db) & VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File, 0u);
+    EXPECT_EQ(
+        LINdbDatabaseTestAccess::conflicts(*db) & VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File,
+        0u);
     LINdbDatabase* without = open(baseLdf());
     ASSERT_NE(without, nullptr);
-    EXPECT_NE(LINdbDatabaseTestAccess::conflicts(*without) & VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File, 0u);
+    EXPECT_NE(LINdbDatabaseTestAccess::conflicts(*without)
+            & VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File,
+        0u);
 }
 
 TEST_F(LdfImport, AByteArrayInitValueKeepsItsBytes)
@@ -530,7 +543,8 @@ protected:
     std::vector<int> slotKinds()
     {
         std::vector<int> kinds;
-        for (I_lin_db_schedt_slot* slot = DatabaseAccess::scheduleTables(db)->GetSlots(); slot; slot = slot->GetNext())
+        for (I_lin_db_schedt_slot* slot = DatabaseAccess::scheduleTables(db)->GetSlots(); slot;
+             slot = slot->GetNext())
             kinds.push_back(slot->GetType());
         return kinds;
     }
@@ -587,12 +601,12 @@ TEST_F(LdfImportInterface, SlotsNeedWhatTheyName)
 
 TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
 {
-    const std::pair<int, unsigned> cases[] = { { 0, VInvalidDBErrors::kLinParseError },
-        { 1, VInvalidDBErrors::kObjectNotUnique }, { 2, VInvalidDBErrors::kObjectNotDefined },
-        { 3, VInvalidDBErrors::kReservedIdInconsistency }, { 4, VInvalidDBErrors::kSporadicFrameAssocWithETF },
-        { 5, VInvalidDBErrors::kLinWrongKeyword }, { 6, VInvalidDBErrors::kWrongLanguageVersionJ2602 },
-        { 7, VInvalidDBErrors::kSPFinAssignID }, { 8, VInvalidDBErrors::kInvalidObject },
-        { -1, VInvalidDBErrors::kInvalidObject } };
+    const std::pair<int, unsigned> cases[]
+        = { { 0, VInvalidDBErrors::kLinParseError }, { 1, VInvalidDBErrors::kObjectNotUnique },
+              { 2, VInvalidDBErrors::kObjectNotDefined }, { 3, VInvalidDBErrors::kReservedIdInconsistency },
+              { 4, VInvalidDBErrors::kSporadicFrameAssocWithETF }, { 5, VInvalidDBErrors::kLinWrongKeyword },
+              { 6, VInvalidDBErrors::kWrongLanguageVersionJ2602 }, { 7, VInvalidDBErrors::kSPFinAssignID },
+              { 8, VInvalidDBErrors::kInvalidObject }, { -1, VInvalidDBErrors::kInvalidObject } };
     for (const auto& [kind, code] : cases) {
         SCOPED_TRACE(kind);
         LINdbDatabase fresh(nullptr);
@@ -606,6 +620,42 @@ TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
             EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), "X1");
         }
     }
+}
+
+TEST_F(LdfImportInterface, LogicalNodesOfAnUnknownCompositeNodeGoNowhere)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateConfiguration("C");
+    target.CreateCompositeNode("S");
+    target.AddFunctionalNode("L1");
+    target.CreateCompositeNode("Unknown");
+    // Not into S's composite node.
+    target.AddFunctionalNode("L2");
+    const I_lin_db_configuration_t* configuration = LINdbDatabaseTestAccess::configurations(db);
+    ASSERT_NE(configuration, nullptr);
+    const I_lin_db_composite_node_t* composite = configuration->GetCompositeNodes();
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->GetNext(), nullptr);
+    Names logical;
+    for (const I_lin_db_functional_node* entry = composite->GetFunctionalNodes(); entry;
+         entry = entry->GetNext())
+        logical.push_back(entry->GetNode()->GetName());
+    EXPECT_EQ(logical, (Names { "L1" }));
+}
+
+TEST_F(LdfImport, ADeletedSlaveNoLongerTransmitsTheResponse)
+{
+    LINdbDatabase* db = open(baseLdf());
+    ASSERT_NE(db, nullptr);
+    I_lin_db_uncond_frame_t* response = frame(*db, "SlaveResp");
+    ASSERT_NE(response, nullptr);
+    ASSERT_EQ(transmitters(*response), (Names { "S1", "S2" }));
+    LINdbDatabaseTestAccess::remove(*db, static_cast<I_lin_db_sym_t*>(node(*db, "S2")));
+    EXPECT_EQ(transmitters(*response), (Names { "S1" }));
+    LINdbDatabaseTestAccess::remove(*db, static_cast<I_lin_db_sym_t*>(node(*db, "S1")));
+    // The first entry stays without its node, as a publisher's does.
+    EXPECT_EQ(transmitters(*response), (Names { "(none)" }));
 }
 
 } // namespace
