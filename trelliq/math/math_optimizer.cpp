@@ -23,22 +23,25 @@ public:
     {
     }
 
+    /// Instructions are read at r_ and written back at w_: the list before w_ is the folded
+    /// program so far, and a fold only ever touches its end.
     void run()
     {
-        for (i_ = 0; i_ < in_.size();) {
-            MathInstruction& instruction = in_[i_];
+        for (std::size_t r = 0; r < in_.size(); ++r) {
+            if (r != w_)
+                in_[w_] = in_[r];
+            ++w_;
+            MathInstruction& instruction = in_[w_ - 1];
             const MathInstructionType type = instruction.type();
             switch (type) {
             case MathInstructionType::ConstInt:
             case MathInstructionType::ConstRaw:
             case MathInstructionType::ConstReal:
                 stack_.push_back(Cell { instruction.typeNumber(), instruction.cell.payload, instruction.cell.aux });
-                ++i_;
                 break;
             case MathInstructionType::ChannelByName:
             case MathInstructionType::Variable:
                 stack_.push_back(Cell {});
-                ++i_;
                 break;
             case MathInstructionType::ChannelBound: {
                 auto* cursor = reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(instruction.cell.payload));
@@ -51,7 +54,6 @@ public:
                 } else {
                     stack_.push_back(Cell {});
                 }
-                ++i_;
                 break;
             }
             case MathInstructionType::Units:
@@ -64,16 +66,12 @@ public:
                     else
                         c.value = std::uint64_t(0) - c.value;
                     fold(1);
-                } else {
-                    ++i_;
                 }
                 break;
             case MathInstructionType::LogicalNot:
                 if (constant(top())) {
                     top() = intCell(truth(top()) ? 0 : 1);
                     fold(1);
-                } else {
-                    ++i_;
                 }
                 break;
             case MathInstructionType::Call:
@@ -87,15 +85,13 @@ public:
                 break;
             case MathInstructionType::LayerBegin:
                 pop();
-                ++i_;
                 break;
             case MathInstructionType::LayerEnd:
                 // The body is read on the lane's layer: never a constant of the program.
                 top() = Cell {};
-                ++i_;
                 break;
             case MathInstructionType::End:
-                in_.resize(i_ + 1);
+                in_.resize(w_);
                 return;
             default:
                 if ((type >= MathInstructionType::Add && type <= MathInstructionType::LessEqual)
@@ -106,6 +102,7 @@ public:
                 throw MathVMException(vork::translate("Unhandled Instruction."));
             }
         }
+        in_.resize(w_);
     }
 
 private:
@@ -174,21 +171,21 @@ private:
         const Cell result = top();
         if (!constant(result))
             throw MathVMException(vork::translate("Optimizer: unexpected fold of non-const result."));
-        if (n > i_)
+        const std::size_t current = w_ - 1;
+        if (n > current)
             throw MathVMException(vork::translate("Optimizer: unexpected fold of non-const expression."));
         for (std::size_t k = 1; k <= n; ++k) {
-            const MathInstructionType t = in_[i_ - k].type();
+            const MathInstructionType t = in_[current - k].type();
             if (t != MathInstructionType::ConstInt && t != MathInstructionType::ConstRaw
                 && t != MathInstructionType::ConstReal)
                 throw MathVMException(vork::translate("Optimizer: unexpected fold of non-const expression."));
         }
-        MathInstruction& first = in_[i_ - n];
+        MathInstruction& first = in_[current - n];
         first.cell.type = std::uint32_t(result.kind);
         first.cell.payload = result.value;
         first.cell.aux = result.extra;
         first.handler = nullptr;
-        in_.erase(in_.begin() + std::ptrdiff_t(i_ - n + 1), in_.begin() + std::ptrdiff_t(i_ + 1));
-        i_ = i_ - n + 1;
+        w_ = current - n + 1;
     }
 
     void foldBinary(MathInstructionType type)
@@ -209,7 +206,7 @@ private:
         if (arithmetic && constant(right) && !constant(left)
             && !(type == MathInstructionType::Divide && real(right) == 0.0)) {
             // x op k: the constant's instruction carries the operation; the operator goes.
-            MathInstruction& k = in_[i_ - 1];
+            MathInstruction& k = in_[w_ - 2];
             const double r = real(right);
             double operand = r;
             MathInstructionType fused = MathInstructionType::AddConst;
@@ -222,14 +219,14 @@ private:
                 operand = -r;
             }
             k.cell = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(operand), 0 };
-            in_.erase(in_.begin() + std::ptrdiff_t(i_));
+            --w_; // the operator goes
             stack_.pop_back();
             stack_.back() = Cell {};
             return;
         }
         if (arithmetic && constant(left) && !constant(right)) {
             // k op x: the operator carries the constant; the constant's instruction goes.
-            const std::size_t rightStart = program_.operandStart(i_ - 1);
+            const std::size_t rightStart = program_.operandStart(w_ - 2);
             if (rightStart == 0)
                 throw MathVMException(vork::translate("Optimizer internal error"));
             const std::size_t leftAt = rightStart - 1;
@@ -237,15 +234,16 @@ private:
                 : type == MathInstructionType::Divide                                ? MathInstructionType::ConstDiv
                 : type == MathInstructionType::Add                                   ? MathInstructionType::AddConst
                                                                                      : MathInstructionType::ConstSub;
-            in_[i_].cell = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(real(left)), 0 };
-            in_.erase(in_.begin() + std::ptrdiff_t(leftAt));
+            in_[w_ - 1].cell = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(real(left)), 0 };
+            std::move(in_.begin() + std::ptrdiff_t(leftAt + 1), in_.begin() + std::ptrdiff_t(w_),
+                in_.begin() + std::ptrdiff_t(leftAt));
+            --w_;
             stack_.erase(stack_.end() - 2);
             stack_.back() = Cell {};
-            return; // the fused instruction now stands at i_ - 1; i_ is the next one
+            return;
         }
         stack_.pop_back();
         stack_.back() = Cell {};
-        ++i_;
     }
 
     static Cell compute(MathInstructionType type, const Cell& l, const Cell& r)
@@ -337,7 +335,7 @@ private:
 
     void foldCall()
     {
-        MathInstruction& call = in_[i_];
+        MathInstruction& call = in_[w_ - 1];
         const auto* function = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
         const std::size_t n = std::size_t(static_cast<std::int64_t>(call.cell.aux));
         if (stack_.size() < n)
@@ -348,7 +346,6 @@ private:
         if (!foldable) {
             stack_.resize(stack_.size() - n);
             stack_.push_back(Cell {});
-            ++i_;
             return;
         }
         std::vector<MathValue> arguments;
@@ -363,7 +360,6 @@ private:
             fold(n);
         } else {
             stack_.push_back(Cell {});
-            ++i_;
         }
     }
 
@@ -372,15 +368,13 @@ private:
         const auto* pair
             = reinterpret_cast<const std::pair<double, double>*>(static_cast<std::uintptr_t>(instruction.cell.payload));
         if (!pair) {
-            in_.erase(in_.begin() + std::ptrdiff_t(i_));
+            --w_; // no conversion: the instruction goes
             return;
         }
         if (constant(top())) {
             top() = realCell(pair->first * real(top()) + pair->second);
             fold(1);
-            return;
         }
-        ++i_;
     }
 
     void foldLayerScale(MathInstruction& instruction)
@@ -388,7 +382,7 @@ private:
         const auto* pairs = reinterpret_cast<const std::vector<std::pair<double, double>>*>(
             static_cast<std::uintptr_t>(instruction.cell.payload));
         if (!pairs || pairs->empty()) {
-            in_.erase(in_.begin() + std::ptrdiff_t(i_));
+            --w_;
             return;
         }
         if (constant(top())) {
@@ -402,13 +396,12 @@ private:
             }
             top() = Cell {}; // a different conversion per layer: no longer one constant
         }
-        ++i_;
     }
 
     MathProgram& program_;
     std::vector<MathInstruction>& in_;
     std::vector<Cell> stack_;
-    std::size_t i_ = 0;
+    std::size_t w_ = 0;
 };
 
 void MathProgram::optimize()
