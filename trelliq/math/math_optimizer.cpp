@@ -2,6 +2,7 @@
 // operands are constants become one constant; +, -, * and / with one constant operand become a
 // one-operand instruction carrying it. The scalar rules are the machine's (math_arithmetic.h).
 #include <bit>
+#include <cmath>
 #include <vector>
 
 #include "trelliq/logdata/sample_cursor.h"
@@ -204,7 +205,7 @@ private:
         const bool arithmetic = type == MathInstructionType::Add || type == MathInstructionType::Subtract
             || type == MathInstructionType::Multiply || type == MathInstructionType::Divide;
         if (arithmetic && constant(right) && !constant(left)
-            && !(type == MathInstructionType::Divide && real(right) == 0.0)) {
+            && !(type == MathInstructionType::Divide && !exactReciprocal(real(right)))) {
             // x op k: the constant's instruction carries the operation; the operator goes.
             MathInstruction& k = in_[w_ - 2];
             const double r = real(right);
@@ -246,32 +247,31 @@ private:
         stack_.back() = Cell {};
     }
 
+    /// The machine's rules for two uniform frames: arithmetic, powers and comparisons on reals; for
+    /// remainders, shifts and bit operations the left operand's kind decides the kind of both.
+    /// x / k may become x * (1 / k) only where that gives the same bits: k a power of two whose
+    /// reciprocal is a normal number. Zero (x / 0 is +inf) and other divisors keep the division.
+    static bool exactReciprocal(double k)
+    {
+        int exponent = 0;
+        return std::isfinite(k) && std::fabs(std::frexp(k, &exponent)) == 0.5 && std::isnormal(1.0 / k);
+    }
+
     static Cell compute(MathInstructionType type, const Cell& l, const Cell& r)
     {
-        const bool anyReal = l.kind == MathReal || r.kind == MathReal;
-        const bool anyRaw = l.kind == MathRaw || r.kind == MathRaw;
         switch (type) {
         case MathInstructionType::Add:
+            return realCell(real(l) + real(r));
         case MathInstructionType::Subtract:
-        case MathInstructionType::Multiply: {
-            if (anyReal) {
-                const double a = real(l);
-                const double b = real(r);
-                return realCell(type == MathInstructionType::Add ? a + b
-                        : type == MathInstructionType::Subtract  ? a - b
-                                                                 : a * b);
-            }
-            const std::uint64_t v = type == MathInstructionType::Add ? l.value + r.value
-                : type == MathInstructionType::Subtract              ? l.value - r.value
-                                                                     : l.value * r.value;
-            return l.kind == MathRaw && r.kind == MathRaw ? rawCell(v) : intCell(static_cast<std::int64_t>(v));
-        }
+            return realCell(real(l) - real(r));
+        case MathInstructionType::Multiply:
+            return realCell(real(l) * real(r));
         case MathInstructionType::Divide:
             return realCell(rules::divide(real(l), real(r)));
         case MathInstructionType::Modulo:
-            if (anyReal)
+            if (l.kind == MathReal)
                 return realCell(rules::remainder(real(l), real(r)));
-            if (anyRaw)
+            if (l.kind == MathRaw)
                 return rawCell(rules::remainder(raw(l), raw(r)));
             return intCell(rules::remainder(integer(l), integer(r)));
         case MathInstructionType::Power:
@@ -281,9 +281,9 @@ private:
         case MathInstructionType::BitXor:
         case MathInstructionType::ShiftLeft:
         case MathInstructionType::ShiftRight: {
-            // Balanced to the wider kind first, then both as signed integers.
-            const Cell a = anyReal ? realCell(real(l)) : l;
-            const Cell b = anyReal ? realCell(real(r)) : r;
+            // Unified to the left operand's kind first, then both as signed integers.
+            const Cell a = l;
+            const Cell b = l.kind == MathReal ? realCell(real(r)) : l.kind == MathRaw ? rawCell(raw(r)) : r;
             const std::int64_t x = integer(a);
             const std::int64_t y = integer(b);
             switch (type) {

@@ -66,6 +66,10 @@ TEST(MathVM, OperatorValues)
         { L"$z = 0; -1 / $z + 0", real(kInf) },
         { L"$a = 0x7; $a % 0x0", integer(kIntMin) },
         { L"$a = 7.5; $a % 2", real(1.5) },
+        // Values from variables take the rules of constants: the left kind decides.
+        { L"$a = 0x7; $b = 2.5; $a % $b", integer(1) },
+        { L"$a = 0x7; $a % 2.5", integer(1) },
+        { L"$a = 2.5; $b = 0x2; $a % $b", real(0.5) },
         { L"$a = -(0x7); $a % 0x2", integer(-1) },
         { L"$a = 0x1 << 0x3F; $a % -(0x1)", integer(0) },
         { L"$a = 0x7; $a %= 0x0; $a", integer(kIntMin) },
