@@ -38,14 +38,16 @@ public:
             case MathInstructionType::ConstInt:
             case MathInstructionType::ConstRaw:
             case MathInstructionType::ConstReal:
-                stack_.push_back(Cell { instruction.typeNumber(), instruction.cell.payload, instruction.cell.aux });
+                stack_.push_back(
+                    Cell { instruction.typeNumber(), instruction.cell.payload, instruction.cell.aux });
                 break;
             case MathInstructionType::ChannelByName:
             case MathInstructionType::Variable:
                 stack_.push_back(Cell {});
                 break;
             case MathInstructionType::ChannelBound: {
-                auto* cursor = reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(instruction.cell.payload));
+                auto* cursor
+                    = reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(instruction.cell.payload));
                 if (cursor && cursor->channel() && cursor->channel()->isConstant()) {
                     const Cell value = channelValue(cursor);
                     instruction.cell.type = std::uint32_t(MathInstructionType::ConstReal);
@@ -114,7 +116,10 @@ private:
         std::uint64_t extra = 0;
     };
 
-    static bool constant(const Cell& c) { return c.kind == MathInt || c.kind == MathRaw || c.kind == MathReal; }
+    static bool constant(const Cell& c)
+    {
+        return c.kind == MathInt || c.kind == MathRaw || c.kind == MathReal;
+    }
     static Cell intCell(std::int64_t v) { return Cell { MathInt, static_cast<std::uint64_t>(v), 0 }; }
     static Cell rawCell(std::uint64_t v) { return Cell { MathRaw, v, 0 }; }
     static Cell realCell(double v) { return Cell { MathReal, std::bit_cast<std::uint64_t>(v), 0 }; }
@@ -147,7 +152,8 @@ private:
     }
     static std::int64_t integer(const Cell& c)
     {
-        return c.kind == MathReal ? rules::realToInt(std::bit_cast<double>(c.value)) : static_cast<std::int64_t>(c.value);
+        return c.kind == MathReal ? rules::realToInt(std::bit_cast<double>(c.value))
+                                  : static_cast<std::int64_t>(c.value);
     }
     static std::uint64_t raw(const Cell& c)
     {
@@ -231,11 +237,13 @@ private:
             if (rightStart == 0)
                 throw MathVMException(vork::translate("Optimizer internal error"));
             const std::size_t leftAt = rightStart - 1;
-            const MathInstructionType fused = type == MathInstructionType::Multiply ? MathInstructionType::MulConst
-                : type == MathInstructionType::Divide                                ? MathInstructionType::ConstDiv
-                : type == MathInstructionType::Add                                   ? MathInstructionType::AddConst
-                                                                                     : MathInstructionType::ConstSub;
-            in_[w_ - 1].cell = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(real(left)), 0 };
+            const MathInstructionType fused = type == MathInstructionType::Multiply
+                ? MathInstructionType::MulConst
+                : type == MathInstructionType::Divide ? MathInstructionType::ConstDiv
+                : type == MathInstructionType::Add    ? MathInstructionType::AddConst
+                                                      : MathInstructionType::ConstSub;
+            in_[w_ - 1].cell
+                = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(real(left)), 0 };
             std::move(in_.begin() + std::ptrdiff_t(leftAt + 1), in_.begin() + std::ptrdiff_t(w_),
                 in_.begin() + std::ptrdiff_t(leftAt));
             --w_;
@@ -336,11 +344,13 @@ private:
     void foldCall()
     {
         MathInstruction& call = in_[w_ - 1];
-        const auto* function = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
+        const auto* function
+            = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
         const std::size_t n = std::size_t(static_cast<std::int64_t>(call.cell.aux));
         if (stack_.size() < n)
             throw MathVMException(vork::translate("Optimizer internal error"));
-        bool foldable = !function->hasFlag(MathFunction::FlagTime) && !function->hasFlag(MathFunction::FlagState);
+        bool foldable
+            = !function->hasFlag(MathFunction::FlagTime) && !function->hasFlag(MathFunction::FlagState);
         for (std::size_t k = 0; foldable && k < n; ++k)
             foldable = constant(stack_[stack_.size() - 1 - k]);
         if (!foldable) {
@@ -350,7 +360,8 @@ private:
         }
         std::vector<MathValue> arguments;
         for (std::size_t k = stack_.size() - n; k < stack_.size(); ++k)
-            arguments.push_back(MathValue { std::uint32_t(stack_[k].kind), stack_[k].value, stack_[k].extra });
+            arguments.push_back(
+                MathValue { std::uint32_t(stack_[k].kind), stack_[k].value, stack_[k].extra });
         stack_.resize(stack_.size() - n);
         MathValue result;
         MathVM machine;
@@ -365,8 +376,8 @@ private:
 
     void foldScale(MathInstruction& instruction)
     {
-        const auto* pair
-            = reinterpret_cast<const std::pair<double, double>*>(static_cast<std::uintptr_t>(instruction.cell.payload));
+        const auto* pair = reinterpret_cast<const std::pair<double, double>*>(
+            static_cast<std::uintptr_t>(instruction.cell.payload));
         if (!pair) {
             --w_; // no conversion: the instruction goes
             return;

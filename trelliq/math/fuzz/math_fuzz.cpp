@@ -21,8 +21,8 @@ struct Fixture
     vork::RCPtr<zdm::MemoryLogDataSource> overlay { new zdm::MemoryLogDataSource };
     zdm::MathInfoPtr info { new zdm::MathInfo };
 
-    static void add(zdm::MemoryLogDataSource& source, const char* name, std::int64_t period, std::size_t count,
-        double scale, const char* quantity, const char* key, bool stored = false)
+    static void add(zdm::MemoryLogDataSource& source, const char* name, std::int64_t period,
+        std::size_t count, double scale, const char* quantity, const char* key, bool stored = false)
     {
         zdm::LogChannelInfoPtr definition = zdm::LogChannelInfo::create();
         definition->name = vork::String(name);
@@ -56,9 +56,12 @@ struct Fixture
         auto add = [&](zdm::MathFunction* f) { model->append(zdm::MathFunctionPtr(f)); };
         add(new zdm::MathFunction(L"neg", L"neg(x)", &zdm::MathVM::opNegate, 1, L""));
         add(new zdm::MathFunction(L"plus", L"plus(a, b)", &zdm::MathVM::opAdd, 2, L""));
-        add(new zdm::MathFunction(L"state", L"state(x)", &zdm::MathVM::opNegate, 1, zdm::MathFunction::FlagState, L""));
-        add(new zdm::MathFunction(L"timed", L"timed(a, b)", &zdm::MathVM::opAdd, 2, zdm::MathFunction::FlagTime, L""));
-        add(new zdm::MathFunction(L"filter", L"filter(x)", &zdm::MathVM::opNegate, 1, zdm::MathFunction::FlagFilter, L""));
+        add(new zdm::MathFunction(
+            L"state", L"state(x)", &zdm::MathVM::opNegate, 1, zdm::MathFunction::FlagState, L""));
+        add(new zdm::MathFunction(
+            L"timed", L"timed(a, b)", &zdm::MathVM::opAdd, 2, zdm::MathFunction::FlagTime, L""));
+        add(new zdm::MathFunction(
+            L"filter", L"filter(x)", &zdm::MathVM::opNegate, 1, zdm::MathFunction::FlagFilter, L""));
         info->functions = model;
         info->units = zdm::unitsCatalogueSnapshot();
     }

@@ -13,7 +13,8 @@ using namespace mathtest;
 TEST(MathFolding, Listings)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
-    auto source = makeSource({ { "x", 1000, ramp(100) }, { "c", 1000, { 5.0 } }, { "v", 1000, ramp(100), {}, "speed:km/h" } });
+    auto source = makeSource(
+        { { "x", 1000, ramp(100) }, { "c", 1000, { 5.0 } }, { "v", 1000, ramp(100), {}, "speed:km/h" } });
     const struct
     {
         const wchar_t* text;
@@ -138,10 +139,10 @@ TEST(MathFolding, RandomTreesFoldToWhatTheMachineComputes)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
     auto source = makeSource({});
-    const char* const leaves[] = { "0x0", "0x1", "0x7", "0xFFFFFFFF", "-(0x8)", "0", "1", "-1", "2.5", "-0.5", "3",
-        "1e300", "nan", "inf", "-inf" };
-    const char* const binary[]
-        = { "+", "-", "*", "/", "%", "**", "&", "|", "^", "<<", ">>", "&&", "||", "==", "!=", ">", "<", ">=", "<=" };
+    const char* const leaves[] = { "0x0", "0x1", "0x7", "0xFFFFFFFF", "-(0x8)", "0", "1", "-1", "2.5", "-0.5",
+        "3", "1e300", "nan", "inf", "-inf" };
+    const char* const binary[] = { "+", "-", "*", "/", "%", "**", "&", "|", "^", "<<", ">>", "&&", "||",
+        "==", "!=", ">", "<", ">=", "<=" };
     std::mt19937 random(19);
     auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
     struct Texts
@@ -169,7 +170,9 @@ TEST(MathFolding, RandomTreesFoldToWhatTheMachineComputes)
         const std::string op = binary[pick(std::size(binary))];
         const Texts a = tree(depth - 1);
         const Texts b = tree(depth - 1);
-        auto join = [&](const std::string& x, const std::string& y) { return "(" + x + ") " + op + " (" + y + ")"; };
+        auto join = [&](const std::string& x, const std::string& y) {
+            return "(" + x + ") " + op + " (" + y + ")";
+        };
         return { join(a.folded, b.folded), join(a.machine, b.machine), join(a.mixed, b.mixed) };
     };
     int fused = 0;

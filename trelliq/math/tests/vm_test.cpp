@@ -224,8 +224,9 @@ TEST(MathVM, Casts)
     };
     const double two63 = 9223372036854775808.0;
     {
-        MathFrame f = frameOf({ MathValue::ofReal(0.5), MathValue::ofReal(-1.0), MathValue::ofReal(NAN),
-                                  MathValue::ofReal(2147483648.0), MathValue::ofReal(0.999), MathValue::ofReal(-0.0) },
+        MathFrame f = frameOf(
+            { MathValue::ofReal(0.5), MathValue::ofReal(-1.0), MathValue::ofReal(NAN),
+                MathValue::ofReal(2147483648.0), MathValue::ofReal(0.999), MathValue::ofReal(-0.0) },
             true);
         ASSERT_TRUE(vm.castBool(f));
         const std::int64_t expected[] = { 0, 1, 1, 1, 0, 0 };
@@ -244,19 +245,21 @@ TEST(MathVM, Casts)
             EXPECT_EQ(f.lanes[i].asInt(), expected[i]) << i;
     }
     {
-        MathFrame f = frameOf({ MathValue::ofReal(two63), MathValue::ofReal(two63 * 2), MathValue::ofReal(-1.0),
-                                  MathValue::ofReal(NAN), MathValue::ofReal(two63 + 4096.0) },
-            true);
+        MathFrame f
+            = frameOf({ MathValue::ofReal(two63), MathValue::ofReal(two63 * 2), MathValue::ofReal(-1.0),
+                          MathValue::ofReal(NAN), MathValue::ofReal(two63 + 4096.0) },
+                true);
         ASSERT_TRUE(vm.castUInt(f));
-        const std::uint64_t expected[] = { 0x8000000000000000ull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull,
-            0x8000000000000000ull, 0x8000000000001000ull };
+        const std::uint64_t expected[] = { 0x8000000000000000ull, 0x8000000000000000ull,
+            0xFFFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0x8000000000001000ull };
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(f.lanes[i].type, zdm::TagRaw);
             EXPECT_EQ(f.lanes[i].payload, expected[i]) << i;
         }
     }
     {
-        MathFrame f = frameOf({ MathValue::ofRaw(~0ull), MathValue::ofInt(-3), MathValue::ofReal(2.5) }, false);
+        MathFrame f
+            = frameOf({ MathValue::ofRaw(~0ull), MathValue::ofInt(-3), MathValue::ofReal(2.5) }, false);
         ASSERT_TRUE(vm.castReal(f));
         EXPECT_EQ(f.lanes[0].asReal(), 18446744073709551615.0);
         EXPECT_EQ(f.lanes[1].asReal(), -3.0);
@@ -293,8 +296,8 @@ TEST(MathVM, ChannelLanesAtTheirTimes)
         times.push_back(i * 1500);
         values.push_back(i * 3.0);
     }
-    auto source = makeSource({ { "a", 10000, ramp(100) }, { "b", 1000, ramp(1000, 0.0, 0.1) }, { "c", -1, values, times },
-        { "b2", 1000, ramp(1000, 5.0) } });
+    auto source = makeSource({ { "a", 10000, ramp(100) }, { "b", 1000, ramp(1000, 0.0, 0.1) },
+        { "c", -1, values, times }, { "b2", 1000, ramp(1000, 5.0) } });
     MathVM vm;
     auto sum = prepared(L"'a' + 'b'", info, { source.get() });
     for (std::uint64_t block : { 0ull, 64ull, 900ull }) {
@@ -345,7 +348,8 @@ TEST(MathVM, LayersPerLane)
 
     // Units inside the body convert per layer.
     auto converted = prepared(L"layer(1 + ('ch' > 30)) ('ch' [m/s])", info, { main.get(), overlay.get() });
-    EXPECT_NE(listing(*converted).find("LayerScale (0.2777777777777778 0) (1 0)"), std::string::npos) << listing(*converted);
+    EXPECT_NE(listing(*converted).find("LayerScale (0.2777777777777778 0) (1 0)"), std::string::npos)
+        << listing(*converted);
     const MathFrame c = runBlock(*converted, vm, 64, 0);
     for (int i = 0; i < 64; ++i)
         EXPECT_DOUBLE_EQ(c.lanes[i].asReal(), i > 30 ? 1000.0 + i : double(i) / 3.6) << i;
@@ -372,7 +376,10 @@ class BrokenChannel : public zdm::NullChannel
 {
 public:
     using zdm::NullChannel::NullChannel;
-    std::uint64_t readBlock(zdm::SampleBlock&, std::uint64_t&) override { throw vork::Exception(L"broken read"); }
+    std::uint64_t readBlock(zdm::SampleBlock&, std::uint64_t&) override
+    {
+        throw vork::Exception(L"broken read");
+    }
 };
 
 TEST(MathVM, WhatAChannelReadThrowsLeavesTheRun)
@@ -404,7 +411,8 @@ TEST(MathVM, WarmRunsAllocateNothing)
     const MathInfoPtr info = makeInfo(testFunctions());
     auto main = makeSource({ { "a", 1000, ramp(4096) }, { "b", 2000, ramp(2048, 1.0) } });
     auto overlay = makeSource({ { "a", 1000, ramp(4096, 100.0) } });
-    auto p = prepared(L"$s = 'a' * 2 + 'b' / 3; $t = ($s > 100) + neg($s) % 7; $t += layer(1 + ($s > 50)) 'a'; $t - 1",
+    auto p = prepared(
+        L"$s = 'a' * 2 + 'b' / 3; $t = ($s > 100) + neg($s) % 7; $t += layer(1 + ($s > 50)) 'a'; $t - 1",
         info, { main.get(), overlay.get() });
     MathVM vm;
     MathFrame result;
