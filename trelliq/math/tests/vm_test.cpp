@@ -4,7 +4,10 @@
 #include "math_test_support.h"
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <random>
 
 #include "testing/alloc_counter.h"
 #include "trelliq/logdata/data_channels.h"
@@ -430,6 +433,69 @@ TEST(MathVM, WarmRunsAllocateNothing)
     pass();
     EXPECT_EQ(qor::testing::allocationCount() - before, 0);
     EXPECT_EQ(result.count, 64u);
+}
+
+/// Random trees over two channels and literals, run as 64-lane blocks: each lane equals the constant
+/// that the same tree folds to with the channels' samples of that lane written in as literals.
+TEST(MathVM, BlocksAgreeWithTheirLanesFolded)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    std::vector<double> xs(128);
+    std::vector<double> ys(128);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = (double((i * 37) % 23) - 11.0) * 0.75;
+        ys[i] = double(i % 7) - 3.0;
+    }
+    auto source = makeSource({ { "x", 1000, xs }, { "y", 1000, ys } });
+    const char* const leaves[] = { "'x'", "'y'", "'x'", "'y'", "0x3", "-(0x8)", "2.5", "0", "-1", "inf" };
+    const char* const binary[]
+        = { "+", "-", "*", "/", "%", "**", "&", "|", "^", "<<", ">>", "&&", "||", "==", "!=", ">", "<=" };
+    std::mt19937 random(64);
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    std::function<std::string(int)> tree = [&](int depth) -> std::string {
+        const std::size_t shape = depth == 0 ? 0 : pick(6);
+        if (shape == 0)
+            return leaves[pick(std::size(leaves))];
+        if (shape == 1)
+            return std::string(pick(2) ? "-" : "!") + "(" + tree(depth - 1) + ")";
+        const std::string op = binary[pick(std::size(binary))];
+        const std::string a = tree(depth - 1);
+        return "(" + a + ") " + op + " (" + tree(depth - 1) + ")";
+    };
+    auto literal = [](double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "(%.17g)", v);
+        return std::string(text);
+    };
+    auto replaced = [](std::string text, const std::string& name, const std::string& by) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + by.size()))
+            text.replace(at, name.size(), by);
+        return text;
+    };
+    MathVM vm;
+    for (int n = 0; n < 60; ++n) {
+        const std::string text = tree(1 + n % 3);
+        SCOPED_TRACE(text);
+        auto program = prepared(vork::String(text.c_str()), info, { source.get() });
+        const std::uint64_t first = std::uint64_t(n % 2) * 64;
+        const zdm::MathFrame block = runBlock(*program, vm, 64, first);
+        ASSERT_EQ(block.count, 64u);
+        for (std::uint64_t i = 0; i < 64; i += 7) {
+            const std::string lane
+                = replaced(replaced(text, "'x'", literal(xs[first + i])), "'y'", literal(ys[first + i]));
+            auto folded = prepared(vork::String(lane.c_str()), info, { source.get() });
+            ASSERT_EQ(folded->instructions().size(), 2u) << lane;
+            zdm::MathFrame one;
+            vm.run(one, *folded, 1);
+            EXPECT_EQ(block.lanes[i].type, one.lanes[0].type) << lane;
+            const bool bothNaN = one.lanes[0].type == zdm::TagReal && std::isnan(one.lanes[0].asReal())
+                && std::isnan(block.lanes[i].asReal());
+            if (!bothNaN) {
+                EXPECT_EQ(block.lanes[i].payload, one.lanes[0].payload)
+                    << lane << ": " << realLane(block, i) << " " << realLane(one, 0);
+            }
+        }
+    }
 }
 
 } // namespace
