@@ -255,8 +255,6 @@ private:
         stack_.back() = Cell {};
     }
 
-    /// The machine's rules for two uniform frames: arithmetic, powers and comparisons on reals; for
-    /// remainders, shifts and bit operations the left operand's kind decides the kind of both.
     /// x / k may become x * (1 / k) only where that gives the same bits: k a power of two whose
     /// reciprocal is a normal number. Zero (x / 0 is +inf) and other divisors keep the division.
     static bool exactReciprocal(double k)
@@ -265,6 +263,8 @@ private:
         return std::isfinite(k) && std::fabs(std::frexp(k, &exponent)) == 0.5 && std::isnormal(1.0 / k);
     }
 
+    /// The machine's rules for two uniform frames: arithmetic, powers and comparisons on reals; for
+    /// remainders, shifts and bit operations the left operand's kind decides the kind of both.
     static Cell compute(MathInstructionType type, const Cell& l, const Cell& r)
     {
         switch (type) {
