@@ -93,8 +93,7 @@ void LINdbDatabase::KeepFileText()
     mWriteIncrementalLDFdb = std::make_unique<VLDFSectionText>(mDbPath);
     if (!mWriteLDFdb)
         mWriteLDFdb = std::make_unique<VLDFWriter>(*this);
-    // What the objects write now, in the form a write sees them (without the channel postfix).
-    PostfixOff postfixOff(linGlobal);
+    // What the objects write now; their names have no channel postfix yet, as in a write.
     zorov_lin::TextOut objects;
     mWriteLDFdb->WriteAllButScheduleTables(objects);
     mWriteIncrementalLDFdb->SetKeptObjectsText(std::move(objects.text()));

@@ -340,8 +340,9 @@ void VLDFWriter::WriteDiagnosticAddresses(TextOut& out)
     if (!isLin1File())
         return;
     bool written = false;
-    for (const symblk* record = DatabaseAccess::nodes(mDatabase); record; record = record->next) {
-        const auto* node = static_cast<const I_lin_db_sym_t*>(record);
+    // In name order like the node section: the node list of a file read back follows that section,
+    // so list order would change from one write to the next.
+    for (const I_lin_db_sym_t* node : nodesByName(mDatabase)) {
         if (node->GetConfiguredNAD() == -1)
             continue;
         if (!written) {
