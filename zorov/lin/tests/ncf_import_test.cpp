@@ -8,6 +8,7 @@
 #include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/ncf_node.h"
 
+#include "platform/files/atomic_save.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,62 @@ TEST_F(NcfImport, ServiceIdentifiersOfTheFileStayAsWritten)
         for (const I_lin_db_ncf_support_sid* sid = node->GetSupportSids(); sid; sid = sid->GetNext())
             sids.push_back(sid->GetValue());
         EXPECT_EQ(sids, (std::vector<int> { 0xB0, 0xB2 }));
+    }
+}
+
+TEST_F(NcfImport, NADForms)
+{
+    struct Row
+    {
+        const char* language;
+        const char* nad;
+        int form;
+        std::vector<int> nads;
+    };
+    const Row rows[] = {
+        { "\"2.1\"", "NAD = 1 to 5;", 2, { 1, 5 } },
+        { "\"2.1\"", "NAD = 3;", 0, { 3 } },
+        { "\"2.1\"", "NAD = 1, 2, 3;", 1, { 1, 2, 3 } },
+        { "\"2.0\"", "NAD = 1, 2, 3;", 2, { 1, 2, 3 } },
+    };
+    const std::string base = qor::testing::readFile(dataFile("lin21_all_blocks.ncf"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + " " + row.nad);
+        std::string content = base;
+        content.replace(content.find("NAD = 0x10 to 0x14;"), 19, row.nad);
+        content.replace(content.find("\"2.1\";"), 5, row.language);
+        NCFdbDatabase db(write("nad.ncf", content).c_str());
+        const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+        ASSERT_NE(node, nullptr) << db.GetInfoStringLastDBError();
+        EXPECT_EQ(node->GetNADForm(), row.form);
+        std::vector<int> nads;
+        for (int i = 0; i < node->GetNADCount(); ++i)
+            nads.push_back(node->GetNAD(i));
+        EXPECT_EQ(nads, row.nads);
+    }
+}
+
+TEST_F(NcfImport, FailedSavesLeaveTheOldFile)
+{
+    NCFdbDatabase db(dataFile("lin21_all_blocks.ncf").c_str());
+    ASSERT_EQ(db.GetDbStatus(), 0);
+    const auto path = write("saved.ncf", "old text");
+    namespace fault = platform::files::fault;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_LT(step, 50);
+        fault::reset();
+        fault::failAt(step);
+        const SigbaseError result = NcfAccess::write(db, path.c_str());
+        const int steps = fault::steps();
+        fault::reset();
+        if (result == kSigbaseOk) {
+            EXPECT_LT(steps, step);
+            EXPECT_NE(qor::testing::readFile(path).find("node Seat_Heater {"), std::string::npos);
+            break;
+        }
+        EXPECT_EQ(result, kSigbaseNotWritten);
+        EXPECT_EQ(qor::testing::readFile(path), "old text");
     }
 }
 
