@@ -16,6 +16,7 @@
 namespace {
 
 using namespace vork::gui::wx;
+using qor::testing::pumpUntil;
 
 TEST(Throbber, ColourIsMidwayToTheContrast)
 {
@@ -151,6 +152,17 @@ TEST(Throbber, ArcAtTimeZeroLiesInTheUpperRightQuarter)
     EXPECT_EQ(image.GetRed(16, int(16 + r)), 255);
     EXPECT_EQ(image.GetRed(16, 16), 255); // the centre
     vork::gui::wx::testing::saveImage(image, "throbber-t0");
+    throbber->setRunning(false);
+}
+
+TEST(Throbber, RunningInAWindowRepaintsOnTheClock)
+{
+    Host host;
+    auto* throbber = new Throbber(host.frame);
+    host.frame->Show();
+    throbber->setRunning(true);
+    const int start = throbber->repaintCount();
+    EXPECT_TRUE(pumpUntil([&] { return throbber->repaintCount() >= start + 3; }));
     throbber->setRunning(false);
 }
 

@@ -14,6 +14,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -178,6 +179,25 @@ TEST(Toaster, CloseButtonFadesOutAndHidesAtOnceWhenHidden)
     toaster->closeButton()->SendClick(); // hidden: at once, nothing more to fade
     EXPECT_FALSE(toaster->animating());
     toaster->frame()->Destroy();
+}
+
+TEST(Toaster, ClickOnTheCloseButtonHidesAndDestroys)
+{
+    Owner owner;
+    auto* toaster = new SimpleToaster(owner.frame);
+    toaster->setDestroyOnHide(true);
+    toaster->setText("Click", "the cross");
+    toaster->fitToContents();
+    toaster->showToast(0, 1);
+    ASSERT_TRUE(pumpUntil([&] { return toaster->closeButton()->IsShownOnScreen(); }));
+    qor::testing::pumpFor(100);
+    GuardedPtr<SimpleToaster> watch(toaster);
+    Button* close = toaster->closeButton();
+    wxUIActionSimulator sim;
+    sim.MouseMove(close->GetScreenRect().GetPosition() + wxPoint(close->GetSize().x / 2, close->GetSize().y / 2));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(pumpUntil([&] { return !watch; }));
 }
 
 TEST(Toaster, LinkAlongTheBottomEmitsLinkClicked)

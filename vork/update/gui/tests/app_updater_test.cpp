@@ -251,4 +251,39 @@ TEST_F(AppUpdaterTest, LinkStartsTheDownloadAndOpensTheProgressDialog)
     EXPECT_TRUE(pumpUntil([&] { return !watch; }));
 }
 
+TEST_F(AppUpdaterTest, ClosingTheDialogCancelsTheTransferAndAllowsANewOne)
+{
+    std::unique_ptr<HttpServer> server;
+    server = std::make_unique<HttpServer>([&](const HttpRequest&) {
+        HttpResponse r = text("abc");
+        r.holdAfter = 1; // the transfer stops after one byte until released
+        return r;
+    });
+    AppUpdateItem item;
+    item.name = "Qor Trelliq";
+    item.version = "3.0.0.1";
+    item.installer = String(server->url("/setup.exe").c_str());
+    item.sha256 = abcDigest;
+    updater->startDownload(item);
+    AppUpdaterProgressDialog* dialog = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<AppUpdaterProgressDialog*>(w))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    GuardedPtr<AppUpdaterProgressDialog> watch(dialog);
+    ASSERT_TRUE(pumpUntil([&] { return server->heldCount() == 1; }, 10000));
+    EXPECT_TRUE(updater->checker().isDownloading(abcDigest));
+    dialog->Close();
+    EXPECT_TRUE(pumpUntil([&] { return !watch; }));
+    EXPECT_TRUE(pumpUntil([&] { return !updater->checker().isDownloading(abcDigest); }, 10000));
+    server->release();
+
+    // the same version can be downloaded again
+    EXPECT_NO_THROW(updater->startDownload(item));
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<AppUpdaterProgressDialog*>(w))
+            d->Destroy();
+    qor::testing::pumpFor(50);
+}
+
 } // namespace

@@ -258,4 +258,21 @@ TEST(UpdateProgressDialog, AFailedDownloadOffersNoInstall)
     dialog->Destroy();
 }
 
+TEST(UpdateProgressDialog, CancelClickClosesTheDialogAndCancelsTheDownload)
+{
+    Fixture f;
+    auto* dialog = new AppUpdaterProgressDialog(nullptr, testItem(), f.progress);
+    dialog->setDestroyOnHide(true);
+    dialog->Show();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->cancelButton()->IsShownOnScreen(); }));
+    qor::testing::pumpFor(100);
+    GuardedPtr<AppUpdaterProgressDialog> watch(dialog);
+    Button* cancel = dialog->cancelButton();
+    wxUIActionSimulator sim;
+    sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(pumpUntil([&] { return !watch; }));
+}
+
 } // namespace
