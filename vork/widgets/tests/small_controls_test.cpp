@@ -4,6 +4,7 @@
 #include "vork/widgets/progress_bar.h"
 #include "vork/widgets/radio_button.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/scroll_bars.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
@@ -123,6 +124,55 @@ TEST(HtmlView, ToolTipAlsoGoesToASeparateScrollTarget)
     EXPECT_EQ(target->GetToolTipText(), wxString("Release notes"));
     view->UnsetToolTip();
     EXPECT_EQ(target->GetToolTipText(), wxString());
+}
+
+wxString longPage()
+{
+    wxString page = "<html><body>";
+    for (int i = 0; i < 200; ++i)
+        page << "<p>Line " << i << "</p>";
+    return page + "</body></html>";
+}
+
+TEST(HtmlView, ThemedViewDrawsItsOwnScrollBars)
+{
+    Frame f;
+    HtmlView* view = nullptr;
+    {
+        vork::gui::wx::testing::ThemeScope dark(1);
+        view = new HtmlView;
+        view->create(f.frame);
+    }
+    ASSERT_NE(view->painter(), nullptr);
+    f.add(view, 1);
+    view->SetPage(longPage());
+    f.frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return view->IsShownOnScreen(); }));
+    const ScrollBarPainter::Bar& bar = view->painter()->bar(wxVERTICAL);
+    EXPECT_TRUE(pumpUntil([&] { return bar.shown(); }));
+    EXPECT_EQ(view->GetViewStart().y, 0);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "html-view-themed");
+
+    // a click on the track below the thumb pages down through the view's own scrolling
+    const wxRect below = bar.pageDownArea();
+    ASSERT_GT(below.height, 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(view->ClientToScreen(wxPoint(below.x + below.width / 2, below.y + below.height / 2)));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(pumpUntil([&] { return view->GetViewStart().y > 0; }));
+    EXPECT_EQ(view->painter()->scrollPos(wxVERTICAL), view->GetScrollPos(wxVERTICAL));
+}
+
+TEST(HtmlView, DefaultThemeKeepsTheToolkitsBarsForLife)
+{
+    Frame f;
+    auto* view = new HtmlView;
+    view->create(f.frame);
+    vork::gui::wx::testing::ThemeScope dark(1);
+    f.add(view, 1);
+    view->SetPage(longPage());
+    EXPECT_EQ(view->painter(), nullptr);
 }
 
 class CountingBar : public ProgressBar
