@@ -22,9 +22,10 @@ wxFrame* makeToasterFrame(wxWindow* owner)
         wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR, "ToasterFrame");
 }
 
-constexpr const char* closeCross = "M 4.7089844,3.2949219 3.2929688,4.7050781 6.5878906,8 3.2929688,11.291016 "
-                                   "4.7089844,12.707031 8,9.4121094 11.294922,12.707031 12.705078,11.291016 "
-                                   "9.4140625,8 12.705078,4.7050781 11.294922,3.2949219 8,6.5859375 Z";
+constexpr const char* closeCross
+    = "M 4.7089844,3.2949219 3.2929688,4.7050781 6.5878906,8 3.2929688,11.291016 "
+      "4.7089844,12.707031 8,9.4121094 11.294922,12.707031 12.705078,11.291016 "
+      "9.4140625,8 12.705078,4.7050781 11.294922,3.2949219 8,6.5859375 Z";
 
 wxBitmap& sharedPaintBuffer()
 {
@@ -264,8 +265,8 @@ void AbstractToaster::setAlpha(int alpha)
 SimpleToaster::SimpleToaster(wxWindow* owner)
     : AbstractToaster(owner)
 {
-    closeButton_ = new Button(this, iconFromSvgPath(closeCross, 0, 0, 16, 16, SmartColour(18).colour()), String(),
-        wxBORDER_NONE);
+    closeButton_ = new Button(
+        this, iconFromSvgPath(closeCross, 0, 0, 16, 16, SmartColour(18).colour()), String(), wxBORDER_NONE);
     closeButton_->SetBackgroundColour(SmartColour(15).colour());
     const wxSize buttonSize = dpiScaleSize(this, 32, 20);
     closeButton_->SetMinSize(buttonSize);

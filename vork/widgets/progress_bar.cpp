@@ -4,7 +4,8 @@
 namespace vork::gui::wx {
 
 ProgressBar::ProgressBar(wxWindow* parent, wxWindowID id, int range)
-    : wxGauge(parent, id, range, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL, wxDefaultValidator, "gauge")
+    : wxGauge(
+        parent, id, range, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL, wxDefaultValidator, "gauge")
 {
 }
 

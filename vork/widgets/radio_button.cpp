@@ -17,8 +17,8 @@ constexpr int markSize = 20; // the native radio mark, not scaled
 } // namespace
 
 RadioButton::RadioButton(wxWindow* parent, const String& label, long style)
-    : wxRadioButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator,
-        "radioButton")
+    : wxRadioButton(
+        parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, "radioButton")
 {
     SetForegroundColour(SmartColour(18).colour());
     if (themeMode() != 0) {

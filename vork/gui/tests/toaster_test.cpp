@@ -73,7 +73,8 @@ TEST(Toaster, WithoutOwnerUsesTheDisplayWorkArea)
     auto* toaster = new SimpleToaster(nullptr);
     toaster->SetSize(200, 50);
     const wxRect area = wxDisplay(0u).GetClientArea();
-    EXPECT_EQ(toaster->targetPosition(), wxPoint(area.x + area.width - 200 - 1, area.y + area.height - 50 - 1));
+    EXPECT_EQ(
+        toaster->targetPosition(), wxPoint(area.x + area.width - 200 - 1, area.y + area.height - 50 - 1));
     toaster->frame()->Destroy();
 }
 
@@ -92,7 +93,8 @@ TEST(Toaster, FollowsTheOwnerWhenItMoves)
     }));
     owner.frame->SetSize(500, 400);
     EXPECT_TRUE(pumpUntil([&] {
-        return owner.frame->GetSize() == wxSize(500, 400) && toaster->frame()->GetPosition() == toaster->targetPosition();
+        return owner.frame->GetSize() == wxSize(500, 400)
+            && toaster->frame()->GetPosition() == toaster->targetPosition();
     }));
     toaster->frame()->Destroy();
 }
@@ -194,7 +196,8 @@ TEST(Toaster, ClickOnTheCloseButtonHidesAndDestroys)
     GuardedPtr<SimpleToaster> watch(toaster);
     Button* close = toaster->closeButton();
     wxUIActionSimulator sim;
-    sim.MouseMove(close->GetScreenRect().GetPosition() + wxPoint(close->GetSize().x / 2, close->GetSize().y / 2));
+    sim.MouseMove(
+        close->GetScreenRect().GetPosition() + wxPoint(close->GetSize().x / 2, close->GetSize().y / 2));
     qor::testing::pumpFor(50);
     sim.MouseClick();
     EXPECT_TRUE(pumpUntil([&] { return !watch; }));
@@ -264,7 +267,9 @@ TEST(Toaster, PaintsBorderAndBackground)
     const wxImage image = bitmap.ConvertToImage();
     const wxColour border = SmartColour(16).colour();
     const wxColour fill = SmartColour(5).colour();
-    auto at = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    auto at = [&](int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
     // the one-pixel frame along each edge (corners are left to the toolkit's line ends)
     EXPECT_EQ(at(0, size.y / 2), border);
     EXPECT_EQ(at(size.x - 1, size.y / 2), border);

@@ -103,7 +103,8 @@ fs::path freeName(const fs::path& folder, const fs::path& name)
     fs::path candidate = folder / name;
     std::error_code ec;
     for (int n = 2; fs::symlink_status(candidate, ec).type() != fs::file_type::not_found; ++n)
-        candidate = folder / (name.stem().string() + " (" + std::to_string(n) + ")" + name.extension().string());
+        candidate
+            = folder / (name.stem().string() + " (" + std::to_string(n) + ")" + name.extension().string());
     return candidate;
 }
 
@@ -124,7 +125,8 @@ void showProperties(wxWindow* window, const fs::path& path, const String& typeNa
                       .arg(typeName)
                       .arg(fromPath(path.parent_path()));
     if (fs::is_regular_file(path, ec))
-        text += String("\n") + FormatArgs(translate("Size: %1 bytes")).argNumber(std::uint64_t(fs::file_size(path, ec))).str();
+        text += String("\n")
+            + FormatArgs(translate("Size: %1 bytes")).argNumber(std::uint64_t(fs::file_size(path, ec))).str();
     wxGenericMessageDialog box(window, text, translate("Properties"), wxOK | wxCENTRE);
     box.ShowModal();
 }
@@ -230,7 +232,10 @@ public:
         return 1;
     }
 
-    std::string GetCommandString(int offset) const override { return offset == 0 ? "newfolder" : std::string(); }
+    std::string GetCommandString(int offset) const override
+    {
+        return offset == 0 ? "newfolder" : std::string();
+    }
 
     HRESULT InvokeCommand(wxWindow*, int offset, const std::string& verb, const wxPoint&) override
     {
@@ -350,7 +355,8 @@ bool showShellItemMenu(wxWindow* window, IShellFolder* folder, unsigned count, c
     }
     wxMenu menu;
     const bool canRename = count == 1 && rename;
-    object->QueryContextMenu(menu, 0, shellFirstCommand, shellLastCommand, CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0));
+    object->QueryContextMenu(
+        menu, 0, shellFirstCommand, shellLastCommand, CMF_EXPLORE | (canRename ? CMF_CANRENAME : 0));
     const int id = trackMenu(window, menu, point);
     if (id < shellFirstCommand || id > shellLastCommand)
         return false;

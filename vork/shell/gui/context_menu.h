@@ -46,15 +46,16 @@ public:
     /// The verb of the command at offset ("open", "copy", ...); empty for an unknown offset.
     virtual std::string GetCommandString(int offset) const = 0;
     /// Carries out the command given by offset, or by verb when verb is not empty.
-    virtual HRESULT InvokeCommand(wxWindow* window, int offset, const std::string& verb, const wxPoint& point) = 0;
+    virtual HRESULT InvokeCommand(wxWindow* window, int offset, const std::string& verb, const wxPoint& point)
+        = 0;
     /// 1: no owner-drawn entries to route on this platform.
     int version() const { return 1; }
 };
 
 /// The menu object for count items (lists relative to folder), or null with the failing HRESULT:
 /// E_INVALIDARG without items, E_FAIL when an item has no file-system path or does not exist.
-std::unique_ptr<ShellContextMenu> getShellContextMenu(
-    platform::shell::IShellFolder* folder, unsigned count, const ITEMIDLIST** items, HRESULT* result = nullptr);
+std::unique_ptr<ShellContextMenu> getShellContextMenu(platform::shell::IShellFolder* folder, unsigned count,
+    const ITEMIDLIST** items, HRESULT* result = nullptr);
 
 /// The New menu for a folder node: "Folder" makes a new empty folder in it. Null for a node without
 /// a file-system folder.

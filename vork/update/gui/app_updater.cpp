@@ -180,8 +180,8 @@ void AppUpdater::offerUpdate(const AppUpdateItem& item)
     config.heading = FormatArgs(translate("Update %0?")).arg(appTitle);
     config.text = translate("An newer version is available to download.");
     config.icon = App::findThemedIcon("app-update.48x48.png");
-    config.commandButtons.emplace_back(wxID_YES, FormatArgs(translate("Update to version %0")).arg(item.version), 0,
-        0, App::findThemedIcon("go.png"),
+    config.commandButtons.emplace_back(wxID_YES,
+        FormatArgs(translate("Update to version %0")).arg(item.version), 0, 0, App::findThemedIcon("go.png"),
         FormatArgs(translate("You are currently running version %0")).arg(shortAppVersion()));
     config.commonButtons.emplace_back(wxID_CANCEL, translate("Cancel"), 0, 2304);
     config.verificationText = translate("Check for updates automatically");

@@ -123,7 +123,8 @@ void AppUpdaterProgressDialog::onTick()
         const std::uint64_t value = std::uint64_t(bar_->GetRange()) * state.received / state.total;
         if (std::uint64_t(bar_->GetValue()) != value)
             bar_->SetValue(int(value));
-        const String text = FormatArgs(translate("%0 of %1")).arg(formatSize(state.received)).arg(formatSize(state.total));
+        const String text
+            = FormatArgs(translate("%0 of %1")).arg(formatSize(state.received)).arg(formatSize(state.total));
         if (String(status_->GetLabel()) != text)
             status_->SetLabel(text);
     } else {
@@ -173,7 +174,8 @@ bool startInstaller(const AppUpdateItem& item)
     String error;
     if (!verifyInstallerTrust(item.file_path, item.sha256, error)) {
         logging::logError("Installer not started: ", error);
-        AppMessageBox(FormatArgs(translate("The installer could not be started:\n\n%0")).arg(error), wxOK | wxICON_ERROR);
+        AppMessageBox(FormatArgs(translate("The installer could not be started:\n\n%0")).arg(error),
+            wxOK | wxICON_ERROR);
         return false;
     }
     try {
@@ -181,7 +183,8 @@ bool startInstaller(const AppUpdateItem& item)
     } catch (const Exception& e) {
         const String text = e.message();
         logging::logError("Installer not started: ", text);
-        AppMessageBox(FormatArgs(translate("The installer could not be started:\n\n%0")).arg(text), wxOK | wxICON_ERROR);
+        AppMessageBox(FormatArgs(translate("The installer could not be started:\n\n%0")).arg(text),
+            wxOK | wxICON_ERROR);
         return false;
     }
     if (wxTheApp)

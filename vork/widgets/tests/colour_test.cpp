@@ -1,10 +1,10 @@
 // Smart colours: following, chains, circular references, destruction, groups and text forms.
 #include "vork/widgets/colour.h"
-#include "vork/model/field_traits.h"
-#include "vork/widgets/model_colour.h"
 
 #include "vork/base/exception.h"
+#include "vork/model/field_traits.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/model_colour.h"
 
 #include <gtest/gtest.h>
 

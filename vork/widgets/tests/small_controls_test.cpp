@@ -1,9 +1,9 @@
 // The HTML view (which links go to the browser, tool tips of the scroll target), the progress bar's
 // states and the radio button's colours and own drawing.
+#include "vork/widgets/colour.h"
 #include "vork/widgets/html_view.h"
 #include "vork/widgets/progress_bar.h"
 #include "vork/widgets/radio_button.h"
-#include "vork/widgets/colour.h"
 #include "vork/widgets/scroll_bars.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -86,7 +86,8 @@ TEST(HtmlView, WebLinksGoToTheBrowserAndOtherLinksLoadInTheView)
 
     view->OnLinkClicked(wxHtmlLinkInfo("HTTP://example.org/notes"));
     view->OnLinkClicked(wxHtmlLinkInfo("https://example.org/notes"));
-    EXPECT_EQ(view->opened, (std::vector<wxString> { "HTTP://example.org/notes", "https://example.org/notes" }));
+    EXPECT_EQ(
+        view->opened, (std::vector<wxString> { "HTTP://example.org/notes", "https://example.org/notes" }));
     EXPECT_TRUE(view->ToText().Contains("Top")); // the page stayed
 
     view->OnLinkClicked(wxHtmlLinkInfo("#top")); // an anchor: the view's own business
@@ -99,7 +100,8 @@ TEST(HtmlView, ClickOnACapitalisedWebLinkOpensTheBrowser)
     auto* view = new RecordingView;
     view->create(f.frame);
     f.add(view, 1);
-    view->SetPage("<html><body><a href=\"HTTP://EXAMPLE.ORG/\"><font size=\"7\">WWWWWWWW</font></a></body></html>");
+    view->SetPage(
+        "<html><body><a href=\"HTTP://EXAMPLE.ORG/\"><font size=\"7\">WWWWWWWW</font></a></body></html>");
     f.frame->Show();
     ASSERT_TRUE(pumpUntil([&] { return view->IsShownOnScreen(); }));
     qor::testing::pumpFor(100);
@@ -220,7 +222,8 @@ int pixelsNear(const wxImage& image, const wxRect& rect, const wxColour& colour)
     int n = 0;
     for (int y = std::max(0, rect.y); y < std::min(image.GetHeight(), rect.GetBottom() + 1); ++y)
         for (int x = std::max(0, rect.x); x < std::min(image.GetWidth(), rect.GetRight() + 1); ++x)
-            if (std::abs(image.GetRed(x, y) - colour.Red()) < 40 && std::abs(image.GetGreen(x, y) - colour.Green()) < 40
+            if (std::abs(image.GetRed(x, y) - colour.Red()) < 40
+                && std::abs(image.GetGreen(x, y) - colour.Green()) < 40
                 && std::abs(image.GetBlue(x, y) - colour.Blue()) < 40)
                 ++n;
     return n;

@@ -89,7 +89,10 @@ struct Folder
         }
     }
     ~Folder() { frame->Destroy(); }
-    ShellPath item(const char* name) const { return ShellPath::fromFileSystemPath(pathText(root / "a" / name)); }
+    ShellPath item(const char* name) const
+    {
+        return ShellPath::fromFileSystemPath(pathText(root / "a" / name));
+    }
     ShellPath folder(const char* name) const { return ShellPath::fromFileSystemPath(pathText(root / name)); }
 };
 
@@ -122,20 +125,23 @@ TEST(ShellContextMenu, RenameOnlyForOneItemWithAHandler)
     const ITEMIDLIST* both[] = { one.node().child.get(), two.node().child.get() };
     {
         Chooser chooser("Rename");
-        EXPECT_FALSE(showShellItemMenu(f.frame, one.node().folder.get(), 2, both, wxPoint(10, 10), &renamer, 3));
+        EXPECT_FALSE(
+            showShellItemMenu(f.frame, one.node().folder.get(), 2, both, wxPoint(10, 10), &renamer, 3));
         EXPECT_EQ(chooser.entries.count("Rename"), 0u);
         EXPECT_EQ(chooser.entries.count("Copy"), 1u);
         EXPECT_EQ(chooser.entries.count("Properties"), 1u);
     }
     {
         Chooser chooser("Rename");
-        EXPECT_FALSE(showShellItemMenu(f.frame, one.node().folder.get(), 1, both, wxPoint(10, 10), &renamer, 3));
+        EXPECT_FALSE(
+            showShellItemMenu(f.frame, one.node().folder.get(), 1, both, wxPoint(10, 10), &renamer, 3));
         EXPECT_EQ(chooser.entries.count("Rename"), 1u);
         EXPECT_EQ(renamer.rows, std::vector<int> { 3 }); // the hand-off, nothing invoked
     }
     {
         Chooser chooser("Rename");
-        EXPECT_FALSE(showShellItemMenu(f.frame, one.node().folder.get(), 1, both, wxPoint(10, 10), nullptr, 3));
+        EXPECT_FALSE(
+            showShellItemMenu(f.frame, one.node().folder.get(), 1, both, wxPoint(10, 10), nullptr, 3));
         EXPECT_EQ(chooser.entries.count("Rename"), 0u); // no handler, no entry
     }
     Chooser none("");
@@ -160,7 +166,8 @@ TEST(ShellContextMenu, CopyThenPasteAndPasteShortcut)
     const ITEMIDLIST* items[] = { one.node().child.get() };
     {
         Chooser chooser("Copy");
-        EXPECT_TRUE(showShellItemMenu(f.frame, one.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
+        EXPECT_TRUE(
+            showShellItemMenu(f.frame, one.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
     }
     EXPECT_EQ(shellPasteCapabilities(target.node()), pasteCopy | pasteMove | pasteLink);
     {
@@ -192,7 +199,8 @@ TEST(ShellContextMenu, CutThenPasteMoves)
     const ITEMIDLIST* items[] = { two.node().child.get() };
     {
         Chooser chooser("Cut");
-        EXPECT_TRUE(showShellItemMenu(f.frame, two.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
+        EXPECT_TRUE(
+            showShellItemMenu(f.frame, two.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
     }
     EXPECT_TRUE(invokeShellVerb(f.frame, f.folder("b").node(), "paste", wxPoint()));
     EXPECT_EQ(qor::testing::readFile(f.root / "b" / "two.daq"), "22");
@@ -233,7 +241,8 @@ TEST(ShellContextMenu, FailuresShowTheMessageBox)
     {
         // the file goes away while the menu is open: the command fails
         Chooser chooser("Open", [&] { fs::remove(f.root / "a" / "one.daq"); });
-        EXPECT_TRUE(showShellItemMenu(f.frame, one.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
+        EXPECT_TRUE(
+            showShellItemMenu(f.frame, one.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
     }
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], wxString("InvokeCommand failed. hr = 80004005"));

@@ -40,8 +40,9 @@ const char* const abcDigest = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb
 
 std::string feed(const std::string& version, const std::string& installer = "http://127.0.0.1:9/none")
 {
-    return "<?xml version=\"1.0\"?><update><name>Qor Trelliq</name><version>" + version + "</version><installer>"
-        + installer + "</installer><sha256>" + abcDigest + "</sha256><whats_new><p>New</p></whats_new></update>";
+    return "<?xml version=\"1.0\"?><update><name>Qor Trelliq</name><version>" + version
+        + "</version><installer>" + installer + "</installer><sha256>" + abcDigest
+        + "</sha256><whats_new><p>New</p></whats_new></update>";
 }
 
 HttpResponse text(std::string body)
@@ -93,7 +94,8 @@ TEST_F(AppUpdaterTest, AutomaticCheckWhileDisabledMakesNoRequest)
     {
         LogCapture log;
         updater->checkAutomatic(String(server.url("/feed.xml").c_str()));
-        EXPECT_EQ(log.matching("Check for updates is disabled"), std::vector<std::string> { "Info: Check for updates is disabled" });
+        EXPECT_EQ(log.matching("Check for updates is disabled"),
+            std::vector<std::string> { "Info: Check for updates is disabled" });
         EXPECT_TRUE(log.matching("Checking for updates").empty());
     }
     EXPECT_FALSE(updater->checker().isChecking());
@@ -158,9 +160,11 @@ TEST_F(AppUpdaterTest, FailedInteractiveCheckShowsTheErrorAndAutomaticOneOnlyLog
     SimpleToaster* toaster = waitForToaster();
     ASSERT_NE(toaster, nullptr);
     EXPECT_EQ(toaster->title(), String("Update Check Error"));
-    EXPECT_TRUE(wxString(toaster->message()).StartsWith("An error occurred whilst checking for updates:\n\n"));
+    EXPECT_TRUE(
+        wxString(toaster->message()).StartsWith("An error occurred whilst checking for updates:\n\n"));
     EXPECT_TRUE(wxString(toaster->message()).Contains("12153")
-        || wxString(toaster->message()).Length() > wxString("An error occurred whilst checking for updates:\n\n").Length());
+        || wxString(toaster->message()).Length()
+            > wxString("An error occurred whilst checking for updates:\n\n").Length());
 }
 
 TEST_F(AppUpdaterTest, ASecondToasterReplacesTheFirst)

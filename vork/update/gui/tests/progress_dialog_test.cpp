@@ -4,8 +4,8 @@
 #include "vork/update/gui/progress_dialog.h"
 
 #include "testing/testsupport.h"
-#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/base/appinfo.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/update/gui/tests/update_test_app.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/html_view.h"
@@ -151,7 +151,8 @@ TEST(UpdateProgressDialog, PageWrapsTheReleaseNotesInTheDialogColours)
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour text = dialog->GetForegroundColour();
     auto hex = [](const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).Upper(); };
-    const wxString expected = "<html><body bgcolor=\"" + hex(window) + "\" text=\"" + hex(text) + "\"></body></html>";
+    const wxString expected
+        = "<html><body bgcolor=\"" + hex(window) + "\" text=\"" + hex(text) + "\"></body></html>";
     EXPECT_EQ(wxString(dialog->page()).Upper(), expected.Upper());
     EXPECT_EQ(dialog->htmlView()->GetName(), wxString("htmlWindow"));
 
@@ -269,7 +270,8 @@ TEST(UpdateProgressDialog, CancelClickClosesTheDialogAndCancelsTheDownload)
     GuardedPtr<AppUpdaterProgressDialog> watch(dialog);
     Button* cancel = dialog->cancelButton();
     wxUIActionSimulator sim;
-    sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+    sim.MouseMove(
+        cancel->GetScreenRect().GetPosition() + wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
     qor::testing::pumpFor(50);
     sim.MouseClick();
     EXPECT_TRUE(pumpUntil([&] { return !watch; }));
