@@ -22,6 +22,8 @@
 
 #include <wx/sizer.h>
 
+#include <sys/stat.h>
+
 namespace vork::gui::wx {
 
 namespace {
@@ -178,6 +180,13 @@ bool startInstaller(const AppUpdateItem& item)
             wxOK | wxICON_ERROR);
         return false;
     }
+    // a downloaded file is not executable here; the digest check above is what earns it the bit
+    struct stat info
+    {
+    };
+    const std::string path = toUtf8(item.file_path);
+    if (::stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXUSR))
+        ::chmod(path.c_str(), info.st_mode | S_IXUSR);
     try {
         startDetached(String("\"") + item.file_path + String("\""));
     } catch (const Exception& e) {

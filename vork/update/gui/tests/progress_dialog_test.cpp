@@ -187,7 +187,7 @@ std::filesystem::path writeInstaller(const std::string& bytes)
 {
     const auto path = qor::testing::scratchFolder() / "Setup Qor Trelliq 2.3.0.1 Update.exe";
     qor::testing::writeFile(path, bytes);
-    ::chmod(path.c_str(), 0755);
+    ::chmod(path.c_str(), 0644); // as a download leaves it
     return path;
 }
 
@@ -228,6 +228,8 @@ TEST(UpdateProgressDialog, InstallStartsTheCheckedInstallerAndAsksTheProgramToCl
     ASSERT_TRUE(dialog->installButton()->SendClick());
     EXPECT_TRUE(pumpUntil([&] { return std::filesystem::exists(path.string() + ".ran"); }, 10000));
     EXPECT_EQ(top.closeRequests, 1);
+    EXPECT_TRUE((std::filesystem::status(path).permissions() & std::filesystem::perms::owner_exec)
+        != std::filesystem::perms::none);
     EXPECT_TRUE(pumpUntil([&] { return !watch; }));
 }
 
@@ -244,6 +246,8 @@ TEST(UpdateProgressDialog, AChangedInstallerIsNotStarted)
     qor::testing::pumpFor(200);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".ran"));
     EXPECT_EQ(top.closeRequests, 0);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_exec,
+        std::filesystem::perms::none); // a file that fails the check is not made executable
 }
 
 TEST(UpdateProgressDialog, AFailedDownloadOffersNoInstall)
