@@ -96,7 +96,8 @@ void EcuInstallHandler::refresh()
         if (archive.beginGroup(L"installations")) {
             installations_.clear();
             aliases_.clear();
-            for (bool more = archive.enterFirstChild(); more; more = archive.nextChild()) {
+            // Each child entered is left again before the next.
+            for (bool more = archive.enterFirstChild(); more; archive.endGroup(), more = archive.nextChild()) {
                 if (archive.currentName() != String(L"ecu"))
                     continue;
                 String name, version, fileName, originalPath;
