@@ -243,3 +243,71 @@ TEST(Axis, CopyKeepsFieldsNotLazyData)
 }
 
 } // namespace
+
+namespace {
+
+using namespace vorkcom;
+using vork::String;
+
+TEST(QinLookups, TablesAndLogMaps)
+{
+    Qin qin;
+    auto table = std::make_unique<Table>(nullptr, String("Fuel Map"));
+    table->oldNames() = { "FuelOld" };
+    qin.addTable(std::move(table));
+    auto logMap = std::make_unique<LogMap>(nullptr, String("Lambda Learn"));
+    logMap->oldNames() = { "LL" };
+    qin.addLogMap(std::move(logMap));
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        bool caseSensitive, withOldNames;
+        bool table, logMap;
+    } cases[] = {
+        { "table in capitals", L"FUEL MAP", false, false, true, false },
+        { "table in capitals, case-sensitive", L"FUEL MAP", true, false, false, false },
+        { "table old name", L"fuelold", false, true, true, false },
+        { "table old name without old names", L"FuelOld", false, false, false, false },
+        { "log map exact", L"Lambda Learn", true, false, false, true },
+        { "log map old name", L"LL", true, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qin.findTable(c.text, c.caseSensitive, c.withOldNames) != nullptr, c.table);
+        EXPECT_EQ(qin.findLogMap(c.text, c.caseSensitive, c.withOldNames) != nullptr, c.logMap);
+    }
+    EXPECT_EQ(qin.logMapTargetAt(0), qin.logMapAt(0)->target());
+    EXPECT_EQ(qin.logMapTargetAt(1), nullptr);
+}
+
+TEST(QinLoader, HookAndCopies)
+{
+    EXPECT_FALSE(loadQin(EcuIdentity()));
+    static int calls = 0;
+    Qin::setLoader(nullptr, [](void*, vork::RefCountedGuardedPtr<Qin>& result, const EcuIdentity& identity) {
+        ++calls;
+        result = vork::RefCountedGuardedPtr<Qin>(new Qin);
+        result->name = String::fromUtf8(identity.text("Name").data(), identity.text("Name").size());
+    });
+    auto loaded = loadQin(defaultIdentity("E", "1"));
+    Qin::setLoader(nullptr, nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loaded->name, String("E"));
+
+    Qin qin;
+    auto table = std::make_unique<Table>(nullptr, String("T"));
+    table->axis().count = 3;
+    qin.addTable(std::move(table));
+    qin.markChanged();
+    Qin copy(qin);
+    EXPECT_EQ(copy.changeCounter(), 1);
+    ASSERT_NE(copy.tableAt(0), nullptr);
+    EXPECT_NE(copy.tableAt(0), qin.tableAt(0));
+    EXPECT_EQ(copy.tableAt(0)->qin(), &copy);
+    EXPECT_EQ(copy.tableAt(0)->axis().qin(), &copy);
+    EXPECT_EQ(copy.tableAt(0)->axis().count, 3u);
+}
+
+} // namespace
