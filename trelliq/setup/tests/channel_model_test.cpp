@@ -1,0 +1,565 @@
+// The channel models of an open setup: default and unique names, renames with their refusals,
+// removal, load repairs, companions, filtered lists, and the document's CAN port, monitor, unit and
+// reduction operations.
+#include "trelliq/setup/unified_channel_model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "document_helpers.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "trelliq/app/unit_preferences.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/format.h"
+
+namespace {
+
+using setuptest::Document;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+std::string what(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vork::Exception& e) {
+        return vork::toUtf8(e.message());
+    }
+    return "no exception";
+}
+
+class ChannelModels : public ::testing::Test
+{
+protected:
+    SetupModel& setup() { return *doc.setup; }
+    UnifiedChannelModel& model() { return setup().channelModel(); }
+    SetupItem& top() { return *setup().setupItem(); }
+
+    UnifiedChannel* add(int kind, const char* name)
+    {
+        UnifiedChannel* channel = model().addChannelNamed(kind, vork::String(name));
+        if (!channel)
+            throw std::runtime_error(std::string("no channel ") + name);
+        return channel;
+    }
+    std::string lastUndo()
+    {
+        const int n = doc.history.commandCount();
+        return n == 0 ? std::string() : text(doc.history.text(vork::ModelIndex(n, 0), vork::RoleDisplay));
+    }
+    int steps() { return doc.history.commandCount(); }
+    SetupItemPtr output(const char* name) { return top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name)); }
+    std::set<std::string> rowNames()
+    {
+        std::set<std::string> names;
+        for (int r = 0; r < model().size(); ++r)
+            names.insert(text(model().at(r)->getName()));
+        return names;
+    }
+    void undo() { doc.history.undo(); }
+    /// The setup saved and opened again for editing.
+    std::shared_ptr<SetupModel> reopen()
+    {
+        const std::string path = (qor::testing::scratchFolder() / "copy.setup").string();
+        if (!setup().saveCopyTo(vork::String(path.c_str())))
+            throw std::runtime_error("save failed");
+        std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::String(path.c_str()));
+        if (!reopened)
+            throw std::runtime_error("open failed");
+        return reopened;
+    }
+    void redo() { doc.history.redo(); }
+
+    Document doc;
+    platform::ui::ScriptedUi ui;
+};
+
+// --- names
+
+TEST_F(ChannelModels, UniqueItemNamesTakeTheFirstFreeNumber)
+{
+    EXPECT_EQ(text(setup().uniqueChannelName("RPM", "")), "RPM1");
+    add(4, "RPM1");
+    add(4, "RPM2");
+    EXPECT_EQ(text(setup().uniqueChannelName("RPM", "")), "RPM3");
+    EXPECT_EQ(text(setup().uniqueChannelName("Oil ", " Raw")), "Oil 1 Raw");
+}
+
+TEST_F(ChannelModels, DefaultNamesByKind)
+{
+    const std::map<int, std::string> patterns = { { 1, "Channel %1" }, { 2, "CAN1 %1" }, { 3, "CAN2 %1" },
+        { 4, "Channel %1" }, { 5, "Text %1" }, { 6, "Channel %1" }, { 8, "Alarm %1" }, { 9, "Warning Text %1" },
+        { 10, "Selector %1" }, { 11, "Gradient %1" }, { 12, "Filter %1" }, { 13, "Timer %1" }, { 14, "Timer %1" },
+        { 15, "Channel %1" }, { 17, "Channel %1" } };
+    for (const auto& [kind, pattern] : patterns) {
+        SCOPED_TRACE(kind);
+        std::string expected = pattern;
+        expected.replace(expected.find("%1"), 2, "1");
+        EXPECT_EQ(text(model().defaultChannelName(kind)), expected);
+    }
+}
+
+TEST_F(ChannelModels, NewTextChannelsNumberUpAndReuseAFreedName)
+{
+    UnifiedChannel* first = model().addChannel(5);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(text(first->getName()), "Text 1");
+    EXPECT_EQ(lastUndo(), "Add Channel Text 1");
+    UnifiedChannel* second = model().addChannel(5);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(text(second->getName()), "Text 2");
+    model().rename(vork::GuardedPtr<UnifiedChannel>(first), vork::String("Gear Text"));
+    EXPECT_EQ(text(first->getName()), "Gear Text");
+    UnifiedChannel* third = model().addChannel(5);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(text(third->getName()), "Text 1");
+    // timers of both kinds share one numbering
+    UnifiedChannel* stopwatch = model().addChannel(13);
+    ASSERT_TRUE(stopwatch);
+    EXPECT_EQ(text(model().defaultChannelName(14)), "Timer " + std::to_string(std::stoi(text(stopwatch->getName()).substr(6)) + 1));
+}
+
+TEST_F(ChannelModels, ADuplicateNameFailsBeforeAnythingIsCreated)
+{
+    add(4, "Speed");
+    const int outputs = top().childCount(TID_OUTPUT);
+    const int rows = model().size();
+    const int before = steps();
+    EXPECT_EQ(what([&] { model().addChannelNamed(6, vork::String("Speed")); }), "Duplicate channel name: Speed");
+    EXPECT_EQ(top().childCount(TID_OUTPUT), outputs);
+    EXPECT_EQ(top().childCount(TID_SCALAR), top().childCount(TID_SCALAR));
+    EXPECT_EQ(model().size(), rows);
+    EXPECT_EQ(steps(), before);
+}
+
+// --- rename
+
+TEST_F(ChannelModels, RenameCutsTheStringSuffix)
+{
+    UnifiedChannel* speed = add(4, "Velocity");
+    model().rename(vork::GuardedPtr<UnifiedChannel>(speed), vork::String("Speed_string"));
+    EXPECT_EQ(text(speed->getName()), "Speed");
+    EXPECT_EQ(text(output("Speed") ? output("Speed")->name() : vork::String()), "Speed");
+    EXPECT_EQ(lastUndo(), "Rename channel 'Velocity' to 'Speed'");
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(ChannelModels, RenameRefusalsChangeNothing)
+{
+    UnifiedChannel* speed = add(4, "Speed");
+    add(4, "Oil");
+    ASSERT_TRUE(setup().isReservedChannelName("CalibFactor"));
+    struct Case
+    {
+        const char* requested;
+        const char* message; ///< nullptr: nothing shown
+    };
+    const Case cases[] = {
+        { "CalibFactor", "Can't set channel to reserved name \"CalibFactor\"" },
+        { "", "Can't set a blank channel name" },
+        { "Oil", "A channel already exists called \"Oil\"" },
+        { "Oil_string", "A channel already exists called \"Oil\"" },
+        { "Speed", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        ui.clear();
+        const int before = steps();
+        model().rename(vork::GuardedPtr<UnifiedChannel>(speed), vork::String(c.requested));
+        EXPECT_EQ(text(speed->getName()), "Speed");
+        EXPECT_TRUE(output("Speed"));
+        EXPECT_EQ(steps(), before);
+        if (c.message)
+            EXPECT_EQ(ui.texts(), std::vector<std::string> { c.message });
+        else
+            EXPECT_TRUE(ui.texts().empty());
+    }
+}
+
+TEST_F(ChannelModels, UndoingARenameRederivesEveryName)
+{
+    UnifiedChannel* speed = add(4, "Speed");
+    vork::GuardedPtr<UnifiedChannel> watch(speed);
+    model().rename(watch, vork::String("Velocity"));
+    ASSERT_EQ(text(speed->getName()), "Velocity");
+    undo();
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(text(watch->getName()), "Speed");
+    EXPECT_TRUE(model().findByName(vork::String("Speed")));
+    EXPECT_FALSE(model().findByName(vork::String("Velocity")));
+    redo();
+    EXPECT_EQ(text(watch->getName()), "Velocity");
+    EXPECT_TRUE(output("Velocity"));
+}
+
+// --- removal
+
+TEST_F(ChannelModels, RemovalIsOneStepNamedByTheSelection)
+{
+    add(4, "Oil");
+    add(4, "Water");
+    add(4, "Fuel");
+    const auto row = [&](const char* name) { return model().indexOf(model().findByName(vork::String(name))); };
+
+    ASSERT_TRUE(model().removeRows(vork::ModelSelection(row("Oil"))));
+    EXPECT_EQ(lastUndo(), "Remove Channel: Oil");
+    EXPECT_FALSE(model().findByName(vork::String("Oil")));
+    EXPECT_FALSE(output("Oil"));
+
+    vork::ModelSelection two(row("Water"));
+    two.select(row("Fuel"));
+    const int before = steps();
+    ASSERT_TRUE(model().removeRows(two));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Remove Channels");
+    EXPECT_FALSE(output("Water"));
+    EXPECT_FALSE(output("Fuel"));
+
+    undo();
+    EXPECT_TRUE(output("Water"));
+    EXPECT_TRUE(output("Fuel"));
+    EXPECT_TRUE(model().findByName(vork::String("Water")));
+}
+
+TEST_F(ChannelModels, APredefinedChannelStopsTheRemoval)
+{
+    add(4, "Oil");
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < model().size() && !predefined; ++r)
+        if (model().at(r)->getFlags() & ChannelPredefined)
+            predefined = model().at(r);
+    ASSERT_TRUE(predefined);
+    const std::string name = text(predefined->getName());
+    vork::ModelSelection both(model().indexOf(model().findByName(vork::String("Oil"))));
+    both.select(model().indexOf(predefined));
+    const int rows = model().size();
+    const int before = steps();
+    EXPECT_EQ(what([&] { model().removeRows(both); }), "Can't delete predefined channel \"" + name + "\"");
+    EXPECT_EQ(model().size(), rows);
+    EXPECT_TRUE(output("Oil"));
+    EXPECT_EQ(steps(), before);
+}
+
+// --- load repairs and companions
+
+class LoadRepairs : public ChannelModels
+{
+protected:
+    /// An input and two outputs over it: a text channel (bit string) and an identity scalar.
+    void textAndRaw(const char* textName, const char* rawName)
+    {
+        add(1, "Fuel In");
+        SetupItemPtr input = top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String("Fuel In"));
+        add(5, textName);
+        add(6, rawName);
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        output(textName)->setReference(1, input.get());
+        output(rawName)->setReference(1, input.get());
+    }
+};
+
+TEST_F(LoadRepairs, ATextChannelBesideItsRawChannel)
+{
+    textAndRaw("Fuel_string", "Fuel");
+    const int before = steps();
+    model().master().runLoadRepairs();
+    SetupItemPtr textItem = output("Fuel");
+    SetupItemPtr rawItem = output("Fuel:Value");
+    ASSERT_TRUE(textItem);
+    ASSERT_TRUE(rawItem);
+    EXPECT_EQ(textItem->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 2);
+    EXPECT_EQ(textItem->xrefTarget(RID_RAW_OUTPUT), rawItem);
+    EXPECT_EQ(rawItem->xrefTarget(RID_SENSOR_OUTPUT), textItem);
+    EXPECT_EQ(steps(), before + 2);
+    undo();
+    EXPECT_TRUE(output("Fuel_string"));
+    EXPECT_TRUE(output("Fuel:Value"));
+    undo();
+    EXPECT_TRUE(output("Fuel"));
+    EXPECT_FALSE(output("Fuel:Value"));
+    EXPECT_FALSE(output("Fuel")->xrefTarget(RID_SENSOR_OUTPUT));
+}
+
+TEST_F(LoadRepairs, ANamesakeThatIsNoRawPartner)
+{
+    add(1, "Other In");
+    textAndRaw("Fuel_string", "Fuel");
+    {
+        SetupUndoScope scope(setup(), vork::String("rewire"));
+        output("Fuel")->setReference(
+            1, top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String("Other In")).get());
+    }
+    model().master().runLoadRepairs();
+    EXPECT_TRUE(output("Fuel_string"));
+    EXPECT_TRUE(output("Fuel"));
+    EXPECT_FALSE(output("Fuel:Value"));
+    EXPECT_FALSE(output("Fuel_string")->xrefTarget(RID_RAW_OUTPUT));
+}
+
+TEST_F(LoadRepairs, AReopenedSetupIsRepairedAndGrouped)
+{
+    textAndRaw("Fuel_string", "Fuel");
+    std::shared_ptr<SetupModel> reopened = reopen();
+    UnifiedChannelModel& channels = reopened->channelModel();
+    UnifiedChannel* fuel = channels.findByName(vork::String("Fuel"));
+    ASSERT_TRUE(fuel);
+    ASSERT_TRUE(fuel->member(UnifiedChannel::RawMember));
+    EXPECT_EQ(text(fuel->member(UnifiedChannel::RawMember)->getName()), "Fuel:Value");
+    EXPECT_FALSE(channels.findByName(vork::String("Fuel:Value"))); // listed in Fuel's row
+}
+
+TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
+{
+    UnifiedChannel* row = add(6, "Oil Temp");
+    row->setSensorUnits(vork::UnitAndQuantity { L"C", L"temperature" });
+    row->setUnits(vork::UnitAndQuantity { L"F", L"temperature" });
+    // the companion carries the name; the user's channel becomes the sensor channel
+    SetupChannel* units = row->member(UnifiedChannel::UnitsMember);
+    ASSERT_TRUE(units);
+    EXPECT_EQ(text(units->getName()), "Oil Temp");
+    EXPECT_EQ(text(row->getMainChannel()->getName()), "Oil Temp:Sensor");
+    EXPECT_EQ(text(row->getName()), "Oil Temp");
+    SetupItemPtr main = output("Oil Temp:Sensor");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    // a live model puts the source back at once
+    {
+        SetupUndoScope scope(setup(), vork::String("lose the source"));
+        output("Oil Temp")->removeReference(1);
+    }
+    EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    // without one, the stored setup keeps the loss until it is opened again
+    model().clear();
+    {
+        SetupUndoScope scope(setup(), vork::String("lose the source"));
+        output("Oil Temp")->removeReference(1);
+    }
+    ASSERT_FALSE(output("Oil Temp")->getReference(1));
+
+    std::shared_ptr<SetupModel> reopened = reopen();
+    SetupItemPtr top2 = reopened->setupItem();
+    SetupItemPtr main2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Oil Temp:Sensor"));
+    SetupItemPtr units2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Oil Temp"));
+    ASSERT_TRUE(main2 && units2);
+    EXPECT_EQ(units2->getReference(1), main2);
+    UnifiedChannel* row2 = reopened->channelModel().unifiedForItem(main2.get());
+    ASSERT_TRUE(row2);
+    EXPECT_EQ(row2->member(UnifiedChannel::UnitsMember), units2->associatedChannel());
+    EXPECT_EQ(reopened->channelModel().unifiedForItem(units2.get()), row2);
+}
+
+TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
+{
+    struct Case
+    {
+        const char* name;
+        const char* taken; ///< a channel made first, or nullptr
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Gear", nullptr, "Gear:Value" },
+        { "Mode", "Mode:Value", "Mode:Value.1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.taken)
+            add(4, c.taken);
+        UnifiedChannel* channel = add(6, c.name);
+        channel->setSensorType(TID_BIT_STRING);
+        SetupChannel* raw = channel->member(UnifiedChannel::RawMember);
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(text(raw->getName()), c.expected);
+        EXPECT_EQ(output(c.name)->xrefTarget(RID_RAW_OUTPUT), raw->item());
+        EXPECT_EQ(raw->item()->xrefTarget(RID_SENSOR_OUTPUT), output(c.name));
+        EXPECT_EQ(raw->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+        EXPECT_EQ(lastUndo(), "Change sensor type");
+        // back to a number: the companion goes
+        channel->setSensorType(TID_SCALAR);
+        EXPECT_FALSE(channel->member(UnifiedChannel::RawMember));
+        EXPECT_FALSE(output(c.expected));
+    }
+}
+
+// --- filtered lists
+
+TEST_F(ChannelModels, FilteredListsKeepTheChannelsTheirWordAccepts)
+{
+    add(4, "Out");
+    add(1, "In");
+    add(8, "Alarm A");
+    add(4, "Hidden Out");
+    {
+        SetupUndoScope scope(setup(), vork::String("hide"));
+        output("Hidden Out")->insertValueT<std::uint8_t>(VID_HIDDEN, 1);
+    }
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < model().size() && !predefined; ++r)
+        if ((model().at(r)->getFlags() & (ChannelPredefined | ChannelOutput)) == (ChannelPredefined | ChannelOutput)
+            && !(model().at(r)->getFlags() & ChannelHidden))
+            predefined = model().at(r);
+    ASSERT_TRUE(predefined);
+    const std::string pre = text(predefined->getName());
+
+    struct Case
+    {
+        const char* name;
+        ChannelFilterMask word;
+        std::set<std::string> in, out;
+    };
+    const std::vector<Case> cases = {
+        { "visible outputs", 0, { "Out", "Alarm A", pre }, { "In", "Hidden Out" } },
+        { "inputs", 2, { "In" }, { "Out", "Alarm A", "Hidden Out" } },
+        { "outputs, no predefined", 8 | 1, { "Out", "Alarm A" }, { pre, "In", "Hidden Out" } },
+        { "alarms", 0x1000 | 1, { "Alarm A" }, { "Out", "In", pre, "Hidden Out" } },
+        { "hidden too", 4, { "Out", "Hidden Out" }, { "In" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelFilterModel& filtered = setup().channelFilterModel(c.word);
+        EXPECT_EQ(&filtered, &setup().channelFilterModel(c.word)); // made once per word
+        for (const std::string& name : c.in)
+            EXPECT_TRUE(filtered.findByName(vork::String(name.c_str()))) << name;
+        for (const std::string& name : c.out)
+            EXPECT_FALSE(filtered.findByName(vork::String(name.c_str()))) << name;
+        EXPECT_EQ(bool(setup().channelGuardByName(vork::String("Out"), c.word)), c.in.count("Out") == 1);
+    }
+}
+
+TEST_F(ChannelModels, OneModelChangeRebuildsEachFilterModelOnce)
+{
+    std::map<ChannelFilterMask, int> counts;
+    std::vector<vork::Connection> connections;
+    for (ChannelFilterMask word : { 0u, 2u, 9u, 0x1001u }) {
+        ChannelFilterModel& filtered = setup().channelFilterModel(word);
+        connections.push_back(filtered.dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [&counts, word](const vork::ModelSelection&, const vork::Model*) { ++counts[word]; }));
+    }
+    add(4, "Out");
+    for (ChannelFilterMask word : { 0u, 2u, 9u, 0x1001u }) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(counts[word], 1);
+    }
+    EXPECT_TRUE(setup().channelFilterModel(0).findByName(vork::String("Out")));
+    for (auto& c : connections)
+        c.disconnect();
+}
+
+// --- document operations
+
+TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
+{
+    ASSERT_EQ(setup().canPortMode(0), 1);
+    add(2, "Can A");
+    add(3, "Can B");
+    // a CAN input's row shows its display name; the stored channel keeps the plain one
+    const auto row = [&](const char* name) -> UnifiedChannel* {
+        SetupChannel* stored = model().master().findByName(vork::String(name));
+        return stored ? model().unifiedFor(*stored) : nullptr;
+    };
+    ASSERT_TRUE(row("Can A"));
+    EXPECT_EQ(text(row("Can A")->getName()), "Can A - CAN");
+    EXPECT_EQ(row("Can A")->getCanPort(), 0);
+    EXPECT_EQ(row("Can B")->getCanPort(), 1);
+    const int before = steps();
+    setup().setCanPortMode(0, 1); // the current mode: nothing
+    EXPECT_EQ(steps(), before);
+    setup().setCanPortMode(0, 2);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Delete Can Port 1");
+    EXPECT_EQ(setup().canPortMode(0), 2);
+    EXPECT_FALSE(row("Can A"));
+    EXPECT_TRUE(row("Can B"));
+    undo();
+    EXPECT_EQ(setup().canPortMode(0), 1);
+    EXPECT_TRUE(row("Can A"));
+    EXPECT_EQ(what([&] { setup().setCanPortMode(0, 3); }), "Invalid port mode");
+    EXPECT_EQ(setup().canPortMode(7), 0);
+    setup().setCanPortMode(7, 2); // no port: nothing
+    EXPECT_EQ(setup().canPortMode(7), 0);
+}
+
+TEST_F(ChannelModels, AMonitorChannelAddedTwiceGivesOneEntry)
+{
+    add(4, "Oil");
+    SetupItemPtr page = setup().pageItem(0);
+    ASSERT_TRUE(page);
+    const auto entries = [&] {
+        int n = 0;
+        SetupGroupPtr gauges = page->childGroup(TID_GAUGE, false);
+        for (int i = 0; gauges && i < gauges->size(); ++i)
+            if (text(gauges->item(i)->name()) == "Oil" && gauges->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10)
+                ++n;
+        return n;
+    };
+    setup().addMonitorChannel(output("Oil").get());
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(lastUndo(), "Add monitor channel");
+    setup().addMonitorChannel(output("Oil").get());
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(ChannelModels, ApplyingUnitPreferencesIsOneStep)
+{
+    UnifiedChannel* oil = add(6, "Oil Temp");
+    UnifiedChannel* water = add(6, "Water Temp");
+    for (UnifiedChannel* c : { oil, water })
+        c->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    ASSERT_FALSE(oil->member(UnifiedChannel::UnitsMember));
+    ASSERT_TRUE(setup().unitPreferences());
+    {
+        SetupUndoScope scope(setup(), vork::String("prefer"));
+        setup().unitPreferences()->model().add(vork::UnitAndQuantity { L"deg", L"angle" });
+    }
+    const int before = steps();
+    setup().applyUnitPreferences();
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Apply unit preferences");
+    for (UnifiedChannel* c : { oil, water }) {
+        SCOPED_TRACE(text(c->getName()));
+        ASSERT_TRUE(c->member(UnifiedChannel::UnitsMember));
+        EXPECT_EQ(text(c->getUnits().unit), "deg");
+    }
+    EXPECT_TRUE(output("Oil Temp:Sensor"));
+    EXPECT_TRUE(output("Water Temp:Sensor"));
+}
+
+TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
+{
+    // page sets of displays 0, 1 and 2
+    for (std::uint16_t id : { 1, 2 }) {
+        SetupUndoScope scope(setup(), vork::String("pages"));
+        SetupItemPtr pages = top().appendChild(TID_SCREEN_PAGES);
+        pages->insertValueT<std::uint16_t>(VID_IDNUM, id);
+    }
+    add(4, "Base");
+    add(4, "Shown");
+    add(4, "Unused");
+    {
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        output("Shown")->setReference(1, output("Base").get());
+    }
+    setup().addMonitorChannel(output("Shown").get());
+    setup().reduceToDisplay(2);
+
+    std::set<std::uint16_t> ids;
+    SetupGroupPtr sets = top().childGroup(TID_SCREEN_PAGES, false);
+    for (int i = 0; sets && i < sets->size(); ++i)
+        ids.insert(sets->item(i)->getValueT<std::uint16_t>(VID_IDNUM, 0));
+    EXPECT_EQ(ids, (std::set<std::uint16_t> { 0, 2 }));
+    EXPECT_TRUE(output("Shown"));
+    EXPECT_TRUE(output("Base"));
+    EXPECT_FALSE(output("Unused"));
+    EXPECT_EQ(setup().setupItem()->tid(), 105);
+}
+
+} // namespace
