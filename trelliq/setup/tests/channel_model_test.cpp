@@ -14,6 +14,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/unit_preferences.h"
 #include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/channel_undo_macros.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -387,6 +388,103 @@ TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
         channel->setSensorType(TID_SCALAR);
         EXPECT_FALSE(channel->member(UnifiedChannel::RawMember));
         EXPECT_FALSE(output(c.expected));
+    }
+}
+
+// --- failures, macros and sources
+
+TEST_F(ChannelModels, AFailingOperationTakesBackOnlyItsOwnSteps)
+{
+    add(2, "Can A");
+    add(2, "Can B");
+    add(4, "Oil");
+    const auto stored = [&](const char* name) { return model().master().findByName(vork::String(name)); };
+    const auto failOnRemoval = [&](const char* name) {
+        return model().unifiedFor(*stored(name))->onRemoval(nullptr, [](Channel&) {
+            throw vork::Exception(vork::String("removal refused"));
+        });
+    };
+    // alone: the setup is as before and no step is left
+    {
+        vork::Connection refuse = failOnRemoval("Can B");
+        const int before = steps();
+        EXPECT_EQ(what([&] { setup().setCanPortMode(0, 2); }), "removal refused");
+        refuse.disconnect();
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(setup().canPortMode(0), 1);
+        EXPECT_TRUE(stored("Can A"));
+        EXPECT_TRUE(stored("Can B"));
+        EXPECT_FALSE(doc.history.canRedo());
+    }
+    // inside a caller's macro: the caller's own change stays, the macro is the caller's
+    {
+        vork::Connection refuse = failOnRemoval("Can B");
+        const int before = steps();
+        {
+            SetupUndoScope scope(setup(), vork::String("caller"));
+            output("Oil")->insertValueT<std::uint8_t>(VID_HIDDEN, 1);
+            EXPECT_EQ(what([&] { setup().setCanPortMode(0, 2); }), "removal refused");
+        }
+        refuse.disconnect();
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(lastUndo(), "caller");
+        EXPECT_EQ(output("Oil")->getValueT<std::uint8_t>(VID_HIDDEN, 0), 1);
+        undo();
+        EXPECT_FALSE(output("Oil")->hasValue(VID_HIDDEN));
+        EXPECT_TRUE(stored("Can A"));
+        EXPECT_TRUE(stored("Can B"));
+        EXPECT_EQ(setup().canPortMode(0), 1);
+    }
+}
+
+TEST_F(ChannelModels, SettingThePrimarySource)
+{
+    // sources are numeric outputs
+    add(4, "In A");
+    add(4, "In B");
+    UnifiedChannel* speed = add(4, "Speed");
+    const auto input = [&](const char* name) {
+        return model().unifiedFor(*model().master().findByName(vork::String(name)));
+    };
+    vork::GuardedPtr<UnifiedChannel> row(speed);
+    const int before = steps();
+    model().setPrimarySource(row, vork::GuardedPtr<Channel>(input("In A")));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Set primary source on channel 'Speed'");
+    SetupItemPtr inA = output("In A");
+    EXPECT_EQ(output("Speed")->getReference(1), inA);
+    // the same source again: no step
+    model().setPrimarySource(row, vork::GuardedPtr<Channel>(input("In A")));
+    EXPECT_EQ(steps(), before + 1);
+    model().setPrimarySource(row, vork::GuardedPtr<Channel>(input("In B")));
+    EXPECT_EQ(steps(), before + 2);
+    undo();
+    EXPECT_EQ(output("Speed")->getReference(1), inA);
+    undo();
+    EXPECT_FALSE(output("Speed")->getReference(1));
+}
+
+TEST_F(ChannelModels, ChannelMacrosAreNeverMergedIntoALaterStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<vork::MacroCommand*()> make;
+    };
+    const Case cases[] = {
+        { "rename", [&] { return new RenameChannelUndoMacro(vork::String("r"), model()); } },
+        { "primary source", [&] { return new SetPrimarySourceUndoMacro(vork::String("p"), model()); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<vork::MacroCommand> special(c.make());
+        vork::MacroCommand plain(vork::String("plain"));
+        plain.addChild(new vork::MacroCommand(vork::String("inner")));
+        EXPECT_FALSE(plain.mergeWith(special.get()));
+        // as the later command it takes in an older plain macro
+        EXPECT_TRUE(special->mergeWith(&plain));
+        EXPECT_EQ(special->children().size(), 1u);
+        EXPECT_TRUE(plain.children().empty());
     }
 }
 
