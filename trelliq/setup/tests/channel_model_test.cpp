@@ -316,7 +316,10 @@ TEST_F(LoadRepairs, AReopenedSetupIsRepairedAndGrouped)
     ASSERT_TRUE(fuel);
     ASSERT_TRUE(fuel->member(UnifiedChannel::RawMember));
     EXPECT_EQ(text(fuel->member(UnifiedChannel::RawMember)->getName()), "Fuel:Value");
-    EXPECT_FALSE(channels.findByName(vork::String("Fuel:Value"))); // listed in Fuel's row
+    // listed in Fuel's row, not in one of its own
+    SetupChannel* raw = channels.master().findByName(vork::String("Fuel:Value"));
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(channels.rowOf(raw), channels.rowOf(fuel));
 }
 
 TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
@@ -357,6 +360,88 @@ TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
     ASSERT_TRUE(row2);
     EXPECT_EQ(row2->member(UnifiedChannel::UnitsMember), units2->associatedChannel());
     EXPECT_EQ(reopened->channelModel().unifiedForItem(units2.get()), row2);
+}
+
+TEST_F(LoadRepairs, APreviewListsEveryStoredChannel)
+{
+    textAndRaw("Fuel_string", "Fuel");
+    model().master().runLoadRepairs();
+    const std::string path = (qor::testing::scratchFolder() / "preview.setup").string();
+    ASSERT_TRUE(setup().saveCopyTo(vork::String(path.c_str())));
+    std::shared_ptr<SetupModel> preview = SetupModel::openForPreview(vork::String(path.c_str()));
+    ASSERT_TRUE(preview);
+    UnifiedChannelModel& channels = preview->channelModel();
+    // the raw channel has a row of its own (shown under its display name, Fuel)
+    const auto rowOf = [&](const char* stored) {
+        SetupChannel* channel = channels.master().findByName(vork::String(stored));
+        return channel ? channels.rowOf(channel) : -2;
+    };
+    EXPECT_GE(rowOf("Fuel"), 0);
+    EXPECT_GE(rowOf("Fuel:Value"), 0);
+    EXPECT_NE(rowOf("Fuel"), rowOf("Fuel:Value"));
+    EXPECT_EQ(channels.size(), channels.master().rowCount() - [&] {
+        int subordinate = 0;
+        for (const auto& c : channels.master().channels())
+            if (c && c->isSubordinate())
+                ++subordinate;
+        return subordinate;
+    }());
+}
+
+TEST_F(LoadRepairs, AnOnChangeRevertChannelFindsItsOwner)
+{
+    struct Case
+    {
+        const char* name;
+        const char* revert;
+        bool associated;
+    };
+    const Case cases[] = {
+        { "three blanks", "Gear_OnChangeRevert   ", true },
+        { "no blanks", "Mode_OnChangeRevert", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document local;
+        SetupModel& doc2 = *local.setup;
+        const std::string owner = std::string(c.revert).substr(0, std::string(c.revert).find('_'));
+        UnifiedChannel* ownerRow = doc2.channelModel().addChannelNamed(6, vork::String(owner.c_str()));
+        ASSERT_TRUE(ownerRow);
+        // a channel whose sensor becomes an on-change sensor gets its hidden companion
+        ownerRow->setSensorType(TID_ON_CHANGE);
+        SetupChannel* revert = ownerRow->member(UnifiedChannel::RevertMember);
+        ASSERT_TRUE(revert);
+        EXPECT_EQ(text(revert->getName()), owner + "_OnChangeRevert   ");
+        EXPECT_EQ(revert->item()->getValueT<std::uint8_t>(VID_HIDDEN, 0), 1);
+        EXPECT_EQ(revert->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+        SetupItemPtr revertItem = revert->item();
+        SetupChannel* ownerChannel = ownerRow->getMainChannel().get();
+        SetupItemPtr ownerItem = ownerChannel->item();
+        EXPECT_EQ(revertItem->xrefTarget(RID_SENSOR_OUTPUT), ownerItem);
+        EXPECT_EQ(ownerItem->xrefTarget(RID_REVERT_OUTPUT), revertItem);
+        // an older setup lost the association (and maybe the name's blanks)
+        {
+            SetupUndoScope scope(doc2, vork::String("break"));
+            ownerChannel->clearCrossReference(RID_REVERT_OUTPUT);
+            revert->clearCrossReference(RID_SENSOR_OUTPUT);
+        }
+        doc2.channelModel().clear();
+        {
+            SetupUndoScope scope(doc2, vork::String("rename"));
+            revertItem->insertUtf16(VID_NAME, vork::String(c.revert));
+        }
+        const std::string path = (qor::testing::scratchFolder() / "revert.setup").string();
+        ASSERT_TRUE(doc2.saveCopyTo(vork::String(path.c_str())));
+        std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::String(path.c_str()));
+        ASSERT_TRUE(reopened);
+        SetupItemPtr top2 = reopened->setupItem();
+        SetupItemPtr owner2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(owner.c_str()));
+        SetupItemPtr revert2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(c.revert));
+        ASSERT_TRUE(owner2);
+        ASSERT_TRUE(revert2);
+        EXPECT_EQ(revert2->xrefTarget(RID_SENSOR_OUTPUT) == owner2, c.associated);
+        EXPECT_EQ(owner2->xrefTarget(RID_REVERT_OUTPUT) == revert2, c.associated);
+    }
 }
 
 TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
