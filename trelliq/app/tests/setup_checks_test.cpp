@@ -9,6 +9,7 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/undo/command_history.h"
@@ -24,6 +25,8 @@ struct ProbeScript
     int throwAt = -1; ///< the kind whose run throws
     bool problem = false; ///< report "Oil pressure unset" (not sticky)
     bool repair = false; ///< report the Info "Repaired oil pressure" (sticky)
+    bool edit = false; ///< change the setup's notes (a repair)
+    bool adhoc = false; ///< post an ad hoc Info "Noted" while running
 };
 
 ProbeScript& script()
@@ -44,6 +47,14 @@ template <int K> struct Probe final : SetupCheckAlgorithm
             model().addWarning(vork::String("Oil pressure unset"), nullptr, false);
         if (script().repair)
             model().addInfo(vork::String("Repaired oil pressure"), nullptr);
+        if (script().edit && model().setup())
+            model().setup()->setNotes(vork::FormatArgs(vork::String("repaired by %0")).argInt(K).str());
+        if (script().adhoc) {
+            reportSetupCheckInfo(model(), vork::String("Noted"), nullptr);
+            // the run's own scope is current again
+            if (&model().currentAlgorithm() != this)
+                throw vork::Exception(vork::String("scope lost"));
+        }
     }
 };
 
@@ -280,7 +291,33 @@ TEST_F(DocumentChecks, TheUsersRecheckClearsEverythingAndIsOneStep)
     EXPECT_EQ(script().ran, (std::vector<Kind> { Kind::References, Kind::Alarms, Kind::Gauges, Kind::Monitor }));
     EXPECT_EQ(rows(checks), (std::vector<std::string> { "Oil pressure unset" }));
     EXPECT_EQ(history.commandCount(), 0); // the probes changed nothing
+    // the repairs of all four algorithms share one grouping scope, which accepts them as automatic
+    // fixes: the history starts again, empty
+    history.addCommand(new vork::MacroCommand(vork::String("earlier")));
+    script().edit = true;
+    checks.recheck();
+    EXPECT_EQ(history.commandCount(), 0);
+    EXPECT_EQ(vork::toUtf8(setup->notes()), "repaired by " + std::to_string(int(Kind::Monitor)));
+    // inside a caller's macro they join it as one step
+    {
+        SetupUndoScope scope(*setup, vork::String("caller"));
+        script().ran.clear();
+        runEditChecks(checks);
+        EXPECT_EQ(script().ran.size(), 4u);
+    }
+    EXPECT_EQ(history.commandCount(), 1);
     setup->setUndoHandler(nullptr);
+}
+
+TEST_F(CheckRuns, AnAdhocMessageDuringARunBelongsToTheAdhocScope)
+{
+    script().adhoc = true;
+    EXPECT_NO_THROW(runReferenceChecks(*model));
+    ASSERT_EQ(model->size(), 1);
+    const SetupCheckItem& item = *model->at(0);
+    EXPECT_EQ(item.algorithm, &model->algorithm<SetupCheckAlgorithmAdhoc>());
+    EXPECT_EQ(item.severity, SetupCheckItem::Info);
+    EXPECT_FALSE(model->isUpdating());
 }
 
 } // namespace

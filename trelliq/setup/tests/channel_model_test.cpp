@@ -637,6 +637,66 @@ TEST_F(ChannelModels, OneModelChangeRebuildsEachFilterModelOnce)
         c.disconnect();
 }
 
+TEST_F(ChannelModels, AFilterModelMapsToItsSource)
+{
+    add(4, "Out");
+    add(1, "In");
+    ChannelFilterModel& inputsAndOutputs = setup().channelFilterModel(3);
+    EXPECT_TRUE(inputsAndOutputs.findByName(vork::String("Out")));
+    EXPECT_TRUE(inputsAndOutputs.findByName(vork::String("In")));
+    EXPECT_FALSE(inputsAndOutputs.findByName(vork::String()));
+    ChannelFilterModel& outputs = setup().channelFilterModel(0);
+    EXPECT_EQ(outputs.objectAt(-1), nullptr);
+    EXPECT_EQ(outputs.objectAt(outputs.rowCount()), nullptr);
+    EXPECT_EQ(text(outputs.columnTitle(0)), "Channel");
+    for (int r = 0; r < outputs.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const vork::ModelIndex source = outputs.mapToSource(vork::ModelIndex(r, 0));
+        EXPECT_EQ(model().at(source.row()), outputs.objectAt(r));
+        EXPECT_EQ(outputs.mapFromSource(source), vork::ModelIndex(r, 0));
+    }
+    UnifiedChannel* in = inputsAndOutputs.findByName(vork::String("In"));
+    EXPECT_FALSE(outputs.mapFromSource(model().indexOf(in)).isValid());
+    // the list text is the label: the name and its units
+    UnifiedChannel* temp = add(6, "Temp");
+    temp->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    const vork::ModelIndex row = outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(temp));
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(text(outputs.text(row, vork::RoleDisplay)), "Temp [rad]");
+    // removal goes through the source, with its refusal
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < outputs.rowCount() && !predefined; ++r)
+        if (outputs.objectAt(r)->getFlags() & ChannelPredefined)
+            predefined = outputs.objectAt(r);
+    ASSERT_TRUE(predefined);
+    EXPECT_EQ(what([&] { outputs.removeRows(vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(predefined)))); }),
+        "Can't delete predefined channel \"" + text(predefined->getName()) + "\"");
+    EXPECT_TRUE(outputs.removeRows(vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(temp)))));
+    EXPECT_EQ(lastUndo(), "Remove Channel: Temp");
+    EXPECT_FALSE(outputs.findByName(vork::String("Temp")));
+    // a new channel through the filter model
+    const vork::ModelIndex fresh = outputs.addChannel(4);
+    ASSERT_TRUE(fresh.isValid());
+    EXPECT_EQ(text(outputs.objectAt(fresh.row())->getName()), "Channel 1");
+}
+
+TEST_F(ChannelModels, DeletingAChannelItemDropsItsRowWithOneAnnouncement)
+{
+    add(4, "Oil");
+    int changes = 0;
+    vork::Connection counting = model().dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&changes](const vork::ModelSelection&, const vork::Model*) { ++changes; });
+    const int rows = model().size();
+    {
+        SetupUndoScope scope(setup(), vork::String("delete"));
+        output("Oil")->remove();
+    }
+    counting.disconnect();
+    EXPECT_EQ(model().size(), rows - 1);
+    EXPECT_FALSE(model().master().findByName(vork::String("Oil")));
+    EXPECT_EQ(changes, 1);
+}
+
 // --- document operations
 
 TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
