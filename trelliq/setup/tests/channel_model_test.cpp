@@ -697,6 +697,74 @@ TEST_F(ChannelModels, DeletingAChannelItemDropsItsRowWithOneAnnouncement)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(ChannelModels, InputDescriptions)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SetupItem& source)> fill; ///< nullptr: no source at all
+        std::uint16_t tid;
+        const char* expected;
+    };
+    const auto texts = [](std::vector<const char*> list) {
+        return [list](SetupItem& source) {
+            for (const char* t : list) {
+                SetupItemPtr group = source.appendChild(TID_GROUP);
+                if (t)
+                    group->insertUtf16(VID_VARSTR, vork::String(t));
+            }
+        };
+    };
+    const auto flags = [](int value) {
+        return [value](SetupItem& source) {
+            if (value >= 0)
+                source.insertValueT<std::uint16_t>(VID_STATUS_FLAGS, static_cast<std::uint16_t>(value));
+        };
+    };
+    const auto nothing = [](SetupItem&) {};
+    const std::vector<Case> cases = {
+        { "no sensor", nullptr, 0, "No sensor" },
+        { "error string output", nothing, TID_OUTPUT_ERROR_STR, "ErrorStr" },
+        { "bit string", texts({ "On", "Standby", "Off" }), TID_BIT_STRING, "Standby" },
+        { "bit string without texts", texts({ nullptr }), TID_BIT_STRING, "Error in Input" },
+        { "error string", texts({ "Low", "Too high" }), TID_ERROR_STRING, "Too high" },
+        { "flag 0", flags(0), TID_FLAGS, "CAN 1 OK" },
+        { "flag 1", flags(1), TID_FLAGS, "CAN 2 OK" },
+        { "flag 2", flags(2), TID_FLAGS, "Serial" },
+        { "flag 3", flags(3), TID_FLAGS, "Log Status" },
+        { "flag 4", flags(4), TID_FLAGS, "Ethernet Status" },
+        { "flag 9", flags(9), TID_FLAGS, "Unknown Flag" },
+        { "no flag", flags(-1), TID_FLAGS, "Error in Input" },
+        { "ECU string", nothing, TID_COMSTR, "ECUString" },
+        { "history", nothing, TID_HISTORY_STRING, "History string" },
+        { "text message", nothing, TID_TXT_MSG_SSR, "Last Text Message" },
+        { "scalar", nothing, TID_SCALAR, "Error in Input" },
+    };
+    SetupItemPtr user;
+    {
+        SetupUndoScope scope(setup(), vork::String("user"));
+        user = setup().pageItem(0)->appendChild(TID_GAUGE);
+    }
+    EXPECT_EQ(text(setup().inputDescription(nullptr)), "No input");
+    EXPECT_EQ(text(setup().inputDescription(user.get())), "No input");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "In " + std::to_string(++n);
+        add(4, name.c_str());
+        SetupItemPtr input = output(name.c_str());
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        if (c.fill) {
+            SetupItemPtr source = top().appendChild(c.tid);
+            source->insertUtf16(VID_NAME, vork::String(name.c_str()));
+            c.fill(*source);
+            input->createReference(65, VID_NAME, source.get());
+        }
+        user->createReference(66, VID_NAME, input.get());
+        EXPECT_EQ(text(setup().inputDescription(user.get())), c.expected);
+    }
+}
+
 // --- document operations
 
 TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
