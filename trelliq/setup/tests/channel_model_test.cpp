@@ -765,6 +765,44 @@ TEST_F(ChannelModels, InputDescriptions)
     }
 }
 
+TEST_F(ChannelModels, UnifiedChannelSlots)
+{
+    UnifiedChannel* gear = add(6, "Gear");
+    vork::GuardedPtr<UnifiedChannel> watch(gear);
+    EXPECT_EQ(what([&] { gear->assignReference(1, output("Gear").get()); }),
+        "Can't set reference in setup to a unified channel.  The channel must be resolved.");
+    EXPECT_EQ(what([&] { gear->getReference(1); }), "UnifiedChannel::getReference unexpected");
+    EXPECT_EQ(gear->getUnifiedChannel().get(), gear);
+    EXPECT_EQ(gear->asSetupChannel(), nullptr);
+    EXPECT_EQ(gear->getMainChannel()->item(), output("Gear"));
+    EXPECT_EQ(gear->getUnitsChannel().get(), gear->getMainChannel().get()); // no units companion
+    EXPECT_EQ(gear->matchFilter(0).get(), gear->getMainChannel().get());
+    EXPECT_FALSE(gear->matchFilter(2)); // no member is an input
+    // setName is the model's rename, with its refusals
+    gear->setName(vork::String(""));
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "Can't set a blank channel name" });
+    gear->setName(vork::String("Gear Position"));
+    EXPECT_EQ(text(gear->getName()), "Gear Position");
+    EXPECT_EQ(lastUndo(), "Rename channel 'Gear' to 'Gear Position'");
+    // a text sensor adds a raw companion; the members are renamed with the channel
+    gear->setSensorType(TID_BIT_STRING);
+    ASSERT_TRUE(gear->member(UnifiedChannel::RawMember));
+    model().rename(watch, vork::String("Selected Gear"));
+    EXPECT_TRUE(output("Selected Gear"));
+    EXPECT_TRUE(output("Selected Gear:Value"));
+    EXPECT_FALSE(output("Gear Position:Value"));
+    undo();
+    EXPECT_TRUE(output("Gear Position:Value"));
+    EXPECT_EQ(text(watch->getName()), "Gear Position");
+    // deleting the main channel's item takes the whole unified channel with it
+    {
+        SetupUndoScope scope(setup(), vork::String("delete"));
+        output("Gear Position")->remove();
+    }
+    EXPECT_FALSE(watch);
+    EXPECT_FALSE(output("Gear Position:Value"));
+}
+
 // --- document operations
 
 TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
