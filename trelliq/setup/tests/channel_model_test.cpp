@@ -803,6 +803,85 @@ TEST_F(ChannelModels, UnifiedChannelSlots)
     EXPECT_FALSE(output("Gear Position:Value"));
 }
 
+TEST_F(ChannelModels, ModelSlots)
+{
+    add(4, "Oil");
+    UnifiedChannelModel& m = model();
+    const int row = m.indexOf(m.findByName(vork::String("Oil"))).row();
+    ASSERT_GE(row, 0);
+    struct Case
+    {
+        const char* name;
+        vork::ModelIndex index;
+        std::uint32_t flags;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "a row", vork::ModelIndex(row, 0), 7, "Oil" },
+        { "past the last row", vork::ModelIndex(m.size(), 0), 0, "" },
+        { "negative row", vork::ModelIndex(-5, 0), 0, "" },
+        { "negative column", vork::ModelIndex(row, -1), 7, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m.flags(c.index), c.flags);
+        if (c.text)
+            EXPECT_EQ(text(m.text(c.index, vork::RoleDisplay)), c.text);
+    }
+    EXPECT_EQ(m.columnCount(), 1);
+    EXPECT_EQ(text(m.columnTitle(0)), "Channel");
+    EXPECT_EQ(m.rowCount(vork::ModelIndex(row, 0)), m.size());
+    EXPECT_EQ(text(m.headerData(vork::ModelIndex(-1, 0), vork::RoleDisplay).toString()), "Channel");
+
+    MasterChannelModel& master = m.master();
+    EXPECT_EQ(master.rowCount(vork::ModelIndex(0, 0)), 0);
+    EXPECT_EQ(master.columnCount(), 1);
+    const int masterRow = master.indexOf(vork::GuardedPtr<SetupChannel>(master.findByName(vork::String("Oil"))));
+    EXPECT_EQ(text(master.text(vork::ModelIndex(masterRow, 0), vork::RoleDisplay)), "Oil");
+    EXPECT_EQ(text(master.text(vork::ModelIndex(master.rowCount(), 0), vork::RoleDisplay)), "");
+    EXPECT_TRUE(master.findByNameAndType(vork::String("Oil"), TID_OUTPUT));
+    EXPECT_FALSE(master.findByNameAndType(vork::String("Oil"), TID_SOURCE));
+    EXPECT_EQ(master.indexOf(vork::GuardedPtr<SetupChannel>()), -1);
+    EXPECT_EQ(what([&] { master.load(); }), "MasterChannelModel can only be loaded once");
+}
+
+TEST_F(ChannelModels, UniqueNamesOfTheMaster)
+{
+    const vork::String pattern("Oil (%1)");
+    EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil");
+    add(4, "Oil");
+    EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil (1)");
+    add(4, "Oil (1)");
+    EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil (2)");
+}
+
+TEST_F(ChannelModels, EquipmentThatComesAndGoesTakesItsChannels)
+{
+    SetupItemPtr equipment;
+    {
+        SetupUndoScope scope(setup(), vork::String("equipment"));
+        equipment = setup().rootItem()->appendChild(EQUIP_EXTERNAL);
+    }
+    SetupItemPtr source;
+    {
+        SetupUndoScope scope(setup(), vork::String("source"));
+        source = equipment->appendChild(TID_SOURCE);
+        source->insertString(VID_NAME, "Far Away");
+    }
+    ASSERT_TRUE(source->associatedChannel());
+    ASSERT_TRUE(model().master().findByName(vork::String("Far Away")));
+    vork::GuardedPtr<UnifiedChannel> row(model().unifiedForItem(source.get()));
+    ASSERT_TRUE(row);
+    {
+        SetupUndoScope scope(setup(), vork::String("drop"));
+        equipment->remove();
+    }
+    EXPECT_FALSE(row);
+    EXPECT_FALSE(model().master().findByName(vork::String("Far Away")));
+    undo();
+    EXPECT_TRUE(model().master().findByName(vork::String("Far Away")));
+}
+
 // --- document operations
 
 TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
