@@ -89,8 +89,9 @@ public:
 
 /// GUI thread only. Held by guarded pointers; the setup document owns one. Sorts its rows by the
 /// display text of the sorted column.
-class SetupCheckModel final : public vork::VectorModel<std::unique_ptr<SetupCheckItem>, SetupCheckModelTraits>,
-                              public vork::ModelSortPolicy
+class SetupCheckModel final
+    : public vork::VectorModel<std::unique_ptr<SetupCheckItem>, SetupCheckModelTraits>,
+      public vork::ModelSortPolicy
 {
 public:
     explicit SetupCheckModel(Setup* setup);

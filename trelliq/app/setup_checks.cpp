@@ -128,7 +128,8 @@ void runEditChecks(SetupCheckModel& model)
 {
     const auto group = [&] {
         runKinds(model,
-            { SetupCheckKind::References, SetupCheckKind::Alarms, SetupCheckKind::Gauges, SetupCheckKind::Monitor });
+            { SetupCheckKind::References, SetupCheckKind::Alarms, SetupCheckKind::Gauges,
+                SetupCheckKind::Monitor });
     };
     if (Setup* setup = model.setup()) {
         SetupUndoScope scope(*setup, SetupUndoScope::Immediate);

@@ -47,7 +47,8 @@ Channel::~Channel()
 vork::Connection Channel::onRemoval(const vork::GuardedObject* receiver, std::function<void(Channel&)> call)
 {
     using Slot = vork::SlotImpl<std::function<void(Channel&)>, 1, Channel&>;
-    return removalSignal_->connect(vork::RefCountedGuardedPtr<vork::SlotBase<Channel&>>(new Slot(receiver, std::move(call))));
+    return removalSignal_->connect(
+        vork::RefCountedGuardedPtr<vork::SlotBase<Channel&>>(new Slot(receiver, std::move(call))));
 }
 
 vork::String Channel::getUnitsText()

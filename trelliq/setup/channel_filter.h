@@ -183,7 +183,8 @@ public:
 
 /// The ten kinds in a fixed order; the rows never change after construction. Sorts by the kinds'
 /// names.
-class TypeModel : public vork::VectorModel<std::unique_ptr<Type>, TypeModelTraits>, public vork::ModelSortPolicy
+class TypeModel : public vork::VectorModel<std::unique_ptr<Type>, TypeModelTraits>,
+                  public vork::ModelSortPolicy
 {
 public:
     TypeModel();

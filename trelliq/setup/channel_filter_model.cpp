@@ -38,7 +38,8 @@ void ChannelFilterModel::rebuild()
         return;
     rows_.reserve(static_cast<std::size_t>(source->size()));
     for (int r = 0; r < source->size(); ++r)
-        if (UnifiedChannel* channel = source->at(r); channel && channelPassesFilter(filter_, channel->getFlags()))
+        if (UnifiedChannel* channel = source->at(r);
+            channel && channelPassesFilter(filter_, channel->getFlags()))
             rows_.emplace_back(channel);
 }
 

@@ -35,7 +35,10 @@ public:
     /// The unified channel of a row, or null.
     UnifiedChannel* objectAt(int row) const;
     vork::ModelIndex indexOf(const vork::GuardedPtr<UnifiedChannel>& channel) const;
-    bool contains(const vork::GuardedPtr<UnifiedChannel>& channel) const { return indexOf(channel).isValid(); }
+    bool contains(const vork::GuardedPtr<UnifiedChannel>& channel) const
+    {
+        return indexOf(channel).isValid();
+    }
     /// The first row named exactly so; null for an empty name.
     UnifiedChannel* findByName(const vork::String& name) const;
     /// The first row with a member bound to the item; null without item.
@@ -47,7 +50,8 @@ public:
     /// Removes the selected rows through the source (which refuses predefined channels).
     bool removeSelection(const vork::ModelSelection& selection) override;
     bool removeRows(const vork::ModelSelection& selection) { return removeSelection(selection); }
-    void setPrimarySource(const vork::GuardedPtr<UnifiedChannel>& channel, const vork::GuardedPtr<Channel>& source);
+    void setPrimarySource(
+        const vork::GuardedPtr<UnifiedChannel>& channel, const vork::GuardedPtr<Channel>& source);
     bool isValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
     // --- vork::Model

@@ -17,10 +17,11 @@ namespace trelliq {
 /// leave them. A row that maps to no element throws vork::InternalException "Virtual item not
 /// supported" before anything moves.
 template <class M>
-void sortByDisplayText(const M& model, const vork::Model* source, vork::ModelRowMap& rows, int column,
-    vork::ModelSortMode mode)
+void sortByDisplayText(
+    const M& model, const vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode)
 {
-    if ((mode != vork::ModelSortMode::Ascending && mode != vork::ModelSortMode::Descending) || rows.size() < 2)
+    if ((mode != vork::ModelSortMode::Ascending && mode != vork::ModelSortMode::Descending)
+        || rows.size() < 2)
         return;
     const vork::Model* from = source ? source : &model;
     std::vector<std::pair<std::int32_t, vork::String>> keyed;

@@ -186,8 +186,9 @@ int MasterChannelModel::indexOf(const vork::GuardedPtr<SetupChannel>& channel) c
 
 SetupChannel* MasterChannelModel::at(int row) const
 {
-    return row >= 0 && row < static_cast<int>(channels_.size()) ? channels_[static_cast<std::size_t>(row)].get()
-                                                                 : nullptr;
+    return row >= 0 && row < static_cast<int>(channels_.size())
+        ? channels_[static_cast<std::size_t>(row)].get()
+        : nullptr;
 }
 
 vork::String MasterChannelModel::displayName(const vork::String& name) const
@@ -332,13 +333,15 @@ void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
         if (at < list.size()) {
             if (list[at]->item() == child)
                 continue;
-            auto found = std::find_if(list.begin() + i, list.end(), [&](const auto& c) { return c->item() == child; });
+            auto found = std::find_if(
+                list.begin() + i, list.end(), [&](const auto& c) { return c->item() == child; });
             if (found != list.end()) {
                 std::swap(list[at], *found);
                 continue;
             }
         }
-        list.emplace(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), new SetupChannel(child, 1));
+        list.emplace(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())),
+            new SetupChannel(child, 1));
         channelsAddedPending_ = true;
     }
     if (channelsAddedPending_)
@@ -351,7 +354,8 @@ void MasterChannelModel::updateGroupChannelOrder(ChannelGroup& record)
     std::set<int> positions;
     for (const auto& channel : record.channels)
         if (!positions.insert(channel->item()->index()).second)
-            throw vork::InternalException("MasterChannelModel::updateGroupChannelOrder: Unexpected item ordering");
+            throw vork::InternalException(
+                "MasterChannelModel::updateGroupChannelOrder: Unexpected item ordering");
     rebuildRows();
 }
 
@@ -399,7 +403,8 @@ void MasterChannelModel::repairReferences()
         SetupChannel* channel = c.get();
         if (!channel || !channel->item()->isValid())
             continue;
-        if (carries(channel->getName(), channel_suffix::string) && !channel->item()->xrefTarget(RID_RAW_OUTPUT))
+        if (carries(channel->getName(), channel_suffix::string)
+            && !channel->item()->xrefTarget(RID_RAW_OUTPUT))
             repairRawChannel(*channel);
         if (c && carries(channel->getName(), channel_suffix::revert)
             && !channel->item()->xrefTarget(RID_SENSOR_OUTPUT))
@@ -433,10 +438,14 @@ void MasterChannelModel::associateOnChangeRevert(SetupChannel& revert)
     vork::GuardedPtr<SetupChannel> keep(&revert);
     for (const auto& c : snapshot()) {
         SetupChannel* owner = c.get();
-        if (!owner || !keep || !sameText(owner->getName(), base) || owner->item()->getReferenceId() != TID_ON_CHANGE)
+        if (!owner || !keep || !sameText(owner->getName(), base)
+            || owner->item()->getReferenceId() != TID_ON_CHANGE)
             continue;
         SetupUndoScope scope(*setup_,
-            vork::FormatArgs(vork::translate("Associate %0 and %1")).arg(owner->getName()).arg(revert.getName()).str());
+            vork::FormatArgs(vork::translate("Associate %0 and %1"))
+                .arg(owner->getName())
+                .arg(revert.getName())
+                .str());
         revert.setCrossReference(RID_SENSOR_OUTPUT, *owner);
         owner->setCrossReference(RID_REVERT_OUTPUT, revert);
     }

@@ -84,5 +84,4 @@ private:
     bool channelsAddedPending_ = false;
     bool changedPending_ = false;
     std::int64_t lastChangeStamp_ = 0;
-    bool listening_ = false;
 };

@@ -532,5 +532,3 @@ TagDefinitionsModel& SetupModel::tagDefinitionsModel()
 {
     notCreated("Tag definitions model");
 }
-
-

@@ -141,78 +141,78 @@ SetupItemPtr SetupModel::addCanSource(const vork::String& name, int equipmentInd
 SetupItemPtr SetupModel::addChannel(int kind, const vork::String& name)
 {
     return revertingOnFailure([&]() -> SetupItemPtr {
-    struct Sourced
-    {
-        std::uint16_t outputType;
-        std::uint16_t tid;
-    };
-    Sourced sourced {};
-    switch (kind) {
-    case 1: {
-        SetupItemPtr top = setupItem();
-        SetupItemPtr source = top ? top->appendChild(TID_SOURCE) : nullptr;
+        struct Sourced
+        {
+            std::uint16_t outputType;
+            std::uint16_t tid;
+        };
+        Sourced sourced {};
+        switch (kind) {
+        case 1: {
+            SetupItemPtr top = setupItem();
+            SetupItemPtr source = top ? top->appendChild(TID_SOURCE) : nullptr;
+            if (source)
+                source->insertString(VID_NAME, vork::toUtf8(name).c_str());
+            return source;
+        }
+        case 2:
+            return addCanSource(name, 0);
+        case 3:
+            return addCanSource(name, 1);
+        case 4:
+            return createChannelItem(name, 1);
+        case 5:
+            sourced = { 2, TID_BIT_STRING };
+            break;
+        case 6:
+        case 16:
+            sourced = { 1, TID_SCALAR };
+            break;
+        case 7:
+            sourced = { 1, TID_FUNCTION };
+            break;
+        case 8:
+            sourced = { 1, TID_ALARM };
+            break;
+        case 9:
+            sourced = { 2, TID_ERROR_STRING };
+            break;
+        case 10:
+            sourced = { 2, TID_BITMAP_SEL };
+            break;
+        case 11:
+            sourced = { 1, TID_COLOUR_GRADIENT };
+            break;
+        case 12:
+            sourced = { 1, TID_RATE_FILTER };
+            break;
+        case 13:
+            sourced = { 1, TID_STOPWATCH };
+            break;
+        case 14:
+            sourced = { 1, TID_PERFORMANCE_TIMER };
+            break;
+        case 15:
+            sourced = { 1, TID_ON_CHANGE };
+            break;
+        default:
+            throw vork::Exception("SetupModel::addChannel: Unhandled channel type");
+        }
+        SetupItemPtr channel = createChannelItem(name, sourced.outputType);
+        if (!channel)
+            return nullptr;
+        SetupItemPtr source = sourceItemForKind(name, sourced.tid);
         if (source)
-            source->insertString(VID_NAME, vork::toUtf8(name).c_str());
-        return source;
-    }
-    case 2:
-        return addCanSource(name, 0);
-    case 3:
-        return addCanSource(name, 1);
-    case 4:
-        return createChannelItem(name, 1);
-    case 5:
-        sourced = { 2, TID_BIT_STRING };
-        break;
-    case 6:
-    case 16:
-        sourced = { 1, TID_SCALAR };
-        break;
-    case 7:
-        sourced = { 1, TID_FUNCTION };
-        break;
-    case 8:
-        sourced = { 1, TID_ALARM };
-        break;
-    case 9:
-        sourced = { 2, TID_ERROR_STRING };
-        break;
-    case 10:
-        sourced = { 2, TID_BITMAP_SEL };
-        break;
-    case 11:
-        sourced = { 1, TID_COLOUR_GRADIENT };
-        break;
-    case 12:
-        sourced = { 1, TID_RATE_FILTER };
-        break;
-    case 13:
-        sourced = { 1, TID_STOPWATCH };
-        break;
-    case 14:
-        sourced = { 1, TID_PERFORMANCE_TIMER };
-        break;
-    case 15:
-        sourced = { 1, TID_ON_CHANGE };
-        break;
-    default:
-        throw vork::Exception("SetupModel::addChannel: Unhandled channel type");
-    }
-    SetupItemPtr channel = createChannelItem(name, sourced.outputType);
-    if (!channel)
-        return nullptr;
-    SetupItemPtr source = sourceItemForKind(name, sourced.tid);
-    if (source)
-        channel->createReference(65, VID_NAME, source.get());
-    else
-        channel->removeReference(65);
-    if (kind == 8 && source)
-        appendAlarmCondition(*source);
-    if (kind == 9 && source)
-        addErrorStringTextGroup(*source, *channel);
-    if (kind == 16 && source)
-        source->insertValueT<std::uint8_t>(VID_HX_MOD_TYPE, 156);
-    return channel;
+            channel->createReference(65, VID_NAME, source.get());
+        else
+            channel->removeReference(65);
+        if (kind == 8 && source)
+            appendAlarmCondition(*source);
+        if (kind == 9 && source)
+            addErrorStringTextGroup(*source, *channel);
+        if (kind == 16 && source)
+            source->insertValueT<std::uint8_t>(VID_HX_MOD_TYPE, 156);
+        return channel;
     });
 }
 
@@ -309,7 +309,8 @@ void SetupModel::addMonitorChannel(SetupItem* channelItem)
                 SetupItemPtr gauge = gauges->item(g);
                 SetupGroupPtr refs = gauge ? gauge->childGroup(TID_REFERENCE, false) : nullptr;
                 for (int r = 0; refs && r < refs->size(); ++r)
-                    if (SetupItemPtr ref = refs->item(r); ref && ref->hasValue(VID_NAME) && ref->name() == name)
+                    if (SetupItemPtr ref = refs->item(r);
+                        ref && ref->hasValue(VID_NAME) && ref->name() == name)
                         return; // monitored already
             }
         SetupItemPtr gauge = page->appendChild(TID_GAUGE);
@@ -326,12 +327,14 @@ void SetupModel::addMonitorChannel(SetupItem* channelItem)
 
 SetupItemPtr SetupModel::eventManagerItem()
 {
-    return setupItem_ ? setupItem_->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(L"EVENT MGR")) : nullptr;
+    return setupItem_ ? setupItem_->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(L"EVENT MGR"))
+                      : nullptr;
 }
 
 // --- names and lookups
 
-vork::String SetupModel::uniqueItemName(std::uint16_t tid, const std::string& prefix, const std::string& suffix)
+vork::String SetupModel::uniqueItemName(
+    std::uint16_t tid, const std::string& prefix, const std::string& suffix)
 {
     const vork::String p = vork::String::fromUtf8(prefix.data(), prefix.size());
     const vork::String s = vork::String::fromUtf8(suffix.data(), suffix.size());
@@ -492,7 +495,8 @@ void SetupModel::reduceToDisplay(std::uint16_t displayId)
     });
     step([&] {
         SetupItemPtr page = pageItem(0);
-        if (SetupItemPtr logger = page ? page->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String(L"LOGGER")) : nullptr) {
+        if (SetupItemPtr logger
+            = page ? page->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String(L"LOGGER")) : nullptr) {
             logger->deleteValue(VID_DATA);
             logger->deleteValue(VID_DATA_SIZE);
         }
@@ -505,7 +509,8 @@ void SetupModel::reduceToDisplay(std::uint16_t displayId)
         std::vector<SetupItemPtr> pending;
         for (int i = 0; i < outputs->size(); ++i) {
             SetupItemPtr item = outputs->item(i);
-            if (item && ((storedFlags(*item) & (ChannelSystem | ChannelPredefined)) || !item->isUnreferenced()))
+            if (item
+                && ((storedFlags(*item) & (ChannelSystem | ChannelPredefined)) || !item->isUnreferenced()))
                 if (kept.insert(item.get()).second)
                     pending.push_back(item);
         }

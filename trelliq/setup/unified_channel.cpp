@@ -86,12 +86,12 @@ void UnifiedChannel::insert(const vork::GuardedPtr<SetupChannel>& channel)
     } else if (c->isCrossReferencedBy(*main, RID_REVERT_OUTPUT)) {
         setMember(RevertMember, c);
     } else {
-        throw vork::InternalException(
-            vork::FormatArgs("UnifiedChannel::insert: The setup is corrupted - a channel exists '%0' that is not "
-                             "correctly associated with channel '%1'")
-                .arg(c->getName())
-                .arg(main->getName())
-                .str());
+        throw vork::InternalException(vork::FormatArgs(
+            "UnifiedChannel::insert: The setup is corrupted - a channel exists '%0' that is not "
+            "correctly associated with channel '%1'")
+                                          .arg(c->getName())
+                                          .arg(main->getName())
+                                          .str());
     }
     dirty_ = true;
 }
@@ -307,7 +307,9 @@ void UnifiedChannel::updateUnitsChannel()
     }
     if (units->getSource(1).get() != main) {
         reportSetupCheckInfo(getSetup().setupCheckModel(),
-            vork::FormatArgs(tr("Fixed issue with display units conversion chain on channel %0")).arg(name_).str(),
+            vork::FormatArgs(tr("Fixed issue with display units conversion chain on channel %0"))
+                .arg(name_)
+                .str(),
             main->item());
         units->setSource(1, vork::GuardedPtr<Channel>(main));
     }
@@ -320,8 +322,8 @@ void UnifiedChannel::createUnitsChannel(const vork::UnitAndQuantity& target)
 {
     SetupChannel* main = member(MainMember);
     const vork::String base = name_ + channel_suffix::sensor;
-    SetupChannel* units
-        = createCompanion(4, owner_->uniqueName(base, numberedPattern(base)), "Could not create units channel");
+    SetupChannel* units = createCompanion(
+        4, owner_->uniqueName(base, numberedPattern(base)), "Could not create units channel");
     setMember(UnitsMember, units);
     main->swapName(*units);
     units->setUnits(target);
@@ -382,7 +384,8 @@ void UnifiedChannel::createRawChannel()
     if (!main || member(RawMember))
         return;
     const vork::String base = name_ + channel_suffix::value;
-    SetupChannel* raw = createCompanion(4, owner_->uniqueName(base, numberedPattern(base)), "Could not create raw channel");
+    SetupChannel* raw
+        = createCompanion(4, owner_->uniqueName(base, numberedPattern(base)), "Could not create raw channel");
     setMember(RawMember, raw);
     raw->setSource(1, main->getSource(1));
     raw->setAutomatic();
@@ -526,7 +529,8 @@ void UnifiedChannel::setSource(int index, const vork::GuardedPtr<Channel>& sourc
 
 void UnifiedChannel::assignReference(std::uint16_t, SetupItem*)
 {
-    throw vork::Exception(tr("Can't set reference in setup to a unified channel.  The channel must be resolved."));
+    throw vork::Exception(
+        tr("Can't set reference in setup to a unified channel.  The channel must be resolved."));
 }
 
 vork::String UnifiedChannel::getSourceName()

@@ -71,7 +71,8 @@ UnifiedChannelModelTraits::UnifiedChannelModelTraits()
 {
     using Row = std::unique_ptr<UnifiedChannel>;
     Field& channel = addField(vork::translate("Channel"));
-    const auto name = [](const Row& row, const vork::ModelIndex&) { return row ? row->getName() : vork::String(); };
+    const auto name
+        = [](const Row& row, const vork::ModelIndex&) { return row ? row->getName() : vork::String(); };
     channel.displayText = name;
     channel.altText = name;
     channel.texts[17] = name;
@@ -214,7 +215,8 @@ int UnifiedChannelModel::insertPosition(SetupChannel& channel) const
     for (int r = size() - 1; r >= 0; --r) {
         int first = -1;
         for (int slot = 0; slot < 4; ++slot)
-            if (SetupChannel* source = rows_[static_cast<std::size_t>(r)]->member(static_cast<UnifiedChannel::Member>(slot))) {
+            if (SetupChannel* source
+                = rows_[static_cast<std::size_t>(r)]->member(static_cast<UnifiedChannel::Member>(slot))) {
                 const int row = master_->indexOf(vork::GuardedPtr<SetupChannel>(source));
                 if (row >= 0 && (first < 0 || row < first))
                     first = row;
@@ -331,7 +333,8 @@ void UnifiedChannelModel::reportRefusal(const vork::String& text) const
     platform::ui::messageBox(vork::toUtf8(text), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
 }
 
-void UnifiedChannelModel::rename(const vork::GuardedPtr<UnifiedChannel>& channel, const vork::String& requested)
+void UnifiedChannelModel::rename(
+    const vork::GuardedPtr<UnifiedChannel>& channel, const vork::String& requested)
 {
     UnifiedChannel* c = channel.get();
     if (!c)
@@ -341,7 +344,8 @@ void UnifiedChannelModel::rename(const vork::GuardedPtr<UnifiedChannel>& channel
     if (sameText(name, c->getName()))
         return;
     if (setup().isReservedChannelName(vork::toUtf8(name))) {
-        reportRefusal(vork::FormatArgs(vork::translate("Can't set channel to reserved name \"%0\"")).arg(name).str());
+        reportRefusal(
+            vork::FormatArgs(vork::translate("Can't set channel to reserved name \"%0\"")).arg(name).str());
         return;
     }
     if (name.empty()) {
@@ -349,7 +353,8 @@ void UnifiedChannelModel::rename(const vork::GuardedPtr<UnifiedChannel>& channel
         return;
     }
     if (findByName(name) || master_->findByName(name)) {
-        reportRefusal(vork::FormatArgs(vork::translate("A channel already exists called \"%0\"")).arg(name).str());
+        reportRefusal(
+            vork::FormatArgs(vork::translate("A channel already exists called \"%0\"")).arg(name).str());
         return;
     }
     const vork::String text
@@ -367,8 +372,9 @@ void UnifiedChannelModel::setPrimarySource(
     UnifiedChannel* c = channel.get();
     if (!c || c->getSource(1).get() == source.get())
         return;
-    const vork::String text
-        = vork::FormatArgs(vork::translate("Set primary source on channel '%0'")).arg(c->getDisplayName()).str();
+    const vork::String text = vork::FormatArgs(vork::translate("Set primary source on channel '%0'"))
+                                  .arg(c->getDisplayName())
+                                  .str();
     {
         SetupUndoScope scope(setup(), new SetPrimarySourceUndoMacro(text, *this));
         c->setSource(1, source);
@@ -385,8 +391,9 @@ bool UnifiedChannelModel::removeSelection(const vork::ModelSelection& selection)
         if (!row)
             continue;
         if (row->getFlags() & ChannelPredefined)
-            throw vork::Exception(
-                vork::FormatArgs(vork::translate("Can't delete predefined channel \"%0\"")).arg(row->getName()).str());
+            throw vork::Exception(vork::FormatArgs(vork::translate("Can't delete predefined channel \"%0\""))
+                                      .arg(row->getName())
+                                      .str());
         doomed.emplace_back(row);
     }
     const vork::String text = rows.size() == 1 && !doomed.empty()
@@ -493,7 +500,9 @@ void UnifiedChannelModel::updateDependentOutputs(UnifiedChannel& channel)
             continue;
         SetupChannel* user = owner->associatedChannel();
         auto* unified = user ? dynamic_cast<UnifiedChannel*>(user->getUnifiedChannel().get()) : nullptr;
-        if (unified && std::find(dependants.begin(), dependants.end(), vork::GuardedPtr<UnifiedChannel>(unified)) == dependants.end())
+        if (unified
+            && std::find(dependants.begin(), dependants.end(), vork::GuardedPtr<UnifiedChannel>(unified))
+                == dependants.end())
             dependants.emplace_back(unified);
     }
     if (dependants.empty())
@@ -520,7 +529,8 @@ void UnifiedChannelModel::reevaluateDependants(UnifiedChannel& channel)
         SetupChannel* user = owner->associatedChannel();
         UnifiedChannel* unified = user ? findUnifiedChannel(*user) : nullptr;
         if (unified && unified != &channel
-            && std::find(dependants.begin(), dependants.end(), vork::GuardedPtr<UnifiedChannel>(unified)) == dependants.end())
+            && std::find(dependants.begin(), dependants.end(), vork::GuardedPtr<UnifiedChannel>(unified))
+                == dependants.end())
             dependants.emplace_back(unified);
     }
     if (dependants.empty())

@@ -24,7 +24,10 @@ public:
     int size() const { return static_cast<int>(rows_.size()); }
     bool validRow(int row) const { return row >= 0 && row < size(); }
     /// The unified channel of a row, or null.
-    UnifiedChannel* at(int row) const { return validRow(row) ? rows_[static_cast<std::size_t>(row)].get() : nullptr; }
+    UnifiedChannel* at(int row) const
+    {
+        return validRow(row) ? rows_[static_cast<std::size_t>(row)].get() : nullptr;
+    }
     const Element* item(const vork::ModelIndex& index) const
     {
         return validRow(index.row()) ? &rows_[static_cast<std::size_t>(index.row())] : nullptr;
@@ -105,7 +108,8 @@ public:
     /// through platform::ui and changes nothing; otherwise one undo step "Rename channel '%0' to '%1'".
     void rename(const vork::GuardedPtr<UnifiedChannel>& channel, const vork::String& requested);
     /// One undo step "Set primary source on channel '%0'" unless the source is primary already.
-    void setPrimarySource(const vork::GuardedPtr<UnifiedChannel>& channel, const vork::GuardedPtr<Channel>& source);
+    void setPrimarySource(
+        const vork::GuardedPtr<UnifiedChannel>& channel, const vork::GuardedPtr<Channel>& source);
     /// Removes the selected rows' channels in one undo step ("Remove Channel: %0", "Remove Channels").
     /// A predefined channel throws vork::Exception "Can't delete predefined channel "%0"" before
     /// anything is removed.
@@ -130,7 +134,10 @@ public:
 
     // --- for the unified channels
     /// A companion channel of a kind (4 or 15); null when none resulted.
-    SetupChannel* createCompanion(int kind, const vork::String& name) { return master_->addChannel(kind, name); }
+    SetupChannel* createCompanion(int kind, const vork::String& name)
+    {
+        return master_->addChannel(kind, name);
+    }
     void channelUnitsChanged() { markChanged(); }
     /// rebuildRawChannel on every other unified channel that takes this one's units channel as a
     /// source, in one undo step.

@@ -225,7 +225,8 @@ TEST_F(CheckRuns, SortingMessagesByEitherColumn)
     const Case cases[] = {
         { "message up", 1, vork::ModelSortMode::Ascending, { "Alpha", "middle", "zebra crossing" } },
         { "message down", 1, vork::ModelSortMode::Descending, { "zebra crossing", "middle", "Alpha" } },
-        { "severity up", 0, vork::ModelSortMode::Ascending, { "Alpha", "middle", "zebra crossing" } }, // Error, Info, Warning
+        { "severity up", 0, vork::ModelSortMode::Ascending,
+            { "Alpha", "middle", "zebra crossing" } }, // Error, Info, Warning
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +289,8 @@ TEST_F(DocumentChecks, TheUsersRecheckClearsEverythingAndIsOneStep)
     script().ran.clear();
     script().problem = true;
     checks.recheck();
-    EXPECT_EQ(script().ran, (std::vector<Kind> { Kind::References, Kind::Alarms, Kind::Gauges, Kind::Monitor }));
+    EXPECT_EQ(
+        script().ran, (std::vector<Kind> { Kind::References, Kind::Alarms, Kind::Gauges, Kind::Monitor }));
     EXPECT_EQ(rows(checks), (std::vector<std::string> { "Oil pressure unset" }));
     EXPECT_EQ(history.commandCount(), 0); // the probes changed nothing
     // the repairs of all four algorithms share one grouping scope, which accepts them as automatic

@@ -59,7 +59,10 @@ protected:
         return n == 0 ? std::string() : text(doc.history.text(vork::ModelIndex(n, 0), vork::RoleDisplay));
     }
     int steps() { return doc.history.commandCount(); }
-    SetupItemPtr output(const char* name) { return top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name)); }
+    SetupItemPtr output(const char* name)
+    {
+        return top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name));
+    }
     std::set<std::string> rowNames()
     {
         std::set<std::string> names;
@@ -99,9 +102,9 @@ TEST_F(ChannelModels, UniqueItemNamesTakeTheFirstFreeNumber)
 TEST_F(ChannelModels, DefaultNamesByKind)
 {
     const std::map<int, std::string> patterns = { { 1, "Channel %1" }, { 2, "CAN1 %1" }, { 3, "CAN2 %1" },
-        { 4, "Channel %1" }, { 5, "Text %1" }, { 6, "Channel %1" }, { 8, "Alarm %1" }, { 9, "Warning Text %1" },
-        { 10, "Selector %1" }, { 11, "Gradient %1" }, { 12, "Filter %1" }, { 13, "Timer %1" }, { 14, "Timer %1" },
-        { 15, "Channel %1" }, { 17, "Channel %1" } };
+        { 4, "Channel %1" }, { 5, "Text %1" }, { 6, "Channel %1" }, { 8, "Alarm %1" },
+        { 9, "Warning Text %1" }, { 10, "Selector %1" }, { 11, "Gradient %1" }, { 12, "Filter %1" },
+        { 13, "Timer %1" }, { 14, "Timer %1" }, { 15, "Channel %1" }, { 17, "Channel %1" } };
     for (const auto& [kind, pattern] : patterns) {
         SCOPED_TRACE(kind);
         std::string expected = pattern;
@@ -127,7 +130,8 @@ TEST_F(ChannelModels, NewTextChannelsNumberUpAndReuseAFreedName)
     // timers of both kinds share one numbering
     UnifiedChannel* stopwatch = model().addChannel(13);
     ASSERT_TRUE(stopwatch);
-    EXPECT_EQ(text(model().defaultChannelName(14)), "Timer " + std::to_string(std::stoi(text(stopwatch->getName()).substr(6)) + 1));
+    EXPECT_EQ(text(model().defaultChannelName(14)),
+        "Timer " + std::to_string(std::stoi(text(stopwatch->getName()).substr(6)) + 1));
 }
 
 TEST_F(ChannelModels, ADuplicateNameFailsBeforeAnythingIsCreated)
@@ -136,7 +140,8 @@ TEST_F(ChannelModels, ADuplicateNameFailsBeforeAnythingIsCreated)
     const int outputs = top().childCount(TID_OUTPUT);
     const int rows = model().size();
     const int before = steps();
-    EXPECT_EQ(what([&] { model().addChannelNamed(6, vork::String("Speed")); }), "Duplicate channel name: Speed");
+    EXPECT_EQ(
+        what([&] { model().addChannelNamed(6, vork::String("Speed")); }), "Duplicate channel name: Speed");
     EXPECT_EQ(top().childCount(TID_OUTPUT), outputs);
     EXPECT_EQ(top().childCount(TID_SCALAR), top().childCount(TID_SCALAR));
     EXPECT_EQ(model().size(), rows);
@@ -180,10 +185,11 @@ TEST_F(ChannelModels, RenameRefusalsChangeNothing)
         EXPECT_EQ(text(speed->getName()), "Speed");
         EXPECT_TRUE(output("Speed"));
         EXPECT_EQ(steps(), before);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(ui.texts(), std::vector<std::string> { c.message });
-        else
+        } else {
             EXPECT_TRUE(ui.texts().empty());
+        }
     }
 }
 
@@ -210,7 +216,8 @@ TEST_F(ChannelModels, RemovalIsOneStepNamedByTheSelection)
     add(4, "Oil");
     add(4, "Water");
     add(4, "Fuel");
-    const auto row = [&](const char* name) { return model().indexOf(model().findByName(vork::String(name))); };
+    const auto row
+        = [&](const char* name) { return model().indexOf(model().findByName(vork::String(name))); };
 
     ASSERT_TRUE(model().removeRows(vork::ModelSelection(row("Oil"))));
     EXPECT_EQ(lastUndo(), "Remove Channel: Oil");
@@ -379,13 +386,14 @@ TEST_F(LoadRepairs, APreviewListsEveryStoredChannel)
     EXPECT_GE(rowOf("Fuel"), 0);
     EXPECT_GE(rowOf("Fuel:Value"), 0);
     EXPECT_NE(rowOf("Fuel"), rowOf("Fuel:Value"));
-    EXPECT_EQ(channels.size(), channels.master().rowCount() - [&] {
-        int subordinate = 0;
-        for (const auto& c : channels.master().channels())
-            if (c && c->isSubordinate())
-                ++subordinate;
-        return subordinate;
-    }());
+    EXPECT_EQ(
+        channels.size(), channels.master().rowCount() - [&] {
+            int subordinate = 0;
+            for (const auto& c : channels.master().channels())
+                if (c && c->isSubordinate())
+                    ++subordinate;
+            return subordinate;
+        }());
 }
 
 TEST_F(LoadRepairs, AnOnChangeRevertChannelFindsItsOwner)
@@ -587,7 +595,8 @@ TEST_F(ChannelModels, FilteredListsKeepTheChannelsTheirWordAccepts)
     }
     UnifiedChannel* predefined = nullptr;
     for (int r = 0; r < model().size() && !predefined; ++r)
-        if ((model().at(r)->getFlags() & (ChannelPredefined | ChannelOutput)) == (ChannelPredefined | ChannelOutput)
+        if ((model().at(r)->getFlags() & (ChannelPredefined | ChannelOutput))
+                == (ChannelPredefined | ChannelOutput)
             && !(model().at(r)->getFlags() & ChannelHidden))
             predefined = model().at(r);
     ASSERT_TRUE(predefined);
@@ -669,9 +678,13 @@ TEST_F(ChannelModels, AFilterModelMapsToItsSource)
         if (outputs.objectAt(r)->getFlags() & ChannelPredefined)
             predefined = outputs.objectAt(r);
     ASSERT_TRUE(predefined);
-    EXPECT_EQ(what([&] { outputs.removeRows(vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(predefined)))); }),
+    EXPECT_EQ(what([&] {
+        outputs.removeRows(
+            vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(predefined))));
+    }),
         "Can't delete predefined channel \"" + text(predefined->getName()) + "\"");
-    EXPECT_TRUE(outputs.removeRows(vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(temp)))));
+    EXPECT_TRUE(
+        outputs.removeRows(vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(temp)))));
     EXPECT_EQ(lastUndo(), "Remove Channel: Temp");
     EXPECT_FALSE(outputs.findByName(vork::String("Temp")));
     // a new channel through the filter model
@@ -825,8 +838,9 @@ TEST_F(ChannelModels, ModelSlots)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m.flags(c.index), c.flags);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(text(m.text(c.index, vork::RoleDisplay)), c.text);
+        }
     }
     EXPECT_EQ(m.columnCount(), 1);
     EXPECT_EQ(text(m.columnTitle(0)), "Channel");
@@ -836,7 +850,8 @@ TEST_F(ChannelModels, ModelSlots)
     MasterChannelModel& master = m.master();
     EXPECT_EQ(master.rowCount(vork::ModelIndex(0, 0)), 0);
     EXPECT_EQ(master.columnCount(), 1);
-    const int masterRow = master.indexOf(vork::GuardedPtr<SetupChannel>(master.findByName(vork::String("Oil"))));
+    const int masterRow
+        = master.indexOf(vork::GuardedPtr<SetupChannel>(master.findByName(vork::String("Oil"))));
     EXPECT_EQ(text(master.text(vork::ModelIndex(masterRow, 0), vork::RoleDisplay)), "Oil");
     EXPECT_EQ(text(master.text(vork::ModelIndex(master.rowCount(), 0), vork::RoleDisplay)), "");
     EXPECT_TRUE(master.findByNameAndType(vork::String("Oil"), TID_OUTPUT));
@@ -925,7 +940,8 @@ TEST_F(ChannelModels, AMonitorChannelAddedTwiceGivesOneEntry)
         int n = 0;
         SetupGroupPtr gauges = page->childGroup(TID_GAUGE, false);
         for (int i = 0; gauges && i < gauges->size(); ++i)
-            if (text(gauges->item(i)->name()) == "Oil" && gauges->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10)
+            if (text(gauges->item(i)->name()) == "Oil"
+                && gauges->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10)
                 ++n;
         return n;
     };
