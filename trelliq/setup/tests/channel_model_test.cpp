@@ -452,6 +452,60 @@ TEST_F(LoadRepairs, AnOnChangeRevertChannelFindsItsOwner)
     }
 }
 
+TEST_F(LoadRepairs, CorruptCompanionReferencesRefuseTheOpen)
+{
+    add(4, "Left");
+    add(4, "Right");
+    add(4, "Lone");
+    SetupItemPtr left = output("Left");
+    SetupItemPtr right = output("Right");
+    SetupItemPtr lone = output("Lone");
+    SetupItemPtr scalar;
+    model().clear(); // the stored setup only
+    const auto xref = [](SetupItemPtr item, std::uint16_t key, SetupItem* target) {
+        SetupItemPtr entries = item->firstChildOrAppend(TID_XREF);
+        if (target)
+            entries->setReference(key, target);
+        else
+            entries->removeReference(key);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> corrupt;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        { "companions in a loop",
+            [&] {
+                xref(left, RID_SENSOR_OUTPUT, right.get());
+                xref(right, RID_SENSOR_OUTPUT, left.get());
+            },
+            // Left is placed first: Right, met on the way, gets the row, and Left is no companion of it
+            "UnifiedChannel::insert: The setup is corrupted - a channel exists 'Left' that is not correctly "
+            "associated with channel 'Right'" },
+        { "a companion of an item without channel",
+            [&] {
+                xref(left, RID_SENSOR_OUTPUT, nullptr);
+                xref(right, RID_SENSOR_OUTPUT, nullptr);
+                scalar = top().appendChild(TID_SCALAR);
+                scalar->insertUtf16(VID_NAME, vork::String("Not a channel"));
+                xref(lone, RID_SENSOR_OUTPUT, scalar.get());
+            },
+            "Invalid reference in file (RID_SENSOR_OUTPUT)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SetupUndoScope scope(setup(), vork::String("corrupt"));
+            c.corrupt();
+        }
+        const std::string path = (qor::testing::scratchFolder() / "corrupt.setup").string();
+        ASSERT_TRUE(setup().saveCopyTo(vork::String(path.c_str())));
+        EXPECT_EQ(what([&] { SetupModel::openForEditing(vork::String(path.c_str())); }), c.message);
+    }
+}
+
 TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
 {
     struct Case
