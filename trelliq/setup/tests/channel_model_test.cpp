@@ -1047,7 +1047,16 @@ TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
         output("Shown")->setReference(1, output("Base").get());
     }
     setup().addMonitorChannel(output("Shown").get());
+    {
+        SetupUndoScope scope(setup(), vork::String("extras"));
+        top().appendChild(TID_FONT_TABLE);
+        top().appendChild(TID_BITMAP)->insertUtf16(VID_NAME, vork::String("unused picture"));
+    }
+    ASSERT_TRUE(setup().reportsFixes());
     setup().reduceToDisplay(2);
+    EXPECT_FALSE(setup().reportsFixes());
+    EXPECT_EQ(top().childCount(TID_FONT_TABLE), 0);
+    EXPECT_FALSE(top().findShallowUtf16(TID_BITMAP, VID_NAME, vork::String("unused picture")));
 
     std::set<std::uint16_t> ids;
     SetupGroupPtr sets = top().childGroup(TID_SCREEN_PAGES, false);
