@@ -951,6 +951,29 @@ TEST_F(ChannelModels, EquipmentThatComesAndGoesTakesItsChannels)
     EXPECT_TRUE(model().master().findByName(vork::String("Far Away")));
 }
 
+TEST_F(ChannelModels, DisplayNamesByRowOrStoredName)
+{
+    add(2, "Can A");
+    UnifiedChannel* gear = add(6, "Gear");
+    gear->setSensorType(TID_BIT_STRING); // adds Gear:Value to Gear's row
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Gear", "Gear" }, // a row's name
+        { "Gear:Value", "Gear" }, // a stored channel inside Gear's row
+        { "Can A", "Can A - CAN" }, // a stored channel whose row shows its display name
+        { "Can A - CAN", "Can A - CAN" },
+        { "Nothing", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text(model().displayNameOf(vork::String(c.name))), c.expected);
+    }
+}
+
 // --- document operations
 
 TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
