@@ -8,6 +8,7 @@
 #include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/log_data_source.h"
 #include "trelliq/logdata/sample_cursor.h"
+#include "trelliq/math/internal/call_state.h"
 #include "trelliq/math/internal/math_program_internal.h"
 #include "vork/base/format.h"
 
@@ -479,7 +480,7 @@ CallSiteState& MathProgram::callSiteState(const MathInstruction* call)
 {
     std::unique_ptr<CallSiteState>& state = callStates_[std::size_t(call - instructions_.data())];
     if (!state)
-        state = std::make_unique<CallSiteState>();
+        state = std::make_unique<FunctionCallState>();
     return *state;
 }
 
