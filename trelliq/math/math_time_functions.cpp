@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/sample_cursor.h"
 
 namespace zdm {
@@ -13,12 +14,15 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-/// Seconds per sample from a cursor's period: 0 without one, -1 for a variable rate.
+/// Seconds per sample from a cursor's period: 0 without one known, -1 for a channel whose
+/// description has no fixed rate (the cursor keeps 0 for those).
 double secondsPerSample(const SampleCursor* cursor)
 {
     if (!cursor)
         return 0.0;
-    const std::int64_t period = cursor->period();
+    std::int64_t period = cursor->period();
+    if (period == 0 && cursor->channel())
+        period = cursor->channel()->info()->timeBase().period;
     return period > 0 ? double(period) * 0.000001 : period == 0 ? 0.0 : -1.0;
 }
 
