@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "trelliq/logdata/sample_cursor.h"
 #include "trelliq/math/math_arithmetic.h"
@@ -346,9 +347,17 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
     };
     const std::int64_t period = timeBase_ ? timeBase_->period() : 0;
     if (cursor == timeBase_ || (period > 0 && cursor->period() == period)) {
-        for (std::uint64_t i = 0; i < n; ++i) {
-            cursor->seekIndex(std::uint64_t(blockStartIndex_) + i);
-            frame.lanes[i] = current();
+        if (!raw) {
+            // consecutive samples straight from the cursor's block
+            double values[kMathLanes];
+            const std::uint64_t got = cursor->readReals(std::uint64_t(blockStartIndex_), values, n);
+            for (std::uint64_t i = 0; i < n; ++i)
+                frame.lanes[i] = MathValue::ofReal(i < got ? values[i] : std::numeric_limits<double>::quiet_NaN());
+        } else {
+            for (std::uint64_t i = 0; i < n; ++i) {
+                cursor->seekIndex(std::uint64_t(blockStartIndex_) + i);
+                frame.lanes[i] = current();
+            }
         }
         if (cursor == timeBase_)
             cursor->seekIndex(std::uint64_t(blockStartIndex_));
