@@ -292,3 +292,34 @@ TEST(MathChannelEvaluator, ThreadsComputeTheSameSamples)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MathChannelEvaluator, ThreadsShareTheCachesOfAComplexProgram)
+{
+    auto source = mathtest::makeSource({ { "x", 1000, mathtest::ramp(5000) } });
+    auto m = addMath(source.get(), L"m", L"integrate_sum('x') + prev('x')");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    std::vector<std::vector<double>> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] {
+            // each thread walks the channel from another starting block
+            for (std::uint64_t k = 0; k < 5; ++k) {
+                const std::uint64_t start = ((t + k) % 5) * 1000;
+                const Samples s = read(*m, start, 1000);
+                if (results[t].empty())
+                    results[t].assign(5000, -1.0);
+                for (std::size_t i = 0; i < s.values.size(); ++i)
+                    results[t][start + i] = s.values[i];
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    for (const auto& r : results)
+        for (std::size_t k = 0; k < 5000; k += 499)
+            EXPECT_EQ(r[k], double(k * (k + 1) / 2) + (k == 0 ? 0.0 : double(k - 1))) << k;
+}
+
+} // namespace
