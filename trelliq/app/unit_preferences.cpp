@@ -11,23 +11,6 @@ const char* const unitPresetUs[6]
 const char* const unitPresetSi[6]
     = { "afr:LA", "temperature:C", "speed:kph", "distance:km", "pressure:kPa", "pressure_gauge:kPa(g)" };
 
-namespace vork {
-
-UnitAndQuantity UnitAndQuantity::fromText(const String& text)
-{
-    const std::size_t colon = text.find(L':');
-    if (colon == String::npos)
-        return { text, String() };
-    return { text.mid(colon + 1), text.mid(0, colon) };
-}
-
-String UnitAndQuantity::text() const
-{
-    return quantity.empty() ? unit : quantity + ":" + unit;
-}
-
-} // namespace vork
-
 namespace {
 
 /// The setup's quantity whose identifier is the stored quantity text (the stored form is the

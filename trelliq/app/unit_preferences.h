@@ -5,30 +5,12 @@
 #include <memory>
 
 #include "trelliq/setup/setup_node.h"
+#include "trelliq/setup/unit_and_quantity.h"
 #include "vork/model/list_model.h"
 #include "vork/signals/signal.h"
 
 class Setup;
 class UnitQuantityModel;
-
-namespace vork {
-
-/// A unit reference; text form "quantity:unit", or the bare unit for an empty quantity.
-struct UnitAndQuantity
-{
-    String unit;
-    String quantity;
-
-    /// Split at the first ':' (later colons stay in the unit); no colon: a bare unit.
-    static UnitAndQuantity fromText(const String& text);
-    String text() const;
-    friend bool operator==(const UnitAndQuantity& a, const UnitAndQuantity& b)
-    {
-        return a.unit == b.unit && a.quantity == b.quantity;
-    }
-};
-
-} // namespace vork
 
 /// One preference item ("temperature:F" in VID_UNITS); reloads when its item's values change.
 class UnitPreference : public SetupNodeListener

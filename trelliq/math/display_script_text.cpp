@@ -114,7 +114,8 @@ vork::String realText(double value)
 } // namespace
 
 ScriptTextWriter::ScriptTextWriter(vork::String& output, const CalbrinMath::DisplayArgumentNames* names)
-    : out_(output), names_(names)
+    : out_(output)
+    , names_(names)
 {
 }
 
@@ -134,7 +135,11 @@ void ScriptTextWriter::write(const DisplayScriptNode& node, std::int32_t parentT
         if (parenthesise)
             out_ += L"(";
         write(*node.children.at(0), node.type);
-        out_ += node.type == 5 ? L" + " : node.type == 6 ? L" - " : node.type == 7 ? L" * " : node.type == 8 ? L" / " : L" ** ";
+        out_ += node.type == 5 ? L" + "
+            : node.type == 6   ? L" - "
+            : node.type == 7   ? L" * "
+            : node.type == 8   ? L" / "
+                               : L" ** ";
         const DisplayScriptNode& right = *node.children.at(1);
         if (rightNeedsParentheses(right, node.type)) {
             out_ += L"(";
@@ -181,8 +186,8 @@ void ScriptTextWriter::writeCall(const DisplayScriptNode& node)
     }
     out_ += node.name;
     out_ += L"(";
-    const bool reversed = node.name == L"derivative" || node.name == L"integrate" || node.name == L"integrate_lap"
-        || node.name == L"filter_avg";
+    const bool reversed = node.name == L"derivative" || node.name == L"integrate"
+        || node.name == L"integrate_lap" || node.name == L"filter_avg";
     const std::size_t n = node.children.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0)

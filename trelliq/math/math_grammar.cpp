@@ -256,7 +256,11 @@ enum Level {
 class MathGrammar
 {
 public:
-    MathGrammar(MathProgramBuilder& context) : c_(context), end_(context.textEnd) {}
+    MathGrammar(MathProgramBuilder& context)
+        : c_(context)
+        , end_(context.textEnd)
+    {
+    }
 
     /// The start rule: statements, then the end of the text. Expectation failures go to the error
     /// handler; false when the text does not match.
@@ -337,7 +341,7 @@ private:
             const Iterator operand = p;
             if (!factor(p))
                 throw ExpectationFailure { operand,
-                    ruleNamed(found.level == TermLevel           ? "factor"
+                    ruleNamed(found.level == TermLevel     ? "factor"
                             : found.level == AdditiveLevel ? "term"
                                                            : "expression") };
         }
@@ -374,7 +378,10 @@ private:
         if (startsWith(p, "**"))
             return found(MathOp::Power, TermLevel, 2);
         if ((c == u'%' || c == u'/' || c == u'*') && !eqAfter1)
-            return found(c == u'%' ? MathOp::Modulo : c == u'/' ? MathOp::Divide : MathOp::Multiply, TermLevel, 1);
+            return found(c == u'%' ? MathOp::Modulo
+                    : c == u'/'    ? MathOp::Divide
+                                   : MathOp::Multiply,
+                TermLevel, 1);
         // additive
         if ((c == u'-' || c == u'+') && !eqAfter1)
             return found(c == u'-' ? MathOp::Subtract : MathOp::Add, AdditiveLevel, 1);
@@ -436,7 +443,8 @@ private:
 
     struct DepthGuard
     {
-        DepthGuard(int& depth, Iterator where) : depth_(depth)
+        DepthGuard(int& depth, Iterator where)
+            : depth_(depth)
         {
             if (++depth_ > kMaxMathNesting)
                 throw NestingFailure { where };
@@ -748,8 +756,8 @@ MathParseResult parseMathText(const vork::String& text, IMathProgramBuilder& bui
     builder.reset();
     MathParseResult result;
     const std::u16string units = toUtf16(text);
-    MathProgramBuilder context { {}, &builder, &result, units.data(), units.data() + units.size(), references, info,
-        vork::String() };
+    MathProgramBuilder context { {}, &builder, &result, units.data(), units.data() + units.size(), references,
+        info, vork::String() };
     MathGrammar grammar(context);
     bool matched = false;
     try {

@@ -2,6 +2,7 @@
 // operands are constants become one constant; +, -, * and / with one constant operand become a
 // one-operand instruction carrying it. The scalar rules are the machine's (math_arithmetic.h).
 #include <bit>
+#include <cmath>
 #include <vector>
 
 #include "trelliq/logdata/sample_cursor.h"
@@ -23,25 +24,30 @@ public:
     {
     }
 
+    /// Instructions are read at r_ and written back at w_: the list before w_ is the folded
+    /// program so far, and a fold only ever touches its end.
     void run()
     {
-        for (i_ = 0; i_ < in_.size();) {
-            MathInstruction& instruction = in_[i_];
+        for (std::size_t r = 0; r < in_.size(); ++r) {
+            if (r != w_)
+                in_[w_] = in_[r];
+            ++w_;
+            MathInstruction& instruction = in_[w_ - 1];
             const MathInstructionType type = instruction.type();
             switch (type) {
             case MathInstructionType::ConstInt:
             case MathInstructionType::ConstRaw:
             case MathInstructionType::ConstReal:
-                stack_.push_back(Cell { instruction.typeNumber(), instruction.cell.payload, instruction.cell.aux });
-                ++i_;
+                stack_.push_back(
+                    Cell { instruction.typeNumber(), instruction.cell.payload, instruction.cell.aux });
                 break;
             case MathInstructionType::ChannelByName:
             case MathInstructionType::Variable:
                 stack_.push_back(Cell {});
-                ++i_;
                 break;
             case MathInstructionType::ChannelBound: {
-                auto* cursor = reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(instruction.cell.payload));
+                auto* cursor
+                    = reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(instruction.cell.payload));
                 if (cursor && cursor->channel() && cursor->channel()->isConstant()) {
                     const Cell value = channelValue(cursor);
                     instruction.cell.type = std::uint32_t(MathInstructionType::ConstReal);
@@ -51,7 +57,6 @@ public:
                 } else {
                     stack_.push_back(Cell {});
                 }
-                ++i_;
                 break;
             }
             case MathInstructionType::Units:
@@ -64,16 +69,12 @@ public:
                     else
                         c.value = std::uint64_t(0) - c.value;
                     fold(1);
-                } else {
-                    ++i_;
                 }
                 break;
             case MathInstructionType::LogicalNot:
                 if (constant(top())) {
                     top() = intCell(truth(top()) ? 0 : 1);
                     fold(1);
-                } else {
-                    ++i_;
                 }
                 break;
             case MathInstructionType::Call:
@@ -87,15 +88,13 @@ public:
                 break;
             case MathInstructionType::LayerBegin:
                 pop();
-                ++i_;
                 break;
             case MathInstructionType::LayerEnd:
                 // The body is read on the lane's layer: never a constant of the program.
                 top() = Cell {};
-                ++i_;
                 break;
             case MathInstructionType::End:
-                in_.resize(i_ + 1);
+                in_.resize(w_);
                 return;
             default:
                 if ((type >= MathInstructionType::Add && type <= MathInstructionType::LessEqual)
@@ -106,6 +105,7 @@ public:
                 throw MathVMException(vork::translate("Unhandled Instruction."));
             }
         }
+        in_.resize(w_);
     }
 
 private:
@@ -116,7 +116,10 @@ private:
         std::uint64_t extra = 0;
     };
 
-    static bool constant(const Cell& c) { return c.kind == MathInt || c.kind == MathRaw || c.kind == MathReal; }
+    static bool constant(const Cell& c)
+    {
+        return c.kind == MathInt || c.kind == MathRaw || c.kind == MathReal;
+    }
     static Cell intCell(std::int64_t v) { return Cell { MathInt, static_cast<std::uint64_t>(v), 0 }; }
     static Cell rawCell(std::uint64_t v) { return Cell { MathRaw, v, 0 }; }
     static Cell realCell(double v) { return Cell { MathReal, std::bit_cast<std::uint64_t>(v), 0 }; }
@@ -149,7 +152,8 @@ private:
     }
     static std::int64_t integer(const Cell& c)
     {
-        return c.kind == MathReal ? rules::realToInt(std::bit_cast<double>(c.value)) : static_cast<std::int64_t>(c.value);
+        return c.kind == MathReal ? rules::realToInt(std::bit_cast<double>(c.value))
+                                  : static_cast<std::int64_t>(c.value);
     }
     static std::uint64_t raw(const Cell& c)
     {
@@ -174,21 +178,21 @@ private:
         const Cell result = top();
         if (!constant(result))
             throw MathVMException(vork::translate("Optimizer: unexpected fold of non-const result."));
-        if (n > i_)
+        const std::size_t current = w_ - 1;
+        if (n > current)
             throw MathVMException(vork::translate("Optimizer: unexpected fold of non-const expression."));
         for (std::size_t k = 1; k <= n; ++k) {
-            const MathInstructionType t = in_[i_ - k].type();
+            const MathInstructionType t = in_[current - k].type();
             if (t != MathInstructionType::ConstInt && t != MathInstructionType::ConstRaw
                 && t != MathInstructionType::ConstReal)
                 throw MathVMException(vork::translate("Optimizer: unexpected fold of non-const expression."));
         }
-        MathInstruction& first = in_[i_ - n];
+        MathInstruction& first = in_[current - n];
         first.cell.type = std::uint32_t(result.kind);
         first.cell.payload = result.value;
         first.cell.aux = result.extra;
         first.handler = nullptr;
-        in_.erase(in_.begin() + std::ptrdiff_t(i_ - n + 1), in_.begin() + std::ptrdiff_t(i_ + 1));
-        i_ = i_ - n + 1;
+        w_ = current - n + 1;
     }
 
     void foldBinary(MathInstructionType type)
@@ -207,9 +211,9 @@ private:
         const bool arithmetic = type == MathInstructionType::Add || type == MathInstructionType::Subtract
             || type == MathInstructionType::Multiply || type == MathInstructionType::Divide;
         if (arithmetic && constant(right) && !constant(left)
-            && !(type == MathInstructionType::Divide && real(right) == 0.0)) {
+            && !(type == MathInstructionType::Divide && !exactReciprocal(real(right)))) {
             // x op k: the constant's instruction carries the operation; the operator goes.
-            MathInstruction& k = in_[i_ - 1];
+            MathInstruction& k = in_[w_ - 2];
             const double r = real(right);
             double operand = r;
             MathInstructionType fused = MathInstructionType::AddConst;
@@ -222,58 +226,60 @@ private:
                 operand = -r;
             }
             k.cell = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(operand), 0 };
-            in_.erase(in_.begin() + std::ptrdiff_t(i_));
+            --w_; // the operator goes
             stack_.pop_back();
             stack_.back() = Cell {};
             return;
         }
         if (arithmetic && constant(left) && !constant(right)) {
             // k op x: the operator carries the constant; the constant's instruction goes.
-            const std::size_t rightStart = program_.operandStart(i_ - 1);
+            const std::size_t rightStart = program_.operandStart(w_ - 2);
             if (rightStart == 0)
                 throw MathVMException(vork::translate("Optimizer internal error"));
             const std::size_t leftAt = rightStart - 1;
-            const MathInstructionType fused = type == MathInstructionType::Multiply ? MathInstructionType::MulConst
-                : type == MathInstructionType::Divide                                ? MathInstructionType::ConstDiv
-                : type == MathInstructionType::Add                                   ? MathInstructionType::AddConst
-                                                                                     : MathInstructionType::ConstSub;
-            in_[i_].cell = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(real(left)), 0 };
-            in_.erase(in_.begin() + std::ptrdiff_t(leftAt));
+            const MathInstructionType fused = type == MathInstructionType::Multiply
+                ? MathInstructionType::MulConst
+                : type == MathInstructionType::Divide ? MathInstructionType::ConstDiv
+                : type == MathInstructionType::Add    ? MathInstructionType::AddConst
+                                                      : MathInstructionType::ConstSub;
+            in_[w_ - 1].cell
+                = MathValue { std::uint32_t(fused), std::bit_cast<std::uint64_t>(real(left)), 0 };
+            std::move(in_.begin() + std::ptrdiff_t(leftAt + 1), in_.begin() + std::ptrdiff_t(w_),
+                in_.begin() + std::ptrdiff_t(leftAt));
+            --w_;
             stack_.erase(stack_.end() - 2);
             stack_.back() = Cell {};
-            return; // the fused instruction now stands at i_ - 1; i_ is the next one
+            return;
         }
         stack_.pop_back();
         stack_.back() = Cell {};
-        ++i_;
     }
 
+    /// x / k may become x * (1 / k) only where that gives the same bits: k a power of two whose
+    /// reciprocal is a normal number. Zero (x / 0 is +inf) and other divisors keep the division.
+    static bool exactReciprocal(double k)
+    {
+        int exponent = 0;
+        return std::isfinite(k) && std::fabs(std::frexp(k, &exponent)) == 0.5 && std::isnormal(1.0 / k);
+    }
+
+    /// The machine's rules for two uniform frames: arithmetic, powers and comparisons on reals; for
+    /// remainders, shifts and bit operations the left operand's kind decides the kind of both.
     static Cell compute(MathInstructionType type, const Cell& l, const Cell& r)
     {
-        const bool anyReal = l.kind == MathReal || r.kind == MathReal;
-        const bool anyRaw = l.kind == MathRaw || r.kind == MathRaw;
         switch (type) {
         case MathInstructionType::Add:
+            return realCell(real(l) + real(r));
         case MathInstructionType::Subtract:
-        case MathInstructionType::Multiply: {
-            if (anyReal) {
-                const double a = real(l);
-                const double b = real(r);
-                return realCell(type == MathInstructionType::Add ? a + b
-                        : type == MathInstructionType::Subtract  ? a - b
-                                                                 : a * b);
-            }
-            const std::uint64_t v = type == MathInstructionType::Add ? l.value + r.value
-                : type == MathInstructionType::Subtract              ? l.value - r.value
-                                                                     : l.value * r.value;
-            return l.kind == MathRaw && r.kind == MathRaw ? rawCell(v) : intCell(static_cast<std::int64_t>(v));
-        }
+            return realCell(real(l) - real(r));
+        case MathInstructionType::Multiply:
+            return realCell(real(l) * real(r));
         case MathInstructionType::Divide:
             return realCell(rules::divide(real(l), real(r)));
         case MathInstructionType::Modulo:
-            if (anyReal)
+            if (l.kind == MathReal)
                 return realCell(rules::remainder(real(l), real(r)));
-            if (anyRaw)
+            if (l.kind == MathRaw)
                 return rawCell(rules::remainder(raw(l), raw(r)));
             return intCell(rules::remainder(integer(l), integer(r)));
         case MathInstructionType::Power:
@@ -283,9 +289,9 @@ private:
         case MathInstructionType::BitXor:
         case MathInstructionType::ShiftLeft:
         case MathInstructionType::ShiftRight: {
-            // Balanced to the wider kind first, then both as signed integers.
-            const Cell a = anyReal ? realCell(real(l)) : l;
-            const Cell b = anyReal ? realCell(real(r)) : r;
+            // Unified to the left operand's kind first, then both as signed integers.
+            const Cell a = l;
+            const Cell b = l.kind == MathReal ? realCell(real(r)) : l.kind == MathRaw ? rawCell(raw(r)) : r;
             const std::int64_t x = integer(a);
             const std::int64_t y = integer(b);
             switch (type) {
@@ -337,23 +343,25 @@ private:
 
     void foldCall()
     {
-        MathInstruction& call = in_[i_];
-        const auto* function = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
+        MathInstruction& call = in_[w_ - 1];
+        const auto* function
+            = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
         const std::size_t n = std::size_t(static_cast<std::int64_t>(call.cell.aux));
         if (stack_.size() < n)
             throw MathVMException(vork::translate("Optimizer internal error"));
-        bool foldable = !function->hasFlag(MathFunction::FlagTime) && !function->hasFlag(MathFunction::FlagState);
+        bool foldable
+            = !function->hasFlag(MathFunction::FlagTime) && !function->hasFlag(MathFunction::FlagState);
         for (std::size_t k = 0; foldable && k < n; ++k)
             foldable = constant(stack_[stack_.size() - 1 - k]);
         if (!foldable) {
             stack_.resize(stack_.size() - n);
             stack_.push_back(Cell {});
-            ++i_;
             return;
         }
         std::vector<MathValue> arguments;
         for (std::size_t k = stack_.size() - n; k < stack_.size(); ++k)
-            arguments.push_back(MathValue { std::uint32_t(stack_[k].kind), stack_[k].value, stack_[k].extra });
+            arguments.push_back(
+                MathValue { std::uint32_t(stack_[k].kind), stack_[k].value, stack_[k].extra });
         stack_.resize(stack_.size() - n);
         MathValue result;
         MathVM machine;
@@ -363,24 +371,21 @@ private:
             fold(n);
         } else {
             stack_.push_back(Cell {});
-            ++i_;
         }
     }
 
     void foldScale(MathInstruction& instruction)
     {
-        const auto* pair
-            = reinterpret_cast<const std::pair<double, double>*>(static_cast<std::uintptr_t>(instruction.cell.payload));
+        const auto* pair = reinterpret_cast<const std::pair<double, double>*>(
+            static_cast<std::uintptr_t>(instruction.cell.payload));
         if (!pair) {
-            in_.erase(in_.begin() + std::ptrdiff_t(i_));
+            --w_; // no conversion: the instruction goes
             return;
         }
         if (constant(top())) {
             top() = realCell(pair->first * real(top()) + pair->second);
             fold(1);
-            return;
         }
-        ++i_;
     }
 
     void foldLayerScale(MathInstruction& instruction)
@@ -388,7 +393,7 @@ private:
         const auto* pairs = reinterpret_cast<const std::vector<std::pair<double, double>>*>(
             static_cast<std::uintptr_t>(instruction.cell.payload));
         if (!pairs || pairs->empty()) {
-            in_.erase(in_.begin() + std::ptrdiff_t(i_));
+            --w_;
             return;
         }
         if (constant(top())) {
@@ -402,13 +407,12 @@ private:
             }
             top() = Cell {}; // a different conversion per layer: no longer one constant
         }
-        ++i_;
     }
 
     MathProgram& program_;
     std::vector<MathInstruction>& in_;
     std::vector<Cell> stack_;
-    std::size_t i_ = 0;
+    std::size_t w_ = 0;
 };
 
 void MathProgram::optimize()

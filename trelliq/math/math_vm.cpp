@@ -404,7 +404,8 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
             const std::uint64_t count = frame.count;
             std::copy(variable->lanes, variable->lanes + kMathLanes, frame.lanes);
             frame.count = count;
-            frame.uniform = 0;
+            // Uniform again at the end when every lane has one tag, as a frame of constants would be.
+            frame.uniform = 1;
         }
     }
     for (std::uint64_t i = 0; i < frame.count; ++i) {

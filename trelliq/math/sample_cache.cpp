@@ -37,7 +37,9 @@ vork::String defaultTempFilePath(const vork::String& prefix)
 
 bool statvfsFreeSpace(const vork::String& folder, std::uint64_t& bytes)
 {
-    struct statvfs info {};
+    struct statvfs info
+    {
+    };
     if (::statvfs(folder.utf8_string().c_str(), &info) != 0)
         return false;
     bytes = std::uint64_t(info.f_bavail) * std::uint64_t(info.f_frsize);
@@ -109,20 +111,23 @@ CacheFile openCacheFile(std::uint64_t byteSize)
     std::uint64_t free = 0;
     if (!queryFreeSpace(folder, free))
         throw vork::Exception(
-            vork::FormatArgs(vork::translate("Error getting free space for temp folder: %0")).arg(folder).str());
-    if (free < byteSize + kFreeSpaceMargin)
-        throw vork::Exception(
-            vork::FormatArgs(vork::translate("Insufficient space in temp folder: %0, Requested: %1MB, Free: (%2MB)"))
+            vork::FormatArgs(vork::translate("Error getting free space for temp folder: %0"))
                 .arg(folder)
-                .arg(general(double(byteSize) / 1048576.0))
-                .arg(general(double(free) / 1048576.0))
                 .str());
+    if (free < byteSize + kFreeSpaceMargin)
+        throw vork::Exception(vork::FormatArgs(
+            vork::translate("Insufficient space in temp folder: %0, Requested: %1MB, Free: (%2MB)"))
+                                  .arg(folder)
+                                  .arg(general(double(byteSize) / 1048576.0))
+                                  .arg(general(double(free) / 1048576.0))
+                                  .str());
     CacheFile file(new vork::TempFileStream(path));
     if (!file->handle().truncateAt(std::int64_t(byteSize)))
-        throw vork::Exception(vork::FormatArgs(vork::translate("Failed to create temporary cache file of %0 bytes, '%1'."))
-                                  .argNumber(static_cast<unsigned long long>(byteSize))
-                                  .arg(path)
-                                  .str());
+        throw vork::Exception(
+            vork::FormatArgs(vork::translate("Failed to create temporary cache file of %0 bytes, '%1'."))
+                .argNumber(static_cast<unsigned long long>(byteSize))
+                .arg(path)
+                .str());
     return file;
 }
 

@@ -74,7 +74,10 @@ public:
     /// Blocks after a clear and after switching to a file: as many elements as fill 1 MiB.
     static constexpr std::uint64_t kLargeBlockSize = sample_cache_detail::kMemoryLimit / sizeof(T);
 
-    explicit SampleCache(std::uint64_t blockSize) : blockSize_(blockSize ? blockSize : kLargeBlockSize) {}
+    explicit SampleCache(std::uint64_t blockSize)
+        : blockSize_(blockSize ? blockSize : kLargeBlockSize)
+    {
+    }
     ~SampleCache() { clear(); }
     SampleCache(const SampleCache&) = delete;
     SampleCache& operator=(const SampleCache&) = delete;

@@ -245,8 +245,8 @@ void formatPaddedInteger(std::string& out, const char* sign, std::int32_t digits
     printInto(out, "%s%0*lld", sign, digits, static_cast<long long>(magnitude));
 }
 
-void formatPaddedFixed(std::string& out, const char* sign, std::int32_t integerDigits, std::int32_t integerPart,
-    std::int32_t fractionDigits, std::int32_t fraction)
+void formatPaddedFixed(std::string& out, const char* sign, std::int32_t integerDigits,
+    std::int32_t integerPart, std::int32_t fractionDigits, std::int32_t fraction)
 {
     printInto(out, "%s%0*d.%0*d", sign, integerDigits, integerPart, fractionDigits, fraction);
 }

@@ -18,8 +18,8 @@ std::string formatGeneral(double value);
 void formatPaddedInteger(std::string& out, const char* sign, std::int32_t digits, std::int64_t magnitude);
 /// "%s%0*d.%0*d": the sign, the integer part padded to integerDigits, a point, the fraction padded
 /// to fractionDigits.
-void formatPaddedFixed(std::string& out, const char* sign, std::int32_t integerDigits, std::int32_t integerPart,
-    std::int32_t fractionDigits, std::int32_t fraction);
+void formatPaddedFixed(std::string& out, const char* sign, std::int32_t integerDigits,
+    std::int32_t integerPart, std::int32_t fractionDigits, std::int32_t fraction);
 /// "%s%02d %s %02d": the separator, the day, the month abbreviation and the year in the century.
 std::string formatDatePart(const char* separator, std::int32_t day, const char* month, std::int32_t year);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "trelliq/setup/setup_node.h"
 #include "vork/base/exception.h"
@@ -17,6 +18,7 @@ class MacroCommand;
 struct UnitAndQuantity;
 } // namespace vork
 
+class Channel;
 class DisplayModelInfo;
 class Screen;
 class ScreenGraphics;
@@ -105,10 +107,18 @@ public:
     virtual vork::String fileName() const = 0;
 
     virtual const DisplayModelInfo& displayModel() const = 0;
+    /// The external equipment types (EQUIP_QZ97, _QZ99, _EMS, _EXTERNAL, _QZ99L2, _QZ1) among the
+    /// root's child types, in the root's order.
+    virtual std::vector<std::uint16_t> externalEquipmentTypes() = 0;
     virtual bool isReservedChannelName(const std::string& name) const = 0;
 
     // --- models
     virtual UnifiedChannelModel& channelModel() = 0;
+    /// A channel of the kind (as SetupModel::addChannel) inside the undo macro "Add Channel %0".
+    virtual SetupItemPtr addChannelUndoable(int kind, const vork::String& name) = 0;
+    /// The channel of an item: the channel associated with it while that lives. Empty for no item,
+    /// and (until a channel model exists to make one) for an item without a live channel.
+    virtual vork::GuardedPtr<Channel> channelForItem(SetupItem* item) = 0;
     virtual GraphicModel& graphicModel() = 0;
     virtual GraphicInputModel& graphicInputModel() = 0;
     virtual vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel() const = 0;
@@ -137,4 +147,14 @@ public:
     /// The open-ended "Adjust Value" macro.
     virtual void beginAdjustValue() = 0;
     virtual void endAdjustValue() = 0;
+
+    // --- built on the operations above
+    /// A name for an item of the type: base when no item of the type (with VID_NAME, anywhere below
+    /// the root) is named base or prefix + decimal number + suffix; else prefix + n + suffix with the
+    /// smallest n >= 1 that no such item uses. A name that is prefix + suffix counts as number 0.
+    vork::String uniqueName(
+        std::uint16_t tid, const vork::String& base, const vork::String& prefix, const vork::String& suffix);
+    /// The CAN port of a CAN source item: the index of its parent among the root's EQUIP_EXTERNAL
+    /// children (one per CAN port); -1 when the parent is none of them.
+    int canPortOf(SetupItem& item);
 };

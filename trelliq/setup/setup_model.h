@@ -79,8 +79,12 @@ public:
     vork::String path() const override { return path_; }
     vork::String fileName() const override;
     const DisplayModelInfo& displayModel() const override { return *displayModel_; }
+    std::vector<std::uint16_t> externalEquipmentTypes() override;
     bool isReservedChannelName(const std::string& name) const override;
     UnifiedChannelModel& channelModel() override;
+    SetupItemPtr addChannelUndoable(int kind, const vork::String& name) override;
+    /// The associated channel (no channel model exists yet to make one for other items).
+    vork::GuardedPtr<Channel> channelForItem(SetupItem* item) override;
     GraphicModel& graphicModel() override;
     GraphicInputModel& graphicInputModel() override;
     vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel() const override;
@@ -141,6 +145,27 @@ public:
     static void setVerifyHook(std::function<void(const vork::String&)> hook);
     /// Nested node event deliveries (limit 128).
     std::uint32_t notificationDepth() const { return notificationDepth_; }
+
+    // --- channel operations (callers open the undo macro)
+    /// A channel of a kind: 1 a TID_SOURCE, 2 and 3 a CAN source of external equipment 0 or 1, 4 a
+    /// bare output, 5-16 an output with a source of the kind's type. Other kinds throw vork::Exception
+    /// "SetupModel::addChannel: Unhandled channel type"; a taken name "Duplicate channel name: <name>".
+    SetupItemPtr addChannel(int kind, const vork::String& name);
+    /// addChannelUndoable with VID_AUTO 1 on the new item, in the same undo step.
+    SetupItemPtr addAutoChannel(int kind, const vork::String& name);
+    /// A TID_OUTPUT child of the setup item with the name and output type; throws vork::Exception
+    /// "Duplicate channel name: <name>" when a direct child has the name.
+    SetupItemPtr createChannelItem(const vork::String& name, std::uint16_t outputType);
+    /// The source item for a new channel: the shared colour map source for TID_COLOUR_GRADIENT,
+    /// otherwise a new sensor item of the type under the setup item.
+    SetupItemPtr sourceItemForKind(const vork::String& name, std::uint16_t tid);
+    /// A TID_SOURCE with VID_CAN_OUTPUT 0 under the external equipment of that index; throws
+    /// vork::Exception "addCanSource: Invalid source external equipment index" when there is none.
+    SetupItemPtr addCanSource(const vork::String& name, int equipmentIndex);
+    /// The external equipment item of a running index over the types of externalEquipmentTypes.
+    SetupItemPtr externalEquipment(int index);
+    /// The running index of the external equipment that holds the item; -1 when its parent is none.
+    int externalEquipmentIndexOf(SetupItem& item);
 
     // --- called by the item tree
     void raiseEvent(const SetupNodeEvent& event);

@@ -355,3 +355,87 @@ void SetupItem::changeToScreenPages()
     if (isValid())
         retype(TID_SCREEN_PAGES);
 }
+
+// --- Setup helpers
+
+namespace {
+
+/// The number of a name of the form prefix + decimal digits + suffix (no digits read as 0).
+bool numberedName(
+    const std::string& name, const std::string& prefix, const std::string& suffix, std::uint64_t& n)
+{
+    if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    n = 0;
+    for (std::size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
+        const char c = name[i];
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+vork::String Setup::uniqueName(
+    std::uint16_t tid, const vork::String& base, const vork::String& prefix, const vork::String& suffix)
+{
+    const std::string base8 = vork::toUtf8(base);
+    const std::string prefix8 = vork::toUtf8(prefix);
+    const std::string suffix8 = vork::toUtf8(suffix);
+    std::set<std::uint64_t> taken;
+    bool matched = false;
+    constexpr std::size_t depthLimit = 65535;
+    std::vector<std::pair<SetupItemPtr, std::size_t>> pending;
+    if (SetupItemPtr root = rootItem())
+        pending.emplace_back(root, 0);
+    std::vector<std::uint16_t> tids;
+    while (!pending.empty()) {
+        auto [item, depth] = pending.back();
+        pending.pop_back();
+        if (!item || !item->isValid())
+            continue;
+        if (item->tid() == tid && item->hasValue(VID_NAME)) {
+            std::string name;
+            item->getUtf8(VID_NAME, name);
+            std::uint64_t n = 0;
+            if (name == base8) {
+                taken.insert(0);
+                matched = true;
+            }
+            if (numberedName(name, prefix8, suffix8, n)) {
+                taken.insert(n);
+                matched = true;
+            }
+        }
+        if (depth >= depthLimit)
+            continue;
+        item->childTids(tids);
+        // pushed in reverse so that children are visited in type and index order
+        const std::vector<std::uint16_t> order = tids;
+        for (auto t = order.rbegin(); t != order.rend(); ++t) {
+            SetupGroupPtr group = item->childGroup(*t, false);
+            if (!group)
+                continue;
+            for (int i = group->size() - 1; i >= 0; --i)
+                pending.emplace_back(group->item(i), depth + 1);
+        }
+    }
+    if (!matched)
+        return base;
+    std::uint64_t n = 1;
+    while (taken.count(n))
+        ++n;
+    return prefix + vork::String::number(static_cast<unsigned long long>(n)) + suffix;
+}
+
+int Setup::canPortOf(SetupItem& item)
+{
+    SetupItemPtr parent = item.parentItem();
+    SetupItemPtr root = rootItem();
+    if (!parent || !root || parent->parentItem() != root || parent->tid() != EQUIP_EXTERNAL)
+        return -1;
+    return parent->index();
+}

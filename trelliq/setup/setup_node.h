@@ -11,9 +11,11 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/setup/value_interface.h"
 #include "vork/base/string.h"
+#include "vork/signals/guarded.h"
 #include "vork/signals/refcount.h"
 
 class Setup;
+class SetupChannel;
 class SetupNode;
 class SetupGroup;
 class SetupItem;
@@ -216,7 +218,18 @@ public:
     /// vork::InternalException "Only intended for single items" when the group holds others.
     void changeToScreenPages();
 
+    /// The channel associated with the item while it lives, else null.
+    SetupChannel* associatedChannel() const { return channel_.get(); }
+    /// Associates the item with its channel; null clears. A channel over another item throws
+    /// vork::InternalException "Unexpected SetupItem <=> SetupChannel association"; another value
+    /// while a live channel is associated throws "Unexpected SetupItem <=> SetupChannel change of
+    /// association". Defined with the channel classes (trelliq_setup_channels).
+    void associateChannel(SetupChannel* channel);
+
 protected:
     /// Sets the type id of the item's group and store item; changeToScreenPages' own step.
     virtual void retype(std::uint16_t tid) = 0;
+
+private:
+    vork::GuardedPtr<SetupChannel> channel_;
 };

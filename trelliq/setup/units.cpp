@@ -177,6 +177,25 @@ Unit* UnitQuantity::findUnit(const vork::String& text)
     return const_cast<Unit*>(static_cast<const UnitQuantity*>(this)->findUnit(text));
 }
 
+// --- unit references
+
+namespace vork {
+
+UnitAndQuantity UnitAndQuantity::fromText(const String& text)
+{
+    const std::size_t colon = text.find(L':');
+    if (colon == String::npos)
+        return { text, String() };
+    return { text.mid(colon + 1), text.mid(0, colon) };
+}
+
+String UnitAndQuantity::text() const
+{
+    return quantity.empty() ? unit : quantity + ":" + unit;
+}
+
+} // namespace vork
+
 // --- quantity lists
 
 template <class P> void TUnitQuantityModel<P>::append(P quantity)
@@ -214,6 +233,26 @@ template <class P> int TUnitQuantityModel<P>::findQuantity(const vork::String& i
         if (const auto& q = this->at(row); q && same(q->id(), id))
             return row;
     return -1;
+}
+
+template <class P>
+bool TUnitQuantityModel<P>::conversion(
+    const vork::UnitAndQuantity& from, const vork::UnitAndQuantity& to, double& gain, double& offset) const
+{
+    if (!same(from.quantity, to.quantity))
+        return false;
+    const int row = findQuantity(from.quantity);
+    if (row < 0 || !this->at(row))
+        return false;
+    const Unit* source = this->at(row)->findUnit(from.unit);
+    const Unit* target = this->at(row)->findUnit(to.unit);
+    if (!source || !target)
+        return false;
+    const units::LinearConversion c
+        = units::linearConversion(source->factor, source->offset, target->factor, target->offset);
+    gain = c.gain;
+    offset = c.offset;
+    return true;
 }
 
 template <class P> std::uint32_t TUnitQuantityModel<P>::flags(const vork::ModelIndex& index) const

@@ -6,6 +6,7 @@
 #include <list>
 #include <optional>
 
+#include "trelliq/setup/unit_and_quantity.h"
 #include "trelliq/setup/unit_conversion.h"
 #include "vork/model/grid_interfaces.h"
 #include "vork/model/list_model.h"
@@ -124,6 +125,11 @@ public:
     vork::RefCountedGuardedPtr<UnitQuantityModel> clone() const;
     /// The row of the first quantity with that identifier, -1 when none.
     int findQuantity(const vork::String& id) const;
+    /// The conversion between two units of one quantity (quantity identifiers equal exactly, both
+    /// units found with UnitQuantity::findUnit): a value in `to` is gain * value in `from` + offset.
+    /// False, with gain and offset untouched, when either is not found or the quantities differ.
+    bool conversion(const vork::UnitAndQuantity& from, const vork::UnitAndQuantity& to, double& gain,
+        double& offset) const;
 
     std::uint32_t flags(const vork::ModelIndex& index) const override;
     void sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode) override;

@@ -10,6 +10,8 @@
 #include "vork/value/variant.h"
 #include "vork/xml/archive_xml.h"
 
+class wxWindow;
+
 namespace vork {
 
 class Settings;
@@ -44,6 +46,10 @@ public:
 
     SettingsPropertyLambda(const String& key, Getter getter, Setter setter);
     ~SettingsPropertyLambda() override;
+    /// A property over the window's geometry text (vork_settings_wx, window_geometry.h): reading
+    /// gives the text, applying restores the window from the value's text. Invalid, and nothing
+    /// applied, once the window is gone.
+    static std::shared_ptr<SettingsPropertyLambda> create(const String& key, wxWindow* window);
     void apply(const Variant& value) override { setter_(value); }
     Variant value() override { return getter_(); }
 

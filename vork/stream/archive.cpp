@@ -109,6 +109,7 @@ Archive::Archive(const Archive& other)
     , input_(other.ownedStream_ ? nullptr : other.input_)
     , errorSignal_(other.errorSignal_)
     , wideStrings_(other.wideStrings_)
+    , formatNumber_(other.formatNumber_)
 {
 }
 

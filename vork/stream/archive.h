@@ -129,6 +129,10 @@ public:
     /// The form in which the binary string writer stores text (UTF-16 when set, the default).
     bool wideStrings() const { return wideStrings_; }
     void setWideStrings(bool wide) { wideStrings_ = wide; }
+    /// The format number of the file being exchanged, set by the archive's owner; objects gate
+    /// fields that later formats added on it. 0 until set.
+    int formatNumber() const { return formatNumber_; }
+    void setFormatNumber(int number) { formatNumber_ = number; }
     /// Listeners of reportError; shared with the archive's mementos.
     ErrorSignal& errorSignal() { return *errorSignal_; }
 
@@ -146,6 +150,11 @@ public:
     /// and one "item" group per element, stream archives a u32 count and the elements.
     template <class Seq>
     void exchangeSequence(Seq& sequence);
+    /// Exchanges a map in key order: structured archives write one "item" group per entry with the
+    /// attributes "key" and "value", stream archives a u32 count and then key and value of each
+    /// entry. Loading clears the map first.
+    template <class Map>
+    void exchangeMap(Map& map);
 
 protected:
     /// Takes ownership of a stream the archive deletes with itself.
@@ -193,6 +202,7 @@ private:
     std::shared_ptr<ErrorSignal> errorSignal_;
     std::unique_ptr<std::ios_base> ownedStream_;
     bool wideStrings_ = true;
+    int formatNumber_ = 0;
 };
 
 /// A second, reference-counted archive standing at a place of another archive's data, so that part
@@ -370,6 +380,53 @@ void Archive::exchangeSequence(Seq& sequence)
     } else {
         for (auto& element : sequence)
             exchange(element);
+    }
+}
+
+template <class Map>
+void Archive::exchangeMap(Map& map)
+{
+    using Key = typename Map::key_type;
+    using Value = typename Map::mapped_type;
+    if (isStructured()) {
+        if (isLoading()) {
+            map.clear();
+            ArchiveNamedGroup item(*this, L"item");
+            while (item.open()) {
+                Key key {};
+                Value value {};
+                exchangeElement(L"key", key);
+                exchangeElement(L"value", value);
+                map.emplace(std::move(key), std::move(value));
+            }
+        } else {
+            for (auto& entry : map) {
+                ArchiveNamedGroup item(*this, L"item");
+                item.open();
+                Key key = entry.first;
+                exchangeElement(L"key", key);
+                exchangeElement(L"value", entry.second);
+            }
+        }
+        return;
+    }
+    auto count = static_cast<std::uint32_t>(map.size());
+    exchange(count);
+    if (isLoading()) {
+        map.clear();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Key key {};
+            Value value {};
+            exchange(key);
+            exchange(value);
+            map.emplace(std::move(key), std::move(value));
+        }
+    } else {
+        for (auto& entry : map) {
+            Key key = entry.first;
+            exchange(key);
+            exchange(entry.second);
+        }
     }
 }
 

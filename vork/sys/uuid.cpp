@@ -130,6 +130,12 @@ std::string uuidToNarrowString(const Uuid& id)
     return canonical(id.bytes());
 }
 
+String uuidToBracedString(const Uuid& id)
+{
+    std::string text = "{" + canonical(id.bytes()) + "}";
+    return String(std::wstring(text.begin(), text.end()));
+}
+
 void uuidToHex(const std::uint8_t* bytes16, char* out33)
 {
     static const char digits[] = "0123456789ABCDEF";

@@ -50,6 +50,8 @@ extern const Uuid uuidOne;
 /// Lower-case canonical text without braces, 36 characters.
 String uuidToString(const Uuid& id);
 std::string uuidToNarrowString(const Uuid& id);
+/// The canonical text between "{" and "}" (38 characters); the conversion cannot fail here.
+String uuidToBracedString(const Uuid& id);
 /// 32 upper-case hexadecimal digits, two per byte in memory order, and a terminating zero (33 chars).
 void uuidToHex(const std::uint8_t* bytes16, char* out33);
 /// The inverse of uuidToHex; false (bytes untouched) when a character is not a hexadecimal digit.

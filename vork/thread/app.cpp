@@ -2,10 +2,21 @@
 // change hook.
 #include "vork/thread/app.h"
 
+#include "vork/base/appinfo.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+#include "vork/process/process.h"
+#include "vork/process/version_info.h"
+#include "vork/sys/registry_key.h"
 #include "vork/thread/delegate_server.h"
 
 #include <wx/event.h>
 #include <wx/window.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 
 namespace vork::gui::wx {
 
@@ -18,6 +29,23 @@ constexpr std::size_t kPoolGrowth = 64;
 wxDEFINE_EVENT(EVT_VORK_SIGNAL_WINDOW, wxThreadEvent);
 
 bool inColourChange = false;
+
+std::atomic<bool> restartFlag { false };
+
+// Software\<vendor>\<product>\version under the current user, opened or created; throws on failure.
+std::unique_ptr<RegistryKey> openVersionKey()
+{
+    namespace reg = platform::registry;
+    const std::uint32_t access = reg::KEY_READ | reg::KEY_CREATE_SUB_KEY | reg::KEY_SET_VALUE;
+    auto key = std::make_unique<RegistryKey>(RegistryRoot { reg::HKEY_CURRENT_USER, access, String() });
+    key->create(String("Software\\") + appVendor + "\\" + appProduct + "\\version", access);
+    return key;
+}
+
+bool versionKeyNamed()
+{
+    return !appVendor.empty() && !appProduct.empty();
+}
 
 int postThroughApp(const std::shared_ptr<SignalImpl<>>& signal)
 {
@@ -72,6 +100,90 @@ App::~App()
     } catch (...) {
         // version bookkeeping never stops the exit
     }
+    if (restartFlag.load()) {
+        std::vector<String> arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(String(argv[i]));
+        try {
+            startDetached(restartCommandLine(arguments));
+        } catch (const std::exception& e) {
+            // nothing is left to show it in: the log and standard error keep it
+            const String text = FormatArgs(translate("Failed to restart the program: %1"))
+                                    .arg(String::fromUtf8(e.what(), std::strlen(e.what())))
+                                    .str();
+            logging::write(logging::Level::Error, text);
+            std::fprintf(stderr, "%s\n", toUtf8(text).c_str());
+        }
+    }
+}
+
+void App::loadVersions()
+{
+    try {
+        auto info = VersionInfo::forProgram();
+        if (info && info->isValid()) {
+            const auto v = info->fileVersion();
+            currentVersion_ = FormatArgs("%0.%1.%2.%3")
+                                  .argNumber(v[0])
+                                  .argNumber(v[1])
+                                  .argNumber(v[2])
+                                  .argNumber(v[3])
+                                  .str();
+        }
+    } catch (...) {
+        currentVersion_.clear();
+    }
+    storedVersion_.clear();
+    if (!versionKeyNamed())
+        return;
+    try {
+        bool found = false;
+        RegistryValue value = openVersionKey()->queryValue("current", &found);
+        storedVersion_ = found ? value.asString() : String();
+    } catch (...) {
+        storedVersion_.clear();
+    }
+}
+
+void App::storeVersion()
+{
+    if (currentVersion_.empty() || currentVersion_ == storedVersion_ || !versionKeyNamed())
+        return;
+    try {
+        openVersionKey()->setValue("current", RegistryValue(currentVersion_));
+    } catch (...) {
+        // a version that cannot be written is simply written next time
+    }
+}
+
+void App::restart()
+{
+    wxWindow* top = GetTopWindow();
+    if (top && top->Close(false))
+        restartFlag.store(true);
+}
+
+bool App::restartRequested()
+{
+    return restartFlag.load();
+}
+
+String App::restartCommandLine(const std::vector<String>& arguments)
+{
+    String line;
+    for (const String& argument : arguments) {
+        if (!line.empty())
+            line += L" ";
+        line += L"\"";
+        for (std::size_t i = 0; i < argument.length(); ++i) {
+            if (argument[i] == L'"')
+                line += L"\"\"";
+            else
+                line += String(1, argument[i]);
+        }
+        line += L"\"";
+    }
+    return line;
 }
 
 void App::refill()

@@ -24,6 +24,7 @@ class Settings;
 namespace vork::gui::wx {
 
 class App;
+class Icon;
 
 /// The one application object; set by its constructor and never reset.
 extern App* theApp;
@@ -77,9 +78,27 @@ public:
     virtual Settings& settings() = 0;
     /// A fresh temporary file path for prefix; throws when there is no temporary folder.
     virtual String makeTempFileName(const String& prefix) = 0;
-    /// Version tracking hooks, called by the constructor and the destructor; nothing by default.
-    virtual void loadVersions() { }
-    virtual void storeVersion() { }
+    /// Called by the constructor: currentVersion from the program's version record, storedVersion
+    /// from the value "current" of Software\<vendor>\<product>\version (current user); failures
+    /// leave them empty.
+    virtual void loadVersions();
+    /// Called by the destructor: writes currentVersion there when it is set and differs from
+    /// storedVersion. Failures are ignored.
+    virtual void storeVersion();
+
+    /// Asks the top window to close; when it does not veto, the program starts again once the
+    /// application object is destroyed. A restart that cannot start is logged at level Error and
+    /// written to standard error.
+    void restart();
+    /// The process-wide restart flag; once set it stays set.
+    static bool restartRequested();
+    /// Each argument between double quotes with its quotes doubled, separated by single spaces.
+    static String restartCommandLine(const std::vector<String>& arguments);
+
+    /// The icon for the current theme: in a non-default theme the "dark-" variant when there is one,
+    /// else the plain icon tinted in the button-text colour unless its resource name starts with
+    /// "__" (vork_gui, icon_lookup.h).
+    static Icon findThemedIcon(const String& name);
 
     int FilterEvent(wxEvent& event) override;
     void HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const override;

@@ -484,6 +484,29 @@ Number Number::parseAs(const String& text, std::uint32_t code, bool* ok)
     return result;
 }
 
+Number Number::parse(const String& text, std::uint32_t code, bool* ok)
+{
+    bool good = !text.empty();
+    std::uint64_t payload = 0;
+    const int radix = detectRadix(text);
+    if (!good) {
+        // nothing to read
+    } else if (radix == 2 || radix == 16) {
+        payload = text.toUInt64(&good, -1);
+    } else if (code == Double) {
+        payload = bitsOf(parseReal(text, &good));
+    } else if (code == Float) {
+        payload = bitsOf(text.toFloat(&good));
+    } else if (signedCode(code)) {
+        payload = static_cast<std::uint64_t>(text.toInt64(&good, 10));
+    } else {
+        payload = text.toUInt64(&good, 10);
+    }
+    if (ok)
+        *ok = good;
+    return fromBits(code, good ? payload : 0);
+}
+
 Number Number::fromString(const String& text)
 {
     if (text.empty())
@@ -693,7 +716,6 @@ std::uint64_t Number::byteOrderMap(int order, int width)
 {
     const int n = std::clamp(width, 0, 8);
     std::uint64_t map = 0;
-    const int words = (n + 1) / 2;
     for (int i = 0; i < 8; ++i) {
         std::uint64_t source = 0xFF;
         if (i < n) {
@@ -704,9 +726,12 @@ std::uint64_t Number::byteOrderMap(int order, int width)
             case 3:
                 source = static_cast<std::uint64_t>(i ^ 1);
                 break;
-            case 4:
-                source = static_cast<std::uint64_t>((words - 1 - i / 2) * 2 + i % 2);
+            case 4: {
+                // The pattern 6 7 4 5 2 3 0 1, its top entries for narrower values.
+                const int j = i + 8 - n;
+                source = static_cast<std::uint64_t>(6 - 2 * (j / 2) + j % 2);
                 break;
+            }
             default:
                 source = static_cast<std::uint64_t>(i);
                 break;

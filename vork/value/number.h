@@ -98,6 +98,12 @@ public:
     static Number fromString(const String& text);
     /// Parses text as the given type (automatic base); type 0 and *ok false when it cannot.
     static Number parseAs(const String& text, std::uint32_t code, bool* ok = nullptr);
+    /// The text read as a number of the type, the payload not cut to the type's width: binary or
+    /// hexadecimal text (by its prefix) gives its unsigned 64-bit value as the payload whatever the
+    /// type (for a float or double, the bit pattern); otherwise a double (72), a float (68), a signed
+    /// 64-bit integer (signed codes) or an unsigned 64-bit integer, in decimal. Text that is no
+    /// number gives the type with payload 0 and *ok false.
+    static Number parse(const String& text, std::uint32_t code, bool* ok = nullptr);
     /// Recognises "@<i|u|f><width>:" ("@i2:" is signed 16-bit); the code and the prefix length 4.
     static bool parseTypePrefix(const String& text, std::uint32_t& code, std::size_t& length);
 
@@ -125,7 +131,9 @@ public:
     double fraction(const Number& low, const Number& high) const;
     static double nearestFraction(double fraction) { return fraction > 0.5 ? 1.0 : 0.0; }
     /// Byte i names the source byte of destination byte i, 0xFF from the width up. Order 2 is big
-    /// endian, 3 swaps the bytes of each 16-bit word, 4 reverses the words; others keep the order.
+    /// endian, 3 swaps the bytes of each 16-bit word (entry i of 1 0 3 2 5 4 7 6), 4 reverses the
+    /// words (entry i + 8 - width of 6 7 4 5 2 3 0 1); others keep the order. For odd widths orders
+    /// 3 and 4 name one source byte past the width.
     static std::uint64_t byteOrderMap(int order, int width);
 
     /// Two named values of the current group: the code under typeName, the value under valueName.

@@ -8,8 +8,9 @@ PackedRecord unpackPacked16(std::uint16_t packed)
     if (asSigned >= 32512)
         return { static_cast<std::uint32_t>(packed & 0xFFu), 65 };
     const std::uint32_t value = packed & 0x1FFFu;
+    // Only the packed value 0 is the empty code; 0x2000 is address 0 with two bytes.
     std::uint8_t flags = 1;
-    if (value == 0)
+    if (packed == 0)
         flags = 0;
     else if (packed & 0x2000u)
         flags = 2;

@@ -15,8 +15,8 @@ struct PackedRecord
     friend bool operator==(const PackedRecord&, const PackedRecord&) = default;
 };
 
-/// 0x7F00-0x7FFF give {low byte, 65}; anything else {low 13 bits, 0 when those are 0, 2 when bit 13
-/// is set, else 1}.
+/// 0x7F00-0x7FFF give {low byte, 65}; 0 gives {0, 0}; anything else {low 13 bits, 2 when bit 13 is
+/// set, else 1}.
 PackedRecord unpackPacked16(std::uint16_t packed);
 /// Flags with bit 6 give 0x7F00 plus the value's low byte; otherwise flags bits 0-2 select a scale:
 /// 0 gives 0, 1 the value's low 13 bits, larger scales the low 13 bits with bit 13 set.

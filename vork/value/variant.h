@@ -14,6 +14,10 @@ class wxFont;
 
 namespace vork {
 
+namespace gui::wx {
+class Icon;
+}
+
 class Variant;
 
 /// Orders keys by their UTF-16 code units, the shorter first on a common prefix.
@@ -87,6 +91,8 @@ public:
     /// Bitmap and Font need the GUI part of the library (vork_value_gui).
     Variant(const wxBitmap& bitmap);
     Variant(const wxFont& font);
+    /// Icon needs the widget library (vork_widgets); the copy shares the icon's source.
+    Variant(const gui::wx::Icon& icon);
     Variant(const Variant& other);
     Variant(Variant&& other) noexcept;
     Variant& operator=(const Variant& other);
@@ -158,6 +164,10 @@ public:
     wxBitmap toBitmap() const;
     /// GUI part: assigns the stored bitmap and returns true for tag Bitmap; else false.
     bool getBitmap(wxBitmap& out) const;
+    /// Widget library: the stored icon for tag Icon, else the null icon.
+    gui::wx::Icon toIcon() const;
+    /// Widget library: assigns the stored icon and returns true for tag Icon; else false.
+    bool getIcon(gui::wx::Icon& out) const;
 
     /// Equality across kinds (numbers by value, otherwise by text form).
     bool operator==(const Variant& other) const;

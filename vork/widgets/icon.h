@@ -58,6 +58,8 @@ public:
     bool isNull() const { return !source_; }
     const std::shared_ptr<IconSource>& source() const { return source_; }
     const String& name() const { return name_; }
+    /// The source's own name; empty for the null icon.
+    String sourceName() const { return source_ ? source_->name() : String(); }
     /// The null bitmap for the null icon.
     wxBitmap bitmap(int scalePercent) const;
     wxBitmap bitmapForWindow(const wxWindow* window) const;

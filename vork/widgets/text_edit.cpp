@@ -52,7 +52,7 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
 
 TextEdit::~TextEdit()
 {
-    restoreAccelerators();
+    accelerators_.restore();
 }
 
 bool isTextEditingKey(const wxKeyEvent& event)
@@ -95,7 +95,7 @@ bool isTextEditingKey(const wxKeyEvent& event)
     return c >= 0x20 && !(c >= 0x7F && c < 0xA0);
 }
 
-void TextEdit::onCharHook(wxKeyEvent& event)
+void EditingKeyAccelerators::onCharHook(wxWindow* window, wxKeyEvent& event)
 {
     event.Skip();
     bool selectAll = event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'A';
@@ -103,31 +103,36 @@ void TextEdit::onCharHook(wxKeyEvent& event)
         return;
     // GTK looks up the windows' accelerator tables before the focused control sees the key: set
     // them aside until the key has reached the edit
-    restoreAccelerators();
-    for (wxWindow* w = this; w; w = w->GetParent()) {
+    restore();
+    for (wxWindow* w = window; w; w = w->GetParent()) {
         wxAcceleratorTable* table = w->GetAcceleratorTable();
         if (table && table->IsOk()) {
-            heldAccelerators_.emplace_back(w, *table);
+            held_.emplace_back(w, *table);
             w->SetAcceleratorTable(wxNullAcceleratorTable);
         }
         if (w->IsTopLevel())
             break;
     }
-    if (!heldAccelerators_.empty()) {
-        GuardedPtr<TextEdit> self(this);
-        CallAfter([self] {
-            if (TextEdit* e = self.get())
-                e->restoreAccelerators();
+    if (!held_.empty()) {
+        wxWeakRef<wxWindow> alive(window);
+        window->CallAfter([alive, this] {
+            if (alive)
+                restore();
         });
     }
 }
 
-void TextEdit::restoreAccelerators()
+void EditingKeyAccelerators::restore()
 {
-    for (auto& [window, table] : heldAccelerators_)
+    for (auto& [window, table] : held_)
         if (wxWindow* w = window.get())
             w->SetAcceleratorTable(table);
-    heldAccelerators_.clear();
+    held_.clear();
+}
+
+void TextEdit::onCharHook(wxKeyEvent& event)
+{
+    accelerators_.onCharHook(this, event);
 }
 
 void TextEdit::setValue(const String& text)
@@ -325,7 +330,7 @@ void TextEdit::onMouse(wxMouseEvent& event)
 void TextEdit::onKeyDown(wxKeyEvent& event)
 {
     event.Skip();
-    restoreAccelerators();
+    accelerators_.restore();
     int key = event.GetKeyCode();
     if (key == WXK_ESCAPE) {
         setValue(committedText_);

@@ -7,6 +7,7 @@
 #include "vork/signals/guarded.h"
 #include "vork/signals/refcount.h"
 #include "vork/signals/signal.h"
+#include "vork/widgets/editing_keys.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/validators.h"
 
@@ -93,7 +94,6 @@ private:
     void onKeyDown(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
     void onCharHook(wxKeyEvent& event);
-    void restoreAccelerators();
     void postCheckSelection();
 
     bool settingText_ = false;
@@ -107,8 +107,7 @@ private:
     int verticalAlignment_ = 0;
     int margins_[4] { 0, 0, 0, 0 };
     RCPtr<Validator> validator_;
-    // the windows' accelerator tables, set aside while an editing key passes through the edit
-    std::vector<std::pair<wxWeakRef<wxWindow>, wxAcceleratorTable>> heldAccelerators_;
+    EditingKeyAccelerators accelerators_;
 };
 
 class IntEdit : public TextEdit, public Buddyable

@@ -2118,6 +2118,16 @@ bool sig_db_unregister_memory_text(std::string_view sourceName)
     return true;
 }
 
+bool sig_db_copy_memory_text(std::string_view sourceName, std::string& text)
+{
+    std::lock_guard lock(gMemoryMutex);
+    auto it = gMemoryTexts.find(sourceName);
+    if (it == gMemoryTexts.end())
+        return false;
+    text = it->second;
+    return true;
+}
+
 bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* predefined)
 {
     if (!def || !predefined || def->dtyp != kDtypString)

@@ -35,3 +35,7 @@ bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* p
 bool sig_db_extended_multiplexing_read();
 
 #pragma GCC visibility pop
+
+/// A copy of the text registered under sourceName, for the library's other readers (not exported);
+/// false when the name is unknown.
+bool sig_db_copy_memory_text(std::string_view sourceName, std::string& text);

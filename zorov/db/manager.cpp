@@ -5,9 +5,9 @@
 #include "zorov/db/iterators.h"
 #include "zorov/db/library.h"
 #include "zorov/db/lock.h"
-#include "zorov/db/other_kinds.h"
 #include "zorov/fibex/database.h"
 #include "zorov/lin/database.h"
+#include "zorov/lin/ncf_database.h"
 
 #include <cstring>
 #include <memory>

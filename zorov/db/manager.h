@@ -35,6 +35,7 @@ struct VMultiplexedBySignalPredicate;
 struct VValidMultiplexorPredicate;
 struct VValidSignalPredicate;
 class LINdbDatabase;
+class NCFdbDatabase;
 template <class T, class DB, int kind> class LINdbConstIterator;
 template <class DB, int kind> class LINdbDatabaseNameIterator;
 class I_lin_db_sym_t;
@@ -49,6 +50,18 @@ class I_lin_db_signal_group_signals;
 class I_lin_db_signal_encoding_type;
 class I_lin_db_encoding_type_comdval;
 class I_lin_db_uncond_frame_t;
+class I_lin_db_sporadic_frames;
+class I_lin_db_event_triggered_frames;
+class I_lin_db_associated_frame;
+class I_lin_db_sched_t;
+class I_lin_db_schedt_slot;
+class I_lin_db_global_t;
+class I_lin_db_frame;
+class I_lin_db_dynamic_frame_relations;
+class I_lin_db_ncf_node;
+class I_lin_db_ncf_bitrates;
+class I_lin_db_ncf_support_sid;
+class I_lin_db_ncf_frame;
 
 /// Status of the manager's last lookup.
 enum SigbaseStatus : int {
@@ -446,6 +459,50 @@ public:
         const I_lin_db_configuration_t& configuration, const char* dbName = nullptr) const;
     LINConstIterator<I_lin_db_functional_node> GetLINFuncNodeIterator(
         const I_lin_db_composite_node_t& compositeNode, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_sporadic_frames> GetLINSporadicFrameIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_event_triggered_frames> GetLINEventTriggeredFrameIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_sched_t> GetLINScheduleTablesIterator(const char* dbName) const;
+    LINConstIterator<I_lin_db_associated_frame> GetLINSporadicAssociatedFramesIterator(
+        const I_lin_db_sporadic_frames& frame, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_associated_frame> GetLINEventTriggeredAssociatedFramesIterator(
+        const I_lin_db_event_triggered_frames& frame, const char* dbName = nullptr) const;
+    LINConstIterator<I_lin_db_schedt_slot> GetLINScheduleTableSlotsIterator(
+        const I_lin_db_sched_t& table, const char* dbName = nullptr) const;
+
+    // ---- NCF iterators (defined with the LIN model) ----
+    template <class T> using NCFConstIterator = LINdbConstIterator<const T, NCFdbDatabase, 2>;
+    LINdbDatabaseNameIterator<NCFdbDatabase, 2> GetNCFDatabaseNameIterator() const;
+    NCFConstIterator<I_lin_db_ncf_node> GetNCFNodeIterator(const char* dbName) const;
+    NCFConstIterator<I_lin_db_ncf_bitrates> GetNCFBitratesIterator(
+        const I_lin_db_ncf_node& node, const char* dbName = nullptr) const;
+    NCFConstIterator<I_lin_db_ncf_support_sid> GetNCFSidsIterator(
+        const I_lin_db_ncf_node& node, const char* dbName = nullptr) const;
+    NCFConstIterator<I_lin_db_ncf_frame> GetNCFFrameIterator(
+        const I_lin_db_ncf_node& node, const char* dbName = nullptr) const;
+    NCFConstIterator<I_lin_db_sig_t_ext> GetNCFSignalIterator(
+        const I_lin_db_ncf_frame& frame, const char* dbName = nullptr) const;
+    NCFConstIterator<I_lin_db_encoding_type_comdval> GetNCFEncodingValueIterator(
+        const I_lin_db_signal_encoding_type& type, const char* dbName = nullptr) const;
+    NCFConstIterator<I_lin_db_signal_encoding_type> GetNCFEncodingIterator(
+        const I_lin_db_ncf_node& node, const char* dbName = nullptr) const;
+
+    // ---- LIN and NCF queries (defined with the LIN model) ----
+    // The database is the first open LIN (NCF) database whose name text equals dbName; otherwise the
+    // answer is null, and 0, 2 or 0x80000000 where said.
+    LINdbDatabase* GetLINDatabase(const char* dbName) const;
+    NCFdbDatabase* GetNCFDatabase(const char* dbName) const;
+    const I_lin_db_global_t* GetLINGlobalData(const char* dbName) const;
+    const I_lin_db_global_t* GetNCFGlobalData(const char* dbName) const;
+    const I_lin_db_sym_t* GetLINMasterNode(const char* dbName) const;
+    /// The LIN database's file-level conflicts, else the NCF database's (0); 0 for neither.
+    unsigned GetLINdbConflicts(const char* dbName) const;
+    /// 1 when an object reports conflicts, else 0; 2 when the name is no LIN or NCF database.
+    unsigned IsLINdbConsistent(const char* dbName) const;
+    /// The database's write check; 0x80000000 when the name is no LIN or NCF database.
+    unsigned IsLINdbWriteConsistent(const char* dbName) const;
+    const I_lin_db_frame* GetLINDynamicFrame(int frameId, int nad, int messageId, int supplierId, const char* dbName) const;
+    const I_lin_db_dynamic_frame_relations* GetLINDynamicFrameRelations(
+        const I_lin_db_frame& frame, const char* dbName) const;
 
     /// Whether the node (category) is in the named database's view filter.
     bool IsNodeInFilter(const symblk& node, const char* dbName) const;

@@ -202,13 +202,32 @@ SigbaseDatabase& SigbaseWriteManager::AssignDatabase(const char* path)
 
 SigbaseError SigbaseWriteManager::CreateDatabase(const char* dbName, const char** outName, const char* path)
 {
+    return createDatabase(dbName, outName, path, false);
+}
+
+SigbaseError SigbaseWriteManager::CreateLINOverwritableDatabase(
+    const char* dbName, const char** outName, const char* path)
+{
+    if (!path)
+        return kSigbaseFailed;
+    const std::size_t length = std::strlen(path);
+    const bool lin = length >= 4
+        && (std::strcmp(path + length - 4, ".ldf") == 0 || std::strcmp(path + length - 4, ".ncf") == 0);
+    if (!lin)
+        return kSigbaseFailed;
+    return createDatabase(dbName, outName, path, true);
+}
+
+SigbaseError SigbaseWriteManager::createDatabase(
+    const char* dbName, const char** outName, const char* path, bool overwrite)
+{
     if (!SIG_DB_CHECK(dbName != nullptr, "dbName != NULL", kSource))
         return kSigbaseInvalidName;
     if (!SigbaseVerifyDatabaseName(dbName))
         return kSigbaseInvalidName;
     if (GetUniqueDatabaseName(dbName))
         return kSigbaseNameUsed;
-    if (path && GetFileState(path) != kSigbaseFileMissing)
+    if (path && !overwrite && GetFileState(path) != kSigbaseFileMissing)
         return kSigbaseTargetExists;
     std::string createPath;
     if (path) {
@@ -324,20 +343,33 @@ void SigbaseWriteManager::SetUserData(const char* text, const char* dbName)
 
 // ---- records ----
 
-#define SIGBASE_WRITE_CREATE(Method, Type, DbMethod)                                                                 \
+namespace {
+
+// The nodes and messages of a LIN or NCF database are LIN objects, and the value tables of a LIN
+// database are kept by its encoding types: plain records must not enter or leave those lists.
+bool holdsLINObjects(const SigbaseDatabase* database)
+{
+    return database && (database->GetDBType() == kSigbaseDbLin || database->GetDBType() == kSigbaseDbNcf);
+}
+
+} // namespace
+
+#define SIGBASE_WRITE_CREATE(Method, Type, DbMethod, LinGuard)                                                       \
     Type* SigbaseWriteManager::Method(const char* dbName, unsigned position)                                        \
     {                                                                                                                \
         SigbaseDatabase* database = GetDatabase(dbName);                                                             \
+        if (LinGuard && holdsLINObjects(database))                                                                   \
+            return nullptr;                                                                                          \
         return database ? database->DbMethod(position) : nullptr;                                                    \
     }
 
-SIGBASE_WRITE_CREATE(CreateNode, symblk, CreateNode)
-SIGBASE_WRITE_CREATE(CreateMessage, msgblk, CreateMessage)
-SIGBASE_WRITE_CREATE(CreateEnvvar, env_var_blk, CreateEnvvar)
-SIGBASE_WRITE_CREATE(CreateBitTiming, btlblk, CreateBitTiming)
-SIGBASE_WRITE_CREATE(CreateSignalType, sigtype, CreateSignalType)
-SIGBASE_WRITE_CREATE(CreateValueTable, valtable, CreateValueTable)
-SIGBASE_WRITE_CREATE(CreateCategory, cat, CreateCategory)
+SIGBASE_WRITE_CREATE(CreateNode, symblk, CreateNode, true)
+SIGBASE_WRITE_CREATE(CreateMessage, msgblk, CreateMessage, true)
+SIGBASE_WRITE_CREATE(CreateEnvvar, env_var_blk, CreateEnvvar, false)
+SIGBASE_WRITE_CREATE(CreateBitTiming, btlblk, CreateBitTiming, false)
+SIGBASE_WRITE_CREATE(CreateSignalType, sigtype, CreateSignalType, false)
+SIGBASE_WRITE_CREATE(CreateValueTable, valtable, CreateValueTable, false)
+SIGBASE_WRITE_CREATE(CreateCategory, cat, CreateCategory, false)
 #undef SIGBASE_WRITE_CREATE
 
 attr_def* SigbaseWriteManager::CreateAttrDefinition(const char* dbName, unsigned position)
@@ -396,22 +428,24 @@ void SigbaseWriteManager::DeleteNode(symblk& record, const char* dbName)
 {
     if (!dbName)
         return;
-    if (SigbaseDatabase* database = GetDatabase(dbName))
+    SigbaseDatabase* database = GetDatabase(dbName);
+    if (database && !holdsLINObjects(database))
         database->DeleteNode(record);
 }
 
-#define SIGBASE_WRITE_DELETE(Method, Type, DbMethod)                                                                 \
+#define SIGBASE_WRITE_DELETE(Method, Type, DbMethod, LinGuard)                                                       \
     void SigbaseWriteManager::Method(Type& record, const char* dbName)                                              \
     {                                                                                                                \
-        if (SigbaseDatabase* database = databaseOf(record, dbName))                                                  \
+        SigbaseDatabase* database = databaseOf(record, dbName);                                                      \
+        if (database && !(LinGuard && holdsLINObjects(database)))                                                    \
             database->DbMethod(record);                                                                              \
     }
 
-SIGBASE_WRITE_DELETE(DeleteMessage, msgblk, DeleteMessage)
-SIGBASE_WRITE_DELETE(DeleteEnvvar, env_var_blk, DeleteEnvvar)
-SIGBASE_WRITE_DELETE(DeleteSignalType, sigtype, DeleteSignalType)
-SIGBASE_WRITE_DELETE(DeleteValueTable, valtable, DeleteValueTable)
-SIGBASE_WRITE_DELETE(DeleteCategory, cat, DeleteCategory)
+SIGBASE_WRITE_DELETE(DeleteMessage, msgblk, DeleteMessage, true)
+SIGBASE_WRITE_DELETE(DeleteEnvvar, env_var_blk, DeleteEnvvar, false)
+SIGBASE_WRITE_DELETE(DeleteSignalType, sigtype, DeleteSignalType, false)
+SIGBASE_WRITE_DELETE(DeleteValueTable, valtable, DeleteValueTable, true)
+SIGBASE_WRITE_DELETE(DeleteCategory, cat, DeleteCategory, false)
 #undef SIGBASE_WRITE_DELETE
 
 void SigbaseWriteManager::DeleteBitTiming(btlblk& record, const char* dbName)
@@ -582,6 +616,8 @@ SIGBASE_MUTABLE(env_var_blk, GetEnvvarByDisplayName, GetEnvvarByDisplayName, (co
 
 sigblk* SigbaseWriteManager::CreateSignal(msgblk& message, unsigned position)
 {
+    if (IsLINRecord(message))
+        return nullptr;
     sigblk* signal = sig_db_create_sigblk();
     if (!signal)
         return nullptr;
@@ -593,11 +629,14 @@ sigblk* SigbaseWriteManager::CreateSignal(msgblk& message, unsigned position)
 
 void SigbaseWriteManager::DeleteSignal(sigblk& signal, msgblk& message)
 {
-    can_delete_sig(&message, &signal);
+    if (!IsLINRecord(message))
+        can_delete_sig(&message, &signal);
 }
 
 siggroupblk* SigbaseWriteManager::CreateSignalGroup(msgblk& message, unsigned position)
 {
+    if (IsLINRecord(message))
+        return nullptr;
     siggroupblk* group = sig_db_create_siggroup(&message);
     if (group)
         linkAt(message.groups, group, position);

@@ -5,6 +5,8 @@
 #include "zorov/db/iterators.h"
 #include "zorov/db/manager.h"
 
+template <class T, class DB, int kind> class LINdbIterator;
+
 // Declarations below are the shared library's interface.
 #pragma GCC visibility push(default)
 
@@ -21,6 +23,9 @@ public:
     /// An empty database of the kind the path's extension selects, entered under dbName.
     /// 7 bad name, 3 name in use, 10 file exists, 1 not made (also without a path), else 0.
     SigbaseError CreateDatabase(const char* dbName, const char** outName, const char* path);
+    /// As CreateDatabase, also when the file exists; the path must end in ".ldf" or ".ncf" (in
+    /// lower case), else 1.
+    SigbaseError CreateLINOverwritableDatabase(const char* dbName, const char** outName, const char* path);
     /// Writes the named database (null: every one to its own path) and notifies on success.
     /// 9 no such database, 11 locked by another manager, else the database's result.
     SigbaseError WriteDatabase(const char* dbName, const char* path);
@@ -241,6 +246,118 @@ public:
     SigbaseIterator<val> GetValueDescriptionIterator(const sigblk& signal, const char* dbName = nullptr);
     SigbaseIterator<val> GetValueDescriptionIterator(const env_var_blk& envVar, const char* dbName = nullptr);
 
+    // ---- LIN and NCF databases (defined with the LIN model) ----
+    // Each finds the LIN (NCF) database by its name text and forwards to it; for a name that is no
+    // such database the create and get operations return null and the others do nothing.
+    void SetLDFWriteMode(const char* dbName, bool incremental);
+    /// Does nothing.
+    void SetLINValidWriteMode(const char* dbName, bool on);
+    /// The LIN database's file header, else the NCF database's; false for neither.
+    bool AddLINFileHeader(const char* text, const char* dbName);
+    I_lin_db_global_t* GetLINGlobalData(const char* dbName);
+    I_lin_db_sym_t* GetLINMasterNode(const char* dbName);
+    I_lin_db_global_t* GetNCFGlobalData(const char* dbName);
+    I_lin_db_global_t* CreateLINGlobal(
+        const char* protocolVersion, const char* languageVersion, double speed, const char* dbName);
+    I_lin_db_sym_t* CreateLINNode(const char* name, const char* dbName, unsigned position);
+    I_lin_db_configuration_t* CreateLINConfiguration(const char* name, const char* dbName, unsigned position);
+    I_lin_db_sig_t_ext* CreateLINSignal(const char* name, const char* dbName, unsigned position);
+    I_lin_db_sporadic_frames* CreateLINSporadicFrame(const char* name, const char* dbName, unsigned position);
+    I_lin_db_signal_group* CreateLINSignalGroup(const char* name, const char* dbName, unsigned position);
+    I_lin_db_sched_t* CreateLINScheduleTable(const char* name, const char* dbName, unsigned position);
+    I_lin_db_signal_encoding_type* CreateLINSignalEncodingType(const char* name, const char* dbName, unsigned position);
+    I_lin_db_ncf_node* CreateNCFNode(const char* name, const char* dbName, unsigned position);
+    I_lin_db_uncond_frame_t* CreateLINUnconditionalFrame(
+        const char* name, int frameId, const char* dbName, unsigned position);
+    I_lin_db_event_triggered_frames* CreateLINEventTriggeredFrame(
+        const char* name, int frameId, const char* dbName, unsigned position);
+    I_lin_db_global_t* CreateNCFGlobal(const char* languageVersion, const char* dbName);
+    void DeleteLINGlobal(const char* dbName);
+    void DeleteNCFGlobal(const char* dbName);
+    void DeleteLINNode(I_lin_db_sym_t* node, const char* dbName);
+    void DeleteLINConfiguration(I_lin_db_configuration_t* configuration, const char* dbName);
+    void DeleteLINSignal(I_lin_db_sig_t_ext* signal, const char* dbName);
+    void DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame, const char* dbName);
+    void DeleteLINSporadicFrame(I_lin_db_sporadic_frames* frame, const char* dbName);
+    void DeleteLINEventTriggeredFrame(I_lin_db_event_triggered_frames* frame, const char* dbName);
+    void DeleteLINSignalGroup(I_lin_db_signal_group* group, const char* dbName);
+    void DeleteLINScheduleTable(I_lin_db_sched_t* table, const char* dbName);
+    void DeleteLINSignalEncodingType(I_lin_db_signal_encoding_type* type, const char* dbName);
+    void DeleteNCFNode(I_lin_db_ncf_node* node, const char* dbName);
+
+    // Mutable LIN and NCF iterators: one named database of the kind, or all of them (null name);
+    // lists of an object carry the name only.
+    // The read-only getters stay reachable (for const objects and a const manager).
+    using SigbaseManager::GetLINCompNodeIterator;
+    using SigbaseManager::GetLINConfigurableFramesIterator;
+    using SigbaseManager::GetLINConfigurationIterator;
+    using SigbaseManager::GetLINEncodingValueIterator;
+    using SigbaseManager::GetLINEventTriggeredAssociatedFramesIterator;
+    using SigbaseManager::GetLINEventTriggeredFrameIterator;
+    using SigbaseManager::GetLINFrameSignalsIterator;
+    using SigbaseManager::GetLINFuncNodeIterator;
+    using SigbaseManager::GetLINGlobalData;
+    using SigbaseManager::GetLINMasterNode;
+    using SigbaseManager::GetLINNodeIterator;
+    using SigbaseManager::GetLINScheduleTableSlotsIterator;
+    using SigbaseManager::GetLINScheduleTablesIterator;
+    using SigbaseManager::GetLINSignalEncodingTypeIterator;
+    using SigbaseManager::GetLINSignalGroupIterator;
+    using SigbaseManager::GetLINSignalGroupSignalsIterator;
+    using SigbaseManager::GetLINSignalIterator;
+    using SigbaseManager::GetLINSignalSubscriberIterator;
+    using SigbaseManager::GetLINSporadicAssociatedFramesIterator;
+    using SigbaseManager::GetLINSporadicFrameIterator;
+    using SigbaseManager::GetLINUnconditionalFrameIterator;
+    using SigbaseManager::GetNCFBitratesIterator;
+    using SigbaseManager::GetNCFEncodingIterator;
+    using SigbaseManager::GetNCFEncodingValueIterator;
+    using SigbaseManager::GetNCFFrameIterator;
+    using SigbaseManager::GetNCFGlobalData;
+    using SigbaseManager::GetNCFNodeIterator;
+    using SigbaseManager::GetNCFSidsIterator;
+    using SigbaseManager::GetNCFSignalIterator;
+    template <class T> using LINIterator = LINdbIterator<T, LINdbDatabase, 1>;
+    template <class T> using NCFIterator = LINdbIterator<T, NCFdbDatabase, 2>;
+    LINIterator<I_lin_db_sym_t> GetLINNodeIterator(const char* dbName);
+    LINIterator<I_lin_db_configuration_t> GetLINConfigurationIterator(const char* dbName);
+    LINIterator<I_lin_db_sig_t_ext> GetLINSignalIterator(const char* dbName);
+    LINIterator<I_lin_db_signal_group> GetLINSignalGroupIterator(const char* dbName);
+    LINIterator<I_lin_db_signal_encoding_type> GetLINSignalEncodingTypeIterator(const char* dbName);
+    LINIterator<I_lin_db_uncond_frame_t> GetLINUnconditionalFrameIterator(const char* dbName);
+    LINIterator<I_lin_db_sporadic_frames> GetLINSporadicFrameIterator(const char* dbName);
+    LINIterator<I_lin_db_event_triggered_frames> GetLINEventTriggeredFrameIterator(const char* dbName);
+    LINIterator<I_lin_db_sched_t> GetLINScheduleTablesIterator(const char* dbName);
+    LINIterator<I_lin_db_sig_subscriber> GetLINSignalSubscriberIterator(
+        I_lin_db_sig_t_ext& signal, const char* dbName = nullptr);
+    LINIterator<I_lin_db_sym_conf_frames> GetLINConfigurableFramesIterator(
+        I_lin_db_sym_t& node, const char* dbName = nullptr);
+    LINIterator<I_lin_db_encoding_type_comdval> GetLINEncodingValueIterator(
+        I_lin_db_signal_encoding_type& type, const char* dbName = nullptr);
+    LINIterator<I_lin_db_sig_t_ext> GetLINFrameSignalsIterator(
+        I_lin_db_uncond_frame_t& frame, const char* dbName = nullptr);
+    LINIterator<I_lin_db_associated_frame> GetLINSporadicAssociatedFramesIterator(
+        I_lin_db_sporadic_frames& frame, const char* dbName = nullptr);
+    LINIterator<I_lin_db_associated_frame> GetLINEventTriggeredAssociatedFramesIterator(
+        I_lin_db_event_triggered_frames& frame, const char* dbName = nullptr);
+    LINIterator<I_lin_db_schedt_slot> GetLINScheduleTableSlotsIterator(
+        I_lin_db_sched_t& table, const char* dbName = nullptr);
+    LINIterator<I_lin_db_signal_group_signals> GetLINSignalGroupSignalsIterator(
+        I_lin_db_signal_group& group, const char* dbName = nullptr);
+    LINIterator<I_lin_db_composite_node_t> GetLINCompNodeIterator(
+        I_lin_db_configuration_t& configuration, const char* dbName = nullptr);
+    LINIterator<I_lin_db_functional_node> GetLINFuncNodeIterator(
+        I_lin_db_composite_node_t& compositeNode, const char* dbName = nullptr);
+    NCFIterator<I_lin_db_ncf_node> GetNCFNodeIterator(const char* dbName);
+    NCFIterator<I_lin_db_ncf_bitrates> GetNCFBitratesIterator(I_lin_db_ncf_node& node, const char* dbName = nullptr);
+    NCFIterator<I_lin_db_ncf_support_sid> GetNCFSidsIterator(I_lin_db_ncf_node& node, const char* dbName = nullptr);
+    NCFIterator<I_lin_db_ncf_frame> GetNCFFrameIterator(I_lin_db_ncf_node& node, const char* dbName = nullptr);
+    NCFIterator<I_lin_db_sig_t_ext> GetNCFSignalIterator(I_lin_db_ncf_frame& frame, const char* dbName = nullptr);
+    NCFIterator<I_lin_db_encoding_type_comdval> GetNCFEncodingValueIterator(
+        I_lin_db_signal_encoding_type& type, const char* dbName = nullptr);
+    NCFIterator<I_lin_db_signal_encoding_type> GetNCFEncodingIterator(
+        I_lin_db_ncf_node& node, const char* dbName = nullptr);
+
 protected:
     SigbaseError CheckForWriteOpen(const char* path) override;
     bool OwnsDatabaseForWrite(const char* path) const override;
@@ -249,6 +366,10 @@ protected:
     using SigbaseManager::AssignDatabase;
 
 private:
+    SigbaseError createDatabase(const char* dbName, const char** outName, const char* path, bool overwrite);
+    /// A message record that is a frame of an open LIN or NCF database: plain record operations
+    /// must not change it.
+    bool IsLINRecord(const msgblk& message) const;
     /// The named database, or for a null name the one whose list holds the record.
     template <class T> SigbaseDatabase* databaseOf(const T& record, const char* dbName);
     template <class Record> void setAttrValue(Record& record, attr*& values, const char* attrName,

@@ -4,7 +4,9 @@
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
+#include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/node.h"
+#include "zorov/lin/schedule_interfaces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,11 +47,13 @@ std::vector<const I_lin_db_sig_t_ext*> signalsOf(
     const VLINConsistencyChecker& checker, const I_lin_db_frame* frame)
 {
     std::vector<const I_lin_db_sig_t_ext*> result;
-    if (const I_lin_db_uncond_frame_t* unconditional = checker.AsUnconditionalFrame(frame)) {
-        for (const I_lin_db_sig_t_ext* signal = unconditional->GetSignals(); signal;
-             signal = signal->GetNextInFrame())
-            result.push_back(signal);
-    }
+    const I_lin_db_sig_t_ext* first = nullptr;
+    if (const I_lin_db_uncond_frame_t* unconditional = checker.AsUnconditionalFrame(frame))
+        first = unconditional->GetSignals();
+    else if (const I_lin_db_ncf_frame* ncf = checker.AsNCFFrame(frame))
+        first = ncf->GetSignals();
+    for (const I_lin_db_sig_t_ext* signal = first; signal; signal = signal->GetNextInFrame())
+        result.push_back(signal);
     return result;
 }
 
@@ -234,7 +238,25 @@ bool VLINConsistencyChecker::AreAllPublishedFramesConfigurable(
         if (IsFramePublishedBy(frame, node->GetName()) && !IsFrameConfigurable(frame, node))
             return false;
     }
-    // Event-triggered frames: the database holds none of them.
+    return AreEventTriggeredFramesConfigurable(node, db);
+}
+
+bool VLINConsistencyChecker::AreEventTriggeredFramesConfigurable(
+    const I_lin_db_sym_t* node, const LINdbDatabase& db) const
+{
+    if (!node)
+        return true;
+    for (const I_lin_db_event_triggered_frames* frame = DatabaseAccess::eventTriggeredFrames(db); frame;
+         frame = frame->GetNext()) {
+        for (const I_lin_db_associated_frame* entry = frame->GetAssociatedFrames(); entry;
+             entry = entry->GetNext()) {
+            if (IsFramePublishedBy(entry->GetFrame(), node->GetName())) {
+                if (!IsFrameConfigurable(frame, node))
+                    return false;
+                break;
+            }
+        }
+    }
     return true;
 }
 
@@ -267,9 +289,20 @@ bool VLINConsistencyChecker::AreConfigurableFramesRelatedToNode(const I_lin_db_s
     for (const I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;
          entry = entry->GetNext()) {
         const I_lin_db_frame* frame = entry->GetFrame();
-        if (frame && frame->GetFrameType() == 0
+        if (!frame)
+            continue;
+        if (frame->GetFrameType() == 0
             && !IsFrameRelatedToNode(static_cast<const I_lin_db_uncond_frame_t*>(frame), node))
             return false;
+        if (frame->GetFrameType() == 1) {
+            bool related = false;
+            for (const I_lin_db_associated_frame* associated
+                 = static_cast<const I_lin_db_event_triggered_frames*>(frame)->GetAssociatedFrames();
+                 associated && !related; associated = associated->GetNext())
+                related = IsFrameRelatedToNode(associated->GetFrame(), node);
+            if (!related)
+                return false;
+        }
     }
     return true;
 }
@@ -479,6 +512,11 @@ const I_lin_db_uncond_frame_t* VLINConsistencyChecker::AsUnconditionalFrame(cons
     return frame && frame->GetFrameType() == 0 ? static_cast<const I_lin_db_uncond_frame_t*>(frame) : nullptr;
 }
 
+const I_lin_db_ncf_frame* VLINConsistencyChecker::AsNCFFrame(const I_lin_db_frame* frame) const
+{
+    return frame && frame->GetFrameType() == 3 ? static_cast<const I_lin_db_ncf_frame*>(frame) : nullptr;
+}
+
 bool VLINConsistencyChecker::AreSignalsNotOverlapping(const I_lin_db_frame* frame) const
 {
     std::vector<const I_lin_db_sig_t_ext*> signals = signalsOf(*this, frame);
@@ -578,12 +616,6 @@ bool VLINConsistencyChecker::AreDynamicFrameSubscribers2x(const I_lin_db_uncond_
         }
     }
     return true;
-}
-
-bool VLINConsistencyChecker::IsFrameScheduled(const I_lin_db_frame* frame, const LINdbDatabase& db) const
-{
-    // Without schedule tables every frame counts as scheduled, as does a diagnostic frame.
-    return !DatabaseAccess::hasScheduleTables(db) || IsDiagnosticFrame(frame);
 }
 
 bool VLINConsistencyChecker::IsFrameIDUnique(const I_lin_db_frame* frame, const LINdbDatabase& db) const

@@ -5,8 +5,16 @@
 #pragma once
 
 #include "zorov/lin/database.h"
+#include "zorov/lin/ncf_database.h"
+#include "zorov/lin/ncf_frame.h"
+#include "zorov/lin/schedule_interfaces.h"
 
 #include <cstdint>
+#include <vector>
+
+class V_lin_db_schedt_slot;
+class V_lin_db_slot_AssignFrameIdRange;
+class V_lin_db_ncf_node;
 
 class VLINConsistencyChecker
 {
@@ -43,6 +51,15 @@ public:
     bool IsValidConfigurableFrameMessageID(unsigned id) const;
     bool IsValidLogicalValue(int value) const;
     bool IsValidPhysicalRange(std::uint64_t min, std::uint64_t max) const;
+    bool IsValidBitrate(int bitsPerSecond) const;
+    bool IsValidMaxMessageLength(int length) const;
+    bool IsValidMessageID(int id) const;
+    bool IsValidDataByte(int value) const;
+    bool IsNotBelow(int min, int max) const;
+    bool IsRealNotAbove(double a, double b) const;
+    /// The truncated delay x 100 is a multiple of the truncated time base x 100 (any delay when that
+    /// is below 1).
+    bool IsDelayMultipleOfTimeBase(float timeBase, float delay) const;
 
     // ---- nodes ----
     Result IsNADOnlyOnSlave(const I_lin_db_sym_t* node) const;
@@ -56,6 +73,9 @@ public:
     bool AreAllPublishedFramesConfigurable(const I_lin_db_sym_t* node, const LINdbDatabase& db) const;
     bool IsFrameConfigurable(const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const;
     bool IsFrameRelatedToNode(const I_lin_db_uncond_frame_t* frame, const I_lin_db_sym_t* node) const;
+    /// Every event-triggered frame one of whose associated frames the node publishes is one of the
+    /// node's configurable frames.
+    bool AreEventTriggeredFramesConfigurable(const I_lin_db_sym_t* node, const LINdbDatabase& db) const;
     bool AreConfigurableFramesRelatedToNode(const I_lin_db_sym_t* node) const;
     bool AreOptional20AttributesComplete(const I_lin_db_sym_t* node) const;
     bool HasNodeAttributes2x(const I_lin_db_sym_t* node) const;
@@ -82,6 +102,7 @@ public:
     bool IsSlaveResponseFrame(const I_lin_db_frame* frame) const;
     bool IsDiagnosticFrame(const I_lin_db_frame* frame) const;
     const I_lin_db_uncond_frame_t* AsUnconditionalFrame(const I_lin_db_frame* frame) const;
+    const I_lin_db_ncf_frame* AsNCFFrame(const I_lin_db_frame* frame) const;
     bool AreSignalsNotOverlapping(const I_lin_db_frame* frame) const;
     /// A scalar longer than 9 bits touches at most two bytes.
     bool AreByteBoundariesRespected(const I_lin_db_frame* frame) const;
@@ -93,10 +114,51 @@ public:
     bool IsFrameSubscribedBy(const I_lin_db_frame* frame, const char* nodeName) const;
     bool IsDynamicFramePublisher2x(const I_lin_db_uncond_frame_t* frame) const;
     bool AreDynamicFrameSubscribers2x(const I_lin_db_uncond_frame_t* frame) const;
+    /// A slot of a schedule table sends the frame, or an event-triggered or sporadic frame that the
+    /// unconditional frame is associated with; passes without schedule tables and for diagnostic
+    /// frames.
     bool IsFrameScheduled(const I_lin_db_frame* frame, const LINdbDatabase& db) const;
+    /// Some event-triggered frame has an associated frame of the frame's name; it goes to out.
+    bool IsAssociatedWithEventTriggeredFrame(const I_lin_db_frame* frame, const LINdbDatabase& db,
+        const I_lin_db_event_triggered_frames** out = nullptr) const;
+    bool IsAssociatedWithSporadicFrame(const I_lin_db_frame* frame, const LINdbDatabase& db,
+        const I_lin_db_sporadic_frames** out = nullptr) const;
     bool IsFrameIDUnique(const I_lin_db_frame* frame, const LINdbDatabase& db) const;
     /// The two parity bits (6 and 7) of the protected identifier of id.
     unsigned ComputeParityBits(int id) const;
+
+    // ---- event-triggered frames ----
+    /// 2 on null; identifier 0..59.
+    Result IsValidEventTriggeredFrameID(const I_lin_db_event_triggered_frames* frame) const;
+    /// 2 without associated frames; no two associated frames have publishers of one name.
+    Result AreAssociatedFramesFromDifferentSlaves(const I_lin_db_event_triggered_frames* frame) const;
+    /// 2 without associated frames; all associated frames have the size of the first.
+    Result HaveAssociatedFramesSameLength(const I_lin_db_event_triggered_frames* frame) const;
+    /// No signal of an associated frame starts below bit 8.
+    bool IsFirstByteReservedInAssociatedFrames(const I_lin_db_event_triggered_frames* frame) const;
+    /// The publishers of the associated frames have one protocol number (to one decimal).
+    bool DoAssociatedFramesUseSameChecksumModel(const I_lin_db_event_triggered_frames* frame) const;
+
+    // ---- schedule tables and slots ----
+    bool HasSlots(const I_lin_db_sched_t* table) const;
+    /// The associated frames of the last event-triggered frame slot's frame have no frame slot in
+    /// the table.
+    bool AreEventTriggeredFramesOutsideTable(const I_lin_db_sched_t* table) const;
+    bool AreSporadicFramesOutsideTable(const I_lin_db_sched_t* table) const;
+    /// No frame slot from the given one on sends one of the associated frames.
+    bool AreFramesOutsideTableSlots(
+        const I_lin_db_schedt_slot* first, const I_lin_db_associated_frame* associated) const;
+    /// The longest time the slot's frame needs fits into the slot's delay.
+    bool IsSlotDelayLongEnough(const V_lin_db_schedt_slot& slot, const I_lin_db_sym_t& master,
+        const I_lin_db_global_t& global) const;
+    bool IsUnassignedFrameConfigurable(const I_lin_db_frame* frame, const I_lin_db_sym_t* node) const;
+    /// Every PID other than 0 and 0xFF has an identifier up to 59 and its parity bits.
+    bool AreValidProtectedIDs(const std::vector<unsigned char>& pids) const;
+    /// Every stored PID (other than 0 and 0xFF) is that of the node's configurable frame it stands
+    /// for.
+    bool IsAssignFrameIdRangeConsistent(const V_lin_db_slot_AssignFrameIdRange& slot) const;
+    /// The node has more than index configurable frames.
+    bool HasConfigurableFrameAt(unsigned index, const I_lin_db_sym_t* node) const;
 
     // ---- names ----
     bool IsNodeNameFree(const char* name, const LINdbDatabase& db) const;
@@ -107,6 +169,29 @@ public:
     bool IsScheduleTableNameFree(const char* name, const LINdbDatabase& db) const;
     /// The three frame kinds share one name space.
     bool IsFrameNameFree(const char* name, const LINdbDatabase& db) const;
+    bool IsNCFNodeNameFree(const char* name, const NCFdbDatabase& db) const;
+    /// No frame of the node has the name (frames of other nodes may).
+    bool IsNCFFrameNameFree(const char* frameName, const char* nodeName, const NCFdbDatabase& db) const;
+    /// The name is not in the index, or its signal belongs to another node.
+    bool IsNCFSignalNameFree(const char* signalName, const char* nodeName, const NCFdbDatabase& db) const;
+    /// The pair of identifier and node occurs fewer than two times.
+    bool IsNCFMessageIDUnique(int id, const char* nodeName, const NCFdbDatabase& db) const;
+    /// Fewer than two of the node's keys match the key.
+    bool IsNCFEventTriggeredKeyUnique(
+        const VNCFEventTriggerKey& key, const char* nodeName, const NCFdbDatabase& db) const;
+
+    // ---- NCF nodes and frames ----
+    /// Every identifier of the list is one the protocol allows (an empty list passes).
+    bool AreValidSupportSids(const I_lin_db_ncf_support_sid* first, const char* protocolText) const;
+    /// A frame without event trigger passes; else no signal starts below bit 8.
+    bool IsEventTriggeredFirstByteReserved(const I_lin_db_ncf_frame* frame) const;
+
+    // ---- write checks ----
+    /// The first reason why the LIN database cannot be written (a VLINWriteErrors code), else 0.
+    unsigned GetLDFWriteErrors(const LINdbDatabase* db) const;
+    unsigned GetUnconditionalFrameWriteErrors(const LINdbDatabase* db) const;
+    unsigned GetNCFWriteErrors(const NCFdbDatabase* db) const;
+    bool HasScheduleTables(const LINdbDatabase* db) const;
 };
 
 /// The process-wide checker, made on first use.

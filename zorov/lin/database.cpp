@@ -6,6 +6,7 @@
 #include "zorov/core/heap.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
+#include "zorov/lin/analyzer.h"
 #include "zorov/lin/checker.h"
 #include "zorov/lin/encoding.h"
 #include "zorov/lin/frame.h"
@@ -15,10 +16,15 @@
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
 #include "zorov/lin/node.h"
+#include "zorov/lin/schedule.h"
 #include "zorov/lin/signal.h"
 #include "zorov/lin/signal_group.h"
+#include "zorov/lin/slots.h"
+#include "zorov/lin/triggered_frames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 using zorov_lin::DatabaseAccess;
@@ -101,8 +107,8 @@ void LINdbDatabase::SetUpMembers()
 {
     mUniqData = new LINdbUniqData;
     mFrameSignalDirector = new VFrameSignalDirector;
-    mLists = new zorov_lin::DatabaseLists(
-        &configurations, &signals, &sigGroups, &unconditionalFrames, &encodingTypes);
+    mLists = new zorov_lin::DatabaseLists(&configurations, &signals, &sigGroups, &unconditionalFrames,
+        &encodingTypes, &sporadicFrames, &eventTriggered, &scheduleTables);
     mLDFWriteMode = true;
 }
 
@@ -168,6 +174,9 @@ void LINdbDatabase::releaseAll()
         mLists->groups.DeleteAll();
         mLists->encodings.DeleteAll();
         mLists->frames.DeleteAll();
+        mLists->sporadicFrames.DeleteAll();
+        mLists->eventTriggeredFrames.DeleteAll();
+        mLists->scheduleTables.DeleteAll();
     }
     mMessageList = nullptr;
     sig_db_free_attr_list(mAttrList);
@@ -195,6 +204,14 @@ void LINdbDatabase::ClearDB()
 {
     releaseAll();
     // An emptied database stays usable.
+    SetUpMembers();
+}
+
+void LINdbDatabase::Clear()
+{
+    releaseAll();
+    // The plain records that are no LIN objects (value tables of the encodings among them).
+    SigbaseDatabase::Clear();
     SetUpMembers();
 }
 
@@ -231,6 +248,44 @@ unsigned LINdbDatabase::GetLDFVersionAsInteger() const
         return 20;
     const int version = zorov_lin::versionTimesTen(zorov_lin::readNumber(language));
     return version > 0 ? static_cast<unsigned>(version) : 0;
+}
+
+unsigned LINdbDatabase::GetConflicts() const
+{
+    unsigned result = 0;
+    constexpr unsigned kVersionCodes[4] = { VLDFFileConsistencyConflicts::kSignalGroupsDefIn20File,
+        VLDFFileConsistencyConflicts::kDiagnosticAddressDefIn20File,
+        VLDFFileConsistencyConflicts::k20SectionsIn1xFile,
+        VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File };
+    for (int i = 0; i < 4; ++i) {
+        if (mVersionConflicts[i])
+            result |= kVersionCodes[i];
+    }
+    if (!GetLINConsistencyChecker().HasScheduleTables(this))
+        result |= VLDFFileConsistencyConflicts::kNoScheduleTablesInFile;
+    const char* protocol = linGlobal ? linGlobal->GetProtocolVersion() : nullptr;
+    if (protocol && std::strcmp(protocol, "2.1") == 0) {
+        for (const I_lin_db_uncond_frame_t* frame = unconditionalFrames; frame; frame = frame->GetNext()) {
+            if (frame->IsIDDynamic()) {
+                result |= VLDFFileConsistencyConflicts::kLDF21_DynamicFramesInFile;
+                break;
+            }
+        }
+    }
+    if (protocol && std::strcmp(protocol, "2.0") == 0 && linGlobal->GetChannelName(nullptr))
+        result |= VLDFFileConsistencyConflicts::kLDF20_ChannelSectionInFile;
+    return result;
+}
+
+unsigned LINdbDatabase::IsLDFdbConsistent() const
+{
+    V_lin_db_ldf_analyzer analyzer(*this);
+    return analyzer.Analyze();
+}
+
+unsigned LINdbDatabase::IsLDFdbWriteConsistent() const
+{
+    return GetLINConsistencyChecker().GetLDFWriteErrors(this);
 }
 
 bool LINdbDatabase::AddLDFFileHeader(const char* text)
@@ -323,6 +378,39 @@ I_lin_db_uncond_frame_t* LINdbDatabase::CreateLINUnconditionalFrame(
     return frame;
 }
 
+I_lin_db_sporadic_frames* LINdbDatabase::CreateLINSporadicFrame(const char* name, unsigned position)
+{
+    if (!admit(*this, name, GetLINConsistencyChecker().IsFrameNameFree(name, *this)))
+        return nullptr;
+    auto* frame = new V_lin_db_sporadic_frames(name, this);
+    mLists->sporadicFrames.Insert(frame, position);
+    mUniqData->sporadicFrameNames.emplace(name, frame);
+    return frame;
+}
+
+I_lin_db_event_triggered_frames* LINdbDatabase::CreateLINEventTriggeredFrame(
+    const char* name, int frameId, unsigned position)
+{
+    if (!admit(*this, name, GetLINConsistencyChecker().IsFrameNameFree(name, *this)))
+        return nullptr;
+    auto* frame = new V_lin_db_event_triggered_frames(name, frameId, this);
+    mLists->eventTriggeredFrames.Insert(frame, position);
+    DatabaseAccess::enterMessageList(*this, frame);
+    mUniqData->eventTriggeredNames.emplace(name, frame);
+    mUniqData->frameIds.push_back(frameId);
+    return frame;
+}
+
+I_lin_db_sched_t* LINdbDatabase::CreateLINScheduleTable(const char* name, unsigned position)
+{
+    if (!admit(*this, name, GetLINConsistencyChecker().IsScheduleTableNameFree(name, *this)))
+        return nullptr;
+    auto* table = new V_lin_db_sched_t(name, this);
+    mLists->scheduleTables.Insert(table, position);
+    mUniqData->scheduleTableNames.emplace(name, table);
+    return table;
+}
+
 I_lin_db_signal_group* LINdbDatabase::CreateLINSignalGroup(const char* name, unsigned position)
 {
     if (!admit(*this, name, GetLINConsistencyChecker().IsSignalGroupNameFree(name, *this)))
@@ -373,11 +461,117 @@ template <class Visit> void forEachSignalObject(const LINdbDatabase& db, Visit v
     }
 }
 
+// Whether the object is in the chain that starts at first.
+template <class T> bool inChain(const T* first, const T* object)
+{
+    for (const T* walk = first; walk; walk = walk->GetNext()) {
+        if (walk == object)
+            return true;
+    }
+    return false;
+}
+
+bool inChain(const symblk* first, const symblk* object)
+{
+    for (const symblk* walk = first; walk; walk = walk->next) {
+        if (walk == object)
+            return true;
+    }
+    return false;
+}
+
+// The node a slot names; null for kinds without node.
+const I_lin_db_sym_t* nodeOf(const I_lin_db_schedt_slot& slot)
+{
+    switch (slot.GetType()) {
+    case V_lin_db_schedt_slot::kAssignFrameId:
+    case V_lin_db_schedt_slot::kUnassignFrameId:
+        return static_cast<const I_lin_db_slot_unassignassign&>(slot).GetNode();
+    case V_lin_db_schedt_slot::kAssignNAD:
+        return static_cast<const I_lin_db_slot_assign_nad&>(slot).GetNode();
+    case V_lin_db_schedt_slot::kAssignFrameIdRange:
+        return static_cast<const I_lin_db_slot_AssignFrameIdRange&>(slot).GetNode();
+    case V_lin_db_schedt_slot::kSaveConfiguration:
+        return static_cast<const I_lin_db_slot_SaveConfiguration&>(slot).GetNode();
+    case V_lin_db_schedt_slot::kDataDump:
+        return static_cast<const I_lin_db_slot_DataDump&>(slot).GetNode();
+    default:
+        return nullptr;
+    }
+}
+
+// The frame a slot names; null for kinds without frame.
+const I_lin_db_frame* frameOf(const I_lin_db_schedt_slot& slot)
+{
+    switch (slot.GetType()) {
+    case V_lin_db_schedt_slot::kFrame:
+        return static_cast<const I_lin_db_slot_uncframe&>(slot).GetUncFrame();
+    case V_lin_db_schedt_slot::kDiagnostic:
+        return static_cast<const I_lin_db_slot_diagnostic&>(slot).GetDiagFrame();
+    case V_lin_db_schedt_slot::kEventTriggered:
+        return static_cast<const I_lin_db_slot_eventtriggered&>(slot).GetEventTriggeredFrame();
+    case V_lin_db_schedt_slot::kSporadic:
+        return static_cast<const I_lin_db_slot_sporadic&>(slot).GetSporadicFrame();
+    case V_lin_db_schedt_slot::kAssignFrameId:
+    case V_lin_db_schedt_slot::kUnassignFrameId:
+        return static_cast<const I_lin_db_slot_unassignassign&>(slot).GetFrame();
+    default:
+        return nullptr;
+    }
+}
+
+// Deletes the slots of every table for which drop says so.
+template <class Drop> void removeSlots(I_lin_db_sched_t* tables, Drop drop)
+{
+    for (I_lin_db_sched_t* table = tables; table; table = table->GetNext())
+        static_cast<V_lin_db_sched_t*>(table)->RemoveSlotsIf(drop);
+}
+
+// A slot of one of the kinds whose frame is of the type and has the name.
+bool namesFrame(const I_lin_db_schedt_slot& slot, std::initializer_list<int> kinds, int frameType,
+    const std::string& name)
+{
+    if (std::find(kinds.begin(), kinds.end(), slot.GetType()) == kinds.end())
+        return false;
+    const I_lin_db_frame* frame = frameOf(slot);
+    return frame && (frameType < 0 || frame->GetFrameType() == frameType) && sameName(frame->GetName(), name);
+}
+
+// Deletes every associated-frame entry of the frame's name.
+template <class Frame> void removeAssociations(Frame* frames, const std::string& name)
+{
+    for (Frame* frame = frames; frame; frame = frame->GetNext()) {
+        for (I_lin_db_associated_frame* entry = frame->GetAssociatedFrames(); entry;) {
+            I_lin_db_associated_frame* following = entry->GetNext();
+            if (entry->GetFrame() && sameName(entry->GetFrame()->GetName(), name))
+                frame->RemoveAssociatedFrame(entry);
+            entry = following;
+        }
+    }
+}
+
+// Deletes the configurable-frame entries of every node whose frame is of the type and has the name.
+void removeConfigurableFrames(symblk* nodes, int frameType, const std::string& name)
+{
+    for (symblk* record = nodes; record; record = record->next) {
+        auto* node = static_cast<I_lin_db_sym_t*>(record);
+        for (I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;) {
+            I_lin_db_sym_conf_frames* following = entry->GetNext();
+            const I_lin_db_frame* configured = entry->GetFrame();
+            if (configured && configured->GetFrameType() == frameType
+                && sameName(configured->GetName(), name))
+                delete node->RemoveConfigurableFrame(entry);
+            entry = following;
+        }
+    }
+}
+
 } // namespace
 
 void LINdbDatabase::DeleteLINNode(I_lin_db_sym_t* node)
 {
-    if (!node)
+    // An object of another database is not this one's to delete.
+    if (!node || !inChain(mNodeList, static_cast<const symblk*>(node)))
         return;
     const std::string name = node->GetName() ? node->GetName() : "";
     for (I_lin_db_configuration_t* configuration = configurations; configuration;
@@ -398,6 +592,12 @@ void LINdbDatabase::DeleteLINNode(I_lin_db_sym_t* node)
         if (frame->GetPublisher() && sameName(frame->GetPublisher()->GetName(), name))
             static_cast<V_lin_db_uncond_frame_t*>(frame)->ForgetPublisher();
     }
+    // Every slot that names the node: AssignFrameId and UnassignFrameId, and the node forms of
+    // AssignNAD, AssignFrameIdRange, SaveConfiguration and DataDump.
+    removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
+        const I_lin_db_sym_t* named = nodeOf(slot);
+        return named && sameName(named->GetName(), name);
+    });
     LINdbUniqData::erase(mUniqData->nodeNames, node->GetName(), node);
     if (node->GetConfiguredNAD() != -1)
         LINdbUniqData::eraseFirst(mUniqData->nodeNADs, node->GetConfiguredNAD());
@@ -407,7 +607,7 @@ void LINdbDatabase::DeleteLINNode(I_lin_db_sym_t* node)
 
 void LINdbDatabase::DeleteLINConfiguration(I_lin_db_configuration_t* configuration)
 {
-    if (!configuration)
+    if (!configuration || !inChain<I_lin_db_configuration_t>(configurations, configuration))
         return;
     LINdbUniqData::erase(mUniqData->configurationNames, configuration->GetName(), configuration);
     mLists->configurations.Remove(configuration);
@@ -416,7 +616,8 @@ void LINdbDatabase::DeleteLINConfiguration(I_lin_db_configuration_t* configurati
 
 void LINdbDatabase::DeleteLINSignal(I_lin_db_sig_t_ext* signal)
 {
-    if (!signal)
+    // A signal (or a copy placed in a frame) of another database is not this one's.
+    if (!signal || static_cast<V_lin_db_sig_t_ext*>(signal)->Database() != this)
         return;
     const std::string name = signal->GetName() ? signal->GetName() : "";
     for (symblk* record = mNodeList; record; record = record->next)
@@ -449,19 +650,17 @@ void LINdbDatabase::DeleteLINSignal(I_lin_db_sig_t_ext* signal)
 
 void LINdbDatabase::DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame)
 {
-    if (!frame)
+    if (!frame || !inChain<I_lin_db_uncond_frame_t>(unconditionalFrames, frame))
         return;
     const std::string name = frame->GetName() ? frame->GetName() : "";
-    for (symblk* record = mNodeList; record; record = record->next) {
-        auto* node = static_cast<I_lin_db_sym_t*>(record);
-        for (I_lin_db_sym_conf_frames* entry = node->GetConfigurableFrames(); entry;) {
-            I_lin_db_sym_conf_frames* following = entry->GetNext();
-            const I_lin_db_frame* configured = entry->GetFrame();
-            if (configured && configured->GetFrameType() == 0 && sameName(configured->GetName(), name))
-                delete node->RemoveConfigurableFrame(entry);
-            entry = following;
-        }
-    }
+    removeConfigurableFrames(mNodeList, 0, name);
+    removeAssociations(sporadicFrames, name);
+    removeAssociations(eventTriggered, name);
+    removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
+        return namesFrame(slot, { V_lin_db_schedt_slot::kFrame, V_lin_db_schedt_slot::kDiagnostic }, -1, name)
+            || namesFrame(slot,
+                { V_lin_db_schedt_slot::kAssignFrameId, V_lin_db_schedt_slot::kUnassignFrameId }, 0, name);
+    });
     // Its signals are in no frame afterwards.
     static_cast<V_lin_db_uncond_frame_t*>(frame)->RemoveAllSignals();
     LINdbUniqData::erase(mUniqData->uncondFrameNames, frame->GetName(), frame);
@@ -471,9 +670,57 @@ void LINdbDatabase::DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame)
     delete frame;
 }
 
+void LINdbDatabase::DeleteLINSporadicFrame(I_lin_db_sporadic_frames* frame)
+{
+    if (!frame || !inChain<I_lin_db_sporadic_frames>(sporadicFrames, frame))
+        return;
+    const std::string name = frame->GetName() ? frame->GetName() : "";
+    removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
+        return namesFrame(slot, { V_lin_db_schedt_slot::kSporadic }, -1, name);
+    });
+    LINdbUniqData::erase(mUniqData->sporadicFrameNames, frame->GetName(), frame);
+    mLists->sporadicFrames.Remove(frame);
+    delete frame;
+}
+
+void LINdbDatabase::DeleteLINEventTriggeredFrame(I_lin_db_event_triggered_frames* frame)
+{
+    if (!frame || !inChain<I_lin_db_event_triggered_frames>(eventTriggered, frame))
+        return;
+    const std::string name = frame->GetName() ? frame->GetName() : "";
+    // The AssignFrameId and UnassignFrameId slots of the frame go too: they would name a freed frame.
+    removeSlots(scheduleTables, [&name](const I_lin_db_schedt_slot& slot) {
+        return namesFrame(slot, { V_lin_db_schedt_slot::kEventTriggered }, -1, name)
+            || namesFrame(slot,
+                { V_lin_db_schedt_slot::kAssignFrameId, V_lin_db_schedt_slot::kUnassignFrameId }, 1, name);
+    });
+    removeConfigurableFrames(mNodeList, 1, name);
+    LINdbUniqData::erase(mUniqData->eventTriggeredNames, frame->GetName(), frame);
+    LINdbUniqData::eraseFirst(mUniqData->frameIds, frame->GetFrameID());
+    mLists->eventTriggeredFrames.Remove(frame);
+    zorov_lin::unlinkRecord(mMessageList, static_cast<msgblk*>(frame));
+    delete frame;
+}
+
+void LINdbDatabase::DeleteLINScheduleTable(I_lin_db_sched_t* table)
+{
+    if (!table || !inChain<I_lin_db_sched_t>(scheduleTables, table))
+        return;
+    // An event-triggered frame must not keep a freed collision table.
+    const std::string name = table->GetName() ? table->GetName() : "";
+    for (I_lin_db_event_triggered_frames* frame = eventTriggered; frame; frame = frame->GetNext()) {
+        const I_lin_db_sched_t* collision = frame->GetCollisionResolvingTable();
+        if (collision == table || (collision && sameName(collision->GetName(), name)))
+            frame->SetCollisionResolvingTable(nullptr);
+    }
+    LINdbUniqData::erase(mUniqData->scheduleTableNames, table->GetName(), table);
+    mLists->scheduleTables.Remove(table);
+    delete table;
+}
+
 void LINdbDatabase::DeleteLINSignalGroup(I_lin_db_signal_group* group)
 {
-    if (!group)
+    if (!group || !inChain<I_lin_db_signal_group>(sigGroups, group))
         return;
     LINdbUniqData::erase(mUniqData->sigGroupNames, group->GetName(), group);
     mLists->groups.Remove(group);
@@ -482,7 +729,7 @@ void LINdbDatabase::DeleteLINSignalGroup(I_lin_db_signal_group* group)
 
 void LINdbDatabase::DeleteLINSignalEncodingType(I_lin_db_signal_encoding_type* type)
 {
-    if (!type)
+    if (!type || !inChain<I_lin_db_signal_encoding_type>(encodingTypes, type))
         return;
     const std::string name = type->GetName() ? type->GetName() : "";
     forEachSignalObject(*this, [&](V_lin_db_sig_t_ext& signal) {
@@ -606,8 +853,14 @@ template <class Rename> void LINdbDatabase::RenameAll(bool withMaster, Rename re
         apply(signal);
     for (I_lin_db_uncond_frame_t* frame = unconditionalFrames; frame; frame = frame->GetNext())
         apply(frame);
+    for (I_lin_db_event_triggered_frames* frame = eventTriggered; frame; frame = frame->GetNext())
+        apply(frame);
+    for (I_lin_db_sporadic_frames* frame = sporadicFrames; frame; frame = frame->GetNext())
+        apply(frame);
     for (I_lin_db_signal_group* group = sigGroups; group; group = group->GetNext())
         apply(group);
+    for (I_lin_db_sched_t* table = scheduleTables; table; table = table->GetNext())
+        apply(table);
     for (I_lin_db_signal_encoding_type* type = encodingTypes; type; type = type->GetNext())
         apply(type);
     for (I_lin_db_configuration_t* configuration = configurations; configuration;

@@ -6,6 +6,7 @@
 #include "zorov/db/database.h"
 #include "zorov/lin/frame_interfaces.h"
 #include "zorov/lin/node_interfaces.h"
+#include "zorov/lin/schedule_interfaces.h"
 #include "zorov/lin/signal_interfaces.h"
 
 // Internals of the database, private to the library.
@@ -61,6 +62,10 @@ public:
     void AddChannelPostfix();
     /// Takes that postfix off the names again.
     void RemoveChannelPostfix();
+    /// 1 when an object of the database reports conflicts, else 0.
+    unsigned IsLDFdbConsistent() const;
+    /// The first reason why the database cannot be written (a VLINWriteErrors code), else 0.
+    unsigned IsLDFdbWriteConsistent() const;
 
 protected:
     friend class SigbaseManager;
@@ -77,6 +82,8 @@ protected:
     static SigbaseDatabase& CreateLINDatabase(const char* path);
     SigbaseError ReopenDatabaseFile() override;
     SigbaseError Write(const char* path) override;
+    /// Frees the LIN objects (not the plain record lists alone); the database stays usable.
+    void Clear() override;
 
     /// Both texts are required; null (recorded as kInvalidObject) otherwise. Replaces nothing: the
     /// database has one global data object.
@@ -91,7 +98,11 @@ protected:
     I_lin_db_configuration_t* CreateLINConfiguration(const char* name, unsigned position);
     I_lin_db_sig_t_ext* CreateLINSignal(const char* name, unsigned position);
     I_lin_db_uncond_frame_t* CreateLINUnconditionalFrame(const char* name, int frameId, unsigned position);
+    I_lin_db_sporadic_frames* CreateLINSporadicFrame(const char* name, unsigned position);
+    I_lin_db_event_triggered_frames* CreateLINEventTriggeredFrame(
+        const char* name, int frameId, unsigned position);
     I_lin_db_signal_group* CreateLINSignalGroup(const char* name, unsigned position);
+    I_lin_db_sched_t* CreateLINScheduleTable(const char* name, unsigned position);
     I_lin_db_signal_encoding_type* CreateLINSignalEncodingType(const char* name, unsigned position);
 
     // Each removes every reference to an object of that kind and name, then the object. Null does
@@ -100,7 +111,10 @@ protected:
     void DeleteLINConfiguration(I_lin_db_configuration_t* configuration);
     void DeleteLINSignal(I_lin_db_sig_t_ext* signal);
     void DeleteLINUnconditionalFrame(I_lin_db_uncond_frame_t* frame);
+    void DeleteLINSporadicFrame(I_lin_db_sporadic_frames* frame);
+    void DeleteLINEventTriggeredFrame(I_lin_db_event_triggered_frames* frame);
     void DeleteLINSignalGroup(I_lin_db_signal_group* group);
+    void DeleteLINScheduleTable(I_lin_db_sched_t* table);
     void DeleteLINSignalEncodingType(I_lin_db_signal_encoding_type* type);
 
     /// Frees every object and record of the database.
@@ -108,6 +122,9 @@ protected:
     /// 10 times the language version ("2.1" gives 21, a J2602 version 20); 0 without global data.
     unsigned GetLDFVersionAsInteger() const;
     void SetLDFWriteMode(bool incremental) { mLDFWriteMode = incremental; }
+    /// The file-level conflicts: sections that do not fit the version, no schedule tables, dynamic
+    /// frames in a "2.1" file, a channel name in a "2.0" file.
+    unsigned GetConflicts() const;
     /// Records an import or creation error, unless the database's status is already set.
     void SetError(const char* text, const char* name, unsigned code, unsigned line);
     /// Appends the message record to the message list.
@@ -120,6 +137,9 @@ protected:
     I_lin_db_signal_group* GetLINSignalGroups() const { return sigGroups; }
     I_lin_db_configuration_t* GetLINConfigurations() const { return configurations; }
     I_lin_db_uncond_frame_t* GetLINUnconditionalFrames() const { return unconditionalFrames; }
+    I_lin_db_sporadic_frames* GetLINSporadicFrames() const { return sporadicFrames; }
+    I_lin_db_event_triggered_frames* GetLINEventTriggeredFrames() const { return eventTriggered; }
+    I_lin_db_sched_t* GetLINScheduleTables() const { return scheduleTables; }
     I_lin_db_signal_encoding_type* GetLINEncodings() const { return encodingTypes; }
     msgblk* GetLINAllFrames() const { return mMessageList; }
 
@@ -148,6 +168,21 @@ protected:
     {
         return unconditionalFrames;
     }
+    I_lin_db_sporadic_frames* GetLINObjects(I_lin_db_sporadic_frames*) const { return sporadicFrames; }
+    const I_lin_db_sporadic_frames* GetLINObjects(const I_lin_db_sporadic_frames*) const
+    {
+        return sporadicFrames;
+    }
+    I_lin_db_event_triggered_frames* GetLINObjects(I_lin_db_event_triggered_frames*) const
+    {
+        return eventTriggered;
+    }
+    const I_lin_db_event_triggered_frames* GetLINObjects(const I_lin_db_event_triggered_frames*) const
+    {
+        return eventTriggered;
+    }
+    I_lin_db_sched_t* GetLINObjects(I_lin_db_sched_t*) const { return scheduleTables; }
+    const I_lin_db_sched_t* GetLINObjects(const I_lin_db_sched_t*) const { return scheduleTables; }
 
     I_lin_db_sig_t_ext* signals = nullptr;
     I_lin_db_signal_group* sigGroups = nullptr;

@@ -1,6 +1,6 @@
-// Exported interfaces of unconditional frames, associated-frame entries and dynamic frame
-// relations. An unconditional frame is a message record (msgblk) of the database's message list,
-// and the signals placed in it are the records of its signal list.
+// Exported interfaces of unconditional, sporadic and event-triggered frames, associated-frame
+// entries and dynamic frame relations. An unconditional frame is a message record (msgblk) of the
+// database's message list, and the signals placed in it are the records of its signal list.
 #pragma once
 
 #include "zorov/core/records.h"
@@ -59,6 +59,58 @@ public:
     virtual I_lin_db_uncond_frame_t* GetFrame() = 0;
     virtual const I_lin_db_uncond_frame_t* GetFrame() const = 0;
     virtual unsigned SetFrame(I_lin_db_uncond_frame_t* frame) = 0;
+};
+
+/// A frame sent in a slot only when one of its associated unconditional frames has new data. Its
+/// size is the largest associated frame size it has seen (-1 without any).
+class I_lin_db_sporadic_frames : public I_lin_db_frame
+{
+public:
+    I_lin_db_sporadic_frames();
+    I_lin_db_sporadic_frames(const I_lin_db_sporadic_frames& other);
+    I_lin_db_sporadic_frames& operator=(const I_lin_db_sporadic_frames& other);
+    ~I_lin_db_sporadic_frames() override;
+
+    virtual I_lin_db_associated_frame* GetAssociatedFrames() = 0;
+    virtual const I_lin_db_associated_frame* GetAssociatedFrames() const = 0;
+    /// Takes the entry; position 0 appends. Null: kInvalidParameter.
+    virtual unsigned InsertAssociatedFrame(I_lin_db_associated_frame* entry, int position) = 0;
+    virtual I_lin_db_sporadic_frames* GetNext() = 0;
+    virtual const I_lin_db_sporadic_frames* GetNext() const = 0;
+    virtual unsigned SetNext(I_lin_db_sporadic_frames* frame) = 0;
+    /// Appends a new entry for the frame (the position is not used) and returns it; null for a null
+    /// frame (recorded as kInvalidObject on the database).
+    virtual I_lin_db_associated_frame* AddAssociatedFrame(I_lin_db_uncond_frame_t* frame, int position) = 0;
+    /// Unlinks and deletes the entry; null does nothing.
+    virtual void RemoveAssociatedFrame(I_lin_db_associated_frame* entry) = 0;
+};
+
+/// A frame with an identifier of its own that slaves answer with one of its associated frames. It
+/// is a message record (msgblk) of the database's message list.
+class I_lin_db_event_triggered_frames : public I_lin_db_frame, public msgblk
+{
+public:
+    I_lin_db_event_triggered_frames();
+    /// Copies the message record as it stands (texts and lists are then shared).
+    I_lin_db_event_triggered_frames(const I_lin_db_event_triggered_frames& other);
+    I_lin_db_event_triggered_frames& operator=(const I_lin_db_event_triggered_frames& other);
+    ~I_lin_db_event_triggered_frames() override;
+
+    virtual I_lin_db_associated_frame* GetAssociatedFrames() = 0;
+    virtual const I_lin_db_associated_frame* GetAssociatedFrames() const = 0;
+    /// Takes the entry; position 0 appends. Null: kInvalidParameter. Reports associated frames of
+    /// one slave or of different lengths.
+    virtual unsigned InsertAssociatedFrame(I_lin_db_associated_frame* entry, int position) = 0;
+    virtual I_lin_db_event_triggered_frames* GetNext() = 0;
+    virtual const I_lin_db_event_triggered_frames* GetNext() const = 0;
+    /// Also puts the frame's record on the database's message list.
+    virtual unsigned SetNext(I_lin_db_event_triggered_frames* frame) = 0;
+    /// As for sporadic frames.
+    virtual I_lin_db_associated_frame* AddAssociatedFrame(I_lin_db_uncond_frame_t* frame, int position) = 0;
+    virtual void RemoveAssociatedFrame(I_lin_db_associated_frame* entry) = 0;
+    /// The schedule table that resolves collisions, or null; not owned.
+    virtual I_lin_db_sched_t* GetCollisionResolvingTable() const = 0;
+    virtual unsigned SetCollisionResolvingTable(I_lin_db_sched_t* table) = 0;
 };
 
 /// One node that lists a dynamic frame among its configurable frames.

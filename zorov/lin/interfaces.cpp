@@ -1,6 +1,7 @@
 // Special members of the exported LIN interfaces, and the frame defaults for kinds without
 // identifier, size or dynamic identifier. Copies of an interface copy only the CAN record it is.
 #include "zorov/lin/frame_interfaces.h"
+#include "zorov/lin/ncf_interfaces.h"
 #include "zorov/lin/node_interfaces.h"
 #include "zorov/lin/signal_interfaces.h"
 
@@ -167,6 +168,82 @@ I_lin_db_uncond_frame_t& I_lin_db_uncond_frame_t::operator=(const I_lin_db_uncon
 }
 
 I_lin_db_uncond_frame_t::~I_lin_db_uncond_frame_t() = default;
+
+I_lin_db_sporadic_frames::I_lin_db_sporadic_frames() = default;
+I_lin_db_sporadic_frames::I_lin_db_sporadic_frames(const I_lin_db_sporadic_frames&) = default;
+I_lin_db_sporadic_frames& I_lin_db_sporadic_frames::operator=(const I_lin_db_sporadic_frames&) = default;
+I_lin_db_sporadic_frames::~I_lin_db_sporadic_frames() = default;
+
+// The record is left to the implementation's constructor.
+I_lin_db_event_triggered_frames::I_lin_db_event_triggered_frames() { }
+
+I_lin_db_event_triggered_frames::I_lin_db_event_triggered_frames(const I_lin_db_event_triggered_frames& other)
+    : I_lin_db_frame()
+    , msgblk(other)
+{
+}
+
+I_lin_db_event_triggered_frames& I_lin_db_event_triggered_frames::operator=(
+    const I_lin_db_event_triggered_frames& other)
+{
+    static_cast<msgblk&>(*this) = other;
+    return *this;
+}
+
+I_lin_db_event_triggered_frames::~I_lin_db_event_triggered_frames() = default;
+
+// The record is left to the implementation's constructor.
+I_lin_db_ncf_node::I_lin_db_ncf_node() { }
+
+I_lin_db_ncf_node::I_lin_db_ncf_node(const I_lin_db_ncf_node& other)
+    : symblk(other)
+{
+}
+
+I_lin_db_ncf_node& I_lin_db_ncf_node::operator=(const I_lin_db_ncf_node& other)
+{
+    static_cast<symblk&>(*this) = other;
+    return *this;
+}
+
+I_lin_db_ncf_node::~I_lin_db_ncf_node() = default;
+
+// The record is left to the implementation's constructor.
+I_lin_db_ncf_frame::I_lin_db_ncf_frame() { }
+
+I_lin_db_ncf_frame::I_lin_db_ncf_frame(const I_lin_db_ncf_frame& other)
+    : I_lin_db_frame()
+    , msgblk(other)
+{
+}
+
+I_lin_db_ncf_frame& I_lin_db_ncf_frame::operator=(const I_lin_db_ncf_frame& other)
+{
+    static_cast<msgblk&>(*this) = other;
+    return *this;
+}
+
+I_lin_db_ncf_frame::~I_lin_db_ncf_frame() = default;
+
+I_lin_db_ncf_bitrates::I_lin_db_ncf_bitrates() = default;
+I_lin_db_ncf_bitrates::I_lin_db_ncf_bitrates(const I_lin_db_ncf_bitrates&) = default;
+I_lin_db_ncf_bitrates& I_lin_db_ncf_bitrates::operator=(const I_lin_db_ncf_bitrates&) = default;
+I_lin_db_ncf_bitrates::~I_lin_db_ncf_bitrates() = default;
+
+I_lin_db_ncf_support_sid::I_lin_db_ncf_support_sid() = default;
+I_lin_db_ncf_support_sid::I_lin_db_ncf_support_sid(const I_lin_db_ncf_support_sid&) = default;
+I_lin_db_ncf_support_sid& I_lin_db_ncf_support_sid::operator=(const I_lin_db_ncf_support_sid&) = default;
+I_lin_db_ncf_support_sid::~I_lin_db_ncf_support_sid() = default;
+
+I_lin_db_ncf_status::I_lin_db_ncf_status() = default;
+I_lin_db_ncf_status::I_lin_db_ncf_status(const I_lin_db_ncf_status&) = default;
+I_lin_db_ncf_status& I_lin_db_ncf_status::operator=(const I_lin_db_ncf_status&) = default;
+I_lin_db_ncf_status::~I_lin_db_ncf_status() = default;
+
+I_lin_db_ncf_freetext::I_lin_db_ncf_freetext() = default;
+I_lin_db_ncf_freetext::I_lin_db_ncf_freetext(const I_lin_db_ncf_freetext&) = default;
+I_lin_db_ncf_freetext& I_lin_db_ncf_freetext::operator=(const I_lin_db_ncf_freetext&) = default;
+I_lin_db_ncf_freetext::~I_lin_db_ncf_freetext() = default;
 
 int I_lin_db_frame::GetFrameID() const
 {

@@ -1,11 +1,13 @@
-// Iterators over the LIN objects of the open LIN databases of a manager (DB LINdbDatabase, kind 1),
-// and over the names of those databases. They walk like the record iterators, but step through the
+// Iterators over the LIN objects of the open LIN databases of a manager (DB LINdbDatabase, kind 1)
+// or the NCF objects of its NCF databases (NCFdbDatabase, kind 2), and over the names of those
+// databases. They walk like the record iterators, but step through the
 // objects' own next operation and pass over databases of another kind.
 #pragma once
 
 #include "zorov/core/check.h"
 #include "zorov/db/manager.h"
 #include "zorov/lin/database.h"
+#include "zorov/lin/ncf_database.h"
 
 #include <type_traits>
 

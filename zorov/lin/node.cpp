@@ -8,6 +8,7 @@
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
+#include "zorov/lin/slots.h"
 
 #include <algorithm>
 #include <cstring>
@@ -322,6 +323,21 @@ int V_lin_db_sym_t::GetInitialNAD(int* nad) const
         if (nad)
             *nad = *mInitialNAD;
         return 1;
+    }
+    // An AssignNAD slot with explicit values that assigns this node its NAD.
+    for (const I_lin_db_sched_t* table = mDatabase ? DatabaseAccess::scheduleTables(*mDatabase) : nullptr;
+         table; table = table->GetNext()) {
+        for (const I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext()) {
+            if (slot->GetType() != V_lin_db_schedt_slot::kAssignNAD)
+                continue;
+            const auto& assign = static_cast<const I_lin_db_slot_assign_nad&>(*slot);
+            if (assign.GetNode() || assign.GetSupplierID() != mSupplierID
+                || assign.GetFunctionID() != mFunctionID || assign.GetNewNAD() != mConfiguredNAD)
+                continue;
+            if (nad)
+                *nad = assign.GetOldNAD();
+            return 1;
+        }
     }
     if (nad)
         *nad = 127;

@@ -3,6 +3,8 @@
 #include "math_test_support.h"
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -11,14 +13,20 @@ using namespace mathtest;
 TEST(MathFolding, Listings)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
-    auto source = makeSource({ { "x", 1000, ramp(100) }, { "c", 1000, { 5.0 } }, { "v", 1000, ramp(100), {}, "speed:km/h" } });
+    auto source = makeSource(
+        { { "x", 1000, ramp(100) }, { "c", 1000, { 5.0 } }, { "v", 1000, ramp(100), {}, "speed:km/h" } });
     const struct
     {
         const wchar_t* text;
         const char* listing;
     } cases[] = {
         { L"2 + 3 * 4", "ConstReal 14; End" }, // decimal literals are reals
-        { L"0x2 + 0x3 * 0x4", "ConstInt 14; End" },
+        { L"0x2 + 0x3 * 0x4", "ConstReal 14; End" }, // the machine adds and multiplies reals
+        { L"0x2 | 0x3 << 0x2", "ConstInt 14; End" },
+        { L"0xFFFFFFFF * 0xFFFFFFFF", "ConstReal 18446744065119617024; End" }, // no 64-bit wrap
+        { L"0x7 % 2.5", "ConstInt 1; End" }, // the left kind decides: 7 % 2
+        { L"2.5 % 0x2", "ConstReal 0.5; End" },
+        { L"0x6 & 3.9", "ConstInt 2; End" },
         { L"'x' * 2", "ChannelBound 'x'; MulConst 2; End" },
         { L"'x' / 4", "ChannelBound 'x'; MulConst 0.25; End" },
         { L"10 - 'x'", "ChannelBound 'x'; ConstSub 10; End" },
@@ -31,6 +39,9 @@ TEST(MathFolding, Listings)
         { L"'x' % 2", "ChannelBound 'x'; ConstReal 2; Modulo; End" },
         { L"'x' ** 2", "ChannelBound 'x'; ConstReal 2; Power; End" },
         { L"'x' / 0", "ChannelBound 'x'; ConstReal 0; Divide; End" }, // x / 0 is +inf, x * inf is not
+        { L"'x' / 3", "ChannelBound 'x'; ConstReal 3; Divide; End" }, // x * (1 / 3) rounds differently
+        { L"'x' / -0.125", "ChannelBound 'x'; MulConst -8; End" },
+        { L"'x' / 1e-310", "ChannelBound 'x'; ConstReal 1e-310; Divide; End" },
         { L"7 / 2", "ConstReal 3.5; End" },
         { L"1 / 0", "ConstReal inf; End" },
         { L"-1 / 0", "ConstReal inf; End" },
@@ -119,6 +130,80 @@ TEST(MathFolding, FoldedValuesEqualWhatTheMachineComputes)
         EXPECT_EQ(f.lanes[0].type, m.lanes[0].type);
         EXPECT_EQ(f.lanes[0].payload, m.lanes[0].payload) << realLane(f, 0) << " " << realLane(m, 0);
     }
+}
+
+/// Random operator trees over literals: each folds to one constant that equals, kind and bits, what the
+/// machine computes for the same tree over variables that hold the literals. With only some leaves
+/// variables, the partly folded and fused program computes the same too.
+TEST(MathFolding, RandomTreesFoldToWhatTheMachineComputes)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    auto source = makeSource({});
+    const char* const leaves[] = { "0x0", "0x1", "0x7", "0xFFFFFFFF", "-(0x8)", "0", "1", "-1", "2.5", "-0.5",
+        "3", "1e300", "nan", "inf", "-inf" };
+    const char* const binary[] = { "+", "-", "*", "/", "%", "**", "&", "|", "^", "<<", ">>", "&&", "||",
+        "==", "!=", ">", "<", ">=", "<=" };
+    std::mt19937 random(19);
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    struct Texts
+    {
+        std::string folded;
+        std::string machine;
+        std::string mixed;
+    };
+    std::string assignments;
+    int variables = 0;
+    std::function<Texts(int)> tree = [&](int depth) -> Texts {
+        const std::size_t shape = depth == 0 ? 0 : pick(8);
+        if (shape == 0) {
+            const std::string leaf = leaves[pick(std::size(leaves))];
+            const std::string name = "$v" + std::to_string(variables++);
+            assignments += name + " = " + leaf + "; ";
+            return { leaf, name, pick(2) ? leaf : name };
+        }
+        if (shape == 1) {
+            const char* op = pick(2) ? "-" : "!";
+            const Texts a = tree(depth - 1);
+            return { std::string(op) + "(" + a.folded + ")", std::string(op) + "(" + a.machine + ")",
+                std::string(op) + "(" + a.mixed + ")" };
+        }
+        const std::string op = binary[pick(std::size(binary))];
+        const Texts a = tree(depth - 1);
+        const Texts b = tree(depth - 1);
+        auto join = [&](const std::string& x, const std::string& y) {
+            return "(" + x + ") " + op + " (" + y + ")";
+        };
+        return { join(a.folded, b.folded), join(a.machine, b.machine), join(a.mixed, b.mixed) };
+    };
+    int fused = 0;
+    for (int n = 0; n < 400; ++n) {
+        assignments.clear();
+        variables = 0;
+        const Texts t = tree(1 + n % 4);
+        const std::string machineText = assignments + t.machine;
+        SCOPED_TRACE(t.folded);
+        auto folded = prepared(vork::String(t.folded.c_str()), info, { source.get() });
+        ASSERT_EQ(folded->instructions().size(), 2u) << listing(*folded);
+        auto machine = prepared(vork::String(machineText.c_str()), info, { source.get() });
+        auto mixed = prepared(vork::String((assignments + t.mixed).c_str()), info, { source.get() });
+        for (const char* name : { "MulConst", "AddConst", "ConstSub", "ConstDiv" })
+            fused += listing(*mixed).find(name) != std::string::npos ? 1 : 0;
+        MathVM vm;
+        zdm::MathFrame m;
+        vm.run(m, *machine, 1);
+        for (MathProgram* p : { folded.get(), mixed.get() }) {
+            SCOPED_TRACE(listing(*p));
+            zdm::MathFrame f;
+            vm.run(f, *p, 1);
+            EXPECT_EQ(f.lanes[0].type, m.lanes[0].type);
+            const bool bothNaN = f.lanes[0].type == zdm::TagReal && std::isnan(f.lanes[0].asReal())
+                && std::isnan(m.lanes[0].asReal());
+            if (!bothNaN) {
+                EXPECT_EQ(f.lanes[0].payload, m.lanes[0].payload) << realLane(f, 0) << " " << realLane(m, 0);
+            }
+        }
+    }
+    EXPECT_GT(fused, 50); // the mixed trees do exercise the one-operand forms
 }
 
 } // namespace

@@ -42,10 +42,11 @@ public:
             { 6, "Subtract" }, { 7, "Multiply" }, { 8, "Divide" }, { 9, "ShiftLeft" }, { 10, "ShiftRight" },
             { 11, "Modulo" }, { 12, "Power" }, { 13, "BitAnd" }, { 14, "BitOr" }, { 15, "BitXor" },
             { 16, "LogicalAnd" }, { 17, "LogicalOr" }, { 18, "Equal" }, { 19, "NotEqual" }, { 20, "Greater" },
-            { 21, "Less" }, { 22, "GreaterEqual" }, { 23, "LessEqual" }, { 36, "Assign" }, { 37, "AddAssign" },
-            { 38, "SubtractAssign" }, { 39, "MultiplyAssign" }, { 40, "DivideAssign" }, { 41, "ShiftLeftAssign" },
-            { 42, "ShiftRightAssign" }, { 43, "ModuloAssign" }, { 44, "BitAndAssign" }, { 45, "BitOrAssign" },
-            { 46, "BitXorAssign" }, { 49, "LayerBegin" }, { 50, "LayerEnd" }, { 51, "End" } };
+            { 21, "Less" }, { 22, "GreaterEqual" }, { 23, "LessEqual" }, { 36, "Assign" },
+            { 37, "AddAssign" }, { 38, "SubtractAssign" }, { 39, "MultiplyAssign" }, { 40, "DivideAssign" },
+            { 41, "ShiftLeftAssign" }, { 42, "ShiftRightAssign" }, { 43, "ModuloAssign" },
+            { 44, "BitAndAssign" }, { 45, "BitOrAssign" }, { 46, "BitXorAssign" }, { 49, "LayerBegin" },
+            { 50, "LayerEnd" }, { 51, "End" } };
         const auto it = names.find(op);
         calls.push_back(it != names.end() ? it->second : "op " + std::to_string(op));
     }
@@ -72,7 +73,8 @@ public:
     void addFunctionCall(
         const vork::String& name, std::int32_t count, std::int32_t column, const zdm::MathInfoPtr&) override
     {
-        calls.push_back("call " + name.utf8_string() + "/" + std::to_string(count) + "@" + std::to_string(column));
+        calls.push_back(
+            "call " + name.utf8_string() + "/" + std::to_string(count) + "@" + std::to_string(column));
     }
     void addIdentifier(const vork::String& name, std::int32_t column, const zdm::MathInfoPtr&) override
     {
@@ -152,7 +154,8 @@ TEST(MathGrammar, OperatorsInPostfixOrder)
         { L"a--b", "name a@0, name b@3, Negate, Subtract, End" },
         { L"a = 1; a * 2", "name a@0, real 1, Assign, name a@7, real 2, Multiply, End" },
         { L"1; 2;", "real 1, real 2, End" },
-        { L"x * layer(2) a + b", "name x@0, real 2, LayerBegin, name a@13, name b@17, Add, LayerEnd, Multiply, End" },
+        { L"x * layer(2) a + b",
+            "name x@0, real 2, LayerBegin, name a@13, name b@17, Add, LayerEnd, Multiply, End" },
         { L"layer (1 + 1) 'c'", "real 1, real 1, Add, LayerBegin, channel 'c'@15, LayerEnd, End" },
         { L"max(sin(x), 2)", "name x@8, call sin/1@4, real 2, call max/2@0, End" },
         { L"f()", "call f/0@0, End" },
@@ -294,10 +297,12 @@ TEST(MathGrammar, ExpectationFailures)
         { L"0x123456789", 2, L"Expected: <unsigned-integer>" },
         { L"1 + 0x100000000", 6, L"Expected: <unsigned-integer>" },
         { L"$ ", 1,
-            L"Expected: <alternative><sequence><alternative><alpha>\"_\"<alternative><alnum>\"_\"<sequence><digit>"
+            L"Expected: "
+            L"<alternative><sequence><alternative><alpha>\"_\"<alternative><alnum>\"_\"<sequence><digit>"
             L"<digit>" },
         { L"x + $", 5,
-            L"Expected: <alternative><sequence><alternative><alpha>\"_\"<alternative><alnum>\"_\"<sequence><digit>"
+            L"Expected: "
+            L"<alternative><sequence><alternative><alpha>\"_\"<alternative><alnum>\"_\"<sequence><digit>"
             L"<digit>" },
         // Only the first failure counts.
         { L"f(1 + ", 5, L"Expected: <term>" },
@@ -331,7 +336,8 @@ TEST(MathGrammar, ReferencesOfTheWorkedExample)
     const Parsed p = parse(L"'Engine Speed' [rpm] * 2 + sin($1)", &references);
     ASSERT_TRUE(p.result.ok);
     EXPECT_EQ(p.calls,
-        "channel 'Engine Speed'@1, units [rpm]@16, real 2, Multiply, variable $1@31, call sin/1@27, Add, End");
+        "channel 'Engine Speed'@1, units [rpm]@16, real 2, Multiply, variable $1@31, call sin/1@27, Add, "
+        "End");
     const std::vector<MathReference> expected {
         { 1, 13, L"Engine Speed", MathReference::Channel, 0 },
         { 16, 19, L"rpm", MathReference::Units, 0 },

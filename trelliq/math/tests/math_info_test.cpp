@@ -28,9 +28,10 @@ TEST(MathFunction, CopiesKeepTheIdRegistrationsDrawNewOnes)
 TEST(MathFunction, TheModelShowsSignatureAndHelp)
 {
     vork::RefCountedGuardedPtr<zdm::ConstMathFunctionModel> model(new zdm::ConstMathFunctionModel);
-    model->append(zdm::MathFunctionPtr(new zdm::MathFunction(L"integrate", L"integrate(expr)", nullptr, 1, L"one")));
     model->append(
-        zdm::MathFunctionPtr(new zdm::MathFunction(L"integrate", L"integrate(expr, reset)", nullptr, 2, L"two")));
+        zdm::MathFunctionPtr(new zdm::MathFunction(L"integrate", L"integrate(expr)", nullptr, 1, L"one")));
+    model->append(zdm::MathFunctionPtr(
+        new zdm::MathFunction(L"integrate", L"integrate(expr, reset)", nullptr, 2, L"two")));
     EXPECT_EQ(model->text(model->index(0, 0), 5), vork::String(L"integrate(expr)"));
     EXPECT_EQ(model->text(model->index(1, 0), 5), vork::String(L"integrate(expr, reset)"));
     EXPECT_EQ(model->text(model->index(1, 0), 6), vork::String(L"two"));

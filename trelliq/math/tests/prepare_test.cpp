@@ -19,8 +19,9 @@ TEST(MathPrepare, TheTimeBaseIsTheChannelWithMostSamples)
     std::vector<std::int64_t> times(20000);
     for (std::size_t i = 0; i < times.size(); ++i)
         times[i] = std::int64_t(i) * 500;
-    auto source = makeSource({ { "a", 10000, ramp(1000) }, { "b", 1000, ramp(10000) }, { "c", -1, ramp(20000), times },
-        { "k", 1000, { 5.0 } }, { "b2", 1000, ramp(10000) }, { "fast", 500, ramp(10000) } });
+    auto source = makeSource(
+        { { "a", 10000, ramp(1000) }, { "b", 1000, ramp(10000) }, { "c", -1, ramp(20000), times },
+            { "k", 1000, { 5.0 } }, { "b2", 1000, ramp(10000) }, { "fast", 500, ramp(10000) } });
     const struct
     {
         const wchar_t* text;
@@ -50,7 +51,8 @@ TEST(MathPrepare, TimeFunctionsTakeABaseFromTheSource)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
     auto source = makeSource({ { "slow", 10000, ramp(1000) }, { "k", 1000, { 5.0 } },
-        { "off", 100, ramp(9000), {}, "", 0, 1.0, LogChannelInfo::FlagEnabled }, { "fine", 1000, ramp(2000) } });
+        { "off", 100, ramp(9000), {}, "", 0, 1.0, LogChannelInfo::FlagEnabled },
+        { "fine", 1000, ramp(2000) } });
     auto p = prepared(L"clock()", info, { source.get() });
     EXPECT_EQ(channelName(p->timeBase()), vork::String(L"fine"));
     EXPECT_EQ(p->entryFlags(p->timeBase()), 256u);
@@ -97,9 +99,10 @@ TEST(MathPrepare, AChannelThatCannotGetReadyStopsPrepare)
 TEST(MathPrepare, UnitConversions)
 {
     const MathInfoPtr info = makeInfo();
-    auto source = makeSource({ { "v", 1000, ramp(10), {}, "speed:km/h" }, { "w", 1000, ramp(10), {}, "speed:m/s" },
-        { "t", 1000, ramp(10), {}, "temperature:C" }, { "odd", 1000, ramp(10), {}, "speed:furlongs" },
-        { "n", 1000, ramp(10) }, { "v2", 1000, ramp(10), {}, "speed:km/h" } });
+    auto source
+        = makeSource({ { "v", 1000, ramp(10), {}, "speed:km/h" }, { "w", 1000, ramp(10), {}, "speed:m/s" },
+            { "t", 1000, ramp(10), {}, "temperature:C" }, { "odd", 1000, ramp(10), {}, "speed:furlongs" },
+            { "n", 1000, ramp(10) }, { "v2", 1000, ramp(10), {}, "speed:km/h" } });
     const struct
     {
         const wchar_t* text;
@@ -110,14 +113,16 @@ TEST(MathPrepare, UnitConversions)
         { L"'v' [km/h] [m/s]", "ChannelBound 'v'; Scale 1 0; Scale 0.2777777777777778 0; End" },
         { L"'t' [F]", "ChannelBound 't'; Scale 1.8 32; End" },
         { L"'w' [km/h]", "ChannelBound 'w'; Scale 3.6 0; End" },
-        { L"('v' + 'v2') [m/s]", "ChannelBound 'v'; ChannelBound 'v2'; Add; Scale 0.2777777777777778 0; End" },
+        { L"('v' + 'v2') [m/s]",
+            "ChannelBound 'v'; ChannelBound 'v2'; Add; Scale 0.2777777777777778 0; End" },
         { L"('v' + 'w') [m/s]", "ChannelBound 'v'; ChannelBound 'w'; Add; End" }, // mixed units: none
         { L"(3 * 'v') [m/s]", "ChannelBound 'v'; MulConst 3; Scale 0.2777777777777778 0; End" },
         { L"('v' % 2) [m/s]", "ChannelBound 'v'; ConstReal 2; Modulo; End" },
         { L"'n' [m/s]", "ChannelBound 'n'; End" },
         { L"5 [m]", "ConstReal 5; End" },
         { L"'v' [m]", "Cannot convert between quantities: [speed] and [distance]" },
-        { L"'odd' [m/s]", "Cannot convert from [furlongs] to [m/s].  Source unit scaling is not defined in this project." },
+        { L"'odd' [m/s]",
+            "Cannot convert from [furlongs] to [m/s].  Source unit scaling is not defined in this project." },
         // The Units instruction stands before the error the build recorded for it.
         { L"'v' [furlongs]", "Invalid Unit Reference [furlongs]" },
     };
@@ -125,7 +130,8 @@ TEST(MathPrepare, UnitConversions)
         SCOPED_TRACE(vork::String(c.text).utf8_string());
         auto p = build(c.text, info);
         std::string outcome;
-        const std::string error = mathError([&] { p->prepare({ zdm::MathLayerDefinition(source.get()) }, nullptr, false); });
+        const std::string error
+            = mathError([&] { p->prepare({ zdm::MathLayerDefinition(source.get()) }, nullptr, false); });
         outcome = error.empty() ? listing(*p) : error;
         EXPECT_EQ(outcome, c.listing);
     }
@@ -139,12 +145,14 @@ TEST(MathPrepare, UnitConversions)
     ASSERT_TRUE(q->prepare({ zdm::MathLayerDefinition(source.get()) }, nullptr, false));
     EXPECT_EQ(listing(*q), "ChannelBound 'v'; Scale 0.2777777777777778 0; End");
 
-    const std::pair<double, double> kmh = MathProgram::conversionBetween(
-        zdm::MathUnitDescription { L"", L"km/h", L"speed", 3.6, 0.0 }, zdm::MathUnitDescription { L"", L"m/s", L"speed", 1.0, 0.0 });
+    const std::pair<double, double> kmh
+        = MathProgram::conversionBetween(zdm::MathUnitDescription { L"", L"km/h", L"speed", 3.6, 0.0 },
+            zdm::MathUnitDescription { L"", L"m/s", L"speed", 1.0, 0.0 });
     EXPECT_EQ(kmh.first, 1.0 / 3.6);
     EXPECT_EQ(kmh.second, 0.0);
-    const std::pair<double, double> zero = MathProgram::conversionBetween(
-        zdm::MathUnitDescription { L"", L"z", L"q", 0.0, 2.0 }, zdm::MathUnitDescription { L"", L"y", L"q", 4.0, 1.0 });
+    const std::pair<double, double> zero
+        = MathProgram::conversionBetween(zdm::MathUnitDescription { L"", L"z", L"q", 0.0, 2.0 },
+            zdm::MathUnitDescription { L"", L"y", L"q", 4.0, 1.0 });
     EXPECT_EQ(zero.first, 4.0); // a factor of 0 counts as 1
     EXPECT_EQ(zero.second, 1.0 - 2.0 * 4.0);
 }
@@ -158,7 +166,8 @@ TEST(MathPrepare, ErrorsOfTheBuildSurfaceInProgramOrder)
     EXPECT_EQ(mathError([&] { p->prepare({ zdm::MathLayerDefinition(source.get()) }, nullptr, false); }),
         "Undefined function: 'foo'.");
     auto twice = prepared(L"'x' + 1", info, { source.get() });
-    EXPECT_THROW(twice->prepare({ zdm::MathLayerDefinition(source.get()) }, nullptr, false), vork::InternalException);
+    EXPECT_THROW(
+        twice->prepare({ zdm::MathLayerDefinition(source.get()) }, nullptr, false), vork::InternalException);
 }
 
 TEST(MathPrepare, LayersAndTheirErrors)
@@ -171,12 +180,14 @@ TEST(MathPrepare, LayersAndTheirErrors)
 
     auto lacking = build(L"layer(2) 'y'", info);
     EXPECT_EQ(mathError([&] {
-        lacking->prepare({ zdm::MathLayerDefinition(main.get()), zdm::MathLayerDefinition(other.get()) }, nullptr, false);
+        lacking->prepare(
+            { zdm::MathLayerDefinition(main.get()), zdm::MathLayerDefinition(other.get()) }, nullptr, false);
     }),
         "Layer '2' does not have a channel named 'y'");
     auto sourceless = build(L"layer(2) 'x'", info);
     EXPECT_EQ(mathError([&] {
-        sourceless->prepare({ zdm::MathLayerDefinition(main.get()), zdm::MathLayerDefinition() }, nullptr, false);
+        sourceless->prepare(
+            { zdm::MathLayerDefinition(main.get()), zdm::MathLayerDefinition() }, nullptr, false);
     }),
         "Layer '2' has no source");
 
@@ -184,7 +195,8 @@ TEST(MathPrepare, LayersAndTheirErrors)
     EXPECT_TRUE(layered->usesLayers());
     EXPECT_TRUE(layered->alignsLayers());
     EXPECT_TRUE(layered->isComplex());
-    EXPECT_EQ(listing(*layered), "ChannelBound 'y'; ConstReal 2; LayerBegin; ChannelByName 'x'; LayerEnd; Add; End");
+    EXPECT_EQ(listing(*layered),
+        "ChannelBound 'y'; ConstReal 2; LayerBegin; ChannelByName 'x'; LayerEnd; Add; End");
     EXPECT_EQ(mathError([&] { layered->selectLayer(-1); }), "Invalid layer '0'.");
     EXPECT_EQ(mathError([&] { layered->selectLayer(2); }), "Invalid layer: '3'");
     layered->selectLayer(1);
@@ -193,7 +205,9 @@ TEST(MathPrepare, LayersAndTheirErrors)
     zdm::MathLayerDefinition shifted(other.get());
     shifted.distanceOffset = 5.0;
     auto distance = build(L"layer(2) 'x'", info);
-    EXPECT_EQ(mathError([&] { distance->prepare({ zdm::MathLayerDefinition(main.get()), shifted }, nullptr, false); }),
+    EXPECT_EQ(mathError([&] {
+        distance->prepare({ zdm::MathLayerDefinition(main.get()), shifted }, nullptr, false);
+    }),
         "Invalid distance channel on layer 2");
 }
 
@@ -203,8 +217,8 @@ TEST(MathPrepare, SyntheticTimeBase)
     std::vector<std::int64_t> times;
     for (int i = 1; i <= 10; ++i)
         times.push_back(i * 3000);
-    auto source = makeSource({ { "a", 10000, ramp(1000) }, { "c", -1, ramp(10), times }, { "d", 40000, ramp(10) },
-        { "result", 1000, ramp(1), {}, "", LogChannelInfo::FlagResample, 20.0 },
+    auto source = makeSource({ { "a", 10000, ramp(1000) }, { "c", -1, ramp(10), times },
+        { "d", 40000, ramp(10) }, { "result", 1000, ramp(1), {}, "", LogChannelInfo::FlagResample, 20.0 },
         { "zero", 1000, ramp(1), {}, "", LogChannelInfo::FlagResample, 0.0 } });
     const zdm::LogChannelPtr resampled = source->findChannel(L"result");
     auto p = prepared(L"'a' + 1", info, { source.get() }, resampled.get());
@@ -275,7 +289,8 @@ TEST(MathPrepare, JumpRangesOfStatefulCalls)
 TEST(MathPrepare, QueriesAndCopies)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
-    auto source = makeSource({ { "a", 1000, ramp(200) }, { "b", 1000, ramp(200, 10.0) }, { "v", 1000, ramp(200), {}, "speed:km/h" } });
+    auto source = makeSource({ { "a", 1000, ramp(200) }, { "b", 1000, ramp(200, 10.0) },
+        { "v", 1000, ramp(200), {}, "speed:km/h" } });
     auto p = prepared(L"'a' + 'b' * 2 + 'v' [m/s]", info, { source.get() });
     std::set<vork::String> names { L"stale" };
     p->referencedChannelNames(names);

@@ -12,7 +12,8 @@ std::vector<std::string> errorsOf(const MathProgram& p)
 {
     std::vector<std::string> out;
     for (const zdm::MathProgramError& e : p.errors())
-        out.push_back(std::to_string(e.position) + "+" + std::to_string(e.length) + " " + e.message.utf8_string());
+        out.push_back(
+            std::to_string(e.position) + "+" + std::to_string(e.length) + " " + e.message.utf8_string());
     return out;
 }
 
@@ -29,8 +30,10 @@ TEST(MathProgram, TextsBecomeInstructions)
         { L"x * layer(2) a + b",
             "Error 0; ConstReal 2; LayerBegin; Error 1; Error 2; Add; LayerEnd; Multiply; End" },
         { L"'x' * layer(2) 'a' + 'b'",
-            "ChannelByName 'x'; ConstReal 2; LayerBegin; ChannelByName 'a'; ChannelByName 'b'; Add; LayerEnd; Multiply; End" },
-        { L"$a = 1; $a * PI", "Variable $a; ConstReal 1; Assign; Variable $a; ConstReal 3.141592653589793; Multiply; End" },
+            "ChannelByName 'x'; ConstReal 2; LayerBegin; ChannelByName 'a'; ChannelByName 'b'; Add; "
+            "LayerEnd; Multiply; End" },
+        { L"$a = 1; $a * PI",
+            "Variable $a; ConstReal 1; Assign; Variable $a; ConstReal 3.141592653589793; Multiply; End" },
         { L"true + false", "ConstInt 1; ConstInt 0; Add; End" },
         { L"neg(plus(1, 'c'))", "ConstReal 1; ChannelByName 'c'; Call plus/2; Call neg/1; End" },
         { L"'v' [km/h] [m/s]", "ChannelByName 'v'; Units [km/h]; Units [m/s]; End" },
@@ -62,18 +65,23 @@ TEST(MathProgram, UnresolvedNamesAreRecordedAndTheBuildGoesOn)
         const char* listing;
     } cases[] = {
         { L"foo(1)", { "0+3 Undefined function: 'foo'." }, "ConstReal 1; Error 0; End" },
-        { L"two(1)", { "0+3 Invalid number of arguments for function: 'two'. 2 expected." }, "ConstReal 1; Error 0; End" },
+        { L"two(1)", { "0+3 Invalid number of arguments for function: 'two'. 2 expected." },
+            "ConstReal 1; Error 0; End" },
         { L"1 + onethree(1, 2)",
-            { "4+8 Invalid number of arguments for function: 'onethree'. Between 1 and 3 arguments expected." },
+            { "4+8 Invalid number of arguments for function: 'onethree'. Between 1 and 3 arguments "
+              "expected." },
             "ConstReal 1; ConstReal 1; ConstReal 2; Error 0; Add; End" },
         { L"off(1)", { "0+3 Undefined function: 'off'." }, "ConstReal 1; Error 0; End" },
         { L"xyz * 2", { "0+3 Undefined constant: 'xyz'." }, "Error 0; ConstReal 2; Multiply; End" },
         { L"pi", { "0+2 Undefined constant: 'pi'." }, "Error 0; End" },
-        { L"1 [furlongs]", { "3+8 Undefined units: 'furlongs'." }, "ConstReal 1; Units [furlongs]; Error 0; End" },
-        { L"1 [speed:m]", { "3+7 Undefined units: 'speed:m'." }, "ConstReal 1; Units [speed:m]; Error 0; End" },
+        { L"1 [furlongs]", { "3+8 Undefined units: 'furlongs'." },
+            "ConstReal 1; Units [furlongs]; Error 0; End" },
+        { L"1 [speed:m]", { "3+7 Undefined units: 'speed:m'." },
+            "ConstReal 1; Units [speed:m]; Error 0; End" },
         { L"1 [ speed : km/h ]", {}, "ConstReal 1; Units [ speed : km/h ]; End" },
         { L"1 [kph]", { "3+3 Undefined units: 'kph'." }, "ConstReal 1; Units [kph]; Error 0; End" },
-        { L"a + b", { "0+1 Undefined constant: 'a'.", "4+1 Undefined constant: 'b'." }, "Error 0; Error 1; Add; End" },
+        { L"a + b", { "0+1 Undefined constant: 'a'.", "4+1 Undefined constant: 'b'." },
+            "Error 0; Error 1; Add; End" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
@@ -93,7 +101,8 @@ TEST(MathProgram, FunctionLookupPrefersTheExactCountThenTheLastVariableOne)
         auto p = build(text, info);
         for (const zdm::MathInstruction& in : p->instructions())
             if (in.type() == zdm::MathInstructionType::Call)
-                return reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(in.cell.payload))->help;
+                return reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(in.cell.payload))
+                    ->help;
         return vork::String();
     };
     EXPECT_EQ(called(L"f(1, 2)"), vork::String(L"exact"));
@@ -117,7 +126,8 @@ TEST(MathProgram, ConstantsOfTheContextHideTheBuiltIns)
     zdm::MathConstant raw { L"big", zdm::MathRaw, 0xFFFFFFFFFFFFFFFFull, 7 };
     info->constants.push_back(raw);
     auto p = build(L"PI + big + E", info);
-    EXPECT_EQ(listing(*p), "ConstInt 3; ConstRaw 18446744073709551615; Add; ConstReal 2.718281828459045; Add; End");
+    EXPECT_EQ(
+        listing(*p), "ConstInt 3; ConstRaw 18446744073709551615; Add; ConstReal 2.718281828459045; Add; End");
     EXPECT_EQ(p->instructions()[1].cell.aux, 7u); // the record's extra word
 }
 
@@ -147,14 +157,15 @@ TEST(MathProgram, OperandCounts)
     {
         T type;
         int arity;
-    } counts[] = { { T::Negate, 1 }, { T::LogicalNot, 1 }, { T::Add, 2 }, { T::LessEqual, 2 }, { T::ConstInt, 0 },
-        { T::ChannelBound, 0 }, { T::Units, 1 }, { T::Variable, 0 }, { T::MulConst, 1 }, { T::ConstDiv, 1 },
-        { T::Assign, 2 }, { T::XorAssign, 2 }, { T::Scale, 1 }, { T::LayerScale, 1 }, { T::LayerBegin, 1 },
-        { T::LayerEnd, 0 } };
+    } counts[] = { { T::Negate, 1 }, { T::LogicalNot, 1 }, { T::Add, 2 }, { T::LessEqual, 2 },
+        { T::ConstInt, 0 }, { T::ChannelBound, 0 }, { T::Units, 1 }, { T::Variable, 0 }, { T::MulConst, 1 },
+        { T::ConstDiv, 1 }, { T::Assign, 2 }, { T::XorAssign, 2 }, { T::Scale, 1 }, { T::LayerScale, 1 },
+        { T::LayerBegin, 1 }, { T::LayerEnd, 0 } };
     for (const auto& c : counts)
         EXPECT_EQ(MathProgram::getArity(std::int32_t(c.type)), c.arity) << int(c.type);
     for (int bad : { 1, 2, 31, 51, 0, 52, -3 })
-        EXPECT_EQ(mathError([&] { MathProgram::getArity(bad); }), "MathProgram::getArity unhandled instruction type")
+        EXPECT_EQ(mathError([&] { MathProgram::getArity(bad); }),
+            "MathProgram::getArity unhandled instruction type")
             << bad;
     zdm::MathInstruction call;
     call.cell = zdm::MathValue { 31, 0, 3 };

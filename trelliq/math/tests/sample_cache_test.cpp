@@ -242,8 +242,9 @@ TEST(SampleCache, AFileThatCannotGrowFailsWithItsSize)
     HookReset reset;
     const fs::path folder = fs::path(std::getenv("TMPDIR")) / "grow";
     fs::create_directories(folder);
-    zdm::setTempFilePathMaker(
-        [&](const vork::String& prefix) { return vork::String(folder.string()) + L"/" + prefix + L"-fixed.tmp"; });
+    zdm::setTempFilePathMaker([&](const vork::String& prefix) {
+        return vork::String(folder.string()) + L"/" + prefix + L"-fixed.tmp";
+    });
     rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
@@ -260,8 +261,8 @@ TEST(SampleCache, AFileThatCannotGrowFailsWithItsSize)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(message,
-        vork::String(L"Failed to create temporary cache file of 1048584 bytes, '") + vork::String(folder.string())
-            + L"/SampleCache-fixed.tmp'.");
+        vork::String(L"Failed to create temporary cache file of 1048584 bytes, '")
+            + vork::String(folder.string()) + L"/SampleCache-fixed.tmp'.");
     EXPECT_FALSE(fs::exists(folder / "SampleCache-fixed.tmp"));
 }
 
@@ -283,7 +284,8 @@ TEST(SampleCache, RunsMergeWhereTheyMeet)
         { "0-9, 20-29, then 10-19", { { 0, 10 }, { 20, 10 }, { 10, 10 } }, { { 0, 30 } } },
         { "5-14 over 0-9", { { 0, 10 }, { 5, 10 } }, { { 0, 15 } } },
         { "inside", { { 0, 10 }, { 2, 3 } }, { { 0, 10 } } },
-        { "apart, inserted in order", { { 50, 5 }, { 10, 5 }, { 30, 5 } }, { { 10, 5 }, { 30, 5 }, { 50, 5 } } },
+        { "apart, inserted in order", { { 50, 5 }, { 10, 5 }, { 30, 5 } },
+            { { 10, 5 }, { 30, 5 }, { 50, 5 } } },
         { "one gap short", { { 0, 10 }, { 11, 5 } }, { { 0, 10 }, { 11, 5 } } },
         { "bridging three", { { 0, 5 }, { 10, 5 }, { 20, 5 }, { 3, 20 } }, { { 0, 25 } } },
         { "over the start of the next", { { 10, 10 }, { 5, 8 } }, { { 5, 15 } } },

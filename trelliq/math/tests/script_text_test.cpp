@@ -38,7 +38,8 @@ private:
     std::deque<DisplayScriptNode> nodes_;
 };
 
-std::string written(const DisplayScriptNode* node, const zdm::CalbrinMath::DisplayArgumentNames* names = nullptr)
+std::string written(
+    const DisplayScriptNode* node, const zdm::CalbrinMath::DisplayArgumentNames* names = nullptr)
 {
     vork::String out;
     zdm::ScriptTextWriter(out, names).write(*node);
@@ -143,9 +144,9 @@ TEST(ScriptText, UnsupportedNodesStopTheWriter)
         int type;
         int level;
     } classes[] = { { 0, 0 }, { 24, 0 }, { 28, 0 }, { 30, 0 }, { 29, 1 }, { 31, 1 }, { 47, 1 }, { 50, 1 },
-        { 3, 2 }, { 4, 2 }, { 7, 3 }, { 11, 3 }, { 12, 3 }, { 32, 3 }, { 35, 3 }, { 5, 4 }, { 34, 4 }, { 9, 5 },
-        { 10, 5 }, { 20, 6 }, { 23, 6 }, { 18, 7 }, { 19, 7 }, { 13, 8 }, { 15, 9 }, { 14, 10 }, { 16, 11 },
-        { 17, 12 }, { 36, 14 }, { 46, 14 } };
+        { 3, 2 }, { 4, 2 }, { 7, 3 }, { 11, 3 }, { 12, 3 }, { 32, 3 }, { 35, 3 }, { 5, 4 }, { 34, 4 },
+        { 9, 5 }, { 10, 5 }, { 20, 6 }, { 23, 6 }, { 18, 7 }, { 19, 7 }, { 13, 8 }, { 15, 9 }, { 14, 10 },
+        { 16, 11 }, { 17, 12 }, { 36, 14 }, { 46, 14 } };
     for (const auto& c : classes)
         EXPECT_EQ(zdm::CalbrinMath::GetPrecedenceOf(c.type), c.level) << c.type;
     for (int bad : { 1, 2, 51, 52, -1 })
@@ -165,7 +166,7 @@ public:
     std::deque<DisplayScriptNode> nodes;
     std::vector<const DisplayScriptNode*> stack;
 
-    void setSource(const vork::String&) override {}
+    void setSource(const vork::String&) override { }
     void reset() override
     {
         nodes.clear();
@@ -181,13 +182,14 @@ public:
     void addIntConstant(std::int64_t v) override { push(26, 0, double(v), {}, 0); }
     void addUIntConstant(std::uint64_t v) override { push(26, 0, double(v), {}, 0); }
     void addRealConstant(double v) override { push(26, 0, v, {}, 0); }
-    void addChannelReference(const vork::String&, std::int32_t, const zdm::MathInfoPtr&) override {}
-    void addUnitsReference(const vork::String&, std::int32_t, const zdm::MathInfoPtr&) override {}
+    void addChannelReference(const vork::String&, std::int32_t, const zdm::MathInfoPtr&) override { }
+    void addUnitsReference(const vork::String&, std::int32_t, const zdm::MathInfoPtr&) override { }
     void addVariable(const vork::String& text, std::int32_t, const zdm::MathInfoPtr&) override
     {
         push(30, std::stoi(text.utf8_string().substr(1)) - 1, 0.0, {}, 0);
     }
-    void addFunctionCall(const vork::String& name, std::int32_t count, std::int32_t, const zdm::MathInfoPtr&) override
+    void addFunctionCall(
+        const vork::String& name, std::int32_t count, std::int32_t, const zdm::MathInfoPtr&) override
     {
         push(31, count, 0.0, name, std::size_t(count));
     }

@@ -4,7 +4,10 @@
 #include "math_test_support.h"
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <random>
 
 #include "testing/alloc_counter.h"
 #include "trelliq/logdata/data_channels.h"
@@ -66,6 +69,10 @@ TEST(MathVM, OperatorValues)
         { L"$z = 0; -1 / $z + 0", real(kInf) },
         { L"$a = 0x7; $a % 0x0", integer(kIntMin) },
         { L"$a = 7.5; $a % 2", real(1.5) },
+        // Values from variables take the rules of constants: the left kind decides.
+        { L"$a = 0x7; $b = 2.5; $a % $b", integer(1) },
+        { L"$a = 0x7; $a % 2.5", integer(1) },
+        { L"$a = 2.5; $b = 0x2; $a % $b", real(0.5) },
         { L"$a = -(0x7); $a % 0x2", integer(-1) },
         { L"$a = 0x1 << 0x3F; $a % -(0x1)", integer(0) },
         { L"$a = 0x7; $a %= 0x0; $a", integer(kIntMin) },
@@ -220,8 +227,9 @@ TEST(MathVM, Casts)
     };
     const double two63 = 9223372036854775808.0;
     {
-        MathFrame f = frameOf({ MathValue::ofReal(0.5), MathValue::ofReal(-1.0), MathValue::ofReal(NAN),
-                                  MathValue::ofReal(2147483648.0), MathValue::ofReal(0.999), MathValue::ofReal(-0.0) },
+        MathFrame f = frameOf(
+            { MathValue::ofReal(0.5), MathValue::ofReal(-1.0), MathValue::ofReal(NAN),
+                MathValue::ofReal(2147483648.0), MathValue::ofReal(0.999), MathValue::ofReal(-0.0) },
             true);
         ASSERT_TRUE(vm.castBool(f));
         const std::int64_t expected[] = { 0, 1, 1, 1, 0, 0 };
@@ -240,19 +248,21 @@ TEST(MathVM, Casts)
             EXPECT_EQ(f.lanes[i].asInt(), expected[i]) << i;
     }
     {
-        MathFrame f = frameOf({ MathValue::ofReal(two63), MathValue::ofReal(two63 * 2), MathValue::ofReal(-1.0),
-                                  MathValue::ofReal(NAN), MathValue::ofReal(two63 + 4096.0) },
-            true);
+        MathFrame f
+            = frameOf({ MathValue::ofReal(two63), MathValue::ofReal(two63 * 2), MathValue::ofReal(-1.0),
+                          MathValue::ofReal(NAN), MathValue::ofReal(two63 + 4096.0) },
+                true);
         ASSERT_TRUE(vm.castUInt(f));
-        const std::uint64_t expected[] = { 0x8000000000000000ull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull,
-            0x8000000000000000ull, 0x8000000000001000ull };
+        const std::uint64_t expected[] = { 0x8000000000000000ull, 0x8000000000000000ull,
+            0xFFFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0x8000000000001000ull };
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(f.lanes[i].type, zdm::TagRaw);
             EXPECT_EQ(f.lanes[i].payload, expected[i]) << i;
         }
     }
     {
-        MathFrame f = frameOf({ MathValue::ofRaw(~0ull), MathValue::ofInt(-3), MathValue::ofReal(2.5) }, false);
+        MathFrame f
+            = frameOf({ MathValue::ofRaw(~0ull), MathValue::ofInt(-3), MathValue::ofReal(2.5) }, false);
         ASSERT_TRUE(vm.castReal(f));
         EXPECT_EQ(f.lanes[0].asReal(), 18446744073709551615.0);
         EXPECT_EQ(f.lanes[1].asReal(), -3.0);
@@ -289,8 +299,8 @@ TEST(MathVM, ChannelLanesAtTheirTimes)
         times.push_back(i * 1500);
         values.push_back(i * 3.0);
     }
-    auto source = makeSource({ { "a", 10000, ramp(100) }, { "b", 1000, ramp(1000, 0.0, 0.1) }, { "c", -1, values, times },
-        { "b2", 1000, ramp(1000, 5.0) } });
+    auto source = makeSource({ { "a", 10000, ramp(100) }, { "b", 1000, ramp(1000, 0.0, 0.1) },
+        { "c", -1, values, times }, { "b2", 1000, ramp(1000, 5.0) } });
     MathVM vm;
     auto sum = prepared(L"'a' + 'b'", info, { source.get() });
     for (std::uint64_t block : { 0ull, 64ull, 900ull }) {
@@ -341,7 +351,8 @@ TEST(MathVM, LayersPerLane)
 
     // Units inside the body convert per layer.
     auto converted = prepared(L"layer(1 + ('ch' > 30)) ('ch' [m/s])", info, { main.get(), overlay.get() });
-    EXPECT_NE(listing(*converted).find("LayerScale (0.2777777777777778 0) (1 0)"), std::string::npos) << listing(*converted);
+    EXPECT_NE(listing(*converted).find("LayerScale (0.2777777777777778 0) (1 0)"), std::string::npos)
+        << listing(*converted);
     const MathFrame c = runBlock(*converted, vm, 64, 0);
     for (int i = 0; i < 64; ++i)
         EXPECT_DOUBLE_EQ(c.lanes[i].asReal(), i > 30 ? 1000.0 + i : double(i) / 3.6) << i;
@@ -368,7 +379,10 @@ class BrokenChannel : public zdm::NullChannel
 {
 public:
     using zdm::NullChannel::NullChannel;
-    std::uint64_t readBlock(zdm::SampleBlock&, std::uint64_t&) override { throw vork::Exception(L"broken read"); }
+    std::uint64_t readBlock(zdm::SampleBlock&, std::uint64_t&) override
+    {
+        throw vork::Exception(L"broken read");
+    }
 };
 
 TEST(MathVM, WhatAChannelReadThrowsLeavesTheRun)
@@ -400,7 +414,8 @@ TEST(MathVM, WarmRunsAllocateNothing)
     const MathInfoPtr info = makeInfo(testFunctions());
     auto main = makeSource({ { "a", 1000, ramp(4096) }, { "b", 2000, ramp(2048, 1.0) } });
     auto overlay = makeSource({ { "a", 1000, ramp(4096, 100.0) } });
-    auto p = prepared(L"$s = 'a' * 2 + 'b' / 3; $t = ($s > 100) + neg($s) % 7; $t += layer(1 + ($s > 50)) 'a'; $t - 1",
+    auto p = prepared(
+        L"$s = 'a' * 2 + 'b' / 3; $t = ($s > 100) + neg($s) % 7; $t += layer(1 + ($s > 50)) 'a'; $t - 1",
         info, { main.get(), overlay.get() });
     MathVM vm;
     MathFrame result;
@@ -418,6 +433,69 @@ TEST(MathVM, WarmRunsAllocateNothing)
     pass();
     EXPECT_EQ(qor::testing::allocationCount() - before, 0);
     EXPECT_EQ(result.count, 64u);
+}
+
+/// Random trees over two channels and literals, run as 64-lane blocks: each lane equals the constant
+/// that the same tree folds to with the channels' samples of that lane written in as literals.
+TEST(MathVM, BlocksAgreeWithTheirLanesFolded)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    std::vector<double> xs(128);
+    std::vector<double> ys(128);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = (double((i * 37) % 23) - 11.0) * 0.75;
+        ys[i] = double(i % 7) - 3.0;
+    }
+    auto source = makeSource({ { "x", 1000, xs }, { "y", 1000, ys } });
+    const char* const leaves[] = { "'x'", "'y'", "'x'", "'y'", "0x3", "-(0x8)", "2.5", "0", "-1", "inf" };
+    const char* const binary[]
+        = { "+", "-", "*", "/", "%", "**", "&", "|", "^", "<<", ">>", "&&", "||", "==", "!=", ">", "<=" };
+    std::mt19937 random(64);
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    std::function<std::string(int)> tree = [&](int depth) -> std::string {
+        const std::size_t shape = depth == 0 ? 0 : pick(6);
+        if (shape == 0)
+            return leaves[pick(std::size(leaves))];
+        if (shape == 1)
+            return std::string(pick(2) ? "-" : "!") + "(" + tree(depth - 1) + ")";
+        const std::string op = binary[pick(std::size(binary))];
+        const std::string a = tree(depth - 1);
+        return "(" + a + ") " + op + " (" + tree(depth - 1) + ")";
+    };
+    auto literal = [](double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "(%.17g)", v);
+        return std::string(text);
+    };
+    auto replaced = [](std::string text, const std::string& name, const std::string& by) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + by.size()))
+            text.replace(at, name.size(), by);
+        return text;
+    };
+    MathVM vm;
+    for (int n = 0; n < 60; ++n) {
+        const std::string text = tree(1 + n % 3);
+        SCOPED_TRACE(text);
+        auto program = prepared(vork::String(text.c_str()), info, { source.get() });
+        const std::uint64_t first = std::uint64_t(n % 2) * 64;
+        const zdm::MathFrame block = runBlock(*program, vm, 64, first);
+        ASSERT_EQ(block.count, 64u);
+        for (std::uint64_t i = 0; i < 64; i += 7) {
+            const std::string lane
+                = replaced(replaced(text, "'x'", literal(xs[first + i])), "'y'", literal(ys[first + i]));
+            auto folded = prepared(vork::String(lane.c_str()), info, { source.get() });
+            ASSERT_EQ(folded->instructions().size(), 2u) << lane;
+            zdm::MathFrame one;
+            vm.run(one, *folded, 1);
+            EXPECT_EQ(block.lanes[i].type, one.lanes[0].type) << lane;
+            const bool bothNaN = one.lanes[0].type == zdm::TagReal && std::isnan(one.lanes[0].asReal())
+                && std::isnan(block.lanes[i].asReal());
+            if (!bothNaN) {
+                EXPECT_EQ(block.lanes[i].payload, one.lanes[0].payload)
+                    << lane << ": " << realLane(block, i) << " " << realLane(one, 0);
+            }
+        }
+    }
 }
 
 } // namespace

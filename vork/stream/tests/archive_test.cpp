@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <list>
+#include <map>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -238,6 +239,25 @@ TEST(BinaryArchive, SequencesAndGroupsOnAStream)
     std::list<int> empty {1, 2};
     a.exchangeSequence(empty);
     EXPECT_TRUE(empty.empty());
+}
+
+TEST(BinaryArchive, MapsTravelAsCountAndPairsInKeyOrder)
+{
+    std::ostringstream out;
+    {
+        Archive a(&out, 0);
+        std::map<String, String> map {{"b", "2"}, {"a", "1"}};
+        a.exchangeMap(map);
+    }
+    // count, then "a" "1" "b" "2" as wide strings of one unit each
+    const std::string wideA = bytes({1, 0, 0, 0, 1, 'a', 0});
+    EXPECT_EQ(out.str().substr(0, 4), bytes({2, 0, 0, 0}));
+    EXPECT_EQ(out.str().substr(4, 7), wideA);
+    std::istringstream in(out.str());
+    Archive a(&in, vork::ArchiveLoad);
+    std::map<String, String> read {{"old", "x"}};
+    a.exchangeMap(read);
+    EXPECT_EQ(read, (std::map<String, String> {{"a", "1"}, {"b", "2"}}));
 }
 
 // A text archive that keeps its strings in a queue, as structured archives do in their documents.

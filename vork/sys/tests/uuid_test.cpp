@@ -23,6 +23,13 @@ TEST(Uuid, TextFormFollowsTheGuidLayout)
     EXPECT_EQ(vork::uuidToString(Uuid()), vork::String("00000000-0000-0000-0000-000000000000"));
 }
 
+TEST(Uuid, BracedTextWrapsTheCanonicalText)
+{
+    Uuid id(vork::String("D0C359BC-17CB-422E-BF03-AC5B744F9E91"));
+    EXPECT_EQ(vork::uuidToBracedString(id), vork::String("{d0c359bc-17cb-422e-bf03-ac5b744f9e91}"));
+    EXPECT_EQ(vork::uuidToBracedString(Uuid()), vork::String("{00000000-0000-0000-0000-000000000000}"));
+}
+
 TEST(Uuid, MalformedTextIsRejected)
 {
     const char* bad[] = {

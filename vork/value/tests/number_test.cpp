@@ -61,7 +61,8 @@ TEST(Packed16, Codec)
         { 0x0000, 0, 0 },
         { 0x0005, 5, 1 },
         { 0x2005, 5, 2 },
-        { 0x2000, 0, 0 },
+        { 0x2000, 0, 2 },
+        { 0x8000, 0, 1 },
         { 0x8005, 5, 1 },
         { 0xE001, 1, 2 },
         { 0x7EFF, 0x1EFF, 2 },
@@ -477,9 +478,12 @@ TEST(Number, ByteOrderMaps)
         SCOPED_TRACE(std::to_string(c.order) + "/" + std::to_string(c.width));
         EXPECT_EQ(N::byteOrderMap(c.order, c.width), c.map);
     }
-    // For a 3-byte value the word orders name source byte 3.
+    // For a 3-byte value the word orders name source byte 3: order 4 takes the top three entries of
+    // 6 7 4 5 2 3 0 1.
     EXPECT_EQ(N::byteOrderMap(3, 3), 0xFFFFFFFFFF030001ull);
-    EXPECT_EQ(N::byteOrderMap(4, 3), 0xFFFFFFFFFF000302ull);
+    EXPECT_EQ(N::byteOrderMap(4, 3), 0xFFFFFFFFFF010003ull);
+    EXPECT_EQ(N::byteOrderMap(4, 1), 0xFFFFFFFFFFFFFF01ull);
+    EXPECT_EQ(N::byteOrderMap(4, 5), 0xFFFFFF0100030205ull);
 }
 
 TEST(NumberArchive, BinaryFormRoundTrip)
@@ -635,4 +639,34 @@ TEST(NumberPointList, XmlRoundTrip)
     EXPECT_EQ(show(back.yMin()), "72:-1");
     EXPECT_EQ(text(back.headerName), "curve");
     EXPECT_EQ(back.headerSecond, 9);
+}
+
+TEST(NumberText, ParseKeepsThePayloadWhole)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        std::uint32_t code;
+        bool ok;
+        std::uint64_t payload;
+    } cases[] = {
+        { "hex into a byte keeps every bit", L"0x1FF", N::U8, true, 0x1FF },
+        { "hex into a double is its bit pattern", L"0x3FF0000000000000", N::Double, true, 0x3FF0000000000000ull },
+        { "binary into a float is its bit pattern", L"b1", N::Float, true, 1 },
+        { "decimal into a double", L"1.5", N::Double, true, 0x3FF8000000000000ull },
+        { "decimal into a float", L"-2", N::Float, true, 0xC0000000ull },
+        { "signed decimal past the width", L"-300", N::S8, true, static_cast<std::uint64_t>(-300) },
+        { "unsigned decimal past the width", L"70000", N::U16, true, 70000 },
+        { "no number", L"abc", N::S32, false, 0 },
+        { "empty text", L"", N::U8, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.ok;
+        const N n = N::parse(c.text, c.code, &ok);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(n.type(), c.code);
+        EXPECT_EQ(n.payload(), c.payload);
+    }
 }

@@ -4,8 +4,10 @@
 #include "vork/widgets/svg_picture.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "vork/base/exception.h"
 #include "vork/process/resource_index.h"
 #include "vork/svg/svg_reader.h"
+#include "vork/value/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,40 @@ TEST(IconSources, PngWithoutCollectionThrows)
     IconSourcePng source("x.png", nullptr);
     EXPECT_THROW(source.bitmap(100), std::runtime_error);
     EXPECT_TRUE(IconSourceScaled::create(wxBitmap()).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VariantIcon, HoldsASharedSourceAndNeverCompares)
+{
+    using vork::Variant;
+    Icon icon(std::make_shared<IconSourceFixed>(transparentBitmap(4, 4)), "ok");
+    Variant v(icon);
+    EXPECT_EQ(v.type(), Variant::Type::Icon);
+    Icon back = v.toIcon();
+    EXPECT_EQ(back.source(), icon.source()); // the copy shares the source
+    EXPECT_EQ(back.name(), vork::String("ok"));
+
+    Variant copy(v);
+    Icon out;
+    EXPECT_TRUE(copy.getIcon(out));
+    EXPECT_EQ(out.source(), icon.source());
+    EXPECT_FALSE(v == copy); // an icon equals nothing, not even itself
+    EXPECT_FALSE(v == v);
+    EXPECT_THROW((void)v.compare(copy), vork::ComparisonException);
+    bool ok = true;
+    EXPECT_TRUE(v.toString(&ok).empty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(v.toJson(&ok).empty());
+    EXPECT_FALSE(ok);
+
+    Variant text(vork::String("ok"));
+    Icon untouched(icon);
+    EXPECT_FALSE(text.getIcon(untouched));
+    EXPECT_EQ(untouched.source(), icon.source());
+    EXPECT_TRUE(text.toIcon().isNull());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -223,6 +224,25 @@ TEST(ArchiveXml, SequencesFollowTheItemGroups)
     empty.exchangeSequence(none);
     empty.endGroup();
     EXPECT_EQ(bodyOf(empty), String("<list/>"));
+}
+
+TEST(ArchiveXml, MapsAreItemGroupsWithKeyAndValue)
+{
+    ArchiveXml out(0);
+    out.beginGroup(L"attributes");
+    std::map<String, String> map {{"z", "last"}, {"a", "first"}};
+    out.exchangeMap(map);
+    out.endGroup();
+    EXPECT_EQ(bodyOf(out),
+        String("<attributes><item key=\"a\" value=\"first\"/><item key=\"z\" value=\"last\"/></attributes>"));
+
+    ArchiveXml in(ArchiveLoad);
+    ASSERT_TRUE(in.fromString("<m><item key=\"k\" value=\"v\"/><other/><item key=\"j\"/></m>").ok);
+    ASSERT_TRUE(in.beginGroup(L"m"));
+    std::map<String, String> read {{"old", "x"}};
+    in.exchangeMap(read);
+    in.endGroup();
+    EXPECT_EQ(read, (std::map<String, String> {{"j", ""}, {"k", "v"}}));
 }
 
 TEST(ArchiveXml, ItemsAreReadInDocumentOrder)

@@ -66,7 +66,7 @@ TEST_F(WriteManagerTest, CreateDatabaseResults)
         { "name of 33 characters", std::string(33, 'n'), (folder / "fresh.dbc").string(), true, kSigbaseInvalidName },
         { "no path", "NoPath", "", false, kSigbaseFailed },
         { "LIN kind, empty and usable", "Lin", (folder / "net.ldf").string(), true, kSigbaseOk },
-        { "NCF kind", "Ncf", (folder / "node.NCF").string(), true, kSigbaseFailed },
+        { "NCF kind, empty and usable", "Ncf", (folder / "node.NCF").string(), true, kSigbaseOk },
         { "FlexRay kind", "Flex", (folder / "cluster.xml").string(), true, kSigbaseFailed },
         { "upper-case extension", "Upper", (folder / "UPPER.DBC").string(), true, kSigbaseOk },
     };
@@ -81,11 +81,14 @@ TEST_F(WriteManagerTest, CreateDatabaseResults)
             EXPECT_EQ(manager.GetUniqueDatabaseName(row.dbName.c_str()), nullptr);
         }
     }
-    EXPECT_EQ(manager.DatabaseCount(), 3u);
+    EXPECT_EQ(manager.DatabaseCount(), 4u);
     EXPECT_EQ(
         manager.GetDBInterfaceType(manager.GetUniqueDatabaseName("Lin")), SigbaseManager::kInterfaceLin);
+    EXPECT_EQ(
+        manager.GetDBInterfaceType(manager.GetUniqueDatabaseName("Ncf")), SigbaseManager::kInterfaceNcf);
     EXPECT_FALSE(fs::exists(folder / "UPPER.DBC"));
     EXPECT_FALSE(fs::exists(folder / "net.ldf"));
+    EXPECT_FALSE(fs::exists(folder / "node.NCF"));
 }
 
 TEST_F(WriteManagerTest, RecordsArePlacedByPosition)

@@ -44,6 +44,8 @@ TEST(SharedLibrary, ExportsOnlyItsInterface)
         { "manager constructor", "_ZN14SigbaseManagerC1EPv", true },
         { "save fault hook", "_ZN8platform5files5fault6failAtEi", false },
         { "reader's lexer", "_ZN10zorov_core5Lexer4nextERNS_5TokenE", false },
+        { "LDF converter", "_ZN9zorov_ldf9ParseFileEPKc", false },
+        { "LDF parser", "_Z8ldfparseRN9zorov_ldf12ParseContextE", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,8 +66,9 @@ TEST(SharedLibrary, ExportsTheFibexInterfaces)
     }
 }
 
-// The LIN database, the LIN interfaces and the LIN iterators are exported; the checker, the object
-// implementations and the name index stay private.
+// The LIN and NCF databases, their interfaces, the slot objects, the iterators and the managers'
+// LIN operations are exported; the checker, the object implementations and the name index stay
+// private.
 TEST(SharedLibrary, ExportsTheLinInterfaces)
 {
     Dl_info info {};
@@ -85,6 +88,14 @@ TEST(SharedLibrary, ExportsTheLinInterfaces)
         { "LIN node iterator", "_ZNK14SigbaseManager18GetLINNodeIteratorEPKc", true },
         { "checker", "_Z24GetLINConsistencyCheckerv", false },
         { "node implementation", "_ZN14V_lin_db_sym_tC1EPKcP13LINdbDatabase", false },
+        { "NCF database", "_ZNK13NCFdbDatabase17IsNCFdbConsistentEv", true },
+        { "NCF node interface", "_ZN17I_lin_db_ncf_nodeC2Ev", true },
+        { "frame slot", "_ZN22I_lin_db_slot_uncframeC1EP22V_lin_db_slot_uncframe", true },
+        { "LIN query", "_ZNK14SigbaseManager17IsLINdbConsistentEPKc", true },
+        { "NCF node iterator", "_ZNK14SigbaseManager18GetNCFNodeIteratorEPKc", true },
+        { "write manager LIN operation", "_ZN19SigbaseWriteManager13CreateNCFNodeEPKcS1_j", true },
+        { "schedule table implementation", "_ZN16V_lin_db_sched_tC1EPKcP13LINdbDatabase", false },
+        { "NCF node implementation", "_ZN17V_lin_db_ncf_nodeC1EPKcP13NCFdbDatabase", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

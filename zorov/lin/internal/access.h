@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/lin/database.h"
+#include "zorov/lin/ncf_database.h"
 
 struct LINdbUniqData;
 class VFrameSignalDirector;
@@ -26,9 +27,33 @@ struct DatabaseAccess
     /// Whether some frame holds a signal of that name.
     static bool placedInAFrame(const LINdbDatabase& db, const char* signalName);
     static bool hasScheduleTables(const LINdbDatabase& db) { return db.scheduleTables != nullptr; }
+    static I_lin_db_sporadic_frames* sporadicFrames(const LINdbDatabase& db) { return db.sporadicFrames; }
+    static I_lin_db_event_triggered_frames* eventTriggeredFrames(const LINdbDatabase& db)
+    {
+        return db.eventTriggered;
+    }
+    static I_lin_db_sched_t* scheduleTables(const LINdbDatabase& db) { return db.scheduleTables; }
+    static I_lin_db_signal_encoding_type* encodings(const LINdbDatabase& db) { return db.encodingTypes; }
 };
 
 /// Records the kInvalidObject error of a null target on the database (when there is one).
 void recordInvalidObject(LINdbDatabase* db);
+
+/// What the NCF objects use of their database's protected state.
+struct NCFDatabaseAccess
+{
+    static LINdbUniqData& index(const NCFdbDatabase& db) { return *db.mUniqData; }
+    /// Null while the database is being emptied.
+    static LINdbUniqData* indexOrNull(const NCFdbDatabase& db) { return db.mUniqData; }
+    static symblk* nodes(const NCFdbDatabase& db) { return db.mNodeList; }
+    static const I_lin_db_global_t* global(const NCFdbDatabase& db) { return db.mGlobal_data; }
+    static void setError(NCFdbDatabase& db, const char* text, const char* name, const char* extra,
+        unsigned code, unsigned line)
+    {
+        db.SetError(text, name, extra, code, line);
+    }
+    /// The node of that name, or null.
+    static I_lin_db_ncf_node* node(const NCFdbDatabase& db, const char* name);
+};
 
 } // namespace zorov_lin

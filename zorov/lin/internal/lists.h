@@ -4,6 +4,7 @@
 #include "zorov/lin/frame_interfaces.h"
 #include "zorov/lin/list_operations.h"
 #include "zorov/lin/node_interfaces.h"
+#include "zorov/lin/schedule_interfaces.h"
 #include "zorov/lin/signal_interfaces.h"
 
 namespace zorov_lin {
@@ -12,7 +13,8 @@ struct DatabaseLists
 {
     DatabaseLists(I_lin_db_configuration_t** configurationHead, I_lin_db_sig_t_ext** signalHead,
         I_lin_db_signal_group** groupHead, I_lin_db_uncond_frame_t** frameHead,
-        I_lin_db_signal_encoding_type** encodingHead)
+        I_lin_db_signal_encoding_type** encodingHead, I_lin_db_sporadic_frames** sporadicHead,
+        I_lin_db_event_triggered_frames** eventTriggeredHead, I_lin_db_sched_t** tableHead)
         : configurations(
             configurationHead, next<I_lin_db_configuration_t>(), &I_lin_db_configuration_t::SetNext)
         , signals(signalHead, next<I_lin_db_sig_t_ext>(), &I_lin_db_sig_t_ext::SetNext)
@@ -20,6 +22,10 @@ struct DatabaseLists
         , frames(frameHead, next<I_lin_db_uncond_frame_t>(), &I_lin_db_uncond_frame_t::SetNext)
         , encodings(
               encodingHead, next<I_lin_db_signal_encoding_type>(), &I_lin_db_signal_encoding_type::SetNext)
+        , sporadicFrames(sporadicHead, next<I_lin_db_sporadic_frames>(), &I_lin_db_sporadic_frames::SetNext)
+        , eventTriggeredFrames(eventTriggeredHead, next<I_lin_db_event_triggered_frames>(),
+              &I_lin_db_event_triggered_frames::SetNext)
+        , scheduleTables(tableHead, next<I_lin_db_sched_t>(), &I_lin_db_sched_t::SetNext)
     {
     }
 
@@ -30,6 +36,9 @@ struct DatabaseLists
     VListOperations<I_lin_db_signal_group> groups;
     VListOperations<I_lin_db_uncond_frame_t> frames;
     VListOperations<I_lin_db_signal_encoding_type> encodings;
+    VListOperations<I_lin_db_sporadic_frames> sporadicFrames;
+    VListOperations<I_lin_db_event_triggered_frames> eventTriggeredFrames;
+    VListOperations<I_lin_db_sched_t> scheduleTables;
 };
 
 /// Position 0 appends; n makes the record the one with 0-based index n (appended when the list is

@@ -1,12 +1,15 @@
-// The name index of a LIN database: names and numbers in use, per object kind.
+// The name index of a LIN or NCF database: names and numbers in use, per object kind.
 #pragma once
 
 #include "zorov/lin/database.h"
+#include "zorov/lin/ncf_frame.h"
+#include "zorov/lin/ncf_interfaces.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct LINdbUniqData
@@ -27,6 +30,14 @@ struct LINdbUniqData
     Names<I_lin_db_event_triggered_frames> eventTriggeredNames;
     Names<I_lin_db_sched_t> scheduleTableNames;
     Names<I_lin_db_configuration_t> configurationNames;
+    // NCF databases; their signals are in signalNames.
+    Names<I_lin_db_ncf_node> ncfNodeNames;
+    /// Frame name to frame, several frames (of different nodes) per name.
+    std::multimap<std::string, I_lin_db_ncf_frame*, std::less<>> ncfFrameNames;
+    /// Message identifier and the name of the node of its frame, in the order entered.
+    std::vector<std::pair<int, std::string>> ncfMessageIds;
+    /// Node name to the event-trigger keys of its frames.
+    std::multimap<std::string, VNCFEventTriggerKey, std::less<>> ncfEventTriggeredKeys;
 
     template <class T> static bool contains(const Names<T>& names, const char* name)
     {

@@ -4,10 +4,18 @@
 #include "lin_test_support.h"
 
 #include "zorov/lin/global.h"
+#include "zorov/lin/ncf_frame.h"
+#include "zorov/lin/ncf_node.h"
+#include "zorov/lin/schedule.h"
+#include "zorov/lin/slots.h"
+
+#include "zorov/db/write_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,6 +256,249 @@ TEST_F(LinLayoutRules, PublishersOfFramesAndSignals)
     EXPECT_FALSE(c.IsSignalPublishedByNode(b, first));
     // Frames without a schedule table count as scheduled.
     EXPECT_TRUE(c.IsFrameScheduled(f, db));
+}
+
+// The rules the issue names, each on a database built for its row.
+TEST(LinChecker, RulesOnBuiltObjects)
+{
+    platform::ui::ScriptedUi ui;
+    const VLINConsistencyChecker& c = checker();
+    // A 1.x master at 19.2 kbit/s without jitter, and a frame slot with an 8-byte frame: the frame
+    // needs (10 x 1.4 x 9 + 49) / 19.2 = 9.11 ms.
+    auto slotDelayHolds = [&](float delay) {
+        LINdbDatabase db(nullptr);
+        I_lin_db_global_t* global = Access::global(db, "1.3", "1.3", 19.2);
+        I_lin_db_sym_t* master = Access::node(db, "M");
+        master->SetMaster(true);
+        master->SetProtocolVersion("1.3");
+        I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+        frame->SetFrameSize(8);
+        V_lin_db_slot_uncframe slot(delay, frame, &db);
+        return c.IsSlotDelayLongEnough(slot, *master, *global);
+    };
+    auto frameIdHolds = [&](const char* name, int id, const char* protocol) {
+        LINdbDatabase db(nullptr);
+        return c.IsValidFrameID(Access::frame(db, name, id), protocol) == VLINConsistencyChecker::kHolds;
+    };
+    auto writeErrors = [&](std::vector<const char*> signalNames) {
+        LINdbDatabase db(nullptr);
+        Access::global(db, "2.1", "2.1", 19.2);
+        Access::node(db, "M")->SetMaster(true);
+        Access::node(db, "S");
+        for (const char* name : signalNames)
+            Access::signal(db, name);
+        return c.GetLDFWriteErrors(&db);
+    };
+    struct Case
+    {
+        const char* label;
+        std::function<unsigned()> answer;
+        unsigned expected;
+    };
+    const std::vector<Case> cases = {
+        { "slot delay 10 ms", [&] { return unsigned(slotDelayHolds(10)); }, 1 },
+        { "slot delay 9 ms", [&] { return unsigned(slotDelayHolds(9)); }, 0 },
+        { "frame ID 62 under 2.0", [&] { return unsigned(frameIdHolds("F", 62, "2.0")); }, 1 },
+        { "frame ID 62 under 2.1", [&] { return unsigned(frameIdHolds("F", 62, "2.1")); }, 0 },
+        { "MasterReq with 60", [&] { return unsigned(frameIdHolds("MasterReq", 60, "2.1")); }, 1 },
+        { "MasterReq with 59", [&] { return unsigned(frameIdHolds("MasterReq", 59, "2.1")); }, 0 },
+        { "MasterReq with 61", [&] { return unsigned(frameIdHolds("MasterReq", 61, "2.0")); }, 0 },
+        { "NAD 127 under 2.0", [&] { return unsigned(c.IsValidNAD(127, 2.0f)); }, 0 },
+        { "NAD 127 under 1.3", [&] { return unsigned(c.IsValidNAD(127, 1.3f)); }, 1 },
+        { "NAD 0", [&] { return unsigned(c.IsValidNAD(0, 1.3f)); }, 0 },
+        { "only diagnostic signals",
+            [&] {
+                return writeErrors({ "MasterReqB0", "SlaveRespB0" });
+            },
+            VLINWriteErrors::kLDFNoSignalsDefined },
+        { "an ordinary signal without publisher",
+            [&] {
+                return writeErrors({ "MasterReqB0", "Speed" });
+            },
+            VLINWriteErrors::kLDFNoSignalPublisherDefined },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.answer(), row.expected);
+    }
+}
+
+TEST(LinChecker, PlainValuesOfNodeFilesAndSlots)
+{
+    const VLINConsistencyChecker& c = checker();
+    struct Case
+    {
+        const char* label;
+        bool answer;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "bit rate 1000", c.IsValidBitrate(1000), true },
+        { "bit rate 999", c.IsValidBitrate(999), false },
+        { "bit rate 20001", c.IsValidBitrate(20001), false },
+        { "message length 4095", c.IsValidMaxMessageLength(4095), true },
+        { "message length 0", c.IsValidMaxMessageLength(0), false },
+        { "message ID 65534", c.IsValidMessageID(65534), true },
+        { "message ID 65535", c.IsValidMessageID(65535), false },
+        { "data byte 255", c.IsValidDataByte(255), true },
+        { "data byte -1", c.IsValidDataByte(-1), false },
+        { "not below: equal", c.IsNotBelow(3, 3), true },
+        { "not below: maximum below", c.IsNotBelow(3, 2), false },
+        { "real not above: equal", c.IsRealNotAbove(1.5, 1.5), true },
+        { "real not above: above", c.IsRealNotAbove(1.6, 1.5), false },
+        { "delay 10 on base 5", c.IsDelayMultipleOfTimeBase(5, 10), true },
+        { "delay 7.5 on base 5", c.IsDelayMultipleOfTimeBase(5, 7.5f), false },
+        { "delay 7.5 on base 2.5", c.IsDelayMultipleOfTimeBase(2.5f, 7.5f), true },
+        { "delay 1.15 on base 0.05", c.IsDelayMultipleOfTimeBase(0.05f, 1.15f), true },
+        { "any delay on base 0.009", c.IsDelayMultipleOfTimeBase(0.009f, 7.3f), true },
+        { "PIDs 0 and 0xFF stand for none", c.AreValidProtectedIDs({ 0x00, 0xFF }), true },
+        { "PID of identifier 1", c.AreValidProtectedIDs({ 0xC1 }), true },
+        { "identifier 1 without parity", c.AreValidProtectedIDs({ 0x01 }), false },
+        { "identifier 60", c.AreValidProtectedIDs({ 0x3C }), false },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.answer, row.expected);
+    }
+}
+
+// The slot of a J2602 cluster takes header length and tolerances from its nodes: a slave response
+// slot answered by nodes of 25 and 20 percent, a master of 30 percent and 48 header bits at
+// 10.417 kbit/s needs (10 x 1.25 x 9 + 48) / 10.417 = 15.41 ms.
+TEST(LinChecker, DiagnosticSlotsOfJ2602Clusters)
+{
+    platform::ui::ScriptedUi ui;
+    const VLINConsistencyChecker& c = checker();
+    LINdbDatabase db(nullptr);
+    I_lin_db_global_t* global = Access::global(db, "J2602_1_1.0", "J2602_3_1.0", 10.417);
+    I_lin_db_sym_t* master = Access::node(db, "M");
+    master->SetMaster(true);
+    master->SetResponseTolerance(30);
+    I_lin_db_sym_t* a = Access::node(db, "A");
+    a->SetResponseTolerance(20);
+    I_lin_db_sym_t* b = Access::node(db, "B");
+    b->SetResponseTolerance(25);
+    I_lin_db_uncond_frame_t* response = Access::frame(db, "SlaveResp", 61);
+    response->SetPublisher(a);
+    SigbaseWriteManager::AddTransmitter(*response, *b);
+    V_lin_db_slot_diagnostic longEnough(15.5f, response, &db);
+    V_lin_db_slot_diagnostic tooShort(15.4f, response, &db);
+    EXPECT_TRUE(c.IsSlotDelayLongEnough(longEnough, *master, *global));
+    EXPECT_FALSE(c.IsSlotDelayLongEnough(tooShort, *master, *global));
+    // Nodes of 40 percent or more leave the factor at 1.4: (10 x 1.4 x 9 + 48) / 10.417 = 16.70 ms.
+    a->SetResponseTolerance(45);
+    b->SetResponseTolerance(50);
+    V_lin_db_slot_diagnostic at16_6(16.6f, response, &db);
+    V_lin_db_slot_diagnostic at16_8(16.8f, response, &db);
+    EXPECT_FALSE(c.IsSlotDelayLongEnough(at16_6, *master, *global));
+    EXPECT_TRUE(c.IsSlotDelayLongEnough(at16_8, *master, *global));
+}
+
+// Scheduling passes through the event-triggered and sporadic frames a frame is associated with.
+TEST(LinChecker, FramesAreScheduledThroughTheirOwners)
+{
+    platform::ui::ScriptedUi ui;
+    const VLINConsistencyChecker& c = checker();
+    LINdbDatabase db(nullptr);
+    I_lin_db_uncond_frame_t* direct = Access::frame(db, "Direct", 1);
+    I_lin_db_uncond_frame_t* viaEvent = Access::frame(db, "ViaEvent", 2);
+    I_lin_db_uncond_frame_t* viaSporadic = Access::frame(db, "ViaSporadic", 3);
+    I_lin_db_uncond_frame_t* nowhere = Access::frame(db, "Nowhere", 4);
+    I_lin_db_uncond_frame_t* request = Access::frame(db, "MasterReq", 60);
+    EXPECT_TRUE(c.IsFrameScheduled(nowhere, db)) << "without schedule tables";
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 10);
+    triggered->AddAssociatedFrame(viaEvent, 0);
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    sporadic->AddAssociatedFrame(viaSporadic, 0);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    table->AddUncFrameSlot(10, direct, 0);
+    table->AddEventTriggeredSlot(10, triggered, 0);
+    table->AddSporadicSlot(10, sporadic, 0);
+    EXPECT_TRUE(c.IsFrameScheduled(direct, db));
+    EXPECT_TRUE(c.IsFrameScheduled(viaEvent, db));
+    EXPECT_TRUE(c.IsFrameScheduled(viaSporadic, db));
+    EXPECT_FALSE(c.IsFrameScheduled(nowhere, db));
+    EXPECT_TRUE(c.IsFrameScheduled(request, db)) << "diagnostic frames";
+    const I_lin_db_event_triggered_frames* owner = nullptr;
+    EXPECT_TRUE(c.IsAssociatedWithEventTriggeredFrame(viaEvent, db, &owner));
+    EXPECT_EQ(owner, triggered);
+    EXPECT_FALSE(c.IsAssociatedWithSporadicFrame(viaEvent, db));
+    EXPECT_EQ(nowhere->GetConflicts() & VUnconditionalFrameConflicts::kLDFFrameNotScheduled,
+        VUnconditionalFrameConflicts::kLDFFrameNotScheduled);
+    EXPECT_EQ(viaSporadic->GetConflicts() & VUnconditionalFrameConflicts::kLDFFrameNotScheduled, 0u);
+}
+
+// A 2.1 slave that publishes a frame associated with an event-triggered frame must list the
+// event-triggered frame among its configurable frames, and such an entry must be related to it.
+TEST(LinChecker, EventTriggeredFramesAmongConfigurableFrames)
+{
+    platform::ui::ScriptedUi ui;
+    const VLINConsistencyChecker& c = checker();
+    LINdbDatabase db(nullptr);
+    I_lin_db_sym_t* slave = Access::node(db, "S");
+    slave->SetProtocolVersion("2.1");
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    frame->SetPublisher(slave);
+    slave->AddConfigurableFrame(frame, 0);
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 10);
+    EXPECT_TRUE(c.AreAllPublishedFramesConfigurable(slave, db));
+    triggered->AddAssociatedFrame(frame, 0);
+    EXPECT_FALSE(c.AreAllPublishedFramesConfigurable(slave, db));
+    EXPECT_FALSE(c.AreEventTriggeredFramesConfigurable(slave, db));
+    slave->AddConfigurableFrame(triggered, 0);
+    EXPECT_TRUE(c.AreAllPublishedFramesConfigurable(slave, db));
+    EXPECT_TRUE(c.AreConfigurableFramesRelatedToNode(slave));
+    // An event-triggered entry none of whose frames the node publishes or subscribes.
+    I_lin_db_event_triggered_frames* foreign = Access::eventTriggered(db, "Foreign", 11);
+    foreign->AddAssociatedFrame(Access::frame(db, "G", 2), 0);
+    slave->AddConfigurableFrame(foreign, 0);
+    EXPECT_FALSE(c.AreConfigurableFramesRelatedToNode(slave));
+}
+
+TEST(LinChecker, WriteChecksInTheirOrder)
+{
+    platform::ui::ScriptedUi ui;
+    const VLINConsistencyChecker& c = checker();
+    struct Step
+    {
+        const char* label;
+        std::function<void(LINdbDatabase&)> add;
+        unsigned expected;
+    };
+    I_lin_db_sym_t* slave = nullptr;
+    I_lin_db_uncond_frame_t* frame = nullptr;
+    const std::vector<Step> steps = {
+        { "empty", [](LINdbDatabase&) {}, VLINWriteErrors::kNoGlobalDataDefined },
+        { "global data", [](LINdbDatabase& db) { Access::global(db, "2.1", "2.1", 19.2); },
+            VLINWriteErrors::kNoNodesDefined },
+        { "a slave", [&](LINdbDatabase& db) { slave = Access::node(db, "S"); },
+            VLINWriteErrors::kLDFNoMasterNodeDefined },
+        { "the slave as master", [&](LINdbDatabase&) { slave->SetMaster(true); },
+            VLINWriteErrors::kLDFNoSlaveNodeDefined },
+        { "a second slave", [&](LINdbDatabase& db) { Access::node(db, "S2"); },
+            VLINWriteErrors::kLDFNoSignalsDefined },
+        { "a signal with publisher",
+            [&](LINdbDatabase& db) { Access::signal(db, "Sig")->SetPublisher(slave); },
+            VLINWriteErrors::kNoUnconditionalFramesDefined },
+        { "a diagnostic frame", [&](LINdbDatabase& db) { Access::frame(db, "MasterReq", 60); },
+            VLINWriteErrors::kNoUnconditionalFramesDefined },
+        { "a frame without publisher", [&](LINdbDatabase& db) { frame = Access::frame(db, "F", 1); },
+            VLINWriteErrors::kLDFNoFramePublisherDefined },
+        { "its publisher", [&](LINdbDatabase&) { frame->SetPublisher(slave); }, 0 },
+    };
+    LINdbDatabase db(nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.add(db);
+        EXPECT_EQ(c.GetLDFWriteErrors(&db), step.expected);
+        EXPECT_EQ(db.IsLDFdbWriteConsistent(), step.expected);
+    }
+    // Global data as a file gives it, with versions missing.
+    LINdbDatabase noVersions(nullptr);
+    Access::replaceGlobal(noVersions, new V_lin_db_global_t(nullptr, "2.1", 19.2, &noVersions));
+    EXPECT_EQ(c.GetLDFWriteErrors(&noVersions), VLINWriteErrors::kNoProtocolVersionDefined);
+    Access::replaceGlobal(noVersions, new V_lin_db_global_t(&noVersions));
+    EXPECT_EQ(c.GetLDFWriteErrors(&noVersions), VLINWriteErrors::kNoLanguageVersionDefined);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "zorov/lin/encoding.h"
 #include "zorov/lin/frame.h"
 #include "zorov/lin/node.h"
+#include "zorov/lin/schedule.h"
 #include "zorov/lin/signal.h"
 #include "zorov/lin/signal_group.h"
+#include "zorov/lin/slots.h"
 
 #include "zorov/db/write_manager.h"
 
@@ -373,6 +375,292 @@ TEST_F(LinDatabase, DeletingAFrameRemovesItsReferences)
     EXPECT_NE(Access::frame(db, "Second", 2), nullptr);
 }
 
+// The kinds of the slots of a table, in order.
+std::vector<int> slotKinds(const I_lin_db_sched_t* table)
+{
+    std::vector<int> kinds;
+    for (const I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext())
+        kinds.push_back(slot->GetType());
+    return kinds;
+}
+
+TEST_F(LinDatabase, DeletingAFrameRemovesTheSlotsAndAssociationsNamingIt)
+{
+    I_lin_db_sym_t* node = Access::node(db, "S1");
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    I_lin_db_uncond_frame_t* kept = Access::frame(db, "K", 2);
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 3);
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    triggered->AddAssociatedFrame(frame, 0);
+    triggered->AddAssociatedFrame(kept, 0);
+    sporadic->AddAssociatedFrame(frame, 0);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    table->AddUncFrameSlot(10, frame, 0);
+    table->AddAssignFrameIdSlot(10, node, frame, true, 0);
+    table->AddUncFrameSlot(10, kept, 0);
+    table->AddAssignFrameIdSlot(10, node, triggered, false, 0);
+    table->AddDiagnosticSlot(10, frame, 0);
+
+    Access::remove(db, frame);
+    EXPECT_EQ(slotKinds(table), (std::vector<int> { 0, 5 }));
+    EXPECT_EQ(static_cast<I_lin_db_slot_uncframe*>(table->GetSlots())->GetUncFrame(), kept);
+    EXPECT_EQ(lintest::names(Access::frames(db), &I_lin_db_uncond_frame_t::GetNext), (Names { "K" }));
+    EXPECT_EQ(messageNames(), (Names { "K", "ET" }));
+    ASSERT_NE(triggered->GetAssociatedFrames(), nullptr);
+    EXPECT_EQ(triggered->GetAssociatedFrames()->GetFrame(), kept);
+    EXPECT_EQ(triggered->GetAssociatedFrames()->GetNext(), nullptr);
+    EXPECT_EQ(sporadic->GetAssociatedFrames(), nullptr);
+}
+
+TEST_F(LinDatabase, DeletingSporadicAndEventTriggeredFrames)
+{
+    I_lin_db_sym_t* node = Access::node(db, "S1");
+    Access::frame(db, "U", 1);
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 3);
+    I_lin_db_event_triggered_frames* other = Access::eventTriggered(db, "ET2", 4);
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    node->AddConfigurableFrame(triggered, 0);
+    node->AddConfigurableFrame(other, 0);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    table->AddEventTriggeredSlot(10, triggered, 0);
+    table->AddSporadicSlot(10, sporadic, 0);
+    table->AddAssignFrameIdSlot(10, node, triggered, true, 0);
+    table->AddEventTriggeredSlot(10, other, 0);
+
+    Access::remove(db, sporadic);
+    EXPECT_EQ(slotKinds(table), (std::vector<int> { 2, 4, 2 }));
+    EXPECT_EQ(Access::sporadicFrames(db), nullptr);
+    EXPECT_NE(Access::sporadic(db, "SP"), nullptr) << "the name is free again";
+
+    Access::remove(db, triggered);
+    EXPECT_EQ(slotKinds(table), (std::vector<int> { 2 }));
+    EXPECT_EQ(static_cast<I_lin_db_slot_eventtriggered*>(table->GetSlots())->GetEventTriggeredFrame(), other);
+    ASSERT_NE(node->GetConfigurableFrames(), nullptr);
+    EXPECT_EQ(node->GetConfigurableFrames()->GetFrame(), other);
+    EXPECT_EQ(node->GetConfigurableFrames()->GetNext(), nullptr);
+    EXPECT_EQ(messageNames(), (Names { "U", "ET2" }));
+    EXPECT_EQ(Access::frameIds(db), (std::vector<int> { 1, 4 }));
+    EXPECT_EQ(Access::eventTriggered(db, "ET3", 3)->SetFrameID(3), 0u) << "identifier 3 is free again";
+}
+
+TEST_F(LinDatabase, DeletingANodeRemovesTheSlotsNamingIt)
+{
+    I_lin_db_sym_t* node = Access::node(db, "N");
+    I_lin_db_sym_t* kept = Access::node(db, "K");
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    table->AddAssignFrameIdSlot(10, node, frame, true, 0);
+    table->AddAssignFrameIdSlot(10, node, frame, false, 0);
+    table->AddAssignNADSlotForNode(10, node, 0);
+    table->AddAssignFrameIdRangeSlot(10, node, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    table->AddSaveConfigurationSlot(10, node, 0);
+    table->AddDataDumpSlot(10, node, 1, 2, 3, 4, 5, 0);
+    table->AddSaveConfigurationSlot(10, kept, 0);
+    table->AddAssignNADSlot(10, 1, 2, 3, 4, 0);
+    table->AddUncFrameSlot(10, frame, 0);
+
+    Access::remove(db, node);
+    EXPECT_EQ(slotKinds(table), (std::vector<int> { 9, 6, 0 }));
+    EXPECT_EQ(static_cast<I_lin_db_slot_SaveConfiguration*>(table->GetSlots())->GetNode(), kept);
+}
+
+TEST_F(LinDatabase, DeletingAScheduleTableClearsCollisionTables)
+{
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 3);
+    I_lin_db_sched_t* collision = Access::table(db, "Collision");
+    I_lin_db_sched_t* kept = Access::table(db, "Kept");
+    triggered->SetCollisionResolvingTable(collision);
+    collision->AddEventTriggeredSlot(10, triggered, 0);
+    Access::remove(db, collision);
+    EXPECT_EQ(triggered->GetCollisionResolvingTable(), nullptr);
+    EXPECT_EQ(Access::tables(db), kept);
+    EXPECT_NE(Access::table(db, "Collision"), nullptr);
+    EXPECT_EQ(
+        triggered->GetConflicts() & VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotExist, 0u)
+        << "without global data";
+}
+
+TEST_F(LinDatabase, FileLevelConflicts)
+{
+    EXPECT_EQ(Access::conflicts(db), VLDFFileConsistencyConflicts::kNoScheduleTablesInFile);
+    Access::table(db, "T");
+    EXPECT_EQ(Access::conflicts(db), 0u);
+    struct Case
+    {
+        int flag;
+        unsigned code;
+    };
+    for (const Case& row : { Case { 0, VLDFFileConsistencyConflicts::kSignalGroupsDefIn20File },
+             Case { 1, VLDFFileConsistencyConflicts::kDiagnosticAddressDefIn20File },
+             Case { 2, VLDFFileConsistencyConflicts::k20SectionsIn1xFile },
+             Case { 3, VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File } }) {
+        LINdbDatabase flagged(nullptr);
+        Access::table(flagged, "T");
+        Access::setVersionConflict(flagged, row.flag);
+        EXPECT_EQ(Access::conflicts(flagged), row.code);
+    }
+    I_lin_db_global_t* global = Access::global(db, "2.1", "2.1", 19.2);
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    EXPECT_EQ(Access::conflicts(db), 0u);
+    frame->SetIDDynamic(true);
+    EXPECT_EQ(Access::conflicts(db), VLDFFileConsistencyConflicts::kLDF21_DynamicFramesInFile);
+    global->SetProtocolVersion("2.0");
+    EXPECT_EQ(Access::conflicts(db), 0u);
+    global->SetChannelName("C1");
+    EXPECT_EQ(Access::conflicts(db), VLDFFileConsistencyConflicts::kLDF20_ChannelSectionInFile);
+}
+
+// A consistent "2.1" cluster; each row spoils one object and the analyzer finds it.
+TEST(LinDatabaseAnalyzer, FindsTheFirstObjectWithConflicts)
+{
+    platform::ui::ScriptedUi ui;
+    struct Objects
+    {
+        I_lin_db_sym_t* master;
+        I_lin_db_sym_t* slave;
+        I_lin_db_sig_t_ext* signal;
+        I_lin_db_uncond_frame_t* frame;
+        I_lin_db_event_triggered_frames* triggered;
+        I_lin_db_sched_t* table;
+        I_lin_db_signal_encoding_type* encoding;
+    };
+    auto build = [](LINdbDatabase& db) {
+        Objects o {};
+        Access::global(db, "2.1", "2.1", 19.2);
+        o.master = Access::node(db, "M");
+        o.master->SetMaster(true);
+        o.master->SetProtocolVersion("2.1");
+        o.master->SetTimeBase(5);
+        o.slave = Access::node(db, "S");
+        o.slave->SetProtocolVersion("2.1");
+        o.slave->SetConfiguredNAD(2);
+        o.slave->SetSupplierID(1);
+        o.slave->SetFunctionID(1);
+        o.signal = Access::signal(db, "Sig");
+        o.signal->SetSize(1);
+        o.signal->SetPublisher(o.slave);
+        o.signal->AddSubscriber(o.master, 0);
+        o.slave->SetResponseErrorSignal(o.signal);
+        o.frame = Access::frame(db, "F", 1);
+        o.frame->SetFrameSize(2);
+        o.frame->SetPublisher(o.slave);
+        o.frame->AddSignal(o.signal, 0);
+        o.frame->SetSignalOffset("Sig", 8);
+        o.triggered = Access::eventTriggered(db, "ET", 2);
+        o.triggered->AddAssociatedFrame(o.frame, 0);
+        o.slave->AddConfigurableFrame(o.frame, 0);
+        o.slave->AddConfigurableFrame(o.triggered, 0);
+        static_cast<V_lin_db_sym_t*>(o.slave)->SetFramesListedWithoutIDs(true);
+        o.table = Access::table(db, "T");
+        o.table->AddEventTriggeredSlot(20, o.triggered, 0);
+        I_lin_db_sched_t* collision = Access::table(db, "Collision");
+        collision->AddUncFrameSlot(20, o.frame, 0);
+        o.triggered->SetCollisionResolvingTable(collision);
+        o.encoding = Access::encoding(db, "E");
+        o.encoding->AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0)->SetLogicalValue(1);
+        return o;
+    };
+    struct Case
+    {
+        const char* label;
+        std::function<void(LINdbDatabase&, Objects&)> spoil;
+        unsigned expected;
+    };
+    const std::vector<Case> cases = {
+        { "consistent", [](LINdbDatabase&, Objects&) {}, 0 },
+        { "global data", [](LINdbDatabase& db, Objects&) { db.GetLINGlobal()->SetSpeed(25); }, 1 },
+        { "undefined values of a node are not counted",
+            [](LINdbDatabase&, Objects& o) { o.slave->SetVariant(-1); }, 0 },
+        { "a node", [](LINdbDatabase&, Objects& o) { o.slave->SetConfiguredNAD(200); }, 1 },
+        { "a configurable frame",
+            [](LINdbDatabase&, Objects& o) { o.slave->GetConfigurableFrames()->SetMessageID(0xFFFF); }, 1 },
+        { "a signal", [](LINdbDatabase&, Objects& o) { o.signal->AddSubscriber(o.slave, 0); }, 1 },
+        { "a frame", [](LINdbDatabase&, Objects& o) { o.frame->SetFrameSize(9); }, 1 },
+        { "an event-triggered frame", [](LINdbDatabase&, Objects& o) { o.triggered->SetFrameID(60); }, 1 },
+        { "a schedule table", [](LINdbDatabase&, Objects& o) { o.table->AddUncFrameSlot(20, o.frame, 0); },
+            1 },
+        { "a slot", [](LINdbDatabase&, Objects& o) { o.table->GetSlots()->SetSlotTime(7.5f); }, 1 },
+        { "an encoding value",
+            [](LINdbDatabase&, Objects& o) { o.encoding->GetValues()->SetLogicalValue(-1); }, 1 },
+        { "sporadic frames are not examined", [](LINdbDatabase& db, Objects&) { Access::sporadic(db, "SP"); },
+            0 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        LINdbDatabase db(nullptr);
+        Objects objects = build(db);
+        row.spoil(db, objects);
+        EXPECT_EQ(db.IsLDFdbConsistent(), row.expected);
+    }
+}
+
+TEST_F(LinDatabase, ChannelPostfixOfTheOtherKinds)
+{
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 1);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    I_lin_db_global_t* global = Access::global(db, "2.1", "2.1", 19.2);
+    global->SetChannelName("C2");
+    EXPECT_STREQ(sporadic->GetName(), "SP_C2");
+    EXPECT_STREQ(triggered->GetName(), "ET_C2");
+    EXPECT_STREQ(triggered->name, "ET_C2");
+    EXPECT_STREQ(table->GetName(), "T_C2");
+    global->SetChannelPostfix(false);
+    EXPECT_STREQ(sporadic->GetName(), "SP");
+    EXPECT_STREQ(triggered->GetName(), "ET");
+    EXPECT_STREQ(table->GetName(), "T");
+}
+
+TEST_F(LinDatabase, ClearingTheRecordsClearsTheObjects)
+{
+    Access::node(db, "N");
+    Access::frame(db, "F", 1);
+    Access::eventTriggered(db, "ET", 2);
+    Access::table(db, "T")->AddUncFrameSlot(10, Access::frames(db), 0);
+    Access::encoding(db, "E")->AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0);
+    EXPECT_NE(Access::valueTables(db), nullptr);
+    Access::clearAsRecords(db);
+    EXPECT_EQ(Access::nodeRecords(db), nullptr);
+    EXPECT_EQ(Access::messages(db), nullptr);
+    EXPECT_EQ(Access::eventTriggeredFrames(db), nullptr);
+    EXPECT_EQ(Access::tables(db), nullptr);
+    EXPECT_EQ(Access::valueTables(db), nullptr);
+    EXPECT_NE(Access::table(db, "T"), nullptr) << "still usable";
+}
+
+TEST_F(LinDatabase, ObjectsOfAnotherDatabaseAreNotDeleted)
+{
+    LINdbDatabase other(nullptr);
+    I_lin_db_sym_t* node = Access::node(db, "N");
+    I_lin_db_sig_t_ext* signal = Access::signal(db, "S");
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 2);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    I_lin_db_signal_group* group = Access::group(db, "G");
+    I_lin_db_signal_encoding_type* type = Access::encoding(db, "E");
+    I_lin_db_configuration_t* configuration = Access::configuration(db, "C");
+    Access::remove(other, node);
+    Access::remove(other, signal);
+    Access::remove(other, frame);
+    Access::remove(other, sporadic);
+    Access::remove(other, triggered);
+    Access::remove(other, table);
+    Access::remove(other, group);
+    Access::remove(other, type);
+    Access::remove(other, configuration);
+    EXPECT_EQ(Access::firstNode(db), node);
+    EXPECT_EQ(Access::signals(db), signal);
+    EXPECT_EQ(Access::frames(db), frame);
+    EXPECT_EQ(Access::sporadicFrames(db), sporadic);
+    EXPECT_EQ(Access::eventTriggeredFrames(db), triggered);
+    EXPECT_EQ(Access::tables(db), table);
+    EXPECT_EQ(Access::groups(db), group);
+    EXPECT_EQ(Access::encodings(db), type);
+    EXPECT_EQ(Access::configurations(db), configuration);
+    EXPECT_STREQ(node->GetName(), "N");
+}
+
 TEST_F(LinDatabase, DeletingAnEncodingTypeOrAGroup)
 {
     I_lin_db_signal_encoding_type* type = Access::encoding(db, "Enc");
@@ -486,6 +774,34 @@ void build(LINdbDatabase& db)
     group->SetSignalOffset(a, 2);
     I_lin_db_configuration_t* configuration = Access::configuration(db, "C");
     configuration->AddCompositeNode(slave, 0)->AddFunctionalNode(new V_lin_db_sym_t("L", &db), 0);
+    // Sporadic and event-triggered frames, and tables with a slot of every kind.
+    I_lin_db_sporadic_frames* sporadic = Access::sporadic(db, "SP");
+    sporadic->AddAssociatedFrame(f1, 0);
+    sporadic->SetComment("sporadic");
+    I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 3);
+    triggered->AddAssociatedFrame(f1, 0);
+    triggered->AddAssociatedFrame(f2, 0);
+    triggered->SetComment("event");
+    slave->AddConfigurableFrame(triggered, 0);
+    I_lin_db_sched_t* collision = Access::table(db, "Collision");
+    collision->AddUncFrameSlot(10, f1, 0);
+    collision->AddUncFrameSlot(10, f2, 0);
+    triggered->SetCollisionResolvingTable(collision);
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    table->AddUncFrameSlot(10, f1, 0);
+    table->AddDiagnosticSlot(10, f2, 0);
+    table->AddEventTriggeredSlot(10, triggered, 0);
+    table->AddSporadicSlot(10, sporadic, 0);
+    table->AddAssignFrameIdSlot(10, slave, f1, true, 0);
+    table->AddAssignFrameIdSlot(10, slave, triggered, false, 0);
+    table->AddAssignNADSlot(10, 1, 2, 3, 4, 0);
+    table->AddAssignNADSlotForNode(10, slave, 0);
+    table->AddFreeFormatSlot(10, 1, 2, 3, 4, 5, 6, 7, 8, 0);
+    const char pid = 0x42;
+    table->AddAssignFrameIdRangeSlot(10, slave, 0, &pid, nullptr, nullptr, nullptr, 0);
+    table->AddSaveConfigurationSlot(10, slave, 0);
+    table->AddConditionalChangeNADSlot(10, 1, 2, 3, 4, 5, 6, 0);
+    table->AddDataDumpSlot(10, slave, 1, 2, 3, 4, 5, 0);
 }
 
 TEST(LinDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
@@ -520,6 +836,19 @@ TEST(LinDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
              },
                 [&](LINdbDatabase& db) { Access::remove(db, Access::firstNode(db)->GetNext()); },
                 [](LINdbDatabase& db) { Access::clear(db); }, [](LINdbDatabase& db) { build(db); } } },
+        { "schedule tables first, then the frames they named",
+            { [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)->GetNext()); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::eventTriggeredFrames(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::sporadicFrames(db)); } } },
+        { "frames and nodes that slots name, then the tables",
+            { [](LINdbDatabase& db) { Access::remove(db, Access::frames(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::eventTriggeredFrames(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::firstNode(db)->GetNext()); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::sporadicFrames(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); } } },
+        { "clear as records, build again",
+            { [](LINdbDatabase& db) { Access::clearAsRecords(db); }, [](LINdbDatabase& db) { build(db); } } },
         { "everything, one by one",
             { [](LINdbDatabase& db) { Access::removeGlobal(db); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::configurations(db)); },
@@ -530,7 +859,11 @@ TEST(LinDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
                 [](LINdbDatabase& db) { Access::remove(db, Access::frames(db)); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::encodings(db)); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::firstNode(db)); },
-                [](LINdbDatabase& db) { Access::remove(db, Access::firstNode(db)); } } },
+                [](LINdbDatabase& db) { Access::remove(db, Access::firstNode(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::sporadicFrames(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::eventTriggeredFrames(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); },
+                [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); } } },
     };
     for (const auto& [label, steps] : orders) {
         const long before = lintest::liveAllocations();

@@ -83,6 +83,29 @@ std::size_t LINdbDatabaseTestAccess::registered(const LINdbDatabase& db, const c
     return zorov_lin::DatabaseAccess::director(db).Objects(name).size();
 }
 
+std::vector<int> NCFdbDatabaseTestAccess::messageIds(const NCFdbDatabase& db, const char* nodeName)
+{
+    std::vector<int> ids;
+    for (const auto& [id, node] : zorov_lin::NCFDatabaseAccess::index(db).ncfMessageIds) {
+        if (node == nodeName)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::size_t NCFdbDatabaseTestAccess::keyCount(const NCFdbDatabase& db, const char* nodeName)
+{
+    return zorov_lin::NCFDatabaseAccess::index(db).ncfEventTriggeredKeys.count(nodeName);
+}
+
+bool NCFdbDatabaseTestAccess::signalIndexed(
+    const NCFdbDatabase& db, const char* name, const I_lin_db_sig_t_ext* signal)
+{
+    const auto& names = zorov_lin::NCFDatabaseAccess::index(db).signalNames;
+    const auto it = names.find(name);
+    return it != names.end() && it->second == signal;
+}
+
 namespace lintest {
 
 long liveAllocations()

@@ -1,0 +1,136 @@
+// Reading LDF files of about 1.2, 2.5 and 5 MB: the parse alone, the parse with the conversion to
+// DBC text, and the parse with the passes that the database import will run. The files come from
+// bench/gen_ldf.py at scales 0.25, 0.5 and 1.
+#include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/internal/write_interface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& benchFile(int quarter)
+{
+    static std::map<int, std::string> paths;
+    auto it = paths.find(quarter);
+    if (it != paths.end())
+        return it->second;
+    fs::path folder = fs::temp_directory_path() / "qor_ldf_convert_bench";
+    fs::create_directories(folder);
+    fs::path file = folder / ("bench_" + std::to_string(quarter) + ".ldf");
+    if (!fs::exists(file)) {
+        const std::string command = std::string("python3 ") + QOR_SOURCE_DIR + "/bench/gen_ldf.py "
+            + file.string() + " " + std::to_string(quarter / 4.0);
+        if (std::system(command.c_str()) != 0)
+            file.clear();
+    }
+    return paths.emplace(quarter, file.string()).first->second;
+}
+
+class StringSink final : public zorov_ldf::OutputSink
+{
+public:
+    void write(const std::string& part) override { text += part; }
+    std::string text;
+};
+
+// Takes the calls of the passes as the database import's writer will (no DBC text), and keeps
+// nothing: the cost of the parse and the passes without the LIN objects.
+class DiscardingWriter final : public zorov_ldf::VWriteInterface
+{
+public:
+    void DBWriteDBHeader(const std::string&) override { }
+    void DBWriteProtocolVersion(const std::string&) override { }
+    void DBWriteLanguageVersion(const std::string&) override { }
+    void DBWriteSpeedDefinition(float) override { }
+    void DBWriteMasterNode(zorov_ldf::Symbol*, float, float, const zorov_ldf::VGJ2602_frame_factors*) override
+    {
+    }
+    void DBWriteSlaveNode(zorov_ldf::Symbol*) override { }
+    void DBWriteBeginSignalDefinition(zorov_ldf::Symbol*, int, int, zorov_ldf::Symbol*,
+        const zorov_ldf::VGSignal_byte_array_defList*) override
+    {
+    }
+    void DBWriteSubscriber(zorov_ldf::Symbol*) override { }
+    void DBWriteBeginFrameDefinition(
+        zorov_ldf::Symbol*, int, zorov_ldf::Symbol*, int, const std::string&) override
+    {
+    }
+    void DBWriteFrameSignal(zorov_ldf::Symbol*, int, const std::string&, float, float) override { }
+    void DBWriteBeginScheduleTable(zorov_ldf::Symbol*, int) override { }
+    void DBWriteFrameAttributeDefinition(const std::string&, float, float, float) override { }
+    void DBWriteFrameAttributeValue(int, const std::string&, float) override { }
+    void DBWriteDiagnosticAddress(zorov_ldf::Symbol*, int) override { }
+    void DBWriteDiagnosticFrames() override { }
+    void DBWriteValueDescription(int, const std::string&, const std::string&) override { }
+    int DBWriteFile() override { return 0; }
+    void DBWriteStatistics() override { }
+};
+
+void report(benchmark::State& state, const std::string& path)
+{
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+    struct rusage usage
+    {
+    };
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+    state.counters["file_kb"] = static_cast<double>(fs::file_size(path)) / 1024;
+}
+
+void BM_ParseLdf(benchmark::State& state)
+{
+    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (zorov_ldf::ParseFile(path.c_str()) != 0)
+            state.SkipWithError("parse failed");
+        zorov_ldf::cleanupRun();
+    }
+    report(state, path);
+}
+BENCHMARK(BM_ParseLdf)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_LdfToDbcText(benchmark::State& state)
+{
+    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    std::size_t written = 0;
+    for (auto _ : state) {
+        if (zorov_ldf::ParseFile(path.c_str()) != 0)
+            state.SkipWithError("parse failed");
+        StringSink sink;
+        if (zorov_ldf::PrintDBToSink(&sink, "Korvid") != 0)
+            state.SkipWithError("conversion failed");
+        written = sink.text.size();
+    }
+    report(state, path);
+    state.counters["dbc_kb"] = static_cast<double>(written) / 1024;
+}
+BENCHMARK(BM_LdfToDbcText)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndPassesForADatabase(benchmark::State& state)
+{
+    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        zorov_ldf::SetDatabaseWriterFactory(
+            [](const zorov_ldf::WriterSetup&) { return std::make_unique<DiscardingWriter>(); });
+        if (zorov_ldf::ParseFile(path.c_str()) != 0)
+            state.SkipWithError("parse failed");
+        zorov_ldf::PrintDB("Zurividid", "Korvid");
+    }
+    report(state, path);
+}
+BENCHMARK(BM_ParseAndPassesForADatabase)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+} // namespace
+BENCHMARK_MAIN();

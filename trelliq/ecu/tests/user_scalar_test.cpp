@@ -1,0 +1,239 @@
+// User scalars: linear and computed coefficients, function tables, base chains and their cycle
+// check, selectors, copies and dependencies.
+#include <gtest/gtest.h>
+
+#include "ecu_fixtures.h"
+#include "memory_calibration.h"
+#include "trelliq/ecu/qin.h"
+
+namespace {
+
+using namespace vorkcom;
+using namespace ecutest;
+using vork::String;
+
+UserScalar& addScalar(Qin& qin, const char* name, Number scale, Number shift, bool active = true)
+{
+    auto u = std::make_unique<UserScalar>(nullptr, name);
+    u->setScale(scale);
+    u->setShift(shift);
+    if (active)
+        u->setActive();
+    return qin.addUserScalar(std::move(u));
+}
+
+TEST(UserScalar, LinearWithBase)
+{
+    Qin qin;
+    UserScalar& own = addScalar(qin, "own", s32(2), s32(1));
+    EXPECT_EQ(show(own.apply(s32(3), nullptr)), "132:7");
+    EXPECT_EQ(show(own.unapply(s32(7), nullptr)), "132:3");
+    UserScalar& base = addScalar(qin, "base", d(10), d(0.5));
+    base.unitsPair().units = "kPa";
+    base.setFractional(true);
+    own.setBase(1);
+    EXPECT_EQ(own.base(nullptr), &base);
+    EXPECT_EQ(show(own.apply(s32(3), nullptr)), show(d(70.5)));
+    EXPECT_EQ(show(own.unapply(d(70.5), nullptr)), show(d(3)));
+    EXPECT_EQ(own.units(nullptr), String("kPa"));
+    EXPECT_TRUE(own.isFractional(nullptr));
+    EXPECT_TRUE(own.isIncreasing(nullptr));
+
+    Number scale, shift;
+    own.coefficients(scale, shift, nullptr);
+    EXPECT_EQ(show(scale), show(d(20)));
+    EXPECT_EQ(show(shift), show(d(10.5)));
+    base.setScale(d(0));
+    own.coefficients(scale, shift, nullptr);
+    EXPECT_EQ(show(scale), "132:2");
+    EXPECT_EQ(show(shift), show(d(1.5)));
+}
+
+TEST(UserScalar, InactivePassesThrough)
+{
+    Qin qin;
+    UserScalar& own = addScalar(qin, "own", s32(2), s32(1), false);
+    addScalar(qin, "base", s32(10), s32(0));
+    own.setBase(1);
+    EXPECT_EQ(show(own.apply(s32(3), nullptr)), "132:3");
+    EXPECT_EQ(show(own.unapply(s32(3), nullptr)), "132:3");
+    bool ok = false;
+    // With a base the text is read as a floating number and passed back through unapply.
+    EXPECT_EQ(show(own.textToRaw("4", {}, &ok, nullptr)), show(d(4)));
+    EXPECT_TRUE(ok);
+    UserScalar& alone = addScalar(qin, "alone", s32(2), s32(0), false);
+    EXPECT_EQ(show(alone.textToRaw("1.5", {}, &ok, nullptr)), show(d(1.5)));
+    UserScalar& whole = addScalar(qin, "whole", s32(2), s32(0));
+    EXPECT_EQ(show(whole.textToRaw("8", {}, &ok, nullptr)), "132:4");
+    EXPECT_EQ(show(whole.textToRaw("x", {}, &ok, nullptr)).substr(0, 3), "132");
+    EXPECT_FALSE(ok);
+}
+
+TEST(UserScalar, ChainLengthAndCycles)
+{
+    Qin qin;
+    for (int i = 0; i <= 257; ++i)
+        addScalar(qin, "u", s32(1), s32(0));
+    // Scalars 1..256 form a chain, each based on the next; built from the end.
+    for (int i = 255; i >= 1; --i)
+        qin.userScalarAt(i)->setBase(i + 1);
+    UserScalar& first = *qin.userScalarAt(0);
+    const std::int32_t counter = qin.changeCounter();
+    first.setBase(2); // 2..256: 255 scalars
+    EXPECT_EQ(first.baseIndex(), 2);
+    EXPECT_GT(qin.changeCounter(), counter);
+    try {
+        first.setBase(1); // 1..256: 256 scalars
+        FAIL();
+    } catch (const RecursiveUserScalarException& e) {
+        EXPECT_EQ(e.message(), String("Cannot set a circular user scalar reference"));
+    }
+    EXPECT_EQ(first.baseIndex(), 2);
+
+    UserScalar& a = *qin.userScalarAt(257);
+    a.setBase(-1);
+    Qin small;
+    UserScalar& x = addScalar(small, "x", s32(1), s32(0));
+    UserScalar& y = addScalar(small, "y", s32(1), s32(0));
+    UserScalar& z = addScalar(small, "z", s32(1), s32(0));
+    x.setBase(1);
+    y.setBase(2);
+    EXPECT_THROW(z.setBase(0), RecursiveUserScalarException);
+    EXPECT_EQ(z.baseIndex(), -1);
+    EXPECT_THROW(x.setBase(0), RecursiveUserScalarException);
+    z.replaceUserScalar(-1, 0); // renumbering does not check
+    EXPECT_EQ(z.baseIndex(), 0);
+}
+
+class OptionScalarFixture : public ::testing::Test
+{
+protected:
+    OptionScalarFixture()
+    {
+        option = &qin.addOption(located<Option>("Scale input", 0x10, 1));
+        shiftOption = &qin.addOption(located<Option>("Shift input", 0x11, 1));
+        scalar = &addScalar(qin, "computed", s32(1), s32(0));
+        qin.setCalibration(&calibration);
+    }
+
+    Qin qin;
+    MemoryCalibration calibration { &qin };
+    Option* option = nullptr;
+    Option* shiftOption = nullptr;
+    UserScalar* scalar = nullptr;
+};
+
+TEST_F(OptionScalarFixture, ComputedCoefficients)
+{
+    scalar->setScaleOption(0, d(6), d(0), false); // scale = 6 / A
+    scalar->setShiftOption(1, d(1), d(2), true); // shift = B x 1 + 2
+    calibration.set(0x10, { 4 });
+    calibration.set(0x11, { 3 });
+    EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(2 * 1.5 + 5)));
+    EXPECT_EQ(show(scalar->unapply(d(8), nullptr)), show(d(2)));
+    // A of 0 divides by 1.
+    calibration.set(0x10, { 0 });
+    calibration.announceChange();
+    EXPECT_EQ(show(scalar->apply(d(1), nullptr)), show(d(6 + 5)));
+    EXPECT_EQ(show(scalar->scaleFactor()), show(d(6)));
+    // A computed scale of zero becomes 1.
+    scalar->setScaleOption(0, d(6), d(0), true);
+    calibration.announceChange();
+    EXPECT_EQ(show(scalar->apply(d(1), nullptr)), show(d(1 + 5)));
+    EXPECT_EQ(show(scalar->unapply(d(6), nullptr)), show(d(1)));
+    // Without a calibration the default inputs stand in.
+    qin.setCalibration(nullptr);
+    scalar->setDefaultInputs(d(2), d(10));
+    EXPECT_EQ(show(scalar->apply(d(1), nullptr)), show(d(12 + 12)));
+    EXPECT_EQ(scalar->scaleOptionItem(), option);
+    EXPECT_EQ(scalar->getDependency(2, nullptr), option);
+    EXPECT_EQ(scalar->getDependency(3, nullptr), shiftOption);
+    EXPECT_EQ(scalar->getDependency(4, nullptr), nullptr);
+    EXPECT_EQ(scalar->getDependency(-1, nullptr), nullptr);
+    EXPECT_THROW(scalar->getDependency(5, nullptr), std::out_of_range);
+}
+
+TEST_F(OptionScalarFixture, DirectionAndSelector)
+{
+    scalar->setScale(d(-2));
+    EXPECT_FALSE(scalar->isIncreasing(nullptr));
+    UserScalar& falling = addScalar(qin, "falling", d(-1), d(0));
+    UserScalar& rising = addScalar(qin, "rising", d(3), d(0));
+    scalar->setBase(1);
+    EXPECT_TRUE(scalar->isIncreasing(nullptr));
+    // A scale option reading 0 uses a1 + b1.
+    scalar->setScaleOption(0, d(-1), d(-1), true);
+    calibration.set(0x10, { 0 });
+    EXPECT_TRUE(scalar->isIncreasing(nullptr));
+
+    // The selector option's text names the base, whatever the letter case.
+    auto e = std::make_unique<Enumeration>(nullptr, "Bases");
+    e->entries = { { "RISING", u8(1), Number() }, { "nobody", u8(2), Number() } };
+    qin.addEnumeration(std::move(e));
+    option->setEnumerationIndex(0);
+    scalar->setBaseSelector(0);
+    calibration.set(0x10, { 1 });
+    EXPECT_EQ(scalar->base(nullptr), &rising);
+    calibration.set(0x10, { 2 });
+    EXPECT_EQ(scalar->base(nullptr), &falling); // no such scalar: the base index
+    EXPECT_EQ(scalar->getDependency(1, nullptr), &falling);
+    EXPECT_EQ(scalar->getDependency(4, nullptr), option);
+}
+
+TEST(UserScalar, FunctionTableAndFormats)
+{
+    Qin qin;
+    UserScalar& u = addScalar(qin, "curve", s32(1), s32(0));
+    vork::RCPtr<FunctionTable> table(new FunctionTable);
+    table->points = { { d(0), d(0) }, { d(10), d(100) } };
+    table->computeExtremes();
+    u.setFunctionTable(table, true);
+    EXPECT_EQ(show(u.apply(d(5), nullptr)), show(d(50)));
+    EXPECT_EQ(show(u.unapply(d(50), nullptr)), show(d(5)));
+    EXPECT_EQ(u.functionTable(nullptr), table.get());
+    u.setFunctionTable(table, false);
+    EXPECT_EQ(u.functionTable(nullptr), nullptr);
+    EXPECT_EQ(show(u.apply(d(5), nullptr)), show(d(5)));
+
+    String out;
+    u.formatValue(out, d(1.25));
+    EXPECT_EQ(out, String("-"));
+    EXPECT_EQ(u.decimalPlaces(nullptr), -1);
+    u.setFormatText("#.#");
+    u.formatValue(out, d(1.25));
+    EXPECT_EQ(out, String("1.3"));
+    EXPECT_EQ(u.decimalPlaces(nullptr), 1);
+    EXPECT_EQ(u.formatString(), String("#.#"));
+    EXPECT_EQ(u.kind(), 13);
+    EXPECT_EQ(u.rawType(nullptr), 72u);
+}
+
+TEST(UserScalar, Copies)
+{
+    Qin qin;
+    UserScalar& base = addScalar(qin, "base", s32(10), s32(0));
+    UserScalar& u = addScalar(qin, "source", s32(3), s32(4));
+    u.setBase(0);
+    u.setFormatText("#.##");
+    u.next() = std::make_unique<UserScalar>();
+    const std::int32_t counter = qin.changeCounter();
+    UserScalar& same = u;
+    u = same;
+    EXPECT_EQ(qin.changeCounter(), counter);
+
+    UserScalar copy(u);
+    EXPECT_EQ(copy.qin(), &qin);
+    EXPECT_EQ(copy.baseIndex(), 0);
+    EXPECT_EQ(copy.base(nullptr), &base);
+    EXPECT_EQ(copy.next(), nullptr);
+    EXPECT_TRUE(copy.hasOwnFormat());
+    EXPECT_EQ(show(copy.apply(s32(1), nullptr)), "132:70");
+    EXPECT_GT(qin.changeCounter(), counter);
+    auto cloned = u.clone();
+    EXPECT_EQ(cloned->asUserScalar()->baseIndex(), 0);
+
+    u.replaceOption(-1, 3);
+    EXPECT_EQ(u.nameOption(), 3);
+}
+
+} // namespace

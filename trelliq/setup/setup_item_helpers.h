@@ -1,0 +1,17 @@
+// Small operations on setup items that channel, alarm and check code share: sizing a child list,
+// writing a text only when it changed, reading a double with a default.
+#pragma once
+
+#include <cstdint>
+
+#include "trelliq/setup/setup_node.h"
+
+/// Makes the group hold exactly n items by appending empty ones or removing the last ones (each its
+/// own undoable edit); true when anything changed. A negative n throws vork::InternalException
+/// "setChildCount: negative count".
+bool setChildCount(SetupGroup& group, int n);
+/// Writes the text only when it differs from the stored one (an absent value is written, even with
+/// an empty text); true when a write took place and succeeded.
+bool setTextIfChanged(ValueInterface& values, std::uint16_t vid, const vork::String& text);
+/// The double, or the default when absent or without item.
+double getItemDouble(SetupItem* item, std::uint16_t vid, double fallback);

@@ -1,0 +1,332 @@
+// Function tables and sensor value conversion.
+#include "trelliq/setup/function_table.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "document_helpers.h"
+#include "trelliq/setup/sensor_conversion.h"
+
+namespace {
+
+using setuptest::Document;
+
+struct Point
+{
+    double in;
+    double out;
+};
+
+class Tables : public ::testing::Test
+{
+protected:
+    /// A TID_FUNCTION item with the points (VID_FTI_DOUBLE, VID_FTO_DOUBLE) in the given order.
+    SetupItemPtr function(std::initializer_list<Point> points, std::optional<bool> interpolate = {})
+    {
+        SetupUndoScope scope(setup(), vork::String("table"));
+        SetupItemPtr item = setup().setupItem()->appendChild(TID_FUNCTION);
+        for (const Point& p : points) {
+            SetupItemPtr pair = item->appendChild(TID_FT_IOPAIR);
+            pair->insertValueT<double>(VID_FTI_DOUBLE, p.in);
+            pair->insertValueT<double>(VID_FTO_DOUBLE, p.out);
+        }
+        if (interpolate)
+            item->insertValueT<std::uint8_t>(VID_INTERPOLATE, *interpolate ? 1 : 0);
+        return item;
+    }
+
+    FunctionTable load(const SetupItemPtr& item)
+    {
+        FunctionTable table;
+        table.load(item.get());
+        return table;
+    }
+
+    SetupModel& setup() { return *doc.setup; }
+
+    Document doc;
+};
+
+double at(const FunctionTable& table, double x)
+{
+    return table.lookup(vork::Number::fromDouble(x)).toDouble();
+}
+
+double inputFor(const FunctionTable& table, double y)
+{
+    return table.reverseLookup(vork::Number::fromDouble(y)).toDouble();
+}
+
+TEST_F(Tables, LookupInterpolatesAndClampsToTheRange)
+{
+    const FunctionTable t = load(function({ { 0, 0 }, { 100, 1000 } }));
+    struct Case
+    {
+        double x;
+        double y;
+    };
+    for (const Case c : { Case { 50, 500 }, Case { -10, 0 }, Case { 250, 1000 }, Case { 0, 0 },
+             Case { 100, 1000 }, Case { 25, 250 } }) {
+        SCOPED_TRACE(c.x);
+        EXPECT_DOUBLE_EQ(at(t, c.x), c.y);
+    }
+}
+
+TEST_F(Tables, StepModeTakesTheNearerPointAndTheLowerOneAtTheMiddle)
+{
+    const FunctionTable t = load(function({ { 0, 0 }, { 100, 1000 } }, false));
+    EXPECT_FALSE(t.interpolate());
+    EXPECT_DOUBLE_EQ(at(t, 50), 0);
+    EXPECT_DOUBLE_EQ(at(t, 50.1), 1000);
+    EXPECT_DOUBLE_EQ(at(t, 49.9), 0);
+}
+
+TEST_F(Tables, PointsAreSortedOnLoadAndRangesFollow)
+{
+    const FunctionTable t = load(function({ { 3, 30 }, { 1, 10 }, { 2, 25 } }));
+    ASSERT_EQ(t.points().size(), 3u);
+    EXPECT_DOUBLE_EQ(t.inputAt(0).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(t.inputAt(1).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(t.inputAt(2).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(t.inputAt(7).toDouble(), 3); // past the end: maxInput
+    EXPECT_DOUBLE_EQ(t.outputAt(7).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(t.minInput().toDouble(), 1);
+    EXPECT_DOUBLE_EQ(t.minOutput().toDouble(), 10);
+    EXPECT_DOUBLE_EQ(t.maxOutput().toDouble(), 30);
+    EXPECT_DOUBLE_EQ(t.lowestOutput().toDouble(), 10);
+    EXPECT_DOUBLE_EQ(t.highestOutput().toDouble(), 30);
+}
+
+TEST_F(Tables, ReverseLookupOfADescendingCurve)
+{
+    const FunctionTable t = load(function({ { 0, 100 }, { 10, 50 }, { 20, 0 } }));
+    EXPECT_DOUBLE_EQ(inputFor(t, 75), 5);
+    EXPECT_DOUBLE_EQ(inputFor(t, 25), 15);
+    EXPECT_DOUBLE_EQ(inputFor(t, 120), 0); // beyond the first output: clamped to the first input
+    EXPECT_DOUBLE_EQ(inputFor(t, -30), 20);
+    EXPECT_DOUBLE_EQ(inputFor(t, 100), 0);
+}
+
+TEST_F(Tables, ReverseLookupSkipsAFlatPair)
+{
+    // the flat pair (10, 5)-(20, 5) would answer 10 for any output if it were tried
+    const FunctionTable t = load(function({ { 0, 0 }, { 10, 5 }, { 20, 5 }, { 30, 10 } }));
+    EXPECT_DOUBLE_EQ(inputFor(t, 7), 24);
+}
+
+TEST_F(Tables, EmptyTableAnswersTypedZeros)
+{
+    const FunctionTable t = load(function({}));
+    const vork::Number y = t.lookup(vork::Number::fromDouble(3));
+    EXPECT_EQ(y.type(), vork::Number::Double);
+    EXPECT_DOUBLE_EQ(y.toDouble(), 0);
+    const vork::Number x = t.reverseLookup(vork::Number::fromDouble(3));
+    EXPECT_EQ(x.type(), vork::Number::S32);
+    EXPECT_EQ(x.toInt64(), 0);
+    FunctionTable unloaded;
+    unloaded.load(nullptr);
+    EXPECT_TRUE(unloaded.points().empty());
+    EXPECT_TRUE(unloaded.interpolate());
+    EXPECT_FALSE(unloaded.isSigned());
+}
+
+TEST_F(Tables, InputFormsAndTheirPrecedence)
+{
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(setup(), vork::String("forms"));
+        item = setup().setupItem()->appendChild(TID_FUNCTION);
+        item->insertValueT<std::uint8_t>(VID_SIGNED, 1);
+        SetupItemPtr both = item->appendChild(TID_FT_IOPAIR); // word and double: the double
+        both->insertValueT<std::uint16_t>(VID_FTI_WORD, 7);
+        both->insertValueT<double>(VID_FTI_DOUBLE, 2.5);
+        SetupItemPtr word = item->appendChild(TID_FT_IOPAIR); // an unsigned 16-bit 2
+        word->insertValueT<std::uint16_t>(VID_FTI_WORD, 2);
+        SetupItemPtr low = item->appendChild(TID_FT_IOPAIR);
+        low->insertValueT<double>(VID_FTI_DOUBLE, 1.5);
+        SetupItemPtr raw = item->appendChild(TID_FT_IOPAIR); // raw type 7: unsigned 16-bit
+        raw->insertValueT<double>(VID_FTI_DOUBLE, 99.0);
+        raw->insertValueT<std::uint8_t>(VID_RAW_DATA_TYPE, 7);
+        raw->insertValueT<std::uint64_t>(VID_RAW_VALUE_64, 300);
+        raw->insertValueT<double>(VID_FTO_DOUBLE, 4.0);
+        SetupItemPtr bare = item->appendChild(TID_FT_IOPAIR); // nothing: unsigned 0 to 0.0
+        (void)bare;
+    }
+    const FunctionTable t = load(item);
+    EXPECT_TRUE(t.isSigned());
+    ASSERT_EQ(t.points().size(), 5u);
+    struct Expected
+    {
+        std::uint32_t type;
+        double value;
+    };
+    const Expected order[] = { { vork::Number::U16, 0 }, { vork::Number::Double, 1.5 },
+        { vork::Number::U16, 2 }, { vork::Number::Double, 2.5 }, { vork::Number::U16, 300 } };
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.points()[i].input.type(), order[i].type);
+        EXPECT_DOUBLE_EQ(t.points()[i].input.toDouble(), order[i].value);
+    }
+    EXPECT_DOUBLE_EQ(t.points()[4].output.toDouble(), 4.0);
+    EXPECT_EQ(t.points()[0].output.type(), vork::Number::Double);
+}
+
+TEST(RawDataTypes, MapToNumberTypes)
+{
+    const std::pair<int, std::uint32_t> cases[] = { { 0, vork::Number::Double }, { 1, vork::Number::Float },
+        { 2, vork::Number::U32 }, { 3, vork::Number::U32 }, { 4, vork::Number::S32 },
+        { 5, vork::Number::S32 }, { 6, vork::Number::U16 }, { 7, vork::Number::U16 },
+        { 8, vork::Number::S16 }, { 9, vork::Number::S16 }, { 10, vork::Number::S8 },
+        { 11, vork::Number::U8 }, { 19, vork::Number::U64 }, { 20, vork::Number::U64 },
+        { 12, vork::Number::None }, { 255, vork::Number::None } };
+    for (const auto& [code, type] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(numberTypeOfRawDataType(static_cast<std::uint8_t>(code)), type);
+    }
+}
+
+// --- conversion
+
+class Conversion : public Tables
+{
+protected:
+    SetupItemPtr scalar(std::uint8_t gain, bool isSigned, double multiplier, double offset, bool reciprocal)
+    {
+        SetupUndoScope scope(setup(), vork::String("scalar"));
+        SetupItemPtr item = setup().setupItem()->appendChild(TID_SCALAR);
+        item->insertValueT<std::uint8_t>(VID_GAIN, gain);
+        item->insertValueT<std::uint8_t>(VID_SIGNED, isSigned ? 1 : 0);
+        item->insertValueT<double>(VID_MULTIPLIER, multiplier);
+        item->insertValueT<double>(VID_OFFSET, offset);
+        item->insertValueT<std::uint8_t>(VID_RECIPROCAL, reciprocal ? 1 : 0);
+        return item;
+    }
+};
+
+TEST_F(Conversion, WithoutSensorValuesPassUnchanged)
+{
+    SensorConversion c;
+    c.load(nullptr);
+    EXPECT_DOUBLE_EQ(c.toValue(1234.7), 1234.7);
+    EXPECT_DOUBLE_EQ(c.toRaw(1234.7), 1234.7);
+    EXPECT_FALSE(c.lookupTable);
+    EXPECT_FALSE(c.textTable);
+}
+
+TEST_F(Conversion, RawFieldRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t selector;
+        bool isSigned;
+        double raw;
+        double decoded;
+    };
+    const Case cases[] = {
+        { "wordSigned", 0, true, 65535, -1 },
+        { "wordUnsigned", 0, false, 65535, 65535 },
+        { "wordCutTo16Bits", 0, false, 0x12345, 0x2345 },
+        { "selector3", 3, false, 0x0F0C, 0xC3 },
+        { "selector3Signed", 3, true, 0x0F0C, -61 },
+        { "selector1LowByte", 1, false, 0x1234, 0x34 },
+        { "selector9HighByte", 9, false, 0x1234, 0x12 },
+        { "truncatedTowardsZero", 0, false, 12.9, 12 },
+        { "selector10PassesFractions", 10, false, 12.9, 12.9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SensorConversion conv;
+        conv.load(scalar(c.selector, c.isSigned, 1, 0, false).get());
+        EXPECT_DOUBLE_EQ(conv.decodeRaw(c.raw), c.decoded);
+    }
+    SensorConversion conv;
+    conv.load(scalar(3, false, 1, 0, false).get());
+    EXPECT_DOUBLE_EQ(conv.encodeRaw(0xC3), 0x30C);
+    EXPECT_DOUBLE_EQ(conv.toValue(0x0F0C), 0xC3);
+    EXPECT_DOUBLE_EQ(conv.toRaw(0xC3), 0x30C);
+}
+
+TEST_F(Conversion, ReciprocalOfZeroIsZero)
+{
+    SensorConversion c;
+    c.load(scalar(10, false, 2, 1, true).get());
+    EXPECT_DOUBLE_EQ(c.toValue(4), 1.5); // 1/4 * 2 + 1
+    EXPECT_DOUBLE_EQ(c.toValue(0), 0);
+    EXPECT_DOUBLE_EQ(c.toRaw(1.5), 4);
+    EXPECT_DOUBLE_EQ(c.toRaw(1), 0); // (1 - 1) / 2 = 0: no reciprocal of zero
+}
+
+TEST_F(Conversion, ZeroMultiplierConvertsBackAsOne)
+{
+    SensorConversion c;
+    c.load(scalar(10, false, 0, 1, false).get());
+    EXPECT_DOUBLE_EQ(c.toValue(7), 1); // 7 * 0 + 1
+    EXPECT_DOUBLE_EQ(c.toRaw(5), 4); // 5 / 1 - 1 / 1
+}
+
+TEST_F(Conversion, FunctionSensorIgnoresScaling)
+{
+    SetupItemPtr table = function({ { 0, 0 }, { 100, 1000 } });
+    {
+        SetupUndoScope scope(setup(), vork::String("scaling"));
+        table->insertValueT<double>(VID_MULTIPLIER, 5.0);
+        table->insertValueT<double>(VID_OFFSET, 3.0);
+        table->insertValueT<std::uint8_t>(VID_RECIPROCAL, 1);
+    }
+    SensorConversion c;
+    c.load(table.get());
+    ASSERT_TRUE(c.lookupTable);
+    EXPECT_DOUBLE_EQ(c.toValue(50), 500);
+    EXPECT_DOUBLE_EQ(c.toRaw(500), 50);
+    EXPECT_DOUBLE_EQ(c.toValueNoTable(2), 5 * 0.5 + 3);
+    c.load(scalar(10, false, 1, 0, false).get());
+    EXPECT_FALSE(c.lookupTable);
+}
+
+TEST_F(Conversion, MoveAssignmentSharesTheTableAndTakesTheTexts)
+{
+    SensorConversion source;
+    source.load(function({ { 0, 0 }, { 1, 2 } }).get());
+    source.textTable = std::make_unique<vork::BitStringTable>();
+    source.multiplier = 4;
+    source.stamp = 17;
+    SensorConversion target;
+    target.textTable = std::make_unique<vork::BitStringTable>();
+    target = std::move(source);
+    EXPECT_EQ(target.multiplier, 4.0);
+    EXPECT_EQ(target.stamp, 17);
+    ASSERT_TRUE(target.lookupTable);
+    EXPECT_EQ(target.lookupTable, source.lookupTable);
+    EXPECT_EQ(target.lookupTable->referenceCount(), 2);
+    EXPECT_TRUE(target.textTable);
+    EXPECT_FALSE(source.textTable);
+}
+
+TEST_F(Conversion, TextSensorGetsItsTextTable)
+{
+    SetupItemPtr texts;
+    {
+        SetupUndoScope scope(setup(), vork::String("texts"));
+        texts = setup().setupItem()->appendChild(TID_BIT_STRING);
+        const std::pair<const char*, std::uint16_t> rows[] = { { "Low", 2 }, { "High", 1 } };
+        for (const auto& [text, priority] : rows) {
+            SetupItemPtr row = texts->appendChild(TID_GROUP);
+            row->insertUtf16(VID_VARSTR, vork::String(text));
+            row->insertValueT<std::uint16_t>(VID_PRIORITY, priority);
+            row->insertValueT<std::uint32_t>(VID_LONG_BITMASK, priority * 16u);
+        }
+    }
+    SensorConversion c;
+    c.load(texts.get());
+    ASSERT_TRUE(c.textTable);
+    ASSERT_EQ(c.textTable->sorted.size(), 2u);
+    EXPECT_EQ(c.textTable->sorted[0].text, vork::String("High"));
+    EXPECT_EQ(c.textTable->sorted[0].value, 16u);
+    EXPECT_EQ(c.textTable->sorted[1].text, vork::String("Low"));
+    c.load(nullptr);
+    EXPECT_FALSE(c.textTable);
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+// Input modifier chains: reading, adding in kind order, removing, swapping, unsharing and copying.
+#include "trelliq/setup/input_modifier_chain.h"
+
+#include <gtest/gtest.h>
+
+#include "channel_helpers.h"
+#include "vork/sys/uuid.h"
+
+namespace {
+
+using setuptest::ChannelDocument;
+using setuptest::itemNames;
+using Names = std::vector<std::string>;
+
+std::string what(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vork::Exception& e) {
+        return vork::toUtf8(e.message());
+    }
+    return "no exception";
+}
+
+class Chains : public ::testing::Test
+{
+protected:
+    Chains()
+        : src(d.output("Src"))
+        , owner(d.output("Owner"))
+    {
+        d.refer(*owner.item(), 1, *src.item());
+    }
+
+    InputModifierChain chain() { return InputModifierChain(owner.item(), 1); }
+    SetupItemPtr add(int type)
+    {
+        SetupUndoScope scope(d.setup(), vork::String("add"));
+        return chain().addModifier(type);
+    }
+    SetupItemPtr modifier(const char* name) { return d.named(TID_OUTPUT, name); }
+
+    ChannelDocument d;
+    SetupChannel& src;
+    SetupChannel& owner;
+};
+
+TEST_F(Chains, AnEmptyChainHasTheSourceAsHead)
+{
+    InputModifierChain c = chain();
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_TRUE(c.modifiers().empty());
+    EXPECT_EQ(c.head(), src.item());
+    EXPECT_EQ(c.source(), src.item());
+    EXPECT_EQ(c.sourceChannel().get(), &src);
+    EXPECT_FALSE(c.lastModifier());
+    EXPECT_TRUE(c.allModifiersPassThrough());
+}
+
+TEST_F(Chains, AFilterGoesBetweenOwnerAndSource)
+{
+    SetupItemPtr f = add(12);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(itemNames(chain().modifiers()), (Names { "Owner:Modifier.1" }));
+    EXPECT_EQ(owner.item()->getReference(1), f);
+    EXPECT_EQ(f->getReference(1), src.item());
+    EXPECT_EQ(f->getValueT<std::uint8_t>(VID_HIDDEN, 0), 1);
+    EXPECT_EQ(f->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+    EXPECT_EQ(f->getValueT<std::uint8_t>(VID_HX_MOD_TYPE, 0), 1);
+    EXPECT_EQ(f->getReferenceId(), TID_RATE_FILTER);
+    EXPECT_FALSE(chain().isEmpty());
+    EXPECT_EQ(chain().source(), src.item());
+    EXPECT_EQ(setuptest::lastUndoText(d.history()), "add");
+}
+
+TEST_F(Chains, ModifiersTakeThePlaceTheirKindPrescribes)
+{
+    add(11); // .1 colour gradient
+    add(12); // .2 filter
+    add(12); // .3 filter, nearer the consumer than .2
+    EXPECT_EQ(itemNames(chain().modifiers()),
+        (Names { "Owner:Modifier.1", "Owner:Modifier.3", "Owner:Modifier.2" }));
+    add(12); // directly below the colour gradient
+    add(16); // the scalar directly above the source
+    EXPECT_EQ(itemNames(chain().modifiers()),
+        (Names { "Owner:Modifier.1", "Owner:Modifier.4", "Owner:Modifier.3", "Owner:Modifier.2",
+            "Owner:Modifier.5" }));
+    InputModifierChain c = chain();
+    EXPECT_EQ(itemNames(c.modifiersFromSource()),
+        (Names { "Owner:Modifier.5", "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.4",
+            "Owner:Modifier.1" }));
+    EXPECT_EQ(itemNames(c.filters()), (Names { "Owner:Modifier.4", "Owner:Modifier.3", "Owner:Modifier.2" }));
+    EXPECT_EQ(itemNames(c.filtersFromSource()),
+        (Names { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.4" }));
+    EXPECT_EQ(itemNames({ c.firstFilter(), c.lastBeforeFilters(), c.lastModifier(), c.findColourGradient(),
+                  c.findScalar(), c.modifierBefore(modifier("Owner:Modifier.3").get()) }),
+        (Names { "Owner:Modifier.4", "Owner:Modifier.1", "Owner:Modifier.5", "Owner:Modifier.1",
+            "Owner:Modifier.5", "Owner:Modifier.4" }));
+    EXPECT_EQ(modifier("Owner:Modifier.5")->getValueT<std::uint8_t>(VID_HX_MOD_TYPE, 0), 156);
+    EXPECT_EQ(modifierKindOf(*modifier("Owner:Modifier.5")), -100);
+    EXPECT_EQ(c.source(), src.item());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("again"));
+        EXPECT_EQ(c.colourGradient(), modifier("Owner:Modifier.1"));
+        EXPECT_EQ(c.scalar(), modifier("Owner:Modifier.5"));
+    }
+    EXPECT_EQ(c.modifiers().size(), 5u);
+}
+
+TEST_F(Chains, RemovingTheScalarRelinksTheChain)
+{
+    add(11); // gradient .1
+    add(12); // A .2
+    add(12); // B .3
+    add(16); // scalar .4
+    EXPECT_EQ(itemNames(chain().modifiersFromSource()),
+        (Names { "Owner:Modifier.4", "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.1" }));
+    SetupItemPtr scalar = modifier("Owner:Modifier.4");
+    {
+        SetupUndoScope scope(d.setup(), vork::String("remove"));
+        chain().removeScalar();
+    }
+    EXPECT_FALSE(scalar->isValid());
+    EXPECT_EQ(itemNames(chain().modifiersFromSource()),
+        (Names { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.1" }));
+    EXPECT_EQ(modifier("Owner:Modifier.2")->getReference(1), src.item());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("remove gradient"));
+        chain().removeColourGradient();
+    }
+    EXPECT_EQ(itemNames(chain().modifiers()), (Names { "Owner:Modifier.3", "Owner:Modifier.2" }));
+    EXPECT_EQ(owner.item()->getReference(1), modifier("Owner:Modifier.3"));
+}
+
+TEST_F(Chains, SwappingNeighbours)
+{
+    add(12); // A .1
+    add(12); // B .2
+    EXPECT_EQ(itemNames(chain().modifiersFromSource()), (Names { "Owner:Modifier.1", "Owner:Modifier.2" }));
+    {
+        SetupUndoScope scope(d.setup(), vork::String("swap"));
+        chain().swapItems(0, 1);
+    }
+    EXPECT_EQ(itemNames(chain().modifiersFromSource()), (Names { "Owner:Modifier.2", "Owner:Modifier.1" }));
+    EXPECT_EQ(owner.item()->getReference(1), modifier("Owner:Modifier.1"));
+    EXPECT_EQ(modifier("Owner:Modifier.2")->getReference(1), src.item());
+    EXPECT_EQ(what([&] { chain().swapItems(0, 5); }), "InputModifierChain::swapItems invalid indices");
+    add(12);
+    EXPECT_EQ(what([&] { chain().swapItems(0, 2); }), "InputModifierChain::swapItems unhandled case");
+    EXPECT_EQ(what([&] { chain().swapItems(-1, 0); }), "InputModifierChain::swapItems invalid indices");
+}
+
+TEST_F(Chains, RemovingTheOnlyModifierOfAChainWithoutSource)
+{
+    {
+        SetupUndoScope scope(d.setup(), vork::String("no source"));
+        owner.item()->removeReference(1);
+    }
+    SetupItemPtr f = add(12);
+    EXPECT_EQ(owner.item()->getReference(1), f);
+    EXPECT_FALSE(f->findReferenceEntry(1));
+    // a second modifier of a chain without source goes below the last one
+    SetupItemPtr s = add(16);
+    EXPECT_EQ(itemNames(chain().modifiers()), (Names { "Owner:Modifier.1", "Owner:Modifier.2" }));
+    EXPECT_EQ(f->getReference(1), s);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("remove"));
+        EXPECT_TRUE(chain().removeModifier(s.get()));
+        EXPECT_TRUE(chain().removeModifier(f.get()));
+        EXPECT_FALSE(chain().removeModifier(src.item().get()));
+    }
+    EXPECT_FALSE(owner.item()->findReferenceEntry(1));
+    EXPECT_FALSE(f->isValid());
+}
+
+TEST_F(Chains, SameFiltersIgnoresNamesAndUuidsOnly)
+{
+    SetupChannel& other = d.output("Other");
+    d.refer(*other.item(), 1, *src.item());
+    InputModifierChain theirs(other.item(), 1);
+    SetupItemPtr mine = add(12);
+    SetupItemPtr copy;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("theirs"));
+        copy = theirs.addModifier(12);
+        mine->setUuid(vork::Uuid(true));
+        copy->setUuid(vork::Uuid(true));
+    }
+    EXPECT_NE(mine->name(), copy->name());
+    EXPECT_TRUE(chain().sameFilters(theirs));
+    EXPECT_TRUE(chain().sameFilters(chain()));
+    {
+        SetupUndoScope scope(d.setup(), vork::String("rate"));
+        copy->getReference(65)->insertValueT<double>(VID_FILTER_RATE, 5.0);
+    }
+    EXPECT_FALSE(chain().sameFilters(theirs)); // their sensors differ
+    {
+        SetupUndoScope scope(d.setup(), vork::String("rate"));
+        mine->getReference(65)->insertValueT<double>(VID_FILTER_RATE, 5.0);
+    }
+    EXPECT_TRUE(chain().sameFilters(theirs));
+    {
+        SetupUndoScope scope(d.setup(), vork::String("comment"));
+        mine->insertUtf16(VID_COMMENT, vork::String("x"));
+    }
+    EXPECT_FALSE(chain().sameFilters(theirs));
+}
+
+TEST_F(Chains, UnsharingTheChainsOfACopiedGauge)
+{
+    SetupItemPtr panel;
+    SetupItemPtr g1;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gauge"));
+        panel = d.setup().rootItem()->appendChild(TID_GROUP);
+        g1 = panel->appendChild(TID_GAUGE);
+        g1->insertUtf16(VID_NAME, vork::String("G1"));
+        g1->setReference(66, src.item().get());
+        InputModifierChain(g1, 66).addModifier(12);
+    }
+    SetupItemPtr filter = g1->getReference(66);
+    EXPECT_EQ(filter->name(), vork::String("G1:Modifier.1"));
+    SetupItemPtr g2;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("copy"));
+        g2 = g1->duplicate(vork::String("G2"));
+    }
+    EXPECT_EQ(g2->getReference(66), filter); // the copy shares the filter
+    {
+        SetupUndoScope scope(d.setup(), vork::String("unshare"));
+        EXPECT_TRUE(unshareReferencedChains(*g2));
+    }
+    SetupItemPtr own = g2->getReference(66);
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, filter);
+    EXPECT_EQ(own->name(), vork::String("G2:Modifier.1"));
+    EXPECT_EQ(own->getReference(1), src.item());
+    EXPECT_EQ(g1->getReference(66), filter);
+    EXPECT_FALSE(unshareReferencedChains(*g2));
+}
+
+TEST_F(Chains, CopyingFiltersFromAnotherChain)
+{
+    SetupChannel& src2 = d.output("Src2");
+    SetupChannel& other = d.output("Other");
+    d.refer(*other.item(), 1, *src2.item());
+    InputModifierChain theirs(other.item(), 1);
+    SetupItemPtr old = add(12); // Owner:Modifier.1
+    {
+        SetupUndoScope scope(d.setup(), vork::String("theirs"));
+        theirs.addModifier(12); // Other:Modifier.1
+        theirs.addModifier(12); // Other:Modifier.2
+    }
+    {
+        SetupUndoScope scope(d.setup(), vork::String("copy filters"));
+        chain().copyFiltersFrom(theirs);
+    }
+    EXPECT_FALSE(old->isValid());
+    // the copies were named while the old filter still held "Owner:Modifier.1"
+    EXPECT_EQ(itemNames(chain().modifiers()), (Names { "Owner:Modifier.2", "Owner:Modifier.3" }));
+    EXPECT_EQ(chain().source(), src.item());
+    EXPECT_EQ(itemNames(theirs.modifiers()), (Names { "Other:Modifier.2", "Other:Modifier.1" }));
+    EXPECT_EQ(theirs.source(), src2.item());
+    EXPECT_TRUE(chain().sameFilters(theirs));
+}
+
+TEST_F(Chains, ClearDeletesEveryModifier)
+{
+    add(11);
+    add(12);
+    add(16);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("clear"));
+        chain().clear();
+    }
+    EXPECT_TRUE(chain().isEmpty());
+    EXPECT_EQ(owner.item()->getReference(1), src.item());
+    EXPECT_FALSE(modifier("Owner:Modifier.2"));
+}
+
+TEST_F(Chains, PassThroughOfTheModifiers)
+{
+    SetupItemPtr f = add(12); // a rate filter changes values
+    EXPECT_FALSE(chain().allModifiersPassThrough());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("minimum"));
+        SetupItemPtr minimum = d.top().appendChild(TID_MIN);
+        minimum->insertUtf16(VID_NAME, vork::String("Min of Src"));
+        f->setReference(65, minimum.get());
+    }
+    EXPECT_TRUE(chain().allModifiersPassThrough());
+}
+
+TEST_F(Chains, SettingTheSource)
+{
+    SetupChannel& other = d.output("Other");
+    SetupItemPtr f = add(12);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("source"));
+        chain().setSource(other.item().get());
+    }
+    EXPECT_EQ(f->getReference(1), other.item());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("no source"));
+        chain().setSourceChannel(vork::GuardedPtr<Channel>());
+    }
+    EXPECT_FALSE(chain().source());
+    EXPECT_EQ(chain().head(), f);
+}
+
+TEST_F(Chains, ALoopingStoreEndsTheWalks)
+{
+    SetupItemPtr a = add(12);
+    SetupItemPtr b = add(12);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("loop"));
+        a->setReference(1, b.get());
+    }
+    EXPECT_EQ(chain().modifiers().size(), 2u);
+    EXPECT_FALSE(chain().source());
+    SetupUndoScope scope(d.setup(), vork::String("unshare"));
+    // both are shared in the loop: copies A' -> B' are put in front, and the walk stops at A
+    EXPECT_TRUE(chain().unshare());
+    EXPECT_EQ(chain().modifiers().size(), 4u);
+}
+
+TEST_F(Chains, Errors)
+{
+    InputModifierChain none;
+    EXPECT_EQ(what([&] { none.setup(); }), "InputModifierChain::setup(): Invalid item");
+    EXPECT_EQ(
+        what([&] { none.addNewChannel(12, nullptr); }), "InputModifierChain::addNewChannel: invalid item");
+    EXPECT_FALSE(none.head());
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(
+        what([&] { chain().unshareAndRemove(src.item().get()); }), "Modifier does not appear in chain.");
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The dialog base.
+#include "vork/gui/dialog.h"
+
+#include "vork/settings/settings_property.h"
+
+#include <wx/display.h>
+
+#include <algorithm>
+
+namespace vork::gui::wx {
+
+Dialog::Dialog(wxWindow* parent, const String& title, long style)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
+{
+    Bind(wxEVT_BUTTON, &Dialog::onButton, this);
+}
+
+Dialog::~Dialog() = default;
+
+void Dialog::onButton(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id == GetAffirmativeId()) {
+        runGuarded(event);
+    } else if (id == wxID_APPLY) {
+        if (Validate())
+            TransferDataFromWindow();
+    } else if (id == GetEscapeId() || (id == wxID_CANCEL && GetEscapeId() == wxID_ANY)) {
+        rejectGuarded(event);
+    } else {
+        event.Skip();
+    }
+}
+
+void Dialog::finish(int code)
+{
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+namespace {
+
+// Marks a guarded accept or reject as running until it ends, unless the dialog died meanwhile.
+class RunningMark
+{
+public:
+    RunningMark(Dialog* dialog, bool& flag)
+        : dialog_(dialog)
+        , flag_(flag)
+    {
+        flag_ = true;
+    }
+    ~RunningMark()
+    {
+        if (dialog_)
+            flag_ = false;
+    }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+    bool alive() const { return bool(dialog_); }
+
+private:
+    GuardedPtr<Dialog> dialog_;
+    bool& flag_;
+};
+
+} // namespace
+
+void Dialog::runGuarded(wxCommandEvent&)
+{
+    if (running_)
+        return;
+    RunningMark mark(this, running_);
+    if (!Validate() || !TransferDataFromWindow())
+        return;
+    finish(wxID_OK);
+    if (mark.alive())
+        accepted.emit();
+}
+
+void Dialog::rejectGuarded(wxCommandEvent&)
+{
+    if (running_)
+        return;
+    RunningMark mark(this, running_);
+    finish(wxID_CANCEL);
+    if (mark.alive())
+        rejected.emit();
+}
+
+std::shared_ptr<SettingsProperty> Dialog::geometryProperty(const String& key)
+{
+    return SettingsPropertyLambda::create(key, this);
+}
+
+void Dialog::centreOn(wxWindow* window)
+{
+    if (!window) {
+        CentreOnScreen();
+        return;
+    }
+    const wxRect over = window->GetScreenRect();
+    int index = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    const wxSize size = GetSize();
+    int x = over.x + (over.width - size.x) / 2;
+    int y = over.y + (over.height - size.y) / 2;
+    x = std::max(area.x, std::min(x, area.GetRight() + 1 - size.x));
+    y = std::max(area.y, std::min(y, area.GetBottom() + 1 - size.y));
+    Move(x, y);
+}
+
+bool Dialog::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    if (!show && destroyOnHide_)
+        Destroy();
+    return changed;
+}
+
+} // namespace vork::gui::wx

@@ -1,0 +1,57 @@
+// The dialog base: button routing to a guarded accept and reject, the geometry settings property,
+// centring over another window, and self-destruction when hidden.
+#pragma once
+
+#include "vork/base/string.h"
+#include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
+
+#include <wx/dialog.h>
+
+#include <memory>
+
+namespace vork {
+class SettingsProperty;
+}
+
+namespace vork::gui::wx {
+
+class Dialog : public wxDialog, public GuardedObject
+{
+public:
+    /// Binds onButton for button events of every identifier. The affirmative identifier is wxID_OK
+    /// and the escape identifier wxID_ANY until changed (SetAffirmativeId, SetEscapeId).
+    Dialog(wxWindow* parent, const String& title, long style = wxDEFAULT_DIALOG_STYLE);
+    ~Dialog() override;
+
+    /// The affirmative identifier accepts (runGuarded); wxID_APPLY validates and transfers the
+    /// controls' values and keeps the dialog open; the escape identifier, or wxID_CANCEL while the
+    /// escape identifier is wxID_ANY, rejects (rejectGuarded); anything else is skipped.
+    void onButton(wxCommandEvent& event);
+    /// Validates and transfers the values (a failure keeps the dialog open), then ends a modal
+    /// dialog with wxID_OK or hides a modeless one with that return code, and emits accepted.
+    /// Calls while one runs are ignored.
+    virtual void runGuarded(wxCommandEvent& event);
+    /// Ends or hides the dialog with wxID_CANCEL and emits rejected; calls while one runs are ignored.
+    virtual void rejectGuarded(wxCommandEvent& event);
+
+    /// A settings property whose value is the dialog's geometry text.
+    std::shared_ptr<SettingsProperty> geometryProperty(const String& key);
+    /// Centres the dialog over the window, kept inside the client area of that window's display;
+    /// over the screen for null.
+    void centreOn(wxWindow* window);
+    /// When set, hiding the dialog destroys it (later, through the toolkit's pending deletion).
+    void setDestroyOnHide(bool on) { destroyOnHide_ = on; }
+    bool Show(bool show = true) override;
+
+    Signal<> accepted;
+    Signal<> rejected;
+
+private:
+    void finish(int code);
+
+    bool running_ = false;
+    bool destroyOnHide_ = false;
+};
+
+} // namespace vork::gui::wx

@@ -1,0 +1,159 @@
+// The custom dialog (rows, button groups, buttons that do not close, the text question, centring)
+// and drag sources' format test.
+#include "vork/gui/custom_dialog.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/image_widget.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/tests/gui_test_app.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/panel.h"
+#include "vork/widgets/text_edit.h"
+
+#include <gtest/gtest.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+using namespace vork::gui::wx;
+using vork::String;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+template <class T> std::vector<T*> childrenOf(wxWindow* parent)
+{
+    std::vector<T*> out;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* t = dynamic_cast<T*>(child))
+            out.push_back(t);
+    return out;
+}
+
+Icon testIcon()
+{
+    wxImage image(16, 16);
+    image.SetRGB(wxRect(0, 0, 16, 16), 200, 40, 40);
+    return IconSourceScaled::create(wxBitmap(image));
+}
+
+TEST(CustomDialog, MessageIconRowsAndButtonGroups)
+{
+    auto* dialog = new CustomDialog(nullptr, "Rename the gauge?");
+    ASSERT_EQ(childrenOf<Label>(dialog).size(), 1u);
+    ImageWidget* image = dialog->addIcon(testIcon());
+    EXPECT_EQ(image->GetBitmap().GetWidth(), 16);
+    Button* left = dialog->addButton(wxID_HELP, "Help", 0, 0x000);
+    Button* centre = dialog->addButton(wxID_APPLY, "Apply", 0, 0x100);
+    Button* right = dialog->addButton(wxID_OK, String(), 1, 0x200);
+    EXPECT_EQ(right->GetLabel(), wxString("&OK")); // the stock label with its mnemonic
+    EXPECT_EQ(left->GetParent(), dialog->buttonPanel());
+    dialog->SetSize(600, 200);
+    dialog->Layout();
+    dialog->buttonPanel()->Layout();
+    EXPECT_LT(left->GetPosition().x, centre->GetPosition().x);
+    EXPECT_LT(centre->GetPosition().x, right->GetPosition().x);
+    EXPECT_LT(image->GetPosition().x, childrenOf<Label>(dialog)[0]->GetPosition().x);
+    dialog->Destroy();
+}
+
+TEST(CustomDialog, EmptyMessageMakesNoLabel)
+{
+    auto* dialog = new CustomDialog(nullptr, String());
+    EXPECT_TRUE(childrenOf<Label>(dialog).empty());
+    auto* control = new wxStaticText(dialog, wxID_ANY, "first");
+    dialog->addControl(control);
+    EXPECT_NE(control->GetContainingSizer(), nullptr);
+    dialog->Destroy();
+}
+
+TEST(CustomDialog, ButtonsEndTheRunUnlessTold)
+{
+    auto* dialog = new CustomDialog(nullptr, "Choose");
+    dialog->addButtons({ { wxID_YES, "Yes", 1, 0x200, Icon() }, { 5300, "Details", 2, 0, Icon() },
+        { wxID_NO, "No", 0, 0x200, Icon() } });
+    int detailsClicks = 0;
+    dialog->Bind(
+        wxEVT_BUTTON,
+        [&](wxCommandEvent& e) {
+            ++detailsClicks;
+            e.Skip();
+        },
+        5300);
+    bool openAfterDetails = false;
+    DialogAnswerer answerer("custom-dialog", [&](wxDialog* d) {
+        clickButton(d, 5300);
+        openAfterDetails = d->IsModal();
+        clickButton(d, wxID_NO);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_NO);
+    EXPECT_TRUE(openAfterDetails);
+    EXPECT_EQ(detailsClicks, 1);
+    dialog->Destroy();
+}
+
+TEST(CustomDialog, AskTextKeepsTheEditedTextWhenCancelled)
+{
+    auto* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(300, 300), wxSize(400, 300));
+    wxGetApp().SetTopWindow(top);
+    wxPoint centre;
+    wxSize size;
+    DialogAnswerer answerer("custom-dialog-ask-text", [&](wxDialog* d) {
+        centre = d->GetPosition();
+        size = d->GetSize();
+        auto edits = childrenOf<TextEdit>(d);
+        EXPECT_EQ(edits.size(), 1u);
+        if (edits.size() == 1) {
+            EXPECT_EQ(edits[0]->GetStringSelection(), wxString("Gauge 1")); // all selected
+            edits[0]->setValue("Speed gauge");
+        }
+        clickButton(d, wxID_CANCEL);
+    });
+    String text = "Gauge 1";
+    const int result = CustomDialog::askText("New name:", text, testIcon(),
+        { { wxID_OK, String(), 1, 0x200, Icon() }, { wxID_CANCEL, String(), 0, 0x200, Icon() } });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(text, String("Speed gauge"));
+    // without a parent the dialog is centred over the application's top window
+    EXPECT_EQ(centre.x, 300 + (400 - size.x) / 2);
+    EXPECT_EQ(centre.y, 300 + (300 - size.y) / 2);
+    wxGetApp().SetTopWindow(nullptr);
+    top->Destroy();
+}
+
+TEST(CustomDialog, DetailsAreaAndErrorIcon)
+{
+    EXPECT_FALSE(CustomDialog::errorIcon().isNull());
+    EXPECT_TRUE(CustomDialog::errorIcon().bitmap(100).IsOk());
+    auto* dialog = new CustomDialog(nullptr, "Message");
+    auto* details = new wxStaticText(dialog, wxID_ANY, "details");
+    dialog->addDetailsControl(details);
+    wxSizerItem* item = details->GetContainingSizer()->GetItem(details);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetProportion(), 1);
+    EXPECT_EQ(item->GetFlag(), wxEXPAND | wxALL);
+    EXPECT_EQ(item->GetBorder(), 5);
+    dialog->Destroy();
+}
+
+class TextSource : public IDragSource
+{
+public:
+    void dragFinished(bool) override { }
+    wxDataObject* getDataObject() override { return data.get(); }
+    std::unique_ptr<wxDataObject> data;
+};
+
+TEST(DragSource, HasFormat)
+{
+    TextSource source;
+    EXPECT_FALSE(source.hasFormat("application/x-gauge"));
+    auto* custom = new wxCustomDataObject(wxDataFormat("application/x-gauge"));
+    source.data.reset(custom);
+    EXPECT_TRUE(source.hasFormat("application/x-gauge"));
+    EXPECT_FALSE(source.hasFormat("application/x-other"));
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+// The dialog base: button routing, the guarded accept and reject, geometry through its settings
+// property, centring, self-destruction when hidden; and the layout steps.
+#include "vork/gui/dialog.h"
+#include "vork/gui/sizer_builder.h"
+
+#include "testing/testsupport.h"
+#include "vork/axis/gui/layout_metrics.h"
+#include "vork/base/exception.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/settings/gui/window_geometry.h"
+#include "vork/settings/settings_property.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/validate.h>
+#include <wx/weakref.h>
+
+namespace {
+
+using vork::gui::wx::Dialog;
+using vork::gui::wx::SizerBuilder;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+// Records which guarded operation onButton chose, without ending anything.
+class RoutingDialog : public Dialog
+{
+public:
+    RoutingDialog()
+        : Dialog(nullptr, "routing")
+    {
+    }
+    void runGuarded(wxCommandEvent&) override { route = "accept"; }
+    void rejectGuarded(wxCommandEvent&) override { route = "reject"; }
+    std::string route;
+};
+
+// A validator whose answer the test sets; counts transfers.
+class TestValidator : public wxValidator
+{
+public:
+    TestValidator(bool* valid, int* transfers)
+        : valid_(valid)
+        , transfers_(transfers)
+    {
+    }
+    wxObject* Clone() const override { return new TestValidator(valid_, transfers_); }
+    bool Validate(wxWindow*) override { return *valid_; }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override
+    {
+        ++*transfers_;
+        return true;
+    }
+
+private:
+    bool* valid_;
+    int* transfers_;
+};
+
+void processIdle()
+{
+    qor::testing::pumpFor(20);
+    wxTheApp->ProcessIdle();
+}
+
+TEST(DialogRouting, ButtonTable)
+{
+    struct Case
+    {
+        const char* name;
+        int affirmative;
+        int escape;
+        int id;
+        std::string route; // "accept", "reject", "apply", or "skip"
+    };
+    const Case cases[] = {
+        { "OK accepts", wxID_OK, wxID_ANY, wxID_OK, "accept" },
+        { "5100 under affirmative 5103 is skipped", wxID_YES, wxID_ANY, wxID_OK, "skip" },
+        { "the affirmative 5103 accepts", wxID_YES, wxID_ANY, wxID_YES, "accept" },
+        { "Apply applies", wxID_OK, wxID_ANY, wxID_APPLY, "apply" },
+        { "an affirmative Apply accepts", wxID_APPLY, wxID_ANY, wxID_APPLY, "accept" },
+        { "Cancel rejects under escape -1", wxID_OK, wxID_ANY, wxID_CANCEL, "reject" },
+        { "Cancel is skipped under escape 5104", wxID_OK, wxID_NO, wxID_CANCEL, "skip" },
+        { "the escape 5104 rejects", wxID_OK, wxID_NO, wxID_NO, "reject" },
+        { "another id is skipped", wxID_OK, wxID_ANY, 5200, "skip" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new RoutingDialog;
+        bool valid = true;
+        int transfers = 0;
+        new wxTextCtrl(
+            dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, TestValidator(&valid, &transfers));
+        dialog->SetAffirmativeId(c.affirmative);
+        dialog->SetEscapeId(c.escape);
+        wxCommandEvent event(wxEVT_BUTTON, c.id);
+        dialog->onButton(event);
+        std::string route = dialog->route;
+        if (route.empty())
+            route = event.GetSkipped() ? "skip" : transfers == 1 ? "apply" : "nothing";
+        EXPECT_EQ(route, c.route);
+        dialog->Destroy();
+    }
+}
+
+TEST(DialogRouting, ApplyWithAFailingValidatorKeepsTheValues)
+{
+    auto* dialog = new Dialog(nullptr, "apply");
+    bool valid = false;
+    int transfers = 0;
+    new wxTextCtrl(
+        dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, TestValidator(&valid, &transfers));
+    dialog->Show();
+    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
+    dialog->onButton(apply);
+    EXPECT_EQ(transfers, 0);
+    EXPECT_TRUE(dialog->IsShown());
+    valid = true;
+    dialog->onButton(apply);
+    EXPECT_EQ(transfers, 1);
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->Destroy();
+}
+
+TEST(DialogModal, AcceptWaitsForTheValidatorAndRejectEnds)
+{
+    auto* dialog = new Dialog(nullptr, "Modal dialog");
+    bool valid = false;
+    int transfers = 0;
+    new wxTextCtrl(
+        dialog, wxID_ANY, "", wxPoint(10, 10), wxDefaultSize, 0, TestValidator(&valid, &transfers));
+    new wxButton(dialog, wxID_OK, "OK", wxPoint(10, 50));
+    new wxButton(dialog, wxID_CANCEL, "Cancel", wxPoint(100, 50));
+    dialog->SetSize(240, 120);
+    int accepted = 0, rejected = 0;
+    dialog->accepted.connect(nullptr, [&] { ++accepted; });
+    dialog->rejected.connect(nullptr, [&] { ++rejected; });
+    bool stayedOpen = false;
+    {
+        DialogAnswerer answerer("dialog-modal", [&](wxDialog* d) {
+            clickButton(d, wxID_OK); // the validator refuses: still open
+            stayedOpen = d->IsModal();
+            clickButton(d, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(rejected, 1);
+
+    valid = true;
+    DialogAnswerer again("dialog-modal-ok", [](wxDialog* d) { clickButton(d, wxID_OK); });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(transfers, 1);
+    dialog->Destroy();
+}
+
+TEST(DialogModeless, AcceptHidesAndIgnoresReentry)
+{
+    auto* dialog = new Dialog(nullptr, "modeless");
+    int accepted = 0;
+    wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+    dialog->accepted.connect(nullptr, [&] {
+        ++accepted;
+        dialog->runGuarded(event); // re-entry while the accept runs is ignored
+    });
+    dialog->Show();
+    dialog->onButton(event);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(accepted, 1);
+    dialog->Destroy();
+}
+
+TEST(DialogModeless, DestroyOnHide)
+{
+    auto* dialog = new Dialog(nullptr, "gone when hidden");
+    wxWeakRef<wxDialog> weak(dialog);
+    dialog->setDestroyOnHide(true);
+    dialog->Show();
+    processIdle();
+    EXPECT_TRUE(weak);
+    dialog->Hide();
+    processIdle();
+    EXPECT_FALSE(weak);
+}
+
+TEST(DialogGeometry, ComesBackFromItsSettingsText)
+{
+    auto* dialog = new Dialog(nullptr, "geometry", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    dialog->SetSize(wxRect(120, 130, 340, 220));
+    auto property = dialog->geometryProperty("dialogs/geometry");
+    const vork::Variant saved = property->value();
+    EXPECT_EQ(saved.toString(), vork::String("120,130,340,220,0,0,0"));
+    dialog->SetSize(wxRect(10, 10, 200, 150));
+    property->apply(saved);
+    EXPECT_EQ(dialog->GetRect(), wxRect(120, 130, 340, 220));
+    dialog->Destroy();
+}
+
+TEST(DialogPlacement, CentredOverAWindowInsideItsDisplay)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "over", wxPoint(100, 100), wxSize(400, 300));
+    auto* dialog = new Dialog(frame, "centred");
+    dialog->SetSize(200, 100);
+    dialog->centreOn(frame);
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(200, 200));
+    // a window partly off the display: the dialog stays inside it
+    frame->SetSize(wxRect(1200, 900, 200, 100));
+    dialog->SetSize(300, 200);
+    dialog->centreOn(frame);
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(1280 - 300, 1024 - 200));
+    frame->Destroy();
+}
+
+TEST(SizerSteps, ThreeWindowsGetTwoSpacers)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");
+    wxWindow* windows[3]
+        = { new wxWindow(frame, wxID_ANY), new wxWindow(frame, wxID_ANY), new wxWindow(frame, wxID_ANY) };
+    wxSizer* reported = nullptr;
+    SizerBuilder::Box box;
+    box.spacing = 7;
+    box.sizerOut = &reported;
+    wxSizerItem* boxItem = SizerBuilder::add(box, 5, 1, wxEXPAND, 2);
+    ASSERT_NE(boxItem, nullptr);
+    EXPECT_EQ(SizerBuilder::add(box, 5, 0, 0, 0), boxItem); // made once
+    EXPECT_EQ(reported, box.sizer);
+    EXPECT_EQ(box.sizer->GetOrientation(), wxVERTICAL);
+    EXPECT_EQ(boxItem->GetSizer(), box.sizer);
+    EXPECT_EQ(boxItem->GetProportion(), 1);
+    for (wxWindow*& w : windows) {
+        wxSizerItem* item = nullptr;
+        SizerBuilder::Step step { &box, &w, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3, nullptr, &item };
+        SizerBuilder::addWindow(step);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetFlag(), wxALL); // the vertical-centre bit is cleared
+    }
+    const wxSizerItemList& items = box.sizer->GetChildren();
+    ASSERT_EQ(items.GetCount(), 5u);
+    const char* kinds[5] = { "window", "spacer", "window", "spacer", "window" };
+    int i = 0;
+    for (auto node = items.GetFirst(); node; node = node->GetNext(), ++i) {
+        SCOPED_TRACE(i);
+        wxSizerItem* item = node->GetData();
+        EXPECT_EQ(item->IsSpacer() ? "spacer" : item->IsWindow() ? "window" : "other", std::string(kinds[i]));
+        if (item->IsSpacer()) {
+            EXPECT_EQ(item->GetSpacer(), wxSize(0, 7)); // the gap runs along the box
+        }
+    }
+    delete boxItem; // never added to a sizer: the item owns the box
+    frame->Destroy();
+}
+
+TEST(SizerSteps, NullWindowsAndSpacings)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");
+    wxWindow* none = nullptr;
+    wxWindow* one = new wxWindow(frame, wxID_ANY);
+    wxWindow* two = new wxWindow(frame, wxID_ANY);
+
+    SizerBuilder::Box defaulted; // spacing -1 takes the default
+    std::unique_ptr<wxSizerItem> a(SizerBuilder::addHorizontal(defaulted, 9, 0, 0, 0));
+    EXPECT_EQ(defaulted.sizer->GetOrientation(), wxHORIZONTAL);
+    EXPECT_EQ(defaulted.spacing, 9);
+    wxSizerItem* reported = reinterpret_cast<wxSizerItem*>(1);
+    SizerBuilder::Step skip { &defaulted, &none, 0, 0, 0, nullptr, &reported };
+    SizerBuilder::addWindow(skip);
+    EXPECT_EQ(reported, nullptr);
+    SizerBuilder::Step first { &defaulted, &one, 0, 0, 0, nullptr, nullptr };
+    SizerBuilder::addWindow(first);
+    EXPECT_EQ(defaulted.sizer->GetItemCount(), 1u); // no spacer before the first real window
+    SizerBuilder::Step second { &defaulted, &two, 0, 0, 0, nullptr, nullptr };
+    SizerBuilder::addWindow(second);
+    ASSERT_EQ(defaulted.sizer->GetItemCount(), 3u);
+    EXPECT_EQ(defaulted.sizer->GetItem(std::size_t(1))->GetSpacer(), wxSize(9, 0));
+    a.reset();
+
+    SizerBuilder::Box tight;
+    tight.spacing = 0;
+    std::unique_ptr<wxSizerItem> b(SizerBuilder::add(tight, vork::gui::wx::defaultSpacing(), 0, 0, 0));
+    wxWindow* three = new wxWindow(frame, wxID_ANY);
+    wxWindow* four = new wxWindow(frame, wxID_ANY);
+    SizerBuilder::Step s3 { &tight, &three, 0, 0, 0, nullptr, nullptr };
+    SizerBuilder::Step s4 { &tight, &four, 0, 0, 0, nullptr, nullptr };
+    SizerBuilder::addWindow(s3);
+    SizerBuilder::addWindow(s4);
+    ASSERT_EQ(tight.sizer->GetItemCount(), 3u);
+    EXPECT_EQ(tight.sizer->GetItem(std::size_t(1))->GetSpacer(), wxSize(0, 0));
+    b.reset();
+
+    SizerBuilder::Box unused;
+    SizerBuilder::Step orphan { &unused, &one, 0, 0, 0, nullptr, nullptr };
+    EXPECT_THROW(SizerBuilder::addWindow(orphan), vork::InternalException);
+    frame->Destroy();
+}
+
+TEST(SizerSteps, DefaultSpacingIsFiveScaledPixels)
+{
+    // 96 dpi here: five pixels
+    EXPECT_EQ(vork::gui::wx::defaultSpacing(), 5);
+}
+
+} // namespace

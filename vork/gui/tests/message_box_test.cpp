@@ -1,0 +1,292 @@
+// Message boxes: the log line and answer of AppMessageBox, the detailed box, the file-exists task
+// dialog and the automation overwrite rule.
+#include "vork/gui/message_box.h"
+
+#include "testing/testsupport.h"
+#include "vork/base/appinfo.h"
+#include "vork/gui/image_widget.h"
+#include "vork/gui/rich_text_edit.h"
+#include "vork/gui/task_button.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/tests/gui_test_app.h"
+#include "vork/gui/tests/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace vork::gui::wx;
+using vork::String;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+using vork::gui::wx::testing::LogCapture;
+
+template <class T> std::vector<T*> descendantsOf(wxWindow* parent)
+{
+    std::vector<T*> out;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* t = dynamic_cast<T*>(child))
+            out.push_back(t);
+        for (T* t : descendantsOf<T>(child))
+            out.push_back(t);
+    }
+    return out;
+}
+
+class MessageBoxes : public ::testing::Test
+{
+protected:
+    void SetUp() override { vork::appTitle = "Qor Trelliq Studio"; }
+    void TearDown() override { vork::appTitle.clear(); }
+};
+
+TEST_F(MessageBoxes, ErrorStyleLogsAndAnswersOk)
+{
+    LogCapture capture;
+    const int before = wxGetApp().beforeMessageBox;
+    wxString title;
+    wxWindow* parent = reinterpret_cast<wxWindow*>(1);
+    DialogAnswerer answerer("app-message-box", [&](wxDialog* d) {
+        title = d->GetTitle();
+        parent = d->GetParent();
+        d->EndModal(wxID_OK); // the OK button
+    });
+    EXPECT_EQ(AppMessageBox("Disk full", 0x204), wxID_OK);
+    EXPECT_EQ(capture.matching("AppMessageBox"),
+        std::vector<std::string> { "Error: AppMessageBox: Error: Disk full" });
+    EXPECT_EQ(title, wxString("Qor Trelliq Studio"));
+    EXPECT_EQ(parent, nullptr); // no top window: unparented
+    EXPECT_EQ(wxGetApp().beforeMessageBox, before + 1);
+}
+
+TEST_F(MessageBoxes, LevelFollowsTheIcon)
+{
+    struct Case
+    {
+        const char* name;
+        int style;
+        std::string line;
+    };
+    const Case cases[] = {
+        { "error-and-warning", wxOK | wxICON_ERROR | wxICON_WARNING, "Error: AppMessageBox: Error: text" },
+        { "warning", wxOK | wxICON_WARNING, "Warning: AppMessageBox: Warning: text" },
+        { "question", wxYES_NO | wxICON_QUESTION, "Info: AppMessageBox: Message: text" },
+        { "plain", wxOK, "Info: AppMessageBox: Message: text" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        DialogAnswerer answerer(
+            std::string("app-message-box-") + c.name, [](wxDialog* d) { d->EndModal(wxID_OK); });
+        AppMessageBox("text", c.style);
+        EXPECT_EQ(capture.matching("AppMessageBox"), std::vector<std::string> { c.line });
+    }
+}
+
+TEST_F(MessageBoxes, ParentIsTheTopWindow)
+{
+    auto* top = new wxFrame(nullptr, wxID_ANY, "top");
+    top->Show();
+    wxGetApp().SetTopWindow(top);
+    wxWindow* parent = nullptr;
+    bool topEnabled = false;
+    DialogAnswerer answerer("app-message-box-parented", [&](wxDialog* d) {
+        parent = d->GetParent();
+        topEnabled = top->IsEnabled(); // the parent is the window the disabler skips
+        d->EndModal(wxID_NO);
+    });
+    EXPECT_EQ(AppMessageBox("Overwrite?", wxYES_NO | wxICON_QUESTION), wxID_NO);
+    EXPECT_EQ(parent, top);
+    EXPECT_TRUE(topEnabled);
+    wxGetApp().SetTopWindow(nullptr);
+    top->Destroy();
+}
+
+TEST_F(MessageBoxes, DetailedBox)
+{
+    LogCapture capture;
+    int richEdits = -1;
+    bool readOnly = false;
+    String shown;
+    int images = -1;
+    auto answerer = std::make_unique<DialogAnswerer>("detailed-message-box", [&](wxDialog* d) {
+        auto edits = descendantsOf<RichTextEdit>(d);
+        richEdits = int(edits.size());
+        if (!edits.empty()) {
+            readOnly = !edits[0]->IsEditable();
+            shown = edits[0]->getValue();
+        }
+        images = int(descendantsOf<ImageWidget>(d).size());
+        clickButton(d, 5301);
+    });
+    const std::vector<TaskDialogButton> buttons { { wxID_OK, String(), 1 },
+        { 5301, "Copy details", 0, 0x200 } };
+    EXPECT_EQ(AppDetailedErrorBox("Import failed", "line 3: bad signal\nline 9: bad frame", buttons), 5301);
+    EXPECT_EQ(richEdits, 1);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(shown, String("line 3: bad signal\nline 9: bad frame"));
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(capture.matching("AppDetailedMessageBox"),
+        std::vector<std::string> { "Info: AppDetailedMessageBox: Import failed" });
+    answerer.reset();
+
+    // no details: no details area; an empty label shows the stock label
+    wxString okLabel;
+    DialogAnswerer plain("detailed-message-box-plain", [&](wxDialog* d) {
+        richEdits = int(descendantsOf<RichTextEdit>(d).size());
+        if (wxWindow* ok = d->FindWindow(wxID_OK))
+            okLabel = ok->GetLabel();
+        clickButton(d, wxID_OK);
+    });
+    EXPECT_EQ(AppDetailedMessageBox("Done", String(), Icon(), { { wxID_OK, String(), 1 } }), wxID_OK);
+    EXPECT_EQ(richEdits, 0);
+    EXPECT_EQ(okLabel, wxString("&OK"));
+}
+
+struct PromptSeen
+{
+    std::vector<int> commandIds;
+    std::vector<String> titles;
+    std::vector<String> notes;
+    bool checkBox = false;
+    wxString cancelLabel;
+    wxString heading;
+};
+
+PromptSeen inspect(wxDialog* d)
+{
+    PromptSeen seen;
+    for (TaskButton* b : descendantsOf<TaskButton>(d)) {
+        seen.commandIds.push_back(b->GetId());
+        seen.titles.push_back(b->content().title);
+        seen.notes.push_back(b->content().description);
+    }
+    seen.checkBox = !descendantsOf<wxCheckBox>(d).empty();
+    if (wxWindow* cancel = d->FindWindow(wxID_CANCEL))
+        seen.cancelLabel = cancel->GetLabel();
+    return seen;
+}
+
+TEST_F(MessageBoxes, FileExistsPrompt)
+{
+    const auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "gauges.xml", "x");
+    FileExistsPrompt prompt(vork::String((folder / "gauges.xml").string()));
+    EXPECT_EQ(prompt.copyPath, vork::String((folder / "gauges (1).xml").string()));
+    EXPECT_EQ(prompt.heading, String("The destination file already exists"));
+    EXPECT_EQ(prompt.text, String("gauges.xml"));
+    EXPECT_EQ(prompt.title, String("Qor Trelliq Studio"));
+    EXPECT_TRUE(prompt.allowSkip);
+
+    PromptSeen seen;
+    DialogAnswerer answerer("file-exists", [&](wxDialog* d) {
+        seen = inspect(d);
+        auto buttons = descendantsOf<TaskButton>(d);
+        if (buttons.size() > 1)
+            buttons[1]->SendClick(); // Keep both files
+        else
+            clickButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(prompt.show(nullptr), wxID_COPY);
+    EXPECT_EQ(seen.commandIds, (std::vector<int> { wxID_REPLACE, wxID_COPY, wxID_IGNORE }));
+    EXPECT_EQ(seen.titles,
+        (std::vector<String> { "Replace the file in the destination", "Keep both files", "Skip this file" }));
+    EXPECT_EQ(seen.notes,
+        (std::vector<String> { "The existing file will be overwritten.",
+            "The copied file will be called \"gauges (1).xml\".", "" }));
+    EXPECT_FALSE(seen.checkBox); // no result pointer, no check box
+    EXPECT_EQ(seen.cancelLabel, wxString("Cancel"));
+}
+
+TEST_F(MessageBoxes, FileExistsPromptWithApplyToAllAndNoSkip)
+{
+    FileExistsPrompt prompt("/tmp/none/target.txt");
+    prompt.allowSkip = false;
+    PromptSeen seen;
+    bool applyToAll = false;
+    {
+        DialogAnswerer answerer("file-exists-apply-to-all", [&](wxDialog* d) {
+            seen = inspect(d);
+            for (wxCheckBox* box : descendantsOf<wxCheckBox>(d)) {
+                EXPECT_EQ(box->GetLabel(), wxString("Apply to all conflicts"));
+                box->SetValue(true);
+            }
+            auto buttons = descendantsOf<TaskButton>(d);
+            if (!buttons.empty())
+                buttons[0]->SendClick(); // Replace
+            else
+                clickButton(d, wxID_CANCEL);
+        });
+        EXPECT_EQ(prompt.show(nullptr, &applyToAll), wxID_REPLACE);
+        EXPECT_TRUE(applyToAll);
+        EXPECT_EQ(seen.commandIds, (std::vector<int> { wxID_REPLACE, wxID_COPY }));
+        EXPECT_TRUE(seen.checkBox);
+    }
+    DialogAnswerer cancel("file-exists-cancel", [](wxDialog* d) { clickButton(d, wxID_CANCEL); });
+    applyToAll = true;
+    EXPECT_EQ(prompt.show(nullptr, &applyToAll), wxID_CANCEL);
+    EXPECT_FALSE(applyToAll);
+}
+
+// Raises the calling thread's automation call depth while it lives.
+struct AutomationCall
+{
+    AutomationCall()
+    {
+        ++automationCallDepth();
+        automationErrorText().clear();
+        automationErrorSet() = false;
+    }
+    ~AutomationCall() { --automationCallDepth(); }
+};
+
+TEST_F(MessageBoxes, AutomationOverwrite)
+{
+    const auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "project.tq", "x");
+    const String existing((folder / "project.tq").string());
+    const String missing((folder / "other.tq").string());
+
+    int asked = 0;
+    int answer = wxID_YES;
+    DialogAnswerer answerer("automation-overwrite", [&](wxDialog* d) {
+        ++asked;
+        d->EndModal(answer);
+    });
+
+    EXPECT_TRUE(confirmAutomationOverwrite(existing, 0)); // outside an automation call
+    EXPECT_EQ(asked, 0);
+    {
+        AutomationCall call;
+        EXPECT_TRUE(confirmAutomationOverwrite(missing, 0));
+        EXPECT_FALSE(confirmAutomationOverwrite(existing, 0));
+        EXPECT_EQ(automationErrorText(),
+            String("File already exists and overwrites are not allowed by the file options "
+                   "(OverwriteAllow == false).\n")
+                + existing);
+        EXPECT_TRUE(confirmAutomationOverwrite(existing, 3));
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(confirmAutomationOverwrite(existing, 1));
+        EXPECT_EQ(asked, 1);
+        answer = wxID_NO;
+        EXPECT_FALSE(confirmAutomationOverwrite(existing, 1));
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(automationErrorText(), String("User did not allow file overwrite."));
+        automationErrorText() = "earlier error";
+        automationErrorSet() = true;
+        EXPECT_FALSE(confirmAutomationOverwrite(existing, 1));
+        EXPECT_EQ(automationErrorText(), String("earlier error"));
+        // the depth belongs to this thread
+        int otherDepth = -1;
+        std::thread([&] { otherDepth = automationCallDepth(); }).join();
+        EXPECT_EQ(otherDepth, 0);
+    }
+    EXPECT_EQ(automationCallDepth(), 0);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Window geometry text: writing, restoring, and the record of each tracked window's normal rectangle.
+#include "vork/settings/gui/window_geometry.h"
+
+#include "vork/base/format.h"
+#include "vork/settings/settings_property.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <map>
+
+namespace vork {
+
+namespace {
+
+struct NormalRect
+{
+    wxRect current;
+    wxRect previous; // before the last change: a size event can come before the maximized state
+};
+
+std::map<const wxWindow*, NormalRect>& normalRects()
+{
+    static std::map<const wxWindow*, NormalRect> rects;
+    return rects;
+}
+
+void recordNormal(wxTopLevelWindow* window)
+{
+    if (window->IsMaximized() || window->IsIconized())
+        return;
+    NormalRect& r = normalRects()[window];
+    wxRect now = window->GetRect();
+    if (now != r.current) {
+        r.previous = r.current;
+        r.current = now;
+    }
+}
+
+} // namespace
+
+void trackNormalGeometry(wxTopLevelWindow* window)
+{
+    if (!window || normalRects().count(window))
+        return;
+    normalRects()[window] = NormalRect { window->GetRect(), window->GetRect() };
+    auto record = [window](wxEvent& event) {
+        event.Skip();
+        recordNormal(window);
+    };
+    window->Bind(wxEVT_SIZE, record);
+    window->Bind(wxEVT_MOVE, record);
+    window->Bind(wxEVT_MAXIMIZE, [window](wxMaximizeEvent& event) {
+        event.Skip();
+        auto it = normalRects().find(window);
+        if (it != normalRects().end() && it->second.current == window->GetRect())
+            it->second.current = it->second.previous;
+    });
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == window)
+            normalRects().erase(window);
+    });
+}
+
+String windowGeometryText(const wxWindow* window)
+{
+    bool iconized = false;
+    bool maximized = false;
+    if (auto* top = dynamic_cast<const wxTopLevelWindow*>(window)) {
+        iconized = top->IsIconized();
+        maximized = top->IsMaximized();
+    }
+    wxRect rect(0, 0, -1, -1);
+    if (iconized || maximized) {
+        auto it = normalRects().find(window);
+        if (it != normalRects().end())
+            rect = it->second.current;
+    } else {
+        rect = wxRect(window->GetPosition(), window->GetSize());
+    }
+    const int display = wxDisplay::GetFromWindow(window);
+    return FormatArgs("%0,%1,%2,%3,%4,%5,%6")
+        .argInt(rect.x)
+        .argInt(rect.y)
+        .argInt(rect.width)
+        .argInt(rect.height)
+        .argInt(display)
+        .argInt(iconized ? 1 : 0)
+        .argInt(maximized ? 1 : 0)
+        .str();
+}
+
+bool restoreWindowGeometry(wxWindow* window, const String& text)
+{
+    if (text.empty())
+        return false;
+    const std::vector<String> parts = splitCommaList(text);
+    int x = 0, y = 0, width = -1, height = -1, maximized = 0, unused = 0;
+    intAt(parts, 0, x);
+    intAt(parts, 1, y);
+    intAt(parts, 2, width);
+    intAt(parts, 3, height);
+    intAt(parts, 4, unused);
+    intAt(parts, 5, unused);
+    intAt(parts, 6, maximized);
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (!top || width < 0 || height < 0)
+        return true;
+    const wxRect rect(x, y, width, height);
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        if (!wxDisplay(i).GetClientArea().Intersects(rect))
+            continue;
+        top->SetSize(rect);
+        if (maximized != 0)
+            top->Maximize();
+        break;
+    }
+    return true;
+}
+
+std::shared_ptr<SettingsPropertyLambda> SettingsPropertyLambda::create(const String& key, wxWindow* window)
+{
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(window))
+        trackNormalGeometry(top);
+    wxWeakRef<wxWindow> weak(window);
+    return std::make_shared<SettingsPropertyLambda>(
+        key,
+        [weak]() -> Variant {
+            wxWindow* w = weak.get();
+            return w ? Variant(windowGeometryText(w)) : Variant();
+        },
+        [weak](const Variant& value) {
+            if (wxWindow* w = weak.get())
+                restoreWindowGeometry(w, value.toString());
+        });
+}
+
+} // namespace vork

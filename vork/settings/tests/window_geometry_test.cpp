@@ -1,0 +1,133 @@
+// Window geometry text: written from live frames, restored by a table of texts, the normal rectangle
+// of a maximized frame, and the settings property over a frame.
+#include "vork/settings/gui/window_geometry.h"
+
+#include "testing/testsupport.h"
+#include "vork/settings/settings_property.h"
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+namespace {
+
+using vork::String;
+
+// A frame whose maximized state the test sets: without a window manager the toolkit never reports
+// one of its own.
+class StateFrame : public wxFrame
+{
+public:
+    StateFrame()
+        : wxFrame(nullptr, wxID_ANY, "geometry", wxPoint(40, 50), wxSize(320, 240))
+    {
+    }
+    bool IsMaximized() const override { return maximized; }
+    void Maximize(bool on = true) override
+    {
+        ++maximizeCalls;
+        maximized = on;
+    }
+    bool maximized = false;
+    int maximizeCalls = 0;
+};
+
+TEST(WindowGeometry, TextOfAFrameAndOfAChild)
+{
+    auto* frame = new StateFrame;
+    frame->SetSize(wxRect(40, 50, 320, 240));
+    auto* child = new wxPanel(frame, wxID_ANY, wxPoint(7, 8), wxSize(30, 20));
+    EXPECT_EQ(vork::windowGeometryText(frame), String("40,50,320,240,0,0,0"));
+    EXPECT_EQ(vork::windowGeometryText(child), String("7,8,30,20,0,0,0"));
+    // no record of the normal rectangle: the placement is unknown
+    frame->maximized = true;
+    EXPECT_EQ(vork::windowGeometryText(frame), String("0,0,-1,-1,0,0,1"));
+    frame->Destroy();
+}
+
+TEST(WindowGeometry, RestoreTable)
+{
+    ASSERT_GE(wxDisplay::GetCount(), 1u);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect start(40, 50, 320, 240);
+    struct Case
+    {
+        const char* name;
+        String text;
+        bool result;
+        wxRect expected;
+        int maximizeCalls;
+    };
+    const String leftOfEverything = String::number(area.x - 1000) + String(",20,300,200,0,0,0");
+    const Case cases[] = {
+        { "empty text", String(), false, start, 0 },
+        { "full text, maximized", String("10,20,800,600,0,0,1"), true, wxRect(10, 20, 800, 600), 1 },
+        { "not maximized", String("12,22,300,200,0,0,0"), true, wxRect(12, 22, 300, 200), 0 },
+        { "only four fields", String("12,22,300,200"), true, wxRect(12, 22, 300, 200), 0 },
+        { "only x and y", String("10,20"), true, start, 0 },
+        { "zero width overlaps nothing", String("10,20,0,600,0,0,0"), true, start, 0 },
+        { "negative height", String("10,20,300,-5,0,0,0"), true, start, 0 },
+        { "left of every display", leftOfEverything, true, start, 0 },
+        { "unreadable x reads as 0", String("x,20,300,200,0,0,0"), true, wxRect(0, 20, 300, 200), 0 },
+        { "unreadable width reads as 0", String("10,20,w,200,0,0,0"), true, start, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new StateFrame;
+        frame->SetSize(start);
+        EXPECT_EQ(vork::restoreWindowGeometry(frame, c.text), c.result);
+        EXPECT_EQ(frame->GetRect(), c.expected);
+        EXPECT_EQ(frame->maximizeCalls, c.maximizeCalls);
+        frame->Destroy();
+    }
+}
+
+TEST(WindowGeometry, ChildWindowsAreNotMoved)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "geometry");
+    auto* child = new wxPanel(frame, wxID_ANY, wxPoint(7, 8), wxSize(30, 20));
+    EXPECT_TRUE(vork::restoreWindowGeometry(child, "100,100,50,50,0,0,0"));
+    EXPECT_EQ(child->GetRect(), wxRect(7, 8, 30, 20));
+    frame->Destroy();
+}
+
+TEST(WindowGeometry, MaximizedFrameKeepsItsNormalRectangle)
+{
+    auto* frame = new StateFrame;
+    frame->SetSize(wxRect(40, 50, 320, 240));
+    vork::trackNormalGeometry(frame);
+    frame->SetSize(wxRect(60, 70, 330, 250));
+    qor::testing::pumpFor(20);
+    frame->maximized = true;
+    frame->SetSize(wxRect(0, 0, 900, 700));
+    qor::testing::pumpFor(20);
+    const String text = vork::windowGeometryText(frame);
+    EXPECT_EQ(text, String("60,70,330,250,0,0,1"));
+
+    // restoring and then leaving the maximized state gives the old size back
+    auto* other = new StateFrame;
+    vork::restoreWindowGeometry(other, text);
+    EXPECT_EQ(other->maximizeCalls, 1);
+    other->Maximize(false);
+    EXPECT_EQ(other->GetRect(), wxRect(60, 70, 330, 250));
+    frame->Destroy();
+    other->Destroy();
+}
+
+TEST(WindowGeometry, SettingsPropertyOverAFrame)
+{
+    auto* frame = new StateFrame;
+    frame->SetSize(wxRect(40, 50, 320, 240));
+    auto property = vork::SettingsPropertyLambda::create("window/main", frame);
+    EXPECT_EQ(property->key(), String("window/main"));
+    EXPECT_EQ(property->value().type(), vork::Variant::Type::String);
+    EXPECT_EQ(property->value().toString(), String("40,50,320,240,0,0,0"));
+    property->apply(vork::Variant(String("30,35,310,230,0,0,0")));
+    EXPECT_EQ(frame->GetRect(), wxRect(30, 35, 310, 230));
+    delete frame;
+    EXPECT_FALSE(property->value().isValid());
+    property->apply(vork::Variant(String("1,2,300,200,0,0,0"))); // nothing to restore
+}
+
+} // namespace

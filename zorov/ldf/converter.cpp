@@ -1,0 +1,229 @@
+#include "zorov/ldf/converter.h"
+
+#include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/parser_actions.h"
+#include "zorov/ldf/internal/write_interface.h"
+
+#include "platform/files/atomic_save.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+namespace zorov_ldf {
+
+namespace {
+
+constexpr const char* kMemoryPrefix = "DMP::LDF::";
+constexpr const char* kDatabaseOutput = "Zurividid";
+constexpr const char* kScannerMemoryText = "fatal error - scanner input buffer overflow";
+
+class SaveSink final : public OutputSink
+{
+public:
+    explicit SaveSink(platform::files::AtomicSave& save)
+        : mSave(save)
+    {
+    }
+    void write(const std::string& text) override { mSave.write(text); }
+
+private:
+    platform::files::AtomicSave& mSave;
+};
+
+// The source lines before the error and the caret line under the last one read.
+void writeErrorContext(MessageLog& log, const std::string& text)
+{
+    RunState& run = runState();
+    const int line = run.line;
+    log.append("\nError Line " + std::to_string(line) + " :: " + text + "\nCharacters read : " + ">>"
+        + std::string(run.tokenText) + "<<" + "\n");
+    std::array<std::string_view, 5> lines {};
+    if (!run.source.inMemory())
+        lines = run.source.contextLines(run.readPosition);
+    log.append("Error context: ");
+    for (int back = 4; back >= 0; --back)
+        log.append("\nLine " + std::to_string(line - back) + " >>\t" + std::string(lines[back]));
+    const bool current = !lines[0].empty();
+    const int caretLine = current ? line : line - 1;
+    const std::size_t length = current ? lines[0].size() : lines[1].size();
+    const std::size_t column = length < 3 ? 0 : length - 2;
+    const std::size_t blanks = column > 1 ? std::min<std::size_t>(column, 1000) - 1 : 0;
+    log.append("\nLine " + std::to_string(caretLine) + " >>\t" + std::string(blanks, ' ') + "^^^" + "\n");
+}
+
+using PassCallback = void (*)(VGNode*, VGNode*);
+
+// Checks the tree and hands it to the run's writer (header, check pass, write pass, third pass).
+VWriteInterface& runPasses(const char* manufacturerText)
+{
+    RunState& run = runState();
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteDBHeader(manufacturerText ? manufacturerText : "");
+    if (VNT_LIN_description_file* root = run.root.get()) {
+        const PassCallback passes[] = { [](VGNode* node, VGNode* parent) { node->Check(parent); },
+            [](VGNode* node, VGNode* parent) { node->Write(parent); },
+            [](VGNode* node, VGNode* parent) { node->WriteSecond(parent); } };
+        for (PassCallback pass : passes)
+            root->Visit(pass, root);
+    }
+    return writer;
+}
+
+int endRun(int result)
+{
+    cleanupRun();
+    runState().databaseWriter = nullptr;
+    return result;
+}
+
+int failedRun()
+{
+    RunState& run = runState();
+    messageLog().message(kScannerMemoryText);
+    ++run.errors;
+    const int errors = run.errors;
+    return endRun(errors);
+}
+
+} // namespace
+
+std::string ErrorLogPath()
+{
+    return userTemporaryFolder() + "linconvErrorLog" + ".txt";
+}
+
+int LDFReportError(const std::string& text, const std::string* nearText, int kind, int line)
+{
+    RunState& run = runState();
+    if (!run.databaseWriter) {
+        MessageLog& log = messageLog();
+        writeErrorContext(log, text);
+        ++run.errors;
+        log.flush();
+    }
+    if (nearText) {
+        run.nearText = *nearText;
+        run.tokenText = run.nearText;
+    }
+    if (line != 1)
+        run.line = line;
+    if (LDFIsTokenNameText(text))
+        kind = 5;
+    GetWriter().DBWriteError(text, run.line, std::string(run.tokenText), kind);
+    return endRun(0);
+}
+
+void SetDatabaseWriterFactory(DatabaseWriterFactory factory)
+{
+    runState().databaseWriter = std::move(factory);
+}
+
+int ParseFile(const char* path)
+{
+    RunState& run = runState();
+    try {
+        cleanupRun();
+        run.lastLogText.clear();
+        run.warnings = 0;
+        if (!run.databaseWriter)
+            messageLog().openFile(ErrorLogPath());
+        run.errors = 0;
+        run.declarations = std::make_unique<DeclarationList>();
+        run.collisionTables = std::make_unique<CollisionTableList>();
+        const std::string source = path ? path : "";
+        const bool loaded = source.starts_with(kMemoryPrefix)
+            ? run.source.loadMemory("DMP::" + source.substr(std::strlen(kMemoryPrefix)))
+            : run.source.loadFile(source);
+        if (!loaded) {
+            messageLog().append("Cannot open |" + source + "| for read\n");
+            ++run.errors;
+            return run.errors;
+        }
+        LdfScanner scanner;
+        scanner.restart(run.source.text());
+        ParseContext context(scanner);
+        const int result = runLdfParser(context);
+        if (result > 0)
+            ++run.errors;
+        run.tokenText = {};
+        run.source.clear();
+        return run.errors;
+    } catch (const std::bad_alloc&) {
+        return failedRun();
+    }
+}
+
+int PrintDBToSink(OutputSink* sink, const char* manufacturerText)
+{
+    try {
+        VWriteInterface& writer = runPasses(manufacturerText);
+        writer.setOutput(runState().corrupted ? nullptr : sink);
+        if (writer.DBWriteFile() > 0)
+            ++runState().errors;
+        return endRun(runState().errors);
+    } catch (const std::bad_alloc&) {
+        return failedRun();
+    }
+}
+
+int PrintDB(const char* outputPath, const char* manufacturerText)
+{
+    RunState& run = runState();
+    try {
+        const std::string path = outputPath ? outputPath : "";
+        VWriteInterface& writer = runPasses(manufacturerText);
+        if (path == kDatabaseOutput)
+            return endRun(writer.DBWriteFile());
+        if (run.corrupted) {
+            writer.setOutput(nullptr);
+            if (writer.DBWriteFile() > 0)
+                ++run.errors;
+            return endRun(run.errors);
+        }
+        std::unique_ptr<platform::files::AtomicSave> save;
+        try {
+            save = std::make_unique<platform::files::AtomicSave>(path);
+        } catch (const std::system_error&) {
+            messageLog().append("Cannot open |" + path + "| for write\n");
+            ++run.warnings;
+            ++run.errors;
+            return endRun(run.errors);
+        }
+        SaveSink sink(*save);
+        writer.setOutput(&sink);
+        const int written = writer.DBWriteFile();
+        writer.setOutput(nullptr);
+        if (written > 0) {
+            ++run.errors;
+            return endRun(run.errors);
+        }
+        try {
+            save->commit();
+        } catch (const std::system_error&) {
+            messageLog().append("Cannot close |" + path + "| \n");
+            ++run.errors;
+        }
+        return endRun(run.errors);
+    } catch (const std::bad_alloc&) {
+        return failedRun();
+    }
+}
+
+std::string PrintParseTree()
+{
+    TreeDump dump;
+    if (runState().root)
+        runState().root->Print(dump, 0);
+    return dump.text();
+}
+
+std::string RunMessages()
+{
+    const RunState& run = runState();
+    return run.lastLogText + (run.log ? run.log->text() : std::string());
+}
+
+} // namespace zorov_ldf

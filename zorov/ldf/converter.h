@@ -1,0 +1,36 @@
+// The LDF converter: reads an LDF file into a parse tree, checks it and writes it as DBC text (or,
+// for the LIN database import, hands it to a database writer). One run at a time per process: a run
+// is ParseFile, then PrintDB when ParseFile found no error. Used by the library's components; not
+// part of the shared library's exported interface.
+#pragma once
+
+#include <string>
+
+namespace zorov_ldf {
+
+/// Parses an LDF file, or a text the library registered in memory: "DMP::LDF::" followed by the
+/// part after "DMP::" of the name that sig_db_register_memory_text gave. Returns the number of
+/// errors; 0 leaves the parse tree for PrintDB. A file that cannot be read counts as one error (the
+/// message log says "Cannot open |path| for read"); a syntax or declaration error as two without a
+/// database writer (it is also written to the error log "linconvErrorLog.txt" in the user's
+/// temporary folder), as one with one. Never throws.
+int ParseFile(const char* path);
+
+/// Checks the parse tree of the last ParseFile and writes it: to the DBC file outputPath (through
+/// an atomic save), or, with outputPath "Zurividid", to the registered database writer.
+/// manufacturerText is the DBC's "Manufacturer" default. Returns the number of errors (a corrupt
+/// conversion writes no file and counts an error), or the database writer's result. Ends the run.
+/// Never throws.
+int PrintDB(const char* outputPath, const char* manufacturerText);
+
+/// The dump of the current parse tree (empty without one).
+std::string PrintParseTree();
+
+/// Everything the current or last run wrote to its message log: the warnings and errors of the
+/// checks, the statistics, and the texts of files that could not be opened or written.
+std::string RunMessages();
+
+/// The name of the error log in the user's temporary folder.
+std::string ErrorLogPath();
+
+} // namespace zorov_ldf

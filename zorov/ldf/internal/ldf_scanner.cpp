@@ -1,0 +1,393 @@
+#include "zorov/ldf/internal/ldf_scanner.h"
+
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/lexical.h"
+
+#include "ldf_parser.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace zorov_ldf {
+
+namespace {
+
+struct Keyword
+{
+    std::string_view text;
+    int token;
+    bool command; ///< the token carries an identifier naming the keyword
+};
+
+constexpr Keyword kKeywords[] = {
+    { "LIN_description_file", LDF_TOKEN_LIN_description_file, false },
+    { "LIN_protocol_version", LDF_TOKEN_LIN_protocol_version, false },
+    { "LIN_language_version", LDF_TOKEN_LIN_language_version, false },
+    { "LIN_speed", LDF_TOKEN_LIN_speed, false },
+    { "Channel_name", LDF_TOKEN_Channel_name, false },
+    { "Nodes", LDF_TOKEN_Nodes, false },
+    { "Master", LDF_TOKEN_Master, false },
+    { "Slaves", LDF_TOKEN_Slaves, false },
+    { "composite", LDF_TOKEN_composite, false },
+    { "configuration", LDF_TOKEN_configuration, false },
+    { "Diagnostic_addresses", LDF_TOKEN_Diagnostic_addresses, false },
+    { "Signals", LDF_TOKEN_Signals, false },
+    { "Diagnostic_signals", LDF_TOKEN_Diagnostic_Signals, false },
+    { "dynamic_frames", LDF_TOKEN_dynamic_frames, false },
+    { "Frames", LDF_TOKEN_Frames, false },
+    { "Sporadic_frames", LDF_TOKEN_sporadic, false },
+    { "Event_triggered_frames", LDF_TOKEN_Event_triggered_frames, false },
+    { "Diagnostic_frames", LDF_TOKEN_Diagnostic_frames, false },
+    { "Node_attributes", LDF_TOKEN_Node_attributes, false },
+    { "Schedule_tables", LDF_TOKEN_Schedule_tables, false },
+    { "Signal_groups", LDF_TOKEN_Signal_groups, false },
+    { "Signal_encoding_types", LDF_TOKEN_Signal_encoding_types, false },
+    { "Signal_representation", LDF_TOKEN_Signal_representations, false },
+    { "Signal_representations", LDF_TOKEN_Signal_representations, false },
+    { "logical_value", LDF_TOKEN_logical_value, false },
+    { "physical_value", LDF_TOKEN_physical_value, false },
+    { "bcd_value", LDF_TOKEN_bcd_value, false },
+    { "ascii_value", LDF_TOKEN_ascii_value, false },
+    { "kbps", LDF_TOKEN_kbps, false },
+    { "configured_NAD", LDF_TOKEN_configured_NAD, false },
+    { "product_id", LDF_TOKEN_product_id, false },
+    { "response_error", LDF_TOKEN_response_error, false },
+    { "diagnostic_class", LDF_TOKEN_diagnostic_class, false },
+    { "LIN_protocol", LDF_TOKEN_LIN_protocol, false },
+    { "P2_min", LDF_TOKEN_P2_min, false },
+    { "ST_min", LDF_TOKEN_ST_min, false },
+    { "N_As_timeout", LDF_TOKEN_N_As_timeout, false },
+    { "N_Cr_timeout", LDF_TOKEN_N_Cr_timeout, false },
+    { "initial_NAD", LDF_TOKEN_initial_NAD, false },
+    { "fault_state_signals", LDF_TOKEN_fault_state_signals, false },
+    { "configurable_frames", LDF_TOKEN_configurable_frames, false },
+    { "response_tolerance", LDF_TOKEN_response_tolerance, false },
+    { "wakeup_time", LDF_TOKEN_wakeup_time, false },
+    { "poweron_time", LDF_TOKEN_poweron_time, false },
+    { "delay", LDF_TOKEN_delay, false },
+    { "MasterReq", LDF_TOKEN_MasterReq, true },
+    { "SlaveResp", LDF_TOKEN_SlaveResp, true },
+    { "AssignFrameId", LDF_TOKEN_AssignFrameId, true },
+    { "UnassignFrameId", LDF_TOKEN_UnassignFrameId, true },
+    { "AssignNAD", LDF_TOKEN_AssignNAD, true },
+    { "FreeFormat", LDF_TOKEN_FreeFormat, true },
+    { "AssignFrameIdRange", LDF_TOKEN_AssignFrameIdRange, true },
+    { "ConditionalChangeNAD", LDF_TOKEN_ConditionalChangeNAD, true },
+    { "DataDump", LDF_TOKEN_DataDump, true },
+    { "SaveConfiguration", LDF_TOKEN_SaveConfiguration, true },
+    { "ms", LDF_TOKEN_ms, false },
+    { "bits", LDF_TOKEN_bits, false },
+};
+
+// The names whose presence in a syntax error makes it one of kind 5.
+constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file",
+    "TOKEN_LIN_protocol_version", "TOKEN_LIN_language_version", "TOKEN_LIN_speed", "TOKEN_Nodes",
+    "TOKEN_Signals", "TOKEN_Diagnostic_addresses", "TOKEN_Diagnostic_Signals", "TOKEN_Frames",
+    "TOKEN_Event_triggered_frames", "TOKEN_Diagnostic_frames", "TOKEN_Schedule_tables", "TOKEN_delay",
+    "TOKEN_Signal_groups", "TOKEN_Signal_encoding_types", "TOKEN_Signal_representations", "TOKEN_Master",
+    "TOKEN_Slaves", "TOKEN_logical_value", "TOKEN_physical_value", "TOKEN_MasterReq", "TOKEN_SlaveResp",
+    "TOKEN_Node_attributes", "TOKEN_configured_NAD", "TOKEN_response_error", "TOKEN_product_id",
+    "TOKEN_composite", "TOKEN_configuration", "TOKEN_sporadic", "TOKEN_LIN_protocol", "TOKEN_P2_min",
+    "TOKEN_ST_min", "TOKEN_configurable_frames", "TOKEN_AssignFrameId", "TOKEN_UnassignFrameId",
+    "TOKEN_AssignNAD", "TOKEN_FreeFormat", "TOKEN_dynamic_frames", "TOKEN_bcd_value", "TOKEN_ascii_value",
+    "TOKEN_Channel_name", "TOKEN_initial_NAD", "TOKEN_N_Cr_timeout", "TOKEN_N_As_timeout",
+    "TOKEN_fault_state_signals", "TOKEN_ConditionalChangeNAD", "TOKEN_DataDump", "TOKEN_SaveConfiguration",
+    "TOKEN_AssignFrameIdRange" };
+static_assert(std::size(kKeywordTokenNames) == 49);
+
+// Keywords by length; a word is compared with the few of its length.
+const Keyword* findKeyword(std::string_view word)
+{
+    constexpr std::size_t kLongest = 22;
+    static const auto byLength = [] {
+        std::array<std::vector<const Keyword*>, kLongest + 1> table;
+        for (const Keyword& keyword : kKeywords)
+            table[keyword.text.size()].push_back(&keyword);
+        return table;
+    }();
+    if (word.size() > kLongest)
+        return nullptr;
+    for (const Keyword* keyword : byLength[word.size()]) {
+        if (word == keyword->text)
+            return keyword;
+    }
+    return nullptr;
+}
+
+constexpr int punctuationToken(unsigned char c)
+{
+    switch (c) {
+    case '{':
+        return LDF_TOKEN_LBrace;
+    case '}':
+        return LDF_TOKEN_RBrace;
+    case ':':
+        return LDF_TOKEN_Colon;
+    case ';':
+        return LDF_TOKEN_Semis;
+    case '=':
+        return LDF_TOKEN_Equal;
+    case ',':
+        return LDF_TOKEN_Comma;
+    case '(':
+        return LDF_TOKEN_LParenthesis;
+    case ')':
+        return LDF_TOKEN_RParenthesis;
+    case '%':
+        return LDF_TOKEN_Percent;
+    default:
+        return 0;
+    }
+}
+
+constexpr bool isUnexpected(unsigned char c)
+{
+    switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '&':
+    case '\'':
+    case '*':
+    case '<':
+    case '>':
+    case '?':
+    case '^':
+    case '~':
+    case '@':
+    case '`':
+        return true;
+    default:
+        return c >= 161;
+    }
+}
+
+enum ByteClass : unsigned char { Ignored, LineEnd, Letter, Other, Slash, Quote, Punctuation, Unexpected };
+
+// What each byte can start: Other covers digits, the underscore, signs and the point.
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            table[c] = LineEnd;
+        else if (isLetter(byte))
+            table[c] = Letter;
+        else if (isDigit(byte) || c == '_' || c == '+' || c == '-' || c == '.')
+            table[c] = Other;
+        else if (c == '/')
+            table[c] = Slash;
+        else if (c == '"')
+            table[c] = Quote;
+        else if (punctuationToken(byte))
+            table[c] = Punctuation;
+        else if (isUnexpected(byte))
+            table[c] = Unexpected;
+        else
+            table[c] = Ignored;
+    }
+    return table;
+}();
+
+// Token forms in the order that decides a tie.
+enum Form { formHex = 4, formName1 = 5, formDecimal = 7, formReal = 8 };
+
+int gFailAfter = 0;
+
+// Counts the token values made; throws std::bad_alloc when the test hook says so.
+void countTokenValue()
+{
+    if (gFailAfter > 0 && --gFailAfter == 0)
+        throw std::bad_alloc();
+}
+
+VGIdentifier* makeIdentifier(std::string_view text)
+{
+    return new VGIdentifier(newSymbol(std::string(text)));
+}
+
+} // namespace
+
+void fault::failScannerAfter(int count)
+{
+    gFailAfter = count;
+}
+
+bool LDFIsTokenNameText(std::string_view text)
+{
+    if (text.find('$') != std::string_view::npos)
+        return true;
+    return std::any_of(std::begin(kKeywordTokenNames), std::end(kKeywordTokenNames),
+        [&](std::string_view name) { return text.find(name) != std::string_view::npos; });
+}
+
+void LdfScanner::restart(std::string_view text)
+{
+    mText = text;
+    mPos = 0;
+    mInComment = false;
+    runState().readPosition = 0;
+}
+
+int LdfScanner::LDFScan(VGNode** value)
+{
+    *value = nullptr;
+    const int token = scanToken(value);
+    runState().readPosition = mPos;
+    if (token == 0)
+        runState().pidCounter = 0;
+    return token;
+}
+
+void LdfScanner::skipBlockComment()
+{
+    RunState& run = runState();
+    while (mPos < mText.size()) {
+        const char c = mText[mPos];
+        if (c == '*' && mPos + 1 < mText.size() && mText[mPos + 1] == '/') {
+            mPos += 2;
+            mInComment = false;
+            return;
+        }
+        if (c == '\n')
+            ++run.line;
+        ++mPos;
+    }
+}
+
+int LdfScanner::scanToken(VGNode** value)
+{
+    RunState& run = runState();
+    const std::size_t size = mText.size();
+    for (;;) {
+        if (mInComment)
+            skipBlockComment();
+        // Blanks and the other bytes that start no token.
+        while (mPos < size && kByteClass[static_cast<unsigned char>(mText[mPos])] == Ignored)
+            ++mPos;
+        if (mPos >= size)
+            return 0;
+        const std::size_t start = mPos;
+        const unsigned char c = static_cast<unsigned char>(mText[start]);
+        switch (kByteClass[c]) {
+        case LineEnd:
+            ++run.line;
+            ++mPos;
+            continue;
+        case Slash:
+            if (start + 1 < size && mText[start + 1] == '/') {
+                const std::size_t feed = mText.find('\n', start);
+                mPos = feed == std::string_view::npos ? size : feed;
+            } else if (start + 1 < size && mText[start + 1] == '*') {
+                mPos += 2;
+                mInComment = true;
+            } else {
+                ++mPos;
+            }
+            continue;
+        case Quote: {
+            const std::size_t close = mText.find('"', start + 1);
+            if (close == std::string_view::npos) {
+                mPos = start + 1;
+                run.tokenText = mText.substr(start, 1);
+                return LDF_TOKEN_unexpexted_char;
+            }
+            mPos = close + 1;
+            run.tokenText = mText.substr(start, mPos - start);
+            *value = new VGString(std::string(mText.substr(start + 1, close - start - 1)));
+            return LDF_TOKEN_char_string;
+        }
+        case Punctuation:
+            mPos = start + 1;
+            run.tokenText = mText.substr(start, 1);
+            return punctuationToken(c);
+        case Unexpected:
+            mPos = start + 1;
+            run.tokenText = mText.substr(start, 1);
+            return LDF_TOKEN_unexpexted_char;
+        case Letter: {
+            // A keyword, or a name of either form: nothing else starts with a letter.
+            countTokenValue();
+            const std::size_t word = wordRunLength(mText, start);
+            const std::string_view token = mText.substr(start, word);
+            mPos = start + word;
+            run.tokenText = token;
+            if (const Keyword* keyword = findKeyword(token)) {
+                if (keyword->command)
+                    *value = makeIdentifier(token);
+                return keyword->token;
+            }
+            *value = makeIdentifier(token);
+            return LDF_TOKEN_identifier;
+        }
+        default:
+            break;
+        }
+
+        // Digits, underscores, signs and points: the longest candidate wins, the earlier form on a
+        // tie. A hexadecimal number counts the byte after it for the length.
+        std::size_t best = 0;
+        std::size_t bestCompare = 0;
+        int bestForm = 0;
+        auto offer = [&](std::size_t length, std::size_t compareLength, int form) {
+            if (length
+                && (compareLength > bestCompare || (compareLength == bestCompare && form < bestForm))) {
+                best = length;
+                bestCompare = compareLength;
+                bestForm = form;
+            }
+        };
+        if (const std::size_t word = wordRunLength(mText, start)) {
+            for (std::size_t i = 1; i + 1 < word; ++i) {
+                const unsigned char inner = static_cast<unsigned char>(mText[start + i]);
+                if (isLetter(inner) || inner == '_') {
+                    offer(word, word, formName1);
+                    break;
+                }
+            }
+        }
+        if (c != '_') {
+            if (const std::size_t hex = hexLength(mText, start))
+                offer(hex, hex + 1, formHex);
+            if (const std::size_t decimal = decimalLength(mText, start))
+                offer(decimal, decimal, formDecimal);
+            if (const std::size_t real = realLength(mText, start))
+                offer(real, real, formReal);
+        }
+
+        if (!bestForm) {
+            mPos = start + 1;
+            // A sign that does not start a number is refused rather than skipped, so that "- 5"
+            // does not read as 5.
+            if (c == '+' || c == '-') {
+                run.tokenText = mText.substr(start, 1);
+                return LDF_TOKEN_unexpexted_char;
+            }
+            continue;
+        }
+        countTokenValue();
+        mPos = start + best;
+        const std::string_view token = mText.substr(start, best);
+        run.tokenText = token;
+        switch (bestForm) {
+        case formHex:
+            *value = new VGInt(static_cast<std::int64_t>(hexValue(token)));
+            return LDF_TOKEN_integer;
+        case formDecimal:
+            *value = new VGInt(decimalValue(token));
+            return LDF_TOKEN_integer;
+        case formReal:
+            *value = new VGReal(cRealValue(token));
+            return LDF_TOKEN_real;
+        default:
+            *value = makeIdentifier(token);
+            return LDF_TOKEN_identifier;
+        }
+    }
+}
+
+} // namespace zorov_ldf

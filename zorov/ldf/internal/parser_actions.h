@@ -1,0 +1,156 @@
+// What the LDF parser does when it recognises a construct: build its tree node, declare or check
+// names, and report the first error. Each operation takes ownership of the values it is given; one
+// that reports an error sets the context's failed mark, and the parse ends.
+#pragma once
+
+#include "zorov/ldf/internal/declarations.h"
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zorov_ldf {
+
+class LdfScanner;
+struct ParseContext;
+
+/// The declaration operations of the actions; false after an error was reported.
+bool LDFDeclare(const std::string& name, int kind, int value, int line);
+bool LDFCheckDeclared(const std::string& name, int kind);
+bool LDFCheckJ2602Language();
+bool LDFCheckPidCount(int count);
+bool LDFCheckReservedIds();
+bool LDFCheckCollisionTables();
+void LDFAddScheduleTableName(const std::string& name);
+
+class ParserActions
+{
+public:
+    explicit ParserActions(ParseContext& context)
+        : mContext(context)
+    {
+    }
+
+    template <class List> VGNode* nodeList(VGNode* first) { return new List(std::unique_ptr<VGNode>(first)); }
+    template <class List> VGNode* identifierList(VGNode* first)
+    {
+        return new List(std::unique_ptr<VGIdentifier>(static_cast<VGIdentifier*>(first)));
+    }
+    /// Puts element in front of a VGNodeList and returns the list.
+    VGNode* prepend(VGNode* element, VGNode* list);
+    /// Puts an identifier in front of a VGIdentifierList and returns the list.
+    VGNode* prependIdentifier(VGNode* element, VGNode* list);
+
+    VGNode* file(VGNode* protocol, VGNode* language, VGNode* speed, VGNode* channel, VGNode* nodes,
+        VGNode* composition, VGNode* diagnosticAddresses, VGNode* signals, VGNode* dynamicIds, VGNode* frames,
+        VGNode* sporadic, VGNode* eventTriggered, VGNode* diagnosticFrames, VGNode* nodeAttributes,
+        VGNode* scheduleTables, VGNode* signalGroups, VGNode* encodingTypes, VGNode* representations);
+    VGNode* protocolVersion(VGNode* text);
+    VGNode* languageVersion(VGNode* text);
+    VGNode* versionFromReal(VGNode* real);
+    VGNode* speed(VGNode* number);
+    VGNode* channelName(VGNode* text);
+    VGNode* number(VGNode* intOrReal);
+    /// Sets a section flag; the section's node passes through.
+    VGNode* section(VGNode* node, int flag);
+
+    VGNode* nodes(VGNode* master, VGNode* timeBase, VGNode* jitter, VGNode* factors, VGNode* slaves);
+    VGNode* frameFactors(VGNode* bits, VGNode* percent);
+    VGNode* declare(VGNode* name, int kind);
+    VGNode* checkDeclared(VGNode* name, int kind);
+
+    VGNode* configuration(VGNode* name, VGNode* compositeNodes);
+    VGNode* compositeNode(VGNode* name, VGNode* logicalNodes);
+    VGNode* diagnosticAddress(VGNode* node, VGNode* address);
+
+    VGNode* signal(VGNode* name, VGNode* size, VGNode* initValue, VGNode* publisher, VGNode* subscribers,
+        VGNode* initBytes);
+    VGNode* initBytes(VGNode* first);
+    VGNode* dynamicFrames(VGNode* ids);
+
+    VGNode* frameName(VGNode* name);
+    VGNode* frame(VGNode* name, VGNode* id, VGNode* publisher, VGNode* size, VGNode* signals);
+    VGNode* frameSignal(VGNode* signal, VGNode* offset);
+
+    VGNode* sporadicFrameName(VGNode* name);
+    VGNode* sporadicFrame(VGNode* name, VGNode* frames);
+    VGNode* eventTriggeredFrame(VGNode* name, VGNode* table, VGNode* id, VGNode* frames);
+    VGNode* collisionTable(VGNode* name);
+    VGNode* eventAssociatedFrame(VGNode* name);
+    VGNode* impliedDiagnosticFrames();
+    VGNode* diagnosticFrames();
+
+    VGNode* attributesNode(VGNode* name);
+    VGNode* nodeProtocol(VGNode* value);
+    VGNode* productId(VGNode* supplier, VGNode* function, VGNode* variant);
+    VGNode* configurableFrame(VGNode* frame, VGNode* id);
+    VGNode* j2602Item(VGNode* value);
+    VGNode* nodeAttributes(VGNode* node, VGNode* protocol, VGNode* nad, VGNode* initialNad, VGNode* productId,
+        VGNode* responseError, VGNode* faultStateSignals, VGNode* p2Min, VGNode* stMin, VGNode* nAsTimeout,
+        VGNode* nCrTimeout, VGNode* configurableFrames, VGNode* responseTolerance, VGNode* wakeupTime,
+        VGNode* poweronTime);
+
+    VGNode* scheduleTables(VGNode* tables);
+    VGNode* scheduleTableName(VGNode* name);
+    VGNode* scheduleTable(VGNode* name, VGNode* commands);
+    VGNode* frameEntry(VGNode* frame, VGNode* delay);
+    VGNode* diagnosticCommand(VGNode* keyword, VGNode* delay);
+    VGNode* assignFrameId(VGNode* keyword, VGNode* node, VGNode* frame, VGNode* delay);
+    VGNode* assignedFrame(VGNode* name);
+    VGNode* assignNad(VGNode* keyword, VGNode* initialNad, VGNode* supplier, VGNode* function, VGNode* newNad,
+        VGNode* delay);
+    VGNode* assignNadForNode(VGNode* keyword, VGNode* node, VGNode* delay);
+    VGNode* freeFormat(VGNode* keyword, std::array<VGNode*, 8> bytes, VGNode* delay);
+    VGNode* saveConfiguration(VGNode* keyword, VGNode* node, VGNode* delay);
+    VGNode* conditionalChangeNad(VGNode* keyword, std::array<VGNode*, 6> values, VGNode* delay);
+    VGNode* dataDump(VGNode* keyword, VGNode* node, std::array<VGNode*, 5> values, VGNode* delay);
+    VGNode* assignFrameIdRange(
+        VGNode* keyword, VGNode* node, VGNode* startIndex, VGNode* pids, VGNode* delay);
+    VGNode* pid(VGNode* value);
+    VGNode* pidList(VGNode* first);
+
+    VGNode* signalGroups(VGNode* groups);
+    VGNode* signalGroup(VGNode* name, VGNode* size, VGNode* signals);
+    VGNode* groupSignal(VGNode* signal, VGNode* offset);
+
+    VGNode* encodingType(VGNode* name, VGNode* values);
+    VGNode* logicalValue(VGNode* value, VGNode* text);
+    VGNode* physicalRange(VGNode* minimum, VGNode* maximum, VGNode* scale, VGNode* offset, VGNode* unit);
+    VGNode* markerValue();
+    VGNode* representation(VGNode* encoding, VGNode* first, VGNode* more);
+
+private:
+    /// Marks the parse as failed; returns null for the action's value.
+    VGNode* fail();
+    /// Whether a schedule command other than a plain frame entry may be used; reports otherwise.
+    bool commandAllowed(int mark);
+    ParseContext& mContext;
+};
+
+/// The state of one run of the parser over the run's input.
+struct ParseContext
+{
+    explicit ParseContext(LdfScanner& scanner)
+        : act(*this)
+        , mScanner(scanner)
+    {
+    }
+    ParserActions act;
+    bool failed = false;
+    int scan(VGNode** value);
+    void syntaxError(std::span<const std::string_view> expected);
+    void stackOverflow();
+
+private:
+    LdfScanner& mScanner;
+};
+
+/// Runs the generated parser: 0 accepted, 1 an error was reported, 2 the stacks overflowed.
+int runLdfParser(ParseContext& context);
+/// The parser's name of a token code ("$" for the end of the input).
+std::string_view ldfTokenName(int code);
+
+} // namespace zorov_ldf

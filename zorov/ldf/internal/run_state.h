@@ -1,0 +1,144 @@
+// The state of one LDF conversion run: what the parser records, what the passes over the tree keep,
+// the writer and the message log. One run at a time per process.
+#pragma once
+
+#include "zorov/ldf/internal/declarations.h"
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/message_log.h"
+#include "zorov/ldf/text_source.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace zorov_ldf {
+
+class VWriteInterface;
+
+/// Section flags the parser sets (indexes 0 to 19) and the two the passes use.
+enum SectionFlag : int {
+    kFlagProtocolVersion = 0,
+    kFlagLanguageVersion = 1,
+    kFlagSpeed = 2,
+    kFlagChannelName = 3,
+    kFlagNodes = 4,
+    kFlagComposite = 5,
+    kFlagDiagnosticAddresses = 6,
+    kFlagSignals = 7,
+    kFlagDiagnosticSignals = 8,
+    kFlagDynamicFrames = 9,
+    kFlagFrames = 10,
+    kFlagSporadicFrames = 11,
+    kFlagEventTriggeredFrames = 12,
+    kFlagDiagnosticFrames = 13,
+    kFlagNodeAttributes = 14,
+    kFlagScheduleTables = 15,
+    kFlagSignalGroups = 16,
+    kFlagEncodingTypes = 17,
+    kFlagRepresentations = 18,
+    kFlagByteArraySignal = 19,
+    kFlagTableWithoutOutput = 20,
+    kFlagTableNotReported = 22,
+};
+
+/// Identifier sets of the passes.
+enum SymbolKind : int {
+    kSymNode = 0,
+    kSymSignal = 1,
+    kSymFrame = 2,
+    kSymNodeWithAttributes = 3,
+    kSymScheduleTable = 4,
+    kSymSignalGroup = 5,
+    kSymEncodingType = 6,
+    kSymUnresolved = 7,
+    kSymSporadicFrame = 8,
+    kSymEventTriggeredFrame = 9,
+};
+
+/// What a writer that fills a database is told when it is made.
+struct WriterSetup
+{
+    std::string protocolVersionAsGiven;
+    bool signalGroups = false;
+    bool diagnosticAddresses = false;
+    bool nodeAttributes = false;
+    bool lin2 = false;
+};
+using DatabaseWriterFactory = std::function<std::unique_ptr<VWriteInterface>(const WriterSetup&)>;
+
+struct RunState
+{
+    RunState();
+    ~RunState();
+
+    // Input and scanner position.
+    TextSource source;
+    std::size_t readPosition = 0;
+    int line = 1;
+    std::string_view tokenText; ///< the token just read (in source), or the near-text of a report
+    std::string nearText;
+
+    // What the parser records.
+    std::string protocolVersion;
+    std::string languageVersion;
+    std::string masterName;
+    std::array<unsigned char, 23> flags {};
+    int pidCounter = 0;
+    int scheduleMark = 0;
+    int frameNameLine = 0;
+    std::unique_ptr<VNT_LIN_description_file> root;
+    std::unique_ptr<DeclarationList> declarations;
+    std::unique_ptr<CollisionTableList> collisionTables;
+
+    // Counters and marks of the passes.
+    int warnings = 0;
+    int errors = 0;
+    bool corrupted = false;
+    bool oneShotError = false;
+    std::unordered_set<int> frameIds;
+    int scheduleTableNumber = -1;
+    int scheduleEntryNumber = 0;
+    std::array<std::unordered_map<std::string, Symbol*>, 10> sets;
+    std::deque<Symbol> symbols; ///< every symbol of the run; sets and identifiers only point here
+
+    // Encoding texts by type name, and the encoding type of each represented signal.
+    std::unordered_map<std::string, std::string> valueDescriptions;
+    std::unordered_map<std::string, std::string> encodingTexts;
+    std::unordered_map<std::string, std::pair<double, double>> scaleOffsets;
+    std::unordered_map<std::string, std::string> representations;
+
+    // The writer, its normalised version ("1" or "2") and the database writer, when one is registered.
+    std::unique_ptr<VWriteInterface> writer;
+    std::string normalisedVersion;
+    bool lin2Sections = false;
+    DatabaseWriterFactory databaseWriter;
+
+    std::unique_ptr<MessageLog> log;
+    std::string lastLogText;
+};
+
+extern RunState gRunState;
+inline RunState& runState()
+{
+    return gRunState;
+}
+
+/// The run's message log, made on first use.
+MessageLog& messageLog();
+/// A symbol record owned by the run.
+Symbol* newSymbol(std::string name);
+/// Section flag by index; index 3 and those past 22 read as 0.
+int sectionFlag(int index);
+void SetSectionFlag(int index);
+/// A warning of the parser: a message and one more warning.
+void PutWarning(const std::string& text);
+/// Ends the run: identifier sets, tree, declaration lists, writer, message log and marks go, and the
+/// line counter returns to 1. The database writer stays registered.
+int cleanupRun();
+
+} // namespace zorov_ldf

@@ -1,0 +1,385 @@
+// The write passes over the parse tree: what each element hands to the run's writer, how schedule
+// tables become numbered frame attributes, and the encoding texts of signals and value descriptions.
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/internal/write_interface.h"
+
+namespace zorov_ldf {
+
+namespace {
+
+constexpr const char* kPlainEncoding = "@1+ (1,0) [0|0] \"\"";
+
+float single(const VGIntegerOrReal* value)
+{
+    return value ? static_cast<float>(value->value) : 0.0f;
+}
+
+OptionalText optionalText(const VGString* text)
+{
+    return text ? OptionalText(text->text) : std::nullopt;
+}
+
+void missingEncodingWarning(const std::string& type)
+{
+    messageLog().message("Warning  : Cannot retrieve signal enconding type definition " + type + "\n");
+    ++runState().warnings;
+}
+
+// The representation of signal S by the encoding type of R, and its value descriptions.
+void handOverSignal(const VNT_INNER_Signal_representation_def& representation, Symbol* signal)
+{
+    RunState& run = runState();
+    const std::string& type = representation.encoding->name();
+    run.representations.try_emplace(signal->name, type);
+    auto text = run.valueDescriptions.find(type);
+    if (text == run.valueDescriptions.end()) {
+        missingEncodingWarning(type);
+        return;
+    }
+    if (signal->containingFrame)
+        GetWriter().DBWriteValueDescription(signal->containingFrame->messageId, signal->name, text->second);
+}
+
+void handOverValueDescriptions(const VNT_INNER_Signal_representation_def& representation, VGIdentifier& name)
+{
+    if (Symbol* signal = name.Find(kSymSignal)) {
+        handOverSignal(representation, signal);
+        return;
+    }
+    if (Symbol* group = name.Find(kSymSignalGroup)) {
+        if (group->signalGroup && group->signalGroup->signals) {
+            for (const auto& element : group->signalGroup->signals->elements) {
+                auto* member = static_cast<VNT_INNER_signal_name_and_group_offset*>(element.get());
+                handOverSignal(representation, member->signal->symbol);
+            }
+        }
+        return;
+    }
+    messageLog().message("Warning: Referencing undefined \"Signal or group name\" " + name.name());
+    ++runState().warnings;
+}
+
+// One entry of a schedule table: a frame attribute named by table and entry number.
+void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, const VGIntegerOrReal* delay)
+{
+    RunState& run = runState();
+    auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
+    if (table && table->noOutput)
+        run.flags[kFlagTableWithoutOutput] = 1;
+    const std::string name = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_"
+        + std::to_string(run.scheduleEntryNumber++);
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
+    writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
+    writer.DBWriteFrameSlot(frameName, single(delay));
+}
+
+int intOf(const VGInt* value, int absent = 0)
+{
+    return value ? value->low() : absent;
+}
+
+} // namespace
+
+void VNT_LIN_description_file::Write(VGNode*)
+{
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteProtocolVersion(protocolVersion->text);
+    writer.DBWriteLanguageVersion(languageVersion->text);
+    writer.DBWriteSpeedDefinition(single(bitRate.get()));
+    if (channelName)
+        writer.DBWriteChannelName(channelName->text);
+}
+
+void VNT_Node_def::Write(VGNode*)
+{
+    GetWriter().DBWriteMasterNode(
+        master->symbol, single(timeBase.get()), single(jitter.get()), factors.get());
+}
+
+void VGNodeNameList::Write(VGNode*)
+{
+    for (const auto& slave : elements) {
+        if (slave)
+            GetWriter().DBWriteSlaveNode(slave->symbol);
+    }
+}
+
+void VNT_INNER_signal_def::Write(VGNode*)
+{
+    GetWriter().DBWriteSignal(name->name(), size->low(), intOf(initValue.get()), publisher->name());
+}
+
+void VGSignal_byte_array_defList::Write(VGNode*)
+{
+    for (const auto& byte : elements)
+        GetWriter().DBWriteSignalInitByte(static_cast<VGInt*>(byte.get())->low());
+}
+
+void VGSubscribed_byList::Write(VGNode*)
+{
+    for (const auto& subscriber : elements) {
+        if (subscriber)
+            GetWriter().DBWriteSignalSubscriber(subscriber->name());
+    }
+}
+
+void VNT_INNER_Frame_def::Write(VGNode*)
+{
+    name->symbol->messageId = id->low();
+    GetWriter().DBWriteFrame(name->name(), id->low(), publisher->name(), frameSize());
+}
+
+void VNT_INNER_signal_name_and_signal_offset::Write(VGNode*)
+{
+    GetWriter().DBWriteFrameSignalOffset(signal->name(), offset->low());
+}
+
+void VNT_INNER_sporadic_frames::Write(VGNode*)
+{
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteSporadicFrame(name->name());
+    if (frames) {
+        for (const auto& frame : frames->elements)
+            writer.DBWriteSporadicAssociatedFrame(static_cast<VGIdentifier*>(frame.get())->name());
+    }
+}
+
+void VNT_INNER_Event_triggered_frame_def::Write(VGNode*)
+{
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteEventTriggeredFrame(name->name(), id->low(), name->symbol->frameLength,
+        collisionTable ? OptionalText(collisionTable->name()) : std::nullopt);
+    if (frames) {
+        for (const auto& frame : frames->elements) {
+            if (frame)
+                writer.DBWriteEventTriggeredAssociatedFrame(frame->name());
+        }
+    }
+}
+
+void VNT_Diag_frame_def::Write(VGNode*)
+{
+    GetWriter().DBWriteDiagnosticFrames();
+}
+
+void VNT_INNER_Diag_addr_def::Write(VGNode*)
+{
+    if (runState().normalisedVersion == "1")
+        GetWriter().DBWriteDiagnosticAddress(node->symbol, address->low());
+}
+
+void VNT_INNER_node_attributes::Write(VGNode*)
+{
+    GetWriter().DBWriteNodeAttributes(node.get(), protocol.get(), configuredNad.get(), productId.get(),
+        responseError.get(), p2Min.get(), stMin.get(), initialNad.get(), nAsTimeout.get(), nCrTimeout.get(),
+        faultStateSignals.get(), responseTolerance.get());
+}
+
+void VNT_INNER_configurable_frames::Write(VGNode*)
+{
+    GetWriter().DBWriteConfigurableFrame(frame->name(), id.get(), idMissing);
+}
+
+void VNT_INNER_configuration_nodes::Write(VGNode*)
+{
+    GetWriter().DBWriteConfiguration(name->name());
+}
+
+void VNT_INNER_composite_nodes::Write(VGNode*)
+{
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteCompositeNode(name->name());
+    if (logicalNodes) {
+        for (const auto& logical : logicalNodes->elements)
+            writer.DBWriteFunctionalNode(static_cast<VGIdentifier*>(logical.get())->name());
+    }
+}
+
+void VNT_INNER_dynamic_frame_ids::Write(VGNode*)
+{
+    if (!ids)
+        return;
+    for (const auto& id : ids->elements)
+        GetWriter().DBWriteDynamicFrameId(static_cast<VGInt*>(id.get())->low());
+}
+
+void VNT_INNER_Signal_groups_def::Write(VGNode*)
+{
+    GetWriter().DBWriteSignalGroup(name->name(), size->low());
+}
+
+void VNT_INNER_signal_name_and_group_offset::Write(VGNode*)
+{
+    GetWriter().DBWriteSignalGroupMember(signal->name(), offset->low());
+}
+
+void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
+{
+    RunState& run = runState();
+    std::string descriptions;
+    std::string encoding = kPlainEncoding;
+    double scale = 1.0;
+    double offset = 0.0;
+    bool ranged = false;
+    if (values) {
+        for (const auto& element : values->elements) {
+            auto* clause = static_cast<VNT_INNER_logical_value_or_physical_range*>(element.get());
+            if (const VNT_logical_value* logical = clause->logical.get()) {
+                descriptions += std::to_string(logical->value->value) + " \""
+                    + (logical->text ? logical->text->text : std::string()) + "\" ";
+            }
+            if (const VNT_physical_range* range = clause->physical.get()) {
+                scale = range->scale->value;
+                offset = range->offset->value;
+                if (ranged) {
+                    messageLog().message(
+                        "Warning: Several physical_value clauses for  " + name->name() + "\n");
+                    ++run.warnings;
+                    continue;
+                }
+                ranged = true;
+                const double minimum = static_cast<double>(static_cast<std::uint64_t>(range->minimum->value));
+                const double maximum = static_cast<double>(static_cast<std::uint64_t>(range->maximum->value));
+                encoding = "@1+ (" + numberText(scale) + "," + numberText(offset) + ") ["
+                    + numberText(minimum * scale + offset) + "|" + numberText(maximum * scale + offset)
+                    + "] \"" + (range->unit ? range->unit->text : std::string()) + "\" ";
+            }
+        }
+    }
+    run.valueDescriptions.try_emplace(name->name(), descriptions);
+    run.encodingTexts.try_emplace(name->name(), encoding);
+    run.scaleOffsets.try_emplace(name->name(), scale, offset);
+    GetWriter().DBWriteEncodingType(name->name());
+}
+
+void VNT_logical_value::Write(VGNode*)
+{
+    GetWriter().DBWriteLogicalValue("logical_value", optionalText(text.get()), value->low());
+}
+
+void VNT_physical_range::Write(VGNode*)
+{
+    GetWriter().DBWritePhysicalRange("physical_value", optionalText(unit.get()), minimum->value,
+        maximum->value, scale->value, offset->value);
+}
+
+void VNT_INNER_Signal_representation_def::Write(VGNode*)
+{
+    VWriteInterface& writer = GetWriter();
+    handOverValueDescriptions(*this, *first);
+    writer.DBWriteSignalRepresentation(encoding->name(), first->name());
+    if (more) {
+        for (const auto& name : more->elements) {
+            if (!name)
+                continue;
+            handOverValueDescriptions(*this, *name);
+            writer.DBWriteSignalRepresentation(encoding->name(), name->name());
+        }
+    }
+}
+
+void VNT_INNER_Schedule_table_def::Write(VGNode*)
+{
+    RunState& run = runState();
+    if (noOutput)
+        run.flags[kFlagTableWithoutOutput] = 1;
+    else
+        ++run.scheduleTableNumber;
+    GetWriter().DBWriteBeginScheduleTable(name->symbol, run.scheduleTableNumber);
+    run.scheduleEntryNumber = 0;
+}
+
+void VNT_INNER_frame_name_and_frame_time::Write(VGNode* parent)
+{
+    scheduleEntry(parent, frame->symbol->messageId, frame->name(), delay.get());
+}
+
+void VNT_INNER_schedtab_diag_com::Write(VGNode* parent)
+{
+    scheduleEntry(parent, frameId, command->text, delay.get());
+}
+
+void VNT_INNER_schedtab_assignNAD_com::Write(VGNode*)
+{
+    if (node) {
+        GetWriter().DBWriteAssignNADSlot(command->text, single(delay.get()), -1, -1, -1, -1, node->name());
+        return;
+    }
+    GetWriter().DBWriteAssignNADSlot(command->text, single(delay.get()), intOf(newNad.get()),
+        intOf(supplier.get()), intOf(initialNad.get()), intOf(function.get()), std::nullopt);
+}
+
+void VNT_INNER_schedtab_AssignOrUnassignFrameId_com::Write(VGNode*)
+{
+    GetWriter().DBWriteAssignFrameIdSlot(command->text, single(delay.get()), frame->name(), node->name());
+}
+
+void VNT_INNER_schedtab_FreeFormat_com::Write(VGNode*)
+{
+    GetWriter().DBWriteFreeFormatSlot(command->text, single(delay.get()), data->bytes);
+}
+
+void VNT_INNER_schedtab_AssignFrameIdRange::Write(VGNode*)
+{
+    std::vector<int> values;
+    if (pids) {
+        for (const auto& pid : pids->elements)
+            values.push_back(static_cast<VGInt*>(pid.get())->low());
+    }
+    GetWriter().DBWriteAssignFrameIdRangeSlot(
+        node->name(), single(delay.get()), startIndex->low(), static_cast<int>(values.size()), values);
+}
+
+void VNT_INNER_schedtab_SaveConfiguration::Write(VGNode*)
+{
+    GetWriter().DBWriteSaveConfigurationSlot(node->name(), single(delay.get()));
+}
+
+void VNT_INNER_schedtab_ConditionalChangeNAD::Write(VGNode*)
+{
+    GetWriter().DBWriteConditionalChangeNADSlot(single(delay.get()), values[0]->low(), values[1]->low(),
+        values[2]->low(), values[3]->low() & 0xFF, values[4]->low() & 0xFF, values[5]->low());
+}
+
+void VNT_INNER_schedtab_DataDump::Write(VGNode*)
+{
+    std::array<int, 5> data {};
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = values[i]->low();
+    GetWriter().DBWriteDataDumpSlot(node->name(), single(delay.get()), data);
+}
+
+// The third pass: each frame with its signals.
+void VNT_INNER_Frame_def::WriteSecond(VGNode*)
+{
+    RunState& run = runState();
+    VWriteInterface& writer = GetWriter();
+    writer.DBWriteBeginFrameDefinition(
+        name->symbol, id->low(), publisher->symbol, frameSize(), std::string());
+    if (!signals)
+        return;
+    for (const auto& element : signals->elements) {
+        auto* entry = static_cast<VNT_INNER_signal_name_and_signal_offset*>(element.get());
+        std::string encoding = kPlainEncoding;
+        double scale = 1.0;
+        double offset = 0.0;
+        auto type = run.representations.find(entry->signal->name());
+        if (type != run.representations.end()) {
+            auto text = run.encodingTexts.find(type->second);
+            if (text == run.encodingTexts.end()) {
+                missingEncodingWarning(type->second);
+            } else {
+                encoding = text->second;
+                const auto& pair = run.scaleOffsets[type->second];
+                scale = pair.first;
+                offset = pair.second;
+            }
+        }
+        writer.DBWriteFrameSignal(entry->signal->symbol, entry->offset->low(), encoding,
+            static_cast<float>(scale), static_cast<float>(offset));
+    }
+}
+
+} // namespace zorov_ldf

@@ -1,0 +1,55 @@
+#include "zorov/ldf/internal/write_dbc.h"
+
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+
+namespace zorov_ldf {
+
+VWriteDBC::~VWriteDBC() = default;
+
+void VWriteDBC::DBWriteDBHeader(const std::string& manufacturer)
+{
+    VWriteInterface::DBWriteDBHeader(manufacturer);
+    mAttributeDefinitions += "BA_DEF_ BU_  \"LinDiagAddress\" INT 0 255;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinDiagAddress\" 0;\n";
+    if (runState().normalisedVersion == "2") {
+        mAttributeDefinitions += "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2;\n";
+        mAttributeDefaults += "BA_DEF_DEF_  \"LinNodeProtocolVersion\" 2;\n";
+    }
+}
+
+void VWriteDBC::DBWriteBeginFrameDefinition(
+    Symbol* frame, int id, Symbol* publisher, int size, const std::string&)
+{
+    mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(frame->name) + ": " + std::to_string(size)
+        + " " + (publisher ? MakeDbcName(publisher->name) : std::string("Korvid__XXX")) + "\n";
+    mCurrentFrame = frame;
+    mCurrentFrameId = id;
+    ++mFrameDefinitions;
+}
+
+void VWriteDBC::DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOrFloat* protocol,
+    const VGInt* nad, const VGProduct_id*, const VGIdentifier*, const VGIntegerOrReal*,
+    const VGIntegerOrReal*, const VGInt*, const VGIntegerOrReal*, const VGIntegerOrReal*,
+    const VGFault_state_signals_defList*, const VGIntegerOrReal*)
+{
+    const std::string name = MakeDbcName(node->name());
+    // The attribute is defined for LIN 2 only; a value without its definition would not read back.
+    if (runState().normalisedVersion == "2") {
+        mAttributeValues += "BA_ \"LinNodeProtocolVersion\" BU_ " + name + " "
+            + numberText(protocol ? protocol->number : 0.0f) + ";\n";
+    }
+    mAttributeValues
+        += "BA_\"LinDiagAddress\" BU_ " + name + " " + std::to_string(nad ? nad->low() : 0) + ";\n";
+    ++mDiagnosticAddresses;
+}
+
+void VWriteDBC::DBWriteEventTriggeredFrame(const std::string& name, int id, int length, const OptionalText&)
+{
+    // A frame without associated frames has no length; 0 keeps the DBC text readable.
+    mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(name) + ": "
+        + std::to_string(length < 0 ? 0 : length) + " Korvid__XXX\n";
+    ++mEventTriggeredFrames;
+}
+
+} // namespace zorov_ldf

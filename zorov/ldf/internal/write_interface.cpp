@@ -1,0 +1,436 @@
+#include "zorov/ldf/internal/write_interface.h"
+
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/internal/write_dbc.h"
+#include "zorov/ldf/lexical.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <system_error>
+
+namespace zorov_ldf {
+
+namespace {
+
+constexpr const char* kNoNode = "Korvid__XXX";
+
+bool isSectionFlagSet(int index)
+{
+    return sectionFlag(index) != 0;
+}
+
+// A version text as a DBC number: the text itself when it is one, else the number it stands for.
+std::string versionValue(const std::string& text)
+{
+    if (!text.empty() && (realLength(text, 0) == text.size() || decimalLength(text, 0) == text.size()))
+        return text;
+    if (text.find("J2602") != std::string::npos)
+        return "2";
+    return numberText(cRealValue(text));
+}
+
+std::string receivers(const Symbol& signal)
+{
+    if (signal.associated.empty())
+        return std::string(" ") + kNoNode;
+    std::string text = "  ";
+    for (std::size_t i = 0; i < signal.associated.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += MakeDbcName(signal.associated[i]->name);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string numberText(double value)
+{
+    // Whole numbers below a million look the same with six significant digits as in decimal.
+    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long>(value))
+        && !(value == 0 && std::signbit(value)))
+        return std::to_string(static_cast<long>(value));
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
+std::string MakeDbcName(const std::string& name)
+{
+    const bool valid = !name.empty() && name.size() <= 31
+        && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
+        && std::all_of(
+            name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
+    if (valid)
+        return name;
+    std::string result = name;
+    if (result.empty() || !(isLetter(static_cast<unsigned char>(result[0])) || result[0] == '_'))
+        result.insert(result.begin(), '_');
+    for (char& c : result) {
+        if (!isWordByte(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    while (result.size() > 31) {
+        const std::size_t underscore = result.find('_', 1);
+        if (underscore == std::string::npos)
+            break;
+        result.erase(underscore, 1);
+    }
+    if (result.size() > 31)
+        result.resize(31);
+    if (result != name) {
+        static std::set<std::string> reported;
+        if (reported.insert(name).second) {
+            messageLog().message("Warning: Changed symbol \" " + name + "\"" + " to \" " + result + "\""
+                + "according dbc- syntax - rules.\n");
+            ++runState().warnings;
+        }
+    }
+    return result;
+}
+
+VWriteInterface& GetWriter()
+{
+    RunState& run = runState();
+    if (run.writer)
+        return *run.writer;
+    const std::string asGiven = run.protocolVersion;
+    const std::string& v = run.protocolVersion;
+    const long dot = v.find('.') == std::string::npos ? -1 : static_cast<long>(v.find('.'));
+    const long two = v.find('2') == std::string::npos ? dot + 1 : static_cast<long>(v.find('2'));
+    const long one = v.find('1') == std::string::npos ? dot + 1 : static_cast<long>(v.find('1'));
+    const bool lin2 = isSectionFlagSet(kFlagComposite) || isSectionFlagSet(kFlagDynamicFrames)
+        || isSectionFlagSet(kFlagSporadicFrames) || isSectionFlagSet(kFlagNodeAttributes)
+        || isSectionFlagSet(kFlagByteArraySignal);
+    std::string version;
+    const char* message;
+    if (two < dot) {
+        version = lin2 ? "2" : "1";
+        message = lin2 ? "\nLIN Version 2.x specified in LDF file."
+                       : "\nLIN Version 2.x specified in LDF file but no LIN 2.x Sections found.";
+    } else if (one < dot) {
+        version = "1";
+        message = lin2 ? "\nLIN Version 1.x specified in LDF file but LIN 2.x Sections found."
+                       : "\nLIN Version 1.x specified in LDF file.";
+    } else {
+        version = lin2 ? "2" : "1";
+        message
+            = lin2 ? "\nLIN Version 2.x specified in LDF file." : "\nLIN Version 1.x specified in LDF file.";
+    }
+    messageLog().message(message);
+    run.protocolVersion = version;
+    run.normalisedVersion = version;
+    run.lin2Sections = lin2;
+    if (run.databaseWriter) {
+        WriterSetup setup;
+        setup.protocolVersionAsGiven = asGiven;
+        setup.signalGroups = isSectionFlagSet(kFlagSignalGroups);
+        setup.diagnosticAddresses = isSectionFlagSet(kFlagDiagnosticAddresses);
+        setup.nodeAttributes = isSectionFlagSet(kFlagNodeAttributes);
+        setup.lin2 = lin2;
+        run.writer = run.databaseWriter(setup);
+    }
+    if (!run.writer)
+        run.writer = std::make_unique<VWriteDBC>();
+    return *run.writer;
+}
+
+VWriteInterface::~VWriteInterface() = default;
+
+void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
+{
+    mHeader += "VERSION \"HIPBNYYYYYYYYYYYYYYYYYYYYYYYYYYYNNNNNNNNNN/4/%%%%%%/4/'%%**4NNN///\"\n\n\n\n";
+    mHeader += "NS_:\n\t";
+    const char* words[] = { "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_", "FILTER",
+        "BA_DEF_DEF_", "EV_DATA_", "SGTYPE_", "SGTYPE_VAL_", "BA_DEF_SGTYPE_", "BA_SGTYPE_", "SIG_TYPE_REF_",
+        "VAL_TABLE_", "SIG_GROUP_", "SIG_VALTYPE_", "SIGTYPE_VALTYPE_" };
+    for (std::size_t i = 0; i < std::size(words); ++i) {
+        mHeader += words[i];
+        mHeader += i + 1 < std::size(words) ? "\n\t" : "\n";
+    }
+    mHeader += "\nBS_:\n";
+    mNodeList += "BU_: ";
+    mAttributeDefinitions += "BA_DEF_  \"LinProtocolVersion\" FLOAT 0.01 99.99;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinProtocolVersion\" 1.1;\n";
+    mAttributeDefinitions += "BA_DEF_  \"LinLanguageVersion\" FLOAT 0.01 99.99;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinLanguageVersion\" 1.11;\n";
+    mAttributeDefinitions += "BA_DEF_  \"LinSpeedDefinition\" FLOAT 0.2 20;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinSpeedDefinition\" 9.6;\n";
+    mAttributeDefinitions += "BA_DEF_  \"BusType\" STRING ;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"BusType\" \"\";\n";
+    mAttributeValues += "BA_ \"BusType\" \"LIN\";\n";
+    mAttributeDefinitions += "BA_DEF_ BU_  \"LinMaster\" ENUM  \"No\",\"Yes\";\n";
+    mAttributeDefinitions += "BA_DEF_ BU_  \"LinSlave\" ENUM  \"No\",\"Yes\";\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinMaster\" \"No\";\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinSlave\" \"Yes\";\n";
+    mAttributeDefinitions += "BA_DEF_  \"LinTimeBase\" FLOAT 1 100;\n";
+    mAttributeDefinitions += "BA_DEF_  \"LinJitter\" FLOAT 0 10;\n";
+    mAttributeDefinitions += "BA_DEF_ SG_  \"LinInitValue\" INT 0 65535;\n";
+    mAttributeDefinitions += "BA_DEF_  \"LinProtocolType\" ENUM  \"LDF\",\"DBC\";\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinTimeBase\" 10;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinJitter\" 0;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinInitValue\" 0;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinProtocolType\" \"DBC\";\n";
+    mAttributeDefinitions += "BA_DEF_  \"Manufacturer\" STRING ;\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"Manufacturer\" \"" + manufacturer + "\";\n";
+    mAttributeDefinitions += "BA_DEF_ BO_  \"LinDiagMasterRequest\" ENUM \"No\",\"Yes\";\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinDiagMasterRequest\" \"No\";\n";
+    mAttributeDefinitions += "BA_DEF_ BO_  \"LinDiagSlaveResponse\" ENUM \"No\",\"Yes\";\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"LinDiagSlaveResponse\" \"No\";\n";
+}
+
+void VWriteInterface::DBWriteProtocolVersion(const std::string& text)
+{
+    mAttributeValues += "BA_ \"LinProtocolVersion\" " + versionValue(text) + ";\n";
+}
+
+void VWriteInterface::DBWriteLanguageVersion(const std::string& text)
+{
+    mAttributeValues += "BA_ \"LinLanguageVersion\" " + versionValue(text) + ";\n";
+}
+
+void VWriteInterface::DBWriteSpeedDefinition(float kbps)
+{
+    mAttributeValues += "BA_ \"LinSpeedDefinition\" " + numberText(kbps) + ";\n";
+}
+
+void VWriteInterface::DBWriteMasterNode(
+    Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors*)
+{
+    mMasterName = MakeDbcName(master->name);
+    mNodeList += mMasterName + " ";
+    mAttributeValues += "BA_ \"LinTimeBase\" " + numberText(timeBase) + ";\n";
+    mAttributeValues += "BA_ \"LinJitter\" " + numberText(jitter) + ";\n";
+    mAttributeValues += "BA_ \"LinMaster\" BU_ " + mMasterName + " 1;\n";
+}
+
+void VWriteInterface::DBWriteSlaveNode(Symbol* slave)
+{
+    const std::string name = MakeDbcName(slave->name);
+    mNodeList += name + " ";
+    mSlaveList += name + ",";
+    ++mSlaves;
+}
+
+void VWriteInterface::DBWriteBeginSignalDefinition(
+    Symbol* signal, int size, int initValue, Symbol* publisher, const VGSignal_byte_array_defList* bytes)
+{
+    signal->size = size;
+    signal->initValue = initValue;
+    signal->publisher = publisher;
+    if (bytes) {
+        for (const auto& element : bytes->elements)
+            signal->byteValues.push_back(static_cast<const VGInt*>(element.get())->low());
+    }
+    mCurrentSignal = signal;
+    ++mSignalDefinitions;
+}
+
+void VWriteInterface::DBWriteSubscriber(Symbol* node)
+{
+    if (mCurrentSignal)
+        mCurrentSignal->associated.push_back(node);
+}
+
+void VWriteInterface::DBWriteFrameSignal(
+    Symbol* signal, int offset, const std::string& encoding, float, float)
+{
+    const std::string frameId = std::to_string(mCurrentFrameId);
+    if (signal->byteValues.empty()) {
+        const std::string name = MakeDbcName(signal->name);
+        mMessages += " SG_ " + name + " : " + std::to_string(offset) + "|" + std::to_string(signal->size)
+            + encoding + receivers(*signal) + "\n";
+        mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
+            + std::to_string(signal->initValue) + ";\n";
+        return;
+    }
+    for (std::size_t k = 0; k < signal->byteValues.size(); ++k) {
+        const std::string name = MakeDbcName(signal->name + "_BAByte_" + std::to_string(k));
+        mMessages += " SG_ " + name + " : " + std::to_string(offset + 8 * static_cast<long long>(k)) + "|8"
+            + encoding + receivers(*signal) + "\n";
+        mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
+            + std::to_string(signal->byteValues[k]) + ";\n";
+    }
+}
+
+void VWriteInterface::DBWriteBeginScheduleTable(Symbol* table, int number)
+{
+    RunState& run = runState();
+    if (!run.flags[kFlagTableWithoutOutput]) {
+        const std::string name = MakeDbcName("LinScheduleTable" + std::to_string(number) + "_Name");
+        mAttributeDefinitions += "BA_DEF_  \"" + name + "\" STRING ;\n";
+        mAttributeDefaults += "BA_DEF_DEF_  \"" + name + "\" \"" + table->name + "\";\n";
+        ++mScheduleTables;
+    }
+    run.flags[kFlagTableWithoutOutput] = 0;
+}
+
+void VWriteInterface::DBWriteFrameAttributeDefinition(
+    const std::string& name, float defaultValue, float minimum, float maximum)
+{
+    if (runState().flags[kFlagTableWithoutOutput])
+        return;
+    const std::string dbcName = MakeDbcName(name);
+    mAttributeDefinitions += "BA_DEF_  BO_  \"" + dbcName + "\" FLOAT " + numberText(minimum) + " "
+        + numberText(maximum) + ";\n";
+    mAttributeDefaults += "BA_DEF_DEF_  \"" + dbcName + "\" " + numberText(defaultValue) + ";\n";
+}
+
+void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string& name, float value)
+{
+    RunState& run = runState();
+    if (!run.flags[kFlagTableWithoutOutput]) {
+        mAttributeValues += "BA_ \"" + MakeDbcName(name) + "\" BO_ " + std::to_string(frameId) + " "
+            + numberText(value) + ";\n";
+    }
+    run.flags[kFlagTableWithoutOutput] = 0;
+}
+
+void VWriteInterface::DBWriteDiagnosticAddress(Symbol* node, int address)
+{
+    mAttributeValues
+        += "BA_ \"LinDiagAddress\" BU_ " + MakeDbcName(node->name) + " " + std::to_string(address) + ";\n";
+    ++mDiagnosticAddresses;
+}
+
+void VWriteInterface::DBWriteDiagnosticFrames()
+{
+    mSlaveList += "\n";
+    const std::size_t comma = mSlaveList.rfind(',');
+    const std::string slaves = comma == std::string::npos ? mSlaveList : mSlaveList.substr(0, comma);
+    mMessages += "BO_ ";
+    mMessages += " 61 SlaveResp: 8 ";
+    mMessages += kNoNode;
+    mMessages += "\n";
+    for (int b = 7; b >= 0; --b) {
+        mMessages += " SG_ SlaveRespB" + std::to_string(b) + " : " + std::to_string(8 * b)
+            + "|8@1+ (1,0) [0|0] \"\" " + mMasterName + "\n";
+    }
+    mAttributeValues += "BA_ \"LinDiagSlaveResponse\" BO_ 61 1;\n";
+    mMessages += "BO_ 60 MasterReq: 8 " + mMasterName + "\n";
+    for (int b = 7; b >= 0; --b) {
+        mMessages += " SG_ MasterReqB" + std::to_string(b) + " : " + std::to_string(8 * b)
+            + "|8@1+ (1,0) [0|0] \"\" " + slaves + "\n";
+    }
+    mAttributeValues += "BA_ \"LinDiagMasterRequest\" BO_ 60 1;\n";
+    ++mDiagnosticFrameDefinitions;
+}
+
+void VWriteInterface::DBWriteValueDescription(
+    int frameId, const std::string& signalName, const std::string& text)
+{
+    mValueDescriptions
+        += "VAL_ " + std::to_string(frameId) + " " + MakeDbcName(signalName) + " " + text + " ;\n";
+}
+
+int VWriteInterface::DBWriteFile()
+{
+    int result = 0;
+    if (!runState().corrupted && mOutput) {
+        const std::string text = "\n" + mHeader + "\n" + mNodeList + "\n\n\n" + mMessages + "\n"
+            + mAttributeDefinitions + "\n" + mAttributeDefaults + "\n" + mAttributeValues + "\n"
+            + mValueDescriptions + "\n";
+        try {
+            mOutput->write(text);
+        } catch (const std::system_error&) {
+            messageLog().append("Error while writing file. Bytes to write == " + std::to_string(text.size())
+                + "; Bytes written == 0\n");
+            result = 1;
+        }
+    }
+    DBWriteStatistics();
+    return result;
+}
+
+void VWriteInterface::DBWriteStatistics()
+{
+    RunState& run = runState();
+    MessageLog& log = messageLog();
+    if (run.corrupted)
+        log.message("DBC is corrupted! No file written!\n");
+    else
+        log.append("Written dbc-File.\n");
+    const struct
+    {
+        const char* label;
+        const char* separator;
+        int count;
+    } lines[] = {
+        { "\tNumber of Slaves", "\t\t\t\t==\t", mSlaves },
+        { "\tNumber of SignalDefinitions", "\t\t\t==\t", mSignalDefinitions },
+        { "\tNumber of FramesDefinitions", "\t\t\t==\t", mFrameDefinitions },
+        { "\tNumber of SporadicFramesDefinitions", "\t\t==\t", mSporadicFrames },
+        { "\tNumber of EventTriggeredFramesDefinitions", "\t==\t", mEventTriggeredFrames },
+        { "\tNumber of ScheduleTables", "\t\t\t==\t", mScheduleTables },
+        { "\tNumber of DiagnosticAddresses", "\t\t\t==\t", mDiagnosticAddresses },
+        { "\tNumber of DiagFrameDefinitions", "\t\t\t==\t", mDiagnosticFrameDefinitions },
+        { "\tNumber of Warnings", "\t\t\t\t==\t", run.warnings },
+        { "\tNumber of Errors", "\t\t\t\t==\t", run.errors },
+    };
+    for (const auto& line : lines)
+        log.message(std::string(line.label) + line.separator + std::to_string(line.count));
+    log.flush();
+    run.lastLogText += log.text();
+    run.log.reset();
+    mSlaves = mSignalDefinitions = mFrameDefinitions = mSporadicFrames = mEventTriggeredFrames
+        = mScheduleTables = mDiagnosticAddresses = mDiagnosticFrameDefinitions = 0;
+    run.warnings = 0;
+    mSlaveList.clear();
+}
+
+void VWriteInterface::DBWriteSignalGroup(const std::string&, int) { }
+void VWriteInterface::DBWriteSignalGroupMember(const std::string&, int) { }
+void VWriteInterface::DBWriteNodeAttributes(const VGIdentifier*, const VGStringOrFloat*, const VGInt*,
+    const VGProduct_id*, const VGIdentifier*, const VGIntegerOrReal*, const VGIntegerOrReal*, const VGInt*,
+    const VGIntegerOrReal*, const VGIntegerOrReal*, const VGFault_state_signals_defList*,
+    const VGIntegerOrReal*)
+{
+}
+void VWriteInterface::DBWriteConfigurableFrame(const std::string&, const VGInt*, int) { }
+void VWriteInterface::DBWriteSporadicFrame(const std::string&)
+{
+    ++mSporadicFrames;
+}
+void VWriteInterface::DBWriteSporadicAssociatedFrame(const std::string&) { }
+void VWriteInterface::DBWriteReserved(int, int, int, int) { }
+void VWriteInterface::DBWriteEventTriggeredFrame(const std::string&, int, int, const OptionalText&) { }
+void VWriteInterface::DBWriteEventTriggeredAssociatedFrame(const std::string&) { }
+void VWriteInterface::DBWriteSignal(const std::string&, int, int, const std::string&) { }
+void VWriteInterface::DBWriteSignalInitByte(int) { }
+void VWriteInterface::DBWriteSignalSubscriber(const std::string&) { }
+void VWriteInterface::DBWriteEncodingType(const std::string&) { }
+void VWriteInterface::DBWriteLogicalValue(const std::string&, const OptionalText&, int) { }
+void VWriteInterface::DBWritePhysicalRange(
+    const std::string&, const OptionalText&, std::int64_t, std::int64_t, double, double)
+{
+}
+void VWriteInterface::DBWriteSignalRepresentation(const std::string&, const std::string&) { }
+void VWriteInterface::DBWriteFrame(const std::string&, int, const std::string&, int) { }
+void VWriteInterface::DBWriteFrameSignalOffset(const std::string&, int) { }
+void VWriteInterface::DBWriteDynamicFrameId(int) { }
+void VWriteInterface::DBWriteFrameSlot(const std::string&, float) { }
+void VWriteInterface::DBWriteAssignNADSlot(const std::string&, float, int, int, int, int, const OptionalText&)
+{
+}
+void VWriteInterface::DBWriteAssignFrameIdSlot(
+    const std::string&, float, const std::string&, const std::string&)
+{
+}
+void VWriteInterface::DBWriteFreeFormatSlot(const std::string&, float, const std::array<int, 8>&) { }
+void VWriteInterface::DBWriteConfiguration(const std::string&) { }
+void VWriteInterface::DBWriteCompositeNode(const std::string&) { }
+void VWriteInterface::DBWriteFunctionalNode(const std::string&) { }
+void VWriteInterface::DBWriteError(const std::string&, int, const std::string&, int) { }
+void VWriteInterface::DBWriteChannelName(const std::string&) { }
+void VWriteInterface::DBWriteAssignFrameIdRangeSlot(
+    const std::string&, float, int, int, const std::vector<int>&)
+{
+}
+void VWriteInterface::DBWriteSaveConfigurationSlot(const std::string&, float) { }
+void VWriteInterface::DBWriteConditionalChangeNADSlot(float, int, int, int, int, int, int) { }
+void VWriteInterface::DBWriteDataDumpSlot(const std::string&, float, const std::array<int, 5>&) { }
+
+} // namespace zorov_ldf

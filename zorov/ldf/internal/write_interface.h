@@ -1,0 +1,138 @@
+// The output side of a conversion run: the operations that the passes over the parse tree call, in
+// slot order, and the factory that makes the run's writer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorov_ldf {
+
+struct Symbol;
+class VGIdentifier;
+class VGInt;
+class VGIntegerOrReal;
+class VGStringOrFloat;
+class VGProduct_id;
+class VGJ2602_frame_factors;
+class VGSignal_byte_array_defList;
+class VGFault_state_signals_defList;
+
+/// Where a finished text goes; throws std::system_error when it cannot be written.
+class OutputSink
+{
+public:
+    virtual ~OutputSink() = default;
+    virtual void write(const std::string& text) = 0;
+};
+
+using OptionalText = std::optional<std::string>;
+
+class VWriteInterface
+{
+public:
+    virtual ~VWriteInterface();
+    virtual void DBWriteDBHeader(const std::string& manufacturer);
+    virtual void DBWriteProtocolVersion(const std::string& text);
+    virtual void DBWriteLanguageVersion(const std::string& text);
+    virtual void DBWriteSpeedDefinition(float kbps);
+    virtual void DBWriteMasterNode(
+        Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors* factors);
+    virtual void DBWriteSlaveNode(Symbol* slave);
+    virtual void DBWriteBeginSignalDefinition(
+        Symbol* signal, int size, int initValue, Symbol* publisher, const VGSignal_byte_array_defList* bytes);
+    virtual void DBWriteSubscriber(Symbol* node);
+    virtual void DBWriteBeginFrameDefinition(
+        Symbol* frame, int id, Symbol* publisher, int size, const std::string& text)
+        = 0;
+    virtual void DBWriteFrameSignal(
+        Symbol* signal, int offset, const std::string& encoding, float scale, float offset2);
+    virtual void DBWriteBeginScheduleTable(Symbol* table, int number);
+    virtual void DBWriteFrameAttributeDefinition(
+        const std::string& name, float defaultValue, float minimum, float maximum);
+    virtual void DBWriteFrameAttributeValue(int frameId, const std::string& name, float value);
+    virtual void DBWriteDiagnosticAddress(Symbol* node, int address);
+    virtual void DBWriteDiagnosticFrames();
+    virtual void DBWriteValueDescription(int frameId, const std::string& signalName, const std::string& text);
+    /// Writes the collected text to the output set with setOutput; 0 on success, 1 when it failed.
+    virtual int DBWriteFile();
+    virtual void DBWriteStatistics();
+    virtual void DBWriteSignalGroup(const std::string& name, int size);
+    virtual void DBWriteSignalGroupMember(const std::string& signal, int offset);
+    virtual void DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOrFloat* protocol,
+        const VGInt* nad, const VGProduct_id* productId, const VGIdentifier* responseError,
+        const VGIntegerOrReal* p2Min, const VGIntegerOrReal* stMin, const VGInt* initialNad,
+        const VGIntegerOrReal* nAsTimeout, const VGIntegerOrReal* nCrTimeout,
+        const VGFault_state_signals_defList* faultStateSignals, const VGIntegerOrReal* responseTolerance);
+    virtual void DBWriteConfigurableFrame(const std::string& frame, const VGInt* id, int listedWithoutId);
+    virtual void DBWriteSporadicFrame(const std::string& name);
+    virtual void DBWriteSporadicAssociatedFrame(const std::string& frame);
+    virtual void DBWriteReserved(int a, int b, int c, int d);
+    virtual void DBWriteEventTriggeredFrame(
+        const std::string& name, int id, int length, const OptionalText& table);
+    virtual void DBWriteEventTriggeredAssociatedFrame(const std::string& frame);
+    virtual void DBWriteSignal(
+        const std::string& name, int size, int initValue, const std::string& publisher);
+    virtual void DBWriteSignalInitByte(int value);
+    virtual void DBWriteSignalSubscriber(const std::string& node);
+    virtual void DBWriteEncodingType(const std::string& name);
+    virtual void DBWriteLogicalValue(const std::string& kind, const OptionalText& text, int value);
+    virtual void DBWritePhysicalRange(const std::string& kind, const OptionalText& unit, std::int64_t minimum,
+        std::int64_t maximum, double scale, double offset);
+    virtual void DBWriteSignalRepresentation(const std::string& encoding, const std::string& signal);
+    virtual void DBWriteFrame(const std::string& name, int id, const std::string& publisher, int size);
+    virtual void DBWriteFrameSignalOffset(const std::string& signal, int offset);
+    virtual void DBWriteDynamicFrameId(int id);
+    virtual void DBWriteFrameSlot(const std::string& frame, float delay);
+    virtual void DBWriteAssignNADSlot(const std::string& command, float delay, int newNad, int supplier,
+        int initialNad, int function, const OptionalText& node);
+    virtual void DBWriteAssignFrameIdSlot(
+        const std::string& command, float delay, const std::string& frame, const std::string& node);
+    virtual void DBWriteFreeFormatSlot(
+        const std::string& command, float delay, const std::array<int, 8>& bytes);
+    virtual void DBWriteConfiguration(const std::string& name);
+    virtual void DBWriteCompositeNode(const std::string& name);
+    virtual void DBWriteFunctionalNode(const std::string& name);
+    virtual void DBWriteError(const std::string& message, int line, const std::string& token, int kind);
+    virtual void DBWriteChannelName(const std::string& text);
+    virtual void DBWriteAssignFrameIdRangeSlot(
+        const std::string& node, float delay, int startIndex, int count, const std::vector<int>& pids);
+    virtual void DBWriteSaveConfigurationSlot(const std::string& node, float delay);
+    virtual void DBWriteConditionalChangeNADSlot(
+        float delay, int nad, int id, int byte, int mask, int invert, int newNad);
+    virtual void DBWriteDataDumpSlot(const std::string& node, float delay, const std::array<int, 5>& data);
+
+    /// The output of DBWriteFile; none makes it write nothing.
+    void setOutput(OutputSink* sink) { mOutput = sink; }
+
+protected:
+    VWriteInterface() = default;
+
+    // The text of the DBC file, by part.
+    std::string mHeader, mNodeList, mMessages, mAttributeDefinitions, mAttributeDefaults, mAttributeValues,
+        mValueDescriptions;
+    Symbol* mCurrentSignal = nullptr;
+    Symbol* mCurrentFrame = nullptr;
+    int mCurrentFrameId = 0;
+    std::string mSlaveList;
+    std::string mMasterName;
+    int mSlaves = 0, mSignalDefinitions = 0, mFrameDefinitions = 0, mSporadicFrames = 0,
+        mEventTriggeredFrames = 0, mScheduleTables = 0, mDiagnosticAddresses = 0,
+        mDiagnosticFrameDefinitions = 0;
+    OutputSink* mOutput = nullptr;
+};
+
+/// The run's writer, made on first call: the normalised version is decided, then a database writer is
+/// made when one is registered, else the DBC writer.
+VWriteInterface& GetWriter();
+
+/// A name as the DBC format allows it (letters, digits and underscores, at most 31 characters, not
+/// beginning with a digit). A changed name is reported once per process.
+std::string MakeDbcName(const std::string& name);
+
+/// Numbers as the writers put them into text: integers in decimal, reals with six significant digits.
+std::string numberText(double value);
+
+} // namespace zorov_ldf

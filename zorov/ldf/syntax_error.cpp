@@ -1,0 +1,21 @@
+#include "zorov/ldf/syntax_error.h"
+
+namespace zorov_ldf {
+
+std::string syntaxErrorText(std::span<const std::string_view> expected)
+{
+    std::string text = "parse error";
+    if (expected.empty() || expected.size() > 4)
+        return text;
+    text += ", expecting ";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (i > 0)
+            text += " or ";
+        text += '`';
+        text += expected[i];
+        text += '\'';
+    }
+    return text;
+}
+
+} // namespace zorov_ldf

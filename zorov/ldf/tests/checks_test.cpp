@@ -1,0 +1,190 @@
+// The check pass and the write passes over the tree: numbered findings, frame lengths, schedule-table
+// numbering and encoding texts, seen in the run's messages and the DBC text.
+#include "ldf_test_support.h"
+
+#include "zorov/core/tests/dbc_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ldf_test::baseLdf;
+using ldf_test::edited;
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string beforeSchedules(const std::string& sections)
+{
+    return edited(baseLdf(), "Schedule_tables {\n", sections + "Schedule_tables {\n");
+}
+
+std::string withFrame(const std::string& frame)
+{
+    return edited(baseLdf(), "  F2: 17, M {\n", frame + "  F2: 17, M {\n");
+}
+
+struct CheckCase
+{
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages; ///< each exactly once in the run's messages
+    std::vector<std::string> dbcLines; ///< each in the DBC text (none when it is not written)
+    int printResult = 0;
+    std::vector<std::string> absent = {}; ///< in neither
+};
+
+TEST(LdfChecks, FindingsAndWrittenLines)
+{
+    const std::string f3 = "  F3: 18, S1, 8 {\n  }\n";
+    const std::string sporadic = "Sporadic_frames {\n  SF: F1;\n}\n";
+    auto attributes = [](const std::string& node, const std::string& items) {
+        return "Node_attributes {\n  " + node + " {\n" + items + "  }\n}\n";
+    };
+    const std::string plainAttributes = "    LIN_protocol = 2.0;\n    configured_NAD = 1;\n";
+    const std::string encoded
+        = "Signal_encoding_types {\n  E {\n    physical_value, 0, 200, 0.5, 10, \"V\";\n  }\n}\n";
+    const std::string logical = "Signal_encoding_types {\n  L {\n    logical_value, 0, \"off\";\n    "
+                                "logical_value, 1, \"on\";\n  }\n}\n";
+    const std::vector<CheckCase> cases = {
+        { "frame length from identifier bits 4 and 5",
+            withFrame("  F3: 0x20, S1 {\n  }\n  F4: 0x30, S2 {\n  }\n"),
+            { "Warning: Frame F3 has no signals.\n" },
+            { "BO_ 32 F3: 4 S1\n", "BO_ 48 F4: 8 S2\n", "BO_ 17 F2: 2 M\n" } },
+        { "identifier used twice", edited(baseLdf(), "F2: 17, M {", "F2: 16, M {"),
+            { "Error: Frame F2 has a non unique id.\n", "DBC is corrupted! No file written!\n" }, {}, 1 },
+        { "event frame over frames of two lengths and one publisher",
+            edited(withFrame(f3), "Schedule_tables {\n",
+                "Event_triggered_frames {\n  E1: 58, F1, F3;\n}\nSchedule_tables {\n"),
+            { "Warning: The DLC's of the associated frames in event triggered frame E1 are different.\n",
+                "Warning: Event triggered frame E1 includes associated frames with identical publishers.\n" },
+            { "BO_ 58 E1: 8 Korvid__XXX\n" }, 0, { "is out of range" } },
+        { "event frame with a reserved identifier",
+            beforeSchedules("Event_triggered_frames {\n  E1: 60, F1, F2;\n}\n"),
+            { "Warning: The ID of event triggered frame E1 is out of range.\n" },
+            { "BO_ 60 E1: 2 Korvid__XXX\n" }, 0, { "are different", "identical publishers" } },
+        { "event frame without frames", beforeSchedules("Event_triggered_frames {\n  E1: 58;\n}\n"),
+            { "Warning: Event triggered frame E1 has no mapped frames.\n" },
+            { "BO_ 58 E1: 0 Korvid__XXX\n" } },
+        { "sporadic frame in a schedule table",
+            edited(beforeSchedules(sporadic), "  T1 {\n",
+                "  T0 {\n    SF delay 10 ms;\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n  T1 {\n"),
+            { "Warning: In schedule table T0 occur frames which are associated with an sporadic frame\n",
+                "Warning: No output produced for schedule table T0\n" },
+            { "BA_DEF_DEF_  \"LinScheduleTable0_Name\" \"T1\";\n",
+                "BA_ \"LinScheduleTable0_1\" BO_ 17 10;\n" },
+            0, { "\"T0\"", "LinScheduleTable1" } },
+        { "signal without subscribers", edited(baseLdf(), "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S1;"),
+            { "Warning: Signal Sig1 has no subscribers.\n" },
+            { " SG_ Sig1 : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n" } },
+        { "byte array of three bytes in 16 bits",
+            edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n",
+                "  Sig2: 4, 1, M, S1, S2;\n  Arr: 16, {1, 2, 3}, S1, M;\n"),
+            { "Warning: Signal Arr byte array size differs from number of init values.\n" }, {}, 0,
+            { "has wrong byte array size" } },
+        { "scalar of 17 bits", edited(baseLdf(), "Sig1: 8, 0, S1, M;", "Sig1: 17, 0, S1, M;"),
+            { "Warning: Signal Sig1 has wrong scalar size.\n" }, { " SG_ Sig1 : 0|17@1+" } },
+        { "signal in two frames", withFrame("  F3: 18, S1 {\n    Sig1, 0;\n  }\n"),
+            { "Warning: Signal Sig1 used in several frames \n" }, { "BO_ 18 F3: 2 S1\n SG_ Sig1 : 0|8" } },
+        { "node protocol 2.1",
+            beforeSchedules(attributes("S1", "    LIN_protocol = \"2.1\";\n    configured_NAD = 1;\n")),
+            { "Warning: Node S1: Node protocol version is neither 1.2, 1.3 nor 2.0. \n" },
+            { "BA_\"LinDiagAddress\" BU_ S1 1;\n" } },
+        { "node protocol 2.0", beforeSchedules(attributes("S1", plainAttributes)), {},
+            { "BA_ \"LinNodeProtocolVersion\" BU_ S1 2;\n" }, 0, { "neither 1.2" } },
+        { "node protocol of J2602",
+            beforeSchedules(
+                attributes("S1", "    LIN_protocol = \"J2602_1_1.0\";\n    configured_NAD = 1;\n")),
+            {}, { "BA_ \"LinNodeProtocolVersion\" BU_ S1 2;\n" }, 0, { "neither 1.2" } },
+        { "NAD out of range",
+            beforeSchedules(attributes("S1", "    LIN_protocol = 2.0;\n    configured_NAD = 0;\n")),
+            { "Warning: Node S1: The \"LinNAD\" value is out of range.\n" }, {} },
+        { "product identifiers out of range",
+            beforeSchedules(attributes("S1", plainAttributes + "    product_id = 0x8000, 0x10000, 256;\n")),
+            { "Warning: Node S1: The \"LinFunctionId\" value is out of range.\n",
+                "Warning: Node S1: The \"LinSupplierId\" value is out of range.\n",
+                "Warning: Node S1: The \"LinVariant\" value is out of range.\n" },
+            {} },
+        { "response error of another node's signal",
+            beforeSchedules(attributes("S2", plainAttributes + "    response_error = Sig1;\n")),
+            { "Warning: Node S2: The response error signal Sig1 is not a one bit signal. \n",
+                "Warning: Node S2: The response error signal Sig1 is not published by the specified node. "
+                "\n" },
+            {} },
+        { "master with node attributes", beforeSchedules(attributes("M", plainAttributes)),
+            { "Warning: Node M: The diagnostic node is the master but should be a slave node. \n" }, {} },
+        { "diagnostic addresses and node attributes",
+            beforeSchedules(attributes("S1", plainAttributes))
+                .replace(baseLdf().find("Signals {"), 0, "Diagnostic_addresses {\n  S1: 1;\n}\n"),
+            { "Warning: Node Diagnostic Address and Node attributes definitions must not be in one LDF. \n",
+                "Warning: The section \"Diagnostic Address Definition\" is included in this LDF file. This "
+                "section "
+                "is not allowed in LIN 2.x\n" },
+            {}, 0, { "BA_ \"LinDiagAddress\" BU_ S1 1;" } },
+        { "diagnostic addresses of LIN 1",
+            edited(edited(baseLdf(), "Signals {", "Diagnostic_addresses {\n  S1: 1;\n}\nSignals {"),
+                "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = \"1.3\""),
+            {}, { "BA_ \"LinDiagAddress\" BU_ S1 1;\n" } },
+        { "LIN 2 without node attributes",
+            edited(baseLdf(), "Frames {", "dynamic_frames {\n  20, 21\n}\nFrames {"),
+            { "Warning: The LIN 2.0 mandatory section \"Node Attributes Definition\" is NOT included in this "
+              "LDF "
+              "file.\n" },
+            {} },
+        { "one physical range", baseLdf() + encoded + "Signal_representation {\n  E: Sig1;\n}\n", {},
+            { " SG_ Sig1 : 0|8@1+ (0.5,10) [10|110] \"V\"   M\n", "VAL_ 16 Sig1  ;\n" } },
+        { "two physical ranges",
+            baseLdf()
+                + edited(
+                    encoded, "\"V\";\n", "\"V\";\n    physical_value, 201, 250, 1, 0;\n    ascii_value;\n")
+                + "Signal_representation {\n  E: Sig1;\n}\n",
+            { "Warning: Several physical_value clauses for  E\n" },
+            { " SG_ Sig1 : 0|8@1+ (0.5,10) [10|110] \"V\"   M\n" } },
+        { "representation of a signal group",
+            baseLdf() + "Signal_groups {\n  G: 16 {\n    Sig2, 8;\n    Sig1, 0;\n  }\n}\n" + logical
+                + "Signal_representation {\n  L: G;\n}\n",
+            {}, { "VAL_ 17 Sig2 0 \"off\" 1 \"on\"  ;\nVAL_ 16 Sig1 0 \"off\" 1 \"on\"  ;\n" } },
+        { "representation of an unknown name",
+            baseLdf() + logical + "Signal_representation {\n  L: Nope;\n}\n",
+            { "Warning: Referencing undefined \"Signal or group name\" Nope\n" }, {} },
+        { "representation by an unknown encoding type",
+            edited(
+                baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Lone: 4, 0, M, S1;\n")
+                + "Signal_representation {\n  X: Lone;\n}\n",
+            { "Warning  : Cannot retrieve signal enconding type definition X\n" }, {} },
+        { "encoding type without clauses", baseLdf() + "Signal_encoding_types {\n  E {\n  }\n}\n",
+            { "Warning: Signal Encoding Type E has no defining clauses.\n" }, {} },
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto conversion = ldf_test::convert(c.text);
+        ASSERT_EQ(conversion.parseErrors, 0) << conversion.messages;
+        EXPECT_EQ(conversion.printResult, c.printResult) << conversion.messages;
+        for (const std::string& message : c.messages)
+            EXPECT_EQ(occurrences(conversion.messages, message), 1u) << message << "\n"
+                                                                     << conversion.messages;
+        if (c.dbcLines.empty() && c.printResult != 0) {
+            EXPECT_TRUE(conversion.dbc.empty());
+        }
+        for (const std::string& line : c.dbcLines)
+            EXPECT_NE(conversion.dbc.find(line), std::string::npos) << line;
+        for (const std::string& part : c.absent) {
+            EXPECT_EQ(conversion.messages.find(part), std::string::npos) << part;
+            EXPECT_EQ(conversion.dbc.find(part), std::string::npos) << part;
+        }
+        if (!conversion.dbc.empty()) {
+            zorov_test::Db db;
+            EXPECT_EQ(db.readText(conversion.dbc), 0) << zorov_test::lastError(1);
+        }
+    }
+}
+
+} // namespace

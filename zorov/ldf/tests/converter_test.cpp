@@ -1,0 +1,213 @@
+// The converter entry: files and memory texts, error counts, the error log with its source context,
+// the owner-only log file, and runs that start fresh.
+#include "ldf_test_support.h"
+
+#include "zorov/core/dbc_reader.h"
+#include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/ldf_scanner.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ldf_test::baseLdf;
+using ldf_test::edited;
+using namespace zorov_ldf;
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const std::string kErrorOnLine3
+    = "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_speed = 19.2 kbps;\n";
+
+// The error block for kErrorOnLine3, written by hand from the log format.
+const std::string kErrorBlock = "\nError Line 3 :: parse error, expecting `TOKEN_LIN_language_version'\n"
+                                "Characters read : >>LIN_speed<<\n"
+                                "Error context: \n"
+                                "Line -1 >>\t\n"
+                                "Line 0 >>\t\n"
+                                "Line 1 >>\tLIN_description_file;\n"
+                                "Line 2 >>\tLIN_protocol_version = \"2.1\";\n"
+                                "Line 3 >>\tLIN_speed\n"
+                                "Line 3 >>\t      ^^^\n";
+
+fs::path writeLdf(const std::string& text)
+{
+    const fs::path path = qor::testing::scratchFolder() / "in.ldf";
+    qor::testing::writeFile(path, text);
+    return path;
+}
+
+TEST(LdfConverter, ErrorGoesToTheLogWithItsContext)
+{
+    fs::remove(ErrorLogPath());
+    const fs::path file = writeLdf(kErrorOnLine3);
+    EXPECT_EQ(ParseFile(file.string().c_str()), 2);
+    EXPECT_TRUE(contains(RunMessages(), kErrorBlock)) << RunMessages();
+    EXPECT_EQ(qor::testing::readFile(ErrorLogPath()), kErrorBlock);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(ErrorLogPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(LdfConverter, ErrorLogIsAtTheUsersTemporaryFolder)
+{
+    EXPECT_EQ(ErrorLogPath(), (fs::path(std::getenv("TMPDIR")) / "linconvErrorLog.txt").string());
+}
+
+TEST(LdfConverter, ErrorWithADatabaseWriterGoesOnlyToIt)
+{
+    fs::remove(ErrorLogPath());
+    const ldf_test::Parsed parsed = ldf_test::parseRecorded(kErrorOnLine3);
+    EXPECT_EQ(parsed.errors, 1);
+    ASSERT_EQ(parsed.reports.size(), 1u);
+    EXPECT_EQ(parsed.reports[0].text, "parse error, expecting `TOKEN_LIN_language_version'");
+    EXPECT_EQ(parsed.reports[0].line, 3);
+    EXPECT_EQ(parsed.reports[0].kind, 5);
+    EXPECT_FALSE(fs::exists(ErrorLogPath()));
+    EXPECT_FALSE(contains(RunMessages(), "Error Line"));
+}
+
+TEST(LdfConverter, ErrorLogDoesNotFollowALink)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const fs::path victim = folder / "victim.txt";
+    qor::testing::writeFile(victim, "keep");
+    fs::remove(ErrorLogPath());
+    fs::create_symlink(victim, ErrorLogPath());
+    EXPECT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    EXPECT_EQ(qor::testing::readFile(victim), "keep");
+    EXPECT_TRUE(fs::is_symlink(ErrorLogPath()));
+    EXPECT_TRUE(contains(RunMessages(), kErrorBlock));
+    fs::remove(ErrorLogPath());
+}
+
+TEST(LdfConverter, ErrorLogOfAnEarlierRunBecomesOwnerOnly)
+{
+    fs::remove(ErrorLogPath());
+    qor::testing::writeFile(ErrorLogPath(), std::string(5000, 'x'));
+    fs::permissions(ErrorLogPath(), fs::perms(0644));
+    EXPECT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    EXPECT_EQ(qor::testing::readFile(ErrorLogPath()), kErrorBlock);
+    EXPECT_EQ(fs::status(ErrorLogPath()).permissions() & fs::perms::all, fs::perms(0600));
+}
+
+TEST(LdfConverter, UnreadableSourcesCountOneError)
+{
+    const std::string missing = (qor::testing::scratchFolder() / "missing.ldf").string();
+    const std::string folder = qor::testing::scratchFolder().string();
+    for (const std::string& path : { missing, folder, std::string("DMP::LDF::FFFFFF") }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ParseFile(path.c_str()), 1);
+        EXPECT_TRUE(contains(RunMessages(), "Cannot open |" + path + "| for read\n"));
+    }
+}
+
+// "DMP::LDF::" names a text the library registered; it is never taken as an address.
+TEST(LdfConverter, MemoryTextsAreRegisteredTexts)
+{
+    const ldf_test::MemoryText memory(baseLdf());
+    EXPECT_EQ(ParseFile(memory.path().c_str()), 0);
+    EXPECT_EQ(ParseFile(memory.path().c_str()), 0);
+    const std::string text = baseLdf();
+    char address[64];
+    std::snprintf(address, sizeof address, "DMP::LDF::%llX",
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(text.c_str())));
+    EXPECT_EQ(ParseFile(address), 1);
+    EXPECT_TRUE(contains(RunMessages(), std::string("Cannot open |") + address + "| for read\n"));
+}
+
+// A memory text has a length: a NUL or a 0xFF byte does not end it.
+TEST(LdfConverter, MemoryTextEndsAtItsLength)
+{
+    const auto withNul = ldf_test::parseRecorded(edited(baseLdf(), "Nodes {", std::string("Nodes {\0", 8)));
+    EXPECT_EQ(withNul.errors, 0);
+    const auto withFF = ldf_test::parseRecorded(edited(baseLdf(), "Nodes {", "Nodes {\xff"));
+    ASSERT_EQ(withFF.reports.size(), 1u);
+    EXPECT_EQ(withFF.reports[0].line, 5);
+}
+
+TEST(LdfConverter, RunsStartFreshAfterFailures)
+{
+    // The first run fails on line 11 after declaring its names.
+    const auto failed = ldf_test::parseRecorded(edited(baseLdf(), "Sig2: 4, 1, M, S1, S2;", "Sig2: 4 1"));
+    ASSERT_EQ(failed.reports.size(), 1u);
+    EXPECT_EQ(failed.reports[0].line, 11);
+    const auto again = ldf_test::parseRecorded("LIN_description_file;\nLIN_speed");
+    ASSERT_EQ(again.reports.size(), 1u);
+    EXPECT_EQ(again.reports[0].line, 2);
+    EXPECT_EQ(ldf_test::parseRecorded(baseLdf()).errors, 0);
+
+    // A file that ends inside a block comment leaves no comment behind.
+    EXPECT_EQ(ldf_test::parseRecorded(baseLdf() + "/* open\n\n").errors, 0);
+    EXPECT_EQ(ldf_test::parseRecorded(baseLdf()).errors, 0);
+    const auto afterComment = ldf_test::parseRecorded("LIN_speed");
+    ASSERT_EQ(afterComment.reports.size(), 1u);
+    EXPECT_EQ(afterComment.reports[0].line, 1);
+}
+
+TEST(LdfConverter, ScannerFailureIsAnError)
+{
+    const fs::path file = writeLdf(baseLdf());
+    fault::failScannerAfter(5);
+    EXPECT_EQ(ParseFile(file.string().c_str()), 2);
+    fault::failScannerAfter(0);
+    EXPECT_TRUE(contains(RunMessages(), "fatal error - scanner input buffer overflow"));
+    EXPECT_EQ(ParseFile(file.string().c_str()), 0);
+    const auto recorded = [&] {
+        fault::failScannerAfter(5);
+        auto parsed = ldf_test::parseRecorded(baseLdf());
+        fault::failScannerAfter(0);
+        return parsed;
+    }();
+    ASSERT_EQ(recorded.reports.size(), 1u);
+    EXPECT_EQ(recorded.reports[0].text, "fatal error - scanner input buffer overflow");
+    EXPECT_EQ(recorded.reports[0].kind, 0);
+}
+
+TEST(LdfConverter, NothingIsPrinted)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ParseFile(writeLdf(kErrorOnLine3).string().c_str());
+    ParseFile((folder / "missing.ldf").string().c_str());
+    ParseFile(writeLdf(baseLdf()).string().c_str());
+    PrintDB((folder / "out.dbc").string().c_str(), "Korvid");
+    ParseFile(writeLdf(baseLdf()).string().c_str());
+    PrintDB((folder / "no" / "out.dbc").string().c_str(), "Korvid");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(fs::exists(folder / "out.dbc"));
+}
+
+TEST(LdfConverter, ParseTreeDump)
+{
+    const ldf_test::MemoryText memory(
+        edited(baseLdf(), "Frames {", "dynamic_frames {\n  20, 21\n}\nFrames {"));
+    ASSERT_EQ(ParseFile(memory.path().c_str()), 0);
+    EXPECT_EQ(PrintParseTree(),
+        "VNT_LIN_description_file:::\n"
+        "mDynamic_frame_ids_def               :\n"
+        "|  >VNT_INNER_dynamic_frame_ids:::\n"
+        "|  >mDynamic_frame_ids :\n"
+        "|  >|  >Dynamic ids definitions [a NodeList]\n"
+        "|  >|  >|  >20 [a VGInt]\n"
+        "|  >|  >|  >21 [a VGInt]\n");
+    PrintDB("Zurividid", "Korvid");
+    EXPECT_EQ(PrintParseTree(), "");
+}
+
+} // namespace

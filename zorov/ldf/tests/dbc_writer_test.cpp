@@ -1,0 +1,249 @@
+// LDF to DBC text: the writer's lines, the DBC name rule, the version decision and the atomic save.
+#include "ldf_test_support.h"
+
+#include "platform/files/atomic_save.h"
+#include "zorov/core/tests/dbc_test_support.h"
+#include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/internal/write_interface.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ldf_test::baseLdf;
+using ldf_test::edited;
+using namespace zorov_ldf;
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class StringSink final : public OutputSink
+{
+public:
+    void write(const std::string& part) override { text += part; }
+    std::string text;
+};
+
+// The example of a master, two slaves, one signal in one frame and one schedule table, written by hand.
+TEST(LdfToDbc, WorkedExampleIsWrittenByteForByte)
+{
+    const fs::path out = qor::testing::scratchFolder() / "worked_outline.dbc";
+    const std::string ldf = (fs::path(QOR_TEST_DATA) / "worked_outline.ldf").string();
+    ASSERT_EQ(ParseFile(ldf.c_str()), 0);
+    EXPECT_EQ(PrintDB(out.string().c_str(), "Korvid"), 0);
+    const std::string written = qor::testing::readFile(out);
+    EXPECT_EQ(written, qor::testing::readFile(fs::path(QOR_TEST_DATA) / "worked_outline.dbc"));
+
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText(written), 0);
+    int nodes = 0;
+    for (const symblk* node = db.nodes; node; node = node->next)
+        ++nodes;
+    EXPECT_EQ(nodes, 3);
+    int messages = 0;
+    for (const msgblk* message = db.messages; message; message = message->next)
+        ++messages;
+    EXPECT_EQ(messages, 3);
+}
+
+TEST(LdfToDbc, ByteArraySignalBecomesOneSignalPerByte)
+{
+    std::string text = edited(
+        baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Arr: 24, {1, 2, 3}, S1, M;\n");
+    text = edited(text, "  F2: 17, M {\n", "  F3: 18, S1, 4 {\n    Arr, 8;\n  }\n  F2: 17, M {\n");
+    const auto conversion = ldf_test::convert(text);
+    ASSERT_EQ(conversion.parseErrors, 0);
+    ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
+    for (const char* line : { " SG_ Arr_BAByte_0 : 8|8@1+ (1,0) [0|0] \"\"  M\n",
+             " SG_ Arr_BAByte_1 : 16|8@1+ (1,0) [0|0] \"\"  M\n",
+             " SG_ Arr_BAByte_2 : 24|8@1+ (1,0) [0|0] \"\"  M\n",
+             "BA_ \"LinInitValue\" SG_ 18 Arr_BAByte_0 1;\n", "BA_ \"LinInitValue\" SG_ 18 Arr_BAByte_1 2;\n",
+             "BA_ \"LinInitValue\" SG_ 18 Arr_BAByte_2 3;\n" }) {
+        EXPECT_TRUE(contains(conversion.dbc, line)) << line;
+    }
+    EXPECT_FALSE(contains(conversion.dbc, " SG_ Arr :"));
+    zorov_test::Db db;
+    EXPECT_EQ(db.readText(conversion.dbc), 0);
+}
+
+// A tree built without the parser, as the writer gets it: the node's name breaks the DBC rules.
+TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
+{
+    cleanupRun();
+    auto identifier = [](const char* name) { return std::make_unique<VGIdentifier>(newSymbol(name)); };
+    auto root = std::make_unique<VNT_LIN_description_file>();
+    root->protocolVersion = std::make_unique<VGString>("1.3");
+    root->languageVersion = std::make_unique<VGString>("1.3");
+    root->bitRate = std::make_unique<VGIntegerOrReal>(19.2);
+    root->nodes = std::make_unique<VNT_Node_def>();
+    root->nodes->master = identifier("M");
+    root->nodes->timeBase = std::make_unique<VGIntegerOrReal>(5);
+    root->nodes->jitter = std::make_unique<VGIntegerOrReal>(0);
+    root->nodes->slaves = std::make_unique<VGNodeNameList>(identifier("3rd-node"));
+    auto signal = std::make_unique<VNT_INNER_signal_def>();
+    signal->name = identifier("S");
+    signal->size = std::make_unique<VGInt>(8);
+    signal->initValue = std::make_unique<VGInt>(0);
+    signal->publisher = identifier("3rd-node");
+    signal->subscribers = std::make_unique<VGSubscribed_byList>(identifier("M"));
+    root->signals = std::make_unique<VGSignal_defsList>(std::move(signal));
+    auto frame = std::make_unique<VNT_INNER_Frame_def>();
+    frame->name = identifier("F");
+    frame->id = std::make_unique<VGInt>(16);
+    frame->publisher = identifier("3rd-node");
+    frame->size = std::make_unique<VGInt>(1);
+    auto entry = std::make_unique<VNT_INNER_signal_name_and_signal_offset>();
+    entry->signal = identifier("S");
+    entry->offset = std::make_unique<VGInt>(0);
+    frame->signals = std::make_unique<VGSignal_name_and_signal_offsetList>(std::move(entry));
+    root->frames = std::make_unique<VGFrame_defList>(std::move(frame));
+    runState().root = std::move(root);
+    runState().protocolVersion = "1.3";
+
+    StringSink sink;
+    ASSERT_EQ(PrintDBToSink(&sink, "Korvid"), 0);
+    EXPECT_TRUE(contains(sink.text, "BU_: M _3rd_node \n"));
+    EXPECT_TRUE(contains(sink.text, "BO_ 16 F: 1 _3rd_node\n"));
+    EXPECT_FALSE(contains(sink.text, "3rd-node"));
+    EXPECT_EQ(occurrences(RunMessages(),
+                  "Warning: Changed symbol \" 3rd-node\" to \" _3rd_node\"according dbc- "
+                  "syntax - rules.\n\n"),
+        1u);
+    zorov_test::Db db;
+    EXPECT_EQ(db.readText(sink.text), 0);
+}
+
+TEST(LdfToDbc, DbcNameRule)
+{
+    struct Case
+    {
+        const char* name;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "valid", "Engine_1", "Engine_1" },
+        { "leading underscore", "_x", "_x" },
+        { "leading digit", "9lives", "_9lives" },
+        { "other characters", "a.b c-d", "a_b_c_d" },
+        { "empty", "", "_" },
+        { "long with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd_Efghijk",
+            "AbcdefghijKlmnopqrstUvwxyzabcdE" },
+        { "long without underscores", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCDDDDDDDDDD",
+            "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCD" },
+        { "long with few underscores", "Abcdefghijklmn_opqrstuvwxyzabcdefghijk",
+            "Abcdefghijklmnopqrstuvwxyzabcde" },
+        { "underscore at the end", "Abcdefghijklmnopqrstuvwxyzabcdef_", "Abcdefghijklmnopqrstuvwxyzabcde" },
+        { "exactly 31", "Abcdefghij_Klmnopqrst_Uvwxyzabc", "Abcdefghij_Klmnopqrst_Uvwxyzabc" },
+        { "32 with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd", "AbcdefghijKlmnopqrst_Uvwxyzabcd" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakeDbcName(c.in), c.out);
+    }
+    cleanupRun();
+}
+
+// The version written and the LIN 2 node attributes follow the protocol version and the sections.
+TEST(LdfToDbc, LinVersionDecision)
+{
+    const std::string attributes
+        = "Node_attributes {\n  S1 {\n    LIN_protocol = 2.1;\n    configured_NAD = 1;\n  }\n}\n";
+    struct Case
+    {
+        const char* name;
+        const char* version;
+        bool nodeAttributes;
+        const char* message;
+        bool nodeProtocolAttribute;
+    };
+    const Case cases[] = {
+        { "2.1 with node attributes", "2.1", true, "\nLIN Version 2.x specified in LDF file.\n", true },
+        { "2.1 without LIN 2 sections", "2.1", false,
+            "\nLIN Version 2.x specified in LDF file but no LIN 2.x Sections found.\n", false },
+        { "1.3 with node attributes", "1.3", true,
+            "\nLIN Version 1.x specified in LDF file but LIN 2.x Sections found.\n", false },
+        { "1.3 alone", "1.3", false, "\nLIN Version 1.x specified in LDF file.\n", false },
+        { "J2602 protocol with node attributes", "J2602_1_1.0", true,
+            "\nLIN Version 2.x specified in LDF file.\n", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = edited(baseLdf(), "LIN_protocol_version = \"2.1\"",
+            std::string("LIN_protocol_version = \"") + c.version + "\"");
+        if (c.nodeAttributes)
+            text = edited(text, "Schedule_tables {\n", attributes + "Schedule_tables {\n");
+        const auto conversion = ldf_test::convert(text);
+        ASSERT_EQ(conversion.parseErrors, 0);
+        ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
+        EXPECT_TRUE(contains(conversion.messages, c.message));
+        EXPECT_EQ(contains(conversion.dbc, "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2;\n"),
+            c.nodeProtocolAttribute);
+        EXPECT_EQ(contains(conversion.dbc, "BA_DEF_DEF_  \"LinNodeProtocolVersion\" 2;\n"),
+            c.nodeProtocolAttribute);
+        EXPECT_EQ(contains(conversion.dbc, "BA_ \"LinNodeProtocolVersion\" BU_ S1 2.1;\n"),
+            c.nodeProtocolAttribute);
+        zorov_test::Db db;
+        EXPECT_EQ(db.readText(conversion.dbc), 0) << zorov_test::lastError(1);
+    }
+}
+
+// Every failing write, sync and rename of the save leaves the old file as it was.
+TEST(LdfToDbc, FileIsWrittenThroughTheAtomicSave)
+{
+    const fs::path out = qor::testing::scratchFolder() / "out.dbc";
+    qor::testing::writeFile(out, "old content");
+    const std::string ldf = (fs::path(QOR_TEST_DATA) / "worked_outline.ldf").string();
+    int step = 1;
+    for (;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(ParseFile(ldf.c_str()), 0);
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        const int result = PrintDB(out.string().c_str(), "Korvid");
+        platform::files::fault::reset();
+        if (result == 0)
+            break;
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(qor::testing::readFile(out), "old content");
+        const std::string messages = RunMessages();
+        EXPECT_TRUE(contains(messages, "Error while writing file. Bytes to write == ")
+            || contains(messages, "Cannot close |" + out.string() + "| \n"))
+            << messages;
+        ASSERT_LT(step, 10);
+    }
+    EXPECT_GT(step, 1);
+    EXPECT_EQ(
+        qor::testing::readFile(out), qor::testing::readFile(fs::path(QOR_TEST_DATA) / "worked_outline.dbc"));
+}
+
+TEST(LdfToDbc, FolderThatCannotTakeTheFileIsReported)
+{
+    const std::string ldf = (fs::path(QOR_TEST_DATA) / "worked_outline.ldf").string();
+    const std::string out = (qor::testing::scratchFolder() / "missing" / "out.dbc").string();
+    ASSERT_EQ(ParseFile(ldf.c_str()), 0);
+    EXPECT_EQ(PrintDB(out.c_str(), "Korvid"), 1);
+    EXPECT_TRUE(contains(RunMessages(), "Cannot open |" + out + "| for write\n"));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+} // namespace

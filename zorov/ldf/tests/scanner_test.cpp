@@ -1,0 +1,174 @@
+// The LDF scanner: longest match, the earlier form on a tie, values and line counting.
+#include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/parser_actions.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/syntax_error.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zorov_ldf;
+
+std::string numberText(double value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string describe(int token, const VGNode* value)
+{
+    std::string text(ldfTokenName(token));
+    if (auto* identifier = dynamic_cast<const VGIdentifier*>(value))
+        text += " " + identifier->name();
+    else if (auto* integer = dynamic_cast<const VGInt*>(value))
+        text += " " + std::to_string(integer->value);
+    else if (auto* real = dynamic_cast<const VGReal*>(value))
+        text += " " + numberText(real->value);
+    else if (auto* string = dynamic_cast<const VGString*>(value))
+        text += " \"" + string->text + "\"";
+    return text;
+}
+
+// The tokens of text, each with its line when withLines.
+std::vector<std::string> scan(std::string_view text, bool withLines = false)
+{
+    cleanupRun();
+    LdfScanner scanner;
+    scanner.restart(text);
+    std::vector<std::string> tokens;
+    for (;;) {
+        VGNode* value = nullptr;
+        const int token = scanner.LDFScan(&value);
+        std::unique_ptr<VGNode> owned(value);
+        if (token == 0)
+            break;
+        std::string item = describe(token, value);
+        if (withLines)
+            item += " @" + std::to_string(runState().line);
+        tokens.push_back(item);
+    }
+    cleanupRun();
+    return tokens;
+}
+
+struct ScanCase
+{
+    const char* name;
+    std::string text;
+    std::vector<std::string> tokens;
+};
+
+TEST(LdfScanner, TokenForms)
+{
+    const std::vector<ScanCase> cases = {
+        { "digits glued to ms are a name", "12ms", { "TOKEN_identifier 12ms" } },
+        { "number and ms", "10 ms", { "TOKEN_integer 10", "TOKEN_ms" } },
+        { "real glued to ms", "10.0ms", { "TOKEN_real 10", "TOKEN_ms" } },
+        { "names of both forms", "_abc A_1 Nodes1 a",
+            { "TOKEN_identifier _abc", "TOKEN_identifier A_1", "TOKEN_identifier Nodes1",
+                "TOKEN_identifier a" } },
+        { "underscore before a digit is skipped", "_1", { "TOKEN_integer 1" } },
+        { "keyword over name", "Nodes", { "TOKEN_Nodes" } },
+        { "both representation keywords", "Signal_representation Signal_representations",
+            { "TOKEN_Signal_representations", "TOKEN_Signal_representations" } },
+        { "hexadecimal before a semicolon", "0x3C;", { "TOKEN_integer 60", "TOKEN_Semis" } },
+        { "hexadecimal at the very end is a name", "0x3C", { "TOKEN_identifier 0x3C" } },
+        { "negative hexadecimal", "-0x10,", { "TOKEN_integer -16", "TOKEN_Comma" } },
+        { "hexadecimal glued to a letter is a name", "0x1Fms ", { "TOKEN_identifier 0x1Fms" } },
+        { "digits with exponent are a name", "1e5 ", { "TOKEN_identifier 1e5" } },
+        { "reals", "1.5e3 .5 2. -0.25",
+            { "TOKEN_real 1500", "TOKEN_real 0.5", "TOKEN_real 2", "TOKEN_real -0.25" } },
+        { "digits then a name", "1e", { "TOKEN_integer 1", "TOKEN_identifier e" } },
+        { "signed integers", "+7 -8", { "TOKEN_integer 7", "TOKEN_integer -8" } },
+        { "sign apart from its digits", "- 5", { "TOKEN_unexpexted_char", "TOKEN_integer 5" } },
+        { "integer beyond 32 bits", "2147483648 -2147483649",
+            { "TOKEN_integer 2147483647", "TOKEN_integer -2147483648" } },
+        { "leading zeros are decimal", "010", { "TOKEN_integer 10" } },
+        { "text", "\"a b\"", { "TOKEN_char_string \"a b\"" } },
+        { "open quote", "\"open", { "TOKEN_unexpexted_char", "TOKEN_identifier open" } },
+        { "punctuation", "{}:;=,()%",
+            { "TOKEN_LBrace", "TOKEN_RBrace", "TOKEN_Colon", "TOKEN_Semis", "TOKEN_Equal", "TOKEN_Comma",
+                "TOKEN_LParenthesis", "TOKEN_RParenthesis", "TOKEN_Percent" } },
+        { "unexpected characters", "!#$&'*<>?^~@`", std::vector<std::string>(13, "TOKEN_unexpexted_char") },
+        { "ignored bytes", std::string("\x01\x7f\xa0.[\\]_|/\t\r", 12) + "X", { "TOKEN_identifier X" } },
+        { "bytes from 161 are unexpected", "\xa1\xff", { "TOKEN_unexpexted_char", "TOKEN_unexpexted_char" } },
+        { "NUL byte is skipped", std::string("A\0B", 3), { "TOKEN_identifier A", "TOKEN_identifier B" } },
+        { "command keywords carry their name", "MasterReq SlaveResp AssignFrameIdRange",
+            { "TOKEN_MasterReq MasterReq", "TOKEN_SlaveResp SlaveResp",
+                "TOKEN_AssignFrameIdRange AssignFrameIdRange" } },
+        { "diagnostic signal names are names", "MasterReqB0", { "TOKEN_identifier MasterReqB0" } },
+        { "keywords no rule uses", "diagnostic_class", { "TOKEN_diagnostic_class" } },
+        { "comments", "A // x y\n/* B\n */ C /* open", { "TOKEN_identifier A", "TOKEN_identifier C" } },
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scan(c.text), c.tokens);
+    }
+}
+
+TEST(LdfScanner, LineEndsCountOutsideTexts)
+{
+    EXPECT_EQ(scan("A\n\"x\ny\"\nB /* \n\n */ C // z\nD", true),
+        (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_char_string \"x\ny\" @2",
+            "TOKEN_identifier B @3", "TOKEN_identifier C @5", "TOKEN_identifier D @6" }));
+}
+
+TEST(LdfScanner, RestartLeavesCommentMode)
+{
+    cleanupRun();
+    LdfScanner scanner;
+    scanner.restart("A /* open");
+    VGNode* value = nullptr;
+    EXPECT_EQ(ldfTokenName(scanner.LDFScan(&value)), "TOKEN_identifier");
+    delete value;
+    EXPECT_EQ(scanner.LDFScan(&value), 0);
+    scanner.restart("B");
+    EXPECT_EQ(ldfTokenName(scanner.LDFScan(&value)), "TOKEN_identifier");
+    delete value;
+    cleanupRun();
+}
+
+TEST(LdfScanner, KeywordTokenNamesDecideTheKind)
+{
+    struct Case
+    {
+        const char* text;
+        bool named;
+    };
+    const Case cases[] = {
+        { "parse error, expecting `TOKEN_Nodes'", true },
+        { "parse error, expecting `$'", true },
+        { "parse error, expecting `TOKEN_LIN_protocol_version'", true },
+        { "parse error, expecting `TOKEN_Semis'", false },
+        { "parse error, expecting `TOKEN_real' or `TOKEN_integer'", false },
+        { "parse error, expecting `TOKEN_ms'", false },
+        { "parse error, expecting `TOKEN_bits' or `TOKEN_Percent'", false },
+        { "parse error, expecting `TOKEN_response_tolerance'", false },
+        { "parse error, expecting `TOKEN_diagnostic_class'", false },
+        { "parse error", false },
+        { "Identifier Not Unique", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LDFIsTokenNameText(c.text), c.named);
+    }
+}
+
+TEST(LdfScanner, SyntaxErrorTexts)
+{
+    const std::string_view names[] = { "A", "B", "C", "D", "E" };
+    EXPECT_EQ(syntaxErrorText({}), "parse error");
+    EXPECT_EQ(syntaxErrorText(std::span(names, 1)), "parse error, expecting `A'");
+    EXPECT_EQ(syntaxErrorText(std::span(names, 2)), "parse error, expecting `A' or `B'");
+    EXPECT_EQ(syntaxErrorText(std::span(names, 4)), "parse error, expecting `A' or `B' or `C' or `D'");
+    EXPECT_EQ(syntaxErrorText(std::span(names, 5)), "parse error");
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "zorov/ldf/text_source.h"
+
+#include "zorov/core/dbc_reader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorov_ldf {
+
+bool TextSource::loadFile(const std::string& path)
+{
+    clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        mText.reserve(static_cast<std::size_t>(info.st_size));
+    char block[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, block, sizeof block);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            ::close(fd);
+            clear();
+            return false;
+        }
+        if (count == 0)
+            break;
+        mText.append(block, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool TextSource::loadMemory(std::string_view sourceName)
+{
+    clear();
+    if (!sig_db_copy_memory_text(sourceName, mText))
+        return false;
+    mInMemory = true;
+    return true;
+}
+
+void TextSource::clear()
+{
+    mText.clear();
+    mText.shrink_to_fit();
+    mInMemory = false;
+}
+
+std::array<std::string_view, 5> TextSource::contextLines(std::size_t pos) const
+{
+    std::array<std::string_view, 5> lines {};
+    std::string_view text(mText);
+    if (pos > text.size())
+        pos = text.size();
+    std::size_t end = pos;
+    for (auto& line : lines) {
+        const std::size_t feed = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+        const std::size_t begin = feed == std::string_view::npos ? 0 : feed + 1;
+        line = text.substr(begin, end - begin);
+        if (feed == std::string_view::npos)
+            break;
+        end = feed;
+    }
+    return lines;
+}
+
+} // namespace zorov_ldf
