@@ -530,6 +530,8 @@ bool MathVM::castReal(MathFrame& frame) noexcept
         return true;
     if (!(frame.uniform && isValueTag(tag)) && !resolveValues(frame))
         return false;
+    if (frame.uniform && frame.lanes[0].type == TagReal)
+        return true; // a channel read as reals
     for (std::uint64_t i = 0; i < frame.count; ++i) {
         MathValue& v = frame.lanes[i];
         if (v.type == TagInt)
@@ -957,12 +959,12 @@ bool MathVM::opMultiply() noexcept
 
 bool MathVM::opDivide() noexcept
 {
-    return realBinary(rules::divide);
+    return realBinary([](double a, double b) { return rules::divide(a, b); });
 }
 
 bool MathVM::opPower() noexcept
 {
-    return realBinary(rules::power);
+    return realBinary([](double a, double b) { return rules::power(a, b); });
 }
 
 bool MathVM::opShiftLeft() noexcept
@@ -1094,7 +1096,7 @@ bool MathVM::opConstSub() noexcept
 
 bool MathVM::opConstDiv() noexcept
 {
-    return realConst(rules::divide);
+    return realConst([](double k, double x) { return rules::divide(k, x); });
 }
 
 bool MathVM::opScale() noexcept
