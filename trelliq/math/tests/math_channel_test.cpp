@@ -323,3 +323,53 @@ TEST(MathChannelEvaluator, ThreadsShareTheCachesOfAComplexProgram)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MathChannel, LayersAndEditedDefinitions)
+{
+    auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    // layers equal in times, offsets and source but with other lap tables change nothing
+    std::vector<zdm::MathLayerDefinition> layers(1, zdm::MathLayerDefinition(source.get()));
+    m->setLayers(layers, false);
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+    layers[0].laps = vork::RCPtr<zdm::LogDataLapInfo>(new zdm::LogDataLapInfo);
+    m->setLayers(layers, false);
+    EXPECT_FALSE(m->isOutOfDate());
+    layers[0].timeOffset = 5;
+    m->setLayers(layers, false);
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+
+    // an unchanged definition changes nothing; a new script or name invalidates
+    LogChannelInfoPtr edited = m->info()->cloneDeep();
+    EXPECT_FALSE(m->applyDefinition(*edited));
+    EXPECT_FALSE(m->isOutOfDate());
+    edited->script = L"'x' * 3";
+    EXPECT_TRUE(m->applyDefinition(*edited));
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+    EXPECT_EQ(read(*m, 1, 1).values, std::vector<double> { 3.0 });
+    edited->displayMaximum = 50.0;
+    EXPECT_TRUE(m->applyDefinition(*edited));
+    EXPECT_FALSE(m->isOutOfDate());
+    EXPECT_EQ(m->info()->displayMaximum, 50.0);
+}
+
+TEST(MathChannel, LapChangesReachOnlyLapPrograms)
+{
+    auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });
+    auto plain = addMath(source.get(), L"plain", L"'x'");
+    auto lapped = addMath(source.get(), L"lapped", L"'x' * 0 + lap()");
+    ASSERT_TRUE(plain->status().ok);
+    ASSERT_TRUE(lapped->status().ok);
+    EXPECT_FALSE(plain->onLapsChanged());
+    EXPECT_TRUE(lapped->onLapsChanged());
+    EXPECT_TRUE(lapped->isOutOfDate());
+    EXPECT_FALSE(plain->isOutOfDate());
+}
+
+} // namespace
