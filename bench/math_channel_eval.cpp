@@ -37,7 +37,8 @@ double (*inputOf(const std::string& n))(std::int64_t)
 
 struct Log
 {
-    Log(std::initializer_list<const char*> names, const wchar_t* script) : source(new zdm::MemoryLogDataSource)
+    Log(std::initializer_list<const char*> names, const wchar_t* script)
+        : source(new zdm::MemoryLogDataSource)
     {
         for (const char* name : names) {
             std::vector<double> v(kSamples);
@@ -84,8 +85,8 @@ void readWhole(benchmark::State& state, Log& log)
     }
     benchmark::DoNotOptimize(checksum);
     // shown as seconds per sample with an SI prefix (n: nanoseconds), CPU time
-    state.counters["per_sample"] = benchmark::Counter(double(kSamples),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter(
+        double(kSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Expression1(benchmark::State& state)

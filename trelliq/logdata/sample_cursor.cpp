@@ -299,7 +299,8 @@ std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uin
     while (done < n) {
         if (!seekIndex(index + done))
             break;
-        const std::uint64_t run = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+        const std::uint64_t run
+            = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
         const vork::Number* v = current_.values.data() + position_;
         if (scaled_) {
             for (std::uint64_t k = 0; k < run; ++k)

@@ -77,8 +77,8 @@ vork::String MathChannel::adjustmentScript(const LogChannelInfo& info)
     if (info.offset.type() != 0)
         text += " + " + numberText(info.offset);
     if (info.declickKind == LogChannelInfo::DeclickOn)
-        text = "declick(" + text + "," + numberText(info.declickThreshold) + "," + std::to_string(info.declickMaxWidth)
-            + ")";
+        text = "declick(" + text + "," + numberText(info.declickThreshold) + ","
+            + std::to_string(info.declickMaxWidth) + ")";
     if (info.filterKind != LogChannelInfo::FilterNone) {
         const std::string taps = info.filterTaps != 0 ? "," + std::to_string(info.filterTaps) : std::string();
         const std::string hz1 = generalText(info.filterHz1);
@@ -110,7 +110,8 @@ vork::String MathChannel::adjustmentScript(const LogChannelInfo& info)
 }
 
 MathChannel::MathChannel(LogChannelInfoConstPtr info, LogDataSource* source)
-    : LogChannel(initialInfo(info), source), evaluator_(std::make_unique<MathChannelEvaluator>(*this))
+    : LogChannel(initialInfo(info), source)
+    , evaluator_(std::make_unique<MathChannelEvaluator>(*this))
 {
 }
 
@@ -218,7 +219,9 @@ MathParseResult MathChannel::status()
                 const auto guard = compileGuard_.find(thread);
                 if (guard != compileGuard_.end() && guard->second == version)
                     throw MathVMException(
-                        vork::FormatArgs(vork::translate("Recursive channel reference [%0]")).arg(name()).str());
+                        vork::FormatArgs(vork::translate("Recursive channel reference [%0]"))
+                            .arg(name())
+                            .str());
                 compileGuard_[thread] = version;
                 recorded = true;
                 layers = layers_;
@@ -493,7 +496,8 @@ bool MathChannel::applyDefinition(const LogChannelInfo& edited)
             copy->script = edited.script;
             invalidate();
             changed = true;
-        } else if (copy->hasFlag(LogChannelInfo::FlagEnabled) != edited.hasFlag(LogChannelInfo::FlagEnabled)) {
+        } else if (copy->hasFlag(LogChannelInfo::FlagEnabled)
+            != edited.hasFlag(LogChannelInfo::FlagEnabled)) {
             copy->setFlag(LogChannelInfo::FlagEnabled, edited.hasFlag(LogChannelInfo::FlagEnabled));
             changed = true;
         }
@@ -502,7 +506,8 @@ bool MathChannel::applyDefinition(const LogChannelInfo& edited)
             invalidate();
             changed = true;
         }
-        if (!(copy->units() == edited.units()) || copy->scale1 != edited.scale1 || copy->scale2 != edited.scale2) {
+        if (!(copy->units() == edited.units()) || copy->scale1 != edited.scale1
+            || copy->scale2 != edited.scale2) {
             copy->setBaseUnits(edited.baseUnits());
             copy->scale1 = edited.scale1;
             copy->scale2 = edited.scale2;
@@ -670,7 +675,8 @@ public:
     }
 };
 
-MathChannelFactory::MathChannelFactory() : impl_(std::make_unique<Impl>())
+MathChannelFactory::MathChannelFactory()
+    : impl_(std::make_unique<Impl>())
 {
     setComputedChannelFactory(impl_.get());
 }

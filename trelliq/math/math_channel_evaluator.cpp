@@ -18,7 +18,10 @@ namespace {
 class LockOrderViolation : public vork::Exception
 {
 public:
-    LockOrderViolation() : vork::Exception(vork::String(L"Lock ordering violation")) {}
+    LockOrderViolation()
+        : vork::Exception(vork::String(L"Lock ordering violation"))
+    {
+    }
 };
 
 double laneToReal(const MathValue& v)
@@ -105,8 +108,9 @@ std::size_t MathChannelTlsRegistry::count(const void* evaluator)
 // --- evaluator
 
 MathChannelEvaluator::MathChannelEvaluator(MathChannel& channel)
-    : channel_(channel), program_(std::make_unique<MathProgram>()),
-      alwaysCache_(channel.info()->hasFlag(LogChannelInfo::FlagAlwaysCache))
+    : channel_(channel)
+    , program_(std::make_unique<MathProgram>())
+    , alwaysCache_(channel.info()->hasFlag(LogChannelInfo::FlagAlwaysCache))
 {
 }
 
@@ -270,7 +274,8 @@ std::uint64_t MathChannelEvaluator::readSamples(SampleBlock& block, std::uint64_
         // vork::Exception carries a detail text; other failures (such as the numeric library's
         // overflow) are recorded with their own text.
         const auto* ve = dynamic_cast<const vork::Exception*>(&e);
-        channel_.setRuntimeError(ve ? ve->message() : vork::String(e.what()), ve ? ve->details() : vork::String());
+        channel_.setRuntimeError(
+            ve ? ve->message() : vork::String(e.what()), ve ? ve->details() : vork::String());
         if (!hold.upgraded() && !channel_.isLockedByCurrentThread())
             hold.upgrade();
         if (hold.upgraded()) {
@@ -301,7 +306,8 @@ std::uint64_t MathChannelEvaluator::produce(SampleBlock& block, vork::RwMutexSha
         if (start != 0 || block.count == 0)
             return 0;
         if (values_.inFile())
-            throw vork::Exception(vork::String(L"Internal error: Streamed buffers should not be used for constant channels"));
+            throw vork::Exception(
+                vork::String(L"Internal error: Streamed buffers should not be used for constant channels"));
         double v = 0.0;
         if (values_.get(0, v)) {
             out.emit(v, 0);
@@ -404,7 +410,8 @@ std::uint64_t MathChannelEvaluator::produce(SampleBlock& block, vork::RwMutexSha
         const std::uint64_t m = std::min<std::uint64_t>(wanted - out.produced, lanes);
         computeBlock(copy, tls->machine, m, computed);
         for (std::uint64_t i = 0; i < m; ++i)
-            out.emit(computed[i], period >= 1 ? std::int64_t(index + i) * period : copyBase->timeOfIndex(index + i));
+            out.emit(computed[i],
+                period >= 1 ? std::int64_t(index + i) * period : copyBase->timeOfIndex(index + i));
         index += m;
     }
     return out.produced;

@@ -41,8 +41,8 @@ void lowPass(std::vector<double>& out, std::size_t taps, double fc)
     for (std::size_t m = 0; m < taps; ++m) {
         const double x = double(m) - centre;
         const double ideal = x == 0.0 ? 2.0 * fc : std::sin(2.0 * kPi * fc * x) / (kPi * x);
-        const double window
-            = 0.42 - 0.5 * std::cos(2.0 * kPi * double(m) / last) + 0.08 * std::cos(4.0 * kPi * double(m) / last);
+        const double window = 0.42 - 0.5 * std::cos(2.0 * kPi * double(m) / last)
+            + 0.08 * std::cos(4.0 * kPi * double(m) / last);
         out[m] = ideal * window;
     }
     scaleToUnitSum(out);

@@ -35,7 +35,8 @@ bool MathVM::filter(int kind) noexcept
     MathFrame* taps = hasTaps ? &frameBelow(0) : nullptr;
     MathFrame* edgeA = fixed >= 2 ? &frameBelow(n - 2) : nullptr;
     MathFrame* edgeB = band ? &frameBelow(n - 3) : nullptr;
-    if ((taps && !castInt(*taps)) || (edgeA && !castReal(*edgeA)) || (edgeB && !castReal(*edgeB)) || !castReal(f))
+    if ((taps && !castInt(*taps)) || (edgeA && !castReal(*edgeA)) || (edgeB && !castReal(*edgeB))
+        || !castReal(f))
         return false;
     FunctionCallState* state = nullptr;
     try {

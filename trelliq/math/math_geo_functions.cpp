@@ -140,8 +140,8 @@ bool MathVM::fnHaversineMetres() noexcept
         if (!castReal(*frame))
             return false;
     for (std::uint64_t i = 0; i < f[0]->count; ++i)
-        f[0]->lanes[i].setReal(haversine(
-            f[0]->lanes[i].asReal(), f[1]->lanes[i].asReal(), f[2]->lanes[i].asReal(), f[3]->lanes[i].asReal()));
+        f[0]->lanes[i].setReal(haversine(f[0]->lanes[i].asReal(), f[1]->lanes[i].asReal(),
+            f[2]->lanes[i].asReal(), f[3]->lanes[i].asReal()));
     top_ -= 3;
     return true;
 }
@@ -238,8 +238,8 @@ bool MathVM::gravity(int component) noexcept
             for (int k = 0; k < 4; ++k)
                 rest[k] = now[k];
         }
-        const rotation::Vector3 r
-            = rotation::rotate(q, { f[0]->lanes[i].asReal(), f[1]->lanes[i].asReal(), f[2]->lanes[i].asReal() });
+        const rotation::Vector3 r = rotation::rotate(
+            q, { f[0]->lanes[i].asReal(), f[1]->lanes[i].asReal(), f[2]->lanes[i].asReal() });
         f[0]->lanes[i].setReal(component == 0 ? r.x : component == 1 ? r.y : r.z);
     }
     top_ -= 6;

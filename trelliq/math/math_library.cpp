@@ -5,7 +5,10 @@
 
 namespace zdm {
 
-MathLibrary::MathLibrary() : guid(true) {}
+MathLibrary::MathLibrary()
+    : guid(true)
+{
+}
 
 MathLibrary::~MathLibrary() = default;
 
@@ -44,7 +47,8 @@ void MathLibrary::cloneChannels(std::vector<LogChannelInfoPtr>& list) const
 
 bool MathLibrary::containsChannel(const LogChannelInfo* info) const
 {
-    return std::any_of(channels_.begin(), channels_.end(), [&](const LogChannelInfoPtr& p) { return p.get() == info; });
+    return std::any_of(
+        channels_.begin(), channels_.end(), [&](const LogChannelInfoPtr& p) { return p.get() == info; });
 }
 
 bool MathLibrary::addChannel(const LogChannelInfoPtr& info)

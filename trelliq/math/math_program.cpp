@@ -242,13 +242,15 @@ void MathProgram::addFunctionCall(
     if (!seen)
         message = vork::FormatArgs(vork::translate("Undefined function: '%0'.")).arg(name).str();
     else if (fewest == most)
-        message = vork::FormatArgs(vork::translate("Invalid number of arguments for function: '%0'. %1 expected."))
+        message = vork::FormatArgs(
+            vork::translate("Invalid number of arguments for function: '%0'. %1 expected."))
                       .arg(name)
                       .argInt(fewest)
                       .str();
     else
-        message = vork::FormatArgs(vork::translate(
-                                       "Invalid number of arguments for function: '%0'. Between %1 and %2 arguments expected."))
+        message = vork::FormatArgs(
+            vork::translate(
+                "Invalid number of arguments for function: '%0'. Between %1 and %2 arguments expected."))
                       .arg(name)
                       .argInt(fewest)
                       .argInt(most)
@@ -448,9 +450,11 @@ MathLayerSlot& MathProgram::layer(int index)
 void MathProgram::selectLayer(int index)
 {
     if (index < 0)
-        throw MathVMException(vork::FormatArgs(vork::translate("Invalid layer '%0'.")).argInt(index + 1).str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Invalid layer '%0'.")).argInt(index + 1).str());
     if (std::size_t(index) >= layers_.size())
-        throw MathVMException(vork::FormatArgs(vork::translate("Invalid layer: '%0'")).argInt(index + 1).str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Invalid layer: '%0'")).argInt(index + 1).str());
     currentLayer_ = index;
 }
 
@@ -467,10 +471,11 @@ SampleCursor* MathProgram::boundChannel(std::size_t nameIndex)
     const vork::String& name = channelNames_[nameIndex];
     LogChannelPtr channel = slot.definition.source->findChannel(name);
     if (!channel)
-        throw MathVMException(vork::FormatArgs(vork::translate("Layer '%0' does not have a channel named '%1'"))
-                                  .argInt(currentLayer_ + 1)
-                                  .arg(name)
-                                  .str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Layer '%0' does not have a channel named '%1'"))
+                .argInt(currentLayer_ + 1)
+                .arg(name)
+                .str());
     SampleCursor* entry = newEntry(channel.get(), 0);
     slot.channels[nameIndex] = entry;
     return entry;

@@ -99,7 +99,8 @@ FunctionCallState* stateOf(MathProgram* program, const MathInstruction* call)
 
 /// The value of the call's first argument at a sample: from the call site's cache, else evaluated
 /// there and cached. `exists` is false past the data.
-bool MathVM::argumentValueAt(FunctionCallState& state, std::uint64_t index, double& value, bool& exists) noexcept
+bool MathVM::argumentValueAt(
+    FunctionCallState& state, std::uint64_t index, double& value, bool& exists) noexcept
 {
     exists = true;
     try {
@@ -161,7 +162,8 @@ namespace {
 
 enum Rule { Trapezoid, Rectangle, Sum };
 
-double step(int rule, double total, double previousValue, double value, std::int64_t previousTime, std::int64_t time)
+double step(
+    int rule, double total, double previousValue, double value, std::int64_t previousTime, std::int64_t time)
 {
     switch (rule) {
     case Trapezoid:
@@ -205,7 +207,8 @@ bool MathVM::checkpointAt(FunctionCallState& state, std::uint64_t index, double&
 
 /// Where to restart the accumulation for a sample: the last result just before it, else the latest
 /// checkpoint before it, else 0 at sample 0.
-void MathVM::integrationStart(FunctionCallState& state, std::uint64_t index, std::uint64_t& start, double& total) noexcept
+void MathVM::integrationStart(
+    FunctionCallState& state, std::uint64_t index, std::uint64_t& start, double& total) noexcept
 {
     if (state.lastResultIndex >= 0 && std::uint64_t(state.lastResultIndex) + 1 == index) {
         start = index - 1;
@@ -213,7 +216,8 @@ void MathVM::integrationStart(FunctionCallState& state, std::uint64_t index, std
         return;
     }
     if (state.resultsAllocated) {
-        const std::uint64_t blocks = (index + FunctionCallState::kCheckpointMask) >> FunctionCallState::kCheckpointShift;
+        const std::uint64_t blocks
+            = (index + FunctionCallState::kCheckpointMask) >> FunctionCallState::kCheckpointShift;
         const std::int64_t block = state.results.lastCachedBefore(blocks);
         double value = 0.0;
         if (block >= 0 && state.results.get(std::uint64_t(block), value)) {
@@ -229,8 +233,8 @@ void MathVM::integrationStart(FunctionCallState& state, std::uint64_t index, std
 
 /// Accumulates over samples from..to (inclusive) after (time, value) at the sample before them,
 /// evaluating the argument in blocks of 64. With a reset mode, a set flag makes the result 0.
-bool MathVM::walkIntegration(FunctionCallState& state, int rule, int resetMode, std::uint64_t from, std::uint64_t to,
-    std::int64_t& time, double& value, double& total) noexcept
+bool MathVM::walkIntegration(FunctionCallState& state, int rule, int resetMode, std::uint64_t from,
+    std::uint64_t to, std::int64_t& time, double& value, double& total) noexcept
 {
     std::uint64_t k = from;
     while (k <= to && from <= to) {
@@ -426,7 +430,8 @@ bool MathVM::integrate(int mode) noexcept
                 std::int64_t previousTime = laneTimeOf(0);
                 double previousValue = startValue;
                 if (start + 1 < i
-                    && !walkIntegration(*state, Trapezoid, mode, start + 1, i - 1, previousTime, previousValue, total))
+                    && !walkIntegration(
+                        *state, Trapezoid, mode, start + 1, i - 1, previousTime, previousValue, total))
                     return false;
                 if (!returnToBlock(block))
                     return false;
@@ -502,7 +507,8 @@ bool MathVM::fnDerivative() noexcept
     for (std::uint64_t lane = 0; lane < input.count; ++lane) {
         if (windows && windows->lanes[lane].type != TagInt)
             return fail("Fatal error in MathVM::derivative_i");
-        const std::int64_t w = windows ? std::abs(std::int64_t(std::int32_t(windows->lanes[lane].payload))) : 2;
+        const std::int64_t w
+            = windows ? std::abs(std::int64_t(std::int32_t(windows->lanes[lane].payload))) : 2;
         const std::int64_t back = std::max<std::int64_t>(w, 1);
         const std::int64_t s = block + std::int64_t(lane);
         const std::int64_t a = std::max<std::int64_t>(s - back, 0);
@@ -697,7 +703,8 @@ bool MathVM::fnAtSeconds() noexcept
     const std::int64_t block = blockStartIndex_;
     for (std::uint64_t lane = 0; lane < f.count; ++lane) {
         const std::int64_t t = std::int64_t(std::max(seconds.lanes[lane].asReal(), 0.0) * 1e6);
-        const std::int32_t layer = layersEnabled_ && !layerStack_.empty() ? layerStack_.back().layers[lane] : 0;
+        const std::int32_t layer
+            = layersEnabled_ && !layerStack_.empty() ? layerStack_.back().layers[lane] : 0;
         if (t != state->lastTime || layer != state->lastLayer) {
             std::uint64_t index = 0;
             try {
@@ -889,8 +896,8 @@ namespace {
 
 /// Walks back from position `from` with `later` the value after it; returns whether an edge start
 /// was found, with its position, level and direction.
-bool leadingEdge(const std::vector<double>& w, std::int64_t from, double later, double threshold, std::int64_t& edge,
-    double& level, bool& up)
+bool leadingEdge(const std::vector<double>& w, std::int64_t from, double later, double threshold,
+    std::int64_t& edge, double& level, bool& up)
 {
     bool found = false;
     for (std::int64_t k = from; k >= 0; --k) {
@@ -938,11 +945,11 @@ bool MathVM::fnDeclick() noexcept
         const double x = input.lanes[lane].asReal();
         if (width > kMaxClickWidth) {
             try {
-                throw MathVMException(
-                    vork::FormatArgs(vork::translate("Maximum window size of %0 exceeded in declick() at sample %1"))
-                        .argNumber(static_cast<long long>(kMaxClickWidth))
-                        .argNumber(static_cast<long long>(g))
-                        .str());
+                throw MathVMException(vork::FormatArgs(
+                    vork::translate("Maximum window size of %0 exceeded in declick() at sample %1"))
+                                          .argNumber(static_cast<long long>(kMaxClickWidth))
+                                          .argNumber(static_cast<long long>(g))
+                                          .str());
             } catch (...) {
                 return failWithCurrentException();
             }
@@ -1008,7 +1015,8 @@ bool MathVM::fnDeclick() noexcept
                         std::int64_t lead2 = 0;
                         double level2 = 0.0;
                         bool up2 = false;
-                        if (leadingEdge(w, lead - 1, leadLevel, threshold, lead2, level2, up2) && j - lead2 <= width) {
+                        if (leadingEdge(w, lead - 1, leadLevel, threshold, lead2, level2, up2)
+                            && j - lead2 <= width) {
                             lead = lead2;
                             leadLevel = level2;
                             up = up2;
@@ -1040,7 +1048,8 @@ bool MathVM::fnDeclick() noexcept
                     const double t0 = double(timeOfSample(std::uint64_t(ws + lead), block, lane));
                     const double t1 = double(timeOfSample(std::uint64_t(ws + trail), block, lane));
                     const double t = double(sampleTime(lane));
-                    result = t1 == t0 ? leadLevel : leadLevel + (trailLevel - leadLevel) * (t - t0) / (t1 - t0);
+                    result
+                        = t1 == t0 ? leadLevel : leadLevel + (trailLevel - leadLevel) * (t - t0) / (t1 - t0);
                 }
             }
         }

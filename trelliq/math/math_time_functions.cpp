@@ -38,16 +38,16 @@ std::uint64_t MathVM::timeBaseSampleCount() const noexcept
     return timeBase_ ? timeBase_->sampleCount() : 1;
 }
 
-#define ZDM_LANE_FUNCTION(handler, setter, expression)                                                             \
-    bool MathVM::handler() noexcept                                                                              \
-    {                                                                                                            \
-        if (!pushResultFrame())                                                                                  \
-            return false;                                                                                        \
-        MathFrame& out = top();                                                                                  \
-        for (std::uint64_t i = 0; i < out.count; ++i)                                                            \
-            out.lanes[i].setter(expression);                                                                     \
-        out.uniform = 1;                                                                                         \
-        return failure_.kind == Failure::None;                                                                   \
+#define ZDM_LANE_FUNCTION(handler, setter, expression)                                                       \
+    bool MathVM::handler() noexcept                                                                          \
+    {                                                                                                        \
+        if (!pushResultFrame())                                                                              \
+            return false;                                                                                    \
+        MathFrame& out = top();                                                                              \
+        for (std::uint64_t i = 0; i < out.count; ++i)                                                        \
+            out.lanes[i].setter(expression);                                                                 \
+        out.uniform = 1;                                                                                     \
+        return failure_.kind == Failure::None;                                                               \
     }
 
 ZDM_LANE_FUNCTION(fnUsecs, setReal, double(sampleTime(i)))
@@ -164,7 +164,8 @@ bool MathVM::fnLapDurationOf() noexcept
     }
     for (std::uint64_t i = 0; i < a.count; ++i) {
         const double x = a.lanes[i].asReal();
-        const std::int32_t n = std::isnan(x) || x <= -2147483649.0 || x >= 2147483648.0 ? -1 : std::int32_t(x);
+        const std::int32_t n
+            = std::isnan(x) || x <= -2147483649.0 || x >= 2147483648.0 ? -1 : std::int32_t(x);
         const bool inside = laps && n >= 0 && std::size_t(n) < laps->laps.size();
         a.lanes[i].setReal(inside ? double(laps->laps[std::size_t(n)].duration) / 1000000.0 : kNaN);
     }

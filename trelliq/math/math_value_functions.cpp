@@ -271,7 +271,8 @@ bool MathVM::fnAbs() noexcept
 
 bool MathVM::fnLog2() noexcept
 {
-    return rawUnary([](std::uint64_t v) -> std::uint64_t { return v == 0 ? 0 : std::uint64_t(std::bit_width(v) - 1); });
+    return rawUnary(
+        [](std::uint64_t v) -> std::uint64_t { return v == 0 ? 0 : std::uint64_t(std::bit_width(v) - 1); });
 }
 
 bool MathVM::fnInt() noexcept
@@ -499,7 +500,8 @@ bool MathVM::fnCombine16Float32() noexcept
     if (!castRaw(msb) || !castRaw(lsb) || !castUInt(msb) || !castUInt(lsb))
         return false;
     for (std::uint64_t i = 0; i < msb.count; ++i) {
-        const auto bits = std::uint32_t(((msb.lanes[i].payload & 0xFFFF) << 16) | (lsb.lanes[i].payload & 0xFFFF));
+        const auto bits
+            = std::uint32_t(((msb.lanes[i].payload & 0xFFFF) << 16) | (lsb.lanes[i].payload & 0xFFFF));
         msb.lanes[i].setReal(double(std::bit_cast<float>(bits)));
     }
     msb.uniform = 1;
@@ -634,7 +636,8 @@ bool MathVM::canDecode(bool bigEndian) noexcept
             mask = nbits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nbits) - 1;
             if (bigEndian) {
                 const std::int64_t within = std::int64_t(offset % 8);
-                shift = std::uint64_t(within - (std::int64_t(offset) - within) - std::int64_t(nbits) + 57) & 63;
+                shift
+                    = std::uint64_t(within - (std::int64_t(offset) - within) - std::int64_t(nbits) + 57) & 63;
             } else {
                 shift = offset % 64;
             }

@@ -50,8 +50,8 @@ public:
     void releaseStack();
     /// Calls a function record on one-lane constant arguments (constant folding). False when the
     /// handler stopped without a result; throws MathVMException when it failed.
-    bool callOnConstants(MathProgram& program, const MathInstruction& call, const std::vector<MathValue>& arguments,
-        MathValue& result);
+    bool callOnConstants(MathProgram& program, const MathInstruction& call,
+        const std::vector<MathValue>& arguments, MathValue& result);
 
     /// The handler of an instruction type (the unhandled-instruction handler for unknown numbers).
     static MathHandler handlerFor(std::int32_t type) noexcept;
@@ -319,7 +319,11 @@ private:
         Failure() = default;
         Failure(Kind kind, const char* text, std::int64_t number = 0, const MathFunction* function = nullptr,
             std::exception_ptr exception = nullptr)
-            : kind(kind), text(text), number(number), function(function), exception(std::move(exception))
+            : kind(kind)
+            , text(text)
+            , number(number)
+            , function(function)
+            , exception(std::move(exception))
         {
         }
         Kind kind = None;
@@ -355,9 +359,10 @@ private:
     bool returnToBlock(std::int64_t blockStart) noexcept;
     bool storeCheckpoint(FunctionCallState& state, std::uint64_t index, double value) noexcept;
     bool checkpointAt(FunctionCallState& state, std::uint64_t index, double& value) noexcept;
-    void integrationStart(FunctionCallState& state, std::uint64_t index, std::uint64_t& start, double& total) noexcept;
-    bool walkIntegration(FunctionCallState& state, int rule, int resetMode, std::uint64_t from, std::uint64_t to,
-        std::int64_t& time, double& value, double& total) noexcept;
+    void integrationStart(
+        FunctionCallState& state, std::uint64_t index, std::uint64_t& start, double& total) noexcept;
+    bool walkIntegration(FunctionCallState& state, int rule, int resetMode, std::uint64_t from,
+        std::uint64_t to, std::int64_t& time, double& value, double& total) noexcept;
     bool accumulate(int rule) noexcept;
     bool difference(bool absolute) noexcept;
     bool filter(int kind) noexcept;

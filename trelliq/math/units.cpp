@@ -191,7 +191,8 @@ void splitChannelTitle(ChannelTitleParts& parts)
             --e;
         return t.substr(b, e - b);
     };
-    parts.units = trim(parts.title.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+    parts.units = trim(
+        parts.title.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
     parts.name = trim(parts.title.substr(0, open));
 }
 

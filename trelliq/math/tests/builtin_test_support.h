@@ -18,8 +18,8 @@ inline MathInfoPtr builtInInfo()
 }
 
 /// The result of a run of the text over a log, from sample `first` for `lanes` samples.
-inline zdm::MathFrame evaluate(const wchar_t* text, zdm::LogDataSource* source, std::uint64_t lanes = 1,
-    std::uint64_t first = 0)
+inline zdm::MathFrame evaluate(
+    const wchar_t* text, zdm::LogDataSource* source, std::uint64_t lanes = 1, std::uint64_t first = 0)
 {
     auto p = prepared(text, builtInInfo(), { source });
     MathVM vm;
@@ -27,7 +27,8 @@ inline zdm::MathFrame evaluate(const wchar_t* text, zdm::LogDataSource* source, 
 }
 
 /// Every sample of a run over the whole time base, in blocks of `block` lanes.
-inline std::vector<double> evaluateAll(const wchar_t* text, zdm::LogDataSource* source, std::uint64_t block = 64)
+inline std::vector<double> evaluateAll(
+    const wchar_t* text, zdm::LogDataSource* source, std::uint64_t block = 64)
 {
     auto p = prepared(text, builtInInfo(), { source });
     MathVM vm;

@@ -21,7 +21,8 @@ TEST(FunctionListModel, RowTexts)
     ASSERT_GE(plain, 0);
     ASSERT_EQ(reset, plain + 1);
     EXPECT_EQ(model->text(model->index(plain, 0), vork::RoleDisplay), vork::String(L"integrate(expr)"));
-    EXPECT_EQ(model->text(model->index(0, 0), vork::RoleAltText), vork::String(L"Returns the absolute value of 'x', |x|."));
+    EXPECT_EQ(model->text(model->index(0, 0), vork::RoleAltText),
+        vork::String(L"Returns the absolute value of 'x', |x|."));
     EXPECT_EQ(model->text(model->index(0, 0), 17), vork::String());
     EXPECT_EQ(model->text(model->index(120, 0), vork::RoleDisplay), vork::String());
     EXPECT_EQ(model->columnCount(), 1);
@@ -53,15 +54,16 @@ std::vector<std::string> sortedSignatures(zdm::ConstMathFunctionModel& model, vo
 TEST(FunctionListModel, SortsBySignatureIgnoringCase)
 {
     vork::RefCountedGuardedPtr<zdm::ConstMathFunctionModel> model(new zdm::ConstMathFunctionModel);
-    for (const wchar_t* s : { L"integrate(expr, reset)", L"Zeta(x)", L"abs(x)", L"integrate(expr)", L"Beta(x)" })
+    for (const wchar_t* s :
+        { L"integrate(expr, reset)", L"Zeta(x)", L"abs(x)", L"integrate(expr)", L"Beta(x)" })
         model->append(zdm::MathFunctionPtr(new MathFunction(L"f", s, &MathVM::opNegate, 1, L"")));
-    const std::vector<std::string> ascending { "abs(x)", "Beta(x)", "integrate(expr)", "integrate(expr, reset)",
-        "Zeta(x)" };
+    const std::vector<std::string> ascending { "abs(x)", "Beta(x)", "integrate(expr)",
+        "integrate(expr, reset)", "Zeta(x)" };
     EXPECT_EQ(sortedSignatures(*model, vork::ModelSortMode::Ascending), ascending);
     EXPECT_EQ(sortedSignatures(*model, vork::ModelSortMode::Descending),
         std::vector<std::string>(ascending.rbegin(), ascending.rend()));
-    const std::vector<std::string> asAppended { "integrate(expr, reset)", "Zeta(x)", "abs(x)", "integrate(expr)",
-        "Beta(x)" };
+    const std::vector<std::string> asAppended { "integrate(expr, reset)", "Zeta(x)", "abs(x)",
+        "integrate(expr)", "Beta(x)" };
     EXPECT_EQ(sortedSignatures(*model, vork::ModelSortMode::Unsorted), asAppended);
 }
 

@@ -304,8 +304,8 @@ TEST(BuiltInFunctions, PairedNamesSitTogetherSmallerCountFirstExceptPrev)
     }
     EXPECT_EQ(names.size(), 106u);
     const std::vector<std::wstring> expected { L"mask", L"sample_count", L"rate_hz", L"rate_seconds",
-        L"lap_duration_seconds", L"integrate", L"derivative", L"prev", L"filter_lp", L"filter_hp", L"filter_bs",
-        L"filter_bp", L"filter_gaussian", L"filter_avg" };
+        L"lap_duration_seconds", L"integrate", L"derivative", L"prev", L"filter_lp", L"filter_hp",
+        L"filter_bs", L"filter_bp", L"filter_gaussian", L"filter_avg" };
     EXPECT_EQ(paired, expected);
 }
 

@@ -157,7 +157,8 @@ TEST(MathChannel, CachedComplexProgram)
     ASSERT_EQ(all.values.size(), 300u);
     for (std::size_t k = 0; k < 300; ++k)
         ASSERT_EQ(all.values[k], double(k * (k + 1) / 2)) << k;
-    EXPECT_EQ(read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
+    EXPECT_EQ(
+        read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
 }
 
 TEST(MathChannel, FollowsChangesOfWhatItReads)
@@ -184,7 +185,8 @@ TEST(MathChannel, AdjustmentScript)
     info.filterKind = LogChannelInfo::FilterLowpass;
     info.filterHz1 = 10;
     info.filterTaps = 51;
-    EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "filter_lp(declick('Oil Pressure' + 1.5,0.25,2),10,51)");
+    EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(),
+        "filter_lp(declick('Oil Pressure' + 1.5,0.25,2),10,51)");
     info.filterKind = LogChannelInfo::FilterBandstop;
     info.filterHz2 = 1000000;
     info.filterTaps = 0;
@@ -236,7 +238,8 @@ TEST(MathChannelEvaluator, RecursiveLockNamesTheThread)
         m->evaluator().usesLaps();
         FAIL() << "no exception";
     } catch (const vork::RwMutexRecursiveLockException& e) {
-        EXPECT_TRUE(std::regex_match(e.message().utf8_string(), std::regex("Recursive lock of RwMutex in thread 0x[0-9A-F]{8}")))
+        EXPECT_TRUE(std::regex_match(
+            e.message().utf8_string(), std::regex("Recursive lock of RwMutex in thread 0x[0-9A-F]{8}")))
             << e.message().utf8_string();
     }
 }

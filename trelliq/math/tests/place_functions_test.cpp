@@ -21,7 +21,8 @@ double first(const wchar_t* text, zdm::LogDataSource* source)
     return realLane(evaluate(text, source), 0);
 }
 
-void expectLanes(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance = 1e-12)
+void expectLanes(
+    const std::vector<double>& actual, const std::vector<double>& expected, double tolerance = 1e-12)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -57,10 +58,12 @@ TEST(PlaceFunctions, HaversineDistance)
 TEST(PlaceFunctions, HaversineDeltaAlongAMeridian)
 {
     // along a meridian the distance is the radius times the latitude step
-    const std::vector<double> lat { 0.0, 1e-6, 2e-6, 2e-6 + 50.0 / kRadius, 2e-6 + 50.0 / kRadius, 3e-6 + 50.0 / kRadius };
-    auto source = makeSource({ { "lon", 10000, std::vector<double>(lat.size(), 0.25) }, { "lat", 10000, lat } });
-    const std::vector<double> expected { 0.0, 1e-6 * kRadius, 1e-6 * kRadius, 0.0 /* 50 m over the limit */, 0.0,
-        1e-6 * kRadius };
+    const std::vector<double> lat { 0.0, 1e-6, 2e-6, 2e-6 + 50.0 / kRadius, 2e-6 + 50.0 / kRadius,
+        3e-6 + 50.0 / kRadius };
+    auto source
+        = makeSource({ { "lon", 10000, std::vector<double>(lat.size(), 0.25) }, { "lat", 10000, lat } });
+    const std::vector<double> expected { 0.0, 1e-6 * kRadius, 1e-6 * kRadius, 0.0 /* 50 m over the limit */,
+        0.0, 1e-6 * kRadius };
     expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', 10)", source.get()), expected, 1e-6);
     expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', 10)", source.get(), 2), expected, 1e-6);
     // a block that does not follow the one before reads the sample before it
@@ -110,7 +113,8 @@ TEST(PlaceFunctions, AccelerometerCorrection)
         { L"(1, 0, 0, 0, 0, 0, PI / 2)", 0.0, 1.0, 0.0 },
         // by rotation matrices about the axis rest x up, then the yaw
         { L"(0.2, -0.5, 0.9, 1, 1, 1, 0.3)", 0.03780747981416638, -0.989227271394244, 0.3464101615137755 },
-        { L"(0.1, 0.2, 0.95, 0.1, -0.2, 0.97, -1.1)", 0.34837961393823147, 0.17047154486807398, 0.8955842210437504 },
+        { L"(0.1, 0.2, 0.95, 0.1, -0.2, 0.97, -1.1)", 0.34837961393823147, 0.17047154486807398,
+            0.8955842210437504 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.arguments).utf8_string());
@@ -124,8 +128,8 @@ TEST(PlaceFunctions, AccelerometerCorrection)
 TEST(TimeFunctions, TimesCountsAndRates)
 {
     std::vector<double> times;
-    auto source = makeSource({ { "x", 10000, ramp(200) }, { "v", -1, { 1, 2, 3 }, { 0, 5, 30 } },
-        { "still", 0, { 4 } } });
+    auto source = makeSource(
+        { { "x", 10000, ramp(200) }, { "v", -1, { 1, 2, 3 }, { 0, 5, 30 } }, { "still", 0, { 4 } } });
     auto all = [&](const wchar_t* text) {
         auto p = prepared(text, builtInInfo(), { source.get() });
         MathVM vm;
@@ -144,7 +148,8 @@ TEST(TimeFunctions, TimesCountsAndRates)
     EXPECT_EQ(all(L"'x' * 0 + rate_seconds('v')"), -1.0);
     EXPECT_EQ(all(L"'x' * 0 + rate_hz('v')"), -1.0);
     EXPECT_EQ(all(L"'x' * 0 + layer_seconds() - seconds()"), 0.0);
-    EXPECT_EQ(mathError([&] { all(L"'x' * 0 + sample_count(5)"); }), "Invalid argument passed to sample_count");
+    EXPECT_EQ(
+        mathError([&] { all(L"'x' * 0 + sample_count(5)"); }), "Invalid argument passed to sample_count");
     const zdm::MathFrame block = evaluate(L"'x' * 0 + sample_pos()", source.get(), 4, 10);
     for (std::uint64_t i = 0; i < 4; ++i)
         EXPECT_EQ(realLane(block, i), double(10 + i));
@@ -171,7 +176,8 @@ TEST(TimeFunctions, Laps)
         { L"'x' * 0 + lap_seconds()", { 0, 0.01, 0.02, 0, 0.01, 0.02, 0.03, 0, 0.01, 0.02 } },
         { L"'x' * 0 + lap_start_seconds()", { 0, 0, 0, 0.03, 0.03, 0.03, 0.03, 0.07, 0.07, 0.07 } },
         { L"'x' * 0 + lap_end_seconds()", { 0.03, 0.03, 0.03, 0.07, 0.07, 0.07, 0.07, 0.1, 0.1, 0.1 } },
-        { L"'x' * 0 + lap_duration_seconds()", { 0.03, 0.03, 0.03, 0.04, 0.04, 0.04, 0.04, 0.03, 0.03, 0.03 } },
+        { L"'x' * 0 + lap_duration_seconds()",
+            { 0.03, 0.03, 0.03, 0.04, 0.04, 0.04, 0.04, 0.03, 0.03, 0.03 } },
         { L"'x' * 0 + lap_duration_seconds(1.9)", std::vector<double>(10, 0.04) },
         { L"'x' * 0 + lap_duration_seconds(-1)", std::vector<double>(10, kNaN) },
         { L"'x' * 0 + lap_duration_seconds(3)", std::vector<double>(10, kNaN) },

@@ -13,7 +13,8 @@ namespace {
 
 using namespace builtintest;
 
-void expectLanes(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance = 1e-12)
+void expectLanes(
+    const std::vector<double>& actual, const std::vector<double>& expected, double tolerance = 1e-12)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -40,11 +41,12 @@ void checkAll(const std::vector<Case>& cases, zdm::LogDataSource* source, double
 TEST(SignalFunctions, Integrators)
 {
     auto times = makeSource({ { "t", -1, { 2, 4, 6 }, { 0, 500000, 1000000 } } });
-    checkAll({
-                 { L"integrate_add('t')", { 0, 2, 5 } },
-                 { L"integrate_sum('t')", { 0, 4, 10 } },
-                 { L"integrate('t')", { 0, 1.5, 4 } },
-             },
+    checkAll(
+        {
+            { L"integrate_add('t')", { 0, 2, 5 } },
+            { L"integrate_sum('t')", { 0, 4, 10 } },
+            { L"integrate('t')", { 0, 1.5, 4 } },
+        },
         times.get());
     auto uneven = makeSource({ { "u", -1, { 1, 1, 1 }, { 0, 1000000, 3000000 } } });
     checkAll({ { L"integrate('u' * 0 + 1)", { 0, 1, 3 } } }, uneven.get());
@@ -70,7 +72,8 @@ TEST(SignalFunctions, IntegrationOfARampFromAnyBlock)
 TEST(SignalFunctions, IntegrationTimeOrdering)
 {
     auto source = makeSource({ { "t", -1, { 1, 1, 1 }, { 0, 10, 10 } } });
-    EXPECT_EQ(mathError([&] { evaluateAll(L"integrate('t')", source.get()); }), "Integration time ordering error.");
+    EXPECT_EQ(
+        mathError([&] { evaluateAll(L"integrate('t')", source.get()); }), "Integration time ordering error.");
     EXPECT_EQ(mathError([&] { evaluateAll(L"integrate_sum('t')", source.get(), 1); }),
         "Integration time ordering error.");
 }
@@ -86,29 +89,31 @@ TEST(SignalFunctions, IntegrationResetsAtLaps)
         laps[i].duration = bounds[i + 1] - bounds[i];
     }
     source->setLaps(laps);
-    checkAll({ { L"integrate_lap('x')", { 0, 0.01, 0.02, 0, 0.01, 0.02, 0.03, 0, 0.01, 0.02 } } }, source.get(), 1e-15);
+    checkAll({ { L"integrate_lap('x')", { 0, 0.01, 0.02, 0, 0.01, 0.02, 0.03, 0, 0.01, 0.02 } } },
+        source.get(), 1e-15);
 }
 
 TEST(SignalFunctions, DerivativesDifferencesAndPrevious)
 {
     // x = k^2 at one sample a second: slopes between k and k+1 are 2k+1
     auto source = makeSource({ { "x", 1000000, { 0, 1, 4, 9, 16, 25 } } });
-    checkAll({
-                 { L"derivative('x')", { 2, 3, 4, 6, 7, 8 } },
-                 { L"derivative('x', 0)", { 0, 1, 3, 5, 7, 9 } },
-                 { L"derivative('x', 1)", { 1, 2, 4, 6, 8, 9 } },
-                 { L"delta('x')", { 0, 1, 3, 5, 7, 9 } },
-                 { L"abs_delta(-'x')", { 0, 1, 3, 5, 7, 9 } },
-                 { L"prev('x')", { 0, 0, 1, 4, 9, 16 } },
-                 { L"'x' + 0.5 * prev()", { 0, 1, 4.5, 11.25, 21.625, 35.8125 } },
-                 { L"at_sample('x', 2)", { 4, 4, 4, 4, 4, 4 } },
-                 { L"at_sample('x', -5)", { 0, 0, 0, 0, 0, 0 } },
-                 { L"at_sample('x', 5 - sample_pos())", { 25, 16, 9, 4, 1, 0 } },
-                 { L"at_seconds('x', 3)", { 9, 9, 9, 9, 9, 9 } },
-                 { L"at_seconds('x', -1)", { 0, 0, 0, 0, 0, 0 } },
-                 { L"at_seconds_lerp('x', 2.5)", { 6.5, 6.5, 6.5, 6.5, 6.5, 6.5 } },
-                 { L"at_seconds_lerp('x', seconds() + 0.5)", { 0.5, 2.5, 6.5, 12.5, 20.5, 25 } },
-             },
+    checkAll(
+        {
+            { L"derivative('x')", { 2, 3, 4, 6, 7, 8 } },
+            { L"derivative('x', 0)", { 0, 1, 3, 5, 7, 9 } },
+            { L"derivative('x', 1)", { 1, 2, 4, 6, 8, 9 } },
+            { L"delta('x')", { 0, 1, 3, 5, 7, 9 } },
+            { L"abs_delta(-'x')", { 0, 1, 3, 5, 7, 9 } },
+            { L"prev('x')", { 0, 0, 1, 4, 9, 16 } },
+            { L"'x' + 0.5 * prev()", { 0, 1, 4.5, 11.25, 21.625, 35.8125 } },
+            { L"at_sample('x', 2)", { 4, 4, 4, 4, 4, 4 } },
+            { L"at_sample('x', -5)", { 0, 0, 0, 0, 0, 0 } },
+            { L"at_sample('x', 5 - sample_pos())", { 25, 16, 9, 4, 1, 0 } },
+            { L"at_seconds('x', 3)", { 9, 9, 9, 9, 9, 9 } },
+            { L"at_seconds('x', -1)", { 0, 0, 0, 0, 0, 0 } },
+            { L"at_seconds_lerp('x', 2.5)", { 6.5, 6.5, 6.5, 6.5, 6.5, 6.5 } },
+            { L"at_seconds_lerp('x', seconds() + 0.5)", { 0.5, 2.5, 6.5, 12.5, 20.5, 25 } },
+        },
         source.get());
 }
 
@@ -126,10 +131,11 @@ TEST(SignalFunctions, Declick)
 TEST(SignalFunctions, DeclickIf)
 {
     auto source = makeSource({ { "x", 1000, { 5, 6, 7, 100, 9, 200 } } });
-    checkAll({
-                 { L"declick_if('x', 'x' > 50)", { 5, 6, 7, 8, 9, 9 } },
-                 { L"declick_if('x', sample_pos() < 2)", { 7, 7, 7, 100, 9, 200 } },
-             },
+    checkAll(
+        {
+            { L"declick_if('x', 'x' > 50)", { 5, 6, 7, 8, 9, 9 } },
+            { L"declick_if('x', sample_pos() < 2)", { 7, 7, 7, 100, 9, 200 } },
+        },
         source.get());
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick_if('x', 1)", source.get()); }),
         "declick_if: condition is never true");
@@ -152,8 +158,10 @@ TEST(SignalFunctions, Filters)
             ASSERT_NEAR(out[i], 0.0, 1e-12) << i;
     }
     // pass-through and blocked bands (nyquist 50 Hz)
-    checkAll({ { L"filter_lp('x', 50)", std::vector<double>(200, 3.0) }, { L"filter_lp('x', 0)", std::vector<double>(200, 0.0) },
-                 { L"filter_hp('x', 50)", std::vector<double>(200, 0.0) }, { L"filter_hp('x', 0)", std::vector<double>(200, 3.0) },
+    checkAll({ { L"filter_lp('x', 50)", std::vector<double>(200, 3.0) },
+                 { L"filter_lp('x', 0)", std::vector<double>(200, 0.0) },
+                 { L"filter_hp('x', 50)", std::vector<double>(200, 0.0) },
+                 { L"filter_hp('x', 0)", std::vector<double>(200, 3.0) },
                  { L"filter_bs('x', 0, 50)", std::vector<double>(200, 0.0) },
                  { L"filter_bp('x', 0, 50)", std::vector<double>(200, 3.0) } },
         constant.get());
