@@ -47,6 +47,27 @@ inline std::int64_t shiftRight(std::int64_t a, std::int64_t b) noexcept
     return a >> (b & 63);
 }
 
+/// The greater; a NaN loses to a number; of equal values (+0 and -0) the first. Spelled out rather
+/// than left to fmax, whose operands a compiler may swap, so that every caller agrees bit for bit.
+inline double maximum(double a, double b) noexcept
+{
+    if (a >= b)
+        return a;
+    if (a < b)
+        return b;
+    return std::isnan(b) ? a : b;
+}
+
+/// The smaller, by the rules of maximum.
+inline double minimum(double a, double b) noexcept
+{
+    if (a <= b)
+        return a;
+    if (a > b)
+        return b;
+    return std::isnan(b) ? a : b;
+}
+
 inline double power(double a, double b) noexcept
 {
     return std::pow(a, b);
