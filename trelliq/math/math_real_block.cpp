@@ -27,29 +27,23 @@ enum class Kind : std::uint8_t {
     Integer, ///< 0 and 1 integers, or lanes copied from reals and such integers
 };
 
-struct UnaryFunction
-{
-    MathHandler handler;
-    double (*function)(double);
+// The elementary functions whose handlers apply the plain library function to the real lanes.
+#define ZDM_REAL_FUNCTIONS(X)                                                                            \
+    X(fnSin, std::sin) X(fnCos, std::cos) X(fnTan, std::tan) X(fnAsin, std::asin) X(fnAcos, std::acos) \
+    X(fnAtan, std::atan) X(fnSinh, std::sinh) X(fnCosh, std::cosh) X(fnTanh, std::tanh)                 \
+    X(fnExp, std::exp) X(fnLn, std::log) X(fnLog, std::log10) X(fnFloor, std::floor)                    \
+    X(fnCeil, std::ceil) X(fnSqrt, std::sqrt)
+
+enum RealFunction : std::uint32_t {
+#define ZDM_REAL_ENUM(handler, function) handler,
+    ZDM_REAL_FUNCTIONS(ZDM_REAL_ENUM)
+#undef ZDM_REAL_ENUM
 };
 
-// The elementary functions whose handlers apply the plain library function to the real lanes.
-const UnaryFunction kUnary[] = {
-    { &MathVM::fnSin, [](double x) { return std::sin(x); } },
-    { &MathVM::fnCos, [](double x) { return std::cos(x); } },
-    { &MathVM::fnTan, [](double x) { return std::tan(x); } },
-    { &MathVM::fnAsin, [](double x) { return std::asin(x); } },
-    { &MathVM::fnAcos, [](double x) { return std::acos(x); } },
-    { &MathVM::fnAtan, [](double x) { return std::atan(x); } },
-    { &MathVM::fnSinh, [](double x) { return std::sinh(x); } },
-    { &MathVM::fnCosh, [](double x) { return std::cosh(x); } },
-    { &MathVM::fnTanh, [](double x) { return std::tanh(x); } },
-    { &MathVM::fnExp, [](double x) { return std::exp(x); } },
-    { &MathVM::fnLn, [](double x) { return std::log(x); } },
-    { &MathVM::fnLog, [](double x) { return std::log10(x); } },
-    { &MathVM::fnFloor, [](double x) { return std::floor(x); } },
-    { &MathVM::fnCeil, [](double x) { return std::ceil(x); } },
-    { &MathVM::fnSqrt, [](double x) { return std::sqrt(x); } },
+const MathHandler kRealFunctionHandlers[] = {
+#define ZDM_REAL_HANDLER(handler, function) &MathVM::handler,
+    ZDM_REAL_FUNCTIONS(ZDM_REAL_HANDLER)
+#undef ZDM_REAL_HANDLER
 };
 
 template <class F> void binary(double* out, const double* a, const double* b, std::uint64_t n, F f)
@@ -205,15 +199,13 @@ bool MathRealBlock::compile(const MathProgram& program)
                 kinds.push_back(Kind::Real);
                 break;
             }
-            const UnaryFunction* unaryFunction = nullptr;
-            for (const UnaryFunction& u : kUnary)
-                if (u.handler == in.handler)
-                    unaryFunction = &u;
-            if (!unaryFunction || arguments != 1 || !reals(1) || !pop(1))
+            const std::size_t function = std::size_t(
+                std::find(std::begin(kRealFunctionHandlers), std::end(kRealFunctionHandlers), in.handler)
+                - std::begin(kRealFunctionHandlers));
+            if (function == std::size(kRealFunctionHandlers) || arguments != 1 || !reals(1) || !pop(1))
                 return fail();
-            // sqrt in place, so that it is inlined into its loop
-            step.op = in.handler == &MathVM::fnSqrt ? Op::Sqrt : Op::Unary;
-            step.function = unaryFunction->function;
+            step.op = Op::Unary;
+            step.operand = std::uint32_t(function);
             kinds.push_back(Kind::Real);
             break;
         }
@@ -406,11 +398,16 @@ void MathRealBlock::run(std::uint64_t start, std::uint64_t n, double* out)
             case Op::Negate:
                 unary(r, a, m, [](double x) { return rules::negate(x); });
                 break;
-            case Op::Sqrt:
-                unary(r, a, m, [](double x) { return std::sqrt(x); });
-                break;
             default:
-                unary(r, a, m, s.function);
+                // each function called directly in its own loop
+                switch (s.operand) {
+#define ZDM_REAL_CASE(handler, function)                                                                     \
+    case handler:                                                                                            \
+        unary(r, a, m, [](double x) { return function(x); });                                                \
+        break;
+                    ZDM_REAL_FUNCTIONS(ZDM_REAL_CASE)
+#undef ZDM_REAL_CASE
+                }
                 break;
             }
             operands_[top - 1] = r;

@@ -17,7 +17,7 @@ class MathRealBlock
 {
 public:
     /// Samples computed per pass over the steps.
-    static constexpr std::uint64_t kChunk = 256;
+    static constexpr std::uint64_t kChunk = 512;
 
     /// Compiles the program's code; false (and nothing kept) when some instruction has no real
     /// form here, or the program uses variables or layers. The cursors stay the program's.
@@ -53,16 +53,14 @@ private:
         If,
         Max,
         Min,
-        Sqrt,
         Unary,
     };
     struct Step
     {
         Op op;
-        std::uint32_t operand = 0; ///< channel slot or argument count
+        std::uint32_t operand = 0; ///< channel slot, constant, argument count or function
         double k = 0.0;
         double k2 = 0.0;
-        double (*function)(double) = nullptr;
     };
     struct Channel
     {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "trelliq/logdata/sample_block.h"
+#include "trelliq/math/math_arithmetic.h"
 #include "trelliq/math/internal/math_real_block.h"
 #include "trelliq/math/math_channel.h"
 #include "trelliq/math/math_channel_evaluator.h"
@@ -61,6 +62,31 @@ std::uint64_t bits(double x)
     std::uint64_t b;
     std::memcpy(&b, &x, 8);
     return b;
+}
+
+TEST(MathRules, MaximumAndMinimumChooseAsFmaxAndFmin)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        double a, b, max, min;
+    } cases[] = {
+        { "ordered", 1.0, 2.0, 2.0, 1.0 },
+        { "reversed", 2.0, 1.0, 2.0, 1.0 },
+        { "zeros keep the first", 0.0, -0.0, 0.0, 0.0 },
+        { "zeros keep the first, negative", -0.0, 0.0, -0.0, -0.0 },
+        { "NaN first loses", nan, -3.0, -3.0, -3.0 },
+        { "NaN second loses", -3.0, nan, -3.0, -3.0 },
+        { "infinities", -INFINITY, INFINITY, INFINITY, -INFINITY },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bits(zdm::math_rules::maximum(c.a, c.b)), bits(c.max));
+        EXPECT_EQ(bits(zdm::math_rules::minimum(c.a, c.b)), bits(c.min));
+    }
+    const double negativeNaN = -nan;
+    EXPECT_EQ(bits(zdm::math_rules::maximum(negativeNaN, nan)), bits(negativeNaN)); // both NaN: the first
 }
 
 TEST(MathRealBlock, TakesOnlyProgramsWithARealForm)
