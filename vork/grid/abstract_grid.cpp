@@ -99,7 +99,8 @@ AbstractGrid::AbstractGrid(wxWindow* parent, GridAxis* columnAxis, GridAxis* row
     SetMinSize(wxSize(128, 16));
     SetScrollRate(16, 16);
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    viewport_ = new GridViewport(this, wxBORDER_NONE | (style & wxWANTS_CHARS));
+    // tab traversal lets an editor's Tab arrive as a navigation event
+    viewport_ = new GridViewport(this, wxBORDER_NONE | wxTAB_TRAVERSAL | (style & wxWANTS_CHARS));
     viewport_->SetFont(GetFont());
     viewport_->SetBackgroundColour(windowColour_.colour());
     SetTargetWindow(viewport_);

@@ -308,6 +308,16 @@ void AbstractGrid::onViewportCharHook(wxKeyEvent& event)
         endEdit(CloseEditorAction::Cancel);
         return;
     }
+    // the toolkit moves the focus on Tab itself, without a navigation event: an open editor's Tab
+    // is taken here, before that happens
+    const int modifiers = modifiersOf(event);
+    if (event.GetKeyCode() == WXK_TAB && editor_ && (modifiers == 0 || modifiers == 4)) {
+        wxWindow* focused = wxWindow::FindFocus();
+        if (focused && isInside(focused, editor_)) {
+            modifiers == 4 ? previousCell() : nextCell();
+            return;
+        }
+    }
     event.Skip();
 }
 
