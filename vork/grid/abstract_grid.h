@@ -296,6 +296,9 @@ public:
     void syncRowHeader();
 
 protected:
+    /// Opens the cell's editor or commits the open one, by the press triggers and pressOnSelected_.
+    void applyPressEditTriggers(GridCellEvent& event);
+
     ModelSelection currentSelection_;
     ModelSelection rootSourceSelection_;
     ModelSelection invalidCells_;
@@ -307,6 +310,9 @@ protected:
     wxWindow* editor_ = nullptr;
     bool pressOnSelected_ = false;
     bool dragging_ = false;
+    int pressedColumn_ = -1;
+    int pressedRow_ = -1;
+    int pressedFlag_ = -1;
 
 private:
     void paintWalk(wxDC& dc, const wxRect& rect, bool all);
@@ -367,9 +373,6 @@ private:
     int defaultAlignment_ = 0;
     std::vector<int> columnAlignments_;
     int verticalAlignment_ = 0;
-    int pressedColumn_ = -1;
-    int pressedRow_ = -1;
-    int pressedFlag_ = -1;
     int hoverRow_ = -1;
     int hoverColumn_ = -1;
     bool hotTracking_ = false;

@@ -610,6 +610,11 @@ void AbstractGrid::onViewportCaptureLost(wxMouseCaptureLostEvent&)
 void AbstractGrid::onCellMouseDown(GridCellEvent& e)
 {
     pressOnSelected_ = isCellSelected(e.row, e.column);
+    applyPressEditTriggers(e);
+}
+
+void AbstractGrid::applyPressEditTriggers(GridCellEvent& e)
+{
     bool open = (editTriggers_ & 0x01) != 0 || ((editTriggers_ & 0x02) && pressOnSelected_);
     if (!open && (editTriggers_ & 0x08) && pressOnSelected_ && lastDoubleClick.set && e.event) {
         const wxPoint at = e.event->GetPosition();
