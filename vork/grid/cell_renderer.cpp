@@ -135,10 +135,13 @@ void BasicGridCellRenderPolicy::drawText(GridCellPaintContext& c)
     int alignment = 0;
     wxRect& r = c.contentRect;
     const int h = c.grid->columnAlignment(c.column);
+    bool placedX = true;
+    bool placedY = true;
     if (h == 1) {
         const wxSize text = dc.GetMultiLineTextExtent(c.text);
         const int x = r.x + (r.width - text.x) / 2;
-        if (!shorten || x >= r.x)
+        placedX = !shorten || x >= r.x;
+        if (placedX)
             r = wxRect(x, r.y, text.x, r.height);
         alignment |= wxALIGN_CENTRE_HORIZONTAL;
     } else if (h == 2) {
@@ -155,7 +158,8 @@ void BasicGridCellRenderPolicy::drawText(GridCellPaintContext& c)
     if (v == 1) {
         const wxSize text = dc.GetMultiLineTextExtent(c.text);
         const int y = r.y + (r.height - text.y) / 2;
-        if (!shorten || y >= r.y)
+        placedY = !shorten || y >= r.y;
+        if (placedY)
             r = wxRect(r.x, y, r.width, text.y);
         alignment |= wxALIGN_CENTRE_VERTICAL;
     } else if (v == 2) {
@@ -166,7 +170,13 @@ void BasicGridCellRenderPolicy::drawText(GridCellPaintContext& c)
     }
     if (shorten && !shortened)
         c.text = ellipsizeToWidth(dc, c.text, r.width);
-    dc.DrawLabel(c.text, r, alignment);
+    if (placedX && placedY && c.text.Find('\n') == wxNOT_FOUND) {
+        // one line placed above: the rectangle starts where the text goes, no measuring needed
+        // (a label would also take "&" for a mnemonic mark)
+        dc.DrawText(c.text, r.x, r.y);
+    } else {
+        dc.DrawLabel(c.text, r, alignment);
+    }
     dc.SetPen(*wxTRANSPARENT_PEN);
     if (c.bold)
         dc.SetFont(old);
