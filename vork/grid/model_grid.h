@@ -16,7 +16,7 @@ public:
     ~AbstractModelGrid() override = 0;
 
     /// Watches the model (null shows nothing); the grid holds one reference while it lives.
-    void setModel(Model* model);
+    virtual void setModel(Model* model);
     ModelIndex indexAtWindowPoint(const wxPoint& point);
     void selectSource(const ModelSelection& selection);
     void selectFrom(const ModelSelection& selection, Model* fromModel);
