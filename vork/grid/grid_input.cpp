@@ -408,8 +408,10 @@ void AbstractGrid::onViewportMouse(wxMouseEvent& event)
         viewport_->SetFocus();
         capturing_ = true;
     } else if (event.ButtonUp() && !event.ButtonDown()) {
-        if (capturing_ && viewport_->HasCapture())
+        // also after a lost capture flag: a capture must never outlive the button
+        if (viewport_->HasCapture())
             viewport_->ReleaseMouse();
+        capturing_ = false;
     }
 
     GridAxis* ca = columnAxis();

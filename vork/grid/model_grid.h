@@ -50,6 +50,9 @@ public:
     void setEditWithMultipleSelection(bool on) { editWithMultipleSelection_ = on; }
     void setKeepSourceSelection(bool on) { keepSourceSelection_ = on; }
     const ModelIndex& anchorIndex() const { return anchorIndex_; }
+    const ModelIndex& dropMarkerIndex() const { return dropMarkerIndex_; }
+    int dropMarkerFlag() const { return dropMarkerFlag_; }
+    const ModelIndex& dropTargetIndex() const { return dropTargetIndex_; }
     const ModelIndex& currentIndex() const { return currentIndex_; }
 
     Signal<const ModelSelection&> selectionChanged;
