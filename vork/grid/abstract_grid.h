@@ -136,6 +136,7 @@ public:
     bool SetBackgroundColour(const wxColour& colour) override;
     bool SetForegroundColour(const wxColour& colour) override;
     const SmartColour& backgroundColour() const;
+    const SmartColour& gridLineColour() const { return gridLineColour_; }
     const SmartColour& textColour() const;
     void hideScrollBars();
     void viewportTakesOwnKeys() { viewport_->takesOwnKeys = true; }
