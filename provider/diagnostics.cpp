@@ -75,8 +75,19 @@ VSigbaseErrorEndExcept::VSigbaseErrorEndExcept(
 {
 }
 
+namespace {
+std::string hostProgramOverride;
+} // namespace
+
+void SetHostProgramPath(std::string path)
+{
+    hostProgramOverride = std::move(path);
+}
+
 std::string HostProgramPath()
 {
+    if (!hostProgramOverride.empty())
+        return hostProgramOverride;
     std::error_code ec;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : path.string();

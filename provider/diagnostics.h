@@ -59,6 +59,9 @@ private:
 
 /// The full path of the program that hosts the provider (/proc/self/exe); empty when unknown.
 std::string HostProgramPath();
+/// Makes HostProgramPath answer path (tests that need a profile of their own); empty restores the
+/// running program's path.
+void SetHostProgramPath(std::string path);
 
 /// The report of a broken invariant: program, file, line and expression.
 std::string ComposeAssertionText(

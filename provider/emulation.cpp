@@ -537,4 +537,19 @@ HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& 
     return GuardedCall([&] { return VSigbaseTableLoader(*this, dbName, manager).run(); });
 }
 
+void VSigbasePpEmulation::ClearTables()
+{
+    std::apply([](auto&... table) { (table.Rows().clear(), ...); }, mTables);
+    mUserData.reset();
+    mNextDbIdEnvVar = 1;
+    mNextDbIdControlUnit = 1;
+    mNextDbIdNode = 1;
+    mNextDbIdMessage = 1;
+    mNextDbIdSignal = 1;
+    mNextDbIdAttrDef = 1;
+    mNextDbIdGroup = 1;
+    mNextDbIdValueTable = 1;
+    mLinInitValueDefCreated = false;
+}
+
 } // namespace provider

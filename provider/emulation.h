@@ -1,5 +1,6 @@
 // The table emulation of one session: the 22 tables of one opened database, the DB_ID counters, the
-// row lookup by DB_ID, and the load that turns the CAN library's records into rows.
+// row lookup by DB_ID, the load that turns the CAN library's records into rows and the rebuild that
+// turns the rows back into records before a save.
 #pragma once
 
 #include "provider/error_records.h"
@@ -66,6 +67,12 @@ public:
         return true;
     }
     std::size_t size() const { return mMap.size(); }
+    /// Room for count keys, where the map type can make it.
+    void reserve(std::size_t count)
+    {
+        if constexpr (requires(Map & m) { m.reserve(count); })
+            mMap.reserve(count);
+    }
 
 private:
     Map mMap;
@@ -86,6 +93,17 @@ public:
     /// DB_S_ERRORSOCCURRED when a row could not take a value of its record (a cut text, an unknown
     /// code), E_UNEXPECTED when an invariant breaks (records and log line left by the report).
     HRESULT GetTables(const char* dbName, SigbaseWriteManager& manager);
+
+    /// Rebuilds the database dbName of manager (emptied by the caller) from the rows, reading the save
+    /// settings and export rules from the profile first. S_OK; E_UNEXPECTED when the rows are not
+    /// consistent (a relation names a row that is missing, DB_IDs repeat, two names become one
+    /// identifier; traced, records made so far stay in the database); E_FAIL after the box about an
+    /// attribute value of an unexpected kind. Rows stay as they are, except the DBName value row and
+    /// stale Sgb_Multiplexing_Ext rows. May show the save's boxes.
+    HRESULT SetTables(const char* dbName, SigbaseWriteManager& manager);
+
+    /// Empties the 22 tables and restarts the DB_ID counters, so that GetTables can load again.
+    void ClearTables();
 
     /// The table of a row type.
     template <class Row> VSigbaseEmulationTable<Row>& Table()
@@ -121,6 +139,7 @@ public:
 
 private:
     friend class VSigbaseTableLoader;
+    friend class VSigbaseTableSaver;
 
     std::optional<std::string> mUserData;
     std::tuple<VSigbaseEmulationTable<VSigbaseTableRowNetwork>,

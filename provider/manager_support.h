@@ -6,6 +6,10 @@
 #include "provider/emulation.h"
 #include "provider/sigbase_ids.h"
 
+#include "platform/com/dispatch.h"
+
+#include <span>
+
 class SigbaseWriteManager;
 
 namespace provider {
@@ -57,12 +61,22 @@ public:
     static VSigbaseManagerSupportImpl* FromThis(void* aThis);
 };
 
-class VSigbaseManagerSupportExImpl : public platform::com::NoMemberDispatch<ISigbaseManagerSupportEx>,
-                                     public virtual VSigbaseManagerSupportOps,
-                                     public virtual VSigbasePpEmulation
+/// Dispatch ids of ISigbaseManagerSupportEx.
+inline constexpr platform::com::DISPID kDispIdWriteDatabase = 0x60020000;
+inline constexpr platform::com::DISPID kDispIdWriteDatabaseAs = 0x60020001;
+inline constexpr platform::com::DISPID kDispIdGetThis = 0x60020002;
+
+/// ISigbaseManagerSupportEx with its IDispatch from a DISPID table: WriteDatabase (no arguments),
+/// WriteDatabaseAs (the path as a BSTR) and GetThis (a VT_BYREF | VT_I8 argument that receives the
+/// address). A failing save answers DISP_E_EXCEPTION with its result in the exception's scode.
+class VSigbaseManagerSupportExImpl
+    : public platform::com::TableDispatch<ISigbaseManagerSupportEx, VSigbaseManagerSupportExImpl>,
+      public virtual VSigbaseManagerSupportOps,
+      public virtual VSigbasePpEmulation
 {
 public:
     HRESULT GetThis(void** aThis) override;
+    static std::span<const platform::com::DispatchMember<VSigbaseManagerSupportExImpl>> DispatchMembers();
 };
 
 } // namespace provider

@@ -5,13 +5,16 @@
 #include "provider/diagnostics.h"
 #include "provider/error_records.h"
 #include "provider/properties.h"
+#include "provider/provider_texts.h"
 #include "provider/schema_rowsets.h"
+#include "provider/settings.h"
 #include "provider/table_names.h"
 #include "provider/table_rowset.h"
 
 #include "platform/ui/ui.h"
 
 #include <cstdint>
+#include <strings.h>
 
 namespace provider {
 
@@ -21,7 +24,6 @@ using platform::com::ComPtr;
 using platform::com::DWORD;
 using platform::com::E_FAIL;
 using platform::com::E_INVALIDARG;
-using platform::com::E_NOTIMPL;
 using platform::com::E_UNEXPECTED;
 using platform::com::IID_IUnknown;
 using platform::com::Object;
@@ -29,6 +31,12 @@ using platform::com::S_FALSE;
 using platform::com::S_OK;
 
 namespace {
+
+constexpr char kMultiplexingQuestion[]
+    = "Your database contains new multiplexing functionality, which currently isn't supported to be stored "
+      "completely.\nWill you nevertheless proceed to save (Information will be lost)?";
+constexpr char kMultiplexingNote[] = "Your database contains new multiplexing functionality, which currently "
+                                     "isn't supported to be stored completely.";
 
 // The session's manager posts its change notifications to no thread.
 void* const kNoNotificationThread = reinterpret_cast<void*>(std::uintptr_t(0xFFFFFFFFu));
@@ -270,18 +278,36 @@ HRESULT VSigbaseSession::InterfaceSupportsErrorInfo(REFIID iid)
     return (iid == IOpenRowset::iid || iid == IDBSchemaRowset::iid) ? S_OK : S_FALSE;
 }
 
-HRESULT VSigbaseSession::Commit(BOOL, DWORD, DWORD)
+HRESULT VSigbaseSession::Commit(BOOL retaining, DWORD, DWORD)
 {
     if (mTransaction != 1)
         return XACT_E_NOTRANSACTION;
-    return E_NOTIMPL;
+    const HRESULT written = static_cast<ISigbaseManagerSupportEx*>(this)->WriteDatabase();
+    mTransaction = 0;
+    if (written != S_OK) {
+        TraceCallError(__FILE__, __LINE__, "WriteDatabase()", written);
+        return E_UNEXPECTED;
+    }
+    return retaining ? XACT_E_CANTRETAIN : S_OK;
 }
 
-HRESULT VSigbaseSession::Abort(BOID*, BOOL, BOOL)
+HRESULT VSigbaseSession::Abort(BOID*, BOOL retaining, BOOL)
 {
     if (mTransaction != 1)
         return XACT_E_NOTRANSACTION;
-    return E_NOTIMPL;
+    const HRESULT reloaded = GuardedCall([&] {
+        if (!mDbName)
+            return S_OK;
+        // The result of the re-read does not matter: the tables follow the library's database.
+        (void)mSigbaseManager.ReopenDatabase(mDbName);
+        ClearTables();
+        mModified = false;
+        return GetTables(mDbName, mSigbaseManager);
+    });
+    if (FAILED(reloaded))
+        TraceCallError(__FILE__, __LINE__, "GetTables( mDbName, mSigbaseManager )", reloaded);
+    mTransaction = 0;
+    return retaining ? XACT_E_CANTRETAIN : S_OK;
 }
 
 HRESULT VSigbaseSession::GetTransactionInfo(XACTTRANSINFO* info)
@@ -332,14 +358,74 @@ HRESULT VSigbaseSession::GetOptions(XACTOPT* options)
     return S_OK;
 }
 
-HRESULT VSigbaseSession::WriteDatabase()
+HRESULT VSigbaseSession::WriteErrorResult(std::int32_t code)
 {
-    return E_NOTIMPL;
+    return platform::com::hresult(0x80040000u | (static_cast<std::uint32_t>(code) & 0xFFFFu));
 }
 
-HRESULT VSigbaseSession::WriteDatabaseAs(const char*)
+HRESULT VSigbaseSession::WriteDatabase()
 {
-    return E_NOTIMPL;
+    return GuardedCall([&] { return save(nullptr); });
+}
+
+HRESULT VSigbaseSession::WriteDatabaseAs(const char* dbPath)
+{
+    if (!dbPath)
+        return E_INVALIDARG;
+    return GuardedCall([&] { return save(dbPath); });
+}
+
+bool VSigbaseSession::extendedMultiplexingLost()
+{
+    if (mSigbaseManager.IsNewFeatureUsed(1, mDbName) != 1)
+        return false;
+    // The settings this save will use decide whether the library writes the extended multiplexing.
+    LoadSettingsForSave(GetProfilePath());
+    return !mSigbaseManager.IsSavingOfNewFeaturePossible(1) || IsRemoveExtMultiplexingInfo()
+        || IsCompatibleDbcFormat();
+}
+
+HRESULT VSigbaseSession::save(const char* newPath)
+{
+    if (!mDbName) {
+        const HRESULT opened = OpenDatabase(this);
+        if (FAILED(opened))
+            return opened;
+    }
+    const char* current = newPath ? newPath : mSigbaseManager.GetDatabasePath(mDbName);
+    const std::string target = current ? current : "";
+    if (strcasecmp(target.c_str(), mLastWrittenPath.c_str()) != 0 && extendedMultiplexingLost()) {
+        if (newPath) {
+            platform::ui::messageBox(kMultiplexingNote,
+                GetProviderText(15, UseGermanTexts(GetSharedIniPath())),
+                platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        } else if (platform::ui::messageBox(kMultiplexingQuestion, "Warning", platform::ui::MB_YESNO)
+            != platform::ui::IDYES) {
+            return platform::com::E_ABORT;
+        }
+    }
+
+    mSigbaseManager.ClearDatabase(nullptr);
+    const HRESULT rebuilt = SetTables(mDbName, mSigbaseManager);
+    if (FAILED(rebuilt)) {
+        AddProviderErrorRecord(__FILE__, __LINE__, "VSigbaseManagerSupportExImpl::WriteDatabase",
+            platform::com::IID_NULL, E_FAIL, 22, static_cast<const platform::com::DISPPARAMS*>(nullptr));
+        return rebuilt;
+    }
+    mSigbaseManager.WriteExtendedMultiplexing(
+        mDbName, !IsRemoveExtMultiplexingInfo() && !IsCompatibleDbcFormat());
+    const SigbaseError code = newPath ? mSigbaseManager.WriteDatabase(mDbName, newPath)
+                                      : mSigbaseManager.WriteDatabase(nullptr, nullptr);
+    if (code != kSigbaseOk) {
+        AddProviderErrorRecord(__FILE__, __LINE__, "VSigbaseManagerSupportExImpl::WriteDatabase",
+            platform::com::IID_NULL, E_FAIL, static_cast<std::uint32_t>(code), { ErrorParameter(mDbName) });
+        WriteErrorReport(code, GetSharedIniPath());
+        return WriteErrorResult(code);
+    }
+    SetModified(false);
+    const char* written = mSigbaseManager.GetDatabasePath(mDbName);
+    mLastWrittenPath = written ? written : target;
+    return S_OK;
 }
 
 } // namespace provider

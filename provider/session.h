@@ -11,6 +11,7 @@
 #include "zorov/db/write_manager.h"
 
 #include <optional>
+#include <string>
 
 namespace provider {
 
@@ -92,9 +93,15 @@ public:
     /// S_OK for IOpenRowset and IDBSchemaRowset, S_FALSE for every other interface.
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
 
-    // ITransactionLocal: one level, no isolation. Commit and Abort come with the save.
+    // ITransactionLocal: one level, no isolation.
+    /// Saves as WriteDatabase does and ends the transaction: E_UNEXPECTED when the save did not
+    /// succeed (also when the user declined it), else XACT_E_CANTRETAIN for a retaining commit, else
+    /// S_OK. XACT_E_NOTRANSACTION without a transaction.
     HRESULT Commit(
         platform::com::BOOL retaining, platform::com::DWORD grfTC, platform::com::DWORD grfRM) override;
+    /// Reads the database file again and reloads the tables from it, so that nothing changed since the
+    /// last write is kept (rowsets opened before keep their rows); ends the transaction.
+    /// XACT_E_CANTRETAIN for a retaining abort, else S_OK; XACT_E_NOTRANSACTION without a transaction.
     HRESULT Abort(
         platform::oledb::BOID* reason, platform::com::BOOL retaining, platform::com::BOOL async) override;
     HRESULT GetTransactionInfo(platform::oledb::XACTTRANSINFO* info) override;
@@ -106,9 +113,21 @@ public:
     HRESULT SetOptions(platform::oledb::XACTOPT* options) override;
     HRESULT GetOptions(platform::oledb::XACTOPT* options) override;
 
-    // Save interfaces (the save itself comes with its own issue).
+    // Save interfaces.
+    /// Rebuilds the library database from the tables and writes it to its file (opening the database
+    /// first when no table was opened yet). Before a first write to the path, when the database uses
+    /// extended multiplexing that this save drops, asks whether to go on; No gives E_ABORT and
+    /// writes nothing. S_OK (the modified flag cleared); the rebuild's failure (record 22); for a
+    /// library write error 0x80040000 | code with a record (the code, the database name) and the
+    /// write-error box. The file is replaced atomically or not at all.
     HRESULT WriteDatabase() override;
+    /// The same to dbPath, which becomes the database's file; a hint box instead of the question.
+    /// E_INVALIDARG for a null path.
     HRESULT WriteDatabaseAs(const char* dbPath) override;
+    /// The path of the last successful write, empty before one.
+    const std::string& LastWrittenPath() const { return mLastWrittenPath; }
+    /// The failure result of a library write error code.
+    static HRESULT WriteErrorResult(std::int32_t code);
     SigbaseWriteManager* GetManager() override { return &mSigbaseManager; }
     bool IsModified() override { return mModified; }
     void SetModified(bool modified) override { mModified = modified; }
@@ -118,9 +137,12 @@ private:
     HRESULT openRowset(IUnknown* outer, platform::oledb::DBID* tableId, platform::oledb::DBID* indexId,
         REFIID iid, ULONG setCount, platform::oledb::DBPROPSET sets[], IUnknown** rowset);
     IUnknown* identity() { return static_cast<platform::oledb::IGetDataSource*>(this); }
+    HRESULT save(const char* newPath);
+    bool extendedMultiplexingLost();
 
     const char* mDbName = nullptr;
     SigbaseWriteManager mSigbaseManager;
+    std::string mLastWrittenPath;
     bool mModified = false;
     std::int32_t mTransaction = 0;
     platform::oledb::XACTOPT mTransactionOptions;

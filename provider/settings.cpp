@@ -29,12 +29,31 @@ std::string joinPath(std::string folder, const std::string& name)
 
 struct SaveFlags
 {
-    bool compatibleDbcFormat = false;
-    bool createBusspecificAttributes = true;
-    bool createGatewayAttribute = true;
     bool storeEcuNameWithNode = true;
+    bool compatibleDbcFormat = false;
+    bool useEcuAttribute = true;
+    bool createGatewayAttribute = true;
+    bool createDBNameAttribute = true;
+    bool createBusspecificAttributes = true;
+    bool exportUnmappedSignals = true;
+    bool removeExtMultiplexingInfo = true;
 };
 SaveFlags saveFlags;
+
+// A key of section "SigbasePrv" is on when it reads exactly 1.
+bool readFlag(const std::string& profilePath, const char* key, int defaultValue)
+{
+    return platform::ini::readInt(profilePath, kSection, key, defaultValue) == 1;
+}
+
+// GetPrivateProfileString into a buffer of 200 characters.
+std::string readRuleText(const std::string& profilePath, const char* section, const std::string& key)
+{
+    std::string text = platform::ini::readString(profilePath, section, key, "");
+    if (text.size() > 199)
+        text.resize(199);
+    return text;
+}
 
 } // namespace
 
@@ -111,6 +130,79 @@ bool IsCreateGatewayAttribute()
 bool IsStoreEcuNameWithNode()
 {
     return saveFlags.storeEcuNameWithNode;
+}
+bool IsRemoveExtMultiplexingInfo()
+{
+    return saveFlags.removeExtMultiplexingInfo;
+}
+bool IsUseEcuAttribute()
+{
+    return saveFlags.useEcuAttribute;
+}
+bool IsCreateDBNameAttribute()
+{
+    return saveFlags.createDBNameAttribute;
+}
+bool IsExportUnmappedSignals()
+{
+    return saveFlags.exportUnmappedSignals;
+}
+
+void LoadSaveSettings(const std::string& profilePath)
+{
+    saveFlags.storeEcuNameWithNode = readFlag(profilePath, "StoreEcuNameWithNode", 1);
+    saveFlags.compatibleDbcFormat = readFlag(profilePath, "CompatibleDbcFormat", 1);
+    saveFlags.useEcuAttribute = readFlag(profilePath, "UseEcuAttribute", 1);
+    saveFlags.createGatewayAttribute = readFlag(profilePath, "CreateGatewayAttribute", 1);
+    saveFlags.createDBNameAttribute = readFlag(profilePath, "CreateDBNameAttribute", 0);
+    saveFlags.createBusspecificAttributes = readFlag(profilePath, "CreateBusspecificAttributes", 1);
+    saveFlags.exportUnmappedSignals = readFlag(profilePath, "ExportUnmappedSignals", 1);
+    saveFlags.removeExtMultiplexingInfo = readFlag(profilePath, "RemoveExtMultiplexingInfo", 0);
+}
+
+void LoadExportRules(VSigbaseExportList& list, const std::string& profilePath)
+{
+    list.clear();
+    auto readSection = [&](const char* section, bool withSecondName, std::int32_t kind) {
+        for (int n = 1;; ++n) {
+            const std::string number = std::to_string(n);
+            const std::string name = readRuleText(profilePath, section, "AttributeName" + number);
+            const std::string second = withSecondName
+                ? readRuleText(profilePath, section, "DuplicateName" + number)
+                : std::string();
+            if (name.empty() || (withSecondName && second.empty()))
+                return;
+            list.push_back({ name, second, kind });
+        }
+    };
+    readSection("Export_DuplicatedAttrs", true, kExportDuplicate);
+    readSection("Export_SuppressedAttrs", false, kExportSuppress);
+    readSection("Export_RenamedAttrs", true, kExportRename);
+}
+
+VSigbaseExportList& ExportRules()
+{
+    static VSigbaseExportList rules;
+    return rules;
+}
+
+void LoadSettingsForSave(const std::string& profilePath)
+{
+    if (VamrelExport(profilePath)) {
+        LoadSaveSettings(profilePath);
+    } else {
+        const bool exportUnmapped = saveFlags.exportUnmappedSignals;
+        saveFlags = SaveFlags {};
+        saveFlags.storeEcuNameWithNode = false;
+        saveFlags.compatibleDbcFormat = false;
+        saveFlags.useEcuAttribute = false;
+        saveFlags.createGatewayAttribute = false;
+        saveFlags.createDBNameAttribute = false;
+        saveFlags.createBusspecificAttributes = false;
+        saveFlags.removeExtMultiplexingInfo = false;
+        saveFlags.exportUnmappedSignals = exportUnmapped;
+    }
+    LoadExportRules(ExportRules(), profilePath);
 }
 
 bool IsAttrDefExported(const VSigbaseTableRowAttrDef& row, const std::string& profilePath)

@@ -1,10 +1,12 @@
 // The provider's profile: where it lies (beside the host program, or in the folder that vcustom.ini
-// names), the shared KORVID.INI beside it, and the settings the table emulation reads from section
-// "SigbasePrv".
+// names), the shared KORVID.INI beside it, the settings the table emulation reads from section
+// "SigbasePrv", and the save settings and attribute export rules loaded at the start of every save.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace provider {
 
@@ -31,6 +33,38 @@ bool IsCompatibleDbcFormat();
 bool IsCreateBusspecificAttributes();
 bool IsCreateGatewayAttribute();
 bool IsStoreEcuNameWithNode();
+bool IsRemoveExtMultiplexingInfo();
+bool IsUseEcuAttribute();
+bool IsCreateDBNameAttribute();
+bool IsExportUnmappedSignals();
+
+/// Reads the eight save settings from section "SigbasePrv" (each on when its key reads exactly 1).
+void LoadSaveSettings(const std::string& profilePath);
+
+/// One attribute export rule: the name or pattern it matches, the second name (empty for a
+/// suppression) and the kind (bit 0x2: a copy under the second name; bit 0x1: the definition itself
+/// is dropped).
+struct VSigbaseExportEntry
+{
+    std::string mAttrName;
+    std::string mSecondName;
+    std::int32_t mKind = 0;
+    friend bool operator==(const VSigbaseExportEntry&, const VSigbaseExportEntry&) = default;
+};
+inline constexpr std::int32_t kExportSuppress = 1;
+inline constexpr std::int32_t kExportDuplicate = 2;
+inline constexpr std::int32_t kExportRename = 3;
+using VSigbaseExportList = std::vector<VSigbaseExportEntry>;
+
+/// Replaces list by the rules of sections Export_DuplicatedAttrs, Export_SuppressedAttrs and
+/// Export_RenamedAttrs, in that order, each numbered from 1 up to its first incomplete entry.
+void LoadExportRules(VSigbaseExportList& list, const std::string& profilePath);
+/// The process-wide rule list, as the latest save loaded it.
+VSigbaseExportList& ExportRules();
+
+/// The settings of a save: with VamrelExport = 1 LoadSaveSettings, otherwise every setting but
+/// ExportUnmappedSignals off; then the export rules, whatever VamrelExport says.
+void LoadSettingsForSave(const std::string& profilePath);
 
 /// Whether a save turns an attribute definition row into a library definition: not for relation
 /// kinds 7 and 21 in the compatible format, and not for names containing "_Sgb_Sc_" while

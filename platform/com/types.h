@@ -58,9 +58,14 @@ inline constexpr HRESULT CO_E_ERRORINDLL = hresult(0x800401F9u);
 inline constexpr HRESULT CO_E_NOT_SUPPORTED = hresult(0x80004021u);
 inline constexpr HRESULT SELFREG_E_TYPELIB = hresult(0x80040200u);
 inline constexpr HRESULT SELFREG_E_CLASS = hresult(0x80040201u);
+inline constexpr HRESULT DISP_E_UNKNOWNINTERFACE = hresult(0x80020001u);
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = hresult(0x80020003u);
+inline constexpr HRESULT DISP_E_TYPEMISMATCH = hresult(0x80020005u);
 inline constexpr HRESULT DISP_E_UNKNOWNNAME = hresult(0x80020006u);
+inline constexpr HRESULT DISP_E_NONAMEDARGS = hresult(0x80020007u);
+inline constexpr HRESULT DISP_E_EXCEPTION = hresult(0x80020009u);
 inline constexpr HRESULT DISP_E_BADINDEX = hresult(0x8002000Bu);
+inline constexpr HRESULT DISP_E_BADPARAMCOUNT = hresult(0x8002000Eu);
 /// A library whose load code failed (ERROR_DLL_INIT_FAILED).
 inline constexpr HRESULT E_DLL_INIT_FAILED = HRESULT_FROM_WIN32(1114);
 /// A library file that could not be loaded (ERROR_MOD_NOT_FOUND).

@@ -1,5 +1,7 @@
-// The network DB_ID counter is process-wide: this program loads its first databases here.
+// Process-wide state as the module's load leaves it: this program loads its first databases here and
+// saves none, so the network DB_ID counter and the save settings are seen before any other use.
 #include "provider/emulation.h"
+#include "provider/settings.h"
 
 #include "provider_test_support.h"
 
@@ -27,6 +29,18 @@ TEST(NetworkDbId, CountsUpFromMinus4096AcrossDatabases)
     EXPECT_EQ(two.Table<VSigbaseTableRowNetworkNode>().Rows().front().mNetwork, -4095);
     // Node DB_IDs start at 1 in each emulation.
     EXPECT_EQ(two.Table<VSigbaseTableRowNode>().Rows().front().mDbId, 1);
+}
+
+TEST(SaveSettings, BeforeAnySaveCompatibleFormatIsOffAndTheOthersOn)
+{
+    EXPECT_FALSE(IsCompatibleDbcFormat());
+    EXPECT_TRUE(IsStoreEcuNameWithNode());
+    EXPECT_TRUE(IsUseEcuAttribute());
+    EXPECT_TRUE(IsCreateGatewayAttribute());
+    EXPECT_TRUE(IsCreateDBNameAttribute());
+    EXPECT_TRUE(IsCreateBusspecificAttributes());
+    EXPECT_TRUE(IsExportUnmappedSignals());
+    EXPECT_TRUE(IsRemoveExtMultiplexingInfo());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "provider/sigbase_ids.h"
 
 #include "platform/com/activation.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/server.h"
 #include "platform/dynlib/dynlib.h"
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -206,6 +209,56 @@ TEST_F(ProviderLibrary, ConsumerReadsATableThroughASession)
     create.reset();
     properties.reset();
     init.reset();
+    EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+TEST_F(ProviderLibrary, ConsumerSavesThroughTheDispatchTableOfItsSession)
+{
+    const std::filesystem::path file
+        = std::filesystem::path(::testing::TempDir()) / "provider_library_save.dbc";
+    std::filesystem::copy_file(std::filesystem::path(QOR_TEST_DATA) / "round_trip.dbc", file,
+        std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    {
+        ComPtr<IDBInitialize> init;
+        ASSERT_EQ(CoCreateInstance(provider::CLSID_Sigbase, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid,
+                      init.putVoid()),
+            S_OK);
+        ComPtr<IDBProperties> properties;
+        ASSERT_EQ(init.as(properties), S_OK);
+        Variant path(Utf16FromUtf8(file.string()));
+        DBPROP prop;
+        prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+        prop.vValue = path.v;
+        DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
+        ASSERT_EQ(properties->SetProperties(1, &set), S_OK);
+        ASSERT_EQ(init->Initialize(), S_OK);
+        ComPtr<IDBCreateSession> create;
+        ASSERT_EQ(init.as(create), S_OK);
+        ComPtr<IOpenRowset> open;
+        ASSERT_EQ(
+            create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put())), S_OK);
+        ComPtr<IDispatch> save;
+        ASSERT_EQ(open->QueryInterface(provider::IID_ISigbaseManagerSupportEx, save.putVoid()), S_OK);
+        std::u16string name = u"WriteDatabase";
+        OLECHAR* names = name.data();
+        DISPID id = 0;
+        ASSERT_EQ(save->GetIDsOfNames(IID_NULL, &names, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, 0x60020000);
+        DISPPARAMS none;
+        EXPECT_EQ(save->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    }
+    // The library wrote its own form of the file, with the fixture's statements.
+    const std::string after = bytes();
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("BO_ 100 EngineData: 8 Engine"), std::string::npos);
+    EXPECT_NE(after.find("SG_MUL_VAL_ 100 Muxed Sel 1-3, 7-7;"), std::string::npos);
     EXPECT_EQ(canUnloadNow(), S_OK);
 }
 

@@ -32,6 +32,22 @@ std::string printText(const char* format, ...)
     return out;
 }
 
+/// printText into the given string, replacing its content.
+void printInto(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    out.assign(std::size_t(n > 0 ? n : 0) + 1, '\0');
+    if (n > 0)
+        std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(std::size_t(n > 0 ? n : 0));
+    va_end(args);
+}
+
 std::int64_t asInteger(const vork::Number& value)
 {
     if (value.isFloating())
@@ -219,10 +235,31 @@ bool UserFormatText::parse(const std::string& text)
     return true;
 }
 
+std::string formatGeneral(double value)
+{
+    return printText("%.7g", value);
+}
+
+void formatPaddedInteger(std::string& out, const char* sign, std::int32_t digits, std::int64_t magnitude)
+{
+    printInto(out, "%s%0*lld", sign, digits, static_cast<long long>(magnitude));
+}
+
+void formatPaddedFixed(std::string& out, const char* sign, std::int32_t integerDigits,
+    std::int32_t integerPart, std::int32_t fractionDigits, std::int32_t fraction)
+{
+    printInto(out, "%s%0*d.%0*d", sign, integerDigits, integerPart, fractionDigits, fraction);
+}
+
+std::string formatDatePart(const char* separator, std::int32_t day, const char* month, std::int32_t year)
+{
+    return printText("%s%02d %s %02d", separator, day, month, year);
+}
+
 std::string UserFormatText::format(const vork::Number& value) const
 {
     if (!parsed_)
-        return printText("%.7g", value.toDouble());
+        return formatGeneral(value.toDouble());
     if (label_ != 0)
         return label_ <= 11 ? kLabels[label_ - 1] : "Bad label format";
     switch (kind_) {
@@ -247,7 +284,9 @@ std::string UserFormatText::formatNumber(const vork::Number& value) const
         const auto d = static_cast<std::int32_t>(scale_ * x + 0.5);
         const auto integerPart = static_cast<std::int32_t>(d / scale_);
         const auto fraction = (d % static_cast<std::int32_t>(scale_)) * fractionMultiplier_;
-        return printText("%s%0*d.%0*d", sign, zeroPaddedWidth_, integerPart, fractionDigits_, fraction);
+        std::string out;
+        formatPaddedFixed(out, sign, zeroPaddedWidth_, integerPart, fractionDigits_, fraction);
+        return out;
     }
     const std::int64_t v = asInteger(value);
     const auto step = static_cast<std::int64_t>(std::ceil(1.0 / scale_));
@@ -255,7 +294,9 @@ std::string UserFormatText::formatNumber(const vork::Number& value) const
     auto r = static_cast<std::int64_t>(double(magnitude) + double(step) * 0.5);
     if (step > 0)
         r -= r % step;
-    return printText("%s%0*lld", sign, zeroPaddedWidth_, static_cast<long long>(r));
+    std::string out;
+    formatPaddedInteger(out, sign, zeroPaddedWidth_, r);
+    return out;
 }
 
 std::string UserFormatText::formatHex(const vork::Number& value) const
@@ -316,8 +357,7 @@ std::string UserFormatText::formatDateTime(const vork::Number& value) const
     if (f & NumericDate)
         out += printText("%s%02d-%02d-%02d", prefix, day, month, year);
     if (f & NamedDate)
-        out += printText(
-            "%s%02d %s %02d", prefix, day, month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
+        out += formatDatePart(prefix, day, month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
     return out;
 }
 

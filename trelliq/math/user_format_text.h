@@ -10,6 +10,19 @@
 
 namespace zdm {
 
+// The text builders of the formatter (printf texts of any length, never truncated).
+
+/// "%.7g" of the value.
+std::string formatGeneral(double value);
+/// "%s%0*lld": the sign text, then the magnitude with leading zeros to at least digits digits.
+void formatPaddedInteger(std::string& out, const char* sign, std::int32_t digits, std::int64_t magnitude);
+/// "%s%0*d.%0*d": the sign, the integer part padded to integerDigits, a point, the fraction padded
+/// to fractionDigits.
+void formatPaddedFixed(std::string& out, const char* sign, std::int32_t integerDigits,
+    std::int32_t integerPart, std::int32_t fractionDigits, std::int32_t fraction);
+/// "%s%02d %s %02d": the separator, the day, the month abbreviation and the year in the century.
+std::string formatDatePart(const char* separator, std::int32_t day, const char* month, std::int32_t year);
+
 class UserFormatText
 {
 public:

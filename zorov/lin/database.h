@@ -72,6 +72,7 @@ protected:
     friend class SigbaseWriteManager;
     friend struct zorov_lin::DatabaseAccess;
     friend struct LINdbDatabaseTestAccess;
+    friend class VLDFParserInterface;
 
     /// Databases are never copied: an empty object, an assignment that changes nothing.
     LINdbDatabase(const LINdbDatabase& other);
@@ -84,6 +85,9 @@ protected:
     SigbaseError Write(const char* path) override;
     /// Frees the LIN objects (not the plain record lists alone); the database stays usable.
     void Clear() override;
+    /// Reads the LDF file (or registered memory text) of the path into the empty database. A failure
+    /// sets the status and the info text; what was read before an error stays.
+    void ReadLDF(const char* path);
 
     /// Both texts are required; null (recorded as kInvalidObject) otherwise. Replaces nothing: the
     /// database has one global data object.
@@ -210,8 +214,6 @@ private:
     void SetUpMembers();
     /// Frees every object, record and member; the name index and lists are gone afterwards.
     void releaseAll();
-    /// Reads the path into the empty database; a failure sets the status and the info text.
-    void ReadDescription();
     /// Renames every object (the master too when withMaster) through its own SetName.
     template <class Rename> void RenameAll(bool withMaster, Rename rename);
 

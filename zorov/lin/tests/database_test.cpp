@@ -889,7 +889,7 @@ TEST(LinDatabaseRegistry, SharingByPath)
     // The registered database of the path is shared whatever its kind.
     EXPECT_EQ(manager.OpenDatabase(dbcPath.c_str(), &name, "Net2", 0), kSigbaseAlreadyOpen);
 
-    // A LIN path is not read yet: status 1 and the info text.
+    // A LIN file that does not parse: status 1 and the info text.
     const std::string ldfPath = (folder / "cluster.ldf").string();
     qor::testing::writeFile(ldfPath, "LIN_description_file;\n");
     const char* lin = nullptr;

@@ -1,0 +1,371 @@
+// Every corpus file the library reads, opened through the provider, saved and read again, compared
+// with the library's own read, write and read. Where the save changes the database on purpose, the
+// change is listed below with its reason and applied to the library's records before they are
+// written, so that both sides must come out equal record for record.
+#include "provider/diagnostics.h"
+#include "provider/session.h"
+
+#include "provider_test_support.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "zorov/core/heap.h"
+#include "zorov/core/record_functions.h"
+#include "zorov/core/tests/dbc_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <strings.h>
+
+using namespace provider;
+namespace fs = std::filesystem;
+using zorov_test::Db;
+
+namespace {
+
+std::vector<fs::path> corpus()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(QOR_SHARED_TESTDATA) + "/dbc")) {
+        if (entry.path().extension() == ".dbc")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    // Relation values, cascaded multiplexing, two transmitters, an environment variable.
+    files.push_back(fs::path(QOR_TEST_DATA) / "round_trip.dbc");
+    return files;
+}
+
+// ---- an independent model of what the load reads from the records ----
+
+const attr_def* definition(const Db& db, const char* name)
+{
+    for (const attr_def* d = db.defs; d; d = d->next) {
+        if (std::strcmp(d->name, name) == 0)
+            return d;
+    }
+    return nullptr;
+}
+
+const attr* valueOf(const attr* list, const char* name)
+{
+    for (; list; list = list->next) {
+        if (list->def && std::strcmp(list->def->name, name) == 0)
+            return list;
+    }
+    return nullptr;
+}
+
+// The network's frame-format mode as the load derives it from the network attributes.
+int networkMode(const Db& db)
+{
+    int mode = 0;
+    auto text = [&](const char* name) -> const char* {
+        const attr_def* d = definition(db, name);
+        if (!d || d->dtyp != kDtypString)
+            return nullptr;
+        const attr* v = valueOf(db.dbValues, name);
+        const char* t = v ? v->value.text : d->default_value.text;
+        return t ? t : "";
+    };
+    auto nonZero = [&](const char* name) {
+        const attr_def* d = definition(db, name);
+        if (!d || d->dtyp != kDtypInt)
+            return false;
+        const attr* v = valueOf(db.dbValues, name);
+        return (v ? v->value.number : d->default_value.number) != 0;
+    };
+    static const std::pair<const char*, int> buses[] = { { "LIN", 4 }, { "CANFD", 0 }, { "MOST", 5 },
+        { "VAN", 2 }, { "FlexRay", 6 }, { "BEAN", 7 }, { "AFDX", 13 }, { "ARINC429", 16 } };
+    if (const char* bus = text("BusType")) {
+        for (const auto& [name, busMode] : buses) {
+            if (strcasecmp(bus, name) == 0)
+                mode = busMode;
+        }
+    }
+    if (nonZero("J1939PGN") || nonZero("IsNMEA"))
+        mode = 3;
+    if (const char* protocol = text("ProtocolType")) {
+        if (!strcasecmp(protocol, "J1939") || !strcasecmp(protocol, "NMEA2000")
+            || !strcasecmp(protocol, "ISO11783"))
+            mode = 9;
+    }
+    if (nonZero("UseQbParameterIDs"))
+        mode = 8;
+    return mode;
+}
+
+// Message_Format of a message row as loaded.
+int messageFormat(int mode, const msgblk& m)
+{
+    const bool extended = (m.id & 0x80000000u) != 0;
+    int format = mode;
+    if (mode == 0 || mode == 1 || mode == 14 || mode == 15)
+        format = extended ? 1 : 0;
+    else if (mode == 3 || mode == 8 || mode == 9)
+        format = extended ? mode : 0;
+    if (const attr* own = valueOf(m.attrs, "VFrameFormat")) {
+        const int v = static_cast<int>(own->value.number);
+        if (v == 0 || v == 1 || v == 14 || v == 15)
+            format = v;
+        else if (v == 3)
+            format = 9;
+    }
+    return format;
+}
+
+void prependValue(attr*& list, attr_def* def, double number)
+{
+    auto* a = static_cast<attr*>(sig_db_malloc(sizeof(attr)));
+    a->def = def;
+    a->value.number = number;
+    a->next = list;
+    list = a;
+}
+
+// ---- the differences the save makes on purpose ----
+
+// Part 32.135 step 10: signals of no message are collected in a message of their own, made after the
+// other messages, with the provider's comment; the load kept their signals only.
+void collectUnmappedSignals(Db& db)
+{
+    msgblk* found = nullptr;
+    for (msgblk** link = &db.messages; *link; link = &(*link)->next) {
+        if ((*link)->id == 0xC0000000u && std::strcmp((*link)->name, "KORVID__INDEPENDENT_SIG_MSG") == 0) {
+            found = *link;
+            *link = found->next;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    if (!found->signals) {
+        found->next = nullptr;
+        can_delete_msg(&found, found);
+        return;
+    }
+    found->next = nullptr;
+    msgblk** tail = &db.messages;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = found;
+    sig_db_mfree(found->comment);
+    found->comment = sig_db_strdup(
+        "This is a message for not used signals, created by Korvid Sigbase++ DBC OLE DB Provider.");
+    sig_db_free_attr_list(found->attrs);
+    found->attrs = nullptr;
+    sig_db_free_rx_list(found->transmitters);
+    found->transmitters = nullptr;
+    found->station = nullptr;
+    found->dlc = 0;
+    for (sigblk* s = found->signals; s; s = s->next) {
+        s->start_bit = 0;
+        sig_db_remove_multiplexor(s);
+        s->flags &= static_cast<std::uint16_t>(~kSigFlagMultiplexor);
+        sig_db_free_rx_list(s->receivers);
+        s->receivers = nullptr;
+        s->rx_count = 0;
+    }
+}
+
+// Part 32.135 step 8: a message of format 9 (J1939 networks), 14 or 15 is given its frame format as
+// the value of VFrameFormat, which the message did not hold itself.
+void frameFormatValues(Db& db)
+{
+    attr_def* def = const_cast<attr_def*>(definition(db, "VFrameFormat"));
+    if (!def)
+        return;
+    const int mode = networkMode(db);
+    for (msgblk* m = db.messages; m; m = m->next) {
+        const int format = messageFormat(mode, *m);
+        if ((format == 9 || format == 14 || format == 15) && !valueOf(m->attrs, "VFrameFormat"))
+            prependValue(m->attrs, def, format == 9 ? 3.0 : format);
+    }
+}
+
+// Part 32.122 (CreateBusspecificAttributes): a network without a BusType definition gets one, valued
+// with the bus of the network row ("CAN" unless BusType said otherwise).
+void busTypeAttribute(Db& db)
+{
+    if (definition(db, "BusType"))
+        return;
+    attr_def* def = sig_db_create_attr_def();
+    def->obj = kObjDatabase;
+    std::strcpy(def->name, "BusType");
+    def->dtyp = kDtypString;
+    def->default_value.text = sig_db_strdup("");
+    attr_def** tail = &db.defs;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = def;
+    auto* a = static_cast<attr*>(sig_db_malloc(sizeof(attr)));
+    a->def = def;
+    a->value.text = sig_db_strdup("CAN");
+    a->next = db.dbValues;
+    db.dbValues = a;
+}
+
+// Part 32.131, 32.132 (CompatibleDbcFormat): the definitions of the relations node - mapped Rx signal
+// and control unit - environment variable are not written, nor their values; node - Tx message
+// becomes a message attribute whose value reaches the message when the node is its transmitter.
+void compatibleRelationAttributes(Db& db)
+{
+    for (msgblk* m = db.messages; m; m = m->next) {
+        for (rxblk* tx = m->transmitters; tx; tx = tx->next) {
+            for (attr* a = tx->attrs; a; a = a->next) {
+                if (a->def->obj == kRelNodeTxMsg && m->station && tx->symbol
+                    && std::strcmp(m->station->name, tx->symbol->name) == 0
+                    && !valueOf(m->attrs, a->def->name))
+                    prependValue(m->attrs, a->def, a->value.number);
+            }
+        }
+    }
+    auto dropValues = [](rxblk* list) {
+        for (; list; list = list->next) {
+            sig_db_free_attr_list(list->attrs);
+            list->attrs = nullptr;
+        }
+    };
+    for (msgblk* m = db.messages; m; m = m->next) {
+        for (sigblk* s = m->signals; s; s = s->next)
+            dropValues(s->receivers);
+    }
+    for (env_var_blk* e = db.envVars; e; e = e->next)
+        dropValues(e->access_nodes);
+    for (attr_def** link = &db.defs; *link;) {
+        attr_def* d = *link;
+        if (d->obj == kRelNodeRxSig || d->obj == kRelNodeEnvVar) {
+            *link = d->next;
+            d->next = nullptr;
+            can_delete_attr_def(&d, d);
+            continue;
+        }
+        if (d->obj == kRelNodeTxMsg)
+            d->obj = kObjMessage;
+        link = &d->next;
+    }
+}
+
+// Part 32.135 step 16 (CompatibleDbcFormat): no transmitter list is written; a message keeps one
+// transmitter, its own or else the first of the list.
+void singleTransmitter(Db& db)
+{
+    for (msgblk* m = db.messages; m; m = m->next) {
+        if (!m->station && m->transmitters)
+            m->station = m->transmitters->symbol;
+        sig_db_free_rx_list(m->transmitters);
+        m->transmitters = nullptr;
+    }
+}
+
+// Part 32.133 step 6 (CompatibleDbcFormat): a signal switched by a switch that is itself switched
+// loses its multiplexing; any other keeps only the lower bound of its first range.
+void reducedMultiplexing(Db& db)
+{
+    for (msgblk* m = db.messages; m; m = m->next) {
+        std::set<const sigblk*> doubleRole;
+        for (const sigblk* s = m->signals; s; s = s->next) {
+            if ((s->flags & kSigFlagMultiplexor) && sig_db_signal_is_multiplexed(s))
+                doubleRole.insert(s);
+        }
+        for (sigblk* s = m->signals; s; s = s->next) {
+            sigblk* multiplexor = s->multiplexor;
+            if (!multiplexor || !s->mux_ranges)
+                continue;
+            if (doubleRole.count(multiplexor)) {
+                sig_db_remove_multiplexor(s);
+                continue;
+            }
+            const std::uint32_t first = s->mux_ranges->first;
+            sig_db_remove_multiplexor(s);
+            sig_db_add_multiplexor_value_range(s, multiplexor, first, first);
+        }
+    }
+}
+
+struct Difference
+{
+    const char* name;
+    bool vamrelExportOnly;
+    void (*apply)(Db&);
+};
+
+const Difference kDifferences[] = {
+    { "unmapped signals collected in a message of their own", false, collectUnmappedSignals },
+    { "VFrameFormat value of format 9, 14 or 15", false, frameFormatValues },
+    { "BusType created", true, busTypeAttribute },
+    { "relation attributes of the compatible format", true, compatibleRelationAttributes },
+    { "one transmitter per message in the compatible format", true, singleTransmitter },
+    { "extended multiplexing reduced in the compatible format", true, reducedMultiplexing },
+};
+
+struct Profile
+{
+    const char* name;
+    const char* ini; ///< empty: no profile
+    bool extendedMultiplexing; ///< whether the save writes extended multiplexing
+};
+
+const Profile kProfiles[] = {
+    { "no profile", "", true },
+    { "VamrelExport = 1, other keys at their defaults", "[SigbasePrv]\r\nVamrelExport=1\r\n", false },
+};
+
+TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
+{
+    platform::ui::ScriptedUi ui;
+    const fs::path scratch = qor::testing::scratchFolder();
+    SetHostProgramPath((scratch / "Sigbase").string());
+    const std::vector<fs::path> files = corpus();
+    std::vector<int> seen(std::size(kDifferences), 0);
+    for (const Profile& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        fs::remove(scratch / "Sigbase.ini");
+        if (*profile.ini)
+            qor::testing::writeFile(scratch / "Sigbase.ini", profile.ini);
+        int compared = 0;
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.string());
+            Db model;
+            if (model.read(file.string()) != 0)
+                continue;
+            ++compared;
+            const bool vamrel = *profile.ini != 0;
+            for (std::size_t i = 0; i < std::size(kDifferences); ++i) {
+                if (kDifferences[i].vamrelExportOnly && !vamrel)
+                    continue;
+                const std::string before = zorov_test::dump(model, true);
+                kDifferences[i].apply(model);
+                if (zorov_test::dump(model, true) != before)
+                    ++seen[i];
+            }
+            const fs::path libraryFile = scratch / "library.dbc";
+            ASSERT_EQ(model.write(libraryFile.string(), profile.extendedMultiplexing), 0);
+            Db expected;
+            ASSERT_EQ(expected.read(libraryFile.string()), 0);
+
+            const fs::path providerFile = scratch / "provider.dbc";
+            qor::testing::writeFile(providerFile, qor::testing::readFile(file));
+            {
+                provider::testing::ProviderSession s(providerFile.string());
+                platform::com::ComPtr<platform::oledb::IRowset> rowset;
+                EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
+                EXPECT_EQ(s.session().WriteDatabase(), platform::com::S_OK);
+                provider::testing::TakeErrorRecords();
+            }
+            Db actual;
+            ASSERT_EQ(actual.read(providerFile.string()), 0);
+            EXPECT_EQ(zorov_test::dump(actual, true), zorov_test::dump(expected, true));
+        }
+        EXPECT_GT(compared, 70);
+    }
+    // Every listed difference shows in some file.
+    for (std::size_t i = 0; i < std::size(kDifferences); ++i)
+        EXPECT_GT(seen[i], 0) << kDifferences[i].name;
+}
+
+} // namespace

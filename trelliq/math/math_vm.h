@@ -1,0 +1,229 @@
+// zdm::MathVM runs a prepared math program over a block of up to 64 consecutive samples of the
+// program's time base: a stack machine whose entries are whole frames, one lane per sample. Handlers
+// are noexcept and allocate nothing once the run has sized its storage; a failure is recorded and
+// turned into MathVMException when the run ends. The stack, cast, channel, time, lap and variable
+// services below are what the built-in functions use.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "trelliq/math/math_program.h"
+#include "trelliq/math/math_value.h"
+
+namespace zdm {
+
+struct LogDataLap;
+
+class MathVM
+{
+public:
+    static constexpr std::uint32_t kFrameGrowth = 32;
+    static constexpr std::uint32_t kMaxFrames = 512;
+
+    /// The layer number (zero-based) of every lane of a "layer" construct's body.
+    struct LaneLayers
+    {
+        std::uint64_t count = 0;
+        std::int32_t layers[kMathLanes] = {};
+    };
+
+    MathVM();
+    ~MathVM();
+    MathVM(const MathVM&) = delete;
+    MathVM& operator=(const MathVM&) = delete;
+
+    /// Runs the prepared program for `lanes` samples from the time base's current sample and copies
+    /// the top frame, resolved to values, into result (an empty frame for an empty program or
+    /// stack). Throws MathVMException for a failed instruction, or what a channel read threw.
+    void run(MathFrame& result, MathProgram& program, std::uint64_t lanes);
+    /// Runs instructions first to last for `lanes` lanes at the time base's current sample; the
+    /// result stays on the stack. False when a handler stopped (an End is recorded as "Unexpected
+    /// program termination").
+    bool runRange(const MathJumpRange& range, std::uint64_t lanes) noexcept;
+    /// runRange, then the top frame is popped into result.
+    bool evaluateArguments(const MathJumpRange& range, MathFrame& result, std::uint64_t lanes) noexcept;
+    /// Frees every frame; the next run allocates again.
+    void releaseStack();
+    /// Calls a function record on one-lane constant arguments (constant folding). False when the
+    /// handler stopped without a result; throws MathVMException when it failed.
+    bool callOnConstants(MathProgram& program, const MathInstruction& call, const std::vector<MathValue>& arguments,
+        MathValue& result);
+
+    /// The handler of an instruction type (the unhandled-instruction handler for unknown numbers).
+    static MathHandler handlerFor(std::int32_t type) noexcept;
+
+    // --- stack services
+
+    /// Fills the top frame with the cell in every lane and pushes it.
+    bool pushConstant(const MathValue& cell) noexcept;
+    /// Pushes the top frame with the run's lane count; the caller fills its lanes.
+    bool pushResultFrame() noexcept;
+    bool pushCopy(const MathFrame& frame) noexcept;
+    MathFrame& top() noexcept { return *frames_[top_ - 1]; }
+    /// The frame n entries below the top (0: the top).
+    MathFrame& frameBelow(std::uint32_t n) noexcept { return *frames_[top_ - 1 - n]; }
+    void pop() noexcept { --top_; }
+    std::uint32_t depth() const noexcept { return top_; }
+
+    // --- casts, in place
+
+    bool castInt(MathFrame& frame) noexcept;
+    bool castUInt(MathFrame& frame) noexcept;
+    bool castBool(MathFrame& frame) noexcept;
+    bool castReal(MathFrame& frame) noexcept;
+    bool castRaw(MathFrame& frame) noexcept;
+    bool resolveValues(MathFrame& frame) noexcept;
+    bool resolveRawValues(MathFrame& frame) noexcept;
+    bool unifyTypes(MathFrame& a, MathFrame& b) noexcept;
+
+    // --- channels, time and layers
+
+    /// The cursor of a channel lane (bound, or by name on the lane's layer); null (failure recorded)
+    /// for other lanes.
+    SampleCursor* channelOf(const MathValue& cell, std::uint64_t lane) noexcept;
+    SampleCursor* channelOfArgument(const MathInstruction* call, std::uint32_t argument) noexcept;
+    bool seekSample(std::uint64_t index) noexcept;
+    std::int64_t sampleTime(std::uint64_t lane) noexcept;
+    std::int64_t laneTime(std::uint64_t lane) noexcept;
+    std::int64_t alignTime(std::int64_t time, std::uint64_t lane) noexcept;
+    bool selectLaneLayer(std::uint64_t lane) noexcept;
+    std::int32_t lapIndex(std::uint64_t lane) noexcept;
+    const LogDataLap* lapAt(std::uint64_t lane) noexcept;
+    const LogDataLap* lapAtTime(std::int64_t time, std::uint64_t lane) noexcept;
+    std::int64_t timeInLap(std::uint64_t lane) noexcept;
+    double lapDistance(std::uint64_t lane) noexcept;
+    double layerDistance(std::uint64_t lane) noexcept;
+    std::int64_t layerTime(std::uint64_t lane) noexcept;
+    bool isLapStart(std::uint64_t lane) noexcept;
+
+    // --- variables
+
+    bool loadVariableLane(const MathValue& cell, std::uint64_t lane, MathValue& out) noexcept;
+    /// The variable's frame; null (failure recorded) when it has no value.
+    const MathFrame* loadVariable(std::size_t index) noexcept;
+    bool storeVariableLane(const MathValue& target, const MathValue& value, std::uint64_t lane) noexcept;
+    /// A copy of the variables kept until restoreVariables (evaluation at another sample).
+    bool saveVariables() noexcept;
+    void restoreVariables() noexcept;
+
+    // --- state
+
+    MathProgram* program() const noexcept { return program_; }
+    const MathInstruction* instruction() const noexcept { return ip_; }
+    std::uint64_t laneCount() const noexcept { return laneCount_; }
+    std::int64_t blockStartTime() const noexcept { return blockStartTime_; }
+    std::int64_t blockStartIndex() const noexcept { return blockStartIndex_; }
+    SampleCursor* timeBase() const noexcept { return timeBase_; }
+    std::int32_t currentLayer() const noexcept { return currentLayer_; }
+
+    // --- failures: each records the first failure of a run and returns false
+
+    bool fail(const char* text) noexcept;
+    /// The text's %0 is the number in decimal.
+    bool fail(const char* text, std::int64_t number) noexcept;
+    bool failInvalidArgument(const MathFunction& function) noexcept;
+    /// Keeps the exception being handled, to be thrown again when the run ends.
+    bool failWithCurrentException() noexcept;
+
+    // --- instruction handlers
+    bool opHalt() noexcept;
+    bool opNegate() noexcept;
+    bool opLogicalNot() noexcept;
+    bool opAdd() noexcept;
+    bool opSubtract() noexcept;
+    bool opMultiply() noexcept;
+    bool opDivide() noexcept;
+    bool opShiftLeft() noexcept;
+    bool opShiftRight() noexcept;
+    bool opModulo() noexcept;
+    bool opPower() noexcept;
+    bool opBitAnd() noexcept;
+    bool opBitOr() noexcept;
+    bool opBitXor() noexcept;
+    bool opLogicalAnd() noexcept;
+    bool opLogicalOr() noexcept;
+    bool opEqual() noexcept;
+    bool opNotEqual() noexcept;
+    bool opGreater() noexcept;
+    bool opLess() noexcept;
+    bool opGreaterEqual() noexcept;
+    bool opLessEqual() noexcept;
+    bool opPush() noexcept;
+    bool opUnits() noexcept;
+    bool opMulConst() noexcept;
+    bool opAddConst() noexcept;
+    bool opConstSub() noexcept;
+    bool opConstDiv() noexcept;
+    bool opAssign() noexcept;
+    bool opAddAssign() noexcept;
+    bool opSubAssign() noexcept;
+    bool opMulAssign() noexcept;
+    bool opDivAssign() noexcept;
+    bool opShlAssign() noexcept;
+    bool opShrAssign() noexcept;
+    bool opModAssign() noexcept;
+    bool opAndAssign() noexcept;
+    bool opOrAssign() noexcept;
+    bool opXorAssign() noexcept;
+    bool opScale() noexcept;
+    bool opLayerScale() noexcept;
+    bool opLayerBegin() noexcept;
+    bool opLayerEnd() noexcept;
+    bool opEnd() noexcept;
+    bool opUnhandled() noexcept;
+
+private:
+    struct Failure
+    {
+        enum Kind { None, Text, Number, Untranslated, Variable, InvalidArgument, Exception };
+        Failure() = default;
+        Failure(Kind kind, const char* text, std::int64_t number = 0, const MathFunction* function = nullptr,
+            std::exception_ptr exception = nullptr)
+            : kind(kind), text(text), number(number), function(function), exception(std::move(exception))
+        {
+        }
+        Kind kind = None;
+        const char* text = nullptr;
+        std::int64_t number = 0;
+        const MathFunction* function = nullptr;
+        std::exception_ptr exception;
+    };
+
+    void prepareStorage(const MathProgram& program);
+    bool growStack() noexcept;
+    bool record(Failure failure) noexcept;
+    [[noreturn]] void throwFailure();
+    template <class Op> bool realBinary(Op op) noexcept;
+    template <class Op> bool integerBinary(Op op) noexcept;
+    template <class Op> bool comparison(Op op) noexcept;
+    template <class Op> bool realConst(Op op) noexcept;
+    template <class Op> bool compoundReal(Op op) noexcept;
+    template <class Op> bool compoundInt(Op op) noexcept;
+    bool compoundTarget(MathFrame*& target, MathFrame*& operand) noexcept;
+    void resolveFrame(MathFrame& frame, bool raw);
+    void readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw);
+    MathValue channelLaneValue(SampleCursor* cursor, std::int64_t time, bool raw);
+    bool loadLane(const MathValue& cell, std::uint64_t lane, MathValue& out);
+
+    std::vector<std::unique_ptr<MathFrame>> frames_;
+    std::uint32_t top_ = 0;
+    std::vector<LaneLayers> layerStack_;
+    std::int64_t blockStartTime_ = 0;
+    std::int64_t blockStartIndex_ = 0;
+    std::uint64_t laneCount_ = 1;
+    MathProgram* program_ = nullptr;
+    bool layersEnabled_ = false;
+    const MathInstruction* ip_ = nullptr;
+    std::vector<MathFrame> variables_;
+    std::vector<std::vector<MathFrame>> savedVariables_;
+    std::size_t savedDepth_ = 0;
+    std::int32_t currentLayer_ = 0;
+    SampleCursor* timeBase_ = nullptr;
+    MathFrame scratch_;
+    Failure failure_;
+};
+
+} // namespace zdm

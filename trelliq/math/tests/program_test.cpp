@@ -1,0 +1,204 @@
+// Building math programs: the instructions texts become, name tables, resolution of functions,
+// constants and units with the errors recorded in place, operand counts and the instruction table.
+#include "math_test_support.h"
+
+#include "trelliq/math/math_instructions.h"
+
+namespace {
+
+using namespace mathtest;
+
+std::vector<std::string> errorsOf(const MathProgram& p)
+{
+    std::vector<std::string> out;
+    for (const zdm::MathProgramError& e : p.errors())
+        out.push_back(
+            std::to_string(e.position) + "+" + std::to_string(e.length) + " " + e.message.utf8_string());
+    return out;
+}
+
+TEST(MathProgram, TextsBecomeInstructions)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    const struct
+    {
+        const wchar_t* text;
+        const char* listing;
+    } cases[] = {
+        { L"2 ** 3 ** 2", "ConstReal 2; ConstReal 3; Power; ConstReal 2; Power; End" },
+        { L"0x1F", "ConstInt 31; End" },
+        { L"x * layer(2) a + b",
+            "Error 0; ConstReal 2; LayerBegin; Error 1; Error 2; Add; LayerEnd; Multiply; End" },
+        { L"'x' * layer(2) 'a' + 'b'",
+            "ChannelByName 'x'; ConstReal 2; LayerBegin; ChannelByName 'a'; ChannelByName 'b'; Add; "
+            "LayerEnd; Multiply; End" },
+        { L"$a = 1; $a * PI",
+            "Variable $a; ConstReal 1; Assign; Variable $a; ConstReal 3.141592653589793; Multiply; End" },
+        { L"true + false", "ConstInt 1; ConstInt 0; Add; End" },
+        { L"neg(plus(1, 'c'))", "ConstReal 1; ChannelByName 'c'; Call plus/2; Call neg/1; End" },
+        { L"'v' [km/h] [m/s]", "ChannelByName 'v'; Units [km/h]; Units [m/s]; End" },
+        { L"'v' [speed:km/h]", "ChannelByName 'v'; Units [speed:km/h]; End" },
+        { L"!$a != -$b", "Variable $a; LogicalNot; Variable $b; Negate; NotEqual; End" },
+        { L"$a %= 3", "Variable $a; ConstReal 3; ModAssign; End" },
+        { L"$a |= $b ^= 1", "Variable $a; Variable $b; OrAssign; ConstReal 1; XorAssign; End" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_EQ(listing(*build(c.text, info)), c.listing);
+    }
+}
+
+TEST(MathProgram, UnresolvedNamesAreRecordedAndTheBuildGoesOn)
+{
+    std::vector<MathFunction*> functions = testFunctions();
+    functions.push_back(new MathFunction(L"two", L"two(a, b)", &MathVM::opAdd, 2, L""));
+    functions.push_back(new MathFunction(L"onethree", L"onethree(a)", &MathVM::opNegate, 1, L""));
+    functions.push_back(new MathFunction(L"onethree", L"onethree(a, b, c)", &MathVM::opNegate, 3, L""));
+    auto off = new MathFunction(L"off", L"off(a)", &MathVM::opNegate, 1, L"");
+    off->enabled = false;
+    functions.push_back(off);
+    const MathInfoPtr info = makeInfo(functions);
+    const struct
+    {
+        const wchar_t* text;
+        std::vector<std::string> errors;
+        const char* listing;
+    } cases[] = {
+        { L"foo(1)", { "0+3 Undefined function: 'foo'." }, "ConstReal 1; Error 0; End" },
+        { L"two(1)", { "0+3 Invalid number of arguments for function: 'two'. 2 expected." },
+            "ConstReal 1; Error 0; End" },
+        { L"1 + onethree(1, 2)",
+            { "4+8 Invalid number of arguments for function: 'onethree'. Between 1 and 3 arguments "
+              "expected." },
+            "ConstReal 1; ConstReal 1; ConstReal 2; Error 0; Add; End" },
+        { L"off(1)", { "0+3 Undefined function: 'off'." }, "ConstReal 1; Error 0; End" },
+        { L"xyz * 2", { "0+3 Undefined constant: 'xyz'." }, "Error 0; ConstReal 2; Multiply; End" },
+        { L"pi", { "0+2 Undefined constant: 'pi'." }, "Error 0; End" },
+        { L"1 [furlongs]", { "3+8 Undefined units: 'furlongs'." },
+            "ConstReal 1; Units [furlongs]; Error 0; End" },
+        { L"1 [speed:m]", { "3+7 Undefined units: 'speed:m'." },
+            "ConstReal 1; Units [speed:m]; Error 0; End" },
+        { L"1 [ speed : km/h ]", {}, "ConstReal 1; Units [ speed : km/h ]; End" },
+        { L"1 [kph]", { "3+3 Undefined units: 'kph'." }, "ConstReal 1; Units [kph]; Error 0; End" },
+        { L"a + b", { "0+1 Undefined constant: 'a'.", "4+1 Undefined constant: 'b'." },
+            "Error 0; Error 1; Add; End" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        auto p = build(c.text, info);
+        EXPECT_EQ(errorsOf(*p), c.errors);
+        EXPECT_EQ(listing(*p), c.listing);
+    }
+}
+
+TEST(MathProgram, FunctionLookupPrefersTheExactCountThenTheLastVariableOne)
+{
+    auto first = new MathFunction(L"f", L"f(...)", &MathVM::opNegate, -1, L"first");
+    auto exact = new MathFunction(L"f", L"f(a, b)", &MathVM::opAdd, 2, L"exact");
+    auto last = new MathFunction(L"f", L"f(...)", &MathVM::opNegate, -1, L"last");
+    const MathInfoPtr info = makeInfo({ first, exact, last });
+    auto called = [&](const wchar_t* text) {
+        auto p = build(text, info);
+        for (const zdm::MathInstruction& in : p->instructions())
+            if (in.type() == zdm::MathInstructionType::Call)
+                return reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(in.cell.payload))
+                    ->help;
+        return vork::String();
+    };
+    EXPECT_EQ(called(L"f(1, 2)"), vork::String(L"exact"));
+    EXPECT_EQ(called(L"f(1, 2, 3, 4, 5)"), vork::String(L"last"));
+    EXPECT_EQ(called(L"f()"), vork::String(L"last"));
+    auto p = build(L"f(1, 2, 3)", info);
+    EXPECT_EQ(p->instructions()[3].cell.aux, 3u); // the call keeps the count written
+    EXPECT_TRUE(p->usesFunction(L"f"));
+    EXPECT_FALSE(p->usesFunction(L"F"));
+
+    // Without a function library nothing resolves; the name is still listed as called.
+    auto bare = build(L"sin(1)", MathInfoPtr());
+    EXPECT_EQ(errorsOf(*bare), (std::vector<std::string> { "0+3 Undefined function: 'sin'." }));
+    EXPECT_TRUE(bare->usesFunction(L"sin"));
+}
+
+TEST(MathProgram, ConstantsOfTheContextHideTheBuiltIns)
+{
+    MathInfoPtr info = makeInfo();
+    info->constants.insert(info->constants.begin(), zdm::makeIntConstant(L"PI", 3));
+    zdm::MathConstant raw { L"big", zdm::MathRaw, 0xFFFFFFFFFFFFFFFFull, 7 };
+    info->constants.push_back(raw);
+    auto p = build(L"PI + big + E", info);
+    EXPECT_EQ(
+        listing(*p), "ConstInt 3; ConstRaw 18446744073709551615; Add; ConstReal 2.718281828459045; Add; End");
+    EXPECT_EQ(p->instructions()[1].cell.aux, 7u); // the record's extra word
+}
+
+TEST(MathProgram, NameTablesAndReset)
+{
+    const MathInfoPtr info = makeInfo();
+    MathProgram p(info);
+    ASSERT_TRUE(zdm::parseMathText(L"$b = $a + 'x' + 'y' + $a + 'x'; 1 [m] + 2 [m]", p, nullptr, info).ok);
+    EXPECT_EQ(p.variableNames(), (std::vector<vork::String> { L"$b", L"$a" }));
+    EXPECT_EQ(p.channelNames(), (std::vector<vork::String> { L"x", L"y" }));
+    EXPECT_EQ(p.unitsNames(), (std::vector<vork::String> { L"m", L"m" })); // never merged
+    EXPECT_EQ(p.source(), vork::String(L"$b = $a + 'x' + 'y' + $a + 'x'; 1 [m] + 2 [m]"));
+
+    // A rebuild keeps the indices of names seen before.
+    ASSERT_TRUE(zdm::parseMathText(L"$a + $c + 'y'", p, nullptr, info).ok);
+    EXPECT_EQ(p.variableNames(), (std::vector<vork::String> { L"$b", L"$a", L"$c" }));
+    EXPECT_EQ(p.unitsNames(), std::vector<vork::String>());
+    EXPECT_EQ(listing(p), "Variable $a; Variable $c; Add; ChannelByName 'y'; Add; End");
+    EXPECT_EQ(p.instructions()[0].cell.payload, 1u);
+    EXPECT_EQ(p.instructions()[3].cell.payload, 1u);
+}
+
+TEST(MathProgram, OperandCounts)
+{
+    using T = zdm::MathInstructionType;
+    const struct
+    {
+        T type;
+        int arity;
+    } counts[] = { { T::Negate, 1 }, { T::LogicalNot, 1 }, { T::Add, 2 }, { T::LessEqual, 2 },
+        { T::ConstInt, 0 }, { T::ChannelBound, 0 }, { T::Units, 1 }, { T::Variable, 0 }, { T::MulConst, 1 },
+        { T::ConstDiv, 1 }, { T::Assign, 2 }, { T::XorAssign, 2 }, { T::Scale, 1 }, { T::LayerScale, 1 },
+        { T::LayerBegin, 1 }, { T::LayerEnd, 0 } };
+    for (const auto& c : counts)
+        EXPECT_EQ(MathProgram::getArity(std::int32_t(c.type)), c.arity) << int(c.type);
+    for (int bad : { 1, 2, 31, 51, 0, 52, -3 })
+        EXPECT_EQ(mathError([&] { MathProgram::getArity(bad); }),
+            "MathProgram::getArity unhandled instruction type")
+            << bad;
+    zdm::MathInstruction call;
+    call.cell = zdm::MathValue { 31, 0, 3 };
+    EXPECT_EQ(MathProgram::instructionArity(call), 3);
+
+    // Every row of the table is in its place.
+    for (int n = 1; n <= 51; ++n)
+        EXPECT_EQ(zdm::mathInstructionInfo(n)->number, n);
+    EXPECT_EQ(zdm::mathInstructionInfo(52), nullptr);
+    EXPECT_STREQ(zdm::mathInstructionInfo(45)->name, "OrAssign");
+}
+
+TEST(MathProgram, OperandsAreWalkedBackWholeLayersIncluded)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    const struct
+    {
+        const wchar_t* text;
+        std::size_t last;
+        std::size_t first;
+    } cases[] = {
+        { L"1 + 2", 2, 0 },
+        { L"1 + 2", 1, 1 },
+        { L"neg(1 + 2) * 3", 3, 0 },
+        { L"5 + layer(2) 'a' * 'b'", 6, 1 }, // 2 LayerBegin 'a' 'b' Multiply LayerEnd
+        { L"layer(1) layer(2) 'a'", 6, 0 },
+        { L"layer(1) layer(2) 'a'", 5, 2 },
+        { L"plus(1, 2)", 2, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_EQ(build(c.text, info)->operandStart(c.last), c.first);
+    }
+}
+
+} // namespace

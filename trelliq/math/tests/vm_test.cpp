@@ -1,0 +1,501 @@
+// The math machine: values of operators and casts, failures and their texts, the stack limit,
+// variables across runs, channel lanes at their times, layers per lane, and runs that allocate
+// nothing once warm.
+#include "math_test_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "testing/alloc_counter.h"
+#include "trelliq/logdata/data_channels.h"
+
+namespace {
+
+using namespace mathtest;
+using zdm::MathFrame;
+using zdm::MathValue;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr std::int64_t kIntMin = std::numeric_limits<std::int64_t>::min();
+
+struct Value
+{
+    std::uint32_t tag;
+    std::uint64_t bits;
+};
+Value real(double v)
+{
+    return { zdm::TagReal, std::bit_cast<std::uint64_t>(v) };
+}
+Value integer(std::int64_t v)
+{
+    return { zdm::TagInt, static_cast<std::uint64_t>(v) };
+}
+
+/// The first lane of a run of the text on a log without channels.
+MathValue value(const wchar_t* text, const MathInfoPtr& info)
+{
+    static auto source = makeSource({});
+    auto p = prepared(text, info, { source.get() });
+    MathVM vm;
+    MathFrame result;
+    vm.run(result, *p, 1);
+    return result.lanes[0];
+}
+
+TEST(MathVM, OperatorValues)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    const struct
+    {
+        const wchar_t* text;
+        Value expected;
+    } cases[] = {
+        { L"(2 > 1) + 1", real(2) },
+        { L"$n = nan; $n == $n", integer(0) },
+        { L"$n = nan; $n != $n", integer(1) },
+        { L"$n = nan; $n > 0", integer(0) },
+        { L"$n = nan; !$n", integer(0) }, // NaN is true
+        { L"$h = 0.5; !$h", integer(1) },
+        { L"$h = -1; !$h", integer(0) },
+        { L"$h = 2 ** 31; !$h", integer(0) },
+        { L"$z = 0; 1 / $z", real(kInf) },
+        { L"$z = 0; -1 / $z", real(kInf) },
+        { L"$z = 0; $z / $z", real(kInf) },
+        { L"$z = -0.0; -1 / $z", real(kInf) },
+        { L"$z = 0; -1 / $z + 0", real(kInf) },
+        { L"$a = 0x7; $a % 0x0", integer(kIntMin) },
+        { L"$a = 7.5; $a % 2", real(1.5) },
+        // Values from variables take the rules of constants: the left kind decides.
+        { L"$a = 0x7; $b = 2.5; $a % $b", integer(1) },
+        { L"$a = 0x7; $a % 2.5", integer(1) },
+        { L"$a = 2.5; $b = 0x2; $a % $b", real(0.5) },
+        { L"$a = -(0x7); $a % 0x2", integer(-1) },
+        { L"$a = 0x1 << 0x3F; $a % -(0x1)", integer(0) },
+        { L"$a = 0x7; $a %= 0x0; $a", integer(kIntMin) },
+        { L"$a = 0x1 << 0x3F; $a %= -(0x1); $a", integer(0) },
+        { L"$x = -(0x2); $x >> 0x1", integer(-1) },
+        { L"$x = -(0x8); $x >> 1", integer(-4) },
+        { L"$x = -(0x2); $x >>= 1; $x", integer(-1) },
+        { L"$x = 0x5; $x << 65", integer(10) },
+        { L"$x = 0x5; $x <<= 0x41; $x", integer(10) },
+        { L"$a = 2; $a ** 0.5", real(1.4142135623730951) },
+        { L"$a = 0x6; $a & 0x3", integer(2) },
+        { L"$a = 0x6; $a | 0x3", integer(7) },
+        { L"$a = 0x6; $a ^ 0x3", integer(5) },
+        { L"$a = 6.9; $a & 3", integer(2) },
+        { L"$a = 3; $a += 2; $a", real(5) },
+        { L"$a = 3; $a -= 2; $a", real(1) },
+        { L"$a = 3; $a *= 2; $a", real(6) },
+        { L"$a = 3; $a /= 0; $a", real(kInf) },
+        { L"$a = 0x3; $a <<= 2; $a", integer(12) },
+        { L"$a = 0xF; $a &= 0x5; $a", integer(5) },
+        { L"$a = 0x1; $a |= 0x4; $a", integer(5) },
+        { L"$a = 0x7; $a ^= 0x2; $a", integer(5) },
+        { L"$a = 5; $b = $a; $b", real(5) },
+        { L"$a = 5; $a = $a + 1; $a", real(6) },
+        { L"$a = 1; $a && 0", integer(0) },
+        { L"$a = 0; $a || 2", integer(1) },
+        { L"$a = 2; -$a", real(-2) },
+        { L"$a = -(0x2); -$a", integer(2) },
+        { L"$a = 2; 1 - $a", real(-1) },
+        { L"$a = 2; 10 / $a", real(5) },
+        { L"$a = 2; $a * 3 + 1", real(7) },
+        { L"$a = 9; neg($a)", real(-9) },
+        { L"$a = 1; $b = 2; plus($a, $b) == 3", integer(1) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        const MathValue v = value(c.text, info);
+        EXPECT_EQ(v.type, c.expected.tag);
+        EXPECT_EQ(v.payload, c.expected.bits) << std::bit_cast<double>(v.payload) << " " << v.asInt();
+    }
+    EXPECT_TRUE(std::isnan(value(L"$x = nan; 1 / $x", info).asReal()));
+}
+
+TEST(MathVM, FailuresAndTheirTexts)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    const struct
+    {
+        const wchar_t* text;
+        const char* message;
+    } cases[] = {
+        { L"1 = 2", "operator=: assignment to a non-variable is not allowed." },
+        { L"$a = 1; 2 = $a", "operator=: assignment to a non-variable is not allowed." },
+        { L"$q", "Variable '$q' does not have a value" },
+        { L"$a = 1; $a + $b", "Variable '$b' does not have a value" },
+        { L"$q += 1", "Variable '$q' does not have a value" },
+        { L"1 += 2", "Internal error: assigning to non-variable." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_EQ(mathError([&] { value(c.text, info); }), c.message);
+    }
+
+    // A Units instruction or an unknown instruction reaching the machine.
+    auto source = makeSource({});
+    auto p = prepared(L"1 + $a", info, { source.get() });
+    p->instructions()[0].cell.type = 29;
+    p->instructions()[0].handler = MathVM::handlerFor(29);
+    MathVM vm;
+    MathFrame result;
+    EXPECT_EQ(mathError([&] { vm.run(result, *p, 1); }), "Unresolved Units.");
+    p->instructions()[0].handler = MathVM::handlerFor(77);
+    EXPECT_EQ(mathError([&] { vm.run(result, *p, 1); }), "Unhandled Instruction.");
+    p->instructions()[0].handler = MathVM::handlerFor(2); // Halt: stops with an empty stack
+    vm.run(result, *p, 1);
+    EXPECT_EQ(result.count, 0u);
+
+    // The machine takes no instruction before it is prepared, and nothing from an empty program.
+    MathProgram empty(info);
+    vm.run(result, empty, 10);
+    EXPECT_EQ(result.count, 0u);
+    auto unprepared = build(L"1", info);
+    EXPECT_THROW(vm.run(result, *unprepared, 1), vork::InternalException);
+}
+
+TEST(MathVM, TheStackHolds511Values)
+{
+    const MathInfoPtr info = makeInfo();
+    auto source = makeSource({});
+    auto statements = [](int n) {
+        std::wstring text = L"1";
+        for (int i = 1; i < n; ++i)
+            text += L"; " + std::to_wstring(i + 1);
+        return text;
+    };
+    MathVM vm;
+    MathFrame result;
+    auto fits = prepared(statements(511), info, { source.get() });
+    vm.run(result, *fits, 64);
+    EXPECT_EQ(result.lanes[63].asReal(), 511.0);
+    auto over = prepared(statements(512), info, { source.get() });
+    EXPECT_EQ(mathError([&] { vm.run(result, *over, 64); }), "Stack overflow error");
+    // The machine runs again afterwards.
+    vm.run(result, *fits, 2);
+    EXPECT_EQ(result.lanes[1].asReal(), 511.0);
+}
+
+TEST(MathVM, VariablesLastAcrossRunsOfOneMachine)
+{
+    const MathInfoPtr info = makeInfo();
+    auto source = makeSource({});
+    auto set = prepared(L"$w = 2; $w", info, { source.get() });
+    auto use = prepared(L"$w * 5", info, { source.get() });
+    MathVM vm;
+    MathFrame result;
+    EXPECT_EQ(mathError([&] { vm.run(result, *use, 1); }), "Variable '$w' does not have a value");
+    vm.run(result, *set, 1);
+    vm.run(result, *use, 1);
+    EXPECT_EQ(result.lanes[0].asReal(), 10.0);
+    MathVM fresh;
+    EXPECT_EQ(mathError([&] { fresh.run(result, *use, 1); }), "Variable '$w' does not have a value");
+}
+
+TEST(MathVM, ConstantsFillTheBlock)
+{
+    const MathInfoPtr info = makeInfo();
+    auto source = makeSource({});
+    auto p = prepared(L"5", info, { source.get() });
+    MathVM vm;
+    MathFrame result;
+    vm.run(result, *p, 10);
+    EXPECT_EQ(result.count, 10u);
+    EXPECT_EQ(result.uniform, 1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(result.lanes[i].asReal(), 5.0);
+    vm.run(result, *p, 0);
+    EXPECT_EQ(result.count, 1u);
+    vm.run(result, *p, 1000);
+    EXPECT_EQ(result.count, 64u);
+}
+
+TEST(MathVM, Casts)
+{
+    MathVM vm;
+    auto frameOf = [](std::vector<MathValue> lanes, bool uniform) {
+        MathFrame f;
+        for (std::size_t i = 0; i < lanes.size(); ++i)
+            f.lanes[i] = lanes[i];
+        f.count = lanes.size();
+        f.uniform = uniform ? 1 : 0;
+        return f;
+    };
+    const double two63 = 9223372036854775808.0;
+    {
+        MathFrame f = frameOf(
+            { MathValue::ofReal(0.5), MathValue::ofReal(-1.0), MathValue::ofReal(NAN),
+                MathValue::ofReal(2147483648.0), MathValue::ofReal(0.999), MathValue::ofReal(-0.0) },
+            true);
+        ASSERT_TRUE(vm.castBool(f));
+        const std::int64_t expected[] = { 0, 1, 1, 1, 0, 0 };
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(f.lanes[i].type, zdm::TagInt);
+            EXPECT_EQ(f.lanes[i].asInt(), expected[i]) << i;
+        }
+    }
+    {
+        MathFrame f = frameOf({ MathValue::ofReal(1.9), MathValue::ofReal(-1.9), MathValue::ofReal(NAN),
+                                  MathValue::ofReal(1e300), MathValue::ofReal(-two63) },
+            true);
+        ASSERT_TRUE(vm.castInt(f));
+        const std::int64_t expected[] = { 1, -1, kIntMin, kIntMin, kIntMin };
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(f.lanes[i].asInt(), expected[i]) << i;
+    }
+    {
+        MathFrame f
+            = frameOf({ MathValue::ofReal(two63), MathValue::ofReal(two63 * 2), MathValue::ofReal(-1.0),
+                          MathValue::ofReal(NAN), MathValue::ofReal(two63 + 4096.0) },
+                true);
+        ASSERT_TRUE(vm.castUInt(f));
+        const std::uint64_t expected[] = { 0x8000000000000000ull, 0x8000000000000000ull,
+            0xFFFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0x8000000000001000ull };
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(f.lanes[i].type, zdm::TagRaw);
+            EXPECT_EQ(f.lanes[i].payload, expected[i]) << i;
+        }
+    }
+    {
+        MathFrame f
+            = frameOf({ MathValue::ofRaw(~0ull), MathValue::ofInt(-3), MathValue::ofReal(2.5) }, false);
+        ASSERT_TRUE(vm.castReal(f));
+        EXPECT_EQ(f.lanes[0].asReal(), 18446744073709551615.0);
+        EXPECT_EQ(f.lanes[1].asReal(), -3.0);
+        EXPECT_EQ(f.lanes[2].asReal(), 2.5);
+        EXPECT_EQ(f.uniform, 1);
+    }
+    {
+        MathFrame f = frameOf({ MathValue::ofRaw(7), MathValue::ofRaw(9) }, true);
+        ASSERT_TRUE(vm.castInt(f)); // a uniform unsigned frame is retagged
+        EXPECT_EQ(f.lanes[1].type, zdm::TagInt);
+        MathFrame raw = frameOf({ MathValue::ofReal(-2.7), MathValue::ofRaw(5) }, false);
+        ASSERT_TRUE(vm.castRaw(raw));
+        EXPECT_EQ(raw.lanes[0].type, zdm::TagInt);
+        EXPECT_EQ(raw.lanes[0].asInt(), -2);
+        EXPECT_EQ(raw.lanes[1].type, zdm::TagRaw);
+    }
+    // Lanes a cast cannot take.
+    MathFrame none = frameOf({ MathValue {}, MathValue {} }, true);
+    EXPECT_FALSE(vm.castInt(none));
+    EXPECT_FALSE(vm.castReal(none));
+    EXPECT_FALSE(vm.castBool(none));
+    EXPECT_FALSE(vm.castRaw(none));
+    MathVM fresh;
+    MathFrame mixed = frameOf({ MathValue::ofInt(1), MathValue::ofRaw(2) }, false);
+    EXPECT_FALSE(fresh.castInt(mixed)); // an unsigned lane of a mixed frame
+}
+
+TEST(MathVM, ChannelLanesAtTheirTimes)
+{
+    const MathInfoPtr info = makeInfo();
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    for (int i = 0; i < 200; ++i) {
+        times.push_back(i * 1500);
+        values.push_back(i * 3.0);
+    }
+    auto source = makeSource({ { "a", 10000, ramp(100) }, { "b", 1000, ramp(1000, 0.0, 0.1) },
+        { "c", -1, values, times }, { "b2", 1000, ramp(1000, 5.0) } });
+    MathVM vm;
+    auto sum = prepared(L"'a' + 'b'", info, { source.get() });
+    for (std::uint64_t block : { 0ull, 64ull, 900ull }) {
+        const MathFrame f = runBlock(*sum, vm, 64, block);
+        ASSERT_EQ(f.count, 64u);
+        for (std::uint64_t i = 0; i < 64; ++i) {
+            const double t = double(block + i) * 1000.0; // microseconds
+            const double expected = t / 10000.0 + 0.1 * double(block + i);
+            EXPECT_NEAR(f.lanes[i].asReal(), expected, 1e-9) << block + i;
+        }
+    }
+    // The time base is read by stepping, a channel of the same period by index.
+    auto same = prepared(L"'b2' - 'b'", info, { source.get() });
+    const MathFrame s = runBlock(*same, vm, 64, 100);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_NEAR(s.lanes[i].asReal(), 100.0 + i + 5.0 - 0.1 * (100 + i), 1e-9);
+
+    // Stored times: the lanes follow the time base's own samples.
+    auto stored = prepared(L"'a' + 'c' * 2", info, { source.get() });
+    const MathFrame v = runBlock(*stored, vm, 10, 3);
+    for (int i = 0; i < 10; ++i) {
+        const double t = (3 + i) * 1500.0;
+        EXPECT_NEAR(v.lanes[i].asReal(), (3 + i) * 6.0 + t / 10000.0, 1e-9) << i;
+    }
+
+    // A variable holding a channel reads it at each lane's time.
+    auto held = prepared(L"$v = 'b'; $v * 10", info, { source.get() });
+    const MathFrame h = runBlock(*held, vm, 64, 500);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_NEAR(h.lanes[i].asReal(), double(500 + i), 1e-9);
+}
+
+TEST(MathVM, LayersPerLane)
+{
+    const MathInfoPtr info = makeInfo();
+    auto main = makeSource({ { "ch", 10000, ramp(100), {}, "speed:km/h" } });
+    auto overlay = makeSource({ { "ch", 10000, ramp(100, 1000.0), {}, "speed:m/s" } });
+    MathVM vm;
+    auto difference = prepared(L"(layer(2) 'ch') - 'ch'", info, { main.get(), overlay.get() });
+    const MathFrame d = runBlock(*difference, vm, 64, 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(d.lanes[i].asReal(), 1000.0) << i;
+
+    auto perLane = prepared(L"layer(1 + ('ch' > 30)) 'ch'", info, { main.get(), overlay.get() });
+    const MathFrame p = runBlock(*perLane, vm, 64, 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(p.lanes[i].asReal(), i > 30 ? 1000.0 + i : double(i)) << i;
+
+    // Units inside the body convert per layer.
+    auto converted = prepared(L"layer(1 + ('ch' > 30)) ('ch' [m/s])", info, { main.get(), overlay.get() });
+    EXPECT_NE(listing(*converted).find("LayerScale (0.2777777777777778 0) (1 0)"), std::string::npos)
+        << listing(*converted);
+    const MathFrame c = runBlock(*converted, vm, 64, 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_DOUBLE_EQ(c.lanes[i].asReal(), i > 30 ? 1000.0 + i : double(i) / 3.6) << i;
+
+    // A time offset shifts the overlay.
+    zdm::MathLayerDefinition later(overlay.get());
+    later.timeOffset = 20000;
+    auto shifted = build(L"(layer(2) 'ch') - 'ch'", info);
+    ASSERT_TRUE(shifted->prepare({ zdm::MathLayerDefinition(main.get()), later }, nullptr, false));
+    const MathFrame s = runBlock(*shifted, vm, 10, 0);
+    EXPECT_EQ(s.lanes[0].asReal(), 1002.0);
+    EXPECT_EQ(shifted->layer(1).timeShift, 20000);
+
+    MathFrame result;
+    auto beyond = prepared(L"layer(3) 'ch'", info, { main.get(), overlay.get() });
+    beyond->seekTimebase(0);
+    EXPECT_EQ(mathError([&] { vm.run(result, *beyond, 4); }), "Invalid layer: '3'");
+    auto below = prepared(L"layer(0) 'ch'", info, { main.get(), overlay.get() });
+    EXPECT_EQ(mathError([&] { vm.run(result, *below, 4); }), "Invalid layer '0'.");
+}
+
+/// A channel whose reads fail.
+class BrokenChannel : public zdm::NullChannel
+{
+public:
+    using zdm::NullChannel::NullChannel;
+    std::uint64_t readBlock(zdm::SampleBlock&, std::uint64_t&) override
+    {
+        throw vork::Exception(L"broken read");
+    }
+};
+
+TEST(MathVM, WhatAChannelReadThrowsLeavesTheRun)
+{
+    auto source = makeSource({ { "x", 1000, ramp(100) } });
+    LogChannelInfoPtr definition = LogChannelInfo::create();
+    definition->name = L"broken";
+    definition->ownTimeBase = zdm::SampleRate { 2000, -2 };
+    definition->sampleCount = 10;
+    definition->format.typeCode = 72;
+    definition->format.size = 8;
+    source->addChannel(zdm::LogChannelPtr(new BrokenChannel(definition)));
+    auto p = prepared(L"'x' + 'broken'", makeInfo(), { source.get() });
+    MathVM vm;
+    MathFrame result;
+    try {
+        runBlock(*p, vm, 64, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const zdm::MathVMException&) {
+        ADD_FAILURE() << "the channel's own exception was replaced";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(e.message(), vork::String(L"broken read"));
+    }
+    EXPECT_EQ(vm.program(), nullptr);
+}
+
+TEST(MathVM, WarmRunsAllocateNothing)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    auto main = makeSource({ { "a", 1000, ramp(4096) }, { "b", 2000, ramp(2048, 1.0) } });
+    auto overlay = makeSource({ { "a", 1000, ramp(4096, 100.0) } });
+    auto p = prepared(
+        L"$s = 'a' * 2 + 'b' / 3; $t = ($s > 100) + neg($s) % 7; $t += layer(1 + ($s > 50)) 'a'; $t - 1",
+        info, { main.get(), overlay.get() });
+    MathVM vm;
+    MathFrame result;
+    auto pass = [&] {
+        for (std::uint64_t block = 0; block < 4096; block += 64) {
+            p->seekTimebase(block);
+            vm.run(result, *p, 64);
+        }
+    };
+    const std::int64_t cold = qor::testing::allocationCount();
+    pass();
+    EXPECT_GT(qor::testing::allocationCount() - cold, 0); // binding the overlay, reading blocks
+    const std::int64_t before = qor::testing::allocationCount();
+    pass();
+    pass();
+    EXPECT_EQ(qor::testing::allocationCount() - before, 0);
+    EXPECT_EQ(result.count, 64u);
+}
+
+/// Random trees over two channels and literals, run as 64-lane blocks: each lane equals the constant
+/// that the same tree folds to with the channels' samples of that lane written in as literals.
+TEST(MathVM, BlocksAgreeWithTheirLanesFolded)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    std::vector<double> xs(128);
+    std::vector<double> ys(128);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = (double((i * 37) % 23) - 11.0) * 0.75;
+        ys[i] = double(i % 7) - 3.0;
+    }
+    auto source = makeSource({ { "x", 1000, xs }, { "y", 1000, ys } });
+    const char* const leaves[] = { "'x'", "'y'", "'x'", "'y'", "0x3", "-(0x8)", "2.5", "0", "-1", "inf" };
+    const char* const binary[]
+        = { "+", "-", "*", "/", "%", "**", "&", "|", "^", "<<", ">>", "&&", "||", "==", "!=", ">", "<=" };
+    std::mt19937 random(64);
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    std::function<std::string(int)> tree = [&](int depth) -> std::string {
+        const std::size_t shape = depth == 0 ? 0 : pick(6);
+        if (shape == 0)
+            return leaves[pick(std::size(leaves))];
+        if (shape == 1)
+            return std::string(pick(2) ? "-" : "!") + "(" + tree(depth - 1) + ")";
+        const std::string op = binary[pick(std::size(binary))];
+        const std::string a = tree(depth - 1);
+        return "(" + a + ") " + op + " (" + tree(depth - 1) + ")";
+    };
+    auto literal = [](double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "(%.17g)", v);
+        return std::string(text);
+    };
+    auto replaced = [](std::string text, const std::string& name, const std::string& by) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + by.size()))
+            text.replace(at, name.size(), by);
+        return text;
+    };
+    MathVM vm;
+    for (int n = 0; n < 60; ++n) {
+        const std::string text = tree(1 + n % 3);
+        SCOPED_TRACE(text);
+        auto program = prepared(vork::String(text.c_str()), info, { source.get() });
+        const std::uint64_t first = std::uint64_t(n % 2) * 64;
+        const zdm::MathFrame block = runBlock(*program, vm, 64, first);
+        ASSERT_EQ(block.count, 64u);
+        for (std::uint64_t i = 0; i < 64; i += 7) {
+            const std::string lane
+                = replaced(replaced(text, "'x'", literal(xs[first + i])), "'y'", literal(ys[first + i]));
+            auto folded = prepared(vork::String(lane.c_str()), info, { source.get() });
+            ASSERT_EQ(folded->instructions().size(), 2u) << lane;
+            zdm::MathFrame one;
+            vm.run(one, *folded, 1);
+            EXPECT_EQ(block.lanes[i].type, one.lanes[0].type) << lane;
+            const bool bothNaN = one.lanes[0].type == zdm::TagReal && std::isnan(one.lanes[0].asReal())
+                && std::isnan(block.lanes[i].asReal());
+            if (!bothNaN) {
+                EXPECT_EQ(block.lanes[i].payload, one.lanes[0].payload)
+                    << lane << ": " << realLane(block, i) << " " << realLane(one, 0);
+            }
+        }
+    }
+}
+
+} // namespace
