@@ -127,6 +127,9 @@ AbstractGrid::~AbstractGrid()
 {
     focusConnection_.disconnect();
     autoScroller_.stop();
+    // a grid closed while a button is held must not leave the capture behind
+    if (viewport_ && viewport_->HasCapture())
+        viewport_->ReleaseMouse();
     // the headers go with the grid even when others still hold them
     if (GridHeader* h = columnHeader_.get())
         delete h;

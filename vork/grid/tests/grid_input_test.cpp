@@ -89,6 +89,7 @@ TEST(GridMouse, DoubleClickOpensTheEditor)
     sim.MouseClick();
     ASSERT_TRUE(pumpUntil([&] { return f.grid->editor() == nullptr; }));
     EXPECT_EQ(actions, (std::vector<CloseEditorAction> { CloseEditorAction::Commit }));
+    EXPECT_TRUE(pumpUntil([&] { return !f.grid->viewport()->HasCapture(); }));
 }
 
 TEST(GridKeys, EnterAndF2BeginEditing)
