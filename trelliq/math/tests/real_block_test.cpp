@@ -36,23 +36,28 @@ std::vector<double> awkward(std::uint32_t seed, std::size_t n)
 
 vork::RCPtr<zdm::MemoryLogDataSource> awkwardSource()
 {
-    // 'c' ends early (NaN past its end), 'one' has one sample, 'slow' runs at half the rate.
+    // 'c' ends early (NaN past its end), 'one' has one sample, 'slow' runs at half the rate, 't' is
+    // in degrees C (read in F through a scale).
     return makeSource({ { "a", 1000, awkward(1, kSamples) }, { "b", 1000, awkward(2, kSamples) },
         { "c", 1000, awkward(3, kSamples - 150) }, { "one", 1000, { 2.5 } },
-        { "slow", 2000, awkward(4, kSamples / 2) } });
+        { "slow", 2000, awkward(4, kSamples / 2) }, { "t", 1000, awkward(5, kSamples), {}, "temperature:C" } });
 }
 
-/// The machine's samples over the whole time base, in runs of 64 as the evaluator makes them.
-std::vector<double> machineSamples(const wchar_t* text, zdm::LogDataSource* source)
+/// The machine's samples over the whole time base, read in blocks of `block` samples, each in runs of
+/// 64 as the evaluator makes them (lanes read one by one may depend on where runs start).
+std::vector<double> machineSamples(const wchar_t* text, zdm::LogDataSource* source, std::uint64_t block = 64)
 {
     auto p = prepared(text, builtInInfo(), { source });
     MathVM vm;
     std::vector<double> out;
     const std::uint64_t n = p->timeBase()->sampleCount();
-    for (std::uint64_t first = 0; first < n; first += 64) {
-        const zdm::MathFrame f = runBlock(*p, vm, std::min<std::uint64_t>(64, n - first), first);
-        for (std::uint64_t i = 0; i < f.count; ++i)
-            out.push_back(realLane(f, i));
+    for (std::uint64_t start = 0; start < n; start += block) {
+        const std::uint64_t end = std::min(n, start + block);
+        for (std::uint64_t first = start; first < end; first += 64) {
+            const zdm::MathFrame f = runBlock(*p, vm, std::min<std::uint64_t>(64, end - first), first);
+            for (std::uint64_t i = 0; i < f.count; ++i)
+                out.push_back(realLane(f, i));
+        }
     }
     return out;
 }
@@ -102,6 +107,7 @@ TEST(MathRealBlock, TakesOnlyProgramsWithARealForm)
         { L"if('a' > 6500, 1, 0) * ('b' - 20) * 1.8 + 32", true },
         { L"sqrt('a' * 'a' + 'b' * 'b') / 9.81", true },
         { L"-'a' + 2 / 'b' - 3 - 'c' / 4", true },
+        { L"'t' [F] * 2", true },
         { L"if('a', 2, 'a' <= 'b') + min('a', 'b', 3)", true },
         { L"'a' % 2", false }, // remainders follow the operands' kinds
         { L"-('a' > 1)", false }, // an integer negated
@@ -137,8 +143,8 @@ TEST(MathRealBlock, ChannelsAtAnotherRateAreLeftToTheMachine)
 /// outside the real form.
 std::wstring randomExpression(std::mt19937& random, int depth)
 {
-    const wchar_t* leaves[] = { L"'a'", L"'b'", L"'c'", L"'one'", L"0", L"1", L"2.5", L"-3", L"0.0", L"1e300",
-        L"6500", L"0x3", L"'slow'" };
+    const wchar_t* leaves[] = { L"'a'", L"'b'", L"'c'", L"'one'", L"'t' [F]", L"0", L"1", L"2.5", L"-3", L"0.0",
+        L"1e300", L"6500", L"0x3", L"'slow'" };
     const std::size_t leafCount = std::size(leaves) - (random() % 8 == 0 ? 0 : 1);
     if (depth == 0 || random() % 5 == 0)
         return leaves[random() % leafCount];
@@ -195,7 +201,8 @@ TEST(MathRealBlock, ComputesWhatTheMachineComputes)
             ++refused;
         }
 
-        // through a math channel, whichever way it computes
+        // through a math channel, whichever way it computes, in blocks that are not whole runs
+        const std::vector<double> byBlocks = machineSamples(text.c_str(), source.get(), 300);
         LogChannelInfoPtr info = LogChannelInfo::create();
         info->name = L"m" + std::to_wstring(round);
         info->script = text;
@@ -212,7 +219,7 @@ TEST(MathRealBlock, ComputesWhatTheMachineComputes)
             const std::uint64_t n = m->readBlock(b, next);
             ASSERT_EQ(n, std::min<std::uint64_t>(300, expected.size() - start));
             for (std::uint64_t i = 0; i < n; ++i)
-                ASSERT_EQ(bits(b.values[i].toDouble()), bits(expected[start + i])) << "sample " << start + i;
+                ASSERT_EQ(bits(b.values[i].toDouble()), bits(byBlocks[start + i])) << "sample " << start + i;
         }
         source->removeChannel(zdm::LogChannelPtr(m.get()));
     }
