@@ -1,6 +1,6 @@
 // The real-only form of programs: which programs it takes, and a random differential test against
-// the machine (every sample, bit for bit) over channels of awkward values, also through a math
-// channel's reads.
+// the machine (every sample, bit for bit but for which NaN) over channels of awkward values, also
+// through a math channel's reads.
 #include "builtin_test_support.h"
 
 #include <cstring>
@@ -67,6 +67,13 @@ std::uint64_t bits(double x)
     std::uint64_t b;
     std::memcpy(&b, &x, 8);
     return b;
+}
+
+/// The bits, except that every NaN is one value: which NaN an operation on two NaNs gives (sign and
+/// payload) is up to the compiler's order of the operands, in the machine as much as here.
+std::uint64_t valueBits(double x)
+{
+    return std::isnan(x) ? bits(std::numeric_limits<double>::quiet_NaN()) : bits(x);
 }
 
 TEST(MathRules, MaximumAndMinimumChooseAsFmaxAndFmin)
@@ -195,7 +202,7 @@ TEST(MathRealBlock, ComputesWhatTheMachineComputes)
                 std::vector<double> got(n);
                 block.run(start, n, got.data());
                 for (std::uint64_t i = 0; i < n; ++i)
-                    ASSERT_EQ(bits(got[i]), bits(expected[start + i])) << "sample " << start + i;
+                    ASSERT_EQ(valueBits(got[i]), valueBits(expected[start + i])) << "sample " << start + i;
             }
         } else {
             ++refused;
@@ -219,7 +226,8 @@ TEST(MathRealBlock, ComputesWhatTheMachineComputes)
             const std::uint64_t n = m->readBlock(b, next);
             ASSERT_EQ(n, std::min<std::uint64_t>(300, expected.size() - start));
             for (std::uint64_t i = 0; i < n; ++i)
-                ASSERT_EQ(bits(b.values[i].toDouble()), bits(byBlocks[start + i])) << "sample " << start + i;
+                ASSERT_EQ(valueBits(b.values[i].toDouble()), valueBits(byBlocks[start + i]))
+                    << "sample " << start + i;
         }
         source->removeChannel(zdm::LogChannelPtr(m.get()));
     }
