@@ -73,7 +73,6 @@ bool MathRealBlock::compile(const MathProgram& program)
     std::vector<Step> steps;
     std::vector<Channel> channels;
     std::vector<double> constants;
-    auto fail = [&] { return false; };
     auto pop = [&](std::size_t n) {
         if (kinds.size() < n)
             return false;
@@ -85,7 +84,7 @@ bool MathRealBlock::compile(const MathProgram& program)
     bool ended = false;
     for (const MathInstruction& in : program.instructions()) {
         if (!in.handler)
-            return fail();
+            return false;
         Step step;
         switch (in.type()) {
         case MathInstructionType::End:
@@ -100,7 +99,7 @@ bool MathRealBlock::compile(const MathProgram& program)
         case MathInstructionType::ChannelBound: {
             auto* cursor = reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(in.cell.payload));
             if (!cursor)
-                return fail();
+                return false;
             std::size_t slot = 0;
             while (slot < channels.size() && channels[slot].cursor != cursor)
                 ++slot;
@@ -124,7 +123,7 @@ bool MathRealBlock::compile(const MathProgram& program)
         case MathInstructionType::GreaterEqual:
         case MathInstructionType::LessEqual: {
             if (!reals(2) || !pop(2))
-                return fail();
+                return false;
             const MathInstructionType t = in.type();
             step.op = t == MathInstructionType::Add ? Op::Add
                 : t == MathInstructionType::Subtract ? Op::Subtract
@@ -145,7 +144,7 @@ bool MathRealBlock::compile(const MathProgram& program)
         case MathInstructionType::ConstSub:
         case MathInstructionType::ConstDiv:
             if (!reals(1) || !pop(1))
-                return fail();
+                return false;
             step.op = in.type() == MathInstructionType::MulConst ? Op::MulConst
                 : in.type() == MathInstructionType::AddConst     ? Op::AddConst
                 : in.type() == MathInstructionType::ConstSub     ? Op::ConstSub
@@ -155,7 +154,7 @@ bool MathRealBlock::compile(const MathProgram& program)
             break;
         case MathInstructionType::Scale: {
             if (!reals(1) || !pop(1))
-                return fail();
+                return false;
             const auto* pair = reinterpret_cast<const std::pair<double, double>*>(
                 static_cast<std::uintptr_t>(in.cell.payload));
             if (!pair) {
@@ -172,7 +171,7 @@ bool MathRealBlock::compile(const MathProgram& program)
         case MathInstructionType::Negate:
             // Integers negate as integers (0 stays +0): only reals here.
             if (kinds.empty() || kinds.back() == Kind::Integer)
-                return fail();
+                return false;
             kinds.back() = Kind::Real;
             step.op = Op::Negate;
             break;
@@ -183,7 +182,7 @@ bool MathRealBlock::compile(const MathProgram& program)
                 // two branches must hold values already.
                 if (arguments != 3 || kinds.size() < 3 || kinds[kinds.size() - 1] == Kind::Reference
                     || kinds[kinds.size() - 2] == Kind::Reference)
-                    return fail();
+                    return false;
                 const bool real
                     = kinds[kinds.size() - 1] == Kind::Real && kinds[kinds.size() - 2] == Kind::Real;
                 pop(3);
@@ -193,7 +192,7 @@ bool MathRealBlock::compile(const MathProgram& program)
             }
             if (in.handler == &MathVM::fnMax || in.handler == &MathVM::fnMin) {
                 if (arguments == 0 || !reals(arguments) || !pop(arguments))
-                    return fail();
+                    return false;
                 step.op = in.handler == &MathVM::fnMax ? Op::Max : Op::Min;
                 step.operand = arguments;
                 kinds.push_back(Kind::Real);
@@ -203,14 +202,14 @@ bool MathRealBlock::compile(const MathProgram& program)
                 std::find(std::begin(kRealFunctionHandlers), std::end(kRealFunctionHandlers), in.handler)
                 - std::begin(kRealFunctionHandlers));
             if (function == std::size(kRealFunctionHandlers) || arguments != 1 || !reals(1) || !pop(1))
-                return fail();
+                return false;
             step.op = Op::Unary;
             step.operand = std::uint32_t(function);
             kinds.push_back(Kind::Real);
             break;
         }
         default:
-            return fail();
+            return false;
         }
         if (ended)
             break;
