@@ -80,8 +80,12 @@ struct Emitter
 
     void emit(double value, std::int64_t time)
     {
-        if (block.values.size() <= produced)
+        if (block.values.size() <= produced) {
+            // reserve keeps what was emitted; resize alone past the capacity would drop it
+            if (block.values.capacity() <= produced)
+                block.values.reserve(std::max<std::size_t>(std::size_t(produced + 1), 2 * block.values.capacity()));
             block.values.resize(std::size_t(produced + 1));
+        }
         block.values[std::size_t(produced)] = vork::Number::fromDouble(value);
         if (produced < block.times.size())
             block.times[std::size_t(produced)] = time;

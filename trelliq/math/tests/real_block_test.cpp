@@ -237,3 +237,36 @@ TEST(MathRealBlock, ComputesWhatTheMachineComputes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MathChannelEvaluator, BlocksWithLessRoomKeepEverySample)
+{
+    // A complex program (cached, emitted one sample at a time) into blocks of 1 and of 50 values.
+    auto source = makeSource({ { "x", 10000, ramp(200) } });
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = L"d";
+    info->script = L"integrate_sum('x')";
+    vork::RCPtr<MathChannel> m(new MathChannel(info, source.get()));
+    source->addChannel(zdm::LogChannelPtr(m.get()));
+    m->setMathContext(builtInInfo());
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    std::vector<double> full, small;
+    for (std::size_t room : { std::size_t(50), std::size_t(1) }) {
+        zdm::SampleBlock b;
+        b.startIndex = 0;
+        b.count = 50;
+        b.values.resize(room);
+        std::uint64_t next = 0;
+        ASSERT_EQ(m->readBlock(b, next), 50u);
+        ASSERT_GE(b.values.size(), 50u);
+        for (std::size_t i = 0; i < 50; ++i)
+            (room == 50 ? full : small).push_back(b.values[i].toDouble());
+    }
+    EXPECT_EQ(small, full);
+    EXPECT_EQ(full[10], 55.0); // 0 + 1 + ... + 10
+    EXPECT_EQ(full[49], 1225.0); // ... + 49
+}
+
+} // namespace
