@@ -3,7 +3,10 @@
 
 #include "platform/pipe/pipe.h"
 #include "testing/testsupport.h"
+#include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/user_settings.h"
+#include "vork/gui/tests/log_capture.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/setup/setup.h"
@@ -220,4 +223,59 @@ TEST_F(FrameFixture, SocketRequestsOpenAndRaise)
     EXPECT_EQ(frame->setup()->path(), file);
     EXPECT_EQ(ask(1228, u""), 0);
     EXPECT_EQ(ask(kIpcRaiseFrame, u""), 1);
+}
+
+TEST_F(FrameFixture, DamagedRecentFilesWarnAndStartUpGoesOn)
+{
+    qor::testing::writeFile(vork::nativePath(recentFilesFilePath()), "<recent_files><files><item>");
+    std::string seen;
+    DialogAnswerer answerer("startup-warning", [&seen](wxDialog* d) {
+        seen = shelltest::dialogText(d);
+        d->EndModal(wxID_OK);
+    });
+    frame->startup();
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(seen.rfind("An error occured during startup:\n", 0), 0u) << seen;
+    EXPECT_GT(seen.size(), std::string("An error occured during startup:\n").size());
+    EXPECT_TRUE(frame->startupFinished());
+    ASSERT_NE(frame->setup(), nullptr);
+    EXPECT_TRUE(titleIs("Untitled - Qor Trelliq Studio"));
+}
+
+TEST(CommandLine, SwitchesByTable)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool embedding, automated, unregister, regserver;
+    };
+    const Row rows[] = {
+        { "slash", { "/regserver" }, false, false, false, true },
+        { "hyphen capitals", { "-REGSERVER" }, false, false, false, true },
+        { "bare word", { "regserver" }, false, false, false, false },
+        { "both", { "-unregister", "/RegServer" }, false, false, true, true },
+        { "embedding", { "-Embedding" }, true, false, false, false },
+        { "automated", { "/automated" }, false, true, false, false },
+        { "longer word", { "-regservers" }, false, false, false, false },
+        { "double prefix", { "--regserver" }, false, false, false, false },
+        { "file name", { "/home/me/car.qorvx7" }, false, false, false, false },
+        { "none", {}, false, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandSwitches s = scanCommandLine(row.arguments);
+        EXPECT_EQ(s.embedding, row.embedding);
+        EXPECT_EQ(s.automated, row.automated);
+        EXPECT_EQ(s.unregister, row.unregister);
+        EXPECT_EQ(s.regserver, row.regserver);
+        EXPECT_EQ(s.startedByCom(), row.embedding || row.automated);
+    }
+}
+
+TEST(CommandLine, SwitchesAreLogged)
+{
+    vork::gui::wx::testing::LogCapture capture;
+    scanCommandLine({ "-embedding", "/REGSERVER", "regserver" });
+    EXPECT_EQ(capture.matching("COM "), (std::vector<std::string> { "Info: COM embedding", "Info: COM regserver" }));
 }
