@@ -51,26 +51,6 @@ void trace(const char* text)
     vork::logging::logInfo(text);
 }
 
-void trace(const char* text, const vork::String& detail)
-{
-    vork::logging::logInfo(text, detail);
-}
-
-std::u16string toU16(const vork::String& text)
-{
-    std::u16string out;
-    for (wchar_t c : text.ToStdWstring()) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
-}
-
 vork::String fromU16(const std::u16string& text)
 {
     std::wstring out;

@@ -4,6 +4,7 @@
 #include "vork/base/log.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/task_dialog.h"
+#include "vork/settings/gui/window_geometry.h"
 #include "vork/widgets/icon.h"
 
 #include <cstring>
@@ -108,6 +109,11 @@ vork::String readSettingString(const vork::String& key, const vork::String& defa
     if (!value.isValid() || value.isNull())
         return defaultValue;
     return value.toString();
+}
+
+bool applyWindowGeometry(wxWindow* window, const vork::String& text)
+{
+    return vork::restoreWindowGeometry(window, text);
 }
 
 vork::String hexText(std::uint64_t value)

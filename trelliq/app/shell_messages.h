@@ -48,6 +48,10 @@ void HandlePropertyException(const std::exception& exception);
 /// The user setting as text, or the default when the key is absent.
 vork::String readSettingString(const vork::String& key, const vork::String& defaultValue);
 
+/// Restores a window's position and size from a geometry text (the core library's restore); false
+/// only for an empty text.
+bool applyWindowGeometry(wxWindow* window, const vork::String& text);
+
 /// Upper-case hexadecimal without leading zeros; "0" for zero.
 vork::String hexText(std::uint64_t value);
 

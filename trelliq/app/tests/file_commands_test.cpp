@@ -111,8 +111,9 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     EXPECT_FALSE(frame->IsBeingDeleted());
     EXPECT_EQ(frame->setup(), before);
     EXPECT_EQ(vork::pathExists(userSettingsFilePath()), hadSettings);
-    if (hadSettings)
+    if (hadSettings) {
         EXPECT_EQ(qor::testing::readFile(vork::nativePath(userSettingsFilePath())), settingsBefore);
+    }
 }
 
 TEST_F(Commands, CancelledFileDialogShowsThePromptAgain)

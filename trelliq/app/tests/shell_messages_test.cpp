@@ -81,3 +81,13 @@ TEST(ShellMessages, HexTextAndJoinByTable)
     EXPECT_EQ(joinStrings({ "a" }, ", "), vork::String("a"));
     EXPECT_EQ(joinStrings({}, ", "), vork::String());
 }
+
+TEST(ShellMessages, WindowGeometryReadsBack)
+{
+    wxFrame window(nullptr, wxID_ANY, "geometry");
+    EXPECT_FALSE(applyWindowGeometry(&window, vork::String()));
+    EXPECT_TRUE(applyWindowGeometry(&window, "10,20,300,200,0,0,0"));
+    EXPECT_EQ(window.GetSize(), wxSize(300, 200));
+    EXPECT_TRUE(applyWindowGeometry(&window, "30,40"));
+    EXPECT_EQ(window.GetSize(), wxSize(300, 200));
+}
