@@ -15,6 +15,7 @@
 #include "zorov/lin/internal/lists.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
+#include "zorov/lin/ldf_writer.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule.h"
 #include "zorov/lin/signal.h"
@@ -32,9 +33,6 @@ using zorov_lin::DatabaseAccess;
 namespace {
 
 constexpr const char* kSource = "LINdb";
-// Until LDF files can be read, a database made from a path stays unread.
-constexpr const char* kUnreadText = "LIN description files (LDF) are not supported by this library.";
-
 } // namespace
 
 namespace zorov_lin {
@@ -83,7 +81,7 @@ LINdbDatabase::LINdbDatabase(const char* path)
         return;
     mDbPath = sig_db_strdup(path);
     mModifyTime = SigbaseFileModifyTime(path);
-    ReadDescription();
+    ReadLDF(path);
 }
 
 LINdbDatabase::LINdbDatabase(const LINdbDatabase&)
@@ -132,27 +130,17 @@ SigbaseError LINdbDatabase::ReopenDatabaseFile()
     if (!mDbPath)
         return kSigbaseFileMissing;
     releaseAll();
-    Clear();
+    // The plain records; the members are set up once, below.
+    SigbaseDatabase::Clear();
     mUserData = sig_db_strdup("");
     mSymbolsShortened = false;
     reset_symbols_truncated();
     SetUpMembers();
-    ReadDescription();
+    ReadLDF(mDbPath);
     if (mDbStatus != 0)
         return static_cast<SigbaseError>(mDbStatus);
     mSymbolsShortened = symbols_truncated();
     return kSigbaseOk;
-}
-
-void LINdbDatabase::ReadDescription()
-{
-    SetInfoStringLastDBError(kUnreadText);
-    mDbStatus = kSigbaseDbReadFailed;
-}
-
-SigbaseError LINdbDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
 }
 
 // ---- clearing ----
@@ -198,6 +186,8 @@ void LINdbDatabase::releaseAll()
     sig_db_mfree(mPostfixBuffer);
     mPostfixBuffer = nullptr;
     DeleteDynamicFrameRelations();
+    mWriteLDFdb.reset();
+    mWriteIncrementalLDFdb.reset();
 }
 
 void LINdbDatabase::ClearDB()
@@ -591,6 +581,20 @@ void LINdbDatabase::DeleteLINNode(I_lin_db_sym_t* node)
     for (I_lin_db_uncond_frame_t* frame = unconditionalFrames; frame; frame = frame->GetNext()) {
         if (frame->GetPublisher() && sameName(frame->GetPublisher()->GetName(), name))
             static_cast<V_lin_db_uncond_frame_t*>(frame)->ForgetPublisher();
+        // Every transmitter entry naming the node (the imported SlaveResp lists each slave); the
+        // first entry stays, without node, as the publisher's does.
+        if (frame->transmitters && frame->transmitters->symbol == node)
+            frame->transmitters->symbol = nullptr;
+        for (rxblk** link = &frame->transmitters; *link;) {
+            rxblk* entry = *link;
+            if (entry->symbol == node) {
+                *link = entry->next;
+                entry->next = nullptr;
+                sig_db_free_rx_list(entry);
+            } else {
+                link = &entry->next;
+            }
+        }
     }
     // Every slot that names the node: AssignFrameId and UnassignFrameId, and the node forms of
     // AssignNAD, AssignFrameIdRange, SaveConfiguration and DataDump.

@@ -61,13 +61,18 @@ void VGIdentifier::Bind(int kind)
 void VGIdentifier::Lookup(int kind, const char* format)
 {
     RunState& run = runState();
-    if (!Exists(kind)) {
-        const bool error = run.oneShotError;
-        messageLog().message(std::string(error ? "Error: Looking up undefined Symbol: \n"
-                                               : "Warning: Looking up undefined Symbol: \n")
-            + filled(format, name()) + "\n");
-        ++(error ? run.errors : run.warnings);
+    if (Symbol* found = Find(kind)) {
+        // What Bind does for a name already in the set, without a second search.
+        run.oneShotError = false;
+        flag = 0;
+        symbol = found;
+        return;
     }
+    const bool error = run.oneShotError;
+    messageLog().message(std::string(error ? "Error: Looking up undefined Symbol: \n"
+                                           : "Warning: Looking up undefined Symbol: \n")
+        + filled(format, name()) + "\n");
+    ++(error ? run.errors : run.warnings);
     run.oneShotError = false;
     Bind(kind);
 }

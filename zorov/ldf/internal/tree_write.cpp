@@ -43,6 +43,8 @@ void handOverSignal(const VNT_INNER_Signal_representation_def& representation, S
 
 void handOverValueDescriptions(const VNT_INNER_Signal_representation_def& representation, VGIdentifier& name)
 {
+    if (!GetWriter().writesText())
+        return;
     if (Symbol* signal = name.Find(kSymSignal)) {
         handOverSignal(representation, signal);
         return;
@@ -67,11 +69,14 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
     auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
     if (table && table->noOutput)
         run.flags[kFlagTableWithoutOutput] = 1;
-    const std::string name = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_"
-        + std::to_string(run.scheduleEntryNumber++);
+    const int entry = run.scheduleEntryNumber++;
     VWriteInterface& writer = GetWriter();
-    writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
-    writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
+    if (writer.writesText()) {
+        const std::string name
+            = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_" + std::to_string(entry);
+        writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
+        writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
+    }
     writer.DBWriteFrameSlot(frameName, single(delay));
 }
 
@@ -217,6 +222,10 @@ void VNT_INNER_signal_name_and_group_offset::Write(VGNode*)
 
 void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
 {
+    if (!GetWriter().writesText()) {
+        GetWriter().DBWriteEncodingType(name->name());
+        return;
+    }
     RunState& run = runState();
     std::string descriptions;
     std::string encoding = kPlainEncoding;
@@ -358,7 +367,7 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
     VWriteInterface& writer = GetWriter();
     writer.DBWriteBeginFrameDefinition(
         name->symbol, id->low(), publisher->symbol, frameSize(), std::string());
-    if (!signals)
+    if (!signals || !writer.writesText())
         return;
     for (const auto& element : signals->elements) {
         auto* entry = static_cast<VNT_INNER_signal_name_and_signal_offset*>(element.get());

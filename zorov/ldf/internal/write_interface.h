@@ -106,6 +106,9 @@ public:
 
     /// The output of DBWriteFile; none makes it write nothing.
     void setOutput(OutputSink* sink) { mOutput = sink; }
+    /// False when the writer makes no DBC text: the texts that only the DBC operations use (schedule
+    /// attribute names, encodings and value descriptions of frame signals) need not be made.
+    bool writesText() const { return mWritesText; }
 
 protected:
     VWriteInterface() = default;
@@ -122,6 +125,7 @@ protected:
         mEventTriggeredFrames = 0, mScheduleTables = 0, mDiagnosticAddresses = 0,
         mDiagnosticFrameDefinitions = 0;
     OutputSink* mOutput = nullptr;
+    bool mWritesText = true;
 };
 
 /// The run's writer, made on first call: the normalised version is decided, then a database writer is

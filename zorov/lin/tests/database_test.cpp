@@ -59,7 +59,7 @@ TEST_F(LinDatabase, EmptyDatabase)
     EXPECT_EQ(db.GetMasterNode(), nullptr);
     EXPECT_EQ(Access::firstNode(db), nullptr);
     EXPECT_EQ(Access::versionAsInteger(db), 0u);
-    EXPECT_EQ(Access::write(db, nullptr), kSigbaseNotWritten);
+    EXPECT_EQ(Access::write(db, nullptr), kSigbaseFileMissing); // no path given or stored
     EXPECT_EQ(Access::reopen(db), kSigbaseFileMissing);
 }
 
@@ -889,7 +889,7 @@ TEST(LinDatabaseRegistry, SharingByPath)
     // The registered database of the path is shared whatever its kind.
     EXPECT_EQ(manager.OpenDatabase(dbcPath.c_str(), &name, "Net2", 0), kSigbaseAlreadyOpen);
 
-    // A LIN path is not read yet: status 1 and the info text.
+    // A LIN file that does not parse: status 1 and the info text.
     const std::string ldfPath = (folder / "cluster.ldf").string();
     qor::testing::writeFile(ldfPath, "LIN_description_file;\n");
     const char* lin = nullptr;

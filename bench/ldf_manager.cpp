@@ -1,0 +1,62 @@
+// Opening LDF files of about 1.2, 2.5 and 5 MB as LIN databases through the manager, to set beside
+// dbc_manager_bench's open of the 5 MB DBC file. The files come from bench/gen_ldf.py at scales
+// 0.25, 0.5 and 1 (the same files as ldf_convert_bench).
+#include "zorov/db/manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& benchFile(int quarter)
+{
+    static std::map<int, std::string> paths;
+    auto it = paths.find(quarter);
+    if (it != paths.end())
+        return it->second;
+    fs::path folder = fs::temp_directory_path() / "qor_ldf_convert_bench";
+    fs::create_directories(folder);
+    fs::path file = folder / ("bench_" + std::to_string(quarter) + ".ldf");
+    if (!fs::exists(file)) {
+        const std::string command = std::string("python3 ") + QOR_SOURCE_DIR + "/bench/gen_ldf.py "
+            + file.string() + " " + std::to_string(quarter / 4.0);
+        if (std::system(command.c_str()) != 0)
+            file.clear();
+    }
+    return paths.emplace(quarter, file.string()).first->second;
+}
+
+void BM_OpenLdfThroughManager(benchmark::State& state)
+{
+    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("no input");
+        return;
+    }
+    for (auto _ : state) {
+        SigbaseManager manager(static_cast<void*>(nullptr));
+        const char* name = nullptr;
+        if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk)
+            state.SkipWithError("open failed");
+        manager.CloseDatabase(false);
+    }
+    struct rusage usage
+    {
+    };
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+    state.counters["file_kb"] = static_cast<double>(fs::file_size(path)) / 1024;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_OpenLdfThroughManager)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

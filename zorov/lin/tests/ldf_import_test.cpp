@@ -1,0 +1,661 @@
+// LDF files opened as LIN databases through the manager: the corpus, the objects the import makes
+// beyond the file (diagnostic signals and frames, the bus attribute), and the errors it reports.
+#include "zorov/lin/database.h"
+
+#include "lin_test_support.h"
+#include "zorov/db/tests/test_access.h"
+
+#include "zorov/core/dbc_reader.h"
+#include "zorov/db/write_manager.h"
+#include "zorov/lin/codes.h"
+#include "zorov/lin/internal/access.h"
+#include "zorov/lin/internal/ldf_import.h"
+#include "zorov/lin/node.h"
+#include "zorov/lin/schedule_interfaces.h"
+#include "zorov/lin/signal.h"
+#include "zorov/lin/triggered_frames.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zorov_lin::DatabaseAccess;
+using Names = std::vector<std::string>;
+
+// A small valid file; the tests edit single lines of it.
+std::string baseLdf()
+{
+    return "LIN_description_file;\n" // 1
+           "LIN_protocol_version = \"2.1\";\n" // 2
+           "LIN_language_version = \"2.1\";\n" // 3
+           "LIN_speed = 19.2 kbps;\n" // 4
+           "Nodes {\n" // 5
+           "  Master: M, 5 ms, 0.1 ms;\n" // 6
+           "  Slaves: S1, S2;\n" // 7
+           "}\n" // 8
+           "Signals {\n" // 9
+           "  Sig1: 8, 0, S1, M;\n" // 10
+           "  Sig2: 4, 1, M, S1, S2;\n" // 11
+           "}\n" // 12
+           "Frames {\n" // 13
+           "  F1: 16, S1, 2 {\n" // 14
+           "    Sig1, 0;\n" // 15
+           "  }\n" // 16
+           "  F2: 17, M {\n" // 17
+           "    Sig2, 0;\n" // 18
+           "  }\n" // 19
+           "}\n" // 20
+           "Schedule_tables {\n" // 21
+           "}\n"; // 22
+}
+
+std::string edited(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+I_lin_db_sig_t_ext* findSignal(const LINdbDatabase& db, const char* name)
+{
+    for (I_lin_db_sig_t_ext* s = DatabaseAccess::signals(db); s; s = s->GetNext()) {
+        if (std::strcmp(s->GetName(), name) == 0)
+            return s;
+    }
+    return nullptr;
+}
+
+I_lin_db_uncond_frame_t* findFrame(const LINdbDatabase& db, const char* name)
+{
+    for (I_lin_db_uncond_frame_t* f = DatabaseAccess::frames(db); f; f = f->GetNext()) {
+        if (std::strcmp(f->GetName(), name) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+class LdfImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qor::testing::scratchFolder();
+        SigbaseDatabase::GetLastDbError()->Reset();
+    }
+    void TearDown() override
+    {
+        if (opened)
+            manager.CloseDatabase(opened, false);
+    }
+
+    /// Opens the text as a file through the manager; the database, or null when the open failed.
+    LINdbDatabase* open(const std::string& text, SigbaseError* result = nullptr)
+    {
+        const std::string path = dbtest::writeText(folder / ("t" + std::to_string(++count) + ".ldf"), text);
+        return openPath(path, result);
+    }
+    LINdbDatabase* openPath(const std::string& path, SigbaseError* result = nullptr)
+    {
+        if (opened)
+            manager.CloseDatabase(opened, false);
+        opened = nullptr;
+        const std::string dbName = "Lin" + std::to_string(++count);
+        const SigbaseError status = manager.OpenDatabase(path.c_str(), &opened, dbName.c_str(), 0);
+        if (result)
+            *result = status;
+        return status == kSigbaseOk ? manager.GetLINDatabase(opened) : nullptr;
+    }
+
+    static I_lin_db_sig_t_ext* signal(const LINdbDatabase& db, const char* name)
+    {
+        return findSignal(db, name);
+    }
+    static I_lin_db_uncond_frame_t* frame(const LINdbDatabase& db, const char* name)
+    {
+        return findFrame(db, name);
+    }
+    static V_lin_db_sym_t* node(const LINdbDatabase& db, const char* name)
+    {
+        for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next) {
+            if (std::strcmp(n->name, name) == 0)
+                return static_cast<V_lin_db_sym_t*>(static_cast<I_lin_db_sym_t*>(n));
+        }
+        return nullptr;
+    }
+    static Names subscribers(const I_lin_db_sig_t_ext& s)
+    {
+        Names names;
+        for (const I_lin_db_sig_subscriber* entry = s.GetSubscribers(); entry; entry = entry->GetNext())
+            names.push_back(entry->GetNode() ? entry->GetNode()->GetName() : "(none)");
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    /// The signal records of the frame's message, in list order.
+    static std::vector<const sigblk*> placed(const I_lin_db_uncond_frame_t& f)
+    {
+        std::vector<const sigblk*> records;
+        for (const sigblk* record = static_cast<const msgblk&>(f).signals; record; record = record->next)
+            records.push_back(record);
+        return records;
+    }
+    static Names transmitters(const I_lin_db_uncond_frame_t& f)
+    {
+        Names names;
+        for (const rxblk* entry = static_cast<const msgblk&>(f).transmitters; entry; entry = entry->next)
+            names.push_back(entry->symbol ? entry->symbol->name : "(none)");
+        return names;
+    }
+
+    platform::ui::ScriptedUi ui;
+    fs::path folder;
+    SigbaseWriteManager manager { static_cast<void*>(nullptr) };
+    const char* opened = nullptr;
+    int count = 0;
+};
+
+// ---- the corpus ----
+
+struct Refused
+{
+    unsigned code;
+    unsigned line;
+    const char* reason;
+};
+
+// The corpus files that the grammar refuses (the texts are in the converter's corpus test).
+const std::map<std::string, Refused> kRefused = {
+    { "lin_diagnostics.ldf",
+        { VInvalidDBErrors::kLinWrongKeyword, 50,
+            "its Diagnostic_signals section follows Event_triggered_frames; the grammar has it before the "
+            "frames" } },
+    { "no_signal_subscribers.ldf",
+        { VInvalidDBErrors::kLinWrongKeyword, 15, "its Nodes section has no Slaves line" } },
+};
+
+TEST_F(LdfImport, EveryCorpusFileOpensOrIsRefusedAsListed)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QOR_SHARED_TESTDATA) / "ldf")) {
+        if (entry.is_regular_file() && entry.path().extension() == ".ldf")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    std::size_t refused = 0;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        SigbaseDatabase::GetLastDbError()->Reset();
+        SigbaseError result = kSigbaseOk;
+        LINdbDatabase* db = openPath(file.string(), &result);
+        if (auto it = kRefused.find(name); it != kRefused.end()) {
+            SCOPED_TRACE(it->second.reason);
+            ++refused;
+            EXPECT_EQ(result, kSigbaseFailed);
+            EXPECT_EQ(db, nullptr);
+            EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorCode(), it->second.code);
+            EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorLine(), it->second.line);
+            EXPECT_NE(manager.GetInfoStringLastDBError(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(result, kSigbaseOk)
+            << (manager.GetInfoStringLastDBError() ? manager.GetInfoStringLastDBError() : "");
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->GetDbStatus(), 0);
+        ASSERT_NE(db->GetLINGlobal(), nullptr);
+        EXPECT_NE(db->GetMasterNode(), nullptr);
+        // The diagnostic frames exist in every accepted file (made by the import or by the file).
+        // A channel name is appended to the names.
+        const char* channel = nullptr;
+        const std::string postfix
+            = db->GetLINGlobal()->GetChannelName(&channel) && channel ? std::string("_") + channel : "";
+        const I_lin_db_uncond_frame_t* request = frame(*db, ("MasterReq" + postfix).c_str());
+        const I_lin_db_uncond_frame_t* response = frame(*db, ("SlaveResp" + postfix).c_str());
+        ASSERT_NE(request, nullptr);
+        ASSERT_NE(response, nullptr);
+        EXPECT_EQ(request->GetFrameID(), 60);
+        EXPECT_EQ(response->GetFrameID(), 61);
+        EXPECT_EQ(placed(*request).size(), 8u);
+        // Every frame of the file is a message of the CAN view.
+        std::size_t frames = 0;
+        for (I_lin_db_uncond_frame_t* f = DatabaseAccess::frames(*db); f; f = f->GetNext()) {
+            ++frames;
+            EXPECT_TRUE(DatabaseAccess::onMessageList(*db, f)) << f->GetName();
+        }
+        EXPECT_GE(frames, 3u);
+    }
+    EXPECT_EQ(refused, kRefused.size());
+}
+
+TEST_F(LdfImport, TheSameTextFromMemoryGivesTheSameDatabase)
+{
+    const std::string text = baseLdf();
+    const std::string name = sig_db_register_memory_text(text);
+    LINdbDatabase* fromMemory = openPath("DMP::LDF::" + name.substr(5));
+    ASSERT_NE(fromMemory, nullptr);
+    const std::string memoryDump = dbtest::dumpDatabase(*fromMemory);
+    sig_db_unregister_memory_text(name);
+    LINdbDatabase* fromFile = open(text);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(dbtest::dumpDatabase(*fromFile), memoryDump);
+    EXPECT_NE(memoryDump.find("MasterReqB7"), std::string::npos);
+}
+
+// ---- what the import adds ----
+
+TEST_F(LdfImport, WithoutScheduleTablesTheDiagnosticObjectsAreMadeAfterTheWalk)
+{
+    LINdbDatabase* db = open(baseLdf());
+    ASSERT_NE(db, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const std::string digit = std::to_string(i);
+        I_lin_db_sig_t_ext* request = signal(*db, ("MasterReqB" + digit).c_str());
+        I_lin_db_sig_t_ext* response = signal(*db, ("SlaveRespB" + digit).c_str());
+        ASSERT_NE(request, nullptr);
+        ASSERT_NE(response, nullptr);
+        EXPECT_EQ(request->GetSize(), 8);
+        EXPECT_EQ(request->GetInitValue(), 0);
+        EXPECT_EQ(request->GetStartBit(), 8 * i);
+        EXPECT_EQ(response->GetStartBit(), 8 * i);
+        ASSERT_NE(request->GetPublisher(), nullptr);
+        EXPECT_STREQ(request->GetPublisher()->GetName(), "M");
+        EXPECT_EQ(subscribers(*request), (Names { "S1", "S2" }));
+        EXPECT_EQ(response->GetPublisher(), nullptr);
+        EXPECT_EQ(subscribers(*response), (Names { "M" }));
+    }
+    I_lin_db_uncond_frame_t* request = frame(*db, "MasterReq");
+    I_lin_db_uncond_frame_t* response = frame(*db, "SlaveResp");
+    ASSERT_NE(request, nullptr);
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(request->GetFrameID(), 60);
+    EXPECT_EQ(response->GetFrameID(), 61);
+    EXPECT_EQ(request->GetFrameSize(), 8);
+    EXPECT_EQ(response->GetFrameSize(), 8);
+    ASSERT_NE(request->GetPublisher(), nullptr);
+    EXPECT_STREQ(request->GetPublisher()->GetName(), "M");
+    EXPECT_EQ(transmitters(*response), (Names { "S1", "S2" }));
+    EXPECT_EQ(placed(*request).size(), 8u);
+    EXPECT_EQ(placed(*response).size(), 8u);
+    // The file's frames come first, the diagnostic ones after them.
+    EXPECT_STREQ(DatabaseAccess::frames(*db)->GetName(), "F1");
+}
+
+TEST_F(LdfImport, TheNetworkHasExactlyTheBusTypeAttribute)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LINdbDatabase* db = open(baseLdf());
+        ASSERT_NE(db, nullptr);
+        if (round == 1) {
+            ASSERT_EQ(manager.ReopenDatabase(opened), kSigbaseOk);
+        }
+        const attr_def* definitions = SigbaseDatabaseTestAccess::definitions(*db);
+        ASSERT_NE(definitions, nullptr);
+        EXPECT_EQ(definitions->next, nullptr);
+        EXPECT_STREQ(definitions->name, "BusType");
+        EXPECT_EQ(definitions->obj, kObjDatabase);
+        EXPECT_EQ(definitions->dtyp, kDtypString);
+        EXPECT_STREQ(definitions->default_value.text, "LIN");
+        const attr* values = SigbaseDatabaseTestAccess::values(*db);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->next, nullptr);
+        EXPECT_EQ(values->def, definitions);
+        EXPECT_STREQ(values->value.text, "LIN");
+    }
+}
+
+TEST_F(LdfImport, ASignalInTwoFramesIsTwoRegisteredObjects)
+{
+    LINdbDatabase* db = open(edited(baseLdf(), "    Sig2, 0;\n", "    Sig2, 0;\n    Sig1, 8;\n"));
+    ASSERT_NE(db, nullptr);
+    const auto objects = DatabaseAccess::director(*db).Objects("Sig1");
+    ASSERT_EQ(objects.size(), 2u);
+    I_lin_db_sig_t_ext* first = signal(*db, "Sig1");
+    EXPECT_EQ(static_cast<I_lin_db_sig_t_ext*>(objects[0]), first);
+    EXPECT_NE(objects[1], objects[0]);
+    EXPECT_EQ(first->GetStartBit(), 0);
+    EXPECT_EQ(objects[1]->GetStartBit(), 8);
+    // Each frame holds its own object.
+    EXPECT_EQ(frame(*db, "F1")->GetSignals(), first);
+    const auto inSecond = placed(*frame(*db, "F2"));
+    EXPECT_NE(
+        std::find(inSecond.begin(), inSecond.end(), static_cast<const sigblk*>(objects[1])), inSecond.end());
+    EXPECT_EQ(
+        std::find(inSecond.begin(), inSecond.end(), static_cast<const sigblk*>(objects[0])), inSecond.end());
+    // The other signal stays in one frame.
+    EXPECT_EQ(DatabaseAccess::director(*db).Objects("Sig2").size(), 0u);
+}
+
+TEST_F(LdfImport, NodeAttributesKeepWhetherTheFileGaveTheValue)
+{
+    const std::string attributes = "Node_attributes {\n"
+                                   "  S1 {\n"
+                                   "    LIN_protocol = \"2.1\";\n"
+                                   "    configured_NAD = 0x10;\n"
+                                   "    product_id = 0x1234, 0x5678;\n"
+                                   "    response_error = Sig1;\n"
+                                   "    configurable_frames { F1; }\n"
+                                   "  }\n"
+                                   "  S2 {\n"
+                                   "    LIN_protocol = \"2.0\";\n"
+                                   "    configured_NAD = 0x11;\n"
+                                   "    product_id = 0x1234, 0x5679, 3;\n"
+                                   "    response_error = Sig1;\n"
+                                   "    P2_min = 150 ms;\n"
+                                   "    ST_min = 20 ms;\n"
+                                   "    configurable_frames { F1; F2; }\n"
+                                   "  }\n"
+                                   "}\n";
+    LINdbDatabase* db = open(edited(baseLdf(), "Schedule_tables", attributes + "Schedule_tables"));
+    ASSERT_NE(db, nullptr);
+    V_lin_db_sym_t* s1 = node(*db, "S1");
+    V_lin_db_sym_t* s2 = node(*db, "S2");
+    ASSERT_NE(s1, nullptr);
+    ASSERT_NE(s2, nullptr);
+    // Absent: the defaults, not given.
+    EXPECT_EQ(s1->GetP2Min(), 50.0f);
+    EXPECT_TRUE(s1->IsP2MinDefault());
+    EXPECT_EQ(s1->GetSTMin(), 0.0f);
+    EXPECT_TRUE(s1->IsSTMinDefault());
+    EXPECT_TRUE(s1->IsVariantUndefined());
+    // Given.
+    EXPECT_EQ(s2->GetP2Min(), 150.0f);
+    EXPECT_FALSE(s2->IsP2MinDefault());
+    EXPECT_EQ(s2->GetSTMin(), 20.0f);
+    EXPECT_FALSE(s2->IsSTMinDefault());
+    EXPECT_EQ(s2->GetVariant(), 3);
+    EXPECT_EQ(s1->GetConfiguredNAD(), 0x10);
+    EXPECT_EQ(s2->GetSupplierID(), 0x1234);
+    EXPECT_EQ(s2->GetFunctionID(), 0x5679);
+    EXPECT_FLOAT_EQ(s1->GetProtocolNumber(), 2.1f);
+    EXPECT_FLOAT_EQ(s2->GetProtocolNumber(), 2.0f);
+    ASSERT_NE(s1->GetResponseErrorSignal(), nullptr);
+    EXPECT_STREQ(s1->GetResponseErrorSignal()->GetName(), "Sig1");
+    int configurable = 0;
+    for (const I_lin_db_sym_conf_frames* entry = s2->GetConfigurableFrames(); entry; entry = entry->GetNext())
+        ++configurable;
+    EXPECT_EQ(configurable, 2);
+    // A file of version 2.x without the section is a conflict; with it, not.
+    EXPECT_EQ(
+        LINdbDatabaseTestAccess::conflicts(*db) & VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File,
+        0u);
+    LINdbDatabase* without = open(baseLdf());
+    ASSERT_NE(without, nullptr);
+    EXPECT_NE(LINdbDatabaseTestAccess::conflicts(*without)
+            & VLDFFileConsistencyConflicts::kNoNodeAttributesIn20File,
+        0u);
+}
+
+TEST_F(LdfImport, AByteArrayInitValueKeepsItsBytes)
+{
+    LINdbDatabase* db = open(edited(baseLdf(), "Sig2: 4, 1, M", "Sig2: 16, {1, 2}, M"));
+    ASSERT_NE(db, nullptr);
+    I_lin_db_sig_t_ext* s = signal(*db, "Sig2");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->IsByteArray());
+    ASSERT_EQ(s->GetInitValueCount(), 2);
+    EXPECT_EQ(s->GetInitValueByte(0), 1);
+    EXPECT_EQ(s->GetInitValueByte(1), 2);
+}
+
+TEST_F(LdfImport, ScheduleTablesGetTheirSlotsAndCollisionTables)
+{
+    std::string text = edited(baseLdf(), "  F2: 17, M {\n", "  MasterReqX: 18, M {\n  }\n  F2: 17, M {\n");
+    text = edited(text, "Schedule_tables {\n}\n", "");
+    text += "Event_triggered_frames {\n"
+            "  E1: T2, 0x20, F1;\n"
+            "  E2: T1, 0x21, F1;\n"
+            "}\n"
+            "Schedule_tables {\n"
+            "  T1 {\n"
+            "    MasterReq delay 10 ms;\n"
+            "    MasterReqX delay 10 ms;\n"
+            "    E1 delay 10 ms;\n"
+            "  }\n"
+            "  T2 {\n"
+            "    F1 delay 10 ms;\n"
+            "  }\n"
+            "}\n";
+    LINdbDatabase* db = open(text);
+    ASSERT_NE(db, nullptr);
+    I_lin_db_sched_t* first = DatabaseAccess::scheduleTables(*db);
+    ASSERT_NE(first, nullptr);
+    ASSERT_STREQ(first->GetName(), "T1");
+    I_lin_db_sched_t* second = first->GetNext();
+    ASSERT_NE(second, nullptr);
+    std::vector<int> kinds;
+    for (I_lin_db_schedt_slot* slot = first->GetSlots(); slot; slot = slot->GetNext())
+        kinds.push_back(slot->GetType());
+    std::sort(kinds.begin(), kinds.end());
+    // MasterReq: diagnostic (1); MasterReqX: unconditional (0); E1: event-triggered (2).
+    EXPECT_EQ(kinds, (std::vector<int> { 0, 1, 2 }));
+    // The tables are named in the order opposite to theirs: both are found.
+    I_lin_db_event_triggered_frames* e1 = DatabaseAccess::eventTriggeredFrames(*db);
+    ASSERT_NE(e1, nullptr);
+    I_lin_db_event_triggered_frames* e2 = e1->GetNext();
+    ASSERT_NE(e2, nullptr);
+    EXPECT_EQ(e1->GetCollisionResolvingTable(), second);
+    EXPECT_EQ(e2->GetCollisionResolvingTable(), first);
+    // The event-triggered frame's message record takes the size it reports (its frame's, 2).
+    EXPECT_EQ(static_cast<const msgblk*>(e1)->dlc, 2);
+}
+
+TEST_F(LdfImport, J2602MasterTakesProtocolTwo)
+{
+    LINdbDatabase* db
+        = openPath((fs::path(QOR_SHARED_TESTDATA) / "ldf" / "ldfparser" / "j2602_1.ldf").string());
+    ASSERT_NE(db, nullptr);
+    I_lin_db_sym_t* master = db->GetMasterNode();
+    ASSERT_NE(master, nullptr);
+    EXPECT_FLOAT_EQ(master->GetProtocolNumber(), 2.0f);
+    const char* text = nullptr;
+    master->GetProtocolVersion(&text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "J2602_1_1.0");
+}
+
+// ---- errors ----
+
+TEST_F(LdfImport, ErrorsGiveStatusOneTheirCodeAndLine)
+{
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        unsigned code;
+        unsigned line;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "a missing semicolon", edited(baseLdf(), "  Sig1: 8, 0, S1, M;\n", "  Sig1: 8, 0, S1, M\n"),
+            VInvalidDBErrors::kLinParseError, 11, "Sig2" },
+        { "a node both master and slave", edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, M;"),
+            VInvalidDBErrors::kObjectNotUnique, 7, "M" },
+        { "an undefined publisher", edited(baseLdf(), "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, S9, M;"),
+            VInvalidDBErrors::kObjectNotDefined, 10, "S9" },
+        { "an empty file", "", VInvalidDBErrors::kLinWrongKeyword, 1, "" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        SigbaseDatabase::GetLastDbError()->Reset();
+        SigbaseError result = kSigbaseOk;
+        EXPECT_EQ(open(row.text, &result), nullptr);
+        EXPECT_EQ(result, kSigbaseFailed);
+        EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorCode(), row.code);
+        EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorLine(), row.line);
+        EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), row.name);
+        // The next file is read from the start.
+        EXPECT_NE(open(baseLdf()), nullptr);
+    }
+}
+
+TEST_F(LdfImport, AReservedIdentifierIsReportedWithItsKind)
+{
+    std::string text = edited(baseLdf(), "  F2: 17, M {\n", "  F2: 61, M {\n");
+    text = edited(text, "Schedule_tables {\n}\n", "");
+    text += "Schedule_tables {\n"
+            "  T1 {\n"
+            "    MasterReq delay 10 ms;\n"
+            "  }\n"
+            "}\n";
+    SigbaseError result = kSigbaseOk;
+    EXPECT_EQ(open(text, &result), nullptr);
+    EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorCode(), VInvalidDBErrors::kReservedIdInconsistency);
+}
+
+TEST_F(LdfImport, AFileThatCannotBeReadIsAFailureWithTheReason)
+{
+    // No manager: the database of a path that names no registered text.
+    LINdbDatabase db("DMP::LDF::999999");
+    EXPECT_EQ(db.GetDbStatus(), 1);
+    ASSERT_NE(db.GetInfoStringLastDBError(), nullptr);
+    EXPECT_NE(std::string(db.GetInfoStringLastDBError()).find("Cannot open |DMP::LDF::999999| for read"),
+        std::string::npos)
+        << db.GetInfoStringLastDBError();
+    EXPECT_EQ(db.GetLINGlobal(), nullptr);
+    EXPECT_EQ(DatabaseAccess::nodes(db), nullptr);
+}
+
+// ---- the import interface alone: what no accepted file reaches ----
+
+class LdfImportInterface : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SigbaseDatabase::GetLastDbError()->Reset();
+        LINdbDatabaseTestAccess::global(db, "2.0", "2.0", 19.2);
+    }
+    std::vector<int> slotKinds()
+    {
+        std::vector<int> kinds;
+        for (I_lin_db_schedt_slot* slot = DatabaseAccess::scheduleTables(db)->GetSlots(); slot;
+             slot = slot->GetNext())
+            kinds.push_back(slot->GetType());
+        return kinds;
+    }
+
+    platform::ui::ScriptedUi ui;
+    LINdbDatabase db { nullptr };
+    VLDFParserInterface target { db };
+};
+
+TEST_F(LdfImportInterface, ANodeNameIsTakenOnce)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    EXPECT_EQ(target.CreateSlaveNode("S"), 0u);
+    EXPECT_EQ(target.CreateSlaveNode("S"), VInvalidDBErrors::kObjectNotUnique);
+    int nodes = 0;
+    for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next)
+        ++nodes;
+    EXPECT_EQ(nodes, 2);
+    EXPECT_FLOAT_EQ(db.GetMasterNode()->GetProtocolNumber(), 2.0f);
+}
+
+TEST_F(LdfImportInterface, SlotsNeedWhatTheyName)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateSignal("A", 8, 0, "S");
+    target.CreateUnconditionalFrame("F", 1, "S", 1);
+    target.AddFrameSlot("F", 10); // no table yet
+    EXPECT_EQ(target.CreateScheduleTable("T"), 1u);
+    // The first table made the diagnostic frames, so a slot can name them.
+    target.AddFrameSlot("MasterReq", 10);
+    target.AddFrameSlot("SlaveResp", 10);
+    target.AddFrameSlot("F", 10);
+    target.AddFrameSlot("Unknown", 10);
+    target.AddFrameIdSlot("ReassignFrameId", 10, "F", "S");
+    target.AddFrameIdSlot("AssignFrameId", 10, "F", "S");
+    target.AddFrameIdSlot("UnassignFrameId", 10, "F", "S");
+    const int pids[] = { 0x101, 2 };
+    target.AddAssignFrameIdRangeSlot(nullptr, 10, 0, 2, pids);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    // In call order; the refused ones are missing.
+    EXPECT_EQ(slotKinds(), (std::vector<int> { 1, 1, 0, 4, 5, 8 }));
+    ASSERT_NE(findSignal(db, "MasterReqB0"), nullptr);
+    ASSERT_NE(findFrame(db, "MasterReq"), nullptr);
+    // The after-walk calls make nothing twice.
+    target.CreateDiagnosticSignals();
+    target.CreateDiagnosticFrames();
+    int requests = 0;
+    for (I_lin_db_uncond_frame_t* f = DatabaseAccess::frames(db); f; f = f->GetNext())
+        requests += std::strcmp(f->GetName(), "MasterReq") == 0;
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
+{
+    const std::pair<int, unsigned> cases[]
+        = { { 0, VInvalidDBErrors::kLinParseError }, { 1, VInvalidDBErrors::kObjectNotUnique },
+              { 2, VInvalidDBErrors::kObjectNotDefined }, { 3, VInvalidDBErrors::kReservedIdInconsistency },
+              { 4, VInvalidDBErrors::kSporadicFrameAssocWithETF }, { 5, VInvalidDBErrors::kLinWrongKeyword },
+              { 6, VInvalidDBErrors::kWrongLanguageVersionJ2602 }, { 7, VInvalidDBErrors::kSPFinAssignID },
+              { 8, VInvalidDBErrors::kInvalidObject }, { -1, VInvalidDBErrors::kInvalidObject } };
+    for (const auto& [kind, code] : cases) {
+        SCOPED_TRACE(kind);
+        LINdbDatabase fresh(nullptr);
+        VLDFParserInterface reporter(fresh);
+        SigbaseDatabase::GetLastDbError()->Reset();
+        reporter.ReportError("X1", kind, 12);
+        EXPECT_EQ(fresh.GetDbStatus(), 1);
+        EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorCode(), code);
+        if (code != VInvalidDBErrors::kInvalidObject) {
+            EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorLine(), 12u);
+            EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), "X1");
+        }
+    }
+}
+
+TEST_F(LdfImportInterface, LogicalNodesOfAnUnknownCompositeNodeGoNowhere)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateConfiguration("C");
+    target.CreateCompositeNode("S");
+    target.AddFunctionalNode("L1");
+    target.CreateCompositeNode("Unknown");
+    // Not into S's composite node.
+    target.AddFunctionalNode("L2");
+    const I_lin_db_configuration_t* configuration = LINdbDatabaseTestAccess::configurations(db);
+    ASSERT_NE(configuration, nullptr);
+    const I_lin_db_composite_node_t* composite = configuration->GetCompositeNodes();
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->GetNext(), nullptr);
+    Names logical;
+    for (const I_lin_db_functional_node* entry = composite->GetFunctionalNodes(); entry;
+         entry = entry->GetNext())
+        logical.push_back(entry->GetNode()->GetName());
+    EXPECT_EQ(logical, (Names { "L1" }));
+}
+
+TEST_F(LdfImport, ADeletedSlaveNoLongerTransmitsTheResponse)
+{
+    LINdbDatabase* db = open(baseLdf());
+    ASSERT_NE(db, nullptr);
+    I_lin_db_uncond_frame_t* response = frame(*db, "SlaveResp");
+    ASSERT_NE(response, nullptr);
+    ASSERT_EQ(transmitters(*response), (Names { "S1", "S2" }));
+    LINdbDatabaseTestAccess::remove(*db, static_cast<I_lin_db_sym_t*>(node(*db, "S2")));
+    EXPECT_EQ(transmitters(*response), (Names { "S1" }));
+    LINdbDatabaseTestAccess::remove(*db, static_cast<I_lin_db_sym_t*>(node(*db, "S1")));
+    // The first entry stays without its node, as a publisher's does.
+    EXPECT_EQ(transmitters(*response), (Names { "(none)" }));
+}
+
+} // namespace
