@@ -17,6 +17,7 @@
 #include "vork/gui/app_services.h"
 #include "vork/gui/splash.h"
 #include "vork/sys/shutdown_checker.h"
+#include "vork/update/gui/app_updater.h"
 
 #include <cstring>
 #include <wx/frame.h>
@@ -73,7 +74,7 @@ CommandSwitches scanCommandLine(const std::vector<std::string>& arguments)
     return switches;
 }
 
-App::App()
+App::App() : updater_(std::make_unique<vork::gui::wx::AppUpdater>())
 {
     g_current = this;
     product::applyIdentity();
@@ -92,6 +93,7 @@ App::~App()
     vork::logging::logInfo("SetShutdownOK");
     vork::logging::logInfo("UninstallCrashHandler");
     freeConsole();
+    updater_.reset();
     splash_ = nullptr;
 }
 
@@ -201,15 +203,19 @@ void App::closeSplash()
 
 void App::startAutomaticUpdateCheck()
 {
-    // The updater window comes with the updater issue; without a feed address there is nothing to check.
-    if (updateFeedAddress().empty())
-        return;
-    vork::logging::logInfo("Update check: the updater is not built yet");
+    const vork::String address = updateFeedAddress();
+    if (!address.empty())
+        updater_->checkAutomatic(address);
 }
 
 void App::checkForUpdates()
 {
-    vork::logging::logInfo("Update check: the updater is not built yet");
+    const vork::String address = updateFeedAddress();
+    if (address.empty()) {
+        vork::logging::logInfo("Update check: this build has no update server");
+        return;
+    }
+    updater_->checkInteractive(address);
 }
 
 vork::String updateTestingUrl()
@@ -220,9 +226,11 @@ vork::String updateTestingUrl()
 
 void checkForUpdateTest()
 {
-    if (updateTestingUrl().empty())
+    const vork::String address = updateTestingUrl();
+    if (address.empty())
         return;
-    vork::logging::logInfo("Update check (testing URL): the updater is not built yet");
+    if (App* app = App::current())
+        app->updater().checkInteractive(address);
 }
 
 vork::String updateFeedAddress()

@@ -14,8 +14,9 @@ namespace platform::mutex {
 class NamedMutex;
 }
 namespace vork::gui::wx {
+class AppUpdater;
 class SplashFrame;
-}
+} // namespace vork::gui::wx
 
 /// The switches of a command line ("-" or "/" and the word, in any case).
 struct CommandSwitches
@@ -53,8 +54,11 @@ public:
     void attachConsole() { }
     void freeConsole() { }
 
+    /// The automatic update check of the build's feed (none without an update server).
     void startAutomaticUpdateCheck();
+    /// The interactive check of the build's feed.
     void checkForUpdates();
+    vork::gui::wx::AppUpdater& updater() { return *updater_; }
 
     /// Whether "embedding" or "automated" was given.
     static bool startedByCom();
@@ -65,6 +69,7 @@ private:
     vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;
     bool showSplash_ = true;
     std::unique_ptr<platform::mutex::NamedMutex> mutex_;
+    std::unique_ptr<vork::gui::wx::AppUpdater> updater_;
 };
 
 /// The value of "QEL_UPDATES_TESTING_URL", empty when unset.

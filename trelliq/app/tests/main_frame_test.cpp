@@ -7,6 +7,7 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/gui/tests/log_capture.h"
+#include "vork/update/gui/app_updater.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/setup/setup.h"
@@ -278,4 +279,22 @@ TEST(CommandLine, SwitchesAreLogged)
     vork::gui::wx::testing::LogCapture capture;
     scanCommandLine({ "-embedding", "/REGSERVER", "regserver" });
     EXPECT_EQ(capture.matching("COM "), (std::vector<std::string> { "Info: COM embedding", "Info: COM regserver" }));
+}
+
+TEST(UpdateChecks, NoServerAndNoTestingUrlCheckNothing)
+{
+    EXPECT_TRUE(updateFeedAddress().empty());
+    ::unsetenv("QEL_UPDATES_TESTING_URL");
+    EXPECT_TRUE(updateTestingUrl().empty());
+    ::setenv("QEL_UPDATES_TESTING_URL", "", 1);
+    EXPECT_TRUE(updateTestingUrl().empty());
+    vork::gui::wx::testing::LogCapture capture;
+    checkForUpdateTest();
+    App::current()->startAutomaticUpdateCheck();
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(App::current()->updater().currentToaster(), nullptr);
+    EXPECT_EQ(capture.size(), 0u);
+    ::setenv("QEL_UPDATES_TESTING_URL", "https://updates.invalid/check/tq.xml", 1);
+    EXPECT_EQ(updateTestingUrl(), vork::String("https://updates.invalid/check/tq.xml"));
+    ::unsetenv("QEL_UPDATES_TESTING_URL");
 }
