@@ -53,6 +53,7 @@ struct Facts
     std::string openedBySocket;
     std::string missingText;
     std::string runLog;
+    std::string secondInstanceLog;
     std::string shutdownCheckBefore;
     std::string shutdownCheckAfter;
     struct SwitchRun
@@ -87,6 +88,11 @@ std::string newLogText(const std::set<fs::path>& before)
         if (!before.count(file))
             text += qor::testing::readFile(file);
     return text;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
 }
 
 pid_t spawnProgram(const std::vector<std::string>& arguments)
@@ -239,6 +245,16 @@ private:
                 g_facts.openAnswer = sendRequest(kIpcOpenFile, u16(g_facts.savedPath));
                 g_facts.missingAnswer = sendRequest(kIpcOpenFile, u"/nowhere/missing.qorvx7");
                 g_facts.unknownAnswer = sendRequest(77, u"");
+                // A second instance beside this one starts, finds the socket taken and serves nothing.
+                const auto before = logFiles();
+                const pid_t pid = spawnProgram({ "-embedding" });
+                if (pid > 0) {
+                    waitFor([&] { return contains(newLogText(before), "AppMainFrame ctor finished"); }, 60);
+                    kill(pid, SIGKILL);
+                    int status = 0;
+                    waitpid(pid, &status, 0);
+                    g_facts.secondInstanceLog = newLogText(before);
+                }
                 clientDone_ = true;
             });
             state_ = 2;
@@ -283,11 +299,6 @@ void runInProcess()
     const fs::path check = dataFolder() / "shutdown_check.txt";
     g_facts.shutdownCheckAfter = fs::exists(check) ? qor::testing::readFile(check) : "";
     g_facts.ran = true;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace
@@ -336,6 +347,9 @@ TEST(EndToEnd, SocketRequests)
     EXPECT_EQ(g_facts.missingAnswer, 1);
     EXPECT_EQ(g_facts.missingText, "Selected file does not exist");
     EXPECT_EQ(g_facts.unknownAnswer, 0);
+    // The second instance ran beside the first without taking over the socket.
+    EXPECT_TRUE(contains(g_facts.secondInstanceLog, "AppMainFrame ctor finished"));
+    EXPECT_TRUE(contains(g_facts.secondInstanceLog, "IPC socket not served"));
 }
 
 TEST(EndToEnd, RegistrationSwitchesEndWithoutAWindow)
