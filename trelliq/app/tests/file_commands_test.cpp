@@ -294,3 +294,21 @@ TEST(SetupFileDialogs, AFolderNameEntersTheFolder)
     EXPECT_EQ(folders[0], folder);
     EXPECT_EQ(folders[1], vork::joinPath(folder, "sub"));
 }
+
+TEST_F(Commands, AScreenPackageIsNoEditableSetup)
+{
+    const vork::String path = vork::joinPath(folder, "package.qorvx7");
+    {
+        std::shared_ptr<SetupModel> package = SetupModel::createNew(8);
+        package->reduceToDisplay(0);
+        ASSERT_TRUE(package->isStripped());
+        ASSERT_TRUE(package->saveAs(path));
+    }
+    const std::shared_ptr<::Setup> before = frame->setup();
+    Script script("not-editable");
+    script.steps = { end(wxID_OK) };
+    EXPECT_FALSE(frame->openSetupFile(path));
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].second, "\"package.qorvx7\" is not an editable display setup.");
+    EXPECT_EQ(frame->setup(), before);
+}
