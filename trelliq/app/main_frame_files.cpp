@@ -4,6 +4,7 @@
 
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/display_model.h"
+#include "trelliq/app/new_setup_dialog.h"
 #include "trelliq/app/product.h"
 #include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/app/shell_messages.h"
@@ -269,8 +270,16 @@ bool AppMainFrame::newSetupDialog()
     const std::vector<std::int16_t>& models = DisplayModelTable::newSetupModels();
     if (models.size() == 1)
         return newSetup(static_cast<std::uint16_t>(models.front()));
-    // The model choice dialog lists the models in a grid, which comes with the grids.
-    return false;
+    vork::GuardedPtr<NewSetupDialog> dialog(new NewSetupDialog(this));
+    const std::uint16_t current = currentModel();
+    dialog->selectModel(current != 0 ? current : static_cast<std::uint16_t>(models.empty() ? 0 : models.front()));
+    const int answer = dialog->ShowModal();
+    const std::uint16_t chosen = dialog ? dialog->selectedModel() : 0;
+    if (NewSetupDialog* live = dialog.get())
+        live->Destroy();
+    if (answer != wxID_OK || chosen == 0)
+        return false;
+    return newSetup(chosen);
 }
 
 bool AppMainFrame::newSetup(std::uint16_t model)

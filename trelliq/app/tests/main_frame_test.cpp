@@ -5,6 +5,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/display_model.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/gui/tests/log_capture.h"
 #include "vork/update/gui/app_updater.h"
@@ -297,4 +298,13 @@ TEST(UpdateChecks, NoServerAndNoTestingUrlCheckNothing)
     ::setenv("QEL_UPDATES_TESTING_URL", "https://updates.invalid/check/tq.xml", 1);
     EXPECT_EQ(updateTestingUrl(), vork::String("https://updates.invalid/check/tq.xml"));
     ::unsetenv("QEL_UPDATES_TESTING_URL");
+}
+
+TEST_F(FrameFixture, OneDisplayModelNeedsNoDialog)
+{
+    ASSERT_EQ(DisplayModelTable::newSetupModels().size(), 1u);
+    DialogAnswerer answerer("new-setup", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    EXPECT_TRUE(frame->onMenuNewSetup());
+    EXPECT_EQ(answerer.count(), 0);
+    EXPECT_EQ(frame->currentModel(), static_cast<std::uint16_t>(DisplayModelTable::newSetupModels().front()));
 }
