@@ -6,6 +6,7 @@
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/new_setup_dialog.h"
 #include "trelliq/app/product.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/user_settings.h"
@@ -49,11 +50,14 @@ bool hasOption(int option)
 bool AppMainFrame::openSetup()
 {
     trace("AppMainFrame::openSetup");
-    const vork::String path = chooseSetupFile(
-        this, vork::translate("Open Setup"), SetupOpen, 0, UserSettings::instance().lastSetupFolder());
-    if (path.empty())
-        return false;
-    UserSettings::instance().setLastSetupFolder(vork::parentPathOf(path));
+    vork::String path;
+    {
+        BrowseSetupDialog dialog(this, vork::translate("Open Setup"), SetupOpen, 0);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        path = dialog.selectedPath();
+        UserSettings::instance().setLastSetupFolder(dialog.currentFolder());
+    }
     try {
         UserSettings::instance().saveDefault();
     } catch (const vork::Exception& e) {

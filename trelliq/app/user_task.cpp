@@ -1,5 +1,6 @@
 #include "trelliq/app/user_task.h"
 
+#include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/user_settings.h"
@@ -50,10 +51,10 @@ void showException(const UserTask& task)
 
 // Stores the chosen file's folder and saves the settings; a failed settings save is reported and the
 // task goes on.
-void rememberFolder(void (UserSettings::*setter)(const vork::String&), const vork::String& path)
+void rememberFolder(void (UserSettings::*setter)(const vork::String&), const vork::String& folder)
 {
     UserSettings& settings = UserSettings::instance();
-    (settings.*setter)(vork::parentPathOf(path));
+    (settings.*setter)(folder);
     try {
         settings.saveDefault();
     } catch (const vork::Exception& e) {
@@ -76,14 +77,23 @@ int DefaultUserTaskDelegate::saveSetupAs(UserTask& task)
 {
     if (!task.setup || !(comFileOptions() & vork::gui::wx::promptSaveModified))
         return UserTaskStop;
-    const vork::String start = task.setup->path().empty() ? UserSettings::instance().lastSetupFolder()
-                                                          : task.setup->path();
-    const vork::String path = chooseSetupFile(
-        task.parent, vork::translate("Save Setup"), SetupSave, displayTypeOf(*task.setup), start);
+    vork::String path;
+    vork::String notes;
+    {
+        BrowseSetupDialog dialog(task.parent, vork::translate("Save Setup"), SetupSave, displayTypeOf(*task.setup));
+        if (!task.setup->path().empty())
+            dialog.navigateTo(task.setup->path());
+        dialog.setNotes(task.setup->notes());
+        if (dialog.ShowModal() != wxID_OK)
+            return UserTaskStop;
+        path = dialog.selectedPath();
+        notes = dialog.notes();
+        rememberFolder(&UserSettings::setLastSetupFolder, dialog.currentFolder());
+    }
     if (path.empty())
         return UserTaskStop;
-    rememberFolder(&UserSettings::setLastSetupFolder, path);
-    // The notes field belongs to the setup browser; the notes stay as they are.
+    if (notes != task.setup->notes())
+        task.setup->setNotes(notes);
     return saveSetupTo(task, path);
 }
 
@@ -126,11 +136,21 @@ int DefaultUserTaskDelegate::saveScreenPackage(UserTask& task)
 {
     if (!task.setup)
         return UserTaskStop;
-    const vork::String path = chooseSetupFile(task.parent, vork::translate("Save Screen Package"), SetupExport,
-        displayTypeOf(*task.setup), UserSettings::instance().lastScreenPackageFolder());
+    vork::String path;
+    {
+        BrowseSetupDialog dialog(
+            task.parent, vork::translate("Save Screen Package"), SetupExport, displayTypeOf(*task.setup));
+        dialog.navigateTo(UserSettings::instance().lastScreenPackageFolder());
+        dialog.setNotes(task.setup->notes());
+        if (dialog.ShowModal() != wxID_OK)
+            return UserTaskStop;
+        path = dialog.selectedPath();
+        rememberFolder(&UserSettings::setLastScreenPackageFolder, dialog.currentFolder());
+        if (dialog.notes() != task.setup->notes())
+            task.setup->setNotes(dialog.notes());
+    }
     if (path.empty())
         return UserTaskStop;
-    rememberFolder(&UserSettings::setLastScreenPackageFolder, path);
     try {
         if (!task.setup->saveAs(path))
             throw vork::Exception(vork::FormatArgs(vork::translate("The setup could not be saved to:\n%0")).arg(path).str());

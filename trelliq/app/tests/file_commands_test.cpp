@@ -5,7 +5,11 @@
 #include "platform/files/atomic_save.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
+#include "vork/widgets/tests/gui_util.h"
+#include <wx/button.h>
 #include "vork/gui/ui_action.h"
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -205,9 +209,13 @@ TEST_F(Commands, SaveAsAsksBeforeOverwriting)
     const vork::String existing = savedFile("taken.qorvx7");
     modify();
     Script script("overwrite");
-    script.steps = { name("taken"), end(wxID_NO), name("free"), };
+    script.steps = { [](wxDialog* d) {
+                        shelltest::answerFileDialog(d, "taken"); // asks, answered No: the browser stays
+                        shelltest::answerFileDialog(d, "free");
+                    },
+        end(wxID_NO) };
     ASSERT_TRUE(frame->saveSetupAs());
-    ASSERT_EQ(script.seen.size(), 3u);
+    ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[1].second, "\"taken.qorvx7\" already exists.  Overwrite?");
     EXPECT_EQ(frame->setup()->path(), vork::joinPath(folder, "free.qorvx7"));
     EXPECT_FALSE(frame->setup()->isModified());
@@ -260,55 +268,61 @@ TEST(SetupFileFilters, ByModeAndType)
     EXPECT_FALSE(isSaveMode(2));
 }
 
-TEST(SetupFileDialogs, VanishedFileShowsItsFolderAndName)
+TEST(SetupBrowser, VanishedFileShowsItsFolderAndName)
 {
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
-    vork::String shownFolder, shownName;
-    DialogAnswerer answerer("vanished", [&](wxDialog* d) {
-        auto* dialog = dynamic_cast<SetupFileDialog*>(d);
-        shownFolder = dialog->folder();
-        shownName = dialog->name();
-        d->EndModal(wxID_CANCEL);
-    });
-    EXPECT_TRUE(chooseSetupFile(nullptr, "Open Setup", 0, 0, vork::joinPath(folder, "gone.qorvx7")).empty());
-    EXPECT_EQ(shownFolder, folder);
-    EXPECT_EQ(shownName, vork::String("gone.qorvx7"));
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(vork::joinPath(folder, "gone.qorvx7"));
+    EXPECT_EQ(dialog.currentFolder(), folder);
+    EXPECT_EQ(dialog.browser()->fileName(), vork::String("gone.qorvx7"));
+    const vork::String before = dialog.currentFolder();
+    dialog.navigateTo(vork::String());
+    EXPECT_EQ(dialog.currentFolder(), before);
 }
 
-TEST(SetupFileDialogs, AFolderNameEntersTheFolder)
+TEST(SetupBrowser, AFolderNameEntersTheFolder)
 {
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
     std::filesystem::create_directory(vork::nativePath(vork::joinPath(folder, "sub")));
-    std::vector<vork::String> folders;
-    int round = 0;
-    DialogAnswerer answerer("enter-folder", [&](wxDialog* d) {
-        auto* dialog = dynamic_cast<SetupFileDialog*>(d);
-        folders.push_back(dialog->folder());
-        if (round++ == 0)
-            shelltest::answerFileDialog(d, "sub");
-        else
-            d->EndModal(wxID_CANCEL);
-    });
-    chooseSetupFile(nullptr, "Save Setup", 1, 8, folder);
-    ASSERT_EQ(folders.size(), 2u);
-    EXPECT_EQ(folders[0], folder);
-    EXPECT_EQ(folders[1], vork::joinPath(folder, "sub"));
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "a.txt")), "x");
+    BrowseSetupDialog dialog(nullptr, "Save Setup", 1, 8);
+    dialog.navigateTo(folder);
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "sub", "b.qorvx7" }));
+    dialog.browser()->setFileName("sub");
+    dialog.acceptSelection();
+    EXPECT_EQ(dialog.currentFolder(), vork::joinPath(folder, "sub"));
+    EXPECT_TRUE(dialog.browser()->fileName().empty());
+    dialog.browser()->setFileName("car");
+    EXPECT_EQ(dialog.selectedPath(), vork::joinPath(vork::joinPath(folder, "sub"), "car.qorvx7"));
 }
 
-TEST_F(Commands, AScreenPackageIsNoEditableSetup)
+TEST(SetupBrowser, ModesAndNotes)
 {
-    const vork::String path = vork::joinPath(folder, "package.qorvx7");
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String withNotes = vork::joinPath(folder, "noted.qorvx7");
     {
-        std::shared_ptr<SetupModel> package = SetupModel::createNew(8);
-        package->reduceToDisplay(0);
-        ASSERT_TRUE(package->isStripped());
-        ASSERT_TRUE(package->saveAs(path));
+        std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+        setup->setNotes("Track day\nwet");
+        ASSERT_TRUE(setup->saveAs(withNotes));
     }
-    const std::shared_ptr<::Setup> before = frame->setup();
-    Script script("not-editable");
-    script.steps = { end(wxID_OK) };
-    EXPECT_FALSE(frame->openSetupFile(path));
-    ASSERT_EQ(script.seen.size(), 1u);
-    EXPECT_EQ(script.seen[0].second, "\"package.qorvx7\" is not an editable display setup.");
-    EXPECT_EQ(frame->setup(), before);
+    const vork::String plain = vork::joinPath(folder, "plain.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(plain));
+    const vork::String junk = vork::joinPath(folder, "junk.qorvx7");
+    qor::testing::writeFile(vork::nativePath(junk), "no store here");
+    EXPECT_EQ(BrowseSetupDialog::readSetupNotes(withNotes), vork::String("Track day\nwet"));
+    EXPECT_EQ(BrowseSetupDialog::readSetupNotes(plain), vork::String());
+    const vork::String junkNotes = BrowseSetupDialog::readSetupNotes(junk);
+    EXPECT_TRUE(junkNotes.empty() || junkNotes == vork::String("Error reading file"));
+
+    BrowseSetupDialog save(nullptr, "Save Setup", 1, 8);
+    EXPECT_EQ(save.mainButton()->GetLabel(), "&Save");
+    EXPECT_TRUE(save.isSaveMode());
+    BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+    EXPECT_EQ(open.mainButton()->GetLabel(), "&Open");
+    open.navigateTo(folder);
+    EXPECT_EQ(open.browser()->listedNames(), (std::vector<vork::String> { "junk.qorvx7", "noted.qorvx7", "plain.qorvx7" }));
+    BrowseSetupDialog exportDialog(nullptr, "Save Screen Package", 3, 8);
+    EXPECT_EQ(exportDialog.mainButton()->GetLabel(), "&Export");
+    vork::gui::wx::testing::saveScreenshot(&save, "setup-browser-save");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "trelliq/app/main_frame.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -37,12 +38,15 @@ inline std::string dialogText(wxDialog* dialog)
     return out;
 }
 
-/// Types name into the setup file dialog's name field and accepts it.
+/// Types name into the setup browser's name field and presses its main button.
 inline void answerFileDialog(wxDialog* dialog, const wxString& name)
 {
     if (auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("name")))
         field->ChangeValue(name);
-    dialog->EndModal(wxID_OK);
+    if (auto* browser = dynamic_cast<BrowseSetupDialog*>(dialog))
+        browser->acceptSelection();
+    else
+        dialog->EndModal(wxID_OK);
 }
 
 /// A main frame without its start-up; closed and destroyed by the test.
