@@ -41,7 +41,7 @@ const char* nameOf(const char* name)
     return name ? name : "";
 }
 
-template <class T> T* find(const Names<T>& names, const char* name)
+template <class Map> typename Map::mapped_type find(const Map& names, const char* name)
 {
     if (!name)
         return nullptr;
@@ -51,8 +51,8 @@ template <class T> T* find(const Names<T>& names, const char* name)
 
 // The list rule: the first object heads the list without a name test; a later one is appended after
 // the cursor when the cursor stands at the end and the name is free. Returns the new object or null.
-template <class T, class Make>
-T* appendToList(T*& head, T*& cursor, T*& current, Names<T>& names, bool nameFree, Make make)
+template <class T, class Map, class Make>
+T* appendToList(T*& head, T*& cursor, T*& current, Map& names, bool nameFree, Make make)
 {
     if (!head) {
         T* object = make();

@@ -14,6 +14,7 @@ namespace zorov_ldf {
 
 class VGNode;
 class VNT_INNER_Signal_groups_def;
+struct NameEntry;
 
 /// What is known of one name: filled by the checks and the writer.
 struct Symbol
@@ -28,6 +29,7 @@ struct Symbol
     Symbol* publisher = nullptr;
     Symbol* containingFrame = nullptr;
     VNT_INNER_Signal_groups_def* signalGroup = nullptr;
+    NameEntry* entry = nullptr; ///< the run's record of this name: its symbol in each identifier set
 };
 
 /// The elements of a list in file order. The parser makes a list from its last element and puts

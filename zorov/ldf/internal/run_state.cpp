@@ -2,6 +2,8 @@
 
 #include "zorov/ldf/internal/write_interface.h"
 
+#include <cstring>
+
 namespace zorov_ldf {
 
 RunState::RunState() = default;
@@ -17,10 +19,94 @@ MessageLog& messageLog()
     return *run.log;
 }
 
-Symbol* newSymbol(std::string name)
+namespace {
+
+// Eight bytes at a time; names are short.
+std::size_t nameHash(std::string_view text)
 {
-    Symbol& symbol = runState().symbols.emplace_back();
-    symbol.name = std::move(name);
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t hash = text.size() * kMultiplier;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; left -= 8, at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    if (left) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, left);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+} // namespace
+
+NameEntry& NameTable::enter(std::string_view text)
+{
+    if (mEntries.size() * 2 >= mSlots.size()) {
+        // Grow to keep the table at most half full.
+        std::vector<NameEntry*> slots(mSlots.empty() ? 1024 : mSlots.size() * 2, nullptr);
+        const std::size_t mask = slots.size() - 1;
+        for (NameEntry& entry : mEntries) {
+            std::size_t at = entry.hash & mask;
+            while (slots[at])
+                at = (at + 1) & mask;
+            slots[at] = &entry;
+        }
+        mSlots.swap(slots);
+    }
+    const std::size_t hash = nameHash(text);
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t at = hash & mask;
+    while (NameEntry* entry = mSlots[at]) {
+        if (entry->hash == hash && entry->text == text)
+            return *entry;
+        at = (at + 1) & mask;
+    }
+    NameEntry& entry = mEntries.emplace_back();
+    entry.text = text;
+    entry.hash = hash;
+    mSlots[at] = &entry;
+    return entry;
+}
+
+void NameTable::clear()
+{
+    if (!mEntries.empty())
+        std::fill(mSlots.begin(), mSlots.end(), nullptr);
+    mEntries.clear();
+}
+
+Symbol& SymbolStore::add()
+{
+    const std::size_t block = mUsed / kBlock;
+    if (block == mBlocks.size())
+        mBlocks.push_back(std::make_unique<Symbol[]>(kBlock));
+    Symbol& symbol = mBlocks[block][mUsed % kBlock];
+    ++mUsed;
+    return symbol;
+}
+
+Symbol* newSymbol(std::string_view name)
+{
+    RunState& run = runState();
+    Symbol& symbol = run.symbols.add();
+    // A record of an earlier run gives its storage to the new one.
+    std::string text = std::move(symbol.name);
+    std::vector<Symbol*> associated = std::move(symbol.associated);
+    std::vector<int> byteValues = std::move(symbol.byteValues);
+    symbol = Symbol();
+    text.assign(name);
+    associated.clear();
+    byteValues.clear();
+    symbol.name = std::move(text);
+    symbol.associated = std::move(associated);
+    symbol.byteValues = std::move(byteValues);
+    symbol.entry = &run.names.enter(symbol.name);
     return &symbol;
 }
 
@@ -47,8 +133,7 @@ int cleanupRun()
 {
     RunState& run = runState();
     run.frameIds.clear();
-    for (auto& set : run.sets)
-        set.clear();
+    run.names.clear();
     run.root.reset();
     run.declarations.reset();
     run.collisionTables.reset();

@@ -39,9 +39,7 @@ Symbol* VGIdentifier::Find(int kind) const
 {
     if (kind < 0 || kind > 9 || kind == kSymUnresolved)
         return nullptr;
-    const auto& set = runState().sets[kind];
-    auto it = set.find(symbol->name);
-    return it == set.end() ? nullptr : it->second;
+    return symbol->entry ? symbol->entry->bound[kind] : nullptr;
 }
 
 void VGIdentifier::Bind(int kind)
@@ -53,9 +51,13 @@ void VGIdentifier::Bind(int kind)
         return;
     }
     flag = 0;
-    auto [it, added] = runState().sets[kind].try_emplace(symbol->name, symbol);
-    if (!added)
-        symbol = it->second;
+    if (!symbol->entry)
+        symbol->entry = &runState().names.enter(symbol->name);
+    Symbol*& bound = symbol->entry->bound[kind];
+    if (!bound)
+        bound = symbol;
+    else
+        symbol = bound;
 }
 
 void VGIdentifier::Lookup(int kind, const char* format)
