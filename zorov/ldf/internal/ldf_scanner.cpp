@@ -243,7 +243,7 @@ void countTokenValue()
 
 VGIdentifier* makeIdentifier(std::string_view text)
 {
-    return new VGIdentifier(newSymbol(text));
+    return new VGIdentifier(runState().names.enter(text));
 }
 
 } // namespace

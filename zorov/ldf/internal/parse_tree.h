@@ -154,16 +154,20 @@ public:
     std::array<int, 8> bytes {};
 };
 
-/// A name. While flag is 1 the identifier is bound to no identifier set.
+/// A name. While flag is 1 the identifier is bound to no identifier set. Its symbol is made when
+/// it is first needed: most names only refer to a symbol that a set already holds.
 class VGIdentifier final : public VGNode
 {
 public:
-    explicit VGIdentifier(Symbol* s)
-        : symbol(s)
+    explicit VGIdentifier(Symbol* s);
+    explicit VGIdentifier(NameEntry& e)
+        : entry(&e)
     {
     }
     void Print(TreeDump& out, int depth) const override;
-    const std::string& name() const { return symbol->name; }
+    const std::string& name() const;
+    /// The identifier's symbol: its own until it is bound, then the one of the set.
+    Symbol* symbol() const;
 
     /// The symbol of this name in the set of kind, or null.
     Symbol* Find(int kind) const;
@@ -174,7 +178,10 @@ public:
     void Lookup(int kind, const char* format);
 
     unsigned char flag = 1;
-    Symbol* symbol;
+
+private:
+    NameEntry* entry;
+    mutable Symbol* mSymbol = nullptr;
 };
 
 class VGJ2602_frame_factors final : public VGNode

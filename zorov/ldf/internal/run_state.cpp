@@ -45,20 +45,26 @@ std::size_t nameHash(std::string_view text)
 
 } // namespace
 
+void NameTable::grow()
+{
+    // At most half full.
+    std::vector<NameEntry*> slots(mSlots.empty() ? 1024 : mSlots.size() * 2, nullptr);
+    const std::size_t mask = slots.size() - 1;
+    for (NameEntry* entry : mSlots) {
+        if (!entry)
+            continue;
+        std::size_t at = entry->hash & mask;
+        while (slots[at])
+            at = (at + 1) & mask;
+        slots[at] = entry;
+    }
+    mSlots.swap(slots);
+}
+
 NameEntry& NameTable::enter(std::string_view text)
 {
-    if (mEntries.size() * 2 >= mSlots.size()) {
-        // Grow to keep the table at most half full.
-        std::vector<NameEntry*> slots(mSlots.empty() ? 1024 : mSlots.size() * 2, nullptr);
-        const std::size_t mask = slots.size() - 1;
-        for (NameEntry& entry : mEntries) {
-            std::size_t at = entry.hash & mask;
-            while (slots[at])
-                at = (at + 1) & mask;
-            slots[at] = &entry;
-        }
-        mSlots.swap(slots);
-    }
+    if (mEntries.size() * 2 >= mSlots.size())
+        grow();
     const std::size_t hash = nameHash(text);
     const std::size_t mask = mSlots.size() - 1;
     std::size_t at = hash & mask;
@@ -67,47 +73,44 @@ NameEntry& NameTable::enter(std::string_view text)
             return *entry;
         at = (at + 1) & mask;
     }
-    NameEntry& entry = mEntries.emplace_back();
-    entry.text = text;
+    // A record of an earlier run keeps the storage of its text.
+    NameEntry& entry = mEntries.add();
+    entry.text.assign(text);
     entry.hash = hash;
+    entry.bound.fill(nullptr);
+    entry.declaredKinds = 0;
     mSlots[at] = &entry;
     return entry;
 }
 
 void NameTable::clear()
 {
-    if (!mEntries.empty())
+    if (mEntries.size())
         std::fill(mSlots.begin(), mSlots.end(), nullptr);
     mEntries.clear();
 }
 
-Symbol& SymbolStore::add()
+Symbol* newSymbol(NameEntry& name)
 {
-    const std::size_t block = mUsed / kBlock;
-    if (block == mBlocks.size())
-        mBlocks.push_back(std::make_unique<Symbol[]>(kBlock));
-    Symbol& symbol = mBlocks[block][mUsed % kBlock];
-    ++mUsed;
-    return symbol;
-}
-
-Symbol* newSymbol(std::string_view name)
-{
-    RunState& run = runState();
-    Symbol& symbol = run.symbols.add();
+    Symbol& symbol = runState().symbols.add();
     // A record of an earlier run gives its storage to the new one.
     std::string text = std::move(symbol.name);
     std::vector<Symbol*> associated = std::move(symbol.associated);
     std::vector<int> byteValues = std::move(symbol.byteValues);
     symbol = Symbol();
-    text.assign(name);
+    text.assign(name.text);
     associated.clear();
     byteValues.clear();
     symbol.name = std::move(text);
     symbol.associated = std::move(associated);
     symbol.byteValues = std::move(byteValues);
-    symbol.entry = &run.names.enter(symbol.name);
+    symbol.entry = &name;
     return &symbol;
+}
+
+Symbol* newSymbol(std::string_view name)
+{
+    return newSymbol(runState().names.enter(name));
 }
 
 int sectionFlag(int index)
