@@ -531,9 +531,9 @@ std::unique_ptr<VGStringOrFloat> makeStringOrFloat(const std::string& text)
 
 std::unique_ptr<VGIntegerOrReal> makeIntegerOrReal(std::unique_ptr<VGNode> intOrReal)
 {
-    if (auto* integer = dynamic_cast<VGInt*>(intOrReal.get()))
+    if (auto* integer = nodeAs<VGInt>(intOrReal.get()))
         return std::make_unique<VGIntegerOrReal>(integer->low());
-    if (auto* real = dynamic_cast<VGReal*>(intOrReal.get()))
+    if (auto* real = nodeAs<VGReal>(intOrReal.get()))
         return std::make_unique<VGIntegerOrReal>(real->value);
     return std::make_unique<VGIntegerOrReal>(0.0);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace zorov_ldf {
@@ -84,6 +86,13 @@ public:
 protected:
     VGNode() = default;
 };
+
+/// The node as T when it is one (T is a final class: a type comparison, no search).
+template <class T> T* nodeAs(VGNode* node)
+{
+    static_assert(std::is_final_v<T>);
+    return node && typeid(*node) == typeid(T) ? static_cast<T*>(node) : nullptr;
+}
 
 // ---- leaves
 

@@ -448,7 +448,7 @@ VGNode* ParserActions::attributesNode(VGNode* name)
 
 VGNode* ParserActions::nodeProtocol(VGNode* value)
 {
-    if (auto* real = dynamic_cast<VGReal*>(value)) {
+    if (auto* real = nodeAs<VGReal>(value)) {
         auto node = makeStringOrFloat(real->value);
         delete value;
         return node.release();

@@ -336,7 +336,7 @@ void VNT_INNER_Schedule_table_def::Check(VGNode*)
     if (!commands)
         return;
     for (const auto& command : commands->elements) {
-        auto* entry = dynamic_cast<VNT_INNER_frame_name_and_frame_time*>(command.get());
+        auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get());
         if (entry && entry->frame->Exists(kSymFrame))
             entry->frame->Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
     }
@@ -376,7 +376,7 @@ void VNT_INNER_frame_name_and_frame_time::Check(VGNode* parent)
         if (!table->commands)
             return;
         for (const auto& command : table->commands->elements) {
-            auto* entry = dynamic_cast<VNT_INNER_frame_name_and_frame_time*>(command.get());
+            auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get());
             if (!entry)
                 continue;
             const bool associated = std::any_of(carrier->associated.begin(), carrier->associated.end(),
