@@ -6,6 +6,8 @@
 #include "zorov/lin/ncf_interfaces.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,11 +18,27 @@
 
 struct LINdbUniqData
 {
-    /// Hashing for name maps searched with a string_view or a C string.
+    /// Hashing for name maps searched with a string_view or a C string: eight bytes at a time,
+    /// names are short.
     struct NameHash
     {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        std::size_t operator()(std::string_view text) const
+        {
+            constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+            std::uint64_t hash = text.size() * kMultiplier;
+            const char* at = text.data();
+            std::size_t left = text.size();
+            for (; left; at += 8) {
+                const std::size_t take = left < 8 ? left : 8;
+                std::uint64_t word = 0;
+                std::memcpy(&word, at, take);
+                hash = (hash ^ word) * kMultiplier;
+                hash ^= hash >> 32;
+                left -= take;
+            }
+            return static_cast<std::size_t>(hash);
+        }
     };
     template <class T> using Names = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
     /// Names walked in name order.
