@@ -74,6 +74,9 @@ public:
     virtual ~VGNode() = default;
     /// Calls callback(this, parent), then visits each present child.
     virtual void Visit(VisitCallback callback, VGNode* parent);
+    /// Visit for the passes: children of a leaf type (whose pass operations do nothing) are left
+    /// out.
+    virtual void PassVisit(VisitCallback callback, VGNode* parent) { callback(this, parent); }
     /// First pass: semantic checks and name binding.
     virtual void Check(VGNode* parent);
     /// Second pass: hands the element to the run's writer.
@@ -211,6 +214,7 @@ class VGProduct_id final : public VGNode
 public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
     std::unique_ptr<VGInt> supplier, function, variant;
 };
 
@@ -221,6 +225,7 @@ class VGNodeList : public VGNode
 public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
     /// Puts element in front; an absent element is ignored.
     void InsertFront(std::unique_ptr<VGNode> element);
     const char* caption;
@@ -235,6 +240,7 @@ class VGIdentifierList : public VGNode
 public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
     /// Puts element in front; an absent element is kept as an empty entry.
     void InsertFront(std::unique_ptr<VGIdentifier> element);
     const char* caption;
@@ -307,6 +313,12 @@ LDF_NODE_LIST(VGSignal_representation_defList, "Signal representation definition
 // ---- elements
 
 /// Base of the element classes: their members, in order, for Visit and Print.
+/// Node types without children whose pass operations are those of VGNode (they do nothing).
+template <class T>
+constexpr bool kLeafType = std::is_same_v<T, VGInt> || std::is_same_v<T, VGReal>
+    || std::is_same_v<T, VGIntegerOrReal> || std::is_same_v<T, VGString> || std::is_same_v<T, VGStringOrFloat>
+    || std::is_same_v<T, VGFrameBytes> || std::is_same_v<T, VGIdentifier> || std::is_same_v<T, VGJ2602_frame_factors>;
+
 class VGElement : public VGNode
 {
 public:
@@ -314,20 +326,22 @@ public:
     {
         const char* caption;
         VGNode* node;
+        bool leaf; ///< of a leaf type: the passes do nothing with it
     };
     struct Members
     {
         std::array<Member, 20> items; ///< the first count are set
         int count = 0;
-        Members& add(const char* caption, VGNode* node)
+        template <class T> Members& add(const char* caption, T* node)
         {
-            items[count++] = { caption, node };
+            items[count++] = { caption, node, kLeafType<std::remove_cv_t<T>> };
             return *this;
         }
     };
 
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
 
 protected:
     virtual const char* className() const = 0;
