@@ -36,7 +36,8 @@ std::size_t nameHash(std::string_view text)
     }
     if (left) {
         std::uint64_t word = 0;
-        std::memcpy(&word, at, left);
+        for (std::size_t i = 0; i < left; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
         hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 32;
     }

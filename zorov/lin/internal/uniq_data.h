@@ -29,13 +29,18 @@ struct LINdbUniqData
             std::uint64_t hash = text.size() * kMultiplier;
             const char* at = text.data();
             std::size_t left = text.size();
-            for (; left; at += 8) {
-                const std::size_t take = left < 8 ? left : 8;
-                std::uint64_t word = 0;
-                std::memcpy(&word, at, take);
+            for (; left >= 8; left -= 8, at += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at, 8);
                 hash = (hash ^ word) * kMultiplier;
                 hash ^= hash >> 32;
-                left -= take;
+            }
+            if (left) {
+                std::uint64_t word = 0;
+                for (std::size_t i = 0; i < left; ++i)
+                    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+                hash = (hash ^ word) * kMultiplier;
+                hash ^= hash >> 32;
             }
             return static_cast<std::size_t>(hash);
         }
