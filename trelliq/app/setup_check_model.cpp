@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "trelliq/setup/list_sort.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/crypto/sha1.h"
@@ -181,4 +182,9 @@ void SetupCheckModel::clear()
 {
     index_.clear();
     VectorModel::clear();
+}
+
+void SetupCheckModel::sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode)
+{
+    trelliq::sortByDisplayText(*this, source, rows, column, mode);
 }

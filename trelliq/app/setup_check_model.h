@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "trelliq/setup/setup_node.h"
+#include "vork/model/grid_interfaces.h"
 #include "vork/model/list_model.h"
 #include "vork/value/variant.h"
 
@@ -49,6 +50,14 @@ public:
     void run() override { }
 };
 
+/// Owner of the messages of the alarm page trigger model.
+class SetupCheckAlarmTriggerModel final : public SetupCheckAlgorithm
+{
+public:
+    using SetupCheckAlgorithm::SetupCheckAlgorithm;
+    void run() override { }
+};
+
 /// One message. Owned by the model.
 struct SetupCheckItem
 {
@@ -78,8 +87,11 @@ public:
     static vork::String severityIcon(std::int32_t severity);
 };
 
-/// GUI thread only. Held by guarded pointers; the setup document owns one.
-class SetupCheckModel final : public vork::VectorModel<std::unique_ptr<SetupCheckItem>, SetupCheckModelTraits>
+/// GUI thread only. Held by guarded pointers; the setup document owns one. Sorts its rows by the
+/// display text of the sorted column.
+class SetupCheckModel final
+    : public vork::VectorModel<std::unique_ptr<SetupCheckItem>, SetupCheckModelTraits>,
+      public vork::ModelSortPolicy
 {
 public:
     explicit SetupCheckModel(Setup* setup);
@@ -114,6 +126,11 @@ public:
     std::array<int, 5> countBySeverity() const;
     /// Removes every row.
     void clear() override;
+    /// The user's refresh: every message goes, then the edit checks run (runEditChecks).
+    void recheck();
+
+    /// By the column's display text, without regard to case (orders 1 and 2).
+    void sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode) override;
 
 private:
     SetupCheckItem& report(

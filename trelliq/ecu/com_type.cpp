@@ -150,6 +150,7 @@ ComType& ComType::operator=(const ComType& other)
     minimumCache_ = other.minimumCache_;
     maximumCache_ = other.maximumCache_;
     limitsCache_ = other.limitsCache_;
+    dropConversionRoutines();
     return *this;
 }
 
@@ -191,18 +192,38 @@ Number ComType::maskedToWidth(const Number& value)
     return Number::fromBits(value.type(), value.payload() & ((std::uint64_t(1) << (8 * width)) - 1));
 }
 
+void ComType::checkBindingStamp(ICalibration* used)
+{
+    Qin* owner = used ? used->qin() : nullptr;
+    if (!owner || owner->changeCounter() == bindingStamp_)
+        return;
+    dropConversionRoutines();
+    bindingStamp_ = owner->changeCounter();
+}
+
 Number ComType::toEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration)
 {
     if (isEmpty(raw))
         return raw;
     Number r = raw;
     r.convertTo(rawType(calibration));
-    return generalToEngineering(r, indexes, calibration);
+    ICalibration* owner = currentCalibration();
+    ICalibration* used = calibration ? calibration : owner;
+    checkBindingStamp(used);
+    if (owner && used == owner) {
+        if (!toEngineeringRoutine_.isBound())
+            bindConversionRoutines(owner);
+        return toEngineeringRoutine_.routine(*this, r, indexes, owner);
+    }
+    return generalToEngineering(r, indexes, used);
 }
 
 Number ComType::generalToEngineering(const Number& raw, const ElementIndexes&, ICalibration* calibration)
 {
+    if (isEmpty(raw))
+        return raw;
     Number r = raw;
+    r.convertTo(rawType(calibration));
     if (enumeration(calibration) && !isSigned())
         r = maskedToWidth(r);
     Number result;
@@ -241,11 +262,21 @@ Number ComType::toRaw(const Number& value, const ElementIndexes& indexes, ICalib
 {
     if (isEmpty(value))
         return value;
-    return generalToRaw(value, indexes, calibration);
+    ICalibration* owner = currentCalibration();
+    ICalibration* used = calibration ? calibration : owner;
+    checkBindingStamp(used);
+    if (used == owner) {
+        if (!toRawRoutine_.isBound())
+            bindConversionRoutines(owner);
+        return toRawRoutine_.routine(*this, value, indexes, owner);
+    }
+    return generalToRaw(value, indexes, used);
 }
 
 Number ComType::generalToRaw(const Number& value, const ElementIndexes&, ICalibration* calibration)
 {
+    if (isEmpty(value))
+        return value;
     Number v = value;
     if (UserScalar* scalar = activeUserScalar(calibration))
         v = scalar->unapply(v, calibration);
@@ -580,6 +611,50 @@ void forEachElement(MetaObject& item, std::uint32_t dimensions, ICalibration* ca
 
 } // namespace
 
+void greatestOverElements(ComType& item, Number& out, std::uint32_t dimensions, ICalibration* calibration)
+{
+    bool first = true;
+    forEachElement(item, dimensions, calibration, [&](const ElementIndexes& indexes) {
+        const Number value = item.typeLimit(true, indexes, calibration);
+        if (first || !(out > value))
+            out = value;
+        first = false;
+    });
+}
+
+void leastOverElements(ComType& item, Number& out, std::uint32_t dimensions, ICalibration* calibration)
+{
+    bool first = true;
+    forEachElement(item, dimensions, calibration, [&](const ElementIndexes& indexes) {
+        const Number value = item.typeLimit(false, indexes, calibration);
+        if (first || !(out < value))
+            out = value;
+        first = false;
+    });
+}
+
+void spanOverElements(ComType& item, const Number& rawLow, const Number& rawHigh, Number& least,
+    Number& greatest, std::uint32_t dimensions, ICalibration* calibration)
+{
+    bool first = true;
+    forEachElement(item, dimensions, calibration, [&](const ElementIndexes& indexes) {
+        Number a = item.toEngineering(rawLow, indexes, calibration);
+        Number b = item.toEngineering(rawHigh, indexes, calibration);
+        if (a > b)
+            std::swap(a, b);
+        if (first) {
+            least = a;
+            greatest = b;
+            first = false;
+            return;
+        }
+        if (a < least)
+            least = a;
+        if (b > greatest)
+            greatest = b;
+    });
+}
+
 void ComType::maximum(Number& out, ICalibration* calibration)
 {
     if (!isEmpty(maximumCache_)) {
@@ -588,14 +663,8 @@ void ComType::maximum(Number& out, ICalibration* calibration)
     }
     const std::uint32_t dimensions = dimensionCount(calibration);
     if (!usesTypeLimits(calibration) && dimensions > 0) {
-        bool first = true;
         out = Number();
-        forEachElement(*this, dimensions, calibration, [&](const ElementIndexes& indexes) {
-            const Number value = typeLimit(true, indexes, calibration);
-            if (first || !(out > value))
-                out = value;
-            first = false;
-        });
+        greatestOverElements(*this, out, dimensions, calibration);
         return;
     }
     out = typeLimit(true, {}, calibration);
@@ -609,14 +678,8 @@ void ComType::minimum(Number& out, ICalibration* calibration)
     }
     const std::uint32_t dimensions = dimensionCount(calibration);
     if (!usesTypeLimits(calibration) && dimensions > 0) {
-        bool first = true;
         out = Number();
-        forEachElement(*this, dimensions, calibration, [&](const ElementIndexes& indexes) {
-            const Number value = typeLimit(false, indexes, calibration);
-            if (first || !(out < value))
-                out = value;
-            first = false;
-        });
+        leastOverElements(*this, out, dimensions, calibration);
         return;
     }
     out = typeLimit(false, {}, calibration);
@@ -677,23 +740,8 @@ void ComType::viewLimits(Number* low, Number* high, ICalibration* calibration)
             limitsCache_.minimum = toEngineering(rawLow, {}, calibration);
             limitsCache_.maximum = toEngineering(rawHigh, {}, calibration);
         } else {
-            bool first = true;
-            forEachElement(*this, dimensions, calibration, [&](const ElementIndexes& indexes) {
-                Number a = toEngineering(rawLow, indexes, calibration);
-                Number b = toEngineering(rawHigh, indexes, calibration);
-                if (a > b)
-                    std::swap(a, b);
-                if (first) {
-                    limitsCache_.minimum = a;
-                    limitsCache_.maximum = b;
-                    first = false;
-                    return;
-                }
-                if (a < limitsCache_.minimum)
-                    limitsCache_.minimum = a;
-                if (b > limitsCache_.maximum)
-                    limitsCache_.maximum = b;
-            });
+            spanOverElements(
+                *this, rawLow, rawHigh, limitsCache_.minimum, limitsCache_.maximum, dimensions, calibration);
         }
         limitsCache_.viewMinimum = viewLow;
         limitsCache_.viewMaximum = viewHigh;
@@ -903,9 +951,13 @@ void ComType::resetCaches()
     minimumCache_ = Number();
     maximumCache_ = Number();
     limitsCache_.valid = false;
+    dropConversionRoutines();
 }
 
-void ComType::updateLinks() { }
+void ComType::updateLinks()
+{
+    dropConversionRoutines();
+}
 
 std::int32_t ComType::replaceUserScalar(std::int32_t oldIndex, std::int32_t newIndex)
 {
@@ -929,6 +981,7 @@ void ComType::setUserScalarIndex(std::int32_t index)
     userScalarIndex_ = static_cast<std::int16_t>(index < 0 ? -1 : index);
     hasUserScalar_ = userScalarIndex_ >= 0;
     userScalarCache_ = nullptr;
+    dropConversionRoutines();
 }
 
 void ComType::setEnumerationIndex(std::int32_t index)
@@ -939,6 +992,7 @@ void ComType::setEnumerationIndex(std::int32_t index)
     } else {
         enumerationIndex_ = -1;
     }
+    dropConversionRoutines();
 }
 
 void ComType::setGain(const Number& gain)

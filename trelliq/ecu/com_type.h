@@ -1,9 +1,11 @@
 // vorkcom::ComType, the located items that hold scaled numbers: gain, offset, divisor, reciprocal
 // or function table scaling, enumeration texts, user scalars, formatter strings, radix and
 // single-bit texts, address values that name other items, display limits and the stored form.
-// Options and channels are com types without axes. Conversions follow the general rule.
+// Options and channels are com types without axes. Conversions run through routines bound to the
+// item's scaling shape for the calibration of its Qin, else through the general rule.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "trelliq/ecu/ecu_object.h"
@@ -16,6 +18,37 @@ namespace vorkcom {
 class ComTypeSpecialCopyData
 {
 };
+
+/// The scaling shape from which a conversion routine is chosen (the first that applies).
+enum class ConversionShape : int {
+    AxisChannel,
+    FunctionTable,
+    ReciprocalFloating,
+    Reciprocal,
+    Identity,
+    IdentityWithDivisor,
+    Divisor,
+    Floating,
+    General,
+};
+
+/// A conversion routine bound to a com type: the function, the adjustment of the object it is
+/// called on (always 0) and a marker, -1 while nothing is bound and 0 once a routine is.
+struct ConversionRoutine
+{
+    using Function
+        = vork::Number (*)(ComType& item, const vork::Number& value, const ElementIndexes&, ICalibration*);
+
+    Function routine = nullptr;
+    std::ptrdiff_t adjustment = 0;
+    std::int32_t marker = -1;
+
+    bool isBound() const { return marker == 0; }
+};
+
+namespace internal {
+struct ConversionFamily;
+}
 
 class ComType : public EcuObject, public ComTypeSpecialCopyData
 {
@@ -78,6 +111,22 @@ public:
     std::int32_t enumerationIndex() override { return enumerationIndex_; }
     void viewLimits(Number* minimum, Number* maximum, ICalibration* calibration) override;
 
+    /// The scaling shape that the routines are chosen by, its questions asked with the calibration.
+    ConversionShape conversionShape(ICalibration* calibration);
+    /// Chooses both routines for the calibration and keeps them, toEngineering first.
+    void bindConversionRoutines(ICalibration* calibration);
+    /// Chooses the masked or unmasked routine; a masked one sets rawMask.
+    void chooseToEngineeringRoutine(ICalibration* calibration);
+    void chooseToRawRoutine(ICalibration* calibration);
+    /// Empties both routine records.
+    void dropConversionRoutines();
+    const ConversionRoutine& toEngineeringRoutine() const { return toEngineeringRoutine_; }
+    const ConversionRoutine& toRawRoutine() const { return toRawRoutine_; }
+    std::uint64_t rawMask() const { return rawMask_; }
+    /// The general rule, whatever is bound (the reference of the bound routines).
+    Number generalToEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration);
+    Number generalToRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+
     /// The limits with the display limits when useCache is set and there are no element indexes.
     void engineeringLimits(Number* minimum, Number* maximum, const ElementIndexes& indexes,
         ICalibration* calibration, bool useCache);
@@ -134,8 +183,12 @@ protected:
     Number maskedToWidth(const Number& value);
 
 private:
-    Number generalToEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration);
-    Number generalToRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+    friend struct internal::ConversionFamily;
+    friend void greatestOverElements(ComType&, vork::Number&, std::uint32_t, ICalibration*);
+    friend void leastOverElements(ComType&, vork::Number&, std::uint32_t, ICalibration*);
+
+    /// Drops the routines when the Qin of the calibration in use has changed since they were bound.
+    void checkBindingStamp(ICalibration* used);
     Number reciprocalLimit(bool upper, const ElementIndexes& indexes, ICalibration* calibration);
     void formatValue(String& out, const Number& engineering, const Number& raw, int decimals,
         const ElementIndexes& indexes, ICalibration* calibration);
@@ -174,7 +227,20 @@ private:
         Number maximum;
         bool valid = false;
     } limitsCache_;
+    ConversionRoutine toEngineeringRoutine_;
+    ConversionRoutine toRawRoutine_;
+    std::uint64_t rawMask_ = ~std::uint64_t(0);
+    std::int32_t bindingStamp_ = 0;
 };
+
+/// The extremes over every element of an item with dimensions (at most three, the last one
+/// innermost): the greatest of the elements' maxima, the least of their minima, and the least and
+/// greatest engineering value of rawLow and rawHigh over all elements. Nothing is written when the
+/// item has no element.
+void greatestOverElements(ComType& item, vork::Number& out, std::uint32_t dimensions, ICalibration* calibration);
+void leastOverElements(ComType& item, vork::Number& out, std::uint32_t dimensions, ICalibration* calibration);
+void spanOverElements(ComType& item, const vork::Number& rawLow, const vork::Number& rawHigh,
+    vork::Number& least, vork::Number& greatest, std::uint32_t dimensions, ICalibration* calibration);
 
 /// An option: a scalar constant of the calibration.
 class Option : public ComType

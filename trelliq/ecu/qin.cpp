@@ -17,6 +17,35 @@ template <class T> T* at(const std::vector<std::unique_ptr<T>>& list, std::int32
     return list[static_cast<std::size_t>(position)].get();
 }
 
+// Copies of every item of a list, made by the copy constructor of the list's class.
+template <class T> std::vector<std::unique_ptr<T>> copyList(const std::vector<std::unique_ptr<T>>& list)
+{
+    std::vector<std::unique_ptr<T>> copy;
+    copy.reserve(list.size());
+    for (const auto& item : list)
+        copy.push_back(item ? std::make_unique<T>(*item) : nullptr);
+    return copy;
+}
+
+template <class T> void bindList(Qin& qin, std::vector<std::unique_ptr<T>>& list)
+{
+    for (const auto& item : list)
+        if (item)
+            item->setQin(&qin);
+}
+
+struct LoaderHook
+{
+    void* object = nullptr;
+    Qin::Loader function = nullptr;
+};
+
+LoaderHook& loaderHook()
+{
+    static LoaderHook hook;
+    return hook;
+}
+
 template <class T> T& append(Qin& qin, std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item)
 {
     item->setQin(&qin);
@@ -50,10 +79,84 @@ Qin::Qin()
     std::for_each(securityChars.begin(), securityChars.end(), bind);
 }
 
+Qin::Qin(const Qin& other)
+    : vork::RefCountedGuardedObject()
+    , name(other.name)
+    , identity(other.identity)
+    , defaultByteOrder(other.defaultByteOrder)
+    , optionDrivenNames(other.optionDrivenNames)
+    , rawEnumerations(other.rawEnumerations)
+    , addressBlocks(other.addressBlocks)
+    , registers(other.registers)
+    , logBuffer(other.logBuffer)
+    , fixedStrings(other.fixedStrings)
+    , security(other.security)
+    , securityChars(other.securityChars)
+    , options_(copyList(other.options_))
+    , channels_(copyList(other.channels_))
+    , tables_(copyList(other.tables_))
+    , maps_(copyList(other.maps_))
+    , regions_(copyList(other.regions_))
+    , userScalars_(copyList(other.userScalars_))
+    , strings_(copyList(other.strings_))
+    , logMaps_(copyList(other.logMaps_))
+    , enumerations_(copyList(other.enumerations_))
+    , channelTables_(copyList(other.channelTables_))
+    , profiles_(copyList(other.profiles_))
+    , categories_(copyList(other.categories_))
+    , dataStream_(other.dataStream_ ? std::make_unique<DataStream>(*other.dataStream_) : nullptr)
+{
+    for (EcuRegister& item : registers)
+        item.setQin(this);
+    logBuffer.setQin(this);
+    for (std::size_t i = 0; i < 4; ++i)
+        fixedStrings[i].setQin(this);
+    fixedStrings[5].setQin(this);
+    fixedStrings[4].setQin(this);
+    for (SecurityChar& item : securityChars)
+        item.setQin(this);
+    if (dataStream_)
+        dataStream_->setQin(this);
+    bindList(*this, options_);
+    bindList(*this, channels_);
+    bindList(*this, tables_);
+    bindList(*this, maps_);
+    bindList(*this, regions_);
+    bindList(*this, userScalars_);
+    bindList(*this, strings_);
+    bindList(*this, logMaps_);
+    bindList(*this, enumerations_);
+    bindList(*this, channelTables_);
+    bindList(*this, profiles_);
+    bindList(*this, categories_);
+}
+
 Qin::~Qin()
 {
     if (calibration_)
         calibration_->destroyed.disconnect(static_cast<const vork::GuardedObject*>(this));
+}
+
+vork::String Qin::versionText() const
+{
+    const std::string version = versionOf(identity);
+    return vork::String::fromUtf8(version.data(), version.size());
+}
+
+void Qin::setLoader(void* object, Loader function)
+{
+    loaderHook() = LoaderHook { object, function };
+}
+
+vork::RefCountedGuardedPtr<Qin> loadQin(const EcuIdentity& identity)
+{
+    vork::RefCountedGuardedPtr<Qin> result;
+    const LoaderHook hook = loaderHook();
+    if (!hook.object && !hook.function)
+        return result;
+    if (hook.function)
+        hook.function(hook.object, result, identity);
+    return result;
 }
 
 Option& Qin::addOption(std::unique_ptr<Option> item)
@@ -66,9 +169,31 @@ Parameter& Qin::addChannel(std::unique_ptr<Parameter> item)
     return append(*this, channels_, std::move(item));
 }
 
-ComType& Qin::addMap(std::unique_ptr<ComType> item)
+Table& Qin::addTable(std::unique_ptr<Table> item)
+{
+    return append(*this, tables_, std::move(item));
+}
+
+Map& Qin::addMap(std::unique_ptr<Map> item)
 {
     return append(*this, maps_, std::move(item));
+}
+
+LogMap& Qin::addLogMap(std::unique_ptr<LogMap> item)
+{
+    return append(*this, logMaps_, std::move(item));
+}
+
+ParameterTable& Qin::addChannelTable(std::unique_ptr<ParameterTable> item)
+{
+    return append(*this, channelTables_, std::move(item));
+}
+
+void Qin::setDataStream(std::unique_ptr<DataStream> stream)
+{
+    dataStream_ = std::move(stream);
+    if (dataStream_)
+        dataStream_->setQin(this);
 }
 
 Region& Qin::addRegion(std::unique_ptr<Region> item)
@@ -111,9 +236,30 @@ Parameter* Qin::channelAt(std::int32_t position) const
     return at(channels_, position);
 }
 
-ComType* Qin::mapAt(std::int32_t position) const
+Table* Qin::tableAt(std::int32_t position) const
+{
+    return at(tables_, position);
+}
+
+Map* Qin::mapAt(std::int32_t position) const
 {
     return at(maps_, position);
+}
+
+LogMap* Qin::logMapAt(std::int32_t position) const
+{
+    return at(logMaps_, position);
+}
+
+ParameterTable* Qin::channelTableAt(std::int32_t position) const
+{
+    return at(channelTables_, position);
+}
+
+LogMapTarget* Qin::logMapTargetAt(std::int32_t position) const
+{
+    LogMap* map = logMapAt(position);
+    return map ? map->target() : nullptr;
 }
 
 Region* Qin::regionAt(std::int32_t position) const
@@ -200,6 +346,16 @@ QinItem* Qin::findByName(NameCache& cache, const std::vector<std::unique_ptr<T>>
 Parameter* Qin::findChannel(const String& name, bool caseSensitive, bool withOldNames)
 {
     return static_cast<Parameter*>(findByName(channelNames_, channels_, name, caseSensitive, withOldNames));
+}
+
+Table* Qin::findTable(const String& name, bool caseSensitive, bool withOldNames)
+{
+    return static_cast<Table*>(findByName(tableNames_, tables_, name, caseSensitive, withOldNames));
+}
+
+LogMap* Qin::findLogMap(const String& name, bool caseSensitive, bool withOldNames)
+{
+    return static_cast<LogMap*>(findByName(logMapNames_, logMaps_, name, caseSensitive, withOldNames));
 }
 
 UserScalar* Qin::findUserScalar(const String& name, bool caseSensitive, bool withOldNames)
@@ -306,18 +462,28 @@ MetaObject* Qin::walkItemAt(int group, std::int32_t position)
         return optionAt(position);
     case KindParameter:
         return channelAt(position);
+    case KindTable:
+        return tableAt(position);
     case KindMap:
         return mapAt(position);
     case KindString:
         return stringAt(position);
+    case KindDataStreamGroup:
+        return position == 0 ? dataStream_.get() : nullptr;
     case KindUserScalar:
         return userScalarAt(position);
     case KindEnumeration:
         return enumerationAt(position);
+    case KindParameterTable:
+        return channelTableAt(position);
     case KindProfile:
         return profileAt(position);
+    case KindLogMap:
+        return logMapAt(position);
     case KindCategory:
         return categoryAt(position);
+    case KindLogMapTarget:
+        return logMapTargetAt(position);
     case 20:
         return fixed(fixedStrings[4]);
     case 21:
@@ -368,12 +534,15 @@ bool ItemWalk::next()
 
 void Qin::calibrationDestroyed(ICalibration* calibration)
 {
-    if (calibration == calibration_)
+    if (calibration == calibration_) {
         calibration_ = nullptr;
+        concreteCalibration_ = nullptr;
+    }
 }
 
 void Qin::setCalibration(ICalibration* calibration)
 {
+    concreteCalibration_ = nullptr;
     if (calibration != calibration_) {
         if (calibration_)
             calibration_->destroyed.disconnect(static_cast<const vork::GuardedObject*>(this));
@@ -381,6 +550,8 @@ void Qin::setCalibration(ICalibration* calibration)
         if (calibration_)
             calibration_->destroyed.connect(this, &Qin::calibrationDestroyed);
     }
+    if (calibration_)
+        concreteCalibration_ = calibration_->asCalibration();
     for (const auto& region : regions_)
         region->prepareCodec(calibration_);
     forEachItem([this](MetaObject& item) { item.prepareCodec(calibration_); });

@@ -166,6 +166,8 @@ public:
     void notifyHost();
     /// The lock channels check their lock order against.
     const vork::RwMutex& lock() const { return lock_; }
+    /// The creator given at construction, or null.
+    LogDataSourceHost* host() const { return host_; }
 
     // --- channel set
 

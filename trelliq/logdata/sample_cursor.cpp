@@ -293,6 +293,29 @@ vork::Number SampleCursor::value() const
     return valueAtPosition(position_);
 }
 
+std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uint64_t n)
+{
+    std::uint64_t done = 0;
+    while (done < n) {
+        if (!seekIndex(index + done))
+            break;
+        const std::uint64_t run
+            = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+        const vork::Number* v = current_.values.data() + position_;
+        if (scaled_) {
+            for (std::uint64_t k = 0; k < run; ++k)
+                out[done + k] = gain_ * v[k].toDouble() + offset_;
+        } else {
+            for (std::uint64_t k = 0; k < run; ++k)
+                out[done + k] = detail::asDouble(v[k]);
+        }
+        if (!singleSample_)
+            position_ += run - 1;
+        done += run;
+    }
+    return done;
+}
+
 vork::Number SampleCursor::rawValue() const
 {
     if (!onData() || !current_.reader() || !channel_)

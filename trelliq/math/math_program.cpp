@@ -8,6 +8,7 @@
 #include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/log_data_source.h"
 #include "trelliq/logdata/sample_cursor.h"
+#include "trelliq/math/internal/call_state.h"
 #include "trelliq/math/internal/math_program_internal.h"
 #include "vork/base/format.h"
 
@@ -241,13 +242,15 @@ void MathProgram::addFunctionCall(
     if (!seen)
         message = vork::FormatArgs(vork::translate("Undefined function: '%0'.")).arg(name).str();
     else if (fewest == most)
-        message = vork::FormatArgs(vork::translate("Invalid number of arguments for function: '%0'. %1 expected."))
+        message = vork::FormatArgs(
+            vork::translate("Invalid number of arguments for function: '%0'. %1 expected."))
                       .arg(name)
                       .argInt(fewest)
                       .str();
     else
-        message = vork::FormatArgs(vork::translate(
-                                       "Invalid number of arguments for function: '%0'. Between %1 and %2 arguments expected."))
+        message = vork::FormatArgs(
+            vork::translate(
+                "Invalid number of arguments for function: '%0'. Between %1 and %2 arguments expected."))
                       .arg(name)
                       .argInt(fewest)
                       .argInt(most)
@@ -447,9 +450,11 @@ MathLayerSlot& MathProgram::layer(int index)
 void MathProgram::selectLayer(int index)
 {
     if (index < 0)
-        throw MathVMException(vork::FormatArgs(vork::translate("Invalid layer '%0'.")).argInt(index + 1).str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Invalid layer '%0'.")).argInt(index + 1).str());
     if (std::size_t(index) >= layers_.size())
-        throw MathVMException(vork::FormatArgs(vork::translate("Invalid layer: '%0'")).argInt(index + 1).str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Invalid layer: '%0'")).argInt(index + 1).str());
     currentLayer_ = index;
 }
 
@@ -466,10 +471,11 @@ SampleCursor* MathProgram::boundChannel(std::size_t nameIndex)
     const vork::String& name = channelNames_[nameIndex];
     LogChannelPtr channel = slot.definition.source->findChannel(name);
     if (!channel)
-        throw MathVMException(vork::FormatArgs(vork::translate("Layer '%0' does not have a channel named '%1'"))
-                                  .argInt(currentLayer_ + 1)
-                                  .arg(name)
-                                  .str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Layer '%0' does not have a channel named '%1'"))
+                .argInt(currentLayer_ + 1)
+                .arg(name)
+                .str());
     SampleCursor* entry = newEntry(channel.get(), 0);
     slot.channels[nameIndex] = entry;
     return entry;
@@ -479,7 +485,7 @@ CallSiteState& MathProgram::callSiteState(const MathInstruction* call)
 {
     std::unique_ptr<CallSiteState>& state = callStates_[std::size_t(call - instructions_.data())];
     if (!state)
-        state = std::make_unique<CallSiteState>();
+        state = std::make_unique<FunctionCallState>();
     return *state;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "trelliq/logdata/sample_cursor.h"
 #include "trelliq/math/math_arithmetic.h"
@@ -77,7 +78,8 @@ MathHandler MathVM::handlerFor(std::int32_t type) noexcept
 void MathVM::prepareStorage(const MathProgram& program)
 {
     const std::size_t needed = std::min<std::size_t>(kMaxFrames,
-        std::max<std::size_t>(kFrameGrowth, (program.stackDepth() + 1 + kFrameGrowth - 1) / kFrameGrowth * kFrameGrowth));
+        std::max<std::size_t>(
+            kFrameGrowth, (program.stackDepth() + 1 + kFrameGrowth - 1) / kFrameGrowth * kFrameGrowth));
     while (frames_.size() < needed)
         frames_.push_back(std::make_unique<MathFrame>());
     if (variables_.size() < program.variableNames().size())
@@ -177,8 +179,8 @@ void MathVM::releaseStack()
     top_ = 0;
 }
 
-bool MathVM::callOnConstants(
-    MathProgram& program, const MathInstruction& call, const std::vector<MathValue>& arguments, MathValue& result)
+bool MathVM::callOnConstants(MathProgram& program, const MathInstruction& call,
+    const std::vector<MathValue>& arguments, MathValue& result)
 {
     struct Unbind
     {
@@ -189,7 +191,8 @@ bool MathVM::callOnConstants(
             vm.ip_ = nullptr;
         }
     } unbind { *this };
-    const auto* function = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
+    const auto* function
+        = reinterpret_cast<const MathFunction*>(static_cast<std::uintptr_t>(call.cell.payload));
     if (!function || !function->implementation)
         throw MathVMException(vork::translate("Unresolved function call"));
     const std::size_t needed = std::min<std::size_t>(kMaxFrames, arguments.size() + kFrameGrowth);
@@ -258,13 +261,15 @@ void MathVM::throwFailure()
     case Failure::Text:
         throw MathVMException(vork::translate(f.text));
     case Failure::Number:
-        throw MathVMException(vork::FormatArgs(vork::translate(f.text)).argNumber(static_cast<long long>(f.number)).str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate(f.text)).argNumber(static_cast<long long>(f.number)).str());
     case Failure::Untranslated:
         throw MathVMException(vork::String(f.text));
     case Failure::Variable:
-        throw MathVMException(vork::FormatArgs(vork::translate("Variable '%0' does not have a value"))
-                                  .arg(program_ ? program_->variableName(std::size_t(f.number)) : vork::String())
-                                  .str());
+        throw MathVMException(
+            vork::FormatArgs(vork::translate("Variable '%0' does not have a value"))
+                .arg(program_ ? program_->variableName(std::size_t(f.number)) : vork::String())
+                .str());
     case Failure::InvalidArgument:
         throw MathVMInvalidArgument(f.function->name);
     case Failure::Exception:
@@ -341,14 +346,24 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
     auto current = [&]() -> MathValue {
         const vork::Number v = cursor->value();
         if (raw && v.type() != 0 && !v.isFloating())
-            return v.type() == vork::Number::U64 ? MathValue::ofRaw(v.payload()) : MathValue::ofInt(v.toInt64());
+            return v.type() == vork::Number::U64 ? MathValue::ofRaw(v.payload())
+                                                 : MathValue::ofInt(v.toInt64());
         return MathValue::ofReal(numberToReal(v));
     };
     const std::int64_t period = timeBase_ ? timeBase_->period() : 0;
     if (cursor == timeBase_ || (period > 0 && cursor->period() == period)) {
-        for (std::uint64_t i = 0; i < n; ++i) {
-            cursor->seekIndex(std::uint64_t(blockStartIndex_) + i);
-            frame.lanes[i] = current();
+        if (!raw) {
+            // consecutive samples straight from the cursor's block
+            double values[kMathLanes];
+            const std::uint64_t got = cursor->readReals(std::uint64_t(blockStartIndex_), values, n);
+            for (std::uint64_t i = 0; i < n; ++i)
+                frame.lanes[i]
+                    = MathValue::ofReal(i < got ? values[i] : std::numeric_limits<double>::quiet_NaN());
+        } else {
+            for (std::uint64_t i = 0; i < n; ++i) {
+                cursor->seekIndex(std::uint64_t(blockStartIndex_) + i);
+                frame.lanes[i] = current();
+            }
         }
         if (cursor == timeBase_)
             cursor->seekIndex(std::uint64_t(blockStartIndex_));
@@ -378,7 +393,8 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
         if (!isReferenceTag(tag))
             return;
         if (tag == TagChannelBound) {
-            readChannelLanes(frame, reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(frame.lanes[0].payload)), raw);
+            readChannelLanes(frame,
+                reinterpret_cast<SampleCursor*>(static_cast<std::uintptr_t>(frame.lanes[0].payload)), raw);
             return;
         }
         if (tag == TagChannelByName && !layersEnabled_) {
@@ -521,6 +537,8 @@ bool MathVM::castReal(MathFrame& frame) noexcept
         return true;
     if (!(frame.uniform && isValueTag(tag)) && !resolveValues(frame))
         return false;
+    if (frame.uniform && frame.lanes[0].type == TagReal)
+        return true; // a channel read as reals
     for (std::uint64_t i = 0; i < frame.count; ++i) {
         MathValue& v = frame.lanes[i];
         if (v.type == TagInt)
@@ -561,7 +579,8 @@ bool MathVM::unifyTypes(MathFrame& a, MathFrame& b) noexcept
     for (std::uint64_t i = 0; i < a.count; ++i) {
         MathValue& x = a.lanes[i];
         MathValue& y = b.lanes[i];
-        auto toReal = [](MathValue& v) { v.setReal(v.type == TagInt ? double(v.asInt()) : double(v.payload)); };
+        auto toReal
+            = [](MathValue& v) { v.setReal(v.type == TagInt ? double(v.asInt()) : double(v.payload)); };
         const bool xInteger = x.type == TagInt || x.type == TagRaw;
         const bool yInteger = y.type == TagInt || y.type == TagRaw;
         if (x.type == TagReal && yInteger)
@@ -708,7 +727,8 @@ const LogDataLap* MathVM::lapAtTime(std::int64_t time, std::uint64_t lane) noexc
         return nullptr;
     const LogDataLapInfo* laps = program_->layer(currentLayer_).definition.laps.get();
     const std::int32_t index = lapIndexAtTime(laps, time);
-    return index >= 0 && laps && std::size_t(index) < laps->laps.size() ? &laps->laps[std::size_t(index)] : nullptr;
+    return index >= 0 && laps && std::size_t(index) < laps->laps.size() ? &laps->laps[std::size_t(index)]
+                                                                        : nullptr;
 }
 
 std::int64_t MathVM::timeInLap(std::uint64_t lane) noexcept
@@ -948,12 +968,12 @@ bool MathVM::opMultiply() noexcept
 
 bool MathVM::opDivide() noexcept
 {
-    return realBinary(rules::divide);
+    return realBinary([](double a, double b) { return rules::divide(a, b); });
 }
 
 bool MathVM::opPower() noexcept
 {
-    return realBinary(rules::power);
+    return realBinary([](double a, double b) { return rules::power(a, b); });
 }
 
 bool MathVM::opShiftLeft() noexcept
@@ -1085,7 +1105,7 @@ bool MathVM::opConstSub() noexcept
 
 bool MathVM::opConstDiv() noexcept
 {
-    return realConst(rules::divide);
+    return realConst([](double k, double x) { return rules::divide(k, x); });
 }
 
 bool MathVM::opScale() noexcept
@@ -1093,7 +1113,8 @@ bool MathVM::opScale() noexcept
     MathFrame& a = top();
     if (!castReal(a))
         return false;
-    const auto* pair = reinterpret_cast<const std::pair<double, double>*>(static_cast<std::uintptr_t>(ip_->cell.payload));
+    const auto* pair
+        = reinterpret_cast<const std::pair<double, double>*>(static_cast<std::uintptr_t>(ip_->cell.payload));
     if (!pair)
         return true;
     const double scale = pair->first;
@@ -1211,7 +1232,8 @@ template <class Op> bool MathVM::compoundReal(Op op) noexcept
     if (!compoundTarget(t, b) || !castReal(scratch_) || !castReal(*b))
         return false;
     for (std::uint64_t i = 0; i < t->count; ++i)
-        if (!storeVariableLane(t->lanes[i], MathValue::ofReal(op(scratch_.lanes[i].asReal(), b->lanes[i].asReal())), i))
+        if (!storeVariableLane(
+                t->lanes[i], MathValue::ofReal(op(scratch_.lanes[i].asReal(), b->lanes[i].asReal())), i))
             return false;
     return true;
 }
@@ -1223,7 +1245,8 @@ template <class Op> bool MathVM::compoundInt(Op op) noexcept
     if (!compoundTarget(t, b) || !castInt(scratch_) || !castInt(*b))
         return false;
     for (std::uint64_t i = 0; i < t->count; ++i)
-        if (!storeVariableLane(t->lanes[i], MathValue::ofInt(op(scratch_.lanes[i].asInt(), b->lanes[i].asInt())), i))
+        if (!storeVariableLane(
+                t->lanes[i], MathValue::ofInt(op(scratch_.lanes[i].asInt(), b->lanes[i].asInt())), i))
             return false;
     return true;
 }

@@ -16,6 +16,7 @@
 namespace zdm {
 
 struct LogDataLap;
+struct FunctionCallState;
 
 class MathVM
 {
@@ -49,8 +50,8 @@ public:
     void releaseStack();
     /// Calls a function record on one-lane constant arguments (constant folding). False when the
     /// handler stopped without a result; throws MathVMException when it failed.
-    bool callOnConstants(MathProgram& program, const MathInstruction& call, const std::vector<MathValue>& arguments,
-        MathValue& result);
+    bool callOnConstants(MathProgram& program, const MathInstruction& call,
+        const std::vector<MathValue>& arguments, MathValue& result);
 
     /// The handler of an instruction type (the unhandled-instruction handler for unknown numbers).
     static MathHandler handlerFor(std::int32_t type) noexcept;
@@ -175,6 +176,142 @@ public:
     bool opEnd() noexcept;
     bool opUnhandled() noexcept;
 
+    // --- built-in function handlers
+    // values and bits
+    bool fnAbs() noexcept;
+    bool fnSin() noexcept;
+    bool fnCos() noexcept;
+    bool fnTan() noexcept;
+    bool fnAsin() noexcept;
+    bool fnAcos() noexcept;
+    bool fnAtan() noexcept;
+    bool fnAtan2() noexcept;
+    bool fnSinh() noexcept;
+    bool fnCosh() noexcept;
+    bool fnTanh() noexcept;
+    bool fnAsinh() noexcept;
+    bool fnAcosh() noexcept;
+    bool fnAtanh() noexcept;
+    bool fnExp() noexcept;
+    bool fnLn() noexcept;
+    bool fnLog() noexcept;
+    bool fnLog2() noexcept;
+    bool fnFloor() noexcept;
+    bool fnCeil() noexcept;
+    bool fnFrac() noexcept;
+    bool fnSqr() noexcept;
+    bool fnSqrt() noexcept;
+    bool fnInt() noexcept;
+    bool fnUInt() noexcept;
+    bool fnBool() noexcept;
+    bool fnReal() noexcept;
+    bool fnRaw() noexcept;
+    bool fnRound() noexcept;
+    bool fnDegToRad() noexcept;
+    bool fnRadToDeg() noexcept;
+    bool fnMax() noexcept;
+    bool fnMin() noexcept;
+    bool fnSgn() noexcept;
+    bool fnMask() noexcept;
+    bool fnMaskShifted() noexcept;
+    bool fnCombine() noexcept;
+    bool fnCombine8() noexcept;
+    bool fnCombine16() noexcept;
+    bool fnCombine16Float32() noexcept;
+    bool fnReinterpretFloat32() noexcept;
+    bool fnReinterpretFloat64() noexcept;
+    bool fnReinterpretInt() noexcept;
+    bool fnReinterpretUInt() noexcept;
+    bool fnComplement() noexcept;
+    bool fnEswap16() noexcept;
+    bool fnEswap32() noexcept;
+    bool fnEswap64() noexcept;
+    bool fnBitrev8() noexcept;
+    bool fnBitrev16() noexcept;
+    bool fnBitrev32() noexcept;
+    bool fnBitrev64() noexcept;
+    bool fnInvalid() noexcept;
+    bool fnIsValid() noexcept;
+    bool fnCanDecodeLE() noexcept;
+    bool fnCanDecodeBE() noexcept;
+    bool fnAvg() noexcept;
+    bool fnAvgNonzero() noexcept;
+    bool fnIf() noexcept;
+    // sample, time, rate and laps
+    bool fnUsecs() noexcept;
+    bool fnMsecs() noexcept;
+    bool fnSeconds() noexcept;
+    bool fnSamplePos() noexcept;
+    bool fnSampleCount() noexcept;
+    bool fnSampleCountOf() noexcept;
+    bool fnRateHz() noexcept;
+    bool fnRateHzOf() noexcept;
+    bool fnRateSeconds() noexcept;
+    bool fnRateSecondsOf() noexcept;
+    bool fnMetresAbs() noexcept;
+    bool fnLap() noexcept;
+    bool fnLapStartSeconds() noexcept;
+    bool fnLapEndSeconds() noexcept;
+    bool fnLapSeconds() noexcept;
+    bool fnLapStartMetres() noexcept;
+    bool fnLapEndMetres() noexcept;
+    bool fnLapMetres() noexcept;
+    bool fnLayerSeconds() noexcept;
+    bool fnLayerMetres() noexcept;
+    bool fnIsLapStart() noexcept;
+    bool fnLapDuration() noexcept;
+    bool fnLapDurationOf() noexcept;
+    // accumulation and other samples
+    bool fnIntegrate() noexcept;
+    bool fnIntegrateReset() noexcept;
+    bool fnIntegrateLap() noexcept;
+    bool integrateAdd() noexcept;
+    bool integrateSum() noexcept;
+    bool fnDerivative() noexcept;
+    bool fnDelta() noexcept;
+    bool fnAbsDelta() noexcept;
+    bool fnDeclick() noexcept;
+    bool fnDeclickIf() noexcept;
+    bool fnPrev() noexcept;
+    bool fnPrevSelf() noexcept;
+    bool fnAtSample() noexcept;
+    bool fnAtSeconds() noexcept;
+    bool fnAtSecondsLerp() noexcept;
+    bool fnFilterLowPass() noexcept;
+    bool fnFilterHighPass() noexcept;
+    bool fnFilterBandStop() noexcept;
+    bool fnFilterBandPass() noexcept;
+    bool fnFilterGaussian() noexcept;
+    bool fnFilterAverage() noexcept;
+    // geodesy, noise, accelerometer
+    bool fnHaversineMetres() noexcept;
+    bool fnHaversineDelta() noexcept;
+    bool fnNoise() noexcept;
+    bool fnNoiseGaussian() noexcept;
+    bool fnGCorrectX() noexcept;
+    bool fnGCorrectY() noexcept;
+    bool fnGCorrectZ() noexcept;
+
+    // --- services of the built-in functions
+
+    /// The function record of the current Call instruction.
+    const MathFunction& callee() const noexcept;
+    /// Argument count of the current Call instruction.
+    std::uint32_t callArgumentCount() const noexcept;
+    /// Runs the current call's argument code for one lane at a sample of the time base (variables
+    /// saved and restored) and copies argument `which` into out (and the one after it into `next`);
+    /// the frames it pushed are dropped and the machine stays positioned at that sample. `exists`
+    /// is false (and the result true) when the time base has no such sample. False when the
+    /// evaluation stopped.
+    bool evaluateArgumentsAt(std::uint64_t index, std::uint32_t which, MathFrame& out, bool& exists,
+        MathFrame* next = nullptr) noexcept;
+    /// Runs the whole program for one lane at a sample and gives its result as a real.
+    bool evaluateProgramAt(std::uint64_t index, double& value) noexcept;
+    /// Samples of the time base (1 without one).
+    std::uint64_t timeBaseSampleCount() const noexcept;
+    /// Clears the uniform mark when a lane's tag (or reference) differs from lane 0's.
+    static void refreshUniform(MathFrame& frame) noexcept;
+
 private:
     struct Failure
     {
@@ -182,7 +319,11 @@ private:
         Failure() = default;
         Failure(Kind kind, const char* text, std::int64_t number = 0, const MathFunction* function = nullptr,
             std::exception_ptr exception = nullptr)
-            : kind(kind), text(text), number(number), function(function), exception(std::move(exception))
+            : kind(kind)
+            , text(text)
+            , number(number)
+            , function(function)
+            , exception(std::move(exception))
         {
         }
         Kind kind = None;
@@ -202,6 +343,30 @@ private:
     template <class Op> bool realConst(Op op) noexcept;
     template <class Op> bool compoundReal(Op op) noexcept;
     template <class Op> bool compoundInt(Op op) noexcept;
+    template <class F> bool realUnary(F f) noexcept;
+    template <class F> bool rawUnary(F f) noexcept;
+    bool extremum(bool greatest) noexcept;
+    bool average(bool skipZeros) noexcept;
+    bool canDecode(bool bigEndian) noexcept;
+    bool inverseHyperbolic(int which) noexcept;
+    bool channelQuery(int what) noexcept;
+    double distanceAt(std::int64_t time) noexcept;
+    double lapCacheDistance(std::int32_t lap, bool end) noexcept;
+    double lapDurationAt(std::uint64_t lane) noexcept;
+    bool integrate(int mode) noexcept;
+    bool argumentValueAt(FunctionCallState& state, std::uint64_t index, double& value, bool& exists) noexcept;
+    std::int64_t timeOfSample(std::uint64_t index, std::int64_t blockStart, std::uint64_t lane) noexcept;
+    bool returnToBlock(std::int64_t blockStart) noexcept;
+    bool storeCheckpoint(FunctionCallState& state, std::uint64_t index, double value) noexcept;
+    bool checkpointAt(FunctionCallState& state, std::uint64_t index, double& value) noexcept;
+    void integrationStart(
+        FunctionCallState& state, std::uint64_t index, std::uint64_t& start, double& total) noexcept;
+    bool walkIntegration(FunctionCallState& state, int rule, int resetMode, std::uint64_t from,
+        std::uint64_t to, std::int64_t& time, double& value, double& total) noexcept;
+    bool accumulate(int rule) noexcept;
+    bool difference(bool absolute) noexcept;
+    bool filter(int kind) noexcept;
+    bool gravity(int component) noexcept;
     bool compoundTarget(MathFrame*& target, MathFrame*& operand) noexcept;
     void resolveFrame(MathFrame& frame, bool raw);
     void readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw);

@@ -1,6 +1,8 @@
 // Units, quantities, their list models, unit references and the lookups over the catalogue.
 #include "trelliq/math/units.h"
 
+#include <cstring>
+
 namespace zdm {
 
 namespace {
@@ -41,6 +43,31 @@ Unit::Unit(const vork::String& title_, const vork::String& symbol_, const vork::
     , factor(factor_)
     , offset(offset_)
 {
+}
+
+Unit::Unit(const vork::String& title_, const vork::String& symbol_, double factor_, double offset_)
+    : Unit(title_, symbol_, symbol_, factor_, offset_)
+{
+}
+
+Unit::Unit(Unit&& other) noexcept
+    : vork::RCObject(other)
+    , title(other.title)
+    , symbol(other.symbol)
+    , key(other.key)
+    , factor(other.factor)
+    , offset(other.offset)
+    , quantityId(other.quantityId)
+    , aliases(std::move(other.aliases))
+{
+    other.aliases.clear();
+}
+
+Unit::Unit(const Unit& other, std::list<vork::String>&& aliases_)
+    : Unit(other)
+{
+    aliases = std::move(aliases_);
+    aliases_.clear();
 }
 
 Unit::Unit(const Unit& other)
@@ -88,6 +115,17 @@ UnitQuantity::UnitQuantity(const vork::String& id, const vork::String& title)
 {
 }
 
+UnitQuantity::UnitQuantity(const UnitQuantity& other)
+    : vork::RCObject(other)
+    , id_(other.id_)
+    , title_(other.title_)
+    , units_(new UnitListModel(other.units_ ? other.units_->traits().quantityId() : other.id_))
+{
+    if (other.units_)
+        for (const Unit& u : other.units_->elements())
+            units_->append(u);
+}
+
 UnitQuantity::~UnitQuantity() = default;
 
 void UnitQuantity::addUnit(const Unit& unit)
@@ -116,6 +154,46 @@ const Unit* UnitQuantity::findUnit(const vork::String& text) const
 const UnitQuantity* UnitQuantityModel::findQuantity(const vork::String& id) const
 {
     return quantityById(*this, id);
+}
+
+vork::RefCountedGuardedPtr<ConstUnitQuantityModel> UnitQuantityModel::constCopy() const
+{
+    vork::RefCountedGuardedPtr<ConstUnitQuantityModel> copy(new ConstUnitQuantityModel);
+    for (const auto& q : elements()) {
+        if (!q)
+            continue;
+        copy->append(vork::RCPtrConst<UnitQuantity>(new UnitQuantity(*q)));
+        copy->notifyAllChanged();
+    }
+    return copy;
+}
+
+const UnitQuantity* findBuiltInQuantity(const vork::String& key)
+{
+    return unitsCatalogue().findQuantity(key);
+}
+
+void splitChannelTitle(ChannelTitleParts& parts)
+{
+    const std::size_t open = parts.title.find('[');
+    if (parts.title.empty() || open == std::string::npos)
+        return;
+    const std::size_t close = parts.title.find(']', open + 1);
+    auto trim = [](const std::string& text) {
+        const char* blank = " \t\r\n\v\f";
+        std::string t = text;
+        auto isBlank = [&](char c) { return c == '\0' || std::strchr(blank, c) != nullptr; };
+        std::size_t b = 0;
+        while (b < t.size() && isBlank(t[b]))
+            ++b;
+        std::size_t e = t.size();
+        while (e > b && isBlank(t[e - 1]))
+            --e;
+        return t.substr(b, e - b);
+    };
+    parts.units = trim(
+        parts.title.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+    parts.name = trim(parts.title.substr(0, open));
 }
 
 const UnitQuantity* ConstUnitQuantityModel::findQuantity(const vork::String& id) const

@@ -5,6 +5,7 @@
 
 #include <list>
 #include <mutex>
+#include <string>
 
 #include "trelliq/setup/unit_conversion.h"
 #include "vork/model/list_model.h"
@@ -19,7 +20,13 @@ public:
     Unit() = default;
     Unit(const vork::String& title, const vork::String& symbol, const vork::String& key, double factor,
         double offset);
+    /// The key is the symbol.
+    Unit(const vork::String& title, const vork::String& symbol, double factor, double offset);
     Unit(const Unit& other);
+    /// Texts copied; the aliases taken over (the source keeps none).
+    Unit(Unit&& other) noexcept;
+    /// A copy given the prepared aliases, which are moved in.
+    Unit(const Unit& other, std::list<vork::String>&& aliases);
     Unit& operator=(const Unit& other);
     ~Unit() override;
 
@@ -60,7 +67,8 @@ class UnitQuantity : public vork::RCObject
 {
 public:
     UnitQuantity(const vork::String& id, const vork::String& title);
-    UnitQuantity(const UnitQuantity&) = delete;
+    /// A deep copy: a new unit list holding copies of the source's units.
+    UnitQuantity(const UnitQuantity& other);
     UnitQuantity& operator=(const UnitQuantity&) = delete;
     ~UnitQuantity() override;
 
@@ -99,6 +107,9 @@ class UnitQuantityModel final
 public:
     /// The quantity with that id, or null.
     const UnitQuantity* findQuantity(const vork::String& id) const;
+    /// A new read-only list holding deep copies of every quantity, in order (shares nothing with
+    /// this list).
+    vork::RefCountedGuardedPtr<class ConstUnitQuantityModel> constCopy() const;
 };
 
 /// A read-only snapshot holding the same quantity objects as the catalogue.
@@ -112,6 +123,9 @@ public:
 /// The catalogue, built on first use (titles translated then) and never changed afterwards. Read it
 /// only under unitsCatalogueLock(), or read a snapshot.
 const UnitQuantityModel& unitsCatalogue();
+/// The catalogue's quantity whose id equals the key exactly (case-sensitive), or null. Takes no
+/// lock: the caller holds unitsCatalogueLock() while calling and while using the result.
+const UnitQuantity* findBuiltInQuantity(const vork::String& key);
 /// The process-wide lock of the catalogue's lookups. Never held across calls into other code.
 std::mutex& unitsCatalogueLock();
 /// A counted read-only snapshot of the catalogue; the same one while the catalogue is unchanged.
@@ -147,5 +161,18 @@ struct UnitReference
 bool findUnitByName(const vork::String& quantityId, const vork::String& name, Unit& out);
 /// The same across all quantities in catalogue order.
 bool findUnitByKey(const vork::String& text, Unit& out);
+
+/// A channel title written as a name and its units in square brackets, split into both parts.
+struct ChannelTitleParts
+{
+    std::string title;
+    std::string name;
+    std::string units;
+};
+
+/// With a "[" in the title: the units become the text after the first "[" up to the next "]" (or the
+/// end), the name the text before it, both trimmed of white space and NUL characters. An empty
+/// title or one without "[" leaves name and units as they are.
+void splitChannelTitle(ChannelTitleParts& parts);
 
 } // namespace zdm

@@ -3,6 +3,9 @@
 
 #include <cwctype>
 
+#include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/units.h"
+
 bool channelFilterAccepts(ChannelFlags flags, ChannelFilterMask mask)
 {
     if (!(mask & ChannelHidden) && (flags & ChannelHidden))
@@ -39,6 +42,82 @@ Channel::~Channel()
 {
     label_.clear();
     removalSignal_.reset();
+}
+
+vork::Connection Channel::onRemoval(const vork::GuardedObject* receiver, std::function<void(Channel&)> call)
+{
+    using Slot = vork::SlotImpl<std::function<void(Channel&)>, 1, Channel&>;
+    return removalSignal_->connect(
+        vork::RefCountedGuardedPtr<vork::SlotBase<Channel&>>(new Slot(receiver, std::move(call))));
+}
+
+vork::String Channel::getUnitsText()
+{
+    const vork::UnitAndQuantity units = getUnits();
+    if (units.empty())
+        return vork::String();
+    vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue = getUnitCatalogue();
+    const int row = catalogue ? catalogue->findQuantity(units.quantity) : -1;
+    const Unit* unit = row >= 0 ? catalogue->at(row)->findUnit(units.unit) : nullptr;
+    return unit ? unit->symbol : vork::String();
+}
+
+const vork::String& Channel::getLabel()
+{
+    if (label_.empty()) {
+        const vork::String units = getUnitsText();
+        label_ = units.empty() ? getName() : getName() + L" [" + units + L"]";
+    }
+    return label_;
+}
+
+vork::String Channel::getUnifiedLabel()
+{
+    vork::GuardedPtr<Channel> unified = getUnifiedChannel();
+    return unified ? unified->getLabel() : vork::String();
+}
+
+int Channel::kindCode()
+{
+    if (isLibrarySensor())
+        return 3;
+    SetupItemPtr sensor = getSensor();
+    switch (sensor ? sensor->tid() : 0) {
+    case TID_COMSTR:
+        return 16;
+    case TID_BITMASK:
+        return 6;
+    case TID_MATHS:
+        return 8;
+    case TID_FREEZE:
+        return 17;
+    case TID_DIFFERENTIATOR:
+        return 7;
+    case TID_INTEGRATOR:
+        return 13;
+    case TID_IF_SENSOR:
+        return 11;
+    case TID_HISTORY_STRING:
+        return 10;
+    case TID_CASE:
+        return 12;
+    case TID_ETA_SSR:
+        return 9;
+    case TID_TOGGLE_SSR:
+        return 15;
+    case TID_ON_CHANGE:
+        return 14;
+    default:
+        break;
+    }
+    const ChannelFlags flags = getFlags();
+    if (flags & ChannelOutputType2)
+        return 4;
+    if (isFunctionSensor(sensor.get()))
+        return 2;
+    if (isScalarSensor(sensor.get()))
+        return 1;
+    return (flags & ChannelFilterKind) ? 5 : 0;
 }
 
 // --- names

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -124,6 +125,25 @@ public:
     void setLabel(const vork::String& label) { label_ = label; }
     /// Emitted with the channel when it is removed. Created with the channel, released with it.
     const std::shared_ptr<RemovalSignal>& removalSignal() const { return removalSignal_; }
+    /// Connects a function to the removal signal; skipped once the receiver (if any) has died.
+    vork::Connection onRemoval(const vork::GuardedObject* receiver, std::function<void(Channel&)> call);
+
+    // --- built on the operations above
+    /// The symbol of getUnits in the setup's unit catalogue; empty without units or when the
+    /// catalogue does not know them.
+    vork::String getUnitsText();
+    /// The cached label, built first when empty: the name, then " [" units text "]" when there is one.
+    const vork::String& getLabel();
+    /// The label of the channel's unified channel; empty without one.
+    vork::String getUnifiedLabel();
+    vork::GuardedPtr<Channel> getPrimarySource() { return getSource(1); }
+    void setPrimarySource(const vork::GuardedPtr<Channel>& source) { setSource(1, source); }
+    bool isFlagged0x100() const { return (getFlags() & ChannelPredefined) != 0; }
+    /// The icon code of channel lists: 3 a library sensor; by the sensor's type 16 TID_COMSTR, 6
+    /// TID_BITMASK, 8 TID_MATHS, 17 TID_FREEZE, 7 TID_DIFFERENTIATOR, 13 TID_INTEGRATOR, 11
+    /// TID_IF_SENSOR, 10 TID_HISTORY_STRING, 12 TID_CASE, 9 TID_ETA_SSR, 15 TID_TOGGLE_SSR, 14
+    /// TID_ON_CHANGE; otherwise 4 for output type 2, 2 a function, 1 a scalar, 5 a filter, else 0.
+    int kindCode();
 
 protected:
     Channel();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "trelliq/setup/channel.h"
+#include "trelliq/setup/list_sort.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
@@ -266,6 +267,11 @@ vork::String TypeModel::typeDescription(const Item& params) const
 {
     const int row = indexOf(params);
     return row < 0 ? vork::translate("Unknown") : at(row)->description();
+}
+
+void TypeModel::sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode)
+{
+    trelliq::sortByDisplayText(*this, source, rows, column, mode);
 }
 
 } // namespace ChannelFilter

@@ -10,6 +10,7 @@
 
 #include "trelliq/setup/setup_node.h"
 #include "vork/model/field_traits.h"
+#include "vork/model/grid_interfaces.h"
 #include "vork/model/list_model.h"
 
 namespace ChannelFilter {
@@ -180,8 +181,10 @@ public:
     TypeModelTraits();
 };
 
-/// The ten kinds in a fixed order; the rows never change after construction.
-class TypeModel : public vork::VectorModel<std::unique_ptr<Type>, TypeModelTraits>
+/// The ten kinds in a fixed order; the rows never change after construction. Sorts by the kinds'
+/// names.
+class TypeModel : public vork::VectorModel<std::unique_ptr<Type>, TypeModelTraits>,
+                  public vork::ModelSortPolicy
 {
 public:
     TypeModel();
@@ -198,6 +201,9 @@ public:
     vork::String typeName(const Item& params) const;
     /// The kind's description, or the translated "Unknown".
     vork::String typeDescription(const Item& params) const;
+
+    /// By the column's display text, without regard to case (orders 1 and 2).
+    void sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode) override;
 };
 
 } // namespace ChannelFilter

@@ -19,6 +19,7 @@ struct UnitAndQuantity;
 } // namespace vork
 
 class Channel;
+class ChannelFilterModel;
 class DisplayModelInfo;
 class Screen;
 class ScreenGraphics;
@@ -113,14 +114,25 @@ public:
     virtual bool isReservedChannelName(const std::string& name) const = 0;
 
     // --- models
+    /// The channel model's (unified) channel of that name, or null.
+    virtual Channel* channelByName(const vork::String& name) = 0;
     virtual UnifiedChannelModel& channelModel() = 0;
-    /// A channel of the kind (as SetupModel::addChannel) inside the undo macro "Add Channel %0".
+    /// The channel model's filter model for a channel filter word, made once per word.
+    virtual ChannelFilterModel& channelFilterModel(std::uint32_t flags) = 0;
+    /// A channel of the kind (as SetupModel::addChannel) inside the undo macro "Add Channel %0". When
+    /// it fails after it changed the setup, its own changes are taken back (not those of an enclosing
+    /// macro) and the exception goes on.
     virtual SetupItemPtr addChannelUndoable(int kind, const vork::String& name) = 0;
-    /// The channel of an item: the channel associated with it while that lives. Empty for no item,
-    /// and (until a channel model exists to make one) for an item without a live channel.
+    /// The channel of that name among the channels of the filter model for the flags; empty when none.
+    virtual vork::GuardedPtr<Channel> channelGuardByName(const vork::String& name, std::uint32_t flags) = 0;
+    /// The channel of an item: the channel associated with it while that lives, else the channel
+    /// model's. Empty for no item and for an item that is no channel item.
     virtual vork::GuardedPtr<Channel> channelForItem(SetupItem* item) = 0;
     virtual GraphicModel& graphicModel() = 0;
     virtual GraphicInputModel& graphicInputModel() = 0;
+    /// What the item's input (its reference 66) shows: "No input", "No sensor", the longest text of a
+    /// text source, a status flag's text, ... or "Error in Input" (translated).
+    virtual vork::String inputDescription(SetupItem* item) = 0;
     virtual vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel() const = 0;
     /// Null for a preview.
     virtual std::shared_ptr<UnitPreferences> unitPreferences() const = 0;

@@ -11,6 +11,8 @@
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/units.h"
 #include "vork/base/format.h"
 
@@ -204,6 +206,8 @@ void SetupChannel::update()
     } reset { updating_ };
     if (dirty_) {
         refresh();
+        if (auto* unified = dynamic_cast<UnifiedChannel*>(unifiedChannel_.get()))
+            unified->markDirty();
         for (const auto& d : dependants_)
             if (SetupChannel* dependant = d.get())
                 dependant->markDirty();
@@ -224,7 +228,29 @@ void SetupChannel::setUnifiedChannel(const vork::GuardedPtr<Channel>& owner)
         return;
     if (unifiedChannel_)
         throw vork::InternalException("SetupChannel::setUnifiedChannel unexpected change of ownership");
+    auto* unified = dynamic_cast<UnifiedChannel*>(owner.get());
+    if (!unified || !unified->contains(this))
+        throw vork::InternalException("SetupChannel::setUnifiedChannel expected owner to contain 'this'");
     unifiedChannel_ = owner;
+}
+
+bool SetupChannel::recheckUnifiedChannel()
+{
+    if (Channel* held = unifiedChannel_.get()) {
+        auto* unified = dynamic_cast<UnifiedChannel*>(held);
+        if (unified && unified->contains(this))
+            return false;
+        unifiedChannel_.reset();
+    }
+    UnifiedChannelModel* model = nullptr;
+    try {
+        model = &getSetup().channelModel();
+    } catch (const vork::InternalException&) {
+        // "Channel model not created yet.": nothing can own the channel
+    }
+    SetupChannel* user = model ? findUserChannel() : nullptr;
+    unifiedChannel_ = vork::GuardedPtr<Channel>(user ? model->findUnifiedChannel(*user) : nullptr);
+    return true;
 }
 
 bool SetupChannel::refreshLinks(std::int64_t stamp)
@@ -234,6 +260,7 @@ bool SetupChannel::refreshLinks(std::int64_t stamp)
     linkStamp_ = stamp;
     if (!item_->isValid())
         return false;
+    const bool ownerChanged = recheckUnifiedChannel();
     Setup& setup = getSetup();
     std::vector<SetupItemPtr> entries;
     item_->referrers(entries);
@@ -254,7 +281,7 @@ bool SetupChannel::refreshLinks(std::int64_t stamp)
         && std::equal(dependants.begin(), dependants.end(), dependants_.begin(),
             [](const auto& a, const auto& b) { return a && b && a->item() == b->item(); });
     if (same)
-        return false;
+        return ownerChanged;
     dependants_.swap(dependants);
     sourceEntries_ = sources;
     return true;
@@ -312,6 +339,19 @@ bool SetupChannel::usesItemInChain(SetupItem* item)
                 return true;
     }
     return false;
+}
+
+bool SetupChannel::isRawPartnerOf(SetupChannel& text)
+{
+    if (&text == this || !item_->isValid())
+        return false;
+    const vork::String source = getSourceName();
+    if (source.empty() || !(source == text.getSourceName()))
+        return false;
+    SetupItemPtr mine = getSensor();
+    SetupItemPtr theirs = text.getSensor();
+    return (isTextSensor(mine.get()) && isIdentityScalar(theirs.get()))
+        || (isTextSensor(theirs.get()) && isIdentityScalar(mine.get()));
 }
 
 int SetupChannel::referrerCount()

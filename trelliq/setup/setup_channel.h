@@ -85,9 +85,12 @@ public:
     bool isDirty() const { return dirty_; }
     void markDirty() { dirty_ = true; }
     /// Null clears. Another live owner throws vork::InternalException
-    /// "SetupChannel::setUnifiedChannel unexpected change of ownership".
+    /// "SetupChannel::setUnifiedChannel unexpected change of ownership"; an owner that does not
+    /// contain this channel "SetupChannel::setUnifiedChannel expected owner to contain 'this'".
     void setUnifiedChannel(const vork::GuardedPtr<Channel>& owner);
-    /// Re-reads the dependants and the number of source entries once per stamp; true when they changed.
+    /// Once per stamp: re-checks the unified channel (one that no longer contains this channel is
+    /// dropped; without one the setup's channel model is asked), re-reads the dependants and the
+    /// number of source entries; true when any of them changed.
     bool refreshLinks(std::int64_t stamp);
     /// Output channels that use this channel as a source, as of the last link refresh.
     const std::vector<vork::GuardedPtr<SetupChannel>>& dependants() const { return dependants_; }
@@ -103,6 +106,14 @@ public:
     bool usesItemInChain(SetupItem* item);
     /// Reference entries anywhere in the setup that point at the item.
     int referrerCount();
+    /// A modifier channel, shown only as part of the channel whose chain holds it.
+    bool isSubordinate() { return modifierKind() != 0; }
+    /// This channel, or for a modifier channel the user channel whose chain holds it; null when none.
+    SetupChannel* displayOwner() { return findUserChannel(); }
+    /// Whether this channel is the numeric partner of a text channel: another live channel with the
+    /// same non-empty source name, one of the two sensors a text sensor and the other an identity
+    /// scalar.
+    bool isRawPartnerOf(SetupChannel& text);
 
     // --- names
     vork::String baseName() const;
@@ -190,6 +201,7 @@ private:
     void attachSensor(SetupItemPtr sensor);
     void refresh();
     bool wouldCircle(SetupItem* start);
+    bool recheckUnifiedChannel();
     void upgradeCrossReferences();
     void storeSensorAsTemplate();
     bool restoreSensorTemplate(std::uint16_t type);

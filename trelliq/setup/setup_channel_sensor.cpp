@@ -8,6 +8,7 @@
 #include "trelliq/setup/sensor_library.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/units.h"
 #include "vork/base/format.h"
 #include "vork/sys/uuid.h"
@@ -239,6 +240,8 @@ SetupItemPtr SetupChannel::setSensorType(ChannelSensorType type)
         createSensor(type);
     item_->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, sensorTypeInfo(type).outputClass);
     refresh();
+    if (auto* unified = dynamic_cast<UnifiedChannel*>(unifiedChannel_.get()))
+        unified->ensureOnChangeRevertChannel();
     return getSensor();
 }
 

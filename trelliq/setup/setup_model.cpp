@@ -10,12 +10,15 @@
 #include "platform/ui/ui.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/setup_check_model.h"
+#include "trelliq/app/setup_checks.h"
 #include "trelliq/app/unit_preferences.h"
 #include "trelliq/gauges/screen_graphics.h"
+#include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/internal/setup_tree.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_builder.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/units_catalogue.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/format.h"
@@ -145,12 +148,27 @@ void SetupModel::init()
         if (openMode_ == OpenMode::New)
             unitPreferences_->setAutoApply(true);
     }
-    // The channel, graphic, shift light, alarm trigger, lap timing and tag models, and the start-up
-    // checks, come with their own parts of the program.
+    trace("SetupModel: create channel model");
+    channelModel_ = vork::RefCountedGuardedPtr<UnifiedChannelModel>(new UnifiedChannelModel(*this));
+    channelsChanged_ = channelModel_->dataChanged.connect(
+        static_cast<const vork::GuardedObject*>(nullptr), [this] { itemsChanged_ = true; });
+    // The graphic, graphic input, shift light, alarm trigger, lap timing and tag models come with
+    // their own parts of the program.
     trace("SetupModel: create screen model");
     screen_ = std::make_unique<Screen>(*this);
+    trace("SetupModel: load channels");
+    if (isPreview())
+        channelModel_->loadFlat();
+    else
+        channelModel_->loadGrouped();
     trace("SetupModel: load screens");
     screen_->reload();
+    if (!isPreview()) {
+        trace("SetupModel: applyUnitPreferences");
+        applyUnitPreferencesIfAuto();
+    }
+    if (reportFixes_)
+        runOpeningChecks();
 
     --bracketDepth_;
     --executionSuspend_;
@@ -170,6 +188,22 @@ void SetupModel::init()
     }
     initialized_ = true;
     trace("SetupModel: initialized");
+}
+
+// The checks of an opened setup: changes made by the start-up group alone leave the setup unmodified.
+void SetupModel::runOpeningChecks()
+{
+    trace("SetupModel: Run startup setup checks");
+    runStartupChecks(*setupCheckModel_);
+    seenRevision_ = proxy_.revision();
+    const std::int64_t before = seenRevision_;
+    trace("SetupModel: Run orphan checks");
+    runOrphanChecks(*setupCheckModel_);
+    trace("SetupModel: Run gauge checks");
+    runGaugeChecks(*setupCheckModel_);
+    seenRevision_ = proxy_.revision();
+    if (seenRevision_ != before)
+        fixed_ = true;
 }
 
 void SetupModel::createUnitQuantityModel()
@@ -242,16 +276,7 @@ void SetupModel::fixGaugeGroupReferences()
 
 void SetupModel::addFixMessage(const vork::String& text)
 {
-    SetupCheckModel& checks = *setupCheckModel_;
-    SetupCheckAlgorithm& adhoc = checks.algorithm<SetupCheckAlgorithmAdhoc>();
-    checks.beginUpdate(adhoc);
-    try {
-        checks.addInfo(text, nullptr);
-    } catch (...) {
-        checks.endUpdate(adhoc);
-        throw;
-    }
-    checks.endUpdate(adhoc);
+    reportSetupCheckInfo(*setupCheckModel_, text, nullptr);
 }
 
 // --- destruction
@@ -271,6 +296,9 @@ SetupModel::~SetupModel()
     proxy_.removeListener(this);
     afterCommand_.disconnect();
     screen_.reset();
+    channelsChanged_.disconnect();
+    if (channelModel_)
+        channelModel_->clear();
     unitPreferences_.reset();
     detachTree();
     proxy_.dropLocation();
@@ -280,6 +308,7 @@ SetupModel::~SetupModel()
     setupListeners_.clear();
     setupCheckModel_ = nullptr;
     unitQuantityModel_ = nullptr;
+    channelModel_ = nullptr;
     eventQueue_.clear();
     setupItem_.reset();
     rootItem_.reset();
@@ -422,7 +451,10 @@ bool SetupModel::unitPreferencesAutoApply() const
 
 void SetupModel::applyUnitPreferences()
 {
-    notCreated("Channel model");
+    if (!channelModel_)
+        notCreated("Channel model");
+    SetupUndoScope scope(*this, vork::translate("Apply unit preferences"));
+    channelModel_->updateUnitChannels();
 }
 
 void SetupModel::applyUnitPreferencesIfAuto()
@@ -444,7 +476,36 @@ std::shared_ptr<Setup> SetupModel::defaultSetupForComparison()
 
 UnifiedChannelModel& SetupModel::channelModel()
 {
-    notCreated("Channel model");
+    if (!channelModel_)
+        notCreated("Channel model");
+    return *channelModel_;
+}
+
+ChannelFilterModel& SetupModel::channelFilterModel(std::uint32_t flags)
+{
+    return channelModel().filterModel(flags);
+}
+
+Channel* SetupModel::channelByName(const vork::String& name)
+{
+    return channelModel().findByName(name);
+}
+
+vork::GuardedPtr<Channel> SetupModel::channelGuardByName(const vork::String& name, std::uint32_t flags)
+{
+    return vork::GuardedPtr<Channel>(channelFilterModel(flags).findByName(name));
+}
+
+vork::GuardedPtr<Channel> SetupModel::channelQueryByName(const vork::String& name, std::uint32_t flags)
+{
+    vork::GuardedPtr<Channel> channel = channelGuardByName(name, flags);
+    return channel ? channel->matchFilter(flags) : vork::GuardedPtr<Channel>();
+}
+
+vork::String SetupModel::channelNameForItem(SetupItem* item)
+{
+    vork::GuardedPtr<Channel> channel = channelForItem(item);
+    return channel ? channel->getName() : vork::String();
 }
 
 GraphicModel& SetupModel::graphicModel()
@@ -470,9 +531,4 @@ AlarmTriggerModel& SetupModel::alarmTriggerModel()
 TagDefinitionsModel& SetupModel::tagDefinitionsModel()
 {
     notCreated("Tag definitions model");
-}
-
-void SetupModel::reduceToDisplay(std::uint16_t)
-{
-    notCreated("Channel model");
 }

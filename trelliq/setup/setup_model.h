@@ -81,12 +81,15 @@ public:
     const DisplayModelInfo& displayModel() const override { return *displayModel_; }
     std::vector<std::uint16_t> externalEquipmentTypes() override;
     bool isReservedChannelName(const std::string& name) const override;
+    Channel* channelByName(const vork::String& name) override;
     UnifiedChannelModel& channelModel() override;
+    ChannelFilterModel& channelFilterModel(std::uint32_t flags) override;
     SetupItemPtr addChannelUndoable(int kind, const vork::String& name) override;
-    /// The associated channel (no channel model exists yet to make one for other items).
+    vork::GuardedPtr<Channel> channelGuardByName(const vork::String& name, std::uint32_t flags) override;
     vork::GuardedPtr<Channel> channelForItem(SetupItem* item) override;
     GraphicModel& graphicModel() override;
     GraphicInputModel& graphicInputModel() override;
+    vork::String inputDescription(SetupItem* item) override;
     vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel() const override;
     std::shared_ptr<UnitPreferences> unitPreferences() const override { return unitPreferences_; }
     vork::UnitAndQuantity preferredUnit(const vork::UnitAndQuantity& unit) const override;
@@ -104,7 +107,9 @@ public:
     SetupCheckModel& setupCheckModel() override;
     AlarmTriggerModel& alarmTriggerModel() override;
     TagDefinitionsModel& tagDefinitionsModel() override;
-    /// Needs the channel model: throws vork::InternalException "Channel model not created yet.".
+    /// Keeps what one display needs: page sets 0 and displayId, the channels that must stay or are
+    /// referenced (and what they reference), referenced sources and bitmaps; the setup item becomes a
+    /// TID_SCREEN_PAGES item. Each step is one undo step; fixes are no longer reported.
     void reduceToDisplay(std::uint16_t displayId) override;
     void beginAdjustValue() override;
     void endAdjustValue() override;
@@ -146,6 +151,36 @@ public:
     /// Nested node event deliveries (limit 128).
     std::uint32_t notificationDepth() const { return notificationDepth_; }
 
+    /// The name of the channel of a channel item, or empty.
+    vork::String channelNameForItem(SetupItem* item);
+    vork::GuardedPtr<Channel> channelGuardForItem(SetupItem* item) { return channelForItem(item); }
+    /// channelGuardByName, then that channel's member that passes the flags; empty when either fails.
+    vork::GuardedPtr<Channel> channelQueryByName(const vork::String& name, std::uint32_t flags);
+
+    // --- CAN ports and the monitor page
+    /// The setup item's TID_CONNECTION child of that index, or null.
+    SetupItemPtr canPort(int index);
+    /// 0 without port, 2 (OBD-II) when the port holds VID_OBDII_PID, else 1.
+    int canPortMode(int index);
+    /// Switches a port to mode 1 or 2, deleting its channels, as one undo step "Delete Can Port %0"
+    /// (%0 = index + 1); nothing without port or in the current mode. Other modes throw
+    /// vork::InternalException "Invalid port mode".
+    void setCanPortMode(int index, int mode);
+    /// Removes the channel model's channels on the port, in one undo step "Delete Can Port %0".
+    void deleteCanPortChannels(int index);
+    /// A monitor entry on page 0 for the channel item, unless one names it already (undo macro "Add
+    /// monitor channel").
+    void addMonitorChannel(SetupItem* channelItem);
+    /// The setup item's TID_OUTPUT child named "EVENT MGR", or null.
+    SetupItemPtr eventManagerItem();
+    /// prefix + n + suffix for the smallest n >= 1 that no item of the type (anywhere) uses.
+    vork::String uniqueItemName(std::uint16_t tid, const std::string& prefix, const std::string& suffix);
+    vork::String uniqueChannelName(const std::string& prefix, const std::string& suffix);
+    /// A TID_OUTPUT of that name under the first EQUIP_EMS item, else under the setup item; or null.
+    SetupItemPtr findChannelItem(const vork::String& name);
+    /// A TID_SOURCE of that name anywhere below the root, or null.
+    SetupItemPtr findSourceItem(const vork::String& name);
+
     // --- channel operations (callers open the undo macro)
     /// A channel of a kind: 1 a TID_SOURCE, 2 and 3 a CAN source of external equipment 0 or 1, 4 a
     /// bare output, 5-16 an output with a source of the kind's type. Other kinds throw vork::Exception
@@ -153,6 +188,8 @@ public:
     SetupItemPtr addChannel(int kind, const vork::String& name);
     /// addChannelUndoable with VID_AUTO 1 on the new item, in the same undo step.
     SetupItemPtr addAutoChannel(int kind, const vork::String& name);
+    /// The channel model exists (from the document's initialisation on).
+    bool hasChannelModel() const { return static_cast<bool>(channelModel_); }
     /// A TID_OUTPUT child of the setup item with the name and output type; throws vork::Exception
     /// "Duplicate channel name: <name>" when a direct child has the name.
     SetupItemPtr createChannelItem(const vork::String& name, std::uint16_t outputType);
@@ -226,6 +263,10 @@ private:
     void deliverQueue();
     void detachTree();
     template <class F> void walkSetupListeners(F&& call);
+    /// Runs an operation; when it throws after it moved the undo position (no macro of a caller open),
+    /// its steps are undone and dropped before the exception goes on.
+    template <class F> auto revertingOnFailure(F&& operation) -> decltype(operation());
+    void runOpeningChecks();
 
     std::unique_ptr<ReferenceIndex> referenceIndex_;
     vork::RCPtr<SetupGroupImpl> rootGroup_;
@@ -251,6 +292,8 @@ private:
     std::uint32_t notificationDepth_ = 0;
     std::int32_t flushDepth_ = 0;
     std::unique_ptr<Screen> screen_;
+    vork::RefCountedGuardedPtr<UnifiedChannelModel> channelModel_;
+    vork::Connection channelsChanged_;
     vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel_;
     std::shared_ptr<UnitPreferences> unitPreferences_;
     vork::RefCountedGuardedPtr<SetupCheckModel> setupCheckModel_;

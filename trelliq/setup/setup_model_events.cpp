@@ -6,6 +6,7 @@
 
 #include "platform/ui/ui.h"
 #include "trelliq/setup/internal/setup_tree.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 
@@ -162,6 +163,8 @@ void SetupModel::flushNodeEvents()
     }
     endInsert();
     seenRevision_ = proxy_.revision();
+    if (channelModel_)
+        channelModel_->finishUpdate();
 }
 
 void SetupModel::deliverQueue()

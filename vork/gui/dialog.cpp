@@ -117,8 +117,11 @@ void Dialog::centreOn(wxWindow* window)
 bool Dialog::Show(bool show)
 {
     const bool changed = wxDialog::Show(show);
-    if (!show && destroyOnHide_)
+    // the toolkit's Destroy hides the window again when other top-level windows exist
+    if (!show && destroyOnHide_ && !destroying_) {
+        destroying_ = true;
         Destroy();
+    }
     return changed;
 }
 

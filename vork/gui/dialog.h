@@ -52,6 +52,7 @@ private:
 
     bool running_ = false;
     bool destroyOnHide_ = false;
+    bool destroying_ = false;
 };
 
 } // namespace vork::gui::wx

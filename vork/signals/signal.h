@@ -206,6 +206,14 @@ public:
         return Connection(this, raw);
     }
 
+    /// Appends the slots of other, in its order, so that both signals call the same slots.
+    void connectSlotsOf(const SignalImpl& other)
+    {
+        for (const Node* n = other.head_; n; n = n->next)
+            if (n->slot)
+                this->append(n->slot);
+    }
+
     /// Calls every live slot in connection order. A slot that throws ends the emission and the
     /// exception reaches the caller. Allocates nothing.
     void emit(Args... args)
@@ -347,6 +355,9 @@ public:
     void disconnect(BasicSlot* slot) { impl_->disconnect(slot); }
     void disconnect(const GuardedObject* receiver) { impl_->disconnectAll(receiver); }
     bool isConnected(const Connection& c) const { return impl_->isConnected(c.slot()); }
+    /// Connects the slots of other too (the slots are shared, not copied): what a copied signal
+    /// that keeps its connections holds.
+    void connectSlotsOf(const Signal& other) { impl_->connectSlotsOf(*other.impl_); }
 
     void emit(Args... args) const { impl_->emit(args...); }
 

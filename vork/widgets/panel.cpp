@@ -105,8 +105,9 @@ Panel::~Panel()
 
 void Panel::applyColours()
 {
-    SetBackgroundColour(background_.colour());
-    SetForegroundColour(foreground_.colour());
+    // the panel's own colours, not a colour set from outside through a derived class
+    wxPanel::SetBackgroundColour(background_.colour());
+    wxPanel::SetForegroundColour(foreground_.colour());
 }
 
 wxColour Panel::getPaintBackgroundColour() const

@@ -15,6 +15,7 @@
 #include "zorov/lin/internal/lists.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
+#include "zorov/lin/ldf_writer.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule.h"
 #include "zorov/lin/signal.h"
@@ -142,11 +143,6 @@ SigbaseError LINdbDatabase::ReopenDatabaseFile()
     return kSigbaseOk;
 }
 
-SigbaseError LINdbDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
-}
-
 // ---- clearing ----
 
 void LINdbDatabase::releaseAll()
@@ -190,6 +186,8 @@ void LINdbDatabase::releaseAll()
     sig_db_mfree(mPostfixBuffer);
     mPostfixBuffer = nullptr;
     DeleteDynamicFrameRelations();
+    mWriteLDFdb.reset();
+    mWriteIncrementalLDFdb.reset();
 }
 
 void LINdbDatabase::ClearDB()

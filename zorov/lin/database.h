@@ -9,6 +9,9 @@
 #include "zorov/lin/schedule_interfaces.h"
 #include "zorov/lin/signal_interfaces.h"
 
+#include <memory>
+#include <string>
+
 // Internals of the database, private to the library.
 namespace zorov_lin {
 struct DatabaseAccess;
@@ -17,6 +20,8 @@ struct DatabaseLists;
 struct LINdbUniqData;
 class VFrameSignalDirector;
 class V_lin_db_dynamic_frame_relations;
+class VLDFWriter;
+class VLDFSectionText;
 
 // Declarations below are the shared library's interface.
 #pragma GCC visibility push(default)
@@ -82,7 +87,19 @@ protected:
     /// The registered database of the path (of whatever kind), shared; else a new one. Never null.
     static SigbaseDatabase& CreateLINDatabase(const char* path);
     SigbaseError ReopenDatabaseFile() override;
+    /// Writes the database as an LDF file to the path (null: its own path), through an atomic save:
+    /// 2 without any path, 10 for the path of another open database, 8 for a write-protected file,
+    /// 9 when the database is not complete enough (status 9, the write error recorded) or the file
+    /// cannot be written (the old file stays as it was). The channel postfix is not written.
     SigbaseError Write(const char* path) override;
+    /// The whole file from the objects.
+    SigbaseError WriteAll();
+    /// The kept file text with the schedule tables written afresh; the whole file when anything
+    /// but the schedule tables changed since the text was kept.
+    SigbaseError WriteIncremental();
+    /// Keeps the file's text for incremental writes; the import calls it while the names have no
+    /// channel postfix yet. Nothing in whole-write mode or when the text is kept already.
+    void KeepFileText();
     /// Frees the LIN objects (not the plain record lists alone); the database stays usable.
     void Clear() override;
     /// Reads the LDF file (or registered memory text) of the path into the empty database. A failure
@@ -206,8 +223,14 @@ protected:
     char* mFileHeader = nullptr;
     mutable V_lin_db_dynamic_frame_relations* mDynamicFrameRelations = nullptr;
     char* mPostfixBuffer = nullptr;
+    std::unique_ptr<VLDFWriter> mWriteLDFdb;
+    std::unique_ptr<VLDFSectionText> mWriteIncrementalLDFdb;
 
 private:
+    /// Records the write error in the last-error record when it is one of the codes kept there.
+    void SetWriteError(unsigned code);
+    /// Writes the text through an atomic save to the stored path.
+    SigbaseError SaveText(const std::string& text);
     I_lin_db_sym_t* SearchMasterNode() const;
     void DeleteDynamicFrameRelations() const;
     /// The name index, the signal registry and the list walkers of an empty database.

@@ -914,5 +914,7 @@ void LINdbDatabase::ReadLDF(const char* path)
 
     for (I_lin_db_event_triggered_frames* frame = eventTriggered; frame; frame = frame->GetNext())
         frame->SetFrameSize(frame->GetFrameSize());
+    // The file's text, for incremental writes, as the objects stand before the channel postfix.
+    KeepFileText();
     AddChannelPostfix();
 }

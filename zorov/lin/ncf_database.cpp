@@ -17,9 +17,6 @@
 
 namespace {
 
-// Until NCF files can be read, a database made from a path stays unread.
-constexpr const char* kUnreadText = "LIN node capability files (NCF) are not supported by this library.";
-
 } // namespace
 
 NCFdbDatabase::NCFdbDatabase(const char* path)
@@ -67,8 +64,7 @@ SigbaseDatabase& NCFdbDatabase::CreateNCFDatabase(const char* path)
 
 void NCFdbDatabase::ReadDescription()
 {
-    SetInfoStringLastDBError(kUnreadText);
-    mDbStatus = kSigbaseDbReadFailed;
+    ReadNCF(mDbPath);
 }
 
 SigbaseError NCFdbDatabase::ReopenDatabaseFile()
@@ -86,11 +82,6 @@ SigbaseError NCFdbDatabase::ReopenDatabaseFile()
         return static_cast<SigbaseError>(mDbStatus);
     mSymbolsShortened = symbols_truncated();
     return kSigbaseOk;
-}
-
-SigbaseError NCFdbDatabase::Write(const char*)
-{
-    return kSigbaseNotWritten;
 }
 
 // ---- clearing ----

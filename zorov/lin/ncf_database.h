@@ -63,6 +63,10 @@ protected:
     static SigbaseDatabase& CreateNCFDatabase(const char* path);
     /// Reads the file again into the emptied database (2 without a path).
     SigbaseError ReopenDatabaseFile() override;
+    /// Writes the database as an NCF file to the path (null: its own path), through an atomic save:
+    /// 2 without any path, 10 for the path of another open database, 8 for a write-protected file,
+    /// 9 when the database is not complete enough (status 9, the write error recorded) or the file
+    /// cannot be written (the old file stays as it was).
     SigbaseError Write(const char* path) override;
     /// Frees the NCF objects (not the plain record lists alone).
     void Clear() override;
@@ -91,10 +95,16 @@ protected:
     char* mFileHeader = nullptr;
 
 private:
+    /// Records the write error in the last-error record when it is one of the codes kept there.
+    void SetWriteError(unsigned code);
     /// Frees every object, record and member.
     void releaseAll();
     /// Reads the path into the empty database; a failure sets the status and the info text.
     void ReadDescription();
+    /// Reads the node capability file into the database through the NCF reader. A read error sets
+    /// the status 1 and the last error (the first error of the file); so does a file that cannot
+    /// be read, with "Cannot open |path| for read" as the info text.
+    void ReadNCF(const char* path);
 };
 
 #pragma GCC visibility pop

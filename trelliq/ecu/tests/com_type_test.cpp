@@ -518,7 +518,7 @@ TEST_F(ComTypeQin, StoredForm)
 TEST(ComTypeDependencies, OptionsAndChannels)
 {
     Qin qin;
-    ComType& map = qin.addMap(located<Option>("Map stand-in", 0, 1));
+    Map& map = qin.addMap(located<Map>("Map stand-in", 0, 1));
     Parameter& channel = qin.addChannel(located<Parameter>("c", 0, 1));
     Option& option = qin.addOption(located<Option>("o", 0, 1));
     EXPECT_EQ(option.dependencyCount(nullptr), 3u);

@@ -62,6 +62,36 @@ TEST(FilterTypes, FindByTypeId)
     EXPECT_EQ(model.findByTid(TID_SCALAR), nullptr);
 }
 
+TEST(FilterTypes, FindAndSortByName)
+{
+    TypeModel& model = TypeModel::instance();
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool caseSensitive;
+        int row; ///< -1: not found
+    };
+    const Case cases[] = {
+        { "exact", "Rolling Minimum", true, 5 },
+        { "other case", "rolling minimum", false, 5 },
+        { "case matters", "rolling minimum", true, -1 },
+        { "unknown", "Median", false, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vork::ModelIndex found = model.find(vork::String(c.text), 5, c.caseSensitive);
+        EXPECT_EQ(found.isValid() ? found.row() : -1, c.row);
+    }
+    // sorting by the names does not throw and orders them
+    vork::ModelRowMap rows;
+    for (int i = 0; i < model.size(); ++i)
+        rows.push_back(i);
+    EXPECT_NO_THROW(model.sort(&model, rows, 0, vork::ModelSortMode::Ascending));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(text(model.at(rows[i - 1])->name()), text(model.at(rows[i])->name()));
+}
+
 TEST(FilterTypes, ResetTriggerNamesListAlphabetically)
 {
     std::vector<std::pair<std::string, std::uint16_t>> listed(

@@ -1,11 +1,17 @@
 // Test helpers for the channel classes.
 #include "channel_helpers.h"
 
+#include "trelliq/setup/unified_channel_model.h"
 #include "vork/base/format.h"
 
 namespace setuptest {
 
-ChannelDocument::ChannelDocument() = default;
+ChannelDocument::ChannelDocument()
+{
+    // the fixture binds the channels itself: the document's channel model lets go of its own
+    if (setup().hasChannelModel())
+        setup().channelModel().clear();
+}
 
 ChannelDocument::~ChannelDocument()
 {

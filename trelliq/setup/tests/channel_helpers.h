@@ -11,8 +11,9 @@
 
 namespace setuptest {
 
-/// A new setup of display type 8 with an undo history; channels made here are bound (mode 1) and
-/// owned by the fixture, as the channel model owns them.
+/// A new setup of display type 8 with an undo history; the document's channel model holds no
+/// channels, so channels made here are bound (mode 1) and owned by the fixture, as the channel
+/// model owns them.
 class ChannelDocument
 {
 public:

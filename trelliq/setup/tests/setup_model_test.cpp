@@ -119,13 +119,11 @@ TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
     Document doc;
     SetupModel& setup = *doc.setup;
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
-        { "Channel model not created yet.", [&] { setup.channelModel(); } },
         { "Graphic model not created yet.", [&] { setup.graphicModel(); } },
         { "Graphic input model not created yet.", [&] { setup.graphicInputModel(); } },
         { "Shift Light setup not created yet.", [&] { setup.shiftLightSetup(); } },
         { "Alarm trigger model not created yet.", [&] { setup.alarmTriggerModel(); } },
         { "Tag definitions model not created yet.", [&] { setup.tagDefinitionsModel(); } },
-        { "Channel model not created yet.", [&] { setup.applyUnitPreferences(); } },
         { "Gauge model not created yet.", [&] { setup.screen().page(1)->gaugeModel(); } },
     };
     for (const auto& [text, call] : cases) {

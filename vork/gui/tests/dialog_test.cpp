@@ -191,6 +191,23 @@ TEST(DialogModeless, DestroyOnHide)
     EXPECT_FALSE(weak);
 }
 
+TEST(DialogModeless, DestroyOnHideBesideAnotherTopWindow)
+{
+    // the toolkit's Destroy hides the dialog again while other top-level windows exist
+    auto* other = new wxFrame(nullptr, wxID_ANY, "main");
+    other->Show();
+    auto* dialog = new Dialog(other, "gone when hidden");
+    wxWeakRef<wxDialog> weak(dialog);
+    dialog->setDestroyOnHide(true);
+    dialog->Show();
+    processIdle();
+    dialog->Hide();
+    processIdle();
+    EXPECT_FALSE(weak);
+    other->Destroy();
+    processIdle();
+}
+
 TEST(DialogGeometry, ComesBackFromItsSettingsText)
 {
     auto* dialog = new Dialog(nullptr, "geometry", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);

@@ -398,3 +398,35 @@ TEST_F(SignalTest, CopiedOwnerGetsAnUnconnectedSignal)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SignalSlotCopy, BothSignalsCallTheSameSlotsAndDeadReceiversAreSkipped)
+{
+    Log log;
+    Signal<int> original;
+    auto first = std::make_unique<Receiver>(&log, "a");
+    Receiver second(&log, "b");
+    original.connect(first.get(), &Receiver::onValue);
+    original.connect(&second, &Receiver::onValue);
+
+    Signal<int> copy;
+    copy.connectSlotsOf(original);
+    copy.emit(1);
+    EXPECT_EQ(log, (Log { "a:1", "b:1" }));
+
+    first.reset();
+    log.clear();
+    copy.emit(2);
+    original.emit(3);
+    EXPECT_EQ(log, (Log { "b:2", "b:3" }));
+
+    // Disconnecting on one signal leaves the other's connection.
+    original.disconnect(&second);
+    log.clear();
+    copy.emit(4);
+    original.emit(5);
+    EXPECT_EQ(log, (Log { "b:4" }));
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 #include "vork/widgets/colour.h"
 
 #include "vork/base/exception.h"
+#include "vork/model/field_traits.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/model_colour.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +306,36 @@ TEST(ColourHelpers, ContrastColour)
     EXPECT_EQ(contrastColour(wxColour(0, 0, 0)), *wxWHITE);
     EXPECT_EQ(contrastColour(wxColour(0, 217, 0)), *wxBLACK); // 0.587 x 217 = 127.4
     EXPECT_EQ(contrastColour(wxColour(0, 216, 0)), *wxWHITE);
+}
+
+} // namespace
+
+namespace {
+
+struct FlaggedItem
+{
+    int value = 0;
+};
+
+TEST(FlaggedBackground, FollowsASmartColourAndIsUnsetWhileInvalid)
+{
+    using Traits = vork::FieldTraits<FlaggedItem>;
+    Traits traits;
+    traits.addField(L"flagged").flags = Traits::flaggedFieldBit;
+    auto colour = std::make_shared<vork::gui::wx::SmartColour>(); // follows the invalid source
+    traits.setFlaggedBackground(vork::gui::wx::smartColourReader(colour));
+    const vork::ModelColour untouched { 1, 2, 3, 4 };
+    vork::ModelColour out = untouched;
+    EXPECT_FALSE(traits.colour(FlaggedItem(), vork::ModelIndex(0, 0), vork::RoleBackgroundColour, out));
+    EXPECT_EQ(out, untouched);
+
+    colour->setColour(vork::gui::wx::Rgba { 10, 20, 30, 255 });
+    EXPECT_TRUE(traits.colour(FlaggedItem(), vork::ModelIndex(0, 0), vork::RoleBackgroundColour, out));
+    EXPECT_EQ(out, (vork::ModelColour { 10, 20, 30, 255 }));
+
+    colour->setSource(&vork::gui::wx::InvalidColourSource::instance());
+    out = untouched;
+    EXPECT_FALSE(traits.colour(FlaggedItem(), vork::ModelIndex(0, 0), vork::RoleBackgroundColour, out));
 }
 
 } // namespace

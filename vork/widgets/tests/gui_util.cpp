@@ -63,6 +63,14 @@ void saveScreenshot(wxWindow* window, const std::string& name)
     shot.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
 }
 
+void saveImage(const wxImage& image, const std::string& name)
+{
+    ensureHandlers();
+    std::filesystem::path dir = std::filesystem::path(QOR_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    image.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
 ThemeScope::ThemeScope(int mode)
     : old_(application().theme())
 {

@@ -13,6 +13,9 @@ namespace vork::gui::wx::testing {
 /// <build>/screenshots/<name>.png.
 void saveScreenshot(wxWindow* window, const std::string& name);
 
+/// Saves an image drawn off screen as <build>/screenshots/<name>.png.
+void saveImage(const wxImage& image, const std::string& name);
+
 /// What the display shows in the area (screen coordinates), read from the X server; a null image
 /// without an X display.
 wxImage grabScreen(const wxRect& area);

@@ -34,6 +34,9 @@ struct DatabaseAccess
     }
     static I_lin_db_sched_t* scheduleTables(const LINdbDatabase& db) { return db.scheduleTables; }
     static I_lin_db_signal_encoding_type* encodings(const LINdbDatabase& db) { return db.encodingTypes; }
+    static I_lin_db_configuration_t* configurations(const LINdbDatabase& db) { return db.configurations; }
+    static I_lin_db_signal_group* groups(const LINdbDatabase& db) { return db.sigGroups; }
+    static const char* fileHeader(const LINdbDatabase& db) { return db.mFileHeader; }
 };
 
 /// Records the kInvalidObject error of a null target on the database (when there is one).
@@ -47,6 +50,7 @@ struct NCFDatabaseAccess
     static LINdbUniqData* indexOrNull(const NCFdbDatabase& db) { return db.mUniqData; }
     static symblk* nodes(const NCFdbDatabase& db) { return db.mNodeList; }
     static const I_lin_db_global_t* global(const NCFdbDatabase& db) { return db.mGlobal_data; }
+    static const char* fileHeader(const NCFdbDatabase& db) { return db.mFileHeader; }
     static void setError(NCFdbDatabase& db, const char* text, const char* name, const char* extra,
         unsigned code, unsigned line)
     {
@@ -54,6 +58,17 @@ struct NCFDatabaseAccess
     }
     /// The node of that name, or null.
     static I_lin_db_ncf_node* node(const NCFdbDatabase& db, const char* name);
+    static I_lin_db_global_t* createGlobal(NCFdbDatabase& db, const char* language)
+    {
+        return db.CreateNCFGlobal(language);
+    }
+    /// Appended to the node list; null for a name in use.
+    static I_lin_db_ncf_node* createNode(NCFdbDatabase& db, const char* name)
+    {
+        return db.CreateNCFNode(name, 0);
+    }
+    /// The status of a failed read (1).
+    static void setReadFailed(NCFdbDatabase& db) { db.mDbStatus = kSigbaseDbReadFailed; }
 };
 
 } // namespace zorov_lin

@@ -59,7 +59,7 @@ TEST_F(LinDatabase, EmptyDatabase)
     EXPECT_EQ(db.GetMasterNode(), nullptr);
     EXPECT_EQ(Access::firstNode(db), nullptr);
     EXPECT_EQ(Access::versionAsInteger(db), 0u);
-    EXPECT_EQ(Access::write(db, nullptr), kSigbaseNotWritten);
+    EXPECT_EQ(Access::write(db, nullptr), kSigbaseFileMissing); // no path given or stored
     EXPECT_EQ(Access::reopen(db), kSigbaseFileMissing);
 }
 

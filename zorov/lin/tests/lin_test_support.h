@@ -89,6 +89,8 @@ struct LINdbDatabaseTestAccess
     static void clear(LINdbDatabase& db) { db.ClearDB(); }
     static SigbaseError reopen(LINdbDatabase& db) { return db.ReopenDatabaseFile(); }
     static SigbaseError write(LINdbDatabase& db, const char* path) { return db.Write(path); }
+    static void setWriteMode(LINdbDatabase& db, bool incremental) { db.SetLDFWriteMode(incremental); }
+    static void keepFileText(LINdbDatabase& db) { db.KeepFileText(); }
     static void setError(LINdbDatabase& db, const char* text, const char* name, unsigned code, unsigned line)
     {
         db.SetError(text, name, code, line);
@@ -154,6 +156,7 @@ struct NCFdbDatabaseTestAccess
     }
     static SigbaseDatabase& create(const char* path) { return NCFdbDatabase::CreateNCFDatabase(path); }
     static SigbaseError reopen(NCFdbDatabase& db) { return db.ReopenDatabaseFile(); }
+    static SigbaseError write(NCFdbDatabase& db, const char* path) { return db.Write(path); }
     static void setStatus(NCFdbDatabase& db, SigbaseError status) { db.SetDbStatus(status); }
     static void setError(NCFdbDatabase& db, const char* text, const char* name, const char* extra,
         unsigned code, unsigned line)

@@ -1,0 +1,124 @@
+// Math channels recomputed over whole in-memory logs of 10 million samples: the three expressions and
+// input values of the shared muparser anchor (../shared/bench/muparser_eval.cpp), each channel read
+// in blocks as a view reads it. The program is compiled before timing; the figure is ns/sample.
+#include "trelliq/logdata/memory_source.h"
+#include "trelliq/logdata/sample_block.h"
+#include "trelliq/math/math_channel.h"
+#include "trelliq/math/math_functions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kSamples = 10000000;
+constexpr std::int64_t kPeriod = 1000;
+
+/// The anchor's input values at sample i.
+double (*inputOf(const std::string& n))(std::int64_t)
+{
+    if (n == "rpm")
+        return [](std::int64_t i) { return 1000.0 + double(i % 7000); };
+    if (n == "tps")
+        return [](std::int64_t i) { return double(i % 100); };
+    if (n == "speed")
+        return [](std::int64_t i) { return double(i % 300) * 0.5; };
+    if (n == "lat")
+        return [](std::int64_t i) { return double(i) * 1e-6; };
+    if (n == "oil_t")
+        return [](std::int64_t i) { return 80.0 + double(i % 40); };
+    if (n == "ax")
+        return [](std::int64_t i) { return double(i % 19) * 0.1; };
+    return [](std::int64_t i) { return double(i % 23) * 0.1; }; // ay
+}
+
+struct Log
+{
+    Log(std::initializer_list<const char*> names, const wchar_t* script)
+        : source(new zdm::MemoryLogDataSource)
+    {
+        for (const char* name : names) {
+            std::vector<double> v(kSamples);
+            const auto input = inputOf(name);
+            for (std::int64_t i = 0; i < kSamples; ++i)
+                v[std::size_t(i)] = input(i);
+            source->addDoubles(vork::String(name), kPeriod, v);
+        }
+        source->open(L"memory", nullptr);
+        zdm::LogChannelInfoPtr info = zdm::LogChannelInfo::create();
+        info->name = L"math";
+        info->script = script;
+        channel = vork::RCPtr<zdm::MathChannel>(new zdm::MathChannel(info, source.get()));
+        source->addChannel(zdm::LogChannelPtr(channel.get()));
+        zdm::MathInfoPtr context(new zdm::MathInfo);
+        context->functions = zdm::builtInMathFunctionModel();
+        context->units = zdm::unitsCatalogueSnapshot();
+        channel->setMathContext(context);
+        ok = channel->status().ok;
+    }
+    vork::RCPtr<zdm::MemoryLogDataSource> source;
+    vork::RCPtr<zdm::MathChannel> channel;
+    bool ok = false;
+};
+
+void readWhole(benchmark::State& state, Log& log)
+{
+    if (!log.ok) {
+        state.SkipWithError("the script does not compile");
+        return;
+    }
+    zdm::SampleBlock block;
+    block.count = 4096;
+    block.values.resize(4096);
+    double checksum = 0.0;
+    for (auto _ : state) {
+        for (std::uint64_t start = 0; start < std::uint64_t(kSamples); start += 4096) {
+            block.startIndex = start;
+            std::uint64_t next = 0;
+            const std::uint64_t n = log.channel->readBlock(block, next);
+            for (std::uint64_t i = 0; i < n; i += 1024)
+                checksum += block.values[i].toDouble();
+        }
+    }
+    benchmark::DoNotOptimize(checksum);
+    // shown as seconds per sample with an SI prefix (n: nanoseconds), CPU time
+    state.counters["per_sample"] = benchmark::Counter(
+        double(kSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Expression1(benchmark::State& state)
+{
+    static Log log({ "rpm", "tps", "speed", "lat" }, L"('rpm' * 0.5 + 'tps') / max('speed', 1) + sin('lat')");
+    readWhole(state, log);
+}
+
+void BM_Expression2(benchmark::State& state)
+{
+    static Log log({ "rpm", "oil_t" }, L"if('rpm' > 6500, 1, 0) * ('oil_t' - 20) * 1.8 + 32");
+    readWhole(state, log);
+}
+
+void BM_Expression3(benchmark::State& state)
+{
+    static Log log({ "ax", "ay" }, L"sqrt('ax' * 'ax' + 'ay' * 'ay') / 9.81");
+    readWhole(state, log);
+}
+
+/// The floor: one channel read through and delivered.
+void BM_ChannelOnly(benchmark::State& state)
+{
+    static Log log({ "ax" }, L"'ax'");
+    readWhole(state, log);
+}
+
+BENCHMARK(BM_ChannelOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Expression1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Expression2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Expression3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,313 @@
+// Axes and the items that carry them: point counts, breakpoints, limits, indirect channels, the
+// table attributes and the stored form of an axis.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ecu_fixtures.h"
+#include "memory_calibration.h"
+#include "trelliq/ecu/qin.h"
+#include "vork/stream/archive.h"
+
+namespace {
+
+using namespace vorkcom;
+using namespace ecutest;
+using vork::String;
+
+std::unique_ptr<Table> constantTable(const char* name, std::uint32_t count, double offset, double step)
+{
+    auto table = located<Table>(name, 0x100, 1);
+    table->axis().count = count;
+    table->axis().setFirstBreakpoint(offset);
+    table->axis().setBreakpointStep(step);
+    return table;
+}
+
+TEST(Axis, PointCounts)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t sourceCount, ownCount;
+        std::uint32_t expected;
+    } cases[] = {
+        { "larger own count reports the source's", 4, 9, 4 },
+        { "smaller own count wins", 12, 5, 5 },
+        { "equal counts", 6, 6, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        qin.addTable(constantTable("source", c.sourceCount, 0, 1));
+        Table& shared = qin.addTable(constantTable("shared", c.ownCount, 0, 1));
+        shared.axis().flags = Axis::NewStyle | Axis::SharedAxis;
+        shared.axis().source = 0;
+        EXPECT_EQ(shared.axis().pointCount(nullptr), c.expected);
+        EXPECT_EQ(shared.axis().sourceTable(nullptr), qin.tableAt(0));
+    }
+}
+
+TEST(Axis, CountFromOption)
+{
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    // Raw 79 with gain 0.1: the engineering value 7.9 as a double.
+    auto option = located<Option>("count", 0x40, 1);
+    option->setGain(d(0.1));
+    option->setShowFraction(true);
+    qin.addOption(std::move(option));
+    calibration.set(0x40, { 79 });
+    Table& table = qin.addTable(constantTable("t", 99, 0, 1));
+    table.axis().flags = Axis::NewStyle | Axis::CountFromOption;
+    table.axis().count = 0; // the option's index
+    EXPECT_EQ(show(qin.optionAt(0)->readEngineering({}, nullptr, &calibration)), "7.900000");
+    EXPECT_EQ(table.axis().pointCount(&calibration), 7u);
+    table.axis().count = 5; // no such option
+    EXPECT_EQ(table.axis().pointCount(&calibration), 0u);
+    // Without NewStyle the count is the stored number.
+    table.axis().flags = Axis::CountFromOption;
+    EXPECT_EQ(table.axis().pointCount(&calibration), 5u);
+}
+
+TEST(Axis, ConstantBreakpointsAndLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t count;
+        double offset, step;
+        double first, second, low, high;
+    } cases[] = {
+        { "10 points of 100 from 0", 10, 0, 100, 0, 100, 0, 1000 },
+        { "negative offset", 4, -20, 5, -20, -15, -20, 0 },
+        { "step 0 counts as 1", 3, 7, 0, 7, 8, 7, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("t", c.count, c.offset, c.step));
+        Axis& axis = table.axis();
+        EXPECT_DOUBLE_EQ(axis.breakpoint(0, nullptr).toDouble(), c.first);
+        EXPECT_DOUBLE_EQ(axis.breakpoint(1, nullptr).toDouble(), c.second);
+        Number low, high;
+        axis.engineeringLimits(&low, &high, {}, nullptr);
+        EXPECT_DOUBLE_EQ(low.toDouble(), c.low);
+        EXPECT_DOUBLE_EQ(high.toDouble(), c.high);
+    }
+}
+
+TEST(Axis, IndirectChannelFollowsTheOption)
+{
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    qin.addChannel(located<Parameter>("Load", 0x12, 2));
+    auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
+    selector->entries = { { String("Nothing"), d(0), {} }, { String("Load"), d(1), {} } };
+    qin.addEnumeration(std::move(selector));
+    auto option = located<Option>("which", 0x40, 1);
+    option->setEnumerationIndex(0);
+    qin.addOption(std::move(option));
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    table.axis().channelSelector = 0;
+    calibration.set(0x40, { 0 });
+    EXPECT_EQ(table.axis().axisChannel(&calibration), nullptr);
+    calibration.set(0x40, { 1 });
+    EXPECT_EQ(table.axis().axisChannel(&calibration), qin.channelAt(1));
+    EXPECT_EQ(table.axis().axisChannelIndex(&calibration), 1);
+}
+
+TEST(Table, InvertLookup)
+{
+    struct Case
+    {
+        const char* name;
+        const char* attribute; // null: none
+        bool sharedByAnother;
+        bool expected;
+    } cases[] = {
+        { "true word", "yes", false, true },
+        { "false word", "false", true, false },
+        { "unrecognised text counts as true", "maybe", false, true },
+        { "no attribute, not shared", nullptr, false, false },
+        { "no attribute, shared by another axis", nullptr, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+        if (c.attribute)
+            table.attributes()[String("invert_lookup")] = String(c.attribute);
+        Table& other = qin.addTable(constantTable("u", 4, 0, 1));
+        if (c.sharedByAnother) {
+            other.axis().flags = 2; // old-style shared axis
+            other.axis().source = 0;
+        }
+        EXPECT_EQ(table.isInvertedLookup(nullptr), c.expected);
+    }
+}
+
+TEST(Table, AxisChannelFromAttribute)
+{
+    Qin qin;
+    qin.addOption(located<Option>("first", 0x40, 1));
+    qin.addOption(located<Option>("Chooser", 0x41, 1));
+    struct Case
+    {
+        const char* name;
+        const char* attribute;
+        std::int32_t expected;
+    } cases[] = {
+        { "names the second option", "Chooser", 1 },
+        { "case matters", "chooser", -1 },
+        { "names no option", "nothing", -1 },
+        { "empty leaves the axis", "", 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+        table.axis().channelSelector = 7;
+        table.attributes()[String("axis_x_param_cc")] = String(c.attribute);
+        table.updateLinks();
+        EXPECT_EQ(table.axis().channelSelector, c.expected);
+    }
+}
+
+TEST(Axis, StoredFormByVersion)
+{
+    struct Case
+    {
+        const char* name;
+        int version; // V3.n
+        bool keepsFormatter, keepsSelectors;
+        std::size_t warnings;
+    } cases[] = {
+        { "3.28 drops the formatter string", 28, false, true, 1 },
+        { "3.29 keeps it", 29, true, true, 0 },
+        { "3.26 drops formatter and selectors", 26, false, false, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("Fuel", 6, 1.5, 0.25));
+        table.axis().setFormatText("0x%X");
+        table.axis().channelSelector = 2;
+        table.axis().tableSelector = 3;
+        std::vector<std::string> warnings;
+        std::ostringstream out;
+        {
+            vork::Archive archive(&out, 0);
+            archive.setFormatNumber(formatOfVersion3(c.version));
+            archive.errorSignal().connect(
+                nullptr, [&warnings](const String& text) { warnings.push_back(vork::toUtf8(text)); });
+            table.serialize(archive);
+        }
+        EXPECT_EQ(warnings.size(), c.warnings);
+        if (!c.keepsFormatter) {
+            bool named = false;
+            for (const std::string& w : warnings)
+                named = named
+                    || (w.find("Fuel") != std::string::npos
+                        && w.find("Axis formatter strings cannot be stored in Qin file versions < 3.29")
+                            != std::string::npos);
+            EXPECT_TRUE(named);
+        }
+        Table& read = qin.addTable(std::make_unique<Table>());
+        std::istringstream in(out.str());
+        vork::Archive archive(&in, vork::ArchiveLoad);
+        archive.setFormatNumber(formatOfVersion3(c.version));
+        read.serialize(archive);
+        EXPECT_EQ(in.peek(), EOF);
+        EXPECT_EQ(read.axis().formatText(), c.keepsFormatter ? String("0x%X") : String());
+        EXPECT_EQ(read.axis().channelSelector, c.keepsSelectors ? 2 : -1);
+        EXPECT_EQ(read.axis().count, 6u);
+        EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
+        EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);
+    }
+}
+
+TEST(Axis, CopyKeepsFieldsNotLazyData)
+{
+    Qin qin;
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    table.axis().source = 0;
+    table.axis().setFormatText("#.#");
+    EXPECT_EQ(table.axis().name(nullptr), String("RPM"));
+    Axis copy(table.axis());
+    EXPECT_TRUE(copy.cachedName.empty());
+    ASSERT_NE(copy.format, nullptr);
+    EXPECT_NE(copy.format.get(), table.axis().format.get());
+    EXPECT_EQ(copy.count, 4u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace vorkcom;
+using vork::String;
+
+TEST(QinLookups, TablesAndLogMaps)
+{
+    Qin qin;
+    auto table = std::make_unique<Table>(nullptr, String("Fuel Map"));
+    table->oldNames() = { "FuelOld" };
+    qin.addTable(std::move(table));
+    auto logMap = std::make_unique<LogMap>(nullptr, String("Lambda Learn"));
+    logMap->oldNames() = { "LL" };
+    qin.addLogMap(std::move(logMap));
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        bool caseSensitive, withOldNames;
+        bool table, logMap;
+    } cases[] = {
+        { "table in capitals", L"FUEL MAP", false, false, true, false },
+        { "table in capitals, case-sensitive", L"FUEL MAP", true, false, false, false },
+        { "table old name", L"fuelold", false, true, true, false },
+        { "table old name without old names", L"FuelOld", false, false, false, false },
+        { "log map exact", L"Lambda Learn", true, false, false, true },
+        { "log map old name", L"LL", true, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qin.findTable(c.text, c.caseSensitive, c.withOldNames) != nullptr, c.table);
+        EXPECT_EQ(qin.findLogMap(c.text, c.caseSensitive, c.withOldNames) != nullptr, c.logMap);
+    }
+    EXPECT_EQ(qin.logMapTargetAt(0), qin.logMapAt(0)->target());
+    EXPECT_EQ(qin.logMapTargetAt(1), nullptr);
+}
+
+TEST(QinLoader, HookAndCopies)
+{
+    EXPECT_FALSE(loadQin(EcuIdentity()));
+    static int calls = 0;
+    Qin::setLoader(nullptr, [](void*, vork::RefCountedGuardedPtr<Qin>& result, const EcuIdentity& identity) {
+        ++calls;
+        result = vork::RefCountedGuardedPtr<Qin>(new Qin);
+        result->name = String::fromUtf8(identity.text("Name").data(), identity.text("Name").size());
+    });
+    auto loaded = loadQin(defaultIdentity("E", "1"));
+    Qin::setLoader(nullptr, nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loaded->name, String("E"));
+
+    Qin qin;
+    auto table = std::make_unique<Table>(nullptr, String("T"));
+    table->axis().count = 3;
+    qin.addTable(std::move(table));
+    qin.markChanged();
+    Qin copy(qin);
+    EXPECT_EQ(copy.changeCounter(), 1);
+    ASSERT_NE(copy.tableAt(0), nullptr);
+    EXPECT_NE(copy.tableAt(0), qin.tableAt(0));
+    EXPECT_EQ(copy.tableAt(0)->qin(), &copy);
+    EXPECT_EQ(copy.tableAt(0)->axis().qin(), &copy);
+    EXPECT_EQ(copy.tableAt(0)->axis().count, 3u);
+}
+
+} // namespace

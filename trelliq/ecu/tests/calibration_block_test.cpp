@@ -1,0 +1,307 @@
+// Calibration blocks: the header check, the store form written and read back, size warnings,
+// log-map data, and the old-style form.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "calbrin/calbrin.h"
+#include "calibration_fixture.h"
+#include "trelliq/ecu/calibration_block.h"
+#include "trelliq/ecu/tables.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/vocabulary.h"
+
+namespace {
+
+using namespace vorkcom;
+using namespace ecutest;
+using vork::String;
+
+std::vector<std::uint8_t> saved(Calibration& calibration)
+{
+    std::vector<std::uint8_t> bytes;
+    ICalibration::Messages messages;
+    EXPECT_EQ(calibration.saveToBuffer(bytes, messages), SaveOk);
+    return bytes;
+}
+
+vork::RefCountedGuardedPtr<Calibration> loaded(
+    const std::vector<std::uint8_t>& bytes, Qin& qin, ICalibration::Messages& messages)
+{
+    return Calibration::load(bytes.data(), bytes.size(), qin, messages);
+}
+
+std::string messageOf(const std::function<void()>& act)
+{
+    try {
+        act();
+    } catch (const IncorrectCalibration& error) {
+        return "incorrect: " + vork::toUtf8(error.message());
+    } catch (const BadCalibration& error) {
+        return "bad: " + vork::toUtf8(error.message());
+    }
+    return "no error";
+}
+
+TEST(CalibrationBlock, RoundTrip)
+{
+    auto qin = describedQin({ { "Main", 0x1000, 32, 1, 0 }, { "Second", 0x2000, 8 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    std::vector<std::uint8_t> data(32);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(3 * i + 1);
+    calibration->writeBytes({ 0x1000, 32, 0 }, data.data(), 2);
+    const std::uint8_t protectedFlag[] = { 0x81 };
+    calibration->writeBytesFlags({ 0x2003, 1, 0 }, protectedFlag, protectedFlag);
+    calibration->setNotes(L"Notes \u00e9");
+    calibration->setUserScalarText("units");
+    calibration->setOutputName("out", "text");
+    calibration->templateReferencesToChange()[9] = { "Table A", "Table B" };
+    calibration->setTemplateText("template");
+
+    const std::vector<std::uint8_t> first = saved(*calibration);
+    ASSERT_GT(first.size(), 9u);
+    EXPECT_EQ(std::memcmp(first.data(), "CALBRIN v", 9), 0);
+
+    ICalibration::Messages messages;
+    auto back = loaded(first, *qin, messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(back->filePath(), String("buffer"));
+    // The checksum was updated before writing.
+    data[31] = 0;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < 31; ++i)
+        sum += data[i];
+    data[31] = static_cast<std::uint8_t>(sum);
+    EXPECT_EQ(back->regionBytes(0), data);
+    EXPECT_EQ(back->referenceBytes(0), data);
+    EXPECT_EQ(back->regionFlagBytes(0)[0], 2);
+    // TID_FLAGS (all 8 bits) is preferred over TID_STATE (bit 7 cleared).
+    EXPECT_EQ(back->regionFlagBytes(1)[3], 0x81);
+    EXPECT_EQ(back->notes(), String(L"Notes \u00e9"));
+    EXPECT_EQ(back->userScalarText(), String("units"));
+    EXPECT_EQ(back->outputText("out"), String("text"));
+    EXPECT_EQ(back->templateReferences().at(9), (std::vector<String> { "Table A", "Table B" }));
+    EXPECT_EQ(back->templateText(), String("template"));
+
+    EXPECT_EQ(saved(*back), first);
+}
+
+TEST(CalibrationBlock, StateWhenNoFlags)
+{
+    // A block whose region has only TID_STATE takes its flags from it.
+    auto qin = describedQin({ { "R", 0, 4 } });
+    Calbrin5::LegacySession session;
+    StoreItem* root = session.root();
+    StoreItem* identity = Calbrin5::appendItem(root, TID_ROOT);
+    CBX_setUtf8(identity, VID_LONG_VARSTR, qin->identity.toJsonText().c_str());
+    StoreItem* region = Calbrin5::appendItem(root, TID_REGION);
+    const std::uint8_t bytes[] = { 1, 2, 3, 4 };
+    const std::uint8_t state[] = { 0, 5, 0, 0 };
+    for (auto [tid, block] : { std::pair { TID_DATA, bytes }, std::pair { TID_STATE, state } }) {
+        StoreDataDescriptor d {};
+        d.flags = 8;
+        d.size = 4;
+        d.data = block;
+        CBX_insertData(Calbrin5::appendItem(region, tid), &d, 0);
+    }
+    StoreOpenParams p {};
+    p.flags = CBX_TARGET_MEMORY;
+    std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+    ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+    ICalibration::Messages messages;
+    auto back = loaded(file, *qin, messages);
+    EXPECT_EQ(back->regionBytes(0), std::vector<std::uint8_t>(bytes, bytes + 4));
+    EXPECT_EQ(back->regionFlagBytes(0)[1], 5);
+}
+
+TEST(CalibrationBlock, HeaderErrors)
+{
+    auto qin = describedQin({ { "R", 0, 4 } }, "ABCDEFGH", "v1.00");
+    auto other = describedQin({ { "R", 0, 4 } }, "OTHER", "v1.00");
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*other));
+    const std::vector<std::uint8_t> otherBlock = saved(*calibration);
+    auto bytes = [](const char* text, std::size_t n) { return std::vector<std::uint8_t>(text, text + n); };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> block;
+        std::string expected;
+    } cases[] = {
+        { "8 bytes", bytes("ABCDEFGH", 8),
+            "bad: Failed to read file - size is too small to be a valid calibration file: buffer" },
+        { "empty", {}, "bad: Failed to read file - size is too small to be a valid calibration file: buffer" },
+        { "store form of another description", otherBlock, "incorrect: Incorrect calibration type." },
+        { "store magic and nothing else", bytes("CALBRIN v1.0", 12),
+            "bad: Failed to read calbrin name / version from \"buffer\"" },
+        { "old style, matching", bytes("ABCDEFGHv1.00 and more", 22),
+            "bad: Failed to load calibration: \"buffer\"" },
+        { "old style, other name", bytes("ABCDEFGXv1.00 and more", 22), "incorrect: Incorrect calibration type." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ICalibration::Messages messages;
+        EXPECT_EQ(messageOf([&] { loaded(c.block, *qin, messages); }), c.expected);
+    }
+}
+
+TEST(CalibrationBlock, ShortOldStyleHeaders)
+{
+    // 9 to 12 bytes hold fewer than 5 version bytes: the version is what is there.
+    struct Case
+    {
+        const char* name;
+        std::size_t length;
+        const char* version;
+    } cases[] = {
+        { "9 bytes", 9, "v" },
+        { "11 bytes", 11, "v1." },
+        { "12 bytes", 12, "v1.0" },
+        { "13 bytes", 13, "v1.00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Exactly the block's bytes on the heap, so a read past them is caught by the sanitizers.
+        std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[c.length]);
+        std::memcpy(block.get(), "ABCDEFGHv1.00", c.length);
+        CalibrationBlock reader(block.get(), c.length);
+        EXPECT_FALSE(reader.isStoreForm());
+        EXPECT_EQ(reader.identity().text("Name"), "ABCDEFGH");
+        EXPECT_EQ(reader.identity().text("Version"), c.version);
+    }
+}
+
+TEST(CalibrationBlock, RegionSizeMismatch)
+{
+    auto writer = describedQin({ { "R", 0, 20 } });
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*writer));
+    std::vector<std::uint8_t> data(20);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i + 1);
+    source->writeBytes({ 0, 20, 0 }, data.data(), 0);
+    const std::vector<std::uint8_t> block = saved(*source);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t size;
+        const char* regionName;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        { "10 bytes too long", 10, "R", { "Size of region #0 in calibration file does not match size defined in QIN." } },
+        { "shorter block fills the start", 24, "R",
+            { "Size of region #0 in calibration file does not match size defined in QIN." } },
+        { "same size", 20, "R", {} },
+        { "other name", 20, "Q", { "Region name mismatch (R vs Q)" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = describedQin({ { c.regionName, 0, c.size } });
+        ICalibration::Messages messages;
+        auto back = loaded(block, *reader, messages);
+        std::vector<std::string> warnings;
+        for (const String& m : messages)
+            warnings.push_back(vork::toUtf8(m));
+        EXPECT_EQ(warnings, c.warnings);
+        std::vector<std::uint8_t> expected(c.size, 0);
+        std::copy_n(data.begin(), std::min<std::size_t>(c.size, 20), expected.begin());
+        EXPECT_EQ(back->regionBytes(0), expected);
+    }
+}
+
+TEST(CalibrationBlock, LogMapData)
+{
+    auto build = [](std::uint32_t firstY, std::uint32_t secondY) {
+        auto qin = describedQin({ { "R", 0, 4 } });
+        for (auto [name, y] : { std::pair { "L0", firstY }, std::pair { "L1", secondY } }) {
+            auto map = std::make_unique<Map>(nullptr, String(std::string("M-") + name));
+            map->xAxis().count = 2;
+            map->yAxis().count = y;
+            const auto index = static_cast<std::int32_t>(qin->mapCount());
+            qin->addMap(std::move(map));
+            LogMap& logMap = qin->addLogMap(std::make_unique<LogMap>(nullptr, String(name)));
+            logMap.mapBaseIndex = index;
+        }
+        return qin;
+    };
+    auto writer = build(3, 2);
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*writer));
+    source->setLogMapCell(writer->logMapAt(0), 1, 2, 11.0f, 0.5f, 1);
+    source->setLogMapCell(writer->logMapAt(1), 1, 1, 22.0f, 0.5f, 1);
+    const std::vector<std::uint8_t> block = saved(*source);
+
+    const char* sizeWarning
+        = "Size of log map in calibration file does not match size defined in QIN.  Loading of log map data aborted.";
+    struct Case
+    {
+        const char* name;
+        std::uint32_t firstY, secondY;
+        float first, second;
+        std::size_t warnings;
+    } cases[] = {
+        { "both fit", 3, 2, 11.0f, 22.0f, 0 },
+        { "first wrong aborts both", 4, 2, 0.0f, 0.0f, 1 },
+        { "second wrong keeps the first", 3, 3, 11.0f, 0.0f, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = build(c.firstY, c.secondY);
+        ICalibration::Messages messages;
+        auto back = loaded(block, *reader, messages);
+        ASSERT_EQ(messages.size(), c.warnings);
+        if (c.warnings)
+            EXPECT_EQ(vork::toUtf8(messages[0]), sizeWarning);
+        float value = -1;
+        ASSERT_TRUE(back->logMapCell(reader->logMapAt(0), 1, 2, &value, nullptr, nullptr));
+        EXPECT_EQ(value, c.first);
+        ASSERT_TRUE(back->logMapCell(reader->logMapAt(1), 1, 1, &value, nullptr, nullptr));
+        EXPECT_EQ(value, c.second);
+    }
+}
+
+TEST(CalibrationBlock, UnknownLogMapBecomesOwned)
+{
+    auto writer = describedQin({});
+    auto map = std::make_unique<Map>(nullptr, String("M"));
+    map->xAxis().count = 1;
+    map->yAxis().count = 2;
+    writer->addMap(std::move(map));
+    writer->addLogMap(std::make_unique<LogMap>(nullptr, String("Learned")));
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*writer));
+    const std::vector<std::uint8_t> block = saved(*source);
+
+    auto reader = describedQin({});
+    auto readerMap = std::make_unique<Map>(nullptr, String("M"));
+    readerMap->xAxis().count = 1;
+    readerMap->yAxis().count = 2;
+    reader->addMap(std::move(readerMap));
+    ICalibration::Messages messages;
+    auto back = loaded(block, *reader, messages);
+    ASSERT_EQ(back->ownedLogMaps().size(), 1u);
+    EXPECT_EQ(back->ownedLogMaps()[0]->name(nullptr), String("Learned"));
+    EXPECT_EQ(back->ownedLogMaps()[0]->mapBaseIndex, 0);
+    EXPECT_EQ(back->ownedLogMaps()[0]->uuid, writer->logMapAt(0)->uuid);
+    // Saved again, the owned log map goes with it.
+    EXPECT_EQ(saved(*back).size(), block.size());
+}
+
+TEST(CalibrationBlock, SaveToFile)
+{
+    auto qin = describedQin({ { "R", 0, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    const auto folder = std::filesystem::temp_directory_path() / ("ecu-cal-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "unit.cal";
+    ICalibration::Messages messages;
+    EXPECT_EQ(calibration->saveToFile("relative.cal", messages), SaveNotAbsolute);
+    EXPECT_EQ(calibration->saveToFile(String(path.wstring()), messages), SaveOk);
+    const auto size = std::filesystem::file_size(path);
+    EXPECT_EQ(size, saved(*calibration).size());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(calibration->saveToFile(String(path.wstring()), messages), SaveReadOnly);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// Math channels over in-memory logs: the lazy compile and its failures, constant and fixed-rate
+// channels, reading samples with and without caches, runtime errors, following changes, derived
+// channels, the adjustment script, and reading from several threads at once.
+#include "builtin_test_support.h"
+
+#include <regex>
+#include <thread>
+
+#include "trelliq/logdata/sample_block.h"
+#include "trelliq/math/math_channel.h"
+#include "trelliq/math/math_channel_evaluator.h"
+#include "vork/thread/rw_mutex.h"
+
+namespace {
+
+using namespace builtintest;
+using zdm::MathChannel;
+
+vork::RCPtr<MathChannel> addMath(zdm::LogDataSource* source, const wchar_t* name, const wchar_t* script)
+{
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = name;
+    info->script = script;
+    vork::RCPtr<MathChannel> channel(new MathChannel(info, source));
+    source->addChannel(zdm::LogChannelPtr(channel.get()));
+    channel->setMathContext(builtInInfo());
+    return channel;
+}
+
+struct Samples
+{
+    std::vector<double> values;
+    std::vector<std::int64_t> times;
+    std::uint64_t next = 0;
+};
+
+Samples read(zdm::LogChannel& channel, std::uint64_t start, std::uint64_t count)
+{
+    zdm::SampleBlock block;
+    block.startIndex = start;
+    block.count = count;
+    block.values.resize(count);
+    block.times.resize(count);
+    Samples out;
+    const std::uint64_t n = channel.readBlock(block, out.next);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        out.values.push_back(block.values[i].toDouble());
+        out.times.push_back(block.times[i]);
+    }
+    return out;
+}
+
+TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
+{
+    auto source = makeSource({ { "x", 10000, ramp(1000) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    EXPECT_TRUE(m->isOutOfDate());
+    EXPECT_TRUE(m->needsValidation());
+    EXPECT_FALSE(m->hasData());
+    const zdm::MathParseResult s = m->status();
+    EXPECT_TRUE(s.ok) << s.message.utf8_string();
+    EXPECT_FALSE(m->isOutOfDate());
+    EXPECT_TRUE(m->hasData());
+    EXPECT_EQ(m->info()->sampleCount, 1000);
+    EXPECT_EQ(m->info()->timeBase().period, 10000);
+    std::uint64_t index = 0;
+    EXPECT_TRUE(m->indexAtTime(25000, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_FALSE(m->indexAtTime(10000000, index));
+    EXPECT_EQ(m->endTime(), 10000000);
+    const Samples first = read(*m, 0, 3);
+    EXPECT_EQ(first.values, (std::vector<double> { 0, 2, 4 }));
+    EXPECT_EQ(first.times, (std::vector<std::int64_t> { 0, 10000, 20000 }));
+    const Samples tail = read(*m, 990, 100);
+    EXPECT_EQ(tail.values.size(), 10u);
+    EXPECT_EQ(tail.next, 1000u);
+    EXPECT_EQ(tail.values.back(), 1998.0);
+    // asking again without a change returns the stored status
+    EXPECT_TRUE(m->status().ok);
+}
+
+TEST(MathChannel, SelfReferenceAndCycles)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto self = addMath(source.get(), L"self", L"'self' + 1");
+    const zdm::MathParseResult s = self->status();
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.position, -1);
+    EXPECT_EQ(s.message.utf8_string(), "Recursive channel reference [self]");
+    EXPECT_FALSE(self->isOutOfDate());
+    EXPECT_FALSE(self->status().ok);
+
+    auto a = addMath(source.get(), L"a", L"'b' + 1");
+    auto b = addMath(source.get(), L"b", L"'a' + 1");
+    EXPECT_FALSE(a->status().ok);
+    EXPECT_FALSE(b->status().ok);
+}
+
+TEST(MathChannel, ConstantScript)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto c = addMath(source.get(), L"c", L"5");
+    ASSERT_TRUE(c->status().ok);
+    EXPECT_EQ(c->info()->sampleCount, 1);
+    EXPECT_EQ(c->info()->timeBase().period, -3);
+    EXPECT_EQ(c->info()->timeBase().raw, -2);
+    const Samples one = read(*c, 0, 10);
+    EXPECT_EQ(one.values, std::vector<double> { 5.0 });
+    EXPECT_EQ(one.times, std::vector<std::int64_t> { 0 });
+    EXPECT_TRUE(read(*c, 1, 10).values.empty());
+    EXPECT_EQ(read(*c, 0, 10).values, std::vector<double> { 5.0 });
+}
+
+TEST(MathChannel, EvaluationErrorsStopReadsUntilInvalidated)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"acosh('x' * 0)");
+    ASSERT_TRUE(m->status().ok);
+    EXPECT_TRUE(read(*m, 0, 10).values.empty());
+    vork::String text, detail;
+    zdm::MathParseResult status;
+    m->describeProblem(text, detail, status);
+    EXPECT_EQ(text.utf8_string(), "Invalid value passed to acosh function");
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.position, 0);
+    EXPECT_TRUE(read(*m, 0, 10).values.empty());
+    m->setScriptText(L"'x' + 1");
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+    EXPECT_EQ(read(*m, 0, 2).values, (std::vector<double> { 1, 2 }));
+}
+
+TEST(MathChannel, CompileFailures)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto bad = addMath(source.get(), L"bad", L"'x' +");
+    EXPECT_FALSE(bad->status().ok);
+    EXPECT_EQ(bad->info()->sampleCount, 0);
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = L"waiting";
+    info->script = L"1";
+    vork::RCPtr<MathChannel> waiting(new MathChannel(info, source.get()));
+    EXPECT_EQ(waiting->status().message.utf8_string(), "Waiting for math context...");
+    info->setFlag(LogChannelInfo::FlagMathsAllowed, false);
+    vork::RCPtr<MathChannel> forbidden(new MathChannel(info, source.get()));
+    forbidden->setMathContext(builtInInfo());
+    EXPECT_EQ(forbidden->status().message.utf8_string(), "Maths is not allowed on this file");
+}
+
+TEST(MathChannel, CachedComplexProgram)
+{
+    auto source = makeSource({ { "x", 10000, ramp(300) } });
+    auto m = addMath(source.get(), L"m", L"integrate_sum('x')");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    const Samples all = read(*m, 0, 300);
+    ASSERT_EQ(all.values.size(), 300u);
+    for (std::size_t k = 0; k < 300; ++k)
+        ASSERT_EQ(all.values[k], double(k * (k + 1) / 2)) << k;
+    EXPECT_EQ(
+        read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
+}
+
+TEST(MathChannel, FollowsChangesOfWhatItReads)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) }, { "y", 10000, ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    EXPECT_FALSE(m->onChannelChanged(m.get()));
+    EXPECT_FALSE(m->onChannelChanged(source->findChannel(vork::String(L"y")).get()));
+    EXPECT_FALSE(m->isOutOfDate());
+    EXPECT_TRUE(m->onChannelChanged(source->findChannel(vork::String(L"x")).get()));
+    EXPECT_TRUE(m->isOutOfDate());
+    EXPECT_TRUE(m->status().ok);
+}
+
+TEST(MathChannel, AdjustmentScript)
+{
+    LogChannelInfo info;
+    info.baseChannelName = L"Oil Pressure";
+    info.offset = vork::Number::fromDouble(1.5);
+    info.declickKind = LogChannelInfo::DeclickOn;
+    info.declickThreshold = vork::Number::fromDouble(0.25);
+    info.declickMaxWidth = 2;
+    info.filterKind = LogChannelInfo::FilterLowpass;
+    info.filterHz1 = 10;
+    info.filterTaps = 51;
+    EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(),
+        "filter_lp(declick('Oil Pressure' + 1.5,0.25,2),10,51)");
+    info.filterKind = LogChannelInfo::FilterBandstop;
+    info.filterHz2 = 1000000;
+    info.filterTaps = 0;
+    info.declickKind = LogChannelInfo::DeclickNone;
+    info.offset = vork::Number::fromSigned(-3);
+    EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "filter_bs('Oil Pressure' + -3,10,1e+06)");
+    info.baseChannelName = L"";
+    EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "");
+}
+
+TEST(DerivedMathChannel, ForwardsToItsMathAncestor)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    LogChannelInfoPtr parent = LogChannelInfo::create();
+    parent->name = L"m";
+    parent->script = L"'x' + 100";
+    parent->setFlag(LogChannelInfo::FlagMath, true);
+    parent->guid = vork::Uuid(true);
+    LogChannelInfoPtr child = LogChannelInfo::create();
+    child->name = L"shown";
+    parent->appendChild(child);
+    vork::RCPtr<zdm::DerivedMathChannel> derived(new zdm::DerivedMathChannel(source.get(), child));
+    EXPECT_EQ(derived->targetId(), parent->guid);
+    // the ancestor is not in the source yet
+    EXPECT_TRUE(read(*derived, 0, 5).values.empty());
+    EXPECT_FALSE(derived->hasData());
+    EXPECT_EQ(derived->endTime(), 0);
+
+    vork::RCPtr<MathChannel> m(new MathChannel(parent, source.get()));
+    source->addChannel(zdm::LogChannelPtr(m.get()));
+    m->setMathContext(builtInInfo());
+    ASSERT_TRUE(m->status().ok);
+    EXPECT_EQ(read(*derived, 0, 2).values, (std::vector<double> { 100, 101 }));
+    EXPECT_TRUE(derived->hasData());
+    EXPECT_FALSE(derived->onChannelChanged(source->findChannel(vork::String(L"x")).get()));
+    EXPECT_NE(derived->info()->sampleCount, 10);
+    EXPECT_TRUE(derived->onChannelChanged(m.get()));
+    EXPECT_EQ(derived->info()->sampleCount, 10);
+    EXPECT_EQ(derived->info()->ownTimeBase.period, 10000);
+}
+
+TEST(MathChannelEvaluator, RecursiveLockNamesTheThread)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x'");
+    ASSERT_TRUE(m->status().ok);
+    vork::RwMutexSharedGuard hold(m->evaluator().lock());
+    try {
+        m->evaluator().usesLaps();
+        FAIL() << "no exception";
+    } catch (const vork::RwMutexRecursiveLockException& e) {
+        EXPECT_TRUE(std::regex_match(
+            e.message().utf8_string(), std::regex("Recursive lock of RwMutex in thread 0x[0-9A-F]{8}")))
+            << e.message().utf8_string();
+    }
+}
+
+TEST(MathChannelEvaluator, LockOrderIsChecked)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x'");
+    zdm::LogChannelLock hold(*m);
+    try {
+        m->evaluator().reset();
+        FAIL() << "no exception";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(e.message().utf8_string(), "Lock ordering violation");
+    }
+}
+
+TEST(MathChannelEvaluator, ThreadsComputeTheSameSamples)
+{
+    const std::size_t n = 20000;
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = double(i % 977) * 0.25;
+        y[i] = double(i % 113) - 50.0;
+    }
+    auto source = makeSource({ { "x", 1000, x }, { "y", 1000, y } });
+    auto m = addMath(source.get(), L"m", L"sin('x') * 'y' + max('y', 1) / ('x' + 1)");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_FALSE(m->evaluator().usesCaches());
+    auto readAll = [&](std::vector<double>& out) {
+        out.clear();
+        for (std::uint64_t start = 0; start < n; start += 1000) {
+            const Samples s = read(*m, start, 1000);
+            out.insert(out.end(), s.values.begin(), s.values.end());
+        }
+    };
+    std::vector<double> alone;
+    readAll(alone);
+    ASSERT_EQ(alone.size(), n);
+    for (std::size_t i = 0; i < n; i += 1237)
+        EXPECT_DOUBLE_EQ(alone[i], std::sin(x[i]) * y[i] + std::max(y[i], 1.0) / (x[i] + 1.0)) << i;
+    std::vector<std::vector<double>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& r : results)
+        threads.emplace_back([&readAll, &r] { readAll(r); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& r : results)
+        EXPECT_EQ(r, alone);
+    EXPECT_GE(zdm::MathChannelTlsRegistry::instance().count(&m->evaluator()), 1u);
+    m->evaluator().reset();
+    EXPECT_EQ(zdm::MathChannelTlsRegistry::instance().count(&m->evaluator()), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MathChannelEvaluator, ThreadsShareTheCachesOfAComplexProgram)
+{
+    auto source = mathtest::makeSource({ { "x", 1000, mathtest::ramp(5000) } });
+    auto m = addMath(source.get(), L"m", L"integrate_sum('x') + prev('x')");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    std::vector<std::vector<double>> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] {
+            // each thread walks the channel from another starting block
+            for (std::uint64_t k = 0; k < 5; ++k) {
+                const std::uint64_t start = ((t + k) % 5) * 1000;
+                const Samples s = read(*m, start, 1000);
+                if (results[t].empty())
+                    results[t].assign(5000, -1.0);
+                for (std::size_t i = 0; i < s.values.size(); ++i)
+                    results[t][start + i] = s.values[i];
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    for (const auto& r : results)
+        for (std::size_t k = 0; k < 5000; k += 499)
+            EXPECT_EQ(r[k], double(k * (k + 1) / 2) + (k == 0 ? 0.0 : double(k - 1))) << k;
+}
+
+} // namespace
+
+namespace {
+
+TEST(MathChannel, LayersAndEditedDefinitions)
+{
+    auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    // layers equal in times, offsets and source but with other lap tables change nothing
+    std::vector<zdm::MathLayerDefinition> layers(1, zdm::MathLayerDefinition(source.get()));
+    m->setLayers(layers, false);
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+    layers[0].laps = vork::RCPtr<zdm::LogDataLapInfo>(new zdm::LogDataLapInfo);
+    m->setLayers(layers, false);
+    EXPECT_FALSE(m->isOutOfDate());
+    layers[0].timeOffset = 5;
+    m->setLayers(layers, false);
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+
+    // an unchanged definition changes nothing; a new script or name invalidates
+    LogChannelInfoPtr edited = m->info()->cloneDeep();
+    EXPECT_FALSE(m->applyDefinition(*edited));
+    EXPECT_FALSE(m->isOutOfDate());
+    edited->script = L"'x' * 3";
+    EXPECT_TRUE(m->applyDefinition(*edited));
+    EXPECT_TRUE(m->isOutOfDate());
+    ASSERT_TRUE(m->status().ok);
+    EXPECT_EQ(read(*m, 1, 1).values, std::vector<double> { 3.0 });
+    edited->displayMaximum = 50.0;
+    EXPECT_TRUE(m->applyDefinition(*edited));
+    EXPECT_FALSE(m->isOutOfDate());
+    EXPECT_EQ(m->info()->displayMaximum, 50.0);
+}
+
+TEST(MathChannel, LapChangesReachOnlyLapPrograms)
+{
+    auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });
+    auto plain = addMath(source.get(), L"plain", L"'x'");
+    auto lapped = addMath(source.get(), L"lapped", L"'x' * 0 + lap()");
+    ASSERT_TRUE(plain->status().ok);
+    ASSERT_TRUE(lapped->status().ok);
+    EXPECT_FALSE(plain->onLapsChanged());
+    EXPECT_TRUE(lapped->onLapsChanged());
+    EXPECT_TRUE(lapped->isOutOfDate());
+    EXPECT_FALSE(plain->isOutOfDate());
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// Built-in functions of place and time: sample times, counts and rates, laps; great-circle
+// distances, noise and accelerometer levelling. References are analytic or from an independent
+// calculation (another distance formula, a rotation matrix instead of quaternions).
+#include "builtin_test_support.h"
+
+#include <cmath>
+#include <limits>
+
+#include "trelliq/logdata/laps.h"
+
+namespace {
+
+using namespace builtintest;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPi = 3.141592653589793;
+constexpr double kRadius = 6371072.0;
+
+double first(const wchar_t* text, zdm::LogDataSource* source)
+{
+    return realLane(evaluate(text, source), 0);
+}
+
+void expectLanes(
+    const std::vector<double>& actual, const std::vector<double>& expected, double tolerance = 1e-12)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(actual[i])) << actual[i];
+        else
+            EXPECT_NEAR(actual[i], expected[i], tolerance);
+    }
+}
+
+TEST(PlaceFunctions, HaversineDistance)
+{
+    auto source = makeSource({});
+    const struct
+    {
+        const wchar_t* text;
+        double metres;
+    } cases[] = {
+        { L"gps_haversine_metres(0, 0, 0, 0)", 0.0 },
+        { L"gps_haversine_metres(0, 0, PI / 2, 0)", kPi / 2 * kRadius },
+        { L"gps_haversine_metres(0, 0, 0, PI / 2)", kPi / 2 * kRadius },
+        // by the spherical Vincenty formula
+        { L"gps_haversine_metres(0.1, 0.8, 0.1004, 0.8003)", 2608.563410280737 },
+        { L"gps_haversine_metres(-2, -0.5, 1, 0.7)", 18541134.36777211 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_NEAR(first(c.text, source.get()), c.metres, 1e-6);
+    }
+}
+
+TEST(PlaceFunctions, HaversineDeltaAlongAMeridian)
+{
+    // along a meridian the distance is the radius times the latitude step
+    const std::vector<double> lat { 0.0, 1e-6, 2e-6, 2e-6 + 50.0 / kRadius, 2e-6 + 50.0 / kRadius,
+        3e-6 + 50.0 / kRadius };
+    auto source
+        = makeSource({ { "lon", 10000, std::vector<double>(lat.size(), 0.25) }, { "lat", 10000, lat } });
+    const std::vector<double> expected { 0.0, 1e-6 * kRadius, 1e-6 * kRadius, 0.0 /* 50 m over the limit */,
+        0.0, 1e-6 * kRadius };
+    expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', 10)", source.get()), expected, 1e-6);
+    expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', 10)", source.get(), 2), expected, 1e-6);
+    // a block that does not follow the one before reads the sample before it
+    auto p = prepared(L"gps_haversine_delta('lon', 'lat', 100)", builtInInfo(), { source.get() });
+    MathVM vm;
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 2), 0), 1e-6 * kRadius, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
+}
+
+TEST(PlaceFunctions, Noise)
+{
+    auto source = makeSource({});
+    const struct
+    {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        { L"noise(0)", -0.2817909838631749 },
+        { L"noise(0.9)", -0.2817909838631749 },
+        { L"noise(0x1)", -0.2263730512931943 },
+        { L"noise(-7)", 0.018403123132884502 },
+        { L"noise(123456)", -0.9669647933915257 },
+        { L"noise_gaussian(0)", -1.3336548378321569 },
+        { L"noise_gaussian(1)", -0.2972803274344759 },
+        { L"noise_gaussian(42)", -0.49568042734437034 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_DOUBLE_EQ(first(c.text, source.get()), c.value);
+    }
+}
+
+TEST(PlaceFunctions, AccelerometerCorrection)
+{
+    auto source = makeSource({});
+    const struct
+    {
+        const wchar_t* arguments;
+        double x, y, z;
+    } cases[] = {
+        { L"(0, 0, 1, 0, 0, 1, 0)", 0.0, 0.0, 1.0 },
+        { L"(1, 0, 0, 0, 0, 1, PI / 2)", 0.0, 1.0, 0.0 },
+        // rest straight down: half turn about y, then no yaw
+        { L"(1, 2, 3, 0, 0, -1, 0)", -1.0, 2.0, -3.0 },
+        // rest of zero: only the yaw
+        { L"(1, 0, 0, 0, 0, 0, PI / 2)", 0.0, 1.0, 0.0 },
+        // by rotation matrices about the axis rest x up, then the yaw
+        { L"(0.2, -0.5, 0.9, 1, 1, 1, 0.3)", 0.03780747981416638, -0.989227271394244, 0.3464101615137755 },
+        { L"(0.1, 0.2, 0.95, 0.1, -0.2, 0.97, -1.1)", 0.34837961393823147, 0.17047154486807398,
+            0.8955842210437504 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.arguments).utf8_string());
+        const vork::String args(c.arguments);
+        EXPECT_NEAR(first((L"g_correct_x" + args).wc_str(), source.get()), c.x, 1e-12);
+        EXPECT_NEAR(first((L"g_correct_y" + args).wc_str(), source.get()), c.y, 1e-12);
+        EXPECT_NEAR(first((L"g_correct_z" + args).wc_str(), source.get()), c.z, 1e-12);
+    }
+}
+
+TEST(TimeFunctions, TimesCountsAndRates)
+{
+    std::vector<double> times;
+    auto source = makeSource(
+        { { "x", 10000, ramp(200) }, { "v", -1, { 1, 2, 3 }, { 0, 5, 30 } }, { "still", 0, { 4 } } });
+    auto all = [&](const wchar_t* text) {
+        auto p = prepared(text, builtInInfo(), { source.get() });
+        MathVM vm;
+        return realLane(runBlock(*p, vm, 64, 150), 0);
+    };
+    EXPECT_EQ(all(L"'x' * 0 + usecs()"), 1500000.0);
+    EXPECT_EQ(all(L"'x' * 0 + msecs()"), 1500.0);
+    EXPECT_EQ(all(L"'x' * 0 + seconds()"), 1.5);
+    EXPECT_EQ(all(L"'x' * 0 + sample_pos()"), 150.0);
+    EXPECT_EQ(all(L"'x' * 0 + sample_count()"), 200.0);
+    EXPECT_EQ(all(L"'x' * 0 + rate_seconds()"), 0.01);
+    EXPECT_EQ(all(L"'x' * 0 + rate_hz()"), 100.0);
+    EXPECT_EQ(all(L"sample_count('x')"), 200.0);
+    EXPECT_EQ(all(L"rate_hz('x')"), 100.0);
+    EXPECT_EQ(all(L"'x' * 0 + sample_count('v')"), 3.0);
+    EXPECT_EQ(all(L"'x' * 0 + rate_seconds('v')"), -1.0);
+    EXPECT_EQ(all(L"'x' * 0 + rate_hz('v')"), -1.0);
+    EXPECT_EQ(all(L"'x' * 0 + layer_seconds() - seconds()"), 0.0);
+    EXPECT_EQ(
+        mathError([&] { all(L"'x' * 0 + sample_count(5)"); }), "Invalid argument passed to sample_count");
+    const zdm::MathFrame block = evaluate(L"'x' * 0 + sample_pos()", source.get(), 4, 10);
+    for (std::uint64_t i = 0; i < 4; ++i)
+        EXPECT_EQ(realLane(block, i), double(10 + i));
+}
+
+TEST(TimeFunctions, Laps)
+{
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    std::vector<zdm::LogDataLap> laps(3);
+    const std::int64_t bounds[] = { 0, 30000, 70000, 100000 };
+    for (int i = 0; i < 3; ++i) {
+        laps[i].start = bounds[i];
+        laps[i].end = bounds[i + 1];
+        laps[i].duration = bounds[i + 1] - bounds[i];
+    }
+    source->setLaps(laps);
+    const struct
+    {
+        const wchar_t* text;
+        std::vector<double> expected;
+    } cases[] = {
+        { L"'x' * 0 + lap()", { 0, 0, 0, 1, 1, 1, 1, 2, 2, 2 } },
+        { L"'x' * 0 + is_lap_start()", { 1, 0, 0, 1, 0, 0, 0, 1, 0, 0 } },
+        { L"'x' * 0 + lap_seconds()", { 0, 0.01, 0.02, 0, 0.01, 0.02, 0.03, 0, 0.01, 0.02 } },
+        { L"'x' * 0 + lap_start_seconds()", { 0, 0, 0, 0.03, 0.03, 0.03, 0.03, 0.07, 0.07, 0.07 } },
+        { L"'x' * 0 + lap_end_seconds()", { 0.03, 0.03, 0.03, 0.07, 0.07, 0.07, 0.07, 0.1, 0.1, 0.1 } },
+        { L"'x' * 0 + lap_duration_seconds()",
+            { 0.03, 0.03, 0.03, 0.04, 0.04, 0.04, 0.04, 0.03, 0.03, 0.03 } },
+        { L"'x' * 0 + lap_duration_seconds(1.9)", std::vector<double>(10, 0.04) },
+        { L"'x' * 0 + lap_duration_seconds(-1)", std::vector<double>(10, kNaN) },
+        { L"'x' * 0 + lap_duration_seconds(3)", std::vector<double>(10, kNaN) },
+        { L"'x' * 0 + metres_abs()", std::vector<double>(10, 0.0) },
+        { L"'x' * 0 + lap_metres()", std::vector<double>(10, 0.0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        expectLanes(evaluateAll(c.text, source.get()), c.expected);
+        expectLanes(evaluateAll(c.text, source.get(), 3), c.expected);
+    }
+}
+
+TEST(TimeFunctions, WithoutLaps)
+{
+    auto source = makeSource({ { "x", 10000, ramp(3) } });
+    source->setLaps({});
+    expectLanes(evaluateAll(L"'x' * 0 + lap()", source.get()), { -1, -1, -1 });
+    expectLanes(evaluateAll(L"'x' * 0 + lap_duration_seconds()", source.get()), { kNaN, kNaN, kNaN });
+    expectLanes(evaluateAll(L"'x' * 0 + lap_start_seconds()", source.get()), { 0, 0, 0 });
+}
+
+} // namespace

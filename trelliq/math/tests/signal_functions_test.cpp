@@ -1,0 +1,211 @@
+// Built-in functions that read other samples of their argument: integrators, derivative and
+// differences, previous values, lookups at other samples and times, de-clicking and filters. Each
+// case runs over whole logs in blocks of 64 and of 2 or 3 lanes, so that values across block edges
+// come from the call site's state and evaluations elsewhere.
+#include "builtin_test_support.h"
+
+#include <cmath>
+#include <limits>
+
+#include "trelliq/logdata/laps.h"
+
+namespace {
+
+using namespace builtintest;
+
+void expectLanes(
+    const std::vector<double>& actual, const std::vector<double>& expected, double tolerance = 1e-12)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "sample " << i;
+}
+
+struct Case
+{
+    const wchar_t* text;
+    std::vector<double> expected;
+};
+
+void checkAll(const std::vector<Case>& cases, zdm::LogDataSource* source, double tolerance = 1e-12)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        for (std::uint64_t block : { 64u, 2u, 3u }) {
+            SCOPED_TRACE(block);
+            expectLanes(evaluateAll(c.text, source, block), c.expected, tolerance);
+        }
+    }
+}
+
+TEST(SignalFunctions, Integrators)
+{
+    auto times = makeSource({ { "t", -1, { 2, 4, 6 }, { 0, 500000, 1000000 } } });
+    checkAll(
+        {
+            { L"integrate_add('t')", { 0, 2, 5 } },
+            { L"integrate_sum('t')", { 0, 4, 10 } },
+            { L"integrate('t')", { 0, 1.5, 4 } },
+        },
+        times.get());
+    auto uneven = makeSource({ { "u", -1, { 1, 1, 1 }, { 0, 1000000, 3000000 } } });
+    checkAll({ { L"integrate('u' * 0 + 1)", { 0, 1, 3 } } }, uneven.get());
+    auto steady = makeSource({ { "x", 1000000, { 1, 1, 1, 1, 1 } } });
+    checkAll({ { L"integrate('x', sample_pos() == 2)", { 0, 1, 0, 1, 2 } } }, steady.get());
+}
+
+TEST(SignalFunctions, IntegrationOfARampFromAnyBlock)
+{
+    // trapezoids are exact for a straight line: 100 per second integrates to 50 t^2
+    auto source = makeSource({ { "x", 10000, ramp(400) } });
+    auto p = prepared(L"integrate('x')", builtInInfo(), { source.get() });
+    MathVM vm;
+    for (std::uint64_t first : { 300u, 260u, 17u, 399u, 0u, 128u }) {
+        const zdm::MathFrame f = runBlock(*p, vm, std::min<std::uint64_t>(64, 400 - first), first);
+        for (std::uint64_t i = 0; i < f.count; ++i) {
+            const double k = double(first + i);
+            ASSERT_NEAR(realLane(f, i), 0.005 * k * k, 1e-9) << first << "+" << i;
+        }
+    }
+}
+
+TEST(SignalFunctions, IntegrationTimeOrdering)
+{
+    auto source = makeSource({ { "t", -1, { 1, 1, 1 }, { 0, 10, 10 } } });
+    EXPECT_EQ(
+        mathError([&] { evaluateAll(L"integrate('t')", source.get()); }), "Integration time ordering error.");
+    EXPECT_EQ(mathError([&] { evaluateAll(L"integrate_sum('t')", source.get(), 1); }),
+        "Integration time ordering error.");
+}
+
+TEST(SignalFunctions, IntegrationResetsAtLaps)
+{
+    auto source = makeSource({ { "x", 10000, std::vector<double>(10, 1.0) } });
+    std::vector<zdm::LogDataLap> laps(3);
+    const std::int64_t bounds[] = { 0, 30000, 70000, 100000 };
+    for (int i = 0; i < 3; ++i) {
+        laps[i].start = bounds[i];
+        laps[i].end = bounds[i + 1];
+        laps[i].duration = bounds[i + 1] - bounds[i];
+    }
+    source->setLaps(laps);
+    checkAll({ { L"integrate_lap('x')", { 0, 0.01, 0.02, 0, 0.01, 0.02, 0.03, 0, 0.01, 0.02 } } },
+        source.get(), 1e-15);
+}
+
+TEST(SignalFunctions, DerivativesDifferencesAndPrevious)
+{
+    // x = k^2 at one sample a second: slopes between k and k+1 are 2k+1
+    auto source = makeSource({ { "x", 1000000, { 0, 1, 4, 9, 16, 25 } } });
+    checkAll(
+        {
+            { L"derivative('x')", { 2, 3, 4, 6, 7, 8 } },
+            { L"derivative('x', 0)", { 0, 1, 3, 5, 7, 9 } },
+            { L"derivative('x', 1)", { 1, 2, 4, 6, 8, 9 } },
+            { L"delta('x')", { 0, 1, 3, 5, 7, 9 } },
+            { L"abs_delta(-'x')", { 0, 1, 3, 5, 7, 9 } },
+            { L"prev('x')", { 0, 0, 1, 4, 9, 16 } },
+            { L"'x' + 0.5 * prev()", { 0, 1, 4.5, 11.25, 21.625, 35.8125 } },
+            { L"at_sample('x', 2)", { 4, 4, 4, 4, 4, 4 } },
+            { L"at_sample('x', -5)", { 0, 0, 0, 0, 0, 0 } },
+            { L"at_sample('x', 5 - sample_pos())", { 25, 16, 9, 4, 1, 0 } },
+            { L"at_seconds('x', 3)", { 9, 9, 9, 9, 9, 9 } },
+            { L"at_seconds('x', -1)", { 0, 0, 0, 0, 0, 0 } },
+            { L"at_seconds_lerp('x', 2.5)", { 6.5, 6.5, 6.5, 6.5, 6.5, 6.5 } },
+            { L"at_seconds_lerp('x', seconds() + 0.5)", { 0.5, 2.5, 6.5, 12.5, 20.5, 25 } },
+        },
+        source.get());
+}
+
+TEST(SignalFunctions, Declick)
+{
+    auto spike = makeSource({ { "x", 1000, { 1, 1, 1, 1, 9, 1, 1, 1, 1, 1 } } });
+    checkAll({ { L"declick('x', 3, 2)", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } } }, spike.get());
+    auto step = makeSource({ { "x", 1000, { 1, 1, 1, 9, 9, 9, 9, 9, 9, 9 } } });
+    checkAll({ { L"declick('x', 3, 2)", { 1, 1, 1, 9, 9, 9, 9, 9, 9, 9 } } }, step.get());
+    EXPECT_NO_THROW(evaluateAll(L"declick('x', 3, 1048576)", step.get()));
+    EXPECT_EQ(mathError([&] { evaluateAll(L"declick('x', 3, 1048577)", step.get()); }),
+        "Maximum window size of 1048576 exceeded in declick() at sample 0");
+}
+
+TEST(SignalFunctions, DeclickIf)
+{
+    auto source = makeSource({ { "x", 1000, { 5, 6, 7, 100, 9, 200 } } });
+    checkAll(
+        {
+            { L"declick_if('x', 'x' > 50)", { 5, 6, 7, 8, 9, 9 } },
+            { L"declick_if('x', sample_pos() < 2)", { 7, 7, 7, 100, 9, 200 } },
+        },
+        source.get());
+    EXPECT_EQ(mathError([&] { evaluateAll(L"declick_if('x', 1)", source.get()); }),
+        "declick_if: condition is never true");
+}
+
+TEST(SignalFunctions, Filters)
+{
+    auto constant = makeSource({ { "x", 10000, std::vector<double>(200, 3.0) } });
+    for (const wchar_t* text : { L"filter_lp('x', 10)", L"filter_gaussian('x')", L"filter_avg('x', 7)",
+             L"filter_bs('x', 10, 20)", L"filter_bs('x', 20, 10, 31)" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> out = evaluateAll(text, constant.get(), 17);
+        for (std::size_t i = 30; i < 170; ++i)
+            ASSERT_NEAR(out[i], 3.0, 1e-12) << i;
+    }
+    for (const wchar_t* text : { L"filter_hp('x', 10)", L"filter_bp('x', 10, 20)" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> out = evaluateAll(text, constant.get(), 17);
+        for (std::size_t i = 30; i < 170; ++i)
+            ASSERT_NEAR(out[i], 0.0, 1e-12) << i;
+    }
+    // pass-through and blocked bands (nyquist 50 Hz)
+    checkAll({ { L"filter_lp('x', 50)", std::vector<double>(200, 3.0) },
+                 { L"filter_lp('x', 0)", std::vector<double>(200, 0.0) },
+                 { L"filter_hp('x', 50)", std::vector<double>(200, 0.0) },
+                 { L"filter_hp('x', 0)", std::vector<double>(200, 3.0) },
+                 { L"filter_bs('x', 0, 50)", std::vector<double>(200, 0.0) },
+                 { L"filter_bp('x', 0, 50)", std::vector<double>(200, 3.0) } },
+        constant.get());
+}
+
+TEST(SignalFunctions, FilterKernels)
+{
+    std::vector<double> impulse(60, 0.0);
+    impulse[30] = 1.0;
+    auto source = makeSource({ { "x", 10000, impulse } });
+    // taps 10 uses 11: an average over 11 samples around the impulse
+    std::vector<double> average(60, 0.0);
+    for (int i = 25; i <= 35; ++i)
+        average[std::size_t(i)] = 1.0 / 11.0;
+    // Gaussian of 5 taps, sigma 2/3, worked out by hand
+    std::vector<double> gaussian(60, 0.0);
+    const double g[] = { 0.006646032999923536, 0.1942255544092176, 0.5982568251817179, 0.1942255544092176,
+        0.006646032999923536 };
+    for (int i = 0; i < 5; ++i)
+        gaussian[std::size_t(28 + i)] = g[i];
+    checkAll({ { L"filter_avg('x', 10)", average }, { L"filter_gaussian('x')", gaussian },
+                 { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) } },
+        source.get(), 1e-15);
+    // 51-tap Blackman windowed sinc at 0.1 of the rate: centre and neighbours
+    const std::vector<double> lp = evaluateAll(L"filter_lp('x', 10)", source.get(), 64);
+    EXPECT_NEAR(lp[30], 0.20004433077534287, 1e-15);
+    EXPECT_NEAR(lp[29], 0.18593115688710565, 1e-15);
+    EXPECT_NEAR(lp[31], 0.18593115688710565, 1e-15);
+    EXPECT_NEAR(lp[25], 6.622355359188143e-18, 1e-15);
+}
+
+TEST(SignalFunctions, FiltersNeedAFixedRate)
+{
+    // a program without a time base has no rate; a variable-rate input gets a fixed-rate time base
+    auto empty = makeSource({});
+    for (const wchar_t* text : { L"filter_lp(5, 10)", L"filter_hp(5, 10, 5)", L"filter_bs(5, 1, 2)",
+             L"filter_bp(5, 1, 2, 5)", L"filter_gaussian(5)", L"filter_avg(5, 3)" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        EXPECT_EQ(mathError([&] { evaluate(text, empty.get()); }), "Cannot filter variable rate maths.");
+    }
+    auto variable = makeSource({ { "v", -1, { 1, 1, 1 }, { 0, 5000, 30000 } } });
+    const std::vector<double> out = evaluateAll(L"filter_avg('v', 3)", variable.get());
+    ASSERT_EQ(out.size(), 3u); // 10 ms steps over 30 ms
+    EXPECT_DOUBLE_EQ(out[1], 1.0);
+}
+
+} // namespace

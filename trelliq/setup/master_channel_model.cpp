@@ -1,0 +1,466 @@
+// The master channel model: records of equipment and channel groups, the bound channels, their rows,
+// the node events that keep them in step, the end of an update and the load repairs.
+#include "trelliq/setup/master_channel_model.h"
+
+#include <algorithm>
+#include <set>
+
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+
+namespace {
+
+/// The channel group types, in the order they are loaded for each equipment item.
+constexpr std::uint16_t kChannelGroupTypes[]
+    = { TID_A2D, TID_SOURCE, TID_SPEED_SSR, TID_ZURUR_CAN_SOURCE, TID_UBLOX_GPS_SOURCE, TID_OUTPUT };
+
+bool sameText(const vork::String& a, const vork::String& b)
+{
+    return a.length() == b.length() && a == b;
+}
+
+bool carries(const vork::String& name, const wchar_t* suffix)
+{
+    return findChannelSuffix(name, vork::String(suffix)).has_value();
+}
+
+vork::String stripped(const vork::String& name, const wchar_t* suffix)
+{
+    vork::String base = name;
+    cutChannelSuffix(base, vork::String(suffix));
+    return base;
+}
+
+/// Tells the receivers of the channel's removal signal that it goes, then destroys it. A receiver
+/// that throws is logged: the channel goes in any case.
+void releaseChannel(SetupChannel* channel) noexcept
+{
+    if (!channel)
+        return;
+    try {
+        if (const auto& signal = channel->removalSignal())
+            signal->emit(*channel);
+    } catch (const std::exception& e) {
+        vork::logging::logError((std::string("MasterChannelModel: ") + e.what()).c_str());
+    } catch (...) {
+        vork::logging::logError("MasterChannelModel: unknown error while a channel went");
+    }
+    delete channel;
+}
+
+struct ChannelRelease
+{
+    void operator()(SetupChannel* channel) const noexcept { releaseChannel(channel); }
+};
+
+} // namespace
+
+struct MasterChannelModel::ChannelGroup
+{
+    SetupGroupPtr group;
+    std::vector<std::unique_ptr<SetupChannel, ChannelRelease>> channels;
+};
+
+struct MasterChannelModel::Equipment
+{
+    SetupGroupPtr node;
+    std::vector<std::unique_ptr<ChannelGroup>> groups;
+};
+
+MasterChannelModel::MasterChannelModel(Setup& setup)
+    : setup_(&setup)
+{
+    setup_->addSetupListener(this);
+}
+
+MasterChannelModel::~MasterChannelModel()
+{
+    clear();
+    setup_->removeSetupListener(this);
+}
+
+void MasterChannelModel::clear()
+{
+    for (const auto& equipment : equipment_) {
+        equipment->node->removeListener(this);
+        for (const auto& record : equipment->groups)
+            record->group->removeListener(this);
+    }
+    channels_.clear();
+    // each record's channels go before the record
+    std::vector<std::unique_ptr<Equipment>> doomed;
+    doomed.swap(equipment_);
+    for (auto& equipment : doomed)
+        for (auto& record : equipment->groups)
+            record->channels.clear();
+}
+
+// --- load
+
+void MasterChannelModel::addEquipment(const SetupGroupPtr& node)
+{
+    if (!node)
+        return;
+    auto equipment = std::make_unique<Equipment>();
+    equipment->node = node;
+    node->addListener(this);
+    equipment_.push_back(std::move(equipment));
+}
+
+void MasterChannelModel::loadGroup(Equipment& equipment, SetupItem& item, std::uint16_t tid)
+{
+    auto record = std::make_unique<ChannelGroup>();
+    record->group = item.childGroup(tid, true);
+    if (!record->group)
+        return;
+    record->group->addListener(this);
+    ChannelGroup& r = *record;
+    equipment.groups.push_back(std::move(record));
+    for (int i = 0; i < r.group->size(); ++i)
+        if (SetupItemPtr child = r.group->item(i)) {
+            r.channels.emplace_back(new SetupChannel(child, 1));
+            channels_.emplace_back(r.channels.back().get());
+        }
+}
+
+void MasterChannelModel::load()
+{
+    if (!equipment_.empty())
+        throw vork::InternalException("MasterChannelModel can only be loaded once");
+    SetupItemPtr root = setup_->rootItem();
+    if (root)
+        for (std::uint16_t tid : setup_->externalEquipmentTypes())
+            addEquipment(root->childGroup(tid, true));
+    if (SetupItemPtr top = setup_->setupItem())
+        addEquipment(top->group());
+    for (std::uint16_t tid : kChannelGroupTypes)
+        for (const auto& equipment : equipment_)
+            for (int i = 0; i < equipment->node->size(); ++i)
+                if (SetupItemPtr item = equipment->node->item(i))
+                    loadGroup(*equipment, *item, tid);
+    runLoadRepairs();
+}
+
+void MasterChannelModel::rebuildRows()
+{
+    channels_.clear();
+    for (const auto& equipment : equipment_)
+        for (const auto& record : equipment->groups)
+            for (const auto& channel : record->channels)
+                channels_.emplace_back(channel.get());
+}
+
+// --- lookups
+
+SetupChannel* MasterChannelModel::findByName(const vork::String& name) const
+{
+    for (const auto& c : channels_)
+        if (SetupChannel* channel = c.get(); channel && sameText(channel->getName(), name))
+            return channel;
+    return nullptr;
+}
+
+SetupChannel* MasterChannelModel::findByNameAndType(const vork::String& name, std::uint16_t tid) const
+{
+    for (const auto& c : channels_)
+        if (SetupChannel* channel = c.get();
+            channel && channel->item()->tid() == tid && sameText(channel->getName(), name))
+            return channel;
+    return nullptr;
+}
+
+SetupChannel* MasterChannelModel::channelForItem(SetupItem* item) const
+{
+    return item ? item->associatedChannel() : nullptr;
+}
+
+int MasterChannelModel::indexOf(const vork::GuardedPtr<SetupChannel>& channel) const
+{
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].get() == channel.get())
+            return static_cast<int>(i);
+    return -1;
+}
+
+SetupChannel* MasterChannelModel::at(int row) const
+{
+    return row >= 0 && row < static_cast<int>(channels_.size())
+        ? channels_[static_cast<std::size_t>(row)].get()
+        : nullptr;
+}
+
+vork::String MasterChannelModel::displayName(const vork::String& name) const
+{
+    SetupChannel* channel = findByName(name);
+    return channel ? channel->getDisplayName() : vork::String();
+}
+
+vork::String MasterChannelModel::uniqueName(const vork::String& name, const vork::String& pattern) const
+{
+    if (!findByName(name))
+        return name;
+    for (unsigned long long n = 1;; ++n) {
+        const vork::String candidate = vork::FormatArgs(pattern).argNumber(n).str();
+        if (!findByName(candidate))
+            return candidate;
+    }
+}
+
+SetupChannel* MasterChannelModel::addChannel(int kind, const vork::String& name)
+{
+    SetupItemPtr item = setup_->addChannelUndoable(kind, name);
+    if (!item)
+        return nullptr;
+    if (SetupChannel* channel = channelForItem(item.get()))
+        return channel;
+    // the node events that make its channel are still queued
+    for (const auto& equipment : equipment_)
+        for (const auto& record : equipment->groups)
+            syncGroupChannels(*record);
+    return channelForItem(item.get());
+}
+
+// --- vork::Model
+
+vork::String MasterChannelModel::text(const vork::ModelIndex& index, int) const
+{
+    SetupChannel* channel = at(index.row());
+    return channel ? channel->getName() : vork::String();
+}
+
+int MasterChannelModel::rowCount(const vork::ModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(channels_.size());
+}
+
+int MasterChannelModel::columnCount(const vork::ModelIndex&) const
+{
+    return 1;
+}
+
+// --- node events
+
+void MasterChannelModel::onNodeEvent(const SetupNodeEvent& event)
+{
+    if (!(event.flags & NodeGroup))
+        return;
+    const SetupNode* node = event.node.get();
+    for (const auto& equipment : equipment_)
+        if (equipment->node.get() == node) {
+            handleEquipGroupChanged(*equipment);
+            return;
+        }
+    for (const auto& equipment : equipment_)
+        for (const auto& record : equipment->groups) {
+            if (record->group.get() != node)
+                continue;
+            if (event.flags & NodeRemoved)
+                removeDeletedChannels(*record);
+            if (event.flags & NodeInserted)
+                syncGroupChannels(*record);
+            if (event.flags & NodeMoved)
+                updateGroupChannelOrder(*record);
+            changedPending_ = true;
+            return;
+        }
+}
+
+void MasterChannelModel::handleEquipGroupChanged(Equipment& equipment)
+{
+    // the channel groups of equipment items that went, and their channels, go
+    std::vector<std::unique_ptr<ChannelGroup>> doomed;
+    auto& groups = equipment.groups;
+    for (auto it = groups.begin(); it != groups.end();) {
+        SetupItemPtr owner = (*it)->group->parentItem();
+        if (!owner || !owner->isValid()) {
+            (*it)->group->removeListener(this);
+            doomed.push_back(std::move(*it));
+            it = groups.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // new equipment items get their channel groups
+    for (int i = 0; i < equipment.node->size(); ++i) {
+        SetupItemPtr item = equipment.node->item(i);
+        if (!item)
+            continue;
+        const bool known = std::any_of(groups.begin(), groups.end(),
+            [&](const std::unique_ptr<ChannelGroup>& g) { return g->group->parentItem() == item; });
+        if (known)
+            continue;
+        for (std::uint16_t tid : kChannelGroupTypes) {
+            const std::size_t before = channels_.size();
+            loadGroup(equipment, *item, tid);
+            if (channels_.size() != before)
+                channelsAddedPending_ = true;
+        }
+    }
+    rebuildRows();
+    changedPending_ = true;
+    for (auto& record : doomed)
+        record->channels.clear();
+}
+
+void MasterChannelModel::removeDeletedChannels(ChannelGroup& record)
+{
+    channels_.erase(std::remove_if(channels_.begin(), channels_.end(),
+                        [](const vork::GuardedPtr<SetupChannel>& c) { return !c || !c->item()->isValid(); }),
+        channels_.end());
+    // taken out first: a receiver of a removal signal may come back here
+    std::vector<std::unique_ptr<SetupChannel, ChannelRelease>> doomed;
+    auto& list = record.channels;
+    for (auto it = list.begin(); it != list.end();) {
+        if (!(*it)->item()->isValid()) {
+            doomed.push_back(std::move(*it));
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
+{
+    auto& list = record.channels;
+    for (int i = 0; i < record.group->size(); ++i) {
+        SetupItemPtr child = record.group->item(i);
+        if (!child)
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        if (at < list.size()) {
+            if (list[at]->item() == child)
+                continue;
+            auto found = std::find_if(
+                list.begin() + i, list.end(), [&](const auto& c) { return c->item() == child; });
+            if (found != list.end()) {
+                std::swap(list[at], *found);
+                continue;
+            }
+        }
+        list.emplace(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())),
+            new SetupChannel(child, 1));
+        channelsAddedPending_ = true;
+    }
+    if (channelsAddedPending_)
+        rebuildRows();
+    changedPending_ = true;
+}
+
+void MasterChannelModel::updateGroupChannelOrder(ChannelGroup& record)
+{
+    std::set<int> positions;
+    for (const auto& channel : record.channels)
+        if (!positions.insert(channel->item()->index()).second)
+            throw vork::InternalException(
+                "MasterChannelModel::updateGroupChannelOrder: Unexpected item ordering");
+    rebuildRows();
+}
+
+// --- end of an update
+
+void MasterChannelModel::endUpdate(bool)
+{
+    endOfUpdate();
+}
+
+void MasterChannelModel::endOfUpdate()
+{
+    if (channelsAddedPending_) {
+        channelsAddedPending_ = false;
+        channelsAdded.emit();
+    }
+    const std::int64_t stamp = setup_->changeStamp();
+    if (stamp != lastChangeStamp_) {
+        lastChangeStamp_ = stamp;
+        const auto list = snapshot();
+        for (const auto& c : list)
+            if (SetupChannel* channel = c.get())
+                channel->refreshLinks(stamp);
+        for (const auto& c : list)
+            if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() == 0)
+                channel->update();
+    }
+    if (changedPending_) {
+        changedPending_ = false;
+        notifyAllChanged();
+    }
+}
+
+// --- load repairs
+
+void MasterChannelModel::runLoadRepairs()
+{
+    repairReferences();
+    repairStringNames();
+}
+
+void MasterChannelModel::repairReferences()
+{
+    for (const auto& c : snapshot()) {
+        SetupChannel* channel = c.get();
+        if (!channel || !channel->item()->isValid())
+            continue;
+        if (carries(channel->getName(), channel_suffix::string)
+            && !channel->item()->xrefTarget(RID_RAW_OUTPUT))
+            repairRawChannel(*channel);
+        if (c && carries(channel->getName(), channel_suffix::revert)
+            && !channel->item()->xrefTarget(RID_SENSOR_OUTPUT))
+            associateOnChangeRevert(*channel);
+    }
+}
+
+void MasterChannelModel::repairRawChannel(SetupChannel& text)
+{
+    const vork::String base = stripped(text.getName(), channel_suffix::string);
+    SetupChannel* raw = nullptr;
+    for (const auto& c : channels_)
+        if (SetupChannel* candidate = c.get();
+            candidate && sameText(candidate->getName(), base) && candidate->isRawPartnerOf(text)) {
+            raw = candidate;
+            break;
+        }
+    if (!raw)
+        return;
+    const vork::String name = raw->getName() + channel_suffix::value;
+    SetupUndoScope scope(*setup_, vork::translate("fixup raw channel"));
+    if (!findByName(name))
+        raw->applyName(name);
+    text.setCrossReference(RID_RAW_OUTPUT, *raw);
+    raw->setCrossReference(RID_SENSOR_OUTPUT, text);
+}
+
+void MasterChannelModel::associateOnChangeRevert(SetupChannel& revert)
+{
+    const vork::String base = stripped(revert.getName(), channel_suffix::revert);
+    vork::GuardedPtr<SetupChannel> keep(&revert);
+    for (const auto& c : snapshot()) {
+        SetupChannel* owner = c.get();
+        if (!owner || !keep || !sameText(owner->getName(), base)
+            || owner->item()->getReferenceId() != TID_ON_CHANGE)
+            continue;
+        SetupUndoScope scope(*setup_,
+            vork::FormatArgs(vork::translate("Associate %0 and %1"))
+                .arg(owner->getName())
+                .arg(revert.getName())
+                .str());
+        revert.setCrossReference(RID_SENSOR_OUTPUT, *owner);
+        owner->setCrossReference(RID_REVERT_OUTPUT, revert);
+    }
+}
+
+void MasterChannelModel::repairStringNames()
+{
+    for (const auto& c : snapshot()) {
+        SetupChannel* channel = c.get();
+        if (!channel || !carries(channel->getName(), channel_suffix::string))
+            continue;
+        const vork::String base = stripped(channel->getName(), channel_suffix::string);
+        if (findByName(base))
+            continue;
+        SetupUndoScope scope(*setup_, vork::translate("Fixup string channel name"));
+        channel->applyName(base);
+    }
+}

@@ -1,0 +1,87 @@
+// MasterChannelModel: one bound SetupChannel for every channel item of an open setup (inputs, sources,
+// speed inputs, CAN and GPS sources and outputs of every piece of equipment), kept in step with the
+// item tree, looked up by name, item and type, and the two load repairs of older setups.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "trelliq/setup/setup_channel.h"
+#include "vork/model/model.h"
+
+/// Rows are the channels, one column (the name). Embedded in the unified channel model. GUI thread.
+class MasterChannelModel final : public vork::Model, public SetupNodeListener, public SetupUpdateListener
+{
+public:
+    /// Registers as the setup's update listener.
+    explicit MasterChannelModel(Setup& setup);
+    ~MasterChannelModel() override;
+
+    Setup& setup() const { return *setup_; }
+
+    /// Builds the records and channels, then runs the load repairs. A second load throws
+    /// vork::InternalException "MasterChannelModel can only be loaded once".
+    void load();
+    /// The reference repair, then the string-name repair; each repair is one undo step.
+    void runLoadRepairs();
+    /// Destroys every channel and stops listening (the document's teardown).
+    void clear();
+
+    // --- lookups (null, -1 or empty when nothing matches)
+    SetupChannel* findByName(const vork::String& name) const;
+    SetupChannel* findByNameAndType(const vork::String& name, std::uint16_t tid) const;
+    SetupChannel* channelForItem(SetupItem* item) const;
+    int indexOf(const vork::GuardedPtr<SetupChannel>& channel) const;
+    /// The channel of a row, or null.
+    SetupChannel* at(int row) const;
+    const std::vector<vork::GuardedPtr<SetupChannel>>& channels() const { return channels_; }
+    /// The display name of the channel of that name, or empty.
+    vork::String displayName(const vork::String& name) const;
+    /// name when no channel has it; else pattern (one placeholder) filled with 1, 2, ... until free.
+    vork::String uniqueName(const vork::String& name, const vork::String& pattern) const;
+    /// A channel of the kind through the setup's addChannelUndoable; its channel, or null.
+    SetupChannel* addChannel(int kind, const vork::String& name);
+
+    /// Emitted at the end of an update in which channels were created.
+    vork::Signal<> channelsAdded;
+
+    /// The end of an update: announces new channels, refreshes the links when the setup's stamp
+    /// moved and updates the channels from the roots, then announces a pending change.
+    void endOfUpdate();
+
+    // --- vork::Model
+    vork::String text(const vork::ModelIndex& index, int kind) const override;
+    int rowCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    int columnCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+
+    // --- listeners
+    void onNodeEvent(const SetupNodeEvent& event) override;
+    void beginUpdate() override { }
+    void endUpdate(bool changed) override;
+
+private:
+    struct ChannelGroup;
+    struct Equipment;
+
+    void addEquipment(const SetupGroupPtr& node);
+    /// An equipment item came or went: its channel groups (and their channels) follow.
+    void handleEquipGroupChanged(Equipment& equipment);
+    void loadGroup(Equipment& equipment, SetupItem& item, std::uint16_t tid);
+    void rebuildRows();
+    void removeDeletedChannels(ChannelGroup& record);
+    void syncGroupChannels(ChannelGroup& record);
+    void updateGroupChannelOrder(ChannelGroup& record);
+    void repairReferences();
+    void repairRawChannel(SetupChannel& text);
+    void associateOnChangeRevert(SetupChannel& revert);
+    void repairStringNames();
+    std::vector<vork::GuardedPtr<SetupChannel>> snapshot() const { return channels_; }
+
+    Setup* setup_;
+    std::vector<std::unique_ptr<Equipment>> equipment_;
+    std::vector<vork::GuardedPtr<SetupChannel>> channels_;
+    bool channelsAddedPending_ = false;
+    bool changedPending_ = false;
+    std::int64_t lastChangeStamp_ = 0;
+};

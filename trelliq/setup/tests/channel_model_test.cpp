@@ -1,0 +1,1095 @@
+// The channel models of an open setup: default and unique names, renames with their refusals,
+// removal, load repairs, companions, filtered lists, and the document's CAN port, monitor, unit and
+// reduction operations.
+#include "trelliq/setup/unified_channel_model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "document_helpers.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "trelliq/app/unit_preferences.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/channel_undo_macros.h"
+#include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/format.h"
+
+namespace {
+
+using setuptest::Document;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+std::string what(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vork::Exception& e) {
+        return vork::toUtf8(e.message());
+    }
+    return "no exception";
+}
+
+class ChannelModels : public ::testing::Test
+{
+protected:
+    SetupModel& setup() { return *doc.setup; }
+    UnifiedChannelModel& model() { return setup().channelModel(); }
+    SetupItem& top() { return *setup().setupItem(); }
+
+    UnifiedChannel* add(int kind, const char* name)
+    {
+        UnifiedChannel* channel = model().addChannelNamed(kind, vork::String(name));
+        if (!channel)
+            throw std::runtime_error(std::string("no channel ") + name);
+        return channel;
+    }
+    std::string lastUndo()
+    {
+        const int n = doc.history.commandCount();
+        return n == 0 ? std::string() : text(doc.history.text(vork::ModelIndex(n, 0), vork::RoleDisplay));
+    }
+    int steps() { return doc.history.commandCount(); }
+    SetupItemPtr output(const char* name)
+    {
+        return top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name));
+    }
+    std::set<std::string> rowNames()
+    {
+        std::set<std::string> names;
+        for (int r = 0; r < model().size(); ++r)
+            names.insert(text(model().at(r)->getName()));
+        return names;
+    }
+    void undo() { doc.history.undo(); }
+    /// The setup saved and opened again for editing.
+    std::shared_ptr<SetupModel> reopen()
+    {
+        const std::string path = (qor::testing::scratchFolder() / "copy.setup").string();
+        if (!setup().saveCopyTo(vork::String(path.c_str())))
+            throw std::runtime_error("save failed");
+        std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::String(path.c_str()));
+        if (!reopened)
+            throw std::runtime_error("open failed");
+        return reopened;
+    }
+    void redo() { doc.history.redo(); }
+
+    Document doc;
+    platform::ui::ScriptedUi ui;
+};
+
+// --- names
+
+TEST_F(ChannelModels, UniqueItemNamesTakeTheFirstFreeNumber)
+{
+    EXPECT_EQ(text(setup().uniqueChannelName("RPM", "")), "RPM1");
+    add(4, "RPM1");
+    add(4, "RPM2");
+    EXPECT_EQ(text(setup().uniqueChannelName("RPM", "")), "RPM3");
+    EXPECT_EQ(text(setup().uniqueChannelName("Oil ", " Raw")), "Oil 1 Raw");
+}
+
+TEST_F(ChannelModels, DefaultNamesByKind)
+{
+    const std::map<int, std::string> patterns = { { 1, "Channel %1" }, { 2, "CAN1 %1" }, { 3, "CAN2 %1" },
+        { 4, "Channel %1" }, { 5, "Text %1" }, { 6, "Channel %1" }, { 8, "Alarm %1" },
+        { 9, "Warning Text %1" }, { 10, "Selector %1" }, { 11, "Gradient %1" }, { 12, "Filter %1" },
+        { 13, "Timer %1" }, { 14, "Timer %1" }, { 15, "Channel %1" }, { 17, "Channel %1" } };
+    for (const auto& [kind, pattern] : patterns) {
+        SCOPED_TRACE(kind);
+        std::string expected = pattern;
+        expected.replace(expected.find("%1"), 2, "1");
+        EXPECT_EQ(text(model().defaultChannelName(kind)), expected);
+    }
+}
+
+TEST_F(ChannelModels, NewTextChannelsNumberUpAndReuseAFreedName)
+{
+    UnifiedChannel* first = model().addChannel(5);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(text(first->getName()), "Text 1");
+    EXPECT_EQ(lastUndo(), "Add Channel Text 1");
+    UnifiedChannel* second = model().addChannel(5);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(text(second->getName()), "Text 2");
+    model().rename(vork::GuardedPtr<UnifiedChannel>(first), vork::String("Gear Text"));
+    EXPECT_EQ(text(first->getName()), "Gear Text");
+    UnifiedChannel* third = model().addChannel(5);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(text(third->getName()), "Text 1");
+    // timers of both kinds share one numbering
+    UnifiedChannel* stopwatch = model().addChannel(13);
+    ASSERT_TRUE(stopwatch);
+    EXPECT_EQ(text(model().defaultChannelName(14)),
+        "Timer " + std::to_string(std::stoi(text(stopwatch->getName()).substr(6)) + 1));
+}
+
+TEST_F(ChannelModels, ADuplicateNameFailsBeforeAnythingIsCreated)
+{
+    add(4, "Speed");
+    const int outputs = top().childCount(TID_OUTPUT);
+    const int rows = model().size();
+    const int before = steps();
+    EXPECT_EQ(
+        what([&] { model().addChannelNamed(6, vork::String("Speed")); }), "Duplicate channel name: Speed");
+    EXPECT_EQ(top().childCount(TID_OUTPUT), outputs);
+    EXPECT_EQ(top().childCount(TID_SCALAR), top().childCount(TID_SCALAR));
+    EXPECT_EQ(model().size(), rows);
+    EXPECT_EQ(steps(), before);
+}
+
+// --- rename
+
+TEST_F(ChannelModels, RenameCutsTheStringSuffix)
+{
+    UnifiedChannel* speed = add(4, "Velocity");
+    model().rename(vork::GuardedPtr<UnifiedChannel>(speed), vork::String("Speed_string"));
+    EXPECT_EQ(text(speed->getName()), "Speed");
+    EXPECT_EQ(text(output("Speed") ? output("Speed")->name() : vork::String()), "Speed");
+    EXPECT_EQ(lastUndo(), "Rename channel 'Velocity' to 'Speed'");
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(ChannelModels, RenameRefusalsChangeNothing)
+{
+    UnifiedChannel* speed = add(4, "Speed");
+    add(4, "Oil");
+    ASSERT_TRUE(setup().isReservedChannelName("CalibFactor"));
+    struct Case
+    {
+        const char* requested;
+        const char* message; ///< nullptr: nothing shown
+    };
+    const Case cases[] = {
+        { "CalibFactor", "Can't set channel to reserved name \"CalibFactor\"" },
+        { "", "Can't set a blank channel name" },
+        { "Oil", "A channel already exists called \"Oil\"" },
+        { "Oil_string", "A channel already exists called \"Oil\"" },
+        { "Speed", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        ui.clear();
+        const int before = steps();
+        model().rename(vork::GuardedPtr<UnifiedChannel>(speed), vork::String(c.requested));
+        EXPECT_EQ(text(speed->getName()), "Speed");
+        EXPECT_TRUE(output("Speed"));
+        EXPECT_EQ(steps(), before);
+        if (c.message) {
+            EXPECT_EQ(ui.texts(), std::vector<std::string> { c.message });
+        } else {
+            EXPECT_TRUE(ui.texts().empty());
+        }
+    }
+}
+
+TEST_F(ChannelModels, UndoingARenameRederivesEveryName)
+{
+    UnifiedChannel* speed = add(4, "Speed");
+    vork::GuardedPtr<UnifiedChannel> watch(speed);
+    model().rename(watch, vork::String("Velocity"));
+    ASSERT_EQ(text(speed->getName()), "Velocity");
+    undo();
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(text(watch->getName()), "Speed");
+    EXPECT_TRUE(model().findByName(vork::String("Speed")));
+    EXPECT_FALSE(model().findByName(vork::String("Velocity")));
+    redo();
+    EXPECT_EQ(text(watch->getName()), "Velocity");
+    EXPECT_TRUE(output("Velocity"));
+}
+
+// --- removal
+
+TEST_F(ChannelModels, RemovalIsOneStepNamedByTheSelection)
+{
+    add(4, "Oil");
+    add(4, "Water");
+    add(4, "Fuel");
+    const auto row
+        = [&](const char* name) { return model().indexOf(model().findByName(vork::String(name))); };
+
+    ASSERT_TRUE(model().removeRows(vork::ModelSelection(row("Oil"))));
+    EXPECT_EQ(lastUndo(), "Remove Channel: Oil");
+    EXPECT_FALSE(model().findByName(vork::String("Oil")));
+    EXPECT_FALSE(output("Oil"));
+
+    vork::ModelSelection two(row("Water"));
+    two.select(row("Fuel"));
+    const int before = steps();
+    ASSERT_TRUE(model().removeRows(two));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Remove Channels");
+    EXPECT_FALSE(output("Water"));
+    EXPECT_FALSE(output("Fuel"));
+
+    undo();
+    EXPECT_TRUE(output("Water"));
+    EXPECT_TRUE(output("Fuel"));
+    EXPECT_TRUE(model().findByName(vork::String("Water")));
+}
+
+TEST_F(ChannelModels, APredefinedChannelStopsTheRemoval)
+{
+    add(4, "Oil");
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < model().size() && !predefined; ++r)
+        if (model().at(r)->getFlags() & ChannelPredefined)
+            predefined = model().at(r);
+    ASSERT_TRUE(predefined);
+    const std::string name = text(predefined->getName());
+    vork::ModelSelection both(model().indexOf(model().findByName(vork::String("Oil"))));
+    both.select(model().indexOf(predefined));
+    const int rows = model().size();
+    const int before = steps();
+    EXPECT_EQ(what([&] { model().removeRows(both); }), "Can't delete predefined channel \"" + name + "\"");
+    EXPECT_EQ(model().size(), rows);
+    EXPECT_TRUE(output("Oil"));
+    EXPECT_EQ(steps(), before);
+}
+
+// --- load repairs and companions
+
+class LoadRepairs : public ChannelModels
+{
+protected:
+    /// An input and two outputs over it: a text channel (bit string) and an identity scalar.
+    void textAndRaw(const char* textName, const char* rawName)
+    {
+        add(1, "Fuel In");
+        SetupItemPtr input = top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String("Fuel In"));
+        add(5, textName);
+        add(6, rawName);
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        output(textName)->setReference(1, input.get());
+        output(rawName)->setReference(1, input.get());
+    }
+};
+
+TEST_F(LoadRepairs, ATextChannelBesideItsRawChannel)
+{
+    textAndRaw("Fuel_string", "Fuel");
+    const int before = steps();
+    model().master().runLoadRepairs();
+    SetupItemPtr textItem = output("Fuel");
+    SetupItemPtr rawItem = output("Fuel:Value");
+    ASSERT_TRUE(textItem);
+    ASSERT_TRUE(rawItem);
+    EXPECT_EQ(textItem->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 2);
+    EXPECT_EQ(textItem->xrefTarget(RID_RAW_OUTPUT), rawItem);
+    EXPECT_EQ(rawItem->xrefTarget(RID_SENSOR_OUTPUT), textItem);
+    EXPECT_EQ(steps(), before + 2);
+    undo();
+    EXPECT_TRUE(output("Fuel_string"));
+    EXPECT_TRUE(output("Fuel:Value"));
+    undo();
+    EXPECT_TRUE(output("Fuel"));
+    EXPECT_FALSE(output("Fuel:Value"));
+    EXPECT_FALSE(output("Fuel")->xrefTarget(RID_SENSOR_OUTPUT));
+}
+
+TEST_F(LoadRepairs, ANamesakeThatIsNoRawPartner)
+{
+    add(1, "Other In");
+    textAndRaw("Fuel_string", "Fuel");
+    {
+        SetupUndoScope scope(setup(), vork::String("rewire"));
+        output("Fuel")->setReference(
+            1, top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String("Other In")).get());
+    }
+    model().master().runLoadRepairs();
+    EXPECT_TRUE(output("Fuel_string"));
+    EXPECT_TRUE(output("Fuel"));
+    EXPECT_FALSE(output("Fuel:Value"));
+    EXPECT_FALSE(output("Fuel_string")->xrefTarget(RID_RAW_OUTPUT));
+}
+
+TEST_F(LoadRepairs, AReopenedSetupIsRepairedAndGrouped)
+{
+    textAndRaw("Fuel_string", "Fuel");
+    std::shared_ptr<SetupModel> reopened = reopen();
+    UnifiedChannelModel& channels = reopened->channelModel();
+    UnifiedChannel* fuel = channels.findByName(vork::String("Fuel"));
+    ASSERT_TRUE(fuel);
+    ASSERT_TRUE(fuel->member(UnifiedChannel::RawMember));
+    EXPECT_EQ(text(fuel->member(UnifiedChannel::RawMember)->getName()), "Fuel:Value");
+    // listed in Fuel's row, not in one of its own
+    SetupChannel* raw = channels.master().findByName(vork::String("Fuel:Value"));
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(channels.rowOf(raw), channels.rowOf(fuel));
+}
+
+TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
+{
+    UnifiedChannel* row = add(6, "Oil Temp");
+    row->setSensorUnits(vork::UnitAndQuantity { L"C", L"temperature" });
+    row->setUnits(vork::UnitAndQuantity { L"F", L"temperature" });
+    // the companion carries the name; the user's channel becomes the sensor channel
+    SetupChannel* units = row->member(UnifiedChannel::UnitsMember);
+    ASSERT_TRUE(units);
+    EXPECT_EQ(text(units->getName()), "Oil Temp");
+    EXPECT_EQ(text(row->getMainChannel()->getName()), "Oil Temp:Sensor");
+    EXPECT_EQ(text(row->getName()), "Oil Temp");
+    SetupItemPtr main = output("Oil Temp:Sensor");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    // a live model puts the source back at once
+    {
+        SetupUndoScope scope(setup(), vork::String("lose the source"));
+        output("Oil Temp")->removeReference(1);
+    }
+    EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    // without one, the stored setup keeps the loss until it is opened again
+    model().clear();
+    {
+        SetupUndoScope scope(setup(), vork::String("lose the source"));
+        output("Oil Temp")->removeReference(1);
+    }
+    ASSERT_FALSE(output("Oil Temp")->getReference(1));
+
+    std::shared_ptr<SetupModel> reopened = reopen();
+    SetupItemPtr top2 = reopened->setupItem();
+    SetupItemPtr main2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Oil Temp:Sensor"));
+    SetupItemPtr units2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Oil Temp"));
+    ASSERT_TRUE(main2 && units2);
+    EXPECT_EQ(units2->getReference(1), main2);
+    UnifiedChannel* row2 = reopened->channelModel().unifiedForItem(main2.get());
+    ASSERT_TRUE(row2);
+    EXPECT_EQ(row2->member(UnifiedChannel::UnitsMember), units2->associatedChannel());
+    EXPECT_EQ(reopened->channelModel().unifiedForItem(units2.get()), row2);
+}
+
+TEST_F(LoadRepairs, APreviewListsEveryStoredChannel)
+{
+    textAndRaw("Fuel_string", "Fuel");
+    model().master().runLoadRepairs();
+    const std::string path = (qor::testing::scratchFolder() / "preview.setup").string();
+    ASSERT_TRUE(setup().saveCopyTo(vork::String(path.c_str())));
+    std::shared_ptr<SetupModel> preview = SetupModel::openForPreview(vork::String(path.c_str()));
+    ASSERT_TRUE(preview);
+    UnifiedChannelModel& channels = preview->channelModel();
+    // the raw channel has a row of its own (shown under its display name, Fuel)
+    const auto rowOf = [&](const char* stored) {
+        SetupChannel* channel = channels.master().findByName(vork::String(stored));
+        return channel ? channels.rowOf(channel) : -2;
+    };
+    EXPECT_GE(rowOf("Fuel"), 0);
+    EXPECT_GE(rowOf("Fuel:Value"), 0);
+    EXPECT_NE(rowOf("Fuel"), rowOf("Fuel:Value"));
+    EXPECT_EQ(
+        channels.size(), channels.master().rowCount() - [&] {
+            int subordinate = 0;
+            for (const auto& c : channels.master().channels())
+                if (c && c->isSubordinate())
+                    ++subordinate;
+            return subordinate;
+        }());
+}
+
+TEST_F(LoadRepairs, AnOnChangeRevertChannelFindsItsOwner)
+{
+    struct Case
+    {
+        const char* name;
+        const char* revert;
+        bool associated;
+    };
+    const Case cases[] = {
+        { "three blanks", "Gear_OnChangeRevert   ", true },
+        { "no blanks", "Mode_OnChangeRevert", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document local;
+        SetupModel& doc2 = *local.setup;
+        const std::string owner = std::string(c.revert).substr(0, std::string(c.revert).find('_'));
+        UnifiedChannel* ownerRow = doc2.channelModel().addChannelNamed(6, vork::String(owner.c_str()));
+        ASSERT_TRUE(ownerRow);
+        // a channel whose sensor becomes an on-change sensor gets its hidden companion
+        ownerRow->setSensorType(TID_ON_CHANGE);
+        SetupChannel* revert = ownerRow->member(UnifiedChannel::RevertMember);
+        ASSERT_TRUE(revert);
+        EXPECT_EQ(text(revert->getName()), owner + "_OnChangeRevert   ");
+        EXPECT_EQ(revert->item()->getValueT<std::uint8_t>(VID_HIDDEN, 0), 1);
+        EXPECT_EQ(revert->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+        SetupItemPtr revertItem = revert->item();
+        SetupChannel* ownerChannel = ownerRow->getMainChannel().get();
+        SetupItemPtr ownerItem = ownerChannel->item();
+        EXPECT_EQ(revertItem->xrefTarget(RID_SENSOR_OUTPUT), ownerItem);
+        EXPECT_EQ(ownerItem->xrefTarget(RID_REVERT_OUTPUT), revertItem);
+        // an older setup lost the association (and maybe the name's blanks)
+        {
+            SetupUndoScope scope(doc2, vork::String("break"));
+            ownerChannel->clearCrossReference(RID_REVERT_OUTPUT);
+            revert->clearCrossReference(RID_SENSOR_OUTPUT);
+        }
+        doc2.channelModel().clear();
+        {
+            SetupUndoScope scope(doc2, vork::String("rename"));
+            revertItem->insertUtf16(VID_NAME, vork::String(c.revert));
+        }
+        const std::string path = (qor::testing::scratchFolder() / "revert.setup").string();
+        ASSERT_TRUE(doc2.saveCopyTo(vork::String(path.c_str())));
+        std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::String(path.c_str()));
+        ASSERT_TRUE(reopened);
+        SetupItemPtr top2 = reopened->setupItem();
+        SetupItemPtr owner2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(owner.c_str()));
+        SetupItemPtr revert2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(c.revert));
+        ASSERT_TRUE(owner2);
+        ASSERT_TRUE(revert2);
+        EXPECT_EQ(revert2->xrefTarget(RID_SENSOR_OUTPUT) == owner2, c.associated);
+        EXPECT_EQ(owner2->xrefTarget(RID_REVERT_OUTPUT) == revert2, c.associated);
+    }
+}
+
+TEST_F(LoadRepairs, CorruptCompanionReferencesRefuseTheOpen)
+{
+    add(4, "Left");
+    add(4, "Right");
+    add(4, "Lone");
+    SetupItemPtr left = output("Left");
+    SetupItemPtr right = output("Right");
+    SetupItemPtr lone = output("Lone");
+    SetupItemPtr scalar;
+    model().clear(); // the stored setup only
+    const auto xref = [](SetupItemPtr item, std::uint16_t key, SetupItem* target) {
+        SetupItemPtr entries = item->firstChildOrAppend(TID_XREF);
+        if (target)
+            entries->setReference(key, target);
+        else
+            entries->removeReference(key);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> corrupt;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        { "companions in a loop",
+            [&] {
+                xref(left, RID_SENSOR_OUTPUT, right.get());
+                xref(right, RID_SENSOR_OUTPUT, left.get());
+            },
+            // Left is placed first: Right, met on the way, gets the row, and Left is no companion of it
+            "UnifiedChannel::insert: The setup is corrupted - a channel exists 'Left' that is not correctly "
+            "associated with channel 'Right'" },
+        { "a companion of an item without channel",
+            [&] {
+                xref(left, RID_SENSOR_OUTPUT, nullptr);
+                xref(right, RID_SENSOR_OUTPUT, nullptr);
+                scalar = top().appendChild(TID_SCALAR);
+                scalar->insertUtf16(VID_NAME, vork::String("Not a channel"));
+                xref(lone, RID_SENSOR_OUTPUT, scalar.get());
+            },
+            "Invalid reference in file (RID_SENSOR_OUTPUT)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SetupUndoScope scope(setup(), vork::String("corrupt"));
+            c.corrupt();
+        }
+        const std::string path = (qor::testing::scratchFolder() / "corrupt.setup").string();
+        ASSERT_TRUE(setup().saveCopyTo(vork::String(path.c_str())));
+        EXPECT_EQ(what([&] { SetupModel::openForEditing(vork::String(path.c_str())); }), c.message);
+    }
+}
+
+TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
+{
+    struct Case
+    {
+        const char* name;
+        const char* taken; ///< a channel made first, or nullptr
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Gear", nullptr, "Gear:Value" },
+        { "Mode", "Mode:Value", "Mode:Value.1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.taken)
+            add(4, c.taken);
+        UnifiedChannel* channel = add(6, c.name);
+        channel->setSensorType(TID_BIT_STRING);
+        SetupChannel* raw = channel->member(UnifiedChannel::RawMember);
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(text(raw->getName()), c.expected);
+        EXPECT_EQ(output(c.name)->xrefTarget(RID_RAW_OUTPUT), raw->item());
+        EXPECT_EQ(raw->item()->xrefTarget(RID_SENSOR_OUTPUT), output(c.name));
+        EXPECT_EQ(raw->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+        EXPECT_EQ(lastUndo(), "Change sensor type");
+        // back to a number: the companion goes
+        channel->setSensorType(TID_SCALAR);
+        EXPECT_FALSE(channel->member(UnifiedChannel::RawMember));
+        EXPECT_FALSE(output(c.expected));
+    }
+}
+
+// --- failures, macros and sources
+
+TEST_F(ChannelModels, AFailingOperationTakesBackOnlyItsOwnSteps)
+{
+    add(2, "Can A");
+    add(2, "Can B");
+    add(4, "Oil");
+    const auto stored = [&](const char* name) { return model().master().findByName(vork::String(name)); };
+    const auto failOnRemoval = [&](const char* name) {
+        return model().unifiedFor(*stored(name))->onRemoval(nullptr, [](Channel&) {
+            throw vork::Exception(vork::String("removal refused"));
+        });
+    };
+    // alone: the setup is as before and no step is left
+    {
+        vork::Connection refuse = failOnRemoval("Can B");
+        const int before = steps();
+        EXPECT_EQ(what([&] { setup().setCanPortMode(0, 2); }), "removal refused");
+        refuse.disconnect();
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(setup().canPortMode(0), 1);
+        EXPECT_TRUE(stored("Can A"));
+        EXPECT_TRUE(stored("Can B"));
+        EXPECT_FALSE(doc.history.canRedo());
+    }
+    // inside a caller's macro: the caller's own change stays, the macro is the caller's
+    {
+        vork::Connection refuse = failOnRemoval("Can B");
+        const int before = steps();
+        {
+            SetupUndoScope scope(setup(), vork::String("caller"));
+            output("Oil")->insertValueT<std::uint8_t>(VID_HIDDEN, 1);
+            EXPECT_EQ(what([&] { setup().setCanPortMode(0, 2); }), "removal refused");
+        }
+        refuse.disconnect();
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(lastUndo(), "caller");
+        EXPECT_EQ(output("Oil")->getValueT<std::uint8_t>(VID_HIDDEN, 0), 1);
+        undo();
+        EXPECT_FALSE(output("Oil")->hasValue(VID_HIDDEN));
+        EXPECT_TRUE(stored("Can A"));
+        EXPECT_TRUE(stored("Can B"));
+        EXPECT_EQ(setup().canPortMode(0), 1);
+    }
+}
+
+TEST_F(ChannelModels, SettingThePrimarySource)
+{
+    // sources are numeric outputs
+    add(4, "In A");
+    add(4, "In B");
+    UnifiedChannel* speed = add(4, "Speed");
+    const auto input = [&](const char* name) {
+        return model().unifiedFor(*model().master().findByName(vork::String(name)));
+    };
+    vork::GuardedPtr<UnifiedChannel> row(speed);
+    const int before = steps();
+    model().setPrimarySource(row, vork::GuardedPtr<Channel>(input("In A")));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Set primary source on channel 'Speed'");
+    SetupItemPtr inA = output("In A");
+    EXPECT_EQ(output("Speed")->getReference(1), inA);
+    // the same source again: no step
+    model().setPrimarySource(row, vork::GuardedPtr<Channel>(input("In A")));
+    EXPECT_EQ(steps(), before + 1);
+    model().setPrimarySource(row, vork::GuardedPtr<Channel>(input("In B")));
+    EXPECT_EQ(steps(), before + 2);
+    undo();
+    EXPECT_EQ(output("Speed")->getReference(1), inA);
+    undo();
+    EXPECT_FALSE(output("Speed")->getReference(1));
+}
+
+TEST_F(ChannelModels, ChannelMacrosAreNeverMergedIntoALaterStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<vork::MacroCommand*()> make;
+    };
+    const Case cases[] = {
+        { "rename", [&] { return new RenameChannelUndoMacro(vork::String("r"), model()); } },
+        { "primary source", [&] { return new SetPrimarySourceUndoMacro(vork::String("p"), model()); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<vork::MacroCommand> special(c.make());
+        vork::MacroCommand plain(vork::String("plain"));
+        plain.addChild(new vork::MacroCommand(vork::String("inner")));
+        EXPECT_FALSE(plain.mergeWith(special.get()));
+        // as the later command it takes in an older plain macro
+        EXPECT_TRUE(special->mergeWith(&plain));
+        EXPECT_EQ(special->children().size(), 1u);
+        EXPECT_TRUE(plain.children().empty());
+    }
+}
+
+// --- filtered lists
+
+TEST_F(ChannelModels, FilteredListsKeepTheChannelsTheirWordAccepts)
+{
+    add(4, "Out");
+    add(1, "In");
+    add(8, "Alarm A");
+    add(4, "Hidden Out");
+    {
+        SetupUndoScope scope(setup(), vork::String("hide"));
+        output("Hidden Out")->insertValueT<std::uint8_t>(VID_HIDDEN, 1);
+    }
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < model().size() && !predefined; ++r)
+        if ((model().at(r)->getFlags() & (ChannelPredefined | ChannelOutput))
+                == (ChannelPredefined | ChannelOutput)
+            && !(model().at(r)->getFlags() & ChannelHidden))
+            predefined = model().at(r);
+    ASSERT_TRUE(predefined);
+    const std::string pre = text(predefined->getName());
+
+    struct Case
+    {
+        const char* name;
+        ChannelFilterMask word;
+        std::set<std::string> in, out;
+    };
+    const std::vector<Case> cases = {
+        { "visible outputs", 0, { "Out", "Alarm A", pre }, { "In", "Hidden Out" } },
+        { "inputs", 2, { "In" }, { "Out", "Alarm A", "Hidden Out" } },
+        { "outputs, no predefined", 8 | 1, { "Out", "Alarm A" }, { pre, "In", "Hidden Out" } },
+        { "alarms", 0x1000 | 1, { "Alarm A" }, { "Out", "In", pre, "Hidden Out" } },
+        { "hidden too", 4, { "Out", "Hidden Out" }, { "In" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelFilterModel& filtered = setup().channelFilterModel(c.word);
+        EXPECT_EQ(&filtered, &setup().channelFilterModel(c.word)); // made once per word
+        for (const std::string& name : c.in)
+            EXPECT_TRUE(filtered.findByName(vork::String(name.c_str()))) << name;
+        for (const std::string& name : c.out)
+            EXPECT_FALSE(filtered.findByName(vork::String(name.c_str()))) << name;
+        EXPECT_EQ(bool(setup().channelGuardByName(vork::String("Out"), c.word)), c.in.count("Out") == 1);
+    }
+}
+
+TEST_F(ChannelModels, OneModelChangeRebuildsEachFilterModelOnce)
+{
+    std::map<ChannelFilterMask, int> counts;
+    std::vector<vork::Connection> connections;
+    for (ChannelFilterMask word : { 0u, 2u, 9u, 0x1001u }) {
+        ChannelFilterModel& filtered = setup().channelFilterModel(word);
+        connections.push_back(filtered.dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [&counts, word](const vork::ModelSelection&, const vork::Model*) { ++counts[word]; }));
+    }
+    add(4, "Out");
+    for (ChannelFilterMask word : { 0u, 2u, 9u, 0x1001u }) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(counts[word], 1);
+    }
+    EXPECT_TRUE(setup().channelFilterModel(0).findByName(vork::String("Out")));
+    for (auto& c : connections)
+        c.disconnect();
+}
+
+TEST_F(ChannelModels, AFilterModelMapsToItsSource)
+{
+    add(4, "Out");
+    add(1, "In");
+    ChannelFilterModel& inputsAndOutputs = setup().channelFilterModel(3);
+    EXPECT_TRUE(inputsAndOutputs.findByName(vork::String("Out")));
+    EXPECT_TRUE(inputsAndOutputs.findByName(vork::String("In")));
+    EXPECT_FALSE(inputsAndOutputs.findByName(vork::String()));
+    ChannelFilterModel& outputs = setup().channelFilterModel(0);
+    EXPECT_EQ(outputs.objectAt(-1), nullptr);
+    EXPECT_EQ(outputs.objectAt(outputs.rowCount()), nullptr);
+    EXPECT_EQ(text(outputs.columnTitle(0)), "Channel");
+    for (int r = 0; r < outputs.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const vork::ModelIndex source = outputs.mapToSource(vork::ModelIndex(r, 0));
+        EXPECT_EQ(model().at(source.row()), outputs.objectAt(r));
+        EXPECT_EQ(outputs.mapFromSource(source), vork::ModelIndex(r, 0));
+    }
+    UnifiedChannel* in = inputsAndOutputs.findByName(vork::String("In"));
+    EXPECT_FALSE(outputs.mapFromSource(model().indexOf(in)).isValid());
+    // the list text is the label: the name and its units
+    UnifiedChannel* temp = add(6, "Temp");
+    temp->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    const vork::ModelIndex row = outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(temp));
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(text(outputs.text(row, vork::RoleDisplay)), "Temp [rad]");
+    // removal goes through the source, with its refusal
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < outputs.rowCount() && !predefined; ++r)
+        if (outputs.objectAt(r)->getFlags() & ChannelPredefined)
+            predefined = outputs.objectAt(r);
+    ASSERT_TRUE(predefined);
+    EXPECT_EQ(what([&] {
+        outputs.removeRows(
+            vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(predefined))));
+    }),
+        "Can't delete predefined channel \"" + text(predefined->getName()) + "\"");
+    EXPECT_TRUE(
+        outputs.removeRows(vork::ModelSelection(outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(temp)))));
+    EXPECT_EQ(lastUndo(), "Remove Channel: Temp");
+    EXPECT_FALSE(outputs.findByName(vork::String("Temp")));
+    // a new channel through the filter model
+    const vork::ModelIndex fresh = outputs.addChannel(4);
+    ASSERT_TRUE(fresh.isValid());
+    EXPECT_EQ(text(outputs.objectAt(fresh.row())->getName()), "Channel 1");
+}
+
+TEST_F(ChannelModels, DeletingAChannelItemDropsItsRowWithOneAnnouncement)
+{
+    add(4, "Oil");
+    int changes = 0;
+    vork::Connection counting = model().dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&changes](const vork::ModelSelection&, const vork::Model*) { ++changes; });
+    const int rows = model().size();
+    {
+        SetupUndoScope scope(setup(), vork::String("delete"));
+        output("Oil")->remove();
+    }
+    counting.disconnect();
+    EXPECT_EQ(model().size(), rows - 1);
+    EXPECT_FALSE(model().master().findByName(vork::String("Oil")));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ChannelModels, InputDescriptions)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SetupItem& source)> fill; ///< nullptr: no source at all
+        std::uint16_t tid;
+        const char* expected;
+    };
+    const auto texts = [](std::vector<const char*> list) {
+        return [list](SetupItem& source) {
+            for (const char* t : list) {
+                SetupItemPtr group = source.appendChild(TID_GROUP);
+                if (t)
+                    group->insertUtf16(VID_VARSTR, vork::String(t));
+            }
+        };
+    };
+    const auto flags = [](int value) {
+        return [value](SetupItem& source) {
+            if (value >= 0)
+                source.insertValueT<std::uint16_t>(VID_STATUS_FLAGS, static_cast<std::uint16_t>(value));
+        };
+    };
+    const auto nothing = [](SetupItem&) {};
+    const std::vector<Case> cases = {
+        { "no sensor", nullptr, 0, "No sensor" },
+        { "error string output", nothing, TID_OUTPUT_ERROR_STR, "ErrorStr" },
+        { "bit string", texts({ "On", "Standby", "Off" }), TID_BIT_STRING, "Standby" },
+        { "bit string without texts", texts({ nullptr }), TID_BIT_STRING, "Error in Input" },
+        { "error string", texts({ "Low", "Too high" }), TID_ERROR_STRING, "Too high" },
+        { "flag 0", flags(0), TID_FLAGS, "CAN 1 OK" },
+        { "flag 1", flags(1), TID_FLAGS, "CAN 2 OK" },
+        { "flag 2", flags(2), TID_FLAGS, "Serial" },
+        { "flag 3", flags(3), TID_FLAGS, "Log Status" },
+        { "flag 4", flags(4), TID_FLAGS, "Ethernet Status" },
+        { "flag 9", flags(9), TID_FLAGS, "Unknown Flag" },
+        { "no flag", flags(-1), TID_FLAGS, "Error in Input" },
+        { "ECU string", nothing, TID_COMSTR, "ECUString" },
+        { "history", nothing, TID_HISTORY_STRING, "History string" },
+        { "text message", nothing, TID_TXT_MSG_SSR, "Last Text Message" },
+        { "scalar", nothing, TID_SCALAR, "Error in Input" },
+    };
+    SetupItemPtr user;
+    {
+        SetupUndoScope scope(setup(), vork::String("user"));
+        user = setup().pageItem(0)->appendChild(TID_GAUGE);
+    }
+    EXPECT_EQ(text(setup().inputDescription(nullptr)), "No input");
+    EXPECT_EQ(text(setup().inputDescription(user.get())), "No input");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "In " + std::to_string(++n);
+        add(4, name.c_str());
+        SetupItemPtr input = output(name.c_str());
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        if (c.fill) {
+            SetupItemPtr source = top().appendChild(c.tid);
+            source->insertUtf16(VID_NAME, vork::String(name.c_str()));
+            c.fill(*source);
+            input->createReference(65, VID_NAME, source.get());
+        }
+        user->createReference(66, VID_NAME, input.get());
+        EXPECT_EQ(text(setup().inputDescription(user.get())), c.expected);
+    }
+}
+
+TEST_F(ChannelModels, UnifiedChannelSlots)
+{
+    UnifiedChannel* gear = add(6, "Gear");
+    vork::GuardedPtr<UnifiedChannel> watch(gear);
+    EXPECT_EQ(what([&] { gear->assignReference(1, output("Gear").get()); }),
+        "Can't set reference in setup to a unified channel.  The channel must be resolved.");
+    EXPECT_EQ(what([&] { gear->getReference(1); }), "UnifiedChannel::getReference unexpected");
+    EXPECT_EQ(gear->getUnifiedChannel().get(), gear);
+    EXPECT_EQ(gear->asSetupChannel(), nullptr);
+    EXPECT_EQ(gear->getMainChannel()->item(), output("Gear"));
+    EXPECT_EQ(gear->getUnitsChannel().get(), gear->getMainChannel().get()); // no units companion
+    EXPECT_EQ(gear->matchFilter(0).get(), gear->getMainChannel().get());
+    EXPECT_FALSE(gear->matchFilter(2)); // no member is an input
+    // setName is the model's rename, with its refusals
+    gear->setName(vork::String(""));
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "Can't set a blank channel name" });
+    gear->setName(vork::String("Gear Position"));
+    EXPECT_EQ(text(gear->getName()), "Gear Position");
+    EXPECT_EQ(lastUndo(), "Rename channel 'Gear' to 'Gear Position'");
+    // a text sensor adds a raw companion; the members are renamed with the channel
+    gear->setSensorType(TID_BIT_STRING);
+    ASSERT_TRUE(gear->member(UnifiedChannel::RawMember));
+    model().rename(watch, vork::String("Selected Gear"));
+    EXPECT_TRUE(output("Selected Gear"));
+    EXPECT_TRUE(output("Selected Gear:Value"));
+    EXPECT_FALSE(output("Gear Position:Value"));
+    undo();
+    EXPECT_TRUE(output("Gear Position:Value"));
+    EXPECT_EQ(text(watch->getName()), "Gear Position");
+    // deleting the main channel's item takes the whole unified channel with it
+    {
+        SetupUndoScope scope(setup(), vork::String("delete"));
+        output("Gear Position")->remove();
+    }
+    EXPECT_FALSE(watch);
+    EXPECT_FALSE(output("Gear Position:Value"));
+}
+
+TEST_F(ChannelModels, ModelSlots)
+{
+    add(4, "Oil");
+    UnifiedChannelModel& m = model();
+    const int row = m.indexOf(m.findByName(vork::String("Oil"))).row();
+    ASSERT_GE(row, 0);
+    struct Case
+    {
+        const char* name;
+        vork::ModelIndex index;
+        std::uint32_t flags;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "a row", vork::ModelIndex(row, 0), 7, "Oil" },
+        { "past the last row", vork::ModelIndex(m.size(), 0), 0, "" },
+        { "negative row", vork::ModelIndex(-5, 0), 0, "" },
+        { "negative column", vork::ModelIndex(row, -1), 7, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m.flags(c.index), c.flags);
+        if (c.text) {
+            EXPECT_EQ(text(m.text(c.index, vork::RoleDisplay)), c.text);
+        }
+    }
+    EXPECT_EQ(m.columnCount(), 1);
+    EXPECT_EQ(text(m.columnTitle(0)), "Channel");
+    EXPECT_EQ(m.rowCount(vork::ModelIndex(row, 0)), m.size());
+    EXPECT_EQ(text(m.headerData(vork::ModelIndex(-1, 0), vork::RoleDisplay).toString()), "Channel");
+
+    MasterChannelModel& master = m.master();
+    EXPECT_EQ(master.rowCount(vork::ModelIndex(0, 0)), 0);
+    EXPECT_EQ(master.columnCount(), 1);
+    const int masterRow
+        = master.indexOf(vork::GuardedPtr<SetupChannel>(master.findByName(vork::String("Oil"))));
+    EXPECT_EQ(text(master.text(vork::ModelIndex(masterRow, 0), vork::RoleDisplay)), "Oil");
+    EXPECT_EQ(text(master.text(vork::ModelIndex(master.rowCount(), 0), vork::RoleDisplay)), "");
+    EXPECT_TRUE(master.findByNameAndType(vork::String("Oil"), TID_OUTPUT));
+    EXPECT_FALSE(master.findByNameAndType(vork::String("Oil"), TID_SOURCE));
+    EXPECT_EQ(master.indexOf(vork::GuardedPtr<SetupChannel>()), -1);
+    EXPECT_EQ(what([&] { master.load(); }), "MasterChannelModel can only be loaded once");
+}
+
+TEST_F(ChannelModels, UniqueNamesOfTheMaster)
+{
+    const vork::String pattern("Oil (%1)");
+    EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil");
+    add(4, "Oil");
+    EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil (1)");
+    add(4, "Oil (1)");
+    EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil (2)");
+}
+
+TEST_F(ChannelModels, EquipmentThatComesAndGoesTakesItsChannels)
+{
+    SetupItemPtr equipment;
+    {
+        SetupUndoScope scope(setup(), vork::String("equipment"));
+        equipment = setup().rootItem()->appendChild(EQUIP_EXTERNAL);
+    }
+    SetupItemPtr source;
+    {
+        SetupUndoScope scope(setup(), vork::String("source"));
+        source = equipment->appendChild(TID_SOURCE);
+        source->insertString(VID_NAME, "Far Away");
+    }
+    ASSERT_TRUE(source->associatedChannel());
+    ASSERT_TRUE(model().master().findByName(vork::String("Far Away")));
+    vork::GuardedPtr<UnifiedChannel> row(model().unifiedForItem(source.get()));
+    ASSERT_TRUE(row);
+    {
+        SetupUndoScope scope(setup(), vork::String("drop"));
+        equipment->remove();
+    }
+    EXPECT_FALSE(row);
+    EXPECT_FALSE(model().master().findByName(vork::String("Far Away")));
+    undo();
+    EXPECT_TRUE(model().master().findByName(vork::String("Far Away")));
+}
+
+TEST_F(ChannelModels, DisplayNamesByRowOrStoredName)
+{
+    add(2, "Can A");
+    UnifiedChannel* gear = add(6, "Gear");
+    gear->setSensorType(TID_BIT_STRING); // adds Gear:Value to Gear's row
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Gear", "Gear" }, // a row's name
+        { "Gear:Value", "Gear" }, // a stored channel inside Gear's row
+        { "Can A", "Can A - CAN" }, // a stored channel whose row shows its display name
+        { "Can A - CAN", "Can A - CAN" },
+        { "Nothing", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text(model().displayNameOf(vork::String(c.name))), c.expected);
+    }
+}
+
+// --- document operations
+
+TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
+{
+    ASSERT_EQ(setup().canPortMode(0), 1);
+    add(2, "Can A");
+    add(3, "Can B");
+    // a CAN input's row shows its display name; the stored channel keeps the plain one
+    const auto row = [&](const char* name) -> UnifiedChannel* {
+        SetupChannel* stored = model().master().findByName(vork::String(name));
+        return stored ? model().unifiedFor(*stored) : nullptr;
+    };
+    ASSERT_TRUE(row("Can A"));
+    EXPECT_EQ(text(row("Can A")->getName()), "Can A - CAN");
+    EXPECT_EQ(row("Can A")->getCanPort(), 0);
+    EXPECT_EQ(row("Can B")->getCanPort(), 1);
+    const int before = steps();
+    setup().setCanPortMode(0, 1); // the current mode: nothing
+    EXPECT_EQ(steps(), before);
+    setup().setCanPortMode(0, 2);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Delete Can Port 1");
+    EXPECT_EQ(setup().canPortMode(0), 2);
+    EXPECT_FALSE(row("Can A"));
+    EXPECT_TRUE(row("Can B"));
+    undo();
+    EXPECT_EQ(setup().canPortMode(0), 1);
+    EXPECT_TRUE(row("Can A"));
+    EXPECT_EQ(what([&] { setup().setCanPortMode(0, 3); }), "Invalid port mode");
+    EXPECT_EQ(setup().canPortMode(7), 0);
+    setup().setCanPortMode(7, 2); // no port: nothing
+    EXPECT_EQ(setup().canPortMode(7), 0);
+}
+
+TEST_F(ChannelModels, AMonitorChannelAddedTwiceGivesOneEntry)
+{
+    add(4, "Oil");
+    SetupItemPtr page = setup().pageItem(0);
+    ASSERT_TRUE(page);
+    const auto entries = [&] {
+        int n = 0;
+        SetupGroupPtr gauges = page->childGroup(TID_GAUGE, false);
+        for (int i = 0; gauges && i < gauges->size(); ++i)
+            if (text(gauges->item(i)->name()) == "Oil"
+                && gauges->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10)
+                ++n;
+        return n;
+    };
+    setup().addMonitorChannel(output("Oil").get());
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(lastUndo(), "Add monitor channel");
+    setup().addMonitorChannel(output("Oil").get());
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(ChannelModels, ApplyingUnitPreferencesIsOneStep)
+{
+    UnifiedChannel* oil = add(6, "Oil Temp");
+    UnifiedChannel* water = add(6, "Water Temp");
+    for (UnifiedChannel* c : { oil, water })
+        c->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    ASSERT_FALSE(oil->member(UnifiedChannel::UnitsMember));
+    ASSERT_TRUE(setup().unitPreferences());
+    {
+        SetupUndoScope scope(setup(), vork::String("prefer"));
+        setup().unitPreferences()->model().add(vork::UnitAndQuantity { L"deg", L"angle" });
+    }
+    const int before = steps();
+    setup().applyUnitPreferences();
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndo(), "Apply unit preferences");
+    for (UnifiedChannel* c : { oil, water }) {
+        SCOPED_TRACE(text(c->getName()));
+        ASSERT_TRUE(c->member(UnifiedChannel::UnitsMember));
+        EXPECT_EQ(text(c->getUnits().unit), "deg");
+    }
+    EXPECT_TRUE(output("Oil Temp:Sensor"));
+    EXPECT_TRUE(output("Water Temp:Sensor"));
+}
+
+TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
+{
+    // page sets of displays 0, 1 and 2
+    for (std::uint16_t id : { 1, 2 }) {
+        SetupUndoScope scope(setup(), vork::String("pages"));
+        SetupItemPtr pages = top().appendChild(TID_SCREEN_PAGES);
+        pages->insertValueT<std::uint16_t>(VID_IDNUM, id);
+    }
+    add(4, "Base");
+    add(4, "Shown");
+    add(4, "Unused");
+    {
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        output("Shown")->setReference(1, output("Base").get());
+    }
+    setup().addMonitorChannel(output("Shown").get());
+    {
+        SetupUndoScope scope(setup(), vork::String("extras"));
+        top().appendChild(TID_FONT_TABLE);
+        top().appendChild(TID_BITMAP)->insertUtf16(VID_NAME, vork::String("unused picture"));
+    }
+    ASSERT_TRUE(setup().reportsFixes());
+    setup().reduceToDisplay(2);
+    EXPECT_FALSE(setup().reportsFixes());
+    EXPECT_EQ(top().childCount(TID_FONT_TABLE), 0);
+    EXPECT_FALSE(top().findShallowUtf16(TID_BITMAP, VID_NAME, vork::String("unused picture")));
+
+    std::set<std::uint16_t> ids;
+    SetupGroupPtr sets = top().childGroup(TID_SCREEN_PAGES, false);
+    for (int i = 0; sets && i < sets->size(); ++i)
+        ids.insert(sets->item(i)->getValueT<std::uint16_t>(VID_IDNUM, 0));
+    EXPECT_EQ(ids, (std::set<std::uint16_t> { 0, 2 }));
+    EXPECT_TRUE(output("Shown"));
+    EXPECT_TRUE(output("Base"));
+    EXPECT_FALSE(output("Unused"));
+    EXPECT_EQ(setup().setupItem()->tid(), 105);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// The HTML view (which links go to the browser, tool tips of the scroll target), the progress bar's
+// states and the radio button's colours and own drawing.
+#include "vork/widgets/colour.h"
+#include "vork/widgets/html_view.h"
+#include "vork/widgets/progress_bar.h"
+#include "vork/widgets/radio_button.h"
+#include "vork/widgets/scroll_bars.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpUntil;
+using vork::String;
+
+struct Frame
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "widgets", wxPoint(50, 50), wxSize(420, 300));
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    Frame() { frame->SetSizer(sizer); }
+    ~Frame() { frame->Destroy(); }
+    void add(wxWindow* w, int proportion = 0)
+    {
+        sizer->Add(w, proportion, wxEXPAND | wxALL, 4);
+        frame->Layout();
+    }
+};
+
+TEST(HtmlView, WebLinksAreKnownByTheirSchemeInAnyCase)
+{
+    struct Case
+    {
+        const char* target;
+        bool web;
+    };
+    const Case cases[] = {
+        { "http://example.org/", true },
+        { "https://example.org/a?b=1", true },
+        { "HTTP://EXAMPLE.ORG/", true }, // the known fault: capitals were loaded into the view
+        { "HtTpS://example.org/", true },
+        { "notes.html", false },
+        { "#top", false },
+        { "httpnotes.html", false },
+        { "mailto:someone@example.org", false },
+        { "ftp://example.org/", false },
+        { "file:///tmp/x.html", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(isWebLink(c.target), c.web);
+    }
+}
+
+// Records the addresses handed to the browser instead of starting one.
+class RecordingView : public HtmlView
+{
+public:
+    std::vector<wxString> opened;
+
+protected:
+    void openInBrowser(const wxString& target) override { opened.push_back(target); }
+};
+
+TEST(HtmlView, WebLinksGoToTheBrowserAndOtherLinksLoadInTheView)
+{
+    Frame f;
+    auto* view = new RecordingView;
+    ASSERT_TRUE(createHtmlView(view, f.frame, "htmlWindow"));
+    EXPECT_EQ(view->GetName(), wxString("htmlWindow"));
+    EXPECT_TRUE(view->HasFlag(wxHW_SCROLLBAR_AUTO));
+    f.add(view, 1);
+    view->SetPage("<html><body><p><a name=\"top\">Top</a></p></body></html>");
+
+    view->OnLinkClicked(wxHtmlLinkInfo("HTTP://example.org/notes"));
+    view->OnLinkClicked(wxHtmlLinkInfo("https://example.org/notes"));
+    EXPECT_EQ(
+        view->opened, (std::vector<wxString> { "HTTP://example.org/notes", "https://example.org/notes" }));
+    EXPECT_TRUE(view->ToText().Contains("Top")); // the page stayed
+
+    view->OnLinkClicked(wxHtmlLinkInfo("#top")); // an anchor: the view's own business
+    EXPECT_EQ(view->opened.size(), 2u);
+}
+
+TEST(HtmlView, ClickOnACapitalisedWebLinkOpensTheBrowser)
+{
+    Frame f;
+    auto* view = new RecordingView;
+    view->create(f.frame);
+    f.add(view, 1);
+    view->SetPage(
+        "<html><body><a href=\"HTTP://EXAMPLE.ORG/\"><font size=\"7\">WWWWWWWW</font></a></body></html>");
+    f.frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return view->IsShownOnScreen(); }));
+    qor::testing::pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "html-view-link");
+    wxUIActionSimulator sim;
+    sim.MouseMove(view->ClientToScreen(wxPoint(40, 20)));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(pumpUntil([&] { return !view->opened.empty(); }));
+    ASSERT_EQ(view->opened.size(), 1u);
+    EXPECT_EQ(view->opened[0], wxString("HTTP://EXAMPLE.ORG/"));
+}
+
+TEST(HtmlView, ToolTipAlsoGoesToASeparateScrollTarget)
+{
+    Frame f;
+    auto* view = new HtmlView;
+    view->create(f.frame);
+    auto* target = new wxWindow(view, wxID_ANY);
+    view->SetTargetWindow(target);
+    view->SetToolTip("Release notes");
+    EXPECT_EQ(target->GetToolTipText(), wxString("Release notes"));
+    view->UnsetToolTip();
+    EXPECT_EQ(target->GetToolTipText(), wxString());
+}
+
+wxString longPage()
+{
+    wxString page = "<html><body>";
+    for (int i = 0; i < 200; ++i)
+        page << "<p>Line " << i << "</p>";
+    return page + "</body></html>";
+}
+
+TEST(HtmlView, ThemedViewDrawsItsOwnScrollBars)
+{
+    Frame f;
+    HtmlView* view = nullptr;
+    {
+        vork::gui::wx::testing::ThemeScope dark(1);
+        view = new HtmlView;
+        view->create(f.frame);
+    }
+    ASSERT_NE(view->painter(), nullptr);
+    f.add(view, 1);
+    view->SetPage(longPage());
+    f.frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return view->IsShownOnScreen(); }));
+    const ScrollBarPainter::Bar& bar = view->painter()->bar(wxVERTICAL);
+    EXPECT_TRUE(pumpUntil([&] { return bar.shown(); }));
+    EXPECT_EQ(view->GetViewStart().y, 0);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "html-view-themed");
+
+    // a click on the track below the thumb pages down through the view's own scrolling
+    const wxRect below = bar.pageDownArea();
+    ASSERT_GT(below.height, 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(view->ClientToScreen(wxPoint(below.x + below.width / 2, below.y + below.height / 2)));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(pumpUntil([&] { return view->GetViewStart().y > 0; }));
+    EXPECT_EQ(view->painter()->scrollPos(wxVERTICAL), view->GetScrollPos(wxVERTICAL));
+}
+
+TEST(HtmlView, DefaultThemeKeepsTheToolkitsBarsForLife)
+{
+    Frame f;
+    auto* view = new HtmlView;
+    view->create(f.frame);
+    vork::gui::wx::testing::ThemeScope dark(1);
+    f.add(view, 1);
+    view->SetPage(longPage());
+    EXPECT_EQ(view->painter(), nullptr);
+}
+
+class CountingBar : public ProgressBar
+{
+public:
+    using ProgressBar::ProgressBar;
+    std::vector<int> sent;
+
+protected:
+    void applyState(int state) override { sent.push_back(state); }
+};
+
+TEST(ProgressBar, SendsOnlyChangedStates)
+{
+    Frame f;
+    auto* bar = new CountingBar(f.frame, wxID_ANY, 1000);
+    EXPECT_EQ(bar->GetRange(), 1000);
+    EXPECT_EQ(bar->GetName(), wxString("gauge"));
+    EXPECT_TRUE(bar->HasFlag(wxGA_HORIZONTAL));
+    EXPECT_EQ(bar->state(), 0);
+    bar->setState(ProgressBar::Normal); // the first state is always sent
+    bar->setState(ProgressBar::Error);
+    bar->setState(ProgressBar::Error);
+    bar->setState(ProgressBar::Paused);
+    bar->setState(ProgressBar::Normal);
+    EXPECT_EQ(bar->sent, (std::vector<int> { 1, 2, 3, 1 }));
+    EXPECT_EQ(bar->state(), ProgressBar::Normal);
+}
+
+TEST(RadioButton, TextColourAndEnableRefresh)
+{
+    Frame f;
+    auto* radio = new RadioButton(f.frame, "&Fast", wxRB_GROUP);
+    EXPECT_EQ(radio->GetName(), wxString("radioButton"));
+    EXPECT_EQ(radio->GetForegroundColour(), SmartColour(18).colour());
+    EXPECT_FALSE(radio->Enable(true)); // no change
+    EXPECT_TRUE(radio->Enable(false));
+    EXPECT_FALSE(radio->IsEnabled());
+    EXPECT_TRUE(radio->Enable(true));
+}
+
+// Counts pixels of the rectangle whose colour is within 40 per channel of the colour.
+int pixelsNear(const wxImage& image, const wxRect& rect, const wxColour& colour)
+{
+    int n = 0;
+    for (int y = std::max(0, rect.y); y < std::min(image.GetHeight(), rect.GetBottom() + 1); ++y)
+        for (int x = std::max(0, rect.x); x < std::min(image.GetWidth(), rect.GetRight() + 1); ++x)
+            if (std::abs(image.GetRed(x, y) - colour.Red()) < 40
+                && std::abs(image.GetGreen(x, y) - colour.Green()) < 40
+                && std::abs(image.GetBlue(x, y) - colour.Blue()) < 40)
+                ++n;
+    return n;
+}
+
+TEST(RadioButton, DarkThemeDrawsADisabledLabelInGrayText)
+{
+    vork::gui::wx::testing::ThemeScope dark(1);
+    Frame f;
+    auto* radio = new RadioButton(f.frame, "WWWWWW", 0);
+    f.add(radio);
+    EXPECT_EQ(radio->GetBackgroundColour(), SmartColour(15).colour());
+    radio->SetForegroundColour(wxColour(255, 0, 0)); // far from every grey
+    const wxSize size = radio->GetClientSize();
+    ASSERT_GT(size.x, 40);
+
+    auto paint = [&] {
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        radio->paintTo(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    wxMemoryDC probe;
+    wxBitmap one(1, 1);
+    probe.SelectObject(one);
+    const wxRect text = radio->textRect(probe);
+    probe.SetFont(radio->GetFont());
+    EXPECT_EQ(text.x, 20 + probe.GetCharWidth() - 5);
+    EXPECT_EQ(text.height, probe.GetCharHeight());
+    probe.SelectObject(wxNullBitmap);
+
+    const wxImage enabled = paint();
+    EXPECT_GT(pixelsNear(enabled, text, wxColour(255, 0, 0)), 5);
+    radio->Enable(false);
+    const wxImage disabled = paint();
+    EXPECT_EQ(pixelsNear(disabled, text, wxColour(255, 0, 0)), 0);
+    const wxColour grey = SmartColour(17).colour();
+    if (grey != radio->GetBackgroundColour()) {
+        EXPECT_GT(pixelsNear(disabled, text, grey), 5);
+    }
+    vork::gui::wx::testing::saveImage(disabled, "radio-dark-disabled");
+}
+
+} // namespace

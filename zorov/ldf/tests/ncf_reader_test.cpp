@@ -1,0 +1,352 @@
+// The NCF reader: tokens, the grammar's version and name rules, error codes, and what reaches the
+// import, seen through an import that records every call.
+#include "zorov/ldf/ncf_reader.h"
+
+#include "zorov/ldf/internal/ncf_reader_state.h"
+#include "zorov/ldf/internal/ncf_scanner.h"
+#include "zorov/ldf/ncf_parser_interface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zorov_ldf::ncf;
+
+std::string opt(const int* value)
+{
+    return value ? std::to_string(*value) : "-";
+}
+std::string opt(const double* value)
+{
+    if (!value)
+        return "-";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", *value);
+    return buffer;
+}
+std::string opt(const char* text)
+{
+    return text ? text : "-";
+}
+
+class Recorder : public INCFParserInterface
+{
+public:
+    std::vector<std::string> calls;
+    void add(std::string call) { calls.push_back(std::move(call)); }
+    std::string all() const
+    {
+        std::string text;
+        for (const std::string& call : calls)
+            text += call + "\n";
+        return text;
+    }
+
+    unsigned SetLanguageVersion(const char* version) override
+    {
+        add("language " + opt(version));
+        return 0;
+    }
+    void BeginNode(const char* name) override { add(std::string("node ") + name); }
+    void SetGeneralValues(const char*, int, int, int, int, int, int, int, const char*) override
+    {
+        add("values");
+    }
+    void AddSelectBitrate(int value) override { add("select " + std::to_string(value)); }
+    void SetAutomaticBitrate(int value, bool isMinimum) override
+    {
+        add(std::string(isMinimum ? "min " : "max ") + std::to_string(value));
+    }
+    void SetFixedBitrate(int value) override { add("fixed " + std::to_string(value)); }
+    void SetNADPair(int, int) override { add("pair"); }
+    void SetP2min(double ms) override { add("P2 " + opt(&ms)); }
+    void SetSTmin(double ms) override { add("ST " + opt(&ms)); }
+    void SetMaxMessageLength(int length) override { add("length " + std::to_string(length)); }
+    void AddSupportSid(int sid) override { add("sid " + std::to_string(sid)); }
+    void BeginFrameValues(const char*, bool, int, int, int, int, int) override { add("frame values"); }
+    void AddSignal(const char* name, bool byteArray, int initValue, int size, int startBit) override
+    {
+        add(std::string("signal ") + name + " " + (byteArray ? "array" : std::to_string(initValue)) + " "
+            + std::to_string(size) + " " + std::to_string(startBit));
+    }
+    void AddInitValue(int value) override { add("init " + std::to_string(value)); }
+    void BeginEncoding(const char* name) override { add(std::string("encoding ") + name); }
+    void AddEncodingValue(const char* keyword) override { add(keyword); }
+    void AddLogicalValue(const char* keyword, int value, const char* text) override
+    {
+        add(std::string(keyword) + " " + std::to_string(value) + " " + opt(text));
+    }
+    void AddPhysicalValue32(const char*, int, int, double, double, const char*) override
+    {
+        add("physical32");
+    }
+    void SetResponseErrorSignal(const char* name) override { add(std::string("response_error ") + name); }
+    void SetFreeText(const char* text) override { add(std::string("free_text [") + text + "]"); }
+    void ReportParseError(int, const char*) override { add("parse error"); }
+    void ReportError(const char* text, unsigned kind, int line) override
+    {
+        add("error " + std::to_string(kind) + " line " + std::to_string(line) + " [" + text + "]");
+    }
+    void SetGeneralWithTolerance(
+        const char*, int, int, int, int, int, int, int, const char*, const double*) override
+    {
+        add("tolerance");
+    }
+    void SetGeneral(const char* protocol, int supplier, int function, const int* variant,
+        const double* minVoltage, const double* maxVoltage, const double*, const double*,
+        const char* conformance, const double* tolerance, const unsigned char* wakeUp) override
+    {
+        const int wake = wakeUp ? *wakeUp : -1;
+        add(std::string("general ") + protocol + " " + std::to_string(supplier) + " "
+            + std::to_string(function) + " " + opt(variant) + " " + opt(minVoltage) + " " + opt(maxVoltage)
+            + " " + opt(conformance) + " " + opt(tolerance) + " " + opt(wakeUp ? &wake : nullptr));
+    }
+    void SetNADValues(const int*, unsigned) override { add("nad values"); }
+    void SetDiagnosticTimeouts(const int* diagnosticClass, const double* nAs, const double* nCr) override
+    {
+        add("timeouts " + opt(diagnosticClass) + " " + opt(nAs) + " " + opt(nCr));
+    }
+    void BeginFrame(const char* name, bool published, const int* messageID, int size, const int* minPeriod,
+        const int* maxPeriod, const int* etfID, const char* etfName) override
+    {
+        add(std::string("frame ") + name + (published ? " publish " : " subscribe ") + opt(messageID) + " "
+            + std::to_string(size) + " " + opt(minPeriod) + " " + opt(maxPeriod) + " " + opt(etfID) + " "
+            + opt(etfName));
+    }
+    void EndFrame() override { add("end frame"); }
+    void AddFaultStateSignal(const char* name) override { add(std::string("fault ") + name); }
+    void SetNADs(const int* values, unsigned count, int form) override
+    {
+        std::string text = "nads";
+        for (unsigned i = 0; i < count; ++i)
+            text += " " + std::to_string(values[i]);
+        add(text + " form " + std::to_string(form));
+    }
+    void AddPhysicalValue(const char* keyword, std::int64_t minimum, std::int64_t maximum, double scale,
+        double offset, const char* text) override
+    {
+        add(std::string(keyword) + " " + std::to_string(minimum) + " " + std::to_string(maximum) + " "
+            + opt(&scale) + " " + opt(&offset) + " " + opt(text));
+    }
+};
+
+// A complete node around the given general items, diagnostic items, frames and what follows them.
+std::string file(const std::string& language, const std::string& protocol, const std::string& general,
+    const std::string& diagnostic = "NAD = 1;",
+    const std::string& frames
+    = "publish F { message_ID = 0x10; length = 1; signals { S { init_value = 0; size = 8; offset = 0; } } }",
+    const std::string& rest = "status_management { error_response = S; }")
+{
+    return "node_capability_file;\nLIN_language_version = " + language
+        + ";\nnode N {\n general { LIN_protocol_version = " + protocol
+        + "; supplier = 0x1E; function = 2; bitrate = " + general + "\n }\n diagnostic { " + diagnostic
+        + " }\n frames { " + frames + " }\n " + rest + "\n}\n";
+}
+
+struct Read
+{
+    int result = 0;
+    Recorder calls;
+};
+
+Read read(const std::string& text)
+{
+    Read outcome;
+    zorov_ldf::NCFSetParserInterface(&outcome.calls);
+    outcome.result = zorov_ldf::NCFReadText(text);
+    zorov_ldf::NCFSetParserInterface(nullptr);
+    return outcome;
+}
+
+std::string find(const Read& outcome, std::string_view prefix)
+{
+    for (const std::string& call : outcome.calls.calls) {
+        if (call.rfind(prefix, 0) == 0)
+            return call;
+    }
+    return "(none)";
+}
+
+std::string lastError(const Read& outcome)
+{
+    return outcome.calls.calls.empty() ? "(none)" : outcome.calls.calls.back();
+}
+
+TEST(NcfReader, Table)
+{
+    struct Row
+    {
+        const char* name;
+        std::string text;
+        int result;
+        const char* prefix;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { "10kbps is one identifier", file("\"2.1\"", "\"2.1\"", "10kbps;"), 1, "error",
+            "error 3 line 4 [10kbps]" },
+        { "19.2kbps", file("\"2.1\"", "\"2.1\"", "19.2kbps;"), 0, "fixed", "fixed 19200" },
+        { "10 kbps", file("\"2.1\"", "\"2.1\"", "10 kbps;"), 0, "fixed", "fixed 10000" },
+        { "automatic", file("\"2.1\"", "\"2.1\"", "automatic;"), 0, "min", "min 1000" },
+        { "automatic max only", file("\"2.1\"", "\"2.1\"", "automatic max 20 kbps;"), 0, "max", "max 20000" },
+        { "select", file("\"2.1\"", "\"2.1\"", "select { 9600, 19.2 kbps };"), 0, "select 19",
+            "select 19200" },
+        { "hex 0x1F", file("\"2.1\"", "\"2.1\"", "0x1F;"), 0, "fixed", "fixed 31" },
+        { "language as real 2.0", file("2.0", "\"2.1\"", "1;"), 0, "language", "language 2.0" },
+        { "protocol as real", file("\"2.1\"", "2.1", "1;"), 0, "general", "general 2.1 30 2 - - - - - -" },
+        { "NAD range", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1 to 5;"), 0, "nads", "nads 1 5 form 1" },
+        { "NAD list 2.1", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1, 2, 3;"), 0, "nads",
+            "nads 1 2 3 form 2" },
+        { "NAD list 2.0", file("\"2.0\"", "\"2.1\"", "1;", "NAD = 1 2 3;"), 0, "nads", "nads 1 2 3 form 1" },
+        { "NAD leading comma", file("\"2.1\"", "\"2.1\"", "1;", "NAD = , 5;"), 0, "nads", "nads 5 form 0" },
+        { "SIDs", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1; support_sid { 0xB0, 0xB2 };"), 0, "sid 178",
+            "sid 178" },
+        { "J2602 item in a 2.1 file", file("\"2.1\"", "\"2.1\"", "1; response_tolerance = 30 %;"), 1, "error",
+            "error 4 line 4 [2.1]" },
+        { "wake-up string", file("\"2.1\"", "\"2.1\"", "1; sends_wake_up_signal = \"maybe\";"), 1, "error",
+            "error 3 line 4 [\"maybe\"]" },
+        { "wake-up yes", file("\"2.1\"", "\"2.1\"", "1; sends_wake_up_signal = \"yes\";"), 0, "general",
+            "general 2.1 30 2 - - - - - 1" },
+        { "no message_ID under 2.0",
+            file("\"2.0\"", "\"2.0\"", "1;", "NAD = 1;", "publish F { length = 1; }"), 1, "error",
+            "error 0 line 7 [length]" },
+        { "bits is a syntax error", file("\"2.1\"", "bits", "1;"), 1, "error", "error 0 line 4 [bits]" },
+        { "undeclared response error",
+            file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1;", "publish F { length = 1; }",
+                "status_management { error_response = X; }"),
+            1, "error", "error 2 line 8 [X]" },
+        { "free text",
+            file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1;",
+                "publish F { length = 1; signals { S { init_value = 0; size = 8; offset = 0; } } }",
+                "status_management { error_response = S; } free_text { Hello, world +5 + \"a b\" }"),
+            0, "free_text", "free_text [Hello , world +5 \"a b\" ]" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read outcome = read(row.text);
+        EXPECT_EQ(outcome.result, row.result) << outcome.calls.all();
+        EXPECT_EQ(find(outcome, row.prefix), row.expected) << outcome.calls.all();
+    }
+}
+
+TEST(NcfReader, EmptyFileHandsOverAnEmptyTreeThenReportsTheKeyword)
+{
+    const Read outcome = read("");
+    EXPECT_EQ(outcome.result, 1);
+    ASSERT_EQ(outcome.calls.calls.size(), 2u) << outcome.calls.all();
+    EXPECT_EQ(outcome.calls.calls[0], "language -");
+    EXPECT_EQ(outcome.calls.calls[1], "error 3 line 1 []");
+    EXPECT_NE(reader().lastReport.find("expecting `TOKEN_node_capability_file'"), std::string::npos)
+        << reader().lastReport;
+}
+
+TEST(NcfReader, DuplicateNodeNames)
+{
+    const std::string node = file("\"2.1\"", "\"2.1\"", "1;");
+    const std::string second = node.substr(node.find("node N"));
+    const Read outcome = read(node + second);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(lastError(outcome), "error 1 line 10 [N]");
+    // The tree is dropped: nothing reaches the import before the report.
+    EXPECT_EQ(outcome.calls.calls.size(), 1u) << outcome.calls.all();
+}
+
+TEST(NcfReader, WholeNodeInFileOrder)
+{
+    const std::string text = file("\"2.1\"", "\"2.1\"", "automatic min 2400 max 19200; volt_range = 7, 18;",
+        "NAD = 3; diagnostic_class = 2; P2_min = 100 ms; N_As_timeout = 1000 ms;",
+        "publish F { message_ID = 0x10; length = 2; min_period = 10 ms;"
+        " signals { S { init_value = {1, 2}; size = 16; offset = 0; E; } } }"
+        " subscribe G { length = 1; event_triggered_frame = H; } subscribe H { length = 1; }",
+        "encoding { E { logical_value, 0, \"off\"; physical_value, 1, 254, 0.5, -1, \"V\"; } U { bcd_value; "
+        "} }"
+        " status_management { error_response = S; fault_state_signals = S; }");
+    const Read outcome = read(text);
+    EXPECT_EQ(outcome.result, 0) << outcome.calls.all();
+    EXPECT_EQ(outcome.calls.all(),
+        "language 2.1\n"
+        "node N\n"
+        "general 2.1 30 2 - 7 18 - - -\n"
+        "max 19200\n"
+        "min 2400\n"
+        "nads 3 form 0\n"
+        "P2 100\n"
+        "ST 0\n"
+        "timeouts 2 1000 -\n"
+        "length 4095\n"
+        "frame F publish 16 2 10 - - -\n"
+        "signal S array 16 0\n"
+        "init 1\n"
+        "init 2\n"
+        "encoding E\n"
+        "logical_value 0 off\n"
+        "physical_value 1 254 0.5 -1 V\n"
+        "end frame\n"
+        "frame G subscribe - 1 - - - H\n"
+        "frame H subscribe - 1 - - - -\n"
+        "encoding U\n"
+        "bcd_value\n"
+        "response_error S\n"
+        "fault S\n");
+}
+
+TEST(NcfReader, EventTriggeredReferenceChecks)
+{
+    struct Row
+    {
+        const char* name;
+        const char* frames;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { "unknown frame", "publish F { length = 1; event_triggered_frame = X; }", "error 2 line 7 [X]" },
+        { "other direction",
+            "publish F { length = 1; event_triggered_frame = G; } subscribe G { length = 1; }",
+            "error 6 line 7 [G]" },
+        { "frame with signals", "publish F { length = 1; event_triggered_frame = Z; }",
+            "error 5 line 7 [Z]" },
+        { "frame with a reference",
+            "publish F { length = 1; event_triggered_frame = G; }"
+            " publish G { length = 1; event_triggered_frame = F; }",
+            "error 7 line 7 [G]" },
+        { "by number",
+            "publish F { length = 1; event_triggered_message_ID = 5; }"
+            " publish G { message_ID = 5; length = 1; }",
+            "(none)" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string frames = std::string(row.frames)
+            + " publish Z { length = 1; signals { S { init_value = 0; size = 8; offset = 0; } } }";
+        const Read outcome = read(file(
+            "\"2.1\"", "\"2.1\"", "1;", "NAD = 1;", frames, "status_management { error_response = S; }"));
+        EXPECT_EQ(find(outcome, "error"), row.expected) << outcome.calls.all();
+        EXPECT_EQ(outcome.result, std::string(row.expected) == "(none)" ? 0 : 1);
+    }
+}
+
+TEST(NcfReader, LongFreeTextOverflowsTheStack)
+{
+    std::string words;
+    for (int i = 0; i < 10000; ++i)
+        words += "word ";
+    const Read outcome = read(file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1;",
+        "publish F { length = 1; signals { S { init_value = 0; size = 8; offset = 0; } } }",
+        "status_management { error_response = S; } free_text { " + words + "}"));
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_NE(reader().lastReport.find("parser stack overflow"), std::string::npos);
+    EXPECT_EQ(lastError(outcome).rfind("error 0 ", 0), 0u) << lastError(outcome);
+    // The next read starts afresh.
+    EXPECT_EQ(read(file("\"2.1\"", "\"2.1\"", "1;")).result, 0);
+}
+
+TEST(NcfReader, MissingFile)
+{
+    EXPECT_EQ(zorov_ldf::NCFReadFile("/nonexistent/none.ncf"), -1);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Writing a LIN database as an LDF file: the path checks, the write checks, whole and
+// incremental writes and the write error record.
+#include "zorov/lin/database.h"
+
+#include "zorov/lin/checker.h"
+#include "zorov/lin/codes.h"
+#include "zorov/lin/internal/text_out.h"
+#include "zorov/lin/internal/write_target.h"
+#include "zorov/lin/ldf_writer.h"
+
+namespace {
+
+// Takes the channel postfix off the names for the time of a write and puts it back afterwards.
+class PostfixOff
+{
+public:
+    explicit PostfixOff(I_lin_db_global_t* global)
+        : mGlobal(global)
+        , mOn(global && global->HasChannelPostfix())
+    {
+        if (mGlobal)
+            mGlobal->SetChannelPostfix(false);
+    }
+    ~PostfixOff()
+    {
+        if (mGlobal)
+            mGlobal->SetChannelPostfix(mOn);
+    }
+    PostfixOff(const PostfixOff&) = delete;
+    PostfixOff& operator=(const PostfixOff&) = delete;
+
+private:
+    I_lin_db_global_t* mGlobal;
+    bool mOn;
+};
+
+} // namespace
+
+SigbaseError LINdbDatabase::Write(const char* path)
+{
+    const SigbaseError target = zorov_lin::selectWritePath(*this, mDbPath, path, &LINdbDatabase::ListFindDb);
+    if (target != kSigbaseOk)
+        return target;
+    PostfixOff postfixOff(linGlobal);
+    if (const unsigned errors = GetLINConsistencyChecker().GetLDFWriteErrors(this)) {
+        SetWriteError(errors);
+        SetDbStatus(kSigbaseNotWritten);
+        return kSigbaseNotWritten;
+    }
+    if (!mLDFWriteMode)
+        return WriteAll();
+    if (!mWriteIncrementalLDFdb || mWriteIncrementalLDFdb->GetState() != 0)
+        return kSigbaseNotWritten;
+    return WriteIncremental();
+}
+
+SigbaseError LINdbDatabase::WriteAll()
+{
+    if (!mWriteLDFdb)
+        mWriteLDFdb = std::make_unique<VLDFWriter>(*this);
+    zorov_lin::TextOut out;
+    mWriteLDFdb->WriteAll(out);
+    return SaveText(out.text());
+}
+
+SigbaseError LINdbDatabase::WriteIncremental()
+{
+    if (!mWriteLDFdb)
+        mWriteLDFdb = std::make_unique<VLDFWriter>(*this);
+    if (!mWriteIncrementalLDFdb || mWriteIncrementalLDFdb->GetState() != 0)
+        return kSigbaseNotWritten;
+    // The kept text stands for the objects only while they still write what they wrote when it
+    // was kept; after any other change than to the schedule tables the whole file is written.
+    zorov_lin::TextOut objects;
+    mWriteLDFdb->WriteAllButScheduleTables(objects);
+    if (objects.text() != mWriteIncrementalLDFdb->KeptObjectsText())
+        return WriteAll();
+    zorov_lin::TextOut out;
+    for (int section = VLDFSectionText::kFileStart; section < VLDFSectionText::kScheduleTables; ++section)
+        out << mWriteIncrementalLDFdb->Text(static_cast<VLDFSectionText::Section>(section));
+    mWriteLDFdb->WriteScheduleTables(out);
+    for (int section = VLDFSectionText::kScheduleTables + 1; section < VLDFSectionText::kSectionCount;
+         ++section)
+        out << mWriteIncrementalLDFdb->Text(static_cast<VLDFSectionText::Section>(section));
+    mWriteLDFdb->WriteEnd(out);
+    return SaveText(out.text());
+}
+
+void LINdbDatabase::KeepFileText()
+{
+    if (!mLDFWriteMode || mWriteIncrementalLDFdb)
+        return;
+    mWriteIncrementalLDFdb = std::make_unique<VLDFSectionText>(mDbPath);
+    if (!mWriteLDFdb)
+        mWriteLDFdb = std::make_unique<VLDFWriter>(*this);
+    // What the objects write now; their names have no channel postfix yet, as in a write.
+    zorov_lin::TextOut objects;
+    mWriteLDFdb->WriteAllButScheduleTables(objects);
+    mWriteIncrementalLDFdb->SetKeptObjectsText(std::move(objects.text()));
+}
+
+SigbaseError LINdbDatabase::SaveText(const std::string& text)
+{
+    if (!mDbPath)
+        return kSigbaseFileMissing;
+    return zorov_lin::saveText(mDbPath, text);
+}
+
+void LINdbDatabase::SetWriteError(unsigned code)
+{
+    constexpr unsigned kKept = VLINWriteErrors::kNoGlobalDataDefined
+        | VLINWriteErrors::kNoLanguageVersionDefined | VLINWriteErrors::kNoProtocolVersionDefined
+        | VLINWriteErrors::kNoNodesDefined | VLINWriteErrors::kNoUnconditionalFramesDefined
+        | VLINWriteErrors::kLDFNoMasterNodeDefined | VLINWriteErrors::kLDFNoSlaveNodeDefined
+        | VLINWriteErrors::kLDFNoSignalsDefined | VLINWriteErrors::kLDFNoFramePublisherDefined
+        | VLINWriteErrors::kLDFNoSectionScheduleTablesDefined;
+    if (code & kKept)
+        GetLastDbError()->SetErrorCode(code);
+}

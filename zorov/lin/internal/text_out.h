@@ -1,0 +1,52 @@
+// Text of a LIN description being written: CR LF line ends and the number forms of the writers, in
+// the C locale whatever the user's locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorov_lin {
+
+class TextOut
+{
+public:
+    TextOut& operator<<(std::string_view text)
+    {
+        mText.append(text);
+        return *this;
+    }
+    TextOut& operator<<(const char* text)
+    {
+        if (text)
+            mText.append(text);
+        return *this;
+    }
+    TextOut& operator<<(char c)
+    {
+        mText += c;
+        return *this;
+    }
+    /// A decimal integer.
+    TextOut& operator<<(long long value);
+    TextOut& operator<<(int value) { return *this << static_cast<long long>(value); }
+    TextOut& operator<<(unsigned value) { return *this << static_cast<long long>(value); }
+    /// The line end.
+    void le() { mText += "\r\n"; }
+    /// "0x" and the lower-case hexadecimal digits of the 32-bit pattern, without leading zeros.
+    TextOut& hex(int value);
+    /// A float or double in the default stream form: the shortest of fixed and exponent notation
+    /// with at most digits significant digits, no trailing zeros.
+    TextOut& real(double value, int digits = 6);
+    /// Blanks.
+    TextOut& blanks(int count);
+
+    const std::string& text() const { return mText; }
+    std::string& text() { return mText; }
+    std::size_t size() const { return mText.size(); }
+
+private:
+    std::string mText;
+};
+
+} // namespace zorov_lin

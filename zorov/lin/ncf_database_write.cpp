@@ -1,0 +1,36 @@
+// Writing an NCF database as a node capability file: the path checks, the write checks and the
+// write error record.
+#include "zorov/lin/ncf_database.h"
+
+#include "zorov/lin/checker.h"
+#include "zorov/lin/codes.h"
+#include "zorov/lin/internal/text_out.h"
+#include "zorov/lin/internal/write_target.h"
+#include "zorov/lin/ncf_writer.h"
+
+SigbaseError NCFdbDatabase::Write(const char* path)
+{
+    const SigbaseError target = zorov_lin::selectWritePath(*this, mDbPath, path, &NCFdbDatabase::ListFindDb);
+    if (target != kSigbaseOk)
+        return target;
+    if (const unsigned errors = GetLINConsistencyChecker().GetNCFWriteErrors(this)) {
+        SetWriteError(errors);
+        SetDbStatus(kSigbaseNotWritten);
+        return kSigbaseNotWritten;
+    }
+    zorov_lin::TextOut out;
+    VNCFWriter(*this).WriteNCF(out);
+    return zorov_lin::saveText(mDbPath, out.text());
+}
+
+void NCFdbDatabase::SetWriteError(unsigned code)
+{
+    constexpr unsigned kKept = VLINWriteErrors::kNoGlobalDataDefined
+        | VLINWriteErrors::kNoLanguageVersionDefined | VLINWriteErrors::kNoProtocolVersionDefined
+        | VLINWriteErrors::kNoNodesDefined | VLINWriteErrors::kNoUnconditionalFramesDefined
+        | VLINWriteErrors::kNCFNoNodeNameDefined | VLINWriteErrors::kNCFNoBitrateListDefined
+        | VLINWriteErrors::kNCFNoStatusManagementDefined | VLINWriteErrors::kNCFNoResponseErrorSigDefined
+        | VLINWriteErrors::kNCFNoTextInFreeTextDefined;
+    if (code & kKept)
+        GetLastDbError()->SetErrorCode(code);
+}
