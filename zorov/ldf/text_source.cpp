@@ -25,8 +25,8 @@ bool TextSource::loadFile(const std::string& path)
     char block[65536];
     for (;;) {
         const bool room = used < mText.size();
-        const ssize_t count = room ? ::read(fd, mText.data() + used, mText.size() - used)
-                                   : ::read(fd, block, sizeof block);
+        const ssize_t count
+            = room ? ::read(fd, mText.data() + used, mText.size() - used) : ::read(fd, block, sizeof block);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {

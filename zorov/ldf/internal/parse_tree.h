@@ -315,9 +315,9 @@ LDF_NODE_LIST(VGSignal_representation_defList, "Signal representation definition
 /// Base of the element classes: their members, in order, for Visit and Print.
 /// Node types without children whose pass operations are those of VGNode (they do nothing).
 template <class T>
-constexpr bool kLeafType = std::is_same_v<T, VGInt> || std::is_same_v<T, VGReal>
-    || std::is_same_v<T, VGIntegerOrReal> || std::is_same_v<T, VGString> || std::is_same_v<T, VGStringOrFloat>
-    || std::is_same_v<T, VGFrameBytes> || std::is_same_v<T, VGIdentifier> || std::is_same_v<T, VGJ2602_frame_factors>;
+constexpr bool kLeafType
+    = std::is_same_v<T,
+          VGInt> || std::is_same_v<T, VGReal> || std::is_same_v<T, VGIntegerOrReal> || std::is_same_v<T, VGString> || std::is_same_v<T, VGStringOrFloat> || std::is_same_v<T, VGFrameBytes> || std::is_same_v<T, VGIdentifier> || std::is_same_v<T, VGJ2602_frame_factors>;
 
 class VGElement : public VGNode
 {

@@ -242,7 +242,8 @@ void VNT_INNER_signal_def::Check(VGNode*)
     if (initValue) {
         if (bits < 1 || bits > 16)
             Report(17);
-        writer.DBWriteBeginSignalDefinition(name->symbol(), bits, initValue->low(), publisher->symbol(), nullptr);
+        writer.DBWriteBeginSignalDefinition(
+            name->symbol(), bits, initValue->low(), publisher->symbol(), nullptr);
     } else {
         const long long count = initBytes ? static_cast<long long>(initBytes->elements.size()) : 0;
         if (bits % 8 != 0)
