@@ -510,10 +510,9 @@ vork::Number SampleCursor::valueAtSlow(std::int64_t t)
     return v;
 }
 
-vork::Number SampleCursor::fastReadOtherTypes(std::uint64_t q, std::int64_t within) const
+vork::Number SampleCursor::fastReadOtherTypes(std::uint64_t q, double m) const
 {
     const vork::Number* v = fastValues_ + q;
-    const double m = double(within) / fastPeriod_;
     const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
     switch (mode) {
     case LogChannelInfo::InterpolationLinear:
@@ -561,9 +560,22 @@ void SampleCursor::prepareFastReads()
     fastValues_ = current_.values.data();
     fastInverse_ = 1.0 / double(period_);
     fastPeriod_ = double(period_);
-    const bool interpolates = mode == LogChannelInfo::InterpolationLinear
-        || mode == LogChannelInfo::InterpolationCosine || mode == LogChannelInfo::InterpolationCubic;
-    fastMode_ = interpolates && !currentDoubles_ ? kFastOtherTypes : mode;
+    switch (mode) {
+    case LogChannelInfo::InterpolationLinear:
+        fastMode_ = kFastLinear;
+        break;
+    case LogChannelInfo::InterpolationCosine:
+        fastMode_ = kFastCosine;
+        break;
+    case LogChannelInfo::InterpolationCubic:
+        fastMode_ = kFastCubic;
+        break;
+    default:
+        fastMode_ = kFastHold;
+        break;
+    }
+    if (fastMode_ != kFastHold && !currentDoubles_)
+        fastMode_ = kFastOtherTypes;
     intervalTime_ = std::uint64_t(fastBegin_);
     intervalIndex_ = first;
     intervalSpan_ = std::uint64_t(period_);

@@ -117,7 +117,7 @@ private:
     /// Sets up the inline read for the current block, period and mode, when they allow it.
     void prepareFastReads();
     /// The inline read's interpolation when the block holds other values than doubles.
-    vork::Number fastReadOtherTypes(std::uint64_t q, std::int64_t within) const;
+    vork::Number fastReadOtherTypes(std::uint64_t q, double m) const;
     /// Whether every value of the current block is a double.
     /// Everything that changes the current block, period, mode or gain calls this.
     void dropFastReads()
@@ -185,8 +185,9 @@ private:
     const vork::Number* fastValues_ = nullptr;
     double fastInverse_ = 0.0; ///< 1 / period_, for the quotient's first guess
     double fastPeriod_ = 0.0; ///< period_ as a double
-    std::int32_t fastMode_ = 0; ///< the interpolation mode, or kFastOtherTypes
-    static constexpr std::int32_t kFastOtherTypes = -100;
+    /// How the inline read interpolates; other types: values not all doubles, in modes 1 to 3.
+    enum FastMode : std::int32_t { kFastHold, kFastLinear, kFastCosine, kFastCubic, kFastOtherTypes };
+    FastMode fastMode_ = kFastHold;
     bool currentDoubles_ = false; ///< every value of current_ is a double
     bool otherDoubles_ = false;
     // The sample interval of the last inline read: times from intervalTime_ up to intervalSpan_
@@ -294,28 +295,24 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
         return v[0];
     }
     position_ = q + 1;
-    switch (fastMode_) {
-    case LogChannelInfo::InterpolationLinear:
-        return vork::Number::fromDouble(detail::interpolateDoubles(
-            std::bit_cast<double>(v[0].payload()), std::bit_cast<double>(v[1].payload()), double(within) / fastPeriod_));
-    case LogChannelInfo::InterpolationCosine: {
-        const double m = double(within) / fastPeriod_;
-        return vork::Number::fromDouble(detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()),
-            std::bit_cast<double>(v[1].payload()), (1.0 - std::cos(m * std::numbers::pi)) / 2.0));
-    }
-    case LogChannelInfo::InterpolationCubic: {
+    // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
+    if (fastMode_ == kFastHold)
+        return v[0];
+    const double m = double(within) / fastPeriod_;
+    if (fastMode_ == kFastLinear)
+        return vork::Number::fromDouble(
+            detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()), std::bit_cast<double>(v[1].payload()), m));
+    if (fastMode_ == kFastCubic) {
         // The first interval of the channel uses the first sample twice.
         const double p0 = std::bit_cast<double>(v[0].payload());
         const double previous = q > 0 ? std::bit_cast<double>(v[-1].payload()) : p0;
-        return vork::Number::fromDouble(detail::cubicBetween(previous, p0, std::bit_cast<double>(v[1].payload()),
-            std::bit_cast<double>(v[2].payload()), double(within) / fastPeriod_));
+        return vork::Number::fromDouble(detail::cubicBetween(
+            previous, p0, std::bit_cast<double>(v[1].payload()), std::bit_cast<double>(v[2].payload()), m));
     }
-    case kFastOtherTypes:
-        return fastReadOtherTypes(q, within);
-    default:
-        // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
-        return v[0];
-    }
+    if (fastMode_ == kFastCosine)
+        return vork::Number::fromDouble(detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()),
+            std::bit_cast<double>(v[1].payload()), (1.0 - std::cos(m * std::numbers::pi)) / 2.0));
+    return fastReadOtherTypes(q, m);
 }
 
 } // namespace zdm
