@@ -263,7 +263,7 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     std::uint64_t q;
     std::int64_t within; // t - time of sample q
     const std::uint64_t sinceInterval = std::uint64_t(t) - intervalTime_;
-    if (sinceInterval < intervalSpan_) {
+    if (sinceInterval < intervalSpan_) [[likely]] {
         // In the interval of the last read: no division.
         q = intervalIndex_;
         within = std::int64_t(sinceInterval);
@@ -290,7 +290,7 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
         return valueAtSlow(t);
     // The samples are read in place: copies of them would pass through memory.
     const vork::Number* v = fastValues_ + q;
-    if (within == 0) {
+    if (within == 0) [[unlikely]] {
         position_ = q;
         return v[0];
     }
