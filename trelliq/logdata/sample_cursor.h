@@ -118,7 +118,6 @@ private:
     void prepareFastReads();
     /// The inline read's interpolation when the block holds other values than doubles.
     vork::Number fastReadOtherTypes(std::uint64_t q, double m) const;
-    /// Whether every value of the current block is a double.
     /// Everything that changes the current block, period, mode or gain calls this.
     void dropFastReads()
     {
