@@ -145,5 +145,42 @@ TEST(ModelTraitsRenderer, ModelGoneDrawsWithoutIcon)
     EXPECT_EQ(f.iconColour(r, 0, 0), "#FFFFFF");
 }
 
+TEST(ModelTraitsRenderer, PreferredWidth)
+{
+    Fixture f;
+    f.grid->setModel(f.list.get());
+    ModelTraitsRenderer<EntryList> r(f.list.get());
+    wxBitmap target(50, 20);
+    wxMemoryDC dc(target);
+    dc.SetFont(f.grid->GetFont());
+    const int margin = r.policy.marginX;
+    ASSERT_GT(margin, 0);
+    const auto width = [&](int row, int column) {
+        GridCellPaintContext c(f.grid, dc, wxRect(0, 0, 100, 20), row, column, 0);
+        c.text = "abc";
+        return r.preferredWidth(c);
+    };
+    // the text part as the basic renderer measures it
+    const int text = dc.GetTextExtent("abc").x + 2 * 5 + 2 * margin;
+    struct Case
+    {
+        const char* name;
+        int row, column;
+        int expected;
+    };
+    const Case cases[] = {
+        { "8-pixel icon", 0, 0, text + margin + (8 - margin) },
+        { "column without icons", 0, 1, text + margin },
+        { "row past the end", 5, 0, text + margin },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(width(c.row, c.column), c.expected);
+    }
+    f.grid->setModel(nullptr);
+    f.list.reset();
+    EXPECT_EQ(width(0, 0), text + margin);
+}
+
 } // namespace
 } // namespace vork::gui::wx::testing
