@@ -4,6 +4,7 @@
 
 #include "vork/grid/abstract_grid.h"
 #include "vork/grid/cell_renderer.h"
+#include "vork/model/model.h"
 #include "vork/signals/guarded.h"
 #include "vork/value/variant.h"
 #include "vork/widgets/icon.h"

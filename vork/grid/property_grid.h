@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 
-
 namespace vork {
 class Archive;
 class PropertyModel;

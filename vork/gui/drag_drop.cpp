@@ -172,7 +172,7 @@ void DragEventHandler::setClock(Clock clock)
     clock_ = [] {
         return std::int64_t(std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now().time_since_epoch())
-                .count());
+                                .count());
     };
 }
 

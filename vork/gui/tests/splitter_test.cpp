@@ -214,8 +214,8 @@ TEST(SplitterLayout, StateTextRoundTrips)
 
 TEST(SplitterLayout, DamagedStateTextsChangeNothing)
 {
-    const char* cases[] = { "", ",", "-1,-1", "-1", "abc", "12abc,4", "5,x", "-2,10", "10,-9", "1e3,5", ",70", "0x,5", "--5,1", "12 ,4",
-        "99999999999999999999,5", " ,", "\t" };
+    const char* cases[] = { "", ",", "-1,-1", "-1", "abc", "12abc,4", "5,x", "-2,10", "10,-9", "1e3,5", ",70",
+        "0x,5", "--5,1", "12 ,4", "99999999999999999999,5", " ,", "\t" };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         LayoutFixture f;
