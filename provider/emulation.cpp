@@ -539,7 +539,7 @@ HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& 
 
 void VSigbasePpEmulation::ClearTables()
 {
-    std::apply([](auto&... table) { (table.Rows().clear(), ...); }, mTables);
+    std::apply([](auto&... table) { (table.Clear(), ...); }, mTables);
     mUserData.reset();
     mNextDbIdEnvVar = 1;
     mNextDbIdControlUnit = 1;
