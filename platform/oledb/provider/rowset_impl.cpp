@@ -281,6 +281,17 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
         return DB_E_BADROWHANDLE;
 
     const auto columns = GetColumns();
+    // Consumers read rows in order: start bringing the fields of the next two rows into the cache.
+    for (DBCOUNTITEM ahead = row; ahead <= row + 1; ++ahead) {
+        const auto* next = static_cast<const unsigned char*>(GetRowData(ahead));
+        if (!next)
+            break;
+        __builtin_prefetch(next);
+        for (const DBBINDING& b : a->bindings) {
+            if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size())
+                __builtin_prefetch(next + columns[b.iOrdinal - 1].offset);
+        }
+    }
     auto* buffer = static_cast<unsigned char*>(data);
     DBCOUNTITEM failed = 0;
     for (const DBBINDING& b : a->bindings) {
