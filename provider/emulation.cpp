@@ -1,12 +1,12 @@
 #include "provider/emulation.h"
 
 #include "provider/diagnostics.h"
-#include "provider/internal/address_map.h"
 #include "provider/row_fill.h"
 
 #include "zorov/db/write_manager.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace provider {
 
@@ -522,7 +522,7 @@ private:
     DBSTATUS status = 0;
     // Records are found by address; their order does not matter.
     template <class Value>
-    using RecordMap = VDbIdMap<const void*, Value, VAddressMap<Value>>;
+    using RecordMap = VDbIdMap<const void*, Value, std::unordered_map<const void*, Value>>;
     RecordMap<std::int32_t> dbIdMapAttrDef;
     RecordMap<std::int32_t> dbIdMapNode;
     RecordMap<std::int32_t> dbIdMapControlUnit;

@@ -1,16 +1,13 @@
 // The session's lists: removal and replacement of the first entry with a row's key, and the memory
 // that holds the rows.
 #include "provider/emulation.h"
-#include "provider/internal/address_map.h"
 #include "provider/internal/row_memory.h"
 #include "provider/row_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <set>
-#include <vector>
 
 using namespace provider;
 
@@ -114,39 +111,4 @@ TEST(RowMemory, LargeBlocksComeBackForTheSameSize)
     void* small = AllocateRowBlock(64);
     ASSERT_NE(small, nullptr);
     FreeRowBlock(small, 64);
-}
-
-TEST(RowMemory, AddressMapFindsEveryKeyAndRefusesASecondValue)
-{
-    // Addresses of one array, spaced like rows, plus the null address.
-    std::vector<char> records(5000 * 24);
-    VAddressMap<int> map;
-    std::map<const void*, int> expected;
-    for (int i = 0; i < 5000; ++i) {
-        const void* key = &records[std::size_t(i) * 24];
-        EXPECT_TRUE(map.emplace(key, i).second);
-        expected[key] = i;
-    }
-    EXPECT_TRUE(map.emplace(nullptr, -7).second);
-    EXPECT_FALSE(map.emplace(&records[24], 99).second);
-    EXPECT_FALSE(map.emplace(nullptr, 99).second);
-    EXPECT_EQ(map.size(), 5001u);
-    for (const auto& [key, value] : expected) {
-        const auto* entry = map.find(key);
-        ASSERT_NE(entry, map.end());
-        EXPECT_EQ(entry->second, value);
-    }
-    ASSERT_NE(map.find(nullptr), map.end());
-    EXPECT_EQ(map.find(nullptr)->second, -7);
-    EXPECT_EQ(map.find(&records[1]), map.end());
-    EXPECT_EQ(VAddressMap<int>().find(&records[0]), map.end());
-
-    VDbIdMap<const void*, int, VAddressMap<int>> ids;
-    ids.reserve(10);
-    EXPECT_TRUE(ids.insert(&records[0], 1));
-    EXPECT_FALSE(ids.insert(&records[0], 2));
-    int value = 0;
-    EXPECT_TRUE(ids.find(&records[0], value));
-    EXPECT_EQ(value, 1);
-    EXPECT_FALSE(ids.find(&records[24], value));
 }
