@@ -103,6 +103,10 @@ private:
     /// The reference count of each fetched handle h at h - 1 (0: not held).
     std::vector<DBREFCOUNT> mRowRefs;
     DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
+    /// The distinct cache lines (by field offset) that the bindings of the last accessor read.
+    const Accessor* mPrefetchFor = nullptr;
+    HACCESSOR mPrefetchAccessor = 0;
+    std::vector<std::size_t> mPrefetchOffsets;
 };
 
 } // namespace platform::oledb
