@@ -309,7 +309,7 @@ private:
                 for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
                     std::int32_t signalDbId = 0;
                     status |= addSignalRow(**sig, signalDbId);
-                    dbIdMapSignal.insert(key(*sig), signalDbId);
+                    signalMap.insert(key(*sig), signalDbId, nullptr);
                 }
                 continue;
             }
@@ -357,7 +357,6 @@ private:
             const sigblk& signal = **sig;
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
-            dbIdMapSignal.insert(key(&signal), signalDbId);
             VSigbaseTableRowMessageSignal place;
             place.SetAllColStatus(DBSTATUS_S_OK);
             place.mMessage = msgDbId;
@@ -369,7 +368,8 @@ private:
             place.mMultiplexorValue = ranges ? ranges->first : 0;
             status |= signalStatus;
             add(place);
-            dbIdMapMessageSignal.insert(key(&signal), VRelDbIdPair(msgDbId, signalDbId));
+            const VRelDbIdPair placeIds(msgDbId, signalDbId);
+            signalMap.insert(key(&signal), signalDbId, &placeIds);
             for (auto receiver = mgr.GetReceiverIterator(signal, dbName); *receiver; ++receiver) {
                 std::int32_t nodeDbId = 0;
                 check(dbIdMapControlUnit.find(key(receiver.GetNode()), nodeDbId),
@@ -392,9 +392,9 @@ private:
             VSigbaseTableRowMultiplexExt ext;
             ext.SetAllColStatus(DBSTATUS_S_OK);
             ext.mMessage = msgDbId;
-            check(dbIdMapSignal.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )",
+            check(signalMap.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )",
                 __LINE__);
-            check(dbIdMapSignal.find(key(multiplexor), ext.mMultiplexorSignal),
+            check(signalMap.find(key(multiplexor), ext.mMultiplexorSignal),
                 "nLResult = dbIdMapSignal.find( pMultiplexorSig, dbId )", __LINE__);
             const std::string values = FormatMultiplexorValues(ranges);
             ext.GetSigbaseString(
@@ -412,7 +412,7 @@ private:
             add(container);
             for (auto member = mgr.GetSubsignalIterator(group, dbName); *member; ++member) {
                 VRelDbIdPair place;
-                check(dbIdMapMessageSignal.find(key(*member), place),
+                check(signalMap.find(key(*member), place),
                     "nLResult = dbIdMapMessageSignal.find(subSignal, messageSignalDbId)", __LINE__);
                 VSigbaseTableRowGroupObject memberRow;
                 SetValue(memberRow, groupRow, row, place.second);
@@ -487,7 +487,7 @@ private:
                     if (!*mgr.GetAttributeIterator(**receiver, dbName))
                         continue;
                     VRelDbIdPair place;
-                    check(dbIdMapMessageSignal.find(key(*sig), place),
+                    check(signalMap.find(key(*sig), place),
                         "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
                     check(place.first == msgDbId, "messageSignalDbId.first == msgDbId", __LINE__);
                     std::int32_t nodeDbId = 0;
@@ -528,8 +528,46 @@ private:
     RecordMap<std::int32_t> dbIdMapControlUnit;
     RecordMap<std::int32_t> dbIdMapEnvVar;
     RecordMap<std::int32_t> dbIdMapMsg;
-    RecordMap<std::int32_t> dbIdMapSignal;
-    RecordMap<VRelDbIdPair> dbIdMapMessageSignal;
+    // Signals by record: the DB_ID of each, and the place (message, signal) of those in a message.
+    class SignalMap
+    {
+    public:
+        /// The first DB_ID and the first place given for a record stay.
+        void insert(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
+        {
+            auto [it, added] = mMap.try_emplace(record, Entry { dbId, {}, place != nullptr });
+            if (place && (added || !it->second.hasPlace)) {
+                it->second.place = *place;
+                it->second.hasPlace = true;
+            }
+        }
+        bool find(const void* record, std::int32_t& dbId) const
+        {
+            const auto it = mMap.find(record);
+            if (it == mMap.end())
+                return false;
+            dbId = it->second.dbId;
+            return true;
+        }
+        bool find(const void* record, VRelDbIdPair& place) const
+        {
+            const auto it = mMap.find(record);
+            if (it == mMap.end() || !it->second.hasPlace)
+                return false;
+            place = it->second.place;
+            return true;
+        }
+
+    private:
+        struct Entry
+        {
+            std::int32_t dbId;
+            VRelDbIdPair place;
+            bool hasPlace;
+        };
+        std::unordered_map<const void*, Entry> mMap;
+    };
+    SignalMap signalMap;
 };
 
 HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& manager)
