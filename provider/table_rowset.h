@@ -11,6 +11,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/oledb/provider/rowset_impl.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     VSigbaseRowsetBaseTable()
         : RowsetImpl(TableRowsetPropertySet())
     {
+        // Every column has its status in the row's status array.
+        static_assert(Row::kStatusCount >= 1);
+        SetStatusArrayOffset(offsetof(Row, mStatus));
     }
 
     /// The table's name, "Sgb_Network" to "Sgb_Multiplexing_Ext".

@@ -328,7 +328,14 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
         DBLENGTH length = 0;
         if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size()) {
             const ProviderColumn& column = columns[b.iOrdinal - 1];
-            const DBSTATUS stored = GetDBStatus(record, column);
+            DBSTATUS stored;
+            if (mStatusArray)
+                std::memcpy(&stored,
+                    static_cast<const unsigned char*>(record) + mStatusOffset
+                        + (column.ordinal - 1) * sizeof(DBSTATUS),
+                    sizeof stored);
+            else
+                stored = GetDBStatus(record, column);
             if (stored == DBSTATUS_S_ISNULL) {
                 status = DBSTATUS_S_ISNULL;
             } else if (!mConvert) {
