@@ -1,4 +1,5 @@
 // Decoding every signal of 10,000,000 CAN frames of the 4000-message benchmark database.
+#include "bench/generated_input.h"
 #include "zorov/db/iterators.h"
 #include "zorov/db/manager.h"
 
@@ -20,19 +21,7 @@ constexpr std::size_t kDataBlocks = 1024;
 
 const std::string& benchFile()
 {
-    static const std::string path = [] {
-        fs::path folder = fs::temp_directory_path() / "qor_dbc_decode_bench";
-        fs::create_directories(folder);
-        fs::path file = folder / "bench.dbc";
-        if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
-                + file.string() + " 4000 16";
-            if (std::system(command.c_str()) != 0)
-                return std::string();
-        }
-        return file.string();
-    }();
-    return path;
+    return bench::standardDbcFile();
 }
 
 struct Frame

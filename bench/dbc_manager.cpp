@@ -1,4 +1,5 @@
 // Opening, sharing and writing a large DBC file through the database managers.
+#include "bench/generated_input.h"
 #include "zorov/db/write_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -11,22 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The generated input: 4000 messages with 16 signals each (about 5 MB).
 const std::string& benchFile()
 {
-    static const std::string path = [] {
-        fs::path folder = fs::temp_directory_path() / "qor_dbc_manager_bench";
-        fs::create_directories(folder);
-        fs::path file = folder / "bench.dbc";
-        if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py " + file.string()
-                + " 4000 16";
-            if (std::system(command.c_str()) != 0)
-                return std::string();
-        }
-        return file.string();
-    }();
-    return path;
+    return bench::standardDbcFile();
 }
 
 void BM_OpenThroughManager(benchmark::State& state)
@@ -66,7 +54,8 @@ void BM_WriteThroughWriteManager(benchmark::State& state)
     fs::remove(target);
     SigbaseWriteManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;
-    if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk || manager.WriteDatabase(name, target.c_str()))
+    if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk
+        || manager.WriteDatabase(name, target.c_str()))
         state.SkipWithError("open or first write failed");
     for (auto _ : state) {
         if (manager.WriteDatabase(name, nullptr) != kSigbaseOk)

@@ -1,4 +1,5 @@
 // Reading and writing a large DBC file with the record-level reader and writer.
+#include "bench/generated_input.h"
 #include "zorov/core/tests/dbc_test_support.h"
 
 #include <benchmark/benchmark.h>
@@ -12,22 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The generated input: 4000 messages with 16 signals each (about 5 MB).
 const std::string& benchFile()
 {
-    static const std::string path = [] {
-        fs::path folder = fs::temp_directory_path() / "qor_dbc_read_write_bench";
-        fs::create_directories(folder);
-        fs::path file = folder / "bench.dbc";
-        if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
-                + file.string() + " 4000 16";
-            if (std::system(command.c_str()) != 0)
-                return std::string();
-        }
-        return file.string();
-    }();
-    return path;
+    return bench::standardDbcFile();
 }
 
 // Resident memory in bytes.

@@ -4,6 +4,7 @@
 #include "provider/data_source.h"
 #include "provider/manager_support.h"
 
+#include "bench/generated_input.h"
 #include "platform/com/activation.h"
 #include "platform/oledb/rowset_interfaces.h"
 #include "platform/oledb/session_interfaces.h"
@@ -21,22 +22,9 @@ using namespace platform::oledb;
 
 namespace {
 
-// The generated input: 4000 messages with 16 signals each (about 5 MB).
 const std::string& benchFile()
 {
-    static const std::string path = [] {
-        fs::path folder = fs::temp_directory_path() / "qor_provider_save_bench";
-        fs::create_directories(folder);
-        fs::path file = folder / "bench.dbc";
-        if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
-                + file.string() + " 4000 16";
-            if (std::system(command.c_str()) != 0)
-                return std::string();
-        }
-        return file.string();
-    }();
-    return path;
+    return bench::standardDbcFile();
 }
 
 // A session on a copy of the input that has loaded every table; its save interface.

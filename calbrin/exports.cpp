@@ -517,13 +517,20 @@ uint32_t getValueSlow(StoreItem* item, uint32_t vid, void* buffer, uint32_t capa
         s->packedHintItem = item;
         while (c.ready() && c.vid() != vid)
             c.step(c.length());
-        const uint8_t* payload;
-        uint32_t n;
-        if (!c.ready() || !c.peekIf(vid, payload, n)) {
+        if (!c.ready()) {
             s->setError(kValueNotFound);
             return 0;
         }
-        c.passPeeked(payload, n);
+        const uint8_t* payload;
+        uint32_t n;
+        if (c.peekIf(vid, payload, n)) {
+            c.passPeeked(payload, n);
+        } else {
+            // VID_DATA_SIZE: stepping over it lets the cursor take the raw data's size from it.
+            payload = c.bytes();
+            n = c.length();
+            c.step(n);
+        }
         return deliver(s, payload, n, buffer, capacity);
     }
     StoreValue* hint = s->readHint.load(std::memory_order_relaxed);

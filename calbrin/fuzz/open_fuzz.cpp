@@ -9,7 +9,7 @@
 
 namespace {
 
-void walk(StoreItem* item, int depth)
+void walk(StoreSession* s, StoreItem* item, int depth)
 {
     if (depth > 64)
         return;
@@ -17,7 +17,13 @@ void walk(StoreItem* item, int depth)
     uint16_t vids[256];
     uint32_t n = CBX_getValueList(item, vids, 256);
     for (uint32_t i = 0; i < n && i < 256; ++i) {
-        CBX_getValue(item, vids[i], buf, sizeof buf);
+        uint32_t got = CBX_getValue(item, vids[i], buf, sizeof buf);
+        int32_t code = CBX_lastError(s);
+        // CBX_getValue finds every value CBX_getValueSize finds, with the same size.
+        uint32_t size = CBX_getValueSize(item, vids[i]);
+        int32_t sizeCode = CBX_lastError(s);
+        if (sizeCode == 0 ? got != size || code != (size <= sizeof buf ? 0 : 21) : code != sizeCode)
+            __builtin_trap();
         CBX_getUtf8(item, vids[i], buf, sizeof buf);
         CBX_getValueHash(item, vids[i]);
     }
@@ -26,7 +32,7 @@ void walk(StoreItem* item, int depth)
     for (uint32_t i = 0; i < g && i < 256; ++i) {
         uint32_t count = CBX_getItemCount(item, tids[i]);
         for (uint32_t k = 0; k < count && k < 16; ++k)
-            walk(CBX_getItem(item, tids[i], k), depth + 1);
+            walk(s, CBX_getItem(item, tids[i], k), depth + 1);
     }
 }
 
@@ -46,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p.memorySize = input.size();
     p.options = mode == 3 ? &options : nullptr;
     if (CBX_open(s, &p) == 0) {
-        walk(CBX_getRoot(s), 0);
+        walk(s, CBX_getRoot(s), 0);
         uint64_t hash = CBX_getRootHash(s);
         int32_t refs = 0;
         CBX_checkIntegrity(s, &refs);

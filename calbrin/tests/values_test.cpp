@@ -243,6 +243,132 @@ TEST(StoreValues, RawDataBlock)
     EXPECT_EQ(bytes(u.root(), 1063), "hello");
 }
 
+namespace {
+
+// One value as CBX_getValue should give it: id and payload (texts without their length prefix).
+struct Expected
+{
+    uint32_t vid;
+    std::string payload;
+};
+
+// Checks CBX_getValue and CBX_getValueSize for one value: the exact size, its bytes and code 0; one byte
+// less of room gives the size and code 21.
+void expectValue(StoreSession* s, StoreItem* item, const Expected& e)
+{
+    SCOPED_TRACE(e.vid);
+    const uint32_t n = static_cast<uint32_t>(e.payload.size());
+    std::string out(n + 4, '\x55');
+    EXPECT_EQ(CBX_getValue(item, e.vid, out.data(), n), n);
+    EXPECT_EQ(CBX_lastError(s), 0);
+    EXPECT_EQ(out.substr(0, n), e.payload);
+    EXPECT_EQ(out.substr(n), "\x55\x55\x55\x55");
+    EXPECT_EQ(CBX_getValueSize(item, e.vid), n);
+    EXPECT_EQ(CBX_lastError(s), 0);
+}
+
+} // namespace
+
+TEST(StoreValues, EveryValueReadsBackInEveryOpenForm)
+{
+    // Items with raw data among values of every class; each value read in list order (after
+    // CBX_getValueList), backwards, and alone, in every form the tree can be opened in.
+    const char block[10] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    const std::string raw(block, 10);
+    const std::string rawSize("\x0A\0\0\0", 4);
+    const std::vector<std::vector<Expected>> items = {
+        // Raw data alone.
+        { { 1066, rawSize }, { 1063, raw } },
+        // Raw data first, a text after it.
+        { { 1066, rawSize }, { 1063, raw }, { 1002, "abc" } },
+        // Values of each class around the raw data.
+        {
+            { 10000, std::string("\x04\x03\x02\x01", 4) },
+            { 1002, "text" },
+            { 1066, rawSize },
+            { 1063, raw },
+            { 1005, std::string("\0\0\0\0\0\0\xF0\x3F", 8) },
+            { 8000, std::string("\x34\x12", 2) },
+            { 1135, "long text" },
+            { 1028, std::string("\x01\x02\x03", 3) },
+            { 1003, std::string("\x01\x02\x03\x04\x05", 5) },
+            { 1113, std::string("\x01", 1) },
+            { 6000, std::string("\x7F", 1) },
+            { 1000, std::string("\x11\x22\x33\x44\x55\x66\x77\x08", 8) },
+            { 1151, "z" },
+        },
+    };
+
+    Session built;
+    CBX_appendItems(built.root(), 120, static_cast<uint32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        StoreItem* item = CBX_getItem(built.root(), 120, static_cast<uint32_t>(i));
+        for (const Expected& e : items[i]) {
+            if (e.vid == 1066)
+                continue;
+            if (e.vid == 1063) {
+                StoreDataDescriptor d { 8, e.payload.size(), e.payload.data(), nullptr, nullptr };
+                ASSERT_EQ(CBX_insertData(item, &d, 0), 0);
+            } else {
+                ASSERT_EQ(CBX_setValue(item, e.vid, e.payload.data(), static_cast<uint32_t>(e.payload.size())), 0);
+            }
+        }
+    }
+    const std::string saved = saveMemory(built);
+    const auto file = qor::testing::scratchFolder() / "values.cbs";
+    qor::testing::writeFile(file, saved);
+
+    enum Source { kBuilt, kMemory, kPath };
+    const struct
+    {
+        const char* name;
+        Source source;
+        uint32_t extra;
+    } forms[] = {
+        { "as built", kBuilt, 0 },
+        { "memory", kMemory, 0 },
+        { "memory, streamed", kMemory, CBX_KEEP_ATTACHED },
+        { "path", kPath, 0 },
+        { "path, streamed", kPath, CBX_KEEP_ATTACHED },
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        for (const char* order : { "list order", "backwards", "alone" }) {
+            SCOPED_TRACE(order);
+            Session opened;
+            if (form.source == kMemory)
+                ASSERT_EQ(openMemory(opened, saved, form.extra), 0);
+            else if (form.source == kPath)
+                ASSERT_EQ(openPath(opened, file, form.extra), 0);
+            StoreSession* s = form.source == kBuilt ? built.get() : opened.get();
+            EXPECT_EQ(CBX_isStreamed(s), form.extra != 0);
+            for (size_t i = 0; i < items.size(); ++i) {
+                SCOPED_TRACE(i);
+                StoreItem* item = CBX_getItem(CBX_getRoot(s), 120, static_cast<uint32_t>(i));
+                StoreItem* other = CBX_getItem(CBX_getRoot(s), 120, static_cast<uint32_t>((i + 1) % items.size()));
+                const std::vector<Expected>& values = items[i];
+                std::vector<uint16_t> ids(values.size() + 1);
+                ASSERT_EQ(CBX_getValueList(item, ids.data(), static_cast<uint32_t>(ids.size())), values.size());
+                for (size_t k = 0; k < values.size(); ++k)
+                    EXPECT_EQ(ids[k], values[k].vid);
+                if (order == std::string("list order")) {
+                    for (const Expected& e : values)
+                        expectValue(s, item, e);
+                } else if (order == std::string("backwards")) {
+                    for (auto e = values.rbegin(); e != values.rend(); ++e)
+                        expectValue(s, item, *e);
+                } else {
+                    for (const Expected& e : values) {
+                        uint16_t otherIds[16];
+                        CBX_getValueList(other, otherIds, 16); // moves the read cursor to another item
+                        expectValue(s, item, e);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(StoreValues, RawDataWithoutSizeValue)
 {
     // A file may hold VID_DATA without VID_DATA_SIZE: its size is then unknown.

@@ -315,6 +315,23 @@ const Profile kProfiles[] = {
     { "VamrelExport = 1, other keys at their defaults", "[SigbasePrv]\r\nVamrelExport=1\r\n", false },
 };
 
+// The provider's own test files read, write and read back to the same records through the library.
+TEST(RoundTrip, TestFilesReadBackThroughTheLibrary)
+{
+    platform::ui::ScriptedUi ui;
+    const fs::path scratch = qor::testing::scratchFolder();
+    for (const char* name : { "features.dbc", "round_trip.dbc" }) {
+        SCOPED_TRACE(name);
+        Db first;
+        ASSERT_EQ(first.read((fs::path(QOR_TEST_DATA) / name).string()), 0);
+        const fs::path out = scratch / name;
+        ASSERT_EQ(first.write(out.string()), 0);
+        Db second;
+        ASSERT_EQ(second.read(out.string()), 0) << zorov_test::lastError(1);
+        EXPECT_EQ(zorov_test::dump(second, true), zorov_test::dump(first, true));
+    }
+}
+
 TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
 {
     platform::ui::ScriptedUi ui;

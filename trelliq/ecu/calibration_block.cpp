@@ -69,16 +69,11 @@ bool hasValue(StoreItem* item, std::uint16_t vid)
     return item && CBX_valueHandle(item, vid) != nullptr;
 }
 
-// The 4-byte VID_DATA_SIZE of an item; false when it is absent or of another size. The size is
-// taken as the store reports the raw block's size (which VID_DATA_SIZE gives): a reopened packed
-// item does not hand out VID_DATA_SIZE itself through CBX_getValue.
+// The 4-byte VID_DATA_SIZE of an item; false when it is absent.
 bool dataSize(StoreItem* item, std::uint32_t& size)
 {
     size = 0;
-    if (!item || CBX_getValueSize(item, VID_DATA_SIZE) != sizeof size)
-        return false;
-    size = CBX_getValueSize(item, VID_DATA);
-    return true;
+    return item && CBX_getValue(item, VID_DATA_SIZE, &size, sizeof size) == sizeof size;
 }
 
 // The raw block of an item, at most limit bytes copied into out (which is resized to what was read).

@@ -82,6 +82,9 @@ public:
     virtual void revertToUndoIndex(int index) = 0;
     virtual void combineUndo(int index, const vork::String& text) = 0;
     virtual void acceptAutomaticFixes() = 0;
+    /// True from the first store change that an undo or redo replays until the change bracket around
+    /// it has been delivered; what runs meanwhile finds the recorded state and must not repair it.
+    virtual bool isReplayingUndo() const = 0;
 
     // --- change brackets
     virtual void beginInsert() = 0;

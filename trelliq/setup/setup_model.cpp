@@ -182,8 +182,12 @@ void SetupModel::init()
     else
         markSaved();
     if (!isPreview()) {
-        afterCommand_ = proxy_.afterUndoRedo.connect(
-            static_cast<const vork::GuardedObject*>(nullptr), [this] { seenRevision_ = proxy_.revision(); });
+        afterCommand_
+            = proxy_.afterUndoRedo.connect(static_cast<const vork::GuardedObject*>(nullptr), [this] {
+                  seenRevision_ = proxy_.revision();
+                  if (bracketDepth_ != 0)
+                      replaying_ = true;
+              });
         proxy_.addListener(this);
     }
     initialized_ = true;

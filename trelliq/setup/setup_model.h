@@ -65,6 +65,7 @@ public:
     void beginInsert() override;
     void endInsert() override;
     bool isInInsert() const override { return bracketDepth_ != 0; }
+    bool isReplayingUndo() const override { return replaying_; }
     bool isInitialized() const override { return initialized_; }
     void addSetupListener(SetupUpdateListener* listener) override;
     void removeSetupListener(SetupUpdateListener* listener) override;
@@ -286,6 +287,7 @@ private:
     std::int32_t recordingSuspend_ = 0;
     bool deferredUpdates_ = false;
     bool itemsChanged_ = false;
+    bool replaying_ = false; ///< an undo or redo changed the store inside the open bracket
     bool fixed_ = false;
     bool reportFixes_ = true;
     bool initialized_ = false;

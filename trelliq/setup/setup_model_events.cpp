@@ -106,6 +106,17 @@ void SetupModel::endInsert()
     if (--bracketDepth_ != 0)
         return;
     const std::int32_t outerFlush = flushDepth_;
+    // a replay ends once its outermost bracket has been delivered, even when delivery throws
+    struct ReplayEnd
+    {
+        bool& flag;
+        bool outermost;
+        ~ReplayEnd()
+        {
+            if (outermost)
+                flag = false;
+        }
+    } replayEnd { replaying_, outerFlush == 0 };
     {
         CountScope<std::int32_t> flushing(flushDepth_);
         flushNodeEvents();

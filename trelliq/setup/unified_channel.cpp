@@ -157,6 +157,10 @@ void UnifiedChannel::refresh()
     updateFlags();
     SetupChannel* named = mainSource();
     name_ = named ? named->getDisplayName() : vork::String(L"INVALID");
+    // after an undo or redo the companions and the conversion are as recorded: a repair now would
+    // record a step over the redo list, or be taken as an automatic fix that clears the history
+    if (getSetup().isReplayingUndo())
+        return;
     updateInputUnitsConversion();
     updateUnitsChannel();
 }

@@ -1,6 +1,8 @@
 // Property defaults, listener notification, categories and weak proxies.
 #include "vork/property/property.h"
 
+#include "vork/grid/grid_interfaces_wx.h"
+
 #include <algorithm>
 
 #include <wx/weakref.h>
@@ -13,6 +15,11 @@
 namespace vork {
 
 Property::~Property() = default;
+
+void Property::drawCell(CellRenderer& renderer, CellPaintContext& context)
+{
+    renderer.paint(context);
+}
 
 PropertyCategory* Property::asCategory()
 {

@@ -10,6 +10,11 @@
 
 class wxWindow;
 
+namespace vork::gui::wx {
+class IGridCellRenderer;
+struct GridCellPaintContext;
+} // namespace vork::gui::wx
+
 namespace vork {
 
 class Archive;
@@ -31,6 +36,9 @@ protected:
 /// and watched by guarded pointers. GUI thread only.
 class Property : public RefCountedGuardedObject
 {
+    using CellRenderer = gui::wx::IGridCellRenderer;
+    using CellPaintContext = gui::wx::GridCellPaintContext;
+
 public:
     Property() = default;
     Property(const Property&) = delete;
@@ -54,6 +62,8 @@ public:
     virtual void destroyEditor(PropertyModel* owner, wxWindow* editor);
     /// The value shown is a default rather than one set for this property.
     virtual bool isDefault() const = 0;
+    /// Paints the value cell; default: the renderer's standard drawing.
+    virtual void drawCell(CellRenderer& renderer, CellPaintContext& context);
     /// Whether archive writing includes the property; default: not isDefault().
     virtual bool isPersistent() const;
     virtual bool isEditable() const;

@@ -209,13 +209,16 @@ DestroyLaterBody::~DestroyLaterBody() = default;
 DestroyLaterClosure::DestroyLaterClosure(wxWindow* window)
     : window_(window)
 {
-    if (window)
+    // native controls take no children on this toolkit: the weak reference alone watches them
+    if (window && !dynamic_cast<wxControl*>(window)) {
         body_ = new DestroyLaterBody(window);
+        hasBody_ = true;
+    }
 }
 
 void DestroyLaterClosure::operator()() const
 {
-    if (body_.get() && window_.get())
+    if ((!hasBody_ || body_.get()) && window_.get())
         window_->Destroy();
 }
 

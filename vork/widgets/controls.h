@@ -145,6 +145,7 @@ public:
 private:
     wxWeakRef<wxWindow> window_;
     GuardedPtr<DestroyLaterBody> body_;
+    bool hasBody_ = false;
 };
 
 /// Destroys the window on a later pass of the GUI loop, unless it went by another path (or lost its

@@ -1081,6 +1081,10 @@ private:
         msgblk* msg = findMessage(id);
         if (!msg)
             fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+        // A list without nodes changes nothing: a message cannot be written with its sender and an
+        // empty transmitter list.
+        if (!list.head)
+            return;
         sig_db_free_rx_list(msg->transmitters);
         msg->transmitters = list.release();
     }

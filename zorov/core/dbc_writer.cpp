@@ -478,7 +478,10 @@ struct Writer : Lists
         out << "\n";
 
         for (msgblk* msg = messages; msg; msg = msg->next) {
-            if (!msg->transmitters || !msg->transmitters->next)
+            // The BO_ line already gives its sender as the only transmitter; any other list is written,
+            // or relation values on its transmitters would not read back.
+            const rxblk* tx = msg->transmitters;
+            if (!tx || (!tx->next && tx->symbol == msg->station && msg->station && msg->station->name))
                 continue;
             out << "BO_TX_BU_ ";
             out.integer(msg->id);

@@ -1054,6 +1054,117 @@ TEST_F(ChannelModels, ApplyingUnitPreferencesIsOneStep)
     EXPECT_TRUE(output("Water Temp:Sensor"));
 }
 
+// Undo and redo of "Apply unit preferences" replay the recorded companions: the refresh that follows
+// makes no repairs of its own, so the history and the redo survive.
+struct UnitUndoCase
+{
+    const char* name;
+    const char* preferredBefore; ///< preference applied before the step ("" = none)
+    const char* preferredByStep; ///< preference the step applies
+    const char* unitsBefore;
+    const char* unitsAfter;
+};
+
+void PrintTo(const UnitUndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnitPreferenceUndo : public ChannelModels, public ::testing::WithParamInterface<UnitUndoCase>
+{
+protected:
+    /// Sets the one angle preference in its own step.
+    void prefer(const char* unit)
+    {
+        SetupUndoScope scope(setup(), vork::String("prefer"));
+        UnitPreferencesModel& prefs = setup().unitPreferences()->model();
+        const vork::UnitAndQuantity units { vork::String(unit), L"angle" };
+        if (SetupItemPtr entry = prefs.item()->childAt(TID_UNIT_PREFERENCES, 0))
+            entry->insertUtf16(VID_UNITS, units.text());
+        else
+            prefs.add(units);
+    }
+    void expectState(const char* units, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const bool companions = std::string(units) != "rad";
+        for (const char* n : { "Oil Temp", "Water Temp" }) {
+            SCOPED_TRACE(n);
+            UnifiedChannel* row = model().findByName(vork::String(n));
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->member(UnifiedChannel::UnitsMember) != nullptr, companions);
+            EXPECT_EQ(bool(output((std::string(n) + ":Sensor").c_str())), companions);
+            EXPECT_EQ(text(row->getUnits().unit), units);
+        }
+        EXPECT_EQ(model().size(), rows);
+    }
+
+    int rows = 0;
+};
+
+TEST_P(UnitPreferenceUndo, UndoAndRedoKeepTheHistory)
+{
+    const UnitUndoCase& c = GetParam();
+    for (const char* n : { "Oil Temp", "Water Temp" })
+        add(6, n)->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    if (*c.preferredBefore) {
+        prefer(c.preferredBefore);
+        setup().applyUnitPreferences();
+    }
+    prefer(c.preferredByStep);
+    rows = model().size();
+    const std::string initialText = text(doc.history.initialStateText());
+    expectState(c.unitsBefore, "before");
+    const int count = steps();
+    const int position = doc.history.position();
+    ASSERT_GE(position, 3);
+    setup().applyUnitPreferences();
+    ASSERT_EQ(steps(), count + 1);
+    expectState(c.unitsAfter, "applied");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undo();
+        EXPECT_EQ(steps(), count + 1);
+        EXPECT_EQ(doc.history.position(), position);
+        expectState(c.unitsBefore, "undone");
+        redo();
+        EXPECT_EQ(steps(), count + 1);
+        EXPECT_EQ(doc.history.position(), position + 1);
+        EXPECT_EQ(lastUndo(), "Apply unit preferences");
+        expectState(c.unitsAfter, "redone");
+    }
+    // the earlier steps stay undoable
+    undo();
+    undo();
+    EXPECT_EQ(doc.history.position(), position - 1);
+    EXPECT_EQ(steps(), count + 1);
+    EXPECT_EQ(text(doc.history.initialStateText()), initialText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnitPreferenceUndo,
+    ::testing::Values(UnitUndoCase { "ApplyCreatesCompanions", "", "deg", "rad", "deg" },
+        UnitUndoCase { "ApplyRemovesCompanions", "deg", "rad", "deg", "rad" }),
+    [](const ::testing::TestParamInfo<UnitUndoCase>& info) { return std::string(info.param.name); });
+
+// A refresh that follows no undo still accepts its repairs as automatic fixes, as before.
+TEST_F(ChannelModels, RefreshOutsideUndoStillAcceptsItsRepairs)
+{
+    UnifiedChannel* oil = add(6, "Oil Temp");
+    oil->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    {
+        SetupUndoScope scope(setup(), vork::String("prefer"));
+        setup().unitPreferences()->model().add(vork::UnitAndQuantity { L"deg", L"angle" });
+    }
+    ASSERT_GT(steps(), 0);
+    ASSERT_FALSE(oil->member(UnifiedChannel::UnitsMember));
+    oil->markDirty();
+    setup().beginInsert();
+    setup().endInsert();
+    EXPECT_TRUE(oil->member(UnifiedChannel::UnitsMember));
+    EXPECT_TRUE(output("Oil Temp:Sensor"));
+    EXPECT_EQ(steps(), 0);
+}
+
 TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
 {
     // page sets of displays 0, 1 and 2

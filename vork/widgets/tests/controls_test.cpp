@@ -13,6 +13,7 @@
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -417,6 +418,11 @@ TEST(DestroyLater, RunsOnceAndOnlyWhileTheWindowLives)
     destroyLater(gone);
     gone->Destroy(); // the request finds nothing
     qor::testing::pumpFor(50);
+    // a native control takes no children here: the request still destroys it
+    wxWeakRef<wxWindow> edit = w.add(new wxTextCtrl(w.frame, wxID_ANY));
+    destroyLater(edit.get());
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(edit.get(), nullptr);
 }
 
 } // namespace

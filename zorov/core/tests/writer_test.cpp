@@ -489,6 +489,8 @@ TEST(DbcWriter, EdgeRecordsReadBackTheSame)
         { "definition name cut after a backslash",
             head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_DEF_DEF_ \"" + cut + "\" 1;\nBA_ \"" + cut
                 + "\" SG_ 1 S 2;\n" },
+        { "transmitter lists other than the sender, with relation values",
+            qor::testing::readFile(std::filesystem::path(QOR_TEST_DATA) / "transmitters.dbc") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,4 +505,47 @@ TEST(DbcWriter, EdgeRecordsReadBackTheSame)
         db.readText(head + "BA_DEF_ SG_ \"" + cut + "\" INT 0 9;\nBA_ \"" + cut + "\" SG_ 1 S 2;\n"), 0);
     EXPECT_EQ(std::string(db.defs->name), std::string(31, 'x'));
     EXPECT_EQ(db.messages->signals->attrs->def, db.defs);
+}
+
+// BO_TX_BU_ is written for every transmitter list that the BO_ line alone would not give (its sender as
+// the only transmitter); a BO_TX_BU_ without nodes leaves the list as it was.
+TEST(DbcWriter, TransmitterListsThatDifferFromTheSender)
+{
+    Db db;
+    ASSERT_EQ(db.read((std::filesystem::path(QOR_TEST_DATA) / "transmitters.dbc").string()), 0)
+        << zorov_test::lastError(1);
+    const struct
+    {
+        std::uint32_t id;
+        const char* station; // null: none
+        const char* transmitters; // names joined by ','
+        const char* valued; // the transmitter with a TxMode value
+        const char* line; // expected BO_TX_BU_ line, null when none is written
+    } cases[] = {
+        { 100, "Engine", "Dash", "Dash", "BO_TX_BU_ 100 : Dash;\r\n" },
+        { 200, nullptr, "Brake", "Brake", "BO_TX_BU_ 200 : Brake;\r\n" },
+        { 300, "Brake", "Brake", "Brake", nullptr },
+        { 400, "Engine", "Dash,Engine", "Engine", "BO_TX_BU_ 400 : Dash,Engine;\r\n" },
+        { 500, "Dash", "Dash", "Dash", nullptr },
+    };
+    const std::string text = db.writeText();
+    const msgblk* m = db.messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->id, c.id);
+        EXPECT_STREQ(m->station ? m->station->name : nullptr, c.station);
+        std::string names;
+        for (const rxblk* r = m->transmitters; r; r = r->next) {
+            names += (names.empty() ? "" : ",") + std::string(r->symbol->name);
+            EXPECT_EQ(r->attrs != nullptr, std::strcmp(r->symbol->name, c.valued) == 0) << r->symbol->name;
+        }
+        EXPECT_EQ(names, c.transmitters);
+        const std::string prefix = "BO_TX_BU_ " + std::to_string(c.id) + " ";
+        if (c.line)
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find(prefix), std::string::npos) << text;
+        m = m->next;
+    }
 }

@@ -1,0 +1,205 @@
+// The list model of a channel's filter chain: rows, moves, removal and additions under undo, and
+// rows that follow the setup's updates.
+#include "trelliq/setup/channel_filter_list_model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "channel_helpers.h"
+
+namespace {
+
+using setuptest::ChannelDocument;
+using setuptest::lastUndoText;
+using Names = std::vector<std::string>;
+using ChannelFilter::ListModel;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+std::string what(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vork::Exception& e) {
+        return vork::toUtf8(e.message());
+    }
+    return "no exception";
+}
+
+vork::ModelSelection rows(std::initializer_list<int> list)
+{
+    vork::ModelSelection selection;
+    for (int r : list)
+        selection.add(vork::ModelIndex(r, 0));
+    return selection;
+}
+
+/// A channel "Owner" fed by "Src" through two filters, Owner:Modifier.1 next to the source.
+class FilterList : public ::testing::Test
+{
+protected:
+    FilterList()
+        : src(d.output("Src"))
+        , owner(d.output("Owner"))
+    {
+        d.refer(*owner.item(), 1, *src.item());
+        add();
+        add();
+    }
+
+    InputModifierChain chain() { return InputModifierChain(owner.item(), 1); }
+    void add()
+    {
+        SetupUndoScope scope(d.setup(), vork::String("add"));
+        chain().addModifier(12);
+    }
+    static Names rowNames(const ListModel& model)
+    {
+        Names names;
+        for (int r = 0; r < model.size(); ++r)
+            names.push_back(text(model.at(r).channelItem()->name()));
+        return names;
+    }
+    int steps() { return d.history().position(); }
+
+    ChannelDocument d;
+    SetupChannel& src;
+    SetupChannel& owner;
+};
+
+TEST_F(FilterList, RowsAreTheFiltersFromTheSourceThenTheChannel)
+{
+    ListModel model(chain());
+    EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" }));
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(text(model.columnTitle(0)), "Filter / Modifier");
+    // the kind name of the row's filter, and its description as the tool tip
+    const ChannelFilter::Type& rate = *ChannelFilter::TypeModel::instance().at(4);
+    EXPECT_EQ(text(model.text(vork::ModelIndex(0, 0), vork::RoleDisplay)), "Rate Reject");
+    EXPECT_EQ(text(model.text(vork::ModelIndex(0, 0), vork::RoleAltText)), text(rate.description()));
+    EXPECT_EQ(text(model.text(vork::ModelIndex(2, 0), vork::RoleDisplay)), "Unknown");
+    EXPECT_EQ(text(model.text(vork::ModelIndex(3, 0), vork::RoleDisplay)), "");
+}
+
+TEST_F(FilterList, Moves)
+{
+    struct Case
+    {
+        const char* name;
+        vork::ModelSelection selection;
+        int direction;
+        const char* error;
+        Names order;
+    };
+    const Names unchanged { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" };
+    const Names swapped { "Owner:Modifier.2", "Owner:Modifier.1", "Owner" };
+    const Case cases[] = {
+        { "first down", rows({ 0 }), 1, "no exception", swapped },
+        { "second up", rows({ 1 }), -1, "no exception", swapped },
+        { "first up", rows({ 0 }), -1, "no exception", unchanged },
+        { "nothing selected", rows({}), 1, "no exception", unchanged },
+        { "second-last down", rows({ 1 }), 1, "Can't move the last item in a channel filter chain",
+            unchanged },
+        { "channel up", rows({ 2 }), -1, "Can't move the last item in a channel filter chain", unchanged },
+        { "two rows", rows({ 0, 1 }), 1, "Multiple selection not supported", unchanged },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListModel model(chain());
+        const int before = steps();
+        bool answer = true;
+        EXPECT_EQ(what([&] { answer = model.moveSelection(c.selection, c.direction); }), c.error);
+        EXPECT_EQ(rowNames(model), c.order);
+        // the chain itself, from the source side
+        Names chained = setuptest::itemNames(chain().filtersFromSource());
+        chained.push_back("Owner");
+        EXPECT_EQ(chained, c.order);
+        if (c.order == unchanged) {
+            EXPECT_EQ(steps(), before);
+            continue;
+        }
+        EXPECT_FALSE(answer);
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(lastUndoText(d.history()), "Change Filter Order");
+        d.history().undo();
+        EXPECT_EQ(rowNames(model), unchanged);
+        EXPECT_EQ(src.item(), chain().source());
+    }
+}
+
+TEST_F(FilterList, RemovingFollowsUndo)
+{
+    ListModel model(chain());
+    const int before = steps();
+    EXPECT_TRUE(model.removeSelection(rows({ 0 })));
+    EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.2", "Owner" }));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndoText(d.history()), "Remove Filter");
+    EXPECT_EQ(chain().source(), src.item());
+    d.history().undo();
+    EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" }));
+    d.history().redo();
+    EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.2", "Owner" }));
+}
+
+TEST_F(FilterList, RemovingEveryRowKeepsTheChannel)
+{
+    ListModel model(chain());
+    const int before = steps();
+    EXPECT_EQ(what([&] {
+        model.removeSelection(rows({ 0, 1, 2, 7 }));
+    }),
+        "Can't remove the last item in a channel filter chain");
+    EXPECT_EQ(rowNames(model), (Names { "Owner" }));
+    EXPECT_TRUE(chain().filters().empty());
+    EXPECT_EQ(owner.item()->getReference(1), src.item());
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndoText(d.history()), "Remove Filter");
+}
+
+TEST_F(FilterList, AddingAnswersTheNewRow)
+{
+    ListModel model(chain());
+    int inserted = 0;
+    model.rowsInserted.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelIndex&, int first, int last) { inserted += last - first + 1; });
+    const int before = steps();
+    const vork::ModelIndex index = model.addFilter();
+    ASSERT_TRUE(index.isValid());
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(lastUndoText(d.history()), "Add Filter");
+    EXPECT_EQ(model.size(), 4);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(text(model.at(index.row()).channelItem()->name()), "Owner:Modifier.3");
+    EXPECT_EQ(text(model.text(index, vork::RoleDisplay)), "Rate Reject");
+    d.history().undo();
+    EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" }));
+}
+
+TEST_F(FilterList, AnotherChainOrNone)
+{
+    SetupChannel& other = d.output("Other");
+    ListModel model(chain());
+    model.setChain(InputModifierChain(other.item(), 1));
+    EXPECT_EQ(rowNames(model), (Names { "Other" }));
+    model.setChain(InputModifierChain());
+    EXPECT_EQ(model.size(), 0);
+    EXPECT_FALSE(model.addFilter().isValid());
+    EXPECT_FALSE(model.moveSelection(rows({ 0 }), 1));
+}
+
+TEST_F(FilterList, TheOwnerGoes)
+{
+    ListModel model(chain());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("drop"));
+        owner.item()->remove();
+    }
+    EXPECT_EQ(model.size(), 0);
+}
+
+} // namespace

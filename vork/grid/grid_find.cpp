@@ -1,0 +1,109 @@
+// Type-ahead search and the reflow grid.
+#include "vork/grid/grid_find.h"
+
+#include <cctype>
+
+namespace vork::gui::wx {
+
+GridKbdFindController::~GridKbdFindController()
+{
+    attach(nullptr);
+}
+
+void GridKbdFindController::attach(AbstractGrid* grid)
+{
+    if (AbstractGrid* old = grid_.get())
+        old->viewport()->Unbind(wxEVT_KEY_DOWN, &GridKbdFindController::onKeyDown, this);
+    grid_ = grid;
+    if (AbstractGrid* g = grid_.get())
+        g->viewport()->Bind(wxEVT_KEY_DOWN, &GridKbdFindController::onKeyDown, this);
+}
+
+void GridKbdFindController::onKeyDown(wxKeyEvent& event)
+{
+    const int t = static_cast<int>(event.GetTimestamp());
+    if (t < lastKeyTime_)
+        lastKeyTime_ = t;
+    const int k = event.GetKeyCode();
+    if (k < 0 || k > 255 || !std::isprint(k)) {
+        event.Skip();
+        return;
+    }
+    if (t - lastKeyTime_ > timeout_)
+        prefix_.clear();
+    prefix_ += wxUniChar(static_cast<unsigned>(k & 0xFFFF));
+    if (find(prefix_))
+        lastKeyTime_ = t;
+}
+
+bool GridKbdFindController::findFrom(const String& text)
+{
+    AbstractGrid* grid = grid_.get();
+    if (!grid)
+        return false;
+    const ModelSelection& selection = grid->selection();
+    const int row = selection.isEmpty() ? -1 : selection.at(0).row();
+    const int start = row < 0 ? 0 : row + 1;
+    if (grid->selectRowStartingWith(text, column_, start))
+        return true;
+    return start > 0 && grid_.get() && grid->selectRowStartingWith(text, column_, 0);
+}
+
+bool GridKbdFindController::find(const String& text)
+{
+    if (!grid_.get())
+        return false;
+    if (text.length() == 2 && text[0] == text[1] && findFrom(text.Left(1)))
+        return true;
+    return findFrom(text);
+}
+
+// --- reflow grid
+
+ReflowGrid::ReflowGrid(wxWindow* parent)
+    : ModelGrid(parent, static_cast<long>(0xD0000000L))
+    , proxy_(new ModelProxyReflow)
+{
+    setEllipsizeText(true);
+    setHotTracking(true);
+}
+
+ReflowGrid::~ReflowGrid() = default;
+
+void ReflowGrid::setTileWidth(int width)
+{
+    tileWidth_ = width;
+    reflow();
+}
+
+void ReflowGrid::setListModel(Model* model)
+{
+    setModel(nullptr);
+    proxy_->setSource(model);
+    if (model)
+        setModel(proxy_.get());
+    reflow();
+}
+
+void ReflowGrid::onSize(wxSizeEvent& event)
+{
+    ModelGrid::onSize(event);
+    reflow();
+}
+
+void ReflowGrid::reflow()
+{
+    const int n = tileWidth_ < 1 ? 1 : std::max(1, GetClientSize().x / tileWidth_);
+    const ModelSelection kept = sourceSelection();
+    if (n != proxy_->columnCount()) {
+        columnAxis()->setDefaultSize(static_cast<float>(std::max(tileWidth_, 1)));
+        proxy_->setColumnCount(n);
+        columnAxis()->setCount(n);
+        columnAxis()->setUniformSize(static_cast<float>(std::max(tileWidth_, 1)));
+    }
+    if (model())
+        selectSource(kept);
+    relayout();
+}
+
+} // namespace vork::gui::wx

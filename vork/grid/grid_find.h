@@ -1,0 +1,64 @@
+// Type-ahead search for any grid, and the reflow grid that shows a one-column list as tiles
+// flowing into as many columns as its width allows.
+#pragma once
+
+#include "vork/base/string.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/reflow_proxy.h"
+#include "vork/signals/guarded.h"
+
+#include <wx/event.h>
+
+namespace vork::gui::wx {
+
+/// Collects printable keys typed on a grid's viewport into a prefix and selects the next row whose
+/// text in the search column starts with it.
+class GridKbdFindController : public wxEvtHandler
+{
+public:
+    GridKbdFindController() = default;
+    ~GridKbdFindController() override;
+
+    /// Leaves the old grid (while it lives) and serves the new one (null: none).
+    void attach(AbstractGrid* grid);
+    /// True when a row was found and selected; wraps to the top once.
+    bool find(const String& prefix);
+    /// The key-down handler bound on the viewport.
+    void onKeyDown(wxKeyEvent& event);
+
+    const String& prefix() const { return prefix_; }
+    void setColumn(int column) { column_ = column; }
+    int column() const { return column_; }
+    int timeout() const { return timeout_; }
+
+private:
+    bool findFrom(const String& prefix);
+
+    GuardedPtr<AbstractGrid> grid_;
+    int lastKeyTime_ = 0;
+    int timeout_ = 1500;
+    String prefix_;
+    int column_ = 0;
+};
+
+/// A model grid over a reflow proxy: items of a one-column list as tiles, as many columns as fit.
+class ReflowGrid : public ModelGrid
+{
+public:
+    explicit ReflowGrid(wxWindow* parent);
+    ~ReflowGrid() override;
+
+    void setTileWidth(int width);
+    int tileWidth() const { return tileWidth_; }
+    /// The list shown as tiles (null shows nothing).
+    void setListModel(Model* model);
+    ModelProxyReflow* reflowProxy() const { return proxy_.get(); }
+    void onSize(wxSizeEvent& event) override;
+    void reflow();
+
+private:
+    RefCountedGuardedPtr<ModelProxyReflow> proxy_;
+    int tileWidth_ = 100;
+};
+
+} // namespace vork::gui::wx

@@ -1,0 +1,565 @@
+// The owner-drawn header control and the model-bound header view.
+#include "vork/grid/header_view.h"
+
+#include "vork/model/model.h"
+#include "vork/widgets/colour.h"
+#include "vork/widgets/dpi.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+#include <wx/imaglist.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(VorkWxHeaderItem, wxObject);
+wxIMPLEMENT_DYNAMIC_CLASS(VorkWxHeaderEvent, wxNotifyEvent);
+wxIMPLEMENT_DYNAMIC_CLASS(VorkWxHeaderCtrl, wxControl);
+
+wxDEFINE_EVENT(vorkEVT_HEADER_CLICK, VorkWxHeaderEvent);
+wxDEFINE_EVENT(vorkEVT_HEADER_RIGHT_CLICK, VorkWxHeaderEvent);
+wxDEFINE_EVENT(vorkEVT_HEADER_BEGIN_TRACK, VorkWxHeaderEvent);
+wxDEFINE_EVENT(vorkEVT_HEADER_TRACK, VorkWxHeaderEvent);
+wxDEFINE_EVENT(vorkEVT_HEADER_END_TRACK, VorkWxHeaderEvent);
+
+// --- items
+
+VorkWxHeaderItem::VorkWxHeaderItem(const VorkWxHeaderItem& other)
+    : wxObject(other)
+{
+    *this = other;
+}
+
+VorkWxHeaderItem& VorkWxHeaderItem::operator=(const VorkWxHeaderItem& other)
+{
+    if (this == &other)
+        return *this;
+    flags = other.flags;
+    reserved = other.reserved;
+    state = other.state;
+    text = other.text;
+    image = other.image;
+    alignment = other.alignment;
+    width = other.width;
+    sort = other.sort;
+    attributes = other.attributes ? std::make_unique<Attributes>(*other.attributes) : nullptr;
+    return *this;
+}
+
+VorkWxHeaderItem::~VorkWxHeaderItem() = default;
+
+// --- control
+
+namespace {
+constexpr int defaultItemWidth = 80;
+constexpr int dividerGrip = 4;
+} // namespace
+
+VorkWxHeaderCtrl::VorkWxHeaderCtrl() = default;
+
+VorkWxHeaderCtrl::VorkWxHeaderCtrl(wxWindow* parent)
+{
+    Create(parent);
+}
+
+VorkWxHeaderCtrl::~VorkWxHeaderCtrl()
+{
+    if (ownsImages_)
+        delete images_;
+}
+
+bool VorkWxHeaderCtrl::Create(wxWindow* parent)
+{
+    if (!wxControl::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+            wxDefaultValidator, "headerCtrl"))
+        return false;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &VorkWxHeaderCtrl::onPaint, this);
+    for (const auto& type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MOTION,
+             wxEVT_LEAVE_WINDOW })
+        Bind(type, &VorkWxHeaderCtrl::onMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &VorkWxHeaderCtrl::onCaptureLost, this);
+    SetSize(GetBestSize());
+    return true;
+}
+
+wxSize VorkWxHeaderCtrl::DoGetBestSize() const
+{
+    int width = 0;
+    for (const VorkWxHeaderItem& item : items_)
+        width += item.width;
+    return wxSize(width, wxRendererNative::Get().GetHeaderButtonHeight(const_cast<VorkWxHeaderCtrl*>(this)));
+}
+
+int VorkWxHeaderCtrl::InsertItem(int position, const VorkWxHeaderItem& item)
+{
+    if (position < 0 || position > GetItemCount())
+        return -1;
+    VorkWxHeaderItem stored = item;
+    stored.width = defaultItemWidth;
+    if (!(item.flags & 2))
+        stored.text.clear();
+    if (!(item.flags & 4))
+        stored.image = -1;
+    if (!(item.flags & 0x40))
+        stored.alignment = 0;
+    items_.insert(items_.begin() + position, stored);
+    wxControl::Refresh();
+    return position;
+}
+
+int VorkWxHeaderCtrl::InsertTextItem(int position, const wxString& text)
+{
+    VorkWxHeaderItem item;
+    item.flags = 2 | 0x40;
+    item.text = text;
+    item.alignment = 0;
+    return InsertItem(position, item);
+}
+
+bool VorkWxHeaderCtrl::SetItem(int column, const VorkWxHeaderItem& item)
+{
+    if (column < 0 || column >= GetItemCount())
+        return false;
+    VorkWxHeaderItem& stored = items_[column];
+    if (item.flags & 1)
+        stored.state = item.state;
+    if (item.flags & 2)
+        stored.text = item.text;
+    if (item.flags & 4)
+        stored.image = item.image;
+    if (item.flags & 0x40)
+        stored.alignment = item.alignment;
+    stored.sort = item.sort;
+    if (item.attributes)
+        stored.attributes = std::make_unique<VorkWxHeaderItem::Attributes>(*item.attributes);
+    wxControl::Refresh();
+    return true;
+}
+
+bool VorkWxHeaderCtrl::GetItem(int column, VorkWxHeaderItem& item) const
+{
+    if (column < 0 || column >= GetItemCount())
+        return false;
+    const VorkWxHeaderItem& stored = items_[column];
+    item.width = stored.width;
+    if (item.flags & 1)
+        item.state = stored.state;
+    if (item.flags & 2)
+        item.text = stored.text;
+    if (item.flags & 0x40)
+        item.alignment = stored.alignment;
+    if (item.flags & 4)
+        item.image = stored.image;
+    item.sort = stored.sort;
+    return true;
+}
+
+bool VorkWxHeaderCtrl::SetItemText(int column, const wxString& text)
+{
+    if (column < 0 || column >= GetItemCount())
+        return false;
+    if (items_[column].text != text) {
+        items_[column].text = text;
+        wxControl::Refresh();
+    }
+    return true;
+}
+
+int VorkWxHeaderCtrl::GetItemWidth(int column) const
+{
+    return column >= 0 && column < GetItemCount() ? items_[column].width : 0;
+}
+
+bool VorkWxHeaderCtrl::SetItemWidth(int column, int width)
+{
+    if (column < 0 || column >= GetItemCount() || width < 0)
+        return false;
+    items_[column].width = width;
+    wxControl::Refresh();
+    return true;
+}
+
+VorkWxHeaderSort VorkWxHeaderCtrl::GetSortArrow(int column) const
+{
+    return column >= 0 && column < GetItemCount() ? items_[column].sort : VorkWxHeaderSortNone;
+}
+
+bool VorkWxHeaderCtrl::SetSortArrow(int column, VorkWxHeaderSort sort)
+{
+    if (column < 0 || column >= GetItemCount())
+        return false;
+    items_[column].sort
+        = (sort == VorkWxHeaderSortUp || sort == VorkWxHeaderSortDown) ? sort : VorkWxHeaderSortNone;
+    wxControl::Refresh();
+    return true;
+}
+
+void VorkWxHeaderCtrl::ShowSortArrow(int column, VorkWxHeaderSort sort)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        SetSortArrow(i, i == column ? sort : VorkWxHeaderSortNone);
+}
+
+bool VorkWxHeaderCtrl::DeleteFirstItem()
+{
+    return DeleteItem(0);
+}
+
+bool VorkWxHeaderCtrl::DeleteItem(int column)
+{
+    if (column < 0 || column >= GetItemCount())
+        return false;
+    items_.erase(items_.begin() + column);
+    wxControl::Refresh();
+    return true;
+}
+
+void VorkWxHeaderCtrl::SetImageList(wxImageList* images)
+{
+    if (ownsImages_)
+        delete images_;
+    images_ = images;
+    ownsImages_ = false;
+    wxControl::Refresh();
+}
+
+int VorkWxHeaderCtrl::GetItemImage(int column) const
+{
+    return column >= 0 && column < GetItemCount() ? items_[column].image : -1;
+}
+
+void VorkWxHeaderCtrl::SetItemImage(int column, int image)
+{
+    if (column >= 0 && column < GetItemCount()) {
+        items_[column].image = image;
+        wxControl::Refresh();
+    }
+}
+
+void VorkWxHeaderCtrl::SetOffset(int offset)
+{
+    if (offset_ != offset) {
+        offset_ = offset;
+        wxControl::Refresh();
+    }
+}
+
+wxRect VorkWxHeaderCtrl::ItemRect(int column) const
+{
+    if (column < 0 || column >= GetItemCount())
+        return wxRect();
+    int x = -offset_;
+    for (int i = 0; i < column; ++i)
+        x += items_[i].width;
+    return wxRect(x, 0, items_[column].width, GetClientSize().y);
+}
+
+int VorkWxHeaderCtrl::HitColumn(const wxPoint& point) const
+{
+    const int height = GetClientSize().y;
+    if (point.y < 0 || point.y >= height)
+        return -1;
+    int x = -offset_;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const int w = items_[i].width;
+        if (point.x >= x && point.x < x + w)
+            return i;
+        x += w;
+    }
+    return -1;
+}
+
+int VorkWxHeaderCtrl::HitDivider(const wxPoint& point) const
+{
+    int x = -offset_;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        x += items_[i].width;
+        if (std::abs(point.x - x) < dividerGrip)
+            return i;
+    }
+    return -1;
+}
+
+bool VorkWxHeaderCtrl::send(wxEventType type, int column, const wxPoint& at, int width)
+{
+    VorkWxHeaderEvent event(type, GetId());
+    event.SetEventObject(this);
+    event.column = column;
+    event.x = at.x;
+    event.y = at.y;
+    event.item.width = width;
+    const bool handled = GetEventHandler()->ProcessEvent(event);
+    return !(handled && !event.IsAllowed());
+}
+
+void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxPoint p = event.GetPosition();
+    // the second press of a double click is a press too: two quick clicks sort twice
+    if (event.LeftDown() || event.LeftDClick()) {
+        const int divider = HitDivider(p);
+        if (divider >= 0) {
+            pressedItem_ = -1;
+            if (!send(vorkEVT_HEADER_BEGIN_TRACK, divider, p, items_[divider].width))
+                return;
+            trackingItem_ = divider;
+            trackStartX_ = p.x;
+            trackStartWidth_ = items_[divider].width;
+            if (!HasCapture())
+                CaptureMouse();
+            return;
+        }
+        pressedItem_ = HitColumn(p);
+        wxControl::Refresh();
+        return;
+    }
+    if (event.LeftUp()) {
+        if (trackingItem_ >= 0) {
+            const int column = trackingItem_;
+            trackingItem_ = -1;
+            if (HasCapture())
+                ReleaseMouse();
+            send(vorkEVT_HEADER_END_TRACK, column, p, items_[column].width);
+            return;
+        }
+        const int pressed = pressedItem_;
+        pressedItem_ = -1;
+        wxControl::Refresh();
+        if (pressed >= 0 && pressed == HitColumn(p))
+            send(vorkEVT_HEADER_CLICK, pressed, p, GetItemWidth(pressed));
+        return;
+    }
+    if (event.RightUp()) {
+        pressedItem_ = -1;
+        send(vorkEVT_HEADER_RIGHT_CLICK, HitColumn(p), p, 0);
+        return;
+    }
+    if (event.Dragging() && trackingItem_ >= 0) {
+        const int width = std::max(0, trackStartWidth_ + p.x - trackStartX_);
+        if (width != items_[trackingItem_].width) {
+            items_[trackingItem_].width = width;
+            wxControl::Refresh();
+            send(vorkEVT_HEADER_TRACK, trackingItem_, p, width);
+        }
+        return;
+    }
+    if (event.Moving() || event.Leaving()) {
+        const int hot = event.Leaving() ? -1 : HitColumn(p);
+        SetCursor(!event.Leaving() && HitDivider(p) >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+        if (hot != hotItem_) {
+            hotItem_ = hot;
+            wxControl::Refresh();
+        }
+    }
+}
+
+void VorkWxHeaderCtrl::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    if (trackingItem_ >= 0) {
+        const int column = trackingItem_;
+        trackingItem_ = -1;
+        send(vorkEVT_HEADER_END_TRACK, column, wxPoint(), items_[column].width);
+    }
+    pressedItem_ = -1;
+}
+
+void VorkWxHeaderCtrl::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    paintTo(dc);
+}
+
+void VorkWxHeaderCtrl::paintTo(wxDC& dc)
+{
+    const wxSize client = GetClientSize();
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    wxRendererNative& renderer = wxRendererNative::Get();
+    int right = -offset_;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const VorkWxHeaderItem& item = items_[i];
+        const wxRect r = ItemRect(i);
+        right = r.GetRight() + 1;
+        if (r.GetRight() < 0 || r.x >= client.x)
+            continue;
+        int flags = 0;
+        if (i == pressedItem_)
+            flags |= wxCONTROL_PRESSED;
+        else if (i == hotItem_)
+            flags |= wxCONTROL_CURRENT;
+        wxHeaderButtonParams params;
+        params.m_labelText = item.text;
+        params.m_labelAlignment
+            = item.alignment == 1 ? wxALIGN_RIGHT : (item.alignment == 2 ? wxALIGN_CENTRE : wxALIGN_LEFT);
+        params.m_labelFont = GetFont();
+        params.m_labelColour = GetForegroundColour();
+        if (images_ && item.image >= 0 && item.image < images_->GetImageCount())
+            params.m_labelBitmap = images_->GetBitmap(item.image);
+        const wxHeaderSortIconType arrow = item.sort == VorkWxHeaderSortUp ? wxHDR_SORT_ICON_UP
+            : item.sort == VorkWxHeaderSortDown                            ? wxHDR_SORT_ICON_DOWN
+                                                                           : wxHDR_SORT_ICON_NONE;
+        renderer.DrawHeaderButton(this, dc, r, flags, arrow, &params);
+    }
+    if (right < client.x) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(GetBackgroundColour()));
+        dc.DrawRectangle(std::max(right, 0), 0, client.x - std::max(right, 0), client.y);
+    }
+}
+
+// --- view
+
+namespace vork::gui::wx {
+
+HeaderView::HeaderView(wxWindow* parent)
+    : VorkWxHeaderCtrl(parent)
+{
+    Bind(vorkEVT_HEADER_TRACK, &HeaderView::onTrack, this);
+    Bind(vorkEVT_HEADER_END_TRACK, &HeaderView::onTrack, this);
+    Bind(vorkEVT_HEADER_CLICK, &HeaderView::onClick, this);
+    Bind(vorkEVT_HEADER_RIGHT_CLICK, &HeaderView::onRightClick, this);
+    Bind(wxEVT_MOTION, &HeaderView::onMotion, this);
+    SetBackgroundColour(SmartColour(5).colour());
+    SetForegroundColour(SmartColour(8).colour());
+}
+
+HeaderView::~HeaderView()
+{
+    if (Model* m = model_.get())
+        m->dataChanged.disconnect(static_cast<const GuardedObject*>(this));
+}
+
+void HeaderView::setModel(Model* newModel)
+{
+    if (Model* old = model_.get())
+        old->dataChanged.disconnect(static_cast<const GuardedObject*>(this));
+    model_ = newModel;
+    if (Model* m = model_.get()) {
+        Refresh(true, nullptr);
+        m->dataChanged.connect(this, [this] { Refresh(true, nullptr); });
+        return;
+    }
+    clearModel();
+}
+
+void HeaderView::clearModel()
+{
+    if (Model* old = model_.get())
+        old->dataChanged.disconnect(static_cast<const GuardedObject*>(this));
+    model_.reset();
+    while (DeleteFirstItem()) { }
+}
+
+void HeaderView::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (Model* m = model_.get()) {
+        const int n = m->columnCount(ModelIndex());
+        // a model with fewer columns than shown: the surplus columns would keep stale titles
+        while (GetItemCount() > n)
+            DeleteItem(GetItemCount() - 1);
+        for (int j = 0; j < std::min(GetItemCount(), n); ++j)
+            SetItemText(j, m->columnTitle(j));
+        for (int j = GetItemCount(); j < n; ++j)
+            InsertTextItem(j, m->columnTitle(j));
+    }
+    VorkWxHeaderCtrl::Refresh(eraseBackground, rect);
+}
+
+void HeaderView::setColumnWidth(int column, int width)
+{
+    if (settingWidth_ || GetItemWidth(column) == width)
+        return;
+    settingWidth_ = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset { settingWidth_ };
+    SetItemWidth(column, width);
+    columnResized.emit(column, width);
+}
+
+void HeaderView::setSortIndicator(int column, VorkWxHeaderSort sort)
+{
+    if (GetSortArrow(column) == sort)
+        return;
+    ShowSortArrow(column, sort);
+    sortIndicatorChanged.emit(column, sort);
+    sortOrderChanged.emit(column, toSortMode(sort));
+}
+
+VorkWxHeaderSort HeaderView::preferredSort(int column) const
+{
+    auto it = preferredSort_.find(column);
+    return it != preferredSort_.end() ? it->second : VorkWxHeaderSortNone;
+}
+
+VorkWxHeaderSort HeaderView::nextSort(VorkWxHeaderSort current, VorkWxHeaderSort preferred)
+{
+    if (preferred != VorkWxHeaderSortDown)
+        preferred = VorkWxHeaderSortUp;
+    switch (current) {
+    case VorkWxHeaderSortNone:
+        return preferred;
+    case VorkWxHeaderSortUp:
+        return preferred == VorkWxHeaderSortUp ? VorkWxHeaderSortDown : VorkWxHeaderSortNone;
+    default:
+        return VorkWxHeaderSortNone;
+    }
+}
+
+ModelSortMode HeaderView::toSortMode(VorkWxHeaderSort sort)
+{
+    if (sort == VorkWxHeaderSortUp)
+        return ModelSortMode::Ascending;
+    if (sort == VorkWxHeaderSortDown)
+        return ModelSortMode::Descending;
+    return ModelSortMode::Unsorted;
+}
+
+void HeaderView::onTrack(VorkWxHeaderEvent& event)
+{
+    columnResized.emit(event.column, GetItemWidth(event.column));
+}
+
+void HeaderView::onClick(VorkWxHeaderEvent& event)
+{
+    const int column = event.column;
+    GuardedPtr<HeaderView> self(this);
+    if (clickSorting_ == 1) {
+        auto it = preferredSort_.find(column);
+        const VorkWxHeaderSort preferred = it != preferredSort_.end() ? it->second : VorkWxHeaderSortUp;
+        const VorkWxHeaderSort next = nextSort(GetSortArrow(column), preferred);
+        ShowSortArrow(column, next);
+        sortIndicatorChanged.emit(column, next);
+        if (!self)
+            return;
+        sortOrderChanged.emit(column, toSortMode(next));
+        if (!self)
+            return;
+    }
+    columnClicked.emit(column);
+}
+
+void HeaderView::onRightClick(VorkWxHeaderEvent& event)
+{
+    columnRightClicked.emit(event.column);
+}
+
+void HeaderView::onMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    Model* m = model_.get();
+    if (!m)
+        return;
+    const int column = columnAt(event.GetPosition());
+    const wxString tip
+        = column >= 0 ? m->headerData(ModelIndex(0, column), RoleAltText).toString() : wxString();
+    if (tip != GetToolTipText())
+        SetToolTip(tip);
+}
+
+} // namespace vork::gui::wx

@@ -1,0 +1,276 @@
+// The axis kinds against hand-computed positions, sizes and hit tests.
+#include "vork/grid/grid_axis.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace vork::gui;
+
+namespace {
+
+std::vector<int> positions(const GridAxis& axis, int upTo)
+{
+    std::vector<int> out;
+    for (int i = 0; i <= upTo; ++i)
+        out.push_back(axis.position(i));
+    return out;
+}
+
+std::vector<int> ends(const GridAxisVariableResize& axis)
+{
+    return std::vector<int>(axis.ends().begin(), axis.ends().begin() + axis.count());
+}
+
+std::unique_ptr<GridAxisAutoVariable> threeEqual(int total)
+{
+    auto axis = std::make_unique<GridAxisAutoVariable>();
+    axis->setCount(3);
+    axis->setAvailableSize(total);
+    return axis;
+}
+
+} // namespace
+
+TEST(GridAxisFixed, FractionalCellSizeTruncatesPositions)
+{
+    GridAxisFixed axis;
+    axis.setCount(4);
+    axis.setUniformSize(16.5f);
+    EXPECT_EQ(positions(axis, 4), (std::vector<int> { 0, 16, 33, 49, 66 }));
+    EXPECT_EQ(axis.size(0), 16.0f);
+    EXPECT_EQ(axis.size(1), 17.0f);
+    EXPECT_EQ(axis.size(2), 16.0f);
+    EXPECT_EQ(axis.totalSize(), 66);
+    // every pixel lies in the index whose extent holds it
+    for (int p = 0; p < axis.totalSize(); ++p) {
+        SCOPED_TRACE(p);
+        const int i = axis.indexAt(p);
+        EXPECT_LE(axis.position(i), p);
+        EXPECT_LT(p, axis.position(i + 1));
+    }
+}
+
+TEST(GridAxisFixed, StretchFollowsAvailableSize)
+{
+    struct Case
+    {
+        const char* name;
+        bool stretch;
+        int count;
+        int minimumTotal;
+        int maximumTotal;
+        int extent;
+        float expected;
+    };
+    const Case cases[] = {
+        { "stretch", true, 4, 0, 2147483647, 402, 100.5f },
+        { "no stretch", false, 4, 0, 2147483647, 402, 16.0f },
+        { "no indexes", true, 0, 0, 2147483647, 402, 16.0f },
+        { "raised to minimum", true, 4, 800, 2147483647, 402, 200.0f },
+        { "lowered to maximum", true, 4, 0, 100, 402, 25.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridAxisFixed axis;
+        axis.setCount(c.count);
+        axis.setStretch(c.stretch);
+        axis.setMinimumTotal(c.minimumTotal);
+        axis.setMaximumTotal(c.maximumTotal);
+        axis.setAvailableSize(c.extent);
+        EXPECT_EQ(axis.uniformSize(), c.expected);
+    }
+}
+
+TEST(GridAxisFixed, ResizeAppliesMinimumToEveryIndex)
+{
+    GridAxisFixed axis;
+    axis.setCount(3);
+    EXPECT_TRUE(axis.resize(2, 4.0f));
+    EXPECT_EQ(axis.uniformSize(), 10.0f);
+    EXPECT_TRUE(axis.resize(0, 30.0f));
+    EXPECT_EQ(axis.position(2), 60);
+    EXPECT_FALSE(axis.setRelativeSizes(nullptr, 0));
+    const int sizes[] = { 5 };
+    EXPECT_TRUE(axis.setSizes(sizes, 1));
+    EXPECT_EQ(axis.uniformSize(), 10.0f);
+    EXPECT_EQ(axis.minimumTotal(), 0);
+    EXPECT_EQ(axis.maximumTotal(), 2147483647);
+}
+
+TEST(GridAxisFixed, NearestBoundaryIsTheNearerEdge)
+{
+    GridAxisFixed axis;
+    axis.setCount(3); // 16 each
+    EXPECT_EQ(axis.nearestBoundary(14), 16);
+    EXPECT_EQ(axis.distanceToBoundary(14), 2);
+    EXPECT_EQ(axis.nearestBoundary(18), 16);
+    EXPECT_EQ(axis.endOffset(14), 2);
+    EXPECT_EQ(axis.endOffset(50), 2); // past the total: position - total
+}
+
+TEST(GridAxis, IndexAtOutsideTheAxis)
+{
+    GridAxisFixed fixed;
+    fixed.setCount(3);
+    GridAxisVariable variable;
+    variable.setCount(3);
+    GridAxisVariableResize resize;
+    resize.setCount(2);
+    auto automatic = threeEqual(300);
+    const GridAxis* axes[] = { &fixed, &variable, &resize, automatic.get() };
+    for (const GridAxis* axis : axes) {
+        SCOPED_TRACE(axis->count());
+        EXPECT_EQ(axis->indexAt(-1), -1);
+        EXPECT_EQ(axis->indexAt(axis->totalSize()), axis->count());
+        EXPECT_EQ(axis->indexAt(axis->totalSize() - 1), axis->count() - 1);
+    }
+}
+
+TEST(GridAxisVariable, SizesSurviveShrinkAndRegrowth)
+{
+    GridAxisVariable axis;
+    axis.setCount(3);
+    EXPECT_EQ(ends(axis), (std::vector<int> { 120, 240, 360 }));
+    axis.setCount(1);
+    axis.setCount(3);
+    EXPECT_EQ(ends(axis), (std::vector<int> { 120, 240, 360 }));
+    EXPECT_TRUE(axis.resize(1, 50.0f));
+    EXPECT_EQ(ends(axis), (std::vector<int> { 120, 170, 290 }));
+    axis.setCount(1);
+    EXPECT_EQ(axis.totalSize(), 120);
+    axis.setCount(3);
+    EXPECT_EQ(ends(axis), (std::vector<int> { 120, 170, 290 }));
+    EXPECT_FALSE(axis.resize(3, 10.0f));
+    // a later index beyond the old length gets the default size after the last end
+    axis.setCount(4);
+    EXPECT_EQ(axis.position(4), 410);
+}
+
+TEST(GridAxisVariable, ResizableFlags)
+{
+    GridAxisVariable variable;
+    variable.setCount(2);
+    EXPECT_FALSE(variable.isResizable(1));
+    variable.setResizable(1, true);
+    EXPECT_TRUE(variable.isResizable(1));
+    EXPECT_FALSE(variable.isResizable(0));
+    GridAxisVariableResize all;
+    all.setCount(2);
+    EXPECT_TRUE(all.isResizable(0));
+    EXPECT_TRUE(all.isResizable(1));
+}
+
+TEST(GridAxisVariable, RelativeAndAbsoluteSizes)
+{
+    GridAxisVariable axis;
+    axis.setCount(2);
+    axis.setAvailableSize(400);
+    const float fractions[] = { 0.25f, 0.75f };
+    EXPECT_TRUE(axis.setRelativeSizes(fractions, 2));
+    EXPECT_EQ(ends(axis), (std::vector<int> { 100, 400 }));
+    EXPECT_FLOAT_EQ(axis.relativeSize(0), 0.25f);
+    const int sizes[] = { 30, 40, 50 }; // more values than indexes
+    EXPECT_TRUE(axis.setSizes(sizes, 3));
+    EXPECT_EQ(ends(axis), (std::vector<int> { 30, 70 }));
+    EXPECT_EQ(axis.storedSize(1), 70.0f);
+    axis.setUniformSize(25.5f);
+    EXPECT_EQ(ends(axis), (std::vector<int> { 25, 51 }));
+}
+
+TEST(GridAxisVariable, HitTestsAndSpacing)
+{
+    GridAxisVariable axis;
+    axis.setCount(3); // ends 120, 240, 360
+    axis.setSpacing(2);
+    struct Case
+    {
+        int position;
+        int index;
+        int endOffset;
+        bool inSpacing;
+        int boundary;
+    };
+    const Case cases[] = {
+        { 0, 0, -120, false, 120 },
+        { 117, 0, -3, false, 120 },
+        { 118, 0, -2, true, 120 },
+        { 119, 0, -1, true, 120 },
+        { 120, 1, -120, false, 240 },
+        { 359, 2, -1, true, 360 },
+        { 365, 3, 5, false, 370 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(axis.indexAt(c.position), c.index);
+        EXPECT_EQ(axis.endOffset(c.position), c.endOffset);
+        EXPECT_EQ(axis.isInSpacing(c.position), c.inSpacing);
+        EXPECT_EQ(axis.nearestBoundary(c.position), c.boundary);
+    }
+    GridAxisVariable empty;
+    EXPECT_EQ(empty.endOfIndexAt(10), 0);
+}
+
+TEST(GridAxisAutoVariable, WeightsShareTheExtent)
+{
+    auto axis = threeEqual(300);
+    EXPECT_EQ(positions(*axis, 3), (std::vector<int> { 0, 100, 200, 300 }));
+    EXPECT_FLOAT_EQ(axis->size(1), 100.0f);
+    EXPECT_EQ(axis->nearestBoundary(95), 100);
+    EXPECT_EQ(axis->distanceToBoundary(95), 5);
+    EXPECT_EQ(axis->distanceToBoundary(98), 2);
+    axis->setAvailableSize(600);
+    EXPECT_EQ(positions(*axis, 3), (std::vector<int> { 0, 200, 400, 600 }));
+    EXPECT_EQ(axis->weights(), (std::vector<double> { 1.0, 1.0, 1.0 }));
+}
+
+TEST(GridAxisAutoVariable, ResizeTakesFromTheRightNeighbour)
+{
+    struct Case
+    {
+        const char* name;
+        int index;
+        float size;
+        bool result;
+        std::vector<double> weights;
+    };
+    const Case cases[] = {
+        { "grow", 0, 150.0f, true, { 1.5, 0.5, 1.0 } },
+        { "grow to the neighbour's minimum", 0, 290.0f, true, { 1.9, 0.1, 1.0 } },
+        { "shrink gives to the neighbour", 1, 40.0f, true, { 1.0, 0.4, 1.6 } },
+        { "last index refuses", 2, 50.0f, false, { 1.0, 1.0, 1.0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto axis = threeEqual(300);
+        axis->setMinimumSize(10.0f);
+        EXPECT_EQ(axis->resize(c.index, c.size), c.result);
+        ASSERT_EQ(axis->weights().size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(axis->weights()[i], c.weights[i], 1e-9) << i;
+        EXPECT_EQ(axis->totalSize(), 300);
+    }
+    auto zero = threeEqual(0);
+    EXPECT_FALSE(zero->resize(0, 10.0f));
+    EXPECT_EQ(zero->position(2), 0);
+}
+
+TEST(GridAxisAutoVariable, CountKeepsWeightsAndFlags)
+{
+    auto axis = threeEqual(300);
+    axis->resize(0, 150.0f); // 1.5, 0.5, 1.0
+    axis->setCount(2);
+    EXPECT_EQ(axis->position(1), 225);
+    axis->setCount(3);
+    EXPECT_EQ(axis->position(1), 150);
+    EXPECT_FALSE(axis->isResizable(0));
+    axis->setResizable(0, true);
+    EXPECT_TRUE(axis->isResizable(0));
+    EXPECT_FALSE(axis->isResizable(3));
+    EXPECT_EQ(axis->minimumTotal(), -1);
+    const float fractions[] = { 1.0f, 3.0f };
+    axis->setRelativeSizes(fractions, 2); // the sum covers the values given only
+    EXPECT_EQ(axis->position(1), 75);
+    EXPECT_FLOAT_EQ(axis->relativeSize(1), 0.75f);
+}

@@ -1,0 +1,180 @@
+// Type-ahead search by the full key rules, and the reflow grid.
+#include "vork/grid/grid_find.h"
+#include "vork/model/tests/test_models.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace vork::gui::wx::testing {
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+struct FindFixture
+{
+    FindFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "find", wxPoint(40, 40));
+        grid = new ModelGrid(frame, wxHSCROLL | wxVSCROLL);
+        frame->SetClientSize(wxSize(300, 200));
+        grid->SetSize(frame->GetClientSize());
+        frame->Show();
+        model.reset(new modeltest::ListModel);
+        model->fill({ { "Alpha", 1 }, { "beta", 2 }, { "Bravo", 3 }, { "Charlie", 4 } });
+        grid->setModel(model.get());
+        grid->setSelectionBehavior(1);
+        finder.attach(grid);
+    }
+    ~FindFixture()
+    {
+        finder.attach(nullptr);
+        frame->Destroy();
+    }
+    /// Presses a key at a time stamp; true when the controller passed it on.
+    bool key(int code, long time)
+    {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetTimestamp(time);
+        e.Skip(false);
+        finder.onKeyDown(e);
+        return e.GetSkipped();
+    }
+    int selectedRow() { return grid->selection().isEmpty() ? -1 : grid->selection().at(0).row(); }
+    void selectRow(int row) { grid->setSelection(ModelSelection(ModelIndex(row, -1))); }
+
+    wxFrame* frame;
+    ModelGrid* grid;
+    RefCountedGuardedPtr<modeltest::ListModel> model;
+    GridKbdFindController finder;
+};
+
+TEST(GridKbdFind, RepeatedLetterStepsThenStops)
+{
+    FindFixture f;
+    f.selectRow(0);
+    EXPECT_FALSE(f.key('B', 10000));
+    EXPECT_EQ(f.selectedRow(), 1);
+    EXPECT_FALSE(f.key('B', 10100));
+    EXPECT_EQ(f.selectedRow(), 2);
+    EXPECT_FALSE(f.key('B', 10200)); // "BBB": nothing, consumed
+    EXPECT_EQ(f.selectedRow(), 2);
+    EXPECT_EQ(f.finder.prefix(), String("BBB"));
+}
+
+TEST(GridKbdFind, PrefixGrowsUntilThePauseSinceTheLastMatch)
+{
+    struct Step
+    {
+        int key;
+        long time;
+        int row;
+        const char* prefix;
+    };
+    const Step steps[] = {
+        { 'B', 10000, 1, "B" }, { 'R', 10300, 2, "BR" }, { 'X', 10800, 2, "BRX" }, { 'A', 11300, 2, "BRXA" },
+        { 'C', 11900, 3, "C" }, // 1600 ms after the last match: a new text
+    };
+    FindFixture f;
+    f.selectRow(0);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.prefix);
+        f.key(s.key, s.time);
+        EXPECT_EQ(f.selectedRow(), s.row);
+        EXPECT_EQ(f.finder.prefix(), String(s.prefix));
+    }
+}
+
+TEST(GridKbdFind, WrapsAndStartsFromTheTopWithoutSelection)
+{
+    FindFixture f;
+    f.selectRow(3);
+    f.key('A', 20000);
+    EXPECT_EQ(f.selectedRow(), 0);
+    f.grid->clearSelection();
+    f.key('C', 30000);
+    EXPECT_EQ(f.selectedRow(), 3);
+    // a text longer than every cell matches nothing
+    f.key('H', 30100);
+    f.key('A', 30200);
+    f.key('R', 30300);
+    f.key('L', 30400);
+    f.key('I', 30500);
+    f.key('E', 30600);
+    f.key('S', 30700);
+    EXPECT_EQ(f.selectedRow(), 3);
+}
+
+TEST(GridKbdFind, OtherKeysPassAndOddCases)
+{
+    FindFixture f;
+    f.selectRow(0);
+    for (int code : { WXK_LEFT, WXK_DOWN, WXK_ESCAPE, WXK_BACK, WXK_TAB, WXK_RETURN, WXK_F2 })
+        EXPECT_TRUE(f.key(code, 1000)) << code;
+    EXPECT_TRUE(f.finder.prefix().empty());
+    EXPECT_FALSE(f.key(' ', 1000)); // printable: kept, consumed
+    EXPECT_EQ(f.finder.prefix(), String(" "));
+    // a clock that went back keeps the text
+    f.key('B', 50000);
+    EXPECT_EQ(f.selectedRow(), 1);
+    f.key('R', 40000);
+    EXPECT_EQ(f.finder.prefix(), String("BR"));
+    EXPECT_EQ(f.selectedRow(), 2);
+    // a dead grid finds nothing
+    f.finder.attach(nullptr);
+    EXPECT_FALSE(f.finder.find(String("A")));
+}
+
+TEST(GridKbdFind, TypingOnTheViewport)
+{
+    FindFixture f;
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char('c');
+    ASSERT_TRUE(pumpUntil([&] { return f.selectedRow() == 3; }));
+    sim.Char(WXK_UP); // reaches the grid: the selection moves up
+    ASSERT_TRUE(pumpUntil([&] { return f.selectedRow() == 2; }));
+}
+
+TEST(ReflowGrid, TilesFlowIntoTheWidthAndKeepTheSelection)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "reflow", wxPoint(40, 40));
+    auto* grid = new ReflowGrid(frame);
+    frame->SetClientSize(wxSize(500, 200));
+    frame->Show();
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    std::vector<modeltest::Row> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back({ String::Format("item %d", i), i });
+    model->fill(rows);
+    grid->setListModel(model.get());
+    grid->setTileWidth(100);
+    auto sizeTo = [&](int width) {
+        grid->SetSize(wxSize(width + (grid->GetSize().x - grid->GetClientSize().x), 200));
+        pumpUntil([&] { return grid->GetClientSize().x == width; });
+        grid->reflow();
+    };
+    sizeTo(350);
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->cellText(1, 1), String("item 4"));
+    grid->selectSource(ModelSelection(ModelIndex(7, 0)));
+    EXPECT_TRUE(grid->isCellSelected(2, 1));
+    sizeTo(60);
+    EXPECT_EQ(grid->columnCount(), 1);
+    EXPECT_TRUE(grid->isCellSelected(7, 0));
+    sizeTo(450);
+    EXPECT_EQ(grid->columnCount(), 4);
+    EXPECT_TRUE(grid->isCellSelected(1, 3));
+    saveScreenshot(frame, "reflow-grid");
+    frame->Destroy();
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing

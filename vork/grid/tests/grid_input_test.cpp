@@ -1,0 +1,237 @@
+// The abstract grid's mouse, keyboard and editor handling, driven by simulated input.
+#include "vork/grid/tests/test_grid.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+namespace vork::gui::wx::testing {
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+/// Screen point at the centre of a cell.
+wxPoint cellCentre(TestGrid* grid, int row, int column)
+{
+    const wxRect r = grid->clientCellRect(row, column);
+    return grid->viewport()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+void moveTo(const wxPoint& p)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(p);
+    pumpUntil([p] { return wxGetMousePosition() == p; });
+    pumpFor(10);
+}
+
+struct Recorder
+{
+    std::vector<std::string> events;
+    void connect(TestGrid* grid)
+    {
+        grid->cellPressed.connect(nullptr, [this](GridCellEvent& e) {
+            events.push_back("pressed " + std::to_string(e.row) + "," + std::to_string(e.column));
+        });
+        grid->cellClicked.connect(nullptr, [this](GridCellEvent& e) {
+            events.push_back("clicked " + std::to_string(e.row) + "," + std::to_string(e.column));
+        });
+    }
+};
+
+TEST(GridMouse, PressAndReleaseOnOneCellIsAClick)
+{
+    GridFrame f;
+    f.grid->setTable(5, 3);
+    f.settle();
+    Recorder record;
+    record.connect(f.grid);
+    wxUIActionSimulator sim;
+    moveTo(cellCentre(f.grid, 1, 1));
+    sim.MouseDown();
+    sim.MouseUp();
+    pumpUntil([&] { return record.events.size() >= 2; });
+    EXPECT_EQ(record.events, (std::vector<std::string> { "pressed 1,1", "clicked 1,1" }));
+
+    record.events.clear();
+    moveTo(cellCentre(f.grid, 2, 0));
+    sim.MouseDown();
+    pumpUntil([&] { return !record.events.empty(); });
+    moveTo(cellCentre(f.grid, 3, 2));
+    sim.MouseUp();
+    pumpFor(50);
+    EXPECT_EQ(record.events, (std::vector<std::string> { "pressed 2,0" }));
+}
+
+TEST(GridMouse, DoubleClickOpensTheEditor)
+{
+    GridFrame f;
+    f.grid->setTable(5, 3);
+    f.settle();
+    wxUIActionSimulator sim;
+    moveTo(cellCentre(f.grid, 2, 1));
+    sim.MouseDblClick();
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->editor() != nullptr; }));
+    EXPECT_EQ(f.grid->currentRow(), 2);
+    EXPECT_EQ(f.grid->currentColumn(), 1);
+    // a press on another, unselected cell closes the editor with commit
+    std::vector<CloseEditorAction> actions;
+    f.grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { actions.push_back(a); });
+    moveTo(cellCentre(f.grid, 4, 0));
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->editor() == nullptr; }));
+    EXPECT_EQ(actions, (std::vector<CloseEditorAction> { CloseEditorAction::Commit }));
+    EXPECT_TRUE(pumpUntil([&] { return !f.grid->viewport()->HasCapture(); }));
+}
+
+TEST(GridKeys, EnterAndF2BeginEditing)
+{
+    GridFrame f;
+    f.grid->setTable(5, 3);
+    f.settle();
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->beginEdits == 1; }));
+    f.grid->endEdit(CloseEditorAction::Cancel);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == f.grid->viewport(); }));
+    sim.Char(WXK_F2);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->beginEdits == 2; }));
+    f.grid->endEdit(CloseEditorAction::Cancel);
+    // without the trigger the keys pass on
+    f.grid->setEditTriggers(0x04);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == f.grid->viewport(); }));
+    sim.Char(WXK_F2);
+    pumpFor(50);
+    EXPECT_EQ(f.grid->beginEdits, 2);
+}
+
+TEST(GridKeys, EscapeCancelsTheEditorWithoutReachingTheDialog)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "dialog", wxPoint(40, 40), wxSize(320, 220));
+    auto* grid = new TestGrid(dialog);
+    grid->SetSize(dialog->GetClientSize());
+    grid->setTable(5, 3);
+    int dialogEscapes = 0;
+    dialog->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE)
+            ++dialogEscapes;
+        else
+            e.Skip();
+    });
+    dialog->Show();
+    std::vector<CloseEditorAction> actions;
+    grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { actions.push_back(a); });
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    wxWindow* editor = grid->editCell(1, 1, true);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    saveScreenshot(dialog, "grid-editor-in-dialog");
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(pumpUntil([&] { return grid->editor() == nullptr; }));
+    EXPECT_EQ(actions, (std::vector<CloseEditorAction> { CloseEditorAction::Cancel }));
+    EXPECT_EQ(dialogEscapes, 0);
+    // without an editor the dialog gets it
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == grid->viewport(); }));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(pumpUntil([&] { return dialogEscapes == 1; }));
+    dialog->Destroy();
+}
+
+TEST(GridKeys, TabInAnEditorMovesToTheNextCellAndWraps)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.settle();
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    wxWindow* editor = f.grid->editCell(0, 1, true);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->currentColumn() == 2 && f.grid->editor(); }));
+    EXPECT_EQ(f.grid->currentRow(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == f.grid->editor(); }));
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->currentRow() == 1 && f.grid->editor(); }));
+    EXPECT_EQ(f.grid->currentColumn(), 0);
+    // at the last cell nothing moves
+    f.grid->editCell(2, 2, true);
+    EXPECT_FALSE(f.grid->nextCell());
+    EXPECT_EQ(f.grid->currentRow(), 2);
+    EXPECT_EQ(f.grid->currentColumn(), 2);
+}
+
+TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.settle();
+    TestGrid* grid = f.grid;
+    int after = 0;
+    grid->cellDoubleClicked.connect(nullptr, [&](GridCellEvent&) { delete grid; });
+    grid->cellDoubleClicked.connect(nullptr, [&](GridCellEvent&) { ++after; });
+    wxMouseEvent e(wxEVT_LEFT_DCLICK);
+    e.SetPosition(wxPoint(5, 5));
+    grid->onViewportMouse(e);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(f.frame->GetChildren().size(), 0u);
+}
+
+TEST(GridMouse, DraggingABoundaryResizesTheColumn)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    const int sizes[] = { 60, 60, 60 };
+    f.grid->setColumnSizes(sizes, 3);
+    f.grid->columnAxis()->setResizable(0, true);
+    f.grid->relayout();
+    f.settle();
+    std::vector<int> sized;
+    f.grid->columnSized.connect(nullptr, [&](int column, int size) {
+        if (column == 0)
+            sized.push_back(size);
+    });
+    const wxPoint boundary = f.grid->viewport()->ClientToScreen(wxPoint(59, 5));
+    moveTo(boundary);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->viewport()->GetCursor().IsOk(); }));
+    wxUIActionSimulator sim;
+    sim.MouseDown();
+    pumpFor(20);
+    moveTo(boundary + wxPoint(25, 0));
+    moveTo(boundary - wxPoint(57, 0)); // below the minimum
+    sim.MouseUp();
+    pumpFor(30);
+    ASSERT_GE(sized.size(), 2u);
+    EXPECT_EQ(sized.front(), 85);
+    EXPECT_EQ(f.grid->columnAxis()->size(0), 10.0f);
+}
+
+TEST(GridFind, RowsByText)
+{
+    GridFrame f;
+    f.grid->setTable(4, 1);
+    f.grid->texts = { { "Alpha" }, { "beta" }, { "Bravo" }, { "Charlie" } };
+    EXPECT_EQ(f.grid->findRowStartingWith(String("b"), 0, 0), 1);
+    EXPECT_EQ(f.grid->findRowStartingWith(String("b"), 0, 2), 2);
+    EXPECT_EQ(f.grid->findRowStartingWith(String("b"), 0, 3), -1);
+    EXPECT_EQ(f.grid->findRowStartingWith(String("CHARLIEX"), 0, 0), -1);
+    EXPECT_EQ(f.grid->findRow(String("BRAVO"), 0, 0), 2);
+    EXPECT_EQ(f.grid->findRow(String("Brav"), 0, 0), -1);
+    EXPECT_TRUE(f.grid->selectRowStartingWith(String("ch"), 0, 0));
+    EXPECT_TRUE(f.grid->isCellSelected(3, 0));
+    EXPECT_FALSE(f.grid->selectRow(String("delta"), 0, 0));
+    EXPECT_TRUE(f.grid->isCellSelected(3, 0));
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing

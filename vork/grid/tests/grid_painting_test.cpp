@@ -1,0 +1,389 @@
+// The abstract grid's geometry, layout, colours and painting, on real windows.
+#include "vork/grid/cell_renderer.h"
+#include "vork/grid/tests/test_grid.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace vork::gui::wx::testing {
+
+void GridFrame::settle()
+{
+    frame->Raise();
+    qor::testing::pumpUntil([&] { return grid->viewport()->IsShownOnScreen(); });
+    qor::testing::pumpFor(30);
+    grid->viewport()->Update();
+}
+
+namespace {
+
+int rowHeight(TestGrid* grid)
+{
+    return grid->rowAxis()->position(1);
+}
+
+/// Halfway blend, written out: each channel a + (b - a) / 2, truncated.
+wxColour half(const wxColour& a, const wxColour& b)
+{
+    auto m = [](int x, int y) { return static_cast<unsigned char>(x + (y - x) * 0.5); };
+    return wxColour(m(a.Red(), b.Red()), m(a.Green(), b.Green()), m(a.Blue(), b.Blue()));
+}
+
+TEST(GridGeometry, SpannedCellIsDrawnOnceAndCoversItsNeighbour)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(3, 3);
+    const int sizes[] = { 50, 60, 70 };
+    grid->setColumnSizes(sizes, 3);
+    grid->setAxesSpacing(1);
+    grid->columnSpans[{ 1, 0 }] = 2;
+    grid->columnSpans[{ 1, 1 }] = 0;
+    f.settle();
+    grid->resetRecords();
+    grid->invalidateAll();
+    grid->viewport()->Update();
+
+    const auto& cells = grid->paintedCells;
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), std::make_pair(1, 0)), 1);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), std::make_pair(1, 1)), 0);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), std::make_pair(1, 2)), 1);
+    const int h = rowHeight(grid);
+    // two columns less one spacing: ends 50 and 110, so 0 .. 109
+    EXPECT_EQ(grid->cellRect(1, 0), wxRect(0, h, 109, h - 1));
+    int row = -1;
+    int column = -1;
+    grid->cellAt(80, h + 3, &row, &column);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 0);
+    grid->cellAt(80, 3, &row, &column);
+    EXPECT_EQ(column, 1);
+}
+
+TEST(GridGeometry, SpanReachingIntoAStripIsDrawn)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(3, 3);
+    const int sizes[] = { 50, 60, 70 };
+    grid->setColumnSizes(sizes, 3);
+    grid->columnSpans[{ 1, 0 }] = 2;
+    grid->columnSpans[{ 1, 1 }] = 0;
+    grid->relayout();
+    f.settle();
+    wxBitmap bitmap(300, 100);
+    wxMemoryDC dc(bitmap);
+    grid->resetRecords();
+    grid->paintAllCells(dc, wxRect(60, 0, 120, 3 * rowHeight(grid)));
+    const auto& cells = grid->paintedCells;
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), std::make_pair(1, 0)), 1);
+}
+
+TEST(GridGeometry, EmptyGridPaintsOnlyBackground)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(0, 3);
+    f.settle();
+    grid->resetRecords();
+    grid->invalidateAll();
+    grid->viewport()->Update();
+    EXPECT_TRUE(grid->paintedCells.empty());
+    int row = 0;
+    int column = 0;
+    grid->cellAt(10, 10, &row, &column);
+    EXPECT_EQ(row, 0); // the row count: past the end
+    EXPECT_EQ(grid->rowCount(), 0);
+}
+
+TEST(GridGeometry, EnsureCellVisibleScrollsTheLeastDistance)
+{
+    GridFrame f(wxSize(300, 200));
+    TestGrid* grid = f.grid;
+    grid->setTable(200, 2);
+    f.settle();
+    const int h = rowHeight(grid);
+    const int view = grid->viewport()->GetClientSize().y;
+    grid->ensureCellVisible(2, 0);
+    int x = -1;
+    int y = -1;
+    grid->GetViewStart(&x, &y);
+    EXPECT_EQ(y, 0);
+    grid->ensureCellVisible(50, 0);
+    grid->GetViewStart(&x, &y);
+    // the bottom edge at the view's bottom, rounded up to whole rows (one scroll unit is a row)
+    const int target = 50 * h + h - view;
+    EXPECT_EQ(y, (target + h - 1) / h);
+    grid->ensureCellVisible(3, 0);
+    grid->GetViewStart(&x, &y);
+    EXPECT_EQ(y, 3);
+}
+
+TEST(GridGeometry, StretchColumn)
+{
+    GridFrame f(wxSize(300, 200));
+    TestGrid* grid = f.grid;
+    grid->setStretchColumn(-2); // no columns yet: nothing happens
+    grid->setTable(5, 3);
+    const int sizes[] = { 50, 60, 70 };
+    grid->setColumnSizes(sizes, 3);
+    grid->relayout();
+    f.settle();
+    const int client = grid->viewport()->GetClientSize().x;
+    EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(2)), client - 110);
+    const int wide[] = { 400, 400, 70 };
+    grid->setColumnSizes(wide, 3);
+    grid->restretch();
+    EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(2)), 10); // the axis minimum beats 5
+    grid->setColumnAxisValue(0.0f);
+    grid->restretch();
+    EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(2)), 5);
+}
+
+TEST(GridPainting, ScrollingOneRowRepaintsOneStrip)
+{
+    GridFrame f(wxSize(300, 200));
+    TestGrid* grid = f.grid;
+    grid->setTable(1000, 3);
+    f.settle();
+    const wxSize view = grid->viewport()->GetClientSize();
+    const int h = rowHeight(grid);
+    grid->resetRecords();
+    grid->Scroll(0, 1);
+    grid->viewport()->Update();
+    ASSERT_EQ(grid->paintedRects.size(), 1u);
+    EXPECT_EQ(grid->paintedRects[0], wxRect(0, h + view.y - h, view.x, h));
+    // only the cells of the new row were drawn
+    for (const auto& cell : grid->paintedCells)
+        EXPECT_GE(cell.first, (view.y) / h) << cell.first;
+
+    grid->resetRecords();
+    grid->Scroll(0, 1 + 2 * view.y / h);
+    grid->viewport()->Update();
+    ASSERT_EQ(grid->paintedRects.size(), 1u);
+    EXPECT_EQ(grid->paintedRects[0].GetSize(), wxSize(view.x + 1, view.y + 1));
+}
+
+TEST(GridPainting, InvalidCellIsRepaintedAlone)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(5, 3);
+    f.settle();
+    grid->resetRecords();
+    ModelSelection one(ModelIndex(2, 1));
+    grid->cellsChanged(one);
+    grid->viewport()->Update();
+    EXPECT_EQ(grid->paintedCells, (std::vector<std::pair<int, int>> { { 2, 1 } }));
+}
+
+TEST(GridPainting, LockedUpdatesDrawNothing)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(5, 3);
+    f.settle();
+    EXPECT_EQ(grid->lockUpdates(false), 0);
+    EXPECT_EQ(grid->lockUpdates(true), 1);
+    grid->resetRecords();
+    grid->relayout();
+    grid->invalidateAll();
+    grid->viewport()->Update();
+    EXPECT_TRUE(grid->paintedRects.empty());
+    EXPECT_EQ(grid->lockUpdates(false), 0);
+    EXPECT_EQ(grid->lockUpdates(false), 0);
+}
+
+TEST(GridPainting, RightAlignedTextEndsInEllipsisBeforeTheEdge)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(1, 1);
+    grid->texts[0][0] = "A rather long text that cannot fit";
+    grid->setColumnAlignment(2, 0);
+    grid->setEllipsizeText(true);
+    wxBitmap bitmap(120, 30);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(grid->GetFont());
+    const wxRect cell(0, 0, 80, 20);
+    GridCellPaintContext context(grid, dc, cell, 0, 0, 0);
+    BasicGridCellRenderer renderer;
+    renderer.paint(context);
+    dc.SelectObject(wxNullBitmap);
+
+    const int contentRight = cell.GetRight() - renderer.policy.marginX; // 77
+    ASSERT_FALSE(context.text.empty());
+    EXPECT_EQ(context.text.Last(), wxUniChar(0x2026));
+    EXPECT_EQ(context.contentRect.GetRight(), contentRight - 1);
+    // no ink at or past the content edge
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour back = context.background;
+    int lastInk = -1;
+    for (int x = 0; x < 80; ++x)
+        for (int y = 0; y < 20; ++y)
+            if (image.GetRed(x, y) != back.Red() || image.GetGreen(x, y) != back.Green()
+                || image.GetBlue(x, y) != back.Blue())
+                lastInk = std::max(lastInk, x);
+    EXPECT_GT(lastInk, 40);
+    EXPECT_LT(lastInk, contentRight);
+}
+
+TEST(GridPainting, EllipsizeToWidth)
+{
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(*wxNORMAL_FONT);
+    const String shortText("ab");
+    EXPECT_EQ(ellipsizeToWidth(dc, shortText, 200), shortText);
+    const String cut = ellipsizeToWidth(dc, String("abcdefghijklmnopqrstuvwxyz"), 40);
+    EXPECT_LE(dc.GetTextExtent(cut).x, 40);
+    EXPECT_EQ(cut.Last(), wxUniChar(0x2026));
+    // fewer than two characters left: stops even when too wide
+    const String tiny = ellipsizeToWidth(dc, String("WWWW"), 3);
+    EXPECT_EQ(tiny.length(), 2u);
+}
+
+TEST(GridColours, CellColoursByState)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(2, 1);
+    const wxColour window(250, 250, 240);
+    grid->setBackgroundSmartColour(SmartColour(window));
+    grid->setTextSmartColour(SmartColour(wxColour(10, 20, 30)));
+    const wxColour highlight = SmartColour(13).colour();
+    const wxColour highlightText = SmartColour(14).colour();
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    struct Case
+    {
+        const char* name;
+        int state;
+        bool focus;
+        bool dim;
+        bool hide;
+        wxColour background;
+        wxColour text;
+    };
+    const Case cases[] = {
+        { "plain", 0, true, true, false, window, wxColour(10, 20, 30) },
+        { "selected with focus", CellSelected, true, true, false, highlight, highlightText },
+        { "selected without focus", CellSelected, false, true, false, half(highlight, window),
+            highlightText },
+        { "selected, not dimmed", CellSelected, false, false, false, highlight, highlightText },
+        { "selected, hidden", CellSelected, false, true, true, window, wxColour(10, 20, 30) },
+        { "hot", CellHot, true, true, false, half(window, highlight), wxColour(10, 20, 30) },
+        { "hot and selected", CellHot | CellSelected, true, true, false, half(highlight, window),
+            highlightText },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setFocusInside(c.focus);
+        grid->setDimInactiveSelection(c.dim);
+        grid->setHideInactiveSelection(c.hide);
+        GridCellPaintContext context(grid, dc, wxRect(0, 0, 5, 5), 0, 0, c.state);
+        wxColour bg;
+        wxColour fg;
+        grid->cellColours(context, &bg, &fg);
+        EXPECT_EQ(bg.GetRGB(), c.background.GetRGB());
+        EXPECT_EQ(fg.GetRGB(), c.text.GetRGB());
+        EXPECT_EQ(bg.Alpha(), 255);
+    }
+    // the disabled look
+    grid->setHideInactiveSelection(false);
+    grid->Enable(false);
+    GridCellPaintContext selected(grid, dc, wxRect(0, 0, 5, 5), 0, 0, CellSelected);
+    GridCellPaintContext plain(grid, dc, wxRect(0, 0, 5, 5), 0, 0, 0);
+    wxColour a;
+    wxColour b;
+    grid->cellColours(selected, &a, nullptr);
+    grid->cellColours(plain, &b, nullptr);
+    EXPECT_EQ(b.GetRGB(), SmartColour(15).colour().GetRGB());
+    EXPECT_NE(a.GetRGB(), b.GetRGB());
+    grid->Enable(true);
+}
+
+TEST(GridPainting, GoldenGrid)
+{
+    GridFrame f(wxSize(260, 120));
+    TestGrid* grid = f.grid;
+    grid->setBackgroundSmartColour(SmartColour(wxColour(255, 255, 255)));
+    grid->setTextSmartColour(SmartColour(wxColour(0, 0, 0)));
+    grid->setTable(4, 3);
+    const int sizes[] = { 60, 80, 90 };
+    grid->setColumnSizes(sizes, 3);
+    grid->setAxesSpacing(1);
+    grid->setRowSize(20);
+    grid->setColumnAlignment(1, 1);
+    grid->setColumnAlignment(2, 2);
+    grid->setAlternateRowColours(true);
+    grid->columnSpans[{ 3, 0 }] = 2;
+    grid->columnSpans[{ 3, 1 }] = 0;
+    grid->setFocusInside(true);
+    grid->setSelection(ModelSelection(ModelIndex(1, 1)));
+    f.settle();
+    grid->invalidateAll();
+    grid->viewport()->Update();
+    saveScreenshot(f.frame, "grid-golden");
+    const wxImage image = grid->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(compareGolden(image, "grid_basic.png", 3), "");
+}
+
+TEST(GridLayout, ColumnWidthsRoundTrip)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(2, 3);
+    const int sizes[] = { 50, 60, 70 };
+    grid->setColumnSizes(sizes, 3);
+    grid->columnAxis()->setResizable(1, true);
+    const String saved = grid->saveColumnWidths();
+    EXPECT_NE(saved.Find("cols"), wxNOT_FOUND) << saved;
+    const int other[] = { 10, 20, 30 };
+    grid->setColumnSizes(other, 3);
+    grid->loadColumnWidths(saved);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(grid->columnAxis()->size(i), static_cast<float>(sizes[i])) << i;
+    EXPECT_FALSE(grid->columnAxis()->isResizable(0));
+    EXPECT_TRUE(grid->columnAxis()->isResizable(1));
+}
+
+TEST(GridLayout, DamagedColumnWidthsChangeNothing)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(2, 3);
+    const int sizes[] = { 50, 60, 70 };
+    grid->setColumnSizes(sizes, 3);
+    const char* cases[] = {
+        "",
+        "not xml at all",
+        "<cols",
+        "<other total=\"300\" widths=\"1;2;3\"/>",
+        "<cols/>",
+        "<cols total=\"abc\" widths=\"1;2;3\"/>",
+        "<cols total=\"300\" widths=\"a;b;c\"/>",
+        "<cols total=\"300\" widths=\"-5;10;10\"/>",
+        "<cols total=\"300\" widths=\"nan;10;10\"/>",
+        "<cols total=\"-1\" widths=\"10;10;10\"/>",
+        "<cols total=\"300\"/>",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_NO_THROW(grid->loadColumnWidths(String(text)));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(grid->columnAxis()->size(i), static_cast<float>(sizes[i])) << i;
+    }
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing

@@ -1,0 +1,487 @@
+// Model grids, header views and header adapters over small models, on real windows.
+#include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/header_proxy.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/model/tests/test_models.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vork::gui::wx::testing {
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+/// Rows of texts under column titles; cells may be checkable or editable; check states live here.
+class TableModel : public Model
+{
+public:
+    TableModel(int rows, std::vector<std::string> titles)
+        : titles_(std::move(titles))
+    {
+        for (int r = 0; r < rows; ++r) {
+            cells.emplace_back();
+            for (size_t c = 0; c < titles_.size(); ++c)
+                cells.back().push_back("r" + std::to_string(r) + "c" + std::to_string(c));
+        }
+    }
+    String text(const ModelIndex& i, int kind) const override
+    {
+        if ((kind != RoleDisplay && kind != RoleAltText) || i.row() < 0
+            || i.row() >= static_cast<int>(cells.size()) || i.column() < 0
+            || i.column() >= static_cast<int>(titles_.size()))
+            return String();
+        return String(wxString::FromUTF8(cells[i.row()][i.column()]));
+    }
+    int rowCount(const ModelIndex& parent = ModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(cells.size());
+    }
+    int columnCount(const ModelIndex& = ModelIndex()) const override
+    {
+        return static_cast<int>(titles_.size());
+    }
+    String columnTitle(int column, const ModelIndex& = ModelIndex()) const override
+    {
+        return column >= 0 && column < static_cast<int>(titles_.size()) ? String(titles_[column]) : String();
+    }
+    std::uint32_t flags(const ModelIndex& i) const override
+    {
+        auto it = extraFlags.find({ i.row(), i.column() });
+        return ItemSelectable | (it != extraFlags.end() ? it->second : 0u);
+    }
+    Variant data(const ModelIndex& i, int role) const override
+    {
+        if (role == RoleCheckState) {
+            auto it = checks.find({ i.row(), i.column() });
+            return Variant(static_cast<std::int32_t>(it != checks.end() ? it->second : 0));
+        }
+        return Model::data(i, role);
+    }
+    bool setData(const ModelIndex& i, int role, const Variant& value) override
+    {
+        if (role != RoleCheckState)
+            return false;
+        checks[{ i.row(), i.column() }] = value.toBool() ? 1 : 0;
+        notifyDataChanged(ModelSelection(i));
+        return true;
+    }
+    void setTitles(std::vector<std::string> titles)
+    {
+        titles_ = std::move(titles);
+        for (auto& row : cells)
+            row.resize(titles_.size(), "x");
+        reset();
+    }
+
+    std::vector<std::vector<std::string>> cells;
+    std::map<std::pair<int, int>, std::uint32_t> extraFlags;
+    std::map<std::pair<int, int>, int> checks;
+
+private:
+    std::vector<std::string> titles_;
+};
+
+/// An editor factory that makes text editors.
+class TextEditors : public ModelEditorFactory
+{
+public:
+    wxWindow* createEditor(wxWindow* parent, Model* model, const ModelIndex& index, const EditorAlignment&,
+        ModelEditorHost*) override
+    {
+        ++made;
+        return new wxTextCtrl(parent, wxID_ANY, model->text(index, RoleDisplay));
+    }
+    int made = 0;
+};
+
+struct ModelGridFrame
+{
+    explicit ModelGridFrame(const wxSize& size = wxSize(320, 240), bool automatic = false)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "model grid", wxPoint(40, 40));
+        grid = automatic ? static_cast<AbstractModelGrid*>(new ModelGridAuto(frame, 0))
+                         : new ModelGrid(frame, wxHSCROLL | wxVSCROLL);
+        frame->SetClientSize(size);
+        frame->Show();
+        grid->SetSize(frame->GetClientSize());
+    }
+    ~ModelGridFrame() { frame->Destroy(); }
+    void settle()
+    {
+        frame->Raise();
+        pumpUntil([&] { return grid->viewport()->IsShownOnScreen(); });
+        pumpFor(30);
+        grid->viewport()->Update();
+    }
+    wxPoint cellCentre(int row, int column)
+    {
+        const wxRect r = grid->clientCellRect(row, column);
+        return grid->viewport()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    }
+
+    wxFrame* frame;
+    AbstractModelGrid* grid;
+};
+
+void moveTo(const wxPoint& p)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(p);
+    pumpUntil([p] { return wxGetMousePosition() == p; });
+    pumpFor(10);
+}
+
+std::vector<int> selectedRows(const ModelSelection& s)
+{
+    return s.sortedRows();
+}
+
+TEST(ModelGrid, SettingModels)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A", "B" }));
+    std::vector<Model*> changes;
+    f.grid->modelChanged.connect(nullptr, [&](Model* m) { changes.push_back(m); });
+    f.grid->setModel(model.get());
+    EXPECT_EQ(f.grid->rowCount(), 5);
+    EXPECT_EQ(f.grid->columnCount(), 2);
+    EXPECT_EQ(f.grid->cellText(3, 1), String("r3c1"));
+    f.grid->setModel(model.get());
+    EXPECT_EQ(changes, (std::vector<Model*> { model.get() }));
+    f.grid->setModel(nullptr);
+    EXPECT_EQ(changes, (std::vector<Model*> { model.get(), nullptr }));
+    EXPECT_EQ(f.grid->rowCount(), 0);
+    EXPECT_EQ(f.grid->cellText(0, 0), String());
+    // the grid holds a reference; a model destroyed by its owner leaves the grid without one
+    f.grid->setModel(model.get());
+    model.reset();
+    ASSERT_NE(f.grid->model(), nullptr);
+    delete f.grid->model();
+    EXPECT_EQ(f.grid->model(), nullptr);
+    EXPECT_EQ(f.grid->cellText(0, 0), String());
+}
+
+TEST(ModelGrid, ShiftPressSelectsARangeFromTheAnchor)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(10, { "A", "B" }));
+    f.grid->setModel(model.get());
+    f.grid->setSelectionMode(3);
+    f.grid->setSelectionBehavior(1);
+    f.settle();
+    wxUIActionSimulator sim;
+    moveTo(f.cellCentre(5, 0));
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->selection().size() == 1; }));
+    moveTo(f.cellCentre(2, 1));
+    sim.KeyDown(WXK_SHIFT);
+    sim.MouseClick();
+    sim.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->selection().size() == 4; }));
+    EXPECT_EQ(selectedRows(f.grid->selection()), (std::vector<int> { 2, 3, 4, 5 }));
+    for (const ModelIndex& i : f.grid->selection())
+        EXPECT_EQ(i.column(), -1);
+    EXPECT_EQ(f.grid->anchorIndex().row(), 5);
+    saveScreenshot(f.frame, "model-grid-range");
+}
+
+TEST(ModelGrid, RightPressSelectsUnlessTurnedOff)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(6, { "A" }));
+    f.grid->setModel(model.get());
+    f.settle();
+    wxUIActionSimulator sim;
+    moveTo(f.cellCentre(3, 0));
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->isCellSelected(3, 0); }));
+    f.grid->setRightClickSelects(false);
+    moveTo(f.cellCentre(1, 0));
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    pumpFor(60);
+    EXPECT_TRUE(f.grid->isCellSelected(3, 0));
+    EXPECT_FALSE(f.grid->isCellSelected(1, 0));
+}
+
+TEST(ModelGrid, DoubleClickActivatesThenTogglesTheCheck)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A" }));
+    model->extraFlags[{ 2, 0 }] = ItemCheckable;
+    f.grid->setModel(model.get());
+    f.grid->setEditTriggers(0);
+    f.settle();
+    std::vector<std::string> log;
+    f.grid->indexActivated.connect(
+        nullptr, [&](ModelIndex i) { log.push_back("activated " + std::to_string(i.row())); });
+    f.grid->checkToggled.connect(nullptr, [&](ModelIndex i, bool on) {
+        log.push_back("toggled " + std::to_string(i.row()) + (on ? " on" : " off"));
+    });
+    wxUIActionSimulator sim;
+    moveTo(f.cellCentre(2, 0) + wxPoint(40, 0));
+    sim.MouseDblClick();
+    ASSERT_TRUE(pumpUntil([&] { return log.size() >= 2; }));
+    EXPECT_EQ(log, (std::vector<std::string> { "activated 2", "toggled 2 on" }));
+    EXPECT_EQ(model->checks[std::make_pair(2, 0)], 1);
+    EXPECT_TRUE(f.grid->cellState(2, 0) & CellChecked);
+    f.grid->setDoubleClickTogglesCheck(false);
+    log.clear();
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    GridCellEvent cell;
+    cell.row = 2;
+    cell.event = &dclick;
+    f.grid->onCellDoubleClick(cell);
+    EXPECT_EQ(log, (std::vector<std::string> { "activated 2" }));
+    EXPECT_EQ(model->checks[std::make_pair(2, 0)], 1);
+}
+
+TEST(ModelGrid, EnterTogglesTheSelectedCheckAndGoesOn)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A" }));
+    model->extraFlags[{ 1, 0 }] = ItemCheckable;
+    f.grid->setModel(model.get());
+    f.settle();
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN); // nothing selected: nothing toggles
+    pumpFor(50);
+    EXPECT_TRUE(model->checks.empty());
+    f.grid->setSelection(ModelSelection(ModelIndex(1, 0)));
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == f.grid->viewport(); }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(pumpUntil([&] { return model->checks[std::make_pair(1, 0)] == 1; }));
+}
+
+TEST(ModelGrid, EditorsFromTheFactory)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B" }));
+    model->extraFlags[{ 1, 1 }] = ItemEditable;
+    model->extraFlags[{ 2, 1 }] = ItemEditable;
+    TextEditors editors;
+    f.grid->setModel(model.get());
+    f.grid->setEditorFactory(&editors);
+    f.settle();
+    EXPECT_EQ(f.grid->createEditor(0, 0), nullptr); // not editable
+    wxWindow* editor = f.grid->editCell(1, 1, true);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(editor)->GetValue(), "r1c1");
+    f.grid->endEdit(CloseEditorAction::Cancel);
+    f.grid->setSelectionMode(4);
+    ModelSelection two;
+    two.add(ModelIndex(1, 1));
+    two.add(ModelIndex(2, 1));
+    f.grid->setSelection(two);
+    f.grid->setEditWithMultipleSelection(false);
+    EXPECT_EQ(f.grid->createEditor(2, 1), nullptr);
+    f.grid->setEditWithMultipleSelection(true);
+    wxWindow* second = f.grid->createEditor(2, 1);
+    EXPECT_NE(second, nullptr);
+    delete second;
+    EXPECT_EQ(editors.made, 2);
+}
+
+TEST(ModelGrid, ModelChangesReachTheGrid)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    model->fill({ { "a", 1 }, { "b", 2 }, { "c", 3 } });
+    f.grid->setModel(model.get());
+    f.settle();
+    EXPECT_EQ(f.grid->rowCount(), 3);
+    model->insertRows(1, { { "x", 9 }, { "y", 8 } });
+    EXPECT_EQ(f.grid->rowCount(), 5);
+    EXPECT_EQ(f.grid->cellText(2, 0), String("y"));
+    f.grid->setSelection(ModelSelection(ModelIndex(4, 0)));
+    model->removeRows(0, 1);
+    EXPECT_EQ(f.grid->rowCount(), 3);
+    EXPECT_TRUE(f.grid->selection().isEmpty()); // row 4 is gone
+}
+
+TEST(HeaderView, SortIndicatorCycles)
+{
+    struct Case
+    {
+        const char* name;
+        VorkWxHeaderSort preferred;
+        std::vector<VorkWxHeaderSort> cycle;
+    };
+    const Case cases[] = {
+        { "no preference", VorkWxHeaderSortNone,
+            { VorkWxHeaderSortUp, VorkWxHeaderSortDown, VorkWxHeaderSortNone, VorkWxHeaderSortUp } },
+        { "prefers descending", VorkWxHeaderSortDown,
+            { VorkWxHeaderSortDown, VorkWxHeaderSortNone, VorkWxHeaderSortDown } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VorkWxHeaderSort s = VorkWxHeaderSortNone;
+        for (VorkWxHeaderSort expected : c.cycle) {
+            s = HeaderView::nextSort(s, c.preferred);
+            EXPECT_EQ(s, expected);
+        }
+    }
+}
+
+TEST(HeaderView, ClickingSortsThroughTheProxyAndLeavesTheModel)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<modeltest::ListModel> base(new modeltest::ListModel);
+    base->fill({ { "b", 2 }, { "c", 3 }, { "a", 1 } });
+    RefCountedGuardedPtr<ModelProxySort> sorted(new ModelProxySort);
+    sorted->setSource(base.get());
+    f.grid->setModel(sorted.get());
+    HeaderViewGridAdapter* adapter = createHeaderView(f.grid);
+    HeaderView* view = adapter->view();
+    view->enableClickSorting();
+    view->setPreferredSort(1, VorkWxHeaderSortDown);
+    view->sortOrderChanged.connect(
+        nullptr, [&](int column, ModelSortMode mode) { sorted->setSort(column, mode); });
+    std::vector<std::string> arrows;
+    view->sortIndicatorChanged.connect(nullptr, [&](int column, VorkWxHeaderSort s) {
+        arrows.push_back(std::to_string(column) + ":" + std::to_string(static_cast<int>(s)));
+    });
+    f.settle();
+    ASSERT_EQ(view->GetItemCount(), 2);
+    EXPECT_EQ(view->GetSize().y > 0, true);
+    saveScreenshot(f.frame, "model-grid-header");
+
+    wxUIActionSimulator sim;
+    auto clickColumn = [&](int column) {
+        const wxRect r = view->ItemRect(column);
+        moveTo(view->ClientToScreen(wxPoint(r.x + r.width / 2, r.height / 2)));
+        const size_t before = arrows.size();
+        sim.MouseClick();
+        return pumpUntil([&] { return arrows.size() > before; });
+    };
+    ASSERT_TRUE(clickColumn(0));
+    EXPECT_EQ(modeltest::rowNames(*sorted), (std::vector<std::string> { "a", "b", "c" }));
+    ASSERT_TRUE(clickColumn(0));
+    EXPECT_EQ(modeltest::rowNames(*sorted), (std::vector<std::string> { "c", "b", "a" }));
+    ASSERT_TRUE(clickColumn(0));
+    ASSERT_TRUE(clickColumn(1));
+    ASSERT_TRUE(clickColumn(1));
+    EXPECT_EQ(arrows, (std::vector<std::string> { "0:1", "0:2", "0:0", "1:2", "1:0" }));
+    EXPECT_EQ(view->GetSortArrow(0), VorkWxHeaderSortNone);
+    EXPECT_EQ(base->names(), (std::vector<std::string> { "b", "c", "a" }));
+    // a press on one column and a release on another is no click
+    const wxRect r0 = view->ItemRect(0);
+    moveTo(view->ClientToScreen(wxPoint(r0.x + 10, r0.height / 2)));
+    sim.MouseDown();
+    pumpFor(20);
+    moveTo(view->ClientToScreen(wxPoint(view->ItemRect(1).x + 10, r0.height / 2)));
+    sim.MouseUp();
+    pumpFor(50);
+    EXPECT_EQ(arrows.size(), 5u);
+}
+
+TEST(HeaderView, RefreshDropsColumnsTheModelNoLongerHas)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(2, { "A", "B", "C" }));
+    auto* view = new HeaderView(f.frame);
+    view->setModel(model.get());
+    ASSERT_EQ(view->GetItemCount(), 3);
+    model->setTitles({ "X", "Y" });
+    view->Refresh();
+    ASSERT_EQ(view->GetItemCount(), 2);
+    VorkWxHeaderItem item;
+    item.flags = 2;
+    ASSERT_TRUE(view->GetItem(1, item));
+    EXPECT_EQ(item.text, "Y");
+    view->setModel(nullptr);
+    EXPECT_EQ(view->GetItemCount(), 0);
+}
+
+TEST(HeaderView, WidthsReachTheGridWithoutRecursion)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(2, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    HeaderViewGridAdapter* adapter = createHeaderView(f.grid);
+    HeaderView* view = adapter->view();
+    int calls = 0;
+    view->columnResized.connect(nullptr, [&](int column, int width) {
+        ++calls;
+        view->setColumnWidth(column, width + 1); // ignored while the first call runs
+    });
+    view->setColumnWidth(1, 70);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(view->GetItemWidth(1), 70);
+    EXPECT_EQ(f.grid->columnAxis()->size(1), 70.0f);
+    adapter->setUniformSectionSize(40);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(view->GetItemWidth(i), 40) << i;
+    // the grid's column sizes reach the header
+    f.grid->setColumnSize(2, 55);
+    pumpFor(30);
+    EXPECT_EQ(view->GetItemWidth(2), 55);
+}
+
+TEST(ModelGridAuto, EqualColumnsShareTheWidth)
+{
+    ModelGridFrame f(wxSize(400, 200), true);
+    RefCountedGuardedPtr<TableModel> model(new TableModel(3, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.settle();
+    auto viewportFor = [&](int width) {
+        const int extra = f.grid->GetSize().x - f.grid->viewport()->GetClientSize().x;
+        f.grid->SetSize(wxSize(width + extra, 200));
+        pumpUntil([&] { return f.grid->viewport()->GetClientSize().x == width; });
+        f.grid->fitAxesToViewport();
+    };
+    struct Case
+    {
+        int width;
+        std::vector<int> positions;
+    };
+    const Case cases[] = { { 300, { 0, 100, 200, 300 } }, { 450, { 0, 150, 300, 450 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        viewportFor(c.width);
+        std::vector<int> positions;
+        for (int i = 0; i <= 3; ++i)
+            positions.push_back(f.grid->columnAxis()->position(i));
+        EXPECT_EQ(positions, c.positions);
+    }
+    // a user resize moves only the border between the two neighbours
+    f.grid->columnAxis()->resize(0, 200.0f);
+    EXPECT_EQ(f.grid->columnAxis()->position(1), 200);
+    EXPECT_EQ(f.grid->columnAxis()->position(2), 300);
+    EXPECT_TRUE(f.grid->ellipsizeText());
+}
+
+TEST(GridHeaderAdapter, HeaderGridFollowsTheMainGrid)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(20, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    GridAxisGridAdapter* adapter = createGridHeader(f.grid);
+    AbstractModelGrid* header = static_cast<AbstractModelGrid*>(adapter->headerGrid());
+    f.settle();
+    EXPECT_EQ(header->columnCount(), 3);
+    EXPECT_EQ(header->cellText(0, 1), String("B"));
+    saveScreenshot(f.frame, "model-grid-grid-header");
+    header->setColumnSize(1, 77);
+    EXPECT_EQ(f.grid->columnAxis()->size(1), 77.0f);
+    RefCountedGuardedPtr<TableModel> other(new TableModel(2, { "P", "Q" }));
+    f.grid->setModel(other.get());
+    EXPECT_EQ(header->cellText(0, 0), String("P"));
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing

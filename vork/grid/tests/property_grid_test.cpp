@@ -1,0 +1,191 @@
+// The property grid and its panel over a property model of simple value properties.
+#include "vork/grid/property_grid.h"
+#include "vork/gui/rich_text_edit.h"
+#include "vork/property/property.h"
+#include "vork/property/property_model.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/xml/archive_xml.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dc.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <sstream>
+
+namespace vork::gui::wx::testing {
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+/// A text value that is default until set; records the font weight each time it draws its cell.
+class ValueProperty : public Property
+{
+public:
+    ValueProperty(const char* name, const char* value, bool isDefault)
+        : name_(name)
+        , label_(String(name).Capitalize())
+        , description_(String("About ") + name)
+        , value_(value)
+        , default_(isDefault)
+    {
+    }
+    const String& name() const override { return name_; }
+    const String& label() const override { return label_; }
+    const String& description() const override { return description_; }
+    String valueText() const override { return value_; }
+    void setValueText(const String& text) override { value_ = text; }
+    Variant value() const override { return Variant(value_); }
+    void setValue(const Variant& v) override { value_ = v.toString(); }
+    wxWindow* createEditor(PropertyModel*, wxWindow* parent) override
+    {
+        return new wxTextCtrl(parent, wxID_ANY, value_);
+    }
+    bool isDefault() const override { return default_; }
+    void detach() override { }
+    void drawCell(IGridCellRenderer& renderer, GridCellPaintContext& context) override
+    {
+        drawnWeights.push_back(context.dc.GetFont().GetNumericWeight());
+        Property::drawCell(renderer, context);
+    }
+    std::vector<int> drawnWeights;
+
+private:
+    String name_;
+    String label_;
+    String description_;
+    String value_;
+    bool default_;
+};
+
+struct PanelFixture
+{
+    PanelFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "properties", wxPoint(40, 40));
+        panel = new PropertyGridPanel(frame);
+        frame->SetClientSize(wxSize(360, 320));
+        panel->SetSize(frame->GetClientSize());
+        frame->Show();
+        model.reset(new PropertyModel);
+        plain = new ValueProperty("width", "12", true);
+        set = new ValueProperty("height", "34", false);
+        model->addProperty(plain);
+        model->addProperty(set);
+        model->notifyAllChanged();
+        panel->grid()->setModel(model.get());
+        panel->grid()->setDefaultRenderer(RCPtr<IGridCellRenderer>(new PropertyGridCellRenderer));
+        pumpUntil([&] { return panel->grid()->viewport()->IsShownOnScreen(); });
+        pumpFor(50);
+        panel->Layout();
+    }
+    ~PanelFixture() { frame->Destroy(); }
+    wxPoint cellCentre(int row, int column)
+    {
+        AbstractGrid* g = panel->grid();
+        const wxRect r = g->clientCellRect(row, column);
+        return g->viewport()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    }
+
+    wxFrame* frame;
+    PropertyGridPanel* panel;
+    RefCountedGuardedPtr<PropertyModel> model;
+    ValueProperty* plain;
+    ValueProperty* set;
+};
+
+TEST(PropertyGrid, ClickOnANameOpensTheValueEditor)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cellText(1, 0), String("Height"));
+    EXPECT_EQ(grid->cellText(1, 1), String("34"));
+    wxUIActionSimulator sim;
+    const wxPoint p = f.cellCentre(1, 0);
+    sim.MouseMove(p);
+    pumpUntil([p] { return wxGetMousePosition() == p; });
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([&] { return grid->editor() != nullptr; }));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(grid->editor())->GetValue(), "34");
+    saveScreenshot(f.frame, "property-grid-editing");
+}
+
+TEST(PropertyGrid, ExplicitValuesAreBold)
+{
+    PanelFixture f;
+    f.plain->drawnWeights.clear();
+    f.set->drawnWeights.clear();
+    f.panel->grid()->invalidateAll();
+    f.panel->grid()->viewport()->Update();
+    ASSERT_FALSE(f.plain->drawnWeights.empty());
+    ASSERT_FALSE(f.set->drawnWeights.empty());
+    EXPECT_LT(f.plain->drawnWeights.back(), 700);
+    EXPECT_EQ(f.set->drawnWeights.back(), 700);
+}
+
+TEST(PropertyGrid, FocusSelectsTheFirstRowAndTheDescriptionFollows)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    grid->clearSelection();
+    EXPECT_TRUE(grid->selection().isEmpty());
+    grid->SetFocusFromKbd();
+    ASSERT_FALSE(grid->selection().isEmpty());
+    EXPECT_EQ(grid->selection().at(0).row(), 0);
+    EXPECT_EQ(f.panel->descriptionPane()->GetValue(), "Width\n\nAbout width");
+    EXPECT_EQ(f.panel->descriptionPane()->GetToolTipText(), "About width");
+    grid->clearSelection();
+    EXPECT_EQ(f.panel->descriptionPane()->GetValue(), "");
+}
+
+TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
+{
+    PanelFixture f;
+    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 80; }));
+    EXPECT_EQ(f.panel->splitter()->sashFromEnd(), 80);
+    f.panel->splitter()->setSashFromEnd(120);
+    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 120; }));
+    std::ostringstream out;
+    {
+        ArchiveXml archive(&out, ArchiveMode(0));
+        archive.beginGroup(L"layout");
+        f.panel->serializeLayout(archive);
+        archive.endGroup();
+    }
+    const std::string saved = out.str();
+    EXPECT_NE(saved.find("sash"), std::string::npos) << saved;
+    f.panel->splitter()->setSashFromEnd(80);
+    std::istringstream in(saved);
+    {
+        ArchiveXml archive(&in, ArchiveLoad);
+        archive.beginGroup(L"layout");
+        f.panel->serializeLayout(archive);
+        archive.endGroup();
+    }
+    EXPECT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 120; }));
+
+    const char* damaged[] = { "<layout><sash>abc</sash></layout>", "<layout><sash>-7</sash></layout>",
+        "<layout/>", "<layout><sash></sash></layout>" };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        std::istringstream bad(text);
+        EXPECT_NO_THROW({
+            ArchiveXml archive(&bad, ArchiveLoad);
+            archive.beginGroup(L"layout");
+            f.panel->serializeLayout(archive);
+            archive.endGroup();
+        });
+        EXPECT_EQ(f.panel->splitter()->sashFromEnd(), 120);
+    }
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing

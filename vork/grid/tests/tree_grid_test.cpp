@@ -1,0 +1,108 @@
+// The tree grid's cell layout, glyph presses and expansion.
+#include "vork/grid/tree_grid.h"
+#include "vork/model/tests/test_models.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+namespace vork::gui::wx::testing {
+namespace {
+
+struct TreeFixture
+{
+    TreeFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(40, 40));
+        grid = new TreeGrid(frame, wxHSCROLL | wxVSCROLL);
+        frame->SetClientSize(wxSize(320, 240));
+        grid->SetSize(frame->GetClientSize());
+        frame->Show();
+        model.reset(new modeltest::TreeModel);
+        const ModelIndex a = model->add(ModelIndex(), { "a" });
+        const ModelIndex b = model->add(a, { "b" });
+        const ModelIndex c = model->add(b, { "c" });
+        model->add(c, { "d" });
+        model->add(ModelIndex(), { "e" });
+        grid->setModel(model.get());
+        grid->setGlyphSize(wxSize(16, 16));
+        grid->expandAll(true);
+        grid->relayout();
+    }
+    ~TreeFixture() { frame->Destroy(); }
+    /// A press at a logical point on a cell of column 0.
+    void press(int row, const wxPoint& at)
+    {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        GridCellEvent e;
+        e.row = row;
+        e.column = 0;
+        e.position = at;
+        e.event = &down;
+        grid->onCellMouseDown(e);
+    }
+
+    wxFrame* frame;
+    TreeGrid* grid;
+    RefCountedGuardedPtr<modeltest::TreeModel> model;
+};
+
+TEST(TreeGrid, IndentationGlyphAndText)
+{
+    TreeFixture f;
+    ASSERT_EQ(f.grid->indentation(), 10); // 96 dpi
+    ASSERT_EQ(f.grid->rowCount(), 5);
+    EXPECT_EQ(f.grid->depth(f.grid->index(3, 0)), 3);
+    const wxRect cell = f.grid->cellRect(3, 0);
+    const auto layout = f.grid->cellLayout(3, 0, cell);
+    EXPECT_EQ(layout.glyph.x - cell.x, 33);
+    EXPECT_EQ(layout.text.x - cell.x, 51);
+    // a row without children keeps the indentation and the text offset
+    const auto top = f.grid->cellLayout(4, 0, f.grid->cellRect(4, 0));
+    EXPECT_EQ(top.text.x - f.grid->cellRect(4, 0).x, 3 + 16 + 3 - 1);
+    f.grid->Update();
+    saveScreenshot(f.frame, "tree-grid");
+}
+
+TEST(TreeGrid, PressNearTheGlyphToggles)
+{
+    struct Case
+    {
+        const char* name;
+        int dx;
+        bool toggles;
+    };
+    const Case cases[]
+        = { { "2 pixels left of the glyph", -2, true }, { "4 pixels left of the glyph", -4, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeFixture f;
+        const ModelIndex row2 = f.grid->index(2, 0);
+        ASSERT_TRUE(f.grid->isExpanded(row2));
+        const auto layout = f.grid->cellLayout(2, 0, f.grid->cellRect(2, 0));
+        f.press(2, wxPoint(layout.glyph.x + c.dx, layout.glyph.y + layout.glyph.height / 2));
+        EXPECT_EQ(f.grid->isExpanded(f.grid->index(2, 0)), !c.toggles);
+        EXPECT_EQ(f.grid->rowCount(), c.toggles ? 4 : 5);
+    }
+}
+
+TEST(TreeGrid, ExpansionIsAnnounced)
+{
+    TreeFixture f;
+    std::vector<std::string> log;
+    f.grid->expansionChanged.connect(nullptr, [&](const ModelIndex& i, bool on) {
+        log.push_back(std::to_string(i.row()) + (on ? " open" : " closed"));
+    });
+    f.grid->setExpanded(f.grid->index(0, 0), false);
+    EXPECT_EQ(f.grid->rowCount(), 2);
+    f.grid->setExpanded(f.grid->index(0, 0), false); // no change, no signal
+    f.grid->toggle(f.grid->index(0, 0));
+    EXPECT_EQ(log, (std::vector<std::string> { "0 closed", "0 open" }));
+    EXPECT_EQ(f.grid->rowCount(), 5);
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing
