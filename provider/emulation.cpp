@@ -355,6 +355,12 @@ private:
 
         for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
             const sigblk& signal = **sig;
+            // The next signal's receivers and texts lie elsewhere in the library's heap: start
+            // loading them while this one is filled.
+            if (const sigblk* next = signal.next) {
+                __builtin_prefetch(next->receivers);
+                __builtin_prefetch(next->comment);
+            }
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
             VSigbaseTableRowMessageSignal place;
@@ -482,6 +488,8 @@ private:
             if (!dbIdMapMsg.find(key(*it), msgDbId))
                 continue;
             for (auto sig = mgr.GetSignalIterator(**it, dbName); *sig; ++sig) {
+                if (const sigblk* next = (*sig)->next)
+                    __builtin_prefetch(next->receivers);
                 for (auto receiver = mgr.GetReceiverIterator(**sig, dbName); *receiver; ++receiver) {
                     // Most receivers carry no value; they need no lookups.
                     if (!*mgr.GetAttributeIterator(**receiver, dbName))
