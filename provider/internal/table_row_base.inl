@@ -77,6 +77,14 @@ bool VSigbaseTableRowBase<Row, N>::GetSigbaseString(
         ReportAssertion("0", __FILE__, __LINE__);
     }
     auto fits = [&](std::size_t pos) { return mode == kTextPlain ? pos < length : pos + reserve <= length; };
+    // A text without line ends whose last character fits is copied as it is.
+    const std::size_t n = strnlen(source, length + 1);
+    if (fits(n - 1)
+        && (mode == kTextPlain || (!std::memchr(source, '\n', n) && !std::memchr(source, '\r', n)))) {
+        std::memcpy(destination, source, n);
+        destination[n] = '\0';
+        return true;
+    }
     std::size_t pos = 0;
     const char* in = source;
     while (fits(pos)) {
