@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace provider {
 
@@ -386,6 +387,10 @@ private:
                 rx.mMessage = msgDbId;
                 rx.mSignal = signalDbId;
                 add(rx);
+                // Most receivers carry no value; the few that do get their rows after the
+                // transmitters' values.
+                if (*mgr.GetAttributeIterator(**receiver, dbName))
+                    receiversWithValues.push_back({ *receiver, &signal, receiver.GetNode(), msgDbId });
             }
         }
 
@@ -481,29 +486,18 @@ private:
         }
     }
 
+    // The receivers found by loadMessage that carry values, in message, signal and receiver order.
     void loadReceiverRelationValues()
     {
-        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it) {
-            std::int32_t msgDbId = 0;
-            if (!dbIdMapMsg.find(key(*it), msgDbId))
-                continue;
-            for (auto sig = mgr.GetSignalIterator(**it, dbName); *sig; ++sig) {
-                if (const sigblk* next = (*sig)->next)
-                    __builtin_prefetch(next->receivers);
-                for (auto receiver = mgr.GetReceiverIterator(**sig, dbName); *receiver; ++receiver) {
-                    // Most receivers carry no value; they need no lookups.
-                    if (!*mgr.GetAttributeIterator(**receiver, dbName))
-                        continue;
-                    VRelDbIdPair place;
-                    check(signalMap.find(key(*sig), place),
-                        "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
-                    check(place.first == msgDbId, "messageSignalDbId.first == msgDbId", __LINE__);
-                    std::int32_t nodeDbId = 0;
-                    check(dbIdMapNode.find(key(receiver.GetNode()), nodeDbId),
-                        "nLResult = dbIdMapNode.find( node, nodeDbId )", __LINE__);
-                    addRelationValueRows(**receiver, kRelNodeRxSig, nodeDbId, msgDbId, place.second);
-                }
-            }
+        for (const PendingReceiver& pending : receiversWithValues) {
+            VRelDbIdPair place;
+            check(signalMap.find(key(pending.signal), place),
+                "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
+            check(place.first == pending.msgDbId, "messageSignalDbId.first == msgDbId", __LINE__);
+            std::int32_t nodeDbId = 0;
+            check(dbIdMapNode.find(key(pending.node), nodeDbId), "nLResult = dbIdMapNode.find( node, nodeDbId )",
+                __LINE__);
+            addRelationValueRows(*pending.receiver, kRelNodeRxSig, nodeDbId, pending.msgDbId, place.second);
         }
     }
 
@@ -576,6 +570,14 @@ private:
         std::unordered_map<const void*, Entry> mMap;
     };
     SignalMap signalMap;
+    struct PendingReceiver
+    {
+        const rxblk* receiver;
+        const sigblk* signal;
+        const symblk* node;
+        std::int32_t msgDbId;
+    };
+    std::vector<PendingReceiver> receiversWithValues;
 };
 
 HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& manager)
