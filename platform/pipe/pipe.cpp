@@ -7,7 +7,9 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -249,6 +251,22 @@ std::size_t PipeStream::read(void* buffer, std::size_t size)
     return n;
 }
 
+bool PipeStream::waitReadable(std::chrono::milliseconds timeout)
+{
+    if (!isOpen())
+        return false;
+    pollfd entry {};
+    entry.fd = impl_->socket.native_handle();
+    entry.events = POLLIN;
+    const int ms = timeout.count() < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeout.count(), 1 << 30));
+    for (;;) {
+        const int n = ::poll(&entry, 1, ms);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n > 0;
+    }
+}
+
 void PipeStream::write(const void* data, std::size_t size)
 {
     if (!isOpen())
@@ -329,6 +347,8 @@ PipeServer::PipeServer(std::string_view pipeName) : impl_(std::make_unique<Impl>
     impl_->acceptor.bind(endpoint, ec);
     if (ec)
         fail(ec);
+    // Only the owner may connect, whatever the umask and the folder allow.
+    ::chmod(impl_->path.c_str(), 0600);
     impl_->acceptor.listen(Local::socket::max_listen_connections, ec);
     if (ec) {
         ::unlink(impl_->path.c_str());

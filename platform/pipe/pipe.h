@@ -76,6 +76,9 @@ public:
     /// Waits for at least one byte and returns how many were read; 0 once the peer closed.
     /// Throws std::system_error.
     std::size_t read(void* buffer, std::size_t size);
+    /// Waits until a read would not block (data or the peer's end); false when the timeout passed
+    /// first (a negative timeout waits without limit).
+    bool waitReadable(std::chrono::milliseconds timeout);
     /// Writes all bytes. Throws std::system_error (EPIPE when the peer is gone).
     void write(const void* data, std::size_t size);
     void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }

@@ -404,3 +404,81 @@ bool deepCompareItems(StoreItem* a, StoreItem* b)
     }
     return true;
 }
+
+SetupItemAdaptor SetupItemAdaptor::findGaugeByName(const std::string& name) const
+{
+    if (setupItem_) {
+        SetupItemPtr found = setupItem_->findShallowUtf8(TID_GAUGE, VID_NAME, name);
+        return found ? SetupItemAdaptor(found.get()) : SetupItemAdaptor();
+    }
+    if (!item_)
+        return SetupItemAdaptor();
+    return SetupItemAdaptor(CBX_findShallowUtf8(item_, TID_GAUGE, VID_NAME, name.c_str()));
+}
+
+ChildRange SetupItemAdaptor::children(std::uint16_t tid) const
+{
+    int count = 0;
+    if (setupItem_)
+        count = setupItem_->childCount(tid);
+    else if (item_)
+        count = static_cast<int>(CBX_getItemCount(item_, tid));
+    return ChildRange(*this, tid, static_cast<std::int16_t>(count));
+}
+
+bool SetupItemAdaptor::samePlace(const SetupItemAdaptor& other) const
+{
+    if (setupItem_ || other.setupItem_)
+        return setupItem_.get() == other.setupItem_.get();
+    return item_ == other.item_;
+}
+
+ChildRange::ChildRange(const SetupItemAdaptor& parent, std::uint16_t tid, std::int16_t count)
+    : parent_(parent), tid_(tid), count_(count)
+{
+}
+
+ChildRange ChildRange::begin() const
+{
+    ChildRange range(*this);
+    range.position_ = -1;
+    range.advance();
+    return range;
+}
+
+ChildRange ChildRange::end() const
+{
+    ChildRange range(*this);
+    range.current_ = SetupItemAdaptor();
+    range.position_ = count_;
+    return range;
+}
+
+void ChildRange::advance()
+{
+    if (position_ < 0)
+        position_ = 0;
+    if (position_ < count_) {
+        if (SetupItem* item = parent_.setupItem()) {
+            SetupItemPtr child = item->childItem(tid_, position_);
+            current_ = child ? SetupItemAdaptor(child.get()) : SetupItemAdaptor();
+        } else if (StoreItem* store = parent_.storeItem()) {
+            current_ = SetupItemAdaptor(CBX_getItem(store, tid_, static_cast<std::uint32_t>(position_)));
+        } else {
+            current_ = SetupItemAdaptor();
+        }
+        if (!current_.isEmpty()) {
+            ++position_;
+            return;
+        }
+    }
+    current_ = SetupItemAdaptor();
+}
+
+bool writeByteIfChanged(ValueInterface& values, std::uint16_t vid, std::uint8_t value)
+{
+    std::uint8_t stored = 0;
+    if (values.getValueTP(vid, &stored) && stored == value)
+        return false;
+    return values.insertValueT(vid, value);
+}

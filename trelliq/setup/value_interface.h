@@ -250,10 +250,53 @@ public:
     using ValueInterface::getString;
     using ValueInterface::insertUtf16;
 
+    /// Neither a store item nor a setup item: what lookups answer for "not found".
+    bool isEmpty() const { return !item_ && !setupItem_; }
+    /// The first direct TID_GAUGE child whose VID_NAME is the UTF-8 name; empty when none.
+    SetupItemAdaptor findGaugeByName(const std::string& name) const;
+    /// The direct children of that type, in index order.
+    class ChildRange children(std::uint16_t tid) const;
+    /// Same setup item, or both without one and the same store item.
+    bool samePlace(const SetupItemAdaptor& other) const;
+
 private:
     StoreItem* item_;
     vork::RCPtr<SetupItem> setupItem_;
 };
+
+/// The children of one type of an item. The count is fixed when the range is made; iteration stops
+/// at the first index that yields no child.
+class ChildRange
+{
+public:
+    ChildRange(const SetupItemAdaptor& parent, std::uint16_t tid, std::int16_t count);
+
+    /// A copy at the first child (empty current adaptor when there is none).
+    ChildRange begin() const;
+    /// A copy past the end.
+    ChildRange end() const;
+    void advance();
+    const SetupItemAdaptor& current() const { return current_; }
+    bool operator==(const ChildRange& other) const { return current_.samePlace(other.current_); }
+    bool operator!=(const ChildRange& other) const { return !(*this == other); }
+    ChildRange& operator++()
+    {
+        advance();
+        return *this;
+    }
+    const SetupItemAdaptor& operator*() const { return current_; }
+
+private:
+    SetupItemAdaptor parent_;
+    SetupItemAdaptor current_;
+    std::uint16_t tid_;
+    std::int16_t count_;
+    std::int32_t position_ = -1;
+};
+
+/// Writes the 1-byte value only when it differs from the stored one; false when it was equal (nothing
+/// written), else the write's result.
+bool writeByteIfChanged(ValueInterface& values, std::uint16_t vid, std::uint8_t value);
 
 /// Deep comparison of two store items: for every child type of a, b has as many children of that
 /// type, and the children at each index (compared last to first) have equal value sets and compare

@@ -486,4 +486,26 @@ String moduleFileName()
     return ec ? String() : fromNativePath(exe);
 }
 
+String nextVersionPath(const String& path)
+{
+    const String folder = parentPathOf(path);
+    const String extension = extensionOf(path);
+    const std::wstring stem = stemOf(path).ToStdWstring();
+    std::size_t digits = stem.size();
+    while (digits > 0 && stem[digits - 1] >= L'0' && stem[digits - 1] <= L'9')
+        --digits;
+    const std::wstring base = stem.substr(0, digits);
+    unsigned long long number = 1;
+    if (digits < stem.size() && stem.size() - digits < 19)
+        number = std::stoull(stem.substr(digits));
+    for (;;) {
+        ++number;
+        String name(base + std::to_wstring(number));
+        name += extension;
+        const String candidate = folder.empty() ? name : joinPath(folder, name);
+        if (!pathExists(candidate))
+            return candidate;
+    }
+}
+
 } // namespace vork

@@ -122,5 +122,8 @@ String formatSize(std::uint64_t bytes);
 bool resetToInheritedPermissions(const String& path);
 /// Full path of the running program; empty on failure.
 String moduleFileName();
+/// The path of the next version of a file: same folder and extension, the number at the end of the
+/// file name raised (2 when there is none), and raised again until no such file exists.
+String nextVersionPath(const String& path);
 
 } // namespace vork

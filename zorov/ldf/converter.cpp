@@ -67,7 +67,7 @@ VWriteInterface& runPasses(const char* manufacturerText)
             [](VGNode* node, VGNode* parent) { node->Write(parent); },
             [](VGNode* node, VGNode* parent) { node->WriteSecond(parent); } };
         for (PassCallback pass : passes)
-            root->Visit(pass, root);
+            root->PassVisit(pass, root);
     }
     return writer;
 }

@@ -18,11 +18,15 @@ bool TextSource::loadFile(const std::string& path)
     struct stat info
     {
     };
+    std::size_t used = 0;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        mText.reserve(static_cast<std::size_t>(info.st_size));
+        mText.resize(static_cast<std::size_t>(info.st_size));
+    // Straight into the text while it has room; what a growing file adds goes through a block.
     char block[65536];
     for (;;) {
-        const ssize_t count = ::read(fd, block, sizeof block);
+        const bool room = used < mText.size();
+        const ssize_t count
+            = room ? ::read(fd, mText.data() + used, mText.size() - used) : ::read(fd, block, sizeof block);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -32,8 +36,13 @@ bool TextSource::loadFile(const std::string& path)
         }
         if (count == 0)
             break;
-        mText.append(block, static_cast<std::size_t>(count));
+        if (!room) {
+            mText.resize(used);
+            mText.append(block, static_cast<std::size_t>(count));
+        }
+        used += static_cast<std::size_t>(count);
     }
+    mText.resize(used);
     ::close(fd);
     return true;
 }

@@ -41,18 +41,21 @@ const char* nameOf(const char* name)
     return name ? name : "";
 }
 
-template <class T> T* find(const Names<T>& names, const char* name)
+template <class Map> typename Map::mapped_type find(const Map& names, std::string_view name)
 {
-    if (!name)
-        return nullptr;
-    auto it = names.find(std::string_view(name));
+    auto it = names.find(name);
     return it == names.end() ? nullptr : it->second;
+}
+
+template <class Map> typename Map::mapped_type find(const Map& names, const char* name)
+{
+    return name ? find(names, std::string_view(name)) : nullptr;
 }
 
 // The list rule: the first object heads the list without a name test; a later one is appended after
 // the cursor when the cursor stands at the end and the name is free. Returns the new object or null.
-template <class T, class Make>
-T* appendToList(T*& head, T*& cursor, T*& current, Names<T>& names, bool nameFree, Make make)
+template <class T, class Map, class Make>
+T* appendToList(T*& head, T*& cursor, T*& current, Map& names, bool nameFree, Make make)
 {
     if (!head) {
         T* object = make();
@@ -682,15 +685,16 @@ void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
     if (!mCurScheduleTable || !frame)
         return;
     const LINdbUniqData& index = *mLindb.mUniqData;
-    if (I_lin_db_uncond_frame_t* found = find(index.uncondFrameNames, frame)) {
-        if (std::strcmp(frame, kMasterRequest) == 0 || std::strcmp(frame, kSlaveResponse) == 0)
+    const std::string_view name(frame);
+    if (I_lin_db_uncond_frame_t* found = find(index.uncondFrameNames, name)) {
+        if (name == kMasterRequest || name == kSlaveResponse)
             insertSlot(new I_lin_db_slot_diagnostic(new V_lin_db_slot_diagnostic(delay, found, &mLindb)));
         else
             insertSlot(new I_lin_db_slot_uncframe(new V_lin_db_slot_uncframe(delay, found, &mLindb)));
     }
-    if (I_lin_db_sporadic_frames* found = find(index.sporadicFrameNames, frame))
+    if (I_lin_db_sporadic_frames* found = find(index.sporadicFrameNames, name))
         insertSlot(new I_lin_db_slot_sporadic(new V_lin_db_slot_sporadic(delay, found, &mLindb)));
-    if (I_lin_db_event_triggered_frames* found = find(index.eventTriggeredNames, frame))
+    if (I_lin_db_event_triggered_frames* found = find(index.eventTriggeredNames, name))
         insertSlot(new I_lin_db_slot_eventtriggered(new V_lin_db_slot_eventtriggered(delay, found, &mLindb)));
 }
 

@@ -1018,6 +1018,14 @@ bool isWordByte(char c)
 }
 
 // Every line ended with CR LF, the last one too.
+// The bytes that matter inside braces: comments, strings and braces.
+constexpr std::array<bool, 256> kInsideBraces = [] {
+    std::array<bool, 256> table {};
+    for (const unsigned char c : { '/', '"', '{', '}' })
+        table[c] = true;
+    return table;
+}();
+
 std::string withLineEnds(std::string_view text)
 {
     std::string result;
@@ -1071,6 +1079,16 @@ void VLDFSectionText::split(std::string_view original)
     int depth = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
+        if (depth > 0) {
+            // Inside braces only comments, strings and braces matter.
+            const char* at = text.data() + pos;
+            const char* const end = text.data() + text.size();
+            while (at < end && !kInsideBraces[static_cast<unsigned char>(*at)])
+                ++at;
+            if (at == end)
+                break;
+            pos = static_cast<std::size_t>(at - text.data());
+        }
         const char c = text[pos];
         if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '/') {
             const std::size_t end = text.find('\n', pos);

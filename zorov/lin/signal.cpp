@@ -364,18 +364,20 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
         return VGeneralConflicts::kInvalidParameter;
     if (mDatabase && !GetLINConsistencyChecker().IsSignalNameFree(newName, *mDatabase))
         return VInvalidDBErrors::kObjectNotUnique;
-    const std::string oldName = name ? name : "";
+    const std::string oldName = mShared && mDatabase && name ? name : "";
     if (mDatabase) {
         LINdbUniqData& index = DatabaseAccess::index(*mDatabase);
-        // The index names the signal's first object; any object of the signal renames it.
+        const std::string_view current = name ? name : "";
+        // The index names the signal's first object; any object of the signal renames it. The
+        // entry keeps its node and takes the new name.
         for (auto* names : { &index.signalNames, &index.frameSignalNames }) {
-            auto entry = names->find(oldName);
+            auto entry = names->find(current);
             if (entry != names->end()
                 && (entry->second == this
                     || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
-                I_lin_db_sig_t_ext* first = entry->second;
-                names->erase(entry);
-                names->emplace(newName, first);
+                auto node = names->extract(entry);
+                node.key() = newName;
+                names->insert(std::move(node));
             }
         }
     }

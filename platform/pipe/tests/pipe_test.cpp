@@ -230,3 +230,27 @@ TEST(PipeServers, NameConflictsAndMissingServers)
     EXPECT_THROW(pl::PipeServer("\\\\.\\pipe\\" + std::string(200, 'x')), std::system_error);
     EXPECT_THROW(pl::PipeServer("not a pipe"), std::invalid_argument);
 }
+
+TEST(PipeServers, SocketIsTheOwnersAloneAndReadinessCanBeAwaited)
+{
+    const std::string name = "\\\\.\\pipe\\ready-test";
+    const mode_t old = ::umask(0);
+    pl::PipeServer server(name);
+    ::umask(old);
+    struct stat info {};
+    ASSERT_EQ(::stat(server.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    pl::PipeStream client = pl::connect(name);
+    pl::PipeStream peer = server.accept(5000ms);
+    EXPECT_FALSE(peer.waitReadable(20ms));
+    client.write("x");
+    EXPECT_TRUE(peer.waitReadable(5000ms));
+    char byte = 0;
+    EXPECT_EQ(peer.read(&byte, 1), 1u);
+    client.close();
+    EXPECT_TRUE(peer.waitReadable(5000ms)); // the end counts as readable
+    EXPECT_EQ(peer.read(&byte, 1), 0u);
+    pl::PipeStream closed;
+    EXPECT_FALSE(closed.waitReadable(0ms));
+}

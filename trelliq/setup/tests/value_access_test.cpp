@@ -250,3 +250,64 @@ TEST(DeepCompare, ChildrenCountOrderAndValues)
 }
 
 } // namespace
+
+namespace {
+
+// The first value id whose store size is one byte (not a text id).
+std::uint16_t oneByteVid()
+{
+    for (std::uint32_t vid = 1; vid < 0xFFFF; ++vid)
+        if (CBX_vidSize(static_cast<std::uint16_t>(vid), 0) == 1 && !CBX_isVariableSize(static_cast<std::uint16_t>(vid)))
+            return static_cast<std::uint16_t>(vid);
+    return 0;
+}
+
+} // namespace
+
+TEST(AdaptorHelpers, ChildrenOfOneTypeInIndexOrder)
+{
+    Calbrin5::LegacySession session;
+    StoreItem* parent = add(session.root(), TID_OUTPUT, "Parent");
+    add(parent, TID_GAUGE, "g0");
+    add(parent, TID_OUTPUT, "other");
+    add(parent, TID_GAUGE, "g1");
+    SetupItemAdaptor adaptor(parent);
+    std::vector<std::string> names;
+    ChildRange range = adaptor.children(TID_GAUGE);
+    for (ChildRange it = range.begin(); it != range.end(); ++it)
+        names.push_back(setuptest::nameOf((*it).storeItem()));
+    EXPECT_EQ(names, (std::vector<std::string> { "g0", "g1" }));
+
+    ChildRange none = adaptor.children(TID_XREF);
+    EXPECT_TRUE(none.begin().current().isEmpty());
+    EXPECT_TRUE(none.begin() == none.end());
+    EXPECT_TRUE(SetupItemAdaptor().children(TID_GAUGE).begin().current().isEmpty());
+}
+
+TEST(AdaptorHelpers, FindGaugeByName)
+{
+    Calbrin5::LegacySession session;
+    StoreItem* page = add(session.root(), TID_OUTPUT, "Page");
+    add(page, TID_OUTPUT, "Speed");
+    StoreItem* gauge = add(page, TID_GAUGE, "Speed");
+    SetupItemAdaptor adaptor(page);
+    EXPECT_EQ(adaptor.findGaugeByName("Speed").storeItem(), gauge);
+    EXPECT_TRUE(adaptor.findGaugeByName("Revs").isEmpty());
+    EXPECT_TRUE(SetupItemAdaptor().findGaugeByName("Speed").isEmpty());
+}
+
+TEST(AdaptorHelpers, WriteByteIfChanged)
+{
+    const std::uint16_t vid = oneByteVid();
+    ASSERT_NE(vid, 0);
+    Calbrin5::LegacySession session;
+    StoreItem* item = add(session.root(), TID_OUTPUT, "Item");
+    SetupItemAdaptor adaptor(item);
+    EXPECT_TRUE(writeByteIfChanged(adaptor, vid, 5)); // absent: written
+    const std::uint64_t hash = CBX_getTreeHash(item);
+    EXPECT_FALSE(writeByteIfChanged(adaptor, vid, 5)); // equal: nothing written
+    EXPECT_EQ(CBX_getTreeHash(item), hash);
+    EXPECT_TRUE(writeByteIfChanged(adaptor, vid, 6));
+    EXPECT_EQ(adaptor.getValueT<std::uint8_t>(vid, 0), 6);
+    EXPECT_THROW(writeByteIfChanged(adaptor, VID_IDNUM, 1), vork::InternalException);
+}

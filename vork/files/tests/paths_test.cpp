@@ -327,3 +327,27 @@ TEST(Paths, ProgramPath)
     EXPECT_TRUE(program.endsWith(L"/vork_files_tests"));
     EXPECT_TRUE(isRegularFile(program));
 }
+
+TEST(Paths, NextVersionPath)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const String base = fromNativePath(folder);
+    struct Row
+    {
+        const char* name;
+        const char* next;
+    };
+    const Row rows[] = {
+        { "car.qorvx7", "car2.qorvx7" },
+        { "car7.qorvx7", "car8.qorvx7" },
+        { "car09.qorvx7", "car10.qorvx7" },
+        { "noext", "noext2" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(nextVersionPath(joinPath(base, row.name)), joinPath(base, row.next));
+    }
+    qor::testing::writeFile(folder / "car2.qorvx7", "x");
+    qor::testing::writeFile(folder / "car3.qorvx7", "x");
+    EXPECT_EQ(nextVersionPath(joinPath(base, "car.qorvx7")), joinPath(base, "car4.qorvx7"));
+}

@@ -38,6 +38,7 @@ struct Declaration
     int line = 0;
 };
 
+/// Kept on the run's name entries: one list per run.
 class DeclarationList
 {
 public:
@@ -57,7 +58,6 @@ public:
     std::vector<int> dynamicIds;
 
 private:
-    NameMap<int> mLines[10];
     bool mReservedUsed = false;
     std::string mReservedName;
     int mReservedLine = 0;

@@ -99,21 +99,42 @@ constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file"
     "TOKEN_AssignFrameIdRange" };
 static_assert(std::size(kKeywordTokenNames) == 49);
 
-// Keywords by length; a word is compared with the few of its length.
+// Keywords by length, then by first and last byte; a word reaches the text comparison only when
+// those agree.
+constexpr std::size_t kLongestKeyword = 22;
+constexpr std::size_t kKeywordCount = std::size(kKeywords);
+
+struct KeywordsByLength
+{
+    std::array<unsigned char, kLongestKeyword + 2> first {}; ///< index of the first of each length
+    std::array<unsigned char, kKeywordCount> order {};
+};
+
+constexpr KeywordsByLength kByLength = [] {
+    KeywordsByLength table;
+    std::size_t next = 0;
+    for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
+        table.first[length] = static_cast<unsigned char>(next);
+        for (std::size_t k = 0; k < kKeywordCount; ++k) {
+            if (kKeywords[k].text.size() == length)
+                table.order[next++] = static_cast<unsigned char>(k);
+        }
+    }
+    table.first[kLongestKeyword + 1] = static_cast<unsigned char>(next);
+    return table;
+}();
+static_assert(kByLength.first[kLongestKeyword + 1] == kKeywordCount, "every keyword has a length");
+
 const Keyword* findKeyword(std::string_view word)
 {
-    constexpr std::size_t kLongest = 22;
-    static const auto byLength = [] {
-        std::array<std::vector<const Keyword*>, kLongest + 1> table;
-        for (const Keyword& keyword : kKeywords)
-            table[keyword.text.size()].push_back(&keyword);
-        return table;
-    }();
-    if (word.size() > kLongest)
+    const std::size_t length = word.size();
+    if (length > kLongestKeyword || length == 0)
         return nullptr;
-    for (const Keyword* keyword : byLength[word.size()]) {
-        if (word == keyword->text)
-            return keyword;
+    for (std::size_t i = kByLength.first[length]; i < kByLength.first[length + 1]; ++i) {
+        const Keyword& keyword = kKeywords[kByLength.order[i]];
+        if (keyword.text[0] == word[0] && keyword.text[length - 1] == word[length - 1]
+            && std::char_traits<char>::compare(keyword.text.data(), word.data(), length) == 0)
+            return &keyword;
     }
     return nullptr;
 }
@@ -193,6 +214,21 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
     return table;
 }();
 
+// Letters, digits and the underscore.
+constexpr std::array<bool, 256> kWordByte = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[c] = isWordByte(static_cast<unsigned char>(c));
+    return table;
+}();
+
+const char* wordRunEnd(const char* at, const char* end)
+{
+    while (at < end && kWordByte[static_cast<unsigned char>(*at)])
+        ++at;
+    return at;
+}
+
 // Token forms in the order that decides a tie.
 enum Form { formHex = 4, formName1 = 5, formDecimal = 7, formReal = 8 };
 
@@ -207,7 +243,7 @@ void countTokenValue()
 
 VGIdentifier* makeIdentifier(std::string_view text)
 {
-    return new VGIdentifier(newSymbol(std::string(text)));
+    return new VGIdentifier(runState().names.enter(text));
 }
 
 } // namespace
@@ -263,21 +299,27 @@ int LdfScanner::scanToken(VGNode** value)
 {
     RunState& run = runState();
     const std::size_t size = mText.size();
+    const char* const text = mText.data();
+    const char* const end = text + size;
     for (;;) {
         if (mInComment)
             skipBlockComment();
-        // Blanks and the other bytes that start no token.
-        while (mPos < size && kByteClass[static_cast<unsigned char>(mText[mPos])] == Ignored)
-            ++mPos;
-        if (mPos >= size)
+        // Blanks and the other bytes that start no token; line ends are counted here too.
+        const char* at = text + mPos;
+        unsigned char byteClass = Ignored;
+        for (; at < end; ++at) {
+            byteClass = kByteClass[static_cast<unsigned char>(*at)];
+            if (byteClass == LineEnd)
+                ++run.line;
+            else if (byteClass != Ignored)
+                break;
+        }
+        mPos = static_cast<std::size_t>(at - text);
+        if (at >= end)
             return 0;
         const std::size_t start = mPos;
-        const unsigned char c = static_cast<unsigned char>(mText[start]);
-        switch (kByteClass[c]) {
-        case LineEnd:
-            ++run.line;
-            ++mPos;
-            continue;
+        const unsigned char c = static_cast<unsigned char>(*at);
+        switch (byteClass) {
         case Slash:
             if (start + 1 < size && mText[start + 1] == '/') {
                 const std::size_t feed = mText.find('\n', start);
@@ -312,9 +354,9 @@ int LdfScanner::scanToken(VGNode** value)
         case Letter: {
             // A keyword, or a name of either form: nothing else starts with a letter.
             countTokenValue();
-            const std::size_t word = wordRunLength(mText, start);
-            const std::string_view token = mText.substr(start, word);
-            mPos = start + word;
+            const char* const wordEnd = wordRunEnd(at + 1, end);
+            const std::string_view token(at, static_cast<std::size_t>(wordEnd - at));
+            mPos = static_cast<std::size_t>(wordEnd - text);
             run.tokenText = token;
             if (const Keyword* keyword = findKeyword(token)) {
                 if (keyword->command)
@@ -326,6 +368,30 @@ int LdfScanner::scanToken(VGNode** value)
         }
         default:
             break;
+        }
+
+        if (isDigit(c)) {
+            // Digits alone, followed by no word byte and no point: only the decimal form matches.
+            const char* digitsEnd = at + 1;
+            while (digitsEnd < end && isDigit(static_cast<unsigned char>(*digitsEnd)))
+                ++digitsEnd;
+            if (digitsEnd == end
+                || (!kWordByte[static_cast<unsigned char>(*digitsEnd)] && *digitsEnd != '.')) {
+                countTokenValue();
+                const std::size_t length = static_cast<std::size_t>(digitsEnd - at);
+                const std::string_view token(at, length);
+                mPos = start + length;
+                run.tokenText = token;
+                if (length <= 9) {
+                    std::int32_t number = 0;
+                    for (const char digit : token)
+                        number = number * 10 + (digit - '0');
+                    *value = new VGInt(number);
+                } else {
+                    *value = new VGInt(decimalValue(token));
+                }
+                return LDF_TOKEN_integer;
+            }
         }
 
         // Digits, underscores, signs and points: the longest candidate wins, the earlier form on a

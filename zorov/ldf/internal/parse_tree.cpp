@@ -95,6 +95,11 @@ void VGProduct_id::Print(TreeDump& out, int depth) const
     }
 }
 
+void VGProduct_id::PassVisit(VisitCallback callback, VGNode* parent)
+{
+    callback(this, parent);
+}
+
 void VGProduct_id::Visit(VisitCallback callback, VGNode* parent)
 {
     callback(this, parent);
@@ -133,6 +138,13 @@ void VGNodeList::Visit(VisitCallback callback, VGNode* parent)
         element->Visit(callback, parent);
 }
 
+void VGNodeList::PassVisit(VisitCallback callback, VGNode* parent)
+{
+    callback(this, parent);
+    for (const auto& element : elements)
+        element->PassVisit(callback, parent);
+}
+
 VGIdentifierList::VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first)
     : caption(text)
 {
@@ -162,6 +174,12 @@ void VGIdentifierList::Visit(VisitCallback callback, VGNode* parent)
     }
 }
 
+void VGIdentifierList::PassVisit(VisitCallback callback, VGNode* parent)
+{
+    // The elements are identifiers.
+    callback(this, parent);
+}
+
 // ---- elements
 
 void VGElement::Print(TreeDump& out, int depth) const
@@ -185,6 +203,16 @@ void VGElement::Visit(VisitCallback callback, VGNode* parent)
     for (int i = 0; i < list.count; ++i) {
         if (list.items[i].node)
             list.items[i].node->Visit(callback, this);
+    }
+}
+
+void VGElement::PassVisit(VisitCallback callback, VGNode* parent)
+{
+    callback(this, parent);
+    const Members list = members();
+    for (int i = 0; i < list.count; ++i) {
+        if (list.items[i].node && !list.items[i].leaf)
+            list.items[i].node->PassVisit(callback, this);
     }
 }
 
@@ -531,9 +559,9 @@ std::unique_ptr<VGStringOrFloat> makeStringOrFloat(const std::string& text)
 
 std::unique_ptr<VGIntegerOrReal> makeIntegerOrReal(std::unique_ptr<VGNode> intOrReal)
 {
-    if (auto* integer = dynamic_cast<VGInt*>(intOrReal.get()))
+    if (auto* integer = nodeAs<VGInt>(intOrReal.get()))
         return std::make_unique<VGIntegerOrReal>(integer->low());
-    if (auto* real = dynamic_cast<VGReal*>(intOrReal.get()))
+    if (auto* real = nodeAs<VGReal>(intOrReal.get()))
         return std::make_unique<VGIntegerOrReal>(real->value);
     return std::make_unique<VGIntegerOrReal>(0.0);
 }

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace zorov_ldf {
 
 class VGNode;
 class VNT_INNER_Signal_groups_def;
+struct NameEntry;
 
 /// What is known of one name: filled by the checks and the writer.
 struct Symbol
@@ -28,6 +31,7 @@ struct Symbol
     Symbol* publisher = nullptr;
     Symbol* containingFrame = nullptr;
     VNT_INNER_Signal_groups_def* signalGroup = nullptr;
+    NameEntry* entry = nullptr; ///< the run's record of this name: its symbol in each identifier set
 };
 
 /// The elements of a list in file order. The parser makes a list from its last element and puts
@@ -70,6 +74,9 @@ public:
     virtual ~VGNode() = default;
     /// Calls callback(this, parent), then visits each present child.
     virtual void Visit(VisitCallback callback, VGNode* parent);
+    /// Visit for the passes: children of a leaf type (whose pass operations do nothing) are left
+    /// out.
+    virtual void PassVisit(VisitCallback callback, VGNode* parent) { callback(this, parent); }
     /// First pass: semantic checks and name binding.
     virtual void Check(VGNode* parent);
     /// Second pass: hands the element to the run's writer.
@@ -82,6 +89,13 @@ public:
 protected:
     VGNode() = default;
 };
+
+/// The node as T when it is one (T is a final class: a type comparison, no search).
+template <class T> T* nodeAs(VGNode* node)
+{
+    static_assert(std::is_final_v<T>);
+    return node && typeid(*node) == typeid(T) ? static_cast<T*>(node) : nullptr;
+}
 
 // ---- leaves
 
@@ -152,16 +166,20 @@ public:
     std::array<int, 8> bytes {};
 };
 
-/// A name. While flag is 1 the identifier is bound to no identifier set.
+/// A name. While flag is 1 the identifier is bound to no identifier set. Its symbol is made when
+/// it is first needed: most names only refer to a symbol that a set already holds.
 class VGIdentifier final : public VGNode
 {
 public:
-    explicit VGIdentifier(Symbol* s)
-        : symbol(s)
+    explicit VGIdentifier(Symbol* s);
+    explicit VGIdentifier(NameEntry& e)
+        : entry(&e)
     {
     }
     void Print(TreeDump& out, int depth) const override;
-    const std::string& name() const { return symbol->name; }
+    const std::string& name() const;
+    /// The identifier's symbol: its own until it is bound, then the one of the set.
+    Symbol* symbol() const;
 
     /// The symbol of this name in the set of kind, or null.
     Symbol* Find(int kind) const;
@@ -172,7 +190,10 @@ public:
     void Lookup(int kind, const char* format);
 
     unsigned char flag = 1;
-    Symbol* symbol;
+
+private:
+    NameEntry* entry;
+    mutable Symbol* mSymbol = nullptr;
 };
 
 class VGJ2602_frame_factors final : public VGNode
@@ -193,6 +214,7 @@ class VGProduct_id final : public VGNode
 public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
     std::unique_ptr<VGInt> supplier, function, variant;
 };
 
@@ -203,6 +225,7 @@ class VGNodeList : public VGNode
 public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
     /// Puts element in front; an absent element is ignored.
     void InsertFront(std::unique_ptr<VGNode> element);
     const char* caption;
@@ -217,6 +240,7 @@ class VGIdentifierList : public VGNode
 public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
     /// Puts element in front; an absent element is kept as an empty entry.
     void InsertFront(std::unique_ptr<VGIdentifier> element);
     const char* caption;
@@ -289,6 +313,12 @@ LDF_NODE_LIST(VGSignal_representation_defList, "Signal representation definition
 // ---- elements
 
 /// Base of the element classes: their members, in order, for Visit and Print.
+/// Node types without children whose pass operations are those of VGNode (they do nothing).
+template <class T>
+constexpr bool kLeafType
+    = std::is_same_v<T,
+          VGInt> || std::is_same_v<T, VGReal> || std::is_same_v<T, VGIntegerOrReal> || std::is_same_v<T, VGString> || std::is_same_v<T, VGStringOrFloat> || std::is_same_v<T, VGFrameBytes> || std::is_same_v<T, VGIdentifier> || std::is_same_v<T, VGJ2602_frame_factors>;
+
 class VGElement : public VGNode
 {
 public:
@@ -296,20 +326,22 @@ public:
     {
         const char* caption;
         VGNode* node;
+        bool leaf; ///< of a leaf type: the passes do nothing with it
     };
     struct Members
     {
         std::array<Member, 20> items; ///< the first count are set
         int count = 0;
-        Members& add(const char* caption, VGNode* node)
+        template <class T> Members& add(const char* caption, T* node)
         {
-            items[count++] = { caption, node };
+            items[count++] = { caption, node, kLeafType<std::remove_cv_t<T>> };
             return *this;
         }
     };
 
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
 
 protected:
     virtual const char* className() const = 0;

@@ -418,8 +418,8 @@ static VNT_Diag_frame_def* makeDiagnosticFrames()
     node->slaveResp = std::make_unique<VGIdentifier>(newSymbol("SlaveResp"));
     node->masterReq->Bind(kSymFrame);
     node->slaveResp->Bind(kSymFrame);
-    node->masterReq->symbol->messageId = 60;
-    node->slaveResp->symbol->messageId = 61;
+    node->masterReq->symbol()->messageId = 60;
+    node->slaveResp->symbol()->messageId = 61;
     return node.release();
 }
 
@@ -448,7 +448,7 @@ VGNode* ParserActions::attributesNode(VGNode* name)
 
 VGNode* ParserActions::nodeProtocol(VGNode* value)
 {
-    if (auto* real = dynamic_cast<VGReal*>(value)) {
+    if (auto* real = nodeAs<VGReal>(value)) {
         auto node = makeStringOrFloat(real->value);
         delete value;
         return node.release();
@@ -713,7 +713,7 @@ VGNode* ParserActions::signalGroup(VGNode* name, VGNode* size, VGNode* signals)
     node->name = take<VGIdentifier>(name);
     node->size = take<VGInt>(size);
     node->signals = take<VGSignal_name_and_group_offsetList>(signals);
-    node->name->symbol->signalGroup = node.get();
+    node->name->symbol()->signalGroup = node.get();
     if (!node->signals)
         PutWarning("Warning: Signal Groups Definition has no Signals.");
     return node.release();

@@ -2,6 +2,8 @@
 
 #include "zorov/ldf/internal/write_interface.h"
 
+#include <cstring>
+
 namespace zorov_ldf {
 
 RunState::RunState() = default;
@@ -17,11 +19,99 @@ MessageLog& messageLog()
     return *run.log;
 }
 
-Symbol* newSymbol(std::string name)
+namespace {
+
+// Eight bytes at a time; names are short.
+std::size_t nameHash(std::string_view text)
 {
-    Symbol& symbol = runState().symbols.emplace_back();
-    symbol.name = std::move(name);
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t hash = text.size() * kMultiplier;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; left -= 8, at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    if (left) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < left; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+} // namespace
+
+void NameTable::grow()
+{
+    // At most half full.
+    std::vector<NameEntry*> slots(mSlots.empty() ? 1024 : mSlots.size() * 2, nullptr);
+    const std::size_t mask = slots.size() - 1;
+    for (NameEntry* entry : mSlots) {
+        if (!entry)
+            continue;
+        std::size_t at = entry->hash & mask;
+        while (slots[at])
+            at = (at + 1) & mask;
+        slots[at] = entry;
+    }
+    mSlots.swap(slots);
+}
+
+NameEntry& NameTable::enter(std::string_view text)
+{
+    if (mEntries.size() * 2 >= mSlots.size())
+        grow();
+    const std::size_t hash = nameHash(text);
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t at = hash & mask;
+    while (NameEntry* entry = mSlots[at]) {
+        if (entry->hash == hash && entry->text == text)
+            return *entry;
+        at = (at + 1) & mask;
+    }
+    // A record of an earlier run keeps the storage of its text.
+    NameEntry& entry = mEntries.add();
+    entry.text.assign(text);
+    entry.hash = hash;
+    entry.bound.fill(nullptr);
+    entry.declaredKinds = 0;
+    mSlots[at] = &entry;
+    return entry;
+}
+
+void NameTable::clear()
+{
+    if (mEntries.size())
+        std::fill(mSlots.begin(), mSlots.end(), nullptr);
+    mEntries.clear();
+}
+
+Symbol* newSymbol(NameEntry& name)
+{
+    Symbol& symbol = runState().symbols.add();
+    // A record of an earlier run gives its storage to the new one.
+    std::string text = std::move(symbol.name);
+    std::vector<Symbol*> associated = std::move(symbol.associated);
+    std::vector<int> byteValues = std::move(symbol.byteValues);
+    symbol = Symbol();
+    text.assign(name.text);
+    associated.clear();
+    byteValues.clear();
+    symbol.name = std::move(text);
+    symbol.associated = std::move(associated);
+    symbol.byteValues = std::move(byteValues);
+    symbol.entry = &name;
     return &symbol;
+}
+
+Symbol* newSymbol(std::string_view name)
+{
+    return newSymbol(runState().names.enter(name));
 }
 
 int sectionFlag(int index)
@@ -47,8 +137,7 @@ int cleanupRun()
 {
     RunState& run = runState();
     run.frameIds.clear();
-    for (auto& set : run.sets)
-        set.clear();
+    run.names.clear();
     run.root.reset();
     run.declarations.reset();
     run.collisionTables.reset();

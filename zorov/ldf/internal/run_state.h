@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace zorov_ldf {
 
@@ -60,6 +61,55 @@ enum SymbolKind : int {
     kSymEventTriggeredFrame = 9,
 };
 
+/// One name of the run: the symbol bound to it in each identifier set (null where it is in none).
+struct NameEntry
+{
+    std::string text;
+    std::size_t hash = 0;
+    std::array<Symbol*, 10> bound {};
+    /// The parser's declarations of the name: a bit per kind, with the line of each.
+    unsigned declaredKinds = 0;
+    std::array<int, 10> declaredLine {};
+};
+
+/// Records of a run in blocks that are kept for later runs, so that the strings and lists in them
+/// keep their storage too.
+template <class T> class RecordStore
+{
+public:
+    /// The next record, as an earlier run left it.
+    T& add()
+    {
+        const std::size_t block = mUsed / kBlock;
+        if (block == mBlocks.size())
+            mBlocks.push_back(std::make_unique<T[]>(kBlock));
+        return mBlocks[block][mUsed++ % kBlock];
+    }
+    /// Forgets every record; the storage stays.
+    void clear() { mUsed = 0; }
+    std::size_t size() const { return mUsed; }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    std::vector<std::unique_ptr<T[]>> mBlocks;
+    std::size_t mUsed = 0;
+};
+
+/// The names of a run, each entered once; open addressing over a power-of-two table.
+class NameTable
+{
+public:
+    /// The entry of text; made on first use.
+    NameEntry& enter(std::string_view text);
+    void clear();
+
+private:
+    void grow();
+
+    std::vector<NameEntry*> mSlots;
+    RecordStore<NameEntry> mEntries;
+};
+
 /// What a writer that fills a database is told when it is made.
 struct WriterSetup
 {
@@ -103,8 +153,8 @@ struct RunState
     std::unordered_set<int> frameIds;
     int scheduleTableNumber = -1;
     int scheduleEntryNumber = 0;
-    std::array<std::unordered_map<std::string, Symbol*>, 10> sets;
-    std::deque<Symbol> symbols; ///< every symbol of the run; sets and identifiers only point here
+    NameTable names; ///< the identifier sets: each name's symbol per set
+    RecordStore<Symbol> symbols; ///< every symbol of the run; sets and identifiers only point here
 
     // Encoding texts by type name, and the encoding type of each represented signal.
     std::unordered_map<std::string, std::string> valueDescriptions;
@@ -131,7 +181,8 @@ inline RunState& runState()
 /// The run's message log, made on first use.
 MessageLog& messageLog();
 /// A symbol record owned by the run.
-Symbol* newSymbol(std::string name);
+Symbol* newSymbol(std::string_view name);
+Symbol* newSymbol(NameEntry& name);
 /// Section flag by index; index 3 and those past 22 read as 0.
 int sectionFlag(int index);
 void SetSectionFlag(int index);

@@ -35,13 +35,31 @@ std::string filled(const char* format, const std::string& name)
 
 // ---- identifiers
 
+VGIdentifier::VGIdentifier(Symbol* s)
+    : entry(s->entry)
+    , mSymbol(s)
+{
+    if (!entry)
+        entry = s->entry = &runState().names.enter(s->name);
+}
+
+const std::string& VGIdentifier::name() const
+{
+    return entry->text;
+}
+
+Symbol* VGIdentifier::symbol() const
+{
+    if (!mSymbol)
+        mSymbol = newSymbol(*entry);
+    return mSymbol;
+}
+
 Symbol* VGIdentifier::Find(int kind) const
 {
     if (kind < 0 || kind > 9 || kind == kSymUnresolved)
         return nullptr;
-    const auto& set = runState().sets[kind];
-    auto it = set.find(symbol->name);
-    return it == set.end() ? nullptr : it->second;
+    return entry->bound[kind];
 }
 
 void VGIdentifier::Bind(int kind)
@@ -53,9 +71,11 @@ void VGIdentifier::Bind(int kind)
         return;
     }
     flag = 0;
-    auto [it, added] = runState().sets[kind].try_emplace(symbol->name, symbol);
-    if (!added)
-        symbol = it->second;
+    Symbol*& bound = entry->bound[kind];
+    if (!bound)
+        bound = symbol();
+    else
+        mSymbol = bound;
 }
 
 void VGIdentifier::Lookup(int kind, const char* format)
@@ -65,7 +85,7 @@ void VGIdentifier::Lookup(int kind, const char* format)
         // What Bind does for a name already in the set, without a second search.
         run.oneShotError = false;
         flag = 0;
-        symbol = found;
+        mSymbol = found;
         return;
     }
     const bool error = run.oneShotError;
@@ -222,19 +242,20 @@ void VNT_INNER_signal_def::Check(VGNode*)
     if (initValue) {
         if (bits < 1 || bits > 16)
             Report(17);
-        writer.DBWriteBeginSignalDefinition(name->symbol, bits, initValue->low(), publisher->symbol, nullptr);
+        writer.DBWriteBeginSignalDefinition(
+            name->symbol(), bits, initValue->low(), publisher->symbol(), nullptr);
     } else {
         const long long count = initBytes ? static_cast<long long>(initBytes->elements.size()) : 0;
         if (bits % 8 != 0)
             Report(15);
         if (8 * count != bits)
             Report(16);
-        writer.DBWriteBeginSignalDefinition(name->symbol, bits, 1, publisher->symbol, initBytes.get());
+        writer.DBWriteBeginSignalDefinition(name->symbol(), bits, 1, publisher->symbol(), initBytes.get());
     }
     if (subscribers && !subscribers->elements.empty()) {
         for (const auto& subscriber : subscribers->elements) {
             if (subscriber)
-                writer.DBWriteSubscriber(subscriber->symbol);
+                writer.DBWriteSubscriber(subscriber->symbol());
         }
     } else {
         Report(14);
@@ -272,17 +293,17 @@ void VNT_INNER_Frame_def::Check(VGNode*)
     RunState& run = runState();
     name->Bind(kSymFrame);
     publisher->Lookup(kSymNode, "Referencing Publisher %s from Frame definition.");
-    Symbol* frame = name->symbol;
+    Symbol* frame = name->symbol();
     frame->frameLength = frameSize();
-    frame->publisher = publisher->symbol;
+    frame->publisher = publisher->symbol();
     if (signals && !signals->elements.empty()) {
         for (const auto& element : signals->elements) {
             auto* entry = static_cast<VNT_INNER_signal_name_and_signal_offset*>(element.get());
             entry->signal->Lookup(kSymSignal, "Referencing Signal %s from Frame definition.");
-            if (entry->signal->symbol->containingFrame)
+            if (entry->signal->symbol()->containingFrame)
                 entry->Report(18);
             else
-                entry->signal->symbol->containingFrame = frame;
+                entry->signal->symbol()->containingFrame = frame;
         }
     } else {
         Report(19);
@@ -316,7 +337,7 @@ void VNT_INNER_Schedule_table_def::Check(VGNode*)
     if (!commands)
         return;
     for (const auto& command : commands->elements) {
-        auto* entry = dynamic_cast<VNT_INNER_frame_name_and_frame_time*>(command.get());
+        auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get());
         if (entry && entry->frame->Exists(kSymFrame))
             entry->frame->Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
     }
@@ -352,11 +373,11 @@ void VNT_INNER_frame_name_and_frame_time::Check(VGNode* parent)
     auto suppress = [&](int kind, int code) {
         table->noOutput = true;
         frame->Bind(kind);
-        const Symbol* carrier = frame->symbol;
+        const Symbol* carrier = frame->symbol();
         if (!table->commands)
             return;
         for (const auto& command : table->commands->elements) {
-            auto* entry = dynamic_cast<VNT_INNER_frame_name_and_frame_time*>(command.get());
+            auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get());
             if (!entry)
                 continue;
             const bool associated = std::any_of(carrier->associated.begin(), carrier->associated.end(),
@@ -408,7 +429,7 @@ void VNT_INNER_node_attributes::Check(VGNode*)
         Report(5);
     if (responseError) {
         responseError->Lookup(kSymSignal, "Signal name %s does not exist within the signal identifier set.");
-        const Symbol* signal = responseError->symbol;
+        const Symbol* signal = responseError->symbol();
         if (signal->size != 1)
             Report(6);
         if (signal->publisher && signal->publisher->name != node->name())
@@ -462,14 +483,14 @@ void VNT_INNER_sporadic_frames::Check(VGNode*)
     for (const auto& element : frames->elements) {
         auto* frame = static_cast<VGIdentifier*>(element.get());
         frame->Lookup(kSymFrame, "Associated frame %s is not defined in the frame identifier set.");
-        name->symbol->associated.push_back(frame->symbol);
+        name->symbol()->associated.push_back(frame->symbol());
     }
 }
 
 void VNT_INNER_Event_triggered_frame_def::Check(VGNode*)
 {
     name->Bind(kSymEventTriggeredFrame);
-    Symbol* event = name->symbol;
+    Symbol* event = name->symbol();
     event->messageId = id->low();
     if (!frames)
         Report(28);
@@ -485,7 +506,7 @@ void VNT_INNER_Event_triggered_frame_def::Check(VGNode*)
             frame->Lookup(kSymFrame,
                 "There are frames that are no unconditional frames associated with the event "
                 "triggered frame.");
-            Symbol* associated = frame->symbol;
+            Symbol* associated = frame->symbol();
             event->associated.push_back(associated);
             const int length = associated->frameLength == -1 ? lin1FrameLength(associated->messageId)
                                                              : associated->frameLength;
@@ -567,7 +588,7 @@ void VNT_INNER_Signal_representation_def::Check(VGNode*)
         if (!signal->Exists(kSymSignal))
             return;
         signal->Bind(kSymSignal);
-        if (!signal->symbol->byteValues.empty()) {
+        if (!signal->symbol()->byteValues.empty()) {
             Report(30);
             ++run.errors;
             run.corrupted = true;

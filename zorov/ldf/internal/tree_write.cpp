@@ -53,7 +53,7 @@ void handOverValueDescriptions(const VNT_INNER_Signal_representation_def& repres
         if (group->signalGroup && group->signalGroup->signals) {
             for (const auto& element : group->signalGroup->signals->elements) {
                 auto* member = static_cast<VNT_INNER_signal_name_and_group_offset*>(element.get());
-                handOverSignal(representation, member->signal->symbol);
+                handOverSignal(representation, member->signal->symbol());
             }
         }
         return;
@@ -100,14 +100,14 @@ void VNT_LIN_description_file::Write(VGNode*)
 void VNT_Node_def::Write(VGNode*)
 {
     GetWriter().DBWriteMasterNode(
-        master->symbol, single(timeBase.get()), single(jitter.get()), factors.get());
+        master->symbol(), single(timeBase.get()), single(jitter.get()), factors.get());
 }
 
 void VGNodeNameList::Write(VGNode*)
 {
     for (const auto& slave : elements) {
         if (slave)
-            GetWriter().DBWriteSlaveNode(slave->symbol);
+            GetWriter().DBWriteSlaveNode(slave->symbol());
     }
 }
 
@@ -132,7 +132,7 @@ void VGSubscribed_byList::Write(VGNode*)
 
 void VNT_INNER_Frame_def::Write(VGNode*)
 {
-    name->symbol->messageId = id->low();
+    name->symbol()->messageId = id->low();
     GetWriter().DBWriteFrame(name->name(), id->low(), publisher->name(), frameSize());
 }
 
@@ -154,7 +154,7 @@ void VNT_INNER_sporadic_frames::Write(VGNode*)
 void VNT_INNER_Event_triggered_frame_def::Write(VGNode*)
 {
     VWriteInterface& writer = GetWriter();
-    writer.DBWriteEventTriggeredFrame(name->name(), id->low(), name->symbol->frameLength,
+    writer.DBWriteEventTriggeredFrame(name->name(), id->low(), name->symbol()->frameLength,
         collisionTable ? OptionalText(collisionTable->name()) : std::nullopt);
     if (frames) {
         for (const auto& frame : frames->elements) {
@@ -172,7 +172,7 @@ void VNT_Diag_frame_def::Write(VGNode*)
 void VNT_INNER_Diag_addr_def::Write(VGNode*)
 {
     if (runState().normalisedVersion == "1")
-        GetWriter().DBWriteDiagnosticAddress(node->symbol, address->low());
+        GetWriter().DBWriteDiagnosticAddress(node->symbol(), address->low());
 }
 
 void VNT_INNER_node_attributes::Write(VGNode*)
@@ -296,13 +296,13 @@ void VNT_INNER_Schedule_table_def::Write(VGNode*)
         run.flags[kFlagTableWithoutOutput] = 1;
     else
         ++run.scheduleTableNumber;
-    GetWriter().DBWriteBeginScheduleTable(name->symbol, run.scheduleTableNumber);
+    GetWriter().DBWriteBeginScheduleTable(name->symbol(), run.scheduleTableNumber);
     run.scheduleEntryNumber = 0;
 }
 
 void VNT_INNER_frame_name_and_frame_time::Write(VGNode* parent)
 {
-    scheduleEntry(parent, frame->symbol->messageId, frame->name(), delay.get());
+    scheduleEntry(parent, frame->symbol()->messageId, frame->name(), delay.get());
 }
 
 void VNT_INNER_schedtab_diag_com::Write(VGNode* parent)
@@ -366,7 +366,7 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
     RunState& run = runState();
     VWriteInterface& writer = GetWriter();
     writer.DBWriteBeginFrameDefinition(
-        name->symbol, id->low(), publisher->symbol, frameSize(), std::string());
+        name->symbol(), id->low(), publisher->symbol(), frameSize(), std::string());
     if (!signals || !writer.writesText())
         return;
     for (const auto& element : signals->elements) {
@@ -386,7 +386,7 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
                 offset = pair.second;
             }
         }
-        writer.DBWriteFrameSignal(entry->signal->symbol, entry->offset->low(), encoding,
+        writer.DBWriteFrameSignal(entry->signal->symbol(), entry->offset->low(), encoding,
             static_cast<float>(scale), static_cast<float>(offset));
     }
 }

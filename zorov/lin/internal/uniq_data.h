@@ -6,17 +6,50 @@
 #include "zorov/lin/ncf_interfaces.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 struct LINdbUniqData
 {
-    template <class T> using Names = std::map<std::string, T*, std::less<>>;
+    /// Hashing for name maps searched with a string_view or a C string: eight bytes at a time,
+    /// names are short.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+            std::uint64_t hash = text.size() * kMultiplier;
+            const char* at = text.data();
+            std::size_t left = text.size();
+            for (; left >= 8; left -= 8, at += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at, 8);
+                hash = (hash ^ word) * kMultiplier;
+                hash ^= hash >> 32;
+            }
+            if (left) {
+                std::uint64_t word = 0;
+                for (std::size_t i = 0; i < left; ++i)
+                    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+                hash = (hash ^ word) * kMultiplier;
+                hash ^= hash >> 32;
+            }
+            return static_cast<std::size_t>(hash);
+        }
+    };
+    template <class T> using Names = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+    /// Names walked in name order.
+    template <class T> using OrderedNames = std::map<std::string, T*, std::less<>>;
 
-    Names<I_lin_db_sym_t> nodeNames;
+    OrderedNames<I_lin_db_sym_t> nodeNames;
     Names<I_lin_db_sig_t_ext> signalNames;
     Names<I_lin_db_signal_group> sigGroupNames;
     Names<I_lin_db_signal_encoding_type> encodingTypeNames;
@@ -29,7 +62,7 @@ struct LINdbUniqData
     Names<I_lin_db_sig_t_ext> frameSignalNames;
     Names<I_lin_db_event_triggered_frames> eventTriggeredNames;
     Names<I_lin_db_sched_t> scheduleTableNames;
-    Names<I_lin_db_configuration_t> configurationNames;
+    OrderedNames<I_lin_db_configuration_t> configurationNames;
     // NCF databases; their signals are in signalNames.
     Names<I_lin_db_ncf_node> ncfNodeNames;
     /// Frame name to frame, several frames (of different nodes) per name.
@@ -39,12 +72,12 @@ struct LINdbUniqData
     /// Node name to the event-trigger keys of its frames.
     std::multimap<std::string, VNCFEventTriggerKey, std::less<>> ncfEventTriggeredKeys;
 
-    template <class T> static bool contains(const Names<T>& names, const char* name)
+    template <class Map> static bool contains(const Map& names, const char* name)
     {
         return name && names.find(name) != names.end();
     }
     /// Removes the entry of the name when it is the object's.
-    template <class T> static void erase(Names<T>& names, const char* name, const T* object)
+    template <class T, class Map> static void erase(Map& names, const char* name, const T* object)
     {
         if (!name)
             return;
@@ -54,8 +87,8 @@ struct LINdbUniqData
     }
     /// Moves the object's entry from the old name to the new one; an entry of the old name that
     /// belongs to another object stays.
-    template <class T>
-    static void rename(Names<T>& names, const char* oldName, const char* newName, T* object)
+    template <class T, class Map>
+    static void rename(Map& names, const char* oldName, const char* newName, T* object)
     {
         if (oldName) {
             auto it = names.find(oldName);

@@ -1,0 +1,242 @@
+#include "trelliq/app/app.h"
+
+#include "platform/mutex/mutex.h"
+#include "trelliq/app/main_frame.h"
+#include "trelliq/app/product.h"
+#include "trelliq/app/resources.h"
+#include "trelliq/app/run_log.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/user_settings.h"
+#include "vork/base/appinfo.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+#include "vork/base/translator.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/app_services.h"
+#include "vork/gui/splash.h"
+#include "vork/sys/shutdown_checker.h"
+#include "vork/update/gui/app_updater.h"
+
+#include <cstring>
+#include <wx/frame.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#ifndef TRELLIQ_UPDATE_SERVER
+#define TRELLIQ_UPDATE_SERVER ""
+#endif
+
+namespace {
+
+App* g_current = nullptr;
+bool g_startedByCom = false;
+
+} // namespace
+
+void product::applyIdentity()
+{
+    vork::appTitle = kFullName;
+    vork::appVersion = kVersion;
+    vork::appName = kIdentifier;
+    vork::appVendor = kVendorFolder;
+    vork::appProduct = kProgramFolder;
+    vork::companyFolderName = kVendorFolder;
+    vork::productFolderName = kProgramFolder;
+}
+
+CommandSwitches scanCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandSwitches switches;
+    for (const std::string& argument : arguments) {
+        std::string word;
+        for (char c : argument)
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (word.empty() || (word[0] != '-' && word[0] != '/'))
+            continue;
+        word.erase(0, 1);
+        if (word == "embedding") {
+            vork::logging::logInfo("COM embedding");
+            switches.embedding = true;
+        } else if (word == "automated") {
+            vork::logging::logInfo("COM automated");
+            switches.automated = true;
+        } else if (word == "unregister") {
+            vork::logging::logInfo("COM unregister");
+            switches.unregister = true;
+        } else if (word == "regserver") {
+            vork::logging::logInfo("COM regserver");
+            switches.regserver = true;
+        }
+    }
+    return switches;
+}
+
+App::App() : updater_(std::make_unique<vork::gui::wx::AppUpdater>())
+{
+    g_current = this;
+    product::applyIdentity();
+    mutex_ = std::make_unique<platform::mutex::NamedMutex>();
+    mutex_->create(product::kMutexName); // held for the life of the process, never examined
+    vork::ShutdownChecker::setFilePath(vork::joinPath(vork::userDataFolder(), "shutdown_check.txt"));
+    vork::ShutdownChecker::registerInstance();
+}
+
+App::~App()
+{
+    vork::logging::logInfo("App::~App");
+    // The automation class object is registered with the automation server (not built yet).
+    g_current = nullptr;
+    vork::ShutdownChecker::unregister();
+    vork::logging::logInfo("SetShutdownOK");
+    vork::logging::logInfo("UninstallCrashHandler");
+    freeConsole();
+    updater_.reset();
+    splash_ = nullptr;
+}
+
+App* App::current()
+{
+    return g_current;
+}
+
+bool App::startedByCom()
+{
+    return g_startedByCom;
+}
+
+bool App::OnInit()
+{
+    // The crash reporter and the usage identifiers come with their own steps; nothing to check yet.
+    setupRunLog();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(vork::toUtf8(vork::String(argv[i])));
+    const CommandSwitches switches = scanCommandLine(arguments);
+    if (switches.unregister || switches.regserver) {
+        // The automation server's registration is not built yet: the switch ends the program.
+        attachConsole();
+        return false;
+    }
+    showSplash_ = !switches.startedByCom();
+    if (switches.startedByCom()) {
+        vork::logging::logInfo("Started as COM server");
+        g_startedByCom = true;
+    }
+    try {
+        vork::initAppFolder();
+        SetVendorName("Qor");
+        vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
+        try {
+            UserSettings::instance().loadDefault();
+        } catch (const std::runtime_error&) {
+        }
+        if (theme() != 0)
+            vork::gui::wx::registerThemedWindowClasses();
+        registerStockResources();
+        // The splash picture is drawn by a later step: no splash window yet.
+        createMainFrame();
+        return true;
+    } catch (...) {
+        hideSplash();
+        vork::gui::wx::reportCurrentException();
+        return false;
+    }
+}
+
+void App::createMainFrame()
+{
+    // No display-driver enumerator exists yet.
+    auto* frame = new AppMainFrame();
+    // The automation application object comes with the automation server.
+    if (showSplash_) {
+        frame->setSplash(splash_.get());
+        frame->Show();
+        frame->Raise();
+    }
+    SetTopWindow(frame);
+    // Temporary files and the temporary folder check come with the temporary folder step.
+    frame->startup();
+    closeSplash();
+    startAutomaticUpdateCheck();
+}
+
+int App::OnExit()
+{
+    vork::logging::logInfo("App::OnExit");
+    closeSplash();
+    return vork::gui::wx::App::OnExit();
+}
+
+bool App::ProcessIdle()
+{
+    if (vork::logging::LogStream* log = vork::logging::logStream())
+        log->flushFile();
+    return vork::gui::wx::App::ProcessIdle();
+}
+
+vork::Settings& App::settings()
+{
+    return UserSettings::instance();
+}
+
+vork::String App::makeTempFileName(const vork::String&)
+{
+    throw vork::Exception("Failed to generate temporary file name");
+}
+
+void App::hideSplash()
+{
+    if (vork::gui::wx::SplashFrame* splash = splash_.get()) {
+        splash->fade(false);
+        splash->Destroy();
+    }
+}
+
+void App::closeSplash()
+{
+    if (vork::gui::wx::SplashFrame* splash = splash_.get())
+        splash->Close(false);
+}
+
+void App::startAutomaticUpdateCheck()
+{
+    const vork::String address = updateFeedAddress();
+    if (!address.empty())
+        updater_->checkAutomatic(address);
+}
+
+void App::checkForUpdates()
+{
+    const vork::String address = updateFeedAddress();
+    if (address.empty()) {
+        vork::logging::logInfo("Update check: this build has no update server");
+        return;
+    }
+    updater_->checkInteractive(address);
+}
+
+vork::String updateTestingUrl()
+{
+    const char* value = std::getenv("QEL_UPDATES_TESTING_URL");
+    return value ? vork::String::fromUtf8(value, std::strlen(value)) : vork::String();
+}
+
+void checkForUpdateTest()
+{
+    const vork::String address = updateTestingUrl();
+    if (address.empty())
+        return;
+    if (App* app = App::current())
+        app->updater().checkInteractive(address);
+}
+
+vork::String updateFeedAddress()
+{
+    const vork::String server(TRELLIQ_UPDATE_SERVER);
+    if (server.empty())
+        return vork::String();
+    return "https://" + server + "/check/tq.xml";
+}

@@ -1,0 +1,519 @@
+#include "trelliq/app/main_frame.h"
+
+#include "trelliq/app/app.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/command_history.h"
+#include "trelliq/app/display_model.h"
+#include "trelliq/app/drop_target.h"
+#include "trelliq/app/ipc_server.h"
+#include "trelliq/app/product.h"
+#include "trelliq/app/settings_event.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/app/user_task.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/action_handler.h"
+#include "vork/gui/anim_timer.h"
+#include "vork/gui/message_box.h"
+#include "vork/gui/splash.h"
+#include "vork/gui/task_dialog.h"
+#include "vork/gui/ui_action.h"
+#include "vork/sys/shutdown_checker.h"
+#include "vork/thread/app.h"
+#include "vork/undo/command_history.h"
+#include "vork/widgets/drag_value.h"
+#include "vork/widgets/icon.h"
+
+#include <cstring>
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <fstream>
+#include <iterator>
+
+using vork::gui::wx::ActionEventArgs;
+using vork::gui::wx::UiAction;
+
+namespace {
+
+AppMainFrame* g_frame = nullptr;
+
+void trace(const char* text)
+{
+    vork::logging::logInfo(text);
+}
+
+vork::String fromU16(const std::u16string& text)
+{
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t code = text[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        out.push_back(static_cast<wchar_t>(code));
+    }
+    return vork::String(out);
+}
+
+} // namespace
+
+// --- MainDockPanel
+
+MainDockPanel::MainDockPanel(wxWindow* parent) : wxWindow(parent, wxID_ANY) { }
+
+void MainDockPanel::clear()
+{
+    DestroyChildren();
+}
+
+// --- construction and destruction
+
+AppMainFrame::AppMainFrame()
+    : wxFrame(nullptr, wxID_ANY, product::kFullName, wxDefaultPosition, wxSize(500, 430),
+          wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS, product::kIdentifier)
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    trace("AppMainFrame::AppMainFrame()");
+    // The preview cache context comes with the screen library.
+    titleUpdateRequested.connect(this, &AppMainFrame::rebuildTitle);
+    actions_ = std::make_unique<AppActions>(this);
+    taskDelegate_ = std::make_unique<DefaultUserTaskDelegate>();
+    taskDelegate_->setupSaved->connect(static_cast<const vork::GuardedObject*>(this),
+        [this](std::shared_ptr<Setup> saved) {
+            if (saved)
+                addRecentFile(saved->path());
+            refreshFrame();
+        });
+    // The display device controller comes with the devices.
+    Bind(wxEVT_UPDATE_UI, &AppMainFrame::onUpdateUi, this);
+    Bind(wxEVT_CLOSE_WINDOW, &AppMainFrame::onClose, this);
+    Bind(EVT_SETTINGS_CHANGED, [](SettingsChangedEvent& event) {
+        vork::gui::wx::ActionHandler::instance().refresh();
+        event.Skip();
+    });
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    g_frame = this;
+
+    dockPanel_ = new MainDockPanel(this);
+    dockPanel_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    // The toolbar and the menu bar come with their own steps; the actions' shortcuts work through
+    // the action handler.
+    vork::gui::wx::ActionHandler::instance().attachWindow(this);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(dockPanel_, 1, wxEXPAND);
+    SetSizer(box);
+    // No status bar and no configure tab yet.
+    setStatusText(vork::translate("Ready"));
+    applyInitialSize();
+    requestTitleUpdate();
+    Layout();
+    trace("AppMainFrame::AppMainFrame():loadSettings");
+    // The frame's own settings (geometry and display) come with the frame commands.
+    SetDropTarget(new AppDropTarget(this));
+
+    if (UiAction* undo = actions_->find("actions/undo"))
+        undo->setEnabled(false);
+    if (UiAction* redo = actions_->find("actions/redo"))
+        redo->setEnabled(false);
+    appCommandHistory().addListener(this);
+    vork::gui::wx::ActionHandler::instance().refreshStates();
+    SetToolTip(wxString(47, '8') + "\n");
+    SetToolTip(wxString());
+
+    trace("AppMainFrame::AppMainFrame():CreateIPCFrame");
+    ipc_ = std::make_unique<IpcServer>(kIpcPipeName, [this](const IpcRequest& request) { onIpcRequest(request); });
+    animTimer_ = vork::gui::wx::AnimTimer::shared();
+
+    vork::gui::wx::DragValueController::dragStarted().connect(static_cast<const vork::GuardedObject*>(this), [this] {
+        if (setup_)
+            setup_->beginUndoMacro(vork::translate("Adjust Value"));
+    });
+    vork::gui::wx::DragValueController::dragEnded().connect(static_cast<const vork::GuardedObject*>(this), [this] {
+        if (setup_)
+            setup_->endUndoMacro();
+    });
+    trace("AppMainFrame ctor finished");
+}
+
+AppMainFrame::~AppMainFrame()
+{
+    trace("AppMainFrame::~AppMainFrame");
+    destroySplash();
+    ipc_.reset();
+    if (animTimer_)
+        animTimer_->stopTicks();
+    animTimer_ = nullptr;
+    if (dockPanel_) {
+        dockPanel_->clear();
+        dockPanel_ = nullptr;
+    }
+    vork::gui::wx::ActionHandler::instance().detachWindow(this);
+    trace("AppMainFrame::~AppMainFrame: DestroyChildren");
+    DestroyChildren();
+    releaseMembers();
+    vork::gui::wx::ActionHandler::instance().detachWindow(this);
+    vork::ShutdownChecker::unregister();
+    trace("AppMainFrame::~AppMainFrame: SetShutdownOK");
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+void AppMainFrame::releaseMembers()
+{
+    appCommandHistory().removeListener(this);
+    if (setup_) {
+        setup_->removeSetupListener(this);
+        setup_->setUndoHandler(nullptr);
+        setup_.reset();
+    }
+    actions_.reset();
+}
+
+AppMainFrame* AppMainFrame::instance()
+{
+    return g_frame;
+}
+
+bool AppMainFrame::isServingIpc() const
+{
+    return ipc_ && ipc_->isServing();
+}
+
+void AppMainFrame::applyInitialSize()
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const int margin = area.height / 10;
+    const int height = area.height - 2 * margin;
+    const int width = static_cast<int>(height * 1.414);
+    wxRect rect(area.x + (area.width - width) / 2, area.y + margin, width, height);
+    if (width < 1024 || width > area.width)
+        rect = area;
+    SetSize(rect.GetSize());
+    SetPosition(rect.GetPosition());
+    SetMinSize(wxSize(200, 200));
+}
+
+bool AppMainFrame::ProcessEvent(wxEvent& event)
+{
+    ++messageDepth_;
+    struct Lower
+    {
+        int& depth;
+        ~Lower() { --depth; }
+    } lower { messageDepth_ };
+    return wxFrame::ProcessEvent(event);
+}
+
+// --- start-up
+
+void AppMainFrame::startup()
+{
+    trace("AppMainFrame::startup");
+    Refresh();
+    {
+        wxWindowDisabler disabler(this);
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+    }
+    Update();
+    trace("AppMainFrame::startup (2)");
+    startedWithArguments_ = wxTheApp && wxTheApp->argc > 1;
+    try {
+        wxBusyCursor busy;
+        RecentFileList& recent = UserSettings::instance().recentFiles();
+        if (vork::pathExists(recent.path()))
+            recent.load();
+        updateRecentFilesMenu(false);
+        // The keyboard-shortcut scheme and the workspace layout come with their own steps.
+        if (startedWithArguments_) {
+            openDroppedFiles(0, 0, { vork::String(wxTheApp->argv[1]) });
+        }
+        if (!App::startedByCom()) {
+            bool ask = true;
+            if (!vork::ShutdownChecker::wasLastShutdownClean()) {
+                const vork::String question = vork::FormatArgs(vork::translate(
+                    "It looks like %0 may have crashed the last time you were using it.\nAttempt to load last setup?"))
+                                                  .arg(vork::String(product::kShortName))
+                                                  .str();
+                ask = vork::gui::wx::AppMessageBox(question, wxYES_NO | wxICON_QUESTION, this) == wxID_YES;
+            }
+            if (ask) {
+                if (recent.files().empty()) {
+                    openDemoSetup();
+                } else if (!setup_) {
+                    if (UserSettings::instance().getValue("open_last_file_at_startup", true).toBool())
+                        openLastSetup();
+                }
+            }
+        }
+    } catch (const vork::Exception& e) {
+        showWarningMessage(
+            vork::FormatArgs(vork::translate("An error occured during startup:\n%1")).arg(e.message()).str(), wxOK);
+    }
+    if (!setup_ && !App::startedByCom())
+        newSetupOfCurrentModel();
+    startupFinished_ = true;
+}
+
+// --- the current setup
+
+void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
+{
+    std::shared_ptr<Setup> old = setup_;
+    if (old) {
+        old->removeSetupListener(this);
+        old->setUndoHandler(nullptr);
+    }
+    setup_ = std::move(setup);
+    // The setup check panel comes with the docking panels.
+    vork::CommandHistory& history = appCommandHistory();
+    history.clear();
+    if (setup_) {
+        setup_->addSetupListener(this);
+        setup_->setDeferredUpdates(true);
+        setup_->setUndoHandler(&history);
+    }
+    // No configure tab, device controller or status panels yet.
+    setupChanged.emit(setup_);
+    refreshFrame();
+    old.reset();
+}
+
+std::uint16_t AppMainFrame::currentModel() const
+{
+    return setup_ ? static_cast<std::uint16_t>(setup_->displayModel().code) : 0;
+}
+
+std::uint16_t AppMainFrame::currentOrDefaultModel() const
+{
+    const std::uint16_t model = currentModel();
+    return model != 0 ? model : defaultModel();
+}
+
+std::uint16_t AppMainFrame::defaultModel()
+{
+    const std::vector<std::int16_t>& models = DisplayModelTable::newSetupModels();
+    return models.empty() ? 0 : static_cast<std::uint16_t>(models.front());
+}
+
+// --- title
+
+void AppMainFrame::requestTitleUpdate()
+{
+    if (titleUpdatePending_)
+        return;
+    titleUpdatePending_ = true;
+    if (vork::gui::wx::theApp)
+        vork::gui::wx::theApp->postToMainThread(titleUpdateRequested.impl());
+}
+
+void AppMainFrame::rebuildTitle()
+{
+    titleUpdatePending_ = false;
+    vork::String title;
+    if (!setup_) {
+        title = product::kFullName;
+        shownModified_ = false;
+    } else {
+        vork::String name = setup_->fileName();
+        if (name.empty())
+            name = vork::translate("Untitled");
+        shownModified_ = setup_->isModified();
+        if (shownModified_)
+            name = "*" + name + " [Modified]";
+        title = name + " - " + product::kFullName;
+    }
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
+void AppMainFrame::refreshFrame()
+{
+    requestTitleUpdate();
+    Refresh(true);
+    Update();
+}
+
+void AppMainFrame::setStatusText(const vork::String& text)
+{
+    if (GetStatusBar())
+        SetStatusText(text, 0);
+}
+
+void AppMainFrame::setSplash(vork::gui::wx::SplashFrame* splash)
+{
+    splash_ = splash;
+    if (splash)
+        splash->destroyed.connect(static_cast<const vork::GuardedObject*>(this),
+            [] { trace("AppMainFrame::onSplashDestroyed"); });
+}
+
+void AppMainFrame::destroySplash()
+{
+    if (vork::gui::wx::SplashFrame* splash = splash_.get())
+        splash->Close(false);
+}
+
+void AppMainFrame::onUpdateUi(wxUpdateUIEvent& event)
+{
+    event.Skip();
+    if (event.GetEventObject() != this)
+        return;
+    updateActionStates();
+    if (setup_ && setup_->isModified() != shownModified_)
+        requestTitleUpdate();
+}
+
+void AppMainFrame::endNotify()
+{
+    const vork::CommandHistory& history = appCommandHistory();
+    if (actions_) {
+        if (UiAction* undo = actions_->find("actions/undo"))
+            undo->setEnabled(history.canUndo());
+        if (UiAction* redo = actions_->find("actions/redo"))
+            redo->setEnabled(history.canRedo());
+    }
+    vork::gui::wx::ActionHandler::instance().refreshStates();
+    requestTitleUpdate();
+}
+
+// --- close
+
+void AppMainFrame::onClose(wxCloseEvent& event)
+{
+    trace("AppMainFrame::onClose");
+    if (!checkAndPromptSaveSetup()) {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    event.Skip();
+    wxBusyCursor busy;
+    if (animTimer_)
+        animTimer_->stopTicks();
+    // The workspace layout and the frame's settings are saved by their own steps.
+    if (dockPanel_) {
+        dockPanel_->clear();
+        dockPanel_ = nullptr;
+    }
+    vork::gui::wx::ActionHandler::instance().detachWindow(this);
+    trace("AppMainFrame::onClose DestroyChildren");
+    DestroyChildren();
+    appCommandHistory().removeListener(this);
+    if (setup_) {
+        setup_->removeSetupListener(this);
+        setup_->setUndoHandler(nullptr);
+        setup_.reset(); // released without setupChanged
+    }
+    actions_.reset();
+    closed_ = true;
+}
+
+// --- actions
+
+void AppMainFrame::updateActionStates()
+{
+    if (!actions_)
+        return;
+    auto enable = [this](const char* id, bool on) {
+        if (UiAction* action = actions_->find(id))
+            action->setEnabled(on);
+    };
+    enable("actions/fileOpen", true);
+    enable("actions/fileSave", setup_ != nullptr);
+    enable("actions/fileSaveAs", setup_ != nullptr);
+    enable("actions/fileSaveNewVersion", setup_ && !setup_->path().empty());
+    // No panel can be active before the panel base exists: every panel query answers false.
+    for (const char* id : { "actions/editCut", "actions/editCopy", "actions/editPaste", "actions/editDelete",
+             "actions/selectAll", "actions/selectNone", "actions/group", "actions/ungroup", "actions/raise",
+             "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "actions/selectPrevious",
+             "actions/selectNext", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+             "actions/screenExport", "actions/screenEnable" })
+        enable(id, false);
+    // The "&Screen" menu comes with the menu bar.
+    vork::gui::wx::ActionHandler::instance().refreshStates();
+}
+
+void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
+{
+    // The layout lock of the screen editor comes with the frame commands; the check state is kept.
+}
+
+void AppMainFrame::onQuit()
+{
+    Close();
+}
+
+void AppMainFrame::onCheckForUpdate()
+{
+    if (App* app = App::current())
+        app->checkForUpdates();
+}
+
+void AppMainFrame::onCheckForUpdateTest()
+{
+    checkForUpdateTest();
+}
+
+void AppMainFrame::dispatchToActivePanel(ActionEventArgs& args)
+{
+    args.handled = false;
+}
+
+// --- inter-process requests
+
+void AppMainFrame::onIpcRequest(const IpcRequest& request)
+{
+    if (request.id == kIpcOpenFile) {
+        openSetupFile(fromU16(request.path));
+    } else if (request.id != kIpcRaiseFrame) {
+        return;
+    }
+    Show();
+    Raise();
+}
+
+// --- dropped files
+
+void AppMainFrame::openDroppedFiles(int, int, const std::vector<vork::String>& files)
+{
+    if (messageDepth_ >= 2 || files.empty())
+        return;
+    Raise();
+    vork::String file = files.front();
+    vork::String extension = vork::extensionOf(file);
+    SetFocus();
+    // Shell shortcuts have no counterpart here: a ".lnk" file is taken as it is.
+    const vork::String bare = extension.empty() ? extension : extension.mid(1).toLower();
+    if (!bare.empty() && DisplayModelTable::byExtension(bare)) {
+        openSetupFile(file);
+        return;
+    }
+    const vork::String lowerName = vork::fileNameOf(file).toLower();
+    if (lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan") || extension == ".obdiilog") {
+        // The CAN receive tab, which imports these, comes with the configuration tabs.
+        showWarningMessage(vork::FormatArgs(vork::translate("You cannot drop files of type '%1' onto %2"))
+                               .arg(extension)
+                               .arg(vork::String(product::kShortName))
+                               .str(),
+            wxOK);
+        return;
+    }
+    if (!extension.empty())
+        showWarningMessage(vork::FormatArgs(vork::translate("You cannot drop files of type '%1' onto %2"))
+                               .arg(extension)
+                               .arg(vork::String(product::kShortName))
+                               .str(),
+            wxOK);
+}

@@ -1,0 +1,148 @@
+// AppMainFrame: the program's one main window. It holds the open setup, the main actions, the
+// user-task delegate and the inter-process socket; it keeps its title in step with the setup, opens
+// the first setup at start-up, and carries the setup file commands.
+#pragma once
+
+#include "trelliq/setup/setup_node.h"
+#include "vork/base/string.h"
+#include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
+#include "vork/undo/undo_handler.h"
+
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class AppActions;
+class IpcServer;
+class MainDockPanel;
+class Setup;
+class UserTaskDelegate;
+struct IpcRequest;
+
+namespace vork::gui::wx {
+class AnimTimer;
+class SplashFrame;
+struct ActionEventArgs;
+} // namespace vork::gui::wx
+
+class AppMainFrame : public wxFrame,
+                     public vork::GuardedObject,
+                     public SetupUpdateListener,
+                     public vork::UndoHandlerListener
+{
+public:
+    AppMainFrame();
+    ~AppMainFrame() override;
+
+    /// The frame while it lives, else null.
+    static AppMainFrame* instance();
+
+    /// Opens the first setup (command line, demo setup, last setup, crash question, new setup).
+    void startup();
+    bool startupFinished() const { return startupFinished_; }
+
+    // --- the current setup
+    /// Makes the setup (or none) current and emits setupChanged.
+    void setSetup(std::shared_ptr<Setup> setup);
+    const std::shared_ptr<Setup>& setup() const { return setup_; }
+    vork::Signal<std::shared_ptr<Setup>> setupChanged;
+    std::uint16_t currentModel() const;
+    std::uint16_t currentOrDefaultModel() const;
+    static std::uint16_t defaultModel();
+
+    // --- window
+    /// Rebuilds the title once the main thread is idle; requests before that coalesce.
+    void requestTitleUpdate();
+    void refreshFrame();
+    void setStatusText(const vork::String& text);
+    void setSplash(vork::gui::wx::SplashFrame* splash);
+    void destroySplash();
+    AppActions* actions() const { return actions_.get(); }
+    /// Depth of the frame's own event processing (1 inside one handler).
+    int messageDepth() const { return messageDepth_; }
+    bool isServingIpc() const;
+    /// Handles one request of the inter-process socket (on the GUI thread).
+    void onIpcRequest(const IpcRequest& request);
+    MainDockPanel* dockPanel() const { return dockPanel_; }
+
+    // --- setup file commands
+    bool openSetup();
+    bool openSetupFile(const vork::String& path);
+    bool openSetup_i(const vork::String& path);
+    bool saveSetup();
+    bool saveSetup(const vork::String& path);
+    bool saveSetupAs();
+    bool saveSetupNewVersion();
+    bool saveScreenPackage(std::shared_ptr<Setup> setup);
+    bool promptSaveSetup();
+    bool checkAndPromptSaveSetup();
+    bool doCloseSetup();
+    bool closeSetup();
+    bool openLastSetup();
+    bool openDemoSetup();
+    void addRecentFile(const vork::String& path);
+    void updateRecentFilesMenu(bool registerActions);
+    void onRecentFile(int index);
+
+    // --- new setup
+    bool onMenuNewSetup();
+    bool newSetupDialog();
+    bool newSetup(std::uint16_t model);
+    bool newSetupOfCurrentModel();
+
+    // --- actions
+    void updateActionStates();
+    void toggleLockLayout(bool checked, vork::gui::wx::ActionEventArgs& args);
+    void onQuit();
+    void onCheckForUpdate();
+    void onCheckForUpdateTest();
+    /// No panel can be active yet: the action is not handled.
+    void dispatchToActivePanel(vork::gui::wx::ActionEventArgs& args);
+    /// The file-drop handler: opens the first file by its type.
+    void openDroppedFiles(int x, int y, const std::vector<vork::String>& files);
+
+    bool ProcessEvent(wxEvent& event) override;
+
+    // SetupUpdateListener: nothing to do in the frame.
+    void beginUpdate() override { }
+    void endUpdate(bool) override { }
+    // The undo history changed.
+    void beginNotify() override { }
+    void endNotify() override;
+
+private:
+    void onClose(wxCloseEvent& event);
+    void onUpdateUi(wxUpdateUIEvent& event);
+    void rebuildTitle();
+    void applyInitialSize();
+    void releaseMembers();
+
+    std::shared_ptr<Setup> setup_;
+    MainDockPanel* dockPanel_ = nullptr;
+    std::unique_ptr<AppActions> actions_;
+    std::unique_ptr<UserTaskDelegate> taskDelegate_;
+    std::unique_ptr<IpcServer> ipc_;
+    vork::Signal<> titleUpdateRequested;
+    vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;
+    vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animTimer_;
+    bool startupFinished_ = false;
+    bool titleUpdatePending_ = false;
+    bool shownModified_ = false;
+    bool startedWithArguments_ = false;
+    bool closed_ = false;
+    int messageDepth_ = 0;
+};
+
+/// The empty main dock area; docking comes with the dock panel.
+class MainDockPanel : public wxWindow
+{
+public:
+    explicit MainDockPanel(wxWindow* parent);
+    /// Removes every docked window (there are none yet).
+    void clear();
+    /// Lets the components refresh their state (none yet).
+    void refreshState() { }
+};

@@ -1,0 +1,304 @@
+// The main frame's setup file commands: open, save, the save prompt, close, recent files, the demo
+// setup and new setups.
+#include "trelliq/app/main_frame.h"
+
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/display_model.h"
+#include "trelliq/app/new_setup_dialog.h"
+#include "trelliq/app/product.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/setup_file_dialog.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/app/user_task.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/action_handler.h"
+#include "vork/gui/message_box.h"
+#include "vork/gui/task_dialog.h"
+#include "vork/gui/ui_action.h"
+#include "vork/thread/app.h"
+#include "vork/widgets/icon.h"
+
+#include <cstring>
+#include <wx/utils.h>
+
+#include <fstream>
+#include <iterator>
+
+using vork::gui::wx::UiAction;
+
+namespace {
+
+void trace(const char* text)
+{
+    vork::logging::logInfo(text);
+}
+
+bool hasOption(int option)
+{
+    return (comFileOptions() & option) != 0;
+}
+
+} // namespace
+
+bool AppMainFrame::openSetup()
+{
+    trace("AppMainFrame::openSetup");
+    vork::String path;
+    {
+        BrowseSetupDialog dialog(this, vork::translate("Open Setup"), SetupOpen, 0);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        path = dialog.selectedPath();
+        UserSettings::instance().setLastSetupFolder(dialog.currentFolder());
+    }
+    try {
+        UserSettings::instance().saveDefault();
+    } catch (const vork::Exception& e) {
+        vork::logging::logError("Could not save settings file: ", e.message());
+    }
+    return openSetupFile(path);
+}
+
+bool AppMainFrame::openSetupFile(const vork::String& path)
+{
+    if (!vork::pathExists(path)) {
+        showWarningMessage(vork::translate("Selected file does not exist"), wxOK);
+        return false;
+    }
+    if (!doCloseSetup())
+        return false;
+    return openSetup_i(path);
+}
+
+bool AppMainFrame::openSetup_i(const vork::String& path)
+{
+    vork::logging::logInfo("AppMainFrame::openSetup_i: ", path);
+    try {
+        std::shared_ptr<SetupModel> opened;
+        {
+            wxBusyCursor busy;
+            opened = SetupModel::openForEditing(path);
+        }
+        if (opened->isStripped())
+            throw vork::Exception(vork::FormatArgs(vork::translate("\"%0\" is not an editable display setup."))
+                                      .arg(vork::fileNameOf(path))
+                                      .str());
+        setSetup(opened);
+        addRecentFile(path);
+        if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
+            lock->setChecked(true);
+        return true;
+    } catch (const vork::Exception& e) {
+        showErrorMessage(e.message(), this);
+    } catch (const std::exception& e) {
+        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), this);
+    } catch (...) {
+        showErrorMessage(vork::translate("Unspecified Exception"), this);
+    }
+    return false;
+}
+
+bool AppMainFrame::saveSetup()
+{
+    trace("AppMainFrame::saveSetup");
+    if (!setup_)
+        return false;
+    if (!setup_->canSave())
+        return saveSetupAs();
+    UserTask task(this, vork::translate("Save Setup"), setup_);
+    return taskDelegate_->saveSetup(task) == UserTaskGoOn;
+}
+
+bool AppMainFrame::saveSetup(const vork::String& path)
+{
+    vork::logging::logInfo("AppMainFrame::saveSetup: ", path);
+    UserTask task(this, vork::translate("Save Setup"), setup_);
+    return taskDelegate_->saveSetupTo(task, path) == UserTaskGoOn;
+}
+
+bool AppMainFrame::saveSetupAs()
+{
+    trace("AppMainFrame::saveSetupAs");
+    UserTask task(this, vork::translate("Save Setup As"), setup_);
+    return taskDelegate_->saveSetupAs(task) == UserTaskGoOn;
+}
+
+bool AppMainFrame::saveSetupNewVersion()
+{
+    trace("AppMainFrame::saveSetupNewVersion");
+    UserTask task(this, vork::translate("Save Setup As New Version"), setup_);
+    return taskDelegate_->saveSetupNewVersion(task) == UserTaskGoOn;
+}
+
+bool AppMainFrame::saveScreenPackage(std::shared_ptr<Setup> package)
+{
+    trace("AppMainFrame::saveScreenPackage");
+    UserTask task(this, vork::translate("Save Screen Package"), std::move(package));
+    return taskDelegate_->saveScreenPackage(task) == UserTaskGoOn;
+}
+
+bool AppMainFrame::promptSaveSetup()
+{
+    trace("AppMainFrame::promptSaveSetup");
+    if (!hasOption(vork::gui::wx::promptSaveModified))
+        return hasOption(vork::gui::wx::discardModifiedFiles);
+    using vork::gui::wx::TaskDialogButton;
+    vork::gui::wx::TaskDialogConfig config;
+    config.title = vork::String(GetTitle());
+    config.heading = vork::translate("Save Changes?");
+    config.text = vork::translate("The setup has unsaved modifications.");
+    config.commandButtons.push_back(TaskDialogButton(wxID_YES, vork::translate("Save As..."), 0, 0,
+        vork::gui::wx::App::findThemedIcon("saveas.png"), vork::translate("Save changes to the setup.")));
+    config.commandButtons.push_back(TaskDialogButton(wxID_NO, vork::translate("Discard"), 0, 0,
+        vork::gui::wx::App::findThemedIcon("close.png"), vork::translate("Changes to the setup will be lost.")));
+    config.commonButtons.push_back(TaskDialogButton(wxID_CANCEL, vork::translate("Cancel")));
+    for (;;) {
+        int answer = wxID_CANCEL;
+        {
+            vork::gui::wx::TaskDialog dialog(this, config);
+            answer = dialog.ShowModal();
+        }
+        if (answer == wxID_YES) {
+            if (saveSetupAs())
+                return true;
+            continue;
+        }
+        return answer == wxID_NO;
+    }
+}
+
+bool AppMainFrame::checkAndPromptSaveSetup()
+{
+    trace("AppMainFrame::checkAndPromptSaveSetup");
+    if (setup_ && setup_->isModified())
+        return promptSaveSetup();
+    return true;
+}
+
+bool AppMainFrame::doCloseSetup()
+{
+    trace("AppMainFrame::doCloseSetup");
+    if (!setup_)
+        return true;
+    wxBusyCursor busy;
+    if (!checkAndPromptSaveSetup())
+        return false;
+    trace("AppMainFrame::doCloseSetup (1)");
+    if (dockPanel_)
+        dockPanel_->refreshState();
+    return true;
+}
+
+bool AppMainFrame::closeSetup()
+{
+    trace("AppMainFrame::closeSetup");
+    return newSetup(currentOrDefaultModel());
+}
+
+bool AppMainFrame::openLastSetup()
+{
+    trace("AppMainFrame::openLastSetup");
+    RecentFileList& recent = UserSettings::instance().recentFiles();
+    const vork::String last = recent.lastFile();
+    if (last.empty())
+        return false;
+    recent.setLastFile(vork::String());
+    recent.save();
+    if (vork::pathExists(last) && openSetupFile(last)) {
+        recent.setLastFile(last);
+        recent.save();
+        return true;
+    }
+    return false;
+}
+
+bool AppMainFrame::openDemoSetup()
+{
+    const vork::String file = vork::joinPath(vork::userDataFolder(), "demosetup.txt");
+    if (!vork::pathExists(file))
+        return false;
+    std::ifstream in(vork::nativePath(file), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    vork::String path = vork::String::fromUtf8(bytes.data(), bytes.size()).trimmed();
+    if (path.empty())
+        return false;
+    if (!vork::hasRoot(path))
+        path = vork::joinPath(vork::joinPath(vork::documentsFolder(false), "setups"), path);
+    if (!vork::pathExists(path))
+        return false;
+    return openSetupFile(path);
+}
+
+void AppMainFrame::addRecentFile(const vork::String& path)
+{
+    if (!hasOption(vork::gui::wx::updateRecentFiles))
+        return;
+    UserSettings::instance().recentFiles().add(path);
+    updateRecentFilesMenu(true);
+}
+
+void AppMainFrame::updateRecentFilesMenu(bool)
+{
+    vork::gui::wx::WindowUpdateLock lock(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (actions_)
+        actions_->updateRecentFileLabels();
+    // The recent-files popup menu comes with the menu bar.
+}
+
+void AppMainFrame::onRecentFile(int index)
+{
+    if (index < 0 || index > 9)
+        return;
+    const vork::String path = UserSettings::instance().recentFiles().at(static_cast<std::size_t>(index));
+    if (!path.empty())
+        openSetupFile(path);
+}
+
+// --- new setup
+
+bool AppMainFrame::onMenuNewSetup()
+{
+    return newSetupDialog();
+}
+
+bool AppMainFrame::newSetupDialog()
+{
+    trace("AppMainFrame::newSetupDialog");
+    const std::vector<std::int16_t>& models = DisplayModelTable::newSetupModels();
+    if (models.size() == 1)
+        return newSetup(static_cast<std::uint16_t>(models.front()));
+    vork::GuardedPtr<NewSetupDialog> dialog(new NewSetupDialog(this));
+    const std::uint16_t current = currentModel();
+    dialog->selectModel(current != 0 ? current : static_cast<std::uint16_t>(models.empty() ? 0 : models.front()));
+    const int answer = dialog->ShowModal();
+    const std::uint16_t chosen = dialog ? dialog->selectedModel() : 0;
+    if (NewSetupDialog* live = dialog.get())
+        live->Destroy();
+    if (answer != wxID_OK || chosen == 0)
+        return false;
+    return newSetup(chosen);
+}
+
+bool AppMainFrame::newSetup(std::uint16_t model)
+{
+    trace("AppMainFrame::newSetup");
+    wxBusyCursor busy;
+    if (!doCloseSetup())
+        return false;
+    setSetup(SetupModel::createNew(static_cast<std::int16_t>(model)));
+    if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
+        lock->setChecked(false);
+    return true;
+}
+
+bool AppMainFrame::newSetupOfCurrentModel()
+{
+    return newSetup(currentOrDefaultModel());
+}

@@ -1,0 +1,173 @@
+#include "trelliq/app/panels/browse_setup_dialog.h"
+
+#include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/setup_file_dialog.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/value_interface.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/axis/gui/layout_metrics.h"
+#include "vork/base/format.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/message_box.h"
+#include "vork/gui/rich_text_edit.h"
+#include "vork/widgets/dpi.h"
+#include "vork/widgets/panel.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+
+BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title, int mode, std::int16_t displayType)
+    : vork::gui::wx::Dialog(parent, title, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    , mode_(mode)
+    , saveMode_(::isSaveMode(mode))
+{
+    const int spacing = vork::gui::wx::defaultSpacing();
+    toolBar_ = new FileBrowserToolBar(this);
+    toolBar_->setFavouritesFolder(
+        vork::joinPath(vork::getSpecialFolder(vork::FolderAppData, true), "favourites/setup"));
+    browser_ = new FileBrowserPanel(this);
+    auto* notesPanel = new wxPanel(this);
+    auto* label = new vork::gui::wx::Label(notesPanel, vork::translate("Notes"));
+    notes_ = new vork::gui::wx::RichTextEdit(notesPanel, vork::String(),
+        saveMode_ ? wxRE_MULTILINE : (wxRE_MULTILINE | wxRE_READONLY));
+    auto* notesBox = new wxBoxSizer(wxVERTICAL);
+    notesBox->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, spacing);
+    notesBox->Add(notes_, 1, wxEXPAND | wxLEFT | wxRIGHT, spacing);
+    notesPanel->SetSizer(notesBox);
+    notesPanel->SetMinSize(vork::gui::wx::dpiScaleSize(this, 100, 80));
+
+    toolBar_->link(browser_);
+    filter_ = setupFileWildcard(mode, displayType);
+    toolBar_->setFilter(filter_);
+
+    osDialog_ = new wxButton(this, wxID_ANY, vork::translate("OS File Dialog"));
+    const char* mainLabel = mode == SetupSave ? "&Save" : mode == SetupExport ? "&Export" : "&Open";
+    main_ = new wxButton(this, wxID_ANY, vork::translate(mainLabel));
+    cancel_ = new wxButton(this, wxID_CANCEL, vork::translate("&Cancel"));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(osDialog_, 0);
+    buttons->AddStretchSpacer(1);
+    buttons->Add(main_, 0);
+    buttons->AddSpacer(spacing);
+    buttons->Add(cancel_, 0);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(toolBar_, 0, wxEXPAND);
+    box->Add(browser_, 3, wxEXPAND);
+    box->Add(notesPanel, 1, wxEXPAND);
+    box->Add(buttons, 0, wxEXPAND | wxALL, spacing);
+    SetSizer(box);
+    SetSize(vork::gui::wx::dpiScaleSize(this, 800, 600));
+    CentreOnParent(wxBOTH);
+
+    navigateTo(UserSettings::instance().recentFiles().lastFile());
+    if (browser_->folder().empty())
+        browser_->showFolder(UserSettings::instance().lastSetupFolder());
+
+    osDialog_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runPlatformDialog(); });
+    main_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { acceptSelection(); });
+    browser_->fileActivated.connect(this, [this](vork::String) { acceptSelection(); });
+    browser_->fileSelected.connect(this, [this](vork::String path) {
+        if (!saveMode_)
+            setNotes(readSetupNotes(path));
+    });
+    // The layout (folders, geometry, splitters, browser) is not remembered yet.
+}
+
+void BrowseSetupDialog::navigateTo(const vork::String& path)
+{
+    if (path.empty())
+        return;
+    if (vork::isDirectory(path)) {
+        browser_->showFolder(path);
+        return;
+    }
+    const vork::String folder = vork::parentPathOf(path);
+    const vork::String name = vork::fileNameOf(path);
+    if (!folder.empty())
+        browser_->showFolder(folder);
+    if (!name.empty())
+        browser_->setFileName(name);
+}
+
+vork::String BrowseSetupDialog::currentFolder() const
+{
+    return browser_->folder();
+}
+
+vork::String BrowseSetupDialog::selectedPath() const
+{
+    if (!platformPath_.empty())
+        return platformPath_;
+    return browser_->selectedPath(saveMode_ ? toolBar_->currentExtension() : vork::String());
+}
+
+vork::String BrowseSetupDialog::notes() const
+{
+    return notes_->getValue();
+}
+
+void BrowseSetupDialog::setNotes(const vork::String& text)
+{
+    notes_->setValue(text);
+}
+
+void BrowseSetupDialog::acceptSelection()
+{
+    const vork::String path = selectedPath();
+    if (path.empty())
+        return;
+    if (vork::isDirectory(path)) {
+        browser_->showFolder(path);
+        browser_->setFileName(vork::String());
+        return;
+    }
+    if (saveMode_) {
+        if (vork::pathExists(path)) {
+            const int answer = vork::gui::wx::AppMessageBox(
+                vork::FormatArgs(vork::translate("\"%1\" already exists.  Overwrite?")).arg(vork::fileNameOf(path)).str(),
+                wxYES_NO | wxICON_QUESTION, this);
+            if (answer != wxID_YES)
+                return;
+        }
+        EndModal(wxID_OK);
+        return;
+    }
+    if (vork::pathExists(path)) {
+        EndModal(wxID_OK);
+        return;
+    }
+    vork::gui::wx::AppMessageBox(vork::translate("Selected file does not exist."), wxOK | wxICON_WARNING, this);
+}
+
+void BrowseSetupDialog::runPlatformDialog()
+{
+    wxFileDialog dialog(this, GetTitle(), currentFolder(), wxString(), filter_,
+        saveMode_ ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST), wxDefaultPosition,
+        wxDefaultSize, "filedlg");
+    const int answer = dialog.ShowModal();
+    if (answer == wxID_OK)
+        platformPath_ = vork::String(dialog.GetPath());
+    EndModal(answer);
+}
+
+vork::String BrowseSetupDialog::readSetupNotes(const vork::String& path)
+{
+    try {
+        Calbrin5::LegacySession session;
+        const std::u16string wide = clbrn::toStoreUtf16(path);
+        if (!session.open(Calbrin5::pathParams(wide.c_str())).ok())
+            return vork::String();
+        StoreItem* root = session.root();
+        if (!root || CBX_getItemCount(root, TID_NOTES) == 0)
+            return vork::String();
+        SetupItemAdaptor notes(CBX_getItem(root, TID_NOTES, 0));
+        vork::String text;
+        notes.getString(VID_LONG_VARSTR, text);
+        return text;
+    } catch (const std::exception&) {
+        return vork::translate("Error reading file");
+    }
+}

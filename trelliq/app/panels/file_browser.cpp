@@ -1,0 +1,234 @@
+#include "trelliq/app/panels/file_browser.h"
+
+#include "vork/base/format.h"
+#include "vork/files/paths.h"
+#include "vork/grid/standard_item_grid.h"
+#include "vork/model/model_selection.h"
+#include <wx/filefn.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+bool matchesAny(const vork::String& name, const vork::String& patterns)
+{
+    wxArrayString parts = wxSplit(patterns, ';', '\0');
+    for (const wxString& pattern : parts) {
+        const vork::String p = vork::String(pattern).trimmed();
+        if (p == vork::String("*") || wxMatchWild(p.Lower(), name.Lower(), false))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+{
+    list_ = new vork::gui::wx::StandardItemGrid(this);
+    name_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "name");
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(list_, 1, wxEXPAND);
+    box->Add(name_, 0, wxEXPAND | wxTOP, 4);
+    SetSizer(box);
+    list_->indexActivated.connect(this, [this](vork::ModelIndex index) {
+        const vork::ModelIndex source = list_->sortProxy()->mapToSource(index);
+        onActivated(source.isValid() ? source.row() : index.row());
+    });
+    list_->selectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelected(rowOfSelection()); });
+}
+
+int FileBrowserPanel::rowOfSelection() const
+{
+    vork::ModelIndex current = list_->currentIndex();
+    if (!current.isValid() && !list_->currentSelection().isEmpty())
+        current = list_->currentSelection().at(0);
+    if (!current.isValid())
+        return -1;
+    const vork::ModelIndex source = list_->sortProxy()->mapToSource(current);
+    return source.isValid() ? source.row() : current.row();
+}
+
+bool FileBrowserPanel::showFolder(const vork::String& folder)
+{
+    if (!vork::isDirectory(folder))
+        return false;
+    folder_ = folder;
+    entries_.clear();
+    std::vector<Entry> folders, files;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(vork::nativePath(folder), ec)) {
+        const vork::String name = vork::fromNativePath(item.path().filename());
+        std::error_code typeError;
+        if (item.is_directory(typeError))
+            folders.push_back({ name, true });
+        else if (matchesAny(name, patterns_))
+            files.push_back({ name, false });
+    }
+    auto byName = [](const Entry& a, const Entry& b) { return a.name.CmpNoCase(b.name) < 0; };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    entries_ = folders;
+    entries_.insert(entries_.end(), files.begin(), files.end());
+    list_->clear();
+    for (const Entry& entry : entries_)
+        list_->addItem(vork::RCPtr<vork::StandardModelItem>(
+            new vork::StandardModelItem(entry.folder ? entry.name + "/" : entry.name)));
+    folderChanged.emit(folder_);
+    return true;
+}
+
+void FileBrowserPanel::setPatterns(const vork::String& patterns)
+{
+    patterns_ = patterns.empty() ? vork::String("*") : patterns;
+    if (!folder_.empty())
+        showFolder(folder_);
+}
+
+void FileBrowserPanel::setFileName(const vork::String& name)
+{
+    name_->ChangeValue(name);
+}
+
+vork::String FileBrowserPanel::fileName() const
+{
+    return vork::String(name_->GetValue()).trimmed();
+}
+
+vork::String FileBrowserPanel::selectedPath(const vork::String& defaultExtension) const
+{
+    const vork::String name = fileName();
+    if (name.empty())
+        return vork::String();
+    vork::String path = vork::hasRoot(name) ? name : vork::joinPath(folder_, name);
+    if (!defaultExtension.empty() && vork::extensionOf(path).empty() && !vork::isDirectory(path))
+        path += defaultExtension;
+    return path;
+}
+
+std::vector<vork::String> FileBrowserPanel::listedNames() const
+{
+    std::vector<vork::String> names;
+    for (const Entry& entry : entries_)
+        names.push_back(entry.name);
+    return names;
+}
+
+void FileBrowserPanel::activate(const vork::String& name)
+{
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) {
+            onActivated(static_cast<int>(i));
+            return;
+        }
+}
+
+void FileBrowserPanel::onActivated(int row)
+{
+    if (row < 0 || row >= static_cast<int>(entries_.size()))
+        return;
+    const Entry entry = entries_[static_cast<std::size_t>(row)];
+    if (entry.folder) {
+        showFolder(vork::joinPath(folder_, entry.name));
+        return;
+    }
+    setFileName(entry.name);
+    fileActivated.emit(vork::joinPath(folder_, entry.name));
+}
+
+void FileBrowserPanel::onSelected(int row)
+{
+    if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[static_cast<std::size_t>(row)].folder)
+        return;
+    const Entry& entry = entries_[static_cast<std::size_t>(row)];
+    setFileName(entry.name);
+    fileSelected.emit(vork::joinPath(folder_, entry.name));
+}
+
+// --- tool bar
+
+FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+{
+    up_ = new wxButton(this, wxID_ANY, vork::translate("Up"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    place_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
+        wxDefaultValidator, "folder");
+    favourites_ = new wxButton(this, wxID_ANY, vork::translate("Favourites"), wxDefaultPosition, wxDefaultSize,
+        wxBU_EXACTFIT);
+    types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, "types");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(up_, 0, wxALL, 2);
+    row->Add(place_, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row->Add(favourites_, 0, wxALL, 2);
+    row->Add(types_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    SetSizer(row);
+    up_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (FileBrowserPanel* browser = browser_.get()) {
+            const vork::String parent = vork::parentPathOf(browser->folder());
+            if (!parent.empty())
+                browser->showFolder(parent);
+        }
+    });
+    favourites_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (FileBrowserPanel* browser = browser_.get(); browser && !favouritesFolder_.empty()) {
+            vork::createDirectories(favouritesFolder_);
+            browser->showFolder(favouritesFolder_);
+        }
+    });
+    types_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { applyChoice(); });
+}
+
+void FileBrowserToolBar::setFavouritesFolder(const vork::String& folder)
+{
+    favouritesFolder_ = folder;
+}
+
+void FileBrowserToolBar::link(FileBrowserPanel* browser)
+{
+    browser_ = browser;
+    browser->folderChanged.connect(nullptr, [this](vork::String folder) { showPlace(folder); });
+}
+
+void FileBrowserToolBar::setFilter(const vork::String& filter)
+{
+    types_->Clear();
+    patterns_.clear();
+    wxArrayString parts = wxSplit(filter, '|', '\0');
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        types_->Append(parts[i]);
+        patterns_.push_back(vork::String(parts[i + 1]));
+    }
+    if (!patterns_.empty())
+        types_->SetSelection(0);
+    applyChoice();
+}
+
+vork::String FileBrowserToolBar::currentExtension() const
+{
+    const int choice = types_->GetSelection();
+    if (choice < 0 || choice >= static_cast<int>(patterns_.size()))
+        return vork::String();
+    const vork::String& pattern = patterns_[static_cast<std::size_t>(choice)];
+    if (!pattern.startsWith("*.") || pattern.find(';') != vork::String::npos)
+        return vork::String();
+    return pattern.mid(1);
+}
+
+void FileBrowserToolBar::showPlace(const vork::String& folder)
+{
+    place_->ChangeValue(folder);
+}
+
+void FileBrowserToolBar::applyChoice()
+{
+    const int choice = types_->GetSelection();
+    if (FileBrowserPanel* browser = browser_.get())
+        browser->setPatterns(choice >= 0 && choice < static_cast<int>(patterns_.size())
+                ? patterns_[static_cast<std::size_t>(choice)]
+                : vork::String("*"));
+}

@@ -1,0 +1,86 @@
+// FileBrowserPanel: one folder's sub-folders and the files of the chosen type in a grid list, with
+// the file-name field; FileBrowserToolBar: the folder shown, up, favourites and the file-type filter.
+#pragma once
+
+#include "vork/base/string.h"
+#include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
+
+#include <wx/panel.h>
+
+#include <vector>
+
+class wxButton;
+class wxChoice;
+class wxTextCtrl;
+
+namespace vork::gui::wx {
+class StandardItemGrid;
+}
+
+class FileBrowserPanel : public wxPanel, public vork::GuardedObject
+{
+public:
+    explicit FileBrowserPanel(wxWindow* parent);
+
+    /// Lists the folder (sub-folders first, then the files matching the patterns); false when it is
+    /// no folder.
+    bool showFolder(const vork::String& folder);
+    const vork::String& folder() const { return folder_; }
+    /// Patterns separated by ";" ("*.qorvx7"); "*" lists every file.
+    void setPatterns(const vork::String& patterns);
+    void setFileName(const vork::String& name);
+    vork::String fileName() const;
+    /// The folder joined with the name field (an absolute name stands alone); with a default
+    /// extension (".qorvx7") a name without one receives it. Empty without a name.
+    vork::String selectedPath(const vork::String& defaultExtension = vork::String()) const;
+    /// The names listed, folders first, in list order.
+    std::vector<vork::String> listedNames() const;
+    /// Activates a listed entry as a double click does: a folder is entered, a file is activated.
+    void activate(const vork::String& name);
+
+    vork::Signal<vork::String> folderChanged;
+    vork::Signal<vork::String> fileSelected;
+    vork::Signal<vork::String> fileActivated;
+
+private:
+    struct Entry
+    {
+        vork::String name;
+        bool folder;
+    };
+    void onActivated(int row);
+    void onSelected(int row);
+    int rowOfSelection() const;
+
+    vork::gui::wx::StandardItemGrid* list_;
+    wxTextCtrl* name_;
+    vork::String folder_;
+    vork::String patterns_ { "*" };
+    std::vector<Entry> entries_;
+};
+
+class FileBrowserToolBar : public wxPanel
+{
+public:
+    explicit FileBrowserToolBar(wxWindow* parent);
+    /// The folder the favourites button shows (created when used).
+    void setFavouritesFolder(const vork::String& folder);
+    void link(FileBrowserPanel* browser);
+    /// Description|pattern pairs; the first is chosen and handed to the browser.
+    void setFilter(const vork::String& filter);
+    /// The chosen pattern's extension with its dot (".qorvx7"); empty for "*" or several patterns.
+    vork::String currentExtension() const;
+    void showPlace(const vork::String& folder);
+
+private:
+    void applyChoice();
+
+    wxTextCtrl* place_;
+    wxButton* up_;
+    wxButton* favourites_;
+    wxChoice* types_;
+    std::vector<vork::String> patterns_;
+    vork::String favouritesFolder_;
+    vork::GuardedPtr<FileBrowserPanel> browser_;
+};

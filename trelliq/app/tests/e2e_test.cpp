@@ -1,0 +1,392 @@
+// The program end to end: a run of the program killed with SIGKILL, then the program's own start-up
+// in this process (answering the crash question), a new setup saved through the file dialog,
+// requests over the inter-process socket, and the close; afterwards the files and the run log are
+// checked. The registration switches run the built program itself.
+#include "trelliq/app/app.h"
+
+#include "platform/pipe/pipe.h"
+#include "testing/testsupport.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/ipc_server.h"
+#include "trelliq/app/main_frame.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "vork/base/log.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/ui_action.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+void* holdDisplay();
+void releaseDisplay(void* display);
+extern char** environ;
+
+namespace {
+
+struct Facts
+{
+    bool ran = false;
+    std::string killedLog;
+    std::vector<std::string> questions;
+    std::string titleAfterStartup;
+    std::string titleAfterSave;
+    std::string savedPath;
+    bool savedAnswer = false;
+    int openAnswer = -1, missingAnswer = -1, unknownAnswer = -1;
+    std::string openedBySocket;
+    std::string missingText;
+    std::string runLog;
+    std::string secondInstanceLog;
+    std::string shutdownCheckBefore;
+    std::string shutdownCheckAfter;
+    struct SwitchRun
+    {
+        std::string argument;
+        int status = -1;
+        std::string log;
+    };
+    std::vector<SwitchRun> switches;
+};
+Facts g_facts;
+
+fs::path dataFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return fs::path(config) / "Qor" / "Trelliq";
+}
+
+std::set<fs::path> logFiles()
+{
+    std::set<fs::path> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataFolder() / "log", ec))
+        out.insert(entry.path());
+    return out;
+}
+
+std::string newLogText(const std::set<fs::path>& before)
+{
+    std::string text;
+    for (const fs::path& file : logFiles())
+        if (!before.count(file))
+            text += qor::testing::readFile(file);
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+pid_t spawnProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    std::string program = TRELLIQ_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+bool waitFor(const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+// Runs the program with one argument and waits for it to end by itself.
+void runSwitch(const std::vector<std::string>& arguments)
+{
+    const auto before = logFiles();
+    Facts::SwitchRun run;
+    for (const std::string& a : arguments)
+        run.argument += a + " ";
+    const pid_t pid = spawnProgram(arguments);
+    int status = 0;
+    const bool ended = pid > 0 && waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60);
+    if (!ended && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        run.status = -2;
+    } else if (ended && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    run.log = newLogText(before);
+    g_facts.switches.push_back(run);
+}
+
+// A run started as a COM server (no window), killed once its main window exists.
+void runAndKill()
+{
+    const auto before = logFiles();
+    const pid_t pid = spawnProgram({ "-embedding" });
+    if (pid <= 0)
+        return;
+    waitFor([&] { return newLogText(before).find("AppMainFrame ctor finished") != std::string::npos; }, 60);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    g_facts.killedLog = newLogText(before);
+}
+
+int sendRequest(std::uint32_t id, const std::u16string& path)
+{
+    try {
+        platform::pipe::PipeStream client = platform::pipe::connect(kIpcPipeName);
+        client.write(encodeIpcRequest(id, path));
+        std::uint8_t answer[4] = {};
+        std::size_t got = 0;
+        while (got < 4) {
+            const std::size_t n = client.read(answer + got, 4 - got);
+            if (n == 0)
+                return -1;
+            got += n;
+        }
+        return answer[0] | answer[1] << 8 | answer[2] << 16 | answer[3] << 24;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::u16string u16(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+// The program's App with a script that drives the main window once it runs.
+class ScriptedApp : public App
+{
+public:
+    bool OnInit() override
+    {
+        answerer_ = std::make_unique<vork::gui::wx::testing::DialogAnswerer>("e2e", [this](wxDialog* d) { answer(d); });
+        const fs::path check = dataFolder() / "shutdown_check.txt";
+        g_facts.shutdownCheckBefore = fs::exists(check) ? qor::testing::readFile(check) : "";
+        if (!App::OnInit())
+            return false;
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { step(); });
+        timer_.Start(50);
+        return true;
+    }
+
+private:
+    void answer(wxDialog* dialog)
+    {
+        const std::string text = shelltest::dialogText(dialog);
+        if (text.find("may have crashed") != std::string::npos) {
+            g_facts.questions.push_back(text);
+            dialog->EndModal(wxID_NO);
+        } else if (dialog->GetTitle() == "Save Setup") {
+            shelltest::answerFileDialog(dialog, wxString::FromUTF8(g_facts.savedPath));
+        } else if (text == "Selected file does not exist") {
+            g_facts.missingText = text;
+            dialog->EndModal(wxID_OK);
+        } else {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+
+    void step()
+    {
+        AppMainFrame* frame = AppMainFrame::instance();
+        if (!frame)
+            return;
+        switch (state_) {
+        case 0:
+            if (!frame->IsShown() || !frame->startupFinished() || frame->GetTitle() != "Untitled - Qor Trelliq Studio")
+                return;
+            g_facts.titleAfterStartup = frame->GetTitle().utf8_string();
+            vork::gui::wx::testing::saveScreenshot(frame, "e2e-main-frame");
+            {
+                g_facts.savedPath = (fs::path(std::getenv("HOME")) / "saved.qorvx7").string();
+                vork::gui::wx::ActionEventArgs newArgs(frame->actions()->find("actions/fileNew"));
+                frame->actions()->find("actions/fileNew")->trigger(newArgs);
+                frame->setup()->setNotes("end to end");
+                vork::gui::wx::ActionEventArgs saveArgs(frame->actions()->find("actions/fileSave"));
+                frame->actions()->find("actions/fileSave")->trigger(saveArgs);
+                g_facts.savedAnswer = frame->setup() && vork::toUtf8(frame->setup()->path()) == g_facts.savedPath
+                    && !frame->setup()->isModified();
+            }
+            state_ = 1;
+            return;
+        case 1:
+            if (frame->GetTitle() != "saved.qorvx7 - Qor Trelliq Studio")
+                return;
+            g_facts.titleAfterSave = frame->GetTitle().utf8_string();
+            // A client beside the event loop: the frame answers while this loop runs.
+            client_ = std::thread([] {
+                g_facts.openAnswer = sendRequest(kIpcOpenFile, u16(g_facts.savedPath));
+                g_facts.missingAnswer = sendRequest(kIpcOpenFile, u"/nowhere/missing.qorvx7");
+                g_facts.unknownAnswer = sendRequest(77, u"");
+                // A second instance beside this one starts, finds the socket taken and serves nothing.
+                const auto before = logFiles();
+                const pid_t pid = spawnProgram({ "-embedding" });
+                if (pid > 0) {
+                    waitFor([&] { return contains(newLogText(before), "AppMainFrame ctor finished"); }, 60);
+                    kill(pid, SIGKILL);
+                    int status = 0;
+                    waitpid(pid, &status, 0);
+                    g_facts.secondInstanceLog = newLogText(before);
+                }
+                clientDone_ = true;
+            });
+            state_ = 2;
+            return;
+        case 2:
+            if (!clientDone_ || g_facts.missingText.empty())
+                return;
+            client_.join();
+            g_facts.openedBySocket = frame->setup() ? vork::toUtf8(frame->setup()->path()) : "";
+            state_ = 3;
+            timer_.Stop();
+            frame->Close();
+            return;
+        default:
+            return;
+        }
+    }
+
+    std::unique_ptr<vork::gui::wx::testing::DialogAnswerer> answerer_;
+    wxTimer timer_;
+    int state_ = 0;
+    std::thread client_;
+    static inline std::atomic<bool> clientDone_ { false };
+};
+
+wxAppConsole* createScriptedApp()
+{
+    return new ScriptedApp;
+}
+
+void runInProcess()
+{
+    const auto before = logFiles();
+    wxApp::SetInitializerFunction(createScriptedApp);
+    int argc = 1;
+    char name[] = "Trelliq";
+    char* argv[] = { name, nullptr };
+    wxEntry(argc, argv);
+    if (vork::logging::LogStream* log = vork::logging::logStream())
+        log->flushFile();
+    g_facts.runLog = newLogText(before);
+    const fs::path check = dataFolder() / "shutdown_check.txt";
+    g_facts.shutdownCheckAfter = fs::exists(check) ? qor::testing::readFile(check) : "";
+    g_facts.ran = true;
+}
+
+} // namespace
+
+TEST(EndToEnd, StartSaveAndClose)
+{
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_EQ(g_facts.titleAfterStartup, "Untitled - Qor Trelliq Studio");
+    EXPECT_TRUE(g_facts.savedAnswer);
+    EXPECT_EQ(g_facts.titleAfterSave, "saved.qorvx7 - Qor Trelliq Studio");
+    std::shared_ptr<SetupModel> reopened;
+    EXPECT_NO_THROW(reopened = SetupModel::openForEditing(vork::String::fromUtf8(g_facts.savedPath.data(), g_facts.savedPath.size())));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->notes(), vork::String("end to end"));
+    RecentFileList recent(vork::fromNativePath(dataFolder() / "recent_files.xml"));
+    recent.load();
+    ASSERT_FALSE(recent.files().empty());
+    EXPECT_EQ(vork::toUtf8(recent.files().front()), g_facts.savedPath);
+    for (const char* line : { "AppMainFrame::AppMainFrame()", "AppMainFrame::startup", "UserTask: Save Setup As",
+             "AppMainFrame::onClose", "App::OnExit", "App::~App", "SetShutdownOK", "UninstallCrashHandler" }) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(contains(g_facts.runLog, std::string("> ~ <Info> :") + line));
+    }
+    EXPECT_LT(g_facts.runLog.find("App::OnExit"), g_facts.runLog.find("App::~App"));
+}
+
+TEST(EndToEnd, CrashQuestionAfterAKilledRun)
+{
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_TRUE(contains(g_facts.killedLog, "COM embedding"));
+    EXPECT_TRUE(contains(g_facts.killedLog, "Started as COM server"));
+    EXPECT_FALSE(g_facts.shutdownCheckBefore.empty());
+    ASSERT_EQ(g_facts.questions.size(), 1u);
+    EXPECT_EQ(g_facts.questions[0],
+        "It looks like Trelliq Studio may have crashed the last time you were using it.\nAttempt to load last setup?");
+    // No opened nothing but the new setup; the stale line and this run's own line are gone.
+    EXPECT_EQ(g_facts.titleAfterStartup, "Untitled - Qor Trelliq Studio");
+    EXPECT_EQ(g_facts.shutdownCheckAfter, "");
+}
+
+TEST(EndToEnd, SocketRequests)
+{
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_EQ(g_facts.openAnswer, 1);
+    EXPECT_EQ(g_facts.openedBySocket, g_facts.savedPath);
+    EXPECT_EQ(g_facts.missingAnswer, 1);
+    EXPECT_EQ(g_facts.missingText, "Selected file does not exist");
+    EXPECT_EQ(g_facts.unknownAnswer, 0);
+    // The second instance ran beside the first without taking over the socket.
+    EXPECT_TRUE(contains(g_facts.secondInstanceLog, "AppMainFrame ctor finished"));
+    EXPECT_TRUE(contains(g_facts.secondInstanceLog, "IPC socket not served"));
+}
+
+TEST(EndToEnd, RegistrationSwitchesEndWithoutAWindow)
+{
+    ASSERT_EQ(g_facts.switches.size(), 3u);
+    for (const Facts::SwitchRun& run : g_facts.switches) {
+        SCOPED_TRACE(run.argument);
+        EXPECT_GE(run.status, 0); // ended by itself
+        EXPECT_FALSE(contains(run.log, "AppMainFrame::AppMainFrame()"));
+    }
+    EXPECT_TRUE(contains(g_facts.switches[0].log, "<Info> :COM regserver"));
+    EXPECT_TRUE(contains(g_facts.switches[1].log, "<Info> :COM regserver"));
+    EXPECT_TRUE(contains(g_facts.switches[2].log, "<Info> :COM unregister"));
+    // The bare word is no switch: only the two prefixed words are logged.
+    EXPECT_EQ(g_facts.switches[2].log.find("COM regserver"), g_facts.switches[2].log.rfind("COM regserver"));
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    qor::testing::isolateEnvironment();
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    // The test's X server ends when its last client leaves: hold a connection while the programs run.
+    void* keepAlive = holdDisplay();
+    const std::string filter = ::testing::GTEST_FLAG(filter);
+    const bool switchesOnly = filter.find("RegistrationSwitches") != std::string::npos;
+    if (switchesOnly || filter == "*") {
+        runSwitch({ "/regserver" });
+        runSwitch({ "-REGSERVER" });
+        runSwitch({ "regserver", "/Unregister", "/regserver" });
+    }
+    if (!switchesOnly) {
+        runAndKill();
+        runInProcess();
+    }
+    const int result = RUN_ALL_TESTS();
+    releaseDisplay(keepAlive);
+    return result;
+}

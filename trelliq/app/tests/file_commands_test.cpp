@@ -1,0 +1,328 @@
+// Setup file commands: the save prompt, file options, opening, recent files, saving through the
+// file dialog, the filter texts, and a save that fails in the store.
+#include "trelliq/app/main_frame.h"
+
+#include "platform/files/atomic_save.h"
+#include "testing/testsupport.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/setup_file_dialog.h"
+#include "vork/widgets/tests/gui_util.h"
+#include <wx/button.h>
+#include "vork/gui/ui_action.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "vork/files/paths.h"
+#include "vork/gui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+using qor::testing::pumpUntil;
+using vork::gui::wx::testing::DialogAnswerer;
+
+namespace {
+
+// Answers each dialog with the next step of a script and records what it showed.
+struct Script
+{
+    explicit Script(std::string name)
+        : answerer(std::move(name), [this](wxDialog* d) {
+              seen.push_back({ d->GetTitle().utf8_string(), shelltest::dialogText(d) });
+              if (steps.empty()) {
+                  d->EndModal(wxID_CANCEL);
+                  return;
+              }
+              auto step = steps.front();
+              steps.pop_front();
+              step(d);
+          })
+    {
+    }
+    std::deque<std::function<void(wxDialog*)>> steps;
+    std::vector<std::pair<std::string, std::string>> seen;
+    DialogAnswerer answerer;
+};
+
+std::function<void(wxDialog*)> end(int id)
+{
+    return [id](wxDialog* d) { d->EndModal(id); };
+}
+
+std::function<void(wxDialog*)> name(const vork::String& text)
+{
+    return [text](wxDialog* d) { shelltest::answerFileDialog(d, text); };
+}
+
+struct Commands : ::testing::Test
+{
+    void SetUp() override
+    {
+        comFileOptions() = kInteractiveFileOptions;
+        folder = vork::fromNativePath(qor::testing::scratchFolder());
+        UserSettings::instance().setLastSetupFolder(folder);
+        frame = shelltest::makeFrame();
+        ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    }
+    void TearDown() override
+    {
+        comFileOptions() = kInteractiveFileOptions;
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+    }
+    void modify() { frame->setup()->setNotes("changed"); }
+    vork::String savedFile(const char* file)
+    {
+        const vork::String path = vork::joinPath(folder, file);
+        EXPECT_TRUE(SetupModel::createNew(8)->saveAs(path));
+        return path;
+    }
+    vork::String folder;
+    AppMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(Commands, CancelInThePromptKeepsEverything)
+{
+    modify();
+    const std::shared_ptr<::Setup> before = frame->setup();
+    Script script("prompt-cancel");
+    script.steps = { end(wxID_CANCEL) };
+    EXPECT_FALSE(frame->doCloseSetup());
+    ASSERT_EQ(script.seen.size(), 1u);
+    const std::string& text = script.seen[0].second;
+    for (const char* part : { "Save Changes?", "The setup has unsaved modifications.", "Save As...", "Discard",
+             "Cancel", "Save changes to the setup.", "Changes to the setup will be lost." }) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(text.find(part), std::string::npos);
+    }
+    EXPECT_EQ(frame->setup(), before);
+    EXPECT_TRUE(frame->setup()->isModified());
+    qor::testing::pumpFor(50);
+    const bool hadSettings = vork::pathExists(userSettingsFilePath());
+    const std::string settingsBefore = hadSettings ? qor::testing::readFile(vork::nativePath(userSettingsFilePath())) : "";
+    frame->Close();
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(AppMainFrame::instance(), frame);
+    EXPECT_FALSE(frame->IsBeingDeleted());
+    EXPECT_EQ(frame->setup(), before);
+    EXPECT_EQ(vork::pathExists(userSettingsFilePath()), hadSettings);
+    if (hadSettings) {
+        EXPECT_EQ(qor::testing::readFile(vork::nativePath(userSettingsFilePath())), settingsBefore);
+    }
+}
+
+TEST_F(Commands, CancelledFileDialogShowsThePromptAgain)
+{
+    modify();
+    Script script("prompt-again");
+    script.steps = { end(wxID_YES), end(wxID_CANCEL), end(wxID_CANCEL) };
+    EXPECT_FALSE(frame->doCloseSetup());
+    ASSERT_EQ(script.seen.size(), 3u);
+    EXPECT_NE(script.seen[0].second.find("Save Changes?"), std::string::npos);
+    EXPECT_EQ(script.seen[1].first, "Save Setup");
+    EXPECT_NE(script.seen[2].second.find("Save Changes?"), std::string::npos);
+}
+
+TEST_F(Commands, CloseSetupAsksOnce)
+{
+    modify();
+    Script script("close-once");
+    script.steps = { end(wxID_NO) };
+    EXPECT_TRUE(frame->closeSetup());
+    EXPECT_EQ(script.seen.size(), 1u);
+    EXPECT_FALSE(frame->setup()->isModified());
+}
+
+TEST_F(Commands, FileOptionsDecideWithoutAsking)
+{
+    Script script("options");
+    modify();
+    comFileOptions() = 6;
+    EXPECT_TRUE(frame->doCloseSetup());
+    comFileOptions() = 0;
+    EXPECT_FALSE(frame->doCloseSetup());
+    EXPECT_FALSE(frame->closeSetup());
+    EXPECT_TRUE(frame->setup()->isModified());
+    EXPECT_EQ(script.seen.size(), 0u);
+}
+
+TEST_F(Commands, MissingFileIsRefused)
+{
+    Script script("missing");
+    script.steps = { end(wxID_OK) };
+    const std::shared_ptr<::Setup> before = frame->setup();
+    EXPECT_FALSE(frame->openSetupFile(vork::joinPath(folder, "nothing.qorvx7")));
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].second, "Selected file does not exist");
+    EXPECT_EQ(frame->setup(), before);
+}
+
+TEST_F(Commands, DamagedFileShowsTheStoreText)
+{
+    const vork::String path = vork::joinPath(folder, "damaged.qorvx7");
+    qor::testing::writeFile(vork::nativePath(path), "not a setup at all");
+    Script script("damaged");
+    script.steps = { end(wxID_OK) };
+    EXPECT_FALSE(frame->openSetupFile(path));
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NE(script.seen[0].second.find("Could not open setup file"), std::string::npos);
+}
+
+TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
+{
+    const vork::String first = savedFile("first.qorvx7");
+    const vork::String second = savedFile("second.qorvx7");
+    EXPECT_TRUE(frame->openSetupFile(first));
+    EXPECT_TRUE(frame->openSetupFile(second));
+    EXPECT_TRUE(frame->openSetupFile(first));
+    const RecentFileList& recent = UserSettings::instance().recentFiles();
+    ASSERT_EQ(recent.files().size(), 2u);
+    EXPECT_EQ(recent.files()[0], first);
+    EXPECT_EQ(recent.files()[1], second);
+    EXPECT_TRUE(frame->actions()->find("actions/lockLayout")->isChecked());
+}
+
+TEST_F(Commands, OpenLastSetupOfAVanishedFile)
+{
+    const vork::String file = savedFile("vanish.qorvx7");
+    EXPECT_TRUE(frame->openSetupFile(file));
+    EXPECT_TRUE(frame->closeSetup());
+    std::filesystem::remove(vork::nativePath(file));
+    EXPECT_FALSE(frame->openLastSetup());
+    EXPECT_TRUE(UserSettings::instance().recentFiles().lastFile().empty());
+    RecentFileList reread(recentFilesFilePath());
+    reread.load();
+    EXPECT_TRUE(reread.lastFile().empty());
+}
+
+TEST_F(Commands, SaveAsAsksBeforeOverwriting)
+{
+    const vork::String existing = savedFile("taken.qorvx7");
+    modify();
+    Script script("overwrite");
+    script.steps = { [](wxDialog* d) {
+                        shelltest::answerFileDialog(d, "taken"); // asks, answered No: the browser stays
+                        shelltest::answerFileDialog(d, "free");
+                    },
+        end(wxID_NO) };
+    ASSERT_TRUE(frame->saveSetupAs());
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(script.seen[1].second, "\"taken.qorvx7\" already exists.  Overwrite?");
+    EXPECT_EQ(frame->setup()->path(), vork::joinPath(folder, "free.qorvx7"));
+    EXPECT_FALSE(frame->setup()->isModified());
+    EXPECT_EQ(UserSettings::instance().recentFiles().at(0), vork::joinPath(folder, "free.qorvx7"));
+    (void)existing;
+}
+
+TEST_F(Commands, FailedSaveInThePromptKeepsTheChanges)
+{
+    modify();
+    UserSettings::instance().setLastSetupFolder(folder);
+    Script script("save-fails");
+    script.steps = { end(wxID_YES), name("kept"), end(wxID_OK), end(wxID_CANCEL) };
+    // The settings are saved before the setup: let their writes pass and fail the store's first.
+    platform::files::fault::reset();
+    UserSettings::instance().saveDefault();
+    const int settingsSteps = platform::files::fault::steps();
+    platform::files::fault::reset();
+    platform::files::fault::failAt(settingsSteps + 1);
+    EXPECT_FALSE(frame->doCloseSetup());
+    platform::files::fault::reset();
+    ASSERT_EQ(script.seen.size(), 4u);
+    EXPECT_NE(script.seen[2].second.find("could not be saved"), std::string::npos);
+    EXPECT_NE(script.seen[3].second.find("Save Changes?"), std::string::npos);
+    EXPECT_TRUE(frame->setup()->isModified());
+    EXPECT_FALSE(vork::pathExists(vork::joinPath(folder, "kept.qorvx7")));
+}
+
+TEST(SetupFileFilters, ByModeAndType)
+{
+    struct Row
+    {
+        int mode;
+        std::int16_t type;
+        const char* text;
+    };
+    const Row rows[] = {
+        { 0, 0, "Setup Files (*.qorvx7)|*.qorvx7|All Files (*)|*" },
+        { 3, 8, "Screen Packages (*.vxscreen)|*.vxscreen" },
+        { 1, 0, "Setup Files ()||All Files (*)|*" },
+        { 2, 0, "Screen Packages (*.vxscreen)|*.vxscreen|Setup Files (*.qorvx7)|*.qorvx7|All Files (*)|*" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(setupFileWildcard(row.mode, row.type), vork::String(row.text));
+    }
+    EXPECT_TRUE(isSaveMode(1));
+    EXPECT_TRUE(isSaveMode(3));
+    EXPECT_FALSE(isSaveMode(0));
+    EXPECT_FALSE(isSaveMode(2));
+}
+
+TEST(SetupBrowser, VanishedFileShowsItsFolderAndName)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(vork::joinPath(folder, "gone.qorvx7"));
+    EXPECT_EQ(dialog.currentFolder(), folder);
+    EXPECT_EQ(dialog.browser()->fileName(), vork::String("gone.qorvx7"));
+    const vork::String before = dialog.currentFolder();
+    dialog.navigateTo(vork::String());
+    EXPECT_EQ(dialog.currentFolder(), before);
+}
+
+TEST(SetupBrowser, AFolderNameEntersTheFolder)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    std::filesystem::create_directory(vork::nativePath(vork::joinPath(folder, "sub")));
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "a.txt")), "x");
+    BrowseSetupDialog dialog(nullptr, "Save Setup", 1, 8);
+    dialog.navigateTo(folder);
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "sub", "b.qorvx7" }));
+    dialog.browser()->setFileName("sub");
+    dialog.acceptSelection();
+    EXPECT_EQ(dialog.currentFolder(), vork::joinPath(folder, "sub"));
+    EXPECT_TRUE(dialog.browser()->fileName().empty());
+    dialog.browser()->setFileName("car");
+    EXPECT_EQ(dialog.selectedPath(), vork::joinPath(vork::joinPath(folder, "sub"), "car.qorvx7"));
+}
+
+TEST(SetupBrowser, ModesAndNotes)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String withNotes = vork::joinPath(folder, "noted.qorvx7");
+    {
+        std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+        setup->setNotes("Track day\nwet");
+        ASSERT_TRUE(setup->saveAs(withNotes));
+    }
+    const vork::String plain = vork::joinPath(folder, "plain.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(plain));
+    const vork::String junk = vork::joinPath(folder, "junk.qorvx7");
+    qor::testing::writeFile(vork::nativePath(junk), "no store here");
+    EXPECT_EQ(BrowseSetupDialog::readSetupNotes(withNotes), vork::String("Track day\nwet"));
+    EXPECT_EQ(BrowseSetupDialog::readSetupNotes(plain), vork::String());
+    const vork::String junkNotes = BrowseSetupDialog::readSetupNotes(junk);
+    EXPECT_TRUE(junkNotes.empty() || junkNotes == vork::String("Error reading file"));
+
+    BrowseSetupDialog save(nullptr, "Save Setup", 1, 8);
+    EXPECT_EQ(save.mainButton()->GetLabel(), "&Save");
+    EXPECT_TRUE(save.isSaveMode());
+    BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+    EXPECT_EQ(open.mainButton()->GetLabel(), "&Open");
+    open.navigateTo(folder);
+    EXPECT_EQ(open.browser()->listedNames(), (std::vector<vork::String> { "junk.qorvx7", "noted.qorvx7", "plain.qorvx7" }));
+    BrowseSetupDialog exportDialog(nullptr, "Save Screen Package", 3, 8);
+    EXPECT_EQ(exportDialog.mainButton()->GetLabel(), "&Export");
+    vork::gui::wx::testing::saveScreenshot(&save, "setup-browser-save");
+}

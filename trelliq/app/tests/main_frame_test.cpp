@@ -1,0 +1,310 @@
+// The main frame: title, current setup, actions and their states, the inter-process socket.
+#include "trelliq/app/main_frame.h"
+
+#include "platform/pipe/pipe.h"
+#include "testing/testsupport.h"
+#include "trelliq/app/app.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/display_model.h"
+#include "trelliq/app/user_settings.h"
+#include "vork/gui/tests/log_capture.h"
+#include "vork/update/gui/app_updater.h"
+#include "trelliq/app/ipc_server.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "vork/files/paths.h"
+#include "vork/gui/ui_action.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using qor::testing::pumpUntil;
+using vork::gui::wx::UiAction;
+using vork::gui::wx::testing::DialogAnswerer;
+
+namespace {
+
+// The ids of the action tables, in table order.
+const char* const kActionIds[] = { "actions/fileNew", "actions/fileOpen", "actions/fileSave", "actions/fileSaveAs",
+    "actions/fileSaveNewVersion", "actions/uploadToDisplay", "actions/downloadFromDisplay",
+    "actions/exportSetupBinary", "actions/lockLayout", "actions/audit", "actions/closeSetup", "actions/exit",
+    "actions/undo", "actions/redo", "actions/undoHistory", "actions/editCut", "actions/editCopy",
+    "actions/editPaste", "actions/editDelete", "actions/selectAll", "actions/selectNone", "actions/group",
+    "actions/ungroup", "actions/raise", "actions/lower", "actions/raiseToTop", "actions/lowerToBottom",
+    "actions/selectPrevious", "actions/selectNext", "actions/screenClear", "actions/screenDuplicate",
+    "actions/screenImport", "actions/screenExport", "actions/screenSelect", "actions/screenEnable",
+    "actions/resetWorkspaceLayout", "actions/toggleFullscreen", "actions/hexCanIDs", "actions/programClock",
+    "actions/uploadFirmware", "actions/scanVehicleObdii", "actions/unitPreferences", "actions/keyboardShortcuts",
+    "actions/darkTheme", "actions/help", "actions/about", "actions/checkForUpdate", "actions/checkForUpdateTest",
+    "actions/context/configureView", "actions/context/renameView", "actions/context/screenShot",
+    "actions/context/copySensor", "actions/context/pasteSensor" };
+
+struct FrameFixture : ::testing::Test
+{
+    void SetUp() override { frame = shelltest::makeFrame(); }
+    void TearDown() override
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+    }
+    bool titleIs(const char* title)
+    {
+        return pumpUntil([&] { return frame->GetTitle() == title; });
+    }
+    AppMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameFixture, TitleFollowsTheSetup)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    EXPECT_TRUE(titleIs("Untitled - Qor Trelliq Studio"));
+    vork::gui::wx::testing::saveScreenshot(frame, "main-frame-new-setup");
+    frame->setup()->setNotes("edited");
+    EXPECT_TRUE(titleIs("*Untitled [Modified] - Qor Trelliq Studio"));
+}
+
+TEST_F(FrameFixture, TwoChangesInOneTurnGiveOneTitleChange)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    ASSERT_TRUE(titleIs("Untitled - Qor Trelliq Studio"));
+    int changes = 0;
+    wxString last = frame->GetTitle();
+    frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        if (frame->GetTitle() != last) {
+            ++changes;
+            last = frame->GetTitle();
+        }
+        event.Skip();
+    });
+    frame->setup()->setNotes("one");
+    frame->requestTitleUpdate();
+    frame->setup()->setNotes("two");
+    frame->requestTitleUpdate();
+    EXPECT_TRUE(titleIs("*Untitled [Modified] - Qor Trelliq Studio"));
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FrameFixture, NoSetupGivesTheProductNameAndStillSignals)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    bool emitted = false;
+    std::shared_ptr<::Setup> seen = frame->setup();
+    frame->setupChanged.connect(nullptr, [&](std::shared_ptr<::Setup> setup) {
+        emitted = true;
+        seen = setup;
+    });
+    frame->setSetup(nullptr);
+    EXPECT_TRUE(emitted);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_TRUE(titleIs("Qor Trelliq Studio"));
+}
+
+TEST_F(FrameFixture, NewSetupUnlocksTheLayout)
+{
+    UiAction* lock = frame->actions()->find("actions/lockLayout");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->isCheckable());
+    lock->setChecked(true);
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    EXPECT_FALSE(lock->isChecked());
+}
+
+TEST_F(FrameFixture, ActionsByIdText)
+{
+    AppActions* actions = frame->actions();
+    EXPECT_EQ(actions->size(), 63u);
+    EXPECT_EQ(std::size(kActionIds), 53u);
+    for (const char* id : kActionIds) {
+        SCOPED_TRACE(id);
+        UiAction* action = actions->find(id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->helpId(), vork::String(id));
+        EXPECT_FALSE(action->label().empty());
+    }
+    EXPECT_EQ(actions->find("actions/preferences"), nullptr);
+    EXPECT_EQ(actions->find("actions/dataCollection"), nullptr);
+    EXPECT_EQ(actions->find("actions/FileSave"), nullptr);
+    UiAction* save = actions->find("actions/fileSave");
+    EXPECT_EQ(save->id(), wxID_SAVE);
+    EXPECT_EQ(save->plainLabel(), vork::String("Save Setup"));
+    EXPECT_EQ(save->accelerator().keyCode, 'S');
+    EXPECT_EQ(save->accelerator().modifiers, wxACCEL_CTRL);
+    EXPECT_EQ(save->statusText(), vork::String("Save setup to disk"));
+    EXPECT_EQ(AppActions::current(), actions);
+}
+
+TEST_F(FrameFixture, PanelActionsNeedAnActivePanel)
+{
+    frame->updateActionStates();
+    AppActions* actions = frame->actions();
+    for (const char* id : { "actions/editCut", "actions/editCopy", "actions/editPaste", "actions/editDelete",
+             "actions/selectAll", "actions/selectNone", "actions/group", "actions/ungroup", "actions/raise",
+             "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "actions/selectPrevious",
+             "actions/selectNext", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+             "actions/screenExport", "actions/screenEnable" }) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(actions->find(id)->isEnabled());
+    }
+    EXPECT_TRUE(actions->find("actions/screenSelect")->isEnabled());
+    EXPECT_TRUE(actions->find("actions/fileOpen")->isEnabled());
+    EXPECT_FALSE(actions->find("actions/fileSave")->isEnabled());
+    vork::gui::wx::ActionEventArgs args(actions->find("actions/context/configureView"));
+    actions->find("actions/context/configureView")->trigger(args);
+    EXPECT_FALSE(args.handled);
+}
+
+TEST_F(FrameFixture, NeverSavedSetupHasNoNewVersion)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    frame->updateActionStates();
+    AppActions* actions = frame->actions();
+    EXPECT_TRUE(actions->find("actions/fileSave")->isEnabled());
+    EXPECT_TRUE(actions->find("actions/fileSaveAs")->isEnabled());
+    EXPECT_FALSE(actions->find("actions/fileSaveNewVersion")->isEnabled());
+}
+
+TEST_F(FrameFixture, SecondActionSetDoesNotBecomeCurrent)
+{
+    AppActions* first = frame->actions();
+    {
+        AppActions second(frame);
+        EXPECT_EQ(AppActions::current(), first);
+        EXPECT_EQ(second.size(), 63u);
+    }
+    EXPECT_EQ(AppActions::current(), first);
+}
+
+TEST_F(FrameFixture, SocketRequestsOpenAndRaise)
+{
+    ASSERT_TRUE(frame->isServingIpc());
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    const vork::String file = vork::fromNativePath(qor::testing::scratchFolder() / "sent.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(file));
+
+    const std::filesystem::path socket = platform::pipe::pathForName(kIpcPipeName);
+    struct stat info {};
+    ASSERT_EQ(::stat(socket.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    auto ask = [](std::uint32_t id, const std::u16string& path) {
+        platform::pipe::PipeStream client = platform::pipe::connect(kIpcPipeName);
+        client.write(encodeIpcRequest(id, path));
+        std::uint8_t answer[4] = {};
+        std::size_t got = 0;
+        while (got < 4) {
+            if (!client.waitReadable(std::chrono::milliseconds(50))) {
+                qor::testing::pumpFor(10);
+                continue;
+            }
+            const std::size_t n = client.read(answer + got, 4 - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return got == 4 ? answer[0] | answer[1] << 8 | answer[2] << 16 | answer[3] << 24 : -1;
+    };
+    std::u16string path;
+    for (wchar_t c : file.ToStdWstring())
+        path.push_back(static_cast<char16_t>(c));
+    EXPECT_EQ(ask(kIpcOpenFile, path), 1);
+    EXPECT_TRUE(pumpUntil([&] { return frame->setup() && frame->setup()->path() == file; }));
+
+    std::string seen;
+    DialogAnswerer answerer("ipc-missing", [&seen](wxDialog* d) {
+        seen = shelltest::dialogText(d);
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_EQ(ask(kIpcOpenFile, u"/no/such/setup.qorvx7"), 1);
+    EXPECT_TRUE(pumpUntil([&] { return answerer.count() == 1; }));
+    EXPECT_EQ(seen, "Selected file does not exist");
+    EXPECT_EQ(frame->setup()->path(), file);
+    EXPECT_EQ(ask(1228, u""), 0);
+    EXPECT_EQ(ask(kIpcRaiseFrame, u""), 1);
+}
+
+TEST_F(FrameFixture, DamagedRecentFilesWarnAndStartUpGoesOn)
+{
+    qor::testing::writeFile(vork::nativePath(recentFilesFilePath()), "<recent_files><files><item>");
+    std::string seen;
+    DialogAnswerer answerer("startup-warning", [&seen](wxDialog* d) {
+        seen = shelltest::dialogText(d);
+        d->EndModal(wxID_OK);
+    });
+    frame->startup();
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(seen.rfind("An error occured during startup:\n", 0), 0u) << seen;
+    EXPECT_GT(seen.size(), std::string("An error occured during startup:\n").size());
+    EXPECT_TRUE(frame->startupFinished());
+    ASSERT_NE(frame->setup(), nullptr);
+    EXPECT_TRUE(titleIs("Untitled - Qor Trelliq Studio"));
+}
+
+TEST(CommandLine, SwitchesByTable)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool embedding, automated, unregister, regserver;
+    };
+    const Row rows[] = {
+        { "slash", { "/regserver" }, false, false, false, true },
+        { "hyphen capitals", { "-REGSERVER" }, false, false, false, true },
+        { "bare word", { "regserver" }, false, false, false, false },
+        { "both", { "-unregister", "/RegServer" }, false, false, true, true },
+        { "embedding", { "-Embedding" }, true, false, false, false },
+        { "automated", { "/automated" }, false, true, false, false },
+        { "longer word", { "-regservers" }, false, false, false, false },
+        { "double prefix", { "--regserver" }, false, false, false, false },
+        { "file name", { "/home/me/car.qorvx7" }, false, false, false, false },
+        { "none", {}, false, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandSwitches s = scanCommandLine(row.arguments);
+        EXPECT_EQ(s.embedding, row.embedding);
+        EXPECT_EQ(s.automated, row.automated);
+        EXPECT_EQ(s.unregister, row.unregister);
+        EXPECT_EQ(s.regserver, row.regserver);
+        EXPECT_EQ(s.startedByCom(), row.embedding || row.automated);
+    }
+}
+
+TEST(CommandLine, SwitchesAreLogged)
+{
+    vork::gui::wx::testing::LogCapture capture;
+    scanCommandLine({ "-embedding", "/REGSERVER", "regserver" });
+    EXPECT_EQ(capture.matching("COM "), (std::vector<std::string> { "Info: COM embedding", "Info: COM regserver" }));
+}
+
+TEST(UpdateChecks, NoServerAndNoTestingUrlCheckNothing)
+{
+    EXPECT_TRUE(updateFeedAddress().empty());
+    ::unsetenv("QEL_UPDATES_TESTING_URL");
+    EXPECT_TRUE(updateTestingUrl().empty());
+    ::setenv("QEL_UPDATES_TESTING_URL", "", 1);
+    EXPECT_TRUE(updateTestingUrl().empty());
+    vork::gui::wx::testing::LogCapture capture;
+    checkForUpdateTest();
+    App::current()->startAutomaticUpdateCheck();
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(App::current()->updater().currentToaster(), nullptr);
+    EXPECT_EQ(capture.size(), 0u);
+    ::setenv("QEL_UPDATES_TESTING_URL", "https://updates.invalid/check/tq.xml", 1);
+    EXPECT_EQ(updateTestingUrl(), vork::String("https://updates.invalid/check/tq.xml"));
+    ::unsetenv("QEL_UPDATES_TESTING_URL");
+}
+
+TEST_F(FrameFixture, OneDisplayModelNeedsNoDialog)
+{
+    ASSERT_EQ(DisplayModelTable::newSetupModels().size(), 1u);
+    DialogAnswerer answerer("new-setup", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    EXPECT_TRUE(frame->onMenuNewSetup());
+    EXPECT_EQ(answerer.count(), 0);
+    EXPECT_EQ(frame->currentModel(), static_cast<std::uint16_t>(DisplayModelTable::newSetupModels().front()));
+}

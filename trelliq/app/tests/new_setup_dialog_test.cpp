@@ -1,0 +1,41 @@
+// The display model choice: rows, selection, OK state, and the frame's use of it.
+#include "trelliq/app/new_setup_dialog.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/display_model.h"
+#include "vork/grid/standard_item_grid.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+TEST(NewSetupDialogs, OneRowPerDescribedModel)
+{
+    NewSetupDialog dialog(nullptr);
+    const auto& models = DisplayModelTable::newSetupModels();
+    int described = 0;
+    for (std::int16_t code : models)
+        if (DisplayModelTable::byCode(code))
+            ++described;
+    EXPECT_EQ(dialog.grid()->itemModel()->rowCount(), described);
+    EXPECT_EQ(dialog.GetTitle(), "New Setup");
+    dialog.Show();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(&dialog, "new-setup-dialog");
+}
+
+TEST(NewSetupDialogs, SelectionAndOkState)
+{
+    NewSetupDialog dialog(nullptr);
+    dialog.Show();
+    EXPECT_EQ(dialog.selectedModel(), 0);
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(dialog.okButton()->IsEnabled());
+    dialog.selectModel(1234); // no such row: nothing changes
+    EXPECT_EQ(dialog.selectedModel(), 0);
+    const std::uint16_t model = static_cast<std::uint16_t>(DisplayModelTable::newSetupModels().front());
+    dialog.selectModel(model);
+    EXPECT_EQ(dialog.selectedModel(), model);
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(dialog.okButton()->IsEnabled());
+}

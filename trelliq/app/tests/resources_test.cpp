@@ -1,0 +1,102 @@
+// The embedded-file catalogue, resource names, registration and help texts.
+#include "trelliq/app/resources.h"
+
+#include "testing/testsupport.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/help.h"
+#include "vork/thread/app.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+TEST(Resources, NamesByTable)
+{
+    struct Row
+    {
+        const char* file;
+        int scale;
+        const char* name;
+    };
+    const Row rows[] = {
+        { "alarms.png", 125, "IDR___alarms_nx125_npng" },
+        { "alarms.png", 100, "IDR___alarms_nx100_npng" },
+        { "big_error.png", 0, "IDR___big__error_npng" },
+        { "help-default.xml", 0, "IDR___help_mdefault_nxml" },
+        { "dock_btn_split.png", 0, "IDR___dock__btn__split_npng" },
+        { "app-update.48x48.png", 300, "IDR___app_mupdate_n48x48_nx300_npng" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        EXPECT_EQ(resourceNameFor(row.file, row.scale), row.name);
+    }
+}
+
+TEST(Resources, CatalogueRows)
+{
+    const auto& rows = resourceCatalogue();
+    EXPECT_EQ(rows.size(), 1385u);
+    std::map<std::string, int> perType;
+    for (const ResourceRow& row : rows)
+        ++perType[row.type];
+    EXPECT_EQ(perType["png"], 222 * 6 + 27);
+    EXPECT_EQ(perType["svg"], 23);
+    EXPECT_EQ(perType["string"], 3);
+    auto rowOf = [&rows](const std::string& file, int scale) -> const ResourceRow* {
+        for (const ResourceRow& row : rows)
+            if (row.fileName == file && row.scale == scale)
+                return &row;
+        return nullptr;
+    };
+    ASSERT_NE(rowOf("big_error.png", 100), nullptr);
+    EXPECT_EQ(rowOf("big_error.png", 100)->resourceName, "IDR___big__error_npng");
+    ASSERT_NE(rowOf("alarms.png", 400), nullptr);
+    EXPECT_EQ(rowOf("alarms.png", 400)->resourceName, "IDR___alarms_nx400_npng");
+    ASSERT_NE(rowOf("gauge-bit.svg", 100), nullptr);
+    EXPECT_EQ(rowOf("gauge-bit.svg", 100)->resourceName, "IDR___gauge_mbit_nsvg");
+    ASSERT_NE(rowOf("help-default-qor.xml", 0), nullptr);
+}
+
+TEST(Resources, CompiledInFilesAreRegisteredAndOthersSkipped)
+{
+    const vork::ResourceIndex& index = vork::gui::wx::theApp->resources();
+    const auto* save = index.variants("png", "save.png");
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(save->size(), 2u);
+    EXPECT_EQ(save->front().scale, 100);
+    EXPECT_EQ(save->back().scale, 200);
+    EXPECT_NE(index.variants("string", "help-default-qor.xml"), nullptr);
+    EXPECT_EQ(index.variants("png", "alarms.png"), nullptr); // no picture made for it
+    EXPECT_EQ(index.variants("png", "brenlow_logo.png"), nullptr);
+}
+
+TEST(Resources, BuiltInHelpGivesTheActionTexts)
+{
+    const vork::gui::wx::HelpEntry* save = vork::gui::wx::helpRegistry().find("actions/fileSave");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->title, vork::String("&Save Setup\tCtrl-S"));
+    EXPECT_EQ(save->status, vork::String("Save setup to disk"));
+    const vork::gui::wx::HelpEntry* close = vork::gui::wx::helpRegistry().find("actions/closeSetup");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->status, vork::String("Close the current setup\t"));
+}
+
+TEST(Resources, HelpBesideTheProgramChangesLabels)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String saved = vork::appFolder();
+    vork::setAppFolder(folder);
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "help.xml")), "");
+    loadHelpTexts();
+    EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->title, vork::String("&Open Setup..."));
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "help.xml")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources><item id=\"actions/fileOpen\">"
+        "<title>&amp;Open a Display Setup...</title></item></resources>\n");
+    loadHelpTexts();
+    EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->title, vork::String("&Open a Display Setup..."));
+    EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->status, vork::String("Open a setup file"));
+    vork::setAppFolder(saved);
+    std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "help.xml")));
+    loadHelpTexts();
+}

@@ -1,0 +1,93 @@
+// Message helpers inside and outside automation calls, property exceptions, text helpers.
+#include "trelliq/app/shell_messages.h"
+
+#include "trelliq/app/tests/shell_test_util.h"
+#include "vork/gui/task_dialog.h"
+#include "vork/gui/tests/log_capture.h"
+#include "vork/widgets/icon.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <stdexcept>
+
+using vork::gui::wx::testing::DialogAnswerer;
+using vork::gui::wx::testing::LogCapture;
+
+namespace {
+
+struct AutomationCall
+{
+    AutomationCall() { ++comCallDepth(); }
+    ~AutomationCall() { decrementAutomationCallDepth(); }
+};
+
+} // namespace
+
+TEST(ShellMessages, AutomationCallsShowNothingAndKeepTheLastText)
+{
+    DialogAnswerer answerer("automation-box", [](wxDialog* d) { d->EndModal(wxID_OK); });
+    wxFrame window(nullptr, wxID_ANY, "owner");
+    {
+        AutomationCall call;
+        EXPECT_EQ(showErrorMessage("first failure", &window), wxID_CANCEL);
+        EXPECT_EQ(comLastError(), vork::String("first failure"));
+        EXPECT_EQ(showWarningMessage("second failure", wxOK, &window), wxID_CANCEL);
+        EXPECT_EQ(comLastError(), vork::String("second failure"));
+        EXPECT_EQ(showDetailedMessage("third", "details", okButtonList("", true, vork::gui::wx::Icon())), wxID_CANCEL);
+        EXPECT_EQ(comLastError(), vork::String("third"));
+    }
+    EXPECT_EQ(answerer.count(), 0);
+}
+
+TEST(ShellMessages, OutsideAutomationTheBoxIsShown)
+{
+    std::string seen;
+    DialogAnswerer answerer("error-box", [&seen](wxDialog* d) {
+        seen = shelltest::dialogText(d);
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_EQ(showErrorMessage("Something broke"), wxID_OK);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(seen, "Something broke");
+}
+
+TEST(ShellMessages, PropertyExceptionBeforeTheMainWindowIsLogged)
+{
+    ASSERT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    LogCapture capture;
+    DialogAnswerer answerer("property", [](wxDialog* d) { d->EndModal(wxID_OK); });
+    HandlePropertyException(std::runtime_error("value \xc3\xa9 out of range"));
+    EXPECT_EQ(capture.matching("HandlePropertyException"),
+        std::vector<std::string> { "Error: HandlePropertyException:value \xc3\xa9 out of range" });
+    EXPECT_EQ(answerer.count(), 0);
+}
+
+TEST(ShellMessages, HexTextAndJoinByTable)
+{
+    struct Row
+    {
+        std::uint64_t value;
+        const char* text;
+    };
+    const Row rows[] = { { 0, "0" }, { 10, "A" }, { 255, "FF" }, { 0x1000, "1000" },
+        { 0xFFFFFFFFFFFFFFFFull, "FFFFFFFFFFFFFFFF" } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(hexText(row.value), vork::String(row.text));
+    }
+    EXPECT_EQ(joinStrings({ "a", "b", "c" }, ", "), vork::String("a, b, c"));
+    EXPECT_EQ(joinStrings({ "a" }, ", "), vork::String("a"));
+    EXPECT_EQ(joinStrings({}, ", "), vork::String());
+}
+
+TEST(ShellMessages, WindowGeometryReadsBack)
+{
+    wxFrame window(nullptr, wxID_ANY, "geometry");
+    EXPECT_FALSE(applyWindowGeometry(&window, vork::String()));
+    EXPECT_TRUE(applyWindowGeometry(&window, "10,20,300,200,0,0,0"));
+    EXPECT_EQ(window.GetSize(), wxSize(300, 200));
+    EXPECT_TRUE(applyWindowGeometry(&window, "30,40"));
+    EXPECT_EQ(window.GetSize(), wxSize(300, 200));
+}
