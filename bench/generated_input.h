@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace bench {
@@ -28,6 +29,23 @@ inline const std::string& standardDbcFile()
         = generatedFile(std::filesystem::temp_directory_path() / "qor_bench" / "gen_dbc_4000_16.dbc",
             std::string(QOR_SHARED_DIR) + "/bench/gen_dbc.py", "4000 16");
     return path;
+}
+
+// An LDF of bench/gen_ldf.py at scale quarter / 4 (about 1.2 MB per quarter).
+inline const std::string& ldfFile(int quarter)
+{
+    static std::map<int, std::string> paths;
+    auto it = paths.find(quarter);
+    if (it == paths.end()) {
+        const auto file = std::filesystem::temp_directory_path() / "qor_bench"
+            / ("gen_ldf_" + std::to_string(quarter) + ".ldf");
+        it = paths
+                 .emplace(quarter,
+                     generatedFile(file, std::string(QOR_SOURCE_DIR) + "/bench/gen_ldf.py",
+                         std::to_string(quarter / 4.0)))
+                 .first;
+    }
+    return it->second;
 }
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // Reading LDF files of about 1.2, 2.5 and 5 MB: the parse alone, the parse with the conversion to
 // DBC text, and the parse with the passes that the database import will run. The files come from
 // bench/gen_ldf.py at scales 0.25, 0.5 and 1.
+#include "bench/generated_input.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/parse_tree.h"
@@ -22,20 +23,7 @@ namespace {
 
 const std::string& benchFile(int quarter)
 {
-    static std::map<int, std::string> paths;
-    auto it = paths.find(quarter);
-    if (it != paths.end())
-        return it->second;
-    fs::path folder = fs::temp_directory_path() / "qor_ldf_convert_bench";
-    fs::create_directories(folder);
-    fs::path file = folder / ("bench_" + std::to_string(quarter) + ".ldf");
-    if (!fs::exists(file)) {
-        const std::string command = std::string("python3 ") + QOR_SOURCE_DIR + "/bench/gen_ldf.py "
-            + file.string() + " " + std::to_string(quarter / 4.0);
-        if (std::system(command.c_str()) != 0)
-            file.clear();
-    }
-    return paths.emplace(quarter, file.string()).first->second;
+    return bench::ldfFile(quarter);
 }
 
 class StringSink final : public zorov_ldf::OutputSink

@@ -1,6 +1,7 @@
 // Opening LDF files of about 1.2, 2.5 and 5 MB as LIN databases through the manager, to set beside
 // dbc_manager_bench's open of the 5 MB DBC file. The files come from bench/gen_ldf.py at scales
 // 0.25, 0.5 and 1 (the same files as ldf_convert_bench).
+#include "bench/generated_input.h"
 #include "zorov/db/manager.h"
 
 #include <benchmark/benchmark.h>
@@ -17,20 +18,7 @@ namespace {
 
 const std::string& benchFile(int quarter)
 {
-    static std::map<int, std::string> paths;
-    auto it = paths.find(quarter);
-    if (it != paths.end())
-        return it->second;
-    fs::path folder = fs::temp_directory_path() / "qor_ldf_convert_bench";
-    fs::create_directories(folder);
-    fs::path file = folder / ("bench_" + std::to_string(quarter) + ".ldf");
-    if (!fs::exists(file)) {
-        const std::string command = std::string("python3 ") + QOR_SOURCE_DIR + "/bench/gen_ldf.py "
-            + file.string() + " " + std::to_string(quarter / 4.0);
-        if (std::system(command.c_str()) != 0)
-            file.clear();
-    }
-    return paths.emplace(quarter, file.string()).first->second;
+    return bench::ldfFile(quarter);
 }
 
 void BM_OpenLdfThroughManager(benchmark::State& state)

@@ -134,7 +134,7 @@ function(qor_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE QOR_SHARED_DIR="${QOR_SHARED_DIR}")
+  target_compile_definitions(${name} PRIVATE QOR_SHARED_DIR="${QOR_SHARED_DIR}" QOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 

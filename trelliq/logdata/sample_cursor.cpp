@@ -96,12 +96,14 @@ void SampleCursor::attach()
     gain_ = 1.0;
     offset_ = 0.0;
     scaled_ = false;
+    dropFastReads();
 }
 
 void SampleCursor::refresh()
 {
     if (!channel_)
         return;
+    dropFastReads();
     revision_ = channel_->infoRevision();
     const LogChannelInfoConstPtr info = channel_->info();
     const std::int64_t period = info->timeBase().period;
@@ -114,15 +116,18 @@ void SampleCursor::refresh()
 
 void SampleCursor::drop()
 {
+    dropFastReads();
     current_.empty();
     position_ = 0;
 }
 
 void SampleCursor::loadBlock()
 {
+    dropFastReads();
     SampleBlock& b = current_;
     if (!channel_ || (b.format().typeCode == 0 && b.format().secondTypeCode == 0)) {
         drop();
+        currentDoubles_ = false;
         return;
     }
     if (b.startIndex == 0 && leadingSample_) {
@@ -137,6 +142,7 @@ void SampleCursor::loadBlock()
         }
         b.times.resize(1);
         b.times[0] = 0;
+        currentDoubles_ = true;
         return;
     }
     const std::uint64_t wanted = singleSample_ ? 1 : blockSize_;
@@ -170,6 +176,8 @@ void SampleCursor::loadBlock()
         channel_->decodeSamples(b);
     if (delivered == 0)
         drop();
+    currentDoubles_ = std::all_of(b.values.data(), b.values.data() + b.values.size(),
+        [](const vork::Number& v) { return v.type() == vork::Number::Double; });
 }
 
 bool SampleCursor::seekIndex(std::uint64_t i)
@@ -187,15 +195,19 @@ bool SampleCursor::seekIndex(std::uint64_t i)
     const std::uint64_t target = singleSample_ ? 0 : i;
     const std::uint64_t step = singleSample_ ? 1 : blockSize_;
     const std::uint64_t saved = other_.startIndex;
+    dropFastReads();
     if (saved != SampleBlock::kNoBlock && target >= saved && target < saved + other_.count) {
         current_.swap(other_);
+        std::swap(currentDoubles_, otherDoubles_);
         position_ = target - current_.startIndex;
         return onData();
     }
     // The block read before stays as the other block, so that stepping back over the boundary
     // reads nothing.
-    if (start != SampleBlock::kNoBlock)
+    if (start != SampleBlock::kNoBlock) {
         current_.swap(other_);
+        std::swap(currentDoubles_, otherDoubles_);
+    }
     if (start != SampleBlock::kNoBlock && target < start && target >= (start < step ? 0 : start - step))
         current_.startIndex = start < step ? 0 : start - step;
     else
@@ -258,6 +270,7 @@ std::uint64_t SampleCursor::clear()
 
 void SampleCursor::releaseBlocks()
 {
+    dropFastReads();
     current_.release();
     other_.release();
     current_.startIndex = SampleBlock::kNoBlock;
@@ -284,6 +297,10 @@ void SampleCursor::swap(SampleCursor& other) noexcept
     std::swap(singleSample_, other.singleSample_);
     std::swap(leadingSample_, other.leadingSample_);
     std::swap(firstTime_, other.firstTime_);
+    std::swap(currentDoubles_, other.currentDoubles_);
+    std::swap(otherDoubles_, other.otherDoubles_);
+    dropFastReads();
+    other.dropFastReads();
 }
 
 vork::Number SampleCursor::value() const
@@ -484,6 +501,84 @@ vork::Number SampleCursor::valueAtGeneral(std::int64_t t)
     default:
         return y0;
     }
+}
+
+vork::Number SampleCursor::valueAtSlow(std::int64_t t)
+{
+    const vork::Number v = valueAtGeneral(t);
+    prepareFastReads();
+    return v;
+}
+
+vork::Number SampleCursor::fastReadOtherTypes(std::uint64_t q, double m) const
+{
+    const vork::Number* v = fastValues_ + q;
+    const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
+    switch (mode) {
+    case LogChannelInfo::InterpolationLinear:
+        return detail::interpolateNumbers(v[0], v[1], m);
+    case LogChannelInfo::InterpolationCosine:
+        return detail::interpolateNumbers(v[0], v[1], (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+    default: {
+        const double p0 = detail::asDouble(v[0]);
+        const double previous = q > 0 ? detail::asDouble(v[-1]) : p0;
+        return vork::Number::fromDouble(
+            detail::cubicBetween(previous, p0, detail::asDouble(v[1]), detail::asDouble(v[2]), m));
+    }
+    }
+}
+
+void SampleCursor::prepareFastReads()
+{
+    dropFastReads();
+    const std::uint64_t start = current_.startIndex;
+    const std::uint64_t count = current_.count;
+    if (period_ <= 0 || scaled_ || !channel_ || start == SampleBlock::kNoBlock || count < 2)
+        return;
+    const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
+    // Sample q needs q + 1 in the block; cubic also q + 2, and q - 1 unless q is the channel's first.
+    std::uint64_t first = 0;
+    std::uint64_t end = count - 1;
+    if (mode == LogChannelInfo::InterpolationCubic) {
+        first = start != 0 ? 1 : 0;
+        end = count - 2;
+    }
+    if (first >= end)
+        return;
+    // Offsets from the block's first time stay exact in a double.
+    std::int64_t base = 0;
+    std::int64_t span = 0;
+    std::int64_t last = 0;
+    if (start > std::uint64_t(std::numeric_limits<std::int64_t>::max())
+        || __builtin_mul_overflow(period_, std::int64_t(start), &base)
+        || __builtin_mul_overflow(period_, std::int64_t(count), &span) || span > (std::int64_t(1) << 52)
+        || __builtin_add_overflow(base, span, &last))
+        return;
+    fastBase_ = base;
+    fastBegin_ = base + std::int64_t(first) * period_;
+    fastEnd_ = base + std::int64_t(end) * period_;
+    fastValues_ = current_.values.data();
+    fastInverse_ = 1.0 / double(period_);
+    fastPeriod_ = double(period_);
+    switch (mode) {
+    case LogChannelInfo::InterpolationLinear:
+        fastMode_ = kFastLinear;
+        break;
+    case LogChannelInfo::InterpolationCosine:
+        fastMode_ = kFastCosine;
+        break;
+    case LogChannelInfo::InterpolationCubic:
+        fastMode_ = kFastCubic;
+        break;
+    default:
+        fastMode_ = kFastHold;
+        break;
+    }
+    if (fastMode_ != kFastHold && !currentDoubles_)
+        fastMode_ = kFastOtherTypes;
+    intervalTime_ = std::uint64_t(fastBegin_);
+    intervalIndex_ = first;
+    intervalSpan_ = std::uint64_t(period_);
 }
 
 std::int32_t SampleCursor::interpolationMode()

@@ -6,7 +6,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/sample_block.h"
@@ -84,13 +88,18 @@ public:
     double rateHz();
     /// The override unless it is kUseChannelMode, else the channel descriptor's mode.
     std::int32_t interpolationMode();
-    void setInterpolationOverride(std::int32_t mode) { interpolationOverride_ = mode; }
+    void setInterpolationOverride(std::int32_t mode)
+    {
+        interpolationOverride_ = mode;
+        dropFastReads();
+    }
     /// Applied to every value read; reset to 1 and 0 by every attach.
     void setGain(double gain, double offset)
     {
         gain_ = gain;
         offset_ = offset;
         scaled_ = gain != 1.0 || offset != 0.0;
+        dropFastReads();
     }
     /// Re-reads the channel's descriptor (period of a computed channel, count, mode, single-sample).
     void refresh();
@@ -103,6 +112,19 @@ public:
 
 private:
     vork::Number valueAtGeneral(std::int64_t time);
+    /// valueAtGeneral, then the inline read's state for the block it leaves current.
+    vork::Number valueAtSlow(std::int64_t time);
+    /// Sets up the inline read for the current block, period and mode, when they allow it.
+    void prepareFastReads();
+    /// The inline read's interpolation when the block holds other values than doubles.
+    vork::Number fastReadOtherTypes(std::uint64_t q, double m) const;
+    /// Everything that changes the current block, period, mode or gain calls this.
+    void dropFastReads()
+    {
+        fastBegin_ = std::numeric_limits<std::int64_t>::max();
+        fastEnd_ = std::numeric_limits<std::int64_t>::min();
+        intervalSpan_ = 0;
+    }
     void attach();
     void drop();
     bool refreshIfMoved()
@@ -153,6 +175,25 @@ private:
     bool singleSample_ = false;
     bool leadingSample_ = false;
     std::int64_t firstTime_ = 0;
+
+    // The inline read of valueAt: times in [fastBegin_, fastEnd_) fall between two samples of the
+    // current block (four for cubic), sample q at fastBase_ + q * period_. Empty when not prepared.
+    std::int64_t fastBegin_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t fastEnd_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t fastBase_ = 0;
+    const vork::Number* fastValues_ = nullptr;
+    double fastInverse_ = 0.0; ///< 1 / period_, for the quotient's first guess
+    double fastPeriod_ = 0.0; ///< period_ as a double
+    /// How the inline read interpolates; other types: values not all doubles, in modes 1 to 3.
+    enum FastMode : std::int32_t { kFastHold, kFastLinear, kFastCosine, kFastCubic, kFastOtherTypes };
+    FastMode fastMode_ = kFastHold;
+    bool currentDoubles_ = false; ///< every value of current_ is a double
+    bool otherDoubles_ = false;
+    // The sample interval of the last inline read: times from intervalTime_ up to intervalSpan_
+    // after it are sample intervalIndex_ of the block; span 0 when none.
+    std::uint64_t intervalTime_ = 0;
+    std::uint64_t intervalSpan_ = 0;
+    std::uint64_t intervalIndex_ = 0;
 };
 
 namespace detail {
@@ -165,80 +206,112 @@ inline double asDouble(const vork::Number& v)
 /// vork::Number::interpolate for anything but two doubles.
 [[gnu::cold]] vork::Number interpolateOther(const vork::Number& y0, const vork::Number& y1, double fraction);
 
+/// vork::Number::interpolate of two doubles.
+inline double interpolateDoubles(double a, double b, double fraction)
+{
+    // From the smaller end: low is b only when a > b (NaN compares false). Without branches where
+    // SSE2 allows, as the order of neighbouring samples is hard to predict.
+#if defined(__SSE2__)
+    const __m128d va = _mm_set_sd(a);
+    const __m128d vb = _mm_set_sd(b);
+    const __m128d vf = _mm_set_sd(fraction);
+    const __m128d reversed = _mm_cmplt_sd(vb, va);
+    double low = _mm_cvtsd_f64(_mm_min_sd(vb, va));  // b < a ? b : a
+    double high = _mm_cvtsd_f64(_mm_max_sd(va, vb)); // a > b ? a : b
+    const double f = _mm_cvtsd_f64(_mm_or_pd(
+        _mm_and_pd(reversed, _mm_sub_sd(_mm_set_sd(1.0), vf)), _mm_andnot_pd(reversed, vf)));
+#else
+    double low = b < a ? b : a;
+    double high = b < a ? a : b;
+    const double f = b < a ? 1.0 - fraction : fraction;
+#endif
+    if (high > 1e24) [[unlikely]] {
+        low /= 1000.0;
+        high /= 1000.0;
+        return (low + (high - low) * f) * 1000.0;
+    }
+    return low + (high - low) * f;
+}
+
 /// vork::Number::interpolate, with the computation for two doubles done in place.
 inline vork::Number interpolateNumbers(const vork::Number& y0, const vork::Number& y1, double fraction)
 {
     if (y0.type() != vork::Number::Double || y1.type() != vork::Number::Double) [[unlikely]]
         return interpolateOther(y0, y1, fraction);
-    const double a = std::bit_cast<double>(y0.payload());
-    const double b = std::bit_cast<double>(y1.payload());
-    // From the smaller end: low is b only when a > b.
-    double low = b < a ? b : a;
-    double high = b < a ? a : b;
-    const double f = b < a ? 1.0 - fraction : fraction;
-    if (high > 1e24) [[unlikely]] {
-        low /= 1000.0;
-        high /= 1000.0;
-        return vork::Number::fromDouble((low + (high - low) * f) * 1000.0);
-    }
-    return vork::Number::fromDouble(low + (high - low) * f);
+    return vork::Number::fromDouble(
+        interpolateDoubles(std::bit_cast<double>(y0.payload()), std::bit_cast<double>(y1.payload()), fraction));
+}
+
+/// The cubic through p0 and p1 with the neighbours before and after, at m in [0, 1).
+inline double cubicBetween(double previous, double p0, double p1, double p2, double m)
+{
+    const double a0 = p2 - p1 - previous + p0;
+    const double a1 = previous - p0 - a0;
+    const double a2 = p1 - previous;
+    return ((a0 * m + a1) * m + a2) * m + p0;
 }
 
 } // namespace detail
 
 // Every graph and math channel reads through valueAt once per sample. Its common case, a fixed-rate
-// channel whose block holds the sample at the time and the one after it, is inline; everything else
-// goes to valueAtGeneral, which gives the same answers.
+// channel whose current block holds the samples around the time, is inline; everything else goes to
+// valueAtGeneral, which gives the same answers. The block, period and mode are checked when the
+// block is prepared, not per read; the descriptor's revision is checked per read.
 [[gnu::always_inline]] inline vork::Number SampleCursor::valueAt(std::int64_t t)
 {
-    // A block on data implies a channel. Gain and offset are applied by the general path.
-    if (period_ <= 0 || current_.startIndex == SampleBlock::kNoBlock || scaled_
-        || channel_->infoRevision() != revision_) [[unlikely]]
-        return valueAtGeneral(t);
-    const std::uint64_t start = current_.startIndex;
-    const std::int64_t offset = t - period_ * std::int64_t(start);
-    // The division does not depend on the previous read, so consecutive reads overlap.
-    const auto q = std::uint64_t(offset / period_);
-    const std::int64_t within = offset % period_; // t - t0, from the same division
-    if (offset < 0 || q + 1 >= current_.count) [[unlikely]]
-        return valueAtGeneral(t);
+    std::uint64_t q;
+    std::int64_t within; // t - time of sample q
+    const std::uint64_t sinceInterval = std::uint64_t(t) - intervalTime_;
+    if (sinceInterval < intervalSpan_) [[likely]] {
+        // In the interval of the last read: no division.
+        q = intervalIndex_;
+        within = std::int64_t(sinceInterval);
+    } else {
+        if (t < fastBegin_ || t >= fastEnd_) [[unlikely]]
+            return valueAtSlow(t);
+        // The quotient from the reciprocal is off by at most one (offsets stay below 2^52).
+        const std::int64_t offset = t - fastBase_;
+        auto guess = std::int64_t(double(offset) * fastInverse_);
+        within = offset - guess * period_;
+        if (within < 0) {
+            --guess;
+            within += period_;
+        } else if (within >= period_) {
+            ++guess;
+            within -= period_;
+        }
+        q = std::uint64_t(guess);
+        intervalTime_ = std::uint64_t(t - within);
+        intervalIndex_ = q;
+    }
+    // A prepared block implies a channel.
+    if (channel_->infoRevision() != revision_) [[unlikely]]
+        return valueAtSlow(t);
     // The samples are read in place: copies of them would pass through memory.
-    const vork::Number* v = current_.values.data() + q;
-    if (within == 0) {
+    const vork::Number* v = fastValues_ + q;
+    if (within == 0) [[unlikely]] {
         position_ = q;
         return v[0];
     }
-    const std::int32_t mode = interpolationOverride_ != kUseChannelMode ? interpolationOverride_ : mode_;
-    if (mode == LogChannelInfo::InterpolationLinear) {
-        position_ = q + 1;
-        return detail::interpolateNumbers(v[0], v[1], double(within) / double(period_));
-    }
-    switch (mode) {
-    case LogChannelInfo::InterpolationCosine: {
-        position_ = q + 1;
-        const double m = double(within) / double(period_);
-        return detail::interpolateNumbers(v[0], v[1], (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
-    }
-    case LogChannelInfo::InterpolationCubic: {
-        // The four points must lie in the block; the first interval uses the first sample twice.
-        if ((q == 0 && start != 0) || q + 2 >= current_.count) [[unlikely]]
-            return valueAtGeneral(t);
-        position_ = q + 1;
-        const double m = double(within) / double(period_);
-        const double p0 = detail::asDouble(v[0]);
-        const double p1 = detail::asDouble(v[1]);
-        const double previous = q > 0 ? detail::asDouble(v[-1]) : p0;
-        const double p2 = detail::asDouble(v[2]);
-        const double a0 = p2 - p1 - previous + p0;
-        const double a1 = previous - p0 - a0;
-        const double a2 = p1 - previous;
-        return vork::Number::fromDouble(((a0 * m + a1) * m + a2) * m + p0);
-    }
-    default:
-        // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
-        position_ = q + 1;
+    position_ = q + 1;
+    // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
+    if (fastMode_ == kFastHold)
         return v[0];
+    const double m = double(within) / fastPeriod_;
+    if (fastMode_ == kFastLinear)
+        return vork::Number::fromDouble(
+            detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()), std::bit_cast<double>(v[1].payload()), m));
+    if (fastMode_ == kFastCubic) {
+        // The first interval of the channel uses the first sample twice.
+        const double p0 = std::bit_cast<double>(v[0].payload());
+        const double previous = q > 0 ? std::bit_cast<double>(v[-1].payload()) : p0;
+        return vork::Number::fromDouble(detail::cubicBetween(
+            previous, p0, std::bit_cast<double>(v[1].payload()), std::bit_cast<double>(v[2].payload()), m));
     }
+    if (fastMode_ == kFastCosine)
+        return vork::Number::fromDouble(detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()),
+            std::bit_cast<double>(v[1].payload()), (1.0 - std::cos(m * std::numbers::pi)) / 2.0));
+    return fastReadOtherTypes(q, m);
 }
 
 } // namespace zdm

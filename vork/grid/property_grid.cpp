@@ -1,4 +1,4 @@
-// The property grid, its panel with the description pane, the value renderer and the splitter.
+// The property grid, its panel with the description pane, and the value renderer.
 #include "vork/grid/property_grid.h"
 
 #include "vork/gui/rich_text_edit.h"
@@ -14,79 +14,6 @@
 #include <wx/wupdlock.h>
 
 namespace vork::gui::wx {
-
-// --- splitter
-
-Splitter::Splitter(wxWindow* parent)
-    : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_NOBORDER)
-{
-    SetMinimumPaneSize(1);
-    SetSashGravity(1.0);
-    // the toolkit's own sizing moves the sash by its gravity from wherever the first layout put it:
-    // the distance from the end is applied again once the size has settled
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-        e.Skip();
-        if (fromEnd_ >= 0)
-            CallAfter([this] { applySash(); });
-    });
-    // a sash the user dragged stays where it was put (the toolkit also reports its own moves as
-    // position changes, so the drag's release is what counts)
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
-        e.Skip();
-        CallAfter([this] { fromEnd_ = sashFromEnd(); });
-    });
-}
-
-void Splitter::applySash()
-{
-    if (!IsSplit() || fromEnd_ < 0)
-        return;
-    const wxSize client = GetClientSize();
-    const int total = GetSplitMode() == wxSPLIT_HORIZONTAL ? client.y : client.x;
-    if (total <= 0)
-        return;
-    SetSashPosition(std::max(0, total - fromEnd_ - GetSashSize()), true);
-}
-
-void Splitter::split(wxWindow* first, wxWindow* second, int mode)
-{
-    // the toolkit keeps panes at their best sizes otherwise, which would hold the sash back
-    first->SetMinSize(wxSize(1, 1));
-    second->SetMinSize(wxSize(1, 1));
-    if (mode == 1)
-        SplitVertically(first, second);
-    else
-        SplitHorizontally(first, second);
-    if (fromEnd_ >= 0)
-        setSashFromEnd(fromEnd_);
-}
-
-void Splitter::setSashFromEnd(int distance)
-{
-    fromEnd_ = distance;
-    applySash();
-}
-
-int Splitter::sashFromEnd() const
-{
-    if (!IsSplit() || GetClientSize().y <= 0)
-        return fromEnd_;
-    const wxSize client = GetClientSize();
-    const int total = GetSplitMode() == wxSPLIT_HORIZONTAL ? client.y : client.x;
-    return total - GetSashPosition() - GetSashSize();
-}
-
-void Splitter::updateMinSize()
-{
-    SetMinSize(wxSize(-1, -1));
-}
-
-void Splitter::updateLayout()
-{
-    wxWindowUpdateLocker freeze(this);
-    applySash();
-    SizeWindows();
-}
 
 // --- editors of a property model
 

@@ -1,17 +1,16 @@
 // The property grid: a tree grid over a property model, names in the first column and values in
 // the second; the panel that puts it above a description pane; the renderer that lets properties
-// paint their values (set values bold); and the splitter the panel uses.
+// paint their values (set values bold).
 #pragma once
 
 #include "vork/grid/cell_renderer.h"
 #include "vork/grid/tree_grid.h"
+#include "vork/gui/splitter.h"
 #include "vork/model/hide_proxy.h"
 #include "vork/widgets/panel.h"
 
 #include <map>
 #include <memory>
-
-#include <wx/splitter.h>
 
 namespace vork {
 class Archive;
@@ -21,25 +20,6 @@ class PropertyModel;
 namespace vork::gui::wx {
 
 class RichTextEdit;
-
-/// Two panes with a sash whose distance can be kept from the end (the second pane keeps its size).
-class Splitter : public wxSplitterWindow
-{
-public:
-    explicit Splitter(wxWindow* parent);
-    /// mode 0 one above the other, 1 side by side.
-    void split(wxWindow* first, wxWindow* second, int mode);
-    /// Keeps the second pane `distance` pixels long (-1: the sash stays where it is).
-    void setSashFromEnd(int distance);
-    int sashFromEnd() const;
-    void updateMinSize();
-    void updateLayout();
-
-private:
-    void applySash();
-
-    int fromEnd_ = -1;
-};
 
 class PropertyGrid : public TreeGrid
 {

@@ -387,4 +387,75 @@ TEST(SampleCursor, FixedRateReadsMatchTheSameSamplesAtStoredTimes)
     }
 }
 
+TEST(SampleCursor, ReadsFollowChangesInsideABlock)
+{
+    // Samples 0, 1, 4, 9 ...: between 4 and 9 linear gives 6.5, hold 4. Each change comes after
+    // reads inside the same block.
+    Fixture f(squares(100));
+    SampleCursor cursor(f.channel.get());
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 6.5);
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 6.5);
+    EXPECT_EQ(cursor.index(), 3u);
+    cursor.setInterpolationOverride(LogChannelInfo::InterpolationHold);
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 4.0);
+    EXPECT_EQ(cursor.valueAt(2600).toDouble(), 4.0);
+    cursor.setInterpolationOverride(LogChannelInfo::InterpolationCubic);
+    // Through 1, 4, 9, 16 at m = 0.5: a0 = 10, a1 = -13, a2 = 8, ((5 - 13) / 2 + 8) / 2 + 4 = 6.
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 6.0);
+    cursor.setInterpolationOverride(SampleCursor::kUseChannelMode);
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 6.5);
+    cursor.setGain(2.0, 1.0);
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 14.0);
+    cursor.setGain(1.0, 0.0);
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 6.5);
+    {
+        zdm::LogChannelLock guard(*f.channel);
+        zdm::LogChannelInfoPtr copy = f.channel->info()->cloneDeep();
+        copy->interpolation = LogChannelInfo::InterpolationHold;
+        f.channel->setInfo(copy);
+    }
+    EXPECT_EQ(cursor.valueAt(2500).toDouble(), 4.0);
+    ASSERT_TRUE(cursor.seekIndex(50));
+    EXPECT_EQ(cursor.valueAt(2999).toDouble(), 4.0);
+    EXPECT_EQ(cursor.index(), 3u);
+}
+
+TEST(SampleCursor, ReadsInsideABlockMatchTheFirstReadOfAFreshCursor)
+{
+    // A fresh cursor answers its first read through the general path; a cursor reading on answers
+    // from the block it holds. Both for 16-bit samples and doubles, 0, 3, 6, 2, 5 ... (i * 3 % 7).
+    std::vector<std::uint8_t> raw;
+    std::vector<double> values;
+    for (int i = 0; i < 300; ++i) {
+        raw.push_back(std::uint8_t(i * 3 % 7));
+        raw.push_back(0);
+        values.push_back(double(i * 3 % 7));
+    }
+    for (std::int32_t mode : { 0, 1, 2, 3 }) {
+        SCOPED_TRACE(mode);
+        vork::RCPtr<zdm::MemoryLogDataSource> source(new zdm::MemoryLogDataSource);
+        zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = "n";
+        info->ownTimeBase = { 1000, -2 };
+        info->format.typeCode = 2;
+        info->format.size = 2;
+        info->interpolation = mode;
+        source->addData(info, raw);
+        ASSERT_TRUE(source->open("memory", nullptr));
+        Fixture doubles(values, 1000, {}, mode);
+        for (zdm::LogChannel* channel : { source->findChannel(vork::String("n")).get(), doubles.channel.get() }) {
+            SampleCursor reading(channel, 64);
+            for (std::int64_t t = 0; t < 299000; t += 137) {
+                SampleCursor fresh(channel, 64);
+                const Number x = reading.valueAt(t);
+                const Number y = fresh.valueAt(t);
+                ASSERT_EQ(x.type(), y.type()) << t;
+                ASSERT_EQ(x.payload(), y.payload()) << t;
+                ASSERT_EQ(reading.index(), fresh.index()) << t;
+            }
+        }
+        source->close();
+    }
+}
+
 } // namespace

@@ -1,0 +1,77 @@
+// A cell renderer that draws beside each text the icon that a list model's field traits give for
+// the item of that row (the traits' icon of kind 10, or 11 for an item in its marked state).
+#pragma once
+
+#include "vork/grid/abstract_grid.h"
+#include "vork/grid/cell_renderer.h"
+#include "vork/model/model.h"
+#include "vork/signals/guarded.h"
+#include "vork/value/variant.h"
+#include "vork/widgets/icon.h"
+
+#include <algorithm>
+
+namespace vork {
+
+/// M is a model with traits() and at(row), such as a DequeModel or VectorModel. The grid may show
+/// M through proxies: cells are mapped down to M.
+template <class M> class ModelTraitsRenderer : public gui::wx::AbstractBitmapGridCellRenderer
+{
+public:
+    explicit ModelTraitsRenderer(M* model = nullptr)
+        : model_(model)
+    {
+    }
+    void setModel(M* model) { model_ = model; }
+    M* model() const { return model_.get(); }
+
+    /// Text width and margin, plus the icon's width less the margin (never below 0) when the row's
+    /// item has an icon.
+    int preferredWidth(gui::wx::GridCellPaintContext& c) override
+    {
+        const int margin = policy.marginX;
+        int width = policy.textWidth(c) + margin;
+        gui::wx::Icon icon;
+        if (iconOf(c, icon) && icon.source() && c.grid)
+            width += std::max(0, icon.bitmapForWindow(c.grid).GetWidth() - (margin > 0 ? margin : 0));
+        return width;
+    }
+
+    void paint(gui::wx::GridCellPaintContext& c) override
+    {
+        M* m = model_.get();
+        if (!m) {
+            // the model is gone: the bitmap held from the last cell
+            prepareCellText(c);
+            draw(c, policy.bitmap);
+            return;
+        }
+        prepareCellText(c);
+        gui::wx::Icon icon;
+        if (iconOf(c, icon))
+            drawIcon(c, icon);
+        else
+            draw(c, wxBitmap());
+    }
+
+private:
+    /// The traits' icon of the cell's item; false without a model, outside its rows or without an
+    /// icon.
+    bool iconOf(gui::wx::GridCellPaintContext& c, gui::wx::Icon& icon) const
+    {
+        M* m = model_.get();
+        if (!m || !c.grid)
+            return false;
+        ModelIndex index = c.grid->index(c.row, c.column);
+        Model* shown = c.grid->model();
+        if (shown && shown != m)
+            index = shown->mapToModel(index, m);
+        if (!index.isValid() || index.row() < 0 || index.row() >= m->rowCount())
+            return false;
+        return m->traits().icon(m->at(index.row()), index).getIcon(icon);
+    }
+
+    GuardedPtr<M> model_;
+};
+
+} // namespace vork

@@ -1,0 +1,397 @@
+#include "vork/gui/splitter.h"
+
+#include "vork/axis/gui/layout_metrics.h"
+#include "vork/settings/settings_property.h"
+#include "vork/value/variant.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/wupdlock.h>
+
+namespace vork::gui::wx {
+
+// --- sash
+
+SplitterSash::SplitterSash(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(4, 4), wxBORDER_NONE)
+{
+    Bind(wxEVT_LEFT_DOWN, &SplitterSash::onLeftDown, this);
+    Bind(wxEVT_MOTION, &SplitterSash::onMotion, this);
+    Bind(wxEVT_LEFT_UP, &SplitterSash::onLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &SplitterSash::onCaptureLost, this);
+}
+
+SplitterSash::~SplitterSash()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void SplitterSash::onLeftDown(wxMouseEvent& event)
+{
+    const wxPoint at = event.GetPosition();
+    grabOffset_ = vertical_ ? at.x : at.y;
+    const wxPoint place = GetPosition();
+    origin_ = (vertical_ ? place.x : place.y) - position_;
+    dragging_ = true;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void SplitterSash::onMotion(wxMouseEvent& event)
+{
+    if (!dragging_ || !event.LeftIsDown())
+        return;
+    const wxPoint inParent = GetParent()->ScreenToClient(ClientToScreen(event.GetPosition()));
+    int proposed = (vertical_ ? inParent.x : inParent.y) - grabOffset_ - origin_;
+    positionDragged.emit(proposed);
+    position_ = proposed;
+    // the sash itself shows where the division will be; the panes follow at the release
+    const wxPoint place = GetPosition();
+    if (vertical_)
+        Move(origin_ + proposed, place.y);
+    else
+        Move(place.x, origin_ + proposed);
+    Raise();
+}
+
+void SplitterSash::onLeftUp(wxMouseEvent&)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    finishDrag();
+}
+
+void SplitterSash::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    finishDrag();
+}
+
+void SplitterSash::finishDrag()
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    dragFinished.emit();
+}
+
+// --- sizer
+
+namespace {
+
+// A whole decimal or 0x-prefixed hexadecimal integer (the reader alone would take the leading
+// digits of "12abc").
+bool readSize(const std::vector<String>& parts, std::size_t index, int& out)
+{
+    const std::wstring text = parts[index].ToStdWstring();
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
+        ++i;
+    bool hex = false;
+    if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (!(hex ? std::iswxdigit(text[i]) : std::iswdigit(text[i])))
+            return false;
+    return intAt(parts, index, out);
+}
+
+} // namespace
+
+SplitterLayout::SplitterLayout(wxWindow* owner)
+    : owner_(owner)
+    , sash_(new SplitterSash(owner))
+    , sashWidth_(defaultSpacing())
+{
+    sash_->Hide();
+    sash_->positionDragged.connect(this, &SplitterLayout::onSashDragged);
+    sash_->dragFinished.connect(this, &SplitterLayout::updateLayout);
+}
+
+SplitterLayout::~SplitterLayout() = default;
+
+void SplitterLayout::setPanes(wxSizer* first, wxSizer* second, bool horizontal)
+{
+    Clear(false);
+    firstItem_ = secondItem_ = nullptr;
+    addPanes(first ? Add(first) : nullptr, second ? Add(second) : nullptr, horizontal);
+}
+
+void SplitterLayout::setPanes(wxWindow* first, wxSizer* second, bool horizontal)
+{
+    Clear(false);
+    firstItem_ = secondItem_ = nullptr;
+    addPanes(first ? Add(first) : nullptr, second ? Add(second) : nullptr, horizontal);
+}
+
+void SplitterLayout::setPanes(wxSizer* first, wxWindow* second)
+{
+    Clear(false);
+    firstItem_ = secondItem_ = nullptr;
+    addPanes(first ? Add(first) : nullptr, second ? Add(second) : nullptr, true);
+}
+
+void SplitterLayout::setPanes(wxWindow* first, wxWindow* second, bool horizontal)
+{
+    Clear(false);
+    firstItem_ = secondItem_ = nullptr;
+    addPanes(first ? Add(first) : nullptr, second ? Add(second) : nullptr, horizontal);
+}
+
+void SplitterLayout::addPanes(wxSizerItem* first, wxSizerItem* second, bool horizontal)
+{
+    firstItem_ = first;
+    secondItem_ = second;
+    for (wxSizerItem* item : { first, second })
+        if (item)
+            item->SetFlag(wxEXPAND);
+    horizontal_ = horizontal;
+    sash_->Show(first && second);
+    sash_->setOrientation(horizontal);
+    sash_->SetCursor(wxCursor(horizontal ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS));
+    calcMinSize();
+    updateLayout();
+}
+
+void SplitterLayout::setSizes(int first, int second)
+{
+    firstSize_ = first;
+    secondSize_ = second;
+    calcMinSize();
+    updateLayout();
+}
+
+String SplitterLayout::saveState() const
+{
+    return String::number(firstSize_) + L"," + String::number(secondSize_);
+}
+
+void SplitterLayout::restoreState(const String& text)
+{
+    if (text.IsEmpty())
+        return;
+    const std::vector<String> parts = splitCommaList(text);
+    int first = -1;
+    int second = -1;
+    // a size that does not read as a whole, or one below -1, marks the text as damaged: nothing
+    // changes
+    if ((parts.size() > 0 && !readSize(parts, 0, first)) || (parts.size() > 1 && !readSize(parts, 1, second)))
+        return;
+    if (first < -1 || second < -1 || (first == -1 && second == -1))
+        return;
+    setSizes(first, second);
+}
+
+std::shared_ptr<SettingsPropertyLambda> SplitterLayout::settingsProperty(const String& key)
+{
+    return std::make_shared<SettingsPropertyLambda>(
+        key, [this] { return Variant(saveState()); },
+        [this](const Variant& value) { restoreState(value.toString()); });
+}
+
+wxSize SplitterLayout::CalcMin()
+{
+    calcMinSize();
+    return minSize_;
+}
+
+void SplitterLayout::RepositionChildren(const wxSize&)
+{
+    calcMinSize();
+    updateLayout();
+}
+
+void SplitterLayout::calcMinSize()
+{
+    if (firstItem_ && secondItem_) {
+        const wxSize a = firstItem_->CalcMin();
+        const wxSize b = secondItem_->CalcMin();
+        if (horizontal_)
+            minSize_ = wxSize(a.x + b.x + sashWidth_, std::max(a.y, b.y));
+        else
+            minSize_ = wxSize(std::max(a.x, b.x), a.y + b.y + sashWidth_);
+    } else if (wxSizerItem* item = firstItem_ ? firstItem_ : secondItem_) {
+        minSize_ = item->CalcMin();
+    } else {
+        return;
+    }
+    SetMinSize(minSize_);
+}
+
+void SplitterLayout::updateLayout()
+{
+    if (inLayout_)
+        return;
+    inLayout_ = true;
+    {
+        std::unique_ptr<wxWindowUpdateLocker> freeze;
+        if (owner_ && !owner_->IsFrozen())
+            freeze = std::make_unique<wxWindowUpdateLocker>(owner_);
+        wxWindow* container = GetContainingWindow();
+        wxWindow::ChildrenRepositioningGuard batch(container ? container : owner_);
+        doLayout();
+    }
+    inLayout_ = false;
+    if (firstSize_ != notifiedFirst_ || secondSize_ != notifiedSecond_) {
+        notifiedFirst_ = firstSize_;
+        notifiedSecond_ = secondSize_;
+        sizesChanged.emit();
+    }
+}
+
+void SplitterLayout::doLayout()
+{
+    const wxPoint at = GetPosition();
+    const wxSize size = GetSize();
+    if (size.x == 0 || size.y == 0)
+        return;
+    if (!(firstItem_ && secondItem_)) {
+        wxSizerItem* item = firstItem_ ? firstItem_ : secondItem_;
+        if (!item)
+            return;
+        const wxRect all(at, size);
+        (firstItem_ ? firstRect_ : secondRect_) = all;
+        place(item, all);
+        return;
+    }
+    available_ = std::max(2, (horizontal_ ? size.x : size.y) - sashWidth_);
+    double r = 0.5;
+    if (firstSize_ >= 0) {
+        const int whole = secondSize_ >= 0 ? firstSize_ + secondSize_ : available_;
+        // two zero sizes have no proportion: halve
+        r = whole > 0 ? double(firstSize_) / whole : 0.5;
+    } else if (secondSize_ >= 0) {
+        r = 1.0 - double(secondSize_) / available_;
+    }
+    r = std::clamp(r, 0.0, 1.0);
+    int first = int(available_ * r);
+    int second = available_ - first;
+    clampPanes(first, second);
+    sash_->setPosition(first);
+    wxRect sashRect;
+    if (horizontal_) {
+        sashRect = wxRect(at.x + first, at.y, sashWidth_, size.y);
+        firstRect_ = wxRect(at.x, at.y, first, size.y);
+        secondRect_ = wxRect(at.x + first + sashWidth_, at.y, second, size.y);
+    } else {
+        sashRect = wxRect(at.x, at.y + first, size.x, sashWidth_);
+        firstRect_ = wxRect(at.x, at.y, size.x, first);
+        secondRect_ = wxRect(at.x, at.y + first + sashWidth_, size.x, second);
+    }
+    sash_->SetSize(sashRect, wxSIZE_AUTO);
+    place(firstItem_, firstRect_);
+    place(secondItem_, secondRect_);
+}
+
+void SplitterLayout::place(wxSizerItem* item, const wxRect& rect)
+{
+    if (wxWindow* w = item->GetWindow()) {
+        if (w->GetPosition() != rect.GetPosition() || w->GetSize() != rect.GetSize())
+            w->SetSize(rect);
+        w->Layout();
+    } else if (wxSizer* s = item->GetSizer()) {
+        if (s->GetPosition() != rect.GetPosition() || s->GetSize() != rect.GetSize())
+            s->SetDimension(rect.GetPosition(), rect.GetSize());
+        else
+            s->Layout();
+    }
+}
+
+int SplitterLayout::minAlong(wxSizerItem* item) const
+{
+    const wxSize m = item->GetMinSizeWithBorder();
+    return horizontal_ ? m.x : m.y;
+}
+
+void SplitterLayout::clampPanes(int& first, int& second) const
+{
+    if (!(firstItem_ && secondItem_))
+        return;
+    const int min1 = std::max(minimumPane_, minAlong(firstItem_));
+    const int min2 = std::max(minimumPane_, minAlong(secondItem_));
+    const int limit = available_ - min2;
+    if (limit > min1) {
+        first = std::min(std::max(first, min1), limit);
+        second = available_ - first;
+    } else {
+        first = min1;
+        second = min2;
+    }
+}
+
+void SplitterLayout::onSashDragged(int& position)
+{
+    position = std::clamp(position, 0, available_);
+    int first = position;
+    int second = available_ - position;
+    clampPanes(first, second);
+    position = first;
+    if (firstSize_ < 0) {
+        if (secondSize_ < 0)
+            firstSize_ = position;
+        secondSize_ = available_ - position;
+    } else {
+        const bool secondSet = secondSize_ >= 0;
+        firstSize_ = position;
+        if (secondSet)
+            secondSize_ = available_ - position;
+    }
+}
+
+// --- splitter panel
+
+Splitter::Splitter(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE)
+    , layout_(new SplitterLayout(this))
+{
+    SetSizer(layout_);
+    layout_->sizesChanged.connect(sashMoved);
+}
+
+Splitter::~Splitter() = default;
+
+void Splitter::split(wxWindow* first, wxWindow* second, int mode)
+{
+    // the panes' best sizes would otherwise count as their minimums and hold the sash back;
+    // the layout's least pane length still applies
+    for (wxWindow* pane : { first, second })
+        if (pane)
+            pane->SetMinSize(wxSize(1, 1));
+    layout_->setPanes(first, second, mode == 1);
+}
+
+void Splitter::setSizes(int first, int second)
+{
+    layout_->setSizes(first, second);
+}
+
+void Splitter::restoreState(const String& text)
+{
+    layout_->restoreState(text);
+}
+
+std::shared_ptr<SettingsPropertyLambda> Splitter::settingsProperty(const String& key)
+{
+    return layout_->settingsProperty(key);
+}
+
+void Splitter::updateMinSize()
+{
+    SetMinSize(wxDefaultSize);
+    SetMinSize(layout_->CalcMin());
+}
+
+void Splitter::updateLayout()
+{
+    wxWindowUpdateLocker freeze(this);
+    Layout();
+}
+
+} // namespace vork::gui::wx

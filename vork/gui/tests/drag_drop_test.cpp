@@ -1,0 +1,373 @@
+// The drag event handler: click, cancel, the start rules (delay, distance, at once), the order of
+// handler calls and enter/leave events, a hover window destroyed during the drag, queries and drops
+// with data, and data transfer between data objects. Mouse and key events are handed to the top
+// window's handler chain, where the drag handler sits; the delay runs on a clock the test sets.
+#include "vork/gui/drag_drop.h"
+
+#include "testing/testsupport.h"
+#include "vork/base/exception.h"
+#include "vork/gui/custom_dialog.h"
+#include "vork/gui/tests/gui_test_app.h"
+
+#include <gtest/gtest.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+using Log = std::vector<std::string>;
+
+struct Recorder : IDragHandler
+{
+    explicit Recorder(Log& log)
+        : log(log)
+    {
+    }
+    void onDragStart(const DragState&) override { log.push_back("start"); }
+    void onDragMove(const DragState& s) override
+    {
+        log.push_back("move");
+        if (queryOnMove)
+            lastQuery = queryDropAt(s, s.position);
+    }
+    bool onDrop(bool cancelled, const DragState& s) override
+    {
+        log.push_back(cancelled ? "drop cancelled" : "drop");
+        if (!cancelled && dropThere)
+            return isDropResultOk(dropAt(s, s.position));
+        return acceptDrop;
+    }
+    void onDragEnd(bool nothingDropped, const DragState&) override
+    {
+        log.push_back(nothingDropped ? "end nothing" : "end dropped");
+    }
+    bool startsAtOnce(const DragState&) override { return atOnce; }
+    void onClick(const DragState&) override { log.push_back("click"); }
+
+    Log& log;
+    bool atOnce = true;
+    bool acceptDrop = true;
+    bool queryOnMove = false;
+    bool dropThere = false;
+    wxDragResult lastQuery = wxDragError;
+};
+
+struct Source : IDragSource
+{
+    Source(Log& log, wxDataObject* data)
+        : log(log)
+        , data(data)
+    {
+    }
+    void dragFinished(bool nothingDropped) override
+    {
+        log.push_back(nothingDropped ? "finished nothing" : "finished dropped");
+    }
+    wxDataObject* getDataObject() override { return data.get(); }
+
+    Log& log;
+    std::unique_ptr<wxDataObject> data;
+};
+
+struct DragFixture
+{
+    DragFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(50, 50));
+        wxTheApp->SetTopWindow(frame);
+        a = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+        b = new wxPanel(frame, wxID_ANY, wxPoint(150, 0), wxSize(100, 100));
+        watch(a, "A");
+        watch(b, "B");
+        b->Bind(EVT_DRAG_QUERY, [](DragDropEvent& e) { e.setResult(wxDragCopy); });
+        b->Bind(EVT_DRAG_DROP, [this](DragDropEvent& e) {
+            log.push_back("dropped on B: " + e.getText().ToStdString());
+            e.setResult(wxDragMove);
+        });
+        frame->SetClientSize(wxSize(300, 150));
+        frame->Show();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+        pumpFor(50);
+        DragEventHandler::instance().setClock([this] { return now; });
+    }
+    ~DragFixture()
+    {
+        DragEventHandler::endDragNow(true);
+        DragEventHandler::instance().setClock(nullptr);
+        frame->Destroy();
+        wxTheApp->SetTopWindow(nullptr);
+    }
+
+    void watch(wxWindow* w, const std::string& name)
+    {
+        w->Bind(EVT_DRAG_ENTER, [this, name](DragDropEvent&) { log.push_back("enter " + name); });
+        w->Bind(EVT_DRAG_LEAVE, [this, name](DragDropEvent&) { log.push_back("leave " + name); });
+    }
+    wxPoint screen(wxWindow* w, int x = 50, int y = 50) const { return w->ClientToScreen(wxPoint(x, y)); }
+    void begin(const wxPoint& screenPoint, IDragSource* source = nullptr, int button = 1)
+    {
+        DragEventHandler::beginDrag(&recorder, button, screenPoint, source);
+    }
+    void motion(const wxPoint& screenPoint)
+    {
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(frame->ScreenToClient(screenPoint));
+        e.m_leftDown = true;
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    void release(wxEventType type = wxEVT_LEFT_UP)
+    {
+        wxMouseEvent e(type);
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    void escape()
+    {
+        wxKeyEvent e(wxEVT_CHAR_HOOK);
+        e.m_keyCode = WXK_ESCAPE;
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    bool dragging() const { return DragEventHandler::isDragging(&recorder); }
+
+    Log log;
+    Recorder recorder { log };
+    std::int64_t now = 0; // microseconds
+    wxFrame* frame;
+    wxPanel* a;
+    wxPanel* b;
+};
+
+TEST(DragEventHandler, ClickWithoutMovement)
+{
+    DragFixture f;
+    Source source(f.log, nullptr);
+    f.begin(f.screen(f.a), &source);
+    ASSERT_TRUE(f.dragging());
+    f.release();
+    EXPECT_FALSE(f.dragging());
+    EXPECT_EQ(f.log, (Log { "click", "finished nothing", "end nothing" }));
+}
+
+TEST(DragEventHandler, EscapeBeforeReleaseCancels)
+{
+    DragFixture f;
+    f.begin(f.screen(f.a));
+    f.escape();
+    f.release();
+    EXPECT_EQ(f.log, (Log { "end nothing" }));
+}
+
+TEST(DragEventHandler, FullDragOrder)
+{
+    DragFixture f;
+    Source source(f.log, nullptr);
+    f.begin(f.screen(f.a), &source);
+    f.motion(f.screen(f.a, 52, 50));
+    f.motion(f.screen(f.b));
+    f.release();
+    EXPECT_EQ(f.log,
+        (Log { "enter A", "start", "move", "leave A", "enter B", "drop", "leave B", "finished dropped",
+            "end dropped" }));
+    EXPECT_EQ(DragEventHandler::instance().hoverWindow(), nullptr);
+}
+
+TEST(DragEventHandler, RefusedDropFinishesWithNothingDropped)
+{
+    DragFixture f;
+    Source source(f.log, nullptr);
+    f.recorder.acceptDrop = false;
+    f.begin(f.screen(f.a), &source);
+    f.motion(f.screen(f.a, 52, 50));
+    f.release();
+    EXPECT_EQ(f.log, (Log { "enter A", "start", "drop", "leave A", "finished nothing", "end nothing" }));
+}
+
+TEST(DragEventHandler, OtherButtonsAreIgnored)
+{
+    DragFixture f;
+    f.begin(f.screen(f.a));
+    f.release(wxEVT_RIGHT_UP);
+    EXPECT_TRUE(f.dragging());
+    f.release(wxEVT_LEFT_UP);
+    EXPECT_FALSE(f.dragging());
+    // a drag begun with button 0 ends on any release
+    f.log.clear();
+    f.begin(f.screen(f.a), nullptr, 0);
+    f.release(wxEVT_MIDDLE_UP);
+    EXPECT_FALSE(f.dragging());
+    EXPECT_EQ(f.log, (Log { "click", "end nothing" }));
+}
+
+TEST(DragEventHandler, DistanceStartsTheDragAfterTheDelay)
+{
+    const int dx = std::max(4, std::abs(wxSystemSettings::GetMetric(wxSYS_DRAG_X)));
+    const int dy = std::max(4, std::abs(wxSystemSettings::GetMetric(wxSYS_DRAG_Y)));
+    struct Case
+    {
+        const char* name;
+        wxPoint offset;
+        std::int64_t atMs;
+        bool starts;
+    };
+    const Case cases[] = {
+        { "far but early", { 30, 0 }, 150, false },
+        { "one short across", { dx - 1, 0 }, 250, false },
+        { "exactly across", { dx, 0 }, 250, true },
+        { "one short down", { 0, dy - 1 }, 250, false },
+        { "exactly down", { 0, dy }, 250, true },
+        { "either distance is enough", { -dx, 1 }, 250, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        f.recorder.atOnce = false;
+        const wxPoint start = f.screen(f.a, 20, 20);
+        f.begin(start);
+        f.now = c.atMs * 1000;
+        f.motion(start + c.offset);
+        EXPECT_EQ(DragEventHandler::instance().started(), c.starts);
+        f.release();
+    }
+}
+
+TEST(DragEventHandler, StillPointerStartsAtTheFirstTickAfterTheDelay)
+{
+    DragFixture f;
+    f.recorder.atOnce = false;
+    const wxPoint pointer = f.screen(f.a, 60, 50);
+    wxUIActionSimulator sim;
+    sim.MouseMove(pointer);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == pointer; }));
+    // the press was 30 pixels away; the pointer moved there within the delay and stays
+    f.begin(pointer - wxPoint(30, 0));
+    f.now = 150 * 1000;
+    pumpFor(200); // several ticks, all within the delay on the test's clock
+    EXPECT_FALSE(DragEventHandler::instance().started());
+    f.now = 201 * 1000;
+    EXPECT_TRUE(pumpUntil([] { return DragEventHandler::instance().started(); }));
+    EXPECT_EQ(f.log, (Log { "enter A", "start" }));
+}
+
+TEST(DragEventHandler, AtOnceStartsOnTheFirstMove)
+{
+    DragFixture f;
+    const wxPoint start = f.screen(f.a);
+    f.begin(start);
+    f.motion(start + wxPoint(1, 0));
+    EXPECT_TRUE(DragEventHandler::instance().started());
+}
+
+TEST(DragEventHandler, DestroyedHoverWindowGetsNoLeave)
+{
+    DragFixture f;
+    wxPanel* c = new wxPanel(f.a, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+    f.watch(c, "C");
+    f.begin(f.screen(f.a));
+    f.motion(f.screen(f.a, 52, 50));
+    ASSERT_EQ(DragEventHandler::instance().hoverWindow(), c);
+    // a child's destruction does not count as the hover window's
+    new wxPanel(c, wxID_ANY, wxPoint(0, 0), wxSize(5, 5));
+    c->DestroyChildren();
+    EXPECT_EQ(DragEventHandler::instance().hoverWindow(), c);
+    c->Destroy();
+    EXPECT_EQ(DragEventHandler::instance().hoverWindow(), nullptr);
+    f.motion(f.screen(f.b));
+    f.release();
+    EXPECT_EQ(f.log, (Log { "enter C", "start", "move", "enter B", "drop", "leave B", "end dropped" }));
+}
+
+TEST(DragEventHandler, QueryAndDropCarryTheText)
+{
+    DragFixture f;
+    Source source(f.log, new wxTextDataObject("two rows"));
+    f.recorder.queryOnMove = true;
+    f.recorder.dropThere = true;
+    f.begin(f.screen(f.a), &source);
+    f.motion(f.screen(f.a, 52, 50));
+    f.motion(f.screen(f.a, 54, 50));
+    EXPECT_EQ(f.recorder.lastQuery, wxDragNone); // A does not answer
+    f.motion(f.screen(f.b));
+    EXPECT_EQ(f.recorder.lastQuery, wxDragCopy);
+    EXPECT_TRUE(canDropAt(DragEventHandler::instance().state(), f.screen(f.b)));
+    EXPECT_FALSE(canDropAt(DragEventHandler::instance().state(), wxPoint(-5000, -5000)));
+    f.release();
+    EXPECT_EQ(f.log,
+        (Log { "enter A", "start", "move", "move", "leave A", "enter B", "drop", "dropped on B: two rows",
+            "leave B", "finished dropped", "end dropped" }));
+}
+
+TEST(DragEventHandler, AlreadyRegisteredThrows)
+{
+    DragFixture f;
+    f.frame->PushEventHandler(&DragEventHandler::instance());
+    try {
+        f.begin(f.screen(f.a));
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(vork::String(e.what()), "Drag event handler already registered with window");
+    }
+    f.frame->RemoveEventHandler(&DragEventHandler::instance());
+    EXPECT_FALSE(f.frame->HasCapture());
+    f.begin(f.screen(f.a));
+    EXPECT_TRUE(f.dragging());
+    f.release();
+    EXPECT_EQ(f.log, (Log { "click", "end nothing" }));
+}
+
+TEST(DragDropEvent, TextAndFormats)
+{
+    DragState state;
+    DragDropEvent none(EVT_DRAG_QUERY, &state);
+    EXPECT_EQ(none.getResult(), wxDragNone);
+    EXPECT_EQ(none.getDataObject(), nullptr);
+    EXPECT_EQ(none.getText(), "");
+    EXPECT_FALSE(none.hasFormat("x-vork-rows"));
+
+    Log log;
+    auto* custom = new wxCustomDataObject(wxDataFormat("x-vork-rows"));
+    custom->SetData(3, "abc");
+    Source rows(log, custom);
+    state.source = &rows;
+    DragDropEvent e(EVT_DRAG_DROP, &state);
+    EXPECT_TRUE(e.hasFormat("x-vork-rows"));
+    EXPECT_EQ(e.getText(), ""); // no text format
+
+    Source text(log, new wxTextDataObject(L"Grüße"));
+    state.source = &text;
+    EXPECT_EQ(e.getText(), L"Grüße");
+    std::unique_ptr<wxEvent> copy(e.Clone());
+    EXPECT_EQ(&static_cast<DragDropEvent*>(copy.get())->getState(), &state);
+}
+
+TEST(DragDropEvent, CopyDataObject)
+{
+    wxTextDataObject from("hello");
+    wxTextDataObject to;
+    EXPECT_TRUE(copyDataObject(&from, &to));
+    EXPECT_EQ(to.GetText(), "hello");
+    EXPECT_FALSE(copyDataObject(nullptr, &to));
+    EXPECT_FALSE(copyDataObject(&from, nullptr));
+
+    wxCustomDataObject custom(wxDataFormat("x-vork-rows"));
+    custom.SetData(3, "abc");
+    wxTextDataObject untouched("keep");
+    EXPECT_FALSE(copyDataObject(&custom, &untouched)); // no shared format
+    EXPECT_EQ(untouched.GetText(), "keep");
+
+    wxCustomDataObject target(wxDataFormat("x-vork-rows"));
+    EXPECT_TRUE(copyDataObject(&custom, &target));
+    ASSERT_EQ(target.GetSize(), 3u);
+    EXPECT_EQ(std::string(static_cast<const char*>(target.GetData()), 3), "abc");
+}
+
+} // namespace

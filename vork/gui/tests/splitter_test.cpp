@@ -1,0 +1,301 @@
+// The splitter layout: how the remembered sizes share the space, pane minimums, the sash's drag
+// (called directly and by the simulated mouse), the state text and its settings property, and the
+// splitter panel built on the layout.
+#include "vork/gui/splitter.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/tests/gui_test_app.h"
+#include "vork/settings/settings_property.h"
+#include "vork/value/variant.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using vork::gui::wx::testing::saveScreenshot;
+
+struct LayoutFixture
+{
+    LayoutFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "splitter", wxPoint(30, 30), wxSize(900, 700));
+        owner = new wxPanel(frame);
+        first = new wxPanel(owner);
+        second = new wxPanel(owner);
+        first->SetBackgroundColour(*wxBLUE);
+        second->SetBackgroundColour(*wxGREEN);
+        layout = new SplitterLayout(owner);
+        owner->SetSizer(layout);
+        layout->sizesChanged.connect(nullptr, [this] { ++changes; });
+    }
+    ~LayoutFixture() { frame->Destroy(); }
+
+    void size(int w, int h) { layout->SetDimension(wxPoint(0, 0), wxSize(w, h)); }
+
+    wxFrame* frame;
+    wxPanel* owner;
+    wxPanel* first;
+    wxPanel* second;
+    SplitterLayout* layout;
+    int changes = 0;
+};
+
+TEST(SplitterLayout, SashWidthIsTheDefaultSpacing)
+{
+    // the pixel expectations below assume the 5-pixel spacing at 96 dots per inch
+    LayoutFixture f;
+    f.layout->setPanes(f.first, f.second, true);
+    f.size(405, 100);
+    EXPECT_EQ(f.layout->sash()->GetSize(), wxSize(5, 100));
+}
+
+TEST(SplitterLayout, SizesShareTheSpace)
+{
+    struct Case
+    {
+        const char* name;
+        bool horizontal;
+        int firstSize, secondSize;
+        wxSize size;
+        int firstLength, secondLength; // along the split
+    };
+    const Case cases[] = {
+        { "neither set halves", true, -1, -1, { 405, 100 }, 200, 200 },
+        { "first kept", true, 250, -1, { 405, 100 }, 250, 150 },
+        { "first kept when wider", true, 250, -1, { 605, 100 }, 250, 350 },
+        { "second kept, vertical", false, -1, 120, { 100, 405 }, 280, 120 },
+        { "second kept when taller", false, -1, 120, { 100, 305 }, 180, 120 },
+        { "proportion 300:100 of 800", true, 300, 100, { 805, 50 }, 600, 200 },
+        { "two zero sizes halve", true, 0, 0, { 405, 100 }, 200, 200 },
+        { "first larger than the space", true, 1000, -1, { 405, 100 }, 376, 24 },
+        { "second larger than the space", false, -1, 1000, { 100, 405 }, 24, 376 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        f.layout->setPanes(f.first, f.second, c.horizontal);
+        f.layout->setSizes(c.firstSize, c.secondSize);
+        f.size(c.size.x, c.size.y);
+        const wxSize a = f.first->GetSize();
+        const wxSize b = f.second->GetSize();
+        EXPECT_EQ(c.horizontal ? a.x : a.y, c.firstLength);
+        EXPECT_EQ(c.horizontal ? b.x : b.y, c.secondLength);
+        // across the split both panes take the whole length
+        EXPECT_EQ(c.horizontal ? a.y : a.x, c.horizontal ? c.size.y : c.size.x);
+        // the second pane starts after the first and the sash
+        const wxPoint p = f.second->GetPosition();
+        EXPECT_EQ(c.horizontal ? p.x : p.y, c.firstLength + 5);
+        EXPECT_EQ(f.layout->firstRect(), wxRect(f.first->GetPosition(), a));
+    }
+}
+
+TEST(SplitterLayout, PaneMinimums)
+{
+    LayoutFixture f;
+    f.first->SetMinSize(wxSize(30, 10));
+    f.layout->setPanes(f.first, f.second, true);
+    f.layout->setSizes(0, -1);
+    f.size(405, 100);
+    EXPECT_EQ(f.first->GetSize().x, 30); // its own minimum beats the layout's 24
+    f.layout->setSizes(-1, 0);
+    EXPECT_EQ(f.second->GetSize().x, 24); // small minimum: the layout's least pane
+    EXPECT_EQ(f.first->GetSize().x, 400 - 24);
+    // both minimums when they do not fit
+    f.size(40, 100);
+    EXPECT_EQ(f.first->GetSize().x, 30);
+    EXPECT_EQ(f.second->GetSize().x, 24);
+}
+
+TEST(SplitterLayout, DraggingClampsAndFollowsTheResizeRule)
+{
+    struct Case
+    {
+        const char* name;
+        int firstSize, secondSize;
+        int proposed;
+        int position; // after clamping
+        int newFirst, newSecond;
+    };
+    // horizontal, width 405: available 400
+    const Case cases[] = {
+        { "beyond the end", -1, -1, 1000, 400 - 40, 360, 40 }, // second pane's minimum 40
+        { "before the start", -1, -1, -5, 24, 24, 376 },
+        { "neither set: both set", -1, -1, 100, 100, 100, 300 },
+        { "second set: stays second", -1, 50, 100, 100, -1, 300 },
+        { "first set: stays first", 80, -1, 100, 100, 100, -1 },
+        { "both set: both", 80, 80, 150, 150, 150, 250 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        f.second->SetMinSize(wxSize(40, 10));
+        f.layout->setPanes(f.first, f.second, true);
+        f.layout->setSizes(c.firstSize, c.secondSize);
+        f.size(405, 100);
+        ASSERT_EQ(f.layout->available(), 400);
+        int position = c.proposed;
+        f.layout->onSashDragged(position);
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(f.layout->firstSize(), c.newFirst);
+        EXPECT_EQ(f.layout->secondSize(), c.newSecond);
+    }
+}
+
+TEST(SplitterLayout, SizesChangedOnceAfterADrag)
+{
+    LayoutFixture f;
+    f.layout->setPanes(f.first, f.second, true);
+    f.size(405, 100);
+    const int before = f.changes;
+    f.size(505, 100);
+    f.size(405, 120);
+    EXPECT_EQ(f.changes, before); // layouts without a change of the sizes
+    int position = 150;
+    f.layout->onSashDragged(position);
+    EXPECT_EQ(f.changes, before); // not while dragging
+    f.layout->sash()->dragFinished.emit();
+    EXPECT_EQ(f.changes, before + 1);
+    EXPECT_EQ(f.first->GetSize().x, 150);
+    f.size(405, 140);
+    EXPECT_EQ(f.changes, before + 1);
+}
+
+TEST(SplitterLayout, OnePaneFillsAndHidesTheSash)
+{
+    LayoutFixture f;
+    f.layout->setPanes(f.first, static_cast<wxWindow*>(nullptr), false);
+    f.size(300, 200);
+    EXPECT_EQ(f.first->GetSize(), wxSize(300, 200));
+    EXPECT_FALSE(f.layout->sash()->IsShown());
+    f.layout->setPanes(f.first, f.second, false);
+    EXPECT_TRUE(f.layout->sash()->IsShown());
+    EXPECT_TRUE(f.layout->sash()->orientation() == false);
+    // panes given again are not destroyed
+    f.layout->setPanes(static_cast<wxWindow*>(nullptr), f.second, false);
+    f.size(300, 210);
+    EXPECT_EQ(f.second->GetSize(), wxSize(300, 210));
+    EXPECT_FALSE(f.layout->sash()->IsShown());
+}
+
+TEST(SplitterLayout, SizerPanes)
+{
+    LayoutFixture f;
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(f.second, 1, wxEXPAND);
+    f.layout->setPanes(f.first, box, true);
+    f.layout->setSizes(100, -1);
+    f.size(405, 100);
+    EXPECT_EQ(f.second->GetRect(), wxRect(105, 0, 300, 100));
+}
+
+TEST(SplitterLayout, StateTextRoundTrips)
+{
+    LayoutFixture f;
+    f.layout->setPanes(f.first, f.second, true);
+    f.layout->setSizes(250, -1);
+    EXPECT_EQ(f.layout->saveState(), "250,-1");
+    f.layout->setSizes(-1, -1);
+    f.layout->restoreState("250,-1");
+    EXPECT_EQ(f.layout->firstSize(), 250);
+    EXPECT_EQ(f.layout->secondSize(), -1);
+    f.layout->restoreState("");
+    EXPECT_EQ(f.layout->saveState(), "250,-1");
+    f.layout->restoreState("0x20");
+    EXPECT_EQ(f.layout->saveState(), "32,-1"); // automatic base; a missing part is -1
+    f.layout->restoreState("-1,70,5");
+    EXPECT_EQ(f.layout->saveState(), "-1,70"); // parts after the second are not read
+}
+
+TEST(SplitterLayout, DamagedStateTextsChangeNothing)
+{
+    const char* cases[] = { "", ",", "-1,-1", "-1", "abc", "12abc,4", "5,x", "-2,10", "10,-9", "1e3,5", ",70",
+        "0x,5", "--5,1", "12 ,4", "99999999999999999999,5", " ,", "\t" };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        LayoutFixture f;
+        f.layout->setPanes(f.first, f.second, true);
+        f.layout->setSizes(120, 40);
+        f.size(405, 100);
+        const int changes = f.changes;
+        EXPECT_NO_THROW(f.layout->restoreState(text));
+        EXPECT_EQ(f.layout->saveState(), "120,40");
+        EXPECT_EQ(f.changes, changes);
+    }
+}
+
+TEST(SplitterLayout, SettingsProperty)
+{
+    LayoutFixture f;
+    f.layout->setPanes(f.first, f.second, false);
+    f.layout->setSizes(-1, 90);
+    auto property = f.layout->settingsProperty("Layout/Split");
+    ASSERT_TRUE(property);
+    EXPECT_EQ(property->key(), "Layout/Split");
+    EXPECT_EQ(property->value().toString(), "-1,90");
+    property->apply(vork::Variant(vork::String("200,100")));
+    EXPECT_EQ(f.layout->firstSize(), 200);
+    EXPECT_EQ(f.layout->secondSize(), 100);
+    EXPECT_NO_THROW(property->apply(vork::Variant(vork::String("damaged"))));
+    EXPECT_EQ(f.layout->saveState(), "200,100");
+}
+
+void moveTo(const wxPoint& p)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(p);
+    pumpUntil([p] { return wxGetMousePosition() == p; });
+    pumpFor(20);
+}
+
+TEST(Splitter, MouseDragMovesTheSashAndKeepsTheSecondPane)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "splitter", wxPoint(40, 40));
+    auto* splitter = new Splitter(frame);
+    auto* top = new wxPanel(splitter);
+    auto* bottom = new wxPanel(splitter);
+    top->SetBackgroundColour(*wxWHITE);
+    bottom->SetBackgroundColour(*wxLIGHT_GREY);
+    int moved = 0;
+    splitter->sashMoved.connect(nullptr, [&] { ++moved; });
+    splitter->setSashFromEnd(80);
+    splitter->split(top, bottom, 0);
+    frame->SetClientSize(wxSize(300, 405));
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return bottom->GetSize().y == 80; }));
+    EXPECT_EQ(splitter->sashFromEnd(), 80);
+    const int movedBefore = moved;
+
+    const wxRect sash = splitter->layout()->sash()->GetScreenRect();
+    const wxPoint grab(sash.x + sash.width / 2, sash.y + sash.height / 2);
+    moveTo(grab);
+    wxUIActionSimulator sim;
+    sim.MouseDown();
+    pumpFor(30);
+    moveTo(grab - wxPoint(0, 20));
+    moveTo(grab - wxPoint(0, 40));
+    EXPECT_EQ(bottom->GetSize().y, 80); // the panes wait for the release
+    sim.MouseUp();
+    ASSERT_TRUE(pumpUntil([&] { return bottom->GetSize().y == 120; }));
+    EXPECT_EQ(splitter->sashFromEnd(), 120);
+    EXPECT_EQ(splitter->firstSize(), -1);
+    EXPECT_EQ(moved, movedBefore + 1);
+    saveScreenshot(frame, "splitter-dragged");
+
+    // the second pane keeps its height when the window grows
+    frame->SetClientSize(wxSize(300, 505));
+    ASSERT_TRUE(pumpUntil([&] { return top->GetSize().y == 505 - 5 - 120; }));
+    EXPECT_EQ(bottom->GetSize().y, 120);
+    EXPECT_EQ(splitter->saveState(), "-1,120");
+    splitter->restoreState("-1,60");
+    splitter->updateLayout();
+    EXPECT_EQ(bottom->GetSize().y, 60);
+    frame->Destroy();
+}
+
+} // namespace
