@@ -171,6 +171,7 @@ TEST(SetupBrowserLayout, DamagedTextsChangeNothing)
         { "geometry zero width", "geometry", "10,10,0,400,0,0,0" },
         { "geometry unreadable height", "geometry", "10,10,300,x,0,0,0" },
         { "geometry empty", "geometry", "" },
+        { "geometry trailing junk", "geometry", "10,10,300,400x,0,0,0" },
         { "splitter not numbers", "splitter/notes", "a,b" },
         { "splitter below -1", "splitter/notes", "-1,-40" },
         { "splitter half a number", "splitter/notes", "-1,12x" },
