@@ -101,7 +101,24 @@ vork::String BrowseSetupDialog::settingsPrefix(int mode)
 
 namespace {
 
-// A geometry text is applied only when its position and a positive size read as integers.
+// A whole decimal integer, optionally negative.
+bool readInt(const vork::String& text, int& out)
+{
+    const std::string digits = vork::toUtf8(text.trimmed());
+    std::size_t i = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (i == digits.size() || digits.size() - i > 9)
+        return false;
+    long value = 0;
+    for (; i < digits.size(); ++i) {
+        if (digits[i] < '0' || digits[i] > '9')
+            return false;
+        value = value * 10 + (digits[i] - '0');
+    }
+    out = static_cast<int>(digits[0] == '-' ? -value : value);
+    return true;
+}
+
+// A geometry text is applied only when its position and a positive size are whole integers.
 bool geometryReadable(const vork::String& text)
 {
     const std::vector<vork::String> parts = vork::splitCommaList(text);
@@ -109,7 +126,7 @@ bool geometryReadable(const vork::String& text)
         return false;
     int values[4] = {};
     for (std::size_t i = 0; i < 4; ++i)
-        if (!vork::intAt(parts, i, values[i]))
+        if (!readInt(parts[i], values[i]))
             return false;
     return values[2] > 0 && values[3] > 0;
 }
