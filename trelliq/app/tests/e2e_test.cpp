@@ -38,12 +38,17 @@ void* holdDisplay();
 void releaseDisplay(void* display);
 extern char** environ;
 
+// Viewable top-level windows of a process (x_windows.cpp).
+int viewableWindowsOf(pid_t pid);
+
 namespace {
 
 struct Facts
 {
     bool ran = false;
     std::string killedLog;
+    int embeddingWindows = -1; // viewable top-level windows of the -embedding run
+    int ownWindows = -1; // the same count for this process's normal start
     std::vector<std::string> questions;
     std::string titleAfterStartup;
     std::string titleAfterSave;
@@ -149,7 +154,9 @@ void runAndKill()
     const pid_t pid = spawnProgram({ "-embedding" });
     if (pid <= 0)
         return;
-    waitFor([&] { return newLogText(before).find("AppMainFrame ctor finished") != std::string::npos; }, 60);
+    waitFor([&] { return newLogText(before).find("AppMainFrame::startup") != std::string::npos; }, 60);
+    // The frame exists and its start-up ran: a normal start would have shown it by now.
+    g_facts.embeddingWindows = viewableWindowsOf(pid);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -186,7 +193,8 @@ class ScriptedApp : public App
 public:
     bool OnInit() override
     {
-        answerer_ = std::make_unique<vork::gui::wx::testing::DialogAnswerer>("e2e", [this](wxDialog* d) { answer(d); });
+        answerer_ = std::make_unique<vork::gui::wx::testing::DialogAnswerer>(
+            "e2e", [this](wxDialog* d) { answer(d); });
         const fs::path check = dataFolder() / "shutdown_check.txt";
         g_facts.shutdownCheckBefore = fs::exists(check) ? qor::testing::readFile(check) : "";
         if (!App::OnInit())
@@ -220,9 +228,11 @@ private:
             return;
         switch (state_) {
         case 0:
-            if (!frame->IsShown() || !frame->startupFinished() || frame->GetTitle() != "Untitled - Qor Trelliq Studio")
+            if (!frame->IsShown() || !frame->startupFinished()
+                || frame->GetTitle() != "Untitled - Qor Trelliq Studio")
                 return;
             g_facts.titleAfterStartup = frame->GetTitle().utf8_string();
+            g_facts.ownWindows = viewableWindowsOf(getpid());
             vork::gui::wx::testing::saveScreenshot(frame, "e2e-main-frame");
             {
                 g_facts.savedPath = (fs::path(std::getenv("HOME")) / "saved.qorvx7").string();
@@ -231,7 +241,8 @@ private:
                 frame->setup()->setNotes("end to end");
                 vork::gui::wx::ActionEventArgs saveArgs(frame->actions()->find("actions/fileSave"));
                 frame->actions()->find("actions/fileSave")->trigger(saveArgs);
-                g_facts.savedAnswer = frame->setup() && vork::toUtf8(frame->setup()->path()) == g_facts.savedPath
+                g_facts.savedAnswer = frame->setup()
+                    && vork::toUtf8(frame->setup()->path()) == g_facts.savedPath
                     && !frame->setup()->isModified();
             }
             state_ = 1;
@@ -310,15 +321,17 @@ TEST(EndToEnd, StartSaveAndClose)
     EXPECT_TRUE(g_facts.savedAnswer);
     EXPECT_EQ(g_facts.titleAfterSave, "saved.qorvx7 - Qor Trelliq Studio");
     std::shared_ptr<SetupModel> reopened;
-    EXPECT_NO_THROW(reopened = SetupModel::openForEditing(vork::String::fromUtf8(g_facts.savedPath.data(), g_facts.savedPath.size())));
+    EXPECT_NO_THROW(reopened = SetupModel::openForEditing(
+                        vork::String::fromUtf8(g_facts.savedPath.data(), g_facts.savedPath.size())));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->notes(), vork::String("end to end"));
     RecentFileList recent(vork::fromNativePath(dataFolder() / "recent_files.xml"));
     recent.load();
     ASSERT_FALSE(recent.files().empty());
     EXPECT_EQ(vork::toUtf8(recent.files().front()), g_facts.savedPath);
-    for (const char* line : { "AppMainFrame::AppMainFrame()", "AppMainFrame::startup", "UserTask: Save Setup As",
-             "AppMainFrame::onClose", "App::OnExit", "App::~App", "SetShutdownOK", "UninstallCrashHandler" }) {
+    for (const char* line :
+        { "AppMainFrame::AppMainFrame()", "AppMainFrame::startup", "UserTask: Save Setup As",
+            "AppMainFrame::onClose", "App::OnExit", "App::~App", "SetShutdownOK", "UninstallCrashHandler" }) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(contains(g_facts.runLog, std::string("> ~ <Info> :") + line));
     }
@@ -330,10 +343,14 @@ TEST(EndToEnd, CrashQuestionAfterAKilledRun)
     ASSERT_TRUE(g_facts.ran);
     EXPECT_TRUE(contains(g_facts.killedLog, "COM embedding"));
     EXPECT_TRUE(contains(g_facts.killedLog, "Started as COM server"));
+    // Started as a COM server it shows no window; the same count finds the shown frame of a normal start.
+    EXPECT_EQ(g_facts.embeddingWindows, 0);
+    EXPECT_GE(g_facts.ownWindows, 1);
     EXPECT_FALSE(g_facts.shutdownCheckBefore.empty());
     ASSERT_EQ(g_facts.questions.size(), 1u);
     EXPECT_EQ(g_facts.questions[0],
-        "It looks like Trelliq Studio may have crashed the last time you were using it.\nAttempt to load last setup?");
+        "It looks like Trelliq Studio may have crashed the last time you were using it.\nAttempt to load "
+        "last setup?");
     // No opened nothing but the new setup; the stale line and this run's own line are gone.
     EXPECT_EQ(g_facts.titleAfterStartup, "Untitled - Qor Trelliq Studio");
     EXPECT_EQ(g_facts.shutdownCheckAfter, "");
