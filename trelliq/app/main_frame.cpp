@@ -236,7 +236,8 @@ void AppMainFrame::startup()
             recent.load();
         updateRecentFilesMenu(false);
         // The keyboard-shortcut scheme and the workspace layout come with their own steps.
-        if (startedWithArguments_) {
+        // A start as a COM server carries switches, not a file, and shows no window.
+        if (startedWithArguments_ && !App::startedByCom()) {
             openDroppedFiles(0, 0, { vork::String(wxTheApp->argv[1]) });
         }
         if (!App::startedByCom()) {

@@ -38,7 +38,7 @@ void* holdDisplay();
 void releaseDisplay(void* display);
 extern char** environ;
 
-// Viewable top-level windows of a process (x_windows.cpp).
+// Viewable top-level windows of a process that are not dialogs (x_windows.cpp).
 int viewableWindowsOf(pid_t pid);
 
 namespace {

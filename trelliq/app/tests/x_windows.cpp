@@ -5,7 +5,35 @@
 
 #include <sys/types.h>
 
-// Viewable top-level windows on the X server whose _NET_WM_PID is `pid`.
+namespace {
+
+// A window the toolkit marked as a dialog (a message box), not a main window.
+bool isDialog(Display* display, Window window)
+{
+    const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", True);
+    const Atom dialogAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", True);
+    if (typeAtom == None || dialogAtom == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool dialog = false;
+    if (XGetWindowProperty(
+            display, window, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data)
+            == Success
+        && data) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            dialog = dialog || atoms[i] == dialogAtom;
+        XFree(data);
+    }
+    return dialog;
+}
+
+} // namespace
+
+// Viewable top-level windows on the X server whose _NET_WM_PID is `pid`, dialogs left out.
 int viewableWindowsOf(pid_t pid)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -19,8 +47,8 @@ int viewableWindowsOf(pid_t pid)
     if (pidAtom != None && XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n; ++i) {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes)
-                || attributes.map_state != IsViewable)
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
+                || isDialog(display, children[i]))
                 continue;
             Atom type = None;
             int format = 0;
