@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -297,6 +298,49 @@ TEST(ModelGrid, EditorsFromTheFactory)
     EXPECT_NE(second, nullptr);
     delete second;
     EXPECT_EQ(editors.made, 2);
+}
+
+TEST(ModelGrid, EditorMovedWithTheSelectionKeepsItsPlaceOnTheScreen)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(100, { "A" }));
+    for (int r = 0; r < 100; ++r) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%03d", r);
+        model->cells[r][0] = name;
+        model->extraFlags[{ r, 0 }] = ItemEditable;
+    }
+    RefCountedGuardedPtr<ModelProxySort> sorted(new ModelProxySort);
+    sorted->setSource(model.get());
+    sorted->setSort(0, ModelSortMode::Ascending);
+    TextEditors editors;
+    f.grid->setModel(sorted.get());
+    f.grid->setEditorFactory(&editors);
+    f.settle();
+    f.grid->setSelection(ModelSelection(ModelIndex(10, 0)));
+    wxWindow* editor = f.grid->editCell(10, 0, true);
+    ASSERT_NE(editor, nullptr);
+    pumpFor(30);
+    ASSERT_EQ(f.grid->editor(), editor);
+    const wxPoint onScreen = editor->GetScreenPosition();
+    EXPECT_EQ(f.grid->viewStartPixels().y, 0);
+
+    // the texts reverse unannounced and the order is sorted again on demand: source row 10 is
+    // now grid row 89, and a selection of the same source row follows it there
+    for (int r = 0; r < 100; ++r) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%03d", 99 - r);
+        model->cells[r][0] = name;
+    }
+    sorted->invalidate();
+    ASSERT_EQ(sorted->mapFromBase(ModelIndex(10, 0)).row(), 89);
+    f.grid->setSelection(sorted->mapSelectionFromBase(ModelSelection(ModelIndex(10, 0))));
+    pumpFor(30);
+    ASSERT_EQ(f.grid->editor(), editor);
+    const int rowHeight = f.grid->rowAxis()->position(1);
+    EXPECT_EQ(f.grid->viewStartPixels().y, 79 * rowHeight);
+    EXPECT_EQ(editor->GetScreenPosition(), onScreen);
+    EXPECT_EQ(f.grid->clientCellRect(89, 0).y, f.grid->viewport()->ScreenToClient(onScreen).y);
 }
 
 TEST(ModelGrid, ModelChangesReachTheGrid)
