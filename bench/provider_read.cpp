@@ -1,5 +1,6 @@
 // Opening a large DBC file through the provider (data source, session, Sgb_Signal rowset) and reading
 // every signal row with GetData; compare with opening it through the library alone (dbc_manager).
+#include "bench/generated_input.h"
 #include "provider/data_source.h"
 #include "provider/table_rows.h"
 
@@ -9,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,22 +20,10 @@ using namespace platform::oledb;
 
 namespace {
 
-// The generated input: 4000 messages with 16 signals each (about 5 MB).
+// The generated input shared with the library's benchmarks: 4000 messages with 16 signals each.
 const std::string& benchFile()
 {
-    static const std::string path = [] {
-        fs::path folder = fs::temp_directory_path() / "qor_provider_read_bench";
-        fs::create_directories(folder);
-        fs::path file = folder / "bench.dbc";
-        if (!fs::exists(file)) {
-            std::string command = std::string("python3 ") + QOR_SHARED_DIR + "/bench/gen_dbc.py "
-                + file.string() + " 4000 16";
-            if (std::system(command.c_str()) != 0)
-                return std::string();
-        }
-        return file.string();
-    }();
-    return path;
+    return bench::standardDbcFile();
 }
 
 // Opens the file through a new data source and session and reads every Sgb_Signal row; the row count.

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace provider {
 
@@ -309,7 +310,7 @@ private:
                 for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
                     std::int32_t signalDbId = 0;
                     status |= addSignalRow(**sig, signalDbId);
-                    dbIdMapSignal.insert(key(*sig), signalDbId);
+                    signalMap.insert(key(*sig), signalDbId, nullptr);
                 }
                 continue;
             }
@@ -355,9 +356,14 @@ private:
 
         for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
             const sigblk& signal = **sig;
+            // The next signal's receivers and texts lie elsewhere in the library's heap: start
+            // loading them while this one is filled.
+            if (const sigblk* next = signal.next) {
+                __builtin_prefetch(next->receivers);
+                __builtin_prefetch(next->comment);
+            }
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
-            dbIdMapSignal.insert(key(&signal), signalDbId);
             VSigbaseTableRowMessageSignal place;
             place.SetAllColStatus(DBSTATUS_S_OK);
             place.mMessage = msgDbId;
@@ -369,7 +375,8 @@ private:
             place.mMultiplexorValue = ranges ? ranges->first : 0;
             status |= signalStatus;
             add(place);
-            dbIdMapMessageSignal.insert(key(&signal), VRelDbIdPair(msgDbId, signalDbId));
+            const VRelDbIdPair placeIds(msgDbId, signalDbId);
+            signalMap.insert(key(&signal), signalDbId, &placeIds);
             for (auto receiver = mgr.GetReceiverIterator(signal, dbName); *receiver; ++receiver) {
                 std::int32_t nodeDbId = 0;
                 check(dbIdMapControlUnit.find(key(receiver.GetNode()), nodeDbId),
@@ -380,6 +387,10 @@ private:
                 rx.mMessage = msgDbId;
                 rx.mSignal = signalDbId;
                 add(rx);
+                // Most receivers carry no value; the few that do get their rows after the
+                // transmitters' values.
+                if (*mgr.GetAttributeIterator(**receiver, dbName))
+                    receiversWithValues.push_back({ *receiver, &signal, receiver.GetNode(), msgDbId });
             }
         }
 
@@ -392,9 +403,9 @@ private:
             VSigbaseTableRowMultiplexExt ext;
             ext.SetAllColStatus(DBSTATUS_S_OK);
             ext.mMessage = msgDbId;
-            check(dbIdMapSignal.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )",
+            check(signalMap.find(key(signal), ext.mSignal), "nLResult = dbIdMapSignal.find( pSig, dbId )",
                 __LINE__);
-            check(dbIdMapSignal.find(key(multiplexor), ext.mMultiplexorSignal),
+            check(signalMap.find(key(multiplexor), ext.mMultiplexorSignal),
                 "nLResult = dbIdMapSignal.find( pMultiplexorSig, dbId )", __LINE__);
             const std::string values = FormatMultiplexorValues(ranges);
             ext.GetSigbaseString(
@@ -412,7 +423,7 @@ private:
             add(container);
             for (auto member = mgr.GetSubsignalIterator(group, dbName); *member; ++member) {
                 VRelDbIdPair place;
-                check(dbIdMapMessageSignal.find(key(*member), place),
+                check(signalMap.find(key(*member), place),
                     "nLResult = dbIdMapMessageSignal.find(subSignal, messageSignalDbId)", __LINE__);
                 VSigbaseTableRowGroupObject memberRow;
                 SetValue(memberRow, groupRow, row, place.second);
@@ -475,27 +486,18 @@ private:
         }
     }
 
+    // The receivers found by loadMessage that carry values, in message, signal and receiver order.
     void loadReceiverRelationValues()
     {
-        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it) {
-            std::int32_t msgDbId = 0;
-            if (!dbIdMapMsg.find(key(*it), msgDbId))
-                continue;
-            for (auto sig = mgr.GetSignalIterator(**it, dbName); *sig; ++sig) {
-                for (auto receiver = mgr.GetReceiverIterator(**sig, dbName); *receiver; ++receiver) {
-                    // Most receivers carry no value; they need no lookups.
-                    if (!*mgr.GetAttributeIterator(**receiver, dbName))
-                        continue;
-                    VRelDbIdPair place;
-                    check(dbIdMapMessageSignal.find(key(*sig), place),
-                        "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
-                    check(place.first == msgDbId, "messageSignalDbId.first == msgDbId", __LINE__);
-                    std::int32_t nodeDbId = 0;
-                    check(dbIdMapNode.find(key(receiver.GetNode()), nodeDbId),
-                        "nLResult = dbIdMapNode.find( node, nodeDbId )", __LINE__);
-                    addRelationValueRows(**receiver, kRelNodeRxSig, nodeDbId, msgDbId, place.second);
-                }
-            }
+        for (const PendingReceiver& pending : receiversWithValues) {
+            VRelDbIdPair place;
+            check(signalMap.find(key(pending.signal), place),
+                "nLResult = dbIdMapMessageSignal.find( &sig, messageSignalDbId )", __LINE__);
+            check(place.first == pending.msgDbId, "messageSignalDbId.first == msgDbId", __LINE__);
+            std::int32_t nodeDbId = 0;
+            check(dbIdMapNode.find(key(pending.node), nodeDbId), "nLResult = dbIdMapNode.find( node, nodeDbId )",
+                __LINE__);
+            addRelationValueRows(*pending.receiver, kRelNodeRxSig, nodeDbId, pending.msgDbId, place.second);
         }
     }
 
@@ -528,8 +530,54 @@ private:
     RecordMap<std::int32_t> dbIdMapControlUnit;
     RecordMap<std::int32_t> dbIdMapEnvVar;
     RecordMap<std::int32_t> dbIdMapMsg;
-    RecordMap<std::int32_t> dbIdMapSignal;
-    RecordMap<VRelDbIdPair> dbIdMapMessageSignal;
+    // Signals by record: the DB_ID of each, and the place (message, signal) of those in a message.
+    class SignalMap
+    {
+    public:
+        /// The first DB_ID and the first place given for a record stay.
+        void insert(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
+        {
+            auto [it, added] = mMap.try_emplace(record, Entry { dbId, {}, place != nullptr });
+            if (place && (added || !it->second.hasPlace)) {
+                it->second.place = *place;
+                it->second.hasPlace = true;
+            }
+        }
+        bool find(const void* record, std::int32_t& dbId) const
+        {
+            const auto it = mMap.find(record);
+            if (it == mMap.end())
+                return false;
+            dbId = it->second.dbId;
+            return true;
+        }
+        bool find(const void* record, VRelDbIdPair& place) const
+        {
+            const auto it = mMap.find(record);
+            if (it == mMap.end() || !it->second.hasPlace)
+                return false;
+            place = it->second.place;
+            return true;
+        }
+
+    private:
+        struct Entry
+        {
+            std::int32_t dbId;
+            VRelDbIdPair place;
+            bool hasPlace;
+        };
+        std::unordered_map<const void*, Entry> mMap;
+    };
+    SignalMap signalMap;
+    struct PendingReceiver
+    {
+        const rxblk* receiver;
+        const sigblk* signal;
+        const symblk* node;
+        std::int32_t msgDbId;
+    };
+    std::vector<PendingReceiver> receiversWithValues;
 };
 
 HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& manager)
@@ -539,7 +587,7 @@ HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& 
 
 void VSigbasePpEmulation::ClearTables()
 {
-    std::apply([](auto&... table) { (table.Rows().clear(), ...); }, mTables);
+    std::apply([](auto&... table) { (table.Clear(), ...); }, mTables);
     mUserData.reset();
     mNextDbIdEnvVar = 1;
     mNextDbIdControlUnit = 1;

@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -25,30 +26,72 @@ namespace provider {
 
 using platform::com::HRESULT;
 
-/// The rows of one table, in load order; rows inserted later are appended.
+/// The rows of one table, in load order; rows inserted later are appended. Rowsets share the rows
+/// they copied: any change of the table, and any mutable access to its rows, first gives the table
+/// its own copy while a rowset still holds the rows (copy on write), so a rowset's rows never change.
 template <class Row> class VSigbaseEmulationTable
 {
 public:
     using List = std::list<Row, VSigbaseRowAllocator<Row>>;
 
+    /// The list and the pool of its nodes.
+    class Store
+    {
+    public:
+        Store() { new (&mRows) List(VSigbaseRowAllocator<Row>(&mPool)); }
+        ~Store()
+        {
+            // Nodes of plain rows that all came from the pool go with its chunks, without a walk.
+            if (!std::is_trivially_destructible_v<Row> || mPool.HeapBlocks() != 0)
+                rows().~List();
+        }
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+
+        List& rows() { return *std::launder(reinterpret_cast<List*>(&mRows)); }
+        const List& rows() const { return *std::launder(reinterpret_cast<const List*>(&mRows)); }
+
+    private:
+        VSigbaseRowPoolHolder mPool;
+        alignas(List) unsigned char mRows[sizeof(List)];
+    };
+
     VSigbaseEmulationTable() = default;
     VSigbaseEmulationTable(const VSigbaseEmulationTable&) = delete;
     VSigbaseEmulationTable& operator=(const VSigbaseEmulationTable&) = delete;
 
-    void Add(const Row& row) { mRows.push_back(row); }
+    void Add(const Row& row) { Own().push_back(row); }
     /// Appends a fresh row (initial values) and returns it, to be filled in place.
-    Row& AddFresh() { return mRows.emplace_back(); }
-    std::size_t Count() const { return mRows.size(); }
-    List& Rows() { return mRows; }
-    const List& Rows() const { return mRows; }
+    Row& AddFresh() { return Own().emplace_back(); }
+    std::size_t Count() const { return mStore->rows().size(); }
+    /// The rows, to change: the table's own copy. A reference taken here must not be written through
+    /// after a rowset has shared the rows.
+    List& Rows() { return Own(); }
+    const List& Rows() const { return mStore->rows(); }
+    /// Removes every row.
+    void Clear() { mStore = std::make_shared<Store>(); }
+
+    /// The rows as they stand, for a rowset to read; they stay as they are while it holds them.
+    std::shared_ptr<const Store> Share() const { return mStore; }
 
     /// The first row (from the front) whose DB_ID is dbId: S_OK. Without one, row is null and E_FAIL is
     /// returned; with raiseError an error record (lookup 23: the DB_ID and the table name) is added.
     HRESULT GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row);
 
 private:
-    std::unique_ptr<VSigbaseRowPoolHolder> mPool = std::make_unique<VSigbaseRowPoolHolder>();
-    List mRows { VSigbaseRowAllocator<Row>(mPool.get()) };
+    /// The list, copied first when a rowset shares it.
+    List& Own()
+    {
+        if (mStore.use_count() > 1) {
+            auto own = std::make_shared<Store>();
+            for (const Row& row : mStore->rows())
+                own->rows().push_back(row);
+            mStore = std::move(own);
+        }
+        return mStore->rows();
+    }
+
+    std::shared_ptr<Store> mStore = std::make_shared<Store>();
 };
 
 /// A map that refuses a second value for a key; ordered unless another map type is given.
@@ -178,7 +221,7 @@ std::string FormatMultiplexorValues(const muxor_val_range* first);
 template <class Row>
 HRESULT VSigbaseEmulationTable<Row>::GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row)
 {
-    for (Row& candidate : mRows) {
+    for (Row& candidate : Own()) {
         if (candidate.DbId() == dbId) {
             row = &candidate;
             return platform::com::S_OK;

@@ -128,15 +128,21 @@ void* VSigbaseRowPoolHolder::Allocate(std::size_t size)
         mPool = std::make_unique<VSigbaseRowPool>(size);
         mSize = size;
     }
-    return size == mSize ? mPool->Allocate() : ::operator new(size);
+    if (size == mSize)
+        return mPool->Allocate();
+    void* block = ::operator new(size);
+    ++mHeapBlocks;
+    return block;
 }
 
 void VSigbaseRowPoolHolder::Deallocate(void* block, std::size_t size)
 {
-    if (mPool && size == mSize)
+    if (mPool && size == mSize) {
         mPool->Deallocate(block);
-    else
+    } else {
         ::operator delete(block);
+        --mHeapBlocks;
+    }
 }
 
 } // namespace provider

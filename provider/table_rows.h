@@ -122,6 +122,11 @@ protected:
     void InitRow();
 
 private:
+    /// Rows up to this size start as a copy of a prototype row.
+    static constexpr std::size_t kPrototypeRowSize = 1024;
+    /// The initial values of InitRow written into the bytes of a row.
+    static void InitBytes(unsigned char* base);
+
     DBSTATUS* statuses() { return static_cast<Row*>(this)->mStatus; }
     const DBSTATUS* statuses() const { return static_cast<const Row*>(this)->mStatus; }
 };

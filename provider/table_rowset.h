@@ -11,7 +11,10 @@
 #include "platform/com/errorinfo.h"
 #include "platform/oledb/provider/rowset_impl.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace provider {
 
@@ -42,6 +45,9 @@ public:
     VSigbaseRowsetBaseTable()
         : RowsetImpl(TableRowsetPropertySet())
     {
+        // Every column has its status in the row's status array.
+        static_assert(Row::kStatusCount >= 1);
+        SetStatusArrayOffset(offsetof(Row, mStatus));
     }
 
     /// The table's name, "Sgb_Network" to "Sgb_Multiplexing_Ext".
@@ -61,7 +67,7 @@ public:
     /// Records the table (and index) an open names: DB_E_NOTABLE for a name kind without a name,
     /// DB_E_NOINDEX for an index that is not named, E_INVALIDARG when neither is given.
     HRESULT SetCommandText(const platform::oledb::DBID* table, const platform::oledb::DBID* index);
-    /// Copies the session's list of the table into the cache. *rowsAffected (optional) receives the
+    /// Takes the session's list of the table as the rowset's rows (shared until either side changes). *rowsAffected (optional) receives the
     /// row count. S_OK, DB_S_ERRORSOCCURRED when a copied row carries a status other than OK and
     /// null, E_OUTOFMEMORY (cache empty), or the failure of finding the session.
     HRESULT Execute(platform::oledb::DBPARAMS* params, platform::oledb::DBROWCOUNT* rowsAffected);
@@ -90,13 +96,20 @@ public:
     /// error (DB_E_ERRORSOCCURRED for a cut text). Else the row's status summary.
     HRESULT InsertRow(HCHAPTER reserved, HACCESSOR accessor, void* data, HROW* row) override;
 
+    /// The rowset's own rows, once it has changed any (until then it reads the session's rows it
+    /// shares, which stay as they were at Execute).
     VSgbSimpleArray<Row> m_rgRowData;
 
 protected:
     std::span<const VSigbaseColumn> GetColumns() const override { return SigbaseTable(Row::kTable).columns; }
-    DBCOUNTITEM GetRowCount() const override { return m_rgRowData.GetCount(); }
+    DBCOUNTITEM GetRowCount() const override
+    {
+        return mShared ? mSharedRows.size() : m_rgRowData.GetCount();
+    }
     const void* GetRowData(DBCOUNTITEM position) const override
     {
+        if (mShared)
+            return position < mSharedRows.size() ? mSharedRows[position] : nullptr;
         return position < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(position)]
                                                  : nullptr;
     }
@@ -109,6 +122,13 @@ protected:
 private:
     /// Fills row from data through the accessor, keeping its reference count as it was.
     HRESULT fillFromAccessor(Row& row, HACCESSOR accessor, const void* data);
+    /// Copies the shared rows into m_rgRowData before the rowset changes its rows; E_OUTOFMEMORY
+    /// (nothing changed) when the cache cannot take them.
+    HRESULT ownRows();
+
+    /// The session's rows as they stood at Execute, with their addresses in order.
+    std::shared_ptr<const typename VSigbaseEmulationTable<Row>::Store> mShared;
+    std::vector<const Row*> mSharedRows;
 
     std::u16string mCommandText;
     std::u16string mIndexText;

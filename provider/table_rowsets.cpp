@@ -111,24 +111,46 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
     }
     VSigbaseEmulationTable<Row>* table = nullptr;
     static_cast<VSigbasePpEmulation&>(*session).GetTableRef(table);
-    const auto& list = table->Rows();
-    const std::size_t numElems = list.size();
-    // One block for all rows, each copied once.
+    // The rows are shared, not copied: the table copies them before it changes while they are held.
     m_rgRowData.RemoveAll();
-    if (numElems > 0xFFFFFFFFu || !m_rgRowData.Reserve(static_cast<std::uint32_t>(numElems))) {
+    mShared.reset();
+    mSharedRows.clear();
+    auto shared = table->Share();
+    const auto& list = shared->rows();
+    const std::size_t numElems = list.size();
+    if (numElems > 0xFFFFFFFFu) {
+        TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
+        return E_OUTOFMEMORY;
+    }
+    try {
+        mSharedRows.reserve(numElems);
+    } catch (const std::bad_alloc&) {
         TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
     bool errors = false;
-    std::uint32_t index = 0;
     for (const Row& entry : list) {
-        SigbaseCheck(index < numElems, "index < numElems", __FILE__, __LINE__);
         errors = errors || entry.GetColStatusSummary() != 0;
-        m_rgRowData.Add(entry);
-        ++index;
-        ++*rowsAffected;
+        mSharedRows.push_back(&entry);
     }
+    mShared = std::move(shared);
+    *rowsAffected = static_cast<DBROWCOUNT>(numElems);
     return errors ? DB_S_ERRORSOCCURRED : S_OK;
+}
+
+template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::ownRows()
+{
+    if (!mShared)
+        return S_OK;
+    if (!m_rgRowData.Reserve(static_cast<std::uint32_t>(mSharedRows.size()))) {
+        TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
+        return E_OUTOFMEMORY;
+    }
+    for (const Row* row : mSharedRows)
+        m_rgRowData.Add(*row);
+    mShared.reset();
+    std::vector<const Row*>().swap(mSharedRows);
+    return S_OK;
 }
 
 template <class Row>
@@ -174,6 +196,8 @@ HRESULT VSigbaseRowsetBaseTable<Row>::InsertRow(HCHAPTER, HACCESSOR accessor, vo
         Row fresh;
         if (row)
             *row = DB_NULL_HROW;
+        if (const HRESULT owned = ownRows(); FAILED(owned))
+            return owned;
         if (accessor != DB_NULL_HACCESSOR) {
             const HRESULT hr = fillFromAccessor(fresh, accessor, data);
             if (FAILED(hr))
@@ -203,11 +227,13 @@ HRESULT VSigbaseRowsetBaseTable<Row>::InsertRow(HCHAPTER, HACCESSOR accessor, vo
 template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HACCESSOR accessor, void* data)
 {
     return GuardedCall([&]() -> HRESULT {
-        if (row == DB_NULL_HROW || row > m_rgRowData.GetCount()) {
+        if (row == DB_NULL_HROW || row > GetRowCount()) {
             AddProviderErrorRecord(__FILE__, __LINE__, "SetData", IRowsetChange::iid, DB_S_ERRORSOCCURRED, 20,
                 { ErrorParameter(static_cast<std::int32_t>(row)) });
             return DB_E_ERRORSOCCURRED;
         }
+        if (const HRESULT owned = ownRows(); FAILED(owned))
+            return owned;
         const auto position = static_cast<std::uint32_t>(row - 1);
         const Row old = m_rgRowData[position];
         Row changed = old;
@@ -244,7 +270,7 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
         if (!rows)
             return E_INVALIDARG;
         // Every handle names the row at its position before the call.
-        const std::uint32_t rowCount = m_rgRowData.GetCount();
+        const auto rowCount = static_cast<std::uint32_t>(GetRowCount());
         std::vector<bool> taken(rowCount, false);
         std::vector<bool> valid(count, false);
         bool anyValid = false;
@@ -258,6 +284,8 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
         }
         VSigbaseManagerSupportImpl* session = nullptr;
         if (anyValid) {
+            if (const HRESULT owned = ownRows(); FAILED(owned))
+                return owned;
             const HRESULT hr = GetSigbaseManagerSupport(Site(), session);
             if (FAILED(hr)) {
                 TraceCallError(__FILE__, __LINE__, "GetSigbaseManagerSupport( pSigbaseMgrSup )", hr);

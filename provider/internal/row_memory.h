@@ -52,10 +52,13 @@ class VSigbaseRowPoolHolder
 public:
     void* Allocate(std::size_t size);
     void Deallocate(void* block, std::size_t size);
+    /// Blocks now held that came from the heap rather than the pool.
+    std::size_t HeapBlocks() const { return mHeapBlocks; }
 
 private:
     std::unique_ptr<VSigbaseRowPool> mPool;
     std::size_t mSize = 0;
+    std::size_t mHeapBlocks = 0;
 };
 
 /// A list allocator: single nodes of the pool's size come from the pool, anything else from the heap.

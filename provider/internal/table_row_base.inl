@@ -5,6 +5,8 @@
 #include "provider/error_records.h"
 #include "provider/row_transfer.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -75,6 +77,14 @@ bool VSigbaseTableRowBase<Row, N>::GetSigbaseString(
         ReportAssertion("0", __FILE__, __LINE__);
     }
     auto fits = [&](std::size_t pos) { return mode == kTextPlain ? pos < length : pos + reserve <= length; };
+    // A text without line ends whose last character fits is copied as it is.
+    const std::size_t n = strnlen(source, length + 1);
+    if (fits(n - 1)
+        && (mode == kTextPlain || (!std::memchr(source, '\n', n) && !std::memchr(source, '\r', n)))) {
+        std::memcpy(destination, source, n);
+        destination[n] = '\0';
+        return true;
+    }
     std::size_t pos = 0;
     const char* in = source;
     while (fits(pos)) {
@@ -179,11 +189,11 @@ HRESULT VSigbaseTableRowBase<Row, N>::SetData(
     return platform::com::S_OK;
 }
 
-template <class Row, ULONG N> void VSigbaseTableRowBase<Row, N>::InitRow()
+template <class Row, ULONG N> void VSigbaseTableRowBase<Row, N>::InitBytes(unsigned char* base)
 {
+    const DBSTATUS initial = platform::oledb::DBSTATUS_S_DEFAULT;
     for (ULONG i = 0; i < N; ++i)
-        statuses()[i] = platform::oledb::DBSTATUS_S_DEFAULT;
-    auto* base = reinterpret_cast<unsigned char*>(static_cast<Row*>(this));
+        std::memcpy(base + offsetof(Row, mStatus) + i * sizeof(DBSTATUS), &initial, sizeof initial);
     for (const VSigbaseColumn& column : SigbaseTable(Row::kTable).columns) {
         unsigned char* field = base + column.offset;
         switch (column.type) {
@@ -213,6 +223,24 @@ template <class Row, ULONG N> void VSigbaseTableRowBase<Row, N>::InitRow()
         default:
             break;
         }
+    }
+}
+
+template <class Row, ULONG N> void VSigbaseTableRowBase<Row, N>::InitRow()
+{
+    auto* base = reinterpret_cast<unsigned char*>(static_cast<Row*>(this));
+    if constexpr (sizeof(Row) <= kPrototypeRowSize) {
+        // Small rows are made on the stack and copied whole anyway: copy a ready-made one. The
+        // members that no column covers keep their initial values (zero in every row type).
+        static const auto prototype = [] {
+            std::array<unsigned char, sizeof(Row)> bytes {};
+            InitBytes(bytes.data());
+            return bytes;
+        }();
+        std::memcpy(static_cast<void*>(base), prototype.data(), sizeof(Row));
+    } else {
+        // Large rows are written only where a column starts.
+        InitBytes(base);
     }
 }
 

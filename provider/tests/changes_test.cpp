@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace provider;
 using namespace platform::oledb;
 using platform::com::ComPtr;
@@ -423,4 +425,36 @@ TEST_F(Changes, NetworkRowsActOnTheEntryOfTheirDbId)
     rows = sessionRows<VSigbaseTableRowNetwork>();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], original[0]);
+}
+
+TEST_F(Changes, RowsetsKeepTheirRowsWhateverChangesTheSessionList)
+{
+    auto first = openChange(u"Sgb_Node");
+    auto second = openChange(u"Sgb_Node");
+    // A change made in the session's list itself (as a save makes) reaches neither open rowset.
+    std::strcpy(s->session().Emulation().Table<VSigbaseTableRowNode>().Rows().front().mName, "Z");
+    const std::vector<std::string> loaded { "A", "B", "C", "D" };
+    EXPECT_EQ(names(readAgain(first.get())), loaded);
+    EXPECT_EQ(names(readAgain(second.get())), loaded);
+    EXPECT_EQ(names(read(u"Sgb_Node")), (std::vector<std::string> { "Z", "B", "C", "D" }));
+
+    // A deletion through one rowset leaves the other alone.
+    const HROW last = 4;
+    EXPECT_EQ(second->DeleteRows(0, 1, &last, nullptr), S_OK);
+    EXPECT_EQ(names(readAgain(second.get())), (std::vector<std::string> { "A", "B", "C" }));
+    EXPECT_EQ(names(readAgain(first.get())), loaded);
+    EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), (std::vector<std::string> { "Z", "B", "C" }));
+
+    // An insertion through the first reaches neither the second nor a rowset opened before it.
+    auto third = openChange(u"Sgb_Node");
+    EXPECT_EQ(first->InsertRow(0, 0, nullptr, nullptr), static_cast<HRESULT>(DBSTATUS_S_DEFAULT));
+    EXPECT_EQ(readAgain(first.get()).size(), 5u);
+    EXPECT_EQ(names(readAgain(third.get())), (std::vector<std::string> { "Z", "B", "C" }));
+    EXPECT_EQ(names(readAgain(second.get())), (std::vector<std::string> { "A", "B", "C" }));
+    EXPECT_EQ(sessionRows<VSigbaseTableRowNode>().size(), 4u);
+
+    // Emptying the tables (as Abort does) leaves every open rowset with its rows.
+    s->session().Emulation().ClearTables();
+    EXPECT_EQ(names(readAgain(third.get())), (std::vector<std::string> { "Z", "B", "C" }));
+    EXPECT_EQ(readAgain(first.get()).size(), 5u);
 }

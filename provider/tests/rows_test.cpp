@@ -248,6 +248,10 @@ TEST(Rows, TextTransferKeepsToItsLimit)
         { "plain cut", "abcdefg", 5, kTextPlain, "abcde", false, { "2", "4", "2" } },
         { "plain keeps cr lf", "a\r\n", 5, kTextPlain, "a\r\n", true, {} },
         { "null source", nullptr, 5, kTextPlain, "", true, {} },
+        { "crlf without line ends at the limit", "abc", 5, kTextCrLf, "abc", true, {} },
+        { "crlf without line ends one over", "abcd", 5, kTextCrLf, "abc", false, { "2", "4", "1" } },
+        { "lf without line ends at the limit", "abc", 4, kTextLf, "abc", true, {} },
+        { "plain one over", "abcdef", 5, kTextPlain, "abcde", false, { "2", "4", "1" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,27 +119,7 @@ bool isScaled(const ResourceRow& row)
 
 std::string resourceNameFor(const std::string& fileName, int scale)
 {
-    std::string name = fileName;
-    if (scale > 0) {
-        const auto dot = name.rfind('.');
-        const std::string tag = ".x" + std::to_string(scale);
-        if (dot == std::string::npos)
-            name += tag;
-        else
-            name.insert(dot, tag);
-    }
-    std::string out = "IDR___";
-    for (char c : name) {
-        if (c == '_')
-            out += "__";
-        else if (c == '-')
-            out += "_m";
-        else if (c == '.')
-            out += "_n";
-        else
-            out += c;
-    }
-    return out;
+    return vork::gui::wx::iconResourceName(fileName, scale > 0 ? scale : 0);
 }
 
 const std::vector<ResourceRow>& resourceCatalogue()

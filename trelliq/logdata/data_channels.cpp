@@ -18,6 +18,11 @@ std::uint64_t LogDataChannel::readBlock(SampleBlock& block, std::uint64_t& nextI
     return source()->readSamples(handle_, block, nextIndex);
 }
 
+bool LogDataChannel::readDoubles(std::uint64_t start, std::uint64_t n, double* out, std::uint64_t& got)
+{
+    return source()->readDoubles(handle_, start, n, out, got);
+}
+
 bool LogDataChannel::indexAtTime(std::int64_t time, std::uint64_t& index)
 {
     return source()->findSample(handle_, time, index);

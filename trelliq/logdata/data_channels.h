@@ -13,6 +13,8 @@ public:
     LogDataChannel(LogDataSource* source, LogChannelInfoConstPtr info, std::uint64_t handle);
 
     std::uint64_t readBlock(SampleBlock& block, std::uint64_t& nextIndex) override;
+    /// The source's bulk path.
+    bool readDoubles(std::uint64_t start, std::uint64_t n, double* out, std::uint64_t& got) override;
     bool indexAtTime(std::int64_t time, std::uint64_t& index) override;
     std::int64_t timeAtIndex(std::uint64_t index) override;
     bool hasData() override;

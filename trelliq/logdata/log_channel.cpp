@@ -17,6 +17,12 @@ LogChannel::LogChannel(LogChannelInfoConstPtr info, LogDataSource* source)
 
 LogChannel::~LogChannel() = default;
 
+bool LogChannel::readDoubles(std::uint64_t, std::uint64_t, double*, std::uint64_t& got)
+{
+    got = 0;
+    return false;
+}
+
 std::int64_t LogChannel::indexForValue(double value)
 {
     LogChannelLock guard(*this);

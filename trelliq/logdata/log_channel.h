@@ -43,6 +43,10 @@ public:
     /// Fills the block from its start index with up to its count of samples; nextIndex receives the
     /// index after the last one delivered. Returns the number delivered.
     virtual std::uint64_t readBlock(SampleBlock& block, std::uint64_t& nextIndex) = 0;
+    /// Bulk path for channels whose samples are stored as doubles: up to n values from index start
+    /// into out, exactly as read through blocks; got receives how many there were. False (nothing
+    /// read) when the channel has no such path: read through readBlock then.
+    virtual bool readDoubles(std::uint64_t start, std::uint64_t n, double* out, std::uint64_t& got);
     /// The index of the last sample at or before the time; false past the end.
     virtual bool indexAtTime(std::int64_t time, std::uint64_t& index) = 0;
     virtual std::int64_t timeAtIndex(std::uint64_t index) = 0;

@@ -84,6 +84,12 @@ void LogDataSource::onLastRelease()
 
 // --- default operations
 
+bool LogDataSource::readDoubles(std::uint64_t, std::uint64_t, std::uint64_t, double*, std::uint64_t& got)
+{
+    got = 0;
+    return false;
+}
+
 void LogDataSource::channelChanged(LogChannel* channel)
 {
     for (const LogChannelPtr& c : allChannels())

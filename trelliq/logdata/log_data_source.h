@@ -108,6 +108,10 @@ public:
     virtual std::uint64_t readSamples(
         std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex)
         = 0;
+    /// A channel's samples stored as doubles, as LogChannel::readDoubles; false (the default) when
+    /// the source has no bulk path for the channel.
+    virtual bool readDoubles(
+        std::uint64_t channelIndex, std::uint64_t start, std::uint64_t n, double* out, std::uint64_t& got);
     virtual bool findSample(std::uint64_t channelIndex, std::int64_t time, std::uint64_t& index) = 0;
     virtual std::int64_t sampleTime(std::uint64_t channelIndex, std::uint64_t index) = 0;
     virtual bool channelQuery(LogChannel* channel, std::int64_t& a, std::int64_t& b) = 0;

@@ -149,6 +149,21 @@ std::uint64_t MemoryLogDataSource::readSamples(
     return n;
 }
 
+bool MemoryLogDataSource::readDoubles(
+    std::uint64_t channelIndex, std::uint64_t start, std::uint64_t n, double* out, std::uint64_t& got)
+{
+    vork::RwMutexSharedGuard guard(sourceLock());
+    got = 0;
+    if (channelIndex >= data_.size() || data_[channelIndex].info->format.typeCode != 72
+        || data_[channelIndex].size != 8)
+        return false;
+    const Data& d = data_[channelIndex];
+    got = start < d.count ? std::min<std::uint64_t>(n, d.count - start) : 0;
+    if (got)
+        std::memcpy(out, d.raw.data() + start * 8, std::size_t(got) * 8);
+    return true;
+}
+
 bool MemoryLogDataSource::findSample(std::uint64_t channelIndex, std::int64_t time, std::uint64_t& index)
 {
     vork::RwMutexSharedGuard guard(sourceLock());

@@ -42,6 +42,9 @@ public:
     void storeMathDefinition(LogChannelInfoConstPtr definition) override;
     std::uint64_t readSamples(
         std::uint64_t channelIndex, SampleBlock& block, std::uint64_t& nextIndex) override;
+    /// Channels of doubles (type 72): a copy of the stored values.
+    bool readDoubles(std::uint64_t channelIndex, std::uint64_t start, std::uint64_t n, double* out,
+        std::uint64_t& got) override;
     bool findSample(std::uint64_t channelIndex, std::int64_t time, std::uint64_t& index) override;
     std::int64_t sampleTime(std::uint64_t channelIndex, std::uint64_t index) override;
     bool channelQuery(LogChannel* channel, std::int64_t& a, std::int64_t& b) override;

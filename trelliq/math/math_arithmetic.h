@@ -47,6 +47,22 @@ inline std::int64_t shiftRight(std::int64_t a, std::int64_t b) noexcept
     return a >> (b & 63);
 }
 
+/// The greater; a NaN loses to a number; of equal values (+0 and -0) the first. Spelled out rather
+/// than left to fmax, whose operands a compiler may swap, so that every caller agrees bit for bit.
+/// Written as selects so that loops over arrays vectorise.
+inline double maximum(double a, double b) noexcept
+{
+    const double ordered = a < b ? b : a; // a when unordered
+    return (a != a && b == b) ? b : ordered;
+}
+
+/// The smaller, by the rules of maximum.
+inline double minimum(double a, double b) noexcept
+{
+    const double ordered = b < a ? b : a; // a when unordered
+    return (a != a && b == b) ? b : ordered;
+}
+
 inline double power(double a, double b) noexcept
 {
     return std::pow(a, b);

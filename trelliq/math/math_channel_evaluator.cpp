@@ -7,6 +7,7 @@
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/sample_cursor.h"
+#include "trelliq/math/internal/math_real_block.h"
 #include "trelliq/math/math_channel.h"
 #include "vork/thread/mutex.h"
 
@@ -51,10 +52,40 @@ struct Emitter
     SampleBlock& block;
     std::uint64_t produced = 0;
 
+    /// Room for n samples without a reallocation (which would drop those emitted).
+    void reserve(std::uint64_t n)
+    {
+        if (block.values.capacity() < n)
+            block.values.reserve(std::size_t(n));
+    }
+
+    /// m samples of a fixed-rate channel from index `first`.
+    void emitFixed(const double* values, std::uint64_t m, std::uint64_t first, std::int64_t period)
+    {
+        if (block.values.size() < produced + m) {
+            block.values.reserve(std::size_t(produced + m));
+            block.values.resize(std::size_t(produced + m));
+        }
+        vork::Number* v = block.values.data() + produced;
+        for (std::uint64_t i = 0; i < m; ++i)
+            v[i] = vork::Number::fromDouble(values[i]);
+        const std::uint64_t timed = block.times.size() > produced
+            ? std::min<std::uint64_t>(m, block.times.size() - produced)
+            : 0;
+        std::int64_t* t = block.times.data() + produced;
+        for (std::uint64_t i = 0; i < timed; ++i)
+            t[i] = std::int64_t(first + i) * period;
+        produced += m;
+    }
+
     void emit(double value, std::int64_t time)
     {
-        if (block.values.size() <= produced)
+        if (block.values.size() <= produced) {
+            // reserve keeps what was emitted; resize alone past the capacity would drop it
+            if (block.values.capacity() <= produced)
+                block.values.reserve(std::max<std::size_t>(std::size_t(produced + 1), 2 * block.values.capacity()));
             block.values.resize(std::size_t(produced + 1));
+        }
         block.values[std::size_t(produced)] = vork::Number::fromDouble(value);
         if (produced < block.times.size())
             block.times[std::size_t(produced)] = time;
@@ -66,9 +97,15 @@ struct Emitter
 
 // --- per-thread data
 
+MathChannelTlsData::MathChannelTlsData() = default;
+
+MathChannelTlsData::~MathChannelTlsData() = default;
+
 void MathChannelTlsData::discard()
 {
     program.reset();
+    realBlock.reset();
+    realBlockTried = false;
     machine.releaseStack();
     values.clear();
     timed.clear();
@@ -247,8 +284,7 @@ bool MathChannelEvaluator::indexAtTime(std::int64_t time, std::uint64_t& index)
 
 void MathChannelEvaluator::computeBlock(MathProgram& program, MathVM& machine, std::uint64_t m, double* out)
 {
-    MathFrame frame;
-    machine.run(frame, program, m);
+    const MathFrame& frame = machine.runInPlace(program, m);
     if (frame.uniform && frame.lanes[0].type == TagReal) {
         for (std::uint64_t i = 0; i < m; ++i)
             out[i] = frame.lanes[i].asReal();
@@ -400,6 +436,43 @@ std::uint64_t MathChannelEvaluator::produce(SampleBlock& block, vork::RwMutexSha
     }
     MathProgram& copy = *tls->program;
     SampleCursor* copyBase = copy.timeBase();
+    if (period >= 1 && !tls->realBlockTried) {
+        tls->realBlockTried = true;
+        auto real = std::make_unique<MathRealBlock>();
+        if (real->compile(copy))
+            tls->realBlock = std::move(real);
+    }
+    if (period >= 1 && tls->realBlock && tls->realBlock->channelsAtTimeBaseRate()) {
+        // The samples the machine would compute: runs of `lanes` while the time base has each
+        // run's first sample (a time base's samples run from 0 without gaps, so when the last run
+        // has its first sample all have); then all of them at once.
+        if (isStale() || channel_.isDeleted())
+            return 0;
+        std::uint64_t count = 0;
+        const std::uint64_t lastRun = wanted == 0 ? 0 : (wanted - 1) / lanes * lanes;
+        if (wanted > 0 && copy.seekTimebase(start + lastRun)) {
+            count = wanted;
+        } else {
+            while (count < wanted) {
+                if (!copy.seekTimebase(start + count))
+                    break;
+                count += std::min<std::uint64_t>(wanted - count, lanes);
+            }
+        }
+        tls->values.resize(std::size_t(count));
+        tls->realBlock->run(start, count, tls->values.data());
+        out.reserve(count);
+        out.emitFixed(tls->values.data(), count, start, period);
+        return out.produced;
+    }
+    // Channels are read ahead over the whole request, each once, while this thread computes it.
+    struct ReadAheadScope
+    {
+        MathVM& machine;
+        ~ReadAheadScope() { machine.clearReadAhead(); }
+    } scope { tls->machine };
+    tls->machine.setReadAhead(start + wanted);
+    out.reserve(wanted);
     double computed[kMathLanes];
     std::uint64_t index = start;
     while (out.produced < wanted) {
@@ -409,9 +482,12 @@ std::uint64_t MathChannelEvaluator::produce(SampleBlock& block, vork::RwMutexSha
             break;
         const std::uint64_t m = std::min<std::uint64_t>(wanted - out.produced, lanes);
         computeBlock(copy, tls->machine, m, computed);
-        for (std::uint64_t i = 0; i < m; ++i)
-            out.emit(computed[i],
-                period >= 1 ? std::int64_t(index + i) * period : copyBase->timeOfIndex(index + i));
+        if (period >= 1) {
+            out.emitFixed(computed, m, index, period);
+        } else {
+            for (std::uint64_t i = 0; i < m; ++i)
+                out.emit(computed[i], copyBase->timeOfIndex(index + i));
+        }
         index += m;
     }
     return out.produced;

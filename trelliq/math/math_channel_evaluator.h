@@ -19,6 +19,7 @@ namespace zdm {
 
 class LogChannel;
 class MathChannel;
+class MathRealBlock;
 class SampleBlock;
 
 /// A work buffer that grows by replacing its storage (contents not kept) and never shrinks.
@@ -53,8 +54,14 @@ private:
 class MathChannelTlsData : public vork::RCObject
 {
 public:
+    MathChannelTlsData();
+    ~MathChannelTlsData() override;
+
     std::unique_ptr<MathProgram> program;
     MathVM machine;
+    /// The program's real-only form when it has one (tried once per program copy).
+    std::unique_ptr<MathRealBlock> realBlock;
+    bool realBlockTried = false;
     std::int32_t runCounter = 0;
     ScratchArray<double> values;
     ScratchArray<TimedSample> timed;

@@ -332,7 +332,7 @@ bool MathVM::extremum(bool greatest) noexcept
         double c = frameBelow(0).lanes[i].asReal();
         for (std::uint32_t k = 1; k < n; ++k) {
             const double d = frameBelow(k).lanes[i].asReal();
-            c = greatest ? std::fmax(c, d) : std::fmin(c, d);
+            c = greatest ? math_rules::maximum(c, d) : math_rules::minimum(c, d);
         }
         first.lanes[i].setReal(c);
     }

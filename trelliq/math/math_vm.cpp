@@ -89,6 +89,11 @@ void MathVM::prepareStorage(const MathProgram& program)
 
 void MathVM::run(MathFrame& result, MathProgram& program, std::uint64_t lanes)
 {
+    result = runInPlace(program, lanes);
+}
+
+const MathFrame& MathVM::runInPlace(MathProgram& program, std::uint64_t lanes)
+{
     struct Unbind
     {
         MathVM& vm;
@@ -102,10 +107,8 @@ void MathVM::run(MathFrame& result, MathProgram& program, std::uint64_t lanes)
     layersEnabled_ = program.usesLayers();
     laneCount_ = std::clamp<std::uint64_t>(lanes, 1, kMathLanes);
     const std::vector<MathInstruction>& code = program.instructions();
-    if (code.empty()) {
-        result = kEmptyFrame;
-        return;
-    }
+    if (code.empty())
+        return kEmptyFrame;
     if (!program.isPrepared())
         throw vork::InternalException(L"MathVM::run: the program is not prepared");
     prepareStorage(program);
@@ -127,13 +130,11 @@ void MathVM::run(MathFrame& result, MathProgram& program, std::uint64_t lanes)
         ++ip_;
     if (failure_.kind != Failure::None)
         throwFailure();
-    if (top_ == 0) {
-        result = kEmptyFrame;
-        return;
-    }
+    if (top_ == 0)
+        return kEmptyFrame;
     if (!resolveValues(top()))
         throwFailure();
-    result = top();
+    return top();
 }
 
 bool MathVM::runRange(const MathJumpRange& range, std::uint64_t lanes) noexcept
@@ -177,6 +178,57 @@ void MathVM::releaseStack()
     frames_.clear();
     frames_.shrink_to_fit();
     top_ = 0;
+    readAhead_.clear();
+    readAhead_.shrink_to_fit();
+    readAheadUsed_ = 0;
+    readAheadEnd_ = 0;
+}
+
+void MathVM::setReadAhead(std::uint64_t end) noexcept
+{
+    readAheadUsed_ = 0;
+    readAheadEnd_ = end;
+}
+
+void MathVM::clearReadAhead() noexcept
+{
+    readAheadUsed_ = 0;
+    readAheadEnd_ = 0;
+}
+
+const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n)
+{
+    const auto start = std::uint64_t(blockStartIndex_);
+    if (start + n > readAheadEnd_)
+        return nullptr;
+    ReadAhead* slot = nullptr;
+    for (std::size_t i = 0; i < readAheadUsed_; ++i) {
+        if (readAhead_[i].cursor == cursor) {
+            slot = &readAhead_[i];
+            break;
+        }
+    }
+    if (slot && start >= slot->start && start + n <= slot->start + slot->count)
+        return slot;
+    if (!slot) {
+        if (readAheadUsed_ == readAhead_.size())
+            readAhead_.emplace_back();
+        slot = &readAhead_[readAheadUsed_++];
+        slot->cursor = cursor;
+    }
+    slot->count = 0;
+    const std::uint64_t count = readAheadEnd_ - start;
+    if (slot->values.size() < count)
+        slot->values.resize(std::size_t(count));
+    // Stored doubles are copied straight from the channel; a channel of one sample repeats it at
+    // every index through the cursor.
+    LogChannel* channel = cursor->channel();
+    if (!channel || cursor->sampleCount() < 2
+        || !channel->readDoubles(start, count, slot->values.data(), slot->got))
+        slot->got = cursor->readReals(start, slot->values.data(), count);
+    slot->start = start;
+    slot->count = count;
+    return slot;
 }
 
 bool MathVM::callOnConstants(MathProgram& program, const MathInstruction& call,
@@ -300,9 +352,12 @@ bool MathVM::growStack() noexcept
 bool MathVM::pushConstant(const MathValue& cell) noexcept
 {
     MathFrame& frame = *frames_[top_];
-    for (std::uint64_t i = 0; i < laneCount_; ++i)
-        frame.lanes[i] = cell;
-    frame.count = laneCount_;
+    // A copy: the cell may be a lane of this frame, and the loop keeps it in registers.
+    const MathValue value = cell;
+    const std::uint64_t n = laneCount_;
+    for (std::uint64_t i = 0; i < n; ++i)
+        frame.lanes[i] = value;
+    frame.count = n;
     frame.uniform = 1;
     ++top_;
     return top_ < frames_.size() || growStack();
@@ -352,6 +407,19 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
     };
     const std::int64_t period = timeBase_ ? timeBase_->period() : 0;
     if (cursor == timeBase_ || (period > 0 && cursor->period() == period)) {
+        // The time base's own cursor already holds the block the machine stands on.
+        if (!raw && readAheadEnd_ != 0 && cursor != timeBase_) {
+            if (const ReadAhead* ahead = readAhead(cursor, n)) {
+                const std::uint64_t offset = std::uint64_t(blockStartIndex_) - ahead->start;
+                const double* values = ahead->values.data() + offset;
+                const std::uint64_t got = ahead->got > offset ? std::min(ahead->got - offset, n) : 0;
+                for (std::uint64_t i = 0; i < got; ++i)
+                    frame.lanes[i] = MathValue::ofReal(values[i]);
+                for (std::uint64_t i = got; i < n; ++i)
+                    frame.lanes[i] = MathValue::ofReal(std::numeric_limits<double>::quiet_NaN());
+                return;
+            }
+        }
         if (!raw) {
             // consecutive samples straight from the cursor's block
             double values[kMathLanes];

@@ -40,14 +40,23 @@ public:
     /// the top frame, resolved to values, into result (an empty frame for an empty program or
     /// stack). Throws MathVMException for a failed instruction, or what a channel read threw.
     void run(MathFrame& result, MathProgram& program, std::uint64_t lanes);
+    /// run without the copy: the resolved top frame stays in the machine until its next run or
+    /// releaseStack (an empty frame for an empty program or stack).
+    const MathFrame& runInPlace(MathProgram& program, std::uint64_t lanes);
     /// Runs instructions first to last for `lanes` lanes at the time base's current sample; the
     /// result stays on the stack. False when a handler stopped (an End is recorded as "Unexpected
     /// program termination").
     bool runRange(const MathJumpRange& range, std::uint64_t lanes) noexcept;
     /// runRange, then the top frame is popped into result.
     bool evaluateArguments(const MathJumpRange& range, MathFrame& result, std::uint64_t lanes) noexcept;
-    /// Frees every frame; the next run allocates again.
+    /// Frees every frame and the read-ahead buffers; the next run allocates again.
     void releaseStack();
+    /// From now on, channel lanes read at the time base's period as reals are read ahead up to
+    /// index `end` (exclusive) in one pass per channel and kept, so that later runs and repeated
+    /// references of a channel copy them. Kept until clearReadAhead.
+    void setReadAhead(std::uint64_t end) noexcept;
+    /// Forgets what was read ahead (memory kept) and reads lanes as they are needed again.
+    void clearReadAhead() noexcept;
     /// Calls a function record on one-lane constant arguments (constant folding). False when the
     /// handler stopped without a result; throws MathVMException when it failed.
     bool callOnConstants(MathProgram& program, const MathInstruction& call,
@@ -373,7 +382,23 @@ private:
     MathValue channelLaneValue(SampleCursor* cursor, std::int64_t time, bool raw);
     bool loadLane(const MathValue& cell, std::uint64_t lane, MathValue& out);
 
+    /// Values of one cursor read ahead from `start`: `got` were there of `count` asked.
+    struct ReadAhead
+    {
+        SampleCursor* cursor = nullptr;
+        std::uint64_t start = 0;
+        std::uint64_t count = 0;
+        std::uint64_t got = 0;
+        std::vector<double> values;
+    };
+    /// The read-ahead values of n lanes from blockStartIndex_, read when not held; null when they
+    /// lie outside the read-ahead span.
+    const ReadAhead* readAhead(SampleCursor* cursor, std::uint64_t n);
+
     std::vector<std::unique_ptr<MathFrame>> frames_;
+    std::vector<ReadAhead> readAhead_;
+    std::size_t readAheadUsed_ = 0;
+    std::uint64_t readAheadEnd_ = 0;
     std::uint32_t top_ = 0;
     std::vector<LaneLayers> layerStack_;
     std::int64_t blockStartTime_ = 0;

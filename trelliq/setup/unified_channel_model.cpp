@@ -9,6 +9,7 @@
 #include "trelliq/setup/channel_undo_macros.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/flag_scope.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 
@@ -45,25 +46,6 @@ const char* defaultPattern(int kind)
         return "Channel %1";
     }
 }
-
-/// Sets a flag for its lifetime and restores the former value, also on an exception.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag)
-        : flag_(flag)
-        , saved_(flag)
-    {
-        flag_ = true;
-    }
-    ~FlagScope() { flag_ = saved_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
 
 } // namespace
 
@@ -117,7 +99,7 @@ void UnifiedChannelModel::clearRows()
 
 void UnifiedChannelModel::loadFlat()
 {
-    FlagScope loading(loading_);
+    vork::FlagScope loading(loading_, true);
     clearRows();
     master_->load();
     for (const auto& c : master_->channels())
@@ -129,7 +111,7 @@ void UnifiedChannelModel::loadFlat()
 
 void UnifiedChannelModel::loadGrouped()
 {
-    FlagScope loading(loading_);
+    vork::FlagScope loading(loading_, true);
     clearRows();
     master_->load();
     regroup();

@@ -123,6 +123,13 @@ void SetDatabaseWriterFactory(DatabaseWriterFactory factory)
 
 int ParseFile(const char* path)
 {
+    return ParseFile(path, nullptr);
+}
+
+int ParseFile(const char* path, std::optional<std::string>* fileText)
+{
+    if (fileText)
+        fileText->reset();
     RunState& run = runState();
     try {
         cleanupRun();
@@ -149,7 +156,10 @@ int ParseFile(const char* path)
         if (result > 0)
             ++run.errors;
         run.tokenText = {};
-        run.source.clear();
+        if (fileText && !run.source.inMemory())
+            fileText->emplace(run.source.takeText());
+        else
+            run.source.clear();
         return run.errors;
     } catch (const std::bad_alloc&) {
         return failedRun();

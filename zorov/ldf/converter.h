@@ -4,6 +4,7 @@
 // part of the shared library's exported interface.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zorov_ldf {
@@ -15,6 +16,9 @@ namespace zorov_ldf {
 /// database writer (it is also written to the error log "linconvErrorLog.txt" in the user's
 /// temporary folder), as one with one. Never throws.
 int ParseFile(const char* path);
+/// ParseFile that also hands over the bytes of the file it read to fileText; fileText stays empty
+/// for a memory text or a file that could not be read.
+int ParseFile(const char* path, std::optional<std::string>* fileText);
 
 /// Checks the parse tree of the last ParseFile and writes it: to the DBC file outputPath (through
 /// an atomic save), or, with outputPath "Zurividid", to the registered database writer.

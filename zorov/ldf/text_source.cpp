@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace zorov_ldf {
 
 bool TextSource::loadFile(const std::string& path)
@@ -61,6 +63,13 @@ void TextSource::clear()
     mText.clear();
     mText.shrink_to_fit();
     mInMemory = false;
+}
+
+std::string TextSource::takeText()
+{
+    std::string text = std::move(mText);
+    clear();
+    return text;
 }
 
 std::array<std::string_view, 5> TextSource::contextLines(std::size_t pos) const

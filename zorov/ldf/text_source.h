@@ -19,6 +19,8 @@ public:
     /// has that name; an address is never taken.
     bool loadMemory(std::string_view sourceName);
     void clear();
+    /// Hands the text over and leaves the source empty.
+    std::string takeText();
 
     std::string_view text() const { return mText; }
     bool inMemory() const { return mInMemory; }

@@ -10,6 +10,7 @@
 #include "zorov/lin/signal_interfaces.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // Internals of the database, private to the library.
@@ -100,6 +101,12 @@ protected:
     /// Keeps the file's text for incremental writes; the import calls it while the names have no
     /// channel postfix yet. Nothing in whole-write mode or when the text is kept already.
     void KeepFileText();
+    /// The import's form: keeps the text the read parsed (nothing kept without it: state 9). The
+    /// objects text is made only by an incremental write, from a new read of that text.
+    void KeepReadText(std::optional<std::string> fileText);
+    /// Reads the kept text into a scratch database and keeps what its objects write; false when
+    /// that read cannot stand for the objects as they were read.
+    bool KeepObjectsTextOfRead();
     /// Frees the LIN objects (not the plain record lists alone); the database stays usable.
     void Clear() override;
     /// Reads the LDF file (or registered memory text) of the path into the empty database. A failure
@@ -225,6 +232,9 @@ protected:
     char* mPostfixBuffer = nullptr;
     std::unique_ptr<VLDFWriter> mWriteLDFdb;
     std::unique_ptr<VLDFSectionText> mWriteIncrementalLDFdb;
+    /// Set on a scratch database of KeepObjectsTextOfRead: its read writes the objects text here
+    /// where the import would keep the file text, and stops.
+    std::optional<std::string>* mObjectsTextOfRead = nullptr;
 
 private:
     /// Records the write error in the last-error record when it is one of the codes kept there.

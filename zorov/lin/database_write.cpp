@@ -2,11 +2,18 @@
 // incremental writes and the write error record.
 #include "zorov/lin/database.h"
 
+#include "zorov/core/dbc_reader.h"
+#include "zorov/core/symbols.h"
 #include "zorov/lin/checker.h"
 #include "zorov/lin/codes.h"
 #include "zorov/lin/internal/text_out.h"
 #include "zorov/lin/internal/write_target.h"
 #include "zorov/lin/ldf_writer.h"
+
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -73,6 +80,8 @@ SigbaseError LINdbDatabase::WriteIncremental()
     // was kept; after any other change than to the schedule tables the whole file is written.
     zorov_lin::TextOut objects;
     mWriteLDFdb->WriteAllButScheduleTables(objects);
+    if (!mWriteIncrementalLDFdb->HasKeptObjectsText() && !KeepObjectsTextOfRead())
+        return WriteAll();
     if (objects.text() != mWriteIncrementalLDFdb->KeptObjectsText())
         return WriteAll();
     zorov_lin::TextOut out;
@@ -97,6 +106,50 @@ void LINdbDatabase::KeepFileText()
     zorov_lin::TextOut objects;
     mWriteLDFdb->WriteAllButScheduleTables(objects);
     mWriteIncrementalLDFdb->SetKeptObjectsText(std::move(objects.text()));
+}
+
+void LINdbDatabase::KeepReadText(std::optional<std::string> fileText)
+{
+    if (!mLDFWriteMode || mWriteIncrementalLDFdb)
+        return;
+    if (!fileText) {
+        // Not a file (a memory text): as a file that cannot be read again, nothing to write from.
+        mWriteIncrementalLDFdb = std::make_unique<VLDFSectionText>(nullptr);
+        return;
+    }
+    mWriteIncrementalLDFdb
+        = std::make_unique<VLDFSectionText>(VLDFSectionText::FromFileText(std::move(*fileText)));
+    mWriteIncrementalLDFdb->SetReadSymbolLength(sig_db_symbol_length());
+}
+
+bool LINdbDatabase::KeepObjectsTextOfRead()
+{
+    VLDFSectionText& kept = *mWriteIncrementalLDFdb;
+    // Names are cut to the limit as they are read: under another limit the read would differ.
+    if (kept.ReadSymbolLength() != sig_db_symbol_length())
+        return false;
+    // The read leaves the process-wide records as it found them.
+    const V_last_db_error lastError = *GetLastDbError();
+    const bool truncated = symbols_truncated();
+    std::optional<std::string> objects;
+    std::string source;
+    try {
+        source = sig_db_register_memory_text(kept.FileText());
+        LINdbDatabase scratch(nullptr);
+        scratch.mObjectsTextOfRead = &objects;
+        scratch.ReadLDF(("DMP::LDF::" + source.substr(std::strlen("DMP::"))).c_str());
+    } catch (const std::bad_alloc&) {
+        objects.reset();
+    }
+    if (!source.empty())
+        sig_db_unregister_memory_text(source);
+    *GetLastDbError() = lastError;
+    if (!truncated)
+        reset_symbols_truncated();
+    if (!objects)
+        return false;
+    kept.SetKeptObjectsText(std::move(*objects));
+    return true;
 }
 
 SigbaseError LINdbDatabase::SaveText(const std::string& text)

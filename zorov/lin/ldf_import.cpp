@@ -14,7 +14,9 @@
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/lists.h"
 #include "zorov/lin/internal/numbers.h"
+#include "zorov/lin/internal/text_out.h"
 #include "zorov/lin/internal/uniq_data.h"
+#include "zorov/lin/ldf_writer.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule.h"
 #include "zorov/lin/signal.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -869,7 +872,8 @@ void LINdbDatabase::ReadLDF(const char* path)
 {
     VLDFParserInterface reader(*this);
     RegisteredInterface registered(reader);
-    if (zorov_ldf::ParseFile(path) > 0) {
+    std::optional<std::string> fileText;
+    if (zorov_ldf::ParseFile(path, &fileText) > 0) {
         // A file that cannot be read reaches no interface: the database must not look fine.
         if (mDbStatus == 0) {
             SetInfoStringLastDBError(runFailureText().c_str());
@@ -914,7 +918,15 @@ void LINdbDatabase::ReadLDF(const char* path)
 
     for (I_lin_db_event_triggered_frames* frame = eventTriggered; frame; frame = frame->GetNext())
         frame->SetFrameSize(frame->GetFrameSize());
+    if (mObjectsTextOfRead) {
+        // A scratch read for an incremental write: what the objects write at this point of a read.
+        VLDFWriter writer(*this);
+        zorov_lin::TextOut objects;
+        writer.WriteAllButScheduleTables(objects);
+        mObjectsTextOfRead->emplace(std::move(objects.text()));
+        return;
+    }
     // The file's text, for incremental writes, as the objects stand before the channel postfix.
-    KeepFileText();
+    KeepReadText(std::move(fileText));
     AddChannelPostfix();
 }

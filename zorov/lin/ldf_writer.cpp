@@ -1060,17 +1060,34 @@ VLDFSectionText::VLDFSectionText(const char* path)
     if (file.bad())
         return;
     split(content.str());
+    mState = 0;
 }
 
 VLDFSectionText VLDFSectionText::FromText(std::string_view text)
 {
     VLDFSectionText kept;
     kept.split(text);
+    kept.mState = 0;
     return kept;
 }
 
-void VLDFSectionText::split(std::string_view original)
+VLDFSectionText VLDFSectionText::FromFileText(std::string text)
 {
+    VLDFSectionText kept;
+    kept.mFileText = std::move(text);
+    kept.mState = 0;
+    return kept;
+}
+
+void VLDFSectionText::splitOnce() const
+{
+    if (!mSplit && mState == 0)
+        split(mFileText);
+}
+
+void VLDFSectionText::split(std::string_view original) const
+{
+    mSplit = true;
     const std::string text = withLineEnds(original);
     // Section keywords are found as tokens outside comments and strings, and outside braces, so
     // that comments before a keyword on its line do not hide it.
@@ -1148,5 +1165,4 @@ void VLDFSectionText::split(std::string_view original)
         const std::size_t end = i + 1 < order.size() ? order[i + 1].first : text.size();
         mTexts[order[i].second] = text.substr(order[i].first, end - order[i].first);
     }
-    mState = 0;
 }

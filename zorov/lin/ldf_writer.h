@@ -94,25 +94,52 @@ public:
     explicit VLDFSectionText(const char* path);
     /// Splits an LDF text into its sections.
     static VLDFSectionText FromText(std::string_view text);
+    /// Keeps the text of a file that was read as it is; it is split when a section is first asked for.
+    static VLDFSectionText FromFileText(std::string text);
 
     /// 0 when the file was read, 9 otherwise.
     int GetState() const { return mState; }
     /// The kept text of the section, every line ended with CR LF; empty when the file has none.
-    const std::string& Text(Section section) const { return mTexts[section]; }
+    const std::string& Text(Section section) const
+    {
+        splitOnce();
+        return mTexts[section];
+    }
     /// Whether the file has the section.
-    bool Has(Section section) const { return mFound[section]; }
+    bool Has(Section section) const
+    {
+        splitOnce();
+        return mFound[section];
+    }
+    /// The file's text as read (kept by FromFileText only).
+    const std::string& FileText() const { return mFileText; }
 
     /// What the objects of the database wrote, apart from the schedule tables, when the text was
     /// kept: an incremental write is correct only while they write the same.
+    /// Without it, the objects text is the one that a read of FileText() makes (see ReadSymbolLength).
     const std::string& KeptObjectsText() const { return mObjectsText; }
-    void SetKeptObjectsText(std::string text) { mObjectsText = std::move(text); }
+    bool HasKeptObjectsText() const { return mHasObjectsText; }
+    void SetKeptObjectsText(std::string text)
+    {
+        mObjectsText = std::move(text);
+        mHasObjectsText = true;
+    }
+    /// The symbol length limit when the file was read: a later read of its text makes the same
+    /// objects only under the same limit.
+    int ReadSymbolLength() const { return mReadSymbolLength; }
+    void SetReadSymbolLength(int length) { mReadSymbolLength = length; }
 
 private:
     VLDFSectionText() = default;
-    void split(std::string_view text);
+    void split(std::string_view text) const;
+    void splitOnce() const;
 
     int mState = 9;
-    std::array<std::string, kSectionCount> mTexts;
-    std::array<bool, kSectionCount> mFound {};
+    std::string mFileText;
+    mutable bool mSplit = false;
+    mutable std::array<std::string, kSectionCount> mTexts;
+    mutable std::array<bool, kSectionCount> mFound {};
     std::string mObjectsText;
+    bool mHasObjectsText = false;
+    int mReadSymbolLength = 0;
 };

@@ -31,6 +31,25 @@ bool isFixedNumber(DBTYPE t)
         || t == DBTYPE_UI8 || t == DBTYPE_R4 || t == DBTYPE_R8 || t == DBTYPE_BOOL;
 }
 
+// Fixed sizes are copied inline.
+void copyNumber(unsigned char* to, const void* from, std::size_t size)
+{
+    switch (size) {
+    case 2:
+        std::memcpy(to, from, 2);
+        break;
+    case 4:
+        std::memcpy(to, from, 4);
+        break;
+    case 8:
+        std::memcpy(to, from, 8);
+        break;
+    default:
+        std::memcpy(to, from, size);
+        break;
+    }
+}
+
 HRESULT rowResult(DBCOUNTITEM total, DBCOUNTITEM failed)
 {
     if (failed == 0)
@@ -281,6 +300,27 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
         return DB_E_BADROWHANDLE;
 
     const auto columns = GetColumns();
+    // Consumers read rows in order: start bringing the fields of the next two rows into the cache.
+    if (a != mPrefetchFor || accessor != mPrefetchAccessor) {
+        mPrefetchFor = a;
+        mPrefetchAccessor = accessor;
+        mPrefetchOffsets.assign(1, 0);
+        for (const DBBINDING& b : a->bindings) {
+            if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size())
+                mPrefetchOffsets.push_back(columns[b.iOrdinal - 1].offset);
+        }
+        std::sort(mPrefetchOffsets.begin(), mPrefetchOffsets.end());
+        mPrefetchOffsets.erase(std::unique(mPrefetchOffsets.begin(), mPrefetchOffsets.end(),
+                                   [](std::size_t x, std::size_t y) { return x / 64 == y / 64; }),
+            mPrefetchOffsets.end());
+    }
+    for (DBCOUNTITEM ahead = row; ahead <= row + 1; ++ahead) {
+        const auto* next = static_cast<const unsigned char*>(GetRowData(ahead));
+        if (!next)
+            break;
+        for (const std::size_t offset : mPrefetchOffsets)
+            __builtin_prefetch(next + offset);
+    }
     auto* buffer = static_cast<unsigned char*>(data);
     DBCOUNTITEM failed = 0;
     for (const DBBINDING& b : a->bindings) {
@@ -288,18 +328,28 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
         DBLENGTH length = 0;
         if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size()) {
             const ProviderColumn& column = columns[b.iOrdinal - 1];
-            const DBSTATUS stored = GetDBStatus(record, column);
+            DBSTATUS stored;
+            if (mStatusArray)
+                std::memcpy(&stored,
+                    static_cast<const unsigned char*>(record) + mStatusOffset
+                        + (column.ordinal - 1) * sizeof(DBSTATUS),
+                    sizeof stored);
+            else
+                stored = GetDBStatus(record, column);
             if (stored == DBSTATUS_S_ISNULL) {
                 status = DBSTATUS_S_ISNULL;
             } else if (!mConvert) {
                 status = DBSTATUS_E_CANTCONVERTVALUE;
             } else {
                 const void* field = static_cast<const unsigned char*>(record) + column.offset;
-                const DBLENGTH srcLength = ColumnValueLength(column, field);
+                // Only texts need their length measured.
+                const DBLENGTH srcLength = column.type == DBTYPE_STR || column.type == DBTYPE_WSTR
+                    ? ColumnValueLength(column, field)
+                    : column.size;
                 if (b.wType == column.type && isFixedNumber(column.type)) {
                     // A number of its own type is copied as it is.
                     if (b.dwPart & DBPART_VALUE)
-                        std::memcpy(buffer + b.obValue, field, column.size);
+                        copyNumber(buffer + b.obValue, field, column.size);
                     length = column.size;
                     status = stored;
                 } else if (b.wType == DBTYPE_STR && column.type == DBTYPE_STR && b.cbMaxLen > 0) {

@@ -89,6 +89,13 @@ protected:
     virtual DBSTATUS GetDBStatus(const void* row, const ProviderColumn& column) const;
 
     IDataConvert* Converter() const { return mConvert.get(); }
+    /// For records that keep one DBSTATUS per column, in column order, at offset: GetData reads the
+    /// statuses there instead of calling GetDBStatus.
+    void SetStatusArrayOffset(std::size_t offset)
+    {
+        mStatusOffset = offset;
+        mStatusArray = true;
+    }
 
 private:
     bool isHeld(HROW row) const
@@ -103,6 +110,12 @@ private:
     /// The reference count of each fetched handle h at h - 1 (0: not held).
     std::vector<DBREFCOUNT> mRowRefs;
     DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
+    bool mStatusArray = false;
+    std::size_t mStatusOffset = 0;
+    /// The distinct cache lines (by field offset) that the bindings of the last accessor read.
+    const Accessor* mPrefetchFor = nullptr;
+    HACCESSOR mPrefetchAccessor = 0;
+    std::vector<std::size_t> mPrefetchOffsets;
 };
 
 } // namespace platform::oledb

@@ -12,6 +12,9 @@
 #include "vork/files/special_folders.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/rich_text_edit.h"
+#include "vork/gui/splitter.h"
+#include "vork/property/settings_property_list.h"
+#include "vork/settings/settings_property.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/panel.h"
 
@@ -28,16 +31,20 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     toolBar_ = new FileBrowserToolBar(this);
     toolBar_->setFavouritesFolder(
         vork::joinPath(vork::getSpecialFolder(vork::FolderAppData, true), "favourites/setup"));
-    browser_ = new FileBrowserPanel(this);
-    auto* notesPanel = new wxPanel(this);
+    notesSplitter_ = new vork::gui::wx::Splitter(this);
+    browser_ = new FileBrowserPanel(notesSplitter_);
+    auto* notesPanel = new wxPanel(notesSplitter_);
     auto* label = new vork::gui::wx::Label(notesPanel, vork::translate("Notes"));
     notes_ = new vork::gui::wx::RichTextEdit(notesPanel, vork::String(),
         saveMode_ ? wxRE_MULTILINE : (wxRE_MULTILINE | wxRE_READONLY));
+    // No preview: it needs the screen preview cache, which the program does not publish yet, so
+    // there is no preview splitter either.
+    notesSplitter_->split(browser_, notesPanel, 0);
+    notesSplitter_->setSashFromEnd(static_cast<int>(vork::gui::wx::dpiScale(this, 80)));
     auto* notesBox = new wxBoxSizer(wxVERTICAL);
     notesBox->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, spacing);
     notesBox->Add(notes_, 1, wxEXPAND | wxLEFT | wxRIGHT, spacing);
     notesPanel->SetSizer(notesBox);
-    notesPanel->SetMinSize(vork::gui::wx::dpiScaleSize(this, 100, 80));
 
     toolBar_->link(browser_);
     filter_ = setupFileWildcard(mode, displayType);
@@ -55,8 +62,7 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     buttons->Add(cancel_, 0);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(toolBar_, 0, wxEXPAND);
-    box->Add(browser_, 3, wxEXPAND);
-    box->Add(notesPanel, 1, wxEXPAND);
+    box->Add(previewSplitter_ ? previewSplitter_ : notesSplitter_, 1, wxEXPAND);
     box->Add(buttons, 0, wxEXPAND | wxALL, spacing);
     SetSizer(box);
     SetSize(vork::gui::wx::dpiScaleSize(this, 800, 600));
@@ -73,7 +79,105 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
         if (!saveMode_)
             setNotes(readSetupNotes(path));
     });
-    // The layout (folders, geometry, splitters, browser) is not remembered yet.
+
+    Layout();
+    buildSettings();
+    loadSettings();
+}
+
+BrowseSetupDialog::~BrowseSetupDialog()
+{
+    try {
+        saveSettings();
+    } catch (const std::exception&) {
+        // a layout that cannot be stored is not worth more than the dialog
+    }
+}
+
+vork::String BrowseSetupDialog::settingsPrefix(int mode)
+{
+    return ::isSaveMode(mode) ? vork::String("SaveSetupDialog/") : vork::String("OpenSetupDialog/");
+}
+
+namespace {
+
+// A whole decimal integer, optionally negative.
+bool readInt(const vork::String& text, int& out)
+{
+    const std::string digits = vork::toUtf8(text.trimmed());
+    std::size_t i = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (i == digits.size() || digits.size() - i > 9)
+        return false;
+    long value = 0;
+    for (; i < digits.size(); ++i) {
+        if (digits[i] < '0' || digits[i] > '9')
+            return false;
+        value = value * 10 + (digits[i] - '0');
+    }
+    out = static_cast<int>(digits[0] == '-' ? -value : value);
+    return true;
+}
+
+// A geometry text is applied only when its position and a positive size are whole integers.
+bool geometryReadable(const vork::String& text)
+{
+    const std::vector<vork::String> parts = vork::splitCommaList(text);
+    if (parts.size() < 4)
+        return false;
+    int values[4] = {};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!readInt(parts[i], values[i]))
+            return false;
+    return values[2] > 0 && values[3] > 0;
+}
+
+} // namespace
+
+void BrowseSetupDialog::buildSettings()
+{
+    const vork::String prefix = settingsPrefix(mode_);
+    settings_ = std::make_unique<vork::SettingsPropertyList>();
+    // Stored as true; what is read back is not used.
+    settings_->add(prefix + "show_folders", [] { return vork::Variant(true); }, [](const vork::Variant&) {});
+    std::shared_ptr<vork::SettingsProperty> geometry = geometryProperty(prefix + "geometry");
+    settings_->add(prefix + "geometry", [geometry] { return geometry->value(); },
+        [geometry](const vork::Variant& value) {
+            if (geometryReadable(value.toString()))
+                geometry->apply(value);
+        });
+    settings_->add(notesSplitter_->settingsProperty(prefix + "splitter/notes"));
+    if (previewSplitter_)
+        settings_->add(previewSplitter_->settingsProperty(prefix + "splitter/preview"));
+    // The browser's state inside an element "v"; text without it leaves the browser as it is.
+    FileBrowserPanel* browser = browser_;
+    settings_->add(std::make_shared<vork::SettingsPropertySerializeXml>(prefix + "browser", [browser](vork::Archive& a) {
+        if (a.isLoading() && !a.hasChild(L"v"))
+            return;
+        vork::ArchiveGroupGuard group(a);
+        if (a.beginGroup(L"v"))
+            browser->serialize(a);
+    }));
+}
+
+void BrowseSetupDialog::loadSettings()
+{
+    const vork::Settings& store = UserSettings::instance();
+    for (const auto& property : *settings_) {
+        try {
+            vork::loadSettingsProperty(store, *property);
+        } catch (const std::exception&) {
+            // a damaged value keeps the default layout
+        }
+    }
+    notesSplitter_->updateLayout();
+    if (previewSplitter_)
+        previewSplitter_->updateLayout();
+}
+
+void BrowseSetupDialog::saveSettings()
+{
+    if (settings_)
+        settings_->saveTo(UserSettings::instance());
 }
 
 void BrowseSetupDialog::navigateTo(const vork::String& path)

@@ -5,13 +5,19 @@
 #include "vork/gui/dialog.h"
 
 #include <cstdint>
+#include <memory>
 
 class FileBrowserPanel;
 class FileBrowserToolBar;
 class wxButton;
 
+namespace vork {
+class SettingsPropertyList;
+}
+
 namespace vork::gui::wx {
 class RichTextEdit;
+class Splitter;
 }
 
 class BrowseSetupDialog : public vork::gui::wx::Dialog
@@ -19,6 +25,8 @@ class BrowseSetupDialog : public vork::gui::wx::Dialog
 public:
     /// mode: 0 open a setup, 1 save a setup, 2 open a setup or screen package, 3 export a screen package.
     BrowseSetupDialog(wxWindow* parent, const vork::String& title, int mode, std::int16_t displayType);
+    /// Stores the remembered layout.
+    ~BrowseSetupDialog() override;
 
     /// Shows a folder, or a file's folder with its name in the name field; nothing for an empty path.
     void navigateTo(const vork::String& path);
@@ -34,6 +42,17 @@ public:
     int mode() const { return mode_; }
     FileBrowserPanel* browser() const { return browser_; }
     wxButton* mainButton() const { return main_; }
+    /// The browser above the notes.
+    vork::gui::wx::Splitter* notesSplitter() const { return notesSplitter_; }
+    /// The notes beside the preview; null while there is no preview.
+    vork::gui::wx::Splitter* previewSplitter() const { return previewSplitter_; }
+
+    /// "SaveSetupDialog/" in the save modes, "OpenSetupDialog/" otherwise.
+    static vork::String settingsPrefix(int mode);
+    /// Applies the remembered layout from the user settings; a damaged value changes nothing.
+    void loadSettings();
+    /// Writes the layout (folders flag, geometry, splitters, browser) to the user settings.
+    void saveSettings();
 
     /// The main button's check: a folder name enters the folder; save modes ask before overwriting,
     /// open modes refuse a missing file; ends the dialog with 5100 when the path is accepted.
@@ -45,15 +64,19 @@ public:
 
 private:
     void runPlatformDialog();
+    void buildSettings();
 
     int mode_;
     bool saveMode_;
     vork::String filter_;
     FileBrowserToolBar* toolBar_;
     FileBrowserPanel* browser_;
+    vork::gui::wx::Splitter* notesSplitter_;
+    vork::gui::wx::Splitter* previewSplitter_ = nullptr;
     vork::gui::wx::RichTextEdit* notes_;
     wxButton* osDialog_;
     wxButton* main_;
     wxButton* cancel_;
     vork::String platformPath_;
+    std::unique_ptr<vork::SettingsPropertyList> settings_;
 };

@@ -3,6 +3,7 @@
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/grid/standard_item_grid.h"
+#include "vork/stream/archive.h"
 #include "vork/model/model_selection.h"
 #include <wx/filefn.h>
 
@@ -127,6 +128,31 @@ void FileBrowserPanel::activate(const vork::String& name)
             onActivated(static_cast<int>(i));
             return;
         }
+}
+
+int FileBrowserPanel::sortMode() const
+{
+    return static_cast<int>(list_->sortProxy()->sortMode());
+}
+
+void FileBrowserPanel::serialize(vork::Archive& archive)
+{
+    int mode = sortMode();
+    if (!archive.isLoading()) {
+        archive.exchangeGroup(L"sort", mode);
+        return;
+    }
+    int read = -1;
+    try {
+        if (!archive.exchangeGroup(L"sort", read))
+            return;
+    } catch (const std::exception&) {
+        return;
+    }
+    if (read < static_cast<int>(vork::ModelSortMode::Unsorted) || read > static_cast<int>(vork::ModelSortMode::Descending))
+        return;
+    list_->sortProxy()->setSort(0, static_cast<vork::ModelSortMode>(read));
+    list_->Refresh();
 }
 
 void FileBrowserPanel::onActivated(int row)

@@ -14,6 +14,10 @@ class wxButton;
 class wxChoice;
 class wxTextCtrl;
 
+namespace vork {
+class Archive;
+}
+
 namespace vork::gui::wx {
 class StandardItemGrid;
 }
@@ -38,6 +42,10 @@ public:
     std::vector<vork::String> listedNames() const;
     /// Activates a listed entry as a double click does: a folder is entered, a file is activated.
     void activate(const vork::String& name);
+    /// The list's sort mode (0 unsorted, 1 ascending, 2 descending) in the group "sort"; a missing
+    /// or unreadable mode keeps the current one.
+    void serialize(vork::Archive& archive);
+    int sortMode() const;
 
     vork::Signal<vork::String> folderChanged;
     vork::Signal<vork::String> fileSelected;

@@ -1,6 +1,7 @@
 // The name index of a LIN or NCF database: names and numbers in use, per object kind.
 #pragma once
 
+#include "zorov/ldf/name_hash.h"
 #include "zorov/lin/database.h"
 #include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/ncf_interfaces.h"
@@ -23,27 +24,7 @@ struct LINdbUniqData
     struct NameHash
     {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const
-        {
-            constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
-            std::uint64_t hash = text.size() * kMultiplier;
-            const char* at = text.data();
-            std::size_t left = text.size();
-            for (; left >= 8; left -= 8, at += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, at, 8);
-                hash = (hash ^ word) * kMultiplier;
-                hash ^= hash >> 32;
-            }
-            if (left) {
-                std::uint64_t word = 0;
-                for (std::size_t i = 0; i < left; ++i)
-                    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
-                hash = (hash ^ word) * kMultiplier;
-                hash ^= hash >> 32;
-            }
-            return static_cast<std::size_t>(hash);
-        }
+        std::size_t operator()(std::string_view text) const { return zorov_ldf::nameHash(text); }
     };
     template <class T> using Names = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
     /// Names walked in name order.

@@ -139,3 +139,56 @@ TEST_F(LdfRoundTrip, IncrementalWriteOfAReadFileKeepsItsText)
 }
 
 } // namespace
+
+TEST_F(LdfRoundTrip, IncrementalWritesCompareWithTheObjectsAsRead)
+{
+    // A read file with a comment line before its signals: an incremental write keeps the line, a
+    // whole write drops it.
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string mark = "// kept mark\r\n";
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QOR_SHARED_TESTDATA) / "ldf")) {
+        if (entry.path().extension() != ".ldf")
+            continue;
+        const std::string candidate = qor::testing::readFile(entry.path());
+        const std::size_t signalsAt = candidate.find("\nSignals {");
+        if (signalsAt == std::string::npos || candidate.find("Channel_name") != std::string::npos)
+            continue;
+        LINdbDatabase* probe = open(entry.path());
+        if (probe && probe->GetDbStatus() == 0 && Access::tables(*probe) && Access::signals(*probe)) {
+            text = candidate;
+            text.insert(signalsAt + 1, mark);
+            break;
+        }
+    }
+    ASSERT_FALSE(text.empty());
+    const fs::path copy = folder / "marked.ldf";
+    qor::testing::writeFile(copy, text);
+    LINdbDatabase* db = open(copy);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GetDbStatus(), 0) << db->GetInfoStringLastDBError();
+    I_lin_db_sig_t_ext* signal = Access::signals(*db);
+    const std::string name = signal->GetName();
+
+    // The write reads the kept text again behind the scenes; the last error stays as it was.
+    ASSERT_TRUE(SigbaseDatabase::GetLastDbError()->SetError(77, "before the write", 5));
+    ASSERT_EQ(Access::write(*db, nullptr), kSigbaseOk);
+    EXPECT_NE(qor::testing::readFile(copy).find(mark), std::string::npos);
+    EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorCode(), 77u);
+    EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), "before the write");
+    EXPECT_EQ(SigbaseDatabase::GetLastDbError()->GetErrorLine(), 5u);
+
+    // A renamed signal: a whole write.
+    ASSERT_EQ(signal->SetName((name + "Renamed").c_str()), 0u);
+    ASSERT_EQ(Access::write(*db, nullptr), kSigbaseOk);
+    const std::string whole = qor::testing::readFile(copy);
+    EXPECT_EQ(whole.find(mark), std::string::npos);
+    EXPECT_NE(whole.find(name + "Renamed"), std::string::npos);
+
+    // Its old name back: the objects write what they wrote when read, so the kept text is used again.
+    ASSERT_EQ(signal->SetName(name.c_str()), 0u);
+    ASSERT_EQ(Access::write(*db, nullptr), kSigbaseOk);
+    const std::string again = qor::testing::readFile(copy);
+    EXPECT_NE(again.find(mark), std::string::npos);
+    EXPECT_EQ(again.find(name + "Renamed"), std::string::npos);
+}

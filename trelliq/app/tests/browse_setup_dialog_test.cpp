@@ -1,0 +1,196 @@
+// The setup browser's remembered layout: stored per mode when the dialog goes, restored when the
+// next one of the same kind is built, and left at its defaults by damaged stored texts.
+#include "trelliq/app/panels/browse_setup_dialog.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/user_settings.h"
+#include "vork/files/paths.h"
+#include "vork/gui/splitter.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kKeys[] = { "show_folders", "geometry", "splitter/notes", "splitter/preview", "browser" };
+
+void forgetLayouts()
+{
+    for (const char* prefix : { "OpenSetupDialog/", "SaveSetupDialog/" })
+        for (const char* key : kKeys)
+            UserSettings::instance().setValue(vork::String(prefix) + key, vork::Variant());
+}
+
+vork::String stored(const std::string& key)
+{
+    const vork::Variant value = UserSettings::instance().getValue(vork::String(key));
+    return value.isValid() ? value.toString() : vork::String();
+}
+
+// Width and height fields of a geometry text "x,y,width,height,...".
+std::pair<int, int> storedSize(const std::string& key)
+{
+    const std::string text = vork::toUtf8(stored(key));
+    std::vector<int> fields;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        fields.push_back(std::stoi(text.substr(start, comma - start)));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return fields.size() >= 4 ? std::make_pair(fields[2], fields[3]) : std::make_pair(-1, -1);
+}
+
+// A folder with one setup file for the browser to list.
+vork::String folderWithAFile()
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "a.qorvx7")), "x");
+    return folder;
+}
+
+} // namespace
+
+TEST(SetupBrowserLayout, SavedAndRestoredPerMode)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithAFile();
+    {
+        BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+        EXPECT_EQ(open.previewSplitter(), nullptr); // no preview cache yet
+        open.SetSize(640, 480);
+        open.notesSplitter()->setSizes(-1, 150);
+        open.navigateTo(folder);
+        UserSettings::instance().setValue("OpenSetupDialog/browser", vork::String("<v><sort>2</sort></v>"));
+        open.loadSettings();
+        ASSERT_EQ(open.browser()->sortMode(), 2);
+        vork::gui::wx::testing::saveScreenshot(&open, "setup-browser-layout-open");
+    }
+    EXPECT_TRUE(UserSettings::instance().getValue("OpenSetupDialog/show_folders").toBool());
+    EXPECT_EQ(storedSize("OpenSetupDialog/geometry"), std::make_pair(640, 480));
+    EXPECT_EQ(stored("OpenSetupDialog/splitter/notes"), vork::String("-1,150"));
+    EXPECT_TRUE(stored("OpenSetupDialog/splitter/preview").empty());
+    EXPECT_NE(vork::toUtf8(stored("OpenSetupDialog/browser")).find("<v>"), std::string::npos);
+    EXPECT_NE(vork::toUtf8(stored("OpenSetupDialog/browser")).find("<sort>2</sort>"), std::string::npos);
+    // Nothing of the save dialog's settings was written by the open dialog.
+    for (const char* key : kKeys)
+        EXPECT_TRUE(stored(std::string("SaveSetupDialog/") + key).empty()) << key;
+
+    BrowseSetupDialog again(nullptr, "Open Setup", 0, 0);
+    EXPECT_EQ(again.GetSize(), wxSize(640, 480));
+    EXPECT_EQ(again.notesSplitter()->secondSize(), 150);
+    EXPECT_EQ(again.notesSplitter()->firstSize(), -1);
+}
+
+TEST(SetupBrowserLayout, OpenAndSaveKeepSeparateSettings)
+{
+    forgetLayouts();
+    int defaultNotes = 0;
+    wxSize defaultSize;
+    {
+        BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+        defaultNotes = open.notesSplitter()->secondSize();
+        defaultSize = open.GetSize();
+        open.SetSize(700, 500);
+        open.notesSplitter()->setSizes(-1, 130);
+    }
+    {
+        BrowseSetupDialog save(nullptr, "Save Setup", 1, 8);
+        EXPECT_EQ(save.notesSplitter()->secondSize(), defaultNotes);
+        EXPECT_EQ(save.GetSize(), defaultSize);
+        save.SetSize(720, 520);
+        save.notesSplitter()->setSizes(-1, 170);
+    }
+    EXPECT_EQ(stored("OpenSetupDialog/splitter/notes"), vork::String("-1,130"));
+    EXPECT_EQ(stored("SaveSetupDialog/splitter/notes"), vork::String("-1,170"));
+    EXPECT_EQ(storedSize("SaveSetupDialog/geometry"), std::make_pair(720, 520));
+    // Export shares the save dialog's settings; open stays with its own.
+    BrowseSetupDialog exportDialog(nullptr, "Save Screen Package", 3, 8);
+    EXPECT_EQ(exportDialog.notesSplitter()->secondSize(), 170);
+    EXPECT_EQ(exportDialog.GetSize(), wxSize(720, 520));
+    BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+    EXPECT_EQ(open.notesSplitter()->secondSize(), 130);
+    EXPECT_EQ(open.GetSize(), wxSize(700, 500));
+    EXPECT_EQ(BrowseSetupDialog::settingsPrefix(2), vork::String("OpenSetupDialog/"));
+}
+
+TEST(SetupBrowserLayout, BrowserSortModeComesBack)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithAFile();
+    int defaultMode = 0;
+    {
+        BrowseSetupDialog first(nullptr, "Save Setup", 1, 8);
+        first.navigateTo(folder);
+        defaultMode = first.browser()->sortMode();
+        const int changed = defaultMode == 2 ? 1 : 2;
+        UserSettings::instance().setValue("SaveSetupDialog/browser",
+            vork::String("<v><sort>") + vork::String(std::to_string(changed)) + "</sort></v>");
+    }
+    // The first dialog stored its own (unchanged) mode when it went.
+    EXPECT_NE(vork::toUtf8(stored("SaveSetupDialog/browser")).find("<sort>" + std::to_string(defaultMode) + "</sort>"),
+        std::string::npos);
+    UserSettings::instance().setValue("SaveSetupDialog/browser", vork::String("<v><sort>2</sort></v>"));
+    BrowseSetupDialog second(nullptr, "Save Setup", 1, 8);
+    EXPECT_EQ(second.browser()->sortMode(), 2);
+    UserSettings::instance().setValue("SaveSetupDialog/browser", vork::String("<v><sort>1</sort></v>"));
+    BrowseSetupDialog third(nullptr, "Save Setup", 1, 8);
+    EXPECT_EQ(third.browser()->sortMode(), 1);
+}
+
+TEST(SetupBrowserLayout, DamagedTextsChangeNothing)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithAFile();
+    int defaultNotes = 0;
+    wxSize defaultSize;
+    int defaultSort = 0;
+    {
+        BrowseSetupDialog clean(nullptr, "Open Setup", 0, 0);
+        clean.navigateTo(folder);
+        defaultNotes = clean.notesSplitter()->secondSize();
+        defaultSize = clean.GetSize();
+        defaultSort = clean.browser()->sortMode();
+    }
+    ASSERT_NE(defaultSort, 2); // the damaged rows below name 2
+    struct Row
+    {
+        const char* name;
+        const char* key;
+        const char* text;
+    };
+    const Row rows[] = {
+        { "geometry not numbers", "geometry", "left,top,wide,high,0,0,0" },
+        { "geometry too short", "geometry", "10,10" },
+        { "geometry zero width", "geometry", "10,10,0,400,0,0,0" },
+        { "geometry unreadable height", "geometry", "10,10,300,x,0,0,0" },
+        { "geometry empty", "geometry", "" },
+        { "geometry trailing junk", "geometry", "10,10,300,400x,0,0,0" },
+        { "splitter not numbers", "splitter/notes", "a,b" },
+        { "splitter below -1", "splitter/notes", "-1,-40" },
+        { "splitter half a number", "splitter/notes", "-1,12x" },
+        { "browser not xml", "browser", "<v><sort>" },
+        { "browser without v", "browser", "<w><sort>2</sort></w>" },
+        { "browser mode not a number", "browser", "<v><sort>wide</sort></v>" },
+        { "browser mode below range", "browser", "<v><sort>-5</sort></v>" },
+        { "browser mode above range", "browser", "<v><sort>3</sort></v>" },
+        { "show_folders text", "show_folders", "maybe" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        forgetLayouts();
+        UserSettings::instance().setValue(vork::String("OpenSetupDialog/") + row.key, vork::String(row.text));
+        BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+        dialog.navigateTo(folder);
+        dialog.loadSettings();
+        EXPECT_EQ(dialog.notesSplitter()->secondSize(), defaultNotes);
+        EXPECT_EQ(dialog.GetSize(), defaultSize);
+        EXPECT_EQ(dialog.browser()->sortMode(), defaultSort);
+    }
+}
