@@ -4,6 +4,7 @@
 #include "vork/grid/cell_renderer.h"
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/scroll_bars.h"
 #include "vork/xml/archive_xml.h"
 
 #include <algorithm>
@@ -33,16 +34,89 @@ long ScrolledWindow::adjustStyle(long style, bool darkTheme)
     return style;
 }
 
+ScrolledWindow::ScrolledWindow() = default;
+
 ScrolledWindow::ScrolledWindow(wxWindow* parent, long style, const wxString& name)
 {
     Create(parent, style, name);
 }
 
+ScrolledWindow::~ScrolledWindow()
+{
+    customScrollBars_.reset();
+}
+
 bool ScrolledWindow::Create(wxWindow* parent, long style, const wxString& name)
 {
     const bool dark = theApp && theApp->theme() != 0;
-    return wxScrolledWindow::Create(
+    const bool created = wxScrolledWindow::Create(
         parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, adjustStyle(style, dark), name);
+    if (created && dark) {
+        customScrollBars_.reset();
+        // the painter draws over the client area's edges and sends the scroll events the scroll
+        // helper already handles; it also ends a hold or drag when the capture is lost
+        ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+        customScrollBars_ = std::make_unique<CustomScrollBars>(this);
+    }
+    return created;
+}
+
+void ScrolledWindow::SetScrollbar(int orientation, int position, int thumb, int range, bool refresh)
+{
+    if (!customScrollBars_) {
+        wxScrolledWindow::SetScrollbar(orientation, position, thumb, range, refresh);
+        return;
+    }
+    wxScrolledWindow::SetScrollbar(orientation, position, thumb, range, false);
+    syncCustomScrollBars();
+}
+
+void ScrolledWindow::SetScrollPos(int orientation, int position, bool refresh)
+{
+    if (!customScrollBars_) {
+        wxScrolledWindow::SetScrollPos(orientation, position, refresh);
+        return;
+    }
+    wxScrolledWindow::SetScrollPos(orientation, position, false);
+    syncCustomScrollBars();
+}
+
+bool ScrolledWindow::syncCustomScrollBars()
+{
+    if (!customScrollBars_)
+        return false;
+    bool changed = false;
+    for (int orientation : { wxVERTICAL, wxHORIZONTAL }) {
+        const ScrollBarPainter::Bar& bar = customScrollBars_->bar(orientation);
+        const int range = customBarsHidden_ ? 0 : GetScrollRange(orientation);
+        const int thumb = customBarsHidden_ ? 0 : GetScrollThumb(orientation);
+        const int position = customBarsHidden_ ? 0 : GetScrollPos(orientation);
+        if (bar.maximum == range - 1 && bar.page == thumb && bar.position == position)
+            continue;
+        const bool wasShown = bar.shown();
+        customScrollBars_->setScrollbar(orientation, position, thumb, range);
+        changed = changed || wasShown != bar.shown();
+    }
+    return changed;
+}
+
+wxRect ScrolledWindow::scrollContentRect() const
+{
+    return customScrollBars_ ? customScrollBars_->contentRect() : wxRect(GetClientSize());
+}
+
+void ScrolledWindow::hideCustomScrollBars()
+{
+    customBarsHidden_ = true;
+    syncCustomScrollBars();
+}
+
+void ScrolledWindow::paintCustomScrollBars(wxDC& dc)
+{
+    if (!customScrollBars_)
+        return;
+    syncCustomScrollBars();
+    customScrollBars_->paint(dc);
 }
 
 void ScrolledWindow::DoSetToolTip(wxToolTip* tip)
@@ -508,6 +582,8 @@ void AbstractGrid::hideScrollBars()
 {
     scrollBarsHidden_ = true;
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    hideCustomScrollBars();
+    placeViewport();
 }
 
 void AbstractGrid::scrollTo(const wxPoint& pixels)
@@ -677,7 +753,7 @@ void AbstractGrid::placeViewport()
 {
     const int rw = headerExtent(rowHeader_, true);
     const int ch = headerExtent(columnHeader_, false);
-    const wxSize size = GetClientSize();
+    const wxSize size = scrollContentRect().GetSize();
     viewport_->SetSize(rw, ch, std::max(0, size.x - rw), std::max(0, size.y - ch));
 }
 
@@ -721,7 +797,7 @@ void AbstractGrid::fitAxesToViewport()
 {
     const int oldW = columnAxis()->totalSize();
     const int oldH = rowAxis()->totalSize();
-    const wxSize client = GetClientSize();
+    const wxSize client = scrollContentRect().GetSize();
     columnAxis()->setAvailableSize(std::max(0, client.x - headerExtent(rowHeader_, true)));
     rowAxis()->setAvailableSize(std::max(0, client.y - headerExtent(columnHeader_, false)));
     updateScrollExtent();
@@ -746,6 +822,18 @@ void AbstractGrid::updateScrollExtent()
     SetVirtualSize(virt);
     if (scrollBarsHidden_)
         ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    followCustomScrollBars();
+}
+
+void AbstractGrid::followCustomScrollBars()
+{
+    // a custom bar that appears or goes changes the room left for the viewport
+    if (!customScrollBars() || placingForBars_)
+        return;
+    placingForBars_ = true;
+    for (int pass = 0; pass < 3 && syncCustomScrollBars(); ++pass)
+        placeViewport();
+    placingForBars_ = false;
 }
 
 void AbstractGrid::stretchColumn(int column)
@@ -1025,6 +1113,10 @@ void AbstractGrid::onClose(wxCloseEvent& event)
 void AbstractGrid::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    if (customScrollBars()) {
+        followCustomScrollBars();
+        paintCustomScrollBars(dc);
+    }
 }
 
 // --- colours

@@ -46,19 +46,46 @@ struct GridCellEvent
 };
 
 /// A panel that scrolls; its own scroll target unless a descendant names another window.
+class ScrollBarPainter;
+/// The themed scroll bars a scrolled window draws itself in the dark theme.
+using CustomScrollBars = ScrollBarPainter;
+
 class ScrolledWindow : public wxScrolledWindow
 {
 public:
-    ScrolledWindow() = default;
+    ScrolledWindow();
     ScrolledWindow(wxWindow* parent, long style, const wxString& name);
+    /// Deletes the custom scroll bars (and their repeat timer) before the window.
+    ~ScrolledWindow() override;
     /// In the dark theme a default or themed border becomes a simple one; a style without either
-    /// scroll-bar bit gets both.
+    /// scroll-bar bit gets both. In the dark theme the window draws its own scroll bars (the
+    /// toolkit's are hidden) for its whole life.
     bool Create(wxWindow* parent, long style, const wxString& name);
     /// The style Create would use (the adjustments only).
     static long adjustStyle(long style, bool darkTheme);
 
+    /// Null unless the dark theme was in force at creation.
+    CustomScrollBars* customScrollBars() const { return customScrollBars_.get(); }
+
+    /// With custom scroll bars the toolkit's state is set without refresh and the bars take it.
+    void SetScrollbar(int orientation, int position, int thumb, int range, bool refresh = true) override;
+    void SetScrollPos(int orientation, int position, bool refresh = true) override;
+
 protected:
     void DoSetToolTip(wxToolTip* tip) override;
+    /// Takes the toolkit's scroll state into the custom bars (the toolkit sets its bars without
+    /// SetScrollbar); true when a bar appeared or went. False without custom bars.
+    bool syncCustomScrollBars();
+    /// The client area less the strips of the shown custom bars.
+    wxRect scrollContentRect() const;
+    /// Custom bars stay hidden from now on (the toolkit's bars are hidden by ShowScrollbars).
+    void hideCustomScrollBars();
+    /// Paints the custom bars over the window's own client area (call from the paint handler).
+    void paintCustomScrollBars(wxDC& dc);
+
+private:
+    std::unique_ptr<CustomScrollBars> customScrollBars_;
+    bool customBarsHidden_ = false;
 };
 
 /// The child that shows the cells and receives the input; forwards everything to its grid.
@@ -292,6 +319,8 @@ public:
     void layoutChildren();
     void placeViewport();
     void updateScrollExtent();
+    /// Re-places the viewport while a custom bar appears or goes.
+    void followCustomScrollBars();
     void positionEditor();
     void syncColumnHeader();
     void syncRowHeader();
@@ -385,6 +414,7 @@ private:
     bool forceDisabledLook_ = false;
     bool greyWhenDisabled_ = true;
     bool scrollBarsHidden_ = false;
+    bool placingForBars_ = false;
     bool lastFocusState_ = false;
     bool useTrackedFocus_ = false;
     Connection focusConnection_;

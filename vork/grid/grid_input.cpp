@@ -687,6 +687,7 @@ void AbstractGrid::onContextMenu(wxContextMenuEvent& event)
 
 void AbstractGrid::onScrolled()
 {
+    followCustomScrollBars();
     layoutChildren();
     const wxPoint o = viewStartPixels();
     scrolled.emit(o.x, o.y);

@@ -2,6 +2,7 @@
 #include "vork/grid/header_view.h"
 
 #include "vork/model/model.h"
+#include "vork/widgets/panel.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/dpi.h"
 
@@ -73,6 +74,7 @@ bool VorkWxHeaderCtrl::Create(wxWindow* parent)
     if (!wxControl::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
             wxDefaultValidator, "headerCtrl"))
         return false;
+    dark_ = vork::gui::wx::themeMode() != 0;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &VorkWxHeaderCtrl::onPaint, this);
     for (const auto& type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MOTION,
@@ -385,6 +387,10 @@ void VorkWxHeaderCtrl::paintTo(wxDC& dc)
         right = r.GetRight() + 1;
         if (r.GetRight() < 0 || r.x >= client.x)
             continue;
+        if (dark_) {
+            paintDarkItem(dc, i, r);
+            continue;
+        }
         int flags = 0;
         if (i == pressedItem_)
             flags |= wxCONTROL_PRESSED;
@@ -402,12 +408,78 @@ void VorkWxHeaderCtrl::paintTo(wxDC& dc)
             : item.sort == VorkWxHeaderSortDown                            ? wxHDR_SORT_ICON_DOWN
                                                                            : wxHDR_SORT_ICON_NONE;
         renderer.DrawHeaderButton(this, dc, r, flags, arrow, &params);
+        if (item.state & 1)
+            renderer.DrawFocusRect(this, dc, wxRect(r).Deflate(1));
     }
     if (right < client.x) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(GetBackgroundColour()));
         dc.DrawRectangle(std::max(right, 0), 0, client.x - std::max(right, 0), client.y);
     }
+}
+
+void VorkWxHeaderCtrl::paintDarkItem(wxDC& dc, int column, const wxRect& r)
+{
+    using vork::gui::wx::dpiScale;
+    using vork::gui::wx::SmartColour;
+    const VorkWxHeaderItem& item = items_[column];
+    const bool pressed = column == pressedItem_;
+    int text = 8, background = 5;
+    if (pressed && HasFocus()) {
+        text = 14;
+        background = 13;
+    } else if (pressed) {
+        text = 18;
+        background = 16;
+    } else if (column == hotItem_) {
+        text = 18;
+        background = 15;
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(SmartColour(background).colour()));
+    dc.DrawRectangle(r);
+
+    wxRect label = r;
+    if (images_ && item.image >= 0 && item.image < images_->GetImageCount()) {
+        const wxBitmap image = images_->GetBitmap(item.image);
+        dc.DrawBitmap(image, r.x + 2, r.y + (r.height - image.GetHeight()) / 2, true);
+        label.x += image.GetWidth() + 2;
+        label.width -= image.GetWidth() + 2;
+    }
+
+    const wxColour line = SmartColour(16).colour();
+    dc.SetPen(wxPen(line));
+    dc.DrawLine(r.GetRight(), r.y, r.GetRight(), r.GetBottom() + 1);
+
+    if (item.sort != VorkWxHeaderSortNone) {
+        const int a = r.height / 8;
+        const int centre = r.x + r.width / 2;
+        const int top = r.y + 1;
+        const int tip = item.sort == VorkWxHeaderSortDown ? top + a : top;
+        const int ends = item.sort == VorkWxHeaderSortDown ? top : top + a;
+        // pixel by pixel: a smoothed line would blur the small shape
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(SmartColour(18).colour()));
+        const int step = tip > ends ? 1 : -1;
+        for (int i = 0; i <= a; ++i) {
+            dc.DrawRectangle(centre - a + i, ends + i * step, 1, 1);
+            dc.DrawRectangle(centre + a - i, ends + i * step, 1, 1);
+        }
+    }
+
+    const int margin = static_cast<int>(dpiScale(this, 4));
+    label.y += pressed ? 2 : 1;
+    if (item.alignment != 2)
+        label.Deflate(margin, 0);
+    if (label.width <= 0)
+        return;
+    dc.SetTextForeground(SmartColour(text).colour());
+    const wxString shown = wxControl::Ellipsize(item.text, dc, wxELLIPSIZE_END, label.width);
+    // drawn as it is: an "&" is no mnemonic mark here
+    const wxSize extent = dc.GetTextExtent(shown);
+    const int x = item.alignment == 2 ? label.x + (label.width - extent.x) / 2 : label.x;
+    wxDCClipper clip(dc, label);
+    dc.DrawText(shown, x, label.y + (label.height - extent.y) / 2);
 }
 
 // --- view

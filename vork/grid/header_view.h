@@ -123,6 +123,12 @@ public:
     int HitDivider(const wxPoint& point) const;
     int pressedItem() const { return pressedItem_; }
 
+    /// The column under the pointer, -1 when none.
+    int hotItem() const { return hotItem_; }
+    /// The dark theme was in force at creation: the items are drawn by the control itself
+    /// (system colours, a divider at each right edge, a chevron on a sorted column).
+    bool darkTheme() const { return dark_; }
+
     /// Draws the header into any context (the paint handler uses it).
     void paintTo(wxDC& dc);
 
@@ -134,6 +140,7 @@ private:
     void onMouse(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
     bool send(wxEventType type, int column, const wxPoint& at, int width);
+    void paintDarkItem(wxDC& dc, int column, const wxRect& rect);
 
     std::vector<VorkWxHeaderItem> items_;
     int pressedItem_ = -1;
@@ -144,6 +151,7 @@ private:
     int offset_ = 0;
     wxImageList* images_ = nullptr;
     bool ownsImages_ = false;
+    bool dark_ = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VorkWxHeaderCtrl);
 };

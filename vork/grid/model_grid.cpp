@@ -386,7 +386,12 @@ void AbstractModelGrid::setSelection(const ModelSelection& selection)
         } else {
             currentRow_ = std::max(back.row(), 0);
             currentColumn_ = std::max(back.column(), 0);
+            const wxPoint before = editor()->GetPosition();
             positionEditor();
+            // scroll with the editor so that it keeps its place on the screen
+            const wxPoint moved = editor()->GetPosition() - before;
+            if (moved != wxPoint())
+                scrollTo(viewStartPixels() + moved);
         }
         if (!self)
             return;

@@ -28,8 +28,8 @@ public:
     ModelEditorFactory* editorFactory() const { return editorFactory_; }
     virtual void updateLayout();
     void clearModel();
-    void ensureSourceIndexVisible(const ModelIndex& sourceIndex);
-    void ensureSourceSelectionVisible(const ModelSelection& selection);
+    virtual void ensureSourceIndexVisible(const ModelIndex& sourceIndex);
+    virtual void ensureSourceSelectionVisible(const ModelSelection& selection);
     virtual wxRect indentedRect(const wxRect& rect, const ModelIndex& index);
     void toggleCheck(const ModelIndex& index);
     void setDropMarker(const ModelIndex& index, int flag);

@@ -5,16 +5,18 @@
 #include "vork/grid/abstract_grid.h"
 #include "vork/grid/cell_renderer.h"
 #include "vork/model/model.h"
+#include "vork/model/standard_item_model.h"
 #include "vork/signals/guarded.h"
 #include "vork/value/variant.h"
 #include "vork/widgets/icon.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace vork {
 
-/// M is a model with traits() and at(row), such as a DequeModel or VectorModel. The grid may show
-/// M through proxies: cells are mapped down to M.
+/// M is a model with traits() and at(row), such as a DequeModel or VectorModel, or a
+/// StandardItemModel. The grid may show M through proxies: cells are mapped down to M.
 template <class M> class ModelTraitsRenderer : public gui::wx::AbstractBitmapGridCellRenderer
 {
 public:
@@ -32,8 +34,12 @@ public:
         const int margin = policy.marginX;
         int width = policy.textWidth(c) + margin;
         gui::wx::Icon icon;
-        if (iconOf(c, icon) && icon.source() && c.grid)
-            width += std::max(0, icon.bitmapForWindow(c.grid).GetWidth() - (margin > 0 ? margin : 0));
+        wxBitmap bitmap;
+        const Image kind = imageOf(c, icon, bitmap);
+        if (kind == Image::Icon && icon.source() && c.grid)
+            bitmap = icon.bitmapForWindow(c.grid);
+        if (kind != Image::None && bitmap.IsOk())
+            width += std::max(0, bitmap.GetWidth() - (margin > 0 ? margin : 0));
         return width;
     }
 
@@ -48,27 +54,40 @@ public:
         }
         prepareCellText(c);
         gui::wx::Icon icon;
-        if (iconOf(c, icon))
+        wxBitmap bitmap;
+        const Image kind = imageOf(c, icon, bitmap);
+        if (kind == Image::Icon)
             drawIcon(c, icon);
         else
-            draw(c, wxBitmap());
+            draw(c, bitmap);
     }
 
 private:
-    /// The traits' icon of the cell's item; false without a model, outside its rows or without an
-    /// icon.
-    bool iconOf(gui::wx::GridCellPaintContext& c, gui::wx::Icon& icon) const
+    enum class Image { None, Icon, Bitmap };
+
+    /// The cell's icon or bitmap: none without a model or outside its rows. A standard item model
+    /// gives the item's role-10 value in the cell's column (an icon reference, or any other value
+    /// as a bitmap, empty when it holds none); other models their traits' icon of the row's item.
+    Image imageOf(gui::wx::GridCellPaintContext& c, gui::wx::Icon& icon, wxBitmap& bitmap) const
     {
         M* m = model_.get();
         if (!m || !c.grid)
-            return false;
+            return Image::None;
         ModelIndex index = c.grid->index(c.row, c.column);
         Model* shown = c.grid->model();
         if (shown && shown != m)
             index = shown->mapToModel(index, m);
         if (!index.isValid() || index.row() < 0 || index.row() >= m->rowCount())
-            return false;
-        return m->traits().icon(m->at(index.row()), index).getIcon(icon);
+            return Image::None;
+        if constexpr (std::is_base_of_v<StandardItemModel, M>) {
+            const Variant value = m->data(index, RoleIcon);
+            if (value.getIcon(icon))
+                return Image::Icon;
+            bitmap = value.toBitmap();
+            return Image::Bitmap;
+        } else {
+            return m->traits().icon(m->at(index.row()), index).getIcon(icon) ? Image::Icon : Image::None;
+        }
     }
 
     GuardedPtr<M> model_;

@@ -1,6 +1,8 @@
 // The standard item grid.
 #include "vork/grid/standard_item_grid.h"
 
+#include "vork/grid/model_traits_renderer.h"
+
 namespace vork::gui::wx {
 
 StandardItemGrid::StandardItemGrid(wxWindow* parent)
@@ -13,6 +15,13 @@ StandardItemGrid::StandardItemGrid(wxWindow* parent)
     proxy_->resetSortColumn();
     proxy_->setSource(model_.get());
     setModel(proxy_.get());
+    // the model keeps the renderer the grids share for it
+    auto* renderer = dynamic_cast<IGridCellRenderer*>(model_->cachedRenderer());
+    if (!renderer) {
+        renderer = new ModelTraitsRenderer<StandardItemModel>(model_.get());
+        model_->setCachedRenderer(renderer);
+    }
+    setDefaultRenderer(RCPtr<IGridCellRenderer>(renderer));
 }
 
 StandardItemGrid::~StandardItemGrid()

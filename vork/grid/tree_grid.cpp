@@ -124,6 +124,21 @@ void AbstractTreeGrid::ensureIndexVisible(const ModelIndex& index)
     AbstractModelGrid::ensureIndexVisible(index);
 }
 
+void AbstractTreeGrid::ensureSourceIndexVisible(const ModelIndex& sourceIndex)
+{
+    if (ModelProxyTree* tree = proxy_.get())
+        tree->expandAncestors(sourceIndex);
+    AbstractModelGrid::ensureSourceIndexVisible(sourceIndex);
+}
+
+void AbstractTreeGrid::ensureSourceSelectionVisible(const ModelSelection& selection)
+{
+    if (ModelProxyTree* tree = proxy_.get())
+        for (const ModelIndex& i : selection)
+            tree->expandAncestors(i);
+    AbstractModelGrid::ensureSourceSelectionVisible(selection);
+}
+
 wxRect AbstractTreeGrid::indentedRect(const wxRect& rect, const ModelIndex& index)
 {
     const int d = index.column() <= 0 ? depth(index) : 0;

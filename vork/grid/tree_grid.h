@@ -47,6 +47,9 @@ public:
     void onCellDoubleClick(GridCellEvent& event) override;
     ModelIndex mapToRootSource(const ModelIndex& index) override;
     void ensureIndexVisible(const ModelIndex& index) override;
+    /// Expand the source index's ancestors (every index's, for a selection) first, so that it shows.
+    void ensureSourceIndexVisible(const ModelIndex& sourceIndex) override;
+    void ensureSourceSelectionVisible(const ModelSelection& selection) override;
 
 protected:
     virtual void eraseTreeArea(GridCellPaintContext& context, const wxRect& rect);

@@ -106,8 +106,14 @@ public:
     /// Orders the row map by the kind-5 texts of this model's items, ignoring case (not stable).
     void sort(Model* source, ModelRowMap& rowMap, int column, ModelSortMode mode) override;
 
+    /// The cell renderer the grids keep for this model (a counted reference; null until a grid
+    /// makes one). Held as its counted base: this library has no toolkit.
+    RCObject* cachedRenderer() const { return cachedRenderer_.get(); }
+    void setCachedRenderer(RCObject* renderer) { cachedRenderer_ = renderer; }
+
 private:
     std::vector<String> titles_;
+    RCPtr<RCObject> cachedRenderer_;
 };
 
 } // namespace vork

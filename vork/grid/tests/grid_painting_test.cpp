@@ -1,6 +1,7 @@
 // The abstract grid's geometry, layout, colours and painting, on real windows.
 #include "vork/grid/cell_renderer.h"
 #include "vork/grid/tests/test_grid.h"
+#include "vork/widgets/scroll_bars.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
@@ -10,8 +11,10 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace vork::gui::wx::testing {
 
@@ -383,6 +386,75 @@ TEST(GridLayout, DamagedColumnWidthsChangeNothing)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(grid->columnAxis()->size(i), static_cast<float>(sizes[i])) << i;
     }
+}
+
+TEST(GridScrollBars, DarkThemeGridDrawsItsOwnBarsBesideTheViewport)
+{
+    // the bars' palette is taken from the theme in force at their first painting
+    ThemeScope theme(1);
+    auto f = std::make_unique<GridFrame>(wxSize(300, 200));
+    TestGrid* grid = f->grid;
+    ASSERT_NE(grid->customScrollBars(), nullptr);
+    grid->setTable(100, 1);
+    f->settle();
+    const ScrollBarPainter::Bar& bar = grid->customScrollBars()->bar(wxVERTICAL);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return bar.shown(); }));
+    EXPECT_FALSE(grid->customScrollBars()->bar(wxHORIZONTAL).shown());
+    // the bar's strip is the grid's; the viewport keeps the rest
+    const wxSize client = grid->GetClientSize();
+    EXPECT_EQ(bar.rect.GetRight(), client.x - 1);
+    EXPECT_EQ(grid->viewport()->GetRect(), wxRect(0, 0, client.x - bar.rect.width, client.y));
+    saveScreenshot(f->frame, "grid-dark-scroll-bars");
+
+    // the track shows the dark palette's track colour on the screen
+    const ScrollBarPainter::Palette dark = ScrollBarPainter::makePalette(1);
+    const wxRect below = bar.pageDownArea();
+    ASSERT_GT(below.height, 4);
+    const wxPoint trackPoint(below.x + 1, below.GetBottom() - 1);
+    const wxImage shot = grabScreen(wxRect(grid->ClientToScreen(trackPoint), wxSize(1, 1)));
+    if (shot.IsOk()) {
+        EXPECT_EQ(wxColour(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0)).GetAsString(wxC2S_HTML_SYNTAX),
+            dark[0].GetAsString(wxC2S_HTML_SYNTAX));
+    }
+
+    // a click on the track pages the viewport down, and the bar follows the scroll helper
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid->ClientToScreen(wxPoint(below.x + below.width / 2, below.GetBottom() - 2)));
+    qor::testing::pumpFor(30);
+    sim.MouseClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid->GetViewStart().y > 0; }));
+    EXPECT_EQ(grid->customScrollBars()->scrollPos(wxVERTICAL), grid->GetScrollPos(wxVERTICAL));
+
+    // fewer rows: the bar goes and the viewport takes the whole client area again
+    grid->setTable(2, 1);
+    qor::testing::pumpFor(30);
+    EXPECT_FALSE(bar.shown());
+    EXPECT_EQ(grid->viewport()->GetRect(), wxRect(client));
+}
+
+TEST(GridScrollBars, HiddenBarsStayHiddenInTheDarkTheme)
+{
+    std::unique_ptr<GridFrame> f;
+    {
+        ThemeScope dark(1);
+        f = std::make_unique<GridFrame>(wxSize(300, 200));
+    }
+    TestGrid* grid = f->grid;
+    grid->setTable(100, 1);
+    grid->hideScrollBars();
+    f->settle();
+    ASSERT_NE(grid->customScrollBars(), nullptr);
+    EXPECT_FALSE(grid->customScrollBars()->bar(wxVERTICAL).shown());
+    EXPECT_EQ(grid->viewport()->GetRect(), wxRect(grid->GetClientSize()));
+}
+
+TEST(GridScrollBars, DefaultThemeKeepsTheToolkitsBars)
+{
+    GridFrame f(wxSize(300, 200));
+    f.grid->setTable(100, 1);
+    f.settle();
+    EXPECT_EQ(f.grid->customScrollBars(), nullptr);
+    EXPECT_EQ(f.grid->viewport()->GetSize(), f.grid->GetClientSize());
 }
 
 } // namespace

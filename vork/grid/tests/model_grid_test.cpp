@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +300,49 @@ TEST(ModelGrid, EditorsFromTheFactory)
     EXPECT_EQ(editors.made, 2);
 }
 
+TEST(ModelGrid, EditorMovedWithTheSelectionKeepsItsPlaceOnTheScreen)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(100, { "A" }));
+    for (int r = 0; r < 100; ++r) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%03d", r);
+        model->cells[r][0] = name;
+        model->extraFlags[{ r, 0 }] = ItemEditable;
+    }
+    RefCountedGuardedPtr<ModelProxySort> sorted(new ModelProxySort);
+    sorted->setSource(model.get());
+    sorted->setSort(0, ModelSortMode::Ascending);
+    TextEditors editors;
+    f.grid->setModel(sorted.get());
+    f.grid->setEditorFactory(&editors);
+    f.settle();
+    f.grid->setSelection(ModelSelection(ModelIndex(10, 0)));
+    wxWindow* editor = f.grid->editCell(10, 0, true);
+    ASSERT_NE(editor, nullptr);
+    pumpFor(30);
+    ASSERT_EQ(f.grid->editor(), editor);
+    const wxPoint onScreen = editor->GetScreenPosition();
+    EXPECT_EQ(f.grid->viewStartPixels().y, 0);
+
+    // the texts reverse unannounced and the order is sorted again on demand: source row 10 is
+    // now grid row 89, and a selection of the same source row follows it there
+    for (int r = 0; r < 100; ++r) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%03d", 99 - r);
+        model->cells[r][0] = name;
+    }
+    sorted->invalidate();
+    ASSERT_EQ(sorted->mapFromBase(ModelIndex(10, 0)).row(), 89);
+    f.grid->setSelection(sorted->mapSelectionFromBase(ModelSelection(ModelIndex(10, 0))));
+    pumpFor(30);
+    ASSERT_EQ(f.grid->editor(), editor);
+    const int rowHeight = f.grid->rowAxis()->position(1);
+    EXPECT_EQ(f.grid->viewStartPixels().y, 79 * rowHeight);
+    EXPECT_EQ(editor->GetScreenPosition(), onScreen);
+    EXPECT_EQ(f.grid->clientCellRect(89, 0).y, f.grid->viewport()->ScreenToClient(onScreen).y);
+}
+
 TEST(ModelGrid, ModelChangesReachTheGrid)
 {
     ModelGridFrame f;
@@ -481,6 +528,123 @@ TEST(GridHeaderAdapter, HeaderGridFollowsTheMainGrid)
     RefCountedGuardedPtr<TableModel> other(new TableModel(2, { "P", "Q" }));
     f.grid->setModel(other.get());
     EXPECT_EQ(header->cellText(0, 0), String("P"));
+}
+
+/// A shown header control of three 80-pixel columns "A", "B", "C" in a frame.
+struct HeaderFrame
+{
+    HeaderFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "header", wxPoint(40, 40));
+        header = new VorkWxHeaderCtrl(frame);
+        for (const char* title : { "A", "B", "C" })
+            header->InsertTextItem(header->GetItemCount(), title);
+        frame->SetClientSize(300, 60);
+        frame->Show();
+        header->SetSize(0, 0, 300, 24);
+        pumpUntil([&] { return header->IsShownOnScreen(); });
+    }
+    ~HeaderFrame() { frame->Destroy(); }
+    wxImage paint() const
+    {
+        wxBitmap bitmap(300, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            header->paintTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    wxFrame* frame = nullptr;
+    VorkWxHeaderCtrl* header = nullptr;
+};
+
+std::string pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+}
+
+std::string systemColour(wxSystemColour index)
+{
+    return wxSystemSettings::GetColour(index).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+}
+
+TEST(HeaderCtrl, DarkThemeDrawsColoursDividersAndChevrons)
+{
+    std::unique_ptr<HeaderFrame> f;
+    {
+        ThemeScope dark(1);
+        f = std::make_unique<HeaderFrame>();
+    }
+    ASSERT_TRUE(f->header->darkTheme());
+    f->header->SetSortArrow(1, VorkWxHeaderSortUp);
+    f->header->SetSortArrow(2, VorkWxHeaderSortDown);
+    const wxImage image = f->paint();
+    saveImage(image, "header-dark");
+    const int a = 24 / 8; // one eighth of the item height
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        wxSystemColour colour;
+    };
+    const Case cases[] = {
+        { "background away from the text", 70, 20, wxSYS_COLOUR_WINDOW },
+        { "divider at the first right edge", 79, 12, wxSYS_COLOUR_BTNSHADOW },
+        { "divider at the last right edge", 239, 3, wxSYS_COLOUR_BTNSHADOW },
+        { "no chevron on an unsorted column", 40, 1 + a, wxSYS_COLOUR_WINDOW },
+        { "ascending chevron tip at the top", 120, 1, wxSYS_COLOUR_BTNTEXT },
+        { "ascending chevron's left end lower", 120 - a, 1 + a, wxSYS_COLOUR_BTNTEXT },
+        { "below the ascending tip", 120, 1 + a, wxSYS_COLOUR_WINDOW },
+        { "descending chevron tip lower", 200, 1 + a, wxSYS_COLOUR_BTNTEXT },
+        { "descending chevron's right end at the top", 200 + a, 1, wxSYS_COLOUR_BTNTEXT },
+        { "above the descending tip", 200, 1, wxSYS_COLOUR_WINDOW },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixel(image, c.x, c.y), systemColour(c.colour)) << c.name;
+    // the text is drawn in the window text colour, left with a 4-pixel margin
+    bool textSeen = false;
+    for (int x = 4; x < 20 && !textSeen; ++x)
+        for (int y = 4; y < 20 && !textSeen; ++y)
+            textSeen = pixel(image, x, y) == systemColour(wxSYS_COLOUR_WINDOWTEXT);
+    EXPECT_TRUE(textSeen);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(pixel(image, x, y), systemColour(wxSYS_COLOUR_WINDOW)) << x << "," << y;
+}
+
+TEST(HeaderCtrl, DarkThemeHotItemUsesTheButtonColours)
+{
+    std::unique_ptr<HeaderFrame> f;
+    {
+        ThemeScope dark(1);
+        f = std::make_unique<HeaderFrame>();
+    }
+    wxUIActionSimulator sim;
+    sim.MouseMove(f->header->ClientToScreen(wxPoint(120, 12)));
+    ASSERT_TRUE(pumpUntil([&] { return f->header->hotItem() == 1; }));
+    const wxImage image = f->paint();
+    EXPECT_EQ(pixel(image, 150, 20), systemColour(wxSYS_COLOUR_BTNFACE));
+    EXPECT_EQ(pixel(image, 70, 20), systemColour(wxSYS_COLOUR_WINDOW));
+}
+
+TEST(HeaderCtrl, FocusedItemGetsAFocusRectangleInTheLightTheme)
+{
+    HeaderFrame f;
+    ASSERT_FALSE(f.header->darkTheme());
+    const wxImage plain = f.paint();
+    VorkWxHeaderItem item;
+    item.flags = 1;
+    item.state = 1;
+    ASSERT_TRUE(f.header->SetItem(1, item));
+    const wxImage focused = f.paint();
+    saveImage(focused, "header-focused");
+    int inFocused = 0, elsewhere = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (pixel(plain, x, y) != pixel(focused, x, y))
+                ++((x >= 80 && x < 160) ? inFocused : elsewhere);
+    EXPECT_GT(inFocused, 20);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 } // namespace

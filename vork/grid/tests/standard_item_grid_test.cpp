@@ -1,4 +1,5 @@
 // The standard item grid: items, the item under a point, and sorting that leaves the model alone.
+#include "vork/grid/cell_renderer.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/standard_item_grid.h"
 #include "vork/model/tests/test_models.h"
@@ -7,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+
+#include "vork/widgets/icon.h"
+
+#include <algorithm>
 
 namespace vork::gui::wx::testing {
 namespace {
@@ -43,6 +49,87 @@ TEST(StandardItemGrid, ItemsPointsAndSorting)
     EXPECT_EQ(item->value(RoleDisplay).toString(), String("fig"));
     grid->clear();
     EXPECT_EQ(grid->rowCount(), 0);
+    frame->Destroy();
+}
+
+wxBitmap solidBitmap(const wxColour& colour, int size)
+{
+    wxBitmap b(size, size, 24);
+    wxMemoryDC dc(b);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SelectObject(wxNullBitmap);
+    return b;
+}
+
+TEST(StandardItemGrid, CellsDrawTheItemsIconOrBitmapThroughTheModelsRenderer)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "items", wxPoint(40, 40));
+    auto* grid = new StandardItemGrid(frame);
+    frame->SetClientSize(wxSize(300, 200));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    // the grid's renderer is the one the model keeps
+    ASSERT_NE(grid->itemModel()->cachedRenderer(), nullptr);
+    EXPECT_EQ(static_cast<RCObject*>(grid->renderer()), grid->itemModel()->cachedRenderer());
+
+    auto add = [&](const char* name, const Variant& icon) {
+        RCPtr<StandardModelItem> item(new StandardModelItem(String(name)));
+        if (!icon.isNull())
+            item->setValue(RoleIcon, icon);
+        grid->addItem(item);
+    };
+    add("red bitmap", Variant(solidBitmap(*wxRED, 8)));
+    add("blue icon", Variant(Icon::fixed(solidBitmap(*wxBLUE, 12))));
+    add("none", Variant::null());
+    add("text value", Variant(String("no picture")));
+    // sorted the other way round, the rows still find their items
+    grid->sortProxy()->setSort(0, HeaderView::toSortMode(VorkWxHeaderSortDown));
+    ASSERT_EQ(modeltest::rowNames(*grid->sortProxy()),
+        (std::vector<std::string> { "text value", "red bitmap", "none", "blue icon" }));
+
+    auto* r = static_cast<AbstractBitmapGridCellRenderer*>(grid->renderer());
+    struct Case
+    {
+        const char* name;
+        int row;
+        const char* colour;
+        int iconWidth;
+    };
+    const Case cases[] = {
+        { "a bitmap value", 1, "#FF0000", 8 },
+        { "an icon reference", 3, "#0000FF", 12 },
+        { "no value", 2, "#FFFFFF", 0 },
+        { "a value holding no picture", 0, "#FFFFFF", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxBitmap target(100, 20, 24);
+        wxMemoryDC dc(target);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(grid->GetFont());
+        GridCellPaintContext paint(grid, dc, wxRect(0, 0, 100, 20), c.row, 0, 0);
+        paint.background = *wxWHITE;
+        paint.foreground = *wxBLACK;
+        r->paint(paint);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = target.ConvertToImage();
+        const int x = r->policy.marginX + 3;
+        EXPECT_EQ(wxColour(image.GetRed(x, 10), image.GetGreen(x, 10), image.GetBlue(x, 10))
+                      .GetAsString(wxC2S_HTML_SYNTAX)
+                      .ToStdString(),
+            c.colour);
+
+        // width: text width and margin, plus the picture's width less the margin
+        wxMemoryDC measure;
+        measure.SetFont(grid->GetFont());
+        GridCellPaintContext size(grid, measure, wxRect(0, 0, 100, 20), c.row, 0, 0);
+        size.text = grid->cellText(c.row, 0);
+        const int margin = r->policy.marginX;
+        const int text = measure.GetTextExtent(size.text).x + 2 * 5 + 2 * margin; // 5-pixel gaps at 96 dpi
+        EXPECT_EQ(r->preferredWidth(size), text + margin + (c.iconWidth ? std::max(0, c.iconWidth - margin) : 0));
+    }
     frame->Destroy();
 }
 

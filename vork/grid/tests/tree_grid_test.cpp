@@ -104,5 +104,53 @@ TEST(TreeGrid, ExpansionIsAnnounced)
     EXPECT_EQ(f.grid->rowCount(), 5);
 }
 
+TEST(TreeGrid, EnsureSourceVisibleExpandsTheAncestorsFirst)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(40, 40));
+    auto* grid = new TreeGrid(frame, wxHSCROLL | wxVSCROLL);
+    frame->SetClientSize(wxSize(320, 240));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    RefCountedGuardedPtr<modeltest::TreeModel> model(new modeltest::TreeModel);
+    ModelIndex deep, other, top3, top35;
+    for (int i = 0; i < 40; ++i) {
+        const ModelIndex top = model->add(ModelIndex(), { "t" + std::to_string(i) });
+        const ModelIndex mid = model->add(top, { "m" + std::to_string(i) });
+        const ModelIndex leaf = model->add(mid, { "l" + std::to_string(i) });
+        if (i == 35) {
+            deep = leaf;
+            top35 = top;
+        }
+        if (i == 3) {
+            other = mid;
+            top3 = top;
+        }
+    }
+    grid->setModel(model.get());
+    grid->relayout();
+    ASSERT_EQ(grid->rowCount(), 40);
+    ASSERT_FALSE(grid->isSourceExpanded(top35));
+
+    grid->ensureSourceIndexVisible(deep);
+    EXPECT_TRUE(grid->isSourceExpanded(top35));
+    EXPECT_TRUE(grid->isSourceExpanded(model->parent(deep)));
+    EXPECT_EQ(grid->rowCount(), 42);
+    const ModelIndex shown = grid->model()->mapFromBase(deep);
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.row(), 37); // t0..t35, m35, l35
+    EXPECT_TRUE(grid->isCellVisible(shown.row(), 0));
+
+    // a selection: every index's ancestors, then the first index is scrolled to
+    ModelSelection both;
+    both.add(other);
+    both.add(deep);
+    grid->ensureSourceSelectionVisible(both);
+    EXPECT_TRUE(grid->isSourceExpanded(top3));
+    EXPECT_EQ(grid->rowCount(), 43);
+    EXPECT_EQ(grid->model()->mapFromBase(other).row(), 4);
+    EXPECT_TRUE(grid->isCellVisible(4, 0));
+    frame->Destroy();
+}
+
 } // namespace
 } // namespace vork::gui::wx::testing
