@@ -129,7 +129,7 @@ void prependValue(attr*& list, attr_def* def, double number)
 
 // ---- the differences the save makes on purpose ----
 
-// Part 32.135 step 10: signals of no message are collected in a message of their own, made after the
+// Signals of no message are collected in a message of their own, made after the
 // other messages, with the provider's comment; the load kept their signals only.
 void collectUnmappedSignals(Db& db)
 {
@@ -172,7 +172,7 @@ void collectUnmappedSignals(Db& db)
     }
 }
 
-// Part 32.135 step 8: a message of format 9 (J1939 networks), 14 or 15 is given its frame format as
+// A message of format 9 (J1939 networks), 14 or 15 is given its frame format as
 // the value of VFrameFormat, which the message did not hold itself.
 void frameFormatValues(Db& db)
 {
@@ -187,7 +187,7 @@ void frameFormatValues(Db& db)
     }
 }
 
-// Part 32.122 (CreateBusspecificAttributes): a network without a BusType definition gets one, valued
+// Bus-specific attributes: a network without a BusType definition gets one, valued
 // with the bus of the network row ("CAN" unless BusType said otherwise).
 void busTypeAttribute(Db& db)
 {
@@ -209,7 +209,7 @@ void busTypeAttribute(Db& db)
     db.dbValues = a;
 }
 
-// Part 32.131, 32.132 (CompatibleDbcFormat): the definitions of the relations node - mapped Rx signal
+// Compatible DBC format: the definitions of the relations node - mapped Rx signal
 // and control unit - environment variable are not written, nor their values; node - Tx message
 // becomes a message attribute whose value reaches the message when the node is its transmitter.
 void compatibleRelationAttributes(Db& db)
@@ -250,7 +250,7 @@ void compatibleRelationAttributes(Db& db)
     }
 }
 
-// Part 32.135 step 16 (CompatibleDbcFormat): no transmitter list is written; a message keeps one
+// Compatible DBC format: no transmitter list is written; a message keeps one
 // transmitter, its own or else the first of the list.
 void singleTransmitter(Db& db)
 {
@@ -262,7 +262,7 @@ void singleTransmitter(Db& db)
     }
 }
 
-// Part 32.133 step 6 (CompatibleDbcFormat): a signal switched by a switch that is itself switched
+// Compatible DBC format: a signal switched by a switch that is itself switched
 // loses its multiplexing; any other keeps only the lower bound of its first range.
 void reducedMultiplexing(Db& db)
 {
