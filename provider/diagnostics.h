@@ -71,7 +71,7 @@ std::string ComposeAssertionText(
 /// expression, file and line), writes the report as one log line and throws VSigbaseInvariantError.
 [[noreturn]] void ReportAssertion(const char* expression, const char* file, int line);
 
-/// Checks an invariant; the text is the condition as the Parts name it.
+/// Checks an invariant; the text names the condition.
 inline void SigbaseCheck(bool condition, const char* expression, const char* file, int line)
 {
     if (!condition)

@@ -258,7 +258,7 @@ TEST_F(LinLayoutRules, PublishersOfFramesAndSignals)
     EXPECT_TRUE(c.IsFrameScheduled(f, db));
 }
 
-// The rules the issue names, each on a database built for its row.
+// Consistency rules, each on a database built for its row.
 TEST(LinChecker, RulesOnBuiltObjects)
 {
     platform::ui::ScriptedUi ui;
