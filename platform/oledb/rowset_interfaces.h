@@ -51,7 +51,8 @@ struct IRowsetInfo : IUnknown
         ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets)
         = 0;
     virtual HRESULT GetReferencedRowset(DBORDINAL ordinal, REFIID iid, IUnknown** rowset) = 0;
-    virtual HRESULT GetSpecification(REFIID iid, IUnknown** specification) = 0;
+    // The object that made the rowset (its session or command).
+    virtual HRESULT GetCreator(REFIID iid, IUnknown** creator) = 0;
 
 protected:
     ~IRowsetInfo() = default;

@@ -380,11 +380,16 @@ TEST(Reading, RowsetAnswersItsInterfaces)
     EXPECT_TRUE(readFlag(changeable.get()));
     EXPECT_FALSE(readFlag(readOnly.get()));
 
-    // The site is the session; the specification too.
+    // The site is the session, and so is the object that made the rowset.
     auto site = as<IObjectWithSite>(changeable.get());
     ComPtr<IOpenRowset> session;
     EXPECT_EQ(site->GetSite(IOpenRowset::iid, session.putVoid()), S_OK);
     EXPECT_EQ(session.get(), s.open.get());
+    ComPtr<IOpenRowset> creator;
+    EXPECT_EQ(as<IRowsetInfo>(changeable.get())
+                  ->GetCreator(IOpenRowset::iid, reinterpret_cast<IUnknown**>(creator.put())),
+        S_OK);
+    EXPECT_EQ(creator.get(), s.open.get());
     auto convert = as<IConvertType>(changeable.get());
     EXPECT_EQ(convert->CanConvert(DBTYPE_STR, DBTYPE_WSTR, DBCONVERTFLAGS_COLUMN), S_OK);
     EXPECT_EQ(convert->CanConvert(DBTYPE_GUID, DBTYPE_I4, DBCONVERTFLAGS_COLUMN), S_FALSE);

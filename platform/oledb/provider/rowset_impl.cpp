@@ -150,14 +150,14 @@ HRESULT RowsetImpl::GetReferencedRowset(DBORDINAL ordinal, REFIID, IUnknown** ro
     return DB_E_NOTAREFERENCECOLUMN;
 }
 
-HRESULT RowsetImpl::GetSpecification(REFIID iid, IUnknown** specification)
+HRESULT RowsetImpl::GetCreator(REFIID iid, IUnknown** creator)
 {
-    if (!specification)
+    if (!creator)
         return E_INVALIDARG;
-    *specification = nullptr;
+    *creator = nullptr;
     if (!mSite)
         return S_FALSE;
-    return mSite->QueryInterface(iid, reinterpret_cast<void**>(specification));
+    return mSite->QueryInterface(iid, reinterpret_cast<void**>(creator));
 }
 
 HRESULT RowsetImpl::GetColumnInfo(DBORDINAL* count, DBCOLUMNINFO** info, OLECHAR** names)

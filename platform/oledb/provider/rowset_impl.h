@@ -54,7 +54,7 @@ public:
         ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override;
     HRESULT GetReferencedRowset(DBORDINAL ordinal, REFIID iid, IUnknown** rowset) override;
     /// The object that made the rowset (its site).
-    HRESULT GetSpecification(REFIID iid, IUnknown** specification) override;
+    HRESULT GetCreator(REFIID iid, IUnknown** creator) override;
 
     // IColumnsInfo
     HRESULT GetColumnInfo(DBORDINAL* count, DBCOLUMNINFO** info, OLECHAR** names) override;
