@@ -16,6 +16,8 @@ inline constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
 inline constexpr DWORD CLSCTX_SERVER = 0x15;
 inline constexpr DWORD CLSCTX_ALL = 0x17;
 
+extern "C" {
+
 /// Counts per thread; there are no apartments. S_OK for the first call of a thread, else S_FALSE.
 QOR_COM_API HRESULT CoInitialize(void* reserved);
 QOR_COM_API void CoUninitialize();
@@ -48,5 +50,7 @@ using GetClassObjectFunction = HRESULT (*)(REFCLSID clsid, REFIID iid, void** ob
 /// servers linked into a program or test). A later registration of the same class replaces it.
 QOR_COM_API void CoRegisterBuiltinClass(REFCLSID clsid, GetClassObjectFunction function);
 QOR_COM_API void CoRevokeBuiltinClass(REFCLSID clsid);
+
+} // extern "C"
 
 } // namespace platform::com

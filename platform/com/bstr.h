@@ -12,13 +12,13 @@ namespace platform::com {
 using BSTR = OLECHAR*;
 
 /// A new BSTR holding a copy of the zero-terminated text (null for a null text or no memory).
-QOR_COM_API BSTR SysAllocString(const OLECHAR* text);
+BSTR SysAllocString(const OLECHAR* text);
 /// A new BSTR of length units, copied from text when it is not null (else zero-filled).
-QOR_COM_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
-QOR_COM_API BSTR SysAllocString(std::u16string_view text);
-QOR_COM_API void SysFreeString(BSTR text);
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+BSTR SysAllocString(std::u16string_view text);
+void SysFreeString(BSTR text);
 /// Length in UTF-16 units; 0 for null.
-QOR_COM_API UINT SysStringLen(BSTR text);
+UINT SysStringLen(BSTR text);
 
 /// The text of a BSTR (empty for null).
 inline std::u16string_view bstrView(BSTR text)
@@ -27,12 +27,12 @@ inline std::u16string_view bstrView(BSTR text)
 }
 
 /// A new BSTR from Windows-1252 bytes.
-QOR_COM_API BSTR BstrFromAnsi(std::string_view ansi);
+BSTR BstrFromAnsi(std::string_view ansi);
 /// The Windows-1252 bytes of UTF-16 text; characters outside the code page become '?'.
-QOR_COM_API std::string AnsiFromUtf16(std::u16string_view text);
-QOR_COM_API std::u16string Utf16FromAnsi(std::string_view ansi);
-QOR_COM_API std::u16string Utf16FromUtf8(std::string_view utf8);
-QOR_COM_API std::string Utf8FromUtf16(std::u16string_view text);
+std::string AnsiFromUtf16(std::u16string_view text);
+std::u16string Utf16FromAnsi(std::string_view ansi);
+std::u16string Utf16FromUtf8(std::string_view utf8);
+std::string Utf8FromUtf16(std::u16string_view text);
 
 /// Owns one BSTR.
 class Bstr

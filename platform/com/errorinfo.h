@@ -31,10 +31,14 @@ protected:
     ~ISupportErrorInfo() = default;
 };
 
+extern "C" {
+
 /// Takes the calling thread's error object into *info (the caller owns the reference) and clears it
 /// from the thread. S_FALSE and null when the thread has none; E_INVALIDARG for a null info.
 QOR_COM_API HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** info);
 /// Makes info (referenced) the thread's error object, releasing the previous one; null clears it.
 QOR_COM_API HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info);
+
+} // extern "C"
 
 } // namespace platform::com

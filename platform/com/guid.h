@@ -103,12 +103,12 @@ inline constexpr GUID GUID_NULL {};
 inline constexpr IID IID_NULL {};
 
 /// The GUID of a text with or without braces (any letter case), or nothing.
-QOR_COM_API std::optional<GUID> parseGuid(std::string_view text);
+std::optional<GUID> parseGuid(std::string_view text);
 
 /// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hex digits unless lower is set.
-QOR_COM_API std::string toString(const GUID& g, bool lower = false);
+std::string toString(const GUID& g, bool lower = false);
 /// The same text as UTF-16.
-QOR_COM_API std::u16string toU16String(const GUID& g, bool lower = false);
+std::u16string toU16String(const GUID& g, bool lower = false);
 
 struct GuidHash
 {

@@ -38,7 +38,7 @@ using RegistryReplacements = std::vector<std::pair<std::wstring, std::wstring>>;
 
 /// Applies a script below HKEY_CLASSES_ROOT: writes it (doRegister) or removes what it writes. Returns
 /// S_OK or the HRESULT of the first registry call that failed; keys written before it stay.
-QOR_COM_API HRESULT UpdateRegistryFromScript(
+HRESULT UpdateRegistryFromScript(
     const std::vector<RegistryScriptKey>& script, bool doRegister, const RegistryReplacements& replacements);
 
 } // namespace platform::com

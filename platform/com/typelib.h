@@ -12,9 +12,9 @@ inline constexpr HRESULT TYPE_E_LIBNOTREGISTERED = hresult(0x8002801Du);
 inline constexpr HRESULT TYPE_E_CANTLOADLIBRARY = hresult(0x80029C4Au);
 
 /// Sets *library to null; E_INVALIDARG for a null file or out pointer, else TYPE_E_CANTLOADLIBRARY.
-QOR_COM_API HRESULT LoadTypeLib(const OLECHAR* file, ITypeLib** library);
+HRESULT LoadTypeLib(const OLECHAR* file, ITypeLib** library);
 /// Sets *library to null; E_INVALIDARG for a null out pointer, else TYPE_E_LIBNOTREGISTERED.
-QOR_COM_API HRESULT LoadRegTypeLib(
+HRESULT LoadRegTypeLib(
     REFGUID libraryId, std::uint16_t major, std::uint16_t minor, LCID locale, ITypeLib** library);
 
 } // namespace platform::com

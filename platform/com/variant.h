@@ -63,12 +63,12 @@ struct VARIANT
 };
 
 /// Sets vt to VT_EMPTY without freeing anything.
-QOR_COM_API void VariantInit(VARIANT* v);
+void VariantInit(VARIANT* v);
 /// Frees what the variant owns (BSTR, interface reference) and leaves it VT_EMPTY. E_INVALIDARG for null.
-QOR_COM_API HRESULT VariantClear(VARIANT* v);
+HRESULT VariantClear(VARIANT* v);
 /// Clears dest, then copies source into it (BSTRs copied, interfaces referenced). E_OUTOFMEMORY when
 /// a text cannot be copied (dest stays empty).
-QOR_COM_API HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
+HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
 
 /// Arguments of a dispatch call or of an error record. (The error records keep rgvarg[0] as the first
 /// parameter.)

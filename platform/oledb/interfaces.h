@@ -92,8 +92,12 @@ protected:
 /// The standard OLE DB error object; built into the COM runtime.
 inline constexpr CLSID CLSID_EXTENDEDERRORINFO = com::guid("{C8B522CF-5CF3-11CE-ADE5-00AA0044773D}");
 
+extern "C" {
+
 /// The locale of descriptions asked for without one: German (0x0407) when LANG starts with "de",
 /// else English (0x0409).
 QOR_COM_API LCID UserDefaultLcid();
+
+} // extern "C"
 
 } // namespace platform::oledb
