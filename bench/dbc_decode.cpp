@@ -19,11 +19,6 @@ namespace {
 constexpr std::int64_t kFrames = 10'000'000;
 constexpr std::size_t kDataBlocks = 1024;
 
-const std::string& benchFile()
-{
-    return bench::standardDbcFile();
-}
-
 struct Frame
 {
     const msgblk* message;
@@ -41,7 +36,7 @@ struct Fixture
     Fixture()
     {
         const char* name = nullptr;
-        if (manager.OpenDatabase(benchFile().c_str(), &name, 0) != kSigbaseOk)
+        if (manager.OpenDatabase(bench::standardDbcFile().c_str(), &name, 0) != kSigbaseOk)
             return;
         for (SigbaseIterator<const msgblk> it = manager.GetMessageIterator(name); it; ++it) {
             Frame frame { *it, {}, {} };

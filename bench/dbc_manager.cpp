@@ -12,14 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& benchFile()
-{
-    return bench::standardDbcFile();
-}
-
 void BM_OpenThroughManager(benchmark::State& state)
 {
-    const std::string& path = benchFile();
+    const std::string& path = bench::standardDbcFile();
     for (auto _ : state) {
         SigbaseManager manager(static_cast<void*>(nullptr));
         const char* name = nullptr;
@@ -33,7 +28,7 @@ BENCHMARK(BM_OpenThroughManager)->Unit(benchmark::kMillisecond);
 
 void BM_SharedOpen(benchmark::State& state)
 {
-    const std::string& path = benchFile();
+    const std::string& path = bench::standardDbcFile();
     SigbaseManager holder(static_cast<void*>(nullptr));
     const char* held = nullptr;
     holder.OpenDatabase(path.c_str(), &held, 0);
@@ -49,7 +44,7 @@ BENCHMARK(BM_SharedOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteThroughWriteManager(benchmark::State& state)
 {
-    const std::string& path = benchFile();
+    const std::string& path = bench::standardDbcFile();
     const std::string target = (fs::path(path).parent_path() / "written.dbc").string();
     fs::remove(target);
     SigbaseWriteManager manager(static_cast<void*>(nullptr));

@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& benchFile()
-{
-    return bench::standardDbcFile();
-}
-
 // Resident memory in bytes.
 double residentBytes()
 {
@@ -32,7 +27,7 @@ double residentBytes()
 
 void BM_ReadDbc(benchmark::State& state)
 {
-    const std::string& path = benchFile();
+    const std::string& path = bench::standardDbcFile();
     const double fileSize = static_cast<double>(fs::file_size(path));
     // The first read in the process shows what the records take.
     static const double growth = [&] {
@@ -54,7 +49,7 @@ BENCHMARK(BM_ReadDbc)->Unit(benchmark::kMillisecond);
 void BM_WriteDbc(benchmark::State& state)
 {
     zorov_test::Db db;
-    if (db.read(benchFile()) != 0)
+    if (db.read(bench::standardDbcFile()) != 0)
         state.SkipWithError("read failed");
     const std::string out = (fs::temp_directory_path() / "qor_dbc_read_write_bench" / "written.dbc").string();
     for (auto _ : state) {
@@ -68,7 +63,7 @@ BENCHMARK(BM_WriteDbc)->Unit(benchmark::kMillisecond);
 void BM_WriteDbcText(benchmark::State& state)
 {
     zorov_test::Db db;
-    if (db.read(benchFile()) != 0)
+    if (db.read(bench::standardDbcFile()) != 0)
         state.SkipWithError("read failed");
     std::size_t size = 0;
     for (auto _ : state) {

@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& benchFile(int quarter)
-{
-    return bench::ldfFile(quarter);
-}
-
 class StringSink final : public zorov_ldf::OutputSink
 {
 public:
@@ -79,7 +74,7 @@ void report(benchmark::State& state, const std::string& path)
 
 void BM_ParseLdf(benchmark::State& state)
 {
-    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    const std::string& path = bench::ldfFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (zorov_ldf::ParseFile(path.c_str()) != 0)
             state.SkipWithError("parse failed");
@@ -91,7 +86,7 @@ BENCHMARK(BM_ParseLdf)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_LdfToDbcText(benchmark::State& state)
 {
-    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    const std::string& path = bench::ldfFile(static_cast<int>(state.range(0)));
     std::size_t written = 0;
     for (auto _ : state) {
         if (zorov_ldf::ParseFile(path.c_str()) != 0)
@@ -108,7 +103,7 @@ BENCHMARK(BM_LdfToDbcText)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond
 
 void BM_ParseAndPassesForADatabase(benchmark::State& state)
 {
-    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    const std::string& path = bench::ldfFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         zorov_ldf::SetDatabaseWriterFactory(
             [](const zorov_ldf::WriterSetup&) { return std::make_unique<DiscardingWriter>(); });

@@ -16,14 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& benchFile(int quarter)
-{
-    return bench::ldfFile(quarter);
-}
-
 void BM_OpenLdfThroughManager(benchmark::State& state)
 {
-    const std::string& path = benchFile(static_cast<int>(state.range(0)));
+    const std::string& path = bench::ldfFile(static_cast<int>(state.range(0)));
     if (path.empty()) {
         state.SkipWithError("no input");
         return;

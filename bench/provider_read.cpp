@@ -20,12 +20,6 @@ using namespace platform::oledb;
 
 namespace {
 
-// The generated input shared with the library's benchmarks: 4000 messages with 16 signals each.
-const std::string& benchFile()
-{
-    return bench::standardDbcFile();
-}
-
 // Opens the file through a new data source and session and reads every Sgb_Signal row; the row count.
 std::size_t readSignals(const std::string& path, benchmark::State& state)
 {
@@ -100,7 +94,7 @@ std::size_t readSignals(const std::string& path, benchmark::State& state)
 
 void BM_ProviderReadSignals(benchmark::State& state)
 {
-    const std::string& path = benchFile();
+    const std::string& path = bench::standardDbcFile();
     std::size_t rows = 0;
     for (auto _ : state)
         rows = readSignals(path, state);

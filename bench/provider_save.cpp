@@ -22,11 +22,6 @@ using namespace platform::oledb;
 
 namespace {
 
-const std::string& benchFile()
-{
-    return bench::standardDbcFile();
-}
-
 // A session on a copy of the input that has loaded every table; its save interface.
 struct LoadedSession
 {
@@ -62,8 +57,8 @@ struct LoadedSession
 
 fs::path savedCopy()
 {
-    const fs::path copy = fs::path(benchFile()).parent_path() / "saved.dbc";
-    fs::copy_file(benchFile(), copy, fs::copy_options::overwrite_existing);
+    const fs::path copy = fs::path(bench::standardDbcFile()).parent_path() / "saved.dbc";
+    fs::copy_file(bench::standardDbcFile(), copy, fs::copy_options::overwrite_existing);
     return copy;
 }
 

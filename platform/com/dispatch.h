@@ -94,22 +94,9 @@ inline HRESULT DispatchFailure(HRESULT hr, EXCEPINFO* exception)
 
 /// IDispatch of a dual interface from the DISPID table Derived::DispatchMembers(): no type
 /// information; names match without regard to ASCII case; methods only, positional arguments.
-template <class Base, class Derived> class TableDispatch : public Base
+template <class Base, class Derived> class TableDispatch : public NoMemberDispatch<Base>
 {
 public:
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
     /// The first name is the member; names after it (argument names) are not known.
     HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override
     {
