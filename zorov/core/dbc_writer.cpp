@@ -990,7 +990,8 @@ struct Writer : Lists
                 bool single = true;
                 for (muxor_val_range* r = sig->mux_ranges; r; r = r->next)
                     single = single && r->first == v && r->last == v;
-                if (multiplexors < 2 && single)
+                // A reader gives a lone multiplexor's signals to it; any other switch needs the entry.
+                if (multiplexors < 2 && single && sig_db_signal_is_multiplexor(sig->multiplexor))
                     continue;
                 if (!SIG_DB_CHECK(sig->name != nullptr, "sig->name", kSource)
                     || !SIG_DB_CHECK(sig->multiplexor->name != nullptr, "sig->multiplexor->name", kSource))

@@ -155,13 +155,22 @@ TEST(DbcWriter, ExtendedMultiplexingEntries)
         { "single value, one multiplexor", "SG_MUL_VAL_ 1 S A 3-3, 3-3;\n", false },
         { "a real range", "SG_MUL_VAL_ 1 S A 3-4;\n", true },
         { "another value", "SG_MUL_VAL_ 1 S A 3-3, 5-5;\n", true },
+        // The switch is not the message's multiplexor: without the entry S would read back under A.
+        { "switch not marked as multiplexor", " SG_ T m1 : 8|4@1+ (1,0) [0|0] \"\" X\nSG_MUL_VAL_ 1 S T 3-3;\n",
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = written(head + c.muxLines);
         EXPECT_EQ(text.find("\r\nSG_MUL_VAL_ ") != std::string::npos, c.written) << text;
         if (c.written) {
-            EXPECT_TRUE(has(text, "\n" + c.muxLines));
+            const std::string entry = c.muxLines.substr(c.muxLines.find("SG_MUL_VAL_"));
+            EXPECT_TRUE(has(text, "\n" + entry));
+            Db back;
+            ASSERT_EQ(back.readText(text), 0);
+            const sigblk* s = back.messages->signals->next;
+            ASSERT_NE(s->multiplexor, nullptr);
+            EXPECT_STREQ(s->multiplexor->name, entry.substr(16, 1).c_str());
         }
         // Without the flag there is no entry and no closing empty line.
         const std::string plain = written(head + c.muxLines, false);
