@@ -3,6 +3,7 @@
 #include "vork/grid/abstract_grid.h"
 
 #include "vork/widgets/controls.h"
+#include "vork/widgets/double_click.h"
 
 #include <algorithm>
 
@@ -622,7 +623,7 @@ void AbstractGrid::applyPressEditTriggers(GridCellEvent& e)
         const wxPoint at = e.event->GetPosition();
         open = std::abs(at.x - lastDoubleClick.x) <= wxSystemSettings::GetMetric(wxSYS_DCLICK_X)
             && std::abs(at.y - lastDoubleClick.y) <= wxSystemSettings::GetMetric(wxSYS_DCLICK_Y)
-            && e.event->GetTimestamp() - lastDoubleClick.time <= 500;
+            && e.event->GetTimestamp() - lastDoubleClick.time <= doubleClickTime();
     }
     if (open)
         editCell(e.row, e.column, true);

@@ -1,14 +1,18 @@
 // The abstract grid's mouse, keyboard and editor handling, driven by simulated input.
 #include "vork/grid/tests/test_grid.h"
+#include "vork/widgets/double_click.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +235,97 @@ TEST(GridFind, RowsByText)
     EXPECT_TRUE(f.grid->isCellSelected(3, 0));
     EXPECT_FALSE(f.grid->selectRow(String("delta"), 0, 0));
     EXPECT_TRUE(f.grid->isCellSelected(3, 0));
+}
+
+/// GTK's settings object of the test display, reached directly (not through the code under test).
+void* gtkSettings()
+{
+    auto get = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    return get ? get() : nullptr;
+}
+
+int gtkDoubleClickSetting()
+{
+    auto objectGet = reinterpret_cast<void (*)(void*, const char*, ...)>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    int value = -1;
+    objectGet(gtkSettings(), "gtk-double-click-time", &value, static_cast<const char*>(nullptr));
+    return value;
+}
+
+void setGtkDoubleClickSetting(int value)
+{
+    auto objectSet = reinterpret_cast<void (*)(void*, const char*, ...)>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    objectSet(gtkSettings(), "gtk-double-click-time", value, static_cast<const char*>(nullptr));
+}
+
+TEST(DoubleClickTime, FollowsTheToolkitSettingUnlessSetForTests)
+{
+    ASSERT_NE(gtkSettings(), nullptr);
+    const int original = gtkDoubleClickSetting();
+    setGtkDoubleClickSetting(321);
+    EXPECT_EQ(doubleClickTime(), 321);
+    setDoubleClickTime(200);
+    EXPECT_EQ(doubleClickTime(), 200);
+    setDoubleClickTime(0);
+    EXPECT_EQ(doubleClickTime(), 0);
+    setDoubleClickTime(-1);
+    EXPECT_EQ(doubleClickTime(), 321);
+    setGtkDoubleClickSetting(original);
+    EXPECT_EQ(doubleClickTime(), original);
+}
+
+TEST(GridMouse, PressOnASelectedCellSoonAfterADoubleClickOpensTheEditor)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.settle();
+    f.grid->setEditTriggers(0x08);
+    f.grid->setSelection(ModelSelection(ModelIndex(1, 1)));
+    const wxRect cell = f.grid->clientCellRect(1, 1);
+    const wxPoint centre(cell.x + cell.width / 2, cell.y + cell.height / 2);
+    struct Restore
+    {
+        ~Restore() { setDoubleClickTime(-1); }
+    } restore;
+    setDoubleClickTime(300);
+    struct Case
+    {
+        const char* name;
+        long delay;
+        wxPoint offset;
+        bool opens;
+    };
+    const int slackX = wxSystemSettings::GetMetric(wxSYS_DCLICK_X);
+    const Case cases[] = {
+        { "well within the time", 250, wxPoint(), true },
+        { "exactly the time", 300, wxPoint(), true },
+        { "one millisecond late", 301, wxPoint(), false },
+        { "late by far (the old fixed 500 ms would still open)", 450, wxPoint(), false },
+        { "in time but moved beyond the double-click width", 100, wxPoint(slackX + 1, 0), false },
+    };
+    long clock = 10000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.grid->endEdit(CloseEditorAction::Cancel);
+        ASSERT_EQ(f.grid->editor(), nullptr);
+        wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+        dclick.SetPosition(centre);
+        dclick.SetTimestamp(clock);
+        f.grid->onViewportMouse(dclick);
+        ASSERT_EQ(f.grid->editor(), nullptr);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(centre + c.offset);
+        down.m_leftDown = true;
+        down.SetTimestamp(clock + c.delay);
+        f.grid->onViewportMouse(down);
+        EXPECT_EQ(f.grid->editor() != nullptr, c.opens);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(centre + c.offset);
+        up.SetTimestamp(clock + c.delay + 10);
+        f.grid->onViewportMouse(up);
+        clock += 5000;
+    }
+    f.grid->endEdit(CloseEditorAction::Cancel);
 }
 
 } // namespace
