@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -54,6 +55,19 @@ VorkWxHeaderItem::~VorkWxHeaderItem() = default;
 namespace {
 constexpr int defaultItemWidth = 80;
 constexpr int dividerGrip = 4;
+
+/// The bitmap at half strength: every pixel's opacity halved (a mask counts as opacity).
+wxBitmap halfStrength(const wxBitmap& bitmap)
+{
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    unsigned char* alpha = image.GetAlpha();
+    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    for (size_t i = 0; i < count; ++i)
+        alpha[i] = static_cast<unsigned char>(alpha[i] / 2);
+    return wxBitmap(image);
+}
 } // namespace
 
 VorkWxHeaderCtrl::VorkWxHeaderCtrl() = default;
@@ -402,8 +416,19 @@ void VorkWxHeaderCtrl::paintTo(wxDC& dc)
             = item.alignment == 1 ? wxALIGN_RIGHT : (item.alignment == 2 ? wxALIGN_CENTRE : wxALIGN_LEFT);
         params.m_labelFont = GetFont();
         params.m_labelColour = GetForegroundColour();
-        if (images_ && item.image >= 0 && item.image < images_->GetImageCount())
+        if (images_ && item.image >= 0 && item.image < images_->GetImageCount()) {
             params.m_labelBitmap = images_->GetBitmap(item.image);
+            if (i == pressedItem_)
+                params.m_labelBitmap = halfStrength(params.m_labelBitmap);
+        } else if (i == 0 && images_ && images_->GetImageCount() > 0) {
+            // the first column keeps the image's room even without an image
+            int w = 0, h = 0;
+            images_->GetSize(0, w, h);
+            wxImage room(std::max(w, 1), std::max(h, 1));
+            room.InitAlpha();
+            std::fill_n(room.GetAlpha(), static_cast<size_t>(room.GetWidth()) * room.GetHeight(), 0);
+            params.m_labelBitmap = wxBitmap(room);
+        }
         const wxHeaderSortIconType arrow = item.sort == VorkWxHeaderSortUp ? wxHDR_SORT_ICON_UP
             : item.sort == VorkWxHeaderSortDown                            ? wxHDR_SORT_ICON_DOWN
                                                                            : wxHDR_SORT_ICON_NONE;
@@ -441,7 +466,7 @@ void VorkWxHeaderCtrl::paintDarkItem(wxDC& dc, int column, const wxRect& r)
 
     wxRect label = r;
     if (images_ && item.image >= 0 && item.image < images_->GetImageCount()) {
-        const wxBitmap image = images_->GetBitmap(item.image);
+        const wxBitmap image = pressed ? halfStrength(images_->GetBitmap(item.image)) : images_->GetBitmap(item.image);
         dc.DrawBitmap(image, r.x + 2, r.y + (r.height - image.GetHeight()) / 2, true);
         label.x += image.GetWidth() + 2;
         label.width -= image.GetWidth() + 2;

@@ -13,6 +13,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -645,6 +646,109 @@ TEST(HeaderCtrl, FocusedItemGetsAFocusRectangleInTheLightTheme)
                 ++((x >= 80 && x < 160) ? inFocused : elsewhere);
     EXPECT_GT(inFocused, 20);
     EXPECT_EQ(elsewhere, 0);
+}
+
+/// A list of one 16 x 16 image of one colour and opacity.
+std::unique_ptr<wxImageList> solidImages(const wxColour& colour, unsigned char alpha)
+{
+    wxImage image(16, 16);
+    image.SetRGB(wxRect(0, 0, 16, 16), colour.Red(), colour.Green(), colour.Blue());
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), 16 * 16, alpha);
+    auto list = std::make_unique<wxImageList>(16, 16, false, 1);
+    list->Add(wxBitmap(image));
+    return list;
+}
+
+void pressAt(VorkWxHeaderCtrl* header, wxEventType type, const wxPoint& at)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(at);
+    e.m_leftDown = type == wxEVT_LEFT_DOWN;
+    e.SetEventObject(header);
+    header->GetEventHandler()->ProcessEvent(e);
+}
+
+TEST(HeaderCtrl, PressedItemsImageIsDrawnAtHalfStrength)
+{
+    for (const int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme ? "dark theme" : "light theme");
+        std::unique_ptr<HeaderFrame> f;
+        {
+            ThemeScope scope(theme);
+            f = std::make_unique<HeaderFrame>();
+        }
+        const auto red = solidImages(wxColour(255, 0, 0), 255);
+        const auto clear = solidImages(wxColour(255, 0, 0), 0);
+        f->header->SetImageList(red.get());
+        f->header->SetItemImage(1, 0);
+        const wxImage normal = f->paint();
+        // the image's pixels in the second column
+        std::vector<wxPoint> imagePixels;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 80; x < 160; ++x)
+                if (pixel(normal, x, y) == "#FF0000")
+                    imagePixels.push_back(wxPoint(x, y));
+        ASSERT_GE(imagePixels.size(), 100u);
+        pressAt(f->header, wxEVT_LEFT_DOWN, wxPoint(150, 12));
+        ASSERT_EQ(f->header->pressedItem(), 1);
+        const wxImage pressed = f->paint();
+        saveImage(pressed, theme ? "header-pressed-image-dark" : "header-pressed-image");
+        f->header->SetImageList(clear.get());
+        const wxImage under = f->paint(); // what lies under the image when pressed
+        for (const wxPoint& p : imagePixels) {
+            const int expectedRed = (255 + under.GetRed(p.x, p.y) + 1) / 2;
+            const int expectedGreen = under.GetGreen(p.x, p.y) / 2;
+            const int expectedBlue = under.GetBlue(p.x, p.y) / 2;
+            ASSERT_NEAR(pressed.GetRed(p.x, p.y), expectedRed, 2) << p.x << "," << p.y;
+            ASSERT_NEAR(pressed.GetGreen(p.x, p.y), expectedGreen, 2) << p.x << "," << p.y;
+            ASSERT_NEAR(pressed.GetBlue(p.x, p.y), expectedBlue, 2) << p.x << "," << p.y;
+        }
+        // released: full strength again
+        f->header->SetImageList(red.get());
+        pressAt(f->header, wxEVT_LEFT_UP, wxPoint(150, 12));
+        ASSERT_EQ(f->header->pressedItem(), -1);
+        const wxImage released = f->paint();
+        for (const wxPoint& p : imagePixels)
+            ASSERT_EQ(pixel(released, p.x, p.y), "#FF0000");
+        f->header->SetImageList(nullptr);
+    }
+}
+
+/// The leftmost column of a pixel that differs from the item's background in the first column.
+int firstInk(const wxImage& image)
+{
+    const std::string background = pixel(image, 75, 2);
+    for (int x = 0; x < 75; ++x)
+        for (int y = 2; y < 22; ++y)
+            if (pixel(image, x, y) != background)
+                return x;
+    return -1;
+}
+
+TEST(HeaderCtrl, FirstColumnKeepsTheImagesRoomInTheLightTheme)
+{
+    HeaderFrame f;
+    ASSERT_FALSE(f.header->darkTheme());
+    f.header->SetItemText(0, "WWW");
+    const wxImage plain = f.paint();
+    const auto images = solidImages(wxColour(255, 0, 0), 255);
+    f.header->SetImageList(images.get());
+    f.header->SetItemImage(0, -1);
+    f.header->SetItemImage(1, 0);
+    const wxImage withList = f.paint();
+    saveImage(withList, "header-first-column-room");
+    const int before = firstInk(plain);
+    const int after = firstInk(withList);
+    ASSERT_GE(before, 0);
+    ASSERT_GE(after, 0);
+    // the text moved right by the image's width (16) and its gap
+    EXPECT_GE(after - before, 16);
+    // no image pixels in the first column
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_NE(pixel(withList, x, y), "#FF0000");
+    f.header->SetImageList(nullptr);
 }
 
 } // namespace
