@@ -244,10 +244,21 @@ void AbstractModelGrid::relayout()
     AbstractGrid::relayout();
 }
 
+namespace {
+/// Binds a selection to a model: entries the model no longer has, or no longer lets select, go.
+/// True when any went.
+bool bindTo(ModelSelection& selection, const Model& model)
+{
+    return selection.pruneUnselectable(model);
+}
+} // namespace
+
 bool AbstractModelGrid::updateRootSourceSelection()
 {
     Model* m = model_.get();
     ModelSelection fresh = m ? m->mapSelectionToBase(currentSelection_) : ModelSelection();
+    if (m)
+        bindTo(fresh, *m->baseModel());
     if (fresh == rootSourceSelection_)
         return false;
     rootSourceSelection_ = fresh;
@@ -262,10 +273,15 @@ void AbstractModelGrid::cellsChanged(const ModelSelection& cells)
         bool wasVisible = false;
         for (const ModelIndex& i : currentSelection_)
             wasVisible = wasVisible || isCellVisible(std::max(i.row(), 0), std::max(i.column(), 0));
-        const ModelSelection mapped = m->mapSelectionFromBase(rootSourceSelection_);
-        if (!(mapped == currentSelection_))
+        GuardedPtr<AbstractModelGrid> self(this);
+        if (bindTo(rootSourceSelection_, *m->baseModel())) {
             endEdit(CloseEditorAction::Cancel);
-        setSelection(mapped);
+            if (!self)
+                return;
+        }
+        setSelection(m->mapSelectionFromBase(rootSourceSelection_));
+        if (!self)
+            return;
         if (wasVisible)
             ensureSelectionVisible();
         return;
@@ -302,13 +318,7 @@ void AbstractModelGrid::onRowsRemoved(const ModelIndex& parent, int first, int l
     if (!m)
         return;
     // rows gone from under the selection leave it
-    ModelSelection kept;
-    const int rows = m->rowCount(ModelIndex());
-    for (const ModelIndex& i : currentSelection_)
-        if (i.row() < rows)
-            kept.add(i);
-    if (!(kept == currentSelection_))
-        currentSelection_ = kept;
+    bindTo(currentSelection_, *m);
     onRowsInserted(parent, first, last);
     invalidateAll();
 }
@@ -364,7 +374,8 @@ void AbstractModelGrid::setSelection(const ModelSelection& selection)
     Model* m = model_.get();
     if (!m)
         return;
-    const ModelSelection s = normalised(selection);
+    ModelSelection s = normalised(selection);
+    bindTo(s, *m);
     if (s == currentSelection_ && s.anchor() == currentSelection_.anchor())
         return;
     GuardedPtr<AbstractModelGrid> self(this);
@@ -420,6 +431,7 @@ void AbstractModelGrid::selectSource(const ModelSelection& selection)
     endEdit(CloseEditorAction::Commit);
     invalidateCells(currentSelection_);
     rootSourceSelection_ = normalised(selection);
+    bindTo(rootSourceSelection_, *m->baseModel());
     currentSelection_ = m->mapSelectionFromBase(rootSourceSelection_);
     invalidateCells(currentSelection_);
     GuardedPtr<AbstractModelGrid> self(this);

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ public:
     std::uint32_t flags(const ModelIndex& i) const override
     {
         auto it = extraFlags.find({ i.row(), i.column() });
-        return ItemSelectable | (it != extraFlags.end() ? it->second : 0u);
+        const std::uint32_t selectable = unselectableRows.count(i.row()) ? 0u : ItemSelectable;
+        return selectable | (it != extraFlags.end() ? it->second : 0u);
     }
     Variant data(const ModelIndex& i, int role) const override
     {
@@ -95,6 +97,7 @@ public:
     std::vector<std::vector<std::string>> cells;
     std::map<std::pair<int, int>, std::uint32_t> extraFlags;
     std::map<std::pair<int, int>, int> checks;
+    std::set<int> unselectableRows;
 
 private:
     std::vector<std::string> titles_;
@@ -359,6 +362,103 @@ TEST(ModelGrid, ModelChangesReachTheGrid)
     model->removeRows(0, 1);
     EXPECT_EQ(f.grid->rowCount(), 3);
     EXPECT_TRUE(f.grid->selection().isEmpty()); // row 4 is gone
+}
+
+/// The entries of a selection as "row,column" texts, in order.
+std::vector<std::string> entries(const ModelSelection& s)
+{
+    std::vector<std::string> out;
+    for (const ModelIndex& i : s)
+        out.push_back(std::to_string(i.row()) + "," + std::to_string(i.column()));
+    return out;
+}
+
+TEST(ModelGrid, SelectionsAreBoundToTheModel)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A", "B" }));
+    model->unselectableRows = { 3 };
+    RefCountedGuardedPtr<ModelProxySort> sorted(new ModelProxySort);
+    sorted->setSource(model.get());
+    f.grid->setModel(sorted.get());
+    f.settle();
+    using Entries = std::vector<std::string>;
+    struct Case
+    {
+        const char* name;
+        bool fromSource;
+        std::vector<ModelIndex> given;
+        Entries kept;
+    };
+    const Case cases[] = {
+        { "a row past the end goes", false, { ModelIndex(1, 0), ModelIndex(7, 0) }, { "1,0" } },
+        { "an unselectable row goes", false, { ModelIndex(2, 0), ModelIndex(3, 1) }, { "2,0" } },
+        { "nothing selectable is left", false, { ModelIndex(3, 0) }, {} },
+        { "a column past the rows' cells stays a cell of a row", false, { ModelIndex(4, 1) }, { "4,1" } },
+        { "source: a row past the end goes", true, { ModelIndex(9, 0), ModelIndex(0, 1) }, { "0,1" } },
+        { "source: an unselectable row goes", true, { ModelIndex(3, 0), ModelIndex(2, 1) }, { "2,1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.grid->clearSelection();
+        ModelSelection given;
+        for (const ModelIndex& i : c.given)
+            given.add(i);
+        if (c.fromSource)
+            f.grid->selectSource(given);
+        else
+            f.grid->setSelection(given);
+        EXPECT_EQ(entries(f.grid->selection()), c.kept);
+        EXPECT_EQ(entries(f.grid->sourceSelection()), c.kept); // unsorted: the same rows
+    }
+}
+
+TEST(ModelGrid, KeptSourceSelectionLeavesARowThatBecameUnselectable)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A" }));
+    for (int r = 0; r < 5; ++r)
+        model->extraFlags[{ r, 0 }] = ItemEditable;
+    TextEditors editors;
+    f.grid->setModel(model.get());
+    f.grid->setEditorFactory(&editors);
+    f.grid->setKeepSourceSelection(true);
+    f.settle();
+    std::vector<CloseEditorAction> closed;
+    f.grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { closed.push_back(a); });
+    f.grid->setSelection(ModelSelection(ModelIndex(2, 0)));
+    ASSERT_NE(f.grid->editCell(2, 0, true), nullptr);
+    // a change elsewhere keeps selection and editor
+    model->notifyDataChanged(ModelSelection(ModelIndex(4, 0)));
+    EXPECT_NE(f.grid->editor(), nullptr);
+    EXPECT_EQ(entries(f.grid->sourceSelection()), std::vector<std::string> { "2,0" });
+    // the selected row may no longer be selected: the edit is cancelled and the row leaves
+    model->unselectableRows.insert(2);
+    model->notifyDataChanged(ModelSelection(ModelIndex(2, 0)));
+    EXPECT_EQ(f.grid->editor(), nullptr);
+    EXPECT_EQ(closed, std::vector<CloseEditorAction> { CloseEditorAction::Cancel });
+    EXPECT_TRUE(f.grid->selection().isEmpty());
+    EXPECT_TRUE(f.grid->sourceSelection().isEmpty());
+}
+
+TEST(ModelGrid, ResetKeepsTheSourceSelectionToSelectableRows)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A" }));
+    f.grid->setModel(model.get());
+    f.settle();
+    ModelSelection two;
+    two.add(ModelIndex(1, 0));
+    two.add(ModelIndex(4, 0));
+    f.grid->setSelection(two);
+    std::vector<std::vector<std::string>> emitted;
+    f.grid->sourceSelectionChanged.connect(nullptr, [&](const ModelSelection& s) { emitted.push_back(entries(s)); });
+    // row 4 becomes unselectable and the model is reset: the source selection leaves it
+    model->unselectableRows.insert(4);
+    model->setTitles({ "A" });
+    EXPECT_EQ(entries(f.grid->sourceSelection()), std::vector<std::string> { "1,0" });
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0], std::vector<std::string> { "1,0" });
 }
 
 TEST(HeaderView, SortIndicatorCycles)
