@@ -19,6 +19,9 @@ public:
     void drawBackground(GridCellPaintContext& context);
     /// The name (context.text) twice, clipped to the cell.
     void drawText(GridCellPaintContext& context);
+    /// The least cell width (at the height of context.cellRect) that shows both names whole, with
+    /// b pixels after the second; the basic text width when the cell is too low to draw in.
+    int textWidth(GridCellPaintContext& context);
     /// Where the name in its own face starts, from the cell's left edge: the larger of the
     /// first name's width + 3b - 1 and half the cell width, rounded up to a multiple of the
     /// cell height (b = 2 pixels at 96 dpi).

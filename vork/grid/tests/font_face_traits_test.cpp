@@ -2,11 +2,14 @@
 #include "vork/grid/font_face_traits.h"
 #include "vork/grid/model_grid.h"
 #include "vork/model/list_model.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -97,6 +100,83 @@ TEST(FontFaceTraits, CellShowsTheNameTwiceWithAGapBetween)
     EXPECT_GT(inkIn(2, 2 + firstWidth + 1), firstWidth / 2);
     EXPECT_EQ(inkIn(2 + firstWidth + 2, start), 0);
     EXPECT_GT(inkIn(start, 300), 5);
+}
+
+TEST(FontFaceTraits, PreferredWidthShowsBothNamesWhole)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "faces", wxPoint(40, 40));
+    auto* grid = new ModelGrid(frame, wxHSCROLL | wxVSCROLL);
+    frame->Show();
+    TemplateGridCellRenderer<FontFaceTraits> renderer;
+    const int b = static_cast<int>(dpiScale(grid, 2));
+    struct Case
+    {
+        const char* face;
+        int height;
+    };
+    const Case cases[] = { { "Sans", 20 }, { "Serif", 20 }, { "Monospace", 32 }, { "DejaVu Sans Mono", 24 },
+        { "A rather long face name that is not installed", 18 }, { "W", 40 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const int h = c.height;
+        // independent model: the two widths measured here, then the least width that fits,
+        // found by trying every width
+        wxMemoryDC measure;
+        wxFont normal = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        normal.SetPixelSize(wxSize(0, (h - 2 * b) * 4 / 5));
+        measure.SetFont(normal);
+        const int first = measure.GetTextExtent(c.face).x;
+        wxFont own(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, c.face);
+        own.SetPixelSize(wxSize(0, h - 2 * b));
+        measure.SetFont(own);
+        const int second = measure.GetTextExtent(c.face).x;
+        int expected = -1;
+        for (int w = 1; w < 5000 && expected < 0; ++w) {
+            int start = std::max(first + 3 * b - 1, w / 2);
+            start = (start + h - 1) / h * h;
+            if (start + second + b <= w)
+                expected = w;
+        }
+        ASSERT_GT(expected, 0);
+
+        wxBitmap bitmap(10, 10);
+        wxMemoryDC dc(bitmap);
+        GridCellPaintContext context(grid, dc, wxRect(0, 0, 100, h), 0, 0, 0);
+        context.text = c.face;
+        EXPECT_EQ(renderer.preferredWidth(context), expected);
+        EXPECT_GT(expected, first + second); // wider than either name, unlike the text width alone
+
+        // drawn at that width, nothing of the second name is cut at the right edge
+        wxBitmap cell(expected + 40, h);
+        {
+            wxMemoryDC paint(cell);
+            paint.SetBackground(*wxWHITE_BRUSH);
+            paint.Clear();
+            GridCellPaintContext drawn(grid, paint, wxRect(0, 0, expected, h), 0, 0, 0);
+            drawn.text = c.face;
+            drawn.background = *wxWHITE;
+            drawn.foreground = *wxBLACK;
+            renderer.policy.drawBackground(drawn);
+            renderer.policy.drawText(drawn);
+        }
+        const wxImage image = cell.ConvertToImage();
+        int lastInk = -1;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (int y = 0; y < h; ++y)
+                if (image.GetRed(x, y) < 160)
+                    lastInk = x;
+        EXPECT_GE(lastInk, 0);
+        EXPECT_LT(lastInk, expected - b + 1);
+    }
+    // too low to draw in: the plain text width
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(grid->GetFont());
+    GridCellPaintContext low(grid, dc, wxRect(0, 0, 100, 2 * b), 0, 0, 0);
+    low.text = "Sans";
+    EXPECT_EQ(renderer.preferredWidth(low),
+        dc.GetTextExtent("Sans").x + 2 * static_cast<int>(dpiScale(grid, 5)) + 2 * renderer.policy.marginX);
+    frame->Destroy();
 }
 
 } // namespace
