@@ -394,7 +394,7 @@ TEST(ModelGrid, SelectionsAreBoundToTheModel)
         { "a row past the end goes", false, { ModelIndex(1, 0), ModelIndex(7, 0) }, { "1,0" } },
         { "an unselectable row goes", false, { ModelIndex(2, 0), ModelIndex(3, 1) }, { "2,0" } },
         { "nothing selectable is left", false, { ModelIndex(3, 0) }, {} },
-        { "a column past the rows' cells stays a cell of a row", false, { ModelIndex(4, 1) }, { "4,1" } },
+        { "a cell of the last row stays", false, { ModelIndex(4, 1) }, { "4,1" } },
         { "source: a row past the end goes", true, { ModelIndex(9, 0), ModelIndex(0, 1) }, { "0,1" } },
         { "source: an unselectable row goes", true, { ModelIndex(3, 0), ModelIndex(2, 1) }, { "2,1" } },
     };
