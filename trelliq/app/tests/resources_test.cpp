@@ -80,6 +80,10 @@ TEST(Resources, BuiltInHelpGivesTheActionTexts)
     const vork::gui::wx::HelpEntry* close = vork::gui::wx::helpRegistry().find("actions/closeSetup");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->status, vork::String("Close the current setup\t"));
+    // The channel filter kinds show these tips as their descriptions.
+    const vork::gui::wx::HelpEntry* rolling = vork::gui::wx::helpRegistry().find("filter/FilterType/RollingMin");
+    ASSERT_NE(rolling, nullptr);
+    EXPECT_EQ(rolling->tip, vork::String("A filter that outputs the minimum channel value seen over a rolling timeframe."));
 }
 
 TEST(Resources, HelpBesideTheProgramChangesLabels)
