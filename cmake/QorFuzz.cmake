@@ -5,6 +5,9 @@ include_guard(GLOBAL)
 set(QOR_FUZZ_TOTAL_SECONDS 300 CACHE STRING "Fuzzing time that all fuzz targets share in a test run")
 set(QOR_FUZZ_MIN_SECONDS 10 CACHE STRING "Least fuzzing time of one target in a test run")
 set(QOR_FUZZ_LONG_SECONDS 600 CACHE STRING "Fuzzing time of each target in make fuzz")
+# A test run fuzzes from a fixed seed, so that a run repeats what an earlier one did (a slower
+# machine runs a prefix of it); make fuzz draws a new seed each time. 0: a new seed in test runs too.
+set(QOR_FUZZ_SEED 1 CACHE STRING "libFuzzer seed of the fuzz targets in a test run (0: random)")
 
 get_property(fuzz_tests GLOBAL PROPERTY QOR_FUZZ_TESTS_LIST)
 find_program(QOR_CLANGXX NAMES clang++ clang++-14)
@@ -101,7 +104,7 @@ if(fuzz_tests AND QOR_CLANGXX AND QOR_CLANG)
     set(seconds ${${name}_SECONDS})
     math(EXPR total "${total} + ${seconds}")
     add_test(NAME fuzz.${name}
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 QOR_FUZZ_SEED=${QOR_FUZZ_SEED}
         ${PROJECT_SOURCE_DIR}/cmake/run_fuzz.sh ${fuzz_bin} ${name} ${seconds} ${seeds})
     math(EXPR limit "${seconds} + 120")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})

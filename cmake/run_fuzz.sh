@@ -1,6 +1,7 @@
 #!/bin/sh
 # run_fuzz.sh BUILD_DIR TARGET SECONDS [SEED_DIR...]: runs one libFuzzer target for a fixed time
 # on a scratch corpus seeded from the given folders; a crash fails the test and leaves its input.
+# QOR_FUZZ_SEED, when set and not 0, fixes libFuzzer's random seed.
 set -eu
 bin=$(find "$1" -type f -name "$2" -perm -u+x | head -n 1)
 [ -n "$bin" ] || { echo "fuzz target $2 not built"; exit 1; }
@@ -13,7 +14,7 @@ for seed in "$@"; do
 done
 cd "$work"
 set +e
-"$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
+"$bin" -seed="${QOR_FUZZ_SEED:-0}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$work/" corpus
 rc=$?
 [ $rc -eq 0 ] && rm -rf "$work"
