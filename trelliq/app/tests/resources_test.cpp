@@ -102,5 +102,20 @@ TEST(Resources, HelpBesideTheProgramChangesLabels)
     EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->status, vork::String("Open a setup file"));
     vork::setAppFolder(saved);
     std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "help.xml")));
+}
+
+TEST(Resources, HelpBesideTheProgramMustBeARegularFile)
+{
+    const vork::String saved = vork::appFolder();
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = qor::testing::scratchFolder();
+        std::filesystem::create_symlink(path, folder / "help.xml");
+        vork::setAppFolder(vork::fromNativePath(folder));
+        const qor::testing::Deadline deadline(5000, "loading help texts beside a " + name);
+        EXPECT_NO_THROW(loadHelpTexts());
+        EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->title, vork::String("&Open Setup..."));
+    }
+    vork::setAppFolder(saved);
     loadHelpTexts();
 }
