@@ -6,6 +6,7 @@
 #include "platform/files/atomic_save.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -137,6 +138,7 @@ int createLockedTemporary(const fs::path& target, fs::path& temp)
 
 AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
     : target_(resolveTarget(target))
+    , throughLink_(target_ != target)
 {
     if (target_.empty() || !target_.has_filename())
         fail(EINVAL, "cannot save to", target_);
@@ -206,6 +208,35 @@ void AtomicSave::write(const void* data, std::size_t size)
 
 void AtomicSave::commit()
 {
+    finish(true);
+}
+
+void AtomicSave::commitNew()
+{
+    finish(false);
+}
+
+// Gives the complete file the target's name without replacing anything; errno set on failure.
+bool AtomicSave::nameNew() const
+{
+    if (anonymous_) {
+        if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        return errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, target_.c_str(), AT_EMPTY_PATH) == 0;
+    }
+    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link fails as well on an existing name.
+    if (::link(temp_.c_str(), target_.c_str()) != 0)
+        return false;
+    ::unlink(temp_.c_str());
+    return true;
+}
+
+void AtomicSave::finish(bool replace)
+{
     if (fd_ < 0 || committed_)
         fail(EBADF, "save already finished for", target_);
     if (injectFault())
@@ -214,25 +245,32 @@ void AtomicSave::commit()
         fail(errno, "cannot sync", temp_);
     if (injectFault())
         fail(EIO, "cannot replace", target_);
-    fs::path named = temp_;
-    if (anonymous_) {
-        // Give the finished file a name of its own; the rename below puts it in the target's place.
-        for (;;) {
-            named = randomTempName(target_);
-            if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                break;
-            if (errno == EEXIST)
-                continue;
-            if (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, named.c_str(), AT_EMPTY_PATH) == 0)
-                break; // no /proc: link the descriptor itself
-            fail(errno, "cannot name the new content of", target_);
+    if (!replace) {
+        if (throughLink_)
+            fail(EEXIST, "cannot create", target_);
+        if (!nameNew())
+            fail(errno, "cannot create", target_);
+    } else {
+        fs::path named = temp_;
+        if (anonymous_) {
+            // Give the finished file a name of its own; the rename below puts it in the target's place.
+            for (;;) {
+                named = randomTempName(target_);
+                if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                    break;
+                if (errno == EEXIST)
+                    continue;
+                if (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, named.c_str(), AT_EMPTY_PATH) == 0)
+                    break; // no /proc: link the descriptor itself
+                fail(errno, "cannot name the new content of", target_);
+            }
         }
-    }
-    if (::rename(named.c_str(), target_.c_str()) != 0) {
-        int err = errno;
-        if (anonymous_)
-            ::unlink(named.c_str());
-        fail(err, "cannot replace", target_);
+        if (::rename(named.c_str(), target_.c_str()) != 0) {
+            int err = errno;
+            if (anonymous_)
+                ::unlink(named.c_str());
+            fail(err, "cannot replace", target_);
+        }
     }
     committed_ = true;
     ::close(fd_); // the content is synced; closing also drops the lock

@@ -38,13 +38,21 @@ public:
     /// Syncs the temporary file and renames it over the target. Throws std::system_error, in which
     /// case the target keeps its old content. The target keeps the old file's permission bits.
     void commit();
+    /// As commit(), for a file that must be new: the finished file gets the target's name only
+    /// while no file, folder or link has it; otherwise std::system_error with EEXIST and nothing
+    /// changes. A crash leaves either no target or the complete one.
+    void commitNew();
 
 private:
+    void finish(bool replace);
+    bool nameNew() const;
+
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
     bool anonymous_ = false;
     bool committed_ = false;
+    bool throughLink_ = false;
 };
 
 /// Saves bytes as the whole content of target. Throws std::system_error; the old file is untouched then.

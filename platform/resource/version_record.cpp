@@ -1,40 +1,65 @@
 // Reading version blocks from ELF files and answering sub-block queries.
 #include "platform/resource/version_record.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::resource {
 namespace {
 
+// A regular file read at given offsets. The open never waits and anything that is not a regular
+// file (a FIFO, a socket, a device, a folder) is refused, so a reader is never held up or fed forever.
 class File
 {
 public:
-    explicit File(const std::filesystem::path& path) : in_(path, std::ios::binary)
+    explicit File(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
-        if (in_) {
-            in_.seekg(0, std::ios::end);
-            size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(0, in_.tellg()));
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
         }
+        if (fd_ >= 0)
+            size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    bool ok() const { return static_cast<bool>(in_); }
+    ~File()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
     std::uint64_t size() const { return size_; }
 
     bool read(std::uint64_t offset, void* out, std::uint64_t count)
     {
-        if (offset > size_ || count > size_ - offset)
+        if (fd_ < 0 || offset > size_ || count > size_ - offset)
             return false;
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>(offset));
-        in_.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
-        return static_cast<std::uint64_t>(in_.gcount()) == count;
+        auto* p = static_cast<char*>(out);
+        while (count > 0) {
+            const ssize_t n = ::pread(fd_, p, count, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            offset += static_cast<std::uint64_t>(n);
+            count -= static_cast<std::uint64_t>(n);
+        }
+        return true;
     }
 
 private:
-    std::ifstream in_;
+    int fd_ = -1;
     std::uint64_t size_ = 0;
 };
 

@@ -46,8 +46,9 @@ inline constexpr std::string_view kVersionSection = "vork_version";
 /// Largest block accepted from a file.
 inline constexpr std::size_t kMaxVersionBlock = 64 * 1024;
 
-/// The version block of an ELF file; nothing when the file cannot be read, is no ELF file, has no
-/// such section or a section larger than kMaxVersionBlock. Never throws for bad files.
+/// The version block of an ELF file; nothing when the file cannot be read, is not a regular file (a
+/// FIFO, socket, device or folder is refused at once, never waited on), is no ELF file, has no such
+/// section or a section larger than kMaxVersionBlock. Never throws for bad files.
 std::optional<std::string> readVersionBlock(const std::filesystem::path& file);
 
 /// The version block of the running program's own file.

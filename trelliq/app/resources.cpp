@@ -1,6 +1,7 @@
 #include "trelliq/app/resources.h"
 
 #include "vork/base/exception.h"
+#include "vork/base/regular_file.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/help.h"
@@ -14,7 +15,6 @@
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
 
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -179,8 +179,9 @@ void loadHelpTexts()
     const char* begin = static_cast<const char*>(entry.data);
     vork::gui::wx::loadHelp(vork::gui::wx::helpRegistry(), begin, begin + entry.size);
 
-    std::ifstream file(vork::nativePath(vork::joinPath(vork::appFolder(), "help.xml")), std::ios::binary);
-    const std::string extra((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Only a regular file is read: a FIFO or a device of that name never holds up the start.
+    std::string extra;
+    vork::readRegularFile(vork::nativePath(vork::joinPath(vork::appFolder(), "help.xml")).string(), extra);
     if (!extra.empty())
         vork::gui::wx::loadHelp(vork::gui::wx::helpRegistry(), extra.data(), extra.data() + extra.size());
 }

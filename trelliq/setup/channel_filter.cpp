@@ -7,6 +7,7 @@
 #include "trelliq/setup/list_sort.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/gui/help.h"
 #include "vork/base/format.h"
 
 namespace ChannelFilter {
@@ -73,7 +74,9 @@ Type::~Type() = default;
 
 vork::String Type::description() const
 {
-    return vork::String();
+    // Looked up when asked, so help texts loaded after the catalogue was built are shown too.
+    const vork::gui::wx::HelpEntry* topic = vork::gui::wx::helpRegistry().find(helpId_);
+    return topic ? topic->tip : vork::String();
 }
 
 bool Type::matches(const Item& params) const

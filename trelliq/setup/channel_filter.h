@@ -89,7 +89,8 @@ public:
     std::uint16_t typeId() const { return typeId_; }
     /// The help id of the kind ("filter/FilterType/Min").
     const std::string& helpId() const { return helpId_; }
-    /// The tip text of the kind's help topic; empty without one.
+    /// The tip text of the kind's help topic in the process-wide help registry; empty when the
+    /// registry has no entry for the help id. Read it on the GUI thread, as the registry.
     vork::String description() const;
 
     /// Whether the record's channel has a sensor of this kind.

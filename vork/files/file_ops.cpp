@@ -95,7 +95,9 @@ void syncFolderOf(const std::string& path)
         ::fsync(dir.fd);
 }
 
-// Copies one regular file. An existing target is replaced only by a complete copy.
+// Copies one regular file through a temporary file beside the target, which takes the target's
+// name only when complete: an existing target is replaced only by a complete copy, and a failed or
+// killed copy leaves no partial target. Without overwrite an existing target is never replaced.
 bool copyRegularFile(const std::string& source, const std::string& target, bool overwrite)
 {
     Fd in(openRegularFile(source));
@@ -104,46 +106,25 @@ bool copyRegularFile(const std::string& source, const std::string& target, bool 
     };
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
         return false;
+    std::error_code ec;
+    if (!overwrite && fs::symlink_status(target, ec).type() != fs::file_type::not_found)
+        return false;
     char buffer[kChunk];
     std::size_t got = 0;
-    if (overwrite) {
-        try {
-            platform::files::AtomicSave save { fs::path(target) };
-            for (;;) {
-                if (!readChunk(in.fd, buffer, got))
-                    return false;
-                if (got == 0)
-                    break;
-                save.write(buffer, got);
-            }
+    try {
+        platform::files::AtomicSave save { fs::path(target) };
+        for (;;) {
+            if (!readChunk(in.fd, buffer, got))
+                return false;
+            if (got == 0)
+                break;
+            save.write(buffer, got);
+        }
+        if (overwrite)
             save.commit();
-        } catch (const std::exception&) {
-            return false;
-        }
-        keepWriteTime(st, target);
-        return true;
-    }
-    Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (out.fd < 0)
-        return false;
-    bool good = true;
-    for (;;) {
-        if (!readChunk(in.fd, buffer, got)) {
-            good = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (!writeAll(out.fd, buffer, got)) {
-            good = false;
-            break;
-        }
-    }
-    if (::close(out.fd) != 0)
-        good = false;
-    out.fd = -1;
-    if (!good) {
-        ::unlink(target.c_str());
+        else
+            save.commitNew();
+    } catch (const std::exception&) {
         return false;
     }
     keepWriteTime(st, target);

@@ -109,7 +109,7 @@ void AggBitmapRenderer::outlineRect(int x1, int y1, int x2, int y2, const agg::r
 
 namespace {
 template <class PixFmt>
-void renderWith(agg::rendering_buffer& buffer, agg::rasterizer_scanline_aa<>& ras, agg::scanline_u8& sl,
+void renderWith(agg::rendering_buffer& buffer, AggBitmapRenderer::Rasterizer& ras, agg::scanline_u8& sl,
                 const agg::rgba8& colour)
 {
     PixFmt pixf(buffer);
@@ -153,6 +153,29 @@ agg::trans_affine fitMatrix(double fx, double fy, double fw, double fh, double x
     return agg::trans_affine(s, 0.0, 0.0, s, x + w / 2 - s * fw / 2 - fx * s, y + h / 2 - s * fh / 2 - fy * s);
 }
 
+namespace {
+
+// Device coordinates beyond this are not drawn: curve flattening and stroke joins would need
+// billions of points there, and the arithmetic overflows long before.
+constexpr double kDeviceLimit = 1e8;
+
+bool withinDeviceLimit(agg::path_storage& storage, unsigned pathId, agg::trans_affine matrix)
+{
+    agg::conv_transform<agg::path_storage> device(storage, matrix);
+    device.rewind(pathId);
+    double x = 0.0;
+    double y = 0.0;
+    for (unsigned cmd = device.vertex(&x, &y); !agg::is_stop(cmd); cmd = device.vertex(&x, &y)) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (!(std::fabs(x) <= kDeviceLimit) || !(std::fabs(y) <= kDeviceLimit))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void AggBitmapRenderer::drawSvg(const agg::svg::path_renderer& paths, const agg::trans_affine& matrix, double opacity)
 {
     if (!attached())
@@ -169,6 +192,8 @@ void AggBitmapRenderer::drawSvg(const agg::svg::path_renderer& paths, const agg:
         work = attr.transform;
         work *= matrix;
         double scale = work.scale();
+        if (!withinDeviceLimit(storage, attr.index, work))
+            continue;
         curved.approximation_scale(scale);
         curved.angle_tolerance(0.0);
         if (attr.fill_flag) {
@@ -178,7 +203,7 @@ void AggBitmapRenderer::drawSvg(const agg::svg::path_renderer& paths, const agg:
             colour_ = withOpacity(attr.fill_color, opacity);
             renderScanlines();
         }
-        if (attr.stroke_flag) {
+        if (attr.stroke_flag && std::fabs(attr.stroke_width * scale) <= kDeviceLimit) {
             stroked.width(attr.stroke_width);
             stroked.line_join(static_cast<agg::line_join_e>(attr.line_join));
             stroked.line_cap(static_cast<agg::line_cap_e>(attr.line_cap));

@@ -55,7 +55,10 @@ public:
     /// Draws every path of `paths` through `matrix` with the opacity factor (0..1).
     void drawSvg(const agg::svg::path_renderer& paths, const agg::trans_affine& matrix, double opacity);
 
-    agg::rasterizer_scanline_aa<>& rasterizer() { return rasterizer_; }
+    // Clipped in double precision: coordinates far outside the buffer do not overflow.
+    using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl>;
+
+    Rasterizer& rasterizer() { return rasterizer_; }
     /// Renders what the rasteriser holds in the current colour.
     void renderScanlines();
 
@@ -69,7 +72,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     agg::rgba8 colour_ { 0, 0, 0, 255 };
-    agg::rasterizer_scanline_aa<> rasterizer_;
+    Rasterizer rasterizer_;
     agg::scanline_u8 scanline_;
 };
 

@@ -108,6 +108,67 @@ TEST_F(AtomicSaveTest, EveryFailedStepKeepsOldFile)
     }
 }
 
+TEST_F(AtomicSaveTest, NewFileIsNamedOnlyWhenComplete)
+{
+    struct Case
+    {
+        const char* name;
+        const char* suffix; // empty: unnamed temporary
+    };
+    for (const Case& c : { Case { "unnamed temporary", "" }, Case { "named temporary", ".~tmp" } }) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = scratchFolder();
+        const fs::path target = folder / "new.bin";
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            fault::reset();
+            fault::failAt(step);
+            std::error_code ec;
+            try {
+                AtomicSave save(target, c.suffix);
+                save.write("new ");
+                save.write("content");
+                save.commitNew();
+            } catch (const std::system_error& e) {
+                ec = e.code();
+            }
+            if (!ec) {
+                EXPECT_EQ(readFile(target), "new content");
+                EXPECT_EQ(step, 5); // two writes, sync, naming, then success
+                break;
+            }
+            EXPECT_EQ(filesIn(folder), 0);
+            ASSERT_LT(step, 10);
+        }
+        EXPECT_EQ(namesIn(folder), std::set<std::string> { "new.bin" });
+    }
+}
+
+TEST_F(AtomicSaveTest, NewFileNeverReplacesWhatIsThere)
+{
+    writeFile(dir / "file", "old");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    for (const char* name : { "file", "folder", "dangling" }) {
+        for (const char* suffix : { "", ".~tmp" }) {
+            SCOPED_TRACE(std::string(name) + " with temporary suffix '" + suffix + "'");
+            std::error_code ec;
+            try {
+                AtomicSave save(dir / name, suffix);
+                save.write("new");
+                save.commitNew();
+            } catch (const std::system_error& e) {
+                ec = e.code();
+            }
+            EXPECT_EQ(ec, std::errc::file_exists);
+        }
+    }
+    EXPECT_EQ(readFile(dir / "file"), "old");
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> { "dangling", "file", "folder" }));
+}
+
 TEST_F(AtomicSaveTest, KeepsPermissionBitsOfReplacedFile)
 {
     fs::path target = dir / "e.sh";

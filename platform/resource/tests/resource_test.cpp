@@ -155,6 +155,20 @@ TEST(VersionRecord, FilesWithoutARecordGiveNothing)
     EXPECT_EQ(pr::readVersionBlock(folder / "copy"), pr::readProgramVersionBlock());
 }
 
+TEST(VersionRecord, SpecialFilesAreRefusedAtOnce)
+{
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const qor::testing::Deadline deadline(5000, "reading the version block of " + name);
+        EXPECT_EQ(pr::readVersionBlock(path), std::nullopt);
+    }
+    // A link to the program is followed: only what it points at must be a regular file.
+    fs::path link = qor::testing::scratchFolder() / "link";
+    fs::create_symlink("/proc/self/exe", link);
+    EXPECT_EQ(pr::readVersionBlock(link), pr::readProgramVersionBlock());
+    EXPECT_NE(pr::readProgramVersionBlock(), std::nullopt);
+}
+
 TEST(VersionRecord, BlockTextRules)
 {
     const std::string block = "VORKVERSION 1\r\n"

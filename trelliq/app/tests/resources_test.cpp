@@ -80,6 +80,10 @@ TEST(Resources, BuiltInHelpGivesTheActionTexts)
     const vork::gui::wx::HelpEntry* close = vork::gui::wx::helpRegistry().find("actions/closeSetup");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->status, vork::String("Close the current setup\t"));
+    // The channel filter kinds show these tips as their descriptions.
+    const vork::gui::wx::HelpEntry* rolling = vork::gui::wx::helpRegistry().find("filter/FilterType/RollingMin");
+    ASSERT_NE(rolling, nullptr);
+    EXPECT_EQ(rolling->tip, vork::String("A filter that outputs the minimum channel value seen over a rolling timeframe."));
 }
 
 TEST(Resources, HelpBesideTheProgramChangesLabels)
@@ -98,5 +102,20 @@ TEST(Resources, HelpBesideTheProgramChangesLabels)
     EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->status, vork::String("Open a setup file"));
     vork::setAppFolder(saved);
     std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "help.xml")));
+}
+
+TEST(Resources, HelpBesideTheProgramMustBeARegularFile)
+{
+    const vork::String saved = vork::appFolder();
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = qor::testing::scratchFolder();
+        std::filesystem::create_symlink(path, folder / "help.xml");
+        vork::setAppFolder(vork::fromNativePath(folder));
+        const qor::testing::Deadline deadline(5000, "loading help texts beside a " + name);
+        EXPECT_NO_THROW(loadHelpTexts());
+        EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->title, vork::String("&Open Setup..."));
+    }
+    vork::setAppFolder(saved);
     loadHelpTexts();
 }

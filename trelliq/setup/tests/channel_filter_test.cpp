@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "channel_helpers.h"
+#include "vork/gui/help.h"
 
 namespace {
 
@@ -50,6 +51,44 @@ TEST(FilterTypes, TheTenKindsInModelOrder)
     const std::uint16_t modifiers[] = { 1, 0, 2, 3 };
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(dynamic_cast<const RollingBase&>(*model.at(5 + i)).modifier(), modifiers[i]);
+}
+
+TEST(FilterTypes, DescriptionsAreTheTipsOfTheHelpTopics)
+{
+    TypeModel& model = TypeModel::instance();
+    auto tooltip = [&](int row) { return text(model.text(vork::ModelIndex(row, 0), vork::RoleAltText)); };
+    // Row 8 has no topic yet; it gets one below, after the catalogue was built and asked.
+    EXPECT_EQ(text(model.at(8)->description()), "");
+    const std::string document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resources>
+  <item id="filter/FilterType/Min"><title>Min</title><tip>Lowest since the reset.</tip></item>
+  <item id="filter/FilterType/RollingAvg"><tip>Mean over a window.</tip></item>
+  <item id="filter/FilterType/RateReject"><title>Only a title</title></item>
+</resources>
+)";
+    vork::gui::wx::loadHelp(vork::gui::wx::helpRegistry(), document.data(), document.data() + document.size());
+    vork::gui::wx::HelpEntry later;
+    later.tip = vork::String("Holds one sample.");
+    vork::gui::wx::helpRegistry().merge("filter/FilterType/SampleAndHold", later);
+
+    struct Case
+    {
+        int row;
+        const char* description;
+    };
+    const Case cases[] = {
+        { 0, "Lowest since the reset." }, // Min
+        { 7, "Mean over a window." }, // RollingAvg
+        { 8, "Holds one sample." }, // SampleAndHold, merged after the first question
+        { 4, "" }, // RateReject: a topic without a tip
+        { 3, "" }, // ValueReject: no topic
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(text(model.at(c.row)->description()), c.description);
+        EXPECT_EQ(tooltip(c.row), c.description);
+    }
+    EXPECT_EQ(vork::gui::wx::helpRegistry().find("filter/FilterType/ValueReject"), nullptr); // nothing inserted
 }
 
 TEST(FilterTypes, FindByTypeId)

@@ -136,6 +136,49 @@ TEST(FileOps, FailedCopyNeverDamagesTheTarget)
     EXPECT_EQ(qt::readFile(dir / "target"), big);
 }
 
+TEST(FileOps, FailedNewCopyLeavesNoTarget)
+{
+    namespace fault = platform::files::fault;
+    const auto dir = qt::scratchFolder();
+    const std::string big(300 * 1024, 'n');
+    qt::writeFile(dir / "src", big);
+    bool succeeded = false;
+    int failures = 0;
+    for (int step = 1; step < 100 && !succeeded; ++step) {
+        SCOPED_TRACE(step);
+        fault::reset();
+        fault::failAt(step);
+        succeeded = copyFile(str(dir / "src"), str(dir / "copy"), false);
+        fault::reset();
+        if (!succeeded) {
+            ++failures;
+            EXPECT_EQ(listing(dir), (std::vector<std::string> { "src" })); // no partial copy, no debris
+        }
+    }
+    EXPECT_TRUE(succeeded);
+    EXPECT_GE(failures, 3);
+    EXPECT_EQ(qt::readFile(dir / "copy"), big);
+}
+
+TEST(FileOps, NewCopyNeverReplacesWhatIsThere)
+{
+    const auto dir = qt::scratchFolder();
+    qt::writeFile(dir / "src", "source bytes");
+    qt::writeFile(dir / "file", "old bytes");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "file", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    for (const char* name : { "file", "folder", "link", "dangling" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(copyFile(str(dir / "src"), str(dir / name), false));
+    }
+    EXPECT_EQ(qt::readFile(dir / "file"), "old bytes");
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(listing(dir), (std::vector<std::string> { "dangling", "file", "folder", "link", "src" }));
+}
+
 TEST(FileOps, MoveAndDelete)
 {
     const auto dir = qt::scratchFolder();

@@ -166,4 +166,36 @@ TEST(AggBitmapRenderer, StrokeOverFill)
     EXPECT_EQ(b.at(4, 4)[0], 255); // inside: red
 }
 
+TEST(AggBitmapRenderer, FarCoordinates)
+{
+    struct Case
+    {
+        const char* name;
+        const char* doc;
+        std::uint8_t red; // red at the centre
+        std::uint8_t green; // green at the centre
+    } cases[] = {
+        // Ten million pixels times the rasteriser's 256 sub-pixels overflows an int.
+        { "a rectangle reaching far outside the buffer",
+            "<svg><rect x=\"-10000000\" y=\"-10000000\" width=\"20000000\" height=\"20000000\" fill=\"#ff0000\"/></svg>",
+            255, 0 },
+        // Flattening such a circle at pixel precision would take billions of points.
+        { "a circle of absurd radius is left out, the rest is drawn",
+            "<svg><rect width=\"8\" height=\"8\" fill=\"#00ff00\"/>"
+            "<circle cx=\"4\" cy=\"4\" r=\"3e100\" fill=\"#ff0000\"/></svg>",
+            0, 255 },
+        { "a stroke of absurd width is left out, the fill is drawn",
+            "<svg><rect x=\"1\" y=\"1\" width=\"6\" height=\"6\" fill=\"#00ff00\" stroke=\"#ff0000\" "
+            "stroke-width=\"1e300\"/></svg>",
+            0, 255 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer b = draw(c.doc, 8, 8);
+        EXPECT_EQ(b.at(4, 4)[0], c.red);
+        EXPECT_EQ(b.at(4, 4)[1], c.green);
+        EXPECT_EQ(b.at(4, 4)[3], 255);
+    }
+}
+
 } // namespace

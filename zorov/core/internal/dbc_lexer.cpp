@@ -471,6 +471,22 @@ void Lexer::lexNumber(Token& t)
     t.small = static_cast<std::int64_t>(decimal);
 }
 
+namespace {
+
+// Texts are held as C strings, so a text ends at a zero byte in it. A backslash the cut leaves at
+// the end goes too: written before the closing quote, it would escape the quote.
+void cutAtNul(std::string& text)
+{
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos)
+        return;
+    text.resize(nul);
+    while (!text.empty() && text.back() == '\\')
+        text.pop_back();
+}
+
+} // namespace
+
 // A carriage return directly before a line feed is dropped, as a text-mode read does.
 void Lexer::lexString(Token& t)
 {
@@ -493,6 +509,7 @@ void Lexer::lexString(Token& t)
         switch (c) {
         case '"':
             t.kind = Tok::String;
+            cutAtNul(text);
             return;
         case '\n':
             ++mLine;

@@ -307,6 +307,34 @@ TEST(DbcReader, ByteFFIsACharacter)
     EXPECT_EQ(zorov_test::lastError(1), "Line 2: M\xFF :\xFF");
 }
 
+// Texts are held as C strings: a zero byte ends the text, and backslashes left at the cut go too,
+// so that the written text reads back.
+TEST(DbcReader, ZeroByteEndsAText)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        const char* name;
+        std::string version;
+        const char* held;
+    } cases[] = {
+        { "plain cut", "ab\0cd"s, "ab" },
+        { "backslashes before the zero byte", "\x01\\\\\\\0`0\0"s, "\x01" },
+        { "only backslashes", "\\\0x"s, "" },
+        { "backslash kept inside", "a\\b\0"s, "a\\b" },
+        { "no zero byte: a backslash before a quote escapes it", "a\\\"b"s, "a\"b" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText("VERSION \"" + c.version + "\"\nBS_:\nBU_:\n"), 0);
+        EXPECT_STREQ(db.userData, c.held);
+        Db back;
+        ASSERT_EQ(back.readText(db.writeText()), 0);
+        EXPECT_STREQ(back.userData, c.held);
+    }
+}
+
 // A number that does not fit the field it is read into is refused like a malformed number.
 TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
 {
