@@ -21,11 +21,6 @@ bool endsWithNoCase(const std::string& text, const std::string& tail)
 
 } // namespace
 
-void* loadedSymbol(const char* name)
-{
-    return name ? dlsym(RTLD_DEFAULT, name) : nullptr;
-}
-
 std::filesystem::path programFolder()
 {
     std::error_code ec;

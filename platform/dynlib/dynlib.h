@@ -16,10 +16,6 @@ std::filesystem::path programFolder();
 /// is kept as it is.
 std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& name);
 
-/// Address of a symbol of a library the process already has loaded (the program's own and the
-/// libraries it was linked with), or null when none exports it.
-void* loadedSymbol(const char* name);
-
 /// A loaded library; unloads it when destroyed.
 class Library
 {

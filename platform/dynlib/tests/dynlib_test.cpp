@@ -124,12 +124,3 @@ TEST(DynLib, MoveTransfersOwnership)
     }
     EXPECT_FALSE(isResident(dl::programFolder() / "dynlib_probe_plain.so"));
 }
-
-TEST(DynLib, LoadedSymbolsOfTheProcess)
-{
-    // the C library is always loaded; a made-up name is not
-    EXPECT_EQ(dl::loadedSymbol("strlen"), dlsym(RTLD_DEFAULT, "strlen"));
-    EXPECT_NE(dl::loadedSymbol("strlen"), nullptr);
-    EXPECT_EQ(dl::loadedSymbol("noSuchSymbolAnywhere_4711"), nullptr);
-    EXPECT_EQ(dl::loadedSymbol(nullptr), nullptr);
-}
