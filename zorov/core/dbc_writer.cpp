@@ -135,11 +135,16 @@ private:
 };
 
 // A text in double quotes. A double quote inside gets a backslash before it, so that the text
-// reads back as it was (a text that the reader made never ends with a backslash).
+// reads back as it was. Backslashes at the end are left out: the grammar has no way to write one
+// before the closing quote (the reader never makes such a text; a program can).
 std::string q(const char* text)
 {
+    const char* begin = text ? text : "";
+    const char* end = begin + std::strlen(begin);
+    while (end > begin && end[-1] == '\\')
+        --end;
     std::string result = "\"";
-    for (const char* p = text ? text : ""; *p; ++p) {
+    for (const char* p = begin; p < end; ++p) {
         if (*p == '"')
             result += "\\\"";
         else

@@ -278,6 +278,32 @@ TEST(DbcWriter, QuotesInTextsAreEscapedSoTheyReadBack)
     EXPECT_STREQ(back.messages->signals->unit, "a\"b");
 }
 
+// A backslash directly before the closing quote would escape it: a text set by a program that ends
+// with backslashes is written without them, so that the file still reads.
+TEST(DbcWriter, TextsEndingWithABackslashStayReadable)
+{
+    struct Case
+    {
+        const char* comment;
+        const char* readBack;
+    } cases[] = {
+        { "C:\\temp\\", "C:\\temp" },
+        { "two\\\\", "two" },
+        { "\\", "" },
+        { "inside \\ kept", "inside \\ kept" },
+        { "quote\\\"", "quote\\\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        Db db;
+        ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n"), 0);
+        db.messages->comment = sig_db_strdup(c.comment);
+        Db back;
+        ASSERT_EQ(back.readText(db.writeText()), 0) << db.writeText();
+        EXPECT_STREQ(back.messages->comment, c.readBack);
+    }
+}
+
 // A name that is no DBC symbol (a blank in it, a leading digit, a keyword) is written as a
 // substitute, with the name itself in the long-name attribute, so that the file reads back.
 TEST(DbcWriter, NamesThatAreNoSymbolsTravelAsLongNames)
