@@ -886,8 +886,8 @@ private:
     {
         take();
         expectChar(':');
-        while (peek().kind == Tok::Small) {
-            const std::int64_t baud = expectShort();
+        while (peek().kind == Tok::Small || peek().kind == Tok::Large) {
+            const std::uint32_t baud = expectUintUpTo(0xFFFF);
             expectChar(':');
             const std::int64_t btr1 = expectUintUpTo(0xFF);
             expectChar(',');

@@ -343,6 +343,7 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
     auto tableValue = [](const Db& db) -> std::int64_t { return db.tables->values->value; };
     auto startBit = [](const Db& db) -> std::int64_t { return db.messages->signals->start_bit; };
     auto register1 = [](const Db& db) -> std::int64_t { return db.timings->btr1; };
+    auto baudRate = [](const Db& db) -> std::int64_t { return db.timings->baudrate; };
     auto muxValue = [](const Db& db) -> std::int64_t { return db.messages->signals->mux_ranges->first; };
     auto signal
         = [&](const std::string& head) { return message + " SG_ S " + head + " (1,0) [0|0] \"\" N1\n"; };
@@ -372,6 +373,10 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
         { "start bit 4294967295", signal(": 4294967295|8@1+"), nullptr, 4 },
         { "bit timing register 255", "BS_: 500:255,1\nBU_:\n", register1, 255 },
         { "bit timing register 256", "BS_: 500:256,1\nBU_:\n", nullptr, 0 },
+        // The baud rate field holds 16 bits: what it holds is written in decimal and must read back.
+        { "baud rate 65535", "BS_: 65535:1,1\nBU_:\n", baudRate, 65535 },
+        { "baud rate with a leading zero", "BS_: 053519:1,1\nBU_:\n", baudRate, 53519 },
+        { "baud rate 65536", "BS_: 65536:1,1\nBU_:\n", nullptr, 0 },
         { "multiplexor value 4294967295", signal("m4294967295 : 0|8@1+"), muxValue, 4294967295LL },
         { "multiplexor value 4294967296", signal("m4294967296 : 0|8@1+"), nullptr, 4 },
     };
