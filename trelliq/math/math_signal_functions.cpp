@@ -97,6 +97,16 @@ FunctionCallState* stateOf(MathProgram* program, const MathInstruction* call)
 
 } // namespace
 
+FunctionCallState* MathVM::callState() noexcept
+{
+    try {
+        return stateOf(program_, ip_);
+    } catch (...) {
+        failWithCurrentException();
+        return nullptr;
+    }
+}
+
 /// The value of the call's first argument at a sample: from the call site's cache, else evaluated
 /// there and cached. `exists` is false past the data.
 bool MathVM::argumentValueAt(
@@ -288,12 +298,9 @@ bool MathVM::accumulate(int rule) noexcept
     MathFrame& f = top();
     if (!castReal(f))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     const auto first = std::uint64_t(block);
     double total = 0.0;
@@ -381,12 +388,9 @@ bool MathVM::integrate(int mode) noexcept
     MathFrame& f = top();
     if (!castReal(f))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     auto laneTimeOf = [&](std::uint64_t lane) { return layersEnabled_ ? laneTime(lane) : sampleTime(lane); };
     for (std::uint64_t lane = 0; lane < f.count; ++lane) {
@@ -487,12 +491,9 @@ bool MathVM::fnDerivative() noexcept
     MathFrame& f = frameBelow(n - 1);
     if (!castReal(f))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     const std::uint64_t total = timeBaseSampleCount();
     const MathFrame input = f;
@@ -553,12 +554,9 @@ bool MathVM::difference(bool absolute) noexcept
     const std::int64_t block = blockStartIndex_;
     double before = f.lanes[0].asReal();
     if (block > 0) {
-        FunctionCallState* state = nullptr;
-        try {
-            state = stateOf(program_, ip_);
-        } catch (...) {
-            return failWithCurrentException();
-        }
+        FunctionCallState* state = callState();
+        if (!state)
+            return false;
         bool exists = true;
         if (!argumentValueAt(*state, std::uint64_t(block - 1), before, exists) || !returnToBlock(block))
             return false;
@@ -662,12 +660,9 @@ bool MathVM::fnAtSample() noexcept
     MathFrame& f = frameBelow(1);
     if (!castInt(samples))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     for (std::uint64_t lane = 0; lane < f.count; ++lane) {
         const std::int64_t index = std::max<std::int64_t>(samples.lanes[lane].asInt(), 0);
@@ -694,12 +689,9 @@ bool MathVM::fnAtSeconds() noexcept
     MathFrame& f = frameBelow(1);
     if (!castReal(seconds))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     for (std::uint64_t lane = 0; lane < f.count; ++lane) {
         const std::int64_t t = std::int64_t(std::max(seconds.lanes[lane].asReal(), 0.0) * 1e6);
@@ -736,12 +728,9 @@ bool MathVM::fnAtSecondsLerp() noexcept
     MathFrame& f = frameBelow(1);
     if (!castReal(seconds))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     auto lookup = [&](std::int64_t index, double& v, bool& exists) {
         exists = true;
@@ -802,12 +791,9 @@ bool MathVM::fnDeclickIf() noexcept
     MathFrame& f = frameBelow(1);
     if (!castBool(conditions) || !castReal(f))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     const std::int64_t total = std::int64_t(timeBaseSampleCount());
     const MathFrame input = f;
@@ -927,12 +913,9 @@ bool MathVM::fnDeclick() noexcept
     MathFrame& f = frameBelow(2);
     if (!castReal(thresholds) || !castInt(widths) || !castReal(f))
         return false;
-    FunctionCallState* state = nullptr;
-    try {
-        state = stateOf(program_, ip_);
-    } catch (...) {
-        return failWithCurrentException();
-    }
+    FunctionCallState* state = callState();
+    if (!state)
+        return false;
     const std::int64_t block = blockStartIndex_;
     const std::int64_t total = std::int64_t(timeBaseSampleCount());
     const MathFrame input = f;

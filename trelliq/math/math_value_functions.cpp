@@ -520,37 +520,30 @@ bool MathVM::fnReinterpretFloat32() noexcept
     return true;
 }
 
-bool MathVM::fnReinterpretFloat64() noexcept
+bool MathVM::reinterpretBitsAs(MathTag tag) noexcept
 {
     MathFrame& a = top();
     if (!castRaw(a))
         return false;
     for (std::uint64_t i = 0; i < a.count; ++i)
-        a.lanes[i].type = TagReal;
+        a.lanes[i].type = tag;
     a.uniform = 1;
     return true;
+}
+
+bool MathVM::fnReinterpretFloat64() noexcept
+{
+    return reinterpretBitsAs(TagReal);
 }
 
 bool MathVM::fnReinterpretInt() noexcept
 {
-    MathFrame& a = top();
-    if (!castRaw(a))
-        return false;
-    for (std::uint64_t i = 0; i < a.count; ++i)
-        a.lanes[i].type = TagInt;
-    a.uniform = 1;
-    return true;
+    return reinterpretBitsAs(TagInt);
 }
 
 bool MathVM::fnReinterpretUInt() noexcept
 {
-    MathFrame& a = top();
-    if (!castRaw(a))
-        return false;
-    for (std::uint64_t i = 0; i < a.count; ++i)
-        a.lanes[i].type = TagRaw;
-    a.uniform = 1;
-    return true;
+    return reinterpretBitsAs(TagRaw);
 }
 
 /// Widths 1 to 63 sign-extend (the 64-bit extension of the 32-bit rule); 0, 64 and more leave the value.

@@ -228,6 +228,8 @@ public:
     bool fnCombine16() noexcept;
     bool fnCombine16Float32() noexcept;
     bool fnReinterpretFloat32() noexcept;
+    /// The raw bits of the top frame's lanes read as values of the tag's type.
+    bool reinterpretBitsAs(MathTag tag) noexcept;
     bool fnReinterpretFloat64() noexcept;
     bool fnReinterpretInt() noexcept;
     bool fnReinterpretUInt() noexcept;
@@ -363,6 +365,8 @@ private:
     double lapCacheDistance(std::int32_t lap, bool end) noexcept;
     double lapDurationAt(std::uint64_t lane) noexcept;
     bool integrate(int mode) noexcept;
+    /// The state of the call being run; null when it could not be made (the failure is recorded).
+    FunctionCallState* callState() noexcept;
     bool argumentValueAt(FunctionCallState& state, std::uint64_t index, double& value, bool& exists) noexcept;
     std::int64_t timeOfSample(std::uint64_t index, std::int64_t blockStart, std::uint64_t lane) noexcept;
     bool returnToBlock(std::int64_t blockStart) noexcept;
