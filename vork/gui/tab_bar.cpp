@@ -675,7 +675,8 @@ void TabBar::ensureTabVisible(TabBarItem* tab)
         for (int i = index; i >= 0; --i) {
             sum += naturalWidth(*tabs[std::size_t(i)]);
             if (sum > right - left) {
-                group->firstVisible = i + 1;
+                // the tab itself stays first when it alone is wider than the area
+                group->firstVisible = std::min(i + 1, index);
                 break;
             }
         }
