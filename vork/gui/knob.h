@@ -60,6 +60,8 @@ public:
     void paintInto(wxBitmap& bitmap);
 
     bool ShouldInheritColours() const override { return true; }
+    /// The knob is turned with the mouse: Tab passes it by.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     Signal<double> valueChanged;
     Signal<> dragStarted;

@@ -533,6 +533,18 @@ TEST(SpinKnobEdit, StepsThroughTheConverter)
     EXPECT_EQ(edit->knob()->position(), 0.05);
 }
 
+TEST(KnobEdit, TabLeavesTheWholeEdit)
+{
+    Window win;
+    auto* edit = win.add(new KnobEdit(win.frame), wxEXPAND);
+    auto* next = win.add(new TextEdit(win.frame, "next"), wxEXPAND);
+    win.show("knob_edit_tab");
+    ASSERT_TRUE(gt::focusForTyping(edit->edit()));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == next; }, 2000)); // not the knob
+}
+
 TEST(KnobEdit, KnobStaysSquare)
 {
     Window win;
