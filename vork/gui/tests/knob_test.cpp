@@ -273,7 +273,10 @@ void drag(Knob* knob, int button, int steps, int step, bool ctrl = false)
     if (ctrl)
         sim.KeyDown(WXK_CONTROL);
     sim.MouseDown(button);
-    pumpFor(50);
+    if (button == wxMOUSE_BTN_RIGHT)
+        pumpFor(100);
+    else
+        ASSERT_TRUE(pumpUntil([&] { return knob->dragging(); }));
     for (int i = 0; i < steps; ++i) {
         const double before = knob->position();
         sim.MouseMove(centre.x, centre.y - step);

@@ -113,6 +113,18 @@ struct Bar : vork::GuardedObject
     }
 };
 
+/// Presses and releases the left button over a button of the bar, waiting for each half to be seen.
+void clickButton(Bar& b, int kind, const wxPoint& at)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == at; }));
+    sim.MouseDown();
+    ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == kind; }));
+    sim.MouseUp();
+    ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == 0 && !DragEventHandler::isDragging(b.bar); }));
+}
+
 std::vector<String> strings(std::initializer_list<const char*> texts)
 {
     return std::vector<String>(texts.begin(), texts.end());
@@ -321,18 +333,13 @@ TEST(TabBar, CloseButtonOnlyAsks)
     const wxPoint close = b.centreOf(b.bar->button(TabBar::KindClose));
     sim.MouseMove(close);
     ASSERT_TRUE(pumpUntil([&] { return b.bar->GetToolTipText() == "Close Selected Tab"; }));
-    sim.MouseClick();
-    pumpFor(100);
+    clickButton(b, TabBar::KindClose, close);
     EXPECT_TRUE(b.closes.empty()); // no current tab: nothing to ask about
     b.add("Alpha");
     b.add("Bravo");
     b.bar->selectIndex(1);
     b.settle();
-    sim.MouseMove(close.x, close.y + 1);
-    pumpFor(30);
-    sim.MouseClick();
-    ASSERT_TRUE(pumpUntil([&] { return !b.closes.empty(); }));
-    pumpFor(50);
+    clickButton(b, TabBar::KindClose, wxPoint(close.x, close.y + 1));
     EXPECT_EQ(b.closes, std::vector<wxWindow*> { b.pages[1] });
     EXPECT_EQ(b.bar->tabCount(), 2); // removing is the owner's business
 }
@@ -357,19 +364,18 @@ TEST(TabBar, PressedButtonActsOnlyWhenReleasedOverIt)
     wxUIActionSimulator sim;
     const wxPoint group = b.centreOf(b.bar->button(TabBar::KindGroup));
     sim.MouseMove(group);
-    pumpFor(30);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == group; }));
     sim.MouseDown();
-    pumpFor(50);
-    EXPECT_EQ(b.bar->pressedKind(), int(TabBar::KindGroup));
-    sim.MouseMove(group.x, group.y + 60); // away from the button
-    pumpFor(50);
-    sim.MouseUp();
-    ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == 0; }));
-    EXPECT_TRUE(shown.empty());
-    sim.MouseMove(group);
+    ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == TabBar::KindGroup; }));
+    const wxPoint away(group.x, group.y + 60);
+    sim.MouseMove(away);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == away; }));
     pumpFor(30);
-    sim.MouseClick();
-    ASSERT_TRUE(pumpUntil([&] { return !shown.empty(); }));
+    sim.MouseUp();
+    ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == 0 && !DragEventHandler::isDragging(b.bar); }));
+    EXPECT_TRUE(shown.empty());
+    clickButton(b, TabBar::KindGroup, group);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], strings({ "New Group...", "Manage...", "-", "Ungrouped" }));
     EXPECT_EQ(checks[0], (std::vector<bool> { false, false, false, true }));
 }
