@@ -36,10 +36,11 @@ wxBEGIN_EVENT_TABLE(Knob, wxControl)
     EVT_MOUSE_EVENTS(Knob::onMouse)
     EVT_MOUSE_CAPTURE_LOST(Knob::onCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-Knob::Knob(wxWindow* parent, RCPtr<gfx::KnobRenderer> renderer)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "control")
+    Knob::Knob(wxWindow* parent, RCPtr<gfx::KnobRenderer> renderer)
+    : wxControl(
+        parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "control")
     , renderer_(renderer ? renderer : RCPtr<gfx::KnobRenderer>(new gfx::SimpleKnobRenderer))
 {
     SetCursor(wxCursor(wxCURSOR_HAND));
@@ -198,9 +199,9 @@ wxBEGIN_EVENT_TABLE(AbstractKnobEdit, Panel)
     EVT_SIZE(AbstractKnobEdit::onSize)
     EVT_NAVIGATION_KEY(AbstractKnobEdit::onNavigationKey)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-AbstractKnobEdit::AbstractKnobEdit(wxWindow* parent)
+    AbstractKnobEdit::AbstractKnobEdit(wxWindow* parent)
     : Panel(parent, 0, "vorkpanel")
 {
     edit_ = new TextEdit(this, String(), wxBORDER_NONE);

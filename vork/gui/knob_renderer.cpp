@@ -71,7 +71,8 @@ double knobAngle(double fraction)
     return pi / 6 + fraction * 5 * pi / 3;
 }
 
-void drawKnobFace(wx::AggBitmapRenderer& renderer, int width, int height, double fraction, const KnobColours& colours)
+void drawKnobFace(
+    wx::AggBitmapRenderer& renderer, int width, int height, double fraction, const KnobColours& colours)
 {
     using std::numbers::pi;
     const KnobGeometry g = knobGeometry(width, height);
@@ -153,7 +154,8 @@ void SimpleKnobRenderer::paint(wx::BitmapBuffer& buffer)
     constexpr bool rgbOrder = wxNativePixelFormat::RED == 0;
     wxNativePixelData::Iterator first(data);
     wx::AggBitmapRenderer& r = *renderer_;
-    if (!r.attach(first.m_ptr, w, h, data.GetRowStride(), rgbOrder ? wx::PixelLayout::Rgb : wx::PixelLayout::Bgr))
+    if (!r.attach(
+            first.m_ptr, w, h, data.GetRowStride(), rgbOrder ? wx::PixelLayout::Rgb : wx::PixelLayout::Bgr))
         return;
     drawKnobFace(r, w, h, knob ? knob->position() : 0.0, colours_);
     r.attach(nullptr, 0, 0, 0, wx::PixelLayout::Rgb);

@@ -58,7 +58,8 @@ struct KnobColours
 };
 
 /// Draws the face for the position over what the renderer's pixels already hold.
-void drawKnobFace(wx::AggBitmapRenderer& renderer, int width, int height, double fraction, const KnobColours& colours);
+void drawKnobFace(
+    wx::AggBitmapRenderer& renderer, int width, int height, double fraction, const KnobColours& colours);
 
 class SimpleKnobRenderer : public KnobRenderer
 {

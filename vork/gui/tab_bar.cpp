@@ -195,7 +195,8 @@ void TabBar::layoutButtons()
         scrollLeftButton_.x = showGroupButton_ ? groupButton_.x + groupButton_.width : 0;
         scrollRightButton_.x = right - scrollRightButton_.width;
     }
-    for (TabBarItem* b : { &scrollLeftButton_, &scrollRightButton_, &tabsButton_, &closeButton_, &groupButton_ })
+    for (TabBarItem* b :
+        { &scrollLeftButton_, &scrollRightButton_, &tabsButton_, &closeButton_, &groupButton_ })
         b->targetX = b->x;
     updateFirstVisibleLimit();
     relayout(false);
@@ -345,9 +346,9 @@ std::vector<TabBarItem*> TabBar::shownButtons()
 TabBar::Hit TabBar::hitTest(const wxPoint& point)
 {
     Hit hit;
-    const std::pair<bool, int> buttons[] = { { showTabsButton_, KindTabs }, { showCloseButton_, KindClose },
-        { showGroupButton_, KindGroup }, { showScrollButtons_, KindScrollLeft },
-        { showScrollButtons_, KindScrollRight } };
+    const std::pair<bool, int> buttons[]
+        = { { showTabsButton_, KindTabs }, { showCloseButton_, KindClose }, { showGroupButton_, KindGroup },
+              { showScrollButtons_, KindScrollLeft }, { showScrollButtons_, KindScrollRight } };
     for (auto [shown, kind] : buttons)
         if (shown && elementRect(button(kind)).Contains(point))
             hit.kind = kind;
@@ -492,7 +493,9 @@ void TabBar::rebuildOrder()
         for (TabBarItem* tab : group->tabs)
             tab->order = order++;
     std::stable_sort(items_.begin(), items_.end(),
-        [](const std::unique_ptr<TabBarItem>& a, const std::unique_ptr<TabBarItem>& b) { return a->order < b->order; });
+        [](const std::unique_ptr<TabBarItem>& a, const std::unique_ptr<TabBarItem>& b) {
+            return a->order < b->order;
+        });
 }
 
 void TabBar::insertTab(wxWindow* page, const TabInfo& info, int index)
@@ -521,13 +524,15 @@ void TabBar::insertTab(wxWindow* page, const TabInfo& info, int index)
     if (append) {
         if (!group->tabs.empty()) {
             const TabBarItem* last = group->tabs.back();
-            position = std::find_if(items_.begin(), items_.end(), [last](const auto& p) { return p.get() == last; });
+            position = std::find_if(
+                items_.begin(), items_.end(), [last](const auto& p) { return p.get() == last; });
             if (position != items_.end())
                 ++position;
         }
     } else {
         const TabBarItem* displaced = group->tabs[std::size_t(index)];
-        position = std::find_if(items_.begin(), items_.end(), [displaced](const auto& p) { return p.get() == displaced; });
+        position = std::find_if(
+            items_.begin(), items_.end(), [displaced](const auto& p) { return p.get() == displaced; });
     }
     items_.insert(position, std::move(owned));
     group->tabs.insert(group->tabs.begin() + index, tab);
@@ -1163,7 +1168,8 @@ void TabBar::paintShadow(wxDC& dc, const TabBarItem& item)
     const wxRect element = elementRect(item);
     const wxBitmap& shadow = shadowImage(element.height + 12);
     const wxBitmap left = shadow.GetSubBitmap(wxRect(0, 0, shadowSlice, shadow.GetHeight()));
-    const wxBitmap right = shadow.GetSubBitmap(wxRect(shadowWidth - shadowSlice, 0, shadowSlice, shadow.GetHeight()));
+    const wxBitmap right
+        = shadow.GetSubBitmap(wxRect(shadowWidth - shadowSlice, 0, shadowSlice, shadow.GetHeight()));
     dc.DrawBitmap(left, item.x - 5, 0, true);
     dc.DrawBitmap(right, item.x + item.width - 1, 0, true);
 }
@@ -1246,7 +1252,8 @@ void TabBar::paintTab(wxDC& dc, TabBarItem& item, bool flat)
     }
     verticalGradient(dc, wxRect(element.x + 1, element.y, element.width - 2, element.height), top, bottom);
     verticalGradient(dc, wxRect(element.x, element.y + 1, 1, element.height - 1), top, bottom);
-    verticalGradient(dc, wxRect(element.x + element.width - 1, element.y + 1, 1, element.height - 1), top, bottom);
+    verticalGradient(
+        dc, wxRect(element.x + element.width - 1, element.y + 1, 1, element.height - 1), top, bottom);
     paintContent(dc, item, contrastColour(mix(top, bottom, 0.5)), false);
 }
 
@@ -1260,7 +1267,9 @@ void TabBar::paintClassic(wxDC& dc)
     const wxRect area(left, 0, std::max(right - left, 0), client.y);
     scrollLeftButton_.showIcon = firstVisible() > 0;
     scrollRightButton_.showIcon = firstVisible() < lastFirstVisible_;
-    auto visible = [&](const TabBarItem* tab) { return tab->x + tab->width > left && tab->x < right && tab->width > 0; };
+    auto visible = [&](const TabBarItem* tab) {
+        return tab->x + tab->width > left && tab->x < right && tab->width > 0;
+    };
     std::vector<TabBarItem*> others;
     if (currentGroup_)
         for (TabBarItem* tab : currentGroup_->tabs)

@@ -86,7 +86,14 @@ class TabBar : public Panel, public IDragHandler
 {
 public:
     /// Kinds of the bar's elements (0: a tab or nothing).
-    enum Kind { KindTab = 0, KindTabs = 1, KindClose = 2, KindGroup = 3, KindScrollLeft = 4, KindScrollRight = 5 };
+    enum Kind {
+        KindTab = 0,
+        KindTabs = 1,
+        KindClose = 2,
+        KindGroup = 3,
+        KindScrollLeft = 4,
+        KindScrollRight = 5
+    };
     struct Hit
     {
         int index = -1;

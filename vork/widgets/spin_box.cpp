@@ -63,7 +63,8 @@ void layOut(Panel* panel, wxWindow* edit, wxWindow* spinButton)
     panel->SetMinSize(wxSize(80, -1));
 }
 
-template <class Box> void bindChar(Box* box, wxWindow* edit, wxWindow* spinButton, void (Box::*handler)(wxKeyEvent&))
+template <class Box>
+void bindChar(Box* box, wxWindow* edit, wxWindow* spinButton, void (Box::*handler)(wxKeyEvent&))
 {
     edit->Bind(wxEVT_CHAR, handler, box);
     spinButton->Bind(wxEVT_CHAR, handler, box);

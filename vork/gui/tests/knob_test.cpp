@@ -25,12 +25,12 @@
 namespace {
 
 using namespace vork::gui::wx;
-using vork::gui::gfx::knobAngle;
-using vork::gui::gfx::knobGeometry;
 using qor::testing::pumpFor;
 using qor::testing::pumpUntil;
 using vork::RCPtr;
 using vork::String;
+using vork::gui::gfx::knobAngle;
+using vork::gui::gfx::knobGeometry;
 namespace gt = vork::gui::wx::testing;
 
 const wxColour paper(240, 240, 240);

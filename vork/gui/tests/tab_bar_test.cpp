@@ -18,8 +18,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -147,7 +147,8 @@ TEST(TabBar, NewTabGrowsInOver200Milliseconds)
     b.tick(100);
     EXPECT_GT(second->width, b.bar->minTabWidth());
     EXPECT_LT(second->width, full);
-    const int expectedHalf = int(full + (b.bar->minTabWidth() - full) * (1 - std::sin(0.5 * std::numbers::pi / 2)));
+    const int expectedHalf
+        = int(full + (b.bar->minTabWidth() - full) * (1 - std::sin(0.5 * std::numbers::pi / 2)));
     EXPECT_EQ(second->width, expectedHalf);
     b.tick(100);
     EXPECT_EQ(second->width, full);

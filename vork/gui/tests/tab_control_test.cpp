@@ -233,8 +233,8 @@ TEST(TabControl, FlatStyleFramesThePagesWithOnePixel)
             return image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green()
                 && image.GetBlue(x, y) == colour.Blue();
         };
-        for (const wxPoint& p : { wxPoint(0, 0), wxPoint(w / 2, 0), wxPoint(w - 1, h / 2), wxPoint(w / 2, h - 1),
-                 wxPoint(0, h / 2) }) {
+        for (const wxPoint& p : { wxPoint(0, 0), wxPoint(w / 2, 0), wxPoint(w - 1, h / 2),
+                 wxPoint(w / 2, h - 1), wxPoint(0, h / 2) }) {
             SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
             EXPECT_EQ(is(p.x, p.y, shadow), flat);
             EXPECT_EQ(is(p.x, p.y, pageColour), !flat);

@@ -64,8 +64,14 @@ struct Log : vork::GuardedObject
             box->stepped.connect(this, [this](int s) { add("stepped", s); });
     }
     void add(const char* name, int v) { events.push_back(std::string(name) + ":" + std::to_string(v)); }
-    void add(const char* name, double v) { events.push_back(std::string(name) + ":" + streamText(v).ToStdString()); }
-    void add(const char* name, const Variant& v) { events.push_back(std::string(name) + ":" + v.toString().ToStdString()); }
+    void add(const char* name, double v)
+    {
+        events.push_back(std::string(name) + ":" + streamText(v).ToStdString());
+    }
+    void add(const char* name, const Variant& v)
+    {
+        events.push_back(std::string(name) + ":" + v.toString().ToStdString());
+    }
 };
 
 void press(int key)
@@ -175,7 +181,8 @@ TEST(SpinBox, TypedValueIsClampedThenEntered)
     log.attach(box);
     ASSERT_TRUE(gt::focusForTyping(box->edit()));
     typeAndEnter(box->edit(), "5000");
-    ASSERT_TRUE(pumpUntil([&] { return !log.events.empty() && log.events.back().rfind("valueEntered", 0) == 0; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return !log.events.empty() && log.events.back().rfind("valueEntered", 0) == 0; }));
     pumpFor(30);
     EXPECT_EQ(box->edit()->GetValue(), "999");
     EXPECT_EQ(log.events, (std::vector<std::string> { "valueChanged:999", "valueEntered:999" }));
