@@ -452,8 +452,8 @@ public:
 
 TEST(TabBar, HoverShowsTheTransformedToolTipAndFades)
 {
+    Upper upper; // not owned by the bar: it outlives the bar
     Bar b;
-    Upper upper;
     b.bar->setTransformer(&upper);
     b.add("Alpha");
     b.add("Bravo");
