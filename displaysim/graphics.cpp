@@ -52,7 +52,7 @@ struct RetainedPolygon
 
 struct Graphics
 {
-    std::vector<std::uint16_t> surface;
+    std::unique_ptr<std::uint16_t[]> surface;
     int rowOffset = 0;
     int outputBuffer = 0;
     DirtyList lists[2];
@@ -93,8 +93,14 @@ void hline(int y, int x0, int x1, std::uint16_t value, bool xorMode)
         std::swap(x0, x1);
     x0 = std::max(x0, 0);
     x1 = std::min(x1, kDisplayWidth - 1);
+    if (x0 > x1)
+        return;
+    if (!xorMode) {
+        std::fill(row.begin() + x0, row.begin() + x1 + 1, value);
+        return;
+    }
     for (int x = x0; x <= x1; ++x)
-        plot(row[x], value, xorMode);
+        plot(row[x], value, true);
 }
 
 void pixelAt(int x, int y, std::uint16_t value, bool xorMode)
@@ -271,8 +277,10 @@ void gfxInitSurface()
 {
     hostBeginDisplaySetup();
     Graphics& s = g();
-    s.surface.assign(std::size_t(kLayerPixels) * kSurfaceLayers, 0);
-    std::fill(s.surface.begin() + 2 * kLayerPixels, s.surface.end(), 0xFFFF);
+    if (!s.surface)
+        s.surface.reset(new std::uint16_t[std::size_t(kLayerPixels) * kSurfaceLayers]);
+    std::memset(s.surface.get(), 0, std::size_t(kLayerPixels) * 2 * 2);
+    std::memset(s.surface.get() + 2 * kLayerPixels, 0xFF, std::size_t(kLayerPixels) * 2 * 2);
     s.rowOffset = 0;
     s.outputBuffer = 0;
     gfxClearList(s.lists[0]);
@@ -282,36 +290,23 @@ void gfxInitSurface()
     hostEndDisplaySetup();
 }
 
-void gfxReleaseSurface()
-{
-    Graphics& s = g();
-    std::vector<std::uint16_t>().swap(s.surface);
-    s.rowOffset = 0;
-    s.outputBuffer = 0;
-    gfxClearList(s.lists[0]);
-    gfxClearList(s.lists[1]);
-    shapeHideAll();
-}
-
-bool gfxHasSurface() { return !g().surface.empty(); }
-
 std::uint16_t* gfxLayer(int n)
 {
     Graphics& s = g();
-    if (s.surface.empty() || n < 0 || n >= kSurfaceLayers)
+    if (!s.surface || n < 0 || n >= kSurfaceLayers)
         return nullptr;
-    return s.surface.data() + std::size_t(n) * kLayerPixels;
+    return s.surface.get() + std::size_t(n) * kLayerPixels;
 }
 
 std::span<std::uint16_t> gfxRowSpan(int y)
 {
     Graphics& s = g();
-    if (y < 0 || y >= kDisplayHeight || s.surface.empty())
+    if (y < 0 || y >= kDisplayHeight || !s.surface)
         return {};
     const int row = y + s.rowOffset;
     if (row < 0 || row >= kSurfaceRows)
         return {};
-    return { s.surface.data() + std::size_t(row) * kDisplayWidth, std::size_t(kDisplayWidth) };
+    return { s.surface.get() + std::size_t(row) * kDisplayWidth, std::size_t(kDisplayWidth) };
 }
 
 std::span<std::uint16_t> gfxLayerRowSpan(std::uint16_t* layerBase, int y)
@@ -447,8 +442,11 @@ void gfxRect(int x0, int y0, int x1, int y1, std::uint32_t outline, int filled, 
 void gfxFillScreen(std::uint32_t colour)
 {
     const std::uint16_t value = rgb888To565(colour);
-    for (int y = 0; y < kDisplayHeight; ++y)
-        hline(y, 0, kDisplayWidth - 1, value, false);
+    hline(0, 0, kDisplayWidth - 1, value, false);
+    // Every further row is the same line.
+    const std::span<std::uint16_t> first = gfxRowSpan(0);
+    for (int y = 1; y < kDisplayHeight && !first.empty(); ++y)
+        std::memcpy(gfxRowSpan(y).data(), first.data(), first.size_bytes());
     invalidate(0, 0, kDisplayWidth, kDisplayHeight);
 }
 
@@ -593,7 +591,7 @@ void gfxPolygon(int n, const Point* points, std::uint32_t outline, int filled, s
 void gfxCopyRows(int sx, int sy, int dx, int dy, int w, int h)
 {
     Graphics& s = g();
-    if (w <= 0 || h <= 0 || s.surface.empty())
+    if (w <= 0 || h <= 0 || !s.surface)
         return;
     const bool overlapX = sx < dx + w && dx < sx + w;
     const bool overlapY = sy < dy + h && dy < sy + h;
@@ -614,8 +612,8 @@ void gfxCopyRows(int sx, int sy, int dx, int dy, int w, int h)
         const int from = sy + r, to = dy + r;
         if (from < 0 || from >= kSurfaceRows || to < 0 || to >= kSurfaceRows)
             continue;
-        std::uint16_t* source = s.surface.data() + std::size_t(from) * kDisplayWidth + sx;
-        std::uint16_t* target = s.surface.data() + std::size_t(to) * kDisplayWidth + dx;
+        std::uint16_t* source = s.surface.get() + std::size_t(from) * kDisplayWidth + sx;
+        std::uint16_t* target = s.surface.get() + std::size_t(to) * kDisplayWidth + dx;
         if (viaBuffer) {
             std::memcpy(s.rowBuffer, source, std::size_t(w) * 2);
             std::memcpy(target, s.rowBuffer, std::size_t(w) * 2);
@@ -987,7 +985,7 @@ const DirtyList& gfxDirtyList(int buffer) { return g().lists[buffer & 1]; }
 void gfxComposeFrame()
 {
     Graphics& s = g();
-    if (s.surface.empty())
+    if (!s.surface)
         return;
     const int layer = s.outputBuffer == 1 ? 1 : 2;
     DirtyList& current = s.lists[s.outputBuffer & 1];

@@ -66,10 +66,8 @@ struct CopyRecord
     std::int32_t h = 0;
 };
 
-/// Surface and target. The surface lives until the next gfxInitSurface or gfxReleaseSurface.
+/// Surface and target: sets the surface up at boot (its memory is kept for the plug-in's life).
 void gfxInitSurface();
-void gfxReleaseSurface();
-bool gfxHasSurface();
 /// The first pixel of layer n.
 std::uint16_t* gfxLayer(int n);
 /// Row y of the drawing target (the row offset added); empty outside 0..479.

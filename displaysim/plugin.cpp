@@ -243,9 +243,8 @@ void simulatorClose()
 {
     plugin.shutdown();
     detachHost();
-    // The next host brings new memory: the image is copied again and the surface made anew.
+    // The next host brings new memory: the image is copied again.
     resetSetupImage();
-    gfxReleaseSurface();
 }
 
 } // namespace displaysim

@@ -60,6 +60,37 @@ std::optional<Picture> decodePng(const std::string& bytes)
     return fromImage(image, bytes.data(), bytes.size(), nullptr);
 }
 
+namespace {
+
+// The first difference beyond tolerance, or "".
+std::string difference(const Picture& actual, const Picture& expected, int tolerance)
+{
+    if (expected.width != actual.width || expected.height != actual.height)
+        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", golden "
+            + std::to_string(expected.width) + "x" + std::to_string(expected.height);
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        const std::uint32_t a = actual.pixels[i], e = expected.pixels[i];
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int da = static_cast<int>((a >> shift) & 0xFF), de = static_cast<int>((e >> shift) & 0xFF);
+            if (std::abs(da - de) > tolerance) {
+                char text[128];
+                std::snprintf(text, sizeof text, "pixel (%zu, %zu) is %08X, golden %08X", i % actual.width,
+                    i / actual.width, a, e);
+                return text;
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+bool matchesGolden(const Picture& actual, const std::string& name, int tolerance)
+{
+    const std::optional<Picture> expected = readPng(fs::path(QOR_TEST_DATA) / (name + ".png"));
+    return expected && difference(actual, *expected, tolerance).empty();
+}
+
 std::string compareWithGolden(const Picture& actual, const std::string& name, int tolerance)
 {
     const fs::path golden = fs::path(QOR_TEST_DATA) / (name + ".png");
@@ -75,21 +106,9 @@ std::string compareWithGolden(const Picture& actual, const std::string& name, in
     const std::optional<Picture> expected = readPng(golden);
     if (!expected)
         return fail("no golden picture " + golden.string());
-    if (expected->width != actual.width || expected->height != actual.height)
-        return fail("size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", golden "
-            + std::to_string(expected->width) + "x" + std::to_string(expected->height));
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        const std::uint32_t a = actual.pixels[i], e = expected->pixels[i];
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int da = static_cast<int>((a >> shift) & 0xFF), de = static_cast<int>((e >> shift) & 0xFF);
-            if (std::abs(da - de) > tolerance) {
-                char text[128];
-                std::snprintf(text, sizeof text, "pixel (%zu, %zu) is %08X, golden %08X", i % actual.width,
-                    i / actual.width, a, e);
-                return fail(text);
-            }
-        }
-    }
+    const std::string why = difference(actual, *expected, tolerance);
+    if (!why.empty())
+        return fail(why);
     return "";
 }
 

@@ -24,6 +24,9 @@ std::optional<Picture> readPng(const std::filesystem::path& path);
 /// Reads PNG bytes held in memory.
 std::optional<Picture> decodePng(const std::string& bytes);
 
+/// True when the picture equals the golden picture tests/data/<name>.png within tolerance.
+bool matchesGolden(const Picture& actual, const std::string& name, int tolerance = 2);
+
 /// Compares with the golden picture tests/data/<name>.png: "" when every channel of every pixel is
 /// within tolerance, else a message naming the first difference and where the actual picture went.
 /// With QOR_UPDATE_GOLDEN set the golden picture is written instead.
