@@ -45,20 +45,14 @@ void keep(std::unique_ptr<T>& slot, std::unique_ptr<T> object)
 
 Firmware::Firmware() = default;
 
-Firmware::~Firmware()
-{
-    // Singletons go in the order the clean-up list gives, never in member order.
-    while (!cleanup.empty()) {
-        auto handler = std::move(cleanup.back());
-        cleanup.pop_back();
-        handler();
-    }
-}
+Firmware::~Firmware() = default;
 
 Firmware& fw()
 {
-    static Firmware firmware;
-    return firmware;
+    // Never destroyed: the host shuts the firmware down before it unloads the library, and nothing
+    // may reach a half-destroyed firmware at exit.
+    static Firmware* firmware = new Firmware();
+    return *firmware;
 }
 
 void firmwareStart()
