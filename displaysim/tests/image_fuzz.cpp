@@ -100,9 +100,9 @@ private:
         std::vector<std::uint8_t> bytes;
         std::map<std::uint32_t, std::vector<std::uint8_t>> blocks;
     };
-    // Calls piece(address, bytes done, n) over the pieces of the range, block by block.
+    // Calls chunk(address, bytes done, n) over the chunks of the range, block by block.
     template <class F>
-    void each(std::uint32_t region, std::uint32_t offset, std::uint32_t length, F piece)
+    void each(std::uint32_t region, std::uint32_t offset, std::uint32_t length, F chunk)
     {
         Region& r = regions_[region];
         // The real host refuses an access past the region; the firmware must never ask for one.
@@ -110,7 +110,7 @@ private:
             __builtin_trap();
         if (!r.bytes.empty()) {
             if (length)
-                piece(r.bytes.data() + offset, 0, length);
+                chunk(r.bytes.data() + offset, 0, length);
             return;
         }
         std::uint32_t done = 0;
@@ -120,7 +120,7 @@ private:
             auto block = r.blocks.find(a / kBlock);
             if (block == r.blocks.end())
                 block = r.blocks.emplace(a / kBlock, std::vector<std::uint8_t>(kBlock, r.erased)).first;
-            piece(block->second.data() + a % kBlock, done, n);
+            chunk(block->second.data() + a % kBlock, done, n);
             done += n;
         }
     }

@@ -47,7 +47,7 @@ std::string record(const TagList& values, const std::vector<std::string>& nested
 /// order of their count tags.
 std::string setupImage(const TagList& top, const std::vector<std::string>& lists);
 
-/// Little-endian pieces.
+/// Little-endian integers as bytes.
 std::string le16(std::uint16_t value);
 std::string le32(std::uint32_t value);
 
