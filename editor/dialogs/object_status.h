@@ -14,7 +14,7 @@ struct ObjectStatusRow
     std::string type; ///< "Object Status" column: the entry's type name
     std::string title; ///< "Description" column
     int stateImage = 0; ///< state-image value (index << 12)
-    std::string explanation; ///< shown when the row is selected
+    std::function<std::string()> explanation; ///< computed when the row is selected
 };
 
 struct ObjectStatusInfo

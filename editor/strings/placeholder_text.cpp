@@ -20,6 +20,14 @@ void PlaceholderText::AppendFilled(std::string_view text)
     mText += text;
 }
 
+void PlaceholderText::Append(const PlaceholderText& other)
+{
+    const std::size_t offset = mText.size();
+    for (const auto& range : other.mFilled)
+        mFilled.emplace_back(range.first + offset, range.second + offset);
+    mText += other.mText;
+}
+
 bool PlaceholderText::Fill(std::string_view placeholder, std::string_view value)
 {
     if (placeholder.empty())

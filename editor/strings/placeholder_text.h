@@ -26,6 +26,8 @@ public:
     void AppendTemplate(std::string_view text);
     /// Appends text that is never searched, as a filled value is.
     void AppendFilled(std::string_view text);
+    /// Appends another text with its template and filled parts.
+    void Append(const PlaceholderText& other);
 
     /// Replaces the first occurrence of the placeholder in the template's text by the value; false
     /// (text unchanged) when there is none.

@@ -203,8 +203,8 @@ TEST(ObjectStatusDialog, HookOrMessageBox)
     ObjectStatusInfo info;
     info.caption = "Error";
     info.icon = platform::ui::MB_ICONERROR;
-    info.rows = { { "Error", "Name is not unique", 0x7000, "The name 'A' is already being used." },
-        { "Warning", "Multiple Warnings.", 0x6000, "-" } };
+    info.rows = { { "Error", "Name is not unique", 0x7000, [] { return std::string("The name 'A' is already being used."); } },
+        { "Warning", "Multiple Warnings.", 0x6000, [] { return std::string("-"); } } };
     {
         platform::ui::ScriptedUi ui;
         ShowObjectStatusDialog(info);
@@ -220,7 +220,8 @@ TEST(ObjectStatusDialog, HookOrMessageBox)
     SetObjectStatusDialogHandler(previous);
     EXPECT_TRUE(ui.boxes().empty());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rows.size(), 2u);
+    ASSERT_EQ(shown[0].rows.size(), 2u);
+    EXPECT_EQ(shown[0].rows[0].explanation(), "The name 'A' is already being used.");
 }
 
 } // namespace

@@ -139,6 +139,13 @@ TEST(PlaceholderText, FilledPartsAreNeverSearched)
     EXPECT_TRUE(text.Fill(1, "v"));
     EXPECT_EQ(text.Text(), "<VarArg1> v");
     EXPECT_FALSE(text.Fill(1, "w"));
+
+    PlaceholderText whole("<VarArg2>|");
+    whole.Append(text);
+    whole.AppendTemplate("|<VarArg1>");
+    EXPECT_TRUE(whole.Fill(1, "A"));
+    EXPECT_TRUE(whole.Fill(2, "B"));
+    EXPECT_EQ(whole.Text(), "B|<VarArg1> v|A");
 }
 
 } // namespace
