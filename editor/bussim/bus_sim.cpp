@@ -17,7 +17,8 @@ std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
     std::int64_t lcm = 1;
     for (const BusSimMessage& message : set.messages) {
         const std::int64_t cycle = message.cycle;
-        const std::int64_t divided = lcm / static_cast<std::int64_t>(BusSimGcd(static_cast<std::uint64_t>(lcm), message.cycle));
+        const std::int64_t divided
+            = lcm / static_cast<std::int64_t>(BusSimGcd(static_cast<std::uint64_t>(lcm), message.cycle));
         if (__builtin_mul_overflow(divided, cycle, &lcm))
             return std::nullopt;
     }
@@ -61,10 +62,16 @@ private:
 
     const BusSimMessage& Message(int m) const { return mSet.messages[static_cast<std::size_t>(m)]; }
     std::uint32_t Id(int m) const { return Message(m).identifier; }
-    std::uint32_t ReceiveTime(int m, int n) const { return Message(m).receiveTimes[static_cast<std::size_t>(n)]; }
+    std::uint32_t ReceiveTime(int m, int n) const
+    {
+        return Message(m).receiveTimes[static_cast<std::size_t>(n)];
+    }
     BusSimCounter& Preparation(int m) { return mResult.preparation[static_cast<std::size_t>(m)]; }
     BusSimCounter& Transmission(int m) { return mResult.transmission[static_cast<std::size_t>(m)]; }
-    BusSimCounter& Reception(int m, int n) { return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)]; }
+    BusSimCounter& Reception(int m, int n)
+    {
+        return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
+    }
     /// Instance indexes beyond the records are never touched.
     bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
     void AddEvent(std::uint64_t time)
@@ -140,12 +147,16 @@ void Kernel::BusSimFinishReception(std::uint32_t now)
         const int m = node.message;
         BusSimCounter& counter = Reception(m, n);
         const std::int32_t k = counter.next;
-        if (!Recorded(k) || mResult.ProcessingEnd(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(n)) != now)
+        if (!Recorded(k)
+            || mResult.ProcessingEnd(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m),
+                   static_cast<std::uint32_t>(n))
+                != now)
             continue;
         counter.next = k + 1;
         node.activity = Activity::idle;
         // In 64 bits, so that a large latency never wraps into an early limit.
-        const std::uint64_t limit = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
+        const std::uint64_t limit
+            = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
         if (now >= limit)
             mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
     }
@@ -157,7 +168,9 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         return;
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
-    if (!Recorded(k) || mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd != now)
+    if (!Recorded(k)
+        || mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
+            != now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
     const auto um = static_cast<std::uint32_t>(m);
@@ -199,7 +212,8 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
         const std::int32_t k = preparation.next;
         if (!Recorded(k))
             continue;
-        BusSimInstance& instance = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+        BusSimInstance& instance
+            = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
         if (instance.bufferRequest != now)
             continue;
         ++Transmission(m).last;
@@ -298,7 +312,8 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     for (int m = 0; m < mM; ++m) {
         if (!Preparation(m).Waiting() || !Recorded(Transmission(m).next))
             continue;
-        const BusSimInstance& instance = mResult.Instance(static_cast<std::uint32_t>(Transmission(m).next), static_cast<std::uint32_t>(m));
+        const BusSimInstance& instance = mResult.Instance(
+            static_cast<std::uint32_t>(Transmission(m).next), static_cast<std::uint32_t>(m));
         if (instance.blockingStart == kNone && (candidate < 0 || Id(m) < Id(candidate)))
             candidate = m;
     }
@@ -308,8 +323,8 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
             winner = node.bufferMessage;
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
-        BusSimInstance& instance
-            = mResult.Instance(static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
+        BusSimInstance& instance = mResult.Instance(
+            static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked)
             instance.blockingStart = now;
     }
@@ -318,7 +333,8 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     const std::int32_t k = Transmission(winner).next;
     if (!Recorded(k))
         return;
-    BusSimInstance& instance = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
+    BusSimInstance& instance
+        = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
     if (instance.blocked)
         instance.blockingEnd = now;
     instance.transmissionEnd = now + Message(winner).transmissionTime;
@@ -359,8 +375,8 @@ std::optional<std::uint32_t> BusSimInstanceAt(const BusSimMessage& message, std:
         return d / message.cycle;
     const std::uint32_t q = d / message.burstPeriod;
     const std::uint32_t j = (d % message.burstPeriod) / message.cycle;
-    return static_cast<std::uint32_t>(
-        static_cast<std::uint64_t>(message.burstCount) * q + std::min<std::uint32_t>(message.burstCount - 1u, j));
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(message.burstCount) * q
+        + std::min<std::uint32_t>(message.burstCount - 1u, j));
 }
 
 std::uint32_t BusSimHyperperiod(const BusSimMessageSet& set, std::uint16_t& instanceCount)
@@ -375,7 +391,8 @@ std::uint32_t BusSimHyperperiod(const BusSimMessageSet& set, std::uint16_t& inst
     }
     std::uint64_t k = !lcm || largest >= kMaxInstances ? kMaxInstances : static_cast<std::uint64_t>(largest);
     // The end time is a 32-bit time: fewer instances where K cycles would not fit.
-    const std::uint64_t fitting = std::numeric_limits<std::uint32_t>::max() / std::max<std::uint32_t>(minCycle, 1);
+    const std::uint64_t fitting
+        = std::numeric_limits<std::uint32_t>::max() / std::max<std::uint32_t>(minCycle, 1);
     k = std::min(k, fitting);
     instanceCount = static_cast<std::uint16_t>(k);
     return static_cast<std::uint32_t>(k * minCycle);

@@ -25,10 +25,12 @@ struct BusSimMessage
     std::uint32_t offset = 0; ///< release time of the first instance
     std::uint32_t burstPeriod = 0; ///< spacing of bursts; 0: no bursts
     std::uint8_t burstCount = 0; ///< instances per burst; 0: no bursts
-    std::uint8_t frameFormat = 0; ///< data length in bits 0-3, bit 7 for an extended identifier; not read here
+    std::uint8_t frameFormat
+        = 0; ///< data length in bits 0-3, bit 7 for an extended identifier; not read here
     std::uint32_t preparationTime = 1; ///< before the frame enters the sender's transmit buffer
     std::uint32_t transmissionTime = 1; ///< bus time of one frame
-    std::vector<std::uint32_t> receiveTimes; ///< per node: 0 when it does not receive, else its processing time
+    std::vector<std::uint32_t>
+        receiveTimes; ///< per node: 0 when it does not receive, else its processing time
 };
 
 struct BusSimMessageSet
@@ -100,7 +102,10 @@ struct BusSimResult
     std::vector<BusSimLateFrame> lateFrames; ///< appended to
 
     BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) { return instances[k * messageCount + m]; }
-    const BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) const { return instances[k * messageCount + m]; }
+    const BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) const
+    {
+        return instances[k * messageCount + m];
+    }
     std::uint32_t& ReceptionTime(std::uint32_t k, std::uint32_t m, std::uint32_t n)
     {
         return receptionTimes[(static_cast<std::size_t>(k) * messageCount + m) * nodeCount + n];

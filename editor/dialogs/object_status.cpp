@@ -37,7 +37,8 @@ void ShowObjectStatusDialog(const ObjectStatusInfo& info)
     if (dialog())
         dialog()(info);
     else
-        platform::ui::messageBox(ComposeObjectStatusText(info), info.caption, platform::ui::MB_OK | info.icon);
+        platform::ui::messageBox(
+            ComposeObjectStatusText(info), info.caption, platform::ui::MB_OK | info.icon);
 }
 
 } // namespace editor

@@ -20,7 +20,8 @@ struct ObjectStatusRow
 struct ObjectStatusInfo
 {
     std::string caption;
-    unsigned icon = 0; ///< icon of the message box that stands in for the dialog (a platform::ui MB_ICON value)
+    unsigned icon
+        = 0; ///< icon of the message box that stands in for the dialog (a platform::ui MB_ICON value)
     std::vector<ObjectStatusRow> rows;
 };
 

@@ -50,7 +50,8 @@ OleDbErrorsDialogHandler SetOleDbErrorsDialogHandler(OleDbErrorsDialogHandler ha
 
 std::string ComposeOleDbErrorText(const OleDbErrorReport& report)
 {
-    std::string text = "The call of interface " + com::toString(report.iid) + " failed (" + hex(report.hr) + ").";
+    std::string text
+        = "The call of interface " + com::toString(report.iid) + " failed (" + hex(report.hr) + ").";
     if (report.records.empty())
         text += "\n\nThe provider left no error records.";
     for (std::size_t i = 0; i < report.records.size(); ++i) {
@@ -130,7 +131,8 @@ bool CheckOleDbResult(com::HRESULT hr, com::IUnknown* object, com::REFIID iid, i
     if (dialog())
         dialog()(report);
     else
-        platform::ui::messageBox(ComposeOleDbErrorText(report), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        platform::ui::messageBox(
+            ComposeOleDbErrorText(report), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
     return true;
 }
 

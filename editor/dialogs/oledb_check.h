@@ -47,9 +47,10 @@ int OleDbErrorDisplayThreshold();
 
 /// False for a success result. For a failure, when the level is at most the threshold, shows the
 /// dialog for the object and interface; returns true for every failure.
-bool CheckOleDbResult(platform::com::HRESULT hr, platform::com::IUnknown* object, platform::com::REFIID iid, int level);
-/// The same with a given threshold.
 bool CheckOleDbResult(
-    platform::com::HRESULT hr, platform::com::IUnknown* object, platform::com::REFIID iid, int level, int threshold);
+    platform::com::HRESULT hr, platform::com::IUnknown* object, platform::com::REFIID iid, int level);
+/// The same with a given threshold.
+bool CheckOleDbResult(platform::com::HRESULT hr, platform::com::IUnknown* object, platform::com::REFIID iid,
+    int level, int threshold);
 
 } // namespace editor

@@ -4,7 +4,6 @@
 
 #include "platform/ini/ini.h"
 
-
 namespace editor {
 
 namespace {
@@ -151,7 +150,8 @@ void VSgbProfile::ReadSettings()
     mPropsFromUserAttrs = flag("Attribute_Settings", "PropsFromUserAttrs", 0);
     GetProfileString(mAttrMsgSendType, "Attribute_Settings", "AttrMsgSendType", "GenMsgSendType");
     GetProfileString(mAttrMsgCycleTime, "Attribute_Settings", "AttrMsgCycleTime", "GenMsgCycleTime");
-    GetProfileString(mAttrSigInitialStartValue, "Attribute_Settings", "AttrSigInitialStartValue", "GenSigStartValue");
+    GetProfileString(
+        mAttrSigInitialStartValue, "Attribute_Settings", "AttrSigInitialStartValue", "GenSigStartValue");
     GetProfileString(mAttrSigSendType, "Attribute_Settings", "AttrSigSendType", "GenSigSendType");
     GetProfileString(mAttrSigCycleTime, "Attribute_Settings", "AttrSigCycleTime", "GenSigCycleTime");
     GetProfileString(mAttrBusType, "Attribute_Settings", "AttrBusType", "BusType");

@@ -16,14 +16,15 @@ public:
     explicit VProfile(const char* path);
     virtual ~VProfile() = default;
 
-    virtual void WriteSettings() {}
-    virtual void ReadSettings() {}
+    virtual void WriteSettings() { }
+    virtual void ReadSettings() { }
 
     /// The integer stored under the key (leading number of the value, 0 when it has none); the
     /// default when the file, section or key is missing. Sections and keys match without regard to case.
     int GetProfileInt(const char* section, const char* key, int defaultValue) const;
     /// The text stored under the key, cut to 255 characters, or the default; returns out.
-    std::string& GetProfileString(std::string& out, const char* section, const char* key, const std::string& defaultValue) const;
+    std::string& GetProfileString(
+        std::string& out, const char* section, const char* key, const std::string& defaultValue) const;
     /// Writes the value as "%d" writes it; false when the file cannot be saved (it is then unchanged).
     bool WriteProfileInt(const char* section, const char* key, int value);
     /// Writes the text unchanged; false when the file cannot be saved.
@@ -39,10 +40,36 @@ private:
 
 /// The database tables, in the order of their names in section TableNames.
 enum class SgbTable {
-    AttrDef, AttrVal, AttrRelVal, EnvVar, Vehicle, VehicleNetwork, VehicleControlUnit, Versioninfo, Network,
-    ECU, Node, NodeTxSig, NodeRxSig, Message, Signal, NetworkNode, NodeRxSignal, NodeTxMsg, MessageSignal,
-    ECU_EnvVar, ECU_Node, Group, Group_Object, ValueTable, ValueDescription, ObjectValueTable, DbInfo,
-    GatewaySignal, VTEntry, MultiplexExt,
+    AttrDef,
+    AttrVal,
+    AttrRelVal,
+    EnvVar,
+    Vehicle,
+    VehicleNetwork,
+    VehicleControlUnit,
+    Versioninfo,
+    Network,
+    ECU,
+    Node,
+    NodeTxSig,
+    NodeRxSig,
+    Message,
+    Signal,
+    NetworkNode,
+    NodeRxSignal,
+    NodeTxMsg,
+    MessageSignal,
+    ECU_EnvVar,
+    ECU_Node,
+    Group,
+    Group_Object,
+    ValueTable,
+    ValueDescription,
+    ObjectValueTable,
+    DbInfo,
+    GatewaySignal,
+    VTEntry,
+    MultiplexExt,
 };
 inline constexpr std::size_t kSgbTableCount = 30;
 
@@ -60,7 +87,10 @@ public:
     /// Key of a table's name in section TableNames, and the name used when the key is missing.
     static const char* TableNameKey(SgbTable table);
     static const char* DefaultTableName(SgbTable table);
-    const std::string& GetTableName(SgbTable table) const { return mTableNames[static_cast<std::size_t>(table)]; }
+    const std::string& GetTableName(SgbTable table) const
+    {
+        return mTableNames[static_cast<std::size_t>(table)];
+    }
 
     int GetMDConlyColumnWidth() const { return mMDConlyColumnWidth; }
     bool IsHideMDConlyFields() const { return mHideMDConlyFields; }

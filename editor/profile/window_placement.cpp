@@ -97,7 +97,8 @@ void SaveWindowPlacement(const SgbWindowPlacement& placement, const char* sectio
     WriteAppProfileInt(section, "Right", placement.normalPosition.right);
 }
 
-bool ApplyWindowPlacement(const char* section, SgbCreateParams& params, const SgbScreen& screen, int* applicationShowCmd)
+bool ApplyWindowPlacement(
+    const char* section, SgbCreateParams& params, const SgbScreen& screen, int* applicationShowCmd)
 {
     const int showCmd = GetAppProfileInt(section, "ShowCmd", -1);
     const int flags = GetAppProfileInt(section, "Flags", -1);
@@ -106,7 +107,8 @@ bool ApplyWindowPlacement(const char* section, SgbCreateParams& params, const Sg
     rect.left = GetAppProfileInt(section, "Left", -1);
     rect.bottom = GetAppProfileInt(section, "Bottom", -1);
     rect.right = GetAppProfileInt(section, "Right", -1);
-    if (showCmd == -1 || flags == -1 || rect.top == -1 || rect.left == -1 || rect.bottom == -1 || rect.right == -1)
+    if (showCmd == -1 || flags == -1 || rect.top == -1 || rect.left == -1 || rect.bottom == -1
+        || rect.right == -1)
         return false;
 
     FitRectToWorkArea(rect, false, false, screen);

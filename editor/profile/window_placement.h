@@ -62,12 +62,14 @@ inline constexpr unsigned kStyleMaximize = 0x01000000;
 
 /// Writes ShowCmd, Flags, Top, Left, Bottom and Right to the registry section, unless a file name was
 /// given on the program's command line.
-void SaveWindowPlacement(const SgbWindowPlacement& placement, const char* section, bool fileNameOnCommandLine);
+void SaveWindowPlacement(
+    const SgbWindowPlacement& placement, const char* section, bool fileNameOnCommandLine);
 
 /// Reads the section's placement; when all six values are there, sets the creation values from the
 /// rectangle fitted to the work area (moved by the primary work area's origin, kept where an icon still
 /// shows), adds the minimised or maximised style, stores ShowCmd in *applicationShowCmd when that is
 /// given, and returns true. With a value missing nothing changes and it returns false.
-bool ApplyWindowPlacement(const char* section, SgbCreateParams& params, const SgbScreen& screen, int* applicationShowCmd);
+bool ApplyWindowPlacement(
+    const char* section, SgbCreateParams& params, const SgbScreen& screen, int* applicationShowCmd);
 
 } // namespace editor

@@ -6,7 +6,8 @@
 
 namespace editor {
 
-std::string ComposeAssertionText(const std::string& programPath, const char* expression, const char* file, int line)
+std::string ComposeAssertionText(
+    const std::string& programPath, const char* expression, const char* file, int line)
 {
     std::string text = "Sorry, an error occured in your Korvid tool!                         \n\nProgram: ";
     text += "Sigbase++ ";

@@ -18,7 +18,8 @@ struct VSgbAssertException
 };
 
 /// The text of the assertion box for a failed check.
-std::string ComposeAssertionText(const std::string& programPath, const char* expression, const char* file, int line);
+std::string ComposeAssertionText(
+    const std::string& programPath, const char* expression, const char* file, int line);
 
 /// Shows the assertion box (error icon, OK and Cancel, task-modal) through platform::ui and throws
 /// VSgbAssertException with the user's choice. Never returns.

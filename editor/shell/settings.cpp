@@ -123,7 +123,8 @@ bool WriteAppProfileInt(std::string_view section, std::string_view entry, int va
 {
     namespace reg = platform::registry;
     reg::HKEY key {};
-    if (reg::createKey(reg::HKEY_CURRENT_USER, profileKey(section), reg::KEY_WRITE, &key) != reg::ERROR_SUCCESS)
+    if (reg::createKey(reg::HKEY_CURRENT_USER, profileKey(section), reg::KEY_WRITE, &key)
+        != reg::ERROR_SUCCESS)
         return false;
     const std::vector<std::uint8_t> data = reg::dwordData(static_cast<std::uint32_t>(value));
     const std::uint32_t status = reg::setValue(key, wide(entry), reg::REG_DWORD, data.data(), data.size());

@@ -26,7 +26,8 @@ const StringTable* ownTable()
         const platform::resource::Resource* resource = platform::resource::findResource(kTableName);
         if (!resource)
             return std::nullopt;
-        return StringTable::Parse(std::string_view(reinterpret_cast<const char*>(resource->data), resource->size));
+        return StringTable::Parse(
+            std::string_view(reinterpret_cast<const char*>(resource->data), resource->size));
     }();
     return table ? &*table : nullptr;
 }
@@ -81,8 +82,7 @@ void LoadLanguageModule(const std::string& suffix)
     const std::filesystem::path program(ProgramPath());
     if (program.empty())
         return;
-    const std::filesystem::path file
-        = program.parent_path() / (program.stem().string() + suffix + ".DLL");
+    const std::filesystem::path file = program.parent_path() / (program.stem().string() + suffix + ".DLL");
     if (file.string().size() > kMaxPath)
         return;
     if (!s.module.load(file))

@@ -47,7 +47,8 @@ bool PlaceholderText::Fill(std::string_view placeholder, std::string_view value)
     }
     const std::size_t end = pos + placeholder.size();
     mText.replace(pos, placeholder.size(), value);
-    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(value.size()) - static_cast<std::ptrdiff_t>(placeholder.size());
+    const std::ptrdiff_t shift
+        = static_cast<std::ptrdiff_t>(value.size()) - static_cast<std::ptrdiff_t>(placeholder.size());
     auto insertAt = mFilled.end();
     for (auto it = mFilled.begin(); it != mFilled.end(); ++it) {
         if (it->first >= end) {

@@ -28,12 +28,23 @@ std::optional<std::string> readQuoted(std::string_view line, std::size_t& pos)
         if (++pos == line.size())
             return std::nullopt;
         switch (line[pos]) {
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
-        default: return std::nullopt;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case '\\':
+            text += '\\';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return std::nullopt;

@@ -183,7 +183,8 @@ void Arinc825Id::RebuildLayout()
         mLayout[kRsdFsb] = { IsVersion3() ? "FSB" : "RSD", 18, 1, true };
         mLayout[kLcl] = { "LCL", 17, 1, true };
         mLayout[kPvt] = { "PVT", 16, 1, true };
-        mLayout[kDoc] = { "DOC", static_cast<unsigned>(rciBits), 16u - static_cast<unsigned>(rciBits), false };
+        mLayout[kDoc]
+            = { "DOC", static_cast<unsigned>(rciBits), 16u - static_cast<unsigned>(rciBits), false };
         if (rciBits > 0)
             mLayout[kRci] = { "RCI", 0, static_cast<unsigned>(rciBits), true };
         break;
@@ -194,7 +195,8 @@ void Arinc825Id::RebuildLayout()
         mLayout[kLcl] = { "LCL", 17, 1, true };
         mLayout[kPvt] = { "PVT", 16, 1, true };
         mLayout[kServerFid] = { "NID: Server FID", 9, 7, true };
-        mLayout[kSid] = { "NID: SID", static_cast<unsigned>(rciBits), 9u - static_cast<unsigned>(rciBits), false };
+        mLayout[kSid]
+            = { "NID: SID", static_cast<unsigned>(rciBits), 9u - static_cast<unsigned>(rciBits), false };
         if (rciBits > 0)
             mLayout[kRci] = { "NID: RCI", 0, static_cast<unsigned>(rciBits), true };
         break;

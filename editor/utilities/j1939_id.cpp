@@ -214,7 +214,8 @@ void AddJ1939IdRows(std::uint32_t canId, IdentifierRows& rows)
     rows.emplace_back(VResString(1496).str(), formatNumber(format, pgn));
     rows.emplace_back(VResString(1497).str(), formatNumber(format, (canId >> 26) & 7u));
     rows.emplace_back(VResString(1498).str(), J1939AddressText(format, canId & 0xFFu));
-    rows.emplace_back(VResString(1499).str(), J1939AddressText(format, pf < 240 ? (canId >> 8) & 0xFFu : 255));
+    rows.emplace_back(
+        VResString(1499).str(), J1939AddressText(format, pf < 240 ? (canId >> 8) & 0xFFu : 255));
     rows.emplace_back(VResString(1500).str(), ((pgn >> 8) & 0xFFu) >= 240 ? "PDU 2" : "PDU 1");
     static const char* const pages[4] = { "00 (SAE 1939 page 0 PGNs)", "01 (SAE 1939 page 1 PGNs)",
         "10 (SAE 1939 reserved)", "11 (ISO 15765-3 defined)" };

@@ -271,12 +271,18 @@ const ValidationCodeTexts* FindValidationCodeTexts(std::int32_t code)
 long long ValidationCodeUpperBound(std::int32_t code)
 {
     switch (code) {
-    case 146: return 7; // priority
-    case 147: return 8191; // parameter ID
-    case 148: return 255; // source ID
-    case 149: return 31; // reserved field
-    case 150: return 0x1FFFFFFF; // extended ID
-    default: return -1;
+    case 146:
+        return 7; // priority
+    case 147:
+        return 8191; // parameter ID
+    case 148:
+        return 255; // source ID
+    case 149:
+        return 31; // reserved field
+    case 150:
+        return 0x1FFFFFFF; // extended ID
+    default:
+        return -1;
     }
 }
 

@@ -63,7 +63,17 @@ std::string formatBound(long long value)
     return text;
 }
 
-enum class CheckType { none, values, rxTx, signalArrangement, compatibility, missingConnections, manufacturer, valueRange, system };
+enum class CheckType {
+    none,
+    values,
+    rxTx,
+    signalArrangement,
+    compatibility,
+    missingConnections,
+    manufacturer,
+    valueRange,
+    system
+};
 
 struct CodeRange
 {
@@ -74,22 +84,53 @@ struct CodeRange
 
 // The check-type group of every code from 0 to 282; codes not listed belong to no group.
 constexpr CodeRange kCheckTypes[] = {
-    { 0, 5, CheckType::system }, { 6, 18, CheckType::values }, { 19, 20, CheckType::missingConnections },
-    { 21, 22, CheckType::valueRange }, { 23, 23, CheckType::compatibility }, { 24, 26, CheckType::values },
-    { 27, 29, CheckType::signalArrangement }, { 30, 31, CheckType::manufacturer }, { 32, 33, CheckType::values },
-    { 34, 35, CheckType::rxTx }, { 36, 36, CheckType::values }, { 38, 38, CheckType::signalArrangement },
-    { 39, 41, CheckType::rxTx }, { 52, 52, CheckType::system }, { 54, 54, CheckType::system },
-    { 55, 58, CheckType::values }, { 59, 61, CheckType::signalArrangement }, { 64, 67, CheckType::signalArrangement },
-    { 68, 81, CheckType::system }, { 86, 86, CheckType::system }, { 87, 88, CheckType::rxTx },
-    { 89, 99, CheckType::values }, { 100, 100, CheckType::signalArrangement }, { 101, 103, CheckType::valueRange },
-    { 104, 104, CheckType::signalArrangement }, { 105, 105, CheckType::values }, { 106, 106, CheckType::manufacturer },
-    { 120, 122, CheckType::system }, { 123, 137, CheckType::values }, { 138, 139, CheckType::compatibility },
-    { 141, 141, CheckType::rxTx }, { 142, 143, CheckType::values }, { 145, 171, CheckType::values },
-    { 174, 176, CheckType::values }, { 178, 182, CheckType::values }, { 183, 183, CheckType::signalArrangement },
-    { 184, 185, CheckType::missingConnections }, { 186, 194, CheckType::values }, { 196, 196, CheckType::values },
-    { 197, 198, CheckType::valueRange }, { 199, 203, CheckType::values }, { 204, 223, CheckType::system },
-    { 224, 224, CheckType::signalArrangement }, { 225, 227, CheckType::values },
-    { 228, 228, CheckType::signalArrangement }, { 229, 229, CheckType::manufacturer }, { 244, 282, CheckType::system },
+    { 0, 5, CheckType::system },
+    { 6, 18, CheckType::values },
+    { 19, 20, CheckType::missingConnections },
+    { 21, 22, CheckType::valueRange },
+    { 23, 23, CheckType::compatibility },
+    { 24, 26, CheckType::values },
+    { 27, 29, CheckType::signalArrangement },
+    { 30, 31, CheckType::manufacturer },
+    { 32, 33, CheckType::values },
+    { 34, 35, CheckType::rxTx },
+    { 36, 36, CheckType::values },
+    { 38, 38, CheckType::signalArrangement },
+    { 39, 41, CheckType::rxTx },
+    { 52, 52, CheckType::system },
+    { 54, 54, CheckType::system },
+    { 55, 58, CheckType::values },
+    { 59, 61, CheckType::signalArrangement },
+    { 64, 67, CheckType::signalArrangement },
+    { 68, 81, CheckType::system },
+    { 86, 86, CheckType::system },
+    { 87, 88, CheckType::rxTx },
+    { 89, 99, CheckType::values },
+    { 100, 100, CheckType::signalArrangement },
+    { 101, 103, CheckType::valueRange },
+    { 104, 104, CheckType::signalArrangement },
+    { 105, 105, CheckType::values },
+    { 106, 106, CheckType::manufacturer },
+    { 120, 122, CheckType::system },
+    { 123, 137, CheckType::values },
+    { 138, 139, CheckType::compatibility },
+    { 141, 141, CheckType::rxTx },
+    { 142, 143, CheckType::values },
+    { 145, 171, CheckType::values },
+    { 174, 176, CheckType::values },
+    { 178, 182, CheckType::values },
+    { 183, 183, CheckType::signalArrangement },
+    { 184, 185, CheckType::missingConnections },
+    { 186, 194, CheckType::values },
+    { 196, 196, CheckType::values },
+    { 197, 198, CheckType::valueRange },
+    { 199, 203, CheckType::values },
+    { 204, 223, CheckType::system },
+    { 224, 224, CheckType::signalArrangement },
+    { 225, 227, CheckType::values },
+    { 228, 228, CheckType::signalArrangement },
+    { 229, 229, CheckType::manufacturer },
+    { 244, 282, CheckType::system },
 };
 
 CheckType checkTypeOf(std::int32_t code)
@@ -192,7 +233,8 @@ std::string VValidationResult::GetExplanation(bool withTitle, bool withText) con
             explanation.Fill(2, formatBound(upper));
         }
     } else {
-        OutputDebugText(FormatMessageText(VResString(33167).str(), { mCode, "mCode", kSourceFile, __LINE__ }));
+        OutputDebugText(
+            FormatMessageText(VResString(33167).str(), { mCode, "mCode", kSourceFile, __LINE__ }));
         const bool invalidInput = mCode >= 120 && mCode <= 244;
         if (!invalidInput)
             Beep();
@@ -255,15 +297,24 @@ bool VValidationResult::MatchesOptions(const VSgbCheckOptions& options) const
             return false;
     }
     switch (checkTypeOf(c)) {
-    case CheckType::values: return options.values;
-    case CheckType::rxTx: return options.rxTxRelation;
-    case CheckType::signalArrangement: return options.signalArrangement;
-    case CheckType::compatibility: return options.compatibility;
-    case CheckType::missingConnections: return options.missingConnections;
-    case CheckType::manufacturer: return options.manufacturerSpecific;
-    case CheckType::valueRange: return options.valueRangeViolations;
-    case CheckType::system: return options.systemMessages;
-    case CheckType::none: return true;
+    case CheckType::values:
+        return options.values;
+    case CheckType::rxTx:
+        return options.rxTxRelation;
+    case CheckType::signalArrangement:
+        return options.signalArrangement;
+    case CheckType::compatibility:
+        return options.compatibility;
+    case CheckType::missingConnections:
+        return options.missingConnections;
+    case CheckType::manufacturer:
+        return options.manufacturerSpecific;
+    case CheckType::valueRange:
+        return options.valueRangeViolations;
+    case CheckType::system:
+        return options.systemMessages;
+    case CheckType::none:
+        return true;
     }
     return true;
 }
@@ -356,11 +407,21 @@ void VValidationResultSet::ShowDialog(int threshold) const
         return;
     TypeName caption;
     switch (type) {
-    case 1: caption = kInfo; break;
-    case 54: caption = kWarning; break;
-    case 121: caption = kError; break;
-    case 245: caption = kFatal; break;
-    default: ShowMessage(threshold); return;
+    case 1:
+        caption = kInfo;
+        break;
+    case 54:
+        caption = kWarning;
+        break;
+    case 121:
+        caption = kError;
+        break;
+    case 245:
+        caption = kFatal;
+        break;
+    default:
+        ShowMessage(threshold);
+        return;
     }
     ObjectStatusInfo info;
     info.caption = typeName(caption);
@@ -395,7 +456,8 @@ void VValidationResultSet::CheckInDDX(CDataExchange& exchange, int controlId, co
     exchange.Fail();
 }
 
-void VValidationResultSet::CheckAllInDDX(CDataExchange& exchange, int controlId, const VValidationResultSet& set)
+void VValidationResultSet::CheckAllInDDX(
+    CDataExchange& exchange, int controlId, const VValidationResultSet& set)
 {
     VValidationResultSet sorted = set;
     sorted.SortEntries();
@@ -408,7 +470,8 @@ void VValidationResultSet::ShowCodeMessage(std::int32_t code, const std::string&
     VValidationResultSet(VValidationResult(code).AddParam(parameter)).ShowMessage(5);
 }
 
-void TraceValidationResult(const VValidationResult& result, const char* expression, const char* file, int line)
+void TraceValidationResult(
+    const VValidationResult& result, const char* expression, const char* file, int line)
 {
     if (result.Code() < 244)
         return;

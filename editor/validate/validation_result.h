@@ -150,6 +150,7 @@ private:
 
 /// Writes the debugger trace line of a runtime error ("ERROR: Validation result %d received from ...")
 /// when the result's code is 244 or more; the result is not changed.
-void TraceValidationResult(const VValidationResult& result, const char* expression, const char* file, int line);
+void TraceValidationResult(
+    const VValidationResult& result, const char* expression, const char* file, int line);
 
 } // namespace editor

@@ -9,8 +9,8 @@
 namespace editor {
 namespace {
 
-BusSimMessage message(std::uint32_t id, int sender, std::uint32_t cycle, std::vector<std::uint32_t> receiveTimes,
-    std::uint32_t offset = 0, std::uint32_t transmission = 10)
+BusSimMessage message(std::uint32_t id, int sender, std::uint32_t cycle,
+    std::vector<std::uint32_t> receiveTimes, std::uint32_t offset = 0, std::uint32_t transmission = 10)
 {
     BusSimMessage m;
     m.identifier = id;
@@ -57,7 +57,8 @@ TEST(BusSim, Hyperperiod)
         { "one message", { 100 }, 100, 1, 100 },
         { "smallest cycle not first", { 600000, 7 }, 4200000, 60000, 420000 },
         { "just below the cap", { 1, 59999 }, 59999, 59999, 59999 },
-        { "end time beyond 32 bits keeps fewer instances", { 100000, 99999 }, 9999900000.0, 42950, 4294957050u },
+        { "end time beyond 32 bits keeps fewer instances", { 100000, 99999 }, 9999900000.0, 42950,
+            4294957050u },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +188,8 @@ TEST(BusSim, LowerIdentifierWinsAndTheNextFrameFollowsAtOnce)
 TEST(BusSim, EqualIdentifiersGoToTheLowerNode)
 {
     // The message of node 1 comes first in the list; node 0's frame still wins.
-    const BusSimMessageSet set = setOf(2, { message(0x100, 1, 100, { 0, 0 }), message(0x100, 0, 100, { 0, 0 }) });
+    const BusSimMessageSet set
+        = setOf(2, { message(0x100, 1, 100, { 0, 0 }), message(0x100, 0, 100, { 0, 0 }) });
     const BusSimResult result = run(set);
     EXPECT_EQ(result.Instance(0, 1).transmissionEnd, 11u);
     EXPECT_EQ(result.Instance(0, 0).transmissionEnd, 21u);
@@ -196,8 +198,8 @@ TEST(BusSim, EqualIdentifiersGoToTheLowerNode)
 TEST(BusSim, FullReceiveBufferLosesTheFrame)
 {
     // Node 0 sends three frames to node 1, which holds one received frame while it processes another.
-    std::vector<BusSimMessage> messages = { message(1, 0, 1000, { 0, 50 }), message(2, 0, 1000, { 0, 50 }),
-        message(3, 0, 1000, { 0, 50 }) };
+    std::vector<BusSimMessage> messages
+        = { message(1, 0, 1000, { 0, 50 }), message(2, 0, 1000, { 0, 50 }), message(3, 0, 1000, { 0, 50 }) };
     messages[0].maxLatency = 61;
     messages[1].maxLatency = 112;
     const BusSimResult result = run(setOf(2, messages), 1);

@@ -125,7 +125,8 @@ TEST(CheckOleDbResult, ShowsFailuresUpToTheThreshold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DialogSpy spy;
-        EXPECT_EQ(CheckOleDbResult(c.hr, nullptr, platform::oledb::IRowsetChange::iid, c.level, c.threshold), c.failed);
+        EXPECT_EQ(CheckOleDbResult(c.hr, nullptr, platform::oledb::IRowsetChange::iid, c.level, c.threshold),
+            c.failed);
         EXPECT_EQ(spy.reports.size(), c.shown ? 1u : 0u);
         SetErrorInfo(0, nullptr);
     }
@@ -172,7 +173,8 @@ TEST(CheckOleDbResult, PlainErrorObjectAndUnsupportedInterfaces)
     const Case cases[] = {
         { "no object", nullptr, platform::oledb::IRowsetChange::iid, 1 },
         { "object supports error info", reporting.get(), platform::oledb::IRowsetChange::iid, 1 },
-        { "object leaves no error info for the interface", reporting.get(), platform::oledb::IRowset::iid, 0 },
+        { "object leaves no error info for the interface", reporting.get(), platform::oledb::IRowset::iid,
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +205,8 @@ TEST(ObjectStatusDialog, HookOrMessageBox)
     ObjectStatusInfo info;
     info.caption = "Error";
     info.icon = platform::ui::MB_ICONERROR;
-    info.rows = { { "Error", "Name is not unique", 0x7000, [] { return std::string("The name 'A' is already being used."); } },
+    info.rows = { { "Error", "Name is not unique", 0x7000,
+                      [] { return std::string("The name 'A' is already being used."); } },
         { "Warning", "Multiple Warnings.", 0x6000, [] { return std::string("-"); } } };
     {
         platform::ui::ScriptedUi ui;

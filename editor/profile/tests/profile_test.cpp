@@ -38,9 +38,11 @@ const std::vector<IntSetting>& intSettings()
         { "HideMDConlyFields", [](const VSgbProfile& p) { return int(p.IsHideMDConlyFields()); }, 0 },
         { "ShowDBConnectMenu", [](const VSgbProfile& p) { return int(p.IsShowDBConnectMenu()); }, 0 },
         { "ShowExecuteScriptMenu", [](const VSgbProfile& p) { return int(p.IsShowExecuteScriptMenu()); }, 0 },
-        { "DisplayDeepestTreeHierarchy", [](const VSgbProfile& p) { return int(p.IsDisplayDeepestTreeHierarchy()); }, 1 },
+        { "DisplayDeepestTreeHierarchy",
+            [](const VSgbProfile& p) { return int(p.IsDisplayDeepestTreeHierarchy()); }, 1 },
         { "NumUndoableCommands", [](const VSgbProfile& p) { return p.GetNumUndoableCommands(); }, 10 },
-        { "EnableCreatingOfEnvVars", [](const VSgbProfile& p) { return int(p.IsEnableCreatingOfEnvVars()); }, 0 },
+        { "EnableCreatingOfEnvVars", [](const VSgbProfile& p) { return int(p.IsEnableCreatingOfEnvVars()); },
+            0 },
         { "SupportVersionControl", [](const VSgbProfile& p) { return int(p.IsSupportVersionControl()); }, 0 },
         { "SignalByteorder", [](const VSgbProfile& p) { return p.GetSignalByteorder(); }, 0 },
         { "COMErrorLevel", [](const VSgbProfile& p) { return p.GetCOMErrorLevel(); }, 0 },
@@ -70,13 +72,16 @@ const std::vector<TextSetting>& textSettings()
     static const std::vector<TextSetting> settings = {
         { "Extension", [](const VSgbProfile& p) { return p.GetExtension(); }, "ini" },
         { "AttrMsgSendType", [](const VSgbProfile& p) { return p.GetAttrMsgSendType(); }, "GenMsgSendType" },
-        { "AttrMsgCycleTime", [](const VSgbProfile& p) { return p.GetAttrMsgCycleTime(); }, "GenMsgCycleTime" },
+        { "AttrMsgCycleTime", [](const VSgbProfile& p) { return p.GetAttrMsgCycleTime(); },
+            "GenMsgCycleTime" },
         { "AttrSigInitialStartValue", [](const VSgbProfile& p) { return p.GetAttrSigInitialStartValue(); },
             "GenSigStartValue" },
         { "AttrSigSendType", [](const VSgbProfile& p) { return p.GetAttrSigSendType(); }, "GenSigSendType" },
-        { "AttrSigCycleTime", [](const VSgbProfile& p) { return p.GetAttrSigCycleTime(); }, "GenSigCycleTime" },
+        { "AttrSigCycleTime", [](const VSgbProfile& p) { return p.GetAttrSigCycleTime(); },
+            "GenSigCycleTime" },
         { "AttrBusType", [](const VSgbProfile& p) { return p.GetAttrBusType(); }, "BusType" },
-        { "AttrNodeAddress", [](const VSgbProfile& p) { return p.GetAttrNodeAddress(); }, "NmStationAddress" },
+        { "AttrNodeAddress", [](const VSgbProfile& p) { return p.GetAttrNodeAddress(); },
+            "NmStationAddress" },
         { "AttrSigLongName", [](const VSgbProfile& p) { return p.GetAttrSigLongName(); }, "" },
     };
     return settings;
@@ -138,7 +143,8 @@ TEST(VSgbProfile, CorrectionsOnReading)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
-        const std::string path = writeProfile("[" + std::string(c.section) + "]\r\n" + c.key + "=" + c.stored + "\r\n");
+        const std::string path
+            = writeProfile("[" + std::string(c.section) + "]\r\n" + c.key + "=" + c.stored + "\r\n");
         const VSgbProfile profile(path.c_str());
         EXPECT_EQ(intSetting(c.key).get(profile), c.expected);
     }
@@ -161,16 +167,17 @@ TEST(VSgbProfile, SectionsAndKeysMatchWhateverTheirCase)
 TEST(VSgbProfile, TableNames)
 {
     const char* const keys[kSgbTableCount] = { "AttrDef", "AttrVal", "AttrRelVal", "EnvVar", "Vehicle",
-        "VehicleNetwork", "VehicleControlUnit", "Versioninfo", "Network", "ECU", "Node", "NodeTxSig", "NodeRxSig",
-        "Message", "Signal", "NetworkNode", "NodeRxSignal", "NodeTxMsg", "MessageSignal", "ECU_EnvVar", "ECU_Node",
-        "Group", "Group_Object", "ValueTable", "ValueDescription", "ObjectValueTable", "DbInfo", "GatewaySignal",
-        "VTEntry", "MultiplexExt" };
+        "VehicleNetwork", "VehicleControlUnit", "Versioninfo", "Network", "ECU", "Node", "NodeTxSig",
+        "NodeRxSig", "Message", "Signal", "NetworkNode", "NodeRxSignal", "NodeTxMsg", "MessageSignal",
+        "ECU_EnvVar", "ECU_Node", "Group", "Group_Object", "ValueTable", "ValueDescription",
+        "ObjectValueTable", "DbInfo", "GatewaySignal", "VTEntry", "MultiplexExt" };
     const char* const defaults[kSgbTableCount] = { "Sgb_Attribute_Definition", "Sgb_Attribute_Value",
         "Sgb_AttributeRel_Value", "Sgb_EnvVar", "Sgb_Vehicle", "Sgb_Vehicle_Network", "Sgb_Vehicle_ECU",
-        "Sgb_Versioninfo", "Sgb_Network", "Sgb_ECU", "Sgb_Node", "Sgb_Node_TxSig", "Sgb_Node_RxSig", "Sgb_Message",
-        "Sgb_Signal", "Sgb_Network_Node", "Sgb_Node_RxSignal", "Sgb_Node_TxMessage", "Sgb_Message_Signal",
-        "Sgb_ECU_EnvVar", "Sgb_ECU_Node", "Sgb_Group", "Sgb_Group_Object", "Sgb_Valuetable", "Sgb_Value_Description",
-        "Sgb_Object_Valuetable", "Sgb_Db_Info", "Sgb_Gateway_Signal", "Sgb_VT_Entries", "Sgb_Multiplexing_Ext" };
+        "Sgb_Versioninfo", "Sgb_Network", "Sgb_ECU", "Sgb_Node", "Sgb_Node_TxSig", "Sgb_Node_RxSig",
+        "Sgb_Message", "Sgb_Signal", "Sgb_Network_Node", "Sgb_Node_RxSignal", "Sgb_Node_TxMessage",
+        "Sgb_Message_Signal", "Sgb_ECU_EnvVar", "Sgb_ECU_Node", "Sgb_Group", "Sgb_Group_Object",
+        "Sgb_Valuetable", "Sgb_Value_Description", "Sgb_Object_Valuetable", "Sgb_Db_Info",
+        "Sgb_Gateway_Signal", "Sgb_VT_Entries", "Sgb_Multiplexing_Ext" };
 
     // No section TableNames: the thirty default names.
     const std::string noSection = writeProfile("[System]\r\nMaxMsgNameLen=20\r\n");
@@ -202,7 +209,8 @@ TEST(VProfile, ReadsAndWritesSingleKeys)
     ASSERT_TRUE(profile.WriteProfileInt("SigbasePrv", "CompatibleDbcFormat", -12));
     ASSERT_TRUE(profile.WriteProfileString("MRU_Test", "File1", " spaced value "));
     EXPECT_EQ(profile.GetProfileInt("sigbaseprv", "compatibledbcformat", 7), -12);
-    EXPECT_EQ(qor::testing::readFile(path), "[SigbasePrv]\r\nCompatibleDbcFormat=-12\r\n[MRU_Test]\r\nFile1= spaced value \r\n");
+    EXPECT_EQ(qor::testing::readFile(path),
+        "[SigbasePrv]\r\nCompatibleDbcFormat=-12\r\n[MRU_Test]\r\nFile1= spaced value \r\n");
 
     const std::string longValue(300, 'v');
     ASSERT_TRUE(profile.WriteProfileString("MRU_Test", "Long", longValue));

@@ -36,30 +36,38 @@ TEST(FitRectToWorkArea, KeepsRectanglesOnTheWorkArea)
     };
     const Case cases[] = {
         { "inside stays", oneMonitor(), { 100, 100, 500, 400 }, false, false, { 100, 100, 500, 400 } },
-        { "above the top moves down", oneMonitor(), { 100, -50, 500, 250 }, false, false, { 100, 0, 500, 300 } },
-        { "left beyond right minus 10 goes to half the right", oneMonitor(), { 1911, 100, 2311, 400 }, false, false,
-            { 960, 100, 1360, 400 } },
-        { "left at right minus 10 stays", oneMonitor(), { 1910, 100, 2310, 400 }, false, false, { 1910, 100, 2310, 400 } },
-        { "right before left plus 10 ends at half the right", oneMonitor(), { -500, 100, 9, 400 }, false, false,
-            { 451, 100, 960, 400 } },
-        { "top below bottom minus 10 goes to half the bottom", oneMonitor(), { 100, 1031, 500, 1231 }, false, false,
-            { 100, 520, 500, 720 } },
+        { "above the top moves down", oneMonitor(), { 100, -50, 500, 250 }, false, false,
+            { 100, 0, 500, 300 } },
+        { "left beyond right minus 10 goes to half the right", oneMonitor(), { 1911, 100, 2311, 400 }, false,
+            false, { 960, 100, 1360, 400 } },
+        { "left at right minus 10 stays", oneMonitor(), { 1910, 100, 2310, 400 }, false, false,
+            { 1910, 100, 2310, 400 } },
+        { "right before left plus 10 ends at half the right", oneMonitor(), { -500, 100, 9, 400 }, false,
+            false, { 451, 100, 960, 400 } },
+        { "top below bottom minus 10 goes to half the bottom", oneMonitor(), { 100, 1031, 500, 1231 }, false,
+            false, { 100, 520, 500, 720 } },
         { "minimum size", oneMonitor(), { 100, 100, 250, 220 }, true, false, { 100, 100, 300, 300 } },
-        { "no minimum without the flag", oneMonitor(), { 100, 100, 250, 220 }, false, false, { 100, 100, 250, 220 } },
-        { "wider than the work area shrinks", oneMonitor(), { 10, 10, 2510, 500 }, false, true, { 10, 10, 1930, 500 } },
-        { "taller than the work area shrinks", oneMonitor(), { 10, 10, 500, 1200 }, false, true, { 10, 10, 500, 1050 } },
-        { "no shrinking without the flag", oneMonitor(), { 10, 10, 2510, 500 }, false, false, { 10, 10, 2510, 500 } },
-        { "nearest monitor decides", twoMonitors(), { 2000, -20, 2400, 300 }, false, false, { 2000, 0, 2400, 320 } },
+        { "no minimum without the flag", oneMonitor(), { 100, 100, 250, 220 }, false, false,
+            { 100, 100, 250, 220 } },
+        { "wider than the work area shrinks", oneMonitor(), { 10, 10, 2510, 500 }, false, true,
+            { 10, 10, 1930, 500 } },
+        { "taller than the work area shrinks", oneMonitor(), { 10, 10, 500, 1200 }, false, true,
+            { 10, 10, 500, 1050 } },
+        { "no shrinking without the flag", oneMonitor(), { 10, 10, 2510, 500 }, false, false,
+            { 10, 10, 2510, 500 } },
+        { "nearest monitor decides", twoMonitors(), { 2000, -20, 2400, 300 }, false, false,
+            { 2000, 0, 2400, 320 } },
         { "second monitor's right edge", twoMonitors(), { 3835, 100, 4235, 400 }, false, false,
             { 1920, 100, 2320, 400 } },
-        { "point beyond every monitor takes the nearest", twoMonitors(), { 5000, 100, 5400, 400 }, false, false,
-            { 1920, 100, 2320, 400 } },
+        { "point beyond every monitor takes the nearest", twoMonitors(), { 5000, 100, 5400, 400 }, false,
+            false, { 1920, 100, 2320, 400 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SgbRect rect = c.rect;
         FitRectToWorkArea(rect, c.minimum, c.shrink, c.screen);
-        EXPECT_EQ(rect, c.expected) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+        EXPECT_EQ(rect, c.expected) << rect.left << "," << rect.top << "," << rect.right << ","
+                                    << rect.bottom;
     }
     SgbRect rect { 10, 10, 2510, 500 };
     FitRectToWorkArea(rect, oneMonitor());
@@ -71,7 +79,8 @@ class Placement : public ::testing::Test
 protected:
     void TearDown() override
     {
-        platform::registry::deleteTree(platform::registry::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\PlacementTest");
+        platform::registry::deleteTree(
+            platform::registry::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\PlacementTest");
     }
     static constexpr const char* kSection = "PlacementTest";
 };

@@ -39,19 +39,23 @@ TEST(Assertion, ShowsTheBoxAndThrowsTheChoice)
         ASSERT_EQ(ui.boxes().size(), 1u);
         const platform::ui::MessageBoxRequest& box = ui.boxes()[0];
         EXPECT_EQ(box.caption, "Sigbase++ Assertion");
-        EXPECT_EQ(box.style, platform::ui::MB_OKCANCEL | platform::ui::MB_ICONERROR | platform::ui::MB_TASKMODAL);
+        EXPECT_EQ(
+            box.style, platform::ui::MB_OKCANCEL | platform::ui::MB_ICONERROR | platform::ui::MB_TASKMODAL);
         EXPECT_EQ(box.text, ComposeAssertionText(ProgramPath(), "pDocTemplate", "Main\\SgbEditorApp", 812));
     }
 }
 
 TEST(Assertion, TextNamesProgramSourceLineAndExpression)
 {
-    const std::string text = ComposeAssertionText("/opt/sigbase/Sigbase", "hResourceModule", "utilities\\SgbStringUtil", 194);
-    EXPECT_EQ(text.rfind("Sorry, an error occured in your Korvid tool!                         \n\nProgram: Sigbase++ "
-                         "\nVersion: Version 3.1.21 (SP2)\n\nExecutable: /opt/sigbase/Sigbase\nFile: "
-                         "utilities\\SgbStringUtil\nLine: 194\n\nExpression: hResourceModule\n\nPlease note Program, "
-                         "Version, File and Line and call",
-                  0),
+    const std::string text
+        = ComposeAssertionText("/opt/sigbase/Sigbase", "hResourceModule", "utilities\\SgbStringUtil", 194);
+    EXPECT_EQ(
+        text.rfind(
+            "Sorry, an error occured in your Korvid tool!                         \n\nProgram: Sigbase++ "
+            "\nVersion: Version 3.1.21 (SP2)\n\nExecutable: /opt/sigbase/Sigbase\nFile: "
+            "utilities\\SgbStringUtil\nLine: 194\n\nExpression: hResourceModule\n\nPlease note Program, "
+            "Version, File and Line and call",
+            0),
         0u);
     EXPECT_TRUE(text.ends_with("\n\nPress OK to continue. Press Cancel to abort"));
 }
@@ -68,7 +72,8 @@ TEST(Output, TraceAndBeepGoToTheirHandlers)
 {
     std::vector<std::string> lines;
     int beeps = 0;
-    const DebugOutputSink oldSink = SetDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+    const DebugOutputSink oldSink
+        = SetDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
     const BeepHandler oldBeep = SetBeepHandler([&] { ++beeps; });
     OutputDebugText("one\n");
     Beep();
@@ -131,7 +136,8 @@ TEST(Settings, RegistryProfileRoundTrip)
     // Where it lies, and a value of another type counts as missing.
     namespace reg = platform::registry;
     reg::HKEY key {};
-    ASSERT_EQ(reg::openKey(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\ShellTestSection", reg::KEY_ALL_ACCESS, &key),
+    ASSERT_EQ(reg::openKey(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\ShellTestSection",
+                  reg::KEY_ALL_ACCESS, &key),
         reg::ERROR_SUCCESS);
     const std::vector<std::uint8_t> text = reg::stringData(L"12");
     reg::setValue(key, L"Text", reg::REG_SZ, text.data(), text.size());

@@ -32,7 +32,8 @@ TEST(VResString, LoadsAndFillsPlaceholders)
         { "chained", VResString(33365).Arg("Engine").ArgInt(2).str(),
             "The ECU 'Engine' is being used in 2 vehicle(s).\r\nShould the ECU be deleted anyway?" },
         { "argument holding the next placeholder stays as it is",
-            VResString(33345).Arg("<VarArg2>").Arg("x.dbc").str(), "Database '<VarArg2>'\n     File:   x.dbc\n" },
+            VResString(33345).Arg("<VarArg2>").Arg("x.dbc").str(),
+            "Database '<VarArg2>'\n     File:   x.dbc\n" },
         { "printf format left to the caller", VResString(33152).str(),
             "ERROR: Error detected in file '%s', line %d, function returns %i!\n" },
         { "unknown id gives the empty text", VResString(1).str(), "" },
@@ -76,7 +77,8 @@ TEST(VResString, MissingPlaceholderRaisesTheAssertion)
     EXPECT_EQ(text.str(), "New_Network_1");
     EXPECT_EQ(text.ArgCount(), 2u);
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_NE(ui.boxes()[0].text.find("\nFile: utilities\\SgbStringUtil\nLine: 247\n\nExpression: patternPos"),
+    EXPECT_NE(
+        ui.boxes()[0].text.find("\nFile: utilities\\SgbStringUtil\nLine: 247\n\nExpression: patternPos"),
         std::string::npos);
 
     // Cancel asks to end the program.
@@ -110,9 +112,10 @@ TEST(PlaceholderText, FillsInOnePassOverTheTemplate)
     const Case cases[] = {
         { "twice the same placeholder: first only, the second call looks for <VarArg2>",
             "a<VarArg1>b<VarArg1>c", { "X", "Y" }, "aXb<VarArg1>c", { true, false } },
-        { "number, not position, decides", "<VarArg2>-<VarArg1>", { "one", "two" }, "two-one", { true, true } },
-        { "value holding the next placeholder is not searched", "<VarArg1> and <VarArg2>", { "<VarArg2>", "B" },
-            "<VarArg2> and B", { true, true } },
+        { "number, not position, decides", "<VarArg2>-<VarArg1>", { "one", "two" }, "two-one",
+            { true, true } },
+        { "value holding the next placeholder is not searched", "<VarArg1> and <VarArg2>",
+            { "<VarArg2>", "B" }, "<VarArg2> and B", { true, true } },
         { "value holding the next placeholder when the template has none", "<VarArg1>", { "<VarArg2>", "B" },
             "<VarArg2>", { true, false } },
         { "placeholder made by joining template around a value", "<VarArg<VarArg1>2>", { "", "Z" },

@@ -54,8 +54,8 @@ TEST(StringTable, CompiledInTableIsWellFormed)
     const platform::resource::Resource* resource = platform::resource::findResource("SigbaseStrings");
     ASSERT_NE(resource, nullptr);
     std::vector<std::string> errors;
-    const StringTable table
-        = StringTable::Parse(std::string_view(reinterpret_cast<const char*>(resource->data), resource->size), &errors);
+    const StringTable table = StringTable::Parse(
+        std::string_view(reinterpret_cast<const char*>(resource->data), resource->size), &errors);
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
     EXPECT_GT(table.Size(), 400u);
     for (unsigned id = 0; id < 70000; ++id) {

@@ -24,10 +24,10 @@ TEST(Arinc825Id, NormalOperationChannelVersion2)
 {
     Decimal decimal;
     const Arinc825Id id(0x0A6A0003, 2, 2);
-    EXPECT_EQ(rowsOf(id), (IdentifierRows { { "LCC", "2 - NOC - Normal Operation Channel" },
-                              { "Source FID", "77 - Airborne Auxiliary Power" }, { "RSD", "0 - Off" },
-                              { "LCL", "1 - On" }, { "PVT", "0 - Off" }, { "DOC", "0" },
-                              { "RCI", "3 - Redundancy Channel D" } }));
+    EXPECT_EQ(rowsOf(id),
+        (IdentifierRows { { "LCC", "2 - NOC - Normal Operation Channel" },
+            { "Source FID", "77 - Airborne Auxiliary Power" }, { "RSD", "0 - Off" }, { "LCL", "1 - On" },
+            { "PVT", "0 - Off" }, { "DOC", "0" }, { "RCI", "3 - Redundancy Channel D" } }));
     EXPECT_EQ(id.GetFieldKinds(), (std::vector<int> { 1, 2, 4, 6, 7, 8, 11 }));
 }
 
@@ -156,7 +156,8 @@ TEST(Arinc825Id, NameTablesFollowEachIdentifiersOwnVersion)
     version2.GetValueNames(Arinc825Id::kRci, table);
     EXPECT_EQ(table.size(), 4u);
     version3.GetValueNames(Arinc825Id::kRci, table);
-    EXPECT_EQ(table, (Arinc825Id::NameTable { { 0, "Redundancy Channel A" }, { 1, "Redundancy Channel B" } }));
+    EXPECT_EQ(
+        table, (Arinc825Id::NameTable { { 0, "Redundancy Channel A" }, { 1, "Redundancy Channel B" } }));
     Arinc825Id(0, 3, 0).GetValueNames(Arinc825Id::kRci, table);
     EXPECT_TRUE(table.empty());
     Arinc825Id(0, 3, 2).GetValueNames(Arinc825Id::kRci, table);
@@ -169,7 +170,8 @@ TEST(Arinc825Id, NameTablesFollowEachIdentifiersOwnVersion)
     EXPECT_EQ(table[121], "Reserved For System Integrator");
     EXPECT_EQ(table[127], "Temporary Test & Maintenance");
     version2.GetValueNames(Arinc825Id::kSmt, table);
-    EXPECT_EQ(table, (Arinc825Id::NameTable { { 0, "Node Service Response" }, { 1, "Node Service Request" } }));
+    EXPECT_EQ(
+        table, (Arinc825Id::NameTable { { 0, "Node Service Response" }, { 1, "Node Service Request" } }));
     version2.GetValueNames(Arinc825Id::kDoc, table);
     EXPECT_TRUE(table.empty());
     version2.GetValueName(Arinc825Id::kFid, 200, name);
@@ -180,7 +182,8 @@ TEST(Arinc825Id, HexadecimalRows)
 {
     const Arinc825Id id(0x1C000010, 3, 0); // channel 7
     EXPECT_EQ(rowsOf(id),
-        (IdentifierRows { { "LCC", "0x7 - FMC - CAN Base Frame Migration Channel" }, { "FMC Data", "0x10" } }));
+        (IdentifierRows {
+            { "LCC", "0x7 - FMC - CAN Base Frame Migration Channel" }, { "FMC Data", "0x10" } }));
 }
 
 TEST(Arinc429, LabelRowIsOctal)

@@ -14,7 +14,8 @@ struct NumberFormat
     ~NumberFormat() { SetNumberFormat(2); }
 };
 
-J1939ExtendedId packed(std::uint32_t pf, std::uint32_t ps, std::uint32_t priority, std::uint32_t source, std::uint32_t dp = 0)
+J1939ExtendedId packed(
+    std::uint32_t pf, std::uint32_t ps, std::uint32_t priority, std::uint32_t source, std::uint32_t dp = 0)
 {
     J1939ExtendedId id;
     id.SetPduFormat(pf);
@@ -88,7 +89,8 @@ TEST(J1939ExtendedId, SetPgn)
         { "PDU 1 with reset", 0xEC00, true, packed(0xEC, 0x00, 6, 0x00) },
         { "PDU 2 takes the group extension", 0xFECA, false, packed(0xFE, 0xCA, 6, 0x80) },
         { "PDU 2 with reset drops the source", 0x1FECA, true, packed(0xFE, 0xCA, 6, 0x00, 1) },
-        { "proprietary A with reset keeps destination and source", 0xEF00, true, packed(0xEF, 0x12, 6, 0x80) },
+        { "proprietary A with reset keeps destination and source", 0xEF00, true,
+            packed(0xEF, 0x12, 6, 0x80) },
         { "proprietary B with reset keeps the source", 0xFF34, true, packed(0xFF, 0x34, 6, 0x80) },
     };
     for (const Case& c : cases) {
@@ -177,8 +179,9 @@ TEST(J1939, IdentifierRows)
     };
     const Case cases[] = {
         { "request, decimal", 1, 0x18EA00FE,
-            { { "PGN:", "59904" }, { "Priority:", "6" }, { "Source:", "* (Null Address)" }, { "Destination:", "0" },
-                { "Format:", "PDU 1" }, { "EDP and DP:", "00 (SAE 1939 page 0 PGNs)" } } },
+            { { "PGN:", "59904" }, { "Priority:", "6" }, { "Source:", "* (Null Address)" },
+                { "Destination:", "0" }, { "Format:", "PDU 1" },
+                { "EDP and DP:", "00 (SAE 1939 page 0 PGNs)" } } },
         { "PDU 2, hexadecimal", 2, 0x0DFECA31,
             { { "PGN:", "0x1FECA" }, { "Priority:", "0x3" }, { "Source:", "0x31" }, { "Destination:", "All" },
                 { "Format:", "PDU 2" }, { "EDP and DP:", "01 (SAE 1939 page 1 PGNs)" } } },

@@ -125,8 +125,8 @@ TEST(ValidationCodes, TableCoversEveryCode)
 TEST(ValidationCodes, TextsOfEveryCodeOfTheTable)
 {
     // The bounds that the explanations of the identifier field codes name.
-    const std::map<int, long long> upperBounds = { { 146, 7 }, { 147, 8191 }, { 148, 255 }, { 149, 31 },
-        { 150, 536870911 } };
+    const std::map<int, long long> upperBounds
+        = { { 146, 7 }, { 147, 8191 }, { 148, 255 }, { 149, 31 }, { 150, 536870911 } };
     for (const auto& [code, row] : codeTable().rows) {
         if (!row.hasIds)
             continue;
@@ -167,12 +167,13 @@ TEST(ValidationCodes, CodesWithoutText)
         if (invalidInput)
             EXPECT_EQ(text, "Invalid input\n\n(Code = " + std::to_string(code) + ")");
         else
-            EXPECT_EQ(text, "Unknown Error\n\n No text entry was found for code = " + std::to_string(code) + "!");
+            EXPECT_EQ(
+                text, "Unknown Error\n\n No text entry was found for code = " + std::to_string(code) + "!");
         EXPECT_EQ(observer.beeps, invalidInput ? 0 : 1);
         ASSERT_EQ(observer.traces.size(), 1u);
-        EXPECT_EQ(observer.traces[0].rfind("ERROR: Invalid value = " + std::to_string(code)
-                          + " received from 'mCode' in file '",
-                      0),
+        EXPECT_EQ(
+            observer.traces[0].rfind(
+                "ERROR: Invalid value = " + std::to_string(code) + " received from 'mCode' in file '", 0),
             0u);
         EXPECT_TRUE(observer.traces[0].ends_with("!\n"));
 
@@ -211,17 +212,23 @@ TEST(ValidationCodes, RuleMessagesTakeTheirTextsFromTheParameters)
 TEST(ValidationCodes, EnumeratorsMatchTheTable)
 {
     const std::map<std::string, int> enumerators = {
-        { "Warning_TableControlUnitGroupNotExists", VValidationResult::Warning_TableControlUnitGroupNotExists },
+        { "Warning_TableControlUnitGroupNotExists",
+            VValidationResult::Warning_TableControlUnitGroupNotExists },
         { "Warning_TableControlUnitGroupControlUnitNotExists",
             VValidationResult::Warning_TableControlUnitGroupControlUnitNotExists },
-        { "Warning_TableVehicleControlUnitGroupNotExists", VValidationResult::Warning_TableVehicleControlUnitGroupNotExists },
+        { "Warning_TableVehicleControlUnitGroupNotExists",
+            VValidationResult::Warning_TableVehicleControlUnitGroupNotExists },
         { "Warning_TableNodeGroupNotExists", VValidationResult::Warning_TableNodeGroupNotExists },
         { "Warning_TableNodeGroupNodeNotExists", VValidationResult::Warning_TableNodeGroupNodeNotExists },
-        { "Warning_TableNetworkNodeGroupNotExists", VValidationResult::Warning_TableNetworkNodeGroupNotExists },
+        { "Warning_TableNetworkNodeGroupNotExists",
+            VValidationResult::Warning_TableNetworkNodeGroupNotExists },
         { "Warning_TableSignalGroupNotExists", VValidationResult::Warning_TableSignalGroupNotExists },
-        { "Warning_TableSignalGroupSignalNotExists", VValidationResult::Warning_TableSignalGroupSignalNotExists },
-        { "Warning_TableMessageSignalGroupNotExists", VValidationResult::Warning_TableMessageSignalGroupNotExists },
-        { "Warning_TableSignalGroupSignalGroupNotExists", VValidationResult::Warning_TableSignalGroupSignalGroupNotExists },
+        { "Warning_TableSignalGroupSignalNotExists",
+            VValidationResult::Warning_TableSignalGroupSignalNotExists },
+        { "Warning_TableMessageSignalGroupNotExists",
+            VValidationResult::Warning_TableMessageSignalGroupNotExists },
+        { "Warning_TableSignalGroupSignalGroupNotExists",
+            VValidationResult::Warning_TableSignalGroupSignalGroupNotExists },
         { "Warning_TableNodeTxMsgNotExists", VValidationResult::Warning_TableNodeTxMsgNotExists },
         { "Warning_TableNodeRxSigNotExists", VValidationResult::Warning_TableNodeRxSigNotExists },
         { "Warning_TableNodeTxSigNotExists", VValidationResult::Warning_TableNodeTxSigNotExists },
@@ -237,21 +244,27 @@ TEST(ValidationCodes, EnumeratorsMatchTheTable)
         { "UserError_TableAttrDefNotExists", VValidationResult::UserError_TableAttrDefNotExists },
         { "UserError_TableEnvVarNotExists", VValidationResult::UserError_TableEnvVarNotExists },
         { "UserError_TableControlUnitNotExists", VValidationResult::UserError_TableControlUnitNotExists },
-        { "UserError_TableControlUnitEnvVarNotExists", VValidationResult::UserError_TableControlUnitEnvVarNotExists },
-        { "UserError_TableControlUnitNodeNotExists", VValidationResult::UserError_TableControlUnitNodeNotExists },
+        { "UserError_TableControlUnitEnvVarNotExists",
+            VValidationResult::UserError_TableControlUnitEnvVarNotExists },
+        { "UserError_TableControlUnitNodeNotExists",
+            VValidationResult::UserError_TableControlUnitNodeNotExists },
         { "UserError_TableMessageNotExists", VValidationResult::UserError_TableMessageNotExists },
         { "UserError_TableMessageSignalNotExists", VValidationResult::UserError_TableMessageSignalNotExists },
         { "UserError_TableNetworkNotExists", VValidationResult::UserError_TableNetworkNotExists },
         { "UserError_TableNetworkNodeNotExists", VValidationResult::UserError_TableNetworkNodeNotExists },
         { "UserError_TableNodeNotExists", VValidationResult::UserError_TableNodeNotExists },
         { "UserError_TableNodeRxSignalNotExists", VValidationResult::UserError_TableNodeRxSignalNotExists },
-        { "UserError_TableObjectValueTableNotExists", VValidationResult::UserError_TableObjectValueTableNotExists },
+        { "UserError_TableObjectValueTableNotExists",
+            VValidationResult::UserError_TableObjectValueTableNotExists },
         { "UserError_TableSignalNotExists", VValidationResult::UserError_TableSignalNotExists },
-        { "UserError_TableValueDescriptionNotExists", VValidationResult::UserError_TableValueDescriptionNotExists },
+        { "UserError_TableValueDescriptionNotExists",
+            VValidationResult::UserError_TableValueDescriptionNotExists },
         { "UserError_TableValueTableNotExists", VValidationResult::UserError_TableValueTableNotExists },
         { "UserError_TableVehicleNotExists", VValidationResult::UserError_TableVehicleNotExists },
-        { "UserError_TableVehicleControlUnitNotExists", VValidationResult::UserError_TableVehicleControlUnitNotExists },
-        { "UserError_TableVehicleNetworkNotExists", VValidationResult::UserError_TableVehicleNetworkNotExists },
+        { "UserError_TableVehicleControlUnitNotExists",
+            VValidationResult::UserError_TableVehicleControlUnitNotExists },
+        { "UserError_TableVehicleNetworkNotExists",
+            VValidationResult::UserError_TableVehicleNetworkNotExists },
         { "RuntimeError_CanNotCreateNewName", VValidationResult::RuntimeError_CanNotCreateNewName },
     };
     std::size_t named = 0;
@@ -291,7 +304,8 @@ TEST(ValidationCodes, IdentifierBoundsFollowTheNumberFormat)
             "A valid entry for the value range of an Extended ID: '0' <= Extended ID <= '536870911'" },
         { "source id, hexadecimal", 148, 2,
             "A valid entry for the value range of a Source ID: '0x0' <= Source Id <= '0xFF'" },
-        { "reserved, decimal", 149, 1, "A valid entry for the value range of a Reserved field: '0' <= Value <= '31'" },
+        { "reserved, decimal", 149, 1,
+            "A valid entry for the value range of a Reserved field: '0' <= Value <= '31'" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,7 +43,10 @@ VValidationResult withParams(int code, std::initializer_list<std::string> params
 
 struct BeepCounter
 {
-    BeepCounter() { old = SetBeepHandler([this] { ++beeps; }); }
+    BeepCounter()
+    {
+        old = SetBeepHandler([this] { ++beeps; });
+    }
     ~BeepCounter() { SetBeepHandler(old); }
     int beeps = 0;
     BeepHandler old;
@@ -249,14 +252,16 @@ TEST(VValidationResult, Explanations)
             "A signal was not sent on the network 'CAN1' on which it was received." },
         { "missing parameter leaves the placeholder", VValidationResult(34), false, true,
             "A signal was not sent on the network '<VarArg1>' on which it was received." },
-        { "title and text", VValidationResult(6), true, true, "Incomplete Input\n\nFrame format not specified." },
+        { "title and text", VValidationResult(6), true, true,
+            "Incomplete Input\n\nFrame format not specified." },
         { "neither", VValidationResult(6), false, false, "" },
         { "placeholders of the title", withParams(67, { "Speed", "Engine" }), true, false,
             "There is more than one signal with name <Speed> mapped on message <Engine>" },
         { "placeholders across title and text", withParams(193, { "Motor" }), true, true,
             "Name is not unique\n\nThe name 'Motor' is already being used." },
-        { "a parameter holding the next placeholder is not searched", withParams(87, { "<VarArg2>", "Speed" }), false,
-            true, "Message '<VarArg2>': Signal 'Speed' is sent from node multiple times." },
+        { "a parameter holding the next placeholder is not searched",
+            withParams(87, { "<VarArg2>", "Speed" }), false, true,
+            "Message '<VarArg2>': Signal 'Speed' is sent from node multiple times." },
         { "surplus parameter dropped", withParams(35, { "x" }), false, true,
             "A message was not sent on the network on which it was received." },
         { "parameter cut at its zero byte", withParams(193, { std::string("Mo\0tor", 6) }), false, true,
@@ -395,14 +400,16 @@ TEST(VValidationResultSet, ShowMessage)
 TEST(VValidationResultSet, ShowDialog)
 {
     std::vector<ObjectStatusInfo> dialogs;
-    const ObjectStatusDialogHandler old = SetObjectStatusDialogHandler([&](const ObjectStatusInfo& i) { dialogs.push_back(i); });
+    const ObjectStatusDialogHandler old
+        = SetObjectStatusDialogHandler([&](const ObjectStatusInfo& i) { dialogs.push_back(i); });
     {
         ui::ScriptedUi boxes;
         setOf({ 193 }).ShowDialog(5);
         setOf({ 41, 46 }).ShowDialog(5);
         ASSERT_EQ(boxes.boxes().size(), 2u);
         EXPECT_EQ(boxes.boxes()[0].text, "Name is not unique\n\nThe name '<VarArg1>' is already being used.");
-        EXPECT_EQ(boxes.boxes()[1].text, "Missing links\n\nSome important links aren't defined for this object!");
+        EXPECT_EQ(
+            boxes.boxes()[1].text, "Missing links\n\nSome important links aren't defined for this object!");
         EXPECT_TRUE(dialogs.empty());
 
         setOf({ 4, 41 }).ShowDialog(5); // summary 1
@@ -479,7 +486,10 @@ TEST(VValidationResultSet, CheckInDDX)
 TEST(VValidationResultSet, CheckAllInDDXStopsAtTheFirstFailure)
 {
     VValidationResultSet set;
-    set.Add(VValidationResult(193)).Add(VValidationResult(60)).Add(VValidationResult(41)).Add(VValidationResult(125));
+    set.Add(VValidationResult(193))
+        .Add(VValidationResult(60))
+        .Add(VValidationResult(41))
+        .Add(VValidationResult(125));
     ui::ScriptedUi boxes;
     boxes.answer(ui::IDOK); // 41
     boxes.answer(ui::IDOK); // 60
@@ -510,8 +520,9 @@ TEST(TraceValidationResult, OnlyRuntimeErrors)
     TraceValidationResult(VValidationResult(243), "valRes", "Database\\SgbDatabase", 10);
     TraceValidationResult(VValidationResult(273), "valResSet", "Database\\SgbDatabase", 812);
     SetDebugOutputSink(old);
-    EXPECT_EQ(lines, std::vector<std::string> {
-        "ERROR: Validation result 273 received from 'valResSet' in file 'Database\\SgbDatabase', line 812!\n" });
+    EXPECT_EQ(lines,
+        std::vector<std::string> { "ERROR: Validation result 273 received from 'valResSet' in file "
+                                   "'Database\\SgbDatabase', line 812!\n" });
 }
 
 } // namespace
