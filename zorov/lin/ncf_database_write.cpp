@@ -20,6 +20,12 @@ SigbaseError NCFdbDatabase::Write(const char* path)
     }
     zorov_lin::TextOut out;
     VNCFWriter(*this).WriteNCF(out);
+    if (out.hasUnreadableNumber()) {
+        SetWriteError(VLINWriteErrors::kNumberNotWritable);
+        SetInfoStringLastDBError("A number of the database cannot be written: it is infinite or not a number");
+        SetDbStatus(kSigbaseNotWritten);
+        return kSigbaseNotWritten;
+    }
     return zorov_lin::saveText(mDbPath, out.text());
 }
 
@@ -30,7 +36,7 @@ void NCFdbDatabase::SetWriteError(unsigned code)
         | VLINWriteErrors::kNoNodesDefined | VLINWriteErrors::kNoUnconditionalFramesDefined
         | VLINWriteErrors::kNCFNoNodeNameDefined | VLINWriteErrors::kNCFNoBitrateListDefined
         | VLINWriteErrors::kNCFNoStatusManagementDefined | VLINWriteErrors::kNCFNoResponseErrorSigDefined
-        | VLINWriteErrors::kNCFNoTextInFreeTextDefined;
+        | VLINWriteErrors::kNCFNoTextInFreeTextDefined | VLINWriteErrors::kNumberNotWritable;
     if (code & kKept)
         GetLastDbError()->SetErrorCode(code);
 }

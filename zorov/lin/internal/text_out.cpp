@@ -27,10 +27,12 @@ TextOut& TextOut::real(double value, int digits)
 {
     if (std::isnan(value)) {
         mText += "nan";
+        mUnreadableNumber = true;
         return *this;
     }
     if (std::isinf(value)) {
         mText += value < 0 ? "-inf" : "inf";
+        mUnreadableNumber = true;
         return *this;
     }
     char buffer[64];
