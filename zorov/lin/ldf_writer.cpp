@@ -893,7 +893,7 @@ void VLDFWriter::WriteScheduleTables(TextOut& out)
             line << " delay ";
             line.real(slot->GetSlotTime());
             line << " ms ;";
-            out << line.text();
+            out << line;
             out.le();
         }
         out << "  }";

@@ -27,6 +27,13 @@ public:
         mText += c;
         return *this;
     }
+    /// Another text, with its mark of an unreadable number.
+    TextOut& operator<<(const TextOut& other)
+    {
+        mText.append(other.mText);
+        mUnreadableNumber = mUnreadableNumber || other.mUnreadableNumber;
+        return *this;
+    }
     /// A decimal integer.
     TextOut& operator<<(long long value);
     TextOut& operator<<(int value) { return *this << static_cast<long long>(value); }
