@@ -10,6 +10,11 @@
 
 SigbaseError NCFdbDatabase::Write(const char* path)
 {
+    // A node capability file has no DBC form: never NCF text under a DBC name.
+    if (zorov_lin::isDbcPath(path ? path : mDbPath)) {
+        SetInfoStringLastDBError("A node capability database cannot be written as a DBC file");
+        return kSigbaseNotWritten;
+    }
     const SigbaseError target = zorov_lin::selectWritePath(*this, mDbPath, path, &NCFdbDatabase::ListFindDb);
     if (target != kSigbaseOk)
         return target;
