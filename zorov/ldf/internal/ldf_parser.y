@@ -238,7 +238,9 @@ NT_float_number:
     ;
 /* An integer kept in 32 bits. */
 NT_integer:
-    TOKEN_integer { CHECKED($$, ctx.act.integer($1, false)); }
+    TOKEN_integer
+        { if (static_cast<VGInt*>($1)->range == VGInt::kFits32) $$ = $1;
+          else CHECKED($$, ctx.act.integer($1, false)); }
     ;
 /* An integer kept in 64 bits. */
 NT_integer64:
@@ -672,7 +674,8 @@ NT_schedule_command:
         { CHECKED($$, ctx.act.assignFrameIdRange($1, $3, $5, $6, $8)); delete $2; delete $4; delete $7; }
     ;
 NT_delay:
-    TOKEN_delay NT_float_number TOKEN_ms TOKEN_Semis { $$ = $2; delete $1; delete $3; delete $4; }
+    TOKEN_delay NT_number TOKEN_ms TOKEN_Semis
+        { delete $1; delete $3; delete $4; CHECKED($$, ctx.act.floatNumber($2)); }
     ;
 NT_assigned_frame:
     TOKEN_identifier { CHECKED($$, ctx.act.assignedFrame($1)); }

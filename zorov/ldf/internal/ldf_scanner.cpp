@@ -253,7 +253,7 @@ VGIdentifier* makeIdentifier(std::string_view text)
 }
 
 // A decimal integer with its range; beyond 32 bits it also keeps its value as a real.
-VGInt* makeDecimal(std::string_view token)
+[[gnu::noinline]] VGInt* makeDecimal(std::string_view token)
 {
     const bool negative = !token.empty() && token[0] == '-';
     const std::size_t digits = !token.empty() && (token[0] == '-' || token[0] == '+') ? 1 : 0;
@@ -282,7 +282,7 @@ VGInt* makeDecimal(std::string_view token)
 }
 
 // A hexadecimal integer: up to 32 bits it fits; "-" negates it in two's complement.
-VGInt* makeHex(std::string_view token)
+[[gnu::noinline]] VGInt* makeHex(std::string_view token)
 {
     const bool negative = !token.empty() && token[0] == '-';
     const std::string_view digits = token.substr(token.find_first_of("xX") + 1);
@@ -301,7 +301,7 @@ VGInt* makeHex(std::string_view token)
 // The length of the unit keyword at the end of a word that is decimal digits followed by that unit
 // ("10ms", "19kbps", "8bits"); 0 when the word is not such a pair. (Digits with an exponent are a
 // name by themselves, and stay one with a unit.)
-std::size_t unitAfterNumber(std::string_view word)
+[[gnu::noinline]] std::size_t unitAfterNumber(std::string_view word)
 {
     for (const std::string_view unit : { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
         if (word.size() <= unit.size() || !word.ends_with(unit))

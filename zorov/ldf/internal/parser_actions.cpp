@@ -351,18 +351,25 @@ bool ParserActions::notSporadic(const std::string& name, const char* text, int e
         LDFReportError(text, &name, errorKind, 1);
         return false;
     }
-    if (const unsigned later = laterSections(bit(kFlagSporadicFrames)))
-        mPending.push_back({ PendingCheck::kNotSporadic, name, errorKind, text, run.line, later });
+    // Checked again once the sporadic frames are read (at the end when there are none): in the
+    // grammar's order they come before, so the check holds then as it holds now.
+    if (!(mDone & bit(kFlagSporadicFrames)))
+        mPending.push_back(
+            { PendingCheck::kNotSporadic, name, errorKind, text, run.line, bit(kFlagSporadicFrames) });
     return true;
 }
 
 bool ParserActions::resolvePending(bool everything)
 {
     RunState& run = runState();
-    for (std::size_t i = 0; i < mPending.size();) {
-        const PendingCheck& check = mPending[i];
+    // The checks in the order they were made; those still waiting keep their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mPending.size(); ++i) {
+        PendingCheck& check = mPending[i];
         if (!everything && (check.awaited & ~mDone)) {
-            ++i;
+            if (kept != i)
+                mPending[kept] = std::move(check);
+            ++kept;
             continue;
         }
         bool holds = true;
@@ -380,13 +387,14 @@ bool ParserActions::resolvePending(bool everything)
                 break;
             case PendingCheck::kReservedIds:
                 holds = LDFCheckReservedIds();
+                mReservedPending = false;
                 break;
             }
         }
         if (!holds)
             return false;
-        mPending.erase(mPending.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    mPending.resize(kept);
     return true;
 }
 
@@ -575,25 +583,22 @@ VGNode* ParserActions::signalByteOrder(int order)
     return nullptr;
 }
 
-VGNode* ParserActions::outOfRange(VGNode* value)
+VGNode* ParserActions::outOfRange(VGNode* value, std::string_view text)
 {
     delete value;
-    LDFReportError(kNumberOutOfRange, nullptr, 0, 1);
+    const std::string nearText(text);
+    LDFReportError(kNumberOutOfRange, text.empty() ? nullptr : &nearText, 0, 1);
     return fail();
 }
 
 VGNode* ParserActions::number(VGNode* intOrReal)
 {
-    if (auto* real = nodeAs<VGReal>(intOrReal); real && !std::isfinite(real->value))
-        return outOfRange(intOrReal);
-    return makeIntegerOrReal(std::unique_ptr<VGNode>(intOrReal)).release();
-}
-
-VGNode* ParserActions::floatNumber(VGNode* number)
-{
-    if (std::fabs(static_cast<VGIntegerOrReal*>(number)->value) > FLT_MAX)
-        return outOfRange(number);
-    return number;
+    mNumberText = runState().tokenText;
+    auto number = makeIntegerOrReal(std::unique_ptr<VGNode>(intOrReal));
+    // A real beyond the double range reads as infinite, and so do the digits of a huge integer.
+    if (!std::isfinite(number->value))
+        return outOfRange(number.release());
+    return number.release();
 }
 
 VGNode* ParserActions::integer(VGNode* value, bool wide)
@@ -925,10 +930,15 @@ bool ParserActions::commandAllowed(int mark)
 {
     if (!LDFCheckReservedIds())
         return false;
-    // A frame declared later may still use a reserved identifier.
+    // A frame declared later may still use a reserved identifier: checked again once the frame
+    // sections are read (at the end when one is missing).
     RunState& run = runState();
-    if (const unsigned later = laterSections(bit(kFlagFrames) | bit(kFlagEventTriggeredFrames)))
-        mPending.push_back({ PendingCheck::kReservedIds, std::string(), 0, nullptr, run.line, later });
+    const unsigned frameSections = bit(kFlagFrames) | bit(kFlagEventTriggeredFrames);
+    if (!mReservedPending && (frameSections & ~mDone)) {
+        mPending.push_back(
+            { PendingCheck::kReservedIds, std::string(), 0, nullptr, run.line, frameSections & ~mDone });
+        mReservedPending = true;
+    }
     run.scheduleMark = mark;
     return true;
 }

@@ -8,6 +8,8 @@
 #include "zorov/ldf/internal/run_state.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,7 +66,12 @@ public:
     /// A real or an integer as a real; an infinite real is refused.
     VGNode* number(VGNode* intOrReal);
     /// A number that must fit a single-precision float.
-    VGNode* floatNumber(VGNode* number);
+    VGNode* floatNumber(VGNode* number)
+    {
+        if (std::fabs(static_cast<VGIntegerOrReal*>(number)->value) > FLT_MAX)
+            return outOfRange(number, mNumberText);
+        return number;
+    }
     /// An integer that must fit 32 bits, or 64 bits when wide.
     VGNode* integer(VGNode* value, bool wide);
     /// Sets a section flag; the section's node passes through.
@@ -143,10 +150,11 @@ private:
     /// A name must be declared with kind: checked now, or when the sections still to come that can
     /// declare it are read. False after a report.
     bool referenced(const std::string& name, int kind);
-    /// A frame must not be a sporadic frame: checked now, and again after a later sporadic section.
+    /// A frame must not be a sporadic frame: checked now, and again once the sporadic frames are read.
     bool notSporadic(const std::string& name, const char* text, int errorKind);
-    /// Refuses a number that does not fit with a syntax error at its line.
-    VGNode* outOfRange(VGNode* value);
+    /// Refuses a number that does not fit with a syntax error at its line, naming its text (by
+    /// default the token just read).
+    VGNode* outOfRange(VGNode* value, std::string_view text = {});
 
     /// A check that waits for sections later in the file.
     struct PendingCheck
@@ -168,6 +176,8 @@ private:
     unsigned mStarted = 0; ///< header items and sections met
     unsigned mDone = 0; ///< sections read to their end
     std::vector<PendingCheck> mPending;
+    bool mReservedPending = false; ///< the reserved identifiers wait for the frame sections
+    std::string_view mNumberText; ///< the text of the last number read, in the run's source
     bool mSectionsScanned = false;
     std::array<std::size_t, 32> mSectionOffsets {};
 };
