@@ -35,6 +35,9 @@ TextOut& TextOut::real(double value, int digits)
         mUnreadableNumber = true;
         return *this;
     }
+    // A negative zero is written as zero: "-0" would read back as the integer 0.
+    if (value == 0.0)
+        value = 0.0;
     char buffer[64];
     const auto result
         = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
