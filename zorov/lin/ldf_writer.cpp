@@ -37,9 +37,28 @@ bool startsWith(const char* name, const char* prefix)
     return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
+// The sixteen diagnostic signals: "MasterReqB0" to "MasterReqB7" and "SlaveRespB0" to "SlaveRespB7".
+// Another name that only begins like them is an ordinary signal's.
 bool isDiagnosticSignalName(const char* name)
 {
-    return startsWith(name, "MasterReqB") || startsWith(name, "SlaveRespB");
+    if (!startsWith(name, "MasterReqB") && !startsWith(name, "SlaveRespB"))
+        return false;
+    const char* digit = name + std::strlen("MasterReqB");
+    return digit[0] >= '0' && digit[0] <= '7' && digit[1] == '\0';
+}
+
+// The diagnostic sections hold exactly the sixteen signals and two frames of eight bytes each; a
+// database that has only some of them gets neither section, which the reader implies.
+bool hasAllDiagnosticSignals(const I_lin_db_sig_t_ext* first)
+{
+    std::vector<std::string> names;
+    for (const I_lin_db_sig_t_ext* signal = first; signal; signal = signal->GetNext()) {
+        if (isDiagnosticSignalName(signal->GetName()))
+            names.emplace_back(signal->GetName());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names.size() == 16;
 }
 
 bool isDiagnosticFrameName(const char* name)
@@ -475,7 +494,7 @@ void VLDFWriter::WriteDiagnosticSignals(TextOut& out)
         if (isDiagnosticSignalName(signal->GetName()))
             diagnostic.push_back(signal);
     }
-    if (!diagnostic.empty()) {
+    if (diagnostic.size() == 16 && hasAllDiagnosticSignals(DatabaseAccess::signals(mDatabase))) {
         out << "Diagnostic_signals {";
         out.le();
         for (const I_lin_db_sig_t_ext* signal : diagnostic) {
@@ -602,7 +621,9 @@ void VLDFWriter::WriteDiagnosticFrames(TextOut& out)
     for (const I_lin_db_sig_t_ext* signal = DatabaseAccess::signals(mDatabase); signal && !diagnosticSignals;
          signal = signal->GetNext())
         diagnosticSignals = isDiagnosticSignalName(signal->GetName());
-    if (frames.empty() || !diagnosticSignals)
+    // The section holds both frames with eight entries each, or it does not read.
+    auto eightSignals = [](const I_lin_db_uncond_frame_t* frame) { return frameSignals(*frame).size() == 8; };
+    if (frames.size() != 2 || !diagnosticSignals || !std::all_of(frames.begin(), frames.end(), eightSignals))
         return;
     out << "Diagnostic_frames {";
     out.le();
