@@ -467,12 +467,13 @@ void BarTacho::computeGeometry()
 {
     double c = range() / step_;
     double factor = 1.0;
-    while (c > 100 && std::isfinite(c)) {
+    // Halved while the halved count still exceeds 100: a scale of 1000 steps has 125 segments.
+    while (c > 200 && std::isfinite(c)) {
         c *= 0.5;
         factor *= 2.0;
     }
     if (segX_.empty()) {
-        segmentCount_ = std::isfinite(c) ? std::clamp(gu::toInt(c), 0, 100) : 0;
+        segmentCount_ = std::isfinite(c) ? std::clamp(gu::toInt(c), 0, 200) : 0;
         segmentStep_ = step_ * factor;
     }
     if (upperActive_)

@@ -126,7 +126,7 @@ private:
     void drawMarker(double value) override;
 };
 
-/// The bar tachometer (type code 5): up to about 100 segments, widths growing to the right, bottoms
+/// The bar tachometer (type code 5): at most 200 segments, widths growing to the right, bottoms
 /// rising along a parabola (or flat), lower and upper colour zones, flashing.
 class BarTacho final : public Bar
 {
