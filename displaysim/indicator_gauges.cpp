@@ -211,16 +211,20 @@ void LimiterGauge::paintLamp(int i, bool on, bool withOutline)
     const std::uint32_t colour = on ? litColour_ : backColour_;
     if (std::size_t(i) < lit_.size())
         lit_[std::size_t(i)] = on;
+    // Lamps right of the display show nothing.
+    if (lampX(i) > kDisplayWidth)
+        return;
+    const int x = static_cast<int>(lampX(i));
     if (!roundLamps_) {
-        gfxRect(lampX(i), y_, lampX(i) + size_, y_ + size_, outlineColour_, 1, colour);
+        gfxRect(x, y_, x + size_, y_ + size_, outlineColour_, 1, colour);
         return;
     }
     if (outlineMask_.empty())
         return;
     const int bytesPerRow = maskWidth_ / 8;
     if (withOutline)
-        gfxDrawMono(lampX(i), y_ - inset_, size_, size_, 0, 0, outlineMask_.data(), bytesPerRow, outlineColour_);
-    gfxDrawMono(lampX(i), y_ - inset_, size_, size_, 0, 0, interiorMask_.data(), bytesPerRow, colour);
+        gfxDrawMono(x, y_ - inset_, size_, size_, 0, 0, outlineMask_.data(), bytesPerRow, outlineColour_);
+    gfxDrawMono(x, y_ - inset_, size_, size_, 0, 0, interiorMask_.data(), bytesPerRow, colour);
 }
 
 void LimiterGauge::draw()

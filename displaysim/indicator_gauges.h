@@ -59,7 +59,7 @@ private:
     bool buildMasks();
     void releaseMasks();
     void paintLamp(int i, bool on, bool withOutline);
-    int lampX(int i) const { return x_ + i * (size_ + 3); }
+    long long lampX(int i) const { return x_ + static_cast<long long>(i) * (size_ + 3); }
 
     std::uint16_t x_ = 0;
     std::uint16_t y_ = 0;

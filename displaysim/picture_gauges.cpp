@@ -79,14 +79,19 @@ void ShapeGauge::draw()
     colours.clear();
     colours.addStop(gradientStart_, 0.0);
     colours.addStop(gradientEnd_, 1.0);
+    // Lines outside the display are left out, and the others cut to it: they would draw nothing there.
     if (gradientDirection_ != 0) {
         const double rows = height_ - 2;
-        for (int r = y_ + 1, i = 0; r <= y_ + height_ - 2; ++r, ++i)
-            gfxLine(x_ + 1, r, x_ + width_ - 2, r, colours.colourAt(i / rows), 0);
+        const int left = std::max(x_ + 1, 0), right = std::min(x_ + width_ - 2, kDisplayWidth - 1);
+        for (int r = y_ + 1, i = 0; r <= y_ + height_ - 2 && r < kDisplayHeight; ++r, ++i)
+            if (left <= right)
+                gfxLine(left, r, right, r, colours.colourAt(i / rows), 0);
     } else {
         const double columns = width_ - 2;
-        for (int c = x_ + 1, i = 0; c <= x_ + width_ - 2; ++c, ++i)
-            gfxLine(c, y_ + 1, c, y_ + height_ - 2, colours.colourAt(i / columns), 0);
+        const int top = std::max(y_ + 1, 0), bottom = std::min(y_ + height_ - 2, kDisplayHeight - 1);
+        for (int c = x_ + 1, i = 0; c <= x_ + width_ - 2 && c < kDisplayWidth; ++c, ++i)
+            if (top <= bottom)
+                gfxLine(c, top, c, bottom, colours.colourAt(i / columns), 0);
     }
 }
 
