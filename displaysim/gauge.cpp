@@ -2,7 +2,9 @@
 #include "displaysim/gauge.h"
 
 #include "displaysim/graphics.h"
+#include "displaysim/internal/gauge_util.h"
 #include "displaysim/output_mgr.h"
+#include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 
 #include <algorithm>
@@ -60,19 +62,23 @@ void Gauge::drawText(int align, const BitmapFont* font, int x, int y, const char
     fontDrawText(text, align, x, y, colour, font);
 }
 
-void Gauge::drawStyledText(
-    int style, int align, const BitmapFont* font, int x, int y, const char* text, std::uint32_t colour)
+namespace {
+
+// Calls put(text, align, x, y) for the pieces of a text laid out in a style: whole for styles 0 and 1
+// (1 reversed), one character per line for 2 (bottom to top) and 3 (top to bottom).
+template <class F>
+void styledWalk(int style, int align, const BitmapFont* font, int x, int y, const char* text, F put)
 {
     if (!text)
         return;
     switch (style) {
     case 0:
-        drawText(align, font, x, y, text, colour);
+        put(text, align, x, y);
         break;
     case 1: {
         std::string reversed(text);
         std::reverse(reversed.begin(), reversed.end());
-        drawText(align, font, x, y, reversed.c_str(), colour);
+        put(reversed.c_str(), align, x, y);
         break;
     }
     case 2:
@@ -82,7 +88,7 @@ void Gauge::drawStyledText(
         for (int i = 0; i < length; ++i) {
             const char one[2] = { text[i], 0 };
             const int rowY = style == 2 ? y + line * (length - 1 - i) : y + line * i;
-            drawText(1, font, x, rowY, one, colour);
+            put(one, 1, x, rowY);
         }
         break;
     }
@@ -90,6 +96,34 @@ void Gauge::drawStyledText(
         break;
     }
 }
+
+} // namespace
+
+void Gauge::drawStyledText(
+    int style, int align, const BitmapFont* font, int x, int y, const char* text, std::uint32_t colour)
+{
+    styledWalk(style, align, font, x, y, text,
+        [&](const char* piece, int a, int px, int py) { drawText(a, font, px, py, piece, colour); });
+}
+
+namespace gauge_util {
+
+const BitmapFont* fontAt(std::uint32_t offset)
+{
+    BitmapCache* cache = fw().fontCache.get();
+    return cache ? cache->font(offset) : nullptr;
+}
+
+void broadcastRedrawArea(int left, int top, int right, int bottom, std::uint32_t colour)
+{
+    ScreenMgr* screens = fw().screenMgr.get();
+    if (!screens)
+        return;
+    const auto narrow = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+    screens->gauges().broadcastRedrawArea(narrow(left), narrow(top), narrow(right), narrow(bottom), colour);
+}
+
+} // namespace gauge_util
 
 namespace {
 

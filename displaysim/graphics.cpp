@@ -364,7 +364,9 @@ void gfxLine1(int x0, int y0, int x1, int y1, std::uint32_t colour, int mode)
         return;
     }
     if (x0 == x1) {
-        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+        // Rows outside the display draw nothing.
+        const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), kDisplayHeight - 1);
+        for (int y = top; y <= bottom; ++y)
             pixelAt(x0, y, value, xorMode);
         return;
     }

@@ -1,6 +1,7 @@
 // OutputMgr: binding outputs to gauges and to each other, persistence, release and the update pass.
 #include "displaysim/output_mgr.h"
 
+#include "displaysim/colour_gradient.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/gauge.h"
 #include "displaysim/output.h"
@@ -319,6 +320,12 @@ Output* OutputMgr::createOutput(std::int16_t code, const char* name, std::uint16
             EventMgr* created = events.get();
             pending_.push_back(std::move(events));
             fw().eventMgr = created;
+            return created;
+        }
+        case OutputColourGradient: {
+            auto output = std::make_unique<ColourGradientOutput>(name, referenceIndex);
+            Output* created = output.get();
+            pending_.push_back(std::move(output));
             return created;
         }
         default: {

@@ -18,6 +18,7 @@ class SystemClock;
 /// Output type codes the factories know.
 enum OutputType : std::int16_t {
     OutputEventMgr = 39,
+    OutputColourGradient = 242,
 };
 
 class OutputMgr

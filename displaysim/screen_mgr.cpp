@@ -1,13 +1,18 @@
 // ScreenMgr and GaugeList: screen loading, screen changes, status texts and the gauge factory.
 #include "displaysim/screen_mgr.h"
 
+#include "displaysim/bar_gauges.h"
 #include "displaysim/data_mgr.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/graphics.h"
+#include "displaysim/indicator_gauges.h"
+#include "displaysim/needle_gauges.h"
 #include "displaysim/output_mgr.h"
+#include "displaysim/picture_gauges.h"
 #include "displaysim/setup_reader.h"
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
+#include "displaysim/value_gauges.h"
 
 #include "trelliq/setup/vocabulary.h"
 
@@ -40,15 +45,76 @@ Gauge* GaugeList::createGauge(std::int16_t typeCode, std::int16_t screen)
     try {
         std::unique_ptr<Gauge> gauge;
         switch (typeCode) {
+        case GaugeVTBar:
+            gauge = std::make_unique<VTBar>(screen, typeCode);
+            break;
+        case GaugeHTBar:
+            gauge = std::make_unique<HTBar>(screen, typeCode);
+            break;
+        case GaugeVSBar:
+            gauge = std::make_unique<VSBar>(screen, typeCode);
+            break;
+        case GaugeHSBar:
+            gauge = std::make_unique<HSBar>(screen, typeCode);
+            break;
+        case GaugeBarTacho:
+            gauge = std::make_unique<BarTacho>(screen, typeCode);
+            break;
+        case GaugeValue:
+            gauge = std::make_unique<ValueGauge>(screen, typeCode, screenColour_);
+            break;
+        case GaugeText:
+            gauge = std::make_unique<TextGauge>(screen, typeCode, screenColour_);
+            break;
+        case GaugeLimiter:
+            gauge = std::make_unique<LimiterGauge>(screen, typeCode);
+            break;
+        case GaugeBitmap:
+            gauge = std::make_unique<BitmapGauge>(screen, typeCode);
+            break;
         case GaugeHidden:
         case GaugeHiddenToo:
             gauge = std::make_unique<HiddenGauge>(screen, typeCode);
             break;
+        case GaugeRoundTacho:
+            gauge = std::make_unique<RoundTacho>(screen, typeCode);
+            break;
+        case GaugeWarning:
+            gauge = std::make_unique<WarningGauge>(screen, typeCode);
+            break;
+        case GaugeEcuText:
+            gauge = std::make_unique<ECUTextGauge>(screen, typeCode, screenColour_);
+            break;
+        case GaugeShape:
+            gauge = std::make_unique<ShapeGauge>(screen, typeCode);
+            break;
+        case GaugeCrossHair:
+            gauge = std::make_unique<XHairGauge>(screen, typeCode);
+            break;
+        case GaugeEvent:
+            gauge = std::make_unique<EventGauge>(screen, typeCode);
+            break;
+        case GaugeGraph:
+            gauge = std::make_unique<GraphGauge>(screen, typeCode);
+            break;
+        case GaugeLight:
+            gauge = std::make_unique<Vx25LightGauge>(screen, typeCode);
+            break;
         case GaugeSetup:
             gauge = std::make_unique<Vx25SetupGauge>(screen, typeCode);
             break;
+        case GaugeNeedleTacho:
+            gauge = std::make_unique<RTachoBMP>(screen, typeCode);
+            break;
+        case GaugeMonochromeLed:
+            gauge = std::make_unique<MonochromeLEDGauge>(screen, typeCode);
+            break;
+        case GaugeBit:
+            gauge = std::make_unique<BitGauge>(screen, typeCode);
+            break;
         default:
-            // The other gauge classes come with their own families; codes without a class give none.
+            // The menu, message list and logger control gauges come with the log recorder; codes
+            // without a class give none.
             return nullptr;
         }
         Gauge* created = gauge.get();
@@ -252,6 +318,7 @@ void ScreenMgr::loadScreen(std::uint16_t n)
             switch (value.tag) {
             case VID_SCREEN_COLOUR:
                 screenColour_ = rgb565To888(value.u16());
+                gauges_.setScreenColour(screenColour_);
                 gfxFillScreen(screenColour_);
                 break;
             case VID_LOCAL_FILENAME:

@@ -46,6 +46,10 @@ public:
         std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom, std::uint32_t colour);
     void destroyAll();
 
+    /// The colour of the screen being loaded; text gauges take it as their background.
+    void setScreenColour(std::uint32_t colour) { screenColour_ = colour; }
+    std::uint32_t screenColour() const { return screenColour_; }
+
     std::size_t count() const { return all_.size(); }
     Gauge* at(std::size_t i) const { return all_[i].get(); }
     std::size_t tickCount() const { return tick_.size(); }
@@ -54,6 +58,7 @@ public:
 private:
     std::vector<std::unique_ptr<Gauge>> all_;
     std::vector<Gauge*> tick_;
+    std::uint32_t screenColour_ = 0;
 };
 
 /// Status codes of ScreenMgr::command.

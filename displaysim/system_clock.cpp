@@ -1,12 +1,14 @@
 // SystemClock: timed subscribers, page hand-over, second alignment and time adjustments.
 #include "displaysim/system_clock.h"
 
+#include "displaysim/message_history.h"
 #include "displaysim/output.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/store.h"
 
 #include <algorithm>
+#include <new>
 
 namespace displaysim {
 
@@ -15,7 +17,14 @@ SystemClock::SystemClock()
     rtcRead(shownTime);
     lastCountedMinute = shownTime.minutes;
     liveTime = shownTime;
+    try {
+        history_ = std::make_unique<MessageHistory>();
+    } catch (const std::bad_alloc&) {
+        history_.reset();
+    }
 }
+
+SystemClock::~SystemClock() = default;
 
 std::uint8_t SystemClock::subscribe(Output* output, std::int32_t rate)
 {
@@ -123,6 +132,8 @@ void SystemClock::update()
         framWriteU32(FramUsageMinutes, framReadU32(FramUsageMinutes) + 1);
         lastCountedMinute = shownTime.minutes;
     }
+    if (history_)
+        history_->service();
 }
 
 void SystemClock::adjusted(bool writeClock, bool countMinute)

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace displaysim {
 
+class MessageHistory;
 class Output;
 
 class SystemClock
@@ -18,8 +20,11 @@ public:
     static constexpr std::int32_t kNoRate = 0x7FFF;
     static constexpr std::uint8_t kTableFull = 130;
 
-    /// Reads the real-time clock into the shown time.
+    /// Reads the real-time clock into the shown time and loads the text message history.
     SystemClock();
+    ~SystemClock();
+    SystemClock(const SystemClock&) = delete;
+    SystemClock& operator=(const SystemClock&) = delete;
 
     /// 0, or 130 when 20 outputs are subscribed already (nothing changes then).
     std::uint8_t subscribe(Output* output, std::int32_t rate);
@@ -47,6 +52,9 @@ public:
     /// Second alignment and the shown sub-second digits (every tick).
     void tickTime(std::uint16_t& subSecond);
 
+    /// The text message history (null when it could not be made).
+    MessageHistory* messageHistory() const { return history_.get(); }
+
     std::int32_t timedCount() const { return timedCount_; }
     std::int32_t timedMinRate() const { return timedMinRate_; }
     bool timedTableStable() const { return timedStable_; }
@@ -72,6 +80,7 @@ private:
     std::int32_t timedCount_ = 0;
     std::int32_t timedMinRate_ = kNoRate;
     bool timedStable_ = true;
+    std::unique_ptr<MessageHistory> history_;
 };
 
 } // namespace displaysim

@@ -3,14 +3,22 @@
 #include "firmware_fixture.h"
 #include "sample_setup.h"
 
+#include "displaysim/bar_gauges.h"
+#include "displaysim/colour_gradient.h"
 #include "displaysim/data_mgr.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/graphics.h"
+#include "displaysim/indicator_gauges.h"
+#include "displaysim/needle_gauges.h"
 #include "displaysim/output.h"
 #include "displaysim/output_mgr.h"
+#include "displaysim/picture_gauges.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
+#include "displaysim/value_gauges.h"
+
+#include <typeindex>
 
 namespace {
 
@@ -171,6 +179,58 @@ TEST_F(ScreenTest, AGaugeOfAnUnknownTypeLoadsNothingAndTheScreenGoesOn)
     EXPECT_FALSE(yellowIn(host.lastFrame));
 }
 
+TEST_F(ScreenTest, GaugeFactoryCodes)
+{
+    boot(imageOf({ screenRecord(0, 0, {}) }, {}));
+    const struct {
+        std::int16_t code;
+        std::type_index type;
+        bool ticks;
+    } rows[] = {
+        { 1, typeid(VTBar), false },
+        { 2, typeid(HTBar), false },
+        { 3, typeid(VSBar), false },
+        { 4, typeid(HSBar), false },
+        { 5, typeid(BarTacho), false },
+        { 6, typeid(ValueGauge), true },
+        { 7, typeid(TextGauge), true },
+        { 8, typeid(LimiterGauge), false },
+        { 9, typeid(BitmapGauge), false },
+        { 10, typeid(HiddenGauge), false },
+        { 11, typeid(RoundTacho), false },
+        { 12, typeid(WarningGauge), false },
+        { 13, typeid(ECUTextGauge), true },
+        { 14, typeid(ShapeGauge), false },
+        { 15, typeid(XHairGauge), false },
+        { 16, typeid(EventGauge), false },
+        { 23, typeid(GraphGauge), false },
+        { 26, typeid(Vx25LightGauge), false },
+        { 27, typeid(Vx25SetupGauge), false },
+        { 28, typeid(RTachoBMP), false },
+        { 33, typeid(MonochromeLEDGauge), true },
+        { 37, typeid(HiddenGauge), false },
+        { 39, typeid(BitGauge), false },
+    };
+    GaugeList& list = screens().gauges();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        const std::size_t ticking = list.tickCount();
+        Gauge* gauge = list.createGauge(row.code, 2);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*gauge)), row.type);
+        EXPECT_EQ(gauge->typeCode(), row.code);
+        EXPECT_EQ(gauge->screen(), 2);
+        EXPECT_FALSE(gauge->drawn());
+        EXPECT_EQ(list.tickCount(), ticking + (row.ticks ? 1 : 0));
+        EXPECT_EQ(gauge->isBackground(), row.code == 9 || row.code == 14);
+    }
+    for (const std::int16_t code : { 0, -1, 17, 18, 19, 20, 22, 24, 29, 32, 34, 35, 36, 38, 40, 300 })
+        EXPECT_EQ(list.createGauge(code, 2), nullptr) << code;
+    screens().leaveScreen(2);
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.tickCount(), 0u);
+}
+
 TEST_F(ScreenTest, TheDataManagerIsTheGaugeOfCode21OnEveryScreen)
 {
     boot(imageOf({ screenRecord(0, 0, { gaugeRecord(21) }), screenRecord(1, 0, { gaugeRecord(21) }) }, {}));
@@ -194,6 +254,10 @@ TEST_F(ScreenTest, OutputFactoryCodes)
     EXPECT_EQ(outputs().createOutput(39, "other", 5), first) << "a second record of code 39";
     EXPECT_EQ(first->name(), "events");
     EXPECT_EQ(outputs().createEventOutput(39, "x", 0), nullptr);
+    Output* gradient = outputs().createOutput(242, "colour", 6);
+    EXPECT_NE(dynamic_cast<ColourGradientOutput*>(gradient), nullptr);
+    EXPECT_EQ(gradient->referenceIndex(), 6);
+    EXPECT_EQ(outputs().createEventOutput(242, "x", 0), nullptr);
 }
 
 TEST_F(ScreenTest, TwoEventManagerRecordsBindTheOneEventManager)
