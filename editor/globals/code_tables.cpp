@@ -245,8 +245,8 @@ VSgbGlobalTexts loadGlobalTexts()
     loadAll(t.busLoadStates, { 33928, 33930, 34025, 33931, 34268, 33929, 34041, 33927 });
     loadAll(t.comparisonResults, { 33173, 33172, 33171, 33174 });
     loadAll(t.attributeSets, { 33233, 33238 });
-    t.histogramCaptions = { load(33938) + " [#]", load(33938) + " [%]", load(33959) + " [%]", load(33937),
-        load(33939) };
+    t.histogramCaptions
+        = { load(33938) + " [#]", load(33938) + " [%]", load(33959) + " [%]", load(33937), load(33939) };
     return t;
 }
 
@@ -262,7 +262,8 @@ constexpr ProviderRow kProviders[] = {
     { kProviderKindDbc, "SigbasePrv.Sigbase", "SigbasePrv.Sigbase", ".dbc" },
     { kProviderKindZod, "Microsoft.Jet.OLEDB.4.0", "MS Jet", ".zod" },
     { kProviderKindZod, "Microsoft.Jet.OLEDB.4.0", "MS Jet", ".mdb" },
-    { kProviderKindFibexXml, "SigbasePrv_FIBEX_XML_Pelm.Sigbase", "SigbasePrv_FIBEX_XML_Pelm.Sigbase", ".xml" },
+    { kProviderKindFibexXml, "SigbasePrv_FIBEX_XML_Pelm.Sigbase", "SigbasePrv_FIBEX_XML_Pelm.Sigbase",
+        ".xml" },
     { kProviderKindDbf, "SigbasePrv_DBF.Sigbase", "SigbasePrv_DBF.Sigbase", ".dbf" },
 };
 

@@ -119,7 +119,8 @@ std::string GetSignalGroupTypeText(int type)
 std::string GetNetworkProtocolText(int protocol)
 {
     // Codes 0 and 1 share the slot of "CAN".
-    return slotText(CodeTable::NetworkProtocol, slotOfCode(CodeTable::NetworkProtocol, protocol == 1 ? 0 : protocol, 0));
+    return slotText(
+        CodeTable::NetworkProtocol, slotOfCode(CodeTable::NetworkProtocol, protocol == 1 ? 0 : protocol, 0));
 }
 
 std::string GetSendTypeText(int type)

@@ -151,7 +151,8 @@ bool WriteAppProfileInt(std::string_view section, std::string_view entry, int va
     return status == reg::ERROR_SUCCESS;
 }
 
-std::string GetAppProfileString(std::string_view section, std::string_view entry, std::string_view defaultValue)
+std::string GetAppProfileString(
+    std::string_view section, std::string_view entry, std::string_view defaultValue)
 {
     namespace reg = platform::registry;
     reg::HKEY key {};

@@ -44,7 +44,8 @@ int GetAppProfileInt(std::string_view section, std::string_view entry, int defau
 bool WriteAppProfileInt(std::string_view section, std::string_view entry, int value);
 /// A text (REG_SZ or REG_EXPAND_SZ, UTF-8 here) of the application's registry profile; the default
 /// when the key or value is missing or holds no text.
-std::string GetAppProfileString(std::string_view section, std::string_view entry, std::string_view defaultValue);
+std::string GetAppProfileString(
+    std::string_view section, std::string_view entry, std::string_view defaultValue);
 /// Writes a text (REG_SZ) to the application's registry profile; false when it cannot.
 bool WriteAppProfileString(std::string_view section, std::string_view entry, std::string_view value);
 

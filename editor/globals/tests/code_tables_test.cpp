@@ -113,7 +113,8 @@ TEST(DbcKeywords, SortedAndMatchedExactly)
     EXPECT_TRUE(std::is_sorted(keywords.begin(), keywords.end()));
     EXPECT_TRUE(std::adjacent_find(keywords.begin(), keywords.end()) == keywords.end());
     auto before = [&](std::string_view a, std::string_view b) {
-        return std::find(keywords.begin(), keywords.end(), a) < std::find(keywords.begin(), keywords.end(), b);
+        return std::find(keywords.begin(), keywords.end(), a)
+            < std::find(keywords.begin(), keywords.end(), b);
     };
     EXPECT_TRUE(before("SGTYPE_VAL_", "SG_MUL_VAL_"));
     EXPECT_TRUE(before("SIGTYPE_VALTYPE_", "SIG_GROUP_"));
@@ -163,8 +164,8 @@ TEST(GlobalTexts, LoadedOnceWithLiteralSuffixes)
     EXPECT_EQ(texts.histogramCaptions,
         (std::array<std::string, 5> { "Count [#]", "Count [%]", "Cumulative [%]", "Length", "Sum" }));
     EXPECT_EQ(texts.relationBranches,
-        (std::array<std::string, 9> { "Tx Messages", "Signals", "Rx Messages", "Mapped Rx Signals", "Rx Signals",
-            "Tx Messages", "Mapped Tx Signals", "Tx Signals", "Network nodes" }));
+        (std::array<std::string, 9> { "Tx Messages", "Signals", "Rx Messages", "Mapped Rx Signals",
+            "Rx Signals", "Tx Messages", "Mapped Tx Signals", "Tx Signals", "Network nodes" }));
     EXPECT_EQ(texts.furtherBranches,
         (std::array<std::string, 7> {
             "ECUs", "Gateway Signals", "Gateways", "Signals", "Tx Messages", "Networks", "Vehicles" }));

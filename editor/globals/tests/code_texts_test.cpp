@@ -163,7 +163,8 @@ TEST(CodeTexts, FixedChoiceLists)
     EXPECT_EQ(GetMessageTypes().size(), 18u);
     EXPECT_EQ(*GetMessageTypes().front(), "Unspecified");
     EXPECT_EQ(textsOf(GetByteOrders()), (std::vector<std::string> { "Intel", "Motorola" }));
-    EXPECT_EQ(textsOf(GetAccessTypes()), (std::vector<std::string> { "unrestricted", "Read", "Write", "ReadWrite" }));
+    EXPECT_EQ(textsOf(GetAccessTypes()),
+        (std::vector<std::string> { "unrestricted", "Read", "Write", "ReadWrite" }));
     EXPECT_EQ(textsOf(GetEnvVarTypes()), (std::vector<std::string> { "Integer", "Float", "String", "Data" }));
     EXPECT_EQ(GetNetworkProtocols().size(), 12u);
     EXPECT_EQ(GetNetworkProtocols(7), GetNetworkProtocols());
@@ -188,8 +189,8 @@ TEST(CodeTexts, AttributeChoicesFollowTheDatabase)
         (std::vector<std::string> { "Network", "Node", "Message", "Signal", "Environmental Variable",
             "Control Unit - Env. Variable", "Node - Tx Message", "Node - Mapped Rx Signal" }));
     EXPECT_EQ(textsOf(GetAttrDefObjectTypes(jetWithoutRelations)),
-        (std::vector<std::string> {
-            "Vehicle", "Network", "Control Unit (ECU)", "Node", "Message", "Signal", "Environmental Variable" }));
+        (std::vector<std::string> { "Vehicle", "Network", "Control Unit (ECU)", "Node", "Message", "Signal",
+            "Environmental Variable" }));
     EXPECT_EQ(GetAttrDefObjectTypes(jet).size(), 5u + 2u + 7u + 3u);
 
     struct Case
@@ -265,9 +266,12 @@ TEST_F(Context, SelectableSignalValueTypes)
     const Case cases[] = {
         { 0, 0, { "Signed", "Unsigned", "IEEE Float", "IEEE Double" } },
         { 0, 1,
-            { "Signed", "Unsigned", "IEEE Float", "IEEE Double", "Boolean", "Ascii", "Unicode", "BCD", "Packet" } },
+            { "Signed", "Unsigned", "IEEE Float", "IEEE Double", "Boolean", "Ascii", "Unicode", "BCD",
+                "Packet" } },
         { 11, 0, { "Signed", "Unsigned", "BCD Signed", "BCD Unsigned" } },
-        { 11, 2, { "Signed", "Unsigned", "Boolean", "Ascii", "Unicode", "BCD", "Packet", "BCD Signed", "BCD Unsigned" } },
+        { 11, 2,
+            { "Signed", "Unsigned", "Boolean", "Ascii", "Unicode", "BCD", "Packet", "BCD Signed",
+                "BCD Unsigned" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "protocol " << c.protocol << " extended " << c.extended);
@@ -296,7 +300,8 @@ struct Mapping final : platform::com::NoMemberDispatch<IMappingTxType>
     long count = 1;
     platform::com::HRESULT QueryInterface(platform::com::REFIID iid, void** object) override
     {
-        if (iid == platform::com::IID_IUnknown || iid == platform::com::IDispatch::iid || iid == IMappingTxType::iid) {
+        if (iid == platform::com::IID_IUnknown || iid == platform::com::IDispatch::iid
+            || iid == IMappingTxType::iid) {
             *object = static_cast<IMappingTxType*>(this);
             AddRef();
             return platform::com::S_OK;

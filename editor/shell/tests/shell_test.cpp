@@ -60,6 +60,21 @@ TEST(Assertion, TextNamesProgramSourceLineAndExpression)
     EXPECT_TRUE(text.ends_with("\n\nPress OK to continue. Press Cancel to abort"));
 }
 
+TEST(Assertion, LongTextIsShownWhole)
+{
+    // Well beyond a fixed buffer of 1024 bytes: path and expression come through complete.
+    const std::string path = "/opt/" + std::string(600, 'p') + "/Sigbase";
+    const std::string expression = std::string(900, 'e') + "_end";
+    const std::string text
+        = ComposeAssertionText(path, expression.c_str(), "dialogs/SgbLongUnit", 2147483647);
+    EXPECT_GT(text.size(), 1600u);
+    EXPECT_NE(text.find("\n\nExecutable: " + path + "\nFile: dialogs/SgbLongUnit\nLine: 2147483647\n"),
+        std::string::npos);
+    EXPECT_NE(text.find("\n\nExpression: " + expression + "\n\nPlease note"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n\nPress OK to continue. Press Cancel to abort"));
+    EXPECT_NE(ComposeAssertionText("p", "x", "f", -12).find("\nLine: -12\n"), std::string::npos);
+}
+
 TEST(Assertion, CheckPassesSilently)
 {
     platform::ui::ScriptedUi ui;
@@ -154,7 +169,8 @@ TEST_F(DataHome, CustomisationFileNamesTheFolder)
         EXPECT_EQ(file, c.file);
     }
     // Another key of the same section.
-    qor::testing::writeFile(mFolder / "tool" / "vcustom.ini", "[UserSelection]\r\nTemplates=" + elsewhere.string() + "\r\n");
+    qor::testing::writeFile(
+        mFolder / "tool" / "vcustom.ini", "[UserSelection]\r\nTemplates=" + elsewhere.string() + "\r\n");
     std::string folder;
     ASSERT_TRUE(GetUserSelectionFolder(folder, "Templates", program.string()));
     EXPECT_EQ(folder, elsewhere.string());
