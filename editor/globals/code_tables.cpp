@@ -267,7 +267,9 @@ constexpr ProviderRow kProviders[] = {
     { kProviderKindDbf, "SigbasePrv_DBF.Sigbase", "SigbasePrv_DBF.Sigbase", ".dbf" },
 };
 
-std::vector<ProviderEntry> buildProviders()
+} // namespace
+
+std::vector<ProviderEntry> BuildProviderTable()
 {
     std::vector<ProviderEntry> entries;
     for (const ProviderRow& row : kProviders) {
@@ -280,8 +282,6 @@ std::vector<ProviderEntry> buildProviders()
     }
     return entries;
 }
-
-} // namespace
 
 std::span<const CodeSlot> CodeTableSlots(CodeTable table)
 {
@@ -341,7 +341,7 @@ bool IsDbcKeyword(std::string_view name)
 
 std::span<const ProviderEntry> ProviderTable()
 {
-    static const std::vector<ProviderEntry> entries = buildProviders();
+    static const std::vector<ProviderEntry> entries = BuildProviderTable();
     return entries;
 }
 

@@ -118,6 +118,8 @@ struct ProviderEntry
 };
 /// The five providers in table order; class ids are looked up on the first call.
 std::span<const ProviderEntry> ProviderTable();
+/// The provider table with the class ids registered now (what ProviderTable keeps from its first call).
+std::vector<ProviderEntry> BuildProviderTable();
 
 // Literal constants, never translated.
 inline constexpr char kEmptyText[] = "";

@@ -2,6 +2,7 @@
 // the single texts.
 #include "editor/globals/code_tables.h"
 
+#include "platform/registry/registry.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,26 @@ TEST(ProviderTable, KindsByExtension)
     // Nothing is registered in the test's registry: every provider keeps the null class id.
     for (const ProviderEntry& entry : providers)
         EXPECT_EQ(entry.clsid, platform::com::CLSID {}) << entry.progId;
+}
+
+TEST(ProviderTable, ClassIdsFromTheRegisteredProgIds)
+{
+    namespace reg = platform::registry;
+    constexpr platform::com::CLSID jet = platform::com::guid("{3C1F7A22-58E4-4B7B-A0D6-29C1E84F5B13}");
+    reg::HKEY key {};
+    ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"Microsoft.Jet.OLEDB.4.0\\CLSID", reg::KEY_WRITE, &key),
+        reg::ERROR_SUCCESS);
+    const std::vector<std::uint8_t> text = reg::stringData(L"{3C1F7A22-58E4-4B7B-A0D6-29C1E84F5B13}");
+    reg::setValue(key, L"", reg::REG_SZ, text.data(), text.size());
+    reg::closeKey(key);
+
+    const std::vector<ProviderEntry> providers = BuildProviderTable();
+    reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"Microsoft.Jet.OLEDB.4.0");
+    ASSERT_EQ(providers.size(), 5u);
+    EXPECT_EQ(providers[1].clsid, jet);
+    EXPECT_EQ(providers[2].clsid, jet);
+    for (std::size_t i : { 0u, 3u, 4u })
+        EXPECT_EQ(providers[i].clsid, platform::com::CLSID {}) << providers[i].progId;
 }
 
 TEST(GlobalTexts, LoadedOnceWithLiteralSuffixes)
