@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "vork/base/string.h"
@@ -78,6 +80,12 @@ public:
         : blockSize_(blockSize ? blockSize : kLargeBlockSize)
     {
     }
+    /// New memory blocks are filled with the default element.
+    SampleCache(std::uint64_t blockSize, const T& defaultElement)
+        : blockSize_(blockSize ? blockSize : kLargeBlockSize)
+        , default_(defaultElement)
+    {
+    }
     ~SampleCache() { clear(); }
     SampleCache(const SampleCache&) = delete;
     SampleCache& operator=(const SampleCache&) = delete;
@@ -110,6 +118,15 @@ public:
     }
     /// The owner's reset of the range table before allocate.
     void clearRanges() { ranges_.clear(); }
+    /// Exchanges the contents (ranges, memory blocks with their block size, the file) with another
+    /// cache; the locks and default elements stay. Neither cache may be in use meanwhile.
+    void swap(SampleCache& other) noexcept
+    {
+        ranges_.swap(other.ranges_);
+        blocks_.swap(other.blocks_);
+        std::swap(blockSize_, other.blockSize_);
+        file_.swap(other.file_);
+    }
 
     /// Copies the element at a valid index to out and returns out; null when not valid.
     const T* get(std::uint64_t index, T& out)
@@ -227,8 +244,11 @@ private:
     void growBlocks(std::uint64_t n)
     {
         const std::uint64_t needed = (n + blockSize_ - 1) / blockSize_;
-        while (blocks_.size() < needed)
+        while (blocks_.size() < needed) {
             blocks_.emplace_back(new T[blockSize_]);
+            if (default_)
+                std::fill(blocks_.back().get(), blocks_.back().get() + blockSize_, *default_);
+        }
     }
     void freeBlocks() { std::vector<std::unique_ptr<T[]>>().swap(blocks_); }
     void store(std::uint64_t start, const T* source, std::uint64_t count)
@@ -256,6 +276,7 @@ private:
     std::uint64_t blockSize_;
     sample_cache_detail::CacheFile file_;
     vork::Mutex fileLock_;
+    std::optional<T> default_;
 };
 
 } // namespace zdm
