@@ -12,6 +12,7 @@
 #include "trelliq/logdata/laps.h"
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/log_export.h"
+#include "trelliq/logdata/log_sensor_info.h"
 #include "vork/thread/rw_mutex.h"
 #include "vork/value/datetime.h"
 
@@ -22,7 +23,6 @@ class EcuIdentity;
 namespace zdm {
 
 class LogDataSource;
-class LogSensorInfo;
 class SampleBlock;
 class SetupAclInterface;
 struct DistanceSettings;
