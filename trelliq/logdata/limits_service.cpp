@@ -188,7 +188,6 @@ void LimitsThread::compute(LimitThreadTask& task)
         return;
     lastPublication_ = tickMicros();
     SampleCursor cursor(&channel, channel.isInUse() ? 1024 : 512);
-    cursor.rewind();
     const std::uint64_t n = cursor.sampleCount();
     if (n == 0)
         return;
@@ -212,6 +211,7 @@ void LimitsThread::compute(LimitThreadTask& task)
         channel.swapEnvelope(envelope);
         return;
     }
+    cursor.rewind(); // the first samples are read here, after the configured range went out
 
     LimitThreadTask::Statistics& stats = task.statistics;
     stats = LimitThreadTask::Statistics();
