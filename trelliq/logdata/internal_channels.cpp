@@ -50,7 +50,8 @@ LogChannelInfoPtr InternalChannel::makeInfo(LogDataSource* source)
     LogDataSourceInfo record;
     if (source)
         source->info(record);
-    info->setSampleCount(std::int64_t(std::uint64_t(record.endTime) / std::uint64_t(period)));
+    // A log whose last record lies before its first (records out of order) has no length.
+    info->setSampleCount(record.endTime > 0 ? record.endTime / period : 0);
     return info;
 }
 
