@@ -1,6 +1,7 @@
 // zdm::SampleCache keeps computed samples by index: a sorted table of valid runs over storage that
 // is a list of memory blocks up to 1 MiB and a self-deleting temporary file above that. The owner
 // serialises readers against writers; only the file transfers take the cache's own lock.
+// zdm::StridedSampleCache keeps every 128th sample of one in such a cache.
 #pragma once
 
 #include <algorithm>
@@ -277,6 +278,42 @@ private:
     sample_cache_detail::CacheFile file_;
     vork::Mutex fileLock_;
     std::optional<T> default_;
+};
+
+/// Every stride-th value of a call site's intermediate results: sample index i * 128 is kept as cache
+/// element i, other indexes are not kept.
+class StridedSampleCache
+{
+public:
+    static constexpr std::uint64_t kStride = 128;
+    static constexpr std::uint64_t kMask = kStride - 1;
+    static constexpr unsigned kShift = 7;
+
+    explicit StridedSampleCache(std::uint64_t blockSize)
+        : cache_(blockSize)
+    {
+    }
+
+    /// Keeps the value when the index is a multiple of the stride (elements past 32-bit indexes are
+    /// not representable and are dropped).
+    void store(std::uint64_t index, double value)
+    {
+        if ((index & kMask) != 0 || (index >> kShift) > 0xFFFFFFFFu)
+            return;
+        cache_.write(index >> kShift, value);
+    }
+    /// The value kept for the index; false when the index is no stride multiple or was not stored.
+    bool find(std::uint64_t index, double& value)
+    {
+        if ((index & kMask) != 0 || (index >> kShift) > 0xFFFFFFFFu)
+            return false;
+        return cache_.get(index >> kShift, value) != nullptr;
+    }
+    void clear() { cache_.clear(); }
+    SampleCache<double>& cache() { return cache_; }
+
+private:
+    SampleCache<double> cache_;
 };
 
 } // namespace zdm
