@@ -3,8 +3,11 @@
 #include "trelliq/logdata/log_channel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "trelliq/logdata/log_data_source.h"
+#include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/sample_block.h"
 
 namespace zdm {
@@ -121,12 +124,22 @@ vork::String LogChannel::idString() const
 
 std::int64_t LogChannel::convertThroughSensor(std::int64_t raw) const
 {
-    return raw;
+    const vork::Number value = convertRaw(*info(), vork::Number::fromSigned(raw, vork::Number::S64));
+    if (!value.isFloating())
+        return std::int64_t(value.payload());
+    const double x = value.toDouble();
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9.2233720368547758e18)
+        return std::numeric_limits<std::int64_t>::max();
+    if (x <= -9.2233720368547758e18)
+        return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(x);
 }
 
 void LogChannel::decodeSamples(SampleBlock& block) const
 {
-    block.decodeRawBytes();
+    zdm::decodeSamples(*info(), block);
 }
 
 void LogChannel::markInUse()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "trelliq/logdata/channel_limits.h"
 #include "trelliq/math/log_channel_base.h"
 
 namespace zdm {
@@ -61,6 +62,9 @@ public:
     virtual bool onChannelChanged(LogChannel* channel) = 0;
     virtual bool refersToChannel(const vork::String& name);
     virtual bool onLapsChanged();
+    /// Exact limits now: cancels the background calculation, scans every sample through a cursor
+    /// and stores final limits. Nothing unless the range comes from the data and is not final yet.
+    virtual void computeLimits();
     /// Microseconds after the first sample at which the channel ends.
     virtual std::int64_t endTime() = 0;
     virtual void attachContext();
@@ -78,6 +82,9 @@ public:
     virtual void notifyLimitsChanged();
     virtual void notifyEnvelopeChanged();
     virtual std::uint32_t programRevision();
+    /// Reads the channel's limits cache file: its envelope and, not final, its limits. False when
+    /// there is no usable file (a stale one is deleted).
+    virtual bool loadLimitsCache();
 
     // --- plain operations; each reads one descriptor snapshot
 
@@ -94,10 +101,11 @@ public:
     /// GUID.
     vork::String idString() const;
     LogDataSource* source() const { return source_; }
-    /// The raw value through the descriptor's logged-sensor conversion, truncated to an integer.
-    /// Descriptors carry no sensor description yet, so the value comes back unchanged.
+    /// The raw value through the descriptor's logged-sensor conversion (unchanged without one),
+    /// truncated to an integer.
     std::int64_t convertThroughSensor(std::int64_t raw) const;
-    /// Decodes the raw bytes of a filled block into its values.
+    /// Decodes the raw bytes of a filled block into its values through the descriptor's
+    /// logged-sensor description, or the block's readers without one.
     void decodeSamples(SampleBlock& block) const;
     bool isInUse() const { return info()->hasFlag(LogChannelInfo::FlagInUse); }
     /// Publishes the in-use flag when it is clear, then asks the source to prioritise the channel's
@@ -114,6 +122,26 @@ public:
     /// Under the lock, swaps the given table with the value index.
     void setValueIndex(std::vector<ValueIndexEntry>& table);
 
+    // --- limits and envelope
+
+    /// Under the lock, publishes the limits when the current range or any of mean, deviation and
+    /// decimals differs from the stored ones, or (final) the final range differs; then notifies.
+    /// True when it published.
+    bool setLimits(const std::array<double, 2>& range, double mean, double deviation, std::int32_t decimals,
+        bool isFinal);
+    /// Empties the envelope store, bucket size 0 (no lock).
+    void clearEnvelope();
+    /// Under the lock, exchanges bucket size and store with the envelope and counts a generation;
+    /// then notifies.
+    void swapEnvelope(ChannelEnvelope& envelope);
+    /// Under the lock, writes the limits cache file when the channel has a stored log with a write
+    /// time; a file that cannot be written is skipped.
+    void saveLimitsCache();
+    std::uint64_t envelopeBucketSize();
+    std::uint32_t envelopeGeneration();
+    /// Under the lock, up to count envelope entries from index; returns how many.
+    std::uint64_t readEnvelope(std::uint64_t index, EnvelopeEntry* out, std::uint64_t count);
+
     bool isDeleted() const { return deleted_.load(std::memory_order_acquire); }
     /// Sets the deleted flag; true when it was clear. Never cleared again.
     bool markDeleted() { return !deleted_.exchange(true, std::memory_order_acq_rel); }
@@ -122,6 +150,7 @@ private:
     std::atomic<bool> deleted_ { false };
     LogDataSource* source_;
     std::vector<ValueIndexEntry> valueIndex_;
+    ChannelEnvelope envelope_;
 };
 
 } // namespace zdm

@@ -4,8 +4,16 @@
 
 #include <algorithm>
 
+#include "trelliq/ecu/ecu_identity.h"
+#include "trelliq/logdata/channel_proxy.h"
 #include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/distance_channel.h"
+#include "trelliq/logdata/internal_channels.h"
+#include "trelliq/logdata/log_sensor_info.h"
 #include "vork/base/format.h"
+#include "vork/files/paths.h"
+#include "vork/xml/dom.h"
+#include "vork/xml/xml_serializer.h"
 
 namespace zdm {
 
@@ -25,6 +33,30 @@ bool derivesFromMath(const LogChannelInfoConstPtr& info)
     return info->sourceInfo() != nullptr;
 }
 
+/// The date in the "value" of the notes element at the key, read by the three date readers in turn;
+/// the empty value when there is none or it does not read.
+vork::DateTime notesDate(const vork::String& notes, const vork::String& key)
+{
+    vork::RCPtr<vork::Dom> document(new vork::Dom);
+    vork::XmlSerializer reader;
+    reader.setThrowOnError(false);
+    if (!reader.parse(*document, notes).ok)
+        return vork::DateTime();
+    vork::DomElement* element = document->root().findElementByPath(key);
+    if (!element)
+        return vork::DateTime();
+    const vork::String text = element->attribute("value");
+    if (text.empty())
+        return vork::DateTime();
+    bool ok = false;
+    vork::DateTime date = vork::DateTime::parseDayMonthYear(text, ok);
+    if (!ok)
+        date = vork::DateTime::parseMonthDayYear(text, ok);
+    if (!ok)
+        date = vork::DateTime::parseTimeString(text, ok);
+    return ok ? date : vork::DateTime();
+}
+
 } // namespace
 
 LogDataSourceHost::~LogDataSourceHost() = default;
@@ -39,6 +71,11 @@ void setLimitsQueue(LimitsQueue* queue)
 void setComputedChannelFactory(ComputedChannelFactory* factory)
 {
     gFactory.store(factory);
+}
+
+ComputedChannelFactory* computedChannelFactory()
+{
+    return gFactory.load();
 }
 
 SourceWriteLock::SourceWriteLock(vork::RwMutex& mutex)
@@ -139,6 +176,30 @@ void LogDataSource::cancelLimits(LogChannel* channel)
         queue->cancel(channel);
 }
 
+vork::DateTime LogDataSource::loggedDate()
+{
+    const vork::String notes = notesXml();
+    if (notes.empty())
+        return vork::DateTime();
+    return notesDate(notes, "notes/main/dates/logged");
+}
+
+vork::DateTime LogDataSource::logDate()
+{
+    const vork::String notes = notesXml();
+    if (notes.empty())
+        return vork::DateTime();
+    vork::DateTime date = notesDate(notes, "notes/main/dates/logged");
+    if (date.isEmpty())
+        date = notesDate(notes, "notes/main/dates/created");
+    if (date.isEmpty()) {
+        vork::RwMutexSharedGuard guard(lock_);
+        if (!path_.empty())
+            date = vork::DateTime::fromFileTime(vork::fileWriteTime(path_));
+    }
+    return date;
+}
+
 bool LogDataSource::storeFlagA()
 {
     return false;
@@ -159,9 +220,24 @@ bool LogDataSource::storeFlagB()
     return false;
 }
 
+bool LogDataSource::loadCalibration(std::uint32_t, vork::String*, std::uint32_t)
+{
+    return false;
+}
+
 bool LogDataSource::saveNotes(const vork::String& path, vork::String& error)
 {
     return save(error, path);
+}
+
+std::vector<vorkcom::EcuIdentity> LogDataSource::fileEntries()
+{
+    return {};
+}
+
+SetupAclInterface* LogDataSource::accessControl()
+{
+    return nullptr;
 }
 
 void LogDataSource::setDataCached(bool) { }
@@ -203,6 +279,7 @@ bool LogDataSource::openAndPrepare(const vork::String& path, vork::String* error
     if (!open(path, error))
         return false;
     linkChannels();
+    reresolveProxies();
     requestAllLimits();
     return true;
 }
@@ -370,6 +447,11 @@ void LogDataSource::buildChannels()
     nameMap_.clear();
     uuidMap_.clear();
 
+    // Internal channels take the fastest interval of the previous build (1000 at the first).
+    internalChannels_.push_back(LogChannelPtr(new InternalChannelTime(this)));
+    internalChannels_.push_back(LogChannelPtr(new InternalChannelLapTime(this)));
+    internalChannels_.push_back(LogChannelPtr(new InternalChannelLap(this)));
+
     const LogDataSourceInfo record = presetInfo();
     ComputedChannelFactory* factory = gFactory.load();
     for (std::uint64_t i = 0; i < record.channelDefinitions; ++i) {
@@ -391,10 +473,16 @@ void LogDataSource::buildChannels()
         const std::int64_t interval = info->timeBase().period;
         if (info->sampleCount == 0)
             continue;
+        LogChannelPtr channel;
         if (interval >= 1)
-            dataChannels_.push_back(LogChannelPtr(new LogDataChannelFixedRate(this, info, i)));
+            channel = LogChannelPtr(new LogDataChannelFixedRate(this, info, i));
         else if (interval == -1 || interval == -3)
-            dataChannels_.push_back(LogChannelPtr(new LogDataChannel(this, info, i)));
+            channel = LogChannelPtr(new LogDataChannel(this, info, i));
+        if (!channel)
+            continue;
+        dataChannels_.push_back(channel);
+        if (info->zeroTriggerIndex >= 0)
+            proxies_.push_back(LogChannelPtr(new LogChannelProxy(channel.get())));
     }
     if (factory)
         for (std::uint64_t i = 0; i < record.mathDefinitions; ++i)
@@ -440,7 +528,8 @@ void LogDataSource::rebuildIndex()
         if (channel->isDeleted())
             continue;
         const LogChannelInfoConstPtr info = channel->info();
-        if (!info->hasFlag(LogChannelInfo::FlagEnabled))
+        // Internal channels follow the fastest interval; they do not set it.
+        if (!info->hasFlag(LogChannelInfo::FlagEnabled) || info->hasFlag(LogChannelInfo::FlagInternal))
             continue;
         const std::int64_t interval = info->timeBase().period;
         if (interval > 0 && (fastest == 0 || interval < fastest))
@@ -543,6 +632,8 @@ void LogDataSource::refreshChannels()
         channel->validate();
     for (const LogChannelPtr& channel : channels)
         channel->needsValidation();
+    if (const LogChannelPtr distance = distanceChannel())
+        prepareDistanceChannel(*distance);
 }
 
 void LogDataSource::markAllDeleted()
@@ -568,6 +659,17 @@ void LogDataSource::linkChannels()
                 break;
             }
     }
+}
+
+void LogDataSource::reresolveProxies()
+{
+    LogChannelList proxies;
+    {
+        vork::RwMutexSharedGuard guard(lock_);
+        proxies = proxies_;
+    }
+    for (const LogChannelPtr& proxy : proxies)
+        proxy->reset();
 }
 
 void LogDataSource::requestAllLimits()

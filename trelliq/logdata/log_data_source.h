@@ -11,12 +11,21 @@
 
 #include "trelliq/logdata/laps.h"
 #include "trelliq/logdata/log_channel.h"
+#include "trelliq/logdata/log_export.h"
+#include "trelliq/logdata/log_sensor_info.h"
 #include "vork/thread/rw_mutex.h"
+#include "vork/value/datetime.h"
+
+namespace vorkcom {
+class EcuIdentity;
+}
 
 namespace zdm {
 
 class LogDataSource;
 class SampleBlock;
+class SetupAclInterface;
+struct DistanceSettings;
 
 using LogChannelPtr = vork::RCPtr<LogChannel>;
 using LogChannelList = std::vector<LogChannelPtr>;
@@ -59,6 +68,8 @@ public:
 };
 /// Installs the factory (null removes it); the caller keeps it alive while installed.
 void setComputedChannelFactory(ComputedChannelFactory* factory);
+/// The installed factory, or null.
+ComputedChannelFactory* computedChannelFactory();
 
 /// What `info` reports of an open log. Callers preset the lap marker kind to 255 and the flag to 1.
 struct LogDataSourceInfo
@@ -124,16 +135,33 @@ public:
     /// Moves the channel's pending limits request to the front (no lock).
     virtual void limitsChanged(LogChannel* channel);
     virtual bool extractSetup(const vork::String& target) = 0;
+    /// Copies the requested channels over the time range into a new file; false when the source
+    /// cannot. running is the caller's flag: the copy stops when it reads false.
+    virtual bool exportData(
+        const LogExtractRequest& request, const LogProgressCallback& progress, const std::atomic<bool>* running)
+        = 0;
     virtual vork::String fileExtension() = 0;
     /// Under the write lock, while active or not suspended, and open: queues the channel's limits.
     virtual void requestLimits(LogChannel* channel);
     virtual void cancelLimits(LogChannel* channel);
+    /// "notes/main/dates/logged" of the notes; the empty value without notes or such a date.
+    virtual vork::DateTime loggedDate();
+    /// The logged date, else "notes/main/dates/created", else (with notes and a path) the file's last
+    /// write time; the empty value without notes.
+    virtual vork::DateTime logDate();
     virtual bool storeFlagA();
     virtual bool hasLinkedObject();
     virtual bool storeQuery();
     virtual bool storeFlagB();
+    /// Calibration data held in the log; false (the base) when there is none. The two words are
+    /// passed through to the log's own loader.
+    virtual bool loadCalibration(std::uint32_t a, vork::String* error, std::uint32_t b);
     /// save(error, path).
     virtual bool saveNotes(const vork::String& path, vork::String& error);
+    /// The ECU identities the log names; empty (the base) for logs without any.
+    virtual std::vector<vorkcom::EcuIdentity> fileEntries();
+    /// The log's access control; null (the base) for logs without one.
+    virtual SetupAclInterface* accessControl();
     /// Called with the write lock held through guard.
     virtual bool openFile(const vork::String& path, vork::String& error, SourceWriteLock& guard) = 0;
     virtual void closeFile(SourceWriteLock& guard) = 0;
@@ -141,6 +169,8 @@ public:
     virtual LogChannelInfoConstPtr channelRecord(std::uint64_t index) = 0;
     virtual LogChannelInfoConstPtr channelDefinition(std::uint64_t index) = 0;
     virtual LogChannelInfoConstPtr mathDefinition(std::uint64_t index) = 0;
+    /// The log's sensor record of an output; null for logs without outputs.
+    virtual vork::RCPtr<LogSensorInfo> output(std::uint64_t index) = 0;
     virtual void setDataCached(bool on);
     virtual void setStreamed(bool on);
 
@@ -187,14 +217,22 @@ public:
     void channelNames(std::vector<vork::String>& list);
     void addChannel(const LogChannelPtr& channel);
     void removeChannel(const LogChannelPtr& channel);
+    /// Validates every channel, then prepares the distance channel (in use, exact limits, value
+    /// index).
     void refreshChannels();
     void markAllDeleted();
     void linkChannels();
+    /// Every proxy re-resolves its target.
+    void reresolveProxies();
     void requestAllLimits();
     /// A copy of the all-channel list.
     LogChannelList allChannels();
     /// The distance channel, when one is chosen.
     LogChannelPtr distanceChannel();
+    /// Chooses the distance channel from the settings: a logged one, else a calculated maths
+    /// channel integrating speed or summing GPS steps (made through the computed channel factory);
+    /// null when nothing fits. Installs it and tells the channels when it replaced another.
+    LogChannelPtr setDistanceSource(const DistanceSettings& settings);
 
     // --- laps and markers
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/sample_block.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
@@ -262,6 +263,16 @@ LogChannelInfoConstPtr MemoryLogDataSource::channelDefinition(std::uint64_t inde
 }
 
 LogChannelInfoConstPtr MemoryLogDataSource::mathDefinition(std::uint64_t)
+{
+    return nullptr;
+}
+
+bool MemoryLogDataSource::exportData(const LogExtractRequest&, const LogProgressCallback&, const std::atomic<bool>*)
+{
+    return false;
+}
+
+vork::RCPtr<LogSensorInfo> MemoryLogDataSource::output(std::uint64_t)
 {
     return nullptr;
 }

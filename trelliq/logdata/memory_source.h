@@ -50,6 +50,9 @@ public:
     bool channelQuery(LogChannel* channel, std::int64_t& a, std::int64_t& b) override;
     std::int64_t endTime(LogChannel* channel) override;
     bool extractSetup(const vork::String& target) override;
+    /// False: nothing is exported from memory.
+    bool exportData(const LogExtractRequest& request, const LogProgressCallback& progress,
+        const std::atomic<bool>* running) override;
     vork::String fileExtension() override;
     bool openFile(const vork::String& path, vork::String& error, SourceWriteLock& guard) override;
     void closeFile(SourceWriteLock& guard) override;
@@ -58,6 +61,7 @@ public:
     /// A copy of the channel's descriptor.
     LogChannelInfoConstPtr channelDefinition(std::uint64_t index) override;
     LogChannelInfoConstPtr mathDefinition(std::uint64_t index) override;
+    vork::RCPtr<LogSensorInfo> output(std::uint64_t index) override;
 
 private:
     struct Data

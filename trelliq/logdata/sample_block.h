@@ -115,6 +115,8 @@ public:
 
     /// Reads sample i through the reader (which must be set).
     vork::Number readSample(std::uint64_t i) const { return reader_(*this, i); }
+    /// Sample i through the reader; the empty number without one.
+    vork::Number sample(std::uint64_t i) const { return reader_ ? reader_(*this, i) : vork::Number(); }
     /// Decodes each of the count raw elements through the reader, then the format's value class
     /// (class 3: 32 bits a float, 64 a double, 16 a half widened to a float, others NaN; class 2:
     /// integers become signed), into values. Nothing without a reader.

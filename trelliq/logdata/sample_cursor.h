@@ -101,6 +101,8 @@ public:
         scaled_ = gain != 1.0 || offset != 0.0;
         dropFastReads();
     }
+    double gain() const { return gain_; }
+    double offset() const { return offset_; }
     /// Re-reads the channel's descriptor (period of a computed channel, count, mode, single-sample).
     void refresh();
 

@@ -27,6 +27,16 @@ class Formatter;
 class LogChannelBase;
 class LogChannelInfo;
 
+/// Base of the logged-sensor description a descriptor may carry (zdm::LogSensorInfo of the log data
+/// code): the descriptor shares it between copies and asks it for a copy of its own.
+class SensorRecord : public vork::RCObject
+{
+public:
+    ~SensorRecord() override = default;
+    /// A new record with the same contents.
+    virtual vork::RCPtr<SensorRecord> clone() const = 0;
+};
+
 using LogChannelInfoPtr = std::shared_ptr<LogChannelInfo>;
 using LogChannelInfoConstPtr = std::shared_ptr<const LogChannelInfo>;
 
@@ -230,7 +240,19 @@ public:
     std::int64_t sampleCount = 0;
     vork::Uuid guid;
     std::array<std::int32_t, 3> caches { -1, -1, -1 };
-    std::atomic<std::int32_t> displayWord { -1 };
+    std::atomic<std::int32_t> displayWord { -1 }; ///< every store of limits resets it to -1
+
+    // The limits record: the current range, the final range ({0, 0} while not final), mean,
+    // population standard deviation (-1 unknown) and the decimal places the values need (-1 unknown).
+    std::array<double, 2> currentRange { 0.0, 0.0 };
+    std::array<double, 2> finalRange { 0.0, 0.0 };
+    double mean = 0.0;
+    double standardDeviation = -1.0;
+    std::int32_t decimals = -1;
+
+    std::int16_t zeroTriggerIndex = -1; ///< a data channel with one (0 or more) gets a proxy
+    std::int32_t position = -1; ///< the channel's place in its file; -1 none
+    vork::RCPtr<const SensorRecord> sensor; ///< the logged-sensor description, shared by copies
 
     bool hasFlag(std::uint32_t flag) const { return (flags & flag) != 0; }
     void setFlag(std::uint32_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }

@@ -92,6 +92,7 @@ std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)
 
 CallSiteState::CallSiteState()
     : cache(512)
+    , strided(512)
 {
 }
 

@@ -92,6 +92,7 @@ struct CallSiteState
     CallSiteState();
     virtual ~CallSiteState();
     SampleCache<double> cache;
+    StridedSampleCache strided;
 };
 
 /// First and last instruction of the code that computes a call's arguments.

@@ -1,6 +1,7 @@
 // zdm::SampleCache keeps computed samples by index: a sorted table of valid runs over storage that
 // is a list of memory blocks up to 1 MiB and a self-deleting temporary file above that. The owner
 // serialises readers against writers; only the file transfers take the cache's own lock.
+// zdm::StridedSampleCache keeps every 128th sample of one in such a cache.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "vork/base/string.h"
@@ -78,6 +81,12 @@ public:
         : blockSize_(blockSize ? blockSize : kLargeBlockSize)
     {
     }
+    /// New memory blocks are filled with the default element.
+    SampleCache(std::uint64_t blockSize, const T& defaultElement)
+        : blockSize_(blockSize ? blockSize : kLargeBlockSize)
+        , default_(defaultElement)
+    {
+    }
     ~SampleCache() { clear(); }
     SampleCache(const SampleCache&) = delete;
     SampleCache& operator=(const SampleCache&) = delete;
@@ -110,6 +119,15 @@ public:
     }
     /// The owner's reset of the range table before allocate.
     void clearRanges() { ranges_.clear(); }
+    /// Exchanges the contents (ranges, memory blocks with their block size, the file) with another
+    /// cache; the locks and default elements stay. Neither cache may be in use meanwhile.
+    void swap(SampleCache& other) noexcept
+    {
+        ranges_.swap(other.ranges_);
+        blocks_.swap(other.blocks_);
+        std::swap(blockSize_, other.blockSize_);
+        file_.swap(other.file_);
+    }
 
     /// Copies the element at a valid index to out and returns out; null when not valid.
     const T* get(std::uint64_t index, T& out)
@@ -227,8 +245,11 @@ private:
     void growBlocks(std::uint64_t n)
     {
         const std::uint64_t needed = (n + blockSize_ - 1) / blockSize_;
-        while (blocks_.size() < needed)
+        while (blocks_.size() < needed) {
             blocks_.emplace_back(new T[blockSize_]);
+            if (default_)
+                std::fill(blocks_.back().get(), blocks_.back().get() + blockSize_, *default_);
+        }
     }
     void freeBlocks() { std::vector<std::unique_ptr<T[]>>().swap(blocks_); }
     void store(std::uint64_t start, const T* source, std::uint64_t count)
@@ -256,6 +277,43 @@ private:
     std::uint64_t blockSize_;
     sample_cache_detail::CacheFile file_;
     vork::Mutex fileLock_;
+    std::optional<T> default_;
+};
+
+/// Every stride-th value of a call site's intermediate results: sample index i * 128 is kept as cache
+/// element i, other indexes are not kept.
+class StridedSampleCache
+{
+public:
+    static constexpr std::uint64_t kStride = 128;
+    static constexpr std::uint64_t kMask = kStride - 1;
+    static constexpr unsigned kShift = 7;
+
+    explicit StridedSampleCache(std::uint64_t blockSize)
+        : cache_(blockSize)
+    {
+    }
+
+    /// Keeps the value when the index is a multiple of the stride (elements past 32-bit indexes are
+    /// not representable and are dropped).
+    void store(std::uint64_t index, double value)
+    {
+        if ((index & kMask) != 0 || (index >> kShift) > 0xFFFFFFFFu)
+            return;
+        cache_.write(index >> kShift, value);
+    }
+    /// The value kept for the index; false when the index is no stride multiple or was not stored.
+    bool find(std::uint64_t index, double& value)
+    {
+        if ((index & kMask) != 0 || (index >> kShift) > 0xFFFFFFFFu)
+            return false;
+        return cache_.get(index >> kShift, value) != nullptr;
+    }
+    void clear() { cache_.clear(); }
+    SampleCache<double>& cache() { return cache_; }
+
+private:
+    SampleCache<double> cache_;
 };
 
 } // namespace zdm

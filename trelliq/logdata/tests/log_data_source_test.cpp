@@ -237,19 +237,23 @@ TEST(LogDataSource, ChannelsByNameAndUuidKey)
     EXPECT_TRUE(source->firstKnownName({}).empty());
     EXPECT_TRUE(source->firstKnownName({ S("nothing") }).empty());
 
-    // Every channel is listed under its name and its UUID key: two names and three keys.
+    // Every channel is listed under its name and its UUID key: the three internal channels, two
+    // names and three keys of the data channels.
     zdm::LogChannelList all;
     source->appendChannels(all);
-    EXPECT_EQ(all.size(), 5u);
+    EXPECT_EQ(all.size(), 11u);
     std::vector<vork::String> names;
     source->channelNames(names);
-    ASSERT_EQ(names.size(), 5u);
-    EXPECT_EQ(names[0], S("RPM")); // upper case sorts before "Speed" and "~{"
-    EXPECT_EQ(names[1], S("Speed"));
-    EXPECT_TRUE(names[2].StartsWith(L"~{"));
+    ASSERT_EQ(names.size(), 11u);
+    EXPECT_EQ(names[0], S(":Lap")); // ':' sorts before letters, upper case before "Speed" and "~{"
+    EXPECT_EQ(names[1], S(":LapTime"));
+    EXPECT_EQ(names[2], S(":Time"));
+    EXPECT_EQ(names[3], S("RPM"));
+    EXPECT_EQ(names[4], S("Speed"));
+    EXPECT_TRUE(names[5].StartsWith(L"~{"));
     std::vector<zdm::LogChannelInfoConstPtr> infos;
     source->appendChannelInfos(infos);
-    EXPECT_EQ(infos.size(), 5u);
+    EXPECT_EQ(infos.size(), 11u);
     EXPECT_EQ(source->fastestInterval(), 500);
     source->close();
 }
@@ -299,7 +303,7 @@ TEST(LogDataSource, AddedChannelsAndHostNotifications)
     source->addChannel(added); // once only
     EXPECT_EQ(host.setChanged, 2);
     EXPECT_EQ(source->findChannel(S("extra")), added);
-    EXPECT_EQ(source->allChannels().size(), 2u);
+    EXPECT_EQ(source->allChannels().size(), 5u); // with the three internal channels
 
     const zdm::LogChannelPtr a = source->findChannel(S("a"));
     a->notifyChanged();
@@ -355,7 +359,7 @@ TEST(LogDataSource, LimitsRequestsFollowActivity)
     source->setSuspended(false);
     source->updateActivity();
     EXPECT_TRUE(source->isActive());
-    ASSERT_EQ(queue.enqueued.size(), 1u);
+    ASSERT_EQ(queue.enqueued.size(), 4u); // a and the three internal channels
 
     const zdm::LogChannelPtr a = source->findChannel(S("a"));
     a->markInUse();
@@ -368,7 +372,7 @@ TEST(LogDataSource, LimitsRequestsFollowActivity)
     source->setSuspended(true);
     source->updateActivity();
     EXPECT_FALSE(source->isActive());
-    EXPECT_EQ(queue.cancelled.size(), 1u);
+    EXPECT_EQ(queue.cancelled.size(), 4u);
     source->close();
 }
 

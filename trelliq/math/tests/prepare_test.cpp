@@ -54,7 +54,9 @@ TEST(MathPrepare, TimeFunctionsTakeABaseFromTheSource)
         { "off", 100, ramp(9000), {}, "", 0, 1.0, LogChannelInfo::FlagEnabled },
         { "fine", 1000, ramp(2000) } });
     auto p = prepared(L"clock()", info, { source.get() });
-    EXPECT_EQ(channelName(p->timeBase()), vork::String(L"fine"));
+    // Every open source has its internal channels; ":Time" covers the whole log (10 s of "slow") at
+    // the fastest interval, so it has the most samples.
+    EXPECT_EQ(channelName(p->timeBase()), vork::String(L":Time"));
     EXPECT_EQ(p->entryFlags(p->timeBase()), 256u);
     // No time function, no channel: no time base.
     EXPECT_EQ(prepared(L"neg(2)", info, { source.get() })->timeBase(), nullptr);

@@ -372,4 +372,40 @@ TEST(SampleCache, IndexesBeyond32BitsAreNotRepresented)
     EXPECT_EQ(cache.availableFrom(5), 1u);
 }
 
+TEST(StridedSampleCache, KeepsEveryStrideThSampleOnly)
+{
+    zdm::StridedSampleCache strided(512);
+    strided.store(130, 1.5); // not a multiple of 128
+    EXPECT_TRUE(strided.cache().ranges().empty());
+    strided.store(256, 2.5);
+    EXPECT_EQ(runs(strided.cache().ranges()), (std::vector<std::pair<std::uint32_t, std::uint64_t>> { { 2, 1 } }));
+    double value = 0.0;
+    ASSERT_NE(strided.cache().get(2, value), nullptr);
+    EXPECT_EQ(value, 2.5);
+
+    // Looked up by sample index: only stored stride multiples are found.
+    struct Case
+    {
+        std::uint64_t index;
+        bool found;
+        double value;
+    };
+    strided.store(0, 0.5);
+    strided.store(128, 1.0);
+    for (const Case& c : { Case { 0, true, 0.5 }, Case { 128, true, 1.0 }, Case { 256, true, 2.5 },
+             Case { 384, false, 0.0 }, Case { 257, false, 0.0 }, Case { 255, false, 0.0 } }) {
+        SCOPED_TRACE(c.index);
+        value = 0.0;
+        EXPECT_EQ(strided.find(c.index, value), c.found);
+        EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(runs(strided.cache().ranges()), (std::vector<std::pair<std::uint32_t, std::uint64_t>> { { 0, 3 } }));
+
+    // An element past 32-bit cache indexes is dropped, not wrapped onto element 0.
+    strided.store(std::uint64_t(1) << 40, 9.0);
+    ASSERT_TRUE(strided.find(0, value));
+    EXPECT_EQ(value, 0.5);
+    EXPECT_FALSE(strided.find(std::uint64_t(1) << 40, value));
+}
+
 } // namespace
