@@ -53,10 +53,12 @@ void writeDouble(Gauge& gauge, std::uint16_t vid, double value)
 
 } // namespace
 
+// The value and a normalised step are one step of the user's.
 void BarBaseGauge::setStartValue(double value)
 {
     if (value >= endValue_)
         throw PropertyError(vork::translate("The start value must be less than the end value."));
+    PropertyChangeMacro macro(*this);
     if (value != startValue_) {
         startValue_ = value;
         writeDouble(*this, VID_MIN, value);
@@ -68,6 +70,7 @@ void BarBaseGauge::setEndValue(double value)
 {
     if (value <= startValue_)
         throw PropertyError(vork::translate("The end value must be greater than the start value."));
+    PropertyChangeMacro macro(*this);
     if (value != endValue_) {
         endValue_ = value;
         writeDouble(*this, VID_MAX, value);

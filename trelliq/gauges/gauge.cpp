@@ -318,8 +318,10 @@ void Gauge::writeDepthOrder()
                                   .str());
 }
 
+// The writes of a geometry change are one step: the item's events reach the gauge once, after all.
 void Gauge::setRect(const GaugeRect& rect)
 {
+    PropertyChangeMacro macro(*this);
     width.assign(narrow16(rect.width));
     height.assign(narrow16(rect.height));
     recomputeSizeValue();
@@ -370,6 +372,7 @@ void Gauge::setHeight(std::int16_t h)
 {
     if (!resizable)
         return;
+    PropertyChangeMacro macro(*this);
     if (singleSize) {
         if (!sizeIsHeight)
             return;
@@ -386,6 +389,7 @@ void Gauge::setWidth(std::int16_t w)
 {
     if (!resizable)
         return;
+    PropertyChangeMacro macro(*this);
     if (singleSize) {
         if (sizeIsHeight)
             return;
@@ -713,7 +717,7 @@ void Gauge::setName(const vork::String& text)
     if (nameEditable) {
         item_->insertUtf16(VID_NAME, name);
     } else {
-        SetupUndoScope scope(setup(), SetupUndoScope::Immediate);
+        SetupUndoScope scope(setup(), vork::String());
         item_->insertUtf16(VID_NAME, name);
     }
     model_->replaceName(old, name);

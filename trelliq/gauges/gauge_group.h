@@ -105,7 +105,6 @@ public:
     /// renumber, then every member writes its depth order.
     void renumberAndWrite();
 
-protected:
     /// vork::Exception "GaugeRoot::add invalid operation".
     void add(const GaugeRect& rect) override;
     /// vork::Exception "GaugeRoot::load invalid operation".

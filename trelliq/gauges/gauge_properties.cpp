@@ -264,7 +264,7 @@ template <class T> void GaugePropertyT<T>::setValue(const T& value)
     if (isReadOnly())
         throw PropertyError(vork::translate("This property cannot be changed."));
     if (setup_) {
-        SetupUndoScope step(*setup_, SetupUndoScope::Immediate);
+        SetupUndoScope step(*setup_, vork::translate("Gauge Property Change"));
         setter_(value);
     } else {
         setter_(value);
@@ -323,7 +323,7 @@ template <class T> void MultiGaugeProperty<T>::setValue(const T& value)
 {
     Setup* setup = parts_.front()->setup();
     if (setup) {
-        SetupUndoScope step(*setup, SetupUndoScope::Immediate);
+        SetupUndoScope step(*setup, vork::translate("Gauge Property Change"));
         for (const auto& part : parts_)
             part->setValue(value);
     } else {
@@ -338,7 +338,7 @@ template <class T> void MultiGaugeProperty<T>::setValueText(const vork::String& 
     // each part reads the text with its own policy (a channel is looked up in its setup)
     Setup* setup = parts_.front()->setup();
     if (setup) {
-        SetupUndoScope step(*setup, SetupUndoScope::Immediate);
+        SetupUndoScope step(*setup, vork::translate("Gauge Property Change"));
         for (const auto& part : parts_)
             part->setValueText(text);
     } else {

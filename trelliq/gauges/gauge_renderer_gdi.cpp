@@ -90,6 +90,8 @@ void GaugeRendererGdiBase::attach(wxDC* dc)
 
 void GaugeRendererGdiBase::prepare(wxDC& dc) const
 {
+    if (!dc.IsOk())
+        return;
     if (wxGraphicsContext* gc = dc.GetGraphicsContext())
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -102,7 +104,7 @@ void GaugeRendererGdiBase::prepare(wxDC& dc) const
 void GaugeRendererGdiBase::applyClip(const std::optional<GaugeRect>& rect)
 {
     deviceClip_ = rect;
-    if (!dc_)
+    if (!dc_ || !dc_->IsOk())
         return;
     dc_->DestroyClippingRegion();
     if (rect)
@@ -144,7 +146,7 @@ void GaugeRendererGdiBase::select(wxDC& dc, Paint kind) const
 
 void GaugeRendererGdiBase::paint(Paint kind, const std::function<void(wxDC&)>& draw)
 {
-    if (!dc_)
+    if (!dc_ || !dc_->IsOk())
         return;
     if (raster_ == RasterXor) {
         wxBitmap* target = pixelTarget();
@@ -188,7 +190,7 @@ void GaugeRendererGdiBase::xorPaint(Paint kind, const std::function<void(wxDC&)>
 
 void GaugeRendererGdiBase::clear()
 {
-    if (!dc_)
+    if (!dc_ || !dc_->IsOk())
         return;
     dc_->SetBackground(brush_.IsOk() ? brush_ : transparentBrush_);
     dc_->Clear();
@@ -291,7 +293,7 @@ void GaugeRendererGdiBase::drawArc(GaugePoint start, GaugePoint end, GaugePoint 
 void GaugeRendererGdiBase::gradientFill(
     const GaugeRect& rect, const GaugeColour& start, const GaugeColour& end, GradientDirection direction)
 {
-    if (!dc_)
+    if (!dc_ || !dc_->IsOk())
         return;
     const GaugeRect r = toSurface(rect);
     const wxRect area(r.x, r.y, r.width, r.height);
@@ -309,7 +311,7 @@ void GaugeRendererGdiBase::gradientFill(
 
 GaugeSize GaugeRendererGdiBase::textExtent(const vork::String& text)
 {
-    if (!dc_)
+    if (!dc_ || !dc_->IsOk())
         return {};
     setTextAntialiasing(*dc_, fonts_.isAntialiased(font_.face));
     const wxSize size = dc_->GetTextExtent(text);
@@ -330,7 +332,7 @@ void GaugeRendererGdiBase::setClip(const GaugeRect& rect)
 void GaugeRendererGdiBase::setRasterOperation(RasterOperation operation)
 {
     raster_ = operation;
-    if (dc_ && !pixelTarget())
+    if (dc_ && dc_->IsOk() && !pixelTarget())
         dc_->SetLogicalFunction(operation == RasterXor ? wxXOR : wxCOPY);
 }
 

@@ -98,21 +98,26 @@ void TextBaseGauge::load()
     const FontChoice font = it->getFont();
     font_ = GaugeFont { font.face, font.pointSize, font.style };
     if (supportsDirectColour() && hasColourInput()) {
-        // the colour map is written into the chain's colour gradient modifier; an entry of an
-        // older setup may hold it on the reference itself
+        // the colour map lives in the chain's colour gradient modifier, where setColourMap writes
+        // it; a reference entry that holds the values itself is read as well
         SetupItemPtr holder = InputModifierChain(it, colourInputKey).findColourGradient();
-        if (!holder)
-            holder = it->findReferenceEntry(colourInputKey);
-        if (holder)
-            colourMap_ = ColourMap { static_cast<std::int32_t>(holder->getValueT<std::uint32_t>(VID_COLOUR_GRADIENT, 1)),
-                holder->getValueT<double>(VID_MIN, 0.0), holder->getValueT<double>(VID_MAX, 100.0) };
+        if (!holder) {
+            SetupItemPtr entry = it->findReferenceEntry(colourInputKey);
+            if (entry && entry->hasValue(VID_COLOUR_GRADIENT))
+                holder = entry;
+        }
+        colourMap_ = holder
+            ? ColourMap { static_cast<std::int32_t>(holder->getValueT<std::uint32_t>(VID_COLOUR_GRADIENT, 1)),
+                  holder->getValueT<double>(VID_MIN, 0.0), holder->getValueT<double>(VID_MAX, 100.0) }
+            : ColourMap { 0, 0.0, 100.0 };
     }
 }
 
-// --- setters
-
+// Each setter that writes more than one value runs inside one "Gauge Property Change" step, so
+// the item's events reach the gauge once, when everything is written.
 void TextBaseGauge::setText(const vork::String& text)
 {
+    PropertyChangeMacro macro(*this);
     setVarText(text_, text);
     updateLayout();
     updateAutoName();
@@ -120,6 +125,7 @@ void TextBaseGauge::setText(const vork::String& text)
 
 void TextBaseGauge::setFont(const GaugeFont& font)
 {
+    PropertyChangeMacro macro(*this);
     Gauge::setFont(font_, font);
     updateLayout();
 }
@@ -142,12 +148,11 @@ void TextBaseGauge::setBackgroundColour(const GaugeColour& colour)
 
 void TextBaseGauge::setDirection(GaugeDirection direction)
 {
+    PropertyChangeMacro macro(*this);
     if (direction != direction_.value) {
         direction_.assign(direction);
-        if (const SetupItemPtr& it = item()) {
-            PropertyChangeMacro macro(*this);
+        if (const SetupItemPtr& it = item())
             it->insertValueT<std::uint8_t>(VID_DIRECTION, static_cast<std::uint8_t>(direction_.value));
-        }
     }
     updateLayout();
 }
@@ -156,15 +161,14 @@ void TextBaseGauge::setJustify(GaugeJustify justify)
 {
     if (justify == justify_.value)
         return;
+    PropertyChangeMacro macro(*this);
     const std::int16_t before = anchorOffset(width);
     justify_.assign(justify);
     const std::int16_t after = anchorOffset(width);
     x.assign(static_cast<std::int16_t>(x + before - after));
     storePosition();
-    if (const SetupItemPtr& it = item()) {
-        PropertyChangeMacro macro(*this);
+    if (const SetupItemPtr& it = item())
         it->insertValueT<std::uint8_t>(VID_JUSTIFY, static_cast<std::uint8_t>(justify_.value));
-    }
     notifyChanged();
 }
 
