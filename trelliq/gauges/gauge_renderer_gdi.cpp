@@ -1,7 +1,9 @@
 // The toolkit's gauge renderers.
 #include "trelliq/gauges/gauge_renderer_gdi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <wx/graphics.h>
@@ -42,6 +44,73 @@ wxDirection toWx(GradientDirection direction)
     default:
         return wxRIGHT;
     }
+}
+
+/// The pixels of a one-pixel line from a to b (Bresenham), b included when asked, painted as
+/// horizontal runs in the colour; the device context's own lines leave ends out by direction.
+void plotLine(wxDC& dc, wxPoint a, wxPoint b, bool includeEnd, const wxColour& colour)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    const int dx = std::abs(b.x - a.x);
+    const int dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1;
+    const int sy = a.y < b.y ? 1 : -1;
+    int error = dx + dy;
+    int x = a.x;
+    int y = a.y;
+    int runStart = x;
+    auto flush = [&](int end) {
+        const int left = std::min(runStart, end);
+        dc.DrawRectangle(left, y, std::abs(end - runStart) + 1, 1);
+    };
+    for (;;) {
+        const bool last = x == b.x && y == b.y;
+        if (last && !includeEnd) {
+            if (x != runStart)
+                flush(x - sx);
+            return;
+        }
+        if (last) {
+            flush(x);
+            return;
+        }
+        const int e2 = 2 * error;
+        int nextX = x;
+        int nextY = y;
+        if (e2 >= dy) {
+            error += dy;
+            nextX += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            nextY += sy;
+        }
+        if (nextY != y) {
+            flush(x);
+            runStart = nextX;
+        }
+        x = nextX;
+        y = nextY;
+    }
+}
+
+/// Fills a polygon (odd-even) whose vertices name pixels, as the thin outline plotted over it does:
+/// through the drawing context at pixel centres where there is one.
+void fillPolygonAtCentres(wxDC& dc, const std::vector<wxPoint>& points)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc) {
+        dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+        return;
+    }
+    wxGraphicsPath path = gc->CreatePath();
+    path.MoveToPoint(points[0].x + 0.5, points[0].y + 0.5);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        path.AddLineToPoint(points[i].x + 0.5, points[i].y + 0.5);
+    path.CloseSubpath();
+    gc->SetBrush(dc.GetBrush());
+    gc->FillPath(path, wxODDEVEN_RULE);
 }
 
 /// Exclusive-ors the colour bytes of the drawing into the target's; alpha is kept.
@@ -96,8 +165,9 @@ void GaugeRendererGdiBase::prepare(wxDC& dc) const
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(textColour_);
+    // no face or height: the context's own default font stands in for none
     const wxFont font = fonts_.font(font_);
-    dc.SetFont(font);
+    dc.SetFont(font.IsOk() ? font : *wxNORMAL_FONT);
     setTextAntialiasing(dc, fonts_.isAntialiased(font_.face));
 }
 
@@ -223,13 +293,36 @@ void GaugeRendererGdiBase::fillPolygon(const GaugePoint* points, int count)
         [&](wxDC& dc) { dc.DrawPolygon(static_cast<int>(p.size()), p.data(), 0, 0, wxODDEVEN_RULE); });
 }
 
+bool GaugeRendererGdiBase::thinPen() const
+{
+    return pen_.IsOk() && pen_.GetStyle() != wxPENSTYLE_TRANSPARENT && pen_.GetWidth() <= 1;
+}
+
+void GaugeRendererGdiBase::outline(wxDC& dc, const std::vector<wxPoint>& points, bool closed) const
+{
+    if (!thinPen()) {
+        dc.SetBrush(transparentBrush_);
+        if (closed)
+            dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+        else
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        return;
+    }
+    // each segment leaves its end to the next one; an open line leaves its last point out
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        plotLine(dc, points[i], points[i + 1], false, pen_.GetColour());
+    if (closed && points.size() > 1)
+        plotLine(dc, points.back(), points.front(), false, pen_.GetColour());
+    else if (points.size() == 1)
+        plotLine(dc, points[0], points[0], true, pen_.GetColour());
+}
+
 void GaugeRendererGdiBase::drawPolygon(const GaugePoint* points, int count)
 {
     const std::vector<wxPoint> p = toWx(points, count, origin);
     if (p.empty())
         return;
-    paint(Paint::Outline,
-        [&](wxDC& dc) { dc.DrawPolygon(static_cast<int>(p.size()), p.data(), 0, 0, wxODDEVEN_RULE); });
+    paint(Paint::Outline, [&](wxDC& dc) { outline(dc, p, true); });
 }
 
 void GaugeRendererGdiBase::fillDrawPolygon(const GaugePoint* points, int count)
@@ -237,8 +330,15 @@ void GaugeRendererGdiBase::fillDrawPolygon(const GaugePoint* points, int count)
     const std::vector<wxPoint> p = toWx(points, count, origin);
     if (p.empty())
         return;
-    paint(Paint::Both,
-        [&](wxDC& dc) { dc.DrawPolygon(static_cast<int>(p.size()), p.data(), 0, 0, wxODDEVEN_RULE); });
+    paint(Paint::Both, [&](wxDC& dc) {
+        if (!thinPen()) {
+            dc.DrawPolygon(static_cast<int>(p.size()), p.data(), 0, 0, wxODDEVEN_RULE);
+            return;
+        }
+        dc.SetPen(transparentPen_);
+        fillPolygonAtCentres(dc, p);
+        outline(dc, p, true);
+    });
 }
 
 void GaugeRendererGdiBase::drawPolyline(const GaugePoint* points, int count)
@@ -246,7 +346,7 @@ void GaugeRendererGdiBase::drawPolyline(const GaugePoint* points, int count)
     const std::vector<wxPoint> p = toWx(points, count, origin);
     if (p.empty())
         return;
-    paint(Paint::Outline, [&](wxDC& dc) { dc.DrawLines(static_cast<int>(p.size()), p.data()); });
+    paint(Paint::Outline, [&](wxDC& dc) { outline(dc, p, false); });
 }
 
 void GaugeRendererGdiBase::drawLine(GaugePoint from, GaugePoint to)
@@ -254,6 +354,10 @@ void GaugeRendererGdiBase::drawLine(GaugePoint from, GaugePoint to)
     const GaugePoint a = toSurface(from);
     const GaugePoint b = toSurface(to);
     paint(Paint::Outline, [&](wxDC& dc) {
+        if (thinPen()) {
+            plotLine(dc, wxPoint(a.x, a.y), wxPoint(b.x, b.y), true, pen_.GetColour());
+            return;
+        }
         dc.DrawLine(a.x, a.y, b.x, b.y);
         dc.DrawPoint(b.x, b.y);
     });

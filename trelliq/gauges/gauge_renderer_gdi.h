@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>
@@ -15,7 +16,8 @@
 
 class FontManagerWx;
 
-/// Shapes are drawn without anti-aliasing, pixel for pixel; text is anti-aliased or not as the font
+/// Shapes are drawn without anti-aliasing, pixel for pixel (lines of thin pens as the display draws
+/// them: a line covers both its ends, a polyline's segments each leave their end point out); text is anti-aliased or not as the font
 /// manager decides for its face. Raster operation 1 is a bit-wise exclusive-or: where the device
 /// context has a bitmap under it, the shape is drawn on black beside it and its pixels are
 /// exclusive-ored into the bitmap's; elsewhere the device context's own XOR function is used.
@@ -73,6 +75,9 @@ private:
     void select(wxDC& dc, Paint kind) const;
     void prepare(wxDC& dc) const;
     void xorPaint(Paint kind, const std::function<void(wxDC&)>& draw);
+    /// A solid pen at most one pixel wide: lines are plotted pixel for pixel.
+    bool thinPen() const;
+    void outline(wxDC& dc, const std::vector<wxPoint>& points, bool closed) const;
 
     FontManagerWx& fonts_;
     wxDC* dc_ = nullptr;

@@ -109,6 +109,9 @@ protected:
     GaugeValue<GaugeColour> backgroundColour_;
     GaugeValue<GaugeJustify> justify_;
     GaugeValue<GaugeDirection> direction_;
+    /// The types read their stored text themselves (load gives the name as the text).
+    vork::String text_;
+    GaugeFont font_;
 
 private:
     bool hasColourInput();
@@ -118,8 +121,6 @@ private:
     void addColourInputProperty(MultiProperties& properties, const char* key);
     void addDirectColourProperties(MultiProperties& properties);
 
-    GaugeFont font_;
-    vork::String text_;
     ColourMap colourMap_;
     double colourPreview_ = std::nan("");
 };

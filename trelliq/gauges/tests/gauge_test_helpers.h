@@ -96,6 +96,15 @@ public:
     void setupPreview(const GaugeRect& rect) override { setPosition(rect.topLeft()); }
     GaugeSize defaultSize() const override { return { 30, 30 }; }
     vork::String inputName() override { return inputChannelName(); }
+
+protected:
+    /// As a text type does: the stored text when there is one.
+    void load() override
+    {
+        TextBaseGauge::load();
+        if (item() && item()->hasValue(VID_VARSTR))
+            text_ = item()->getString(VID_VARSTR);
+    }
 };
 
 /// Page 1 of a new setup of display type 2 (320 x 240), emptied of its gauges and without a default
