@@ -170,6 +170,20 @@ TEST_F(PageModel, UnknownGaugeKeepsItsItemAndRefusesToBeAdded)
     ASSERT_TRUE(gauge); // made by the model when the item appeared
     std::vector<std::uint16_t> vids;
     item->getVids(vids);
+    // loading the page again leaves every value of the item as it was
+    std::vector<std::uint64_t> hashes;
+    for (std::uint16_t vid : vids)
+        hashes.push_back(item->getValueHash(vid));
+    const int steps = p.history().commandCount();
+    p.model().reload();
+    gauge = std::dynamic_pointer_cast<UnknownGauge>(p.model().gaugeForItem(item.get()));
+    ASSERT_TRUE(gauge);
+    std::vector<std::uint16_t> reloaded;
+    item->getVids(reloaded);
+    EXPECT_EQ(reloaded, vids);
+    for (std::size_t i = 0; i < vids.size(); ++i)
+        EXPECT_EQ(item->getValueHash(vids[i]), hashes[i]) << vids[i];
+    EXPECT_EQ(p.history().commandCount(), steps);
     gauge->moveBy({ 3, 4 });
     {
         SetupUndoScope macro(p.setup(), vork::String("rename"));
