@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 using qor::testing::pumpUntil;
@@ -295,6 +296,32 @@ TEST(SetupBrowser, AFolderNameEntersTheFolder)
     EXPECT_TRUE(dialog.browser()->fileName().empty());
     dialog.browser()->setFileName("car");
     EXPECT_EQ(dialog.selectedPath(), vork::joinPath(vork::joinPath(folder, "sub"), "car.qorvx7"));
+}
+
+TEST(SetupBrowser, RefreshListsTheFolderAgain)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "a.qorvx7")), "x");
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(folder);
+    dialog.browser()->setFileName("typed");
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" }));
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
+    std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "a.qorvx7")));
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" })); // not yet
+    auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("refresh", &dialog));
+    ASSERT_TRUE(button);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));
+    EXPECT_EQ(dialog.currentFolder(), folder);
+    EXPECT_EQ(dialog.browser()->fileName(), vork::String("typed"));
+
+    // a folder that is gone leaves the list as it was
+    std::filesystem::remove_all(vork::nativePath(folder));
+    EXPECT_FALSE(dialog.browser()->refresh());
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));
 }
 
 TEST(SetupBrowser, ModesAndNotes)
