@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -185,10 +186,13 @@ TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
     EXPECT_TRUE(frame->openSetupFile(first));
     EXPECT_TRUE(frame->openSetupFile(second));
     EXPECT_TRUE(frame->openSetupFile(first));
-    const RecentFileList& recent = UserSettings::instance().recentFiles();
-    ASSERT_EQ(recent.files().size(), 2u);
-    EXPECT_EQ(recent.files()[0], first);
-    EXPECT_EQ(recent.files()[1], second);
+    // the list is the program's, so earlier tests may have left entries behind these two
+    const std::vector<vork::String>& files = UserSettings::instance().recentFiles().files();
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0], first);
+    EXPECT_EQ(files[1], second);
+    EXPECT_EQ(std::count(files.begin(), files.end(), first), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), second), 1);
     EXPECT_TRUE(frame->actions()->find("actions/lockLayout")->isChecked());
 }
 
