@@ -1,48 +1,28 @@
-// Font managers of gauges: FontManager, and FontManagerWx with its anti-aliasing mode and the list of
-// faces drawn with ClearType, read from cleartype.ini in the all-users and the user's data folders.
+// What gauges measure their text through: FontManager hands out the metrics of a GaugeFont, which
+// FontMetricsImpl answers. The toolkit's implementation is FontManagerWx (font_manager_wx.h).
 #pragma once
 
-#include <cstdint>
-#include <map>
+#include <memory>
 
 #include "trelliq/gauges/gauge_font.h"
+#include "trelliq/gauges/gauge_geometry.h"
 
-/// What gauges measure their text through. (Metrics and the font cache come with the renderers.)
+/// Measures text in one font. GUI thread only.
+class FontMetricsImpl
+{
+public:
+    virtual ~FontMetricsImpl();
+    /// Width and height of the text; the last text measured is answered from a cache.
+    virtual GaugeSize textExtent(const vork::String& text) = 0;
+    virtual int charHeight() = 0;
+    virtual int lineHeight() = 0;
+};
+
 class FontManager
 {
 public:
     virtual ~FontManager();
-};
-
-/// The ClearType list matches faces without regard to letter case.
-class FontManagerWx : public FontManager
-{
-public:
-    enum ClearTypeMode : std::int32_t {
-        ClearTypeAll = 0, ///< every face anti-aliased
-        ClearTypeListed = 1, ///< only the faces of the ClearType list
-    };
-    enum Quality : int { NonAntialiased = 3, ClearTypeNatural = 6 };
-
-    /// Loads the ClearType list: the built-in face "Vizora", then the section names of the two
-    /// cleartype.ini files (a missing, unreadable or folder-valued file is skipped).
-    explicit FontManagerWx(std::int32_t mode);
-    ~FontManagerWx() override;
-    FontManagerWx(const FontManagerWx&) = delete;
-    FontManagerWx& operator=(const FontManagerWx&) = delete;
-
-    std::int32_t mode() const { return mode_; }
-    /// The rendering quality a face is drawn with: ClearType in mode 0 and for a listed face,
-    /// otherwise without anti-aliasing.
-    int quality(const vork::String& face) const;
-    bool isClearTypeFace(const vork::String& face) const;
-
-private:
-    struct NoCase
-    {
-        bool operator()(const vork::String& a, const vork::String& b) const;
-    };
-
-    std::int32_t mode_;
-    std::map<vork::String, bool, NoCase> clearType_;
+    /// The shared metrics of the font, made on first request. A font with an empty face or height
+    /// 0 throws std::domain_error "FontManagerWx unexpected cache fail".
+    virtual std::shared_ptr<FontMetricsImpl> metrics(const GaugeFont& font) = 0;
 };

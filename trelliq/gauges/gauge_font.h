@@ -5,6 +5,8 @@
 
 #include "vork/base/string.h"
 
+class wxFont;
+
 struct GaugeFont
 {
     enum Style : std::uint32_t { Bold = 1, Italic = 2, Underline = 4 };
@@ -12,6 +14,13 @@ struct GaugeFont
     vork::String face; ///< empty: no font
     std::uint16_t pointSize = 0; ///< the character height in pixels; 0: no font
     std::uint32_t style = 0;
+
+    /// No face or no height.
+    bool isEmpty() const { return face.empty() || pointSize == 0; }
+
+    /// A font of pixel height pointSize with the default family, bold, italic and underline by the
+    /// style bits and the face as it stands. Defined with the toolkit's fonts (trelliq_gauges).
+    wxFont toWxFont() const;
 
     /// Faces compare case-sensitively.
     friend bool operator==(const GaugeFont& a, const GaugeFont& b)

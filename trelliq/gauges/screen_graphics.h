@@ -1,24 +1,17 @@
-// ScreenGraphics: the drawing context an open setup keeps for its screens; ScreenGraphicsWxGdi owns
-// a font manager in mode 0 (every face anti-aliased).
+// ScreenGraphics: what an open setup hands out for drawing its screens, renderers and the font
+// manager. ScreenGraphicsWxGdi (screen_graphics_wx.h) is the toolkit's.
 #pragma once
 
-#include "trelliq/gauges/font_manager.h"
+#include <memory>
+
+class FontManager;
+class GaugeRenderer;
 
 class ScreenGraphics
 {
 public:
     virtual ~ScreenGraphics();
+    /// A new renderer, owned by the caller, bound to the font manager (which must outlive it).
+    virtual std::unique_ptr<GaugeRenderer> createRenderer() = 0;
     virtual FontManager& fontManager() = 0;
-};
-
-class ScreenGraphicsWxGdi final : public ScreenGraphics
-{
-public:
-    ScreenGraphicsWxGdi();
-    ~ScreenGraphicsWxGdi() override;
-
-    FontManagerWx& fontManager() override { return fonts_; }
-
-private:
-    FontManagerWx fonts_;
 };

@@ -62,6 +62,7 @@ ScreenPage::ScreenPage(Screen& screen, std::uint16_t number, SetupItemPtr item)
 
 ScreenPage::~ScreenPage()
 {
+    gaugeModel_.reset();
     item_->removeListener(this);
     screen_->setup().removeSetupListener(this);
 }
@@ -70,11 +71,15 @@ void ScreenPage::initialise()
 {
     ++revision_;
     loadDefaults();
+    if (!gaugeModel_ && screen_->gaugeModelMaker())
+        gaugeModel_ = screen_->gaugeModelMaker()(*this);
 }
 
 GaugeModel& ScreenPage::gaugeModel()
 {
-    throw vork::InternalException("Gauge model not created yet.");
+    if (!gaugeModel_)
+        throw vork::InternalException("Gauge model not created yet.");
+    return *gaugeModel_;
 }
 
 void ScreenPage::loadDefaults()
@@ -269,8 +274,9 @@ void ScreenPage::endUpdate(bool)
 
 // --- Screen
 
-Screen::Screen(Setup& setup)
+Screen::Screen(Setup& setup, GaugeModelMaker makeGaugeModel)
     : setup_(&setup)
+    , makeGaugeModel_(std::move(makeGaugeModel))
 {
     if (SetupItemPtr setupItem = setup.setupItem()) {
         group_ = setupItem->childGroup(TID_SCREEN_PAGES, true);

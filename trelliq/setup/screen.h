@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -31,10 +32,12 @@ public:
     std::uint32_t revision() const { return revision_; }
     bool isDirty() const { return dirty_; }
 
-    /// Raises the revision and loads the default colours and font.
+    /// Raises the revision and loads the default colours and font; the first time, makes and loads
+    /// the page's gauge model when the screen has a maker for it.
     void initialise();
     /// Throws vork::InternalException "Gauge model not created yet." until the gauge model exists.
     GaugeModel& gaugeModel();
+    bool hasGaugeModel() const { return static_cast<bool>(gaugeModel_); }
 
     /// Display type 8: screens 3 and 4 only; other types: every screen but 0.
     bool supportsEnable() const;
@@ -94,6 +97,7 @@ private:
     Screen* screen_;
     std::uint16_t number_;
     SetupItemPtr item_;
+    std::shared_ptr<GaugeModel> gaugeModel_;
     std::uint32_t revision_ = 0;
     bool dirty_ = false;
     ColourRgba colours_[6];
@@ -104,13 +108,18 @@ private:
 class Screen : public vork::GuardedObject, public SetupNodeListener
 {
 public:
+    /// Makes and loads the gauge model of a page (the setup document gives one; without it pages
+    /// have no gauge model).
+    using GaugeModelMaker = std::function<std::shared_ptr<GaugeModel>(ScreenPage& page)>;
+
     /// Listens on the setup item's TID_SCREEN_PAGES group.
-    explicit Screen(Setup& setup);
+    explicit Screen(Setup& setup, GaugeModelMaker makeGaugeModel = {});
     ~Screen() override;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
     Setup& setup() const { return *setup_; }
+    const GaugeModelMaker& gaugeModelMaker() const { return makeGaugeModel_; }
     /// Pages for every screen item (a later item replaces an earlier one of the same number);
     /// never removes a page.
     void reload();
@@ -145,6 +154,7 @@ private:
     void updateNumbers();
 
     Setup* setup_;
+    GaugeModelMaker makeGaugeModel_;
     SetupGroupPtr group_;
     std::map<std::uint16_t, std::unique_ptr<ScreenPage>> pages_;
     std::vector<std::uint16_t> numbers_;

@@ -12,7 +12,11 @@
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/setup_checks.h"
 #include "trelliq/app/unit_preferences.h"
+#include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/screen_graphics.h"
+#if TRELLIQ_SCREEN_GRAPHICS_WX
+#include "trelliq/gauges/screen_graphics_wx.h"
+#endif
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/internal/setup_tree.h"
 #include "trelliq/setup/screen.h"
@@ -119,7 +123,9 @@ void SetupModel::initSetupChecker()
 void SetupModel::init()
 {
     trace("SetupModel: init");
+#if TRELLIQ_SCREEN_GRAPHICS_WX
     screenGraphics_ = std::make_shared<ScreenGraphicsWxGdi>();
+#endif
 
     // the opening bracket: no listener hears of it, and undo macros do nothing
     ++bracketDepth_;
@@ -155,7 +161,11 @@ void SetupModel::init()
     // The graphic, graphic input, shift light, alarm trigger, lap timing and tag models come with
     // their own parts of the program.
     trace("SetupModel: create screen model");
-    screen_ = std::make_unique<Screen>(*this);
+    screen_ = std::make_unique<Screen>(*this, [](ScreenPage& page) {
+        auto model = std::make_shared<GaugeModel>(page);
+        model->reload();
+        return model;
+    });
     trace("SetupModel: load channels");
     if (isPreview())
         channelModel_->loadFlat();

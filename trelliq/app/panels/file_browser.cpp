@@ -85,6 +85,11 @@ bool FileBrowserPanel::showFolder(const vork::String& folder)
     return true;
 }
 
+bool FileBrowserPanel::refresh()
+{
+    return !folder_.empty() && showFolder(folder_);
+}
+
 void FileBrowserPanel::setPatterns(const vork::String& patterns)
 {
     patterns_ = patterns.empty() ? vork::String("*") : patterns;
@@ -184,12 +189,15 @@ FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent) : wxPanel(parent, wxID_
     up_ = new wxButton(this, wxID_ANY, vork::translate("Up"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     place_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
         wxDefaultValidator, "folder");
+    refresh_ = new wxButton(this, wxID_ANY, vork::translate("Refresh"), wxDefaultPosition, wxDefaultSize,
+        wxBU_EXACTFIT, wxDefaultValidator, "refresh");
     favourites_ = new wxButton(this, wxID_ANY, vork::translate("Favourites"), wxDefaultPosition, wxDefaultSize,
         wxBU_EXACTFIT);
     types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, "types");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(up_, 0, wxALL, 2);
     row->Add(place_, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row->Add(refresh_, 0, wxALL, 2);
     row->Add(favourites_, 0, wxALL, 2);
     row->Add(types_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     SetSizer(row);
@@ -199,6 +207,10 @@ FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent) : wxPanel(parent, wxID_
             if (!parent.empty())
                 browser->showFolder(parent);
         }
+    });
+    refresh_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (FileBrowserPanel* browser = browser_.get())
+            browser->refresh();
     });
     favourites_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (FileBrowserPanel* browser = browser_.get(); browser && !favouritesFolder_.empty()) {

@@ -1,5 +1,6 @@
 // FileBrowserPanel: one folder's sub-folders and the files of the chosen type in a grid list, with
-// the file-name field; FileBrowserToolBar: the folder shown, up, favourites and the file-type filter.
+// the file-name field; FileBrowserToolBar: the folder shown, up, refresh, favourites and the file-type
+// filter.
 #pragma once
 
 #include "vork/base/string.h"
@@ -30,6 +31,9 @@ public:
     /// Lists the folder (sub-folders first, then the files matching the patterns); false when it is
     /// no folder.
     bool showFolder(const vork::String& folder);
+    /// Lists the folder shown again (files added or removed since appear or go); false when no
+    /// folder is shown or it is gone (the list then stays as it was).
+    bool refresh();
     const vork::String& folder() const { return folder_; }
     /// Patterns separated by ";" ("*.qorvx7"); "*" lists every file.
     void setPatterns(const vork::String& patterns);
@@ -86,6 +90,7 @@ private:
 
     wxTextCtrl* place_;
     wxButton* up_;
+    wxButton* refresh_;
     wxButton* favourites_;
     wxChoice* types_;
     std::vector<vork::String> patterns_;

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 using qor::testing::pumpUntil;
@@ -184,10 +186,13 @@ TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
     EXPECT_TRUE(frame->openSetupFile(first));
     EXPECT_TRUE(frame->openSetupFile(second));
     EXPECT_TRUE(frame->openSetupFile(first));
-    const RecentFileList& recent = UserSettings::instance().recentFiles();
-    ASSERT_EQ(recent.files().size(), 2u);
-    EXPECT_EQ(recent.files()[0], first);
-    EXPECT_EQ(recent.files()[1], second);
+    // the list is the program's, so earlier tests may have left entries behind these two
+    const std::vector<vork::String>& files = UserSettings::instance().recentFiles().files();
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0], first);
+    EXPECT_EQ(files[1], second);
+    EXPECT_EQ(std::count(files.begin(), files.end(), first), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), second), 1);
     EXPECT_TRUE(frame->actions()->find("actions/lockLayout")->isChecked());
 }
 
@@ -295,6 +300,32 @@ TEST(SetupBrowser, AFolderNameEntersTheFolder)
     EXPECT_TRUE(dialog.browser()->fileName().empty());
     dialog.browser()->setFileName("car");
     EXPECT_EQ(dialog.selectedPath(), vork::joinPath(vork::joinPath(folder, "sub"), "car.qorvx7"));
+}
+
+TEST(SetupBrowser, RefreshListsTheFolderAgain)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "a.qorvx7")), "x");
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(folder);
+    dialog.browser()->setFileName("typed");
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" }));
+    qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
+    std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "a.qorvx7")));
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" })); // not yet
+    auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("refresh", &dialog));
+    ASSERT_TRUE(button);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));
+    EXPECT_EQ(dialog.currentFolder(), folder);
+    EXPECT_EQ(dialog.browser()->fileName(), vork::String("typed"));
+
+    // a folder that is gone leaves the list as it was
+    std::filesystem::remove_all(vork::nativePath(folder));
+    EXPECT_FALSE(dialog.browser()->refresh());
+    EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));
 }
 
 TEST(SetupBrowser, ModesAndNotes)

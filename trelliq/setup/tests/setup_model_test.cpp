@@ -124,7 +124,6 @@ TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
         { "Shift Light setup not created yet.", [&] { setup.shiftLightSetup(); } },
         { "Alarm trigger model not created yet.", [&] { setup.alarmTriggerModel(); } },
         { "Tag definitions model not created yet.", [&] { setup.tagDefinitionsModel(); } },
-        { "Gauge model not created yet.", [&] { setup.screen().page(1)->gaugeModel(); } },
     };
     for (const auto& [text, call] : cases) {
         SCOPED_TRACE(text);

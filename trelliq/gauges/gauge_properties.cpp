@@ -1,0 +1,453 @@
+// Gauge properties: the text forms of their values, undoable writes, combination over several gauges
+// and the property lists.
+#include "trelliq/gauges/gauge_properties.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/format.h"
+
+namespace {
+
+PropertyError invalidValue()
+{
+    return PropertyError(vork::translate("Invalid value"));
+}
+
+std::vector<vork::String> splitFields(const vork::String& text)
+{
+    std::vector<vork::String> parts;
+    vork::String current;
+    for (wchar_t c : text) {
+        if (c == L',') {
+            parts.push_back(current.trimmed());
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current.trimmed());
+    return parts;
+}
+
+} // namespace
+
+// --- text forms
+
+bool GaugePropertyPolicy<vork::String>::fromText(const vork::String& text, vork::String& out) const
+{
+    out = text;
+    return true;
+}
+
+vork::String GaugePropertyPolicy<std::int16_t>::toText(std::int16_t value) const
+{
+    return vork::String::number(static_cast<int>(value));
+}
+
+bool GaugePropertyPolicy<std::int16_t>::fromText(const vork::String& text, std::int16_t& out) const
+{
+    bool ok = true;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || text.trimmed().empty() || v < -32768 || v > 32767)
+        return false;
+    out = static_cast<std::int16_t>(v);
+    return true;
+}
+
+vork::String GaugePropertyPolicy<double>::toText(double value) const
+{
+    if (optional && std::isnan(value))
+        return vork::String();
+    return vork::String::number(value);
+}
+
+bool GaugePropertyPolicy<double>::fromText(const vork::String& text, double& out) const
+{
+    const vork::String t = text.trimmed();
+    if (t.empty()) {
+        if (!optional)
+            return false;
+        out = std::nan("");
+        return true;
+    }
+    bool ok = true;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    out = v;
+    return true;
+}
+
+bool GaugePropertyPolicy<double>::equal(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool GaugePropertyPolicy<bool>::fromText(const vork::String& text, bool& out) const
+{
+    bool ok = true;
+    const bool v = text.trimmed().toBool(&ok);
+    if (!ok || text.trimmed().empty())
+        return false;
+    out = v;
+    return true;
+}
+
+vork::String GaugePropertyPolicy<GaugeColour>::toText(const GaugeColour& value) const
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", value.red, value.green, value.blue);
+    return vork::String(text);
+}
+
+bool GaugePropertyPolicy<GaugeColour>::fromText(const vork::String& text, GaugeColour& out) const
+{
+    const vork::String t = text.trimmed();
+    if (t.length() != 7 || t[0] != L'#')
+        return false;
+    bool ok = true;
+    const unsigned v = t.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    out = { static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255 };
+    return true;
+}
+
+vork::String GaugePropertyPolicy<vork::GuardedPtr<Channel>>::toText(const vork::GuardedPtr<Channel>& value) const
+{
+    return value ? value->getDisplayName() : vork::String();
+}
+
+bool GaugePropertyPolicy<vork::GuardedPtr<Channel>>::fromText(
+    const vork::String& text, vork::GuardedPtr<Channel>& out) const
+{
+    const vork::String name = text.trimmed();
+    if (name.empty()) {
+        out.reset();
+        return true;
+    }
+    if (!setup)
+        return false;
+    vork::GuardedPtr<Channel> found = setup->channelGuardByName(name, 0);
+    if (!found)
+        return false;
+    out = found;
+    return true;
+}
+
+std::vector<vork::String> GaugePropertyPolicy<vork::GuardedPtr<Channel>>::choices() const
+{
+    std::vector<vork::String> names;
+    if (!setup)
+        return names;
+    ChannelFilterModel& channels = setup->channelFilterModel(0);
+    for (int row = 0; row < channels.rowCount(); ++row)
+        names.push_back(channels.text(channels.index(row, 0), vork::RoleDisplay));
+    return names;
+}
+
+vork::String GaugePropertyPolicy<GaugeFont>::toText(const GaugeFont& value) const
+{
+    vork::String text = value.face + ", " + vork::String::number(static_cast<unsigned>(value.pointSize));
+    if (value.style & GaugeFont::Bold)
+        text += ", bold";
+    if (value.style & GaugeFont::Italic)
+        text += ", italic";
+    if (value.style & GaugeFont::Underline)
+        text += ", underline";
+    return text;
+}
+
+bool GaugePropertyPolicy<GaugeFont>::fromText(const vork::String& text, GaugeFont& out) const
+{
+    const std::vector<vork::String> parts = splitFields(text);
+    if (parts.size() < 2 || parts[0].empty())
+        return false;
+    bool ok = true;
+    const unsigned size = parts[1].toUInt(&ok);
+    if (!ok || size == 0 || size > 0xFFFF)
+        return false;
+    GaugeFont font { parts[0], static_cast<std::uint16_t>(size), 0 };
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const vork::String word = parts[i].toLower();
+        if (word == "bold")
+            font.style |= GaugeFont::Bold;
+        else if (word == "italic")
+            font.style |= GaugeFont::Italic;
+        else if (word == "underline")
+            font.style |= GaugeFont::Underline;
+        else
+            return false;
+    }
+    out = font;
+    return true;
+}
+
+vork::String GaugePropertyPolicy<ColourMap>::toText(const ColourMap& value) const
+{
+    return vork::String::number(value.preset) + ", " + vork::String::number(value.start) + ", "
+        + vork::String::number(value.end);
+}
+
+bool GaugePropertyPolicy<ColourMap>::fromText(const vork::String& text, ColourMap& out) const
+{
+    const std::vector<vork::String> parts = splitFields(text);
+    if (parts.size() != 3)
+        return false;
+    bool a = true;
+    bool b = true;
+    bool c = true;
+    ColourMap map { parts[0].toInt(&a), parts[1].toDouble(&b), parts[2].toDouble(&c) };
+    if (!a || !b || !c || parts[0].empty() || parts[1].empty() || parts[2].empty())
+        return false;
+    out = map;
+    return true;
+}
+
+vork::String GaugePropertyPolicy<GaugeEnumValue>::toText(const GaugeEnumValue& value) const
+{
+    for (const auto& [text, v] : names)
+        if (v == value.value)
+            return text;
+    return vork::String();
+}
+
+bool GaugePropertyPolicy<GaugeEnumValue>::fromText(const vork::String& text, GaugeEnumValue& out) const
+{
+    for (const auto& [name, v] : names) {
+        if (name == text.trimmed()) {
+            out.value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<vork::String> GaugePropertyPolicy<GaugeEnumValue>::choices() const
+{
+    std::vector<vork::String> out;
+    for (const auto& entry : names)
+        out.push_back(entry.first);
+    return out;
+}
+
+// --- GaugeProperty
+
+GaugeProperty::GaugeProperty(std::shared_ptr<PropInfo> info, GaugePropertyKind kind)
+    : info_(std::move(info))
+    , kind_(kind)
+{
+}
+
+GaugeProperty::~GaugeProperty() = default;
+
+std::vector<vork::String> GaugeProperty::choices() const
+{
+    return {};
+}
+
+template <class T> void GaugePropertyT<T>::requireAlive() const
+{
+    if (!isAlive())
+        throw vork::ObjectExpiredException();
+}
+
+template <class T> void GaugePropertyT<T>::setValue(const T& value)
+{
+    requireAlive();
+    if (isReadOnly())
+        throw PropertyError(vork::translate("This property cannot be changed."));
+    if (setup_) {
+        SetupUndoScope step(*setup_, vork::translate("Gauge Property Change"));
+        setter_(value);
+    } else {
+        setter_(value);
+    }
+    changed.emit();
+}
+
+template <class T> void GaugePropertyT<T>::setValueText(const vork::String& text)
+{
+    T parsed {};
+    if (!policy_.fromText(text, parsed))
+        throw invalidValue();
+    setValue(parsed);
+}
+
+template <class T>
+std::shared_ptr<GaugeProperty> GaugePropertyT<T>::combine(const std::vector<std::shared_ptr<GaugeProperty>>& others)
+{
+    std::vector<std::shared_ptr<GaugePropertyT>> parts;
+    for (const std::shared_ptr<GaugeProperty>& other : others) {
+        auto typed = std::dynamic_pointer_cast<GaugePropertyT>(other);
+        if (!typed || typed->kind() != kind())
+            return nullptr;
+        parts.push_back(typed);
+    }
+    return std::make_shared<MultiGaugeProperty<T>>(infoPtr(), kind(), std::move(parts));
+}
+
+template <class T>
+MultiGaugeProperty<T>::MultiGaugeProperty(
+    std::shared_ptr<PropInfo> info, GaugePropertyKind kind, std::vector<std::shared_ptr<Part>> parts)
+    : GaugeProperty(std::move(info), kind)
+    , parts_(std::move(parts))
+{
+}
+
+template <class T> bool MultiGaugeProperty<T>::isAlive() const
+{
+    return std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isAlive(); });
+}
+
+template <class T> bool MultiGaugeProperty<T>::isReadOnly() const
+{
+    return std::any_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isReadOnly(); });
+}
+
+template <class T> bool MultiGaugeProperty<T>::isUniform() const
+{
+    for (const auto& part : parts_)
+        if (!GaugePropertyPolicy<T>::equal(part->value(), parts_.front()->value()))
+            return false;
+    return true;
+}
+
+template <class T> void MultiGaugeProperty<T>::setValue(const T& value)
+{
+    Setup* setup = parts_.front()->setup();
+    if (setup) {
+        SetupUndoScope step(*setup, vork::translate("Gauge Property Change"));
+        for (const auto& part : parts_)
+            part->setValue(value);
+    } else {
+        for (const auto& part : parts_)
+            part->setValue(value);
+    }
+    changed.emit();
+}
+
+template <class T> void MultiGaugeProperty<T>::setValueText(const vork::String& text)
+{
+    // each part reads the text with its own policy (a channel is looked up in its setup)
+    Setup* setup = parts_.front()->setup();
+    if (setup) {
+        SetupUndoScope step(*setup, vork::translate("Gauge Property Change"));
+        for (const auto& part : parts_)
+            part->setValueText(text);
+    } else {
+        for (const auto& part : parts_)
+            part->setValueText(text);
+    }
+    changed.emit();
+}
+
+template class GaugePropertyT<vork::String>;
+template class GaugePropertyT<std::int16_t>;
+template class GaugePropertyT<double>;
+template class GaugePropertyT<bool>;
+template class GaugePropertyT<GaugeColour>;
+template class GaugePropertyT<vork::GuardedPtr<Channel>>;
+template class GaugePropertyT<GaugeFont>;
+template class GaugePropertyT<ColourMap>;
+template class GaugePropertyT<PreModifierChain>;
+template class GaugePropertyT<GaugeEnumValue>;
+template class MultiGaugeProperty<vork::String>;
+template class MultiGaugeProperty<std::int16_t>;
+template class MultiGaugeProperty<double>;
+template class MultiGaugeProperty<bool>;
+template class MultiGaugeProperty<GaugeColour>;
+template class MultiGaugeProperty<vork::GuardedPtr<Channel>>;
+template class MultiGaugeProperty<GaugeFont>;
+template class MultiGaugeProperty<ColourMap>;
+template class MultiGaugeProperty<PreModifierChain>;
+template class MultiGaugeProperty<GaugeEnumValue>;
+
+// --- lists
+
+Properties::Properties(Setup* setup)
+    : setup_(setup)
+{
+}
+
+Properties::~Properties()
+{
+    for (vork::Connection& c : connections_)
+        c.disconnect();
+}
+
+void Properties::add(std::shared_ptr<GaugeProperty> property)
+{
+    if (!property)
+        return;
+    connections_.push_back(property->changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [this] {
+        changed.emit();
+    }));
+    list_.push_back(std::move(property));
+    contentChanged.emit();
+}
+
+GaugeProperty* Properties::find(const vork::String& key) const
+{
+    for (const auto& p : list_)
+        if (p->key() == key)
+            return p.get();
+    return nullptr;
+}
+
+void Properties::clear()
+{
+    for (vork::Connection& c : connections_)
+        c.disconnect();
+    connections_.clear();
+    const bool had = !list_.empty();
+    list_.clear();
+    if (had)
+        contentChanged.emit();
+}
+
+void Properties::refresh()
+{
+    for (const auto& p : std::vector<std::shared_ptr<GaugeProperty>>(list_))
+        p->refresh();
+}
+
+void MultiProperties::combine(const Properties& base, const std::vector<Gauge*>& gauges)
+{
+    clear();
+    for (const auto& p : base.list())
+        add(p);
+    if (gauges.empty())
+        return;
+    for (Gauge* gauge : gauges)
+        if (gauge->properties().empty())
+            gauge->rebuildProperties();
+    for (const auto& first : gauges.front()->properties().list()) {
+        if (base.find(first->key()))
+            continue;
+        std::vector<std::shared_ptr<GaugeProperty>> others;
+        bool everywhere = true;
+        for (std::size_t i = 1; i < gauges.size() && everywhere; ++i) {
+            std::shared_ptr<GaugeProperty> match;
+            for (const auto& p : gauges[i]->properties().list())
+                if (p->key() == first->key() && p->kind() == first->kind())
+                    match = p;
+            if (match)
+                others.push_back(match);
+            else
+                everywhere = false;
+        }
+        if (!everywhere)
+            continue;
+        std::vector<std::shared_ptr<GaugeProperty>> all { first };
+        all.insert(all.end(), others.begin(), others.end());
+        if (std::shared_ptr<GaugeProperty> combined = first->combine(all))
+            add(combined);
+    }
+}

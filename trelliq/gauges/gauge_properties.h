@@ -1,0 +1,299 @@
+// The properties of gauges as the property panel edits them: typed, undoable properties over a getter
+// and a setter of a gauge, their combination over several gauges, and the property lists.
+// No toolkit here: the panel makes its editors from a property's kind, text and choices.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "trelliq/gauges/colour_map.h"
+#include "trelliq/gauges/gauge_font.h"
+#include "trelliq/gauges/prop_info.h"
+#include "trelliq/setup/channel_reference.h"
+#include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
+
+class Channel;
+class Setup;
+
+/// What a property edits; properties of several gauges combine only when their kinds are equal.
+enum class GaugePropertyKind : int {
+    Text,
+    ReadOnlyText,
+    Int16,
+    Real,
+    OptionalReal, ///< NaN shown as empty text; empty text means NaN
+    Flag,
+    Colour,
+    InputChannel,
+    Font,
+    ColourMap,
+    InputFilter, ///< the cell shows no text; set through its value
+    Enum,
+};
+
+/// One property. Writing runs the setter inside one undoable step of the setup; a setter refuses a
+/// value by throwing PropertyError, which passes to the caller with nothing changed. Reading or
+/// writing once the object is gone throws vork::ObjectExpiredException. GUI thread only.
+class GaugeProperty
+{
+public:
+    GaugeProperty(std::shared_ptr<PropInfo> info, GaugePropertyKind kind);
+    virtual ~GaugeProperty();
+    GaugeProperty(const GaugeProperty&) = delete;
+    GaugeProperty& operator=(const GaugeProperty&) = delete;
+
+    const PropInfo& info() const { return *info_; }
+    const std::shared_ptr<PropInfo>& infoPtr() const { return info_; }
+    const vork::String& key() const { return info_->key; }
+    GaugePropertyKind kind() const { return kind_; }
+
+    /// Read-only by kind or because the object is gone.
+    virtual bool isReadOnly() const = 0;
+    virtual bool isAlive() const = 0;
+    /// The value as text (empty for an input filter).
+    virtual vork::String valueText() const = 0;
+    /// Parses the text and writes the value; a text that does not parse throws PropertyError
+    /// "Invalid value" (translated).
+    virtual void setValueText(const vork::String& text) = 0;
+    /// The texts an editor offers (enumerations, channels); empty for other kinds.
+    virtual std::vector<vork::String> choices() const;
+    /// Equal values (the same kind assumed).
+    virtual bool sameValue(const GaugeProperty& other) const = 0;
+    /// A property that edits this and the others together; null when they cannot combine.
+    virtual std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) = 0;
+
+    /// Emitted by refresh (the value may have changed) and after every write.
+    vork::Signal<> changed;
+    void refresh() { changed.emit(); }
+
+private:
+    std::shared_ptr<PropInfo> info_;
+    GaugePropertyKind kind_;
+};
+
+/// Text conversion of a value type: toText, fromText (false for a text that does not read), equal,
+/// and the choices an editor offers.
+template <class T> struct GaugePropertyPolicy;
+
+template <> struct GaugePropertyPolicy<vork::String>
+{
+    vork::String toText(const vork::String& value) const { return value; }
+    bool fromText(const vork::String& text, vork::String& out) const;
+    static bool equal(const vork::String& a, const vork::String& b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// Decimal, -32768 to 32767.
+template <> struct GaugePropertyPolicy<std::int16_t>
+{
+    vork::String toText(std::int16_t value) const;
+    bool fromText(const vork::String& text, std::int16_t& out) const;
+    static bool equal(std::int16_t a, std::int16_t b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// Shortest decimal form; with optional set, NaN reads as the empty text and back.
+template <> struct GaugePropertyPolicy<double>
+{
+    vork::String toText(double value) const;
+    bool fromText(const vork::String& text, double& out) const;
+    static bool equal(double a, double b);
+    std::vector<vork::String> choices() const { return {}; }
+    bool optional = false;
+};
+
+/// "1" or "0".
+template <> struct GaugePropertyPolicy<bool>
+{
+    vork::String toText(bool value) const { return vork::String(value ? "1" : "0"); }
+    bool fromText(const vork::String& text, bool& out) const;
+    static bool equal(bool a, bool b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// "#RRGGBB", read opaque.
+template <> struct GaugePropertyPolicy<GaugeColour>
+{
+    vork::String toText(const GaugeColour& value) const;
+    bool fromText(const vork::String& text, GaugeColour& out) const;
+    static bool equal(const GaugeColour& a, const GaugeColour& b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// The channel's name; the channels of the setup by name.
+template <> struct GaugePropertyPolicy<vork::GuardedPtr<Channel>>
+{
+    vork::String toText(const vork::GuardedPtr<Channel>& value) const;
+    bool fromText(const vork::String& text, vork::GuardedPtr<Channel>& out) const;
+    static bool equal(const vork::GuardedPtr<Channel>& a, const vork::GuardedPtr<Channel>& b) { return a == b; }
+    std::vector<vork::String> choices() const;
+    Setup* setup = nullptr;
+};
+
+/// "Face, 18" followed by ", bold", ", italic", ", underline" as set.
+template <> struct GaugePropertyPolicy<GaugeFont>
+{
+    vork::String toText(const GaugeFont& value) const;
+    bool fromText(const vork::String& text, GaugeFont& out) const;
+    static bool equal(const GaugeFont& a, const GaugeFont& b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// "preset, start, end".
+template <> struct GaugePropertyPolicy<ColourMap>
+{
+    vork::String toText(const ColourMap& value) const;
+    bool fromText(const vork::String& text, ColourMap& out) const;
+    static bool equal(const ColourMap& a, const ColourMap& b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// No text; set through the value only.
+template <> struct GaugePropertyPolicy<PreModifierChain>
+{
+    vork::String toText(const PreModifierChain&) const { return vork::String(); }
+    bool fromText(const vork::String&, PreModifierChain&) const { return false; }
+    static bool equal(const PreModifierChain& a, const PreModifierChain& b) { return a == b; }
+    std::vector<vork::String> choices() const { return {}; }
+};
+
+/// An enumeration by its name table, (text, value) pairs in the order an editor lists them.
+struct GaugeEnumValue
+{
+    int value = 0;
+    friend bool operator==(const GaugeEnumValue&, const GaugeEnumValue&) = default;
+};
+
+template <> struct GaugePropertyPolicy<GaugeEnumValue>
+{
+    vork::String toText(const GaugeEnumValue& value) const;
+    bool fromText(const vork::String& text, GaugeEnumValue& out) const;
+    static bool equal(const GaugeEnumValue& a, const GaugeEnumValue& b) { return a == b; }
+    std::vector<vork::String> choices() const;
+    std::vector<std::pair<vork::String, int>> names;
+};
+
+/// A property over a getter and a setter of a guarded object (a gauge). Without a setter it is
+/// read-only.
+template <class T> class GaugePropertyT : public GaugeProperty
+{
+public:
+    using Policy = GaugePropertyPolicy<T>;
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+
+    GaugePropertyT(std::shared_ptr<PropInfo> info, GaugePropertyKind kind, Setup* setup,
+        const vork::GuardedObject* object, Getter getter, Setter setter, Policy policy = Policy())
+        : GaugeProperty(std::move(info), kind)
+        , setup_(setup)
+        , object_(object)
+        , getter_(std::move(getter))
+        , setter_(std::move(setter))
+        , policy_(std::move(policy))
+    {
+    }
+
+    bool isAlive() const override { return object_.isLive(); }
+    bool isReadOnly() const override { return !setter_ || !isAlive() || kind() == GaugePropertyKind::ReadOnlyText; }
+
+    T value() const
+    {
+        requireAlive();
+        return getter_();
+    }
+    void setValue(const T& value);
+
+    vork::String valueText() const override { return policy_.toText(value()); }
+    void setValueText(const vork::String& text) override;
+    std::vector<vork::String> choices() const override { return policy_.choices(); }
+    bool sameValue(const GaugeProperty& other) const override
+    {
+        const auto* o = dynamic_cast<const GaugePropertyT*>(&other);
+        return o && Policy::equal(value(), o->value());
+    }
+    std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) override;
+
+    Setup* setup() const { return setup_; }
+
+private:
+    void requireAlive() const;
+
+    Setup* setup_;
+    vork::GuardedPtr<const vork::GuardedObject> object_;
+    Getter getter_;
+    Setter setter_;
+    Policy policy_;
+};
+
+/// The properties of the same key and kind of several gauges: reads the first, writes all in one
+/// undoable step.
+template <class T> class MultiGaugeProperty : public GaugeProperty
+{
+public:
+    using Part = GaugePropertyT<T>;
+
+    MultiGaugeProperty(std::shared_ptr<PropInfo> info, GaugePropertyKind kind, std::vector<std::shared_ptr<Part>> parts);
+
+    bool isAlive() const override;
+    bool isReadOnly() const override;
+    /// All parts hold the same value.
+    bool isUniform() const;
+    T value() const { return parts_.front()->value(); }
+    void setValue(const T& value);
+    vork::String valueText() const override { return parts_.front()->valueText(); }
+    void setValueText(const vork::String& text) override;
+    std::vector<vork::String> choices() const override { return parts_.front()->choices(); }
+    bool sameValue(const GaugeProperty& other) const override { return parts_.front()->sameValue(other); }
+    std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>&) override
+    {
+        return nullptr;
+    }
+
+private:
+    std::vector<std::shared_ptr<Part>> parts_;
+};
+
+/// A property list: the properties in order and the setup that edits go to. Emits changed when a
+/// property of it was written, and contentChanged when the list itself changed.
+class Properties
+{
+public:
+    explicit Properties(Setup* setup = nullptr);
+    virtual ~Properties();
+    Properties(const Properties&) = delete;
+    Properties& operator=(const Properties&) = delete;
+
+    Setup* setup() const { return setup_; }
+    /// Appends the property.
+    void add(std::shared_ptr<GaugeProperty> property);
+    const std::vector<std::shared_ptr<GaugeProperty>>& list() const { return list_; }
+    /// The property of the key, or null.
+    GaugeProperty* find(const vork::String& key) const;
+    bool empty() const { return list_.empty(); }
+    std::size_t size() const { return list_.size(); }
+    void clear();
+    /// Every property re-reads its value.
+    void refresh();
+
+    vork::Signal<> changed;
+    vork::Signal<> contentChanged;
+
+private:
+    Setup* setup_;
+    std::vector<std::shared_ptr<GaugeProperty>> list_;
+    std::vector<vork::Connection> connections_;
+};
+
+class Gauge;
+
+class MultiProperties : public Properties
+{
+public:
+    using Properties::Properties;
+    /// The content becomes the base's properties, then, for every other key, a combined property
+    /// of the gauges when all of them have a property of that key and kind (in the first gauge's
+    /// order).
+    void combine(const Properties& base, const std::vector<Gauge*>& gauges);
+};

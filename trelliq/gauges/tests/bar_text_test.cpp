@@ -1,0 +1,429 @@
+// The bar and text bases: scale rules, step normalisation, defaults and loading, the bar's setup
+// check and properties; justification, layout and the colour modes of text gauges.
+#include "trelliq/gauges/bar_base_gauge.h"
+#include "trelliq/gauges/text_base_gauge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gauge_test_helpers.h"
+#include "trelliq/app/display_model.h"
+#include "trelliq/app/setup_check_model.h"
+
+namespace {
+
+using namespace gaugetest;
+
+class BarGauge : public ::testing::Test
+{
+protected:
+    std::shared_ptr<TestBar> bar()
+    {
+        auto b = p.add<TestBar>({ 10, 10, 20, 60 });
+        return b;
+    }
+    GaugePage p;
+};
+
+TEST_F(BarGauge, NewBarTakesThePageDefaults)
+{
+    auto b = bar();
+    EXPECT_EQ(b->startValue(), 0.0);
+    EXPECT_EQ(b->endValue(), 10.0);
+    EXPECT_EQ(b->graticuleSize(), 1.0);
+    EXPECT_EQ(b->lineColour(), p.page().lineColour());
+    EXPECT_EQ(b->backgroundColour(), p.page().backgroundColour());
+    EXPECT_EQ(b->fillColour(), p.page().fillColour());
+    SetupItem& item = *b->item();
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_GAUGE, 0), 1);
+    EXPECT_EQ(item.getValueT<double>(VID_MAX, 0.0), 10.0);
+    EXPECT_EQ(item.getValueT<std::uint8_t>(VID_SEPARATOR, 9), 1);
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_SIZEY, 0), 60);
+    EXPECT_EQ(U(b->typeName()), "VTBar");
+}
+
+TEST_F(BarGauge, TypeNames)
+{
+    const char* names[] = { "Bar", "VTBar", "HTBar", "VSBar", "HSBar", "BarTacho", "Bar" };
+    for (std::uint16_t code = 0; code <= 6; ++code) {
+        TestBar b(p.model(), p.looseItem(code, "b"), code);
+        EXPECT_EQ(U(b.typeName()), names[code]) << code;
+    }
+}
+
+TEST_F(BarGauge, ScaleRules)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end, graticule;
+        const char* setter; // "start", "end" or "graticule"
+        double value;
+        const char* error;
+        double startAfter, endAfter, graticuleAfter;
+    };
+    const Case cases[] = {
+        { "100 steps pass", 0, 10, 1, "graticule", 0.1, "", 0, 10, 0.1 },
+        { "more than 100 steps", 0, 10, 1, "graticule", 0.099, "The graticule size is too small.", 0, 10, 1 },
+        { "zero graticule", 0, 10, 1, "graticule", 0, "The graticule size must be greater than zero.", 0, 10, 1 },
+        { "end 1000 makes the step 10", 0, 10, 1, "end", 1000, "", 0, 1000, 10 },
+        { "graticule 6 becomes 5", 0, 10, 6, "start", 0, "", 0, 10, 5 },
+        { "start equal to end", 0, 10, 1, "start", 10, "The start value must be less than the end value.", 0, 10, 1 },
+        { "end equal to start", 0, 10, 1, "end", 0, "The end value must be greater than the start value.", 0, 10, 1 },
+        { "a zero step is replaced", 0, 10, 0, "end", 20, "", 0, 20, 0.2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = bar();
+        SetupUndoScope macro(p.setup(), vork::String("scale"));
+        b->item()->insertValueT<double>(VID_MIN, c.start);
+        b->item()->insertValueT<double>(VID_MAX, c.end);
+        b->item()->insertValueT<double>(VID_GRATICULE_SIZE, c.graticule);
+        b->reload();
+        const std::string text = messageOf<PropertyError>([&] {
+            if (std::string(c.setter) == "start")
+                b->setStartValue(c.value);
+            else if (std::string(c.setter) == "end")
+                b->setEndValue(c.value);
+            else
+                b->setGraticuleSize(c.value);
+        });
+        EXPECT_EQ(text, c.error);
+        EXPECT_EQ(b->startValue(), c.startAfter);
+        EXPECT_EQ(b->endValue(), c.endAfter);
+        EXPECT_DOUBLE_EQ(b->graticuleSize(), c.graticuleAfter);
+        EXPECT_DOUBLE_EQ(b->item()->getValueT<double>(VID_GRATICULE_SIZE, -1), c.graticuleAfter);
+    }
+}
+
+TEST_F(BarGauge, LoadTakesStoredValuesUnchecked)
+{
+    SetupItemPtr item = p.looseItem(1, "odd");
+    {
+        SetupUndoScope macro(p.setup(), vork::String("values"));
+        item->insertValueT<double>(VID_MIN, 50);
+        item->insertValueT<double>(VID_MAX, 5);
+        item->insertValueT<std::uint8_t>(VID_SEPARATOR, 0);
+    }
+    auto b = std::make_shared<TestBar>(p.model(), item);
+    b->loadExisting();
+    EXPECT_EQ(b->startValue(), 50.0);
+    EXPECT_EQ(b->endValue(), 5.0);
+    EXPECT_EQ(b->graticuleSize(), 1.0);
+    EXPECT_FALSE(b->separators());
+    // the preview slider puts the ends in order: 5..50, log10 45 = 1.65 rounds to 2
+    const auto range = b->previewSliderRange();
+    EXPECT_EQ(range.minimum, 5.0);
+    EXPECT_EQ(range.maximum, 50.0);
+    EXPECT_DOUBLE_EQ(range.step, 0.1);
+}
+
+TEST_F(BarGauge, PreviewSliderSteps)
+{
+    auto b = bar();
+    SetupUndoScope macro(p.setup(), vork::String("ends"));
+    b->setEndValue(250);
+    EXPECT_DOUBLE_EQ(b->previewSliderRange().step, 0.1);
+    b->setEndValue(10);
+    EXPECT_DOUBLE_EQ(b->previewSliderRange().step, 0.01);
+    const int steps = p.history().commandCount();
+    b->setPreviewValue(3.0);
+    b->setPreviewValue(std::nan(""));
+    EXPECT_TRUE(std::isnan(b->previewValue()));
+    EXPECT_EQ(p.history().commandCount(), steps);
+}
+
+TEST_F(BarGauge, FlagsWriteOneByte)
+{
+    auto b = bar();
+    b->setSquareMode(true);
+    EXPECT_EQ(b->item()->getValueT<std::uint8_t>(VID_SQUARE_TACHO, 0), 1);
+    const int steps = p.history().commandCount();
+    b->setSquareMode(true);
+    EXPECT_EQ(p.history().commandCount(), steps);
+    b->setSeparators(false);
+    EXPECT_EQ(b->item()->getValueT<std::uint8_t>(VID_SEPARATOR, 9), 0);
+}
+
+TEST_F(BarGauge, SetupCheckOfATimeInput)
+{
+    SetupChannel& rpm = p.output("RPM");
+    SetupChannel& lap = p.output("Lap");
+    SetupChannel& eta = p.output("Eta");
+    {
+        SetupUndoScope macro(p.setup(), vork::String("sensors"));
+        lap.setSensorType(TID_LAP_TIME_SSR);
+        eta.setSensorType(TID_ETA_SSR);
+    }
+    ASSERT_TRUE(lap.isTimeChannel());
+    ASSERT_TRUE(eta.isTimeChannel());
+    struct Case
+    {
+        SetupChannel* channel;
+        std::vector<std::string> errors;
+    };
+    const std::string sentence = "Incompatible channel: Bar gauge input \"%\" is a time channel - a numeric value expected.";
+    auto expected = [&](const char* name, bool lapHint) {
+        std::string s = sentence;
+        s.replace(s.find('%'), 1, name);
+        if (lapHint)
+            s += "  For lap timing channels, using an intermediate channel will convert the time to seconds.";
+        return s;
+    };
+    const Case cases[] = {
+        { &rpm, {} },
+        { &lap, { expected("Lap", true) } },
+        { &eta, { expected("Eta", false) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U(c.channel->getName()));
+        auto b = bar();
+        {
+            SetupUndoScope macro(p.setup(), vork::String("input"));
+            b->setInput(vork::GuardedPtr<Channel>(c.channel));
+        }
+        SetupCheckModel& checks = p.setup().setupCheckModel();
+        checks.clear();
+        SetupCheckAlgorithmAdhoc& run = checks.algorithm<SetupCheckAlgorithmAdhoc>();
+        checks.beginUpdate(run);
+        b->checkSetup(checks);
+        checks.endUpdate(run);
+        std::vector<std::string> errors;
+        for (int r = 0; r < checks.rowCount(); ++r) {
+            EXPECT_NE(U(checks.at(r)->message), "Missing input");
+            if (checks.at(r)->severity == SetupCheckItem::Error)
+                errors.push_back(U(checks.at(r)->message));
+        }
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
+TEST_F(BarGauge, PropertyListOrder)
+{
+    auto b = bar();
+    b->rebuildProperties();
+    std::vector<std::string> keys;
+    for (const auto& property : b->properties().list())
+        keys.push_back(U(property->key()));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> { "gauge/name", "gauge/input", "gauge/inputFilter", "gauge/left", "gauge/top",
+            "gauge/width", "gauge/height", "gauge/lineColour", "gauge/backgroundColour", "gauge/fillColour",
+            "gauge/startValue", "gauge/endValue", "gauge/segmentSize" }));
+    GaugeProperty* start = b->properties().find(vork::String("gauge/startValue"));
+    EXPECT_EQ(U(start->info().groupCaption), "Data");
+    EXPECT_EQ(messageOf<PropertyError>([&] { start->setValueText(vork::String("11")); }),
+        "The start value must be less than the end value.");
+    EXPECT_EQ(b->startValue(), 0.0);
+    GaugeProperty* fill = b->properties().find(vork::String("gauge/fillColour"));
+    fill->setValueText(vork::String("#102030"));
+    EXPECT_EQ(b->item()->getValueT<std::uint32_t>(VID_FILL_RGB, 0), 0x302010u);
+    EXPECT_EQ(U(fill->valueText()), "#102030");
+}
+
+TEST_F(BarGauge, SamplePreview)
+{
+    auto b = bar();
+    // the colours are written, and the gauge loads again when the step ends
+    SetupUndoScope macro(p.setup(), vork::String("preview"));
+    b->setupPreview({ 0, 0, 100, 40 });
+    // shrunk by 5 % of the height (2 pixels) on every side
+    EXPECT_EQ(b->rect(), (GaugeRect { 2, 2, 96, 36 }));
+    EXPECT_EQ(b->endValue(), 96.0);
+    EXPECT_EQ(b->graticuleSize(), 19.0);
+    EXPECT_EQ(b->fillColour(), (GaugeColour { 0x33, 0xDD, 0x33, 255 }));
+}
+
+// --- text gauges
+
+class TextGauge : public ::testing::Test
+{
+protected:
+    /// A text gauge 40 wide (its width constrained, as a gauge type may).
+    std::shared_ptr<TestText> text()
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        auto t = std::make_shared<TestText>(p.model(), p.model().gaugeList()->insert(-1));
+        t->width.constraint = [](const std::int16_t&) { return std::int16_t(40); };
+        t->createAt({ 100, 20, 0, 0 });
+        p.model().appendAndRenumber(t, p.root());
+        return t;
+    }
+    /// An item with a colour input (reference 2) to the channel, and the direct-colour flag.
+    SetupItemPtr itemWithColourInput(SetupChannel& channel, bool direct)
+    {
+        SetupItemPtr item = p.looseItem(6, "value");
+        SetupUndoScope macro(p.setup(), vork::String("input"));
+        item->setReference(TextBaseGauge::colourInputKey, channel.item().get());
+        item->insertValueT<std::uint8_t>(VID_BOOL, direct ? 1 : 0);
+        return item;
+    }
+    void setDirectColour(bool on)
+    {
+        const_cast<DisplayModelInfo&>(p.setup().displayModel()).flags[20] = on;
+    }
+    GaugePage p;
+};
+
+TEST_F(TextGauge, NewTextGaugeShowsItsNameAndStoresNoSize)
+{
+    auto t = text();
+    EXPECT_EQ(U(t->text()), U(t->name()));
+    EXPECT_FALSE(t->item()->hasValue(VID_SIZEX));
+    EXPECT_FALSE(t->item()->hasValue(VID_SIZE));
+    EXPECT_FALSE(t->item()->hasValue(VID_FONT_STYLE));
+    EXPECT_EQ(t->item()->getValueT<std::uint16_t>(VID_POSX, 0), 100);
+    EXPECT_EQ(t->item()->getValueT<std::uint32_t>(VID_TEXT_RGB, 0), ValueInterface::packColour(p.page().textColour()));
+    EXPECT_EQ(t->textColour(), p.page().textColour());
+}
+
+TEST_F(TextGauge, JustifyKeepsTheDrawnText)
+{
+    auto t = text();
+    ASSERT_EQ(t->size().width, 40);
+    EXPECT_EQ(t->rect().x, 100);
+    t->setJustify(GaugeJustify::Right);
+    EXPECT_EQ(t->x.value, 140);
+    EXPECT_EQ(t->item()->getValueT<std::uint16_t>(VID_POSX, 0), 140);
+    EXPECT_EQ(t->rect().x, 100);
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_JUSTIFY, 9), 2);
+    t->setJustify(GaugeJustify::Centre);
+    EXPECT_EQ(t->x.value, 120);
+    EXPECT_EQ(t->anchorOffset(41), -20);
+    t->movesWithText = true;
+    EXPECT_EQ(t->anchorOffset(41), 0);
+}
+
+TEST_F(TextGauge, EnumerationTablesInTextOrder)
+{
+    auto t = text();
+    t->addJustifyProperty(t->properties());
+    t->addDirectionProperty(t->properties());
+    auto names = [](const std::vector<vork::String>& list) {
+        std::vector<std::string> out;
+        for (const auto& s : list)
+            out.push_back(U(s));
+        return out;
+    };
+    EXPECT_EQ(names(t->properties().find(vork::String("gauge/textJustify"))->choices()),
+        (std::vector<std::string> { "Centre", "Left", "Right" }));
+    EXPECT_EQ(names(t->properties().find(vork::String("gauge/textDirection"))->choices()),
+        (std::vector<std::string> { "Down", "Left", "Right", "Up" }));
+    t->properties().find(vork::String("gauge/textDirection"))->setValueText(vork::String("Up"));
+    EXPECT_EQ(t->direction(), GaugeDirection::Up);
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_DIRECTION, 9), 2);
+}
+
+TEST_F(TextGauge, AlarmGaugeGetsTheWarningColourInOneStep)
+{
+    SetupChannel& alarm = p.output("Oil");
+    SetupItemPtr item = itemWithColourInput(alarm, false);
+    ASSERT_FALSE(item->hasValue(VID_WARNING_RGB));
+    const int steps = p.history().commandCount();
+    auto t = std::make_shared<TestText>(p.model(), item);
+    EXPECT_EQ(t->valueColourMode(), ValueColourMode::Alarm);
+    ASSERT_EQ(p.history().commandCount(), steps + 1);
+    EXPECT_EQ(p.lastUndoText(), "Validate alarm colour");
+    EXPECT_EQ(t->alarmColour(), p.page().warningColour());
+    // the same mode again records nothing
+    t->setValueColourMode(ValueColourMode::Alarm);
+    t->setTextColourMode(TextColourMode::Alarm);
+    EXPECT_EQ(p.history().commandCount(), steps + 1);
+}
+
+TEST_F(TextGauge, ModesAsStored)
+{
+    SetupChannel& input = p.output("Drive");
+    setDirectColour(true);
+    SetupItemPtr direct = itemWithColourInput(input, true);
+    auto shared = std::make_shared<TestText>(p.model(), direct);
+    TestText& both = *shared;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("limit too"));
+        direct->insertValueT<double>(VID_LIMITER_START, 3.0);
+    }
+    EXPECT_EQ(both.textColourMode(), TextColourMode::Direct);
+    setDirectColour(false);
+    EXPECT_EQ(both.textColourMode(), TextColourMode::Alarm);
+    EXPECT_EQ(both.valueColourMode(), ValueColourMode::Alarm);
+    EXPECT_EQ(messageOf<PropertyError>([&] { both.setValueColourMode(ValueColourMode::Direct); }),
+        "Direct colour mode not supported by the display");
+    EXPECT_EQ(both.valueColourMode(), ValueColourMode::Alarm);
+}
+
+TEST_F(TextGauge, LimitAndNormal)
+{
+    auto t = text();
+    EXPECT_EQ(t->textColourMode(), TextColourMode::Normal);
+    t->setTextColourMode(TextColourMode::Limit);
+    EXPECT_EQ(t->textColourMode(), TextColourMode::Limit);
+    EXPECT_EQ(t->item()->getValueT<double>(VID_LIMITER_START, -1), 0.0);
+    EXPECT_TRUE(t->item()->hasValue(VID_WARNING_RGB)); // validated after the change
+    t->setAlarmLimit(7.5);
+    EXPECT_EQ(t->alarmLimit(), 7.5);
+    t->setTextColourMode(TextColourMode::Normal);
+    EXPECT_FALSE(t->item()->hasValue(VID_LIMITER_START));
+    EXPECT_EQ(t->textColourMode(), TextColourMode::Normal);
+}
+
+TEST_F(TextGauge, ModeChoicesFollowTheDisplay)
+{
+    auto t = text();
+    auto choices = [&] {
+        t->properties().clear();
+        t->addTextColourModeProperties(t->properties());
+        std::vector<std::string> out;
+        for (const auto& s : t->properties().list()[0]->choices())
+            out.push_back(U(s));
+        return out;
+    };
+    setDirectColour(false);
+    EXPECT_EQ(choices(), (std::vector<std::string> { "Normal", "Alarm", "Limit" }));
+    setDirectColour(true);
+    EXPECT_EQ(choices(), (std::vector<std::string> { "Normal", "Alarm", "Limit", "Direct" }));
+    setDirectColour(false);
+}
+
+TEST_F(TextGauge, DirectColourPreview)
+{
+    SetupChannel& input = p.output("Drive");
+    setDirectColour(true);
+    auto gauge = text();
+    TestText& t = *gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("direct"));
+        t.item()->setReference(TextBaseGauge::colourInputKey, input.item().get());
+        t.item()->insertValueT<std::uint8_t>(VID_BOOL, 1);
+    }
+    EXPECT_TRUE(t.isDirectColour());
+    EXPECT_EQ(t.displayColour(), (GaugeColour { 0, 0, 0, 255 })); // NaN preview
+    t.setColourPreview(16711680.0);
+    EXPECT_EQ(t.displayColour(), (GaugeColour { 255, 0, 0, 255 }));
+    t.setColourPreview(0x00FF00);
+    EXPECT_EQ(t.previewColour(), (GaugeColour { 0, 255, 0, 255 }));
+    t.setColourMap({ 4, 0.0, 100.0 });
+    EXPECT_EQ(t.textColourMode(), TextColourMode::Direct);
+    t.setColourPreview(50.0);
+    EXPECT_EQ(t.previewColour(), (GaugeColour { 127, 0, 127, 255 }));
+    // the map is stored on the chain's colour gradient and read back
+    t.reload();
+    EXPECT_EQ(t.colourMap(), (ColourMap { 4, 0.0, 100.0 }));
+    EXPECT_EQ(t.colourInput().get(), static_cast<Channel*>(&input));
+    t.setColourMap({ 0, 0.0, 100.0 });
+    EXPECT_EQ(t.item()->getValueT<std::uint8_t>(VID_BOOL, 9), 0);
+    EXPECT_EQ(t.textColourMode(), TextColourMode::Alarm);
+    EXPECT_EQ(t.colourInput().get(), static_cast<Channel*>(&input));
+}
+
+TEST_F(TextGauge, EmptyTextHasNoExtent)
+{
+    auto t = text();
+    SetupUndoScope macro(p.setup(), vork::String("text"));
+    t->setText(vork::String(""));
+    EXPECT_EQ(t->textExtent(), (GaugeSize { 0, 0 }));
+    t->setDirection(GaugeDirection::Up);
+    EXPECT_EQ(t->textExtent(), (GaugeSize { 0, 0 }));
+    EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "");
+}
+
+} // namespace

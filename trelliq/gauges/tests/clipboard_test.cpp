@@ -1,0 +1,73 @@
+// Gauge copy data through the system clipboard and through custom data objects.
+#include "trelliq/gauges/gauge_copy_data.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <cstring>
+
+#include "gauge_test_helpers.h"
+#include "trelliq/gauges/app_log.h"
+
+namespace {
+
+using namespace gaugetest;
+
+TEST(GaugeClipboard, CopyAndPasteThroughTheClipboard)
+{
+    GaugePage p;
+    auto a = p.add<TestGauge>({ 10, 10, 10, 10 });
+    {
+        GaugeCopyData data(p.model());
+        p.model().copySelection(vork::ModelSelection(p.model().indexOf(a.get())), data);
+        data.copyToClipboard();
+    }
+    ASSERT_TRUE(GaugeCopyData::hasClipboardData());
+    GaugeCopyData data(p.model());
+    ASSERT_TRUE(data.readFromClipboard());
+    vork::ModelSelection pasted = data.paste(vork::ModelIndex());
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(p.root().childCount(), 2);
+    EXPECT_EQ(p.model().gaugeAt(pasted.at(0))->position(), a->position());
+
+    // text of another program: no copy data offered
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxTheClipboard->SetData(new wxTextDataObject("not gauges"));
+    }
+    EXPECT_FALSE(GaugeCopyData::hasClipboardData());
+    GaugeCopyData none(p.model());
+    EXPECT_FALSE(none.readFromClipboard());
+}
+
+TEST(GaugeClipboard, DataObjects)
+{
+    GaugePage p;
+    auto a = p.add<TestGauge>({ 10, 10, 10, 10 });
+    GaugeCopyData data(p.model());
+    a->copyTo(data);
+    std::unique_ptr<wxCustomDataObject> object(data.makeDataObject());
+    EXPECT_EQ(object->GetFormat().GetId(), wxString(GaugeCopyData::formatName));
+    const std::vector<std::uint8_t> bytes = data.saveBytes();
+    ASSERT_EQ(object->GetSize(), bytes.size());
+    EXPECT_EQ(0, std::memcmp(object->GetData(), bytes.data(), bytes.size()));
+    GaugeCopyData back(p.model());
+    EXPECT_TRUE(back.loadFromDataObject(*object));
+
+    // foreign bytes under the same format
+    wxCustomDataObject foreign(object->GetFormat());
+    foreign.SetData(5, "abcde");
+    const int rows = appLogModel().size();
+    EXPECT_FALSE(back.loadFromDataObject(foreign));
+    ASSERT_EQ(appLogModel().size(), rows + 1);
+    EXPECT_EQ(U(appLogModel().at(rows).text), "Calbrin could not deserialize data object");
+    // another format: refused silently
+    wxTextDataObject text("x");
+    EXPECT_FALSE(back.loadFromDataObject(text));
+    EXPECT_EQ(appLogModel().size(), rows + 1);
+}
+
+} // namespace
