@@ -1,6 +1,7 @@
 // The log recorder (formatting, free space, pages written to NAND and the position kept over a
 // restart), the logger control gauge, status texts, the lap timer and the menu gauge.
 #include "gauge_fixture.h"
+#include "output_rig.h"
 
 #include "displaysim/control_gauges.h"
 #include "displaysim/lap_timer.h"
@@ -181,6 +182,63 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(recorder().itemWords(row.item, 0), row.words);
     }
+}
+
+TEST_F(LogRecorderTest, StatusAndFiguresOfTheRecorderAsOutputs)
+{
+    bootWithLogging();
+    dstest::Rig<FlagOutput> flag;
+    flag.u16(VID_STATUS_FLAGS, 3);
+    ASSERT_TRUE(flag.start());
+    flag.update();
+    ASSERT_EQ(flag.reader.texts.size(), 1u);
+    EXPECT_EQ(flag.reader.texts.back(), "Logging stopped");
+    flag.update();
+    EXPECT_EQ(flag.reader.texts.size(), 1u) << "an unchanged status is not sent again";
+    const std::string bytes = definition({ 0x0100, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().start();
+    flag.update();
+    EXPECT_EQ(flag.reader.texts.back(), "Logging running");
+
+    struct Row
+    {
+        std::int16_t figure;
+        double value;
+    };
+    for (const Row& row : { Row { 0, LogRecording }, Row { 1, 204672 }, Row { 2, 204672 }, Row { 3, 100 } }) {
+        SCOPED_TRACE(row.figure);
+        dstest::Rig<LogInfoOutput> info;
+        info.i16(VID_IDNUM, row.figure);
+        ASSERT_TRUE(info.start());
+        ASSERT_TRUE(info.update());
+        EXPECT_EQ(info.reader.last(), row.value);
+    }
+}
+
+TEST_F(LogRecorderTest, TogglesFlipOnTheirEventAndMenusPassTheirCommands)
+{
+    boot();
+    dstest::Rig<ToggleOutput> toggle;
+    toggle.u8(VID_BOOL, 0);
+    ASSERT_TRUE(toggle.start());
+    ASSERT_TRUE(toggle.update());
+    EXPECT_EQ(toggle.reader.last(), 0);
+    toggle.out->onEvent(17);
+    toggle.update();
+    EXPECT_EQ(toggle.reader.last(), 1);
+    toggle.out->onEvent(3);
+    toggle.update();
+    EXPECT_EQ(toggle.reader.last(), 1) << "other events leave it";
+
+    dstest::Rig<MenuOutput> menu;
+    ASSERT_TRUE(menu.start());
+    for (std::int16_t code : { 23, 5, 24, 22 })
+        menu.out->onEvent(code);
+    ASSERT_EQ(menu.reader.values.size(), 3u);
+    EXPECT_EQ(menu.reader.values[0], (std::pair<double, std::int16_t> { 23, 23 }));
+    EXPECT_EQ(menu.reader.values[1], (std::pair<double, std::int16_t> { 24, 24 }));
+    EXPECT_EQ(menu.reader.values[2], (std::pair<double, std::int16_t> { 22, 22 }));
 }
 
 TEST(StatusTextTest, CanAndLogStatusWords)
