@@ -7,9 +7,11 @@
 #include "displaysim/lap_timer.h"
 #include "displaysim/log_recorder.h"
 #include "displaysim/plugin.h"
+#include "displaysim/setup_reader.h"
 #include "displaysim/singletons.h"
 #include "displaysim/status_outputs.h"
 #include "displaysim/store.h"
+#include "displaysim/time_outputs.h"
 #include "displaysim/system_clock.h"
 
 #include "trelliq/setup/vocabulary.h"
@@ -349,6 +351,49 @@ TEST_F(ControlGaugeTest, AnAutoStartLoggerStartsWhenItsScreenIsDrawn)
     EXPECT_EQ(framReadU16(Kx10_LoggerGauge::kRateAddress), 400);
 }
 
+TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
+{
+    // Ten messages in the store, read at the next boot.
+    boot();
+    std::uint32_t at = framLayout().historyStart;
+    framWriteU32(at, 10);
+    at += 4;
+    for (int i = 0; i < 10; ++i) {
+        const std::string text = "Message " + std::to_string(i);
+        framWriteByte(at++, 0);
+        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+        for (char c : text)
+            framWriteByte(at++, static_cast<std::uint8_t>(c));
+    }
+    framSetValid(1);
+    resetSetupImage();
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList().u16(VID_POSX, 10).u16(VID_POSY, 10).u16(VID_SIZEX, 300).u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font).u16(VID_TEXT_COLOUR, 0xFFFF).u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    list.setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(list.lineCount(), 10);
+    // Lines of 16 pixels in a box of 100: the newest six.
+    EXPECT_EQ(list.firstLine(), 4);
+    EXPECT_EQ(list.lastLine(), 9);
+    EXPECT_GT(countPixels(11, 11, 308, 108, 0xFFFF), 0);
+
+    push(0, -1); // scroll back one line
+    list.setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(list.firstLine(), 3);
+    EXPECT_EQ(list.lastLine(), 8);
+    push(0, 1);
+    list.setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(list.firstLine(), 4);
+    push(0, 1);
+    EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
     bootGauges(
@@ -440,6 +485,38 @@ TEST_F(LapTimerTest, TriggersEndLapsAndTheBestLapSurvivesARestart)
     EXPECT_EQ(laps().lapCount, 0);
     LapTimer afterReset;
     EXPECT_EQ(afterReset.bestLapMs, -1);
+}
+
+TEST_F(LapTimerTest, TheHostsLapInputAndTheLapTimeOutputs)
+{
+    for (std::uint32_t t : { 4000u, 9000u, 70000u }) {
+        fw().clock->nowMs = t;
+        plugin->lapTrigger();
+    }
+    EXPECT_EQ(laps().lapCount, 2);
+    struct Row
+    {
+        std::uint8_t figure;
+        std::uint8_t minutes, seconds;
+    };
+    for (const Row& row : { Row { 0, 1, 1 }, Row { 1, 0, 5 } }) {
+        SCOPED_TRACE(int(row.figure));
+        dstest::Rig<LapTimeOutput> out;
+        out.u8(VID_LT_TYPE, row.figure).u8(VID_BOOL, 1);
+        ASSERT_TRUE(out.start());
+        ASSERT_TRUE(out.update());
+        ASSERT_FALSE(out.reader.times.empty());
+        EXPECT_EQ(out.reader.times.back().minutes, row.minutes);
+        EXPECT_EQ(out.reader.times.back().seconds, row.seconds);
+        EXPECT_EQ(out.reader.times.back().hundredths, 0);
+    }
+    dstest::Rig<LapTimeOutput> resetter;
+    ASSERT_TRUE(resetter.start());
+    resetter.out->onEvent(34);
+    EXPECT_EQ(laps().lapCount, 0);
+    EXPECT_EQ(laps().bestLapMs, 5000) << "resetting the laps keeps the best";
+    resetter.out->onEvent(2);
+    EXPECT_EQ(laps().bestLapMs, -1);
 }
 
 TEST_F(LapTimerTest, AFilteredTriggerNeedsThreePulsesWithin7Ms)

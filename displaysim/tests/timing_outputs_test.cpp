@@ -124,6 +124,38 @@ TEST_F(TimingTest, ACountDownStopsAtZero)
     EXPECT_EQ(shownAfter(countdown, 5000), 0u) << "never below zero";
 }
 
+TEST_F(TimingTest, APerformanceTimerRunsFromItsStartToTheInterpolatedEnd)
+{
+    // 0 to 100: starts when the speed rises above 0, ends when it reaches 100.
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 0).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 100);
+    timer.input(1);
+    ASSERT_TRUE(timer.start());
+    const auto shown = [&] {
+        timer.update();
+        return timer.reader.times.empty() ? 0xFFFFFFFFu : msOf(timer.reader.times.back());
+    };
+    for (std::uint32_t t : { 1000u, 1100u, 1200u })
+        timer.value(0, t);
+    EXPECT_EQ(shown(), 0u);
+    EXPECT_EQ(timer.out->state(), 2) << "waiting for the start";
+    timer.value(20, 1300);
+    EXPECT_EQ(timer.out->state(), 0);
+    timer.value(60, 1800);
+    EXPECT_EQ(shown(), 500u) << "running";
+    timer.value(110, 2300); // 100 crossed 4/5 of the way through the step
+    EXPECT_EQ(timer.out->state(), 1);
+    EXPECT_EQ(shown(), 900u);
+    EXPECT_EQ(timer.out->finishMs(), 2200u);
+    timer.value(0, 2400);
+    timer.value(150, 2500);
+    EXPECT_EQ(shown(), 900u) << "a finished run stands";
+    timer.out->onEvent(2);
+    EXPECT_EQ(timer.out->state(), 2);
+    EXPECT_EQ(shown(), 0u);
+    EXPECT_EQ(timer.out->state(), 0) << "the speed is above the start: a new run begins";
+}
+
 TEST_F(TimingTest, FuelUsedIsTheDropFromTheLevelAtTheReset)
 {
     Rig<FuelOutput> fuel;
