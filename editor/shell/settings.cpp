@@ -52,13 +52,12 @@ std::string ProgramPath()
     return ec ? std::string() : exe.string();
 }
 
-bool GetSettingsFolder(std::string& folder)
+bool GetUserSelectionFolder(std::string& folder, const std::string& key, const std::string& programPath)
 {
-    const std::string program = ProgramPath();
-    const std::size_t end = program.find_last_of("/\\");
+    const std::size_t end = programPath.find_last_of("/\\");
     if (end == std::string::npos)
         return false;
-    const std::string programFolder = program.substr(0, end);
+    const std::string programFolder = programPath.substr(0, end);
 
     const std::size_t parentEnd = programFolder.find_last_of("/\\");
     if (parentEnd == std::string::npos) {
@@ -66,7 +65,7 @@ bool GetSettingsFolder(std::string& folder)
         return true;
     }
     const std::string custom = programFolder.substr(0, parentEnd + 1) + "vcustom.ini";
-    std::string named = platform::ini::readString(custom, "UserSelection", "SettingsFolder", "");
+    std::string named = platform::ini::readString(custom, "UserSelection", key, "");
     if (named.size() > kMaxPath)
         named.resize(kMaxPath);
     std::error_code ec;
@@ -79,16 +78,36 @@ bool GetSettingsFolder(std::string& folder)
     return true;
 }
 
-bool GetProfilePath(std::string& path)
+bool GetUserSelectionFolder(std::string& folder, const std::string& key)
+{
+    return GetUserSelectionFolder(folder, key, ProgramPath());
+}
+
+bool GetSettingsFolder(std::string& folder)
+{
+    return GetUserSelectionFolder(folder, "SettingsFolder");
+}
+
+bool GetSettingsFile(std::string& path, const std::string& programPath)
 {
     std::string folder;
-    if (!GetSettingsFolder(folder))
+    if (!GetUserSelectionFolder(folder, "SettingsFolder", programPath))
         return false;
     if (!folder.empty() && !isSeparator(folder.back()))
         folder += '/';
     path = folder + "sigbase.ini";
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+bool GetSettingsFile(std::string& path)
+{
+    return GetSettingsFile(path, ProgramPath());
+}
+
+bool GetProfilePath(std::string& path)
+{
+    return GetSettingsFile(path);
 }
 
 int GetNumberFormat()
@@ -128,6 +147,35 @@ bool WriteAppProfileInt(std::string_view section, std::string_view entry, int va
         return false;
     const std::vector<std::uint8_t> data = reg::dwordData(static_cast<std::uint32_t>(value));
     const std::uint32_t status = reg::setValue(key, wide(entry), reg::REG_DWORD, data.data(), data.size());
+    reg::closeKey(key);
+    return status == reg::ERROR_SUCCESS;
+}
+
+std::string GetAppProfileString(
+    std::string_view section, std::string_view entry, std::string_view defaultValue)
+{
+    namespace reg = platform::registry;
+    reg::HKEY key {};
+    if (reg::openKey(reg::HKEY_CURRENT_USER, profileKey(section), reg::KEY_READ, &key) != reg::ERROR_SUCCESS)
+        return std::string(defaultValue);
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    const std::uint32_t status = reg::queryValue(key, wide(entry), &type, &data);
+    reg::closeKey(key);
+    if (status != reg::ERROR_SUCCESS || (type != reg::REG_SZ && type != reg::REG_EXPAND_SZ))
+        return std::string(defaultValue);
+    return platform::codepage::fromWide(platform::codepage::utf8, reg::textOfData(data));
+}
+
+bool WriteAppProfileString(std::string_view section, std::string_view entry, std::string_view value)
+{
+    namespace reg = platform::registry;
+    reg::HKEY key {};
+    if (reg::createKey(reg::HKEY_CURRENT_USER, profileKey(section), reg::KEY_WRITE, &key)
+        != reg::ERROR_SUCCESS)
+        return false;
+    const std::vector<std::uint8_t> data = reg::stringData(wide(value));
+    const std::uint32_t status = reg::setValue(key, wide(entry), reg::REG_SZ, data.data(), data.size());
     reg::closeKey(key);
     return status == reg::ERROR_SUCCESS;
 }

@@ -11,15 +11,25 @@ namespace editor {
 /// Full path of the running program; empty when it cannot be read.
 std::string ProgramPath();
 
-/// The folder of the user's settings: the folder that key SettingsFolder of section UserSelection of
-/// "vcustom.ini" in the parent of the program's folder names, when it exists; else the folder
+/// The folder that key `key` of section UserSelection of "vcustom.ini" in the parent of the program's
+/// folder names, when that key is set and the path exists (wherever it lies); else the folder
 /// "Korvid/Sigbase++ 3.1" below the common application-data folder ($XDG_DATA_HOME, or
-/// ~/.local/share); else the program's folder. False (folder unchanged) when the program's path is
-/// unknown.
+/// ~/.local/share); else the program's folder. When the program's folder has no parent, the program's
+/// folder itself. False (folder unchanged) when the program's path has no folder.
+bool GetUserSelectionFolder(std::string& folder, const std::string& key);
+/// The same for a given program path (the running program's for the form above).
+bool GetUserSelectionFolder(std::string& folder, const std::string& key, const std::string& programPath);
+
+/// The folder of the user's settings: GetUserSelectionFolder with the key "SettingsFolder".
 bool GetSettingsFolder(std::string& folder);
 
-/// Fills path with the full path of "sigbase.ini" in the settings folder, whether or not the file
-/// exists; returns whether it exists (false, path possibly empty, when there is no settings folder).
+/// Fills path with the full path of "sigbase.ini" in the settings folder (a separator is added only when
+/// the folder does not end in one), whether or not the file exists; returns whether it exists (false,
+/// path unchanged, when there is no settings folder).
+bool GetSettingsFile(std::string& path);
+/// The same for a given program path.
+bool GetSettingsFile(std::string& path, const std::string& programPath);
+/// Another name of GetSettingsFile.
 bool GetProfilePath(std::string& path);
 
 /// The application's NumberFormat setting: 2 shows identifiers and numbers in hexadecimal.
@@ -32,5 +42,11 @@ void SetNumberFormat(int format);
 int GetAppProfileInt(std::string_view section, std::string_view entry, int defaultValue);
 /// Writes an integer (REG_DWORD) to the application's registry profile; false when it cannot.
 bool WriteAppProfileInt(std::string_view section, std::string_view entry, int value);
+/// A text (REG_SZ or REG_EXPAND_SZ, UTF-8 here) of the application's registry profile; the default
+/// when the key or value is missing or holds no text.
+std::string GetAppProfileString(
+    std::string_view section, std::string_view entry, std::string_view defaultValue);
+/// Writes a text (REG_SZ) to the application's registry profile; false when it cannot.
+bool WriteAppProfileString(std::string_view section, std::string_view entry, std::string_view value);
 
 } // namespace editor

@@ -1,6 +1,7 @@
 #include "platform/dynlib/dynlib.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +51,40 @@ std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& n
     result.push_back(folder / ("lib" + file + ".so"));
     result.push_back(folder / (file + ".so"));
     return result;
+}
+
+bool isLoaded(const std::filesystem::path& name)
+{
+    const std::vector<std::filesystem::path> candidates = candidateFiles(name);
+    if (candidates.empty())
+        return false;
+    std::string text = name.string();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    struct Search
+    {
+        const std::vector<std::filesystem::path>* candidates;
+        bool anyFolder;
+        bool found;
+    } search { &candidates, text.find('/') == std::string::npos, false };
+
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) -> int {
+            auto& s = *static_cast<Search*>(data);
+            if (!info->dlpi_name || !*info->dlpi_name)
+                return 0;
+            const std::filesystem::path loaded(info->dlpi_name);
+            for (const auto& candidate : *s.candidates) {
+                std::error_code ec;
+                if (s.anyFolder ? loaded.filename() == candidate.filename()
+                                : std::filesystem::equivalent(loaded, candidate, ec)) {
+                    s.found = true;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
 }
 
 Library::~Library()

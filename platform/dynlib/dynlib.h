@@ -16,6 +16,11 @@ std::filesystem::path programFolder();
 /// is kept as it is.
 std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& name);
 
+/// Whether a library of that name is loaded in the process (by anyone). For a bare name, any loaded
+/// library whose file name is one of the candidate file names counts, wherever it lies; for a name with
+/// a folder, only those candidate files.
+bool isLoaded(const std::filesystem::path& name);
+
 /// A loaded library; unloads it when destroyed.
 class Library
 {

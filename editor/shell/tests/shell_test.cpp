@@ -60,6 +60,21 @@ TEST(Assertion, TextNamesProgramSourceLineAndExpression)
     EXPECT_TRUE(text.ends_with("\n\nPress OK to continue. Press Cancel to abort"));
 }
 
+TEST(Assertion, LongTextIsShownWhole)
+{
+    // Well beyond a fixed buffer of 1024 bytes: path and expression come through complete.
+    const std::string path = "/opt/" + std::string(600, 'p') + "/Sigbase";
+    const std::string expression = std::string(900, 'e') + "_end";
+    const std::string text
+        = ComposeAssertionText(path, expression.c_str(), "dialogs/SgbLongUnit", 2147483647);
+    EXPECT_GT(text.size(), 1600u);
+    EXPECT_NE(text.find("\n\nExecutable: " + path + "\nFile: dialogs/SgbLongUnit\nLine: 2147483647\n"),
+        std::string::npos);
+    EXPECT_NE(text.find("\n\nExpression: " + expression + "\n\nPlease note"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n\nPress OK to continue. Press Cancel to abort"));
+    EXPECT_NE(ComposeAssertionText("p", "x", "f", -12).find("\nLine: -12\n"), std::string::npos);
+}
+
 TEST(Assertion, CheckPassesSilently)
 {
     platform::ui::ScriptedUi ui;
@@ -116,6 +131,56 @@ TEST_F(DataHome, ProfileLiesInTheMakersFolder)
     std::string again;
     EXPECT_TRUE(GetProfilePath(again));
     EXPECT_EQ(again, path);
+}
+
+TEST_F(DataHome, CustomisationFileNamesTheFolder)
+{
+    // <root>/tool/bin/Sigbase with <root>/tool/vcustom.ini; the named folders lie outside that tree.
+    const std::filesystem::path program = mFolder / "tool" / "bin" / "Sigbase";
+    const std::filesystem::path elsewhere = mFolder / "elsewhere";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::create_directories(elsewhere);
+    const std::string fallback = (mFolder / "Korvid" / "Sigbase++ 3.1").string();
+    struct Case
+    {
+        const char* name;
+        std::string value; // empty: no vcustom.ini
+        std::string folder;
+        std::string file;
+    };
+    const Case cases[] = {
+        { "no customisation file", "", fallback, fallback + "/sigbase.ini" },
+        { "existing folder", elsewhere.string(), elsewhere.string(), elsewhere.string() + "/sigbase.ini" },
+        { "existing folder with separator", elsewhere.string() + "/", elsewhere.string() + "/",
+            elsewhere.string() + "/sigbase.ini" },
+        { "missing folder", (mFolder / "gone").string(), fallback, fallback + "/sigbase.ini" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path custom = mFolder / "tool" / "vcustom.ini";
+        std::filesystem::remove(custom);
+        if (!c.value.empty())
+            qor::testing::writeFile(custom, "[UserSelection]\r\nSettingsFolder=" + c.value + "\r\n");
+        std::string folder = "unchanged";
+        ASSERT_TRUE(GetUserSelectionFolder(folder, "SettingsFolder", program.string()));
+        EXPECT_EQ(folder, c.folder);
+        std::string file;
+        EXPECT_FALSE(GetSettingsFile(file, program.string()));
+        EXPECT_EQ(file, c.file);
+    }
+    // Another key of the same section.
+    qor::testing::writeFile(
+        mFolder / "tool" / "vcustom.ini", "[UserSelection]\r\nTemplates=" + elsewhere.string() + "\r\n");
+    std::string folder;
+    ASSERT_TRUE(GetUserSelectionFolder(folder, "Templates", program.string()));
+    EXPECT_EQ(folder, elsewhere.string());
+    ASSERT_TRUE(GetUserSelectionFolder(folder, "SettingsFolder", program.string()));
+    EXPECT_EQ(folder, fallback);
+
+    // A program path without a folder: nothing; a program in the root folder: that folder.
+    folder = "unchanged";
+    EXPECT_FALSE(GetUserSelectionFolder(folder, "SettingsFolder", "Sigbase"));
+    EXPECT_EQ(folder, "unchanged");
 }
 
 TEST(Settings, NumberFormatDefaultsToHexadecimal)

@@ -124,3 +124,30 @@ TEST(DynLib, MoveTransfersOwnership)
     }
     EXPECT_FALSE(isResident(dl::programFolder() / "dynlib_probe_plain.so"));
 }
+
+TEST(DynLib, TellsWhetherALibraryIsLoaded)
+{
+    EXPECT_FALSE(dl::isLoaded("dynlib_probe_plain.dll"));
+    {
+        dl::Library lib;
+        ASSERT_TRUE(lib.load("dynlib_probe_plain.dll")) << lib.error();
+        struct Case
+        {
+            const char* name;
+            bool loaded;
+        } cases[] = {
+            { "dynlib_probe_plain.dll", true },
+            { "DYNLIB_PROBE_PLAIN.dll", false },
+            { "dynlib_probe_plain", true },
+            { "/no/such/folder/dynlib_probe_plain.dll", false },
+            { "dynlib_probe_prefixed.dll", false },
+            { "", false },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(dl::isLoaded(c.name), c.loaded);
+        }
+        EXPECT_TRUE(dl::isLoaded(lib.file()));
+    }
+    EXPECT_FALSE(dl::isLoaded("dynlib_probe_plain.dll"));
+}
