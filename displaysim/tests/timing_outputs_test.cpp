@@ -176,6 +176,39 @@ TEST_F(TimingTest, FuelUsedIsTheDropFromTheLevelAtTheReset)
     EXPECT_DOUBLE_EQ(fuel.reader.last(), 2);
 }
 
+TEST_F(TimingTest, ATripCountsFromItsResetTakesAdjustmentsAndNeverRunsBack)
+{
+    Rig<DistanceOutput> trip;
+    trip.f64(VID_RESOLUTION, 0.5).input(1);
+    ASSERT_TRUE(trip.start());
+    // The last distance (input id 1) and adjustment total (input id 32000) the reader got.
+    const auto lastOf = [&](std::int16_t id) {
+        for (auto it = trip.reader.values.rbegin(); it != trip.reader.values.rend(); ++it)
+            if (it->second == id)
+                return it->first;
+        return -1e300;
+    };
+    const auto shown = [&](double odometer, std::uint32_t stamp) {
+        trip.value(odometer, stamp);
+        trip.update();
+        return lastOf(1);
+    };
+    EXPECT_EQ(shown(1000, 10), 0) << "the first value is the start";
+    EXPECT_EQ(shown(1012, 20), 12);
+    trip.out->onEvent(3);
+    EXPECT_EQ(shown(1012, 30), 12.5) << "adjusted up one step";
+    EXPECT_EQ(lastOf(kAdjustmentRole), -0.5);
+    trip.out->onEvent(4);
+    trip.out->onEvent(4);
+    EXPECT_EQ(shown(1013, 40), 12.5) << "two steps down, then 1 on";
+    EXPECT_EQ(lastOf(kAdjustmentRole), 0.5);
+    EXPECT_EQ(shown(1005, 50), 12.5) << "an input that runs back does not shorten the trip";
+    EXPECT_EQ(shown(1006, 60), 13.5);
+    trip.out->onEvent(2);
+    EXPECT_EQ(shown(1010, 70), 4) << "reset at 1006";
+    EXPECT_EQ(lastOf(kAdjustmentRole), 0) << "a reset clears the adjustments";
+}
+
 TEST_F(TimingTest, TheOdometerIntegratesSpeedAndKeepsItsTotal)
 {
     {
