@@ -2,6 +2,7 @@
 #include "displaysim/event_mgr.h"
 
 #include "displaysim/data_mgr.h"
+#include "displaysim/lap_timer.h"
 #include "displaysim/leds.h"
 #include "displaysim/output_mgr.h"
 #include "displaysim/screen_mgr.h"
@@ -64,8 +65,9 @@ bool EventMgr::loadValue(std::uint16_t valueId, const void* value)
         canPort_ = static_cast<std::uint8_t>(byteAt(value) - 1);
         break;
     case VID_USE_AIM_BEACON:
-        // The lap timer takes the mode too once it exists.
         lapTriggerMode_ = byteAt(value);
+        if (LapTimer* laps = fw().lapTimer)
+            laps->triggerFilter = lapTriggerMode_;
         break;
     case VID_SCREEN_BRIGHT_DAY:
         dayBacklight_ = byteAt(value);

@@ -2,17 +2,21 @@
 // main-loop pass and the clean-up list.
 #include "displaysim/firmware.h"
 
+#include "displaysim/can_bus.h"
+#include "displaysim/control_gauges.h"
 #include "displaysim/data_mgr.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/graphics.h"
 #include "displaysim/host.h"
 #include "displaysim/leds.h"
+#include "displaysim/log_recorder.h"
 #include "displaysim/output_mgr.h"
 #include "displaysim/plugin.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/store.h"
 #include "displaysim/system_clock.h"
+#include "displaysim/zurur.h"
 
 #include <cstdio>
 
@@ -61,12 +65,17 @@ void firmwareStart()
     firmwareShutdown();
     Firmware& f = fw();
     ticks = TickState {};
+    resetLoggerStopLatch();
 
     hostMemoryAllocate(RegionSetupRam, kSetupRamSize);
     hostMemoryAllocate(RegionWork, kWorkSize);
     resetInputPorts();
     persistentMemoryStartup();
     keep(f.nand, std::make_unique<NandMgr>(0));
+    f.cleanup.push_back([] {
+        fw().zurur[1].reset();
+        fw().zurur[0].reset();
+    });
     gfxInitSurface();
     keep(f.leds, std::make_unique<LedBank>());
     gfxFillScreen(0x000000);
@@ -90,6 +99,7 @@ void firmwareStart()
     keep(f.fontCache, std::make_unique<BitmapCache>());
     keep(f.outputMgr, std::make_unique<OutputMgr>());
     keep(f.simInputs, std::make_unique<SimInputSource>());
+    keep(f.logRecorder, std::make_unique<LogRecorder>());
     keep(f.screenMgr, std::make_unique<ScreenMgr>());
 }
 
@@ -103,9 +113,22 @@ void firmwareTick()
     ++clock->nowMs;
     ++ticks.subSecond;
     clock->tickTime(ticks.subSecond);
+    const std::uint32_t now = clock->nowMs;
+    LogRecorder* recorder = f.logRecorder.get();
+    CanBusMgr* can = f.canBus;
+    if (recorder)
+        recorder->sample(now);
+    if (can)
+        can->sendQueued(now);
     switch (ticks.phase) {
+    case 0:
+        if (recorder)
+            recorder->writePages();
+        break;
     case 1:
         clock->runTimed();
+        if (can)
+            can->queuePeriodic(now);
         break;
     case 2:
         clock->pageHandOver();
@@ -118,8 +141,13 @@ void firmwareTick()
             data->newData = true;
         }
         break;
+    case 4:
+        if (can) {
+            can->pollStatus();
+            can->pollRequests(now, false);
+        }
+        break;
     default:
-        // Phases 0 and 4 serve the log recorder and the CAN engine.
         break;
     }
 }
@@ -133,6 +161,8 @@ void firmwareStep()
     clock->update();
     if (f.outputMgr)
         f.outputMgr->update();
+    if (f.canBus)
+        f.canBus->checkActivity();
     if (f.screenMgr) {
         f.screenMgr->pollScreenRequest();
         f.screenMgr->gauges().tickAll(clock->nowMs);
@@ -141,6 +171,10 @@ void firmwareStep()
     if (sinceFrame < 0 || sinceFrame > kFrameInterval) {
         ticks.lastFrameMs = clock->nowMs;
         gfxComposeFrame();
+    }
+    if (LogRecorder* recorder = f.logRecorder.get()) {
+        recorder->savePosition();
+        recorder->eraseAhead();
     }
     if (f.leds)
         f.leds->updateBlink(clock->nowMs);

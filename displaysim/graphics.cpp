@@ -193,13 +193,18 @@ void monoWalk(int x, int y, int w, int h, int srcX, int srcY, const std::uint8_t
             continue;
         const int cut = gfxClipSpan(row, x, w);
         const std::size_t rowStart = std::size_t(srcY + r) * bytesPerRow + std::size_t(srcX / 8);
-        for (std::size_t i = 0; i < row.size(); ++i) {
+        // A source byte at a time: bytes without set bits (most of a glyph cell) are passed over.
+        for (std::size_t i = 0; i < row.size();) {
             const int j = static_cast<int>(i) + cut;
+            const int bit = j % 8;
+            const std::size_t span = std::min<std::size_t>(std::size_t(8 - bit), row.size() - i);
             const std::size_t byte = rowStart + std::size_t(j / 8);
-            if (sourceSize && byte >= sourceSize)
-                continue;
-            if (bits[byte] & (0x80 >> (j % 8)))
-                setBit(row[i], x + j, y + r);
+            const std::uint8_t b = (sourceSize && byte >= sourceSize) ? 0 : bits[byte];
+            if (b)
+                for (std::size_t k = 0; k < span; ++k)
+                    if (b & (0x80 >> (bit + static_cast<int>(k))))
+                        setBit(row[i + k], x + j + static_cast<int>(k), y + r);
+            i += span;
         }
     }
 }
@@ -267,11 +272,17 @@ std::uint32_t swapRedBlue(std::uint32_t c)
     return (c & 0xFF00FF00) | ((c & 0xFF) << 16) | ((c >> 16) & 0xFF);
 }
 
-std::uint32_t presentPixel(std::uint16_t p)
+namespace {
+
+inline std::uint32_t argbOf(std::uint16_t p)
 {
     const std::uint32_t r = (p >> 11) & 0x1F, gr = (p >> 5) & 0x3F, b = p & 0x1F;
     return 0xFF000000 | (((r * 527 + 23) >> 6) << 16) | (((gr * 259 + 33) >> 6) << 8) | ((b * 527 + 23) >> 6);
 }
+
+} // namespace
+
+std::uint32_t presentPixel(std::uint16_t p) { return argbOf(p); }
 
 void gfxInitSurface()
 {
@@ -1053,7 +1064,7 @@ void gfxComposeFrame()
         const std::uint16_t* source = target;
         for (int y = 0; y < kDisplayHeight; ++y, source += kDisplayWidth, destination += pitch)
             for (int x = 0; x < kDisplayWidth; ++x)
-                destination[x] = presentPixel(source[x]);
+                destination[x] = argbOf(source[x]);
         hostPresentFrame();
     }
     s.outputBuffer ^= 1;

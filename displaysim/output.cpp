@@ -175,6 +175,30 @@ bool Output::publishValue(double value, std::uint32_t stamp)
     return true;
 }
 
+bool Output::publishBytes(const void* data, std::uint32_t stamp)
+{
+    for (std::size_t i = 0; i < dependents_.size(); ++i)
+        dependents_[i].output->onInputBytes(static_cast<const std::uint8_t*>(data), stamp, dependents_[i].role);
+    for (std::size_t i = 0; i < readers_.size(); ++i)
+        readers_[i].gauge->setData(data, stamp);
+    return true;
+}
+
+bool Output::publishTime(const TimeValue& time, std::uint32_t stamp)
+{
+    for (std::size_t i = 0; i < dependents_.size(); ++i)
+        dependents_[i].output->onInputTime(&time, stamp, dependents_[i].role);
+    for (std::size_t i = 0; i < readers_.size(); ++i)
+        readers_[i].gauge->setTime(&time, stamp, static_cast<std::int16_t>(readers_[i].inputId));
+    return true;
+}
+
+void Output::clearInputs()
+{
+    for (InputSlot& slot : inputs_)
+        slot.have = false;
+}
+
 void Output::takeMainInput(double value, std::uint32_t stamp, std::uint16_t role, std::uint16_t mainRole)
 {
     const int index = findInput(role);

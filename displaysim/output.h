@@ -68,6 +68,8 @@ public:
     /// Unlinks this output from its inputs' dependents and empties the three lists.
     virtual void releaseInputs();
     virtual bool compute() { return true; }
+    /// Bytes of non-volatile memory a persistent slot of this class takes.
+    virtual std::uint32_t persistentSize() const { return 20; }
 
     bool addInput(Output* input, std::uint16_t role);
     /// Index of the first input linked under role, or -1.
@@ -100,6 +102,12 @@ public:
 protected:
     /// The numeric publishing pattern: dependents get onInputValue, then readers setValue.
     bool publishValue(double value, std::uint32_t stamp);
+    /// Texts and byte blocks: dependents get onInputBytes, then readers setData.
+    bool publishBytes(const void* data, std::uint32_t stamp);
+    /// Times: dependents get onInputTime, then readers setTime.
+    bool publishTime(const TimeValue& time, std::uint32_t stamp);
+    /// Every input slot loses its value.
+    void clearInputs();
     /// The one-main-input pattern of onInputValue for the given main role.
     void takeMainInput(double value, std::uint32_t stamp, std::uint16_t role, std::uint16_t mainRole);
 

@@ -1,15 +1,25 @@
 // OutputMgr: binding outputs to gauges and to each other, persistence, release and the update pass.
 #include "displaysim/output_mgr.h"
 
+#include "displaysim/calc_outputs.h"
+#include "displaysim/can_bus.h"
+#include "displaysim/can_outputs.h"
+#include "displaysim/can_tx_outputs.h"
 #include "displaysim/colour_gradient.h"
+#include "displaysim/distance_outputs.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/gauge.h"
+#include "displaysim/gps.h"
+#include "displaysim/lap_timer.h"
 #include "displaysim/output.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/setup_reader.h"
 #include "displaysim/singletons.h"
+#include "displaysim/stat_outputs.h"
+#include "displaysim/status_outputs.h"
 #include "displaysim/store.h"
 #include "displaysim/system_clock.h"
+#include "displaysim/time_outputs.h"
 
 #include "trelliq/setup/vocabulary.h"
 
@@ -25,27 +35,61 @@ constexpr std::uint8_t kEventInputRate = 7;
 
 OutputMgr::TestFactory testFactory = nullptr;
 
+template <class T, class... Args>
+std::unique_ptr<T> makeOrNone(Args&&... args)
+{
+    try {
+        return std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 OutputMgr::OutputMgr()
-    : clock_(std::make_unique<SystemClock>())
 {
-    fw().eventMgr = nullptr;
-    fw().clock = clock_.get();
+    Firmware& f = fw();
+    for (int port = 0; port < 2; ++port)
+        connections_[static_cast<std::size_t>(port)] = readCanPortConfig(port, ports_[static_cast<std::size_t>(port)]);
+    canBus_ = makeOrNone<CanBusMgr>(connections_, ports_);
+    f.canBus = canBus_.get();
+    if (canBus_)
+        for (int port = 0; port < 2; ++port)
+            canBus_->setReceiveMask(port, receiveMaskOf(ports_[static_cast<std::size_t>(port)]));
+    f.eventMgr = nullptr;
+    gps_ = makeOrNone<GpsReceiver>();
+    f.gps = gps_.get();
+    clock_ = makeOrNone<SystemClock>();
+    f.clock = clock_.get();
+    lapTimer_ = makeOrNone<LapTimer>();
+    f.lapTimer = lapTimer_.get();
 }
 
 OutputMgr::~OutputMgr()
 {
-    // Outputs are unlinked first, so that no destructor reaches an output already gone.
+    // Outputs are unlinked first, so that no destructor reaches an output already gone; they go while
+    // the CAN bus manager and the clock they unregister from still exist.
     for (auto& output : outputs_)
         output->releaseInputs();
     for (auto& output : pending_)
         output->releaseInputs();
     outputs_.clear();
     pending_.clear();
-    fw().eventMgr = nullptr;
-    if (fw().clock == clock_.get())
-        fw().clock = nullptr;
+    Firmware& f = fw();
+    f.eventMgr = nullptr;
+    if (f.lapTimer == lapTimer_.get())
+        f.lapTimer = nullptr;
+    lapTimer_.reset();
+    if (f.clock == clock_.get())
+        f.clock = nullptr;
+    clock_.reset();
+    if (f.gps == gps_.get())
+        f.gps = nullptr;
+    gps_.reset();
+    if (f.canBus == canBus_.get())
+        f.canBus = nullptr;
+    canBus_.reset();
 }
 
 Output* OutputMgr::find(std::uint16_t referenceIndex) const
@@ -108,7 +152,7 @@ void OutputMgr::destroy(Output* output)
 void OutputMgr::grantSlot(Output* output)
 {
     output->setPersistent(true, nextPersistent_);
-    nextPersistent_ += kPersistentSlotSize;
+    nextPersistent_ += output->persistentSize();
 }
 
 Output* OutputMgr::outputForGauge(
@@ -285,6 +329,8 @@ void OutputMgr::releaseOutput(Output* output)
 
 void OutputMgr::update()
 {
+    if (gps_)
+        gps_->poll();
     for (std::size_t i = 0; i < outputs_.size(); ++i)
         outputs_[i]->preUpdate();
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
@@ -309,11 +355,156 @@ void OutputMgr::leaveScreenEvents(std::uint16_t screen)
         events->removeScreenEvents(screen);
 }
 
+namespace {
+
+template <class T>
+std::unique_ptr<Output> make(const char* name, std::uint16_t index)
+{
+    return std::make_unique<T>(name, index);
+}
+
+// The classes of the output factory.
+std::unique_ptr<Output> makeOutput(std::int16_t code, const char* name, std::uint16_t index)
+{
+    switch (code) {
+    case OutputScalar:
+        return make<ScalarOutput>(name, index);
+    case OutputFunction:
+        return make<FunctionOutput>(name, index);
+    case OutputMax:
+        return make<MaxOutput>(name, index);
+    case OutputMin:
+        return make<MinOutput>(name, index);
+    case OutputAverage:
+        return make<AverageOutput>(name, index);
+    case OutputNoiseLimit:
+        return make<NoiseLimitOutput>(name, index);
+    case OutputNoiseRate:
+        return make<NoiseRateOutput>(name, index);
+    case OutputOOR:
+        return make<OOROutput>(name, index);
+    case OutputBitString:
+        return make<BitStringOutput>(name, index);
+    case OutputError:
+        return make<ErrorOutput>(name, index);
+    case OutputFlag:
+        return make<FlagOutput>(name, index);
+    case OutputEcuString:
+        return make<ECUStrOutput>(name, index);
+    case OutputBit:
+        return make<BitOutput>(name, index);
+    case OutputBitmap:
+        return make<BitmapOutput>(name, index);
+    case OutputMath:
+        return make<MathOutput>(name, index);
+    case OutputCan:
+        return make<CanOutput>(name, index);
+    case OutputFuel:
+        return make<FuelOutput>(name, index);
+    case OutputDistance:
+        return make<DistanceOutput>(name, index);
+    case OutputDistCountdown:
+        return make<DistCountdownOutput>(name, index);
+    case OutputTime:
+        return make<TimeOutput>(name, index);
+    case OutputStopwatch:
+        return make<StopwatchOutput>(name, index);
+    case OutputCalibration:
+        return make<CalibrationOutput>(name, index);
+    case OutputFreeze:
+        return make<FreezeOutput>(name, index);
+    case OutputA2D:
+        return make<A2DOutput>(name, index);
+    case OutputBMSelect:
+        return make<BMSelectOutput>(name, index);
+    case OutputCanTx:
+        return make<CanTxOutput>(name, index);
+    case OutputLapTime:
+        return make<LapTimeOutput>(name, index);
+    case OutputTimeFilter:
+        return make<TimeFilterOutput>(name, index);
+    case OutputTxtMsg:
+        return make<TxtMsgOutput>(name, index);
+    case OutputSpeed:
+        return make<SpeedOutput>(name, index);
+    case OutputETA:
+        return make<ETAOutput>(name, index);
+    case OutputOdometer:
+        return make<OdometerOutput>(name, index);
+    case OutputLogInfo:
+        return make<LogInfoOutput>(name, index);
+    case OutputCDwatch:
+        return make<CDwatchOutput>(name, index);
+    case OutputMenu:
+        return make<MenuOutput>(name, index);
+    case OutputTimeOut:
+        return make<TimeOutOutput>(name, index);
+    case OutputOnChange:
+        return make<OnChangeOutput>(name, index);
+    case OutputZururCan:
+        return make<ZururCANOutput>(name, index);
+    case OutputCanTxWakeup:
+        return make<CanTxWakeupOutput>(name, index);
+    case OutputDisplayInfo:
+        return make<DisplayInfoOutput>(name, index);
+    case OutputUbloxGps:
+        return make<UbloxGpsOutput>(name, index);
+    case OutputColourGradient:
+        return make<ColourGradientOutput>(name, index);
+    case OutputPerformanceTimer:
+        return make<PerformanceTimerOutput>(name, index);
+    default:
+        return nullptr;
+    }
+}
+
+// The classes of the event output factory.
+std::unique_ptr<Output> makeEventOutput(std::int16_t code, const char* name, std::uint16_t index)
+{
+    switch (code) {
+    case OutputFuel:
+        return make<FuelOutput>(name, index);
+    case OutputDistance:
+        return make<DistanceOutput>(name, index);
+    case OutputDistCountdown:
+        return make<DistCountdownOutput>(name, index);
+    case OutputTime:
+        return make<TimeOutput>(name, index);
+    case OutputStopwatch:
+        return make<StopwatchOutput>(name, index);
+    case OutputCalibration:
+        return make<CalibrationOutput>(name, index);
+    case OutputFreeze:
+        return make<FreezeOutput>(name, index);
+    case OutputLapTime:
+        return make<LapTimeOutput>(name, index);
+    case OutputTxtMsg:
+        return make<TxtMsgOutput>(name, index);
+    case OutputToggle:
+        return make<ToggleOutput>(name, index);
+    case OutputCDwatch:
+        return make<CDwatchOutput>(name, index);
+    case OutputMenu:
+        return make<MenuOutput>(name, index);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Output* OutputMgr::adopt(std::unique_ptr<Output> made)
+{
+    Output* output = made.get();
+    if (output)
+        pending_.push_back(std::move(made));
+    return output;
+}
+
 Output* OutputMgr::createOutput(std::int16_t code, const char* name, std::uint16_t referenceIndex)
 {
     try {
-        switch (code) {
-        case OutputEventMgr: {
+        if (code == OutputEventMgr) {
             if (EventMgr* existing = fw().eventMgr)
                 return existing;
             auto events = std::make_unique<EventMgr>(name, referenceIndex);
@@ -322,23 +513,10 @@ Output* OutputMgr::createOutput(std::int16_t code, const char* name, std::uint16
             fw().eventMgr = created;
             return created;
         }
-        case OutputColourGradient: {
-            auto output = std::make_unique<ColourGradientOutput>(name, referenceIndex);
-            Output* created = output.get();
-            pending_.push_back(std::move(output));
-            return created;
-        }
-        default: {
-            // The other output classes come with their own families.
-            if (!testFactory)
-                return nullptr;
-            std::unique_ptr<Output> made = testFactory(code, name, referenceIndex);
-            Output* output = made.get();
-            if (output)
-                pending_.push_back(std::move(made));
-            return output;
-        }
-        }
+        if (std::unique_ptr<Output> made = makeOutput(code, name, referenceIndex))
+            return adopt(std::move(made));
+        // Tests make outputs of their own for codes without a class.
+        return testFactory ? adopt(testFactory(code, name, referenceIndex)) : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -346,11 +524,13 @@ Output* OutputMgr::createOutput(std::int16_t code, const char* name, std::uint16
 
 void OutputMgr::setTestFactory(TestFactory factory) { testFactory = factory; }
 
-Output* OutputMgr::createEventOutput(std::int16_t, const char*, std::uint16_t)
+Output* OutputMgr::createEventOutput(std::int16_t code, const char* name, std::uint16_t referenceIndex)
 {
-    // Fuel, distance, time, stopwatch, calibration, freeze, lap time, text message, toggle, count-down
-    // and menu outputs come with their own families.
-    return nullptr;
+    try {
+        return adopt(makeEventOutput(code, name, referenceIndex));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 } // namespace displaysim

@@ -1,24 +1,74 @@
 // OutputMgr: the registry of the outputs the loaded screens use. It finds an output by its reference
 // index or builds it from the setup image, wires it to gauges and other outputs, grants persistent
 // slots to outputs of the permanent screen, runs the update pass and releases outputs whose last user
-// went. It also owns the system clock.
+// went. It also owns the CAN bus manager, the GPS receiver, the system clock and the lap timer, and
+// keeps the CAN ports' configuration.
 #pragma once
 
+#include "displaysim/can_hal.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace displaysim {
 
+class CanBusMgr;
 class EventOutput;
 class Gauge;
+class GpsReceiver;
+class LapTimer;
 class Output;
 class SystemClock;
 
 /// Output type codes the factories know.
 enum OutputType : std::int16_t {
+    OutputScalar = 1,
+    OutputFunction = 2,
+    OutputMax = 4,
+    OutputMin = 5,
+    OutputAverage = 6,
+    OutputNoiseLimit = 7,
+    OutputNoiseRate = 8,
+    OutputOOR = 9,
+    OutputBitString = 10,
+    OutputError = 11,
+    OutputFlag = 13,
+    OutputEcuString = 15,
+    OutputBit = 16,
+    OutputBitmap = 17,
+    OutputMath = 18,
+    OutputCan = 19,
+    OutputFuel = 20,
+    OutputDistance = 21,
+    OutputDistCountdown = 22,
+    OutputTime = 23,
+    OutputStopwatch = 24,
+    OutputCalibration = 25,
+    OutputFreeze = 27,
+    OutputA2D = 28,
+    OutputBMSelect = 34,
     OutputEventMgr = 39,
+    OutputCanTx = 40,
+    OutputLapTime = 41,
+    OutputTimeFilter = 42,
+    OutputTxtMsg = 46,
+    OutputSpeed = 47,
+    OutputETA = 49,
+    OutputToggle = 53,
+    OutputOdometer = 54,
+    OutputLogInfo = 216,
+    OutputCDwatch = 217,
+    OutputMenu = 218,
+    OutputTimeOut = 227,
+    OutputOnChange = 234,
+    OutputZururCan = 235,
+    OutputCanTxWakeup = 237,
+    OutputDisplayInfo = 238,
+    OutputUbloxGps = 239,
     OutputColourGradient = 242,
+    OutputPerformanceTimer = 260,
 };
 
 class OutputMgr
@@ -29,9 +79,10 @@ public:
     /// Inputs nested deeper than this are not resolved.
     static constexpr std::size_t kMaxNesting = 64;
 
-    /// Creates the system clock and clears the event manager.
+    /// Reads the CAN ports' configuration, creates the CAN bus manager, the GPS receiver, the system
+    /// clock and the lap timer, and clears the event manager.
     OutputMgr();
-    /// Destroys every output and the system clock.
+    /// Destroys every output, then the objects it owns.
     ~OutputMgr();
     OutputMgr(const OutputMgr&) = delete;
     OutputMgr& operator=(const OutputMgr&) = delete;
@@ -70,6 +121,11 @@ public:
     Output* find(std::uint16_t referenceIndex) const;
     std::uint32_t nextPersistentAddress() const { return nextPersistent_; }
     SystemClock* clock() const { return clock_.get(); }
+    CanBusMgr* canBus() const { return canBus_.get(); }
+    GpsReceiver* gps() const { return gps_.get(); }
+    LapTimer* lapTimer() const { return lapTimer_.get(); }
+    const CanPortConfig& portConfig(int port) const { return ports_[static_cast<std::size_t>(port)]; }
+    std::uint8_t connectionType(int port) const { return connections_[static_cast<std::size_t>(port)]; }
 
 private:
     enum class Bind { Gauge, Input, Event };
@@ -84,13 +140,21 @@ private:
     /// Removes an output from the registry (the last entry moves into its place) and destroys it.
     void destroy(Output* output);
     void grantSlot(Output* output);
+    /// Keeps a newly made output pending until it enters the registry; null stays null.
+    Output* adopt(std::unique_ptr<Output> made);
 
+    std::array<CanPortConfig, 2> ports_ {};
+    std::array<std::uint8_t, 2> connections_ {};
+    // Declared first: they outlive the outputs, which unregister from them.
+    std::unique_ptr<CanBusMgr> canBus_;
+    std::unique_ptr<GpsReceiver> gps_;
+    std::unique_ptr<SystemClock> clock_;
+    std::unique_ptr<LapTimer> lapTimer_;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::vector<std::unique_ptr<Output>> pending_;
     std::vector<std::uint16_t> buildingIndices_;
     std::vector<const Output*> buildingOutputs_;
     std::uint32_t nextPersistent_ = kFirstPersistentSlot;
-    std::unique_ptr<SystemClock> clock_;
 };
 
 } // namespace displaysim

@@ -2,7 +2,10 @@
 // the forwarding of the host's calls to the firmware.
 #include "displaysim/plugin.h"
 
+#include "displaysim/can_hal.h"
 #include "displaysim/firmware.h"
+#include "displaysim/gps.h"
+#include "displaysim/lap_timer.h"
 #include "displaysim/graphics.h"
 #include "displaysim/host.h"
 #include "displaysim/setup_reader.h"
@@ -132,17 +135,22 @@ double SimInputSource::real(int index, std::uint32_t* stamp) const
 
 void SimPluginImpl::lapTrigger()
 {
-    // The lap timer takes the trigger once it exists.
+    if (LapTimer* laps = fw().lapTimer)
+        laps->trigger();
 }
 
-void SimPluginImpl::canReceive(std::uint32_t, std::uint32_t)
+void SimPluginImpl::canReceive(std::uint32_t bus, std::uint32_t id)
 {
-    // No CAN receive handler is registered until the CAN engine exists.
+    if (CanReceiveHandler handler = receiveHandler())
+        handler(static_cast<std::uint16_t>(bus), 1, id);
 }
 
-void SimPluginImpl::streamReady(std::uint32_t)
+void SimPluginImpl::streamReady(std::uint32_t stream)
 {
-    // Stream 0 feeds the GPS receiver once it exists; other streams are ignored.
+    if ((stream & 0xFFFF) != 0)
+        return;
+    if (GpsReceiver* gps = fw().gps)
+        gps->poll();
 }
 
 void SimPluginImpl::tick() { firmwareTick(); }

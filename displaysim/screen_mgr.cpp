@@ -2,6 +2,7 @@
 #include "displaysim/screen_mgr.h"
 
 #include "displaysim/bar_gauges.h"
+#include "displaysim/control_gauges.h"
 #include "displaysim/data_mgr.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/graphics.h"
@@ -112,9 +113,16 @@ Gauge* GaugeList::createGauge(std::int16_t typeCode, std::int16_t screen)
         case GaugeBit:
             gauge = std::make_unique<BitGauge>(screen, typeCode);
             break;
+        case GaugeTextMessage:
+            gauge = std::make_unique<TxtMsgGauge>(screen, typeCode, screenColour_);
+            break;
+        case GaugeLoggerControl:
+            gauge = std::make_unique<Kx10_LoggerGauge>(screen, typeCode);
+            break;
+        case GaugeMenu:
+            gauge = std::make_unique<MenuGauge>(screen, typeCode, screenColour_);
+            break;
         default:
-            // The menu, message list and logger control gauges come with the log recorder; codes
-            // without a class give none.
             return nullptr;
         }
         Gauge* created = gauge.get();

@@ -2,6 +2,7 @@
 // destroys them at shutdown, last registered first.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,14 +11,19 @@ namespace displaysim {
 
 class Backlight;
 class BitmapCache;
+class CanBusMgr;
 class DataMgr;
 class EventMgr;
+class GpsReceiver;
+class LapTimer;
 class LedBank;
+class LogRecorder;
 class NandMgr;
 class OutputMgr;
 class ScreenMgr;
 class SimInputSource;
 class SystemClock;
+class ZururDataMgr;
 
 struct Firmware
 {
@@ -31,9 +37,15 @@ struct Firmware
     std::unique_ptr<BitmapCache> fontCache;
     std::unique_ptr<OutputMgr> outputMgr;
     std::unique_ptr<SimInputSource> simInputs;
+    std::unique_ptr<LogRecorder> logRecorder;
     std::unique_ptr<ScreenMgr> screenMgr;
+    /// The ZuRuR data managers of CAN ports 0 and 1, made by the first ZuRuR output of a port.
+    std::array<std::unique_ptr<ZururDataMgr>, 2> zurur;
     /// Owned by the output manager.
     SystemClock* clock = nullptr;
+    CanBusMgr* canBus = nullptr;
+    GpsReceiver* gps = nullptr;
+    LapTimer* lapTimer = nullptr;
     /// Owned by the output registry; cleared by its destructor.
     EventMgr* eventMgr = nullptr;
     /// Clean-up handlers in the order they were registered.

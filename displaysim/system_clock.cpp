@@ -1,6 +1,7 @@
 // SystemClock: timed subscribers, page hand-over, second alignment and time adjustments.
 #include "displaysim/system_clock.h"
 
+#include "displaysim/can_hal.h"
 #include "displaysim/message_history.h"
 #include "displaysim/output.h"
 #include "displaysim/screen_mgr.h"
@@ -14,6 +15,11 @@ namespace displaysim {
 
 SystemClock::SystemClock()
 {
+    try {
+        converter_ = std::make_unique<A2D_MCP3021>();
+    } catch (const std::bad_alloc&) {
+        converter_.reset();
+    }
     rtcRead(shownTime);
     lastCountedMinute = shownTime.minutes;
     liveTime = shownTime;
@@ -123,6 +129,8 @@ void SystemClock::tickTime(std::uint16_t& subSecond)
 
 void SystemClock::update()
 {
+    if (converter_)
+        converter_->sample();
     if (!rtcReadDone) {
         if (!synchronised || shownTime.hundredths > 98)
             rtcRead(liveTime);

@@ -10,6 +10,7 @@
 
 namespace displaysim {
 
+class A2D_HAL;
 class MessageHistory;
 class Output;
 
@@ -20,7 +21,8 @@ public:
     static constexpr std::int32_t kNoRate = 0x7FFF;
     static constexpr std::uint8_t kTableFull = 130;
 
-    /// Reads the real-time clock into the shown time and loads the text message history.
+    /// Creates the analogue converter, reads the real-time clock into the shown time and loads the
+    /// text message history.
     SystemClock();
     ~SystemClock();
     SystemClock(const SystemClock&) = delete;
@@ -80,6 +82,7 @@ private:
     std::int32_t timedCount_ = 0;
     std::int32_t timedMinRate_ = kNoRate;
     bool timedStable_ = true;
+    std::unique_ptr<A2D_HAL> converter_;
     std::unique_ptr<MessageHistory> history_;
 };
 

@@ -6,11 +6,14 @@
 #include "test_outputs.h"
 
 #include "displaysim/data_mgr.h"
+#include "displaysim/distance_outputs.h"
 #include "displaysim/event_mgr.h"
 #include "displaysim/output_mgr.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/store.h"
+
+#include "trelliq/setup/vocabulary.h"
 
 namespace {
 
@@ -198,6 +201,32 @@ TEST_F(RegistryTest, AnOutputBecomesPersistentWhenAScreenZeroGaugeBindsItWhichev
     EXPECT_TRUE(recording(0)->persistent());
     EXPECT_EQ(recording(0)->persistentAddress(), 3216u);
     EXPECT_EQ(recording(0)->starts, 2) << "started again when it became persistent";
+}
+
+TEST_F(RegistryTest, TheDistanceCountdownTakesA24ByteSlot)
+{
+    // The countdown keeps three doubles; its input, the next slot, starts behind them.
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
+        { record(TagList().u16(1040, OutputDistCountdown).f64(VID_DOUBLE, 42.0).outputInput("Distance", 1, 1)),
+            testOutput() }));
+    auto* countdown = dynamic_cast<DistCountdownOutput*>(outputs().find(0));
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(recording(1), nullptr);
+    ASSERT_TRUE(countdown->persistent());
+    EXPECT_EQ(countdown->persistentAddress(), 3216u);
+    EXPECT_EQ(recording(1)->persistentAddress(), 3216u + 24);
+    EXPECT_EQ(outputs().nextPersistentAddress(), 3216u + 24 + 20);
+    EXPECT_DOUBLE_EQ(framReadDouble(3216 + 8), 42.0) << "the target in the second double";
+
+    // The travelled distance (third double) stays inside the slot.
+    framWriteU32(3240, 0xA5A5A5A5);
+    countdown->onInputValue(100.0, 5, 1);
+    countdown->compute();
+    countdown->onInputValue(102.5, 6, 1);
+    countdown->compute();
+    EXPECT_DOUBLE_EQ(countdown->value(), 42.0 - 2.5);
+    EXPECT_DOUBLE_EQ(framReadDouble(3216 + 16), -2.5);
+    EXPECT_EQ(framReadU32(3240), 0xA5A5A5A5u);
 }
 
 TEST_F(RegistryTest, WithTheSmallStoreNoOutputIsPersistent)

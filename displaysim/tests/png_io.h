@@ -19,6 +19,8 @@ struct Picture
 
 /// Writes an RGBA PNG; false when the file cannot be written.
 bool writePng(const std::filesystem::path& path, const Picture& picture);
+/// The PNG bytes of a picture (RGBA).
+std::string encodePng(const Picture& picture);
 /// Reads a PNG of any colour type as RGBA; nothing when it cannot be read.
 std::optional<Picture> readPng(const std::filesystem::path& path);
 /// Reads PNG bytes held in memory.

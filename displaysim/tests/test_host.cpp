@@ -1,6 +1,7 @@
 // The tests' host: memory regions, frame buffer and LEDs.
 #include "test_host.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -101,7 +102,81 @@ void TestHost::memoryRead(std::uint32_t number, std::uint32_t offset, std::uint8
 void TestHost::memorySet(std::uint32_t number, std::uint32_t offset, std::uint32_t value, std::uint32_t length)
 {
     const auto v = static_cast<std::uint8_t>(value);
-    access(number, offset, length, "set", [v](std::uint8_t& byte, std::uint32_t) { byte = v; });
+    Region& r = region(number);
+    if (!r.bytes.empty() || std::uint64_t(offset) + length > r.size) {
+        access(number, offset, length, "set", [v](std::uint8_t& byte, std::uint32_t) { byte = v; });
+        return;
+    }
+    // Large regions a block at a time; blocks never written stay erased without being made.
+    for (std::uint64_t at = offset; at < std::uint64_t(offset) + length;) {
+        const auto key = static_cast<std::uint32_t>(at / kBlock);
+        const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(key + 1) * kBlock, std::uint64_t(offset) + length);
+        auto block = r.blocks.find(key);
+        if (block == r.blocks.end() && v != r.erased)
+            block = r.blocks.emplace(key, std::vector<std::uint8_t>(kBlock, r.erased)).first;
+        if (block != r.blocks.end())
+            std::fill(block->second.begin() + static_cast<std::ptrdiff_t>(at % kBlock),
+                block->second.begin() + static_cast<std::ptrdiff_t>(at % kBlock + (end - at)), v);
+        at = end;
+    }
+}
+
+std::uint16_t TestHost::streamAvailable(std::uint16_t stream)
+{
+    const auto it = streams_.find(stream);
+    return it == streams_.end() ? 0 : static_cast<std::uint16_t>(std::min<std::size_t>(it->second.size(), 0xFFFF));
+}
+
+void TestHost::streamRead(std::uint16_t stream, std::uint8_t* buffer, std::uint16_t maximum)
+{
+    streamReads.push_back(maximum);
+    auto& bytes = streams_[stream];
+    for (std::uint16_t i = 0; i < maximum && !bytes.empty(); ++i) {
+        buffer[i] = bytes.front();
+        bytes.pop_front();
+    }
+}
+
+void TestHost::streamWrite(std::uint16_t stream, const std::uint8_t* bytes, std::uint16_t length)
+{
+    auto& out = streamWritten[stream];
+    out.insert(out.end(), bytes, bytes + length);
+}
+
+void TestHost::feedStream(std::uint16_t stream, const std::vector<std::uint8_t>& bytes)
+{
+    auto& queue = streams_[stream];
+    queue.insert(queue.end(), bytes.begin(), bytes.end());
+}
+
+void TestHost::canConfigure(std::uint16_t bus, const std::uint32_t* settings)
+{
+    canConfigured.emplace_back(bus, settings[1]);
+}
+
+void TestHost::canTransmit(std::uint8_t bus, std::uint32_t id, const std::uint8_t* data, std::uint8_t length)
+{
+    CanFrame frame;
+    frame.bus = bus;
+    frame.id = id;
+    frame.length = length;
+    std::memcpy(frame.data.data(), data, std::min<std::size_t>(length, 8));
+    sentFrames.push_back(frame);
+}
+
+void TestHost::canReadData(std::uint16_t bus, std::uint8_t* data, std::uint8_t* length)
+{
+    if (!delivering_ || delivering_->bus != bus)
+        return;
+    std::memcpy(data, delivering_->data.data(), 8);
+    *length = delivering_->length;
+}
+
+void TestHost::deliverCan(simrunner::SimPlugin& plugin, const CanFrame& frame)
+{
+    delivering_ = frame;
+    plugin.canReceive(frame.bus, frame.id);
+    delivering_.reset();
 }
 
 std::uint8_t* TestHost::memoryPointer(std::uint32_t number)

@@ -5,9 +5,12 @@
 
 #include "simrunner/sim_plugin.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +30,14 @@ public:
     std::int32_t reserved4(std::uint32_t) override { return 0; }
     bool reserved5(std::uint32_t) override { return false; }
     void reserved6(std::uint32_t, std::uint32_t) override { }
-    std::uint16_t streamAvailable(std::uint16_t) override { return 0; }
-    void streamRead(std::uint16_t, std::uint8_t*, std::uint16_t) override { }
-    void streamWrite(std::uint16_t, const std::uint8_t*, std::uint16_t) override { }
-    void canConfigure(std::uint16_t, const std::uint32_t*) override { }
-    void canTransmit(std::uint8_t, std::uint32_t, const std::uint8_t*, std::uint8_t) override { }
-    void canReadData(std::uint16_t, std::uint8_t*, std::uint8_t*) override { }
-    bool canReady(std::uint16_t) override { return true; }
-    std::uint8_t canStatus(std::uint16_t) override { return 0; }
+    std::uint16_t streamAvailable(std::uint16_t stream) override;
+    void streamRead(std::uint16_t stream, std::uint8_t* buffer, std::uint16_t maximum) override;
+    void streamWrite(std::uint16_t stream, const std::uint8_t* bytes, std::uint16_t length) override;
+    void canConfigure(std::uint16_t bus, const std::uint32_t* settings) override;
+    void canTransmit(std::uint8_t bus, std::uint32_t id, const std::uint8_t* data, std::uint8_t length) override;
+    void canReadData(std::uint16_t bus, std::uint8_t* data, std::uint8_t* length) override;
+    bool canReady(std::uint16_t) override { return canReadyAnswer; }
+    std::uint8_t canStatus(std::uint16_t bus) override { return bus < 2 ? canStatusAnswer[bus] : 0; }
     void setLedLevel(std::uint32_t led, double level) override;
     void reserved16(std::uint32_t) override { }
     void reserved17() override { }
@@ -66,6 +69,32 @@ public:
     std::vector<std::uint8_t> read(std::uint32_t region, std::uint32_t offset, std::uint32_t length);
     void write(std::uint32_t region, std::uint32_t offset, const std::vector<std::uint8_t>& bytes);
 
+    /// A frame as the host passes it: bus, identifier (extended ones marked with bit 29), the first
+    /// `length` of 8 data bytes.
+    struct CanFrame
+    {
+        std::uint8_t bus = 0;
+        std::uint32_t id = 0;
+        std::uint8_t length = 8;
+        std::array<std::uint8_t, 8> data {};
+    };
+    /// Hands a frame to the plug-in as the host's pass does: canReceive, during which canReadData
+    /// gives the frame's data.
+    void deliverCan(simrunner::SimPlugin& plugin, const CanFrame& frame);
+    /// Bytes waiting on a stream for the plug-in to read.
+    void feedStream(std::uint16_t stream, const std::vector<std::uint8_t>& bytes);
+
+    /// Frames the plug-in transmitted, in order.
+    std::vector<CanFrame> sentFrames;
+    /// canConfigure calls as (bus, value).
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> canConfigured;
+    std::array<std::uint8_t, 2> canStatusAnswer {};
+    bool canReadyAnswer = true;
+    /// Bytes the plug-in wrote to each stream.
+    std::map<std::uint16_t, std::vector<std::uint8_t>> streamWritten;
+    /// Largest maximum of each streamRead call.
+    std::vector<std::uint16_t> streamReads;
+
     /// The last presented frame, 0xAARRGGBB, 800 x 480; empty before the first.
     std::vector<std::uint32_t> lastFrame;
     int framesPresented = 0;
@@ -92,6 +121,8 @@ private:
     void access(std::uint32_t number, std::uint32_t offset, std::uint32_t length, const char* what, F each);
 
     std::map<std::uint32_t, Region> regions_;
+    std::optional<CanFrame> delivering_;
+    std::map<std::uint16_t, std::deque<std::uint8_t>> streams_;
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
     bool smallFram_ = false;
 };

@@ -1,0 +1,695 @@
+// CAN: identifier layout, port configuration, the bus manager's status and time-outs, receiving,
+// transmitting, OBD-II requests with multi-frame answers, and the CAN receive and transmit outputs.
+#include "firmware_fixture.h"
+#include "image_writer.h"
+#include "output_rig.h"
+#include "test_outputs.h"
+
+#include "displaysim/can_bus.h"
+#include "displaysim/can_hal.h"
+#include "displaysim/can_outputs.h"
+#include "displaysim/can_tx_outputs.h"
+#include "displaysim/data_mgr.h"
+#include "displaysim/setup_reader.h"
+#include "displaysim/singletons.h"
+#include "displaysim/system_clock.h"
+#include "displaysim/value_gauges.h"
+#include "displaysim/screen_mgr.h"
+
+#include "trelliq/setup/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using namespace displaysim;
+using dstest::Rig;
+using dstest::TagList;
+using dstest::TestHost;
+using Frame = TestHost::CanFrame;
+using Bytes = std::array<std::uint8_t, 8>;
+
+// Register words of standard identifiers: the low byte holds bits 10..3, bits 15..13 bits 2..0.
+constexpr std::uint16_t stdReg(std::uint32_t id) { return static_cast<std::uint16_t>(((id >> 3) & 0xFF) | ((id & 7) << 13)); }
+
+// The extended register word of a 29-bit identifier (layout of the controller registers).
+constexpr std::uint32_t extReg(std::uint32_t id)
+{
+    return ((id >> 5) & 0xFF) | (((id & 0x1F) << 3) << 8) | (((id >> 21) & 0xFF) << 16) | (((id >> 13) & 0xFF) << 24);
+}
+
+std::string connection(std::uint8_t type, const TagList& more = {})
+{
+    return dstest::record(TagList().u8(VID_CONNECTION, type).raw(more.str()));
+}
+
+std::string imageWithPorts(const std::vector<std::string>& connections, const std::vector<std::string>& screens = {})
+{
+    TagList top;
+    top.count(143, static_cast<std::uint16_t>(connections.size())).count(105, 1).count(107, 0);
+    std::string list;
+    for (const std::string& c : connections)
+        list += c;
+    std::string screenList = screens.empty() ? dstest::screenRecord(0, 0, {}) : screens.front();
+    return dstest::setupImage(top, { list, screenList });
+}
+
+Frame canFrame(std::uint8_t bus, std::uint32_t id, Bytes data, std::uint8_t length = 8)
+{
+    Frame f;
+    f.bus = bus;
+    f.id = id;
+    f.data = data;
+    f.length = length;
+    return f;
+}
+
+class CanTest : public dstest::FirmwareTest
+{
+protected:
+    void bootPorts(const std::vector<std::string>& connections = { connection(2), connection(4) })
+    {
+        resetSetupImage();
+        boot(imageWithPorts(connections));
+    }
+    CanBusMgr& bus() { return *fw().canBus; }
+    void deliver(std::uint8_t port, std::uint32_t id, Bytes data, std::uint8_t length = 8)
+    {
+        host.deliverCan(*plugin, canFrame(port, id, data, length));
+    }
+    void setNow(std::uint32_t ms) { fw().clock->nowMs = ms; }
+    std::vector<Frame> sentTo(std::uint32_t id) const
+    {
+        std::vector<Frame> out;
+        for (const Frame& f : host.sentFrames)
+            if (f.id == id)
+                out.push_back(f);
+        return out;
+    }
+};
+
+TEST(CanIdentifiers, RegisterWordsGiveIdentifiers)
+{
+    EXPECT_EQ(canStdIdFromReg(253), 0x7E8u);
+    EXPECT_EQ(canStdIdFromReg(253 + 7 * 8192), 0x7EFu);
+    EXPECT_EQ(canStdIdFromReg(stdReg(0x123)), 0x123u);
+    EXPECT_EQ(canStdIdFromReg(static_cast<std::uint16_t>(stdReg(0x7E0) + 1)), 0x7E8u) << "adding 1 adds 8";
+    EXPECT_EQ(canExtIdFromReg(0xD7C60088), 0x38DAF100u);
+    EXPECT_EQ(canExtIdFromReg(extReg(0x18DA10F1)), 0x18DA10F1u | kExtendedMark);
+    CanSim sim(0);
+    for (std::uint32_t mask : { 0xFFFFFFFFu, 0u, 0x12345678u })
+        EXPECT_EQ(sim.maskExt(0xFFFFFFFF, mask) & kExtendedMark, 0u);
+    EXPECT_TRUE(sim.matchStd(0x123, stdReg(0x123), stdReg(0x7FF)));
+    EXPECT_FALSE(sim.matchStd(0x124, stdReg(0x123), stdReg(0x7FF)));
+    EXPECT_TRUE(sim.matchStd(0x124, stdReg(0x120), stdReg(0x7F0)));
+}
+
+TEST_F(CanTest, PortsFollowTheirConnectionRecords)
+{
+    bootPorts({ connection(3, TagList().u16(VID_MILLISECS, 7)), connection(2), connection(5, TagList().u16(VID_MILLISECS, 9)) });
+    CanPortConfig config;
+    EXPECT_EQ(readCanPortConfig(0, config), 2) << "the first CAN record belongs to port 0";
+    EXPECT_EQ(config.spacingMs, 7u) << "read up to the port's record";
+    CanPortConfig none;
+    EXPECT_EQ(readCanPortConfig(1, none), 0);
+    EXPECT_EQ(none.spacingMs, 9u) << "the last record read wins";
+
+    bootPorts({ connection(255, TagList().u32(VID_ADDRESS_MASK_32, 0x12345678)) });
+    CanPortConfig seven;
+    EXPECT_EQ(readCanPortConfig(0, seven), 7) << "255 reads as 7";
+    EXPECT_EQ(receiveMaskOf(seven), canExtIdFromReg(0x34127856));
+    seven.addressMask16 = 1;
+    EXPECT_EQ(receiveMaskOf(seven), 0u) << "a 16-bit mask leaves the port unmasked";
+}
+
+TEST_F(CanTest, ConnectionTypesMakeDriversAndStatus)
+{
+    struct Row
+    {
+        std::uint8_t type;
+        int configured; // -1: no driver
+        std::uint16_t status;
+    };
+    const Row rows[] = { { 2, 1, 0 }, { 4, 2, 0 }, { 6, 3, 0 }, { 7, 4, 0 }, { 8, 6, 0 }, { 1, -1, 0 }, { 0, -1, 1 },
+        { 3, -1, 1 }, { 9, -1, 1 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        host.canConfigured.clear();
+        // Type 0 and types without a CAN port make no CAN record: port 0 then has none.
+        bootPorts({ connection(row.type) });
+        EXPECT_EQ(bus().driver(0) != nullptr, row.configured >= 0);
+        if (row.configured >= 0) {
+            ASSERT_EQ(host.canConfigured.size(), 1u);
+            EXPECT_EQ(host.canConfigured[0], std::make_pair(std::uint16_t(0), std::uint32_t(row.configured)));
+        }
+        const bool canRecord = isCanConnection(row.type);
+        EXPECT_EQ(bus().busStatus(0), canRecord ? row.status : std::uint16_t(BusNoDriver));
+        EXPECT_EQ(bus().busStatus(1), BusNoDriver) << "no second record";
+    }
+}
+
+TEST_F(CanTest, BusOffAndActivityTimeouts)
+{
+    bootPorts();
+    dstest::RecordingOutput listener("rx", 9);
+    ASSERT_TRUE(bus().addReceiver(&listener, stdReg(0x100), false, 0, 1, -1, 0));
+    run(10);
+    EXPECT_EQ(bus().busStatus(0) & (BusTxTimeout | BusRxTimeout), 0) << "fresh after boot";
+    run(3000);
+    EXPECT_EQ(bus().busStatus(0), BusTxTimeout | BusRxTimeout) << "the host never reports a transmission";
+
+    deliver(0, 0x100, { 1 });
+    step();
+    EXPECT_EQ(bus().busStatus(0) & BusRxTimeout, 0) << "a frame clears the receive time-out";
+    const std::uint32_t seen = fw().clock->nowMs;
+    while (fw().clock->nowMs < seen + 3000)
+        run(1);
+    EXPECT_EQ(bus().busStatus(0) & BusRxTimeout, 0);
+    run(1);
+    EXPECT_NE(bus().busStatus(0) & BusRxTimeout, 0) << "set 3001 ms after the pass that saw the frame";
+
+    host.canStatusAnswer[0] = 0xC0;
+    run(5);
+    EXPECT_EQ(bus().busStatus(0), BusOff | BusTxTimeout | BusRxTimeout) << "other bits keep their values";
+    host.canStatusAnswer[0] = 0x40;
+    run(5);
+    EXPECT_EQ(bus().busStatus(0), BusWarning | BusTxTimeout | BusRxTimeout);
+    bus().removeReceiver(&listener, stdReg(0x100), false, 0, -1, 0);
+}
+
+TEST_F(CanTest, FramesReachTheirReceiversWithZerosPastTheirLength)
+{
+    bootPorts();
+    dstest::RecordingOutput a("a", 1), b("b", 2), whole("z", 3);
+    ASSERT_TRUE(bus().addReceiver(&a, stdReg(0x200), false, 0, 7, -1, 0));
+    ASSERT_TRUE(bus().addReceiver(&b, stdReg(0x200), false, 0, 8, -1, 0));
+    ASSERT_TRUE(bus().addReceiver(&whole, extReg(0x1234567), true, 1, 0x30, -1, 0));
+    EXPECT_FALSE(bus().addReceiver(&a, stdReg(0x200), false, 2, 7, -1, 0)) << "port 2 does not exist";
+    setNow(77);
+    deliver(0, 0x200, { 1, 2, 3, 9, 9, 9, 9, 9 }, 3);
+    ASSERT_EQ(a.frames.size(), 1u);
+    EXPECT_EQ(a.frames[0], (Bytes { 1, 2, 3, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(a.frameCalls[0].role, 7);
+    EXPECT_EQ(a.frameCalls[0].stamp, 77u);
+    EXPECT_EQ(b.frameCalls.at(0).role, 8);
+    deliver(1, 0x1234567 | kExtendedMark, { 5 });
+    ASSERT_EQ(whole.frames.size(), 1u);
+    EXPECT_EQ(whole.frameCalls[0].role, 0x40) << "a whole-frame reader gets role 0x40";
+    deliver(0, 0x201, { 1 });
+    deliver(1, 0x200, { 1 });
+    EXPECT_EQ(a.frames.size(), 1u) << "other identifiers and buses pass by";
+    EXPECT_TRUE(bus().frameReceived(0));
+
+    EXPECT_TRUE(bus().removeReceiver(&a, stdReg(0x200), false, 0, -1, 0));
+    deliver(0, 0x200, { 4 });
+    EXPECT_EQ(a.frames.size(), 1u);
+    EXPECT_EQ(b.frames.size(), 2u);
+    EXPECT_TRUE(bus().removeReceiver(&b, stdReg(0x200), false, 0, -1, 0));
+    EXPECT_TRUE(bus().removeReceiver(&whole, extReg(0x1234567), true, 1, -1, 0));
+    for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+        EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "an entry without outputs is gone";
+}
+
+TEST_F(CanTest, ReceiveTablesGrowBySixteen)
+{
+    bootPorts();
+    std::vector<std::unique_ptr<dstest::RecordingOutput>> many;
+    for (int i = 0; i < 20; ++i) {
+        many.push_back(std::make_unique<dstest::RecordingOutput>("r", 1));
+        ASSERT_TRUE(bus().addReceiver(many.back().get(), stdReg(0x300 + i), false, 0, 1, -1, 0));
+    }
+    EXPECT_EQ(bus().receiveSlots(0), 32u);
+    deliver(0, 0x313, { 1 });
+    EXPECT_EQ(many[19]->frames.size(), 1u);
+    for (int i = 0; i < 20; ++i)
+        bus().removeReceiver(many[static_cast<std::size_t>(i)].get(), stdReg(0x300 + i), false, 0, -1, 0);
+}
+
+// OBD-II requests
+
+struct Requester
+{
+    std::vector<std::unique_ptr<Rig<CanOutput>>> outputs;
+    void add(std::uint8_t pid, std::uint8_t list = 0)
+    {
+        auto rig = std::make_unique<Rig<CanOutput>>();
+        rig->u16(VID_CANCODE, stdReg(0x7E0)).u8(VID_OBDII_PID, pid).u8(VID_REL_RATE, list);
+        // The answer's data bytes start at buffer byte 3: an unsigned 8-bit field there.
+        rig->u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+        EXPECT_TRUE(rig->start());
+        outputs.push_back(std::move(rig));
+    }
+};
+
+TEST_F(CanTest, SevenParametersGoOutAsSixThenOne)
+{
+    bootPorts();
+    Requester r;
+    for (std::uint8_t pid = 4; pid <= 10; ++pid)
+        r.add(pid);
+    run(450);
+    const auto requests = sentTo(0x7E0);
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].data, (Bytes { 7, 0x01, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(requests[1].data, (Bytes { 2, 0x01, 10, 0x55, 0x55, 0x55, 0x55, 0x55 }));
+    EXPECT_EQ(requests[0].length, 8);
+}
+
+TEST_F(CanTest, CollectingStopsAtADataIdentifier)
+{
+    bootPorts();
+    Requester r;
+    r.add(0x0C);
+    r.add(0x0D);
+    auto did = std::make_unique<Rig<CanOutput>>();
+    did->u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2).u8(VID_REL_RATE, 0);
+    ASSERT_TRUE(did->start());
+    run(450);
+    ASSERT_GE(host.sentFrames.size(), 2u);
+    EXPECT_EQ(host.sentFrames[0].id, 0x7E0u);
+    EXPECT_EQ(host.sentFrames[0].data, (Bytes { 3, 0x01, 0x0C, 0x0D, 0x55, 0x55, 0x55, 0x55 }));
+    EXPECT_EQ(host.sentFrames[1].id, 0x7E1u);
+    EXPECT_EQ(host.sentFrames[1].data, (Bytes { 3, 0x22, 0x12, 0x34, 0x55, 0x55, 0x55, 0x55 }));
+}
+
+TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)
+{
+    bootPorts();
+    Requester r;
+    r.add(0x05);
+    auto other = std::make_unique<Rig<CanOutput>>();
+    other->u16(VID_CANCODE, stdReg(0x7E1)).u8(VID_OBDII_PID, 0x0D).u8(VID_REL_RATE, 0);
+    other->u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(other->start());
+    while (sentTo(0x7E0).empty())
+        run(1);
+    EXPECT_TRUE(sentTo(0x7E1).empty());
+    // The ECU on 0x7E9 answers while 0x7E8 is expected.
+    deliver(0, 0x7E9, { 3, 0x41, 0x0D, 0x40 });
+    ASSERT_TRUE(other->update());
+    EXPECT_EQ(other->reader.last(), 0x40);
+    run(1800);
+    EXPECT_TRUE(sentTo(0x7E1).empty()) << "not asked again within 2000 ms";
+    EXPECT_GE(sentTo(0x7E0).size(), 5u) << "the other request goes on";
+    run(700);
+    EXPECT_FALSE(sentTo(0x7E1).empty());
+}
+
+TEST_F(CanTest, AFirstFrameOfTwentyExpectsTwoConsecutiveFrames)
+{
+    bootPorts();
+    Requester r;
+    for (std::uint8_t pid : { 0x00, 0x20, 0x0C, 0x0D, 0x05, 0x0F, 0x11 })
+        r.add(pid);
+    // The 16-bit engine speed field: A at buffer byte 3, B at byte 4.
+    auto rpm = std::make_unique<Rig<CanOutput>>();
+    rpm->u16(VID_CANCODE, stdReg(0x7E0)).u8(VID_OBDII_PID, 0x0C).u8(VID_REL_RATE, 0);
+    rpm->u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(rpm->start());
+    while (sentTo(0x7E0).empty())
+        run(1);
+    EXPECT_EQ(sentTo(0x7E0)[0].data, (Bytes { 7, 0x01, 0x00, 0x20, 0x0C, 0x0D, 0x05, 0x0F }));
+
+    deliver(0, 0x7E8, { 0x10, 20, 0x41, 0x00, 0xBE, 0x1F, 0xA8, 0x13 });
+    run(2);
+    ASSERT_EQ(sentTo(0x7E0).size(), 2u);
+    EXPECT_EQ(sentTo(0x7E0)[1].data, (Bytes { 0x30, 0, 0, 0, 0, 0, 0, 0 })) << "flow control";
+    deliver(0, 0x7E8, { 0x21, 0x0C, 0x1A, 0xF8, 0x0D, 0x40, 0x0F, 0x33 });
+    run(2);
+    EXPECT_EQ(sentTo(0x7E0).size(), 2u) << "one more frame expected";
+    deliver(0, 0x7E8, { 0x22, 0x11, 0x10, 0x20, 0x01, 0x02, 0x03, 0x04 });
+    run(2);
+    ASSERT_EQ(sentTo(0x7E0).size(), 3u) << "after the last frame the next request goes out at once";
+    EXPECT_EQ(sentTo(0x7E0)[2].data, (Bytes { 2, 0x01, 0x11, 0x55, 0x55, 0x55, 0x55, 0x55 }));
+
+    step();
+    EXPECT_TRUE(rpm->update());
+    EXPECT_EQ(rpm->reader.last(), 0x1AF8) << "an item split over frames";
+    // Outputs in the order added: 00, 20, 0C, 0D, 05, 0F, 11.
+    EXPECT_TRUE(r.outputs[0]->update());
+    EXPECT_EQ(r.outputs[0]->reader.last(), 0xBE) << "the first byte of a 4-byte item";
+    EXPECT_TRUE(r.outputs[1]->update());
+    EXPECT_EQ(r.outputs[1]->reader.last(), 0x01);
+    EXPECT_FALSE(r.outputs[4]->update()) << "0x05 was not in the answer";
+    EXPECT_TRUE(r.outputs[3]->update());
+    EXPECT_EQ(r.outputs[3]->reader.last(), 0x40) << "vehicle speed";
+    EXPECT_TRUE(r.outputs[6]->update());
+    EXPECT_EQ(r.outputs[6]->reader.last(), 0x10);
+}
+
+TEST_F(CanTest, ResponseIdentifiersReachTheTransportOnlyWithRequests)
+{
+    bootPorts();
+    dstest::RecordingOutput plain("plain", 1);
+    ASSERT_TRUE(bus().addReceiver(&plain, stdReg(0x7E9), false, 0, 1, -1, 0));
+    deliver(0, 0x7E9, { 3, 0x41, 0x05, 0x50 });
+    EXPECT_EQ(plain.frames.size(), 1u) << "no requests: an ordinary frame";
+    Requester r;
+    r.add(0x05);
+    deliver(0, 0x7E9, { 3, 0x41, 0x05, 0x50 });
+    EXPECT_EQ(plain.frames.size(), 1u) << "with requests the transport takes it";
+    bus().removeReceiver(&plain, stdReg(0x7E9), false, 0, -1, 0);
+}
+
+TEST_F(CanTest, AConsecutiveFrameWithoutAFirstIsDropped)
+{
+    bootPorts();
+    Requester r;
+    r.add(0x0C);
+    deliver(0, 0x7E8, { 0x21, 0x0C, 0x1A, 0xF8, 0, 0, 0, 0 });
+    EXPECT_FALSE(r.outputs[0]->update());
+}
+
+// CanOutput decoding
+
+struct DecodeRow
+{
+    const char* name;
+    std::function<void(Rig<CanOutput>&)> setup;
+    Bytes data;
+    double expected;
+};
+
+TEST_F(CanTest, CanOutputDecodes)
+{
+    bootPorts();
+    const auto bits = [](int start, int length, int type, bool intel) {
+        return [=](Rig<CanOutput>& r) {
+            r.u8(VID_CAN_DBC_START_BIT, static_cast<std::uint8_t>(start)).u8(VID_CAN_DBC_LENGTH, static_cast<std::uint8_t>(length));
+            r.u8(VID_CAN_DBC_DATA_TYPE, static_cast<std::uint8_t>(type)).u8(VID_BOOL, intel ? 1 : 0);
+        };
+    };
+    const auto mask = [](std::uint8_t m, std::uint16_t kind, bool intel) {
+        return [=](Rig<CanOutput>& r) {
+            r.u8(VID_CANMASK, m).u16(VID_COMCODE_EX, kind).u8(VID_BOOL, intel ? 1 : 0);
+        };
+    };
+    float f = 1.5f;
+    std::uint32_t fb;
+    std::memcpy(&fb, &f, 4);
+    const DecodeRow rows[] = {
+        { "byte mask 0x003 Motorola", mask(3, 0, false), { 0x12, 0x34 }, 4660 },
+        { "byte mask 0x003 Intel", mask(3, 0, true), { 0x12, 0x34 }, 13330 },
+        { "byte mask 0x0C0 Intel", mask(192, 0, true), { 0, 0, 0, 0, 0, 0, 0x01, 0x02 }, 0x0201 },
+        { "single byte 5", mask(32, 0, false), { 0, 0, 0, 0, 0, 0xAB }, 0xAB },
+        { "unknown mask byte ignored", mask(5, 0, false), { 0x12, 0x34 }, 0 },
+        { "u32 from byte 2", mask(4, 0x300, false), { 0, 0, 0x01, 0x02, 0x03, 0x04 }, 0x01020304 },
+        { "float from byte 0, Intel", mask(1, 0x100, true),
+            { std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) }, 1.5 },
+        { "layout not in the table", mask(3, 0x500, false), { 0x12, 0x34 }, 0 },
+        { "signed 8-bit 0xFF", bits(0, 8, 0, true), { 0xFF }, -1 },
+        { "signed 8-bit 0x7F", bits(0, 8, 0, true), { 0x7F }, 127 },
+        { "12-bit Intel at bit 4", bits(4, 12, 1, true), { 0xA0, 0xBC }, 0xBCA },
+        { "16-bit Motorola", bits(8, 16, 1, false), { 0x12, 0x34 }, 0x1234 },
+        { "signed 16-bit Motorola", bits(8, 16, 0, false), { 0xFF, 0xFE }, -2 },
+        { "double Motorola", [](Rig<CanOutput>& r) { r.u8(VID_CAN_DBC_DATA_TYPE, 3); }, { 0x3F, 0xF8 }, 1.5 },
+    };
+    for (const DecodeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<CanOutput> r;
+        r.u16(VID_CANCODE, stdReg(0x400));
+        row.setup(r);
+        ASSERT_TRUE(r.start());
+        EXPECT_FALSE(r.update()) << "nothing before a frame";
+        deliver(0, 0x400, row.data);
+        ASSERT_TRUE(r.update());
+        EXPECT_DOUBLE_EQ(r.reader.last(), row.expected);
+    }
+}
+
+TEST_F(CanTest, AnInvalidBitFieldNeverGivesAValue)
+{
+    bootPorts();
+    Rig<CanOutput> r;
+    r.u16(VID_CANCODE, stdReg(0x401)).u8(VID_CAN_DBC_START_BIT, 60).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_BOOL, 1);
+    ASSERT_TRUE(r.start());
+    deliver(0, 0x401, { 1, 2, 3 });
+    EXPECT_FALSE(r.update());
+}
+
+TEST_F(CanTest, MultiplexedSignalsKeepTheirValue)
+{
+    bootPorts();
+    Rig<CanOutput> r;
+    r.u16(VID_CANCODE, stdReg(0x402)).u8(VID_CAN_DBC_START_BIT, 8).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    r.u8(VID_CAN_MULTIPLEX_START_BIT, 0).u8(VID_CAN_MULTIPLEX_LENGTH, 8).u32(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+    ASSERT_TRUE(r.start());
+    deliver(0, 0x402, { 2, 50 });
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 50);
+    deliver(0, 0x402, { 3, 99 });
+    r.update();
+    EXPECT_EQ(r.reader.last(), 50);
+}
+
+TEST_F(CanTest, TwoFrameAnswersNeedTheirFirstPart)
+{
+    bootPorts();
+    Rig<CanOutput> r;
+    // Mux byte 0; the value is a 16-bit Motorola field at bytes 5-6 of the assembly; first part from
+    // byte 3 (5 bytes), 7 bytes in all.
+    r.u16(VID_CANCODE, stdReg(0x7E0)).u8(VID_OBDII_PID, 0x40).u8(VID_REL_RATE, 3);
+    r.u8(VID_CAN_DBC_START_BIT, 48).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    r.u8(VID_CAN_MULTIPLEX_START_BIT, 0).u8(VID_CAN_MULTIPLEX_LENGTH, 8).u32(VID_CAN_DBC_MULTIPLEX_INDEX, 0x3710);
+    ASSERT_TRUE(r.start());
+    const std::uint8_t second[8] = { 0x11, 0xAA, 0xBB, 0, 0, 0, 0, 0 };
+    r.out->onInputBytes(second, 5, 0);
+    EXPECT_FALSE(r.update()) << "a second frame without the first is ignored";
+    const std::uint8_t first[8] = { 0x10, 9, 9, 1, 2, 3, 4, 5 };
+    r.out->onInputBytes(first, 6, 0);
+    EXPECT_FALSE(r.update()) << "decoded only after both";
+    r.out->onInputBytes(second, 7, 0);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 0xAABB);
+}
+
+TEST_F(CanTest, AnInitialValueStandsUntilTheFirstFrame)
+{
+    bootPorts();
+    Rig<CanOutput> r;
+    r.u16(VID_CANCODE, stdReg(0x403)).u8(VID_CANMASK, 1).f64(VID_INITIAL_VALUE_DOUBLE, 42.5);
+    ASSERT_TRUE(r.start());
+    EXPECT_TRUE(r.update());
+    EXPECT_TRUE(r.update());
+    EXPECT_EQ(r.reader.values.size(), 2u) << "every pass";
+    EXPECT_EQ(r.reader.last(), 42.5);
+    deliver(0, 0x403, { 7 });
+    r.update();
+    EXPECT_EQ(r.reader.last(), 7);
+}
+
+TEST_F(CanTest, LoggedChannelsReachTheDataManager)
+{
+    bootPorts();
+    Rig<CanOutput> logged, raw;
+    logged.u16(VID_CANCODE, stdReg(0x404)).u8(VID_CANMASK, 3).u8(VID_LOG_INDEX, 5);
+    raw.u16(VID_CANCODE, stdReg(0x405)).u8(VID_CAN_DBC_START_BIT, 0).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_BOOL, 1);
+    raw.u8(VID_LOG_INDEX, 9).u32(VID_BYTE_MASK, 0x0A);
+    ASSERT_TRUE(logged.start());
+    ASSERT_TRUE(raw.start());
+    EXPECT_EQ(logged.out->logCode(), 0x305);
+    EXPECT_EQ(raw.out->logCode(), ((0 * 16 + 2 + 15) * 256 + 9));
+    deliver(0, 0x404, { 0x01, 0x02 });
+    EXPECT_EQ(fw().dataMgr->logged[5], 0x0102);
+    deliver(0, 0x405, { 10, 11, 12, 13 });
+    EXPECT_EQ(fw().dataMgr->blocks[9][0], 11);
+    EXPECT_EQ(fw().dataMgr->blocks[9][1], 13);
+}
+
+TEST_F(CanTest, ASecondStartRegistersOnce)
+{
+    bootPorts();
+    {
+        Rig<CanOutput> r;
+        r.u16(VID_CANCODE, stdReg(0x406)).u8(VID_CANMASK, 1);
+        ASSERT_TRUE(r.start());
+        ASSERT_TRUE(r.start());
+        deliver(0, 0x406, { 1 });
+        EXPECT_EQ(r.reader.values.size(), 0u);
+        r.update();
+        EXPECT_EQ(r.reader.values.size(), 1u);
+    }
+    // The destroyed output left no entry behind.
+    deliver(0, 0x406, { 2 });
+    for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+        EXPECT_EQ(bus().receiveEntry(0, slot), nullptr);
+}
+
+TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
+{
+    bootPorts();
+    Rig<ECUStrOutput> r;
+    r.i16(VID_COUNT, 10).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4);
+    ASSERT_TRUE(r.start());
+    deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    r.update();
+    EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x501));
+    deliver(0, 0x501, { 'G', 'H', 'I', 'J', 'y', 'y', 'y', 'y' });
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 1u);
+    EXPECT_EQ(r.reader.texts[0], "ABCDEFGHIJ");
+    EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x500)) << "back to the first identifier";
+
+    // Compared again; a changed character collects the text afresh from the first identifier.
+    for (int pass = 0; pass < 20 && r.out->currentIdentifier() == stdReg(0x500); ++pass) {
+        deliver(0, 0x500, { 0, 0, 'A', 'B', 'C', 'D', 'E', 'F' });
+        r.update();
+    }
+    EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x501));
+    deliver(0, 0x501, { 'G', 'H', 'I', 'K' });
+    EXPECT_TRUE(r.out->collecting());
+    r.update();
+    EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x500));
+    deliver(0, 0x500, { 0, 0, 'A', 'B', 'C', 'D', 'E', 'F' });
+    r.update();
+    deliver(0, 0x501, { 'G', 'H', 'I', 'K' });
+    r.update();
+    EXPECT_EQ(r.reader.texts.back(), "ABCDEFGHIK");
+}
+
+// Transmitting
+
+TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
+{
+    struct Row
+    {
+        const char* name;
+        std::int16_t encoding;
+        std::int16_t position;
+        double value;
+        bool written;
+        Bytes expected;
+    };
+    const TimeValue time { 0, 0, 0, 0, 17, 12, 25, 0 };
+    const Row rows[] = {
+        { "u32 BE", 2, 0, 258, true, { 0, 0, 1, 2 } },
+        { "u32 LE", 3, 0, 258, true, { 2, 1, 0, 0 } },
+        { "i32 BE negative", 4, 4, -2, true, { 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFE } },
+        { "u16 BE at 6", 6, 6, 0x1234, true, { 0, 0, 0, 0, 0, 0, 0x12, 0x34 } },
+        { "u16 at 7 not allowed", 6, 7, 1, false, {} },
+        { "u16 LE", 7, 1, 0x1234, true, { 0, 0x34, 0x12 } },
+        { "byte", 10, 7, 0x1FF, true, { 0, 0, 0, 0, 0, 0, 0, 0xFF } },
+        { "hours", 12, 0, 3 * 3600000 + 5, true, { 3 } },
+        { "minutes", 13, 0, 3 * 3600000 + 7 * 60000, true, { 7 } },
+        { "seconds of the hour BE", 15, 0, 3600000 + 61000, true, { 0, 61 } },
+        { "milliseconds LE", 41, 0, 1234, true, { 234, 0 } },
+        { "double LE only at 0", 0, 1, 1.0, false, {} },
+        { "double BE", 33, 0, 1.5, true, { 0x3F, 0xF8 } },
+        { "version text", 18, 0, 0, true, { '1', '5', 'x', '1', '0', ' ' } },
+        { "version text at 3 not allowed", 18, 3, 0, false, {} },
+        { "day", 36, 2, 0, true, { 0, 0, 17 } },
+        { "year + 20", 42, 0, 0, true, { 45 } },
+        { "unknown", 99, 0, 1, false, {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes data {};
+        EXPECT_EQ(CanTxOutput::encode(row.encoding, row.position, row.value, time, data.data()), row.written);
+        EXPECT_EQ(data, row.expected);
+    }
+}
+
+TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
+{
+    bootPorts();
+    Rig<CanTxOutput> r;
+    r.i16(VID_COUNT, 2).i16(VID_DATA_SPEC, 2).i16(VID_POS, 4).i16(VID_DATA_SPEC, 18).i16(VID_POS, 0);
+    r.u16(VID_CAN_OUTPUT, stdReg(0x600)).u8(VID_ABS_RATE, 5).u8(VID_BOOL, 1).u8(VID_CAN_DLC, 8);
+    r.input(1).input(2);
+    ASSERT_TRUE(r.start());
+    EXPECT_EQ(r.out->period(), 50u);
+    run(100);
+    r.update();
+    run(10);
+    EXPECT_TRUE(sentTo(0x600).empty()) << "waiting for every input";
+    r.value(258, fw().clock->nowMs, 1);
+    run(60);
+    r.update();
+    run(10);
+    ASSERT_FALSE(sentTo(0x600).empty());
+    EXPECT_EQ(sentTo(0x600).back().data, (Bytes { '1', '5', 'x', '1', '0', ' ', 1, 2 }))
+        << "encoding 18 needs no input; later slots overwrite earlier ones";
+}
+
+TEST_F(CanTest, APeriodicOutputSendsAgainAfterTheClockStepsBack)
+{
+    bootPorts();
+    Rig<CanTxOutput> r;
+    r.i16(VID_COUNT, 1).i16(VID_DATA_SPEC, 10).i16(VID_POS, 0).u16(VID_CAN_OUTPUT, stdReg(0x601)).u8(VID_ABS_RATE, 5);
+    r.input(1);
+    ASSERT_TRUE(r.start());
+    r.value(1, 0);
+    Rig<CanTxOutput>::at(1000);
+    r.update();
+    ASSERT_EQ(bus().queueLength(0), 0u);
+    run(5);
+    const std::size_t before = sentTo(0x601).size();
+    EXPECT_GE(before, 1u);
+    r.value(2, 0);
+    Rig<CanTxOutput>::at(1010);
+    r.update();
+    Rig<CanTxOutput>::at(500);
+    r.update();
+    run(6);
+    EXPECT_EQ(sentTo(0x601).back().data[0], 2) << "sent at once after the step back";
+}
+
+TEST_F(CanTest, WakeupFramesGoPeriodicallyOnceOrInAnswer)
+{
+    bootPorts();
+    Rig<CanTxWakeupOutput> periodic;
+    std::uint64_t payload = 0x0807060504030201ull;
+    periodic.u16(VID_CAN_OUTPUT, stdReg(0x700)).u16(VID_MILLISECS, 20).load(VID_RAW_VALUE_64, payload);
+    ASSERT_TRUE(periodic.start());
+    EXPECT_EQ(periodic.out->period(), 15) << "20 is stored as 15";
+    for (int ms = 0; ms < 100; ++ms) {
+        periodic.update();
+        run(1);
+    }
+    const auto frames = sentTo(0x700);
+    ASSERT_GE(frames.size(), 5u);
+    EXPECT_EQ(frames[0].data, (Bytes { 1, 2, 3, 4, 5, 6, 7, 8 }));
+
+    Rig<CanTxWakeupOutput> once;
+    once.u16(VID_CAN_OUTPUT, stdReg(0x701)).u16(VID_MILLISECS, 0);
+    ASSERT_TRUE(once.start());
+    for (int ms = 0; ms < 50; ++ms) {
+        once.update();
+        run(1);
+    }
+    EXPECT_EQ(sentTo(0x701).size(), 1u) << "period 0 sends once";
+
+    Rig<CanTxWakeupOutput> answer;
+    answer.u16(VID_CAN_OUTPUT, stdReg(0x702)).u16(VID_RESPOND_TO_CAN_CODE, stdReg(0x703));
+    ASSERT_TRUE(answer.start());
+    answer.update();
+    run(2);
+    EXPECT_TRUE(sentTo(0x702).empty());
+    deliver(0, 0x703, { 1 });
+    deliver(0, 0x703, { 2 });
+    answer.update();
+    answer.update();
+    run(2);
+    EXPECT_EQ(sentTo(0x702).size(), 1u) << "two requests before a pass make one answer";
+}
+
+TEST_F(CanTest, TheQueueHoldsAtMostTwentySixFrames)
+{
+    bootPorts();
+    host.canReadyAnswer = false;
+    const std::uint8_t data[8] = {};
+    int queued = 0;
+    for (int i = 0; i < 40; ++i)
+        queued += bus().sendFrame(nullptr, stdReg(0x710), false, 0, data, 8);
+    EXPECT_EQ(queued, 26);
+    run(5);
+    EXPECT_TRUE(host.sentFrames.empty()) << "nothing goes while the controller is busy";
+    host.canReadyAnswer = true;
+    run(30);
+    EXPECT_EQ(sentTo(0x710).size(), 26u);
+}
+
+} // namespace

@@ -1,0 +1,495 @@
+// Calculated, statistics, filter and condition outputs, made directly and fed through their inputs.
+#include "firmware_fixture.h"
+#include "output_rig.h"
+
+#include "displaysim/calc_outputs.h"
+#include "displaysim/singletons.h"
+#include "displaysim/stat_outputs.h"
+#include "displaysim/store.h"
+#include "displaysim/system_clock.h"
+
+#include "trelliq/setup/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace displaysim;
+using dstest::Rig;
+
+class ComputedTest : public dstest::FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        boot();
+    }
+    static void at(std::uint32_t ms) { fw().clock->nowMs = ms; }
+};
+
+// Scaling and tables
+
+TEST_F(ComputedTest, ScalarSourcesAndScaling)
+{
+    struct Row
+    {
+        const char* name;
+        std::uint8_t kind;
+        bool isSigned;
+        bool reciprocal;
+        double input;
+        double expected;
+    };
+    const Row rows[] = {
+        { "kind 1 signed 0x1FF", 1, true, false, 0x1FF, -1 },
+        { "kind 1 unsigned 0x1FF", 1, false, false, 0x1FF, 0xFF },
+        { "kind 0 signed", 0, true, false, 0xFFFE, -2 },
+        { "kind 3", 3, false, false, 0x0F0, 0x3C },
+        { "kind 9 high byte", 9, false, false, 0xAB12, 0xAB },
+        { "kind 10 the value itself", 10, true, false, 2.75, 2.75 },
+        { "reciprocal of 0 is 0", 10, false, true, 0, 0 },
+        { "reciprocal", 10, false, true, 4, 0.25 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<ScalarOutput> r;
+        r.u8(VID_GAIN, row.kind).u8(VID_SIGNED, row.isSigned).u8(VID_RECIPROCAL, row.reciprocal).input(1);
+        ASSERT_TRUE(r.start());
+        EXPECT_FALSE(r.update()) << "nothing before a value";
+        r.value(row.input, 5);
+        ASSERT_TRUE(r.update());
+        EXPECT_DOUBLE_EQ(r.reader.last(), row.expected);
+    }
+    Rig<ScalarOutput> linear;
+    linear.f64(VID_MULTIPLIER, 2).f64(VID_OFFSET, 10).input(1);
+    ASSERT_TRUE(linear.start());
+    linear.value(3, 7);
+    ASSERT_TRUE(linear.update());
+    EXPECT_EQ(linear.reader.last(), 16);
+    EXPECT_EQ(linear.reader.valueTimes.back(), 7u);
+}
+
+TEST_F(ComputedTest, FunctionTablesInterpolateOrTakeTheNearestPoint)
+{
+    struct Row
+    {
+        bool interpolate;
+        double input;
+        double expected;
+    };
+    const Row rows[] = { { true, 5, 50 }, { true, 25, 0 }, { true, -3, 0 }, { true, 10, 100 }, { false, 14, 100 },
+        { false, 15, 100 }, { false, 16, 0 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.interpolate ? "interpolated " : "nearest ") << row.input);
+        Rig<FunctionOutput> r;
+        r.i16(VID_COUNT, 3);
+        for (double x : { 0.0, 10.0, 20.0 })
+            r.f64(VID_FTI_DOUBLE, x);
+        for (double y : { 0.0, 100.0, 0.0 })
+            r.f64(VID_FTO_DOUBLE, y);
+        r.u8(VID_INTERPOLATE, row.interpolate).input(1);
+        ASSERT_TRUE(r.start());
+        r.value(row.input, 1);
+        ASSERT_TRUE(r.update());
+        EXPECT_DOUBLE_EQ(r.reader.last(), row.expected);
+    }
+}
+
+TEST_F(ComputedTest, FunctionTablesWithMissingPoints)
+{
+    Rig<FunctionOutput> partial;
+    partial.i16(VID_COUNT, 3).f64(VID_FTI_DOUBLE, 0).f64(VID_FTI_DOUBLE, 10).f64(VID_FTO_DOUBLE, 0).f64(VID_FTO_DOUBLE, 100);
+    partial.input(1);
+    ASSERT_TRUE(partial.start());
+    partial.value(25, 1);
+    ASSERT_TRUE(partial.update());
+    EXPECT_EQ(partial.reader.last(), 100) << "only the loaded points count";
+
+    Rig<FunctionOutput> empty;
+    empty.i16(VID_COUNT, 4).input(1);
+    ASSERT_TRUE(empty.start());
+    empty.value(3, 1);
+    EXPECT_FALSE(empty.update()) << "no point: nothing published";
+
+    Rig<FunctionOutput> over;
+    over.i16(VID_COUNT, 1).f64(VID_FTI_DOUBLE, 1).f64(VID_FTI_DOUBLE, 2);
+    EXPECT_EQ(over.loaded, (std::vector<bool> { true, true, false })) << "a point beyond the count is refused";
+}
+
+// Math programs
+
+std::vector<MathItem> program(std::initializer_list<std::pair<char, double>> items)
+{
+    std::vector<MathItem> out;
+    double input = 0;
+    for (const auto& [kind, v] : items) {
+        MathItem item;
+        if (kind == 'c') {
+            item.kind = 1;
+            item.value = v;
+        } else if (kind == 'i') {
+            item.token = MathInput;
+            item.value = input++;
+        } else {
+            item.token = static_cast<std::uint16_t>(v);
+        }
+        out.push_back(item);
+    }
+    return out;
+}
+
+TEST(MathPrograms, EvaluateLeftToRight)
+{
+    const std::pair<char, double> a { 'i', 0 }, b { 'i', 0 }, add { 't', MathAdd }, sub { 't', MathSubtract },
+        mul { 't', MathMultiply }, div { 't', MathDivide }, open { 't', MathOpen }, close { 't', MathClose },
+        sqrt { 't', MathSqrt }, pi { 't', MathPi }, invalid { 't', 18 }, ignored { 't', 8 };
+    const auto c = [](double v) { return std::pair<char, double> { 'c', v }; };
+    struct Row
+    {
+        const char* name;
+        std::vector<MathItem> items;
+        double expected;
+        bool complete;
+    };
+    const Row rows[] = {
+        { "(a add b) multiply 2", program({ open, a, add, b, close, mul, c(2) }), 6, true },
+        { "a add b multiply 2", program({ a, add, b, mul, c(2) }), 6, true },
+        { "subtract a multiply 3", program({ sub, a, mul, c(3) }), -3, true },
+        { "a b", program({ a, b }), 2147483647, true },
+        { "division by zero", program({ a, div, c(0) }), 2147483647, true },
+        { "an error goes on as an operand", program({ a, div, c(0), add, c(1) }), 2147483648.0, true },
+        { "sqrt(4) add 1", program({ sqrt, open, c(4), close, add, c(1) }), 3, true },
+        { "a function last", program({ a, add, sqrt }), 3333, true },
+        { "a function without bracket", program({ sqrt, c(4) }), 2147483647, false },
+        { "pi", program({ pi }), 3.141592654, true },
+        { "an invalid token", program({ a, add, invalid }), 2147483647, false },
+        { "ignored tokens", program({ a, ignored, add, c(2) }), 3, true },
+        { "a close bracket outside brackets", program({ a, close }), 2147483647, false },
+        { "an error in brackets is an operand", program({ open, a, b, close, sub, c(7) }), 2147483640, true },
+        { "empty brackets", program({ open, close }), 0, true },
+    };
+    const std::vector<double> inputs { 1, 2 };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool complete = false;
+        EXPECT_DOUBLE_EQ(MathOutput::evaluate(row.items, inputs, complete), row.expected);
+        EXPECT_EQ(complete, row.complete);
+    }
+    // The first input token reads the first linked input: with b linked first it is -6.
+    bool complete = false;
+    EXPECT_DOUBLE_EQ(MathOutput::evaluate(program({ sub, b, mul, c(3) }), { 2, 1 }, complete), -6);
+}
+
+TEST(MathPrograms, DeepBracketsAreAnErrorNotACrash)
+{
+    std::vector<MathItem> items;
+    for (int i = 0; i < 20000; ++i) {
+        MathItem open;
+        open.token = MathOpen;
+        items.push_back(open);
+    }
+    bool complete = false;
+    EXPECT_EQ(MathOutput::evaluate(items, {}, complete), 2147483647.0);
+}
+
+TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
+{
+    Rig<MathOutput> r;
+    r.i16(VID_COUNT, 5).i16(VID_OPERATOR, MathInput).i16(VID_OPERATOR, MathAdd).i16(VID_OPERATOR, MathInput);
+    r.i16(VID_OPERATOR, MathMultiply).f64(VID_DOUBLE, 2).input(1).input(2);
+    ASSERT_TRUE(r.start());
+    r.value(1, 40, 1);
+    EXPECT_FALSE(r.update());
+    r.value(2, 30, 2);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 6);
+    EXPECT_EQ(r.reader.valueTimes.back(), 30u) << "the oldest input's stamp";
+
+    Rig<MathOutput> missing;
+    missing.i16(VID_COUNT, 3).i16(VID_OPERATOR, MathInput).i16(VID_OPERATOR, MathAdd).i16(VID_OPERATOR, MathInput);
+    missing.input(1);
+    ASSERT_TRUE(missing.start());
+    missing.value(1, 1, 1);
+    EXPECT_FALSE(missing.update()) << "two input tokens, one input";
+
+    Rig<MathOutput> constant;
+    constant.i16(VID_COUNT, 1).f64(VID_DOUBLE, 9);
+    ASSERT_TRUE(constant.start());
+    at(1234);
+    ASSERT_TRUE(constant.update());
+    EXPECT_EQ(constant.reader.last(), 9);
+    EXPECT_EQ(constant.reader.valueTimes.back(), 1234u) << "without inputs the current time";
+}
+
+TEST_F(ComputedTest, BitsAndBitTexts)
+{
+    Rig<BitOutput> bits;
+    bits.u16(VID_BITMASK, 0x0F).input(1);
+    ASSERT_TRUE(bits.start());
+    EXPECT_FALSE(bits.update());
+    bits.value(0x1234, 3);
+    ASSERT_TRUE(bits.update());
+    EXPECT_EQ(bits.reader.last(), 4);
+    bits.value(0, 4);
+    bits.update();
+    EXPECT_EQ(bits.reader.last(), 0);
+
+    Rig<BitStringOutput> texts;
+    texts.i16(VID_COUNT, 2).u16(VID_BITMASK, 0x01).text(VID_VARSTR, "ONE").u16(VID_BITMASK, 0x03).text(VID_VARSTR, "THREE");
+    texts.input(1);
+    ASSERT_TRUE(texts.start());
+    texts.value(3, 1);
+    ASSERT_TRUE(texts.update());
+    EXPECT_EQ(texts.reader.texts.back(), "ONE") << "the first match wins";
+    texts.value(2, 2);
+    texts.update();
+    EXPECT_EQ(texts.reader.texts.back(), "") << "no match: an empty text";
+}
+
+// Statistics
+
+TEST_F(ComputedTest, AMaximumRestartsOnARisingReset)
+{
+    Rig<MaxOutput> r;
+    r.u16(VID_RESET_TYPE, 0).input(1).input(StatisticOutput::kResetRole);
+    ASSERT_TRUE(r.start());
+    const auto feed = [&](double v) {
+        r.value(v, 1, 1);
+        r.update();
+        return r.reader.last();
+    };
+    EXPECT_EQ(feed(5), 5);
+    EXPECT_EQ(feed(3), 5);
+    r.value(0, 1, StatisticOutput::kResetRole);
+    r.value(1, 2, StatisticOutput::kResetRole);
+    EXPECT_EQ(feed(2), 2) << "restarted at the next value";
+    r.value(1, 3, StatisticOutput::kResetRole);
+    EXPECT_EQ(feed(1), 2) << "staying at 1 does not restart it";
+    EXPECT_FALSE(Rig<MaxOutput>().u16(VID_RESET_TYPE, 4).loaded[0]) << "reset types above 3 are refused";
+}
+
+TEST_F(ComputedTest, AveragesAndTheirLongRun)
+{
+    Rig<AverageOutput> r;
+    r.input(1);
+    ASSERT_TRUE(r.start());
+    for (double v : { 2.0, 4.0, 6.0 })
+        r.value(v, 1, 1);
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 4);
+
+    Rig<AverageOutput> longRun;
+    longRun.f64(VID_AVERAGE, 0).i32(VID_LONG_COUNT, 1048576).input(1);
+    ASSERT_TRUE(longRun.start());
+    longRun.value(1048576, 1, 1);
+    ASSERT_TRUE(longRun.update());
+    EXPECT_DOUBLE_EQ(longRun.reader.last(), 1) << "a 1/1048576 step";
+    EXPECT_EQ(longRun.out->sampleCount(), 1048576) << "the count stops";
+}
+
+TEST_F(ComputedTest, AMinimumKeepsItsValueInItsSlot)
+{
+    framSetValid(0);
+    {
+        Rig<MinOutput> r;
+        r.input(1);
+        r.out->setPersistent(true, 3216);
+        ASSERT_TRUE(r.start());
+        r.value(7, 1, 1);
+        r.value(3, 2, 1);
+        r.value(9, 3, 1);
+        EXPECT_DOUBLE_EQ(framReadDouble(3216), 3);
+        EXPECT_TRUE(framIsValid());
+    }
+    Rig<MinOutput> again;
+    again.input(1);
+    again.out->setPersistent(true, 3216);
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.update()) << "read back: it has a value";
+    EXPECT_DOUBLE_EQ(again.reader.last(), 3);
+}
+
+// Filters
+
+TEST_F(ComputedTest, NoiseLimitsDropValuesOutside)
+{
+    Rig<NoiseLimitOutput> r;
+    r.f64(VID_MIN, 0).f64(VID_MAX, 100).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(50, 1);
+    r.value(150, 2);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 50);
+    EXPECT_EQ(r.reader.valueTimes.back(), 1u);
+}
+
+TEST_F(ComputedTest, NoiseRatesDropFastJumpsOnceSettled)
+{
+    Rig<NoiseRateOutput> r;
+    r.f64(VID_FILTER_RATE, 10).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(0, 1000);
+    r.value(0.5, 1100);
+    EXPECT_TRUE(r.out->settling());
+    EXPECT_TRUE(r.update());
+    EXPECT_TRUE(r.reader.values.empty()) << "nothing while settling";
+    r.value(1.0, 1200);
+    EXPECT_FALSE(r.out->settling());
+    r.value(6.0, 1300);
+    r.update();
+    EXPECT_EQ(r.reader.last(), 1.0) << "5 in 100 ms is too fast";
+    r.value(6.0, 2300);
+    r.update();
+    EXPECT_EQ(r.reader.last(), 6.0) << "the same jump over more than a second is taken";
+}
+
+TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
+{
+    Rig<TimeFilterOutput> r;
+    r.u16(VID_UPDATE_PERIOD, 1000).u16(VID_ROLLING_PERIOD, 1000).u16(VID_ROLLING_MODIFIER, 2).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(0, 1000);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 0) << "the first sample is published first";
+    r.value(10, 1500);
+    EXPECT_FALSE(r.update());
+    r.value(10, 2000);
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 5) << "time-weighted over 1000..2000";
+
+    Rig<TimeFilterOutput> maximum;
+    maximum.u16(VID_UPDATE_PERIOD, 100).u16(VID_ROLLING_MODIFIER, 0).input(1);
+    ASSERT_TRUE(maximum.start());
+    maximum.value(1, 10);
+    maximum.update();
+    for (auto [v, t] : { std::pair { 7.0, 50u }, { 3.0, 90u }, { 2.0, 110u } })
+        maximum.value(v, t);
+    ASSERT_TRUE(maximum.update());
+    EXPECT_EQ(maximum.reader.last(), 7);
+}
+
+TEST_F(ComputedTest, TimeOutsPublishTheirDefault)
+{
+    Rig<TimeOutOutput> r;
+    r.f64(VID_DOUBLE, -1).u16(VID_MILLISECS, 50).input(1);
+    EXPECT_EQ(r.out->timeout(), 100) << "below 100 becomes 100";
+    ASSERT_TRUE(r.start());
+    at(1000);
+    r.value(5, 950);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 5);
+    at(1051);
+    r.update();
+    EXPECT_EQ(r.reader.last(), -1);
+    EXPECT_EQ(r.reader.valueTimes.back(), 1051u);
+}
+
+TEST_F(ComputedTest, OnChangeFlagsFollowChanges)
+{
+    Rig<OnChangeOutput> r;
+    r.u16(VID_MILLISECS, 1000).u16(VID_TIME_DELAY_MS, 2000).input(1);
+    at(0);
+    ASSERT_TRUE(r.start());
+    r.value(1, 100);
+    r.value(2, 1500);
+    at(1600);
+    EXPECT_FALSE(r.update()) << "changes in the first 2000 ms are not signalled";
+    r.value(3, 3000);
+    at(3000);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 1);
+    at(3900);
+    EXPECT_FALSE(r.update());
+    at(4001);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 0) << "holdTime after the last change";
+}
+
+TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
+{
+    struct Row
+    {
+        std::uint8_t logic;
+        bool a, b, expected;
+    };
+    const Row rows[] = { { 1, true, false, false }, { 1, true, true, true }, { 2, false, true, true },
+        { 3, false, false, true }, { 3, true, false, false }, { 4, true, true, false }, { 4, true, false, true },
+        { 5, true, false, true }, { 5, true, true, false }, { 9, true, false, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << int(row.logic) << " " << row.a << row.b);
+        Rig<OOROutput> r;
+        r.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2);
+        r.u8(VID_LOGIC, row.logic).input(1).input(2);
+        ASSERT_TRUE(r.start());
+        r.value(row.a ? 11 : 9, 1, 1);
+        r.value(row.b ? 11 : 9, 1, 2);
+        r.update();
+        EXPECT_EQ(r.out->active(), row.expected);
+    }
+
+    Rig<OOROutput> delayed;
+    delayed.i16(VID_COUNT, 1).f64(VID_DOUBLE, 0).u8(VID_COMPARATOR, 6).u16(VID_TIME_DELAY_MS, 500).input(1);
+    ASSERT_TRUE(delayed.start());
+    at(1000);
+    delayed.value(0, 1000);
+    delayed.update();
+    EXPECT_TRUE(delayed.out->active()) << "a first value of 0 counts too";
+    at(1300);
+    delayed.update();
+    EXPECT_EQ(delayed.reader.last(), 0);
+    delayed.value(-1, 1300);
+    delayed.update();
+    at(1600);
+    delayed.update();
+    EXPECT_EQ(delayed.reader.last(), 0) << "true for 300 ms never shows 1";
+    delayed.value(5, 1600);
+    delayed.update();
+    at(2099);
+    delayed.update();
+    EXPECT_EQ(delayed.reader.last(), 0);
+    at(2100);
+    delayed.update();
+    EXPECT_EQ(delayed.reader.last(), 1);
+}
+
+TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)
+{
+    Rig<ErrorOutput> r;
+    r.i16(VID_COUNT, 1).text(VID_VARSTR, "OIL @ BAR").text(VID_FORMAT, "##.#");
+    r.f64(VID_ON_TIME, 1000).f64(VID_OFF_TIME, 500);
+    r.input(ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(r.start());
+    at(2000);
+    r.value(1, 2000, ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.texts.back(), "OIL - BAR") << "no value input: a hyphen";
+    at(2999);
+    EXPECT_FALSE(r.update()) << "shown for onTime";
+    at(3000);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.texts.back(), "") << "then off";
+    at(3500);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.texts.back(), "OIL - BAR");
+
+    Rig<ErrorOutput> valued;
+    valued.i16(VID_COUNT, 1).text(VID_VARSTR, "T=@").text(VID_FORMAT, "##.#").input(1).input(ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(valued.start());
+    at(5000);
+    valued.value(12.34, 5000, 1);
+    valued.value(1, 5000, ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(valued.update());
+    EXPECT_EQ(valued.reader.texts.back(), "T=12.3");
+
+    Rig<ErrorOutput> longText;
+    longText.i16(VID_COUNT, 1).text(VID_VARSTR, std::string(70, 'x') + "@").input(ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(longText.start());
+    longText.value(1, 5000, ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(longText.update());
+    EXPECT_EQ(longText.reader.texts.back(), std::string(63, 'x')) << "cut to the 63-character buffer";
+}
+
+} // namespace

@@ -1,0 +1,568 @@
+// The log recorder (formatting, free space, pages written to NAND and the position kept over a
+// restart), the logger control gauge, status texts, the lap timer and the menu gauge.
+#include "gauge_fixture.h"
+#include "output_rig.h"
+
+#include "displaysim/control_gauges.h"
+#include "displaysim/lap_timer.h"
+#include "displaysim/log_recorder.h"
+#include "displaysim/plugin.h"
+#include "displaysim/setup_reader.h"
+#include "displaysim/singletons.h"
+#include "displaysim/status_outputs.h"
+#include "displaysim/store.h"
+#include "displaysim/time_outputs.h"
+#include "displaysim/system_clock.h"
+
+#include "trelliq/setup/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace displaysim;
+using dstest::gauge;
+using dstest::GaugeTest;
+using dstest::Input;
+using dstest::TagList;
+
+// Definition words as the bytes of a set-up block.
+std::string definition(const std::vector<std::uint16_t>& words)
+{
+    std::string bytes;
+    for (std::uint16_t w : words) {
+        bytes += static_cast<char>(w & 0xFF);
+        bytes += static_cast<char>(w >> 8);
+    }
+    return bytes;
+}
+
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+class LogRecorderTest : public dstest::FirmwareTest
+{
+protected:
+    void bootWithLogging()
+    {
+        simulatedInputs().loggingSupported = 1;
+        boot();
+        ASSERT_NE(fw().logRecorder, nullptr);
+    }
+    LogRecorder& recorder() { return *fw().logRecorder; }
+    std::array<std::uint8_t, LogRecorder::kPage> page(std::int32_t block, int number)
+    {
+        std::array<std::uint8_t, LogRecorder::kPage> bytes {};
+        EXPECT_TRUE(fw().nand->readPage(block, number, bytes.data()));
+        return bytes;
+    }
+    // Records with a definition until the first page is in NAND (at most `limit` ms).
+    void recordFirstPage(const std::vector<std::uint16_t>& words, int periodMs, int limit = 3000)
+    {
+        const std::string bytes = definition(words);
+        recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        recorder().setPeriod(periodMs);
+        recorder().start();
+        ASSERT_TRUE(recorder().running());
+        for (int ms = 0; ms < limit && recorder().pageWord() == 0x8000; ++ms)
+            run(1);
+        ASSERT_EQ(recorder().pageWord(), 0x8001) << "one page written";
+    }
+};
+
+TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
+{
+    bootWithLogging();
+    EXPECT_TRUE(recorder().supported());
+    EXPECT_EQ(recorder().startBlock(), 449);
+    EXPECT_EQ(recorder().currentBlock(), 449);
+    EXPECT_EQ(recorder().pageWord(), 0x8000);
+    EXPECT_EQ(recorder().status(), LogStopped);
+    EXPECT_EQ(framReadU16(LogNvStart), 449);
+    EXPECT_EQ(framReadU16(LogNvCurrent), 449);
+    EXPECT_EQ(framReadU16(LogNvPageWord), 0x8000);
+    EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kNoBlock);
+    EXPECT_EQ(recorder().capacityKiB(), 204672u);
+    EXPECT_EQ(recorder().freeKiB(), 204672u);
+    EXPECT_EQ(recorder().freePercent(), 100u);
+
+    // A position stored before the restart is kept as it is.
+    framWriteU16(LogNvCurrent, 500);
+    LogRecorder restarted;
+    EXPECT_EQ(restarted.startBlock(), 449);
+    EXPECT_EQ(restarted.currentBlock(), 500);
+    EXPECT_EQ(restarted.freeKiB(), 198144u);
+    EXPECT_EQ(restarted.freePercent(), 96u);
+
+    // A full log has no free space; a position outside the log area is formatted away.
+    framWriteU16(LogNvCurrent, 0x8000 | 500);
+    LogRecorder full;
+    EXPECT_EQ(full.freeKiB(), 0u);
+    EXPECT_TRUE(full.status() & LogFull);
+    full.start();
+    EXPECT_FALSE(full.running()) << "a full log does not start";
+    framWriteU16(LogNvCurrent, 3000);
+    LogRecorder reformatted;
+    EXPECT_EQ(reformatted.currentBlock(), 449);
+    EXPECT_EQ(framReadU16(LogNvCurrent), 449);
+}
+
+TEST_F(LogRecorderTest, WithoutLoggingSupportNothingIsRecorded)
+{
+    boot();
+    EXPECT_FALSE(recorder().supported());
+    EXPECT_EQ(recorder().capacityKiB(), 0u);
+    EXPECT_EQ(recorder().freeKiB(), 0u);
+    recorder().start();
+    EXPECT_FALSE(recorder().running());
+}
+
+TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRecordingCountsOn)
+{
+    bootWithLogging();
+    simulatedInputs().reals[0] = 1234.9;
+    recordFirstPage({ 0x0700, 0x0200, 0x00FF, 0xFFFF }, 2);
+    const auto bytes = page(449, 0);
+    EXPECT_EQ(le16(&bytes[0]), 1) << "recording number";
+    EXPECT_EQ(bytes[2], 0) << "the start marker of a recording in the first 3 s";
+    EXPECT_EQ(le16(&bytes[14]), 0xFFFF) << "end of the events";
+    // Samples on a 2 ms grid from the start (the first at the first tick): the time word steps by 2,
+    // the simulated input is cut to an integer.
+    const std::uint8_t* data = &bytes[16];
+    EXPECT_EQ(le16(data), 1);
+    EXPECT_EQ(le16(data + 2), 1234);
+    for (int i = 1; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(le16(data + 4 * i), 2 * i);
+        EXPECT_EQ(le16(data + 4 * i + 2), 1234);
+    }
+    // The recording's entry and the position are in the store after a main-loop pass.
+    EXPECT_EQ(recorder().entry(0).firstBlock, 449);
+    EXPECT_EQ((recorder().entry(0).position >> 8) & 0x3FFFF, 1u);
+    EXPECT_EQ(framReadU16(LogNvTable), 449);
+    EXPECT_EQ(framReadU16(LogNvPageWord), 0x8001);
+
+    recorder().stop();
+    EXPECT_EQ(recorder().status(), LogStopped);
+    LogRecorder restarted;
+    EXPECT_EQ(restarted.recordingNumber(), 1) << "read back from the last page";
+    EXPECT_EQ(restarted.pageWord(), 0x8001);
+    EXPECT_EQ(restarted.entry(0).firstBlock, 449);
+    restarted.start();
+    EXPECT_EQ(restarted.recordingNumber(), 2);
+    EXPECT_EQ(restarted.currentEntry(), 1);
+}
+
+TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
+{
+    bootWithLogging();
+    simulatedInputs().reals[1] = 70000.0;
+    struct Row
+    {
+        const char* name;
+        std::uint16_t item;
+        std::vector<std::uint16_t> words;
+    };
+    const Row rows[] = {
+        { "analogue input past the last", 0x0109, { 0x5A5A } },
+        { "simulated input over 65535", 0x0201, { 0xFFFF } },
+        { "simulated input past the second", 0x0202, { 0x5A5A } },
+        { "recorder status", 0x0704, { LogStopped } },
+        { "current block", 0x0702, { 449 } },
+        { "unknown system item", 0x0709, { 0x5A5A } },
+        { "raw block, n = 2: one word", 0x1205, { 0 } },
+        { "raw block, n = 0: nothing", 0x1005, {} },
+        { "GPS value, n = 0: nothing", 0x3000, {} },
+        { "GPS value in 2 bytes", 0x3100, { 1 } },
+        { "GPS value in 8 bytes: words past 32 bits are 0", 0x3700, { 1, 0, 0, 0 } },
+        { "unknown class", 0x4000, { 0x5A5A } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(recorder().itemWords(row.item, 0), row.words);
+    }
+}
+
+TEST_F(LogRecorderTest, StatusAndFiguresOfTheRecorderAsOutputs)
+{
+    bootWithLogging();
+    dstest::Rig<FlagOutput> flag;
+    flag.u16(VID_STATUS_FLAGS, 3);
+    ASSERT_TRUE(flag.start());
+    flag.update();
+    ASSERT_EQ(flag.reader.texts.size(), 1u);
+    EXPECT_EQ(flag.reader.texts.back(), "Logging stopped");
+    flag.update();
+    EXPECT_EQ(flag.reader.texts.size(), 1u) << "an unchanged status is not sent again";
+    const std::string bytes = definition({ 0x0100, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().start();
+    flag.update();
+    EXPECT_EQ(flag.reader.texts.back(), "Logging running");
+
+    struct Row
+    {
+        std::int16_t figure;
+        double value;
+    };
+    for (const Row& row : { Row { 0, LogRecording }, Row { 1, 204672 }, Row { 2, 204672 }, Row { 3, 100 } }) {
+        SCOPED_TRACE(row.figure);
+        dstest::Rig<LogInfoOutput> info;
+        info.i16(VID_IDNUM, row.figure);
+        ASSERT_TRUE(info.start());
+        ASSERT_TRUE(info.update());
+        EXPECT_EQ(info.reader.last(), row.value);
+    }
+}
+
+TEST_F(LogRecorderTest, TogglesFlipOnTheirEventAndMenusPassTheirCommands)
+{
+    boot();
+    dstest::Rig<ToggleOutput> toggle;
+    toggle.u8(VID_BOOL, 0);
+    ASSERT_TRUE(toggle.start());
+    ASSERT_TRUE(toggle.update());
+    EXPECT_EQ(toggle.reader.last(), 0);
+    toggle.out->onEvent(17);
+    toggle.update();
+    EXPECT_EQ(toggle.reader.last(), 1);
+    toggle.out->onEvent(3);
+    toggle.update();
+    EXPECT_EQ(toggle.reader.last(), 1) << "other events leave it";
+
+    dstest::Rig<MenuOutput> menu;
+    ASSERT_TRUE(menu.start());
+    for (std::int16_t code : { 23, 5, 24, 22 })
+        menu.out->onEvent(code);
+    ASSERT_EQ(menu.reader.values.size(), 3u);
+    EXPECT_EQ(menu.reader.values[0], (std::pair<double, std::int16_t> { 23, 23 }));
+    EXPECT_EQ(menu.reader.values[1], (std::pair<double, std::int16_t> { 24, 24 }));
+    EXPECT_EQ(menu.reader.values[2], (std::pair<double, std::int16_t> { 22, 22 }));
+}
+
+TEST(StatusTextTest, CanAndLogStatusWords)
+{
+    struct Row
+    {
+        int bus; // -1: log status
+        std::uint16_t word;
+        const char* text;
+    };
+    const Row rows[] = {
+        { 0, 0x0000, "CAN 1 OK" },
+        { 0, 0x000A, "CAN 1 BUS OFF" },
+        { 1, 0x0001, "CAN 2 DISABLED" },
+        { 1, 0x0004, "CAN 2 Disconnected" },
+        { 0, 0x0008, "CAN 1 Warning" },
+        { 0, 0x0010, "CAN 1 Tx not acknowledged" },
+        { 0, 0x0020, "CAN 1 TOO MANY MESSAGES. Use Masks!" },
+        { 0, 0x0040, "CAN 1 Receive Timeout" },
+        { 0, 0x0080, "CAN 1 Status unknown" },
+        { -1, 0x0204, "LOG OVERRUN" },
+        { -1, 0x0004, "Logging running" },
+        { -1, 0x0014, "Log memory space low" },
+        { -1, 0x0024, "Log looped" },
+        { -1, 0x0008, "Log memory full" },
+        { -1, 0x0001, "LOG MEMORY ERROR" },
+        { -1, 0x0002, "LOG SETUP ERROR" },
+        { -1, 0x0100, "UNRECOGNISED FLASH PART" },
+        { -1, 0x0040, "Log initialising" },
+        { -1, 0x0080, "Log memory worn" },
+        { -1, 0x0400, "Logging stopped" },
+        { -1, 0x0000, "Unknown logging Status!" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(row.bus < 0 ? logStatusText(row.word) : canStatusText(row.word, row.bus), row.text);
+    }
+}
+
+TEST(LoggerRateTest, BytesPerFrameOverThePeriod)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::uint16_t> words;
+        int periodMs;
+        std::uint16_t rate;
+    };
+    const Row rows[] = {
+        { "two inputs and a raw block of 4 bytes", { 0x0100, 0x0200, 0x00FF, 0x1300, 0xFFFF }, 10, 800 },
+        { "two frames share the bytes", { 0x0100, 0x00FF, 0x0300, 0x00FF, 0xFFFF }, 10, 200 },
+        { "a GPS item of 8 bytes", { 0x3700, 0xFFFF }, 1, 8000 },
+        { "unknown entries count nothing", { 0x4000, 0x0A00, 0xFFFF }, 10, 0 },
+        { "period 0 counts as 1 ms", { 0x0100, 0xFFFF }, 0, 2000 },
+        { "words after the end are not counted", { 0x0100, 0xFFFF, 0x0100 }, 10, 200 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string bytes = definition(row.words);
+        EXPECT_EQ(Kx10_LoggerGauge::dataRate({ bytes.begin(), bytes.end() }, row.periodMs), row.rate);
+    }
+}
+
+class ControlGaugeTest : public GaugeTest
+{
+};
+
+TEST_F(ControlGaugeTest, TheLoggerGaugeHandsItsSetUpToTheRecorderAndStartsAndStops)
+{
+    simulatedInputs().loggingSupported = 1;
+    const std::string setUp = definition({ 0x0100, 0x0200, 0x00FF, 0x1300, 0xFFFF });
+    bootGauges(
+        [&](std::uint32_t) {
+            return std::vector { gauge(30, TagList().block(setUp).u16(VID_MILLISECS, 10), { { 0, 1 }, { 1, 3 } }) };
+        },
+        2);
+    EXPECT_EQ(framReadU16(Kx10_LoggerGauge::kRateAddress), 800);
+    EXPECT_EQ(fw().logRecorder->period(), 10);
+    EXPECT_FALSE(fw().logRecorder->running());
+
+    push(0, 1);
+    EXPECT_TRUE(fw().logRecorder->running());
+    push(0, 0);
+    EXPECT_FALSE(fw().logRecorder->running());
+
+    // The stop input latches: the start input (2) is refused until it is released.
+    push(0, 1);
+    push(1, 1);
+    EXPECT_FALSE(fw().logRecorder->running());
+    EXPECT_TRUE(loggerStopLatch());
+    push(1, 0);
+    EXPECT_FALSE(loggerStopLatch());
+}
+
+TEST_F(ControlGaugeTest, AnAutoStartLoggerStartsWhenItsScreenIsDrawn)
+{
+    simulatedInputs().loggingSupported = 1;
+    const std::string setUp = definition({ 0x0100, 0x00FF, 0xFFFF });
+    bootGauges(
+        [&](std::uint32_t) {
+            return std::vector { gauge(30, TagList().block(setUp).u16(VID_MILLISECS, 5).u8(VID_BOOL, 1), { { 0, 1 } }) };
+        },
+        1);
+    settle();
+    EXPECT_TRUE(fw().logRecorder->running());
+    push(0, 0);
+    EXPECT_TRUE(fw().logRecorder->running()) << "inputs do not stop an auto-start logger";
+    EXPECT_EQ(framReadU16(Kx10_LoggerGauge::kRateAddress), 400);
+}
+
+TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
+{
+    // Ten messages in the store, read at the next boot.
+    boot();
+    std::uint32_t at = framLayout().historyStart;
+    framWriteU32(at, 10);
+    at += 4;
+    for (int i = 0; i < 10; ++i) {
+        const std::string text = "Message " + std::to_string(i);
+        framWriteByte(at++, 0);
+        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+        for (char c : text)
+            framWriteByte(at++, static_cast<std::uint8_t>(c));
+    }
+    framSetValid(1);
+    resetSetupImage();
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList().u16(VID_POSX, 10).u16(VID_POSY, 10).u16(VID_SIZEX, 300).u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font).u16(VID_TEXT_COLOUR, 0xFFFF).u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    list.setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(list.lineCount(), 10);
+    // Lines of 16 pixels in a box of 100: the newest six.
+    EXPECT_EQ(list.firstLine(), 4);
+    EXPECT_EQ(list.lastLine(), 9);
+    EXPECT_GT(countPixels(11, 11, 308, 108, 0xFFFF), 0);
+
+    push(0, -1); // scroll back one line
+    list.setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(list.firstLine(), 3);
+    EXPECT_EQ(list.lastLine(), 8);
+    push(0, 1);
+    list.setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(list.firstLine(), 4);
+    push(0, 1);
+    EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
+}
+
+TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            TagList values;
+            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
+            values.count(VID_COUNT, 10);
+            for (int i = 0; i < 10; ++i)
+                values.text(VID_VARSTR, "Item " + std::to_string(i)).u16(VID_IDNUM, static_cast<std::uint16_t>(100 + i));
+            return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
+        },
+        3);
+    auto& menu = gaugeAt<MenuGauge>(0);
+    settle();
+    ASSERT_EQ(menu.itemCount(), 10);
+    EXPECT_EQ(menu.visibleRows(), 4) << "(74 - 2) / (16 + 2)";
+
+    for (int i = 0; i < 5; ++i)
+        push(1, 1);
+    EXPECT_EQ(menu.selected(), 5);
+    EXPECT_EQ(menu.first(), 2) << "items 2-5 shown";
+
+    push(2, 1);
+    EXPECT_EQ(fw().clock->pageRequest, 105);
+
+    for (int i = 0; i < 3; ++i)
+        push(0, 1);
+    EXPECT_EQ(menu.selected(), 2);
+    EXPECT_EQ(menu.first(), 2);
+    push(0, 1);
+    EXPECT_EQ(menu.selected(), 1);
+    EXPECT_EQ(menu.first(), 1) << "scrolls up with the selection";
+
+    // The ends hold.
+    for (int i = 0; i < 5; ++i)
+        push(0, 1);
+    EXPECT_EQ(menu.selected(), 0);
+    for (int i = 0; i < 15; ++i)
+        push(1, 1);
+    EXPECT_EQ(menu.selected(), 9);
+    EXPECT_EQ(menu.first(), 6);
+}
+
+// Lap timer
+
+class LapTimerTest : public dstest::FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        boot();
+        ASSERT_NE(fw().lapTimer, nullptr);
+    }
+    LapTimer& laps() { return *fw().lapTimer; }
+    void triggerAt(std::uint32_t ms)
+    {
+        fw().clock->nowMs = ms;
+        laps().trigger();
+    }
+};
+
+TEST_F(LapTimerTest, TriggersEndLapsAndTheBestLapSurvivesARestart)
+{
+    triggerAt(4000);
+    EXPECT_EQ(laps().lapCount, 0) << "the first trigger starts the first lap";
+    EXPECT_EQ(laps().lapStartMs, 4000);
+    triggerAt(9000);
+    EXPECT_EQ(laps().lapCount, 1);
+    EXPECT_EQ(laps().lastLapMs, 5000);
+    EXPECT_EQ(laps().bestLapMs, 5000);
+    EXPECT_EQ(laps().bestLapNumber, 1);
+    triggerAt(11000);
+    EXPECT_EQ(laps().lapCount, 1) << "a trigger within 3 s of the last is ignored";
+    triggerAt(70000);
+    EXPECT_EQ(laps().lapCount, 2);
+    EXPECT_EQ(laps().lastLapMs, 61000);
+    EXPECT_EQ(laps().bestLapMs, 5000);
+    EXPECT_EQ(laps().bestLapNumber, 1);
+    EXPECT_EQ(laps().lastMinusPrevMs, 56000);
+    EXPECT_EQ(laps().lastMinusBestMs, 56000);
+
+    LapTimer restarted;
+    EXPECT_EQ(restarted.bestLapMs, 5000);
+    EXPECT_EQ(restarted.lapCount, 0);
+
+    laps().resetAll();
+    EXPECT_EQ(laps().bestLapMs, -1);
+    EXPECT_EQ(laps().lapCount, 0);
+    LapTimer afterReset;
+    EXPECT_EQ(afterReset.bestLapMs, -1);
+}
+
+TEST_F(LapTimerTest, TheHostsLapInputAndTheLapTimeOutputs)
+{
+    for (std::uint32_t t : { 4000u, 9000u, 70000u }) {
+        fw().clock->nowMs = t;
+        plugin->lapTrigger();
+    }
+    EXPECT_EQ(laps().lapCount, 2);
+    struct Row
+    {
+        std::uint8_t figure;
+        std::uint8_t minutes, seconds;
+    };
+    for (const Row& row : { Row { 0, 1, 1 }, Row { 1, 0, 5 } }) {
+        SCOPED_TRACE(int(row.figure));
+        dstest::Rig<LapTimeOutput> out;
+        out.u8(VID_LT_TYPE, row.figure).u8(VID_BOOL, 1);
+        ASSERT_TRUE(out.start());
+        ASSERT_TRUE(out.update());
+        ASSERT_FALSE(out.reader.times.empty());
+        EXPECT_EQ(out.reader.times.back().minutes, row.minutes);
+        EXPECT_EQ(out.reader.times.back().seconds, row.seconds);
+        EXPECT_EQ(out.reader.times.back().hundredths, 0);
+    }
+    dstest::Rig<LapTimeOutput> resetter;
+    ASSERT_TRUE(resetter.start());
+    resetter.out->onEvent(34);
+    EXPECT_EQ(laps().lapCount, 0);
+    EXPECT_EQ(laps().bestLapMs, 5000) << "resetting the laps keeps the best";
+    resetter.out->onEvent(2);
+    EXPECT_EQ(laps().bestLapMs, -1);
+}
+
+TEST_F(LapTimerTest, AFilteredTriggerNeedsThreePulsesWithin7Ms)
+{
+    laps().triggerFilter = 1;
+    triggerAt(4000);
+    triggerAt(4003);
+    EXPECT_EQ(laps().lapStartMs, -1) << "two pulses";
+    triggerAt(4006);
+    EXPECT_EQ(laps().lapStartMs, 4006);
+    triggerAt(10000);
+    triggerAt(10010);
+    triggerAt(10011);
+    EXPECT_EQ(laps().lapCount, 0) << "the first pulse was too long ago: the count starts again";
+    triggerAt(10012);
+    EXPECT_EQ(laps().lapCount, 1);
+    EXPECT_EQ(laps().lastLapMs, 10012 - 4006);
+}
+
+TEST_F(LapTimerTest, NegativeDurationsMarkTheHours)
+{
+    struct Row
+    {
+        std::int32_t ms;
+        std::uint8_t hours, minutes, seconds, hundredths;
+    };
+    const Row rows[] = {
+        { 61000, 0, 1, 1, 0 },
+        { 3723450, 1, 2, 3, 45 },
+        { -1500, 0x80, 0, 1, 50 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ms);
+        const TimeValue t = LapTimer::toTimeValue(row.ms);
+        EXPECT_EQ(t.hours, row.hours);
+        EXPECT_EQ(t.minutes, row.minutes);
+        EXPECT_EQ(t.seconds, row.seconds);
+        EXPECT_EQ(t.hundredths, row.hundredths);
+    }
+}
+
+TEST(GreatCircleTest, DistancesOnTheEarth)
+{
+    EXPECT_NEAR(greatCircleMetres(0, 0, 0, 1), 111195, 5);
+    EXPECT_NEAR(greatCircleMetres(51.5, -0.1, 51.5, -0.1), 0, 1e-9);
+    EXPECT_NEAR(greatCircleMetres(0, 0, 0, 180), 20015087, 50);
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+// Byte streams: ZuRuR data sets of both kinds, and the GPS receiver's reading, frame parser and
+// NAV-PVT and NAV-SAT decoding.
+#include "firmware_fixture.h"
+
+#include "displaysim/gps.h"
+#include "displaysim/singletons.h"
+#include "displaysim/zurur.h"
+
+#include "vork/crypto/crc32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace displaysim;
+using Bytes = std::vector<std::uint8_t>;
+
+// ZuRuR
+
+// A kind 1 set: data, length, end marker, the 8-bit sum of all of them.
+Bytes kind1Set(const Bytes& data)
+{
+    Bytes set = data;
+    set.push_back(static_cast<std::uint8_t>(data.size()));
+    set.insert(set.end(), { 0xFC, 0xFB, 0xFA });
+    int sum = 0;
+    for (std::uint8_t b : set)
+        sum += b;
+    set.push_back(static_cast<std::uint8_t>(sum));
+    return set;
+}
+
+// A kind 3 set: header, word count, big-endian words, big-endian CRC-32 of all before it.
+Bytes kind3Set(const std::vector<std::uint16_t>& words)
+{
+    Bytes set { 0x82, 0x81, 0x80, static_cast<std::uint8_t>(words.size()) };
+    for (std::uint16_t w : words) {
+        set.push_back(static_cast<std::uint8_t>(w >> 8));
+        set.push_back(static_cast<std::uint8_t>(w));
+    }
+    const std::uint32_t crc = vork::Crc32::of(set.data(), set.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        set.push_back(static_cast<std::uint8_t>(crc >> shift));
+    return set;
+}
+
+// Feeds bytes as CAN frames of 8 (the last padded with bytes that start no set) stamped `stamp`.
+void feedFrames(ZururDataMgr& mgr, const Bytes& bytes, std::uint32_t stamp)
+{
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+        std::uint8_t frame[8] = {};
+        for (std::size_t i = 0; i < 8 && at + i < bytes.size(); ++i)
+            frame[i] = bytes[at + i];
+        mgr.onInputBytes(frame, stamp, 0x40);
+    }
+}
+
+struct ChannelRead
+{
+    bool valid;
+    std::uint16_t value = 0;
+    std::uint32_t time = 0;
+};
+
+ChannelRead channel(const ZururDataMgr& mgr, int i)
+{
+    ChannelRead r { false };
+    r.valid = mgr.channelValue(i, r.value, r.time);
+    return r;
+}
+
+TEST(ZururTest, KindOneSetsTheChannelsOfAGoodSetOnly)
+{
+    ZururDataMgr mgr(0, 0x100, 1);
+    const Bytes good { 0x01, 0x02, 0x02, 0xFC, 0xFB, 0xFA, 0xF6 };
+    EXPECT_EQ(kind1Set({ 0x01, 0x02 }), good) << "the builder agrees with the known set";
+
+    Bytes bad = good;
+    bad.back() = 0xF7;
+    for (std::uint8_t b : bad)
+        mgr.feed(b);
+    EXPECT_FALSE(channel(mgr, 0).valid) << "a wrong checksum changes nothing";
+
+    mgr.onInputBytes(good.data(), 1234, 0x20);
+    EXPECT_FALSE(channel(mgr, 0).valid) << "bytes of another role are not stream bytes";
+
+    feedFrames(mgr, good, 1234);
+    ChannelRead c0 = channel(mgr, 0);
+    ASSERT_TRUE(c0.valid);
+    EXPECT_EQ(c0.value, 258);
+    EXPECT_EQ(c0.time, 1234u);
+    EXPECT_FALSE(channel(mgr, 1).valid);
+
+    // Noise, then a longer set: three channels, the time of the frame that completed it.
+    Bytes stream { 0x55, 0xFA, 0x00 };
+    const Bytes longer = kind1Set({ 0x12, 0x34, 0x00, 0x07, 0xFF, 0xFF });
+    stream.insert(stream.end(), longer.begin(), longer.end());
+    feedFrames(mgr, stream, 2000);
+    EXPECT_EQ(channel(mgr, 0).value, 0x1234);
+    EXPECT_EQ(channel(mgr, 1).value, 7);
+    EXPECT_EQ(channel(mgr, 2).value, 0xFFFF);
+    EXPECT_EQ(channel(mgr, 2).time, 2000u);
+
+    std::uint16_t value = 99;
+    std::uint32_t time = 0;
+    EXPECT_FALSE(mgr.channelValue(255, value, time));
+    EXPECT_EQ(value, 0) << "a channel above 254 reads 0";
+    EXPECT_FALSE(mgr.channelValue(-1, value, time));
+}
+
+TEST(ZururTest, KindThreeChecksTheCrcAndResynchronisesOnTheNextHeader)
+{
+    struct Row
+    {
+        const char* name;
+        Bytes stream;
+        std::vector<std::uint16_t> expected; // empty: nothing set
+    };
+    Bytes corrupt = kind3Set({ 0x1111, 0x2222 });
+    corrupt[5] ^= 0x01;
+    Bytes corruptThenGood = corrupt;
+    const Bytes good = kind3Set({ 0xABCD, 0x0102, 0x0003 });
+    corruptThenGood.insert(corruptThenGood.end(), good.begin(), good.end());
+    Bytes cutThenGood = kind3Set({ 0x1111, 0x2222, 0x3333, 0x4444 });
+    cutThenGood.resize(9); // a set cut short: the next header is found inside what follows
+    cutThenGood.insert(cutThenGood.end(), good.begin(), good.end());
+    Bytes twoSets = kind3Set({ 1, 2, 3 });
+    twoSets.insert(twoSets.end(), good.begin(), good.end());
+    Bytes noise { 0x82, 0x00, 0x82, 0x81, 0x11 };
+    noise.insert(noise.end(), good.begin(), good.end());
+    const Row rows[] = {
+        { "one set", good, { 0xABCD, 0x0102, 0x0003 } },
+        { "wrong CRC", corrupt, {} },
+        { "wrong CRC then a good set", corruptThenGood, { 0xABCD, 0x0102, 0x0003 } },
+        { "a cut set then a good one", cutThenGood, { 0xABCD, 0x0102, 0x0003 } },
+        { "two sets back to back", twoSets, { 0xABCD, 0x0102, 0x0003 } },
+        { "broken headers before a set", noise, { 0xABCD, 0x0102, 0x0003 } },
+        { "no words", kind3Set({}), {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZururDataMgr mgr(1, 0x200, 3);
+        feedFrames(mgr, row.stream, 77);
+        for (std::size_t i = 0; i < row.expected.size(); ++i) {
+            const ChannelRead c = channel(mgr, static_cast<int>(i));
+            ASSERT_TRUE(c.valid) << "channel " << i;
+            EXPECT_EQ(c.value, row.expected[i]) << "channel " << i;
+            EXPECT_EQ(c.time, 77u);
+        }
+        EXPECT_FALSE(channel(mgr, static_cast<int>(row.expected.size())).valid);
+    }
+    EXPECT_EQ(zururCrc(reinterpret_cast<const std::uint8_t*>("123456789"), 9), 0xCBF43926u);
+}
+
+// GPS
+
+Bytes ubx(std::uint8_t cls, std::uint8_t id, const Bytes& payload)
+{
+    Bytes f { 0xB5, 0x62, cls, id, static_cast<std::uint8_t>(payload.size()), static_cast<std::uint8_t>(payload.size() >> 8) };
+    f.insert(f.end(), payload.begin(), payload.end());
+    std::uint8_t a = 0, b = 0;
+    for (std::size_t i = 2; i < f.size(); ++i) {
+        a = static_cast<std::uint8_t>(a + f[i]);
+        b = static_cast<std::uint8_t>(b + a);
+    }
+    f.push_back(a);
+    f.push_back(b);
+    return f;
+}
+
+void put(Bytes& p, std::size_t at, std::uint32_t v, int size)
+{
+    for (int i = 0; i < size; ++i)
+        p[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A NAV-PVT payload of 92 bytes.
+Bytes navPvt(std::uint16_t year, std::int32_t lonE7, std::int32_t latE7, std::int32_t speedMmS, std::uint8_t fix = 1)
+{
+    Bytes p(92);
+    put(p, 4, year, 2);
+    p[6] = 12; // month
+    p[7] = 17; // day
+    p[8] = 9; // hours
+    p[9] = 30; // minutes
+    p[10] = 15; // seconds
+    p[20] = fix;
+    p[23] = 11; // satellites used
+    put(p, 24, static_cast<std::uint32_t>(lonE7), 4);
+    put(p, 28, static_cast<std::uint32_t>(latE7), 4);
+    put(p, 36, static_cast<std::uint32_t>(1000), 4); // height above sea level, mm
+    put(p, 60, static_cast<std::uint32_t>(speedMmS), 4);
+    put(p, 64, static_cast<std::uint32_t>(90500), 4); // heading
+    return p;
+}
+
+class GpsTest : public dstest::FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        boot();
+        ASSERT_NE(fw().gps, nullptr);
+    }
+    GpsReceiver& gps() { return *fw().gps; }
+    void parse(const Bytes& bytes) { gps().parse(bytes.data(), static_cast<int>(bytes.size())); }
+};
+
+TEST_F(GpsTest, NavPvtSetsTheDateTimePositionAndSpeed)
+{
+    parse(ubx(0x01, 0x07, navPvt(2024, 115000000, -335000000, 10000)));
+    EXPECT_EQ(gps().value(8), 24);
+    EXPECT_EQ(gps().value(9), 12);
+    EXPECT_EQ(gps().value(10), 17);
+    EXPECT_EQ(gps().value(11), 9);
+    EXPECT_EQ(gps().value(12), 30);
+    EXPECT_EQ(gps().value(13), 15);
+    EXPECT_EQ(gps().value(7), 1);
+    EXPECT_EQ(gps().value(19), 11);
+    EXPECT_EQ(gps().value(2), 115000000);
+    EXPECT_EQ(gps().value(1), -335000000);
+    EXPECT_NEAR(gps().value(3), 2236.94, 1e-9);
+    EXPECT_NEAR(gps().value(4), 3.28084, 1e-9);
+    EXPECT_EQ(gps().value(5), 90);
+    EXPECT_EQ(gps().value(20), 0) << "indices past the values read 0";
+
+    std::uint32_t word = 5;
+    gps().valueInt(1, 4, word);
+    EXPECT_EQ(static_cast<std::int32_t>(word), -335000000);
+    gps().valueInt(1, 2, word);
+    EXPECT_EQ(word, static_cast<std::uint32_t>(-335000000) & 0xFFFF);
+    word = 5;
+    gps().valueInt(20, 4, word);
+    EXPECT_EQ(word, 5u) << "an index outside the values leaves the word alone";
+}
+
+TEST_F(GpsTest, TheParserFindsFramesAndDropsBrokenOnes)
+{
+    const Bytes frame = ubx(0x01, 0x07, navPvt(2024, 1, 2, 0));
+    struct Row
+    {
+        const char* name;
+        Bytes stream;
+        double year; // 0: nothing decoded
+    };
+    Bytes doubledSync { 0xB5 };
+    doubledSync.insert(doubledSync.end(), frame.begin(), frame.end());
+    Bytes badSum = frame;
+    badSum.back() ^= 0xFF;
+    Bytes shortPvt = ubx(0x01, 0x07, Bytes(60));
+    Bytes hugeLength { 0xB5, 0x62, 0x01, 0x07, 0x00, 0x0C }; // 3072 bytes announced
+    hugeLength.insert(hugeLength.end(), frame.begin(), frame.end());
+    Bytes noiseBefore { 0x62, 0x00, 0xB5, 0x00, 0x62 };
+    noiseBefore.insert(noiseBefore.end(), frame.begin(), frame.end());
+    Bytes badThenGood = badSum;
+    badThenGood.insert(badThenGood.end(), frame.begin(), frame.end());
+    const Row rows[] = {
+        { "a frame", frame, 24 },
+        { "0xB5 0xB5 0x62 starts at the second 0xB5", doubledSync, 24 },
+        { "a wrong checksum", badSum, 0 },
+        { "a NAV-PVT too short", shortPvt, 0 },
+        { "an oversized length drops the frame, the next is found", hugeLength, 24 },
+        { "noise before", noiseBefore, 24 },
+        { "a broken frame then a good one", badThenGood, 24 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GpsReceiver fresh;
+        fresh.parse(row.stream.data(), static_cast<int>(row.stream.size()));
+        EXPECT_EQ(fresh.value(8), row.year);
+        // The same bytes split at every point decode the same way.
+        for (std::size_t cut = 1; cut < row.stream.size(); cut += 7) {
+            GpsReceiver split;
+            split.parse(row.stream.data(), static_cast<int>(cut));
+            split.parse(row.stream.data() + cut, static_cast<int>(row.stream.size() - cut));
+            EXPECT_EQ(split.value(8), row.year) << "cut at " << cut;
+        }
+    }
+}
+
+TEST_F(GpsTest, NavSatAveragesTheSignalOfTheSatellitesUsed)
+{
+    Bytes p(8 + 12 * 3);
+    p[5] = 3;
+    const std::uint8_t cno[3] = { 30, 45, 50 };
+    const std::uint32_t flags[3] = { 0x08, 0x08, 0x00 }; // the third is not used
+    for (std::size_t s = 0; s < 3; ++s) {
+        p[8 + 12 * s + 2] = cno[s];
+        put(p, 8 + 12 * s + 8, flags[s], 4);
+    }
+    parse(ubx(0x01, 0x35, p));
+    EXPECT_EQ(gps().value(6), 3);
+    EXPECT_DOUBLE_EQ(gps().value(16), 375);
+    EXPECT_DOUBLE_EQ(gps().value(17), 450);
+    EXPECT_EQ(gps().value(18), 1);
+
+    // A count larger than the blocks sent reads only the blocks there are.
+    Bytes over = p;
+    over[5] = 200;
+    parse(ubx(0x01, 0x35, over));
+    EXPECT_EQ(gps().value(6), 200);
+    EXPECT_DOUBLE_EQ(gps().value(17), 450);
+}
+
+TEST_F(GpsTest, TheStreamIsReadInChunksOnlyWhenMoreThanAChunkWaits)
+{
+    EXPECT_EQ(gps().chunk(), 28);
+    host.feedStream(0, Bytes(28, 0x00));
+    gps().poll();
+    EXPECT_TRUE(host.streamReads.empty()) << "28 bytes waiting: nothing is read";
+    host.feedStream(0, Bytes(1, 0x00));
+    gps().poll();
+    ASSERT_EQ(host.streamReads.size(), 1u);
+    EXPECT_EQ(host.streamReads[0], 28);
+
+    // With more than two chunks waiting, two are read and the chunk grows to 128.
+    host.streamReads.clear();
+    host.feedStream(0, Bytes(80, 0x00));
+    gps().poll();
+    ASSERT_EQ(host.streamReads.size(), 2u);
+    EXPECT_EQ(host.streamReads[1], 28);
+    EXPECT_EQ(gps().chunk(), 128);
+
+    // A frame that arrives through the stream is decoded.
+    host.streamReads.clear();
+    Bytes frame = ubx(0x01, 0x07, navPvt(2031, 0, 0, 0));
+    frame.resize(200, 0x00);
+    host.feedStream(0, frame);
+    gps().poll();
+    EXPECT_EQ(gps().value(8), 31);
+}
+
+TEST_F(GpsTest, SetUpAsksForThePortAndSetsRateAndMessagesOnceTheRateIsRight)
+{
+    EXPECT_EQ(gps().value(0), 1);
+    for (int i = 0; i < 101; ++i)
+        gps().poll();
+    const Bytes askPort = ubx(0x06, 0x00, { 0x01 });
+    EXPECT_EQ(host.streamWritten[0], askPort);
+    EXPECT_EQ(gps().state(), 2);
+
+    // The receiver answers at 115200 baud: rate, NAV-PVT and NAV-SAT are set up.
+    Bytes portReply(20);
+    put(portReply, 8, 115200, 4);
+    parse(ubx(0x06, 0x00, portReply));
+    EXPECT_EQ(gps().state(), 5);
+    host.streamWritten[0].clear();
+    for (int i = 0; i < 400 && gps().state() != 9; ++i)
+        gps().poll();
+    EXPECT_EQ(gps().state(), 9);
+    Bytes expected = ubx(0x06, 0x08, { 55, 0, 1, 0, 1, 0 });
+    for (const Bytes& m : { ubx(0x06, 0x01, { 0x01, 0x07, 1 }), ubx(0x06, 0x01, { 0x01, 0x35, 1 }) })
+        expected.insert(expected.end(), m.begin(), m.end());
+    EXPECT_EQ(host.streamWritten[0], expected);
+    EXPECT_EQ(gps().chunk(), 128);
+}
+
+TEST_F(GpsTest, AReceiverAtAnotherRateIsSwitchedAndTheSettingSaved)
+{
+    Bytes portReply(20);
+    put(portReply, 8, 9600, 4);
+    parse(ubx(0x06, 0x00, portReply));
+    EXPECT_TRUE(gps().saveNeeded());
+    EXPECT_EQ(gps().state(), 4);
+    const Bytes& written = host.streamWritten[0];
+    ASSERT_EQ(written.size(), 28u);
+    EXPECT_EQ(written[2], 0x06);
+    EXPECT_EQ(written[3], 0x00);
+    EXPECT_EQ(written[6 + 8] | (written[6 + 9] << 8) | (written[6 + 10] << 16), 115200);
+
+    host.streamWritten[0].clear();
+    put(portReply, 8, 115200, 4);
+    parse(ubx(0x06, 0x00, portReply));
+    EXPECT_EQ(gps().state(), 5);
+    Bytes save(12);
+    put(save, 4, 1, 4);
+    EXPECT_EQ(host.streamWritten[0], ubx(0x06, 0x09, save));
+}
+
+TEST_F(GpsTest, AReceiverThatNeverAnswersIsGivenUp)
+{
+    for (int i = 0; i < 20000 && gps().state() != 0; ++i)
+        gps().poll();
+    EXPECT_EQ(gps().state(), 0);
+    EXPECT_GE(gps().attempts(), 11);
+    const std::size_t sent = host.streamWritten[0].size();
+    gps().poll();
+    EXPECT_EQ(host.streamWritten[0].size(), sent) << "nothing more is sent";
+}
+
+} // namespace
