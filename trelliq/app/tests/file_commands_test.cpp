@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -67,6 +68,8 @@ struct Commands : ::testing::Test
         comFileOptions() = kInteractiveFileOptions;
         folder = vork::fromNativePath(qor::testing::scratchFolder());
         UserSettings::instance().setLastSetupFolder(folder);
+        // the setup browser starts at the last opened file: not one an earlier test opened
+        UserSettings::instance().recentFiles().setLastFile(vork::String());
         frame = shelltest::makeFrame();
         ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
     }
@@ -184,11 +187,35 @@ TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
     EXPECT_TRUE(frame->openSetupFile(first));
     EXPECT_TRUE(frame->openSetupFile(second));
     EXPECT_TRUE(frame->openSetupFile(first));
-    const RecentFileList& recent = UserSettings::instance().recentFiles();
-    ASSERT_EQ(recent.files().size(), 2u);
-    EXPECT_EQ(recent.files()[0], first);
-    EXPECT_EQ(recent.files()[1], second);
+    // the list is the process's: earlier tests may have left entries behind these two
+    const std::vector<vork::String>& files = UserSettings::instance().recentFiles().files();
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0], first);
+    EXPECT_EQ(files[1], second);
+    EXPECT_EQ(std::count(files.begin(), files.end(), first), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), second), 1);
     EXPECT_TRUE(frame->actions()->find("actions/lockLayout")->isChecked());
+}
+
+// Saving where nothing can be written: the box names the path and the system's reason, and an
+// unchanged setup stays unchanged (no "[Modified]" in the title).
+TEST_F(Commands, AFailedSaveSaysWhyAndChangesNothing)
+{
+    const vork::String file = savedFile("mine.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(file));
+    ASSERT_FALSE(frame->setup()->isModified());
+    Script script("failed-save");
+    script.steps = { name("missing/copy"), end(wxID_OK) };
+    EXPECT_FALSE(frame->saveSetupAs());
+    ASSERT_EQ(script.seen.size(), 2u);
+    const std::string& text = script.seen[1].second;
+    EXPECT_NE(text.find(vork::toUtf8(vork::joinPath(folder, "missing/copy.qorvx7"))), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Calbrin Error"), std::string::npos) << text;
+    EXPECT_FALSE(frame->setup()->isModified());
+    EXPECT_EQ(frame->setup()->path(), file);
+    EXPECT_TRUE(pumpUntil([&] { return frame->GetTitle() == "mine.qorvx7 - Qor Trelliq Studio"; }))
+        << frame->GetTitle();
 }
 
 TEST_F(Commands, OpenLastSetupOfAVanishedFile)
