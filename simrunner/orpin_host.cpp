@@ -192,7 +192,13 @@ void OrpinHost::runPass()
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
-    vork::TFileStream stream(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
+    vork::TFileStream stream;
+    try {
+        stream.handle().open(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
+    } catch (const std::exception& e) {
+        // the stream's text says what failed, not which file
+        throw std::runtime_error(std::string(e.what()) + ": " + path);
+    }
     const auto size = boost::numeric_cast<std::uint32_t>(stream.size());
     std::vector<std::uint8_t> bytes(size);
     if (size > 0)
