@@ -64,8 +64,9 @@ std::string programVersion()
         return "unknown";
     platform::resource::FixedFileInfo info {};
     std::memcpy(&info, fixed->data(), sizeof info);
+    // the record's word order, as the core library's version reader takes it
     return std::to_string(info.fileVersionMS >> 16) + "." + std::to_string(info.fileVersionMS & 0xFFFF) + "."
-        + std::to_string(info.fileVersionLS >> 16) + "." + std::to_string(info.fileVersionLS & 0xFFFF);
+        + std::to_string(info.fileVersionLS & 0xFFFF) + "." + std::to_string(info.fileVersionLS >> 16);
 }
 
 // Help and version need neither the run log nor a plug-in: answered before anything starts.

@@ -196,8 +196,15 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
     try {
         stream.handle().open(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
     } catch (const std::exception& e) {
-        // the stream's text says what failed, not which file
-        throw std::runtime_error(std::string(e.what()) + ": " + path);
+        // the stream's text says what failed, not which file: one line with the file and the
+        // system's reason (the last line of that text)
+        std::string reason = e.what();
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+            reason.pop_back();
+        const std::size_t lineEnd = reason.find_last_of('\n');
+        if (lineEnd != std::string::npos)
+            reason.erase(0, lineEnd + 1);
+        throw std::runtime_error("Cannot open the setup file " + path + ": " + reason);
     }
     const auto size = boost::numeric_cast<std::uint32_t>(stream.size());
     std::vector<std::uint8_t> bytes(size);

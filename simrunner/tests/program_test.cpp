@@ -353,8 +353,10 @@ TEST(Program, AMissingSetupFileIsNamed)
     const fs::path missing = qor::testing::scratchFolder() / "nowhere" / "setup.img";
     Host host({ "--setup-name=" + missing.string(), "--plugin-name=" TEST_PLUGIN });
     EXPECT_EQ(host.wait(), 255);
-    EXPECT_NE(host.output().find(missing.string()), std::string::npos) << host.output();
-    EXPECT_TRUE(host.logged("<Error> :"));
+    const std::string text = host.output();
+    EXPECT_NE(text.find(missing.string()), std::string::npos) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(host.logged("<Error> :" + text.substr(0, text.size() - 1)));
 }
 
 TEST(Program, NoLogFileNoRun)
