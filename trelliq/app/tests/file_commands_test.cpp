@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -97,7 +98,15 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     modify();
     const std::shared_ptr<::Setup> before = frame->setup();
     Script script("prompt-cancel");
-    script.steps = { end(wxID_CANCEL) };
+    int cancelOffset = 1000; // the Cancel button's distance from the middle of the dialog
+    script.steps = { [&cancelOffset](wxDialog* d) {
+        if (wxWindow* cancel = d->FindWindow(wxID_CANCEL)) {
+            const wxRect r = cancel->GetScreenRect();
+            const wxRect whole = d->GetScreenRect();
+            cancelOffset = std::abs((r.x + r.width / 2) - (whole.x + whole.width / 2));
+        }
+        d->EndModal(wxID_CANCEL);
+    } };
     EXPECT_FALSE(frame->doCloseSetup());
     ASSERT_EQ(script.seen.size(), 1u);
     const std::string& text = script.seen[0].second;
@@ -108,6 +117,8 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     }
     EXPECT_EQ(frame->setup(), before);
     EXPECT_TRUE(frame->setup()->isModified());
+    // Cancel sits in the middle of the button row, as in the program's other task dialogs
+    EXPECT_LE(cancelOffset, 10);
     qor::testing::pumpFor(50);
     const bool hadSettings = vork::pathExists(userSettingsFilePath());
     const std::string settingsBefore = hadSettings ? qor::testing::readFile(vork::nativePath(userSettingsFilePath())) : "";
