@@ -271,6 +271,12 @@ private:
     std::vector<std::unique_ptr<ColourSourceSystem>> entries_;
 };
 
+/// Puts the dark theme's system colours over what the toolkit reports (dark true) or takes them
+/// away again, and tells every follower: window and menu #252526, window, caption and button text
+/// #F1F1F1 (caption text #FFFFFF), workspace #1E1E1E, button face #2D2D30, shadow #3F3F46, button
+/// highlight #696972. Highlight colours stay the toolkit's.
+void setDarkSystemColours(bool dark);
+
 class ColourGroupStatic : public ColourGroup
 {
 public:
