@@ -848,9 +848,15 @@ void setDarkSystemColours(bool dark)
         { 8, 0xF1F1F1 }, { 19, 0xF1F1F1 }, { 18, 0xF1F1F1 }, { 9, 0xFFFFFF }, { 12, 0x1E1E1E },
         { 5, 0x252526 }, { 4, 0x252526 }, { 15, 0x2D2D30 }, { 16, 0x3F3F46 }, { 20, 0x696972 },
     };
-    for (const Entry& e : entries)
-        ColourGroupSystem::setOverride(e.index,
-            dark ? Rgba { std::uint8_t(e.rgb >> 16), std::uint8_t(e.rgb >> 8), std::uint8_t(e.rgb), 255 } : Rgba {});
+    for (const Entry& e : entries) {
+        auto* source = static_cast<ColourSourceSystem*>(ColourGroupSystem::instance().get(e.index));
+        const Rgba theme { std::uint8_t(e.rgb >> 16), std::uint8_t(e.rgb >> 8), std::uint8_t(e.rgb), 255 };
+        const Rgba now = source->overrideValue();
+        if (dark && now.alpha == 0)
+            source->setOverride(theme);
+        else if (!dark && now == theme)
+            source->setOverride(Rgba {});
+    }
     ColourGroupSystem::notifyAll();
 }
 
