@@ -44,6 +44,13 @@ vork::gui::wx::Icon entryIcon(bool folder)
     return folder ? folderIcon : fileIcon;
 }
 
+// The size as file lists show it: whole kilobytes, rounded up ("1 KB" for a few bytes).
+vork::String sizeOf(std::uintmax_t bytes)
+{
+    const std::uintmax_t kilobytes = (bytes + 1023) / 1024;
+    return vork::FormatArgs(vork::translate("%0 KB")).argNumber(std::uint64_t(kilobytes)).str();
+}
+
 // The modification time as the list shows it: local "yyyy-mm-dd hh:mm".
 vork::String dateOf(const std::filesystem::directory_entry& item)
 {
@@ -192,7 +199,7 @@ bool FileBrowserPanel::showFolder(const vork::String& folder)
         } else if (matchesAny(name, patterns_)) {
             std::error_code sizeError;
             const std::uintmax_t bytes = item.file_size(sizeError);
-            files.push_back({ name, false, sizeError ? vork::String() : vork::formatSize(bytes), dateOf(item) });
+            files.push_back({ name, false, sizeError ? vork::String() : sizeOf(bytes), dateOf(item) });
         }
     }
     auto byName = [](const Entry& a, const Entry& b) { return a.name.CmpNoCase(b.name) < 0; };

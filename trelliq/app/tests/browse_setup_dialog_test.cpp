@@ -194,7 +194,7 @@ TEST(SetupBrowserKeys, TheListShowsIconSizeAndDateAndTheNameHasItsLabel)
     }
     EXPECT_EQ(model->text(model->index(1, 0), vork::RoleDisplay), "a.qorvx7");
     EXPECT_EQ(model->text(model->index(1, 1), vork::RoleDisplay), browser->sizeText("a.qorvx7"));
-    EXPECT_EQ(browser->sizeText("a.qorvx7"), vork::formatSize(8));
+    EXPECT_EQ(browser->sizeText("a.qorvx7"), "1 KB"); // 8 bytes, rounded up
     EXPECT_TRUE(browser->sizeText("older").empty());
     const std::string date = vork::toUtf8(browser->dateText("a.qorvx7"));
     EXPECT_EQ(date.size(), 16u) << date; // yyyy-mm-dd hh:mm
