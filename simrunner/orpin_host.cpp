@@ -4,6 +4,7 @@
 #include "simrunner/message_channel.h"
 
 #include "platform/files/atomic_save.h"
+#include "vork/base/exception.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
@@ -204,7 +205,8 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
         const std::size_t lineEnd = reason.find_last_of('\n');
         if (lineEnd != std::string::npos)
             reason.erase(0, lineEnd + 1);
-        throw std::runtime_error("Cannot open the setup file " + path + ": " + reason);
+        const std::string text = "Cannot open the setup file " + path + ": " + reason;
+        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
     }
     const auto size = boost::numeric_cast<std::uint32_t>(stream.size());
     std::vector<std::uint8_t> bytes(size);
