@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test fuzz sanitize clean
+.PHONY: all deps configure build run test check-order fuzz sanitize clean
 
 all: build
 
@@ -48,6 +48,11 @@ run: build
 # GUI tests start an X server per test process themselves (testing/with_display.sh).
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
+
+# Every test binary run whole and shuffled with three seeds (CHECK_ORDER=regex picks binaries):
+# finds tests that depend on the order they run in. Not part of "make test".
+check-order: build
+	testing/check_order.sh $(BUILD_DIR) $(CHECK_ORDER)
 
 # Every fuzz target for FUZZ_SECONDS each, instead of its share of the test run's fuzzing time.
 fuzz: configure

@@ -3,6 +3,8 @@
 
 #include "simrunner/orpin_host.h"
 
+#include "platform/resource/version_record.h"
+
 #include "vork/base/appinfo.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
@@ -13,7 +15,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string_view>
 #include <thread>
 
 namespace po = boost::program_options;
@@ -30,10 +34,67 @@ void openLog()
     logging::openRunLog(folder);
 }
 
+const char* const kUsage
+    = "Usage: Simrunner [--pipe-name] PIPE [--plugin-name] PLUGIN [--startup-delay MS]\n"
+      "       Simrunner --plugin-name PLUGIN --setup-name SETUP [--startup-delay MS]\n"
+      "\n"
+      "Runs a display firmware simulator plug-in: driven by the display design program over its\n"
+      "control pipe, or alone on a setup image file.\n"
+      "\n"
+      "Options:\n"
+      "  --pipe-name NAME      the front end's control pipe (its name without \\\\.\\Pipe\\);\n"
+      "                        also the first bare argument\n"
+      "  --plugin-name PATH    the firmware simulator plug-in library (required); also the\n"
+      "                        second bare argument\n"
+      "  --setup-name FILE     a setup image file to run without a front end (standalone mode:\n"
+      "                        SIGUSR1 saves the latest frame, SIGINT or SIGTERM end the run)\n"
+      "  --startup-delay MS    milliseconds to wait before the plug-in is loaded\n"
+      "  -h, --help            print this text and exit\n"
+      "  --version             print the version and exit\n"
+      "\n"
+      "Exit code: 0 after a run, 255 (-1) for invalid arguments or a failed run.\n";
+
+// "1.0.3.79" from the program's own version record; "unknown" without one.
+std::string programVersion()
+{
+    const std::optional<std::string> block = platform::resource::readProgramVersionBlock();
+    const std::optional<std::string> fixed
+        = block ? platform::resource::queryVersionValue(*block, "\\") : std::nullopt;
+    if (!fixed || fixed->size() < sizeof(platform::resource::FixedFileInfo))
+        return "unknown";
+    platform::resource::FixedFileInfo info {};
+    std::memcpy(&info, fixed->data(), sizeof info);
+    // the record's word order, as the core library's version reader takes it
+    return std::to_string(info.fileVersionMS >> 16) + "." + std::to_string(info.fileVersionMS & 0xFFFF) + "."
+        + std::to_string(info.fileVersionLS & 0xFFFF) + "." + std::to_string(info.fileVersionLS >> 16);
+}
+
+// Help and version need neither the run log nor a plug-in: answered before anything starts.
+bool answersAQuestion(int argc, char** argv, int& exitCode)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i] ? argv[i] : "");
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage << std::flush;
+            exitCode = 0;
+            return true;
+        }
+        if (arg == "--version") {
+            std::cout << "Simrunner " << programVersion() << std::endl;
+            exitCode = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int runSimulatorHost(int argc, char** argv)
 {
+    int answered = 0;
+    if (answersAQuestion(argc, argv, answered))
+        return answered;
     openLog();
     logging::write(logging::Level::Info, "Parsing options");
 

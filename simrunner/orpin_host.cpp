@@ -4,6 +4,7 @@
 #include "simrunner/message_channel.h"
 
 #include "platform/files/atomic_save.h"
+#include "vork/base/exception.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
@@ -192,7 +193,21 @@ void OrpinHost::runPass()
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
-    vork::TFileStream stream(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
+    vork::TFileStream stream;
+    try {
+        stream.handle().open(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
+    } catch (const std::exception& e) {
+        // the stream's text says what failed, not which file: one line with the file and the
+        // system's reason (the last line of that text)
+        std::string reason = e.what();
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+            reason.pop_back();
+        const std::size_t lineEnd = reason.find_last_of('\n');
+        if (lineEnd != std::string::npos)
+            reason.erase(0, lineEnd + 1);
+        const std::string text = "Cannot open the setup file " + path + ": " + reason;
+        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
+    }
     const auto size = boost::numeric_cast<std::uint32_t>(stream.size());
     std::vector<std::uint8_t> bytes(size);
     if (size > 0)

@@ -87,8 +87,9 @@ private:
     bool stopped_ = false;
 };
 
-/// The whole file as bytes (vork::TFileStream); throws its errors, and boost's bad numeric conversion
-/// for a file of 4 GiB or more.
+/// The whole file as bytes (vork::TFileStream). A file that cannot be opened throws vork::Exception
+/// naming the file and the system's reason; read errors throw the stream's errors, and a file of
+/// 4 GiB or more boost's bad numeric conversion.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
 } // namespace simrunner

@@ -33,6 +33,19 @@ wxAppConsole* createTestApp()
 // destroyed (pumpUntil dispatches it).
 std::unique_ptr<wxEventLoopBase> g_loop;
 
+// After each test, windows it closed with Destroy() go, as they would once a running loop is idle:
+// otherwise they go in the middle of a later test and move its focus or activation.
+class DestroyClosedWindows : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (wxAppConsole* app = wxAppConsole::GetInstance()) {
+            app->ProcessPendingEvents();
+            app->ProcessIdle();
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +73,7 @@ int main(int argc, char** argv)
     if (started) {
         g_loop.reset(app->GetTraits()->CreateEventLoop());
         wxEventLoopBase::SetActive(g_loop.get());
+        ::testing::UnitTest::GetInstance()->listeners().Append(new DestroyClosedWindows);
         rc = RUN_ALL_TESTS();
 #if QOR_TEST_GUI
         app->OnExit();

@@ -29,8 +29,12 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
             app->ProcessPendingEvents();
         if (loop)
             loop->DispatchTimeout(10);
-        if (app)
+        if (app) {
             app->ProcessPendingEvents();
+            // as a running loop does when it is idle: windows closed with Destroy() go now, so
+            // they never outlive the test that made them
+            app->ProcessIdle();
+        }
         result = done();
     }
     if (own)

@@ -277,6 +277,11 @@ void PipeStream::write(const void* data, std::size_t size)
         throwAsio(ec, "pipe write");
 }
 
+int PipeStream::nativeHandle() const
+{
+    return isOpen() ? impl_->socket.native_handle() : -1;
+}
+
 void PipeStream::close() noexcept
 {
     if (impl_) {
@@ -350,6 +355,8 @@ PipeServer::PipeServer(std::string_view pipeName) : impl_(std::make_unique<Impl>
     // Only the owner may connect, whatever the umask and the folder allow.
     ::chmod(impl_->path.c_str(), 0600);
     impl_->acceptor.listen(Local::socket::max_listen_connections, ec);
+    if (!ec)
+        impl_->acceptor.non_blocking(true, ec);
     if (ec) {
         ::unlink(impl_->path.c_str());
         fail(ec);
@@ -375,27 +382,38 @@ PipeStream PipeServer::accept(std::chrono::milliseconds timeout)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
+        int wait = -1;
         if (timeout.count() >= 0) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd p{impl_->acceptor.native_handle(), POLLIN, 0};
-            int rc = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
-            if (rc < 0 && errno == EINTR)
-                continue;
-            if (rc < 0)
-                throwErrno("pipe accept");
-            if (rc == 0)
-                throw std::system_error(std::make_error_code(std::errc::timed_out), "pipe accept");
+            wait = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
         }
+        pollfd p{impl_->acceptor.native_handle(), POLLIN, 0};
+        int rc = ::poll(&p, 1, wait);
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc < 0)
+            throwErrno("pipe accept");
+        if (rc == 0)
+            throw std::system_error(std::make_error_code(std::errc::timed_out), "pipe accept");
         PipeStream stream;
         stream.impl_ = std::make_unique<PipeStream::Impl>();
         boost::system::error_code ec;
+        // the listener does not block: a client that left between poll and accept is no reason to wait
         impl_->acceptor.accept(stream.impl_->socket, ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again || ec == asio::error::connection_aborted
+            || ec == asio::error::interrupted)
+            continue;
         if (ec)
             throwAsio(ec, "pipe accept");
         setCloseOnExec(stream.impl_->socket.native_handle());
         if (peerIsSameUser(stream.impl_->socket.native_handle()))
             return stream;
     }
+}
+
+int PipeServer::nativeHandle() const
+{
+    return impl_->acceptor.native_handle();
 }
 
 PipeStream connect(std::string_view pipeName)

@@ -83,6 +83,8 @@ public:
     void write(const void* data, std::size_t size);
     void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
     void close() noexcept;
+    /// The socket descriptor (for poll and non-blocking I/O by its owner); -1 when closed.
+    int nativeHandle() const;
 
 private:
     friend class PipeServer;
@@ -105,8 +107,11 @@ public:
 
     const std::filesystem::path& path() const;
     /// Waits for the next client of this user. Throws std::system_error (std::errc::timed_out when
-    /// the timeout passes first; a negative timeout waits without limit).
+    /// the timeout passes first; a negative timeout waits without limit). A connection that goes
+    /// away before it is taken is skipped.
     PipeStream accept(std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
+    /// The listening descriptor: readable while a client waits to be accepted.
+    int nativeHandle() const;
 
 private:
     struct Impl;

@@ -323,6 +323,42 @@ TEST(Program, CommandLineErrors)
     }
 }
 
+// Help and version are answered at once, with exit code 0, before a log or a plug-in.
+TEST(Program, HelpAndVersion)
+{
+    for (const char* ask : { "--help", "-h" }) {
+        SCOPED_TRACE(ask);
+        const auto logsBefore = logFiles();
+        Host host({ ask });
+        EXPECT_EQ(host.wait(), 0);
+        const std::string& text = host.output();
+        EXPECT_EQ(text.rfind("Usage: Simrunner ", 0), 0u) << text;
+        for (const char* option : { "--pipe-name", "--plugin-name", "--setup-name", "--startup-delay", "--help",
+                 "--version" })
+            EXPECT_NE(text.find(option), std::string::npos) << option;
+        EXPECT_EQ(logFiles(), logsBefore); // no run, no run log
+    }
+    Host host({ "--version" });
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_EQ(host.output(), "Simrunner 1.0.3.79\n");
+    // a help request beside other arguments still only helps
+    Host both({ "pipe", TEST_PLUGIN, "--help" });
+    EXPECT_EQ(both.wait(), 0);
+    EXPECT_EQ(both.output().rfind("Usage: Simrunner ", 0), 0u);
+}
+
+// A setup file that is not there: the message names it.
+TEST(Program, AMissingSetupFileIsNamed)
+{
+    const fs::path missing = qor::testing::scratchFolder() / "nowhere" / "setup.img";
+    Host host({ "--setup-name=" + missing.string(), "--plugin-name=" TEST_PLUGIN });
+    EXPECT_EQ(host.wait(), 255);
+    const std::string text = host.output();
+    EXPECT_NE(text.find(missing.string()), std::string::npos) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(host.logged("<Error> :" + text.substr(0, text.size() - 1)));
+}
+
 TEST(Program, NoLogFileNoRun)
 {
     const fs::path blocked = qor::testing::scratchFolder() / "not-a-folder";

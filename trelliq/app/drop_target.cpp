@@ -16,7 +16,18 @@ wxDragResult AppDropTarget::OnDragOver(wxCoord, wxCoord, wxDragResult suggested)
     AppMainFrame* frame = frame_.get();
     if (!frame)
         return suggested;
-    return frame->messageDepth() <= 1 ? wxDragLink : wxDragNone;
+    if (frame->messageDepth() > 1)
+        return wxDragNone;
+    // the file is only opened: whatever the source offers of copy, move and link will do (a source
+    // that offers copy alone refuses a link)
+    switch (suggested) {
+    case wxDragCopy:
+    case wxDragMove:
+    case wxDragLink:
+        return suggested;
+    default:
+        return wxDragCopy;
+    }
 }
 
 bool AppDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files)

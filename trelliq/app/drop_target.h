@@ -21,6 +21,8 @@ class AppDropTarget : public wxFileDropTarget
 public:
     explicit AppDropTarget(AppMainFrame* frame);
 
+    /// The effect the source suggests (copy, move or link; copy for anything else) while the frame
+    /// is idle, none while it is busy.
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 

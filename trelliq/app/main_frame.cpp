@@ -32,6 +32,7 @@
 
 #include <cstring>
 #include <wx/display.h>
+#include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -66,6 +67,44 @@ vork::String fromU16(const std::u16string& text)
 }
 
 } // namespace
+
+// Counts the modal dialogs that run, so that socket requests can wait for them.
+class AppMainFrame::ModalWatch : public wxModalDialogHook
+{
+public:
+    explicit ModalWatch(AppMainFrame* frame)
+        : frame_(frame)
+    {
+        Register();
+    }
+    ~ModalWatch() override { Unregister(); }
+    bool anyOpen() const { return !open_.empty(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // a dialog may pass the hook twice (its own run, then its base's)
+        if (std::find(open_.begin(), open_.end(), dialog) == open_.end())
+            open_.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        std::erase(open_, dialog);
+        if (open_.empty() && !frame_->waitingIpc_.empty()) {
+            vork::GuardedPtr<AppMainFrame> frame(frame_);
+            // after the dialog's modal run has returned
+            frame_->CallAfter([frame] {
+                if (AppMainFrame* f = frame.get())
+                    f->runWaitingIpcRequests();
+            });
+        }
+    }
+
+private:
+    AppMainFrame* frame_;
+    std::vector<wxDialog*> open_;
+};
 
 // --- MainDockPanel
 
@@ -132,7 +171,18 @@ AppMainFrame::AppMainFrame()
     SetToolTip(wxString());
 
     trace("AppMainFrame::AppMainFrame():CreateIPCFrame");
-    ipc_ = std::make_unique<IpcServer>(kIpcPipeName, [this](const IpcRequest& request) { onIpcRequest(request); });
+    modalWatch_ = std::make_unique<ModalWatch>(this);
+    {
+        vork::GuardedPtr<AppMainFrame> self(this);
+        // the server's worker hands each request to the GUI thread
+        ipc_ = std::make_unique<IpcServer>(kIpcPipeName, [self](const IpcRequest& request) {
+            if (wxTheApp)
+                wxTheApp->CallAfter([self, request] {
+                    if (AppMainFrame* frame = self.get())
+                        frame->onIpcRequest(request);
+                });
+        });
+    }
     animTimer_ = vork::gui::wx::AnimTimer::shared();
 
     vork::gui::wx::DragValueController::dragStarted().connect(static_cast<const vork::GuardedObject*>(this), [this] {
@@ -151,6 +201,8 @@ AppMainFrame::~AppMainFrame()
     trace("AppMainFrame::~AppMainFrame");
     destroySplash();
     ipc_.reset();
+    modalWatch_.reset();
+    waitingIpc_.clear();
     if (animTimer_)
         animTimer_->stopTicks();
     animTimer_ = nullptr;
@@ -476,6 +528,15 @@ void AppMainFrame::dispatchToActivePanel(ActionEventArgs& args)
 
 void AppMainFrame::onIpcRequest(const IpcRequest& request)
 {
+    if ((modalWatch_ && modalWatch_->anyOpen()) || !waitingIpc_.empty()) {
+        waitingIpc_.push_back(request);
+        return;
+    }
+    handleIpcRequest(request);
+}
+
+void AppMainFrame::handleIpcRequest(const IpcRequest& request)
+{
     if (request.id == kIpcOpenFile) {
         openSetupFile(fromU16(request.path));
     } else if (request.id != kIpcRaiseFrame) {
@@ -483,6 +544,15 @@ void AppMainFrame::onIpcRequest(const IpcRequest& request)
     }
     Show();
     Raise();
+}
+
+void AppMainFrame::runWaitingIpcRequests()
+{
+    while (!waitingIpc_.empty() && !(modalWatch_ && modalWatch_->anyOpen())) {
+        const IpcRequest request = waitingIpc_.front();
+        waitingIpc_.erase(waitingIpc_.begin());
+        handleIpcRequest(request);
+    }
 }
 
 // --- dropped files

@@ -3,6 +3,7 @@
 // the first setup at start-up, and carries the setup file commands.
 #pragma once
 
+#include "trelliq/app/ipc_request.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/base/string.h"
 #include "vork/signals/guarded.h"
@@ -20,7 +21,6 @@ class IpcServer;
 class MainDockPanel;
 class Setup;
 class UserTaskDelegate;
-struct IpcRequest;
 
 namespace vork::gui::wx {
 class AnimTimer;
@@ -64,8 +64,12 @@ public:
     /// Depth of the frame's own event processing (1 inside one handler).
     int messageDepth() const { return messageDepth_; }
     bool isServingIpc() const;
-    /// Handles one request of the inter-process socket (on the GUI thread).
+    /// Handles one request of the inter-process socket (on the GUI thread). While a modal dialog
+    /// runs the request waits, so that no other program changes the setup under an open dialog; the
+    /// waiting requests run in order once the last modal dialog has closed.
     void onIpcRequest(const IpcRequest& request);
+    /// Requests waiting for the modal dialogs to close.
+    std::size_t waitingIpcRequests() const { return waitingIpc_.size(); }
     MainDockPanel* dockPanel() const { return dockPanel_; }
 
     // --- setup file commands
@@ -119,12 +123,17 @@ private:
     void rebuildTitle();
     void applyInitialSize();
     void releaseMembers();
+    void handleIpcRequest(const IpcRequest& request);
+    void runWaitingIpcRequests();
+    class ModalWatch;
 
     std::shared_ptr<Setup> setup_;
     MainDockPanel* dockPanel_ = nullptr;
     std::unique_ptr<AppActions> actions_;
     std::unique_ptr<UserTaskDelegate> taskDelegate_;
     std::unique_ptr<IpcServer> ipc_;
+    std::unique_ptr<ModalWatch> modalWatch_;
+    std::vector<IpcRequest> waitingIpc_;
     vork::Signal<> titleUpdateRequested;
     vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animTimer_;

@@ -158,7 +158,8 @@ bool AppMainFrame::promptSaveSetup()
         vork::gui::wx::App::findThemedIcon("saveas.png"), vork::translate("Save changes to the setup.")));
     config.commandButtons.push_back(TaskDialogButton(wxID_NO, vork::translate("Discard"), 0, 0,
         vork::gui::wx::App::findThemedIcon("close.png"), vork::translate("Changes to the setup will be lost.")));
-    config.commonButtons.push_back(TaskDialogButton(wxID_CANCEL, vork::translate("Cancel")));
+    // where the program's other task dialogs have it: the middle of the button row
+    config.commonButtons.push_back(TaskDialogButton(wxID_CANCEL, vork::translate("Cancel"), 0, 0x900));
     for (;;) {
         int answer = wxID_CANCEL;
         {

@@ -49,6 +49,11 @@ NewSetupDialog::NewSetupDialog(wxWindow* parent)
         }
         event.Skip();
     });
+    // the only choice is chosen: Ok works at once
+    if (grid_->itemModel()->rowCount() == 1)
+        selectModel(static_cast<std::uint16_t>(grid_->itemModel()->data(grid_->itemModel()->index(0, 0), kModelRole).toInt()));
+    ok_->Enable(selectedModel() != 0);
+    grid_->SetFocus();
 }
 
 void NewSetupDialog::acceptIfSelected()

@@ -113,14 +113,13 @@ int DefaultUserTaskDelegate::saveSetupTo(UserTask& task, const vork::String& pat
     try {
         wxBusyCursor busy;
         if (!task.setup->saveAs(path)) {
-            // The store could not write: the changes are not on disk, so say so and stop.
-            vork::String text;
+            // Nothing was written: say where and why, and stop.
+            vork::String why;
             if (auto* model = dynamic_cast<SetupModel*>(task.setup.get()))
-                text = vork::String::fromUtf8(model->undoProxy().lastErrorString().data(),
-                    model->undoProxy().lastErrorString().size());
+                why = model->saveError();
             vork::String message = vork::FormatArgs(vork::translate("The setup could not be saved to:\n%0")).arg(path).str();
-            if (!text.empty())
-                message += "\n\n" + text;
+            if (!why.empty())
+                message += "\n\n" + why;
             showErrorMessage(message, task.parent);
             return UserTaskStop;
         }
@@ -152,8 +151,12 @@ int DefaultUserTaskDelegate::saveScreenPackage(UserTask& task)
     if (path.empty())
         return UserTaskStop;
     try {
-        if (!task.setup->saveAs(path))
-            throw vork::Exception(vork::FormatArgs(vork::translate("The setup could not be saved to:\n%0")).arg(path).str());
+        if (!task.setup->saveAs(path)) {
+            vork::String message = vork::FormatArgs(vork::translate("The setup could not be saved to:\n%0")).arg(path).str();
+            if (auto* model = dynamic_cast<SetupModel*>(task.setup.get()); model && !model->saveError().empty())
+                message += "\n\n" + model->saveError();
+            throw vork::Exception(message);
+        }
     } catch (...) {
         showException(task);
         return UserTaskStop;

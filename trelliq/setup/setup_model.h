@@ -17,6 +17,7 @@
 class ReferenceIndex;
 class SetupGroupImpl;
 class SetupItemImpl;
+class SetupUndoScope;
 
 /// Always owned by a shared pointer made by one of the three creation functions.
 class SetupModel final : public Setup,
@@ -132,8 +133,12 @@ public:
     /// either is not found or both texts are empty.
     vork::String unitSymbol(const vork::String& unitText, const vork::String& quantityId) const;
     /// Writes and verifies a file at path (through path + ".~tmp" when one exists). False when the
-    /// store could not write; vork::Exception when the verification or the replacement failed.
+    /// store could not write (saveError() then says why); vork::Exception when the verification or
+    /// the replacement failed.
     bool saveFile(const vork::String& path);
+    /// Why the last save that returned false wrote nothing: the system's reason (a missing or
+    /// read-only folder, a full disk), else the store's error text. Empty after a save that worked.
+    const vork::String& saveError() const { return saveError_; }
     /// Writes a backup copy beside the setup (in the documents folder for a setup on a drive that is
     /// not fixed, or without a path) and returns its path; written tells whether that worked.
     vork::String writeBackup(bool* written = nullptr);
@@ -237,6 +242,9 @@ public:
     void endNotify() override { endInsert(); }
 
 private:
+    /// Undoes the edits a failed save made in its scope; an unmodified setup stays unmodified.
+    void takeBackFailedSave(SetupUndoScope& scope, bool wasModified);
+
     SetupModel(const vork::String& path, OpenMode mode);
     explicit SetupModel(std::int16_t displayType);
 
@@ -280,6 +288,7 @@ private:
     std::int64_t savedRevision_ = 1;
     vork::String path_;
     bool mustRename_ = false;
+    vork::String saveError_;
     std::unique_ptr<DisplayModelInfo> displayModel_;
     std::uint64_t bracketDepth_ = 0;
     std::vector<SetupNodeEvent> eventQueue_;

@@ -11,6 +11,13 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 
+#include "platform/files/atomic_save.h"
+
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <system_error>
+
 namespace {
 
 std::function<void(const vork::String&)>& verifyHook()
@@ -38,6 +45,27 @@ bool verifies(const vork::String& path)
     }
 }
 
+// The system's reason why the store wrote nothing at target: the error of making the temporary file
+// beside it (as the store does), or a full disk; empty when neither explains the failure.
+vork::String systemReasonForFailedSave(const vork::String& target)
+{
+    try {
+        platform::files::AtomicSave probe(vork::nativePath(target)); // removed again, never committed
+    } catch (const std::system_error& e) {
+        const std::string text = e.code().message();
+        return vork::String::fromUtf8(text.data(), text.size());
+    }
+    struct statvfs space
+    {
+    };
+    const std::string folder = vork::nativePath(vork::parentPathOf(target)).string();
+    if (::statvfs(folder.c_str(), &space) == 0 && std::uint64_t(space.f_bavail) * space.f_frsize < 64 * 1024) {
+        const std::string text = std::generic_category().message(ENOSPC);
+        return vork::String::fromUtf8(text.data(), text.size());
+    }
+    return vork::String();
+}
+
 } // namespace
 
 void SetupModel::setVerifyHook(std::function<void(const vork::String&)> hook)
@@ -47,10 +75,17 @@ void SetupModel::setVerifyHook(std::function<void(const vork::String&)> hook)
 
 bool SetupModel::saveFile(const vork::String& path)
 {
+    saveError_.clear();
     const bool replacing = vork::pathExists(path);
     const vork::String target = replacing ? path + ".~tmp" : path;
-    if (!proxy_.saveFile(target))
+    if (!proxy_.saveFile(target)) {
+        // read at once: the store's next call replaces its error text
+        const std::string storeText = proxy_.lastErrorString();
+        saveError_ = systemReasonForFailedSave(target);
+        if (saveError_.empty())
+            saveError_ = vork::String::fromUtf8(storeText.data(), storeText.size());
         return false;
+    }
     if (!verifies(target)) {
         if (replacing)
             throw vork::Exception(
@@ -81,27 +116,55 @@ bool SetupModel::save()
     if (mustRename_)
         throw vork::Exception(vork::translate("File must be renamed."));
     SetupUndoScope scope(*this, vork::translate("Save Setup"));
-    if (setupItem_)
-        setupItem_->insertUtf16(VID_EDITOR_VERSION, vork::appVersion);
-    if (!saveFile(path_))
-        return false;
-    markSaved();
-    return true;
+    const bool wasModified = isModified();
+    // a save that fails takes its own edits back: the setup stays as modified as it was
+    try {
+        if (setupItem_)
+            setupItem_->insertUtf16(VID_EDITOR_VERSION, vork::appVersion);
+        if (saveFile(path_)) {
+            markSaved();
+            return true;
+        }
+    } catch (...) {
+        takeBackFailedSave(scope, wasModified);
+        throw;
+    }
+    takeBackFailedSave(scope, wasModified);
+    return false;
+}
+
+void SetupModel::takeBackFailedSave(SetupUndoScope& scope, bool wasModified)
+{
+    try {
+        scope.cancel();
+    } catch (const std::exception&) {
+        // the save's own failure is what the caller reports
+    }
+    if (!wasModified)
+        seenRevision_ = savedRevision_;
 }
 
 bool SetupModel::saveAs(const vork::String& newPath)
 {
     SetupUndoScope scope(*this, vork::translate("Save Setup As ") + newPath);
-    if (setupItem_)
-        setupItem_->insertUtf16(VID_EDITOR_VERSION, vork::appVersion);
-    if (SetupItemPtr page = pageItem(0))
-        page->insertUtf16(VID_LOCAL_FILENAME, vork::fileNameOf(newPath));
-    if (!saveFile(newPath))
-        return false;
-    path_ = newPath;
-    mustRename_ = false;
-    markSaved();
-    return true;
+    const bool wasModified = isModified();
+    try {
+        if (setupItem_)
+            setupItem_->insertUtf16(VID_EDITOR_VERSION, vork::appVersion);
+        if (SetupItemPtr page = pageItem(0))
+            page->insertUtf16(VID_LOCAL_FILENAME, vork::fileNameOf(newPath));
+        if (saveFile(newPath)) {
+            path_ = newPath;
+            mustRename_ = false;
+            markSaved();
+            return true;
+        }
+    } catch (...) {
+        takeBackFailedSave(scope, wasModified);
+        throw;
+    }
+    takeBackFailedSave(scope, wasModified);
+    return false;
 }
 
 bool SetupModel::saveCopyTo(const vork::String& path)

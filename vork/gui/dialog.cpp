@@ -3,9 +3,11 @@
 
 #include "vork/settings/settings_property.h"
 
+#include <wx/anybutton.h>
 #include <wx/display.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace vork::gui::wx {
 
@@ -13,6 +15,8 @@ Dialog::Dialog(wxWindow* parent, const String& title, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
 {
     Bind(wxEVT_BUTTON, &Dialog::onButton, this);
+    Bind(wxEVT_CHAR_HOOK, &Dialog::onCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, &Dialog::onCloseWindow, this);
 }
 
 Dialog::~Dialog() = default;
@@ -30,6 +34,84 @@ void Dialog::onButton(wxCommandEvent& event)
     } else {
         event.Skip();
     }
+}
+
+namespace {
+
+// Buttons of the dialog (task buttons included) that a user can press now.
+void collectAnswers(const wxWindow* window, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (dynamic_cast<wxAnyButton*>(child) || child->GetName() == "button") {
+            if (child->IsShown() && child->IsEnabled() && child->GetId() != wxID_ANY)
+                out.push_back(child);
+            continue;
+        }
+        collectAnswers(child, out);
+    }
+}
+
+} // namespace
+
+int Dialog::negativeAnswerId() const
+{
+    if (GetEscapeId() != wxID_ANY)
+        return GetEscapeId();
+    std::vector<wxWindow*> answers;
+    collectAnswers(this, answers);
+    for (int id : { int(wxID_CANCEL), int(wxID_NO), int(wxID_CLOSE) })
+        for (wxWindow* button : answers)
+            if (button->GetId() == id)
+                return id;
+    if (answers.size() == 1 && answers.front()->GetId() == wxID_OK)
+        return wxID_OK;
+    return wxID_NONE;
+}
+
+bool Dialog::pressButton(int id)
+{
+    if (id == wxID_NONE || id == wxID_ANY)
+        return false;
+    std::vector<wxWindow*> answers;
+    collectAnswers(this, answers);
+    for (wxWindow* button : answers)
+        if (button->GetId() == id) {
+            wxCommandEvent event(wxEVT_BUTTON, id);
+            event.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(event);
+            return true;
+        }
+    return false;
+}
+
+void Dialog::onCharHook(wxKeyEvent& event)
+{
+    if (!IsEscapeKey(event) || GetEscapeId() != wxID_ANY) {
+        event.Skip();
+        return;
+    }
+    // Escape answers the negative way or not at all: it never presses an affirmative button
+    pressButton(negativeAnswerId());
+}
+
+void Dialog::onCloseWindow(wxCloseEvent& event)
+{
+    if (GetEscapeId() != wxID_ANY) {
+        event.Skip();
+        return;
+    }
+    // a button handler that closes the dialog again must not come back here
+    if (closing_ || !IsShown()) {
+        finish(wxID_CANCEL);
+        return;
+    }
+    closing_ = true;
+    const bool pressed = pressButton(negativeAnswerId());
+    closing_ = false;
+    if (!pressed)
+        finish(wxID_CANCEL);
 }
 
 void Dialog::finish(int code)

@@ -40,6 +40,11 @@ public:
     /// Centres the dialog over the window, kept inside the client area of that window's display;
     /// over the screen for null.
     void centreOn(wxWindow* window);
+    /// The answer that Escape and the window's close box give while the escape identifier is
+    /// wxID_ANY: the first shown and enabled button of Cancel, No and Close; the OK button when it is
+    /// the dialog's only button; wxID_NONE otherwise (Escape then does nothing). Never an answer that
+    /// confirms something.
+    int negativeAnswerId() const;
     /// When set, hiding the dialog destroys it (later, through the toolkit's pending deletion).
     void setDestroyOnHide(bool on) { destroyOnHide_ = on; }
     bool Show(bool show = true) override;
@@ -49,10 +54,15 @@ public:
 
 private:
     void finish(int code);
+    void onCharHook(wxKeyEvent& event);
+    void onCloseWindow(wxCloseEvent& event);
+    /// Sends a button event from the window of that id; false when there is none.
+    bool pressButton(int id);
 
     bool running_ = false;
     bool destroyOnHide_ = false;
     bool destroying_ = false;
+    bool closing_ = false;
 };
 
 } // namespace vork::gui::wx

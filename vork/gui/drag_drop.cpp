@@ -159,6 +159,8 @@ DragEventHandler::DragEventHandler()
     Bind(wxEVT_CHAR_HOOK, &DragEventHandler::onKey, this);
     Bind(wxEVT_KEY_UP, &DragEventHandler::onKey, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &DragEventHandler::onCaptureLost, this);
+    // pushed on the window, this handler sees the window's own destruction first
+    Bind(wxEVT_DESTROY, &DragEventHandler::onWindowDestroyed, this);
 }
 
 DragEventHandler::~DragEventHandler() = default;
@@ -330,6 +332,15 @@ void DragEventHandler::onCaptureLost(wxMouseCaptureLostEvent&)
 {
     state_.mouseEvent = nullptr;
     endDrag(true);
+}
+
+void DragEventHandler::onWindowDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // a window that goes while a button is held takes the drag with it: its capture and this
+    // handler must be off it before it dies
+    if (window_ && event.GetEventObject() == window_)
+        endDrag(true);
 }
 
 void DragEventHandler::onTimer(wxTimerEvent&)

@@ -110,6 +110,7 @@ private:
     void onButtonUp(wxMouseEvent& event);
     void onKey(wxKeyEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void onWindowDestroyed(wxWindowDestroyEvent& event);
     void onTimer(wxTimerEvent& event);
     std::int64_t elapsedMs() const;
 

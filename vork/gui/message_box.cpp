@@ -59,6 +59,9 @@ int AppMessageBox(const String& message, int style, wxWindow* parent)
             break;
         }
     auto* dialog = new wxGenericMessageDialog(parent, message, appTitle, (style & ~icons) | icon);
+    // Escape and the close box answer No when there is no Cancel: the toolkit would answer Yes
+    if ((style & wxYES_NO) && !(style & wxCANCEL))
+        dialog->SetEscapeId(wxID_NO);
     wxWindowDisabler disabler(parent);
     return runAndDestroy(dialog);
 }

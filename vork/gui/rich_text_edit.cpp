@@ -55,8 +55,11 @@ void RichTextEdit::setValue(const String& text)
 
 void RichTextEdit::Clear()
 {
+    // the theme's colours come back; a minimum size its owner set (a splitter's pane) stays
+    const wxSize minimum = GetMinSize();
     wxRichTextCtrl::Clear();
     applyTheme();
+    SetMinSize(minimum);
 }
 
 void RichTextEdit::commit()

@@ -210,6 +210,16 @@ void TaskButton::measure()
         lines_.push_back(line);
         inner = std::max(inner, dw + 24);
     }
+    if (!content_.note.empty()) {
+        // the note is drawn under the texts: it needs its own line, or it is cut in half
+        const wxFont current = dc.GetFont();
+        dc.SetFont(noteFont_);
+        wxCoord nw = 0, nh = 0;
+        dc.GetMultiLineTextExtent(content_.note, &nw, &nh);
+        height += nh;
+        inner = std::max(inner, nw + 24);
+        dc.SetFont(current);
+    }
     width += inner;
     height += dc.GetCharHeight() / 2;
     SetMinSize(wxSize(width, height));

@@ -25,7 +25,7 @@ public:
         Icon icon;
         String title;
         String description; ///< lines split at line feeds, empty lines kept
-        String note; ///< drawn under the description, not measured
+        String note; ///< drawn under the description, in the button's size
     };
 
     TaskButton(wxWindow* parent, wxWindowID id, const Content& content);

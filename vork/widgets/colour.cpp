@@ -837,6 +837,29 @@ void ColourGroupSystem::setOverride(int index, const Rgba& value)
         s->setOverride(value);
 }
 
+void setDarkSystemColours(bool dark)
+{
+    struct Entry
+    {
+        int index;
+        std::uint32_t rgb;
+    };
+    static const Entry entries[] = {
+        { 8, 0xF1F1F1 }, { 19, 0xF1F1F1 }, { 18, 0xF1F1F1 }, { 9, 0xFFFFFF }, { 12, 0x1E1E1E },
+        { 5, 0x252526 }, { 4, 0x252526 }, { 15, 0x2D2D30 }, { 16, 0x3F3F46 }, { 20, 0x696972 },
+    };
+    for (const Entry& e : entries) {
+        auto* source = static_cast<ColourSourceSystem*>(ColourGroupSystem::instance().get(e.index));
+        const Rgba theme { std::uint8_t(e.rgb >> 16), std::uint8_t(e.rgb >> 8), std::uint8_t(e.rgb), 255 };
+        const Rgba now = source->overrideValue();
+        if (dark && now.alpha == 0)
+            source->setOverride(theme);
+        else if (!dark && now == theme)
+            source->setOverride(Rgba {});
+    }
+    ColourGroupSystem::notifyAll();
+}
+
 void ColourGroupSystem::notifyAll()
 {
     for (auto& s : instance().entries_)

@@ -179,6 +179,8 @@ public:
     void getPath(String& out) const override;
     bool dependsOn(const IColourSource* other) const override { return other == this; }
     void setOverride(const Rgba& value) { override_ = value; }
+    /// The value put over the toolkit's (alpha 0: none).
+    const Rgba& overrideValue() const { return override_; }
     void notifyObservers() { notifyChanged(); }
 
 private:
@@ -270,6 +272,13 @@ private:
     ColourGroupSystem();
     std::vector<std::unique_ptr<ColourSourceSystem>> entries_;
 };
+
+/// Puts the dark theme's system colours over what the toolkit reports (dark true) or takes them
+/// away again, and tells every follower: window and menu #252526, window, caption and button text
+/// #F1F1F1 (caption text #FFFFFF), workspace #1E1E1E, button face #2D2D30, shadow #3F3F46, button
+/// highlight #696972. Highlight colours stay the toolkit's. A colour overridden otherwise is left
+/// as it is, both ways.
+void setDarkSystemColours(bool dark);
 
 class ColourGroupStatic : public ColourGroup
 {

@@ -711,11 +711,21 @@ CanIdEdit::CanIdEdit(wxWindow* parent, std::uint32_t id, std::uint8_t format, lo
     , lastExtendedId_((id & canIdMask) | canExtendedBit)
     , format_(format)
 {
-    modeButton_ = new Button(this, (id & canExtendedBit) ? " E " : " S ", 0, wxID_ANY);
+    modeButton_ = new Button(this, (id & canExtendedBit) ? " E " : " S ", wxBU_EXACTFIT, wxID_ANY);
     modeButton_->SetToolTip(translate("ID: Standard (S) / Extended (E)"));
     wxScreenDC dc;
     dc.SetFont(modeButton_->GetFont());
     wxSize size(dc.GetTextExtent(modeButton_->GetLabel()).x + 8, dc.GetCharHeight() + 8);
+    // GTK draws the label inside padding of its own: the button is never smaller than the toolkit
+    // needs to show it (either label), or the letter is cut away
+    for (const char* label : { " S ", " E " }) {
+        const wxString shown = modeButton_->GetLabel();
+        modeButton_->SetLabel(label);
+        modeButton_->InvalidateBestSize();
+        size.IncTo(modeButton_->GetBestSize());
+        modeButton_->SetLabel(shown);
+        modeButton_->InvalidateBestSize();
+    }
     modeButton_->SetMaxSize(size);
     modeButton_->SetMinSize(size);
     modeButton_->SetSize(size);

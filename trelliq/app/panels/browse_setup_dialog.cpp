@@ -75,6 +75,8 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     osDialog_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runPlatformDialog(); });
     main_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { acceptSelection(); });
     browser_->fileActivated.connect(this, [this](vork::String) { acceptSelection(); });
+    browser_->nameConfirmed.connect(this, [this] { acceptSelection(); });
+    main_->SetDefault();
     browser_->fileSelected.connect(this, [this](vork::String path) {
         if (!saveMode_)
             setNotes(readSetupNotes(path));
@@ -83,6 +85,14 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     Layout();
     buildSettings();
     loadSettings();
+}
+
+int BrowseSetupDialog::ShowModal()
+{
+    // the user types a name or moves through the list from the name field
+    browser_->nameField()->SetFocus();
+    browser_->nameField()->SelectAll();
+    return Dialog::ShowModal();
 }
 
 BrowseSetupDialog::~BrowseSetupDialog()

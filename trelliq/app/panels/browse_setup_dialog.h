@@ -28,6 +28,9 @@ public:
     /// Stores the remembered layout.
     ~BrowseSetupDialog() override;
 
+    /// Runs the dialog with the keyboard focus in the name field.
+    int ShowModal() override;
+
     /// Shows a folder, or a file's folder with its name in the name field; nothing for an empty path.
     void navigateTo(const vork::String& path);
     /// 5.131's name for navigateTo.
@@ -42,6 +45,9 @@ public:
     int mode() const { return mode_; }
     FileBrowserPanel* browser() const { return browser_; }
     wxButton* mainButton() const { return main_; }
+    wxButton* cancelButton() const { return cancel_; }
+    wxButton* osDialogButton() const { return osDialog_; }
+    FileBrowserToolBar* toolBar() const { return toolBar_; }
     /// The browser above the notes.
     vork::gui::wx::Splitter* notesSplitter() const { return notesSplitter_; }
     /// The notes beside the preview; null while there is no preview.

@@ -2,17 +2,23 @@
 
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
+#include "vork/grid/header_adapter.h"
 #include "vork/grid/standard_item_grid.h"
-#include "vork/stream/archive.h"
 #include "vork/model/model_selection.h"
-#include <wx/filefn.h>
+#include "vork/stream/archive.h"
+#include "vork/widgets/icon.h"
+#include "vork/widgets/panel.h"
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filefn.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -28,21 +34,103 @@ bool matchesAny(const vork::String& name, const vork::String& patterns)
     return false;
 }
 
+// The theme's picture for a folder or a file, at list size.
+vork::gui::wx::Icon entryIcon(bool folder)
+{
+    static const vork::gui::wx::Icon folderIcon
+        = vork::gui::wx::IconSourceScaled::create(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
+    static const vork::gui::wx::Icon fileIcon = vork::gui::wx::IconSourceScaled::create(
+        wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
+    return folder ? folderIcon : fileIcon;
+}
+
+// The size as file lists show it: whole kilobytes, rounded up ("1 KB" for a few bytes).
+vork::String sizeOf(std::uintmax_t bytes)
+{
+    const std::uintmax_t kilobytes = (bytes + 1023) / 1024;
+    return vork::FormatArgs(vork::translate("%0 KB")).argNumber(std::uint64_t(kilobytes)).str();
+}
+
+// The modification time as the list shows it: local "yyyy-mm-dd hh:mm".
+vork::String dateOf(const std::filesystem::directory_entry& item)
+{
+    std::error_code ec;
+    const auto written = item.last_write_time(ec);
+    if (ec)
+        return vork::String();
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const std::time_t t = std::chrono::system_clock::to_time_t(system);
+    std::tm local {};
+    if (!::localtime_r(&t, &local))
+        return vork::String();
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return vork::String(text);
+}
+
 } // namespace
 
 FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     list_ = new vork::gui::wx::StandardItemGrid(this);
-    name_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "name");
+    list_->itemModel()->setColumnTitles(
+        { vork::translate("Name"), vork::translate("Size"), vork::translate("Date modified") });
+    vork::gui::wx::createHeaderView(list_);
+    nameLabel_ = new vork::gui::wx::Label(this, vork::translate("Name:"));
+    // Enter confirms the name (wildcards filter the list instead)
+    name_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+        wxDefaultValidator, "name");
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    nameRow->Add(nameLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    nameRow->Add(name_, 1, wxALIGN_CENTER_VERTICAL);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(list_, 1, wxEXPAND);
-    box->Add(name_, 0, wxEXPAND | wxTOP, 4);
+    box->Add(nameRow, 0, wxEXPAND | wxTOP, 4);
     SetSizer(box);
     list_->indexActivated.connect(this, [this](vork::ModelIndex index) {
         const vork::ModelIndex source = list_->sortProxy()->mapToSource(index);
         onActivated(source.isValid() ? source.row() : index.row());
     });
-    list_->selectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelected(rowOfSelection()); });
+    // the selection the signal carries: the grid moves its current row only after telling
+    list_->selectionChanged.connect(this, [this](const vork::ModelSelection& selection) { onSelected(rowOf(selection)); });
+    // Enter on a row activates it, as a double click does
+    list_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
+            const int row = rowOfSelection();
+            if (row >= 0) {
+                onActivated(row);
+                return;
+            }
+        }
+        event.Skip();
+    });
+    name_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { confirmName(); });
+}
+
+int FileBrowserPanel::rowOf(const vork::ModelSelection& selection) const
+{
+    vork::ModelIndex shown = selection.current();
+    if (!shown.isValid() && !selection.isEmpty())
+        shown = selection.at(0);
+    if (!shown.isValid())
+        return -1;
+    const vork::ModelIndex source = list_->sortProxy()->mapToSource(shown);
+    return source.isValid() ? source.row() : shown.row();
+}
+
+void FileBrowserPanel::confirmName()
+{
+    const vork::String text = fileName();
+    if (text.find('*') != vork::String::npos || text.find('?') != vork::String::npos) {
+        const vork::String folder = vork::parentPathOf(text);
+        if (!folder.empty())
+            showFolder(vork::hasRoot(folder) ? folder : vork::joinPath(folder_, folder));
+        setPatterns(vork::fileNameOf(text));
+        setFileName(vork::String());
+        return;
+    }
+    nameConfirmed.emit();
 }
 
 int FileBrowserPanel::rowOfSelection() const
@@ -56,6 +144,45 @@ int FileBrowserPanel::rowOfSelection() const
     return source.isValid() ? source.row() : current.row();
 }
 
+const FileBrowserPanel::Entry* FileBrowserPanel::find(const vork::String& name) const
+{
+    for (const Entry& entry : entries_)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+bool FileBrowserPanel::select(const vork::String& name)
+{
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) {
+            const vork::ModelIndex source = list_->itemModel()->index(static_cast<int>(i), 0);
+            const vork::ModelIndex shown = list_->sortProxy()->mapFromSource(source);
+            list_->setSelection(vork::ModelSelection(shown.isValid() ? shown : source));
+            return true;
+        }
+    return false;
+}
+
+vork::String FileBrowserPanel::selectedName() const
+{
+    const int row = rowOf(list_->currentSelection());
+    return row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(row)].name
+                                                               : vork::String();
+}
+
+vork::String FileBrowserPanel::sizeText(const vork::String& name) const
+{
+    const Entry* entry = find(name);
+    return entry ? entry->size : vork::String();
+}
+
+vork::String FileBrowserPanel::dateText(const vork::String& name) const
+{
+    const Entry* entry = find(name);
+    return entry ? entry->date : vork::String();
+}
+
 bool FileBrowserPanel::showFolder(const vork::String& folder)
 {
     if (!vork::isDirectory(folder))
@@ -67,10 +194,13 @@ bool FileBrowserPanel::showFolder(const vork::String& folder)
     for (const auto& item : std::filesystem::directory_iterator(vork::nativePath(folder), ec)) {
         const vork::String name = vork::fromNativePath(item.path().filename());
         std::error_code typeError;
-        if (item.is_directory(typeError))
-            folders.push_back({ name, true });
-        else if (matchesAny(name, patterns_))
-            files.push_back({ name, false });
+        if (item.is_directory(typeError)) {
+            folders.push_back({ name, true, vork::String(), dateOf(item) });
+        } else if (matchesAny(name, patterns_)) {
+            std::error_code sizeError;
+            const std::uintmax_t bytes = item.file_size(sizeError);
+            files.push_back({ name, false, sizeError ? vork::String() : sizeOf(bytes), dateOf(item) });
+        }
     }
     auto byName = [](const Entry& a, const Entry& b) { return a.name.CmpNoCase(b.name) < 0; };
     std::sort(folders.begin(), folders.end(), byName);
@@ -78,9 +208,16 @@ bool FileBrowserPanel::showFolder(const vork::String& folder)
     entries_ = folders;
     entries_.insert(entries_.end(), files.begin(), files.end());
     list_->clear();
-    for (const Entry& entry : entries_)
-        list_->addItem(vork::RCPtr<vork::StandardModelItem>(
-            new vork::StandardModelItem(entry.folder ? entry.name + "/" : entry.name)));
+    for (const Entry& entry : entries_) {
+        vork::RCPtr<vork::StandardModelItem> row(new vork::StandardModelItem(entry.name));
+        vork::RCPtr<vork::StandardModelItem> nameCell(new vork::StandardModelItem(entry.name));
+        nameCell->setValue(vork::RoleIcon, vork::Variant(entryIcon(entry.folder)));
+        row->setValue(vork::RoleIcon, vork::Variant(entryIcon(entry.folder)));
+        row->addColumnItem(nameCell);
+        row->addColumnItem(vork::RCPtr<vork::StandardModelItem>(new vork::StandardModelItem(entry.size)));
+        row->addColumnItem(vork::RCPtr<vork::StandardModelItem>(new vork::StandardModelItem(entry.date)));
+        list_->addItem(row);
+    }
     folderChanged.emit(folder_);
     return true;
 }

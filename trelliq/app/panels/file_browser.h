@@ -14,9 +14,11 @@
 class wxButton;
 class wxChoice;
 class wxTextCtrl;
+class wxWindow;
 
 namespace vork {
 class Archive;
+class ModelSelection;
 }
 
 namespace vork::gui::wx {
@@ -46,6 +48,16 @@ public:
     std::vector<vork::String> listedNames() const;
     /// Activates a listed entry as a double click does: a folder is entered, a file is activated.
     void activate(const vork::String& name);
+    /// Selects a listed entry as a click does (the name field follows); false when it is not listed.
+    bool select(const vork::String& name);
+    /// The entry the list's selection holds; empty without one.
+    vork::String selectedName() const;
+    /// The size and date texts the list shows for a listed entry (empty for a folder's size).
+    vork::String sizeText(const vork::String& name) const;
+    vork::String dateText(const vork::String& name) const;
+    vork::gui::wx::StandardItemGrid* list() const { return list_; }
+    wxTextCtrl* nameField() const { return name_; }
+    wxWindow* nameLabel() const { return nameLabel_; }
     /// The list's sort mode (0 unsorted, 1 ascending, 2 descending) in the group "sort"; a missing
     /// or unreadable mode keeps the current one.
     void serialize(vork::Archive& archive);
@@ -54,18 +66,26 @@ public:
     vork::Signal<vork::String> folderChanged;
     vork::Signal<vork::String> fileSelected;
     vork::Signal<vork::String> fileActivated;
+    /// Enter in the name field with a name that holds no wildcard.
+    vork::Signal<> nameConfirmed;
 
 private:
     struct Entry
     {
         vork::String name;
         bool folder;
+        vork::String size;
+        vork::String date;
     };
     void onActivated(int row);
     void onSelected(int row);
+    void confirmName();
     int rowOfSelection() const;
+    int rowOf(const vork::ModelSelection& selection) const;
+    const Entry* find(const vork::String& name) const;
 
     vork::gui::wx::StandardItemGrid* list_;
+    wxWindow* nameLabel_;
     wxTextCtrl* name_;
     vork::String folder_;
     vork::String patterns_ { "*" };

@@ -1,15 +1,26 @@
 // The setup browser's remembered layout: stored per mode when the dialog goes, restored when the
-// next one of the same kind is built, and left at its defaults by damaged stored texts.
+// next one of the same kind is built, and left at its defaults by damaged stored texts. Its use by
+// keyboard: the name field follows the highlighted file, Enter saves that file, Tab reaches every
+// control; and what the list shows of each file.
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/files/paths.h"
+#include "vork/grid/standard_item_grid.h"
+#include "vork/gui/rich_text_edit.h"
 #include "vork/gui/splitter.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/icon.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -55,7 +66,174 @@ vork::String folderWithAFile()
     return folder;
 }
 
+// A folder with the setup files a, b and c.
+vork::String folderWithThreeFiles()
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    for (const char* name : { "a.qorvx7", "b.qorvx7", "c.qorvx7" })
+        qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, name)), std::string(name));
+    return folder;
+}
+
+// Presses a key where the keyboard focus is and lets the dialog handle it.
+void press(int key)
+{
+    wxUIActionSimulator sim;
+    sim.Char(key);
+    qor::testing::pumpFor(60);
+}
+
 } // namespace
+
+TEST(SetupBrowserKeys, TheNameFollowsTheArrowKeysAndEnterSavesTheHighlightedFile)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    BrowseSetupDialog dialog(nullptr, "Save Setup", 1, 8);
+    dialog.navigateTo(folder);
+    bool focusInName = false;
+    std::vector<std::string> seen; // name field | highlighted row, after each key
+    std::string asked;
+    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-keys", [&](wxDialog* d) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(d)) {
+            asked = box->GetMessage().utf8_string();
+            d->EndModal(wxID_YES);
+            return;
+        }
+        FileBrowserPanel* browser = dialog.browser();
+        focusInName = wxWindow::FindFocus() == browser->nameField();
+        browser->select("a.qorvx7");
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(browser->list()->viewport()));
+        auto note = [&] { seen.push_back(vork::toUtf8(browser->fileName()) + "|" + vork::toUtf8(browser->selectedName())); };
+        note();
+        for (int key : { WXK_DOWN, WXK_DOWN, WXK_UP }) {
+            press(key);
+            note();
+        }
+        press(WXK_RETURN); // asks about the highlighted file, answered Yes
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(focusInName);
+    EXPECT_EQ(seen, (std::vector<std::string> { "a.qorvx7|a.qorvx7", "b.qorvx7|b.qorvx7", "c.qorvx7|c.qorvx7",
+                        "b.qorvx7|b.qorvx7" }));
+    EXPECT_EQ(asked, "\"b.qorvx7\" already exists.  Overwrite?");
+    EXPECT_EQ(dialog.selectedPath(), vork::joinPath(folder, "b.qorvx7"));
+}
+
+TEST(SetupBrowserKeys, EnterInTheNameFieldSaves)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    BrowseSetupDialog dialog(nullptr, "Save Setup", 1, 8);
+    dialog.navigateTo(folder);
+    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-enter", [&](wxDialog*) {
+        wxTextCtrl* name = dialog.browser()->nameField();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
+        name->ChangeValue("fresh");
+        name->SetInsertionPointEnd();
+        press(WXK_RETURN);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.selectedPath(), vork::joinPath(folder, "fresh.qorvx7"));
+}
+
+// Tab goes round every control of the dialog, each of them able to show that it has the focus.
+TEST(SetupBrowserKeys, TabReachesEveryControl)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(folder);
+    std::vector<wxWindow*> visited;
+    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-tab", [&](wxDialog* d) {
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(dialog.browser()->nameField()));
+        for (int i = 0; i < 30; ++i) {
+            visited.push_back(wxWindow::FindFocus());
+            press(WXK_TAB);
+        }
+        d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    auto reached = [&](wxWindow* window) {
+        for (wxWindow* w : visited)
+            for (wxWindow* p = w; p; p = p->GetParent())
+                if (p == window)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(reached(dialog.browser()->list())) << "file list";
+    EXPECT_TRUE(reached(dialog.browser()->nameField())) << "name";
+    EXPECT_TRUE(reached(dialog.osDialogButton())) << "OS File Dialog";
+    EXPECT_TRUE(reached(dialog.mainButton())) << "Open";
+    EXPECT_TRUE(reached(dialog.cancelButton())) << "Cancel";
+    EXPECT_TRUE(reached(dialog.toolBar())) << "tool bar";
+    // the notes pane takes the focus as well
+    bool notes = false;
+    for (wxWindow* w : visited)
+        notes = notes || dynamic_cast<vork::gui::wx::RichTextEdit*>(w) || (w && dynamic_cast<vork::gui::wx::RichTextEdit*>(w->GetParent()));
+    EXPECT_TRUE(notes) << "notes";
+}
+
+TEST(SetupBrowserKeys, TheListShowsIconSizeAndDateAndTheNameHasItsLabel)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    std::filesystem::create_directory(vork::nativePath(vork::joinPath(folder, "older")));
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(folder);
+    FileBrowserPanel* browser = dialog.browser();
+    EXPECT_EQ(browser->nameLabel()->GetLabel(), "Name:");
+    vork::StandardItemModel* model = browser->list()->itemModel();
+    EXPECT_EQ(model->columnTitles(), (std::vector<vork::String> { "Name", "Size", "Date modified" }));
+    ASSERT_EQ(browser->listedNames(), (std::vector<vork::String> { "older", "a.qorvx7", "b.qorvx7", "c.qorvx7" }));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        vork::gui::wx::Icon icon;
+        EXPECT_TRUE(model->data(model->index(row, 0), vork::RoleIcon).getIcon(icon));
+        EXPECT_FALSE(icon.isNull());
+    }
+    EXPECT_EQ(model->text(model->index(1, 0), vork::RoleDisplay), "a.qorvx7");
+    EXPECT_EQ(model->text(model->index(1, 1), vork::RoleDisplay), browser->sizeText("a.qorvx7"));
+    EXPECT_EQ(browser->sizeText("a.qorvx7"), "1 KB"); // 8 bytes, rounded up
+    EXPECT_TRUE(browser->sizeText("older").empty());
+    const std::string date = vork::toUtf8(browser->dateText("a.qorvx7"));
+    EXPECT_EQ(date.size(), 16u) << date; // yyyy-mm-dd hh:mm
+    EXPECT_EQ(model->text(model->index(1, 2), vork::RoleDisplay), browser->dateText("a.qorvx7"));
+    browser->select("b.qorvx7");
+    dialog.Show();
+    qor::testing::pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(&dialog, "setup-browser-open-list");
+}
+
+// The dialog comes back where the user left it, in the next run as well.
+TEST(SetupBrowserLayout, PositionComesBack)
+{
+    forgetLayouts();
+    wxPoint shownAt;
+    {
+        BrowseSetupDialog first(nullptr, "Save Setup", 1, 8);
+        first.SetSize(wxRect(220, 170, 700, 500));
+        vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-position", [&](wxDialog* d) {
+            shownAt = d->GetScreenPosition();
+            d->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(first.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_EQ(shownAt, wxPoint(220, 170));
+    EXPECT_TRUE(stored("SaveSetupDialog/geometry").startsWith("220,170,700,500")) << vork::toUtf8(stored("SaveSetupDialog/geometry"));
+    // a new run reads the stored settings from the file
+    UserSettings::instance().saveDefault();
+    UserSettings::instance().loadDefault();
+    BrowseSetupDialog again(nullptr, "Save Setup", 1, 8);
+    wxPoint againAt;
+    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-position-again", [&](wxDialog* d) {
+        againAt = d->GetScreenPosition();
+        d->EndModal(wxID_CANCEL);
+    });
+    again.ShowModal();
+    EXPECT_EQ(againAt, wxPoint(220, 170));
+    EXPECT_EQ(again.GetSize(), wxSize(700, 500));
+}
 
 TEST(SetupBrowserLayout, SavedAndRestoredPerMode)
 {

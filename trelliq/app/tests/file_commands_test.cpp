@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,8 @@ struct Commands : ::testing::Test
         comFileOptions() = kInteractiveFileOptions;
         folder = vork::fromNativePath(qor::testing::scratchFolder());
         UserSettings::instance().setLastSetupFolder(folder);
+        // the setup browser starts at the last opened file: not one an earlier test opened
+        UserSettings::instance().recentFiles().setLastFile(vork::String());
         frame = shelltest::makeFrame();
         ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
     }
@@ -96,7 +99,15 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     modify();
     const std::shared_ptr<::Setup> before = frame->setup();
     Script script("prompt-cancel");
-    script.steps = { end(wxID_CANCEL) };
+    int cancelOffset = 1000; // the Cancel button's distance from the middle of the dialog
+    script.steps = { [&cancelOffset](wxDialog* d) {
+        if (wxWindow* cancel = d->FindWindow(wxID_CANCEL)) {
+            const wxRect r = cancel->GetScreenRect();
+            const wxRect whole = d->GetScreenRect();
+            cancelOffset = std::abs((r.x + r.width / 2) - (whole.x + whole.width / 2));
+        }
+        d->EndModal(wxID_CANCEL);
+    } };
     EXPECT_FALSE(frame->doCloseSetup());
     ASSERT_EQ(script.seen.size(), 1u);
     const std::string& text = script.seen[0].second;
@@ -107,6 +118,8 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     }
     EXPECT_EQ(frame->setup(), before);
     EXPECT_TRUE(frame->setup()->isModified());
+    // Cancel sits in the middle of the button row, as in the program's other task dialogs
+    EXPECT_LE(cancelOffset, 10);
     qor::testing::pumpFor(50);
     const bool hadSettings = vork::pathExists(userSettingsFilePath());
     const std::string settingsBefore = hadSettings ? qor::testing::readFile(vork::nativePath(userSettingsFilePath())) : "";
@@ -186,7 +199,7 @@ TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
     EXPECT_TRUE(frame->openSetupFile(first));
     EXPECT_TRUE(frame->openSetupFile(second));
     EXPECT_TRUE(frame->openSetupFile(first));
-    // the list is the program's, so earlier tests may have left entries behind these two
+    // the list is the process's: earlier tests may have left entries behind these two
     const std::vector<vork::String>& files = UserSettings::instance().recentFiles().files();
     ASSERT_GE(files.size(), 2u);
     EXPECT_EQ(files[0], first);
@@ -194,6 +207,27 @@ TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
     EXPECT_EQ(std::count(files.begin(), files.end(), first), 1);
     EXPECT_EQ(std::count(files.begin(), files.end(), second), 1);
     EXPECT_TRUE(frame->actions()->find("actions/lockLayout")->isChecked());
+}
+
+// Saving where nothing can be written: the box names the path and the system's reason, and an
+// unchanged setup stays unchanged (no "[Modified]" in the title).
+TEST_F(Commands, AFailedSaveSaysWhyAndChangesNothing)
+{
+    const vork::String file = savedFile("mine.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(file));
+    ASSERT_FALSE(frame->setup()->isModified());
+    Script script("failed-save");
+    script.steps = { name("missing/copy"), end(wxID_OK) };
+    EXPECT_FALSE(frame->saveSetupAs());
+    ASSERT_EQ(script.seen.size(), 2u);
+    const std::string& text = script.seen[1].second;
+    EXPECT_NE(text.find(vork::toUtf8(vork::joinPath(folder, "missing/copy.qorvx7"))), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Calbrin Error"), std::string::npos) << text;
+    EXPECT_FALSE(frame->setup()->isModified());
+    EXPECT_EQ(frame->setup()->path(), file);
+    EXPECT_TRUE(pumpUntil([&] { return frame->GetTitle() == "mine.qorvx7 - Qor Trelliq Studio"; }))
+        << frame->GetTitle();
 }
 
 TEST_F(Commands, OpenLastSetupOfAVanishedFile)

@@ -5,7 +5,10 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/shell_messages.h"
 #include "trelliq/app/display_model.h"
+#include "trelliq/app/drop_target.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/gui/tests/log_capture.h"
 #include "vork/update/gui/app_updater.h"
@@ -55,6 +58,35 @@ struct FrameFixture : ::testing::Test
     }
     AppMainFrame* frame = nullptr;
 };
+
+// Sends one request over the program's socket and waits for the answer; -1 without one.
+int askOverSocket(std::uint32_t id, const std::u16string& path)
+{
+    platform::pipe::PipeStream client = platform::pipe::connect(kIpcPipeName);
+    client.write(encodeIpcRequest(id, path));
+    std::uint8_t answer[4] = {};
+    std::size_t got = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got < 4 && std::chrono::steady_clock::now() < end) {
+        if (!client.waitReadable(std::chrono::milliseconds(50))) {
+            qor::testing::pumpFor(10);
+            continue;
+        }
+        const std::size_t n = client.read(answer + got, 4 - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got == 4 ? answer[0] | answer[1] << 8 | answer[2] << 16 | answer[3] << 24 : -1;
+}
+
+std::u16string u16(const vork::String& text)
+{
+    std::u16string out;
+    for (wchar_t c : text.ToStdWstring())
+        out.push_back(static_cast<char16_t>(c));
+    return out;
+}
 
 } // namespace
 
@@ -194,23 +226,7 @@ TEST_F(FrameFixture, SocketRequestsOpenAndRaise)
     ASSERT_EQ(::stat(socket.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    auto ask = [](std::uint32_t id, const std::u16string& path) {
-        platform::pipe::PipeStream client = platform::pipe::connect(kIpcPipeName);
-        client.write(encodeIpcRequest(id, path));
-        std::uint8_t answer[4] = {};
-        std::size_t got = 0;
-        while (got < 4) {
-            if (!client.waitReadable(std::chrono::milliseconds(50))) {
-                qor::testing::pumpFor(10);
-                continue;
-            }
-            const std::size_t n = client.read(answer + got, 4 - got);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        return got == 4 ? answer[0] | answer[1] << 8 | answer[2] << 16 | answer[3] << 24 : -1;
-    };
+    auto ask = [](std::uint32_t id, const std::u16string& path) { return askOverSocket(id, path); };
     std::u16string path;
     for (wchar_t c : file.ToStdWstring())
         path.push_back(static_cast<char16_t>(c));
@@ -228,6 +244,56 @@ TEST_F(FrameFixture, SocketRequestsOpenAndRaise)
     EXPECT_EQ(frame->setup()->path(), file);
     EXPECT_EQ(ask(1228, u""), 0);
     EXPECT_EQ(ask(kIpcRaiseFrame, u""), 1);
+}
+
+// An open request that comes while Save As is open waits for the dialog: the dialog saves the setup
+// it was opened for, under the name chosen, and only then the other file opens.
+TEST_F(FrameFixture, SocketRequestsWaitWhileAModalDialogRuns)
+{
+    ASSERT_TRUE(frame->isServingIpc());
+    comFileOptions() = kInteractiveFileOptions;
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    UserSettings::instance().setLastSetupFolder(folder);
+    const vork::String other = vork::joinPath(folder, "other.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(other));
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    frame->setup()->setNotes("mine");
+    const std::shared_ptr<::Setup> mine = frame->setup();
+
+    bool swappedUnderTheDialog = true;
+    std::size_t waiting = 0;
+    DialogAnswerer answerer("ipc-under-save-as", [&](wxDialog* d) {
+        auto* browser = dynamic_cast<BrowseSetupDialog*>(d);
+        if (!browser) {
+            d->EndModal(wxID_NO);
+            return;
+        }
+        browser->navigateTo(folder); // not the folder of a setup an earlier test opened
+        EXPECT_EQ(askOverSocket(kIpcOpenFile, u16(other)), 1);
+        EXPECT_EQ(askOverSocket(kIpcRaiseFrame, u""), 1);
+        qor::testing::pumpFor(300);
+        swappedUnderTheDialog = frame->setup() != mine;
+        waiting = frame->waitingIpcRequests();
+        shelltest::answerFileDialog(d, "saved");
+    });
+    EXPECT_TRUE(frame->saveSetupAs());
+    EXPECT_FALSE(swappedUnderTheDialog);
+    EXPECT_EQ(waiting, 2u);
+    EXPECT_EQ(mine->path(), vork::joinPath(folder, "saved.qorvx7"));
+    // the dialog is gone: the waiting requests run, in order
+    EXPECT_TRUE(pumpUntil([&] { return frame->setup() && frame->setup()->path() == other; }));
+    EXPECT_EQ(frame->waitingIpcRequests(), 0u);
+    EXPECT_EQ(answerer.count(), 1);
+}
+
+TEST_F(FrameFixture, DropsTakeCopyMoveOrLink)
+{
+    AppDropTarget target(frame);
+    for (wxDragResult offered : { wxDragCopy, wxDragMove, wxDragLink }) {
+        SCOPED_TRACE(int(offered));
+        EXPECT_EQ(target.OnDragOver(5, 5, offered), offered);
+        EXPECT_EQ(target.OnEnter(5, 5, offered), offered);
+    }
 }
 
 TEST_F(FrameFixture, DamagedRecentFilesWarnAndStartUpGoesOn)
@@ -297,7 +363,8 @@ TEST(UpdateChecks, NoServerAndNoTestingUrlCheckNothing)
     App::current()->startAutomaticUpdateCheck();
     qor::testing::pumpFor(100);
     EXPECT_EQ(App::current()->updater().currentToaster(), nullptr);
-    EXPECT_EQ(capture.size(), 0u);
+    // nothing about updates (windows of earlier tests may still log their going)
+    EXPECT_TRUE(capture.matching("pdate").empty());
     ::setenv("QEL_UPDATES_TESTING_URL", "https://updates.invalid/check/tq.xml", 1);
     EXPECT_EQ(updateTestingUrl(), vork::String("https://updates.invalid/check/tq.xml"));
     ::unsetenv("QEL_UPDATES_TESTING_URL");

@@ -28,14 +28,15 @@ TEST(NewSetupDialogs, SelectionAndOkState)
 {
     NewSetupDialog dialog(nullptr);
     dialog.Show();
-    EXPECT_EQ(dialog.selectedModel(), 0);
-    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(dialog.okButton()->IsEnabled());
-    dialog.selectModel(1234); // no such row: nothing changes
-    EXPECT_EQ(dialog.selectedModel(), 0);
-    const std::uint16_t model = static_cast<std::uint16_t>(DisplayModelTable::newSetupModels().front());
-    dialog.selectModel(model);
+    const auto& models = DisplayModelTable::newSetupModels();
+    ASSERT_EQ(dialog.grid()->itemModel()->rowCount(), 1); // the table offers one model
+    // the one model is chosen from the start, so Ok works without a click
+    const std::uint16_t model = static_cast<std::uint16_t>(models.front());
     EXPECT_EQ(dialog.selectedModel(), model);
+    EXPECT_TRUE(dialog.okButton()->IsEnabled());
     dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(dialog.okButton()->IsEnabled());
+    dialog.selectModel(1234); // no such row: nothing changes
+    EXPECT_EQ(dialog.selectedModel(), model);
+    vork::gui::wx::testing::saveScreenshot(&dialog, "new-setup-dialog-one-model");
 }

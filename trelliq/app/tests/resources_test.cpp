@@ -5,11 +5,15 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/help.h"
+#include "vork/gui/icon_lookup.h"
 #include "vork/thread/app.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
+
+#include <wx/image.h>
 
 TEST(Resources, NamesByTable)
 {
@@ -118,4 +122,55 @@ TEST(Resources, HelpBesideTheProgramMustBeARegularFile)
     }
     vork::setAppFolder(saved);
     loadHelpTexts();
+}
+
+// The small command icons show what they stand for: ink where the shape is, nothing around it (a
+// tick, a cross, a disk with its label, the disk with a pencil, a page with a red cross).
+TEST(Resources, CommandIconsHaveTheirShapes)
+{
+    struct Point
+    {
+        int x, y;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<Point> ink;
+        std::vector<Point> clear;
+    };
+    const Row rows[] = {
+        { "tick.png", { { 11, 5 }, { 9, 7 }, { 7, 10 }, { 5, 11 }, { 3, 9 } }, { { 2, 2 }, { 13, 13 }, { 8, 3 }, { 3, 14 } } },
+        { "cross.png", { { 4, 4 }, { 11, 4 }, { 7, 7 }, { 4, 11 }, { 11, 11 } }, { { 7, 2 }, { 2, 7 }, { 13, 7 }, { 7, 13 } } },
+        { "save.png", { { 2, 2 }, { 12, 4 }, { 2, 13 }, { 13, 13 } }, { { 0, 0 }, { 15, 0 }, { 0, 15 } } },
+        { "saveas.png", { { 2, 2 }, { 2, 13 }, { 11, 11 } }, { { 0, 0 }, { 15, 0 }, { 0, 15 } } },
+        { "close.png", { { 4, 5 }, { 10, 10 }, { 13, 13 } }, { { 0, 0 }, { 15, 0 }, { 0, 15 } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vork::gui::wx::Icon icon = vork::gui::wx::FindPng(row.name);
+        ASSERT_FALSE(icon.isNull());
+        const wxImage image = icon.bitmap(100).ConvertToImage();
+        ASSERT_EQ(image.GetSize(), wxSize(16, 16));
+        ASSERT_TRUE(image.HasAlpha());
+        for (const Point& p : row.ink)
+            EXPECT_GT(image.GetAlpha(p.x, p.y), 200) << p.x << "," << p.y;
+        for (const Point& p : row.clear)
+            EXPECT_LT(image.GetAlpha(p.x, p.y), 40) << p.x << "," << p.y;
+        EXPECT_EQ(icon.bitmap(200).GetSize(), wxSize(32, 32));
+    }
+    auto rgb = [](const char* name, int x, int y) {
+        const wxImage image = vork::gui::wx::FindPng(name).bitmap(100).ConvertToImage();
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    auto brightness = [](const wxColour& c) { return (c.Red() + c.Green() + c.Blue()) / 3; };
+    // the disk's label is light on the dark body; the pencil is orange; the crosses are red
+    EXPECT_GT(brightness(rgb("save.png", 7, 11)), brightness(rgb("save.png", 2, 8)) + 100);
+    const wxColour pencil = rgb("saveas.png", 11, 11);
+    EXPECT_TRUE(pencil.Red() > 200 && pencil.Green() < 150 && pencil.Blue() < 60);
+    for (const char* red : { "cross.png", "close.png" }) {
+        const wxColour c = red[1] == 'r' ? rgb(red, 7, 7) : rgb(red, 13, 13);
+        EXPECT_TRUE(c.Red() > 150 && c.Green() < 80 && c.Blue() < 80) << red;
+    }
+    const wxColour green = rgb("tick.png", 7, 10);
+    EXPECT_TRUE(green.Green() > green.Red() + 40 && green.Green() > green.Blue() + 40);
 }

@@ -1,6 +1,7 @@
 // Message helpers inside and outside automation calls, property exceptions, text helpers.
 #include "trelliq/app/shell_messages.h"
 
+#include "testing/testsupport.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/tests/log_capture.h"
@@ -55,7 +56,10 @@ TEST(ShellMessages, OutsideAutomationTheBoxIsShown)
 
 TEST(ShellMessages, PropertyExceptionBeforeTheMainWindowIsLogged)
 {
+    // windows that earlier tests closed are gone once the loop has been idle
+    qor::testing::pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
     ASSERT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    ASSERT_TRUE(wxTopLevelWindows.empty());
     LogCapture capture;
     DialogAnswerer answerer("property", [](wxDialog* d) { d->EndModal(wxID_OK); });
     HandlePropertyException(std::runtime_error("value \xc3\xa9 out of range"));

@@ -428,6 +428,47 @@ TEST_F(Saving, FailedSaveAsKeepsThePath)
     EXPECT_EQ(U(doc.setup->path()), path.string());
 }
 
+// A save that cannot write says the system's reason and leaves the setup as modified as it was: an
+// unchanged setup does not turn modified, a changed one stays changed.
+TEST_F(Saving, FailedSaveSaysWhyAndKeepsTheModifiedState)
+{
+    qt::writeFile(dir / "plain", "x");
+    struct Row
+    {
+        const char* name;
+        fs::path target;
+        const char* reason;
+    };
+    const Row rows[] = {
+        { "missing folder", dir / "no" / "such" / "folder.qorvx7", "No such file or directory" },
+        { "folder is a file", dir / "plain" / "inside.qorvx7", "Not a directory" },
+    };
+    for (const Row& row : rows) {
+        for (bool edited : { false, true }) {
+            SCOPED_TRACE(std::string(row.name) + (edited ? ", edited" : ", unchanged"));
+            Document doc;
+            ASSERT_TRUE(doc.setup->saveAs(S(path)));
+            if (edited)
+                doc.setup->setNotes("changed");
+            ASSERT_EQ(doc.setup->isModified(), edited);
+            EXPECT_FALSE(doc.setup->saveAs(S(row.target)));
+            EXPECT_EQ(U(doc.setup->saveError()), row.reason);
+            EXPECT_EQ(doc.setup->isModified(), edited);
+            EXPECT_EQ(U(doc.setup->path()), path.string());
+        }
+    }
+    // the setup's own folder went away: save() says so as well
+    fs::create_directories(dir / "gone");
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(dir / "gone" / "car.qorvx7")));
+    fs::remove_all(dir / "gone");
+    EXPECT_FALSE(doc.setup->save());
+    EXPECT_EQ(U(doc.setup->saveError()), "No such file or directory");
+    EXPECT_FALSE(doc.setup->isModified());
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    EXPECT_TRUE(doc.setup->saveError().empty());
+}
+
 // Every write, sync and rename of the save fails in turn: the old file stays as it was, nothing is
 // left beside it, and the store says what went wrong.
 TEST_F(Saving, FaultsLeaveTheOldFileUntouched)
@@ -453,7 +494,7 @@ TEST_F(Saving, FaultsLeaveTheOldFileUntouched)
             ++failures;
             EXPECT_EQ(qt::readFile(path), before);
             EXPECT_TRUE(setup.isModified());
-            EXPECT_NE(setup.undoProxy().lastErrorString(), "");
+            EXPECT_FALSE(setup.saveError().empty());
             std::vector<std::string> files;
             for (const auto& e : fs::directory_iterator(dir))
                 files.push_back(e.path().filename().string());

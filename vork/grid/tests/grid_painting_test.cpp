@@ -434,11 +434,10 @@ TEST(GridScrollBars, DarkThemeGridDrawsItsOwnBarsBesideTheViewport)
 
 TEST(GridScrollBars, HiddenBarsStayHiddenInTheDarkTheme)
 {
-    std::unique_ptr<GridFrame> f;
-    {
-        ThemeScope dark(1);
-        f = std::make_unique<GridFrame>(wxSize(300, 200));
-    }
+    // the theme stays in force while the grid paints: the bars' palette is taken at the first
+    // painting in the process, and a later test in the dark theme must find the dark one
+    ThemeScope dark(1);
+    auto f = std::make_unique<GridFrame>(wxSize(300, 200));
     TestGrid* grid = f->grid;
     grid->setTable(100, 1);
     grid->hideScrollBars();

@@ -149,7 +149,14 @@ TEST(PropertyGrid, FocusSelectsTheFirstRowAndTheDescriptionFollows)
 TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
 {
     PanelFixture f;
-    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 80; }));
+    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 80; }))
+        << f.panel->descriptionPane()->GetSize().y << " of " << f.panel->GetSize().y << ", sash "
+        << f.panel->splitter()->sashFromEnd();
+    // a cleared description keeps the pane's minimum, so the sash stays where it was put
+    f.panel->grid()->clearSelection();
+    f.panel->descriptionPane()->Clear();
+    f.panel->splitter()->updateLayout();
+    EXPECT_EQ(f.panel->descriptionPane()->GetSize().y, 80);
     EXPECT_EQ(f.panel->splitter()->sashFromEnd(), 80);
     f.panel->splitter()->setSashFromEnd(120);
     ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 120; }));

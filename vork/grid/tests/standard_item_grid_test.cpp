@@ -1,8 +1,10 @@
 // The standard item grid: items, the item under a point, and sorting that leaves the model alone.
 #include "vork/grid/cell_renderer.h"
+#include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/standard_item_grid.h"
 #include "vork/model/tests/test_models.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
 
@@ -17,6 +19,41 @@
 
 namespace vork::gui::wx::testing {
 namespace {
+
+// In the dark theme the list and its column header are drawn dark, as the scroll bars are: no light
+// grid inside a dark window.
+TEST(StandardItemGrid, DarkThemeDrawsHeaderAndGridDark)
+{
+    ThemeScope dark(1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dark list", wxPoint(40, 40));
+    auto* grid = new StandardItemGrid(frame);
+    grid->itemModel()->setColumnTitles({ String("Name"), String("Size") });
+    createHeaderView(grid);
+    for (const char* name : { "pear", "apple" })
+        grid->addItem(RCPtr<StandardModelItem>(new StandardModelItem(String(name))));
+    frame->SetClientSize(wxSize(300, 200));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    frame->Raise();
+    qor::testing::pumpUntil([&] { return grid->viewport()->IsShownOnScreen(); });
+    qor::testing::pumpFor(60);
+    grid->viewport()->Update();
+    saveScreenshot(frame, "standard-item-grid-dark");
+    auto brightness = [](const wxImage& image, int x, int y) {
+        return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+    };
+    // an empty spot below the rows, and the header's face beside its titles
+    const wxRect view = grid->viewport()->GetScreenRect();
+    const wxImage below = grabScreen(wxRect(view.x + view.width / 2, view.GetBottom() - 5, 1, 1));
+    ASSERT_TRUE(grid->columnHeader());
+    const wxRect header = grid->columnHeader()->window()->GetScreenRect();
+    const wxImage face = grabScreen(wxRect(header.GetRight() - 3, header.y + header.height / 2, 1, 1));
+    if (below.IsOk() && face.IsOk()) {
+        EXPECT_LT(brightness(below, 0, 0), 0x50) << "grid";
+        EXPECT_LT(brightness(face, 0, 0), 0x50) << "header";
+    }
+    frame->Destroy();
+}
 
 TEST(StandardItemGrid, ItemsPointsAndSorting)
 {

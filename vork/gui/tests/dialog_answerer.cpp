@@ -5,6 +5,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/dialog.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -57,6 +59,26 @@ bool clickButton(wxDialog* dialog, int id)
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
     return true;
+}
+
+void pressKey(wxDialog* dialog, int keyCode)
+{
+    const wxRect r = dialog->GetScreenRect();
+    const wxPoint spot(r.x + 3, r.y + 3); // the dialog's own background, not a button
+    wxUIActionSimulator sim;
+    sim.MouseMove(spot);
+    qor::testing::pumpUntil([spot] { return wxGetMousePosition() == spot; }, 2000);
+    qor::testing::pumpUntil([dialog] { return dialog->IsActive(); }, 2000);
+    qor::testing::pumpFor(20);
+    sim.Char(keyCode);
+}
+
+void escapeOrEnd(wxDialog* dialog, int stayedOpen)
+{
+    wxWeakRef<wxDialog> weak(dialog);
+    pressKey(dialog, WXK_ESCAPE);
+    if (!qor::testing::pumpUntil([&weak] { return !weak || !weak->IsModal(); }, 1000) && weak)
+        weak->EndModal(stayedOpen);
 }
 
 } // namespace vork::gui::wx::testing

@@ -40,4 +40,12 @@ private:
 /// the dialog has no such window.
 bool clickButton(wxDialog* dialog, int id);
 
+/// Presses and releases a key on the X server while the pointer rests on the dialog (without a
+/// window manager the keyboard follows the pointer), as a user does.
+void pressKey(wxDialog* dialog, int keyCode);
+
+/// Presses Escape in the dialog; when the dialog is still running a second later, ends it with
+/// `stayedOpen`. For the answer functions of DialogAnswerer.
+void escapeOrEnd(wxDialog* dialog, int stayedOpen);
+
 } // namespace vork::gui::wx::testing

@@ -1,7 +1,8 @@
 // The drag event handler: click, cancel, the start rules (delay, distance, at once), the order of
-// handler calls and enter/leave events, a hover window destroyed during the drag, queries and drops
-// with data, and data transfer between data objects. Mouse and key events are handed to the top
-// window's handler chain, where the drag handler sits; the delay runs on a clock the test sets.
+// handler calls and enter/leave events, a hover window or the top window destroyed during the drag,
+// queries and drops with data, and data transfer between data objects. Mouse and key events are
+// handed to the top window's handler chain, where the drag handler sits; the delay runs on a clock
+// the test sets.
 #include "vork/gui/drag_drop.h"
 
 #include "testing/testsupport.h"
@@ -16,6 +17,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,7 +107,8 @@ struct DragFixture
     {
         DragEventHandler::endDragNow(true);
         DragEventHandler::instance().setClock(nullptr);
-        frame->Destroy();
+        if (frame)
+            frame->Destroy();
         wxTheApp->SetTopWindow(nullptr);
     }
 
@@ -142,7 +145,7 @@ struct DragFixture
     Log log;
     Recorder recorder { log };
     std::int64_t now = 0; // microseconds
-    wxFrame* frame;
+    wxWeakRef<wxFrame> frame;
     wxPanel* a;
     wxPanel* b;
 };
@@ -284,6 +287,49 @@ TEST(DragEventHandler, DestroyedHoverWindowGetsNoLeave)
     f.motion(f.screen(f.b));
     f.release();
     EXPECT_EQ(f.log, (Log { "enter C", "start", "move", "enter B", "drop", "leave B", "end dropped" }));
+}
+
+// The window a drag holds goes while the button is still down (closed by a key, by another program):
+// the drag ends as cancelled, the window dies without the capture or the pushed handler, and the
+// next drag works.
+TEST(DragEventHandler, WindowDestroyedWhileTheButtonIsDownEndsTheDrag)
+{
+    struct Case
+    {
+        const char* name;
+        bool moved;
+    };
+    for (const Case& c : { Case { "pressed only", false }, Case { "dragging", true } }) {
+        SCOPED_TRACE(c.name);
+        static std::vector<std::string> asserts; // the toolkit's checks, which would stop the test
+        asserts.clear();
+        const wxAssertHandler_t old = wxSetAssertHandler(
+            [](const wxString&, int, const wxString&, const wxString&, const wxString& msg) {
+                asserts.push_back(msg.ToStdString());
+            });
+        {
+            DragFixture f;
+            f.begin(f.screen(f.a));
+            if (c.moved)
+                f.motion(f.screen(f.a, 52, 50));
+            EXPECT_TRUE(f.dragging());
+            EXPECT_TRUE(f.frame->HasCapture());
+            delete f.frame.get();
+            EXPECT_FALSE(f.dragging());
+            // the handler hears the end (what a cancelled drop returns is the recorder's to say)
+            EXPECT_EQ(f.log.empty() ? std::string() : f.log.back().substr(0, 4), "end ");
+            EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "click"), 0);
+            EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "drop cancelled"), c.moved ? 1 : 0);
+        }
+        wxSetAssertHandler(old);
+        EXPECT_TRUE(asserts.empty()) << asserts.front();
+        // a later drag in a new window starts and ends as usual
+        DragFixture again;
+        again.begin(again.screen(again.a));
+        EXPECT_TRUE(again.dragging());
+        again.release();
+        EXPECT_EQ(again.log, (Log { "click", "end nothing" }));
+    }
 }
 
 TEST(DragEventHandler, QueryAndDropCarryTheText)

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -24,6 +26,7 @@ using namespace vork::gui::wx;
 using vork::String;
 using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
+using vork::gui::wx::testing::escapeOrEnd;
 using vork::gui::wx::testing::LogCapture;
 
 template <class T> std::vector<T*> descendantsOf(wxWindow* parent)
@@ -244,6 +247,91 @@ struct AutomationCall
     }
     ~AutomationCall() { --automationCallDepth(); }
 };
+
+// Every box and dialog of the library answers Escape and its close box the negative way: Cancel
+// where there is one, else No; a box without either stays open under Escape.
+TEST_F(MessageBoxes, EscapeAndTheCloseBoxNeverConfirm)
+{
+    constexpr int stayedOpen = 9999;
+    const auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "project.tq", "x");
+    const String existing((folder / "project.tq").string());
+    struct Row
+    {
+        const char* name;
+        std::function<int()> show;
+        int onEscape;
+        int onClose;
+    };
+    const Row rows[] = {
+        { "ok", [] { return AppMessageBox("Saved.", wxOK | wxICON_INFORMATION); }, wxID_OK, wxID_OK },
+        { "ok-cancel", [] { return AppMessageBox("Go on?", wxOK | wxCANCEL); }, wxID_CANCEL, wxID_CANCEL },
+        { "yes-no", [] { return AppMessageBox("\"a.qorvx7\" already exists.  Overwrite?", wxYES_NO | wxICON_QUESTION); },
+            wxID_NO, wxID_NO },
+        { "yes-no-no-default", [] { return AppMessageBox("Delete?", wxYES_NO | wxNO_DEFAULT); }, wxID_NO, wxID_NO },
+        { "yes-no-cancel", [] { return AppMessageBox("Save?", wxYES_NO | wxCANCEL); }, wxID_CANCEL, wxID_CANCEL },
+        { "automation-overwrite",
+            [&existing] {
+                AutomationCall call;
+                return confirmAutomationOverwrite(existing, allowFileOverwrite) ? wxID_YES : wxID_NO;
+            },
+            wxID_NO, wxID_NO },
+        { "detailed-ok", [] { return AppDetailedMessageBox("Done", "all", Icon(), { { wxID_OK, String(), 1 } }); },
+            wxID_OK, wxID_OK },
+        { "detailed-yes-no",
+            [] {
+                return AppDetailedMessageBox("Replace?", String(), Icon(), { { wxID_YES, String(), 1 }, { wxID_NO, String() } });
+            },
+            wxID_NO, wxID_NO },
+        { "detailed-ok-cancel",
+            [] {
+                return AppDetailedErrorBox("Retry?", "details", { { wxID_OK, String(), 1 }, { wxID_CANCEL, String() } });
+            },
+            wxID_CANCEL, wxID_CANCEL },
+        { "detailed-yes-no-cancel",
+            [] {
+                return AppDetailedMessageBox("Keep?", String(), Icon(),
+                    { { wxID_YES, String(), 1 }, { wxID_NO, String() }, { wxID_CANCEL, String() } });
+            },
+            wxID_CANCEL, wxID_CANCEL },
+        { "detailed-retry-ignore",
+            [] {
+                return AppDetailedMessageBox("Busy", String(), Icon(), { { wxID_RETRY, "Retry", 1 }, { wxID_IGNORE, "Ignore" } });
+            },
+            stayedOpen, wxID_CANCEL },
+        { "task-links-yes-no",
+            [] {
+                TaskDialogConfig config;
+                config.heading = "Save Changes?";
+                config.commandButtons = { { wxID_YES, "Save As...", 1 }, { wxID_NO, "Discard" } };
+                TaskDialog dialog(nullptr, config);
+                return dialog.ShowModal();
+            },
+            wxID_NO, wxID_NO },
+        { "file-exists", [&existing] { return FileExistsPrompt(existing).show(nullptr); }, wxID_CANCEL, wxID_CANCEL },
+        { "ask-text",
+            [] {
+                String text = "name";
+                return CustomDialog::askText("Rename", text, Icon(), { { wxID_OK, String(), 1, 0, Icon() }, { wxID_CANCEL, String(), 0, 0, Icon() } });
+            },
+            wxID_CANCEL, wxID_CANCEL },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            DialogAnswerer escape(std::string("escape-") + row.name, [](wxDialog* d) { escapeOrEnd(d, stayedOpen); });
+            EXPECT_EQ(row.show(), row.onEscape) << "Escape";
+            EXPECT_EQ(escape.count(), 1);
+        }
+        DialogAnswerer close(std::string("close-") + row.name, [](wxDialog* d) {
+            wxWeakRef<wxDialog> weak(d);
+            d->Close();
+            if (!qor::testing::pumpUntil([&weak] { return !weak || !weak->IsModal(); }, 1000) && weak)
+                weak->EndModal(stayedOpen);
+        });
+        EXPECT_EQ(row.show(), row.onClose) << "close box";
+    }
+}
 
 TEST_F(MessageBoxes, AutomationOverwrite)
 {

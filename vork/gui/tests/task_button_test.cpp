@@ -6,6 +6,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -159,10 +161,18 @@ TEST(TaskButton, SizeRule)
     EXPECT_EQ(described->GetMinSize(),
         wxSize(10 + std::max(k.x + 42, dw + 24), 10 + k.y + 5 + dh + dc.GetCharHeight() / 2));
 
-    // the note is drawn but not measured; an icon adds its width and 5
-    auto* noted
-        = new TaskButton(frame, 5033, content("Keep", "first\n\nthird", "a long note that is not measured"));
-    EXPECT_EQ(noted->GetMinSize(), described->GetMinSize());
+    // the note has a line of its own and is as wide as it needs; an icon adds its width and 5
+    const String longNote = "a long note that is wider than the title and the description";
+    auto* noted = new TaskButton(frame, 5033, content("Keep", "first\n\nthird", longNote));
+    wxFont noteFont = small;
+    dc.SetFont(noteFont);
+    wxCoord nw, nh;
+    dc.GetMultiLineTextExtent(longNote, &nw, &nh);
+    dc.SetFont(small);
+    EXPECT_EQ(noted->GetMinSize(),
+        wxSize(10 + std::max({ k.x + 42, dw + 24, nw + 24 }), described->GetMinSize().y + nh));
+    // the note's last row of pixels lies inside the button: nothing is cut
+    EXPECT_GE(noted->GetMinSize().y, 5 + k.y + 5 + dh + 5 + nh);
     auto* iconed = new TaskButton(frame, 5034, content("Keep", "first\n\nthird", String(), squareIcon()));
     EXPECT_EQ(iconed->GetMinSize().x, described->GetMinSize().x + 16 + 5);
     frame->Destroy();

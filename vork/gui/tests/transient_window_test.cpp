@@ -32,11 +32,19 @@ struct Scene
         popup->Move(frame->ClientToScreen(wxPoint(200, 20)));
         popup->onDismiss = [this] { ++dismissed; };
         qor::testing::pumpUntil([this] { return frame->IsShownOnScreen(); });
+        // the owner has the focus before the popup opens, as it has when a user opens one: a
+        // focus that arrives late (the window before this one went away) would close the popup
+        frame->Raise();
+        field->SetFocus();
+        qor::testing::pumpUntil([this] { return wxWindow::FindFocus() == field; }, 2000);
+        qor::testing::pumpFor(20);
     }
     ~Scene()
     {
         popup->Destroy();
         frame->Destroy();
+        // gone before the next test: a window going away later moves the focus under its popup
+        qor::testing::pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
     }
     void show()
     {
@@ -181,6 +189,7 @@ TEST(TransientWindow, Placement)
         popup->Destroy();
         frame->Destroy();
     }
+    qor::testing::pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
 }
 
 TEST(EventProxy, OneProcessWideHandler)

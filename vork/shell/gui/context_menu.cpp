@@ -4,6 +4,8 @@
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 
+#include "platform/error_text/error_text.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/msgdlg.h>
@@ -14,6 +16,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -47,10 +50,20 @@ int trackMenu(wxWindow* window, wxMenu& menu, const wxPoint& point)
     return id == wxID_NONE ? 0 : id;
 }
 
-void showError(wxWindow* window, const char* format, HRESULT hr)
+// The error box: the reason in words, the code only in the log.
+void showError(wxWindow* window, const char* format, const char* heading, HRESULT hr, const String& reason)
 {
-    wxGenericMessageDialog box(window, shellErrorText(format, hr), translate("Message"), wxOK | wxCENTRE);
+    logging::logError(shellErrorText(format, hr), reason.empty() ? String() : String(": ") + reason);
+    wxGenericMessageDialog box(
+        window, shellErrorMessage(translate(heading), hr, reason), translate("Message"), wxOK | wxCENTRE);
     box.ShowModal();
+}
+
+// "<path>: <the system's text for err>".
+String pathReason(const fs::path& path, int err)
+{
+    const std::string text = std::generic_category().message(err);
+    return String(wxString::FromUTF8(path.string())) + String(": ") + String(wxString::FromUTF8(text));
 }
 
 fs::path toPath(const String& text)
@@ -181,20 +194,27 @@ public:
 
     HRESULT InvokeCommand(wxWindow* window, int offset, const std::string& verbName, const wxPoint&) override
     {
+        failure_.clear();
         const std::string verb = verbName.empty() ? GetCommandString(offset) : verbName;
         std::error_code ec;
         for (const fs::path& p : paths_)
-            if (fs::symlink_status(p, ec).type() == fs::file_type::not_found)
+            if (fs::symlink_status(p, ec).type() == fs::file_type::not_found) {
+                failure_ = pathReason(p, ENOENT);
                 return E_FAIL;
+            }
         if (verb == "open") {
             for (const fs::path& p : paths_)
-                if (!wxLaunchDefaultApplication(fromPath(p)))
+                if (!wxLaunchDefaultApplication(fromPath(p))) {
+                    failure_ = FormatArgs(translate("No program opens \"%0\".")).arg(fromPath(p)).str();
                     return E_FAIL;
+                }
             return S_OK;
         }
         if (verb == "copy" || verb == "cut") {
-            if (!putFilesOnClipboard(paths_))
+            if (!putFilesOnClipboard(paths_)) {
+                failure_ = translate("The clipboard cannot be opened.");
                 return E_FAIL;
+            }
             cutFiles().clear();
             if (verb == "cut")
                 cutFiles().insert(paths_.begin(), paths_.end());
@@ -241,9 +261,13 @@ public:
     {
         if (!(verb.empty() ? offset == 0 : verb == "newfolder"))
             return E_INVALIDARG;
+        failure_.clear();
         std::error_code ec;
-        if (!fs::create_directory(freeName(folder_, toUtf8(translate("New Folder"))), ec))
+        const fs::path made = freeName(folder_, toUtf8(translate("New Folder")));
+        if (!fs::create_directory(made, ec)) {
+            failure_ = pathReason(made, ec ? ec.value() : EEXIST);
             return E_FAIL;
+        }
         return S_OK;
     }
 
@@ -298,6 +322,27 @@ String shellErrorText(const char* format, HRESULT hr)
     return FormatArgs(translate(format)).argNumber(std::uint32_t(hr), 8, 16, L'0');
 }
 
+String shellErrorMessage(const String& heading, HRESULT hr, const String& reason)
+{
+    String why = reason;
+    if (why.empty()) {
+        const std::uint32_t code = std::uint32_t(hr);
+        std::wstring text;
+        if ((code & 0xFFFF0000u) == 0x80070000u)
+            text = platform::error_text::systemText(code & 0xFFFFu);
+        else if (code == std::uint32_t(E_FAIL))
+            text = L"Unspecified error";
+        else if (code == std::uint32_t(E_INVALIDARG))
+            text = L"The parameter is incorrect.";
+        else if (code == std::uint32_t(platform::com::E_NOTIMPL))
+            text = L"Not implemented";
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
+            text.pop_back();
+        why = text.empty() ? String(shellErrorText("Error %1", hr)) : translate(String(text));
+    }
+    return heading + String("\n\n") + why;
+}
+
 ShellMenuTracker setShellMenuTracker(ShellMenuTracker t)
 {
     ShellMenuTracker old = std::move(tracker());
@@ -306,7 +351,7 @@ ShellMenuTracker setShellMenuTracker(ShellMenuTracker t)
 }
 
 std::unique_ptr<ShellContextMenu> getShellContextMenu(
-    IShellFolder* folder, unsigned count, const ITEMIDLIST** items, HRESULT* result)
+    IShellFolder* folder, unsigned count, const ITEMIDLIST** items, HRESULT* result, String* reason)
 {
     auto fail = [result](HRESULT hr) {
         if (result)
@@ -323,8 +368,19 @@ std::unique_ptr<ShellContextMenu> getShellContextMenu(
         node.child.reset(ILClone(items[i]));
         const String path = node.fileSystemPath();
         std::error_code ec;
-        if (path.empty() || fs::symlink_status(toPath(path), ec).type() == fs::file_type::not_found)
+        if (path.empty() || fs::symlink_status(toPath(path), ec).type() == fs::file_type::not_found) {
+            if (reason) {
+                // a vanished file has no file-system path any more: its parsing name still says which
+                const String parsing = path.empty() ? node.displayName(SHGDN_FORPARSING) : path;
+                if (!parsing.empty() && toPath(parsing).is_absolute())
+                    *reason = pathReason(toPath(parsing), ENOENT);
+                else
+                    *reason = FormatArgs(translate("\"%0\" is not a file or folder on disk."))
+                                  .arg(node.displayName(SHGDN_NORMAL))
+                                  .str();
+            }
             return fail(E_FAIL);
+        }
         paths.push_back(toPath(path));
         types.push_back(shellTypeName(node.absoluteList()));
     }
@@ -348,9 +404,11 @@ bool showShellItemMenu(wxWindow* window, IShellFolder* folder, unsigned count, c
     if (!folder)
         return false;
     HRESULT hr = S_OK;
-    std::unique_ptr<ShellContextMenu> object = getShellContextMenu(folder, count, items, &hr);
+    String reason;
+    std::unique_ptr<ShellContextMenu> object = getShellContextMenu(folder, count, items, &hr, &reason);
     if (!object) {
-        showError(window, "GetUIObjectOf failed. hr = %1", hr);
+        showError(window, "GetUIObjectOf failed. hr = %1", "The menu of the selected items cannot be shown.", hr,
+            reason);
         return false;
     }
     wxMenu menu;
@@ -366,7 +424,8 @@ bool showShellItemMenu(wxWindow* window, IShellFolder* folder, unsigned count, c
     }
     hr = object->InvokeCommand(window, id - shellFirstCommand, std::string(), point);
     if (hr < 0)
-        showError(window, "InvokeCommand failed. hr = %1", hr);
+        showError(window, "InvokeCommand failed. hr = %1", "The command could not be carried out.", hr,
+            object->failure());
     return true;
 }
 
@@ -404,7 +463,8 @@ bool showShellFolderMenu(wxWindow* window, const ShellNode& node, const wxPoint&
     else if (newMenu && id >= shellFirstCommand && id <= shellLastCommand) {
         const HRESULT hr = newMenu->InvokeCommand(window, id - shellFirstCommand, std::string(), point);
         if (hr < 0)
-            showError(window, "InvokeCommand failed. hr = %1", hr);
+            showError(window, "InvokeCommand failed. hr = %1", "The command could not be carried out.", hr,
+                newMenu->failure());
     }
     return true;
 }

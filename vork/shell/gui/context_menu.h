@@ -50,12 +50,19 @@ public:
         = 0;
     /// 1: no owner-drawn entries to route on this platform.
     int version() const { return 1; }
+    /// Why the last command failed, in the system's words with the file it concerns; empty when
+    /// nothing more than its HRESULT is known.
+    const String& failure() const { return failure_; }
+
+protected:
+    String failure_;
 };
 
 /// The menu object for count items (lists relative to folder), or null with the failing HRESULT:
-/// E_INVALIDARG without items, E_FAIL when an item has no file-system path or does not exist.
+/// E_INVALIDARG without items, E_FAIL when an item has no file-system path or does not exist (then
+/// reason, when given, says which and why).
 std::unique_ptr<ShellContextMenu> getShellContextMenu(platform::shell::IShellFolder* folder, unsigned count,
-    const ITEMIDLIST** items, HRESULT* result = nullptr);
+    const ITEMIDLIST** items, HRESULT* result = nullptr, String* reason = nullptr);
 
 /// The New menu for a folder node: "Folder" makes a new empty folder in it. Null for a node without
 /// a file-system folder.
@@ -86,8 +93,12 @@ bool invokeShellVerb(wxWindow* window, const ShellNode& node, const std::string&
 /// node is a folder on disk that can be written; 0 otherwise.
 int shellPasteCapabilities(const ShellNode& node);
 
-/// "<format with %1 as eight upper-case hexadecimal digits>" for the error box.
+/// "<format with %1 as eight upper-case hexadecimal digits>": the failure's code, for the log.
 String shellErrorText(const char* format, HRESULT hr);
+
+/// What the error box tells the user: the heading, then the reason, or without one the system's
+/// text for the HRESULT (never the bare number alone).
+String shellErrorMessage(const String& heading, HRESULT hr, const String& reason);
 
 /// Shows the chosen menu and answers the chosen identifier (0 for none); tests replace it.
 using ShellMenuTracker = std::function<int(wxWindow* window, wxMenu& menu, const wxPoint& point)>;

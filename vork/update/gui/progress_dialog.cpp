@@ -50,6 +50,8 @@ AppUpdaterProgressDialog::AppUpdaterProgressDialog(
     bar_ = new ProgressBar(this, wxID_ANY, 1000);
     heading_ = new Label(this, FormatArgs(translate("Updating to %0")).arg(item.version));
     status_ = new Label(this, translate("Connecting..."));
+    // a failure's text runs long: it wraps to the dialog's width instead of being cut
+    status_->enableAutoWrap(true);
     install_ = new Button(this, translate("Install"), 0, wxID_OK);
     install_->Disable();
     cancel_ = createCancelButton(this);
@@ -89,6 +91,12 @@ AppUpdaterProgressDialog::AppUpdaterProgressDialog(
 
 AppUpdaterProgressDialog::~AppUpdaterProgressDialog()
 {
+#ifdef __WXGTK__
+    // The toolkit clears a timed attention request with a timer that holds the window and outlives
+    // it: a new request without time limit removes that timer and sets none.
+    if (m_urgency_hint >= 0)
+        RequestUserAttention(wxUSER_ATTENTION_ERROR);
+#endif
     try {
         if (Settings* settings = appSettings())
             settings->setValue(geometryKey, geometryProperty(geometryKey)->value());
@@ -148,6 +156,9 @@ void AppUpdaterProgressDialog::onItemChanged(const AppUpdateItem& item)
         status_->SetToolTip(item.error);
         cancel_->SetLabel(translate("Close"));
         install_->Disable();
+        Layout();
+        // wrapped at the width the layout gave, then laid out again for the lines it took
+        status_->SetSize(status_->GetSize());
         Layout();
         return;
     }

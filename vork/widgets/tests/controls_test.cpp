@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -317,6 +319,36 @@ TEST(CanIdEdit, ButtonSwitchesAndRestores)
     EXPECT_EQ(edit->canId(), 0x200u | canExtendedBit);
     EXPECT_EQ(edit->edit()->getValue(), "0x00000200");
     EXPECT_FALSE(edit->setCanId(edit->canId()));
+}
+
+// The mode button shows its letter whole: the toolkit's padding fits in, and the letter's dark
+// pixels are on the screen.
+TEST(CanIdEdit, ModeButtonShowsItsLetter)
+{
+    Window w;
+    auto* standard = w.add(new CanIdEdit(w.frame, 0x123, 0));
+    auto* extended = w.add(new CanIdEdit(w.frame, 0x900 | canExtendedBit, 0));
+    w.show("can_id_edit_letters");
+    for (CanIdEdit* edit : { standard, extended }) {
+        Button* button = edit->modeButton();
+        SCOPED_TRACE(button->GetLabel().utf8_string());
+        button->InvalidateBestSize();
+        const wxSize needed = button->GetBestSize();
+        EXPECT_GE(button->GetSize().x, needed.x);
+        EXPECT_GE(button->GetSize().y, needed.y);
+        const wxImage shot = vork::gui::wx::testing::grabScreen(button->GetScreenRect());
+        if (!shot.IsOk())
+            continue;
+        const wxColour text = button->GetForegroundColour();
+        int inked = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                if (std::abs(shot.GetRed(x, y) - text.Red()) + std::abs(shot.GetGreen(x, y) - text.Green())
+                        + std::abs(shot.GetBlue(x, y) - text.Blue())
+                    < 90)
+                    ++inked;
+        EXPECT_GE(inked, 6) << "no letter drawn";
+    }
 }
 
 TEST(CanIdEdit, EnterWithUnchangedTextEmitsEnteredOnly)

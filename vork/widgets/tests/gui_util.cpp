@@ -3,6 +3,7 @@
 
 #include "testing/testsupport.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/colour.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -75,11 +76,14 @@ ThemeScope::ThemeScope(int mode)
     : old_(application().theme())
 {
     application().setTheme(mode);
+    // as the program's theme loading does: the dark theme brings its system colours
+    setDarkSystemColours(mode == 1);
 }
 
 ThemeScope::~ThemeScope()
 {
     application().setTheme(old_);
+    setDarkSystemColours(old_ == 1);
 }
 
 bool focusForTyping(wxWindow* window)

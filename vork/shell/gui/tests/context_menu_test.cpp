@@ -244,15 +244,41 @@ TEST(ShellContextMenu, FailuresShowTheMessageBox)
         EXPECT_TRUE(
             showShellItemMenu(f.frame, one.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
     }
+    // the box says what happened to which file, in words: no bare "hr = 80004005"
+    const wxString gone = wxString::FromUTF8((f.root / "a" / "one.daq").string());
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], wxString("InvokeCommand failed. hr = 80004005"));
+    EXPECT_EQ(texts[0], "The command could not be carried out.\n\n" + gone + ": No such file or directory");
     EXPECT_EQ(answerer.titles(), std::vector<std::string> { "Message" });
 
     // a missing item has no menu at all
     Chooser chooser("Open");
     EXPECT_FALSE(showShellItemMenu(f.frame, one.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], wxString("GetUIObjectOf failed. hr = 80004005"));
+    EXPECT_EQ(texts[1], "The menu of the selected items cannot be shown.\n\n" + gone + ": No such file or directory")
+        << texts[1].utf8_string();
+    for (const wxString& text : texts)
+        EXPECT_EQ(text.Find("hr = "), wxNOT_FOUND) << text;
+}
+
+// Without a reason the box gives the system's text for the code, not the code.
+TEST(ShellContextMenu, ErrorMessagesByTable)
+{
+    struct Case
+    {
+        std::uint32_t hr;
+        const char* reason;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 0x80004005u, "", "Heading\n\nUnspecified error" },
+        { 0x80070005u, "", "Heading\n\nAccess is denied." },
+        { 0x80070057u, "", "Heading\n\nThe parameter is incorrect." },
+        { 0x80004005u, "/a/b: No such file or directory", "Heading\n\n/a/b: No such file or directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(shellErrorMessage("Heading", HRESULT(c.hr), String(c.reason)), String(c.expected));
+    }
 }
 
 TEST(ShellContextMenu, PropertiesOfAnItem)

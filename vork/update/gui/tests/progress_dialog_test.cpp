@@ -14,9 +14,12 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
+
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <memory>
@@ -80,14 +83,60 @@ TEST(UpdateProgressDialog, RefusedInstallerShowsDownloadFailedAndClose)
     failed.error = "Installer could not be verified: the digest differs (error code 0000000080096010).";
     dialog->onItemChanged(failed);
     EXPECT_EQ(dialog->headingLabel()->GetLabel(), wxString("Download Failed"));
-    EXPECT_EQ(dialog->statusLabel()->GetLabel(), wxString(failed.error));
+    wxString shown = dialog->statusLabel()->GetLabel();
+    shown.Replace("\n", " "); // wrapped to the dialog's width
+    EXPECT_EQ(shown, wxString(failed.error));
     EXPECT_EQ(dialog->statusLabel()->GetToolTipText(), wxString(failed.error));
+    // the whole text is inside the label, also in a narrow dialog: nothing is cut off
+    for (int width : { 480, 300 }) {
+        SCOPED_TRACE(width);
+        dialog->SetSize(width, 480);
+        dialog->Layout();
+        pumpUntil([&] { return false; }, 100);
+        Label* status = dialog->statusLabel();
+        wxClientDC dc(status);
+        dc.SetFont(status->GetFont());
+        const wxSize text = dc.GetMultiLineTextExtent(status->GetLabel());
+        EXPECT_LE(text.x, status->GetSize().x) << status->GetLabel();
+        EXPECT_LE(text.y, status->GetSize().y) << status->GetLabel();
+        EXPECT_LE(status->GetRect().GetRight(), dialog->GetClientSize().x);
+    }
+    dialog->SetSize(480, 480);
     EXPECT_EQ(dialog->cancelButton()->GetLabel(), wxString("Close"));
     EXPECT_FALSE(dialog->installButton()->IsEnabled());
     EXPECT_FALSE(dialog->installButton()->IsShown());
     EXPECT_EQ(dialog->progressBar()->state(), ProgressBar::Error);
     saveScreenshot(dialog, "update-progress-failed");
     dialog->Destroy();
+}
+
+// A finished download asks for the user's attention for a while; the toolkit's timer that ends
+// that request must not outlive the dialog, or it writes into the freed window.
+TEST(UpdateProgressDialog, TheAttentionTimerEndsWithTheDialog)
+{
+    using FindSource = void* (*)(void*, unsigned);
+    const auto findSource = reinterpret_cast<FindSource>(::dlsym(RTLD_DEFAULT, "g_main_context_find_source_by_id"));
+    ASSERT_NE(findSource, nullptr);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(600, 100), wxSize(200, 200));
+    Fixture f;
+    f.state->stored.complete = true;
+    auto* dialog = new AppUpdaterProgressDialog(nullptr, testItem(), f.progress);
+    dialog->Show();
+    other->Show();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(other)); // the dialog is not the active window
+    dialog->onItemChanged(testItem());
+    const int source = dialog->m_urgency_hint;
+    if (source < 0) {
+        other->Destroy();
+        dialog->Destroy();
+        GTEST_SKIP() << "the toolkit set no timed request";
+    }
+    EXPECT_NE(findSource(nullptr, unsigned(source)), nullptr);
+    GuardedPtr<AppUpdaterProgressDialog> watch(dialog);
+    dialog->Destroy();
+    ASSERT_TRUE(pumpUntil([&] { return !watch; }));
+    EXPECT_EQ(findSource(nullptr, unsigned(source)), nullptr);
+    other->Destroy();
 }
 
 TEST(UpdateProgressDialog, InstallerAlreadyOnDiskIsReadyAtOnce)
