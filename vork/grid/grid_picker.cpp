@@ -19,7 +19,8 @@ namespace {
 int listHeight(AbstractGrid* grid)
 {
     const int rows = std::min(std::max(grid->rowCount(), 1), 12);
-    const int rowHeight = grid->rowCount() > 0 ? grid->rowRect(0).height : static_cast<int>(grid->rowAxis()->defaultSize());
+    const int rowHeight
+        = grid->rowCount() > 0 ? grid->rowRect(0).height : static_cast<int>(grid->rowAxis()->defaultSize());
     return rows * std::max(rowHeight, 1) + 2;
 }
 
@@ -529,7 +530,8 @@ wxSize ModelGridComboPopupBase::GetAdjustedSize(int minimumWidth, int preferredH
 {
     const wxSize best = grid_->GetBestSize();
     const int width = std::max(minimumWidth, best.x + 2);
-    const int limit = preferredHeight >= 16 && preferredHeight < maximumHeight ? preferredHeight : maximumHeight;
+    const int limit
+        = preferredHeight >= 16 && preferredHeight < maximumHeight ? preferredHeight : maximumHeight;
     const int height = std::min(best.y + static_cast<int>(dpiScale(grid_, 16)), limit);
     return wxSize(width, height);
 }
@@ -592,7 +594,8 @@ ModelGridComboPopup::ModelGridComboPopup(wxWindow* parent)
         event.Skip();
         const wxPoint at = event.GetEventObject() == grid_->viewport()
             ? event.GetPosition()
-            : grid_->viewport()->ScreenToClient(static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition()));
+            : grid_->viewport()->ScreenToClient(
+                static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition()));
         onHover(at);
     };
     auto release = [this](wxMouseEvent& event) {
@@ -603,9 +606,8 @@ ModelGridComboPopup::ModelGridComboPopup(wxWindow* parent)
         w->Bind(wxEVT_MOTION, hover);
         w->Bind(wxEVT_LEFT_UP, release);
     }
-    grid_->viewport()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
-        onWheel(event.GetWheelRotation(), event.GetWheelDelta());
-    });
+    grid_->viewport()->Bind(wxEVT_MOUSEWHEEL,
+        [this](wxMouseEvent& event) { onWheel(event.GetWheelRotation(), event.GetWheelDelta()); });
 }
 
 ModelGridComboPopup::~ModelGridComboPopup() = default;

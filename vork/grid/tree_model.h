@@ -100,7 +100,9 @@ public:
 /// the node's value type). The renderer part is pinned: the model's own count decides its life, so
 /// a grid must not hold the model through a counted renderer pointer.
 template <class Node, class Traits>
-class TTreeModel : public Model, public gui::wx::AbstractBitmapGridCellRenderer, public gui::wx::ModelEditorFactory
+class TTreeModel : public Model,
+                   public gui::wx::AbstractBitmapGridCellRenderer,
+                   public gui::wx::ModelEditorFactory
 {
 public:
     using NodePtr = RCPtr<Node>;
@@ -276,7 +278,8 @@ public:
     /// Moves the selected nodes: action 2 into the target as its last children, 1 after it, any
     /// other value before it. False, changing nothing, without a target node or when the target
     /// lies in one of the moved nodes; a node below another selected node moves with it.
-    bool dropSelection(int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out) override
+    bool dropSelection(
+        int action, const ModelIndex& target, const ModelSelection& items, ModelSelection* out) override
     {
         NodePtr targetNode(valueAt(target));
         if (!targetNode)
@@ -287,8 +290,9 @@ public:
                 all.emplace_back(n);
         std::vector<NodePtr> moved;
         for (const NodePtr& n : all) {
-            const bool below = std::any_of(all.begin(), all.end(),
-                [&](const NodePtr& other) { return other != n && n->parent && n->parent->isWithin(other.get()); });
+            const bool below = std::any_of(all.begin(), all.end(), [&](const NodePtr& other) {
+                return other != n && n->parent && n->parent->isWithin(other.get());
+            });
             if (!below && std::find(moved.begin(), moved.end(), n) == moved.end())
                 moved.push_back(n);
         }
@@ -356,8 +360,8 @@ public:
     {
         return nullptr;
     }
-    void destroyEditor(wxWindow* editor, Model*, const ModelIndex& index, const EditorAlignment&,
-        ModelEditorHost*) override
+    void destroyEditor(
+        wxWindow* editor, Model*, const ModelIndex& index, const EditorAlignment&, ModelEditorHost*) override
     {
         if (editor && valueAt(index))
             gui::wx::destroyLater(editor);

@@ -78,7 +78,8 @@ String shortenPath(const String& path, int width, wxDC& dc)
     // drop middle parts one at a time, from the one after the first
     while (parts.size() > 2) {
         parts.erase(parts.begin() + 1);
-        String candidate = parts.front() + String(path[parts.front().size()] == L'\\' ? L"\\" : L"/") + ellipsis;
+        String candidate
+            = parts.front() + String(path[parts.front().size()] == L'\\' ? L"\\" : L"/") + ellipsis;
         for (std::size_t i = 1; i < parts.size(); ++i)
             candidate += parts[i];
         if (widthOf(dc, candidate) <= width)

@@ -43,8 +43,9 @@ std::vector<double> windowedSinc(double f, std::size_t n)
         const double x = static_cast<double>(i) - c;
         const double sinc = x == 0.0 ? 2.0 * f : std::sin(2.0 * pi * f * x) / (pi * x);
         // one tap has no window to speak of (the window's formula divides by N - 1)
-        const double w = n == 1 ? 1.0
-                                : 0.42 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(n - 1))
+        const double w = n == 1
+            ? 1.0
+            : 0.42 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(n - 1))
                 + 0.08 * std::cos(4.0 * pi * static_cast<double>(i) / static_cast<double>(n - 1));
         taps[i] = sinc * w;
     }

@@ -98,8 +98,7 @@ TEST_F(BitMaskStore, EntriesComeBackInStoredOrderAndAreLookedUpByPriority)
             const char* name;
         } lookups[] = {
             { 0x03, "both" }, // "low" matches too, but "both" comes first
-            { 0x01, "low" },
-            { 0x100000001ull, "high \u00e9" },
+            { 0x01, "low" }, { 0x100000001ull, "high \u00e9" },
             { 0xFF00, "" }, // masked away by the table's mask
         };
         for (const auto& l : lookups) {

@@ -32,7 +32,8 @@ struct Bench
     MemoryCalibration calibration { &qin };
     Option* item = nullptr;
 
-    Bench(const Field& field, const Number& gain, const Number& offset, const Number& scale, const Number& shift)
+    Bench(const Field& field, const Number& gain, const Number& offset, const Number& scale,
+        const Number& shift)
     {
         auto scalar = std::make_unique<UserScalar>(nullptr, "user");
         scalar->setScale(scale);
@@ -68,12 +69,14 @@ TEST(ReciprocalToRaw, Values)
         std::string raw;
     };
     const Case cases[] = {
-        { "1000 / 3.0 on an unsigned 16-bit field rounds to 333", u16, d(1000), u32(0), d(1), d(0), d(3.0), "2:333" },
+        { "1000 / 3.0 on an unsigned 16-bit field rounds to 333", u16, d(1000), u32(0), d(1), d(0), d(3.0),
+            "2:333" },
         { "1000 / -4.0 is below zero and becomes 0", u16, d(1000), u32(0), d(1), d(0), d(-4.0), "2:0" },
-        { "-3.5 on a signed 8-bit field rounds away from zero to -4", s8, d(7), s32(0), d(1), d(0), d(-2.0), "129:-4" },
+        { "-3.5 on a signed 8-bit field rounds away from zero to -4", s8, d(7), s32(0), d(1), d(0), d(-2.0),
+            "129:-4" },
         { "a double field is not rounded", f64, d(5), s32(0), d(1), d(0), d(2.0), "2.500000" },
-        { "two unsigned 32-bit integers divide as integers before the offset", u16, u32(10), u32(1), u32(1), u32(0),
-            u32(4), "2:1" },
+        { "two unsigned 32-bit integers divide as integers before the offset", u16, u32(10), u32(1), u32(1),
+            u32(0), u32(4), "2:1" },
         { "the user scalar runs first", u16, d(1000), u32(0), d(2), d(1), d(7.0), "2:333" },
         { "a scalar result of 0 gives the empty number", u16, d(1000), u32(0), d(1), d(0), d(0.0), "none" },
         { "-0.4 rounds to +0, which is kept", u16, d(-0.8), u32(0), d(1), d(0), d(2.0), "2:0" },

@@ -25,9 +25,11 @@ TEST(PathHash, CacheNames)
         std::string utf16;
         const char* fileName;
     } cases[] = {
-        { "a plain path", L"/data/run.ellog", std::string("/\0d\0a\0t\0a\0/\0r\0u\0n\0.\0e\0l\0l\0o\0g\0", 30), "run.ellog" },
+        { "a plain path", L"/data/run.ellog",
+            std::string("/\0d\0a\0t\0a\0/\0r\0u\0n\0.\0e\0l\0l\0o\0g\0", 30), "run.ellog" },
         { "backslashes", L"C:\\a\\b.log", std::string("C\0:\0\\\0a\0\\\0b\0.\0l\0o\0g\0", 20), "b.log" },
-        { "a letter beyond Latin-1", L"/x/\u0416.log", std::string("/\0x\0/\0\x16\x04.\0l\0o\0g\0", 16), "\u0416.log" },
+        { "a letter beyond Latin-1", L"/x/\u0416.log", std::string("/\0x\0/\0\x16\x04.\0l\0o\0g\0", 16),
+            "\u0416.log" },
         { "a character beyond 16 bits takes two units", L"/\U0001D11E", std::string("/\0\x34\xD8\x1E\xDD", 6),
             "\U0001D11E" },
         { "no folder", L"plain", std::string("p\0l\0a\0i\0n\0", 10), "plain" },

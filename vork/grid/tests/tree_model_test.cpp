@@ -202,8 +202,8 @@ TEST(TreeModel, MovingNodes)
     const Case cases[] = {
         { "into its own descendant", 2, "a21", { "a" }, false, unchanged, {} },
         { "onto itself", 0, "a", { "a" }, false, unchanged, {} },
-        { "a parent with its child moves the parent only", 2, "c", { "a2", "a21" }, true, "a(a1),b,c(a2(a21))",
-            { "a2" } },
+        { "a parent with its child moves the parent only", 2, "c", { "a2", "a21" }, true,
+            "a(a1),b,c(a2(a21))", { "a2" } },
         { "the child listed first", 2, "c", { "a21", "a2" }, true, "a(a1),b,c(a2(a21))", { "a2" } },
         { "before the target", 0, "a1", { "c" }, true, "a(c,a1,a2(a21)),b", { "c" } },
         { "another action acts as before", 7, "a1", { "c" }, true, "a(c,a1,a2(a21)),b", { "c" } },

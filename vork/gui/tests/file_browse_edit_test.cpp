@@ -101,7 +101,8 @@ TEST(FileBrowseEdit, AnEmptyHistoryOffersNothingToChoose)
 TEST(FileBrowseEdit, HistoryEntriesAreShortenedButChosenWhole)
 {
     EditFixture f;
-    const std::string deep = "/home/engineer/projects/race/season/round-07/setups/qualifying/front-wing-low.qorvx7";
+    const std::string deep
+        = "/home/engineer/projects/race/season/round-07/setups/qualifying/front-wing-low.qorvx7";
     f.edit->setHistory({ String("/a/b.txt"), String::FromUTF8(deep.c_str()), String("/x/R&D.txt") });
     MenuCatcher menu;
     menu.choose = 1;
@@ -141,7 +142,8 @@ TEST(FileBrowseEdit, TheDefaultExtensionAndNamesOnly)
 {
     EditFixture f;
     std::vector<std::string> mismatches;
-    f.edit->extensionMismatch.connect(nullptr, [&](const String& p) { mismatches.push_back(p.utf8_string()); });
+    f.edit->extensionMismatch.connect(
+        nullptr, [&](const String& p) { mismatches.push_back(p.utf8_string()); });
     f.edit->setDefaultExtension("dbc", true);
     const struct
     {

@@ -31,7 +31,9 @@ public:
         if (!value)
             return;
         reg::HKEY key {};
-        EXPECT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"*\\shell\\VSCode\\command", reg::KEY_ALL_ACCESS, &key), 0u);
+        EXPECT_EQ(
+            reg::createKey(reg::HKEY_CLASSES_ROOT, L"*\\shell\\VSCode\\command", reg::KEY_ALL_ACCESS, &key),
+            0u);
         const std::vector<std::uint8_t> data = reg::stringData(value);
         EXPECT_EQ(reg::setValue(key, L"", type, data.data(), data.size()), 0u);
         reg::closeKey(key);
@@ -52,13 +54,20 @@ TEST(CodeEditor, FindingTheProgram)
         std::uint32_t type;
         std::string program;
     } cases[] = {
-        { "a quoted program and its argument", L"\"/opt/editor/bin/edit\" \"%1\"", reg::REG_SZ, "/opt/editor/bin/edit" },
-        { "a value without quotes is the whole path", L"/usr/bin/edit --new %1", reg::REG_SZ, "/usr/bin/edit --new %1" },
-        { "an expandable value", L"\"%QOR_EDITOR_HOME%/bin/edit\" \"%1\"", reg::REG_EXPAND_SZ, "/opt/editor/bin/edit" },
-        { "an undefined variable stays", L"\"%QOR_NOT_SET%/edit\"", reg::REG_EXPAND_SZ, "%QOR_NOT_SET%/edit" },
-        { "an expansion of 260 or more is not used", L"\"/a/%QOR_LONG%\"", reg::REG_EXPAND_SZ, "/a/%QOR_LONG%" },
-        { "a plain string is not expanded", L"\"%QOR_EDITOR_HOME%/edit\"", reg::REG_SZ, "%QOR_EDITOR_HOME%/edit" },
-        { "doubled backslashes become single", L"\"C:\\\\Tools\\\\edit.exe\" \"%1\"", reg::REG_SZ, "C:\\Tools\\edit.exe" },
+        { "a quoted program and its argument", L"\"/opt/editor/bin/edit\" \"%1\"", reg::REG_SZ,
+            "/opt/editor/bin/edit" },
+        { "a value without quotes is the whole path", L"/usr/bin/edit --new %1", reg::REG_SZ,
+            "/usr/bin/edit --new %1" },
+        { "an expandable value", L"\"%QOR_EDITOR_HOME%/bin/edit\" \"%1\"", reg::REG_EXPAND_SZ,
+            "/opt/editor/bin/edit" },
+        { "an undefined variable stays", L"\"%QOR_NOT_SET%/edit\"", reg::REG_EXPAND_SZ,
+            "%QOR_NOT_SET%/edit" },
+        { "an expansion of 260 or more is not used", L"\"/a/%QOR_LONG%\"", reg::REG_EXPAND_SZ,
+            "/a/%QOR_LONG%" },
+        { "a plain string is not expanded", L"\"%QOR_EDITOR_HOME%/edit\"", reg::REG_SZ,
+            "%QOR_EDITOR_HOME%/edit" },
+        { "doubled backslashes become single", L"\"C:\\\\Tools\\\\edit.exe\" \"%1\"", reg::REG_SZ,
+            "C:\\Tools\\edit.exe" },
         { "nothing registered", nullptr, reg::REG_SZ, "" },
         { "an empty value", L"", reg::REG_SZ, "" },
     };

@@ -5,9 +5,9 @@
 #include "vork/base/format.h"
 #include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
-#include "vork/gui/drag_drop.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/text_edit.h"
 

@@ -39,7 +39,8 @@ String extensionOfList(const ITEMIDLIST* absolute)
         return String();
     const std::size_t slash = path.find_last_of(L'/');
     const std::size_t dot = path.find_last_of(L'.');
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot <= slash + 1) || dot + 1 == path.size())
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot <= slash + 1)
+        || dot + 1 == path.size())
         return String();
     return String(path.substr(dot + 1));
 }
@@ -59,7 +60,8 @@ String mimeTypeOfList(const ITEMIDLIST* absolute)
 bool validMimeType(const String& type)
 {
     const auto slash = type.find(L'/');
-    if (slash == String::npos || slash == 0 || slash + 1 == type.size() || type.find(L'/', slash + 1) != String::npos)
+    if (slash == String::npos || slash == 0 || slash + 1 == type.size()
+        || type.find(L'/', slash + 1) != String::npos)
         return false;
     for (const wxUniChar c : type) {
         const wchar_t w = c;

@@ -323,8 +323,7 @@ bool FileListModel::renameItem(int row, const String& name)
     const ITEMIDLIST* last = nullptr;
     if (SHBindToParent(item->idList.get(), IShellFolder::iid, parent.putVoid(), &last) != S_OK || !parent)
         return false;
-    const bool renamed
-        = parent->SetNameOf(d_->owner, last, name.wc_str(), SHGDN_FOREDITING, nullptr) == S_OK;
+    const bool renamed = parent->SetNameOf(d_->owner, last, name.wc_str(), SHGDN_FOREDITING, nullptr) == S_OK;
     refresh();
     return renamed;
 }

@@ -32,10 +32,7 @@ public:
     void onLoad() { model->loadStep(); }
     void onChange() { model->changeStep(); }
 
-    static void post(const Signal<>& signal)
-    {
-        MessageDelegateServer::instance().postSignal(signal.impl());
-    }
+    static void post(const Signal<>& signal) { MessageDelegateServer::instance().postSignal(signal.impl()); }
 
     FileTreeModel* model;
     std::vector<FileTreeModel::NodePtr> pending;
@@ -86,7 +83,8 @@ FileTreeModel::FileTreeModel(gui::wx::AbstractGrid* owner)
     auto& column = columns_.addField(String());
     column.showsIcon = true;
     column.displayText = [](const FileTreeModelData& v, const ModelIndex&) { return v.displayName; };
-    column.getters[RoleIcon] = [](const FileTreeModelData& v, const ModelIndex&) { return Variant(v.smallIcon); };
+    column.getters[RoleIcon]
+        = [](const FileTreeModelData& v, const ModelIndex&) { return Variant(v.smallIcon); };
     column.getters[RoleStateIcon]
         = [](const FileTreeModelData& v, const ModelIndex&) { return Variant(v.smallOpenIcon); };
 
@@ -206,7 +204,8 @@ void FileTreeModel::populate(
         IdListPtr relative(raw);
         ULONG attributes = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
         if (!attributesOf(folder, relative.get(), attributes)
-            || (attributes & (SFGAO_FOLDER | SFGAO_FILESYSANCESTOR)) != (SFGAO_FOLDER | SFGAO_FILESYSANCESTOR))
+            || (attributes & (SFGAO_FOLDER | SFGAO_FILESYSANCESTOR))
+                != (SFGAO_FOLDER | SFGAO_FILESYSANCESTOR))
             continue;
         bool ok = false;
         const String name = nameOf(folder, relative.get(), SHGDN_INFOLDER, &ok);
@@ -297,8 +296,8 @@ void FileTreeModel::checkStep()
         if (checkNode(cursor_.get()))
             changed = true;
         cursor_ = NodePtr(nextNode(cursor_.get()));
-        const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
+        const auto spent
+            = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         if (spent.count() > 2000)
             break;
     }

@@ -78,7 +78,8 @@ TEST(FirKernel, LowPassFollowsTheWindowedSinc)
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(low.taps[static_cast<std::size_t>(i)], expected[i] / total, 1e-12);
-        EXPECT_NEAR(high.taps[static_cast<std::size_t>(i)], (i == 2 ? 1.0 : 0.0) - expected[i] / total, 1e-12);
+        EXPECT_NEAR(
+            high.taps[static_cast<std::size_t>(i)], (i == 2 ? 1.0 : 0.0) - expected[i] / total, 1e-12);
     }
     EXPECT_NEAR(low.taps.front(), 0.0, 1e-15) << "the window is 0 at both ends";
 }

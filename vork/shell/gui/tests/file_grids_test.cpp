@@ -186,7 +186,8 @@ TEST_F(ListGridTest, EnterActivatesTheCurrentItem)
     qor::testing::writeFile(folder / "file.txt", "x");
     show(folder);
     std::vector<std::string> log;
-    grid->folderActivated.connect(nullptr, [&](const String& n) { log.push_back("folder " + n.utf8_string()); });
+    grid->folderActivated.connect(
+        nullptr, [&](const String& n) { log.push_back("folder " + n.utf8_string()); });
     grid->fileActivated.connect(nullptr, [&](const String& n) { log.push_back("file " + n.utf8_string()); });
     const struct
     {
@@ -301,15 +302,18 @@ TEST_F(ListGridTest, DroppingFiles)
     };
     const Case cases[] = {
         { "onto the files' own folder", "", { folder / "here.txt" }, false, { folder / "here.txt" } },
-        { "a folder onto its own sub-folder", "sub", { folder / "sub" / ".." }, false, { folder / "sub" / "inner" } },
+        { "a folder onto its own sub-folder", "sub", { folder / "sub" / ".." }, false,
+            { folder / "sub" / "inner" } },
         { "a folder onto itself", "sub", { folder / "sub" }, false, { folder / "sub" / "inner" } },
         { "a relative path", "sub", { "relative.txt" }, false, { folder / "sub" / "inner" } },
         { "one bad file spoils the drop", "sub", { outside / "one.txt", folder / "sub" }, false,
             { outside / "one.txt", folder / "sub" } },
         { "into the folder under the point", "sub", { outside / "one.txt", outside / "two.txt" }, true,
             { folder / "sub" / "one.txt", folder / "sub" / "two.txt" } },
-        { "onto a file: into its folder", "here.txt", { outside / "three.txt" }, true, { folder / "three.txt" } },
-        { "onto the empty area: the current folder", "", { outside / "four.txt" }, true, { folder / "four.txt" } },
+        { "onto a file: into its folder", "here.txt", { outside / "three.txt" }, true,
+            { folder / "three.txt" } },
+        { "onto the empty area: the current folder", "", { outside / "four.txt" }, true,
+            { folder / "four.txt" } },
     };
     fs::create_directories(folder / "sub" / "inner");
     qor::testing::writeFile(folder / "here.txt", "h");
@@ -319,7 +323,8 @@ TEST_F(ListGridTest, DroppingFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settle();
-        const wxPoint at = c.over.empty() ? wxPoint(10, grid->viewport()->GetClientSize().y - 3) : pointOver(c.over);
+        const wxPoint at
+            = c.over.empty() ? wxPoint(10, grid->viewport()->GetClientSize().y - 3) : pointOver(c.over);
         std::vector<String> files;
         for (const fs::path& f : c.files)
             files.push_back(str(f));
@@ -380,7 +385,8 @@ TEST(DescribePatterns, Texts)
     {
         const char* pattern;
         const char* text;
-    } cases[] = { { "", "All Files" }, { "*.txt", "*.txt" }, { "*.txt;;*.log", "*.txt, *.log" }, { "*.daq;*", "All Files" } };
+    } cases[] = { { "", "All Files" }, { "*.txt", "*.txt" }, { "*.txt;;*.log", "*.txt, *.log" },
+        { "*.daq;*", "All Files" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(describePatterns(c.pattern), String(c.text));
@@ -397,7 +403,8 @@ protected:
         const fs::path home(std::getenv("HOME"));
         qor::testing::writeFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs",
             "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
-        root = home / "Documents" / ("grid-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = home / "Documents"
+            / ("grid-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "one" / "two" / "three");
         frame = new wxFrame(nullptr, wxID_ANY, "folder tree", wxPoint(40, 40));

@@ -155,14 +155,15 @@ TEST_F(FileList, ChangingTheColumns)
 {
     std::vector<std::string> log;
     model->columnsRemoved.connect(nullptr, [&](const ModelIndex& p, int first, int last) {
-        log.push_back("removed " + std::to_string(first) + "-" + std::to_string(last) + (p.isValid() ? "?" : ""));
+        log.push_back(
+            "removed " + std::to_string(first) + "-" + std::to_string(last) + (p.isValid() ? "?" : ""));
     });
     model->columnsInserted.connect(nullptr, [&](const ModelIndex& p, int first, int last) {
-        log.push_back("inserted " + std::to_string(first) + "-" + std::to_string(last) + (p.isValid() ? "?" : ""));
+        log.push_back(
+            "inserted " + std::to_string(first) + "-" + std::to_string(last) + (p.isValid() ? "?" : ""));
     });
-    model->dataChanged.connect(nullptr, [&](const ModelSelection& cells) {
-        log.push_back(cells.isEmpty() ? "all changed" : "changed");
-    });
+    model->dataChanged.connect(nullptr,
+        [&](const ModelSelection& cells) { log.push_back(cells.isEmpty() ? "all changed" : "changed"); });
     const struct
     {
         const char* name;
@@ -279,8 +280,8 @@ TEST_F(FileList, TheListFollowsTheFolderOnDisk)
     qor::testing::writeFile(folder / "b.txt", "x");
     EXPECT_TRUE(pumpUntil([&] { return names().count("b.txt") == 1; }));
     // the paths of the items find their rows
-    const ModelSelection found = model->selectionOfPaths({ pathOf(folder / "b.txt"), pathOf(folder / "gone.txt"),
-        pathOf(folder / "a.txt") });
+    const ModelSelection found = model->selectionOfPaths(
+        { pathOf(folder / "b.txt"), pathOf(folder / "gone.txt"), pathOf(folder / "a.txt") });
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found.at(0), ModelIndex(rowOf("b.txt"), -1));
     EXPECT_EQ(found.at(1), ModelIndex(rowOf("a.txt"), -1));

@@ -34,7 +34,8 @@ protected:
         const fs::path home(std::getenv("HOME"));
         qor::testing::writeFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs",
             "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
-        tree = home / "Documents" / ("tree-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        tree = home / "Documents"
+            / ("tree-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(tree);
         fs::create_directories(tree / "alpha" / "deep" / "deeper");
         fs::create_directories(tree / "beta" / "b1");
@@ -122,12 +123,11 @@ TEST_F(FileTree, AFolderIsListedOnDemandOncePerRequestRun)
     const ModelIndex index = model->indexOf(node);
     std::vector<std::string> log;
     model->rowsInserted.connect(nullptr, [&](const ModelIndex& parent, int first, int last) {
-        log.push_back((model->valueAt(parent) == node ? "ins " : "ins elsewhere ") + std::to_string(first) + "-"
-            + std::to_string(last));
+        log.push_back((model->valueAt(parent) == node ? "ins " : "ins elsewhere ") + std::to_string(first)
+            + "-" + std::to_string(last));
     });
-    model->dataChanged.connect(nullptr, [&](const ModelSelection& cells) {
-        log.push_back(cells.isEmpty() ? "all changed" : "changed");
-    });
+    model->dataChanged.connect(nullptr,
+        [&](const ModelSelection& cells) { log.push_back(cells.isEmpty() ? "all changed" : "changed"); });
     // two requests before the loop runs: queued once, listed once
     EXPECT_EQ(model->rowCount(index), 0);
     EXPECT_EQ(model->rowCount(index), 0);
@@ -177,7 +177,8 @@ TEST_F(FileTree, RefreshFollowsTheDisk)
     fs::create_directories(tree / "alpha" / "wide");
     std::vector<std::string> log;
     model->rowsRemoved.connect(nullptr, [&](const ModelIndex& parent, int first, int) {
-        log.push_back("removed " + model->valueAt(parent)->value.displayName.utf8_string() + " " + std::to_string(first));
+        log.push_back("removed " + model->valueAt(parent)->value.displayName.utf8_string() + " "
+            + std::to_string(first));
     });
     model->refresh();
     std::vector<std::string> after = before;
@@ -187,7 +188,8 @@ TEST_F(FileTree, RefreshFollowsTheDisk)
     EXPECT_EQ(child(node, "alpha"), alpha) << "a folder that is still there keeps its node";
     EXPECT_TRUE(alpha->value.populated);
     EXPECT_EQ(names(alpha), (std::vector<std::string> { "deep", "wide" }));
-    EXPECT_EQ(log, (std::vector<std::string> { "removed " + tree.filename().string() + " " + std::to_string(betaRow) }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "removed " + tree.filename().string() + " " + std::to_string(betaRow) }));
     settle();
 }
 
@@ -198,7 +200,8 @@ TEST_F(FileTree, MovingNodes)
     FileTreeNode* deep = child(alpha, "deep");
     ASSERT_NE(deep, nullptr);
     // into its own descendant: nothing changes
-    EXPECT_FALSE(model->dropSelection(2, model->indexOf(deep), ModelSelection(model->indexOf(alpha)), nullptr));
+    EXPECT_FALSE(
+        model->dropSelection(2, model->indexOf(deep), ModelSelection(model->indexOf(alpha)), nullptr));
     EXPECT_EQ(names(node), (std::vector<std::string> { "alpha", "beta", "gamma" }));
     // a parent together with its child: the parent moves, the child comes along
     ModelSelection both;
@@ -247,7 +250,9 @@ TEST(FileInfo, TypeNamesAndIconsOfFiles)
     qor::testing::writeFile(folder / "notes.txt", "x");
     qor::testing::writeFile(folder / "car.daq", "x");
     fs::create_directories(folder / "sub");
-    auto list = [](const fs::path& p) { return platform::shell::IdListPtr(platform::shell::idListOfPath(p.string())); };
+    auto list = [](const fs::path& p) {
+        return platform::shell::IdListPtr(platform::shell::idListOfPath(p.string()));
+    };
     const struct
     {
         const char* name;
@@ -264,8 +269,7 @@ TEST(FileInfo, TypeNamesAndIconsOfFiles)
         EXPECT_EQ(gui::wx::shellTypeDescription(l.get()), String(c.type));
         EXPECT_FALSE(gui::wx::shellIcon(l.get(), platform::shell::SHGFI_SMALLICON).isNull());
     }
-    EXPECT_EQ(gui::wx::mimeIconNames("text/plain"),
-        (std::vector<String> { "text-plain", "text-x-generic" }));
+    EXPECT_EQ(gui::wx::mimeIconNames("text/plain"), (std::vector<String> { "text-plain", "text-x-generic" }));
     EXPECT_TRUE(gui::wx::mimeIconNames("../../etc/passwd").empty());
     EXPECT_TRUE(gui::wx::mimeTypeComment("text/../../etc/passwd").empty());
     EXPECT_TRUE(gui::wx::mimeTypeComment("no/such-type").empty());
