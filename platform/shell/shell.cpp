@@ -554,7 +554,8 @@ public:
         return com::FAILED(hr) ? hr : setName(name, text);
     }
 
-    HRESULT SetNameOf(void*, const ITEMIDLIST* list, const wchar_t* name, DWORD, ITEMIDLIST** newList) override
+    HRESULT SetNameOf(
+        void*, const ITEMIDLIST* list, const wchar_t* name, DWORD, ITEMIDLIST** newList) override
     {
         if (newList)
             *newList = nullptr;

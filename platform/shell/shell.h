@@ -86,8 +86,8 @@ struct IShellFolder : com::IUnknown
     /// folder; the name is a plain name, never a path. E_INVALIDARG for a name that is not one or an
     /// item that cannot be renamed (the Desktop's own items), HRESULT_FROM_WIN32(183) when the name
     /// is taken, the system's error otherwise. `newList` (may be null) gets the item's new list.
-    virtual HRESULT SetNameOf(void* owner, const ITEMIDLIST* list, const wchar_t* name, DWORD flags,
-        ITEMIDLIST** newList)
+    virtual HRESULT SetNameOf(
+        void* owner, const ITEMIDLIST* list, const wchar_t* name, DWORD flags, ITEMIDLIST** newList)
         = 0;
 
 protected:

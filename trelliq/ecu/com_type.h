@@ -128,9 +128,12 @@ public:
     /// own arithmetic (an empty number when the scalar gives 0), rounded half away from zero for
     /// integer fields, kept at 0 or above for unsigned fields, then clamped to the field's type and
     /// cut to its bits, sign-extended for signed fields.
-    Number toRawReciprocalUnsigned(const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
-    Number toRawReciprocalSigned(const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
-    Number toRawReciprocalFloat(const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+    Number toRawReciprocalUnsigned(
+        const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+    Number toRawReciprocalSigned(
+        const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+    Number toRawReciprocalFloat(
+        const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
 
     /// The general rule, whatever is bound (the reference of the bound routines).
     Number generalToEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration);

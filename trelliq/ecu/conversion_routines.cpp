@@ -299,8 +299,8 @@ void ComType::chooseToRawRoutine(ICalibration* calibration)
     if (shape == ConversionShape::Reciprocal && withScalar)
         toRawRoutine_.routine = selectReciprocalToRaw(*this);
     else
-        toRawRoutine_.routine
-            = internal::ConversionFamily::rawMember(shape, withScalar, internal::ConversionFamily::kindOf(*this));
+        toRawRoutine_.routine = internal::ConversionFamily::rawMember(
+            shape, withScalar, internal::ConversionFamily::kindOf(*this));
     toRawRoutine_.adjustment = 0;
     toRawRoutine_.marker = 0;
 }

@@ -296,7 +296,8 @@ TEST_F(Namespace, RenamingStaysInsideTheFolder)
     ITEMIDLIST* home = nullptr;
     ASSERT_EQ(SHGetFolderLocation(CSIDL_PERSONAL, &home), S_OK);
     const IdListPtr documents(home);
-    EXPECT_EQ(desktop->SetNameOf(nullptr, documents.get(), L"Other", 0, nullptr), platform::com::E_INVALIDARG);
+    EXPECT_EQ(
+        desktop->SetNameOf(nullptr, documents.get(), L"Other", 0, nullptr), platform::com::E_INVALIDARG);
     EXPECT_TRUE(fs::exists(this->home / "Docs"));
 }
 
