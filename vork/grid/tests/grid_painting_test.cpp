@@ -434,11 +434,9 @@ TEST(GridScrollBars, DarkThemeGridDrawsItsOwnBarsBesideTheViewport)
 
 TEST(GridScrollBars, HiddenBarsStayHiddenInTheDarkTheme)
 {
-    std::unique_ptr<GridFrame> f;
-    {
-        ThemeScope dark(1);
-        f = std::make_unique<GridFrame>(wxSize(300, 200));
-    }
+    // the theme stays for the whole test: the bars' palette is kept from their first painting
+    ThemeScope dark(1);
+    auto f = std::make_unique<GridFrame>(wxSize(300, 200));
     TestGrid* grid = f->grid;
     grid->setTable(100, 1);
     grid->hideScrollBars();

@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -325,12 +326,14 @@ bool cellShows(gui::wx::AbstractTreeGrid& grid, int row, const wxColour& colour)
 
 TEST(TreeModel, AnExpandedRowShowsTheStateIcon)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "tree model", wxPoint(40, 40));
-    auto* grid = new gui::wx::TreeGrid(frame, wxHSCROLL | wxVSCROLL);
+    auto tree = sampleTree();
+    // The window goes before the model, at once: a window left for a later loop pass would paint
+    // with the model gone.
+    std::unique_ptr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "tree model", wxPoint(40, 40)));
+    auto* grid = new gui::wx::TreeGrid(frame.get(), wxHSCROLL | wxVSCROLL);
     frame->SetClientSize(wxSize(240, 160));
     grid->SetSize(frame->GetClientSize());
     frame->Show();
-    auto tree = sampleTree();
     const wxColour closed(200, 30, 30);
     const wxColour open(30, 30, 200);
     for (const char* name : { "a", "a1", "a2", "a21", "b", "c" }) {
@@ -354,10 +357,9 @@ TEST(TreeModel, AnExpandedRowShowsTheStateIcon)
     EXPECT_TRUE(cellShows(*grid, 0, open));
     EXPECT_FALSE(cellShows(*grid, 0, closed));
     EXPECT_TRUE(cellShows(*grid, 1, closed)); // a1 has no children
-    gui::wx::testing::saveScreenshot(frame, "tree-model-state-icon");
+    gui::wx::testing::saveScreenshot(frame.get(), "tree-model-state-icon");
     // the model makes no editors of its own
     EXPECT_EQ(tree->createEditor(grid, tree.get(), grid->index(0, 0), EditorAlignment(), grid), nullptr);
-    frame->Destroy();
 }
 
 } // namespace
