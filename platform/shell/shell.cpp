@@ -8,6 +8,8 @@
 #include "platform/error_text/error_text.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ constexpr char kindMount = 'M';
 constexpr char kindEntry = 'F';
 constexpr std::uint32_t errorFileNotFound = 2;
 constexpr std::uint32_t errorDirectory = 267;
+constexpr std::uint32_t errorAlreadyExists = 183;
 
 struct Item
 {
@@ -266,7 +269,7 @@ bool lexicalItems(const std::string& text, Items& out)
 HRESULT attributesOf(const Items& items, ULONG& out)
 {
     if (items.empty()) {
-        out = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
+        out = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
         return S_OK;
     }
     const std::optional<std::string> path = pathOf(items);
@@ -276,7 +279,7 @@ HRESULT attributesOf(const Items& items, ULONG& out)
     if (::stat(path->c_str(), &st) != 0 && ::lstat(path->c_str(), &st) != 0)
         return errnoResult(errno);
     if (S_ISDIR(st.st_mode))
-        out = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR;
+        out = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
     else if (items.size() > 1)
         out = SFGAO_FILESYSTEM | SFGAO_STREAM;
     else
@@ -551,6 +554,48 @@ public:
         return com::FAILED(hr) ? hr : setName(name, text);
     }
 
+    HRESULT SetNameOf(
+        void*, const ITEMIDLIST* list, const wchar_t* name, DWORD, ITEMIDLIST** newList) override
+    {
+        if (newList)
+            *newList = nullptr;
+        if (!list || !name)
+            return E_INVALIDARG;
+        Items relative;
+        if (base_.empty() || !itemsOf(list, relative, true) || relative.size() != 1)
+            return E_INVALIDARG; // the Desktop's items are not entries of a folder
+        const std::string newName = narrow(name);
+        if (!validName(newName) || newName.find('\\') != std::string::npos)
+            return E_INVALIDARG; // a plain name: no separator of either kind
+        Items from = base_;
+        from.push_back(relative[0]);
+        Items to = base_;
+        to.push_back({ kindEntry, newName });
+        const std::optional<std::string> source = pathOf(from);
+        const std::optional<std::string> target = pathOf(to);
+        if (!source || !target)
+            return E_FAIL;
+        if (*source != *target) {
+            // renameat2 refuses to replace an existing name; without it the check comes first
+            if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) != 0) {
+                const int error = errno;
+                if (error != EINVAL && error != ENOSYS)
+                    return error == EEXIST ? HRESULT_FROM_WIN32(errorAlreadyExists) : errnoResult(error);
+                struct stat st;
+                if (::lstat(target->c_str(), &st) == 0)
+                    return HRESULT_FROM_WIN32(errorAlreadyExists);
+                if (::rename(source->c_str(), target->c_str()) != 0)
+                    return errnoResult(errno);
+            }
+        }
+        if (newList) {
+            *newList = listOf({ to.back() });
+            if (!*newList)
+                return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    }
+
     HRESULT GetCurFolder(ITEMIDLIST** list) override
     {
         if (!list)
@@ -697,6 +742,25 @@ std::wstring typeNameOf(const ITEMIDLIST* list)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return wide(extension) + L" File";
+}
+
+std::wstring iconNameOf(const ITEMIDLIST* list, unsigned flags)
+{
+    Items items;
+    if (!itemsOf(list, items, false))
+        return {};
+    if (items.empty())
+        return L"user-desktop";
+    const Item& last = items.back();
+    if (last.kind == kindUser) {
+        static const wchar_t* const names[] = { L"user-home", L"folder-documents", L"folder-download" };
+        return names[static_cast<std::uint8_t>(last.data[0])];
+    }
+    if (last.kind == kindMount)
+        return L"drive-harddisk";
+    if (!isDirectory(pathOf(items).value_or(std::string())))
+        return {};
+    return (flags & SHGFI_OPENICON) ? L"folder-open" : L"folder";
 }
 
 bool takeStrRet(STRRET& name, const ITEMIDLIST* item, std::wstring& text)

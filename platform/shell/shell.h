@@ -22,6 +22,8 @@ inline constexpr ULONG SFGAO_HIDDEN = 0x00080000;
 inline constexpr ULONG SFGAO_FILESYSANCESTOR = 0x10000000;
 inline constexpr ULONG SFGAO_FOLDER = 0x20000000;
 inline constexpr ULONG SFGAO_FILESYSTEM = 0x40000000;
+/// Set for every folder: it may hold sub-folders (the namespace does not look).
+inline constexpr ULONG SFGAO_HASSUBFOLDER = 0x80000000;
 
 /// Display name kinds.
 inline constexpr DWORD SHGDN_NORMAL = 0;
@@ -80,6 +82,13 @@ struct IShellFolder : com::IUnknown
     /// The attributes that all the items have, within the bits asked for in *inOut.
     virtual HRESULT GetAttributesOf(com::UINT count, const ITEMIDLIST** items, ULONG* inOut) = 0;
     virtual HRESULT GetDisplayNameOf(const ITEMIDLIST* list, DWORD flags, STRRET* name) = 0;
+    /// Renames the item (a file or folder entry, one item relative to this folder) within this
+    /// folder; the name is a plain name, never a path. E_INVALIDARG for a name that is not one or an
+    /// item that cannot be renamed (the Desktop's own items), HRESULT_FROM_WIN32(183) when the name
+    /// is taken, the system's error otherwise. `newList` (may be null) gets the item's new list.
+    virtual HRESULT SetNameOf(
+        void* owner, const ITEMIDLIST* list, const wchar_t* name, DWORD flags, ITEMIDLIST** newList)
+        = 0;
 
 protected:
     ~IShellFolder() = default;
@@ -111,6 +120,14 @@ bool SHGetPathFromIDListW(const ITEMIDLIST* list, std::wstring& path);
 ITEMIDLIST* idListOfPath(const std::string& path);
 /// The type name of an item: "Folder", "System Folder", "<EXT> File" or "File".
 std::wstring typeNameOf(const ITEMIDLIST* list);
+
+/// Flags of iconNameOf.
+inline constexpr unsigned SHGFI_SMALLICON = 0x1;
+inline constexpr unsigned SHGFI_OPENICON = 0x2;
+/// The icon theme's name for an item that is not a file: the Desktop, the user folders, the
+/// mounted file systems and folders (the open folder with SHGFI_OPENICON). Empty for files, whose
+/// icon follows their type, and for lists this namespace does not make.
+std::wstring iconNameOf(const ITEMIDLIST* list, unsigned flags);
 
 /// The text of a returned name (narrow forms read in the ANSI code page); wide text is freed.
 /// `item` is the list that was asked about (for the offset form). False for an unknown form.

@@ -123,6 +123,18 @@ public:
     const ConversionRoutine& toEngineeringRoutine() const { return toEngineeringRoutine_; }
     const ConversionRoutine& toRawRoutine() const { return toRawRoutine_; }
     std::uint64_t rawMask() const { return rawMask_; }
+    /// The value-to-raw routines of a reciprocal scaling behind a user scalar whose factor and
+    /// offset are not both floating-point: raw = factor / scalar(value) - offset in the numbers'
+    /// own arithmetic (an empty number when the scalar gives 0), rounded half away from zero for
+    /// integer fields, kept at 0 or above for unsigned fields, then clamped to the field's type and
+    /// cut to its bits, sign-extended for signed fields.
+    Number toRawReciprocalUnsigned(
+        const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+    Number toRawReciprocalSigned(
+        const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+    Number toRawReciprocalFloat(
+        const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
+
     /// The general rule, whatever is bound (the reference of the bound routines).
     Number generalToEngineering(const Number& raw, const ElementIndexes& indexes, ICalibration* calibration);
     Number generalToRaw(const Number& value, const ElementIndexes& indexes, ICalibration* calibration);
@@ -184,6 +196,7 @@ protected:
 
 private:
     friend struct internal::ConversionFamily;
+    Number toRawReciprocal(const Number& value, ICalibration* calibration, bool nonNegative);
     friend void greatestOverElements(ComType&, vork::Number&, std::uint32_t, ICalibration*);
     friend void leastOverElements(ComType&, vork::Number&, std::uint32_t, ICalibration*);
 
@@ -232,6 +245,10 @@ private:
     std::uint64_t rawMask_ = ~std::uint64_t(0);
     std::int32_t bindingStamp_ = 0;
 };
+
+/// The routine of a reciprocal scaling behind a user scalar (factor and offset not both
+/// floating-point): the floating one for a floating-point field, else the signed or the unsigned one.
+ConversionRoutine::Function selectReciprocalToRaw(ComType& item);
 
 /// The extremes over every element of an item with dimensions (at most three, the last one
 /// innermost): the greatest of the elements' maxima, the least of their minima, and the least and

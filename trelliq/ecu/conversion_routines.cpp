@@ -241,12 +241,66 @@ void ComType::chooseToEngineeringRoutine(ICalibration* calibration)
     toEngineeringRoutine_.marker = 0;
 }
 
+Number ComType::toRawReciprocal(const Number& value, ICalibration* calibration, bool nonNegative)
+{
+    Number v = value;
+    if (UserScalar* scalar = userScalar(calibration))
+        v = scalar->unapply(v, calibration);
+    const std::uint32_t type = rawType(calibration);
+    Number r;
+    if (!payloadIsZero(v)) {
+        r = (gain_ / v) - offsetValue_;
+        if ((type & 0x40) == 0)
+            roundNumber(r);
+        if (nonNegative && r < Number::fromUnsigned(0, Number::U32))
+            r = Number::fromUnsigned(0, Number::U32);
+    }
+    r = clampRaw(r);
+    const vork::RawFieldLayout layout = rawFieldLayout();
+    const std::uint64_t bits = r.payload() & layout.valueMask;
+    return Number::fromBits(r.type(), bits | (std::uint64_t(0) - (bits & layout.signBit)));
+}
+
+Number ComType::toRawReciprocalUnsigned(const Number& value, const ElementIndexes&, ICalibration* calibration)
+{
+    return toRawReciprocal(value, calibration, true);
+}
+
+Number ComType::toRawReciprocalSigned(const Number& value, const ElementIndexes&, ICalibration* calibration)
+{
+    return toRawReciprocal(value, calibration, false);
+}
+
+Number ComType::toRawReciprocalFloat(const Number& value, const ElementIndexes&, ICalibration* calibration)
+{
+    return toRawReciprocal(value, calibration, false);
+}
+
+ConversionRoutine::Function selectReciprocalToRaw(ComType& item)
+{
+    const std::uint32_t type = item.rawType(nullptr);
+    if ((type & 0x40) != 0)
+        return [](ComType& c, const Number& v, const ElementIndexes& i, ICalibration* k) {
+            return c.toRawReciprocalFloat(v, i, k);
+        };
+    if (item.isSigned())
+        return [](ComType& c, const Number& v, const ElementIndexes& i, ICalibration* k) {
+            return c.toRawReciprocalSigned(v, i, k);
+        };
+    return [](ComType& c, const Number& v, const ElementIndexes& i, ICalibration* k) {
+        return c.toRawReciprocalUnsigned(v, i, k);
+    };
+}
+
 void ComType::chooseToRawRoutine(ICalibration* calibration)
 {
     const bool withScalar = activeUserScalar(calibration) != nullptr;
     const ConversionShape shape = conversionShape(calibration);
-    toRawRoutine_.routine
-        = internal::ConversionFamily::rawMember(shape, withScalar, internal::ConversionFamily::kindOf(*this));
+    if (shape == ConversionShape::Reciprocal && withScalar)
+        toRawRoutine_.routine = selectReciprocalToRaw(*this);
+    else
+        toRawRoutine_.routine = internal::ConversionFamily::rawMember(
+            shape, withScalar, internal::ConversionFamily::kindOf(*this));
     toRawRoutine_.adjustment = 0;
     toRawRoutine_.marker = 0;
 }

@@ -324,6 +324,16 @@ std::uint32_t EcuObject::rawType(ICalibration*)
     return type;
 }
 
+vork::RawFieldLayout EcuObject::rawFieldLayout()
+{
+    vork::RawFieldDescription description;
+    description.size = static_cast<int>(Number::widthOf(rawType(nullptr)));
+    description.mask = bitMask();
+    description.shift = bitShift_;
+    description.kind = floating_ ? 3 : signed_ ? 2 : 1;
+    return vork::RawFieldLayout(description);
+}
+
 bool EcuObject::isSingleBit(ICalibration*)
 {
     return bitMask() != 0 && std::has_single_bit(bitMask());

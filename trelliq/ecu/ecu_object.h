@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trelliq/ecu/qin_item.h"
+#include "vork/value/raw_field_layout.h"
 
 namespace vorkcom {
 
@@ -95,6 +96,9 @@ public:
     Number clampRaw(const Number& value);
     /// The value masked and sign-extended by the raw codec, the type kept.
     Number signExtend(const Number& value) const { return codec_.signExtend(value); }
+    /// The raw field of one element: the raw type's width, the item's bit mask and shift, and its
+    /// kind (3 floating, 2 signed, 1 unsigned).
+    vork::RawFieldLayout rawFieldLayout();
     void replaceProfile(std::int32_t oldIndex, std::int32_t newIndex);
     bool hasViewRange() const;
     void viewRange(Number* minimum, Number* maximum) const;

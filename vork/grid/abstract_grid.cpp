@@ -1222,9 +1222,9 @@ void AbstractGrid::onViewportPaint(wxPaintEvent&)
     wxPaintDC target(viewport_);
     if (memory.IsOk())
         blitBuffer(memory, target);
-    for (GridHeader* h : { columnHeader_.get(), rowHeader_.get() })
-        if (h && h->window())
-            h->window()->Update();
+    // The headers are not updated from here: GTK draws a window's widgets in one pass, so an
+    // invalid header is drawn in this pass anyway, and a synchronous update from inside the pass
+    // begins a second drawing context on the same window (a crash).
 }
 
 void AbstractGrid::paintStrip(wxMemoryDC& dc, const wxRect& rect)

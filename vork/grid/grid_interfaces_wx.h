@@ -20,6 +20,7 @@ class AbstractGrid;
 
 /// Bits of GridCellPaintContext::state.
 enum GridCellStateBits : int {
+    CellExpanded = 0x01, ///< a tree row that shows its children
     CellCurrent = 0x02,
     CellCheckable = 0x04,
     CellChecked = 0x08,

@@ -187,6 +187,8 @@ void AbstractTreeGrid::paintCell(GridCellPaintContext& context, wxDC& dc, const 
         const ModelIndex i = index(context.row, 0);
         const bool children = proxy_->hasChildren(i);
         const bool expanded = proxy_->isRowExpanded(i);
+        if (expanded)
+            context.state |= CellExpanded;
         if (layout.text.x > context.cellRect.x) {
             eraseTreeArea(context,
                 wxRect(context.cellRect.x, context.cellRect.y, layout.text.x - context.cellRect.x,

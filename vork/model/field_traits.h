@@ -51,6 +51,7 @@ public:
         std::map<int, ColourGetter> colours; ///< roles 15 (text) and 16 (background)
         FlagsGetter flagsGetter; ///< when set, decides the field's flags
         std::uint32_t flags = 0; ///< combined with ItemPlain when there is no flags getter
+        bool showsIcon = false; ///< tree models draw the value's icon of role 10 (11 when expanded)
     };
 
     virtual ~FieldTraits() = default;

@@ -20,9 +20,17 @@ FileListItem::FileListItem(const FileListItem& other)
     : name(other.name)
     , idList(ILClone(other.idList.get()))
     , index(other.index)
+    , icon(other.icon)
     , extraText(other.extraText)
     , parsingName(other.parsingName)
     , numbers(other.numbers)
+    , sortKey(other.sortKey)
+    , attributes(other.attributes)
+    , size(other.size)
+    , creationTime(other.creationTime)
+    , lastWriteTime(other.lastWriteTime)
+    , lastAccessTime(other.lastAccessTime)
+    , fileDataRead(other.fileDataRead)
     , typeName_(other.typeName_)
     , typeNameKnown_(other.typeNameKnown_)
 {
@@ -35,9 +43,17 @@ FileListItem& FileListItem::operator=(const FileListItem& other)
         name = copy.name;
         idList = std::move(copy.idList);
         index = copy.index;
+        icon = copy.icon;
         extraText = copy.extraText;
         parsingName = copy.parsingName;
         numbers = copy.numbers;
+        sortKey = copy.sortKey;
+        attributes = copy.attributes;
+        size = copy.size;
+        creationTime = copy.creationTime;
+        lastWriteTime = copy.lastWriteTime;
+        lastAccessTime = copy.lastAccessTime;
+        fileDataRead = copy.fileDataRead;
         typeName_ = copy.typeName_;
         typeNameKnown_ = copy.typeNameKnown_;
     }
@@ -51,6 +67,12 @@ const String& FileListItem::typeName()
         typeNameKnown_ = true;
     }
     return typeName_;
+}
+
+void FileListItem::setTypeName(const String& name)
+{
+    typeName_ = name;
+    typeNameKnown_ = true;
 }
 
 String FileListItem::editingName() const

@@ -17,7 +17,9 @@
 
 namespace vork::gui::wx {
 
-/// One listed entry. Copies are deep.
+class Icon;
+
+/// One listed entry. Copies are deep (the icon, an immutable reference, is shared).
 struct FileListItem
 {
     FileListItem() = default;
@@ -26,15 +28,30 @@ struct FileListItem
 
     /// The type name, asked of the shell on the first call and kept.
     const String& typeName();
+    /// Whether the type name was asked for or given already.
+    bool typeNameKnown() const { return typeNameKnown_; }
+    /// Gives the type name (the list model asks the MIME database for it).
+    void setTypeName(const String& name);
     /// The name for in-place editing.
     String editingName() const;
 
     String name; ///< in-folder display name
     platform::shell::IdListPtr idList; ///< absolute
     std::int32_t index = -1;
+    /// The item's shell icon, empty until the list model first draws it.
+    std::shared_ptr<const Icon> icon;
     String extraText;
     String parsingName; ///< the full path of a file-system entry
     std::array<std::uint8_t, 32> numbers {}; ///< numeric details, filled by the list model
+    String sortKey; ///< made by the list model on first use
+
+    /// File data, read by the list model on demand (file attribute bits: 0x10 a folder).
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    std::uint64_t creationTime = 0; ///< file times: 100 ns units since 1601 (UTC)
+    std::uint64_t lastWriteTime = 0;
+    std::uint64_t lastAccessTime = 0;
+    bool fileDataRead = false;
 
 private:
     String typeName_;

@@ -4,6 +4,7 @@
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/thread/app.h"
+#include "vork/value/colour_text.h"
 
 #include <wx/colour.h>
 #include <wx/settings.h>
@@ -48,46 +49,9 @@ void SmartColourBase::notifyReplaced(IColourSource* replacement)
 
 String colourToText(const Rgba& c)
 {
-    FormatArgs f(c.alpha == 255 ? "%1, %2, %3" : "%1, %2, %3, %4");
-    f.argInt(c.red).argInt(c.green).argInt(c.blue);
-    if (c.alpha != 255)
-        f.argInt(c.alpha);
-    return f.str();
-}
-
-bool colourFromText(const String& text, Rgba& c)
-{
-    String t = text.trimmed();
-    if (t.StartsWith("#")) {
-        String digits = t.Mid(1);
-        if (digits.length() != 6 && digits.length() != 8)
-            return false;
-        unsigned long v = 0;
-        if (!digits.ToULong(&v, 16))
-            return false;
-        if (digits.length() == 6) {
-            c = { std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255 };
-        } else {
-            c = { std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), std::uint8_t(v >> 24) };
-        }
-        return true;
-    }
-    std::list<String> parts;
-    splitString(parts, t, L',', false);
-    if (parts.size() < 3)
-        return false;
-    std::uint8_t* channels[4] = { &c.red, &c.green, &c.blue, &c.alpha };
-    int i = 0;
-    for (const String& p : parts) {
-        if (i == 4)
-            break;
-        bool ok = true;
-        int v = p.trimmed().toInt(&ok, 10);
-        if (!ok || p.trimmed().empty())
-            return false;
-        *channels[i++] = std::uint8_t(v);
-    }
-    return true;
+    String out;
+    colourToDecimalText(c, out);
+    return out;
 }
 
 wxColour toWxColour(const Rgba& c)
@@ -152,7 +116,7 @@ SmartColour::SmartColour(const char* text)
 {
     String t(text);
     Rgba v = opaqueBlack;
-    if (colourFromText(t, v)) {
+    if (colourFromText(t.trimmed(), v)) {
         value_ = defaultValue_ = v;
         return;
     }
@@ -356,7 +320,7 @@ bool SmartColour::fromString(const String& text, SmartColour& out)
     }
     if (parts.size() == 1) {
         Rgba v = opaqueBlack;
-        bool ok = colourFromText(parts.front(), v);
+        bool ok = colourFromText(parts.front().trimmed(), v);
         out.setColour(v);
         return ok;
     }

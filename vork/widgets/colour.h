@@ -7,6 +7,7 @@
 #include "vork/base/string.h"
 #include "vork/signals/guarded.h"
 #include "vork/value/colour.h"
+#include "vork/value/colour_text.h"
 #include "vork/widgets/observer_list.h"
 
 #include <cstdint>
@@ -327,11 +328,11 @@ public:
     static int indexOf(const String& name);
 };
 
-/// "r, g, b" for opaque colours, else "r, g, b, a".
+/// "r, g, b" for opaque colours, else "r, g, b, a" (vork::colourToDecimalText).
 String colourToText(const Rgba& colour);
-/// Reads "#RRGGBB", "#AARRGGBB" or three or four comma-separated numbers into `colour`; with three
-/// numbers the alpha stays. False on failure (channels read before the failure stay).
-bool colourFromText(const String& text, Rgba& colour);
+/// Reads "#RRGGBB", "#AARRGGBB" or three or four comma-separated numbers; with three numbers the
+/// alpha stays. False on failure (channels read before the failure stay).
+using vork::colourFromText;
 wxColour toWxColour(const Rgba& colour);
 Rgba fromWxColour(const wxColour& colour);
 

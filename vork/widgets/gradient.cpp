@@ -39,7 +39,7 @@ Gradient::Gradient()
     normalise();
 }
 
-void Gradient::detachIfShared()
+void Gradient::detach()
 {
     if (data_->isShared())
         data_ = RCPtr<Data>(new Data(*data_));
@@ -47,7 +47,7 @@ void Gradient::detachIfShared()
 
 void Gradient::normalise()
 {
-    detachIfShared();
+    detach();
     Data& d = *data_;
     if (d.index.empty()) {
         d.stops.emplace_back();
@@ -65,7 +65,7 @@ void Gradient::normalise()
 
 int Gradient::addStop(const Stop& stop, double position)
 {
-    detachIfShared();
+    detach();
     Data& d = *data_;
     d.stops.push_back(stop);
     Stop* added = &d.stops.back();
@@ -80,9 +80,30 @@ int Gradient::addStop(const Stop& stop, double position)
 
 SmartColour& Gradient::stopColour(int index)
 {
-    detachIfShared();
+    return mutableStopColour(index).colour;
+}
+
+Gradient::Stop& Gradient::mutableStopColour(int index)
+{
+    detach();
     data_->setShareable(false);
-    return data_->index[std::size_t(index)].stop->colour;
+    return *data_->index[std::size_t(index)].stop;
+}
+
+Gradient::Data& Gradient::mutableData()
+{
+    detach();
+    data_->setShareable(false);
+    return *data_;
+}
+
+int Gradient::indexOf(const Stop* stop) const
+{
+    const std::vector<Entry>& index = data_->index;
+    for (std::size_t i = 0; i < index.size(); ++i)
+        if (index[i].stop == stop)
+            return int(i);
+    return -1;
 }
 
 void Gradient::clear()

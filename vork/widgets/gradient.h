@@ -31,13 +31,26 @@ public:
     /// Two default stops at 0 and 1.
     Gradient();
 
+    class Data;
+
     /// Copies the stop, clamps the position to [0, 1] and keeps the stops in position order (after
     /// those already at that position). Returns the new stop's index.
     int addStop(const Stop& stop, double position);
     /// The colour of a stop, to change it; data handed out this way is never shared again.
     SmartColour& stopColour(int index);
+    /// The stop record (colour, bias and curve), to change it; never shared again.
+    Stop& mutableStopColour(int index);
+    /// The data, to change it; never shared again.
+    Data& mutableData();
+    /// Takes a private copy of the data while another gradient shares it.
+    void detach();
+    /// At least two stops, the first at 0, the last at 1, every position within [0, 1].
+    void normalise();
+    /// The index of the stop whose record this is, -1 when no stop of this gradient has it.
+    int indexOf(const Stop* stop) const;
     /// Back to two default stops.
     void clear();
+    void reset() { clear(); }
     /// The ramp's colour at x (clamped to [0, 1]).
     void colourAt(double x, Rgba& out) const;
     Rgba colourAt(double x) const;
@@ -70,9 +83,6 @@ public:
     };
 
 private:
-    void detachIfShared();
-    void normalise();
-
     RCPtr<Data> data_;
 };
 

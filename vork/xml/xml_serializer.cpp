@@ -451,4 +451,11 @@ String escapeXmlText(const String& text)
     return out;
 }
 
+void parseXmlText(Dom& document, XmlParseResult& result, const String& text)
+{
+    XmlSerializer reader;
+    reader.setThrowOnError(false);
+    result = reader.parse(document, text);
+}
+
 } // namespace vork

@@ -103,4 +103,8 @@ private:
 /// Text escaped as the default writer escapes element text.
 String escapeXmlText(const String& text);
 
+/// Parses text into the document with the default reader settings; result says whether it parsed
+/// and where the first error was found. Never throws.
+void parseXmlText(Dom& document, XmlParseResult& result, const String& text);
+
 } // namespace vork

@@ -138,7 +138,7 @@ TEST_F(Namespace, DisplayNamesAndAttributes)
         ULONG attributes;
     } attributes[] = {
         { "file", file.get(), SFGAO_FILESYSTEM | SFGAO_STREAM },
-        { "folder", dir.get(), SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR },
+        { "folder", dir.get(), SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER },
         { "hidden file", hidden.get(), SFGAO_FILESYSTEM | SFGAO_STREAM | SFGAO_HIDDEN },
     };
     for (const auto& a : attributes) {
@@ -250,4 +250,86 @@ TEST(StrRet, ThreeForms)
     STRRET unknown;
     unknown.uType = 7;
     EXPECT_FALSE(takeStrRet(unknown, nullptr, text));
+}
+
+TEST_F(Namespace, RenamingStaysInsideTheFolder)
+{
+    fs::create_directories(folder / "sub");
+    qor::testing::writeFile(folder / "a.txt", "a");
+    qor::testing::writeFile(folder / "taken.txt", "t");
+    const IdListPtr list = parse(folder);
+    ComPtr<IShellFolder> in;
+    ASSERT_EQ(desktop->BindToObject(list.get(), nullptr, IShellFolder::iid, in.putVoid()), S_OK);
+    const IdListPtr a(ILMakeItem(std::string("F") + "a.txt"));
+    const struct
+    {
+        const char* name;
+        const wchar_t* newName;
+        platform::com::HRESULT result;
+    } refused[] = {
+        { "a name that is taken", L"taken.txt", platform::com::HRESULT_FROM_WIN32(183) },
+        { "a path into a sub-folder", L"sub/a.txt", platform::com::E_INVALIDARG },
+        { "a backslash path", L"sub\\a.txt", platform::com::E_INVALIDARG },
+        { "the parent folder", L"..", platform::com::E_INVALIDARG },
+        { "a climb out of the folder", L"../a.txt", platform::com::E_INVALIDARG },
+        { "an empty name", L"", platform::com::E_INVALIDARG },
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        ITEMIDLIST* out = reinterpret_cast<ITEMIDLIST*>(1);
+        EXPECT_EQ(in->SetNameOf(nullptr, a.get(), r.newName, SHGDN_FOREDITING, &out), r.result);
+        EXPECT_EQ(out, nullptr);
+        EXPECT_TRUE(fs::exists(folder / "a.txt"));
+        EXPECT_EQ(qor::testing::readFile(folder / "taken.txt"), "t");
+    }
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "a.txt"));
+
+    ITEMIDLIST* renamed = nullptr;
+    ASSERT_EQ(in->SetNameOf(nullptr, a.get(), L"b.txt", SHGDN_FOREDITING, &renamed), S_OK);
+    const IdListPtr b(renamed);
+    EXPECT_FALSE(fs::exists(folder / "a.txt"));
+    EXPECT_EQ(qor::testing::readFile(folder / "b.txt"), "a");
+    EXPECT_EQ(name(in.get(), b.get(), SHGDN_INFOLDER), L"b.txt");
+    // the old item is gone now
+    EXPECT_NE(in->SetNameOf(nullptr, a.get(), L"c.txt", 0, nullptr), S_OK);
+    // the Desktop's own items cannot be renamed
+    ITEMIDLIST* home = nullptr;
+    ASSERT_EQ(SHGetFolderLocation(CSIDL_PERSONAL, &home), S_OK);
+    const IdListPtr documents(home);
+    EXPECT_EQ(
+        desktop->SetNameOf(nullptr, documents.get(), L"Other", 0, nullptr), platform::com::E_INVALIDARG);
+    EXPECT_TRUE(fs::exists(this->home / "Docs"));
+}
+
+TEST_F(Namespace, IconNamesByKind)
+{
+    fs::create_directories(folder / "dir");
+    qor::testing::writeFile(folder / "file.txt", "x");
+    ITEMIDLIST* raw = nullptr;
+    ASSERT_EQ(SHGetFolderLocation(CSIDL_DESKTOP, &raw), S_OK);
+    const IdListPtr desktopList(raw);
+    ASSERT_EQ(SHGetFolderLocation(CSIDL_PERSONAL, &raw), S_OK);
+    const IdListPtr documents(raw);
+    const IdListPtr root(idListOfPath("/"));
+    const IdListPtr dir = parse(folder / "dir");
+    const IdListPtr file = parse(folder / "file.txt");
+    const struct
+    {
+        const char* name;
+        const ITEMIDLIST* list;
+        unsigned flags;
+        const wchar_t* icon;
+    } cases[] = {
+        { "the Desktop", desktopList.get(), SHGFI_SMALLICON, L"user-desktop" },
+        { "Documents", documents.get(), SHGFI_SMALLICON, L"folder-documents" },
+        { "the root file system", root.get(), SHGFI_SMALLICON, L"drive-harddisk" },
+        { "a folder", dir.get(), SHGFI_SMALLICON, L"folder" },
+        { "an open folder", dir.get(), SHGFI_SMALLICON | SHGFI_OPENICON, L"folder-open" },
+        { "a file follows its type", file.get(), SHGFI_SMALLICON, L"" },
+        { "no list", nullptr, 0, L"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(iconNameOf(c.list, c.flags), c.icon);
+    }
 }

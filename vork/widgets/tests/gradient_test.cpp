@@ -122,6 +122,74 @@ TEST(Gradient, CopiesShareUntilChangedAndHandedOutDataIsNeverShared)
     EXPECT_EQ(a.colourAt(0.5), opaqueBlack);
 }
 
+TEST(Gradient, StopPositionsAndColours)
+{
+    const Rgba black = opaqueBlack;
+    struct Case
+    {
+        const char* name;
+        double position;
+        double stored;
+    };
+    const Case positions[] = {
+        { "above 1 is 1", 1.7, 1.0 },
+        { "below 0 is 0", -0.2, 0.0 },
+        { "inside stays", 0.25, 0.25 },
+    };
+    for (const Case& c : positions) {
+        SCOPED_TRACE(c.name);
+        Gradient g;
+        const int i = g.addStop(Gradient::Stop(SmartColour(red), 0.5), c.position);
+        EXPECT_EQ(g.stopPosition(i), c.stored);
+    }
+    Gradient blackToWhite;
+    blackToWhite.stopColour(1).setColour(white);
+    const struct
+    {
+        const char* name;
+        double x;
+        Rgba colour;
+    } colours[] = {
+        { "at 0 the first stop", 0.0, black },
+        { "at 0.5 halfway, truncated", 0.5, { 127, 127, 127, 255 } },
+        { "at 1 the last stop", 1.0, white },
+    };
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(blackToWhite.colourAt(c.x), c.colour);
+    }
+}
+
+TEST(Gradient, AChangedCopyLeavesTheOriginalAlone)
+{
+    Gradient original = redToBlue();
+    Gradient copy = original;
+    copy.mutableStopColour(0).colour.setColour(green);
+    copy.addStop(Gradient::Stop(SmartColour(white), 0.5), 0.5);
+    EXPECT_EQ(original.stopCount(), 2);
+    EXPECT_EQ(original.colourAt(0), red);
+    EXPECT_EQ(copy.colourAt(0), green);
+    EXPECT_EQ(copy.stopCount(), 3);
+
+    // once its data was handed out, a gradient's later copies get data of their own
+    Gradient handed = redToBlue();
+    Gradient::Stop& stop = handed.mutableStopColour(1);
+    EXPECT_EQ(handed.indexOf(&stop), 1);
+    Gradient later = handed;
+    EXPECT_FALSE(later.sharesDataWith(handed));
+    EXPECT_EQ(later.indexOf(&stop), -1) << "the copy's stops are records of its own";
+    stop.colour.setColour(white);
+    EXPECT_EQ(later.colourAt(1), blue);
+    Gradient::Data& data = handed.mutableData();
+    EXPECT_FALSE(data.isShareable());
+    // normalising puts the ends back at 0 and 1
+    data.index.front().position = 0.3;
+    handed.normalise();
+    EXPECT_EQ(handed.stopPosition(0), 0.0);
+    handed.reset();
+    EXPECT_EQ(handed.colourAt(1), opaqueBlack);
+}
+
 TEST(Gradient, StopColoursFollowTheirSourcesInCopies)
 {
     SmartColour source(red);

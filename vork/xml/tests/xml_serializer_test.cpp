@@ -374,3 +374,36 @@ TEST(XmlRoundTrip, RandomTrees)
 }
 
 } // namespace
+
+TEST(XmlReader, ParsingText)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        bool ok;
+        int line;
+        int column;
+    } cases[] = {
+        { "a small document", "<a x=\"1\"><b/></a>", true, 0, 0 },
+        { "an unclosed element", "<a>\n<b>", false, 1, 3 },
+        { "empty text", "", false, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RCPtr<Dom> doc(new Dom);
+        XmlParseResult r;
+        r.line = r.column = -1;
+        parseXmlText(*doc, r, c.text);
+        EXPECT_EQ(r.ok, c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(r.line, c.line);
+            EXPECT_EQ(r.column, c.column);
+        }
+    }
+    RCPtr<Dom> doc(new Dom);
+    XmlParseResult r;
+    parseXmlText(*doc, r, "<a><b/></a>");
+    ASSERT_TRUE(r.ok);
+    EXPECT_NE(doc->root().findChildElement("a"), nullptr);
+}

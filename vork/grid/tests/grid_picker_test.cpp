@@ -1,0 +1,306 @@
+// The grid picker in a real window: the current index and its announcements, the accept test,
+// typed search, the keys of the open and closed popup, the wheel, and the combo popup's size.
+#include "vork/grid/grid_picker.h"
+
+#include "vork/gui/auto_complete.h"
+#include "vork/gui/transient_window.h"
+#include "vork/model/tests/test_models.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <string>
+#include <vector>
+
+namespace vork::gui::wx {
+namespace {
+
+using qor::testing::pumpFor;
+
+struct PickerFixture
+{
+    PickerFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "picker", wxPoint(40, 40));
+        auto* background = new wxPanel(frame);
+        picker = new AbstractModelGridPicker(background);
+        frame->SetClientSize(wxSize(240, 44));
+        picker->SetSize(wxRect(10, 10, 220, 24));
+        model.reset(new modeltest::ListModel);
+        model->fill({ { "Alpha", 1 }, { "Beta", 2 }, { "Gamma", 3 }, { "Delta", 4 }, { "Epsilon", 5 } });
+        picker->setModel(model.get());
+        frame->Show();
+        picker->currentChanged.connect(nullptr, [this](const ModelIndex& i) { changes.push_back(i.row()); });
+        picker->textChanged.connect(nullptr, [this](const String& t) { texts.push_back(t.utf8_string()); });
+        pumpFor(20);
+    }
+    ~PickerFixture()
+    {
+        picker->closePopup();
+        frame->Destroy();
+        pumpFor(10);
+    }
+    int gridRow() const
+    {
+        const ModelSelection& s = picker->grid()->selection();
+        return s.isEmpty() ? -1 : s.at(0).row();
+    }
+    void key(int code, bool toPopup)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        if (toPopup)
+            picker->onPopupKey(event);
+        else
+            picker->onPickerKey(event);
+    }
+
+    wxFrame* frame;
+    AbstractModelGridPicker* picker;
+    RefCountedGuardedPtr<modeltest::ListModel> model;
+    std::vector<int> changes;
+    std::vector<std::string> texts;
+};
+
+TEST(GridPicker, SettingTheCurrentIndex)
+{
+    PickerFixture f;
+    const ModelIndex beta = f.model->index(1, 0);
+    EXPECT_TRUE(f.picker->setCurrent(beta));
+    // the model picker announces the item's text in place of the index
+    EXPECT_EQ(f.texts, (std::vector<std::string> { "Beta" }));
+    EXPECT_TRUE(f.changes.empty());
+    EXPECT_EQ(f.picker->textField()->getValue(), String("Beta"));
+    gui::wx::testing::saveScreenshot(f.frame, "grid-picker");
+    // the same index again: true, and nothing is announced
+    EXPECT_TRUE(f.picker->setCurrent(beta));
+    EXPECT_EQ(f.texts.size(), 1u);
+    // assigning stores silently
+    f.picker->assignCurrent(f.model->index(3, 0));
+    EXPECT_EQ(f.picker->current().row(), 3);
+    EXPECT_EQ(f.texts.size(), 1u);
+    EXPECT_EQ(f.picker->textField()->getValue(), String("Beta"));
+}
+
+/// The bare picker with a model grid of its own.
+class PlainPicker : public GridPicker
+{
+public:
+    PlainPicker(wxWindow* parent, Model* model)
+        : GridPicker(parent)
+    {
+        auto* grid = new ModelGrid(this, wxBORDER_NONE);
+        grid->setModel(model);
+        attachGrid(grid);
+    }
+};
+
+TEST(GridPicker, TheBarePickerAnnouncesTheIndex)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "plain picker", wxPoint(40, 40));
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    model->fill({ { "one", 1 }, { "two", 2 } });
+    auto* picker = new PlainPicker(frame, model.get());
+    frame->Show();
+    std::vector<int> changes;
+    picker->currentChanged.connect(nullptr, [&](const ModelIndex& i) { changes.push_back(i.row()); });
+    EXPECT_TRUE(picker->setCurrent(model->index(1, 0)));
+    EXPECT_TRUE(picker->setCurrent(model->index(1, 0)));
+    EXPECT_TRUE(picker->setCurrent(ModelIndex()));
+    EXPECT_EQ(changes, (std::vector<int> { 1, -1 }));
+    picker->stepCurrent(1);
+    EXPECT_EQ(picker->current().row(), 0);
+    frame->Destroy();
+}
+
+TEST(GridPicker, ARefusedIndexKeepsThePopupAndTheCurrentIndex)
+{
+    PickerFixture f;
+    f.picker->setCurrent(f.model->index(0, 0));
+    f.picker->setAcceptTest([](GridPicker*, const ModelIndex& i) { return i.row() != 2; });
+    EXPECT_FALSE(f.picker->setCurrent(f.model->index(2, 0)));
+    f.picker->openPopup();
+    ASSERT_TRUE(f.picker->isPopupShown());
+    f.key(WXK_DOWN, true);
+    f.key(WXK_DOWN, true);
+    ASSERT_EQ(f.gridRow(), 2);
+    f.key(WXK_RETURN, true);
+    EXPECT_TRUE(f.picker->isPopupShown()) << "refused: the popup stays open";
+    EXPECT_EQ(f.picker->current().row(), 0);
+    f.key(WXK_DOWN, true);
+    f.key(WXK_RETURN, true);
+    EXPECT_FALSE(f.picker->isPopupShown());
+    EXPECT_EQ(f.picker->current().row(), 3);
+    EXPECT_EQ(f.texts, (std::vector<std::string> { "Alpha", "Delta" }));
+}
+
+TEST(GridPicker, SelectingByText)
+{
+    PickerFixture f;
+    const struct
+    {
+        const char* name;
+        const char* text;
+        int row;
+    } cases[] = {
+        { "an exact match", "Gamma", 2 },
+        { "a match in another case", "delta", 3 },
+        { "no match clears", "Zeta", -1 },
+        { "a prefix is no match", "Eps", -1 },
+        { "the exact text wins over a match ignoring case", "Alpha", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.picker->selectByText(c.text);
+        EXPECT_EQ(f.picker->current().isValid() ? f.picker->current().row() : -1, c.row);
+    }
+}
+
+TEST(GridPicker, TypingKeepsTheTypedTextAndSelectsMatches)
+{
+    PickerFixture f;
+    TextEdit* field = f.picker->textField();
+    field->SetFocus();
+    field->WriteText("gam");
+    pumpFor(20);
+    EXPECT_FALSE(f.picker->current().isValid());
+    EXPECT_EQ(field->getValue(), String("gam"));
+    EXPECT_TRUE(f.picker->autoComplete()->isPopupShown()) << "the completion list offers Gamma";
+    f.picker->autoComplete()->hidePopup();
+    field->WriteText("ma");
+    pumpFor(20);
+    EXPECT_EQ(f.picker->current().row(), 2) << "gamma matches Gamma ignoring case";
+    f.picker->autoComplete()->hidePopup();
+}
+
+TEST(GridPicker, KeysOfTheClosedAndOpenPopup)
+{
+    PickerFixture f;
+    // Down on a closed picker opens the popup and moves one row
+    f.picker->setCurrent(f.model->index(1, 0));
+    f.key(WXK_DOWN, false);
+    ASSERT_TRUE(f.picker->isPopupShown());
+    EXPECT_EQ(f.gridRow(), 2);
+    EXPECT_EQ(f.picker->current().row(), 1) << "moving in the popup does not change the current index";
+    gui::wx::testing::saveScreenshot(f.picker->popup(), "grid-picker-open");
+    const struct
+    {
+        const char* name;
+        int key;
+        int row;
+    } steps[] = {
+        { "End goes to the last row", WXK_END, 4 },
+        { "Home to the first", WXK_HOME, 0 },
+        { "Up stops at the first", WXK_UP, 0 },
+        { "Page Down by ten stops at the last", WXK_PAGEDOWN, 4 },
+        { "Page Up", WXK_PAGEUP, 0 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        f.key(s.key, true);
+        EXPECT_EQ(f.gridRow(), s.row);
+        EXPECT_TRUE(f.picker->isPopupShown());
+    }
+    f.key(WXK_ESCAPE, true);
+    EXPECT_FALSE(f.picker->isPopupShown());
+    EXPECT_EQ(f.picker->current().row(), 1);
+    // F4 opens; with no current index, Up opens on the first row
+    f.key(WXK_F4, false);
+    EXPECT_TRUE(f.picker->isPopupShown());
+    f.key(WXK_ESCAPE, true);
+    f.picker->setCurrent(ModelIndex());
+    f.key(WXK_UP, false);
+    EXPECT_EQ(f.gridRow(), 0);
+    f.key(WXK_RETURN, true);
+    EXPECT_EQ(f.picker->current().row(), 0);
+    // the field's Up and Down step the current index directly
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    f.picker->textField()->GetEventHandler()->ProcessEvent(down);
+    EXPECT_FALSE(f.picker->isPopupShown());
+    EXPECT_EQ(f.picker->current().row(), 1);
+}
+
+TEST(GridPicker, WheelNotchesAccumulate)
+{
+    PickerFixture f;
+    f.picker->setCurrent(f.model->index(2, 0));
+    auto wheel = [&](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        f.picker->onMouseWheel(event);
+    };
+    wheel(-60);
+    EXPECT_EQ(f.picker->current().row(), 2) << "half a notch does nothing yet";
+    wheel(-60);
+    EXPECT_EQ(f.picker->current().row(), 3) << "a notch down steps one row on";
+    wheel(240);
+    EXPECT_EQ(f.picker->current().row(), 1);
+    wheel(480);
+    EXPECT_EQ(f.picker->current().row(), 0) << "kept within the rows";
+}
+
+TEST(GridPicker, HidingClosesThePopup)
+{
+    PickerFixture f;
+    f.picker->openPopup();
+    ASSERT_TRUE(f.picker->isPopupShown());
+    f.picker->Hide();
+    EXPECT_FALSE(f.picker->isPopupShown());
+}
+
+TEST(ModelGridComboPopup, AdjustedSize)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "combo", wxPoint(40, 40));
+    auto* combo = new ModelComboBox(frame);
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    model->fill({ { "one", 1 }, { "two", 2 }, { "three", 3 } });
+    combo->setModel(model.get());
+    frame->Show();
+    ModelGridComboPopup* popup = combo->gridPopup();
+    const wxSize best = popup->grid()->GetBestSize();
+    const struct
+    {
+        const char* name;
+        int preferred;
+        int maximum;
+        int limit;
+    } cases[] = {
+        { "a preferred height below 16 uses the maximum", 10, 30, 30 },
+        { "a preferred height of 16 or more below the maximum", 20, 300, 20 },
+        { "a preferred height above the maximum uses the maximum", 400, 25, 25 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxSize size = popup->GetAdjustedSize(5, c.preferred, c.maximum);
+        EXPECT_EQ(size.y, std::min(best.y + 16, c.limit));
+        EXPECT_EQ(size.x, std::max(5, best.x + 2));
+    }
+    EXPECT_EQ(popup->GetAdjustedSize(5000, 10, 30).x, 5000);
+    // choosing: hovering selects, the release chooses and tells the box
+    int chosen = 0;
+    popup->itemChosen.connect(nullptr, [&] { ++chosen; });
+    popup->SetStringValue("TWO");
+    EXPECT_EQ(popup->GetStringValue(), wxString("two"));
+    combo->Popup();
+    pumpFor(50);
+    const wxRect row2 = popup->grid()->cellRect(2, 0);
+    popup->onHover(wxPoint(row2.x + 3, row2.y + row2.height / 2));
+    EXPECT_EQ(popup->GetStringValue(), wxString("three"));
+    gui::wx::testing::saveScreenshot(popup->GetControl(), "model-combo-popup");
+    popup->onRelease();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(popup->chosen().row(), 2);
+    EXPECT_FALSE(combo->IsPopupShown());
+    frame->Destroy();
+}
+
+} // namespace
+} // namespace vork::gui::wx
