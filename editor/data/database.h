@@ -2,6 +2,9 @@
 #pragma once
 
 #include "editor/data/keys.h"
+#include "editor/globals/database_facts.h"
+
+#include <string>
 
 #include <vector>
 
@@ -10,8 +13,9 @@ namespace editor {
 class VDataAdRoot;
 class VValidationResult;
 class VValidationResultSet;
+class VAttrValAd;
 
-class VSgbDatabase
+class VSgbDatabase : public VSgbDatabaseFacts
 {
 public:
     virtual ~VSgbDatabase() = default;
@@ -27,6 +31,11 @@ public:
     virtual VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) = 0;
     /// The attribute-definition form: also moves the definition's values when its object type changes.
     virtual VValidationResultSet AssignAttrDefImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) = 0;
+    /// The file bytes stored with a File attribute's value row; a row without stored bytes fails the
+    /// database's assertion.
+    virtual std::string ReadAttributeFile(const VAttrValAd& value) = 0;
+    /// Replaces the file bytes stored with the value's row.
+    virtual void WriteAttributeFile(const VAttrValAd& value, const std::string& bytes) = 0;
 };
 
 } // namespace editor

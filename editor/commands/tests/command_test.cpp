@@ -53,6 +53,10 @@ public:
         entry.AddParam("p");
         return entry;
     }
+    bool ProviderCanSave() const override { return false; }
+    bool HasRelationAttributes() const override { return true; }
+    std::string ReadAttributeFile(const VAttrValAd&) override { return {}; }
+    void WriteAttributeFile(const VAttrValAd&, const std::string&) override {}
     VValidationResultSet AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool) override
     {
         ++assignments;

@@ -107,6 +107,10 @@ public:
         return nullptr;
     }
     VValidationResult AssignDataAdImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
+    bool ProviderCanSave() const override { return false; }
+    bool HasRelationAttributes() const override { return true; }
+    std::string ReadAttributeFile(const VAttrValAd&) override { return {}; }
+    void WriteAttributeFile(const VAttrValAd&, const std::string&) override {}
     VValidationResultSet AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
 
     mutable int definitionQueries = 0;
