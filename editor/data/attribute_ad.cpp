@@ -4,6 +4,7 @@
 #include "editor/globals/code_texts.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
+#include "editor/shell/output.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -290,9 +292,7 @@ VValidationResultSet VAttrDefAd::Validate(VSgbDatabase& database)
         result.Add(Entry(VValidationResult::RuntimeError_UnexpectedCase));
         break;
     }
-    for (const VSgbAttribute& attribute : GetAttributeList())
-        if (attribute.GetAttrVal())
-            result.Append(attribute.GetAttrVal()->Validate(database));
+    result.Append(GetAttributeList().Validate(database));
     return result;
 }
 
@@ -505,7 +505,7 @@ bool VAttrValAd::IsEqual(const VAttrValAd& other) const
         return false;
     auto& self = const_cast<VAttrValAd&>(*this);
     auto& that = const_cast<VAttrValAd&>(other);
-    return self.GetAttributeList() == that.GetAttributeList();
+    return self.GetAttributeList().IsEqual(that.GetAttributeList(), false, false, true);
 }
 
 std::string VAttrValAd::GetName() const
@@ -632,6 +632,199 @@ VValidationResult VAttrValAd::CopyFileContent(const VAttrValAd& destination) con
     const std::string bytes = GetDatabase()->ReadAttributeFile(*this);
     destination.GetDatabase()->WriteAttributeFile(destination, bytes);
     return Entry(0);
+}
+
+// ---- attribute pair and list ----
+
+VSgbAttribute::VSgbAttribute(VAttrDefAd* definition, VAttrValAd* value)
+    : mAttrDefAd(definition)
+    , mAttrValAd(value)
+{
+    if (mAttrDefAd)
+        mAttrDefAd->AddRef();
+    if (mAttrValAd)
+        mAttrValAd->AddRef();
+}
+
+VSgbAttribute::VSgbAttribute(const VSgbAttribute& other)
+    : VSgbAttribute(other.mAttrDefAd, other.mAttrValAd)
+{
+}
+
+VSgbAttribute& VSgbAttribute::operator=(const VSgbAttribute& other)
+{
+    if (this != &other) {
+        VSgbAttribute copy(other);
+        std::swap(mAttrDefAd, copy.mAttrDefAd);
+        std::swap(mAttrValAd, copy.mAttrValAd);
+    }
+    return *this;
+}
+
+VSgbAttribute::~VSgbAttribute() noexcept(false)
+{
+    VAttrValAd* value = std::exchange(mAttrValAd, nullptr);
+    VAttrDefAd* definition = std::exchange(mAttrDefAd, nullptr);
+    if (value)
+        value->Release();
+    if (definition)
+        definition->Release();
+}
+
+void VSgbAttribute::SetAttrValAd(VAttrValAd* value)
+{
+    if (value)
+        SgbAssert(value->GetAttrDefAd() == *mAttrDefAd, "mAttrValAd->GetAttrDefAd() == *mAttrDefAd",
+            "Data\\VSgbAttribute", 80);
+    if (value)
+        value->AddRef();
+    VAttrValAd* old = std::exchange(mAttrValAd, value);
+    if (old)
+        old->Release();
+}
+
+std::string VSgbAttribute::GetValueText(bool markDefault) const
+{
+    return mAttrValAd ? mAttrValAd->GetValueText() : mAttrDefAd->GetDefaultValueText(markDefault);
+}
+
+namespace {
+
+std::string LimitText(const VAttrDefAd& definition, double limit)
+{
+    switch (definition.GetValueType()) {
+    case AttrValueType_Integer:
+        return FormatIdValueStd(TruncateSigned(limit), IntegerAttributeFormat());
+    case AttrValueType_Float:
+        return FormatFloat(limit);
+    case AttrValueType_Hex:
+        return FormatIdValue(TruncateUnsigned(limit), HexAttributeFormat());
+    default:
+        return "-";
+    }
+}
+
+} // namespace
+
+std::string VSgbAttribute::GetMinimumText() const
+{
+    return LimitText(*mAttrDefAd, mAttrDefAd->GetMinimum());
+}
+
+std::string VSgbAttribute::GetMaximumText() const
+{
+    return LimitText(*mAttrDefAd, mAttrDefAd->GetMaximum());
+}
+
+VValidationResultSet VSgbAttribute::SetValue(const std::string& text)
+{
+    SgbAssert(mAttrValAd != nullptr, "mAttrValAd", "Data\\VSgbAttribute", 120);
+    return mAttrValAd->SetValue(text);
+}
+
+bool VSgbAttribute::IsEqual(
+    const VSgbAttribute& other, bool useDefaults, bool compareEnumTexts, bool compareEnumLists) const
+{
+    const VAttrDefAd& myDef = *mAttrDefAd;
+    const VAttrDefAd& otherDef = *other.mAttrDefAd;
+    const int type = myDef.GetValueType();
+    if (type != otherDef.GetValueType() || type < 0 || type > 5)
+        return false;
+    if (type == AttrValueType_File)
+        return mAttrValAd == other.mAttrValAd;
+    if ((mAttrValAd == nullptr) != (other.mAttrValAd == nullptr) && !useDefaults)
+        return false;
+    const double myNumber = mAttrValAd ? mAttrValAd->GetNumberValue() : myDef.GetNumberValue();
+    const double otherNumber = other.mAttrValAd ? other.mAttrValAd->GetNumberValue() : otherDef.GetNumberValue();
+    switch (type) {
+    case AttrValueType_Integer:
+    case AttrValueType_Float:
+    case AttrValueType_Hex:
+        return myNumber == otherNumber;
+    case AttrValueType_String: {
+        const std::string myText = mAttrValAd ? mAttrValAd->GetStringValue() : myDef.GetDefaultString();
+        const std::string otherText
+            = other.mAttrValAd ? other.mAttrValAd->GetStringValue() : otherDef.GetDefaultString();
+        return myText == otherText;
+    }
+    default: {
+        const std::uint32_t myIndex = TruncateUnsigned(myNumber);
+        if (myIndex != TruncateUnsigned(otherNumber))
+            return false;
+        if (compareEnumLists)
+            return myDef.GetEnumValuesText() == otherDef.GetEnumValuesText();
+        if (compareEnumTexts)
+            return myDef.GetEnumValue(myIndex) == otherDef.GetEnumValue(myIndex);
+        return true;
+    }
+    }
+}
+
+bool VSgbAttribute::operator<(const VSgbAttribute& other) const
+{
+    return *mAttrDefAd < *other.mAttrDefAd;
+}
+
+int VSgbAttribute::GetModifyRights() const
+{
+    // Plug-ins answer through event 61 of the plug-in manager; without one nobody sets a right.
+    return 0;
+}
+
+VSgbAttribute* VSgbAttributeList::Find(const VDataAdRoot& attrDefAd)
+{
+    const VSgbKey& key = *attrDefAd.GetDbID();
+    for (VSgbAttribute& attribute : *this)
+        if (*attribute.GetAttrDefAd()->GetDbID() == key)
+            return &attribute;
+    return nullptr;
+}
+
+bool VSgbAttributeList::Remove(const VDataAdRoot& attrDefAd)
+{
+    const VSgbKey& key = *attrDefAd.GetDbID();
+    for (auto it = begin(); it != end(); ++it)
+        if (*it->GetAttrDefAd()->GetDbID() == key) {
+            erase(it);
+            return true;
+        }
+    return false;
+}
+
+VSgbAttribute* VSgbAttributeList::GetAt(std::size_t position)
+{
+    if (position >= size())
+        return nullptr;
+    auto it = begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(position));
+    return &*it;
+}
+
+bool VSgbAttributeList::IsEqual(
+    const VSgbAttributeList& other, bool useDefaults, bool compareEnumTexts, bool compareEnumLists) const
+{
+    if (size() != other.size()) {
+        OutputDebugText(std::to_string(size()) + "\n");
+        OutputDebugText(std::to_string(other.size()) + "\n");
+        AssertFailed("0", "Data\\VSgbAttribute", 200);
+    }
+    for (auto my = begin(), theirs = other.begin(); my != end(); ++my, ++theirs) {
+        SgbAssert(*my->GetAttrDefAd()->GetDbID() == *theirs->GetAttrDefAd()->GetDbID(),
+            "attrIterMy ->GetAttrDefAd()->GetDbID() == attrIterOther->GetAttrDefAd()->GetDbID()",
+            "Data\\VSgbAttribute", 205);
+        if (!my->IsEqual(*theirs, useDefaults, compareEnumTexts, compareEnumLists))
+            return false;
+    }
+    return true;
+}
+
+VValidationResultSet VSgbAttributeList::Validate(VSgbDatabase& database) const
+{
+    VValidationResultSet result;
+    for (const VSgbAttribute& attribute : *this)
+        if (attribute.GetAttrValAd())
+            result.Append(attribute.GetAttrValAd()->Validate(database));
+    return result;
 }
 
 } // namespace editor

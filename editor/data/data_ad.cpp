@@ -1,5 +1,6 @@
 #include "editor/data/data_ad.h"
 
+#include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
@@ -36,53 +37,6 @@ void VObjValidator::AssertValid() const
     const void* self = this;
     SgbAssert(self != nullptr, "this", "Data\\VObjValidator", 91);
     SgbAssert(mValidationState == created, "mValidationState == created", "Data\\VObjValidator", 93);
-}
-
-VSgbAttribute::VSgbAttribute(VDataAdRoot* definition, VDataAdRoot* value)
-    : mDefinition(definition)
-    , mValue(value)
-{
-    if (mDefinition)
-        mDefinition->AddRef();
-    if (mValue)
-        mValue->AddRef();
-}
-
-VSgbAttribute::VSgbAttribute(const VSgbAttribute& other)
-    : VSgbAttribute(other.mDefinition, other.mValue)
-{
-}
-
-VSgbAttribute& VSgbAttribute::operator=(const VSgbAttribute& other)
-{
-    if (this != &other) {
-        VSgbAttribute copy(other);
-        std::swap(mDefinition, copy.mDefinition);
-        std::swap(mValue, copy.mValue);
-    }
-    return *this;
-}
-
-VSgbAttribute::~VSgbAttribute()
-{
-    if (mValue)
-        mValue->Release();
-    if (mDefinition)
-        mDefinition->Release();
-}
-
-void VSgbAttribute::SetAttrVal(VDataAdRoot* value)
-{
-    if (value)
-        value->AddRef();
-    if (mValue)
-        mValue->Release();
-    mValue = value;
-}
-
-bool VSgbAttribute::operator==(const VSgbAttribute& other) const
-{
-    return mDefinition == other.mDefinition && mValue == other.mValue;
 }
 
 const VSgbAttributeList& SharedEmptyAttributeList()
@@ -144,26 +98,20 @@ void VDataAdRoot::SetAttributeList(const VSgbAttributeList& list)
 VSgbAttribute* VDataAdRoot::FindAttribute(const VDataAdRoot& attrDefAd)
 {
     LoadAttributes();
-    if (!mAttributeList)
-        return nullptr;
-    const VSgbKey& key = *attrDefAd.GetDbID();
-    for (VSgbAttribute& attribute : *mAttributeList)
-        if (attribute.GetAttrDef() && *attribute.GetAttrDef()->GetDbID() == key)
-            return &attribute;
-    return nullptr;
+    return mAttributeList ? mAttributeList->Find(attrDefAd) : nullptr;
 }
 
 VSgbAttribute* VDataAdRoot::GetAttributeAt(int index)
 {
-    const std::vector<VDataAdRoot*> definitions = mDatabase->CollectAttrDefsOfObjectType(GetObjectType());
+    const std::vector<VAttrDefAd*> definitions = mDatabase->CollectAttrDefsOfObjectType(GetObjectType());
     if (index < 0 || static_cast<std::size_t>(index) >= definitions.size())
         return nullptr;
-    VDataAdRoot* definition = definitions[static_cast<std::size_t>(index)];
+    VAttrDefAd* definition = definitions[static_cast<std::size_t>(index)];
     SgbAssert(definition != nullptr, "pAttrDef", "Data\\SigbaseDataAd", 608);
     if (!mAttributeList)
         return nullptr;
     for (VSgbAttribute& attribute : *mAttributeList)
-        if (attribute.GetAttrDef() == definition)
+        if (attribute.GetAttrDefAd() == definition)
             return &attribute;
     return nullptr;
 }
@@ -172,14 +120,7 @@ bool VDataAdRoot::RemoveAttribute(const VDataAdRoot& attrDefAd)
 {
     if (!mAttributesLoaded || !mAttributeList)
         return true;
-    const VSgbKey& key = *attrDefAd.GetDbID();
-    auto it = std::find_if(mAttributeList->begin(), mAttributeList->end(), [&](const VSgbAttribute& a) {
-        return a.GetAttrDef() && *a.GetAttrDef()->GetDbID() == key;
-    });
-    if (it == mAttributeList->end())
-        return false;
-    mAttributeList->erase(it);
-    return true;
+    return mAttributeList->Remove(attrDefAd);
 }
 
 void VDataAdRoot::AddAttribute(const VSgbAttribute& attribute)
@@ -189,6 +130,57 @@ void VDataAdRoot::AddAttribute(const VSgbAttribute& attribute)
     if (!mAttributeList)
         mAttributeList = std::make_unique<VSgbAttributeList>();
     mAttributeList->push_back(attribute);
+}
+
+void VDataAdRoot::LoadAttributesFromDatabase()
+{
+    SgbAssert(mDatabase != nullptr, "mDatabase != 0", "Data\\SigbaseDataAd", 256);
+    if (mAttributesLoaded)
+        return;
+    mAttributesLoaded = 1;
+    for (VAttrDefAd* definition : mDatabase->CollectAttrDefsOfObjectType(GetObjectType())) {
+        VAttrValAd* value
+            = mDatabase->FindAttributeValue(*GetDbID(), *definition->GetDbID(), *GetOptID1(), *GetOptID2());
+        if (value)
+            value->SetObjectAd(this);
+        AddAttribute(VSgbAttribute(definition, value));
+    }
+}
+
+void VDataAdRoot::SortAttributes()
+{
+    LoadAttributes();
+    if (mAttributeList)
+        mAttributeList->sort();
+}
+
+VValidationResultSet VDataAdRoot::AssignAttribute(const VSgbAttribute& src)
+{
+    VSgbAttribute* dst = FindAttribute(*src.GetAttrDefAd());
+    if (!dst) {
+        OutputDebugText(FormatMessageText(
+            VResString(33157).str(), { "dstAttribute != NULL", "Data\\SigbaseDataAd", 693 }));
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    }
+    VAttrValAd* srcValue = src.GetAttrValAd();
+    if (!srcValue) {
+        if (dst->GetAttrValAd())
+            dst->SetAttrValAd(nullptr);
+        return VValidationResultSet();
+    }
+    if (!dst->GetAttrValAd()) {
+        auto* copy = new VAttrValAd(*srcValue);
+        dst->SetAttrValAd(copy);
+    } else if (dst->GetAttrValAd()->IsEqual(*srcValue)) {
+        return VValidationResultSet();
+    }
+    SgbAssert(*dst->GetAttrDefAd() == *src.GetAttrDefAd(), "*dstAttrDefAd == *srcAttrDefAd", "Data\\SigbaseDataAd", 719);
+    VAttrValAd& dstValue = *dst->GetAttrValAd();
+    VValidationResult res = dstValue.SetNumberValue(srcValue->GetNumberValue());
+    SgbAssert(res.Code() == 0, "res == VValidationResult::Info_Ok", "Data\\SigbaseDataAd", 721);
+    res = dstValue.SetStringValue(srcValue->GetStringValue());
+    SgbAssert(res.Code() == 0, "res == VValidationResult::Info_Ok", "Data\\SigbaseDataAd", 724);
+    return VValidationResultSet(res);
 }
 
 bool VDataAdRoot::IsRelation() const

@@ -53,30 +53,62 @@ private:
     int mValidationState = created;
 };
 
+class VAttrDefAd;
+class VAttrValAd;
+
 /// One attribute of an object: its definition and, when the object has one, its value. Both are
 /// held with counted references.
-class VSgbAttribute
+class VSgbAttribute : public VObjValidator
 {
 public:
-    VSgbAttribute(VDataAdRoot* definition, VDataAdRoot* value);
+    VSgbAttribute(VAttrDefAd* definition, VAttrValAd* value);
     VSgbAttribute(const VSgbAttribute& other);
     VSgbAttribute& operator=(const VSgbAttribute& other);
-    ~VSgbAttribute();
+    ~VSgbAttribute() noexcept(false) override;
 
-    VDataAdRoot* GetAttrDef() const { return mDefinition; }
-    VDataAdRoot* GetAttrVal() const { return mValue; }
-    /// Replaces the value (null detaches it).
-    void SetAttrVal(VDataAdRoot* value);
-    bool operator==(const VSgbAttribute& other) const;
+    VAttrDefAd* GetAttrDefAd() const { return mAttrDefAd; }
+    /// The value, or null when the object uses the definition's default.
+    VAttrValAd* GetAttrValAd() const { return mAttrValAd; }
+    /// Replaces the value (null detaches it); a value must belong to an equal definition
+    /// (assertion "mAttrValAd->GetAttrDefAd() == *mAttrDefAd").
+    void SetAttrValAd(VAttrValAd* value);
+
+    /// The value's text, else the definition's default (marked with "*" when markDefault).
+    std::string GetValueText(bool markDefault) const;
+    /// The definition's limits as text: integer, float and hexadecimal types; "-" for the others.
+    std::string GetMinimumText() const;
+    std::string GetMaximumText() const;
+    /// The value adapter's SetValue; the attribute must have a value.
+    VValidationResultSet SetValue(const std::string& text);
+    /// Same value type in 0..5 and equal values (defaults standing in as the flags say).
+    bool IsEqual(const VSgbAttribute& other, bool useDefaults = false, bool compareEnumTexts = false,
+        bool compareEnumLists = true) const;
+    /// The definitions' order.
+    bool operator<(const VSgbAttribute& other) const;
+    /// The rights a plug-in grants for editing the attribute; 0 when none answers.
+    int GetModifyRights() const;
 
 private:
-    VDataAdRoot* mDefinition;
-    VDataAdRoot* mValue;
+    VAttrDefAd* mAttrDefAd;
+    VAttrValAd* mAttrValAd;
 };
 
 /// An object's attributes in definition order, with the 4711 marker.
 class VSgbAttributeList : public std::list<VSgbAttribute>, public VObjValidator
 {
+public:
+    /// The attribute whose definition has the key (id and status) of the given one, or null.
+    VSgbAttribute* Find(const VDataAdRoot& attrDefAd);
+    /// Erases the attribute of that definition's key; true when one was found.
+    bool Remove(const VDataAdRoot& attrDefAd);
+    /// The attribute at the position, or null.
+    VSgbAttribute* GetAt(std::size_t position);
+    /// Same size (else the assertion "0") and, pair by pair, the same definition key (assertion) and
+    /// equal values.
+    bool IsEqual(const VSgbAttributeList& other, bool useDefaults = true, bool compareEnumTexts = false,
+        bool compareEnumLists = true) const;
+    /// The Validate of every value, in order.
+    VValidationResultSet Validate(VSgbDatabase& database) const;
 };
 
 /// The list every adapter without a list of its own answers.
@@ -124,6 +156,11 @@ public:
     /// The root raises the assertion "0".
     virtual bool IsRelation() const;
     virtual void LoadAttributes() {}
+    /// Loads, then orders the attributes by their definitions (stable).
+    void SortAttributes();
+    /// Copies the value of another object's attribute onto this object's attribute of the same
+    /// definition; 282 with a debugger trace when this object has no such attribute.
+    VValidationResultSet AssignAttribute(const VSgbAttribute& src);
 
     const VValidationResultSet& GetValidationResult() const;
     void SetValidationResult(const VValidationResultSet& result);
@@ -139,8 +176,9 @@ public:
     bool AttributesLoaded() const { return mAttributesLoaded != 0; }
 
 protected:
-    /// The loaded flag, for LoadAttributes.
-    void MarkAttributesLoaded() { mAttributesLoaded = 1; }
+    /// The list of the object's attributes from the database: one entry per definition of the
+    /// object's type, in the database's order, with the object's value where it has one. Read once.
+    void LoadAttributesFromDatabase();
 
 private:
     int mAttributesLoaded = 0;

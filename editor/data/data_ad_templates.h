@@ -40,20 +40,7 @@ public:
 
     /// One entry per definition of the object's type, in the database's order, with the object's
     /// value where it has one. Read once.
-    void LoadAttributes() override
-    {
-        VSgbDatabase* database = GetDatabase();
-        SgbAssert(database != nullptr, "mDatabase != 0", "Data\\SigbaseDataAd", 256);
-        if (AttributesLoaded())
-            return;
-        MarkAttributesLoaded();
-        const int type = GetObjectType();
-        for (VDataAdRoot* definition : database->CollectAttrDefsOfObjectType(type)) {
-            VDataAdRoot* value
-                = database->FindAttributeValue(*GetDbID(), *definition->GetDbID(), *GetOptID1(), *GetOptID2());
-            AddAttribute(VSgbAttribute(definition, value));
-        }
-    }
+    void LoadAttributes() override { LoadAttributesFromDatabase(); }
 
     const Row& GetRow() const { return mRow; }
     Row& GetRow() { return mRow; }

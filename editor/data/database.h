@@ -13,6 +13,7 @@ namespace editor {
 class VDataAdRoot;
 class VValidationResult;
 class VValidationResultSet;
+class VAttrDefAd;
 class VAttrValAd;
 
 class VSgbDatabase : public VSgbDatabaseFacts
@@ -22,9 +23,9 @@ public:
 
     /// The attribute definitions that apply to the object type, in the order of the definition list.
     /// The database keeps the references.
-    virtual std::vector<VDataAdRoot*> CollectAttrDefsOfObjectType(int objectType) const = 0;
+    virtual std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const = 0;
     /// The value of a definition for an object (the match compares the DB_IDs only), or null.
-    virtual VDataAdRoot* FindAttributeValue(
+    virtual VAttrValAd* FindAttributeValue(
         const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey& optId1, const VSgbKey& optId2) const = 0;
     /// Copies rhs's values into lhs's row and writes the row; key columns only when setPrimaryKeys.
     /// A code below 120 is success.

@@ -2,6 +2,7 @@
 #include "editor/commands/assignment_command.h"
 
 #include "editor/commands/document.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_templates.h"
 #include "editor/data/row_records.h"
 #include "editor/shell/assertion.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace editor {
-
-// Stands for the attribute definition adapter in these tests.
-class VAttrDefAd : public VDataAdEntityImp<VAttrDef, void, 11>
-{
-public:
-    using VDataAdEntityImp::VDataAdEntityImp;
-    VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
-};
 
 namespace {
 
@@ -38,8 +31,8 @@ public:
 class AssigningDatabase : public VSgbDatabase
 {
 public:
-    std::vector<VDataAdRoot*> CollectAttrDefsOfObjectType(int) const override { return {}; }
-    VDataAdRoot* FindAttributeValue(const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int) const override { return {}; }
+    VAttrValAd* FindAttributeValue(const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
     {
         return nullptr;
     }
@@ -271,7 +264,7 @@ TEST_F(Commands, AssignmentResults)
         EXPECT_EQ(command->GetOldValue().GetName(), "Old");
         EXPECT_EQ(live.GetName(), c.answer < 120 ? "New" : "Old");
 
-        VAttrDefAd def(doc.database);
+        VAttrDefAd def(nullptr, doc.database);
         VAttrDefAd newDef(def);
         VSgbAssignmentCommand<VAttrDefAd> defCommand(def, newDef, doc, false, manager);
         EXPECT_EQ(defCommand.Do(false).Type(), c.attrDef);

@@ -21,8 +21,8 @@ namespace {
 class AttributeDatabase : public VSgbDatabase
 {
 public:
-    std::vector<VDataAdRoot*> CollectAttrDefsOfObjectType(int) const override { return {}; }
-    VDataAdRoot* FindAttributeValue(const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int) const override { return {}; }
+    VAttrValAd* FindAttributeValue(const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
     {
         return nullptr;
     }

@@ -94,9 +94,13 @@ TEST(Checks, ReservedWordsAreExactAndCaseSensitive)
 TEST(Checks, StrictIdentifierUsesTheSignalNameLength)
 {
     platform::ui::ScriptedUi ui;
-    VSgbAppSettings app;
-    app.Settings().signalNameLen = 32;
-    SetEditorAppSettings(&app);
+    struct Installed
+    {
+        Installed() { SetEditorAppSettings(&app); }
+        ~Installed() { SetEditorAppSettings(nullptr); }
+        VSgbAppSettings app;
+    } installed;
+    installed.app.Settings().signalNameLen = 32;
     const std::string s40(40, 'x');
     EXPECT_EQ(CheckStrictIdentifier("", false), 199);
     EXPECT_EQ(CheckStrictIdentifier("", true), 199);
@@ -107,7 +111,6 @@ TEST(Checks, StrictIdentifierUsesTheSignalNameLength)
     EXPECT_EQ(CheckStrictIdentifier(s40, false), 0);
     EXPECT_EQ(CheckStrictIdentifier(s40, true), 188);
     EXPECT_EQ(CheckStrictIdentifier(std::string(32, 'x'), true), 0);
-    SetEditorAppSettings(nullptr);
 }
 
 TEST(Checks, Numbers)

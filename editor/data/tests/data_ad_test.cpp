@@ -2,7 +2,11 @@
 // the numbering of new objects.
 #include "editor/data/data_ad_templates.h"
 
+#include "editor/data/attribute_ad.h"
+
 #include "editor/data/row_records.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/shell/output.h"
 
 #include "platform/ui/scripted_ui.h"
@@ -13,36 +17,6 @@ namespace editor {
 namespace {
 
 struct NoRowset {};
-
-class TestAttrDefAd : public VDataAdEntityImp<VAttrDef, NoRowset, 11>
-{
-public:
-    TestAttrDefAd(VSgbDatabase& db, DB_ID id, int objectType)
-        : VDataAdEntityImp(db, MakeRow(id, objectType), nullptr)
-    {
-    }
-    VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
-
-private:
-    static VAttrDef MakeRow(DB_ID id, int objectType)
-    {
-        VAttrDef row;
-        row.dbId = { id, DBSTATUS_S_OK };
-        row.objectType = { objectType, DBSTATUS_S_OK };
-        return row;
-    }
-};
-
-class TestAttrValAd : public VDataAdRelImp<VAttrVal, NoRowset, 12>
-{
-public:
-    explicit TestAttrValAd(VSgbDatabase& db)
-        : VDataAdRelImp(db)
-    {
-    }
-    std::string GetOwnerName() const override { return "owner"; }
-    VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
-};
 
 class TestSignalAd : public VDataAdEntityImp<VSignal, NoRowset, 10>
 {
@@ -77,31 +51,40 @@ class TestDatabase : public VSgbDatabase
 public:
     ~TestDatabase() override
     {
-        for (VDataAdRoot* ad : mHeld)
-            ad->Release();
+        for (auto it = mHeld.rbegin(); it != mHeld.rend(); ++it)
+            (*it)->Release();
     }
-    TestAttrDefAd* AddDef(DB_ID id, int objectType) { return Hold(new TestAttrDefAd(*this, id, objectType)); }
-    TestAttrValAd* AddValue(DB_ID object, DB_ID definition)
+    VAttrDefAd* AddDef(DB_ID id, int objectType, int valueType = AttrValueType_Integer)
     {
-        auto* value = Hold(new TestAttrValAd(*this));
-        value->GetRow().objectId = { object, DBSTATUS_S_OK };
-        value->GetRow().attributeDefinition = { definition, DBSTATUS_S_OK };
-        return value;
+        VAttrDef row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        row.name.Set("A" + std::to_string(id), DBSTATUS_S_OK);
+        row.objectType = { objectType, DBSTATUS_S_OK };
+        row.valueType = { valueType, DBSTATUS_S_OK };
+        return Hold(new VAttrDefAd(row, nullptr, *this));
+    }
+    VAttrValAd* AddValue(DB_ID object, VAttrDefAd& definition, double number = 0)
+    {
+        VAttrVal row;
+        row.objectId = { object, DBSTATUS_S_OK };
+        row.attributeDefinition = *definition.GetDbID();
+        row.numValue = { number, DBSTATUS_S_OK };
+        return Hold(new VAttrValAd(row, definition, nullptr, *this));
     }
 
-    std::vector<VDataAdRoot*> CollectAttrDefsOfObjectType(int objectType) const override
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const override
     {
         ++definitionQueries;
-        std::vector<VDataAdRoot*> out;
+        std::vector<VAttrDefAd*> out;
         for (VDataAdRoot* ad : mHeld)
-            if (auto* def = dynamic_cast<TestAttrDefAd*>(ad); def && def->GetRow().objectType.value == objectType)
+            if (auto* def = dynamic_cast<VAttrDefAd*>(ad); def && def->GetAttrObjectType() == objectType)
                 out.push_back(def);
         return out;
     }
-    VDataAdRoot* FindAttributeValue(const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey&, const VSgbKey&) const override
+    VAttrValAd* FindAttributeValue(const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey&, const VSgbKey&) const override
     {
         for (VDataAdRoot* ad : mHeld)
-            if (auto* v = dynamic_cast<TestAttrValAd*>(ad); v && v->GetRow().objectId.id == object.id
+            if (auto* v = dynamic_cast<VAttrValAd*>(ad); v && v->GetRow().objectId.id == object.id
                 && v->GetRow().attributeDefinition.id == attrDef.id)
                 return v;
         return nullptr;
@@ -168,7 +151,8 @@ TEST_F(DataAd, KeysTypesAndNames)
     EXPECT_EQ(root.GetObjectType(), -1);
     EXPECT_FALSE(root.IsRowObject());
     EXPECT_THROW(root.IsRelation(), VSgbAssertException);
-    EXPECT_TRUE(TestAttrValAd(db).IsRelation());
+    VAttrDefAd* def = db.AddDef(1, 10);
+    EXPECT_TRUE(db.AddValue(5, *def)->IsRelation());
 }
 
 TEST_F(DataAd, SettersCheckBeforeStoring)
@@ -228,10 +212,10 @@ TEST_F(DataAd, ReferencesAndDestruction)
 
 TEST_F(DataAd, AttributesLoadOnceInDefinitionOrder)
 {
-    TestAttrDefAd* d1 = db.AddDef(1, 10);
+    VAttrDefAd* d1 = db.AddDef(1, 10);
     db.AddDef(2, 8);
-    TestAttrDefAd* d3 = db.AddDef(3, 10);
-    TestAttrValAd* value = db.AddValue(5, 3);
+    VAttrDefAd* d3 = db.AddDef(3, 10);
+    VAttrValAd* value = db.AddValue(5, *d3);
     VSignal row;
     row.dbId = { 5, DBSTATUS_S_OK };
     TestSignalAd signal(db, row);
@@ -242,17 +226,17 @@ TEST_F(DataAd, AttributesLoadOnceInDefinitionOrder)
 
     const VSgbAttributeList& list = signal.GetAttributeList();
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list.front().GetAttrDef(), d1);
-    EXPECT_EQ(list.front().GetAttrVal(), nullptr);
-    EXPECT_EQ(list.back().GetAttrDef(), d3);
-    EXPECT_EQ(list.back().GetAttrVal(), value);
+    EXPECT_EQ(list.front().GetAttrDefAd(), d1);
+    EXPECT_EQ(list.front().GetAttrValAd(), nullptr);
+    EXPECT_EQ(list.back().GetAttrDefAd(), d3);
+    EXPECT_EQ(list.back().GetAttrValAd(), value);
     EXPECT_EQ(value->RefCount(), 2);
     const int queries = db.definitionQueries;
     signal.GetAttributeList();
     EXPECT_EQ(db.definitionQueries, queries);
 
-    EXPECT_EQ(signal.FindAttribute(*d3)->GetAttrVal(), value);
-    EXPECT_EQ(signal.GetAttributeAt(1)->GetAttrDef(), d3);
+    EXPECT_EQ(signal.FindAttribute(*d3)->GetAttrValAd(), value);
+    EXPECT_EQ(signal.GetAttributeAt(1)->GetAttrDefAd(), d3);
     EXPECT_EQ(signal.GetAttributeAt(2), nullptr);
 
     TestSignalAd copy(signal);
@@ -302,6 +286,87 @@ TEST_F(DataAd, StoredValidationResult)
     EXPECT_EQ(signal.GetValidationResult().Type(), 130);
     signal.SetValidationResult(signal.GetValidationResult());
     EXPECT_EQ(signal.GetValidationResult().Type(), 130);
+}
+
+TEST_F(DataAd, SortAndAssignAttributes)
+{
+    struct Installed
+    {
+        Installed() { SetEditorAppSettings(&app); }
+        ~Installed() { SetEditorAppSettings(nullptr); }
+        VSgbAppSettings app;
+    } installed;
+    VAttrDefAd* late = db.AddDef(3, 10);
+    VAttrDefAd* early = db.AddDef(1, 10);
+    VAttrValAd* srcValue = db.AddValue(5, *early, 7);
+    VSignal row;
+    row.dbId = { 5, DBSTATUS_S_OK };
+    TestSignalAd source(db, row);
+    row.dbId = { 6, DBSTATUS_S_OK };
+    TestSignalAd target(db, row);
+
+    EXPECT_EQ(source.GetAttributeList().front().GetAttrDefAd(), late);
+    EXPECT_EQ(srcValue->GetObjectAd(), &source);
+    source.SortAttributes();
+    EXPECT_EQ(source.GetAttributeList().front().GetAttrDefAd(), early);
+
+    // Neither side has a value.
+    EXPECT_EQ(target.AssignAttribute(*source.FindAttribute(*late)).Type(), 0);
+    EXPECT_EQ(target.FindAttribute(*late)->GetAttrValAd(), nullptr);
+    // Only the source has one: the target gets its own copy.
+    EXPECT_EQ(target.AssignAttribute(*source.FindAttribute(*early)).Type(), 0);
+    VAttrValAd* copied = target.FindAttribute(*early)->GetAttrValAd();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, srcValue);
+    EXPECT_EQ(copied->GetNumberValue(), 7);
+    EXPECT_TRUE(target.FindAttribute(*early)->IsEqual(*source.FindAttribute(*early)));
+    // Only the target has one: it is detached.
+    target.FindAttribute(*late)->SetAttrValAd(db.AddValue(6, *late, 2));
+    EXPECT_EQ(target.AssignAttribute(*source.FindAttribute(*late)).Type(), 0);
+    EXPECT_EQ(target.FindAttribute(*late)->GetAttrValAd(), nullptr);
+
+    VSgbAttribute withValue(*source.FindAttribute(*early));
+    VSgbAttribute withoutValue(early, nullptr);
+    EXPECT_FALSE(withValue.IsEqual(withoutValue));
+    EXPECT_FALSE(withValue.IsEqual(withoutValue, true));
+    early->SetDefaultNumber(7);
+    EXPECT_TRUE(withValue.IsEqual(withoutValue, true));
+    EXPECT_EQ(withoutValue.GetValueText(true), "7*");
+
+    // A destination without that attribute: 282 and a debugger line.
+    VAttrDefAd* otherType = db.AddDef(9, 8);
+    std::vector<std::string> traces;
+    auto previous = SetDebugOutputSink([&](const std::string& t) { traces.push_back(t); });
+    const VValidationResultSet missing = target.AssignAttribute(VSgbAttribute(otherType, nullptr));
+    SetDebugOutputSink(previous);
+    EXPECT_EQ(missing.Type(), 282);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].rfind("ERROR: Received from 'dstAttribute != NULL'", 0), 0u);
+}
+
+TEST_F(DataAd, AttributeListOperations)
+{
+    VAttrDefAd* a = db.AddDef(1, 10);
+    VAttrDefAd* b = db.AddDef(2, 10);
+    VSgbAttributeList list;
+    list.push_back(VSgbAttribute(a, nullptr));
+    list.push_back(VSgbAttribute(b, db.AddValue(5, *b, 3)));
+    EXPECT_EQ(list.Find(*b)->GetAttrDefAd(), b);
+    EXPECT_EQ(list.GetAt(1)->GetAttrDefAd(), b);
+    EXPECT_EQ(list.GetAt(2), nullptr);
+
+    VSgbAttributeList copy = list;
+    EXPECT_TRUE(list.IsEqual(copy));
+    copy.GetAt(1)->SetAttrValAd(nullptr);
+    EXPECT_FALSE(list.IsEqual(copy, false));
+
+    EXPECT_TRUE(list.Remove(*a));
+    EXPECT_FALSE(list.Remove(*a));
+    EXPECT_EQ(list.Find(*a), nullptr);
+    EXPECT_THROW(list.IsEqual(copy), VSgbAssertException);
+
+    VAttrDefAd* other = db.AddDef(3, 8);
+    EXPECT_THROW(copy.GetAt(0)->SetAttrValAd(db.AddValue(5, *other)), VSgbAssertException);
 }
 
 TEST(CheckColumnStatus, Codes)
