@@ -3,6 +3,7 @@
 #include "editor/data/data_ad_templates.h"
 
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 
 #include "editor/data/row_records.h"
 #include "editor/settings/accessors.h"
@@ -385,6 +386,47 @@ TEST(CheckColumnStatus, Codes)
     SetDebugOutputSink(previous);
     ASSERT_EQ(traces.size(), 2u);
     EXPECT_EQ(traces[0].rfind("ERROR: Invalid value = 14 received from 'dbStatus'", 0), 0u);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(DataAd, ListsFindTheLiveAdapterByKey)
+{
+    VSignal row;
+    row.dbId = { 4, DBSTATUS_S_OK };
+    auto* live = new TestSignalAd(db, row);
+    row.dbId = { 5, DBSTATUS_S_OK };
+    auto* other = new TestSignalAd(db, row);
+    {
+        VSgbDataAdList<TestSignalAd> list;
+        list.Append(*other);
+        list.Append(*live);
+        EXPECT_EQ(live->RefCount(), 1);
+
+        const TestSignalAd remembered(*live);
+        EXPECT_EQ(list.FindByKey(remembered), live);
+        row.dbId = { 4, DBSTATUS_S_ISNULL };
+        EXPECT_EQ(list.FindByKey(TestSignalAd(db, row)), nullptr);
+
+        ObjectIdIndex<TestSignalAd> index;
+        index.insert(*live);
+        index.insert(*other);
+        EXPECT_EQ(index.find({ 4, DBSTATUS_S_OK }), live);
+        EXPECT_EQ(index.find({ 4, DBSTATUS_S_ISNULL }), nullptr);
+        EXPECT_EQ(index.find({ 6, DBSTATUS_S_OK }), nullptr);
+        other->SetKey(5, DBSTATUS_S_IGNORE);
+        EXPECT_EQ(index.find({ 5, DBSTATUS_S_OK }), nullptr);
+
+        live->AddRef();
+        EXPECT_TRUE(list.Remove(*live));
+        EXPECT_FALSE(list.Remove(*live));
+        EXPECT_EQ(live->RefCount(), 1);
+    }
+    live->Release();
 }
 
 } // namespace
