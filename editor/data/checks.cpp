@@ -86,8 +86,8 @@ bool IsDecimalNumber(const std::string& text)
 std::uint32_t ParseUnsigned32(const std::string& text, int base)
 {
     errno = 0;
-    const bool negative = text.find('-') != std::string::npos;
-    const std::string magnitude = negative ? text.substr(text.find('-') + 1) : text;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string magnitude = negative ? text.substr(1) : text;
     const unsigned long long m = std::strtoull(magnitude.c_str(), nullptr, base);
     if (errno == ERANGE || m > 0xFFFFFFFFull)
         return 0xFFFFFFFFu;

@@ -182,6 +182,9 @@ TEST(Checks, ReadHexOrDecimal)
         { "12x", 1, 0 },
         { "", 1, 0 },
         { "99999999999", 1, INT32_MAX },
+        { "-12", 2, -18 },
+        { "1-2", 2, 1 },
+        { "0x1FFFFFFFF", 1, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode));
