@@ -132,3 +132,53 @@ TEST(RowRecords, DefaultName)
 
 } // namespace
 } // namespace editor
+
+#include "editor/data/row_buffers.h"
+
+namespace editor {
+namespace {
+
+TEST(RowBuffers, TextsPassWholeUpToTheColumnSizeAndAreCutBeyond)
+{
+    VSignal signal;
+    signal.dbId = { 3, DBSTATUS_S_OK };
+    signal.name.Set("Speed", DBSTATUS_S_OK);
+    signal.comment.Set(std::string(1000, 'c'), DBSTATUS_S_OK);
+    signal.maximum.Set(8.5, DBSTATUS_S_OK);
+    VSignalColumns buffer;
+    ToColumns(buffer, signal);
+    VSignal back;
+    FromColumns(back, buffer);
+    EXPECT_EQ(back, signal);
+    EXPECT_EQ(back.unit, (VTextColumn { "", DBSTATUS_S_ISNULL }));
+
+    signal.comment.Set(std::string(2000, 'x'), DBSTATUS_S_OK);
+    ToColumns(buffer, signal);
+    FromColumns(back, buffer);
+    EXPECT_EQ(back.comment.value, std::string(1024, 'x'));
+
+    VMultiplexExt ext;
+    ext.multiplexorValues.Set(std::string(600, '1'), DBSTATUS_S_OK);
+    VMultiplexExtColumns extBuffer;
+    ToColumns(extBuffer, ext);
+    VMultiplexExt extBack;
+    FromColumns(extBack, extBuffer);
+    EXPECT_EQ(extBack.multiplexorValues.value.size(), 512u);
+}
+
+TEST(RowBuffers, KeyStatusesTravelWithTheKeys)
+{
+    VAttrVal value;
+    value.objectId = { 9, DBSTATUS_S_OK };
+    value.stringValue.Set("text", DBSTATUS_S_OK);
+    value.SetKeyStatus(DBSTATUS_S_IGNORE);
+    VAttrValColumns buffer;
+    ToColumns(buffer, value);
+    EXPECT_EQ(buffer.objectId, (VSgbKey { 9, DBSTATUS_S_IGNORE }));
+    EXPECT_STREQ(buffer.stringValue.text, "text");
+    value.SetKeyStatus(DBSTATUS_S_OK);
+    EXPECT_EQ(value.objectId.status, DBSTATUS_S_OK);
+}
+
+} // namespace
+} // namespace editor
