@@ -11,8 +11,7 @@ namespace editor {
 
 class VAttrDefAd;
 
-template<typename Ad>
-class VSgbAssignmentCommand : public VSgbDocumentCommand
+template <typename Ad> class VSgbAssignmentCommand : public VSgbDocumentCommand
 {
 public:
     /// lhs is the live object, rhs holds the new values; the caller keeps both alive until Do has run.
@@ -24,8 +23,8 @@ public:
         , mSetPrimaryKeys(setPrimaryKeys)
     {
     }
-    VSgbAssignmentCommand(Ad& lhs, const Ad& rhs, VSgbDocument& document, bool setPrimaryKeys,
-        VSgbCommandManager& manager)
+    VSgbAssignmentCommand(
+        Ad& lhs, const Ad& rhs, VSgbDocument& document, bool setPrimaryKeys, VSgbCommandManager& manager)
         : VSgbDocumentCommand(document, manager)
         , mLhs(&lhs)
         , mRhs(&rhs)
@@ -46,7 +45,8 @@ public:
             const VValidationResult entry = GetDatabase().AssignDataAdImp(*mLhs, *mRhs, mSetPrimaryKeys);
             if (entry.Code() < 120)
                 return VValidationResultSet();
-            TraceCommandResult(33159, entry.Code(), "mDocument.GetDatabase().AssignDataAdImp(mLhs, mRhs, mSetPrimaryKeys)",
+            TraceCommandResult(33159, entry.Code(),
+                "mDocument.GetDatabase().AssignDataAdImp(mLhs, mRhs, mSetPrimaryKeys)",
                 "Database\\SgbCommand", 230);
             return VValidationResultSet(entry);
         }

@@ -234,9 +234,10 @@ bool VAttrDefAd::operator==(const VAttrDefAd& other) const
         return true;
     const auto& a = mRow;
     const auto& b = other.mRow;
-    return a.name == b.name && a.objectType == b.objectType && a.valueType == b.valueType && a.minimum == b.minimum
-        && a.maximum == b.maximum && a.enumValues == b.enumValues && a.defaultNumber == b.defaultNumber
-        && a.defaultString == b.defaultString && a.columnIndex == b.columnIndex && a.comment == b.comment;
+    return a.name == b.name && a.objectType == b.objectType && a.valueType == b.valueType
+        && a.minimum == b.minimum && a.maximum == b.maximum && a.enumValues == b.enumValues
+        && a.defaultNumber == b.defaultNumber && a.defaultString == b.defaultString
+        && a.columnIndex == b.columnIndex && a.comment == b.comment;
 }
 
 bool VAttrDefAd::operator<(const VAttrDefAd& other) const
@@ -268,7 +269,8 @@ VValidationResultSet VAttrDefAd::SetName(const std::string& name)
 VValidationResultSet VAttrDefAd::Validate(VSgbDatabase& database)
 {
     VValidationResultSet result;
-    const auto statuses = std::apply([](const auto&... c) { return std::vector<DBSTATUS> { c.status... }; }, mRow.Columns());
+    const auto statuses
+        = std::apply([](const auto&... c) { return std::vector<DBSTATUS> { c.status... }; }, mRow.Columns());
     for (DBSTATUS status : statuses)
         result.Add(Entry(CheckColumnStatus(status)));
     result.Add(Entry(CheckIdentifier(GetName(), true, true)));
@@ -461,7 +463,8 @@ VAttrValAd::VAttrValAd(VDataAdRoot& object, VAttrDefAd& definition, double numbe
     mAttrDefAd->AddRef();
 }
 
-VAttrValAd::VAttrValAd(const VAttrVal& row, VAttrDefAd& definition, VSgbRowsetAttrVal* rowset, VSgbDatabase& database)
+VAttrValAd::VAttrValAd(
+    const VAttrVal& row, VAttrDefAd& definition, VSgbRowsetAttrVal* rowset, VSgbDatabase& database)
     : Base(database, row, rowset)
     , mAttrDefAd(&definition)
 {
@@ -474,8 +477,8 @@ VAttrValAd::VAttrValAd(const VAttrValAd& other)
     , mObject(other.mObject)
 {
     mAttrDefAd->AddRef();
-    SgbAssert(mRow.attributeDefinition == *mAttrDefAd->GetDbID(), "DBObj().m_AttrDef_DB_ID == mAttrDefAd.GetDbID()",
-        kSource, 700);
+    SgbAssert(mRow.attributeDefinition == *mAttrDefAd->GetDbID(),
+        "DBObj().m_AttrDef_DB_ID == mAttrDefAd.GetDbID()", kSource, 700);
 }
 
 VAttrValAd& VAttrValAd::operator=(const VAttrValAd& rhs)
@@ -500,8 +503,9 @@ bool VAttrValAd::IsEqual(const VAttrValAd& other) const
         return true;
     const auto& a = mRow;
     const auto& b = other.mRow;
-    if (!(a.objectId == b.objectId && a.attributeDefinition == b.attributeDefinition && a.numValue == b.numValue
-            && a.stringValue == b.stringValue && a.optObjectId1 == b.optObjectId1 && a.optObjectId2 == b.optObjectId2))
+    if (!(a.objectId == b.objectId && a.attributeDefinition == b.attributeDefinition
+            && a.numValue == b.numValue && a.stringValue == b.stringValue && a.optObjectId1 == b.optObjectId1
+            && a.optObjectId2 == b.optObjectId2))
         return false;
     auto& self = const_cast<VAttrValAd&>(*this);
     auto& that = const_cast<VAttrValAd&>(other);
@@ -588,7 +592,8 @@ VValidationResultSet VAttrValAd::SetValue(const std::string& text)
     return result;
 }
 
-VValidationResult VAttrValAd::ValidateNumberValue(const VAttrDefAd& definition, double number, const std::string& name)
+VValidationResult VAttrValAd::ValidateNumberValue(
+    const VAttrDefAd& definition, double number, const std::string& name)
 {
     switch (definition.GetValueType()) {
     case AttrValueType_String:
@@ -618,7 +623,8 @@ VValidationResult VAttrValAd::SaveFileToDisk(const std::filesystem::path& path, 
     return Entry(0);
 }
 
-VValidationResult VAttrValAd::LoadFileFromDisk(const std::filesystem::path& path, VSgbDatabase& database) const
+VValidationResult VAttrValAd::LoadFileFromDisk(
+    const std::filesystem::path& path, VSgbDatabase& database) const
 {
     std::string bytes;
     if (!vork::readRegularFile(path.string(), bytes))
@@ -735,7 +741,8 @@ bool VSgbAttribute::IsEqual(
     if ((mAttrValAd == nullptr) != (other.mAttrValAd == nullptr) && !useDefaults)
         return false;
     const double myNumber = mAttrValAd ? mAttrValAd->GetNumberValue() : myDef.GetNumberValue();
-    const double otherNumber = other.mAttrValAd ? other.mAttrValAd->GetNumberValue() : otherDef.GetNumberValue();
+    const double otherNumber
+        = other.mAttrValAd ? other.mAttrValAd->GetNumberValue() : otherDef.GetNumberValue();
     switch (type) {
     case AttrValueType_Integer:
     case AttrValueType_Float:

@@ -98,7 +98,8 @@ public:
     VAttrValAd(VDataAdRoot& object, VAttrDefAd& definition, double number, const std::string& text,
         VSgbRowsetAttrVal* rowset, VSgbDatabase& database);
     /// A value read from its table.
-    VAttrValAd(const VAttrVal& row, VAttrDefAd& definition, VSgbRowsetAttrVal* rowset, VSgbDatabase& database);
+    VAttrValAd(
+        const VAttrVal& row, VAttrDefAd& definition, VSgbRowsetAttrVal* rowset, VSgbDatabase& database);
     VAttrValAd(const VAttrValAd& other);
     VAttrValAd& operator=(const VAttrValAd& rhs);
     ~VAttrValAd() override;
@@ -126,7 +127,8 @@ public:
     /// Parses the text by the definition's value type and stores number and text.
     VValidationResultSet SetValue(const std::string& text);
 
-    static VValidationResult ValidateNumberValue(const VAttrDefAd& definition, double number, const std::string& name);
+    static VValidationResult ValidateNumberValue(
+        const VAttrDefAd& definition, double number, const std::string& name);
 
     /// Writes the file bytes stored with the value to the path (saved whole or not at all); 281 with
     /// the path when it cannot be written.

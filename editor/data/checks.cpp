@@ -30,8 +30,14 @@ std::size_t CharacterCount(const std::string& text)
     return count;
 }
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Rules shared by the identifier checks: first byte, then the following bytes.
 int CheckSymbolCharacters(const std::string& text, bool warningMode)
@@ -91,7 +97,8 @@ std::uint32_t ParseUnsigned32(const std::string& text, int base)
     const unsigned long long m = std::strtoull(magnitude.c_str(), nullptr, base);
     if (errno == ERANGE || m > 0xFFFFFFFFull)
         return 0xFFFFFFFFu;
-    return negative ? static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(m)) : static_cast<std::uint32_t>(m);
+    return negative ? static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(m))
+                    : static_cast<std::uint32_t>(m);
 }
 
 // Reads as a 32-bit long would: values outside the range give the nearest bound.
@@ -176,7 +183,8 @@ int CheckMinMax(double minimum, double maximum)
     return minimum > maximum ? 196 : 0;
 }
 
-VValidationResult CheckValueInRange(double minimum, double maximum, double value, const std::string& attributeName)
+VValidationResult CheckValueInRange(
+    double minimum, double maximum, double value, const std::string& attributeName)
 {
     if (minimum == 0.0 && maximum == 0.0)
         return VValidationResult();

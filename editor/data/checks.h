@@ -29,7 +29,8 @@ bool IsReservedWord(const std::string& text);
 int CheckMinMax(double minimum, double maximum);
 /// 197 (name, minimum) or 198 (name, maximum) when the value leaves a set range; a range of 0 to 0
 /// is not set.
-VValidationResult CheckValueInRange(double minimum, double maximum, double value, const std::string& attributeName);
+VValidationResult CheckValueInRange(
+    double minimum, double maximum, double value, const std::string& attributeName);
 /// 89 to 97 when the rate exceeds what the protocol allows.
 int CheckBaudrate(unsigned rate, int protocol);
 /// 5 outside -1..11.
@@ -43,8 +44,7 @@ VValidationResult CheckDigitCount(const std::string& text, unsigned maxDigits);
 VValidationResult CheckBcdValue(std::uint32_t value, unsigned maxDigits);
 
 /// A target of the extractor: mode 2 reads hexadecimal, any other mode decides by a "0x" prefix.
-template<typename T>
-struct HexOrDecimal
+template <typename T> struct HexOrDecimal
 {
     T* target;
     int mode;
@@ -53,7 +53,8 @@ struct HexOrDecimal
 /// Reads the whole text the stream holds; a text that is no number stores 0. The stream's state and
 /// format flags stay as they were.
 std::istringstream& ReadHexOrDecimal(std::istringstream& in, const HexOrDecimal<std::int32_t>& value);
-std::istringstream& ReadHexOrDecimalUnsigned(std::istringstream& in, const HexOrDecimal<std::uint32_t>& value);
+std::istringstream& ReadHexOrDecimalUnsigned(
+    std::istringstream& in, const HexOrDecimal<std::uint32_t>& value);
 
 inline std::istringstream& operator>>(std::istringstream& in, const HexOrDecimal<std::int32_t>& value)
 {

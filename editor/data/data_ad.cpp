@@ -68,8 +68,8 @@ VDataAdRoot::~VDataAdRoot()
     mValidationResult.reset();
 }
 
-void VDataAdRoot::ValidateChecked(VValidationResultSet& result, VSgbDatabase& database,
-    std::vector<const VDataAdRoot*>& /*validated*/)
+void VDataAdRoot::ValidateChecked(
+    VValidationResultSet& result, VSgbDatabase& database, std::vector<const VDataAdRoot*>& /*validated*/)
 {
     result = Validate(database);
 }
@@ -174,7 +174,8 @@ VValidationResultSet VDataAdRoot::AssignAttribute(const VSgbAttribute& src)
     } else if (dst->GetAttrValAd()->IsEqual(*srcValue)) {
         return VValidationResultSet();
     }
-    SgbAssert(*dst->GetAttrDefAd() == *src.GetAttrDefAd(), "*dstAttrDefAd == *srcAttrDefAd", "Data\\SigbaseDataAd", 719);
+    SgbAssert(*dst->GetAttrDefAd() == *src.GetAttrDefAd(), "*dstAttrDefAd == *srcAttrDefAd",
+        "Data\\SigbaseDataAd", 719);
     VAttrValAd& dstValue = *dst->GetAttrValAd();
     VValidationResult res = dstValue.SetNumberValue(srcValue->GetNumberValue());
     SgbAssert(res.Code() == 0, "res == VValidationResult::Info_Ok", "Data\\SigbaseDataAd", 721);
@@ -251,8 +252,8 @@ int VDataAdRoot::CheckColumnStatus(DBSTATUS status)
     default:
         break;
     }
-    OutputDebugText(FormatMessageText(VResString(33167).str(),
-        { static_cast<int>(status), "dbStatus", "Data\\SigbaseDataAdRoot", 260 }));
+    OutputDebugText(FormatMessageText(
+        VResString(33167).str(), { static_cast<int>(status), "dbStatus", "Data\\SigbaseDataAdRoot", 260 }));
     OutputDebugText(FormatMessageText(VResString(33152).str(), { "Data\\SigbaseDataAdRoot", 261, 282 }));
     return 282;
 }

@@ -133,13 +133,13 @@ public:
     virtual const VSgbKey* GetOptID1() const { return &NullKey(); }
     virtual const VSgbKey* GetOptID2() const { return &NullKey(); }
     virtual std::string GetComment() const { return std::string(); }
-    virtual void PrepareWrite(VSgbDatabase&) {}
+    virtual void PrepareWrite(VSgbDatabase&) { }
     virtual bool ReservedQuery() { return false; }
-    virtual void LabelVersion(VSgbDatabase&) {}
+    virtual void LabelVersion(VSgbDatabase&) { }
     virtual int GetObjectType() const { return -1; }
     virtual bool IsRowObject() const { return false; }
-    virtual void ValidateChecked(VValidationResultSet& result, VSgbDatabase& database,
-        std::vector<const VDataAdRoot*>& validated);
+    virtual void ValidateChecked(
+        VValidationResultSet& result, VSgbDatabase& database, std::vector<const VDataAdRoot*>& validated);
     virtual VValidationResultSet Validate(VSgbDatabase& database);
     /// Loads the attributes first; the shared empty list when the object keeps none.
     virtual const VSgbAttributeList& GetAttributeList();
@@ -155,7 +155,7 @@ public:
     virtual void AddAttribute(const VSgbAttribute& attribute);
     /// The root raises the assertion "0".
     virtual bool IsRelation() const;
-    virtual void LoadAttributes() {}
+    virtual void LoadAttributes() { }
     /// Loads, then orders the attributes by their definitions (stable).
     void SortAttributes();
     /// Copies the value of another object's attribute onto this object's attribute of the same

@@ -11,8 +11,7 @@
 namespace editor {
 
 /// Adapters of one table in reading order; the list holds one reference on each.
-template<typename Ad>
-class VSgbDataAdList
+template <typename Ad> class VSgbDataAdList
 {
 public:
     VSgbDataAdList() = default;
@@ -65,8 +64,7 @@ private:
 };
 
 /// An ordered index of adapters by DB_ID; holds no references.
-template<typename Ad>
-class ObjectIdIndex
+template <typename Ad> class ObjectIdIndex
 {
 public:
     void insert(Ad& adapter) { mIndex[adapter.GetDbID()->id] = &adapter; }

@@ -13,8 +13,7 @@
 namespace editor {
 
 /// An adapter that holds a copy of its table row.
-template<typename Row, int N>
-class VDataAd : public VDataAdRoot
+template <typename Row, int N> class VDataAd : public VDataAdRoot
 {
 public:
     /// A new object: the row's new values.
@@ -50,8 +49,7 @@ protected:
 };
 
 /// Adds the table's rowset wrapper through which the database writes the row (not owned).
-template<typename Row, typename Rowset, int N>
-class VDataAdRowsetImp : public VDataAd<Row, N>
+template <typename Row, typename Rowset, int N> class VDataAdRowsetImp : public VDataAd<Row, N>
 {
 public:
     VDataAdRowsetImp(VSgbDatabase& database, Rowset* rowset = nullptr)
@@ -73,7 +71,7 @@ protected:
 };
 
 /// Rows with their own DB_ID (column dbId of the record).
-template<typename Row, typename Rowset, int N>
+template <typename Row, typename Rowset, int N>
 class VDataAdEntityBase : public VDataAdRowsetImp<Row, Rowset, N>
 {
 public:
@@ -105,7 +103,7 @@ public:
 };
 
 /// Entities with name and comment columns.
-template<typename Row, typename Rowset, int N>
+template <typename Row, typename Rowset, int N>
 class VDataAdEntityImp : public VDataAdEntityBase<Row, Rowset, N>
 {
 public:
@@ -138,8 +136,7 @@ public:
 };
 
 /// Rows identified by foreign keys: relations, attribute values, value descriptions and the like.
-template<typename Row, typename Rowset, int N>
-class VDataAdRelImp : public VDataAdRowsetImp<Row, Rowset, N>
+template <typename Row, typename Rowset, int N> class VDataAdRelImp : public VDataAdRowsetImp<Row, Rowset, N>
 {
 public:
     using VDataAdRowsetImp<Row, Rowset, N>::VDataAdRowsetImp;
@@ -152,8 +149,7 @@ public:
 const std::string& BranchText(int branch);
 
 /// A branch of the tree without a row; Tag only tells the branches apart.
-template<typename Tag, int N>
-class VDataAdBranch : public VDataAdRoot
+template <typename Tag, int N> class VDataAdBranch : public VDataAdRoot
 {
 public:
     explicit VDataAdBranch(VSgbDatabase& database)
@@ -172,8 +168,7 @@ public:
 };
 
 /// A branch under one object: keeps a plain pointer to it (no reference).
-template<typename Tag, int N>
-class VDataAdOwnedBranch : public VDataAdBranch<Tag, N>
+template <typename Tag, int N> class VDataAdOwnedBranch : public VDataAdBranch<Tag, N>
 {
 public:
     /// Built with the owner's database only.
@@ -197,33 +192,87 @@ private:
 };
 
 // Branch tags.
-struct VDatabase {};
-struct VVehicles {};
-struct VNetworks {};
-struct VControlUnits {};
-struct VEnvVars {};
-struct VGroups {};
-struct VNodes {};
-struct VMessages {};
-struct VSignals {};
-struct VVehicleNetworks {};
-struct VVehicleControlUnits {};
-struct VVehicleGateways {};
-struct VNetworkTxMessages {};
-struct VNetworkTxSignals {};
-struct VControlUnitEnvVars {};
-struct VNodeTxMessages {};
-struct VNodeRxMessages {};
-struct VNodeTxSignals {};
-struct VNodeRxSignals {};
-struct VValueTables {};
-struct VAttrDefs {};
-struct VNodeTxSigs {};
-struct VNodeRxSigs {};
-struct VNetworkNodes {};
-struct VVehicleGatewaySignals {};
-struct VVehicleNetworkTxMessages {};
-struct VVehicleNetworkSignals {};
+struct VDatabase
+{
+};
+struct VVehicles
+{
+};
+struct VNetworks
+{
+};
+struct VControlUnits
+{
+};
+struct VEnvVars
+{
+};
+struct VGroups
+{
+};
+struct VNodes
+{
+};
+struct VMessages
+{
+};
+struct VSignals
+{
+};
+struct VVehicleNetworks
+{
+};
+struct VVehicleControlUnits
+{
+};
+struct VVehicleGateways
+{
+};
+struct VNetworkTxMessages
+{
+};
+struct VNetworkTxSignals
+{
+};
+struct VControlUnitEnvVars
+{
+};
+struct VNodeTxMessages
+{
+};
+struct VNodeRxMessages
+{
+};
+struct VNodeTxSignals
+{
+};
+struct VNodeRxSignals
+{
+};
+struct VValueTables
+{
+};
+struct VAttrDefs
+{
+};
+struct VNodeTxSigs
+{
+};
+struct VNodeRxSigs
+{
+};
+struct VNetworkNodes
+{
+};
+struct VVehicleGatewaySignals
+{
+};
+struct VVehicleNetworkTxMessages
+{
+};
+struct VVehicleNetworkSignals
+{
+};
 
 // Branches of the whole database.
 using VDatabaseAd = VDataAdBranch<VDatabase, 38>;

@@ -11,8 +11,7 @@
 namespace editor {
 
 /// A text column of N bytes (terminator included) and its status.
-template<std::size_t N>
-struct VTextBuffer
+template <std::size_t N> struct VTextBuffer
 {
     char text[N] = {};
     DBSTATUS status = DBSTATUS_S_ISNULL;
@@ -20,11 +19,15 @@ struct VTextBuffer
 
 namespace buffers {
 
-inline void Put(VSgbKey& dst, const VSgbKey& src) { rows::CopyColumn(dst, src); }
-template<typename T>
-void Put(VColumn<T>& dst, const VColumn<T>& src) { rows::CopyColumn(dst, src); }
-template<std::size_t N>
-void Put(VTextBuffer<N>& dst, const VTextColumn& src)
+inline void Put(VSgbKey& dst, const VSgbKey& src)
+{
+    rows::CopyColumn(dst, src);
+}
+template <typename T> void Put(VColumn<T>& dst, const VColumn<T>& src)
+{
+    rows::CopyColumn(dst, src);
+}
+template <std::size_t N> void Put(VTextBuffer<N>& dst, const VTextColumn& src)
 {
     const std::size_t n = std::min(src.value.size(), N - 1);
     std::memcpy(dst.text, src.value.data(), n);
@@ -32,15 +35,14 @@ void Put(VTextBuffer<N>& dst, const VTextColumn& src)
     CheckColumnStatusValue(src.status);
     dst.status = src.status;
 }
-template<std::size_t N>
-void Put(VTextColumn& dst, const VTextBuffer<N>& src)
+template <std::size_t N> void Put(VTextColumn& dst, const VTextBuffer<N>& src)
 {
     dst.value.assign(src.text, strnlen(src.text, N));
     CheckColumnStatusValue(src.status);
     dst.status = src.status;
 }
 
-template<typename Dst, typename Src, std::size_t... I>
+template <typename Dst, typename Src, std::size_t... I>
 void PutAll(Dst dst, const Src& src, std::index_sequence<I...>)
 {
     (Put(std::get<I>(dst), std::get<I>(src)), ...);
@@ -49,16 +51,14 @@ void PutAll(Dst dst, const Src& src, std::index_sequence<I...>)
 } // namespace buffers
 
 /// Copies the record into the buffer, column by column.
-template<typename Buffer, typename Record>
-void ToColumns(Buffer& buffer, const Record& record)
+template <typename Buffer, typename Record> void ToColumns(Buffer& buffer, const Record& record)
 {
     auto dst = buffer.Columns();
     buffers::PutAll(dst, record.Columns(), std::make_index_sequence<std::tuple_size_v<decltype(dst)>>());
 }
 
 /// Copies the buffer into the record, column by column.
-template<typename Record, typename Buffer>
-void FromColumns(Record& record, const Buffer& buffer)
+template <typename Record, typename Buffer> void FromColumns(Record& record, const Buffer& buffer)
 {
     auto dst = record.Columns();
     buffers::PutAll(dst, buffer.Columns(), std::make_index_sequence<std::tuple_size_v<decltype(dst)>>());
@@ -76,8 +76,16 @@ struct VSignalColumns
     VNumberColumn initialValue, factor, offset, minimum, maximum;
     VShortTextBuffer unit;
     VCommentBuffer comment;
-    auto Columns() { return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum, maximum, unit, comment); }
-    auto Columns() const { return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum, maximum, unit, comment); }
+    auto Columns()
+    {
+        return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum,
+            maximum, unit, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum,
+            maximum, unit, comment);
+    }
 };
 
 struct VMessageColumns
@@ -87,8 +95,16 @@ struct VMessageColumns
     VIntColumn messageId, messageFormat, dlc, transmissionType, cycletime;
     VSgbKey sender;
     VCommentBuffer comment;
-    auto Columns() { return std::tie(dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment); }
-    auto Columns() const { return std::tie(dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment); }
+    auto Columns()
+    {
+        return std::tie(
+            dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(
+            dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment);
+    }
 };
 
 struct VNetworkColumns
@@ -130,8 +146,14 @@ struct VEnvVarColumns
     VNumberColumn minimum, maximum, startupValue;
     VIntColumn size, access;
     VCommentBuffer comment;
-    auto Columns() { return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment); }
-    auto Columns() const { return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment); }
+    auto Columns()
+    {
+        return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment);
+    }
 };
 
 struct VAttrDefColumns
@@ -145,8 +167,16 @@ struct VAttrDefColumns
     VTextBuffer<256> defaultString;
     VIntColumn columnIndex;
     VCommentBuffer comment;
-    auto Columns() { return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber, defaultString, columnIndex, comment); }
-    auto Columns() const { return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber, defaultString, columnIndex, comment); }
+    auto Columns()
+    {
+        return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber,
+            defaultString, columnIndex, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber,
+            defaultString, columnIndex, comment);
+    }
 };
 
 struct VAttrValColumns
@@ -155,8 +185,14 @@ struct VAttrValColumns
     VNumberColumn numValue;
     VTextBuffer<256> stringValue;
     VSgbKey optObjectId1, optObjectId2;
-    auto Columns() { return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2); }
-    auto Columns() const { return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2); }
+    auto Columns()
+    {
+        return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2);
+    }
+    auto Columns() const
+    {
+        return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2);
+    }
 };
 
 struct VGroupColumns
@@ -188,12 +224,20 @@ struct VValueDescriptionColumns
 
 struct VGatewaySignalColumns
 {
-    VSgbKey dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal, srcNetwork,
-        srcMessage, srcRxNode;
+    VSgbKey dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal,
+        srcNetwork, srcMessage, srcRxNode;
     VCommentBuffer comment;
     VIntColumn reservedId;
-    auto Columns() { return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId); }
-    auto Columns() const { return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId); }
+    auto Columns()
+    {
+        return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu,
+            srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu,
+            srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId);
+    }
 };
 
 // Tables without texts use their record type as the buffer: VGroupObject, VMessageSignal, VNodeRxSignal,

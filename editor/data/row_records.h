@@ -12,8 +12,7 @@
 namespace editor {
 
 /// A value column and its status; a key column is a VSgbKey.
-template<typename T>
-struct VColumn
+template <typename T> struct VColumn
 {
     T value {};
     DBSTATUS status = DBSTATUS_S_ISNULL;
@@ -42,8 +41,7 @@ inline void CopyColumn(VSgbKey& dst, const VSgbKey& src)
     dst.status = src.status;
 }
 
-template<typename T>
-void CopyColumn(VColumn<T>& dst, const VColumn<T>& src)
+template <typename T> void CopyColumn(VColumn<T>& dst, const VColumn<T>& src)
 {
     dst.value = src.value;
     CheckColumnStatusValue(src.status);
@@ -51,16 +49,26 @@ void CopyColumn(VColumn<T>& dst, const VColumn<T>& src)
 }
 
 // New values: keys null, texts empty and null, numbers 0 and present.
-inline void ResetColumn(VSgbKey& key) { key = NullKey(); }
-inline void ResetColumn(VTextColumn& text) { text = { std::string(), DBSTATUS_S_ISNULL }; }
-template<typename T>
-void ResetColumn(VColumn<T>& column) { column = { T {}, DBSTATUS_S_OK }; }
+inline void ResetColumn(VSgbKey& key)
+{
+    key = NullKey();
+}
+inline void ResetColumn(VTextColumn& text)
+{
+    text = { std::string(), DBSTATUS_S_ISNULL };
+}
+template <typename T> void ResetColumn(VColumn<T>& column)
+{
+    column = { T {}, DBSTATUS_S_OK };
+}
 
-inline void SetKeyColumnStatus(VSgbKey& key, DBSTATUS status) { key.status = status; }
-template<typename T>
-void SetKeyColumnStatus(VColumn<T>&, DBSTATUS) {}
+inline void SetKeyColumnStatus(VSgbKey& key, DBSTATUS status)
+{
+    key.status = status;
+}
+template <typename T> void SetKeyColumnStatus(VColumn<T>&, DBSTATUS) { }
 
-template<typename Tuple, std::size_t... I>
+template <typename Tuple, std::size_t... I>
 void CopyColumns(Tuple dst, const auto& src, std::index_sequence<I...>)
 {
     (CopyColumn(std::get<I>(dst), std::get<I>(src)), ...);
@@ -71,8 +79,7 @@ void CopyColumns(Tuple dst, const auto& src, std::index_sequence<I...>)
 /// What every record shares: construction with the new values, copying column by column in record
 /// order with the status check, key statuses. Record derives from it and gives Columns() and
 /// InitNewExtras().
-template<typename Record>
-class VRowRecord
+template <typename Record> class VRowRecord
 {
 public:
     /// The values of a new row.
@@ -103,7 +110,7 @@ public:
     }
 
     /// Records whose new values differ from the common ones replace it.
-    void InitNewExtras() {}
+    void InitNewExtras() { }
 
 private:
     Record& self() { return static_cast<Record&>(*this); }
@@ -112,13 +119,21 @@ private:
 /// Sets a name column to the text with that id, its placeholder filled with the key's number.
 void SetDefaultName(VTextColumn& name, DBSTATUS status, unsigned stringId, const VSgbKey& key);
 
-#define SGB_ROW_RECORD(Type)                                                                      \
-    Type() { this->InitNew(); }                                                                    \
-    Type(const Type& other) : VRowRecord<Type>() { this->InitNew(); this->AssignFrom(other); }     \
-    Type& operator=(const Type& other)                                                             \
-    {                                                                                              \
-        this->AssignFrom(other);                                                                   \
-        return *this;                                                                              \
+#define SGB_ROW_RECORD(Type)                                                                                 \
+    Type()                                                                                                   \
+    {                                                                                                        \
+        this->InitNew();                                                                                     \
+    }                                                                                                        \
+    Type(const Type& other)                                                                                  \
+        : VRowRecord<Type>()                                                                                 \
+    {                                                                                                        \
+        this->InitNew();                                                                                     \
+        this->AssignFrom(other);                                                                             \
+    }                                                                                                        \
+    Type& operator=(const Type& other)                                                                       \
+    {                                                                                                        \
+        this->AssignFrom(other);                                                                             \
+        return *this;                                                                                        \
     }
 
 struct VSignal : VRowRecord<VSignal>
@@ -129,8 +144,16 @@ struct VSignal : VRowRecord<VSignal>
     VIntColumn bitsize, byteorder, valuetype;
     VNumberColumn initialValue, factor, offset, minimum, maximum;
     VTextColumn unit, comment;
-    auto Columns() { return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum, maximum, unit, comment); }
-    auto Columns() const { return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum, maximum, unit, comment); }
+    auto Columns()
+    {
+        return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum,
+            maximum, unit, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, name, bitsize, byteorder, valuetype, initialValue, factor, offset, minimum,
+            maximum, unit, comment);
+    }
 };
 
 struct VMessage : VRowRecord<VMessage>
@@ -141,8 +164,16 @@ struct VMessage : VRowRecord<VMessage>
     VIntColumn messageId, messageFormat, dlc, transmissionType, cycletime;
     VSgbKey sender;
     VTextColumn comment;
-    auto Columns() { return std::tie(dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment); }
-    auto Columns() const { return std::tie(dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment); }
+    auto Columns()
+    {
+        return std::tie(
+            dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(
+            dbId, name, messageId, messageFormat, dlc, transmissionType, cycletime, sender, comment);
+    }
 };
 
 struct VNetwork : VRowRecord<VNetwork>
@@ -170,11 +201,15 @@ struct VNode : VRowRecord<VNode>
 };
 
 /// Rows of a name and a comment only: control units (4), value tables (22), vehicles (0).
-template<int N>
-struct VNamedRow : VRowRecord<VNamedRow<N>>
+template <int N> struct VNamedRow : VRowRecord<VNamedRow<N>>
 {
     VNamedRow() { this->InitNew(); }
-    VNamedRow(const VNamedRow& other) : VRowRecord<VNamedRow<N>>() { this->InitNew(); this->AssignFrom(other); }
+    VNamedRow(const VNamedRow& other)
+        : VRowRecord<VNamedRow<N>>()
+    {
+        this->InitNew();
+        this->AssignFrom(other);
+    }
     VNamedRow& operator=(const VNamedRow& other)
     {
         this->AssignFrom(other);
@@ -200,8 +235,14 @@ struct VEnvVar : VRowRecord<VEnvVar>
     VNumberColumn minimum, maximum, startupValue;
     VIntColumn size, access;
     VTextColumn comment;
-    auto Columns() { return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment); }
-    auto Columns() const { return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment); }
+    auto Columns()
+    {
+        return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, name, type, unit, minimum, maximum, startupValue, size, access, comment);
+    }
 };
 
 struct VAttrDef : VRowRecord<VAttrDef>
@@ -216,8 +257,16 @@ struct VAttrDef : VRowRecord<VAttrDef>
     VTextColumn defaultString;
     VIntColumn columnIndex;
     VTextColumn comment;
-    auto Columns() { return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber, defaultString, columnIndex, comment); }
-    auto Columns() const { return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber, defaultString, columnIndex, comment); }
+    auto Columns()
+    {
+        return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber,
+            defaultString, columnIndex, comment);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, name, objectType, valueType, minimum, maximum, enumValues, defaultNumber,
+            defaultString, columnIndex, comment);
+    }
     void InitNewExtras()
     {
         objectType = { -1, DBSTATUS_S_OK };
@@ -232,20 +281,34 @@ struct VAttrVal : VRowRecord<VAttrVal>
     VNumberColumn numValue;
     VTextColumn stringValue;
     VSgbKey optObjectId1, optObjectId2;
-    auto Columns() { return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2); }
-    auto Columns() const { return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2); }
+    auto Columns()
+    {
+        return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2);
+    }
+    auto Columns() const
+    {
+        return std::tie(objectId, attributeDefinition, numValue, stringValue, optObjectId1, optObjectId2);
+    }
     void InitNewExtras() { stringValue = { std::string(), DBSTATUS_S_OK }; }
 };
 
 struct VGatewaySignal : VRowRecord<VGatewaySignal>
 {
     SGB_ROW_RECORD(VGatewaySignal)
-    VSgbKey dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal, srcNetwork,
-        srcMessage, srcRxNode;
+    VSgbKey dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal,
+        srcNetwork, srcMessage, srcRxNode;
     VTextColumn comment;
     VIntColumn reservedId;
-    auto Columns() { return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId); }
-    auto Columns() const { return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu, srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId); }
+    auto Columns()
+    {
+        return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu,
+            srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId);
+    }
+    auto Columns() const
+    {
+        return std::tie(dbId, vehicle, destSignal, destNetwork, destMessage, destTxNode, gatewayEcu,
+            srcSignal, srcNetwork, srcMessage, srcRxNode, comment, reservedId);
+    }
     void InitNewExtras() { reservedId = { 0, DBSTATUS_S_ISNULL }; }
 };
 
@@ -269,8 +332,16 @@ struct VGroupObject : VRowRecord<VGroupObject>
     VIntColumn objectType;
     VSgbKey objectDbId, objectDbId2, optObjectRef1, optObjectRef2;
     VIntColumn optObjectValue;
-    auto Columns() { return std::tie(parentType, parentDbId, objectType, objectDbId, objectDbId2, optObjectRef1, optObjectRef2, optObjectValue); }
-    auto Columns() const { return std::tie(parentType, parentDbId, objectType, objectDbId, objectDbId2, optObjectRef1, optObjectRef2, optObjectValue); }
+    auto Columns()
+    {
+        return std::tie(parentType, parentDbId, objectType, objectDbId, objectDbId2, optObjectRef1,
+            optObjectRef2, optObjectValue);
+    }
+    auto Columns() const
+    {
+        return std::tie(parentType, parentDbId, objectType, objectDbId, objectDbId2, optObjectRef1,
+            optObjectRef2, optObjectValue);
+    }
 };
 
 struct VMessageSignal : VRowRecord<VMessageSignal>
@@ -281,8 +352,14 @@ struct VMessageSignal : VRowRecord<VMessageSignal>
     VIntColumn multiplexorSignal; // a flag in a 32-bit slot
     VFlagColumn multiplexDependent;
     VIntColumn multiplexorValue;
-    auto Columns() { return std::tie(message, signal, offset, multiplexorSignal, multiplexDependent, multiplexorValue); }
-    auto Columns() const { return std::tie(message, signal, offset, multiplexorSignal, multiplexDependent, multiplexorValue); }
+    auto Columns()
+    {
+        return std::tie(message, signal, offset, multiplexorSignal, multiplexDependent, multiplexorValue);
+    }
+    auto Columns() const
+    {
+        return std::tie(message, signal, offset, multiplexorSignal, multiplexDependent, multiplexorValue);
+    }
 };
 
 struct VMultiplexExt : VRowRecord<VMultiplexExt>
@@ -304,11 +381,15 @@ struct VNodeRxSignal : VRowRecord<VNodeRxSignal>
 
 /// Relations of two keys: network-node (3), control unit-node (5), control unit-environment variable
 /// (21), node-Tx message (35), vehicle-network (1), vehicle-control unit (13), node-Rx/Tx signal (33).
-template<int N>
-struct VKeyPairRow : VRowRecord<VKeyPairRow<N>>
+template <int N> struct VKeyPairRow : VRowRecord<VKeyPairRow<N>>
 {
     VKeyPairRow() { this->InitNew(); }
-    VKeyPairRow(const VKeyPairRow& other) : VRowRecord<VKeyPairRow<N>>() { this->InitNew(); this->AssignFrom(other); }
+    VKeyPairRow(const VKeyPairRow& other)
+        : VRowRecord<VKeyPairRow<N>>()
+    {
+        this->InitNew();
+        this->AssignFrom(other);
+    }
     VKeyPairRow& operator=(const VKeyPairRow& other)
     {
         this->AssignFrom(other);

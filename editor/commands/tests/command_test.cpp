@@ -32,7 +32,8 @@ class AssigningDatabase : public VSgbDatabase
 {
 public:
     std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int) const override { return {}; }
-    VAttrValAd* FindAttributeValue(const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
+    VAttrValAd* FindAttributeValue(
+        const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
     {
         return nullptr;
     }
@@ -49,7 +50,7 @@ public:
     bool ProviderCanSave() const override { return false; }
     bool HasRelationAttributes() const override { return true; }
     std::string ReadAttributeFile(const VAttrValAd&) override { return {}; }
-    void WriteAttributeFile(const VAttrValAd&, const std::string&) override {}
+    void WriteAttributeFile(const VAttrValAd&, const std::string&) override { }
     VValidationResultSet AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool) override
     {
         ++assignments;
@@ -74,8 +75,8 @@ public:
 class LoggingCommand : public VSgbDocumentCommand
 {
 public:
-    LoggingCommand(TestDocument& doc, VSgbCommandManager& manager, std::vector<std::string>& log, std::string name,
-        int doCode = 0)
+    LoggingCommand(TestDocument& doc, VSgbCommandManager& manager, std::vector<std::string>& log,
+        std::string name, int doCode = 0)
         : VSgbDocumentCommand(doc, manager)
         , mLog(log)
         , mName(std::move(name))

@@ -22,7 +22,8 @@ class AttributeDatabase : public VSgbDatabase
 {
 public:
     std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int) const override { return {}; }
-    VAttrValAd* FindAttributeValue(const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
+    VAttrValAd* FindAttributeValue(
+        const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
     {
         return nullptr;
     }
@@ -31,7 +32,10 @@ public:
     bool ProviderCanSave() const override { return canSave; }
     bool HasRelationAttributes() const override { return relationTable; }
     std::string ReadAttributeFile(const VAttrValAd& value) override { return files[&value]; }
-    void WriteAttributeFile(const VAttrValAd& value, const std::string& bytes) override { files[&value] = bytes; }
+    void WriteAttributeFile(const VAttrValAd& value, const std::string& bytes) override
+    {
+        files[&value] = bytes;
+    }
 
     bool canSave = false;
     bool relationTable = true;

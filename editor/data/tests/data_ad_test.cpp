@@ -17,7 +17,9 @@
 namespace editor {
 namespace {
 
-struct NoRowset {};
+struct NoRowset
+{
+};
 
 class TestSignalAd : public VDataAdEntityImp<VSignal, NoRowset, 10>
 {
@@ -82,11 +84,12 @@ public:
                 out.push_back(def);
         return out;
     }
-    VAttrValAd* FindAttributeValue(const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey&, const VSgbKey&) const override
+    VAttrValAd* FindAttributeValue(
+        const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey&, const VSgbKey&) const override
     {
         for (VDataAdRoot* ad : mHeld)
-            if (auto* v = dynamic_cast<VAttrValAd*>(ad); v && v->GetRow().objectId.id == object.id
-                && v->GetRow().attributeDefinition.id == attrDef.id)
+            if (auto* v = dynamic_cast<VAttrValAd*>(ad);
+                v && v->GetRow().objectId.id == object.id && v->GetRow().attributeDefinition.id == attrDef.id)
                 return v;
         return nullptr;
     }
@@ -94,14 +97,13 @@ public:
     bool ProviderCanSave() const override { return false; }
     bool HasRelationAttributes() const override { return true; }
     std::string ReadAttributeFile(const VAttrValAd&) override { return {}; }
-    void WriteAttributeFile(const VAttrValAd&, const std::string&) override {}
+    void WriteAttributeFile(const VAttrValAd&, const std::string&) override { }
     VValidationResultSet AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
 
     mutable int definitionQueries = 0;
 
 private:
-    template<typename T>
-    T* Hold(T* ad)
+    template <typename T> T* Hold(T* ad)
     {
         ad->AddRef();
         mHeld.push_back(ad);
@@ -200,7 +202,11 @@ TEST_F(DataAd, ReferencesAndDestruction)
 
     struct Counted : TestSignalAd
     {
-        Counted(VSgbDatabase& d, bool& gone) : TestSignalAd(d), mGone(gone) {}
+        Counted(VSgbDatabase& d, bool& gone)
+            : TestSignalAd(d)
+            , mGone(gone)
+        {
+        }
         ~Counted() override { mGone = true; }
         bool& mGone;
     };
@@ -373,8 +379,21 @@ TEST_F(DataAd, AttributeListOperations)
 TEST(CheckColumnStatus, Codes)
 {
     const std::pair<DBSTATUS, int> cases[] = {
-        { 0, 0 }, { 3, 0 }, { 1, 248 }, { 2, 249 }, { 4, 251 }, { 5, 252 }, { 6, 253 }, { 7, 254 },
-        { 8, 255 }, { 9, 256 }, { 10, 257 }, { 11, 258 }, { 12, 259 }, { 13, 260 }, { 15, 261 },
+        { 0, 0 },
+        { 3, 0 },
+        { 1, 248 },
+        { 2, 249 },
+        { 4, 251 },
+        { 5, 252 },
+        { 6, 253 },
+        { 7, 254 },
+        { 8, 255 },
+        { 9, 256 },
+        { 10, 257 },
+        { 11, 258 },
+        { 12, 259 },
+        { 13, 260 },
+        { 15, 261 },
     };
     for (auto [status, code] : cases) {
         SCOPED_TRACE(status);

@@ -12,8 +12,7 @@ namespace {
 
 constexpr char kMarker[] = "not initialized string!";
 
-template<typename Record>
-void ExpectNoMarker(const Record& record)
+template <typename Record> void ExpectNoMarker(const Record& record)
 {
     std::apply(
         [](const auto&... c) {
@@ -34,7 +33,8 @@ TEST(RowRecords, NewValues)
     EXPECT_EQ(signal.bitsize, (VIntColumn { 0, DBSTATUS_S_OK }));
     EXPECT_EQ(signal.byteorder, (VIntColumn { 0, DBSTATUS_S_OK }));
     EXPECT_EQ(signal.valuetype, (VIntColumn { 0, DBSTATUS_S_OK }));
-    for (const VNumberColumn* n : { &signal.initialValue, &signal.factor, &signal.offset, &signal.minimum, &signal.maximum })
+    for (const VNumberColumn* n :
+        { &signal.initialValue, &signal.factor, &signal.offset, &signal.minimum, &signal.maximum })
         EXPECT_EQ(*n, (VNumberColumn { 0.0, DBSTATUS_S_OK }));
     for (const VTextColumn* t : { &signal.name, &signal.unit, &signal.comment })
         EXPECT_EQ(*t, (VTextColumn { "", DBSTATUS_S_ISNULL }));
