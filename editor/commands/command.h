@@ -1,0 +1,138 @@
+// Commands: every change to the open database runs as a command the one command manager keeps for
+// Undo. Lists of commands are done together or undone together.
+#pragma once
+
+#include "editor/data/data_ad.h"
+#include "editor/validate/validation_result.h"
+
+#include <deque>
+#include <list>
+
+namespace editor {
+
+class VSgbCommandManager;
+class VSgbDatabase;
+class VSgbDocument;
+
+class VSgbCommand : public VObjValidator
+{
+public:
+    explicit VSgbCommand(VSgbCommandManager& manager)
+        : mCommandManager(&manager)
+    {
+    }
+    VSgbCommand(const VSgbCommand&) = delete;
+    VSgbCommand& operator=(const VSgbCommand&) = delete;
+    ~VSgbCommand() noexcept(false) override = default;
+
+    /// Registers the command first when asked; Info_Ok.
+    virtual VValidationResultSet Do(bool registerCommand);
+    virtual VValidationResultSet Undo() = 0;
+    virtual bool RefersTo(const VSgbDocument& document) const = 0;
+
+    /// Hands the command to the manager, which owns it from then on.
+    void RegisterWithManager();
+
+protected:
+    VSgbCommandManager* mCommandManager;
+};
+
+/// A command on one document: remembers the document's modified flag at construction.
+class VSgbDocumentCommand : public VSgbCommand
+{
+public:
+    /// Works with the one command manager.
+    explicit VSgbDocumentCommand(VSgbDocument& document);
+    VSgbDocumentCommand(VSgbDocument& document, VSgbCommandManager& manager);
+
+    /// Registers when asked, then marks the document modified; Info_Ok.
+    VValidationResultSet Do(bool registerCommand) override;
+    /// Puts the document's modified flag back; Info_Ok.
+    VValidationResultSet Undo() override;
+    bool RefersTo(const VSgbDocument& document) const override { return &document == mDocument; }
+
+    VSgbDatabase& GetDatabase();
+    VSgbDocument& GetDocument() const { return *mDocument; }
+
+protected:
+    VSgbDocument* mDocument;
+    bool mWasModified;
+};
+
+/// Commands not yet done, done together by one Do. Owns them.
+class VSgbComposedCommand : public VSgbCommand
+{
+public:
+    explicit VSgbComposedCommand(VSgbCommandManager& manager)
+        : VSgbCommand(manager)
+    {
+    }
+    ~VSgbComposedCommand() noexcept(false) override;
+
+    /// Takes ownership; adding the list to itself raises the assertion "this != &command".
+    void AddCommand(VSgbCommand& command);
+    /// Registers itself when asked, then does every command without registering, in order, and
+    /// appends every result; never stops early.
+    VValidationResultSet Do(bool registerCommand) override;
+    /// Undoes every command from the last to the first, appending the results.
+    VValidationResultSet Undo() override;
+    bool RefersTo(const VSgbDocument& document) const override;
+
+private:
+    std::list<VSgbCommand*> mCommands;
+};
+
+/// Commands already done one by one, undone together as one step. Owns them.
+class VSgbDoneCommands : public VSgbCommand
+{
+public:
+    explicit VSgbDoneCommands(VSgbCommandManager& manager)
+        : VSgbCommand(manager)
+    {
+    }
+    ~VSgbDoneCommands() noexcept(false) override;
+
+    /// Takes ownership and answers the new number of commands; adding the list to itself raises the
+    /// assertion "this != &command".
+    std::size_t AddCommand(VSgbCommand& command);
+    /// Does nothing: never registers; Info_Ok.
+    VValidationResultSet Do(bool registerCommand) override;
+    VValidationResultSet Undo() override;
+    bool RefersTo(const VSgbDocument& document) const override;
+    /// The newest command; asserts "mCommands.size() != 0".
+    VSgbCommand& LastCommand() const;
+    std::size_t Size() const { return mCommands.size(); }
+
+private:
+    std::list<VSgbCommand*> mCommands;
+};
+
+/// The undo list, oldest first. Owns its commands.
+class VSgbCommandManager
+{
+public:
+    /// maxCommands: the bound of the list, compared as an unsigned number (a negative profile value
+    /// is no bound).
+    explicit VSgbCommandManager(unsigned maxCommands);
+    VSgbCommandManager(const VSgbCommandManager&) = delete;
+    VSgbCommandManager& operator=(const VSgbCommandManager&) = delete;
+    /// Deletes the commands left, newest first.
+    virtual ~VSgbCommandManager();
+
+    /// Appends the command; when the list already holds the bound, the oldest is deleted first.
+    void Register(VSgbCommand& command);
+    bool CanUndo() const { return !mDoneCommands.empty(); }
+    std::size_t Size() const { return mDoneCommands.size(); }
+
+private:
+    unsigned mMaxCommands;
+    std::deque<VSgbCommand*> mDoneCommands;
+};
+
+/// The program's one manager, bounded by the profile's NumUndoableCommands.
+VSgbCommandManager& TheCommandManager();
+
+/// Writes the debugger trace of a result code of 244 or more with the given string-table text.
+void TraceCommandResult(unsigned stringId, int code, const char* expression, const char* file, int line);
+
+} // namespace editor

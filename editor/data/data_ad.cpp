@@ -1,0 +1,286 @@
+#include "editor/data/data_ad.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/output.h"
+#include "editor/strings/message_format.h"
+#include "editor/strings/res_string.h"
+#include "editor/validate/validation_result.h"
+
+#include <algorithm>
+#include <map>
+
+namespace editor {
+
+VRefHandler::VRefHandler()
+    : mMyAddress(this)
+{
+}
+
+VRefHandler::VRefHandler(const VRefHandler&)
+    : mMyAddress(this)
+{
+}
+
+VRefHandler::~VRefHandler() noexcept(false)
+{
+    SgbAssert(mMyAddress == this, "mMyAddress == this", "Data\\SigbaseDataAd", 250);
+    SgbAssert(mRefCount == 0, "mRefCount == 0", "Data\\SigbaseDataAd", 251);
+    mRefCount = -1;
+    mMyAddress = nullptr;
+}
+
+void VObjValidator::AssertValid() const
+{
+    // A call through a null pointer is caught by the caller's own check; here the object exists.
+    const void* self = this;
+    SgbAssert(self != nullptr, "this", "Data\\VObjValidator", 91);
+    SgbAssert(mValidationState == created, "mValidationState == created", "Data\\VObjValidator", 93);
+}
+
+const VSgbAttributeList& SharedEmptyAttributeList()
+{
+    static const VSgbAttributeList list;
+    return list;
+}
+
+VDataAdRoot::VDataAdRoot(VSgbDatabase& database)
+    : mDatabase(&database)
+{
+}
+
+VDataAdRoot::VDataAdRoot(const VDataAdRoot& other)
+    : VRefHandler()
+    , VObjValidator()
+    , mAttributesLoaded(other.mAttributesLoaded)
+    , mDatabase(other.mDatabase)
+{
+    if (other.mAttributeList) {
+        mAttributeList = std::make_unique<VSgbAttributeList>();
+        mAttributeList->assign(other.mAttributeList->begin(), other.mAttributeList->end());
+    }
+}
+
+VDataAdRoot::~VDataAdRoot()
+{
+    mAttributeList.reset();
+    mValidationResult.reset();
+}
+
+void VDataAdRoot::ValidateChecked(
+    VValidationResultSet& result, VSgbDatabase& database, std::vector<const VDataAdRoot*>& /*validated*/)
+{
+    result = Validate(database);
+}
+
+VValidationResultSet VDataAdRoot::Validate(VSgbDatabase&)
+{
+    return VValidationResultSet();
+}
+
+const VSgbAttributeList& VDataAdRoot::GetAttributeList()
+{
+    LoadAttributes();
+    return mAttributeList ? *mAttributeList : SharedEmptyAttributeList();
+}
+
+void VDataAdRoot::SetAttributeList(const VSgbAttributeList& list)
+{
+    mAttributesLoaded = 1;
+    std::unique_ptr<VSgbAttributeList> replaced = std::move(mAttributeList);
+    if (!list.empty()) {
+        mAttributeList = std::make_unique<VSgbAttributeList>();
+        mAttributeList->assign(list.begin(), list.end());
+    }
+}
+
+VSgbAttribute* VDataAdRoot::FindAttribute(const VDataAdRoot& attrDefAd)
+{
+    LoadAttributes();
+    return mAttributeList ? mAttributeList->Find(attrDefAd) : nullptr;
+}
+
+VSgbAttribute* VDataAdRoot::GetAttributeAt(int index)
+{
+    const std::vector<VAttrDefAd*> definitions = mDatabase->CollectAttrDefsOfObjectType(GetObjectType());
+    if (index < 0 || static_cast<std::size_t>(index) >= definitions.size())
+        return nullptr;
+    VAttrDefAd* definition = definitions[static_cast<std::size_t>(index)];
+    SgbAssert(definition != nullptr, "pAttrDef", "Data\\SigbaseDataAd", 608);
+    if (!mAttributeList)
+        return nullptr;
+    for (VSgbAttribute& attribute : *mAttributeList)
+        if (attribute.GetAttrDefAd() == definition)
+            return &attribute;
+    return nullptr;
+}
+
+bool VDataAdRoot::RemoveAttribute(const VDataAdRoot& attrDefAd)
+{
+    if (!mAttributesLoaded || !mAttributeList)
+        return true;
+    return mAttributeList->Remove(attrDefAd);
+}
+
+void VDataAdRoot::AddAttribute(const VSgbAttribute& attribute)
+{
+    if (mAttributesLoaded != 1)
+        return;
+    if (!mAttributeList)
+        mAttributeList = std::make_unique<VSgbAttributeList>();
+    mAttributeList->push_back(attribute);
+}
+
+void VDataAdRoot::LoadAttributesFromDatabase()
+{
+    SgbAssert(mDatabase != nullptr, "mDatabase != 0", "Data\\SigbaseDataAd", 256);
+    if (mAttributesLoaded)
+        return;
+    mAttributesLoaded = 1;
+    for (VAttrDefAd* definition : mDatabase->CollectAttrDefsOfObjectType(GetObjectType())) {
+        VAttrValAd* value
+            = mDatabase->FindAttributeValue(*GetDbID(), *definition->GetDbID(), *GetOptID1(), *GetOptID2());
+        if (value)
+            value->SetObjectAd(this);
+        AddAttribute(VSgbAttribute(definition, value));
+    }
+}
+
+void VDataAdRoot::SortAttributes()
+{
+    LoadAttributes();
+    if (mAttributeList)
+        mAttributeList->sort();
+}
+
+VValidationResultSet VDataAdRoot::AssignAttribute(const VSgbAttribute& src)
+{
+    VSgbAttribute* dst = FindAttribute(*src.GetAttrDefAd());
+    if (!dst) {
+        OutputDebugText(FormatMessageText(
+            VResString(33157).str(), { "dstAttribute != NULL", "Data\\SigbaseDataAd", 693 }));
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    }
+    VAttrValAd* srcValue = src.GetAttrValAd();
+    if (!srcValue) {
+        if (dst->GetAttrValAd())
+            dst->SetAttrValAd(nullptr);
+        return VValidationResultSet();
+    }
+    if (!dst->GetAttrValAd()) {
+        auto* copy = new VAttrValAd(*srcValue);
+        dst->SetAttrValAd(copy);
+    } else if (dst->GetAttrValAd()->IsEqual(*srcValue)) {
+        return VValidationResultSet();
+    }
+    SgbAssert(*dst->GetAttrDefAd() == *src.GetAttrDefAd(), "*dstAttrDefAd == *srcAttrDefAd",
+        "Data\\SigbaseDataAd", 719);
+    VAttrValAd& dstValue = *dst->GetAttrValAd();
+    VValidationResult res = dstValue.SetNumberValue(srcValue->GetNumberValue());
+    SgbAssert(res.Code() == 0, "res == VValidationResult::Info_Ok", "Data\\SigbaseDataAd", 721);
+    res = dstValue.SetStringValue(srcValue->GetStringValue());
+    SgbAssert(res.Code() == 0, "res == VValidationResult::Info_Ok", "Data\\SigbaseDataAd", 724);
+    return VValidationResultSet(res);
+}
+
+bool VDataAdRoot::IsRelation() const
+{
+    AssertFailed("0", "data\\SigbaseDataAdRoot", 211);
+}
+
+const VValidationResultSet& VDataAdRoot::EmptyValidationResult()
+{
+    static const VValidationResultSet empty;
+    return empty;
+}
+
+const VValidationResultSet& VDataAdRoot::GetValidationResult() const
+{
+    return mValidationResult ? *mValidationResult : EmptyValidationResult();
+}
+
+void VDataAdRoot::SetValidationResult(const VValidationResultSet& result)
+{
+    if (&result == mValidationResult.get()) {
+        return;
+    }
+    mValidationResult.reset();
+    if (&result != &EmptyValidationResult())
+        mValidationResult = std::make_unique<VValidationResultSet>(result);
+}
+
+void VDataAdRoot::AddValidationEntry(const VValidationResult& entry)
+{
+    if (!mValidationResult)
+        mValidationResult = std::make_unique<VValidationResultSet>();
+    mValidationResult->Add(entry);
+}
+
+int VDataAdRoot::CheckColumnStatus(DBSTATUS status)
+{
+    switch (status) {
+    case 0:
+    case 3:
+        return 0;
+    case 1:
+        return 248;
+    case 2:
+        return 249;
+    case 4:
+        return 251;
+    case 5:
+        return 252;
+    case 6:
+        return 253;
+    case 7:
+        return 254;
+    case 8:
+        return 255;
+    case 9:
+        return 256;
+    case 10:
+        return 257;
+    case 11:
+        return 258;
+    case 12:
+        return 259;
+    case 13:
+        return 260;
+    case 15:
+        return 261;
+    default:
+        break;
+    }
+    OutputDebugText(FormatMessageText(
+        VResString(33167).str(), { static_cast<int>(status), "dbStatus", "Data\\SigbaseDataAdRoot", 260 }));
+    OutputDebugText(FormatMessageText(VResString(33152).str(), { "Data\\SigbaseDataAdRoot", 261, 282 }));
+    return 282;
+}
+
+namespace {
+
+std::map<int, VSgbKey>& NewKeyCounters()
+{
+    static std::map<int, VSgbKey> counters;
+    return counters;
+}
+
+// The entity tables whose counters the document template resets.
+constexpr int kEntityTypes[] = { 0, 2, 4, 6, 8, 10, 11, 20, 22 };
+
+} // namespace
+
+VSgbKey& NewKeyCounter(int objectType)
+{
+    auto [it, inserted] = NewKeyCounters().try_emplace(objectType, VSgbKey { 0, DBSTATUS_S_OK });
+    return it->second;
+}
+
+void ResetNewKeyCounters()
+{
+    for (int type : kEntityTypes)
+        NewKeyCounter(type) = { 0, DBSTATUS_S_OK };
+}
+
+} // namespace editor

@@ -1,0 +1,320 @@
+// Attribute definitions and values: text and number conversions by value type, the setters' checks,
+// the enumeration texts, validation and the file contents of File attributes.
+#include "editor/data/attribute_ad.h"
+
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/shell/settings.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace editor {
+namespace {
+
+// Definitions are kept by the test; the database stores file bytes per value row.
+class AttributeDatabase : public VSgbDatabase
+{
+public:
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int) const override { return {}; }
+    VAttrValAd* FindAttributeValue(
+        const VSgbKey&, const VSgbKey&, const VSgbKey&, const VSgbKey&) const override
+    {
+        return nullptr;
+    }
+    VValidationResult AssignDataAdImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
+    VValidationResultSet AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
+    bool ProviderCanSave() const override { return canSave; }
+    bool HasRelationAttributes() const override { return relationTable; }
+    std::string ReadAttributeFile(const VAttrValAd& value) override { return files[&value]; }
+    void WriteAttributeFile(const VAttrValAd& value, const std::string& bytes) override
+    {
+        files[&value] = bytes;
+    }
+
+    bool canSave = false;
+    bool relationTable = true;
+    std::map<const VAttrValAd*, std::string> files;
+};
+
+class Attributes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedFormat = GetNumberFormat();
+        SetEditorAppSettings(&app);
+    }
+    void TearDown() override
+    {
+        SetEditorAppSettings(nullptr);
+        SetNumberFormat(mSavedFormat);
+    }
+
+    // A definition of the value type held with one reference, and a value of it for a message.
+    VAttrDefAd& Definition(int valueType)
+    {
+        VAttrDef row;
+        row.dbId = { 40, DBSTATUS_S_OK };
+        row.name.Set("Attr", DBSTATUS_S_OK);
+        row.objectType.Set(8, DBSTATUS_S_OK);
+        row.valueType.Set(valueType, DBSTATUS_S_OK);
+        auto* def = new VAttrDefAd(row, nullptr, db);
+        def->AddRef();
+        held.emplace_back(def, [](VDataAdRoot* p) { p->Release(); });
+        return *def;
+    }
+    VAttrValAd& Value(VAttrDefAd& def)
+    {
+        auto* value = new VAttrValAd(*object, def, 0, "", nullptr, db);
+        value->AddRef();
+        held.emplace_back(value, [](VDataAdRoot* p) { p->Release(); });
+        return *value;
+    }
+
+    platform::ui::ScriptedUi ui;
+    VSgbAppSettings app;
+    AttributeDatabase db;
+    std::unique_ptr<VMessagesAd> object = std::make_unique<VMessagesAd>(db);
+    std::vector<std::unique_ptr<VDataAdRoot, void (*)(VDataAdRoot*)>> held;
+    int mSavedFormat = 2;
+};
+
+TEST_F(Attributes, IntegerAndHexTextsFollowTheDisplayFormats)
+{
+    struct Case
+    {
+        const char* name;
+        int valueType;
+        int intFormatSetting;
+        int hexFormatSetting;
+        int numberFormat;
+        const char* text;
+        double number;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "integer, decimal: prefix reads hex", 0, 1, 1, 2, "0x1F", 31, "31" },
+        { "integer, decimal: bare hex digits read 0", 0, 1, 1, 2, "1F", 0, "0" },
+        { "integer, negative", 0, 1, 1, 2, "-12", -12, "-12" },
+        { "integer follows number format 2", 0, 0, 1, 2, "1F", 31, "0x1F" },
+        { "integer, no number reads 0", 0, 1, 1, 2, "abc", 0, "0" },
+        { "hex: all bits", 4, 1, 1, 1, "0xFFFFFFFF", 4294967295.0, "0xFFFFFFFF" },
+        { "hex, bare digits", 4, 1, 1, 1, "ff", 255, "0xFF" },
+        { "hex follows number format 1", 4, 1, 0, 1, "255", 255, "255" },
+        { "float", 1, 1, 1, 2, "2.5e3", 2500, "2500" },
+        { "float, no number reads 0", 1, 1, 1, 2, "abc", 0, "0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.Settings().intAttribDisplayFormat = c.intFormatSetting;
+        app.Settings().hexAttribDisplayFormat = c.hexFormatSetting;
+        SetNumberFormat(c.numberFormat);
+        VAttrDefAd& def = Definition(c.valueType);
+        VAttrValAd& value = Value(def);
+        EXPECT_EQ(value.SetValue(c.text).Type(), 0);
+        EXPECT_EQ(value.GetNumberValue(), c.number);
+        EXPECT_EQ(value.GetStringValue(), "");
+        EXPECT_EQ(value.GetValueText(), c.shown);
+    }
+}
+
+TEST_F(Attributes, EnumerationTexts)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        { "CR LF", "Low\r\nHigh", { "Low", "High" } },
+        { "bare LF keeps every letter", "Low\nHigh", { "Low", "High" } },
+        { "trailing CR LF", "a\r\n", { "a", "" } },
+        { "empty", "", { "" } },
+        { "empty item", "a\n\nb", { "a", "", "b" } },
+        { "CR inside an item stays", "a\rb\nc", { "a\rb", "c" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> items { "stale" };
+        SplitEnumValues(c.text, items);
+        EXPECT_EQ(items, c.items);
+    }
+
+    VAttrDefAd& def = Definition(3);
+    def.SetEnumValues("Off\r\nOn");
+    VAttrValAd& value = Value(def);
+    EXPECT_EQ(value.SetValue("On").Type(), 0);
+    EXPECT_EQ(value.GetNumberValue(), 1);
+    EXPECT_EQ(value.GetValueText(), "On");
+    const VValidationResultSet wrongCase = value.SetValue("on");
+    EXPECT_EQ(wrongCase.Type(), 189);
+    EXPECT_EQ(value.GetNumberValue(), 1);
+    EXPECT_EQ(def.SetValue("ON").Code(), 189);
+    EXPECT_EQ(def.GetNumberValue(), 0);
+    EXPECT_EQ(def.SetValue("On").Code(), 0);
+    EXPECT_EQ(def.GetDefaultValueText(true), "On*");
+    EXPECT_EQ(VAttrValAd::ValidateNumberValue(def, 2, "x").Code(), 124);
+    EXPECT_EQ(VAttrValAd::ValidateNumberValue(def, 2, "x").Params(), std::vector<std::string> { "Attr" });
+    EXPECT_EQ(VAttrValAd::ValidateNumberValue(def, 1, "x").Code(), 0);
+}
+
+TEST_F(Attributes, DefinitionSetters)
+{
+    VAttrDefAd& def = Definition(0);
+    EXPECT_EQ(def.SetMinMax(1, 10).Code(), 0);
+    EXPECT_EQ(def.SetMinMax(5, 3).Code(), 196);
+    EXPECT_EQ(def.GetMinimum(), 1);
+    EXPECT_EQ(def.GetMaximum(), 10);
+    EXPECT_EQ(def.SetMinimum(11).Code(), 196);
+    EXPECT_EQ(def.SetMaximum(0).Code(), 196);
+    EXPECT_EQ(def.SetMaximum(10).Code(), 0);
+
+    const VValidationResult below = def.SetNumberValue(0);
+    EXPECT_EQ(below.Code(), 197);
+    EXPECT_EQ(below.Params(), (std::vector<std::string> { "Attr", "1" }));
+    EXPECT_EQ(def.SetNumberValue(4).Code(), 0);
+    EXPECT_EQ(def.GetNumberValue(), 4);
+    EXPECT_EQ(def.SetValue("11").Code(), 198);
+    EXPECT_EQ(def.GetNumberValue(), 4);
+    EXPECT_EQ(def.SetDefaultNumber(99).Code(), 0);
+
+    EXPECT_EQ(def.SetValueType(-1).Code(), 13);
+    EXPECT_EQ(def.GetValueType(), -1);
+    EXPECT_EQ(def.GetDefaultValueText(false), "-");
+    EXPECT_EQ(def.SetValueType(6).Code(), 280);
+    EXPECT_EQ(def.GetValueType(), -1);
+    EXPECT_EQ(def.SetValue("1").Code(), 282);
+
+    EXPECT_EQ(def.SetObjectType(-1).Code(), 12);
+    EXPECT_EQ(def.SetObjectType(10).Code(), 0);
+    EXPECT_EQ(def.SetObjectType(41).Code(), 280);
+    EXPECT_EQ(def.GetAttrObjectType(), 10);
+    db.canSave = true;
+    EXPECT_EQ(def.SetObjectType(0).Code(), 280);
+
+    EXPECT_EQ(def.SetName("1st").Type(), 24);
+    EXPECT_EQ(def.GetName(), "1st");
+    EXPECT_EQ(def.SetName("VERSION").Type(), 200);
+    EXPECT_EQ(def.GetName(), "1st");
+    EXPECT_EQ(def.SetDefaultString("a\"b").Code(), 192);
+    EXPECT_EQ(def.GetModifyRights(), 0);
+}
+
+TEST_F(Attributes, NewDefinitionAndCopies)
+{
+    ResetNewKeyCounters();
+    VAttrDefAd def(nullptr, db);
+    EXPECT_EQ(def.GetName(), "New_AttrDef_1");
+    EXPECT_EQ(def.GetAttrObjectType(), 8);
+    EXPECT_EQ(def.GetValueType(), 0);
+    EXPECT_EQ(def.GetEnumValueList(), std::vector<std::string> { "" });
+
+    def.SetEnumValues("a\r\nb");
+    VAttrDefAd copy(def);
+    EXPECT_TRUE(copy == def);
+    EXPECT_EQ(copy.GetEnumValueList().size(), 2u);
+    VAttrDefAd other(nullptr, db);
+    EXPECT_FALSE(other == def);
+    other = def;
+    EXPECT_TRUE(other == def);
+    EXPECT_EQ(*other.GetDbID(), (VSgbKey { 1, DBSTATUS_S_OK }));
+    EXPECT_EQ(other.GetEnumValue(1), "b");
+    EXPECT_EQ(other.GetEnumValue(2), "");
+
+    VAttrDef row;
+    row.dbId = { 7, DBSTATUS_S_OK };
+    VAttrDefAd read(row, nullptr, db);
+    EXPECT_EQ(VAttrDefAd(nullptr, db).GetName(), "New_AttrDef_8");
+
+    VAttrDef low, high;
+    low.objectType = { 2, DBSTATUS_S_OK };
+    high.objectType = { 8, DBSTATUS_S_OK };
+    low.dbId = { 9, DBSTATUS_S_OK };
+    high.dbId = { 1, DBSTATUS_S_OK };
+    VAttrDefAd a(low, nullptr, db), b(high, nullptr, db);
+    EXPECT_TRUE(a < b);
+    EXPECT_FALSE(b < a);
+    EXPECT_FALSE(a < a);
+}
+
+TEST_F(Attributes, StringValuesAreCheckedNeverCut)
+{
+    VAttrDefAd& def = Definition(2);
+    VAttrValAd& value = Value(def);
+    EXPECT_EQ(value.SetValue("text").Type(), 0);
+    EXPECT_EQ(value.GetStringValue(), "text");
+    EXPECT_EQ(value.GetNumberValue(), 0);
+    EXPECT_EQ(value.SetValue("a\"b").Type(), 192);
+    EXPECT_EQ(value.GetStringValue(), "text");
+    std::string multibyte;
+    for (int i = 0; i < 200; ++i)
+        multibyte += "\xC3\xA4";
+    EXPECT_EQ(value.SetStringValue(multibyte).Code(), 187);
+    EXPECT_EQ(value.GetStringValue(), "text");
+    EXPECT_EQ(value.SetStringValue(std::string(255, 'x')).Code(), 0);
+    EXPECT_EQ(value.GetName(), "Attr");
+    EXPECT_THROW(value.GetDisplayName(), VSgbAssertException);
+
+    VAttrValAd copy(value);
+    EXPECT_TRUE(copy.IsEqual(value));
+    EXPECT_EQ(&copy.GetAttrDefAd(), &def);
+    EXPECT_EQ(def.RefCount(), 3);
+}
+
+TEST_F(Attributes, Validation)
+{
+    VAttrDefAd& def = Definition(0);
+    def.SetMinMax(1, 10);
+    def.SetDefaultNumber(20);
+    const VValidationResultSet result = def.Validate(db);
+    EXPECT_EQ(result.Type(), 198);
+    def.SetDefaultNumber(5);
+    EXPECT_EQ(def.Validate(db).Type(), 0);
+    def.SetName("a b");
+    EXPECT_EQ(def.Validate(db).Type(), 25);
+
+    VAttrDefAd& text = Definition(2);
+    VAttrValAd& value = Value(text);
+    EXPECT_EQ(value.Validate(db).Type(), 0);
+}
+
+TEST_F(Attributes, FileContents)
+{
+    VAttrDefAd& def = Definition(5);
+    VAttrValAd& value = Value(def);
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path source = folder / "in.bin";
+    const std::string bytes("\x00\x01payload\xff", 10);
+    qor::testing::writeFile(source, bytes);
+
+    EXPECT_EQ(value.LoadFileFromDisk(source, db).Code(), 0);
+    EXPECT_EQ(db.files[&value], bytes);
+    EXPECT_EQ(value.SaveFileToDisk(folder / "out.bin", db).Code(), 0);
+    EXPECT_EQ(qor::testing::readFile(folder / "out.bin"), bytes);
+
+    VAttrValAd& other = Value(def);
+    EXPECT_EQ(value.CopyFileContent(other).Code(), 0);
+    EXPECT_EQ(db.files[&other], bytes);
+
+    const std::filesystem::path missing = folder / "missing" / "out.bin";
+    const VValidationResult failed = value.SaveFileToDisk(missing, db);
+    EXPECT_EQ(failed.Code(), 281);
+    EXPECT_EQ(failed.Params(), std::vector<std::string> { missing.string() });
+
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        qor::testing::Deadline deadline(5000, name);
+        EXPECT_EQ(value.LoadFileFromDisk(path, db).Code(), 281);
+    }
+    EXPECT_EQ(db.files[&value], bytes);
+}
+
+} // namespace
+} // namespace editor

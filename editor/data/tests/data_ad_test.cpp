@@ -1,0 +1,452 @@
+// The adapter base: keys, names, references, attribute lists, stored results, column statuses and
+// the numbering of new objects.
+#include "editor/data/data_ad_templates.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+
+#include "editor/data/row_records.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/shell/output.h"
+
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+struct NoRowset
+{
+};
+
+class TestSignalAd : public VDataAdEntityImp<VSignal, NoRowset, 10>
+{
+public:
+    explicit TestSignalAd(VSgbDatabase& db)
+        : VDataAdEntityImp(db)
+    {
+        SetDefaultName(mRow.name, DBSTATUS_S_OK, 33181, mRow.dbId);
+    }
+    TestSignalAd(VSgbDatabase& db, const VSignal& row)
+        : VDataAdEntityImp(db, row, nullptr)
+    {
+    }
+    TestSignalAd(const TestSignalAd&) = default;
+    VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
+};
+
+class TestNetworkAd : public VDataAdEntityImp<VNetwork, NoRowset, 2>
+{
+public:
+    explicit TestNetworkAd(VSgbDatabase& db)
+        : VDataAdEntityImp(db)
+    {
+        SetDefaultName(mRow.name, DBSTATUS_S_OK, 33177, mRow.dbId);
+    }
+    VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
+};
+
+// A database of attribute definitions and values; counts how often the definitions are asked for.
+class TestDatabase : public VSgbDatabase
+{
+public:
+    ~TestDatabase() override
+    {
+        for (auto it = mHeld.rbegin(); it != mHeld.rend(); ++it)
+            (*it)->Release();
+    }
+    VAttrDefAd* AddDef(DB_ID id, int objectType, int valueType = AttrValueType_Integer)
+    {
+        VAttrDef row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        row.name.Set("A" + std::to_string(id), DBSTATUS_S_OK);
+        row.objectType = { objectType, DBSTATUS_S_OK };
+        row.valueType = { valueType, DBSTATUS_S_OK };
+        return Hold(new VAttrDefAd(row, nullptr, *this));
+    }
+    VAttrValAd* AddValue(DB_ID object, VAttrDefAd& definition, double number = 0)
+    {
+        VAttrVal row;
+        row.objectId = { object, DBSTATUS_S_OK };
+        row.attributeDefinition = *definition.GetDbID();
+        row.numValue = { number, DBSTATUS_S_OK };
+        return Hold(new VAttrValAd(row, definition, nullptr, *this));
+    }
+
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const override
+    {
+        ++definitionQueries;
+        std::vector<VAttrDefAd*> out;
+        for (VDataAdRoot* ad : mHeld)
+            if (auto* def = dynamic_cast<VAttrDefAd*>(ad); def && def->GetAttrObjectType() == objectType)
+                out.push_back(def);
+        return out;
+    }
+    VAttrValAd* FindAttributeValue(
+        const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey&, const VSgbKey&) const override
+    {
+        for (VDataAdRoot* ad : mHeld)
+            if (auto* v = dynamic_cast<VAttrValAd*>(ad);
+                v && v->GetRow().objectId.id == object.id && v->GetRow().attributeDefinition.id == attrDef.id)
+                return v;
+        return nullptr;
+    }
+    VValidationResult AssignDataAdImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
+    bool ProviderCanSave() const override { return false; }
+    bool HasRelationAttributes() const override { return true; }
+    std::string ReadAttributeFile(const VAttrValAd&) override { return {}; }
+    void WriteAttributeFile(const VAttrValAd&, const std::string&) override { }
+    VValidationResultSet AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool) override { return {}; }
+
+    mutable int definitionQueries = 0;
+
+private:
+    template <typename T> T* Hold(T* ad)
+    {
+        ad->AddRef();
+        mHeld.push_back(ad);
+        return ad;
+    }
+    std::vector<VDataAdRoot*> mHeld;
+};
+
+class DataAd : public ::testing::Test
+{
+protected:
+    platform::ui::ScriptedUi ui;
+    TestDatabase db;
+};
+
+TEST_F(DataAd, KeysTypesAndNames)
+{
+    VSignal row;
+    row.dbId = { 5, DBSTATUS_S_OK };
+    row.name = { "stale", DBSTATUS_S_ISNULL };
+    row.comment.Set("about", DBSTATUS_S_OK);
+    TestSignalAd signal(db, row);
+    EXPECT_EQ(signal.GetObjectType(), 10);
+    EXPECT_TRUE(signal.IsRowObject());
+    EXPECT_FALSE(signal.IsRelation());
+    EXPECT_EQ(*signal.GetDbID(), (VSgbKey { 5, DBSTATUS_S_OK }));
+    EXPECT_EQ(*signal.GetOptID1(), NoKey());
+    EXPECT_EQ(*signal.GetOptID2(), (VSgbKey { -1, DBSTATUS_S_OK }));
+    EXPECT_EQ(signal.GetName(), "");
+    EXPECT_EQ(signal.GetComment(), "about");
+    EXPECT_EQ(signal.GetDisplayText(), "");
+
+    VSignalsAd branch(db);
+    EXPECT_EQ(branch.GetObjectType(), 1007);
+    EXPECT_FALSE(branch.IsRowObject());
+    EXPECT_EQ(*branch.GetDbID(), (VSgbKey { 0, DBSTATUS_S_ISNULL }));
+    EXPECT_EQ(branch.GetName(), "Signals");
+    EXPECT_EQ(branch.GetDisplayName(), "Signals");
+    EXPECT_EQ(VDatabaseAd(db).GetName(), "Databases");
+    EXPECT_EQ(VControlUnitGroupsAd(db).GetObjectType(), 1023);
+
+    VNodeRxSignalsAd owned(signal);
+    EXPECT_EQ(owned.GetParentAd(), &signal);
+    EXPECT_EQ(owned.GetName(), "Mapped Rx Signals");
+    EXPECT_EQ(signal.RefCount(), 0);
+
+    VDataAdRoot root(db);
+    EXPECT_EQ(root.GetObjectType(), -1);
+    EXPECT_FALSE(root.IsRowObject());
+    EXPECT_THROW(root.IsRelation(), VSgbAssertException);
+    VAttrDefAd* def = db.AddDef(1, 10);
+    EXPECT_TRUE(db.AddValue(5, *def)->IsRelation());
+}
+
+TEST_F(DataAd, SettersCheckBeforeStoring)
+{
+    TestSignalAd signal(db);
+    EXPECT_EQ(signal.SetName("Engine_Speed").Type(), 0);
+    EXPECT_EQ(signal.GetName(), "Engine_Speed");
+    EXPECT_EQ(signal.SetName("").Type(), 199);
+    EXPECT_EQ(signal.SetName("a\"b").Type(), 192);
+    EXPECT_EQ(signal.GetName(), "Engine_Speed");
+    EXPECT_EQ(signal.SetComment("").Type(), 0);
+    EXPECT_EQ(signal.GetRow().comment, (VTextColumn { "", DBSTATUS_S_OK }));
+    EXPECT_EQ(signal.SetComment(std::string(256, 'x')).Type(), 187);
+    EXPECT_EQ(signal.GetComment(), "");
+    EXPECT_THROW(signal.SetKey(1, 16), VSgbAssertException);
+}
+
+TEST_F(DataAd, NewObjectsAreNumberedPerTableFromOne)
+{
+    ResetNewKeyCounters();
+    TestSignalAd first(db);
+    TestNetworkAd network(db);
+    TestSignalAd second(db);
+    EXPECT_EQ(*first.GetDbID(), (VSgbKey { 1, DBSTATUS_S_OK }));
+    EXPECT_EQ(first.GetName(), "New_Signal_1");
+    EXPECT_EQ(*network.GetDbID(), (VSgbKey { 1, DBSTATUS_S_OK }));
+    EXPECT_EQ(network.GetName(), "New_Network_1");
+    EXPECT_EQ(second.GetName(), "New_Signal_2");
+    ResetNewKeyCounters();
+    EXPECT_EQ(TestSignalAd(db).GetName(), "New_Signal_1");
+}
+
+TEST_F(DataAd, ReferencesAndDestruction)
+{
+    auto* signal = new TestSignalAd(db);
+    signal->AddRef();
+    signal->AddRef();
+    signal->Release();
+    EXPECT_EQ(signal->RefCount(), 1);
+    signal->AssertValid();
+    EXPECT_THROW(delete signal, VSgbAssertException);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find("mRefCount == 0"), std::string::npos);
+
+    struct Counted : TestSignalAd
+    {
+        Counted(VSgbDatabase& d, bool& gone)
+            : TestSignalAd(d)
+            , mGone(gone)
+        {
+        }
+        ~Counted() override { mGone = true; }
+        bool& mGone;
+    };
+    bool gone = false;
+    auto* counted = new Counted(db, gone);
+    counted->AddRef();
+    counted->Release();
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(DataAd, AttributesLoadOnceInDefinitionOrder)
+{
+    VAttrDefAd* d1 = db.AddDef(1, 10);
+    db.AddDef(2, 8);
+    VAttrDefAd* d3 = db.AddDef(3, 10);
+    VAttrValAd* value = db.AddValue(5, *d3);
+    VSignal row;
+    row.dbId = { 5, DBSTATUS_S_OK };
+    TestSignalAd signal(db, row);
+
+    EXPECT_EQ(signal.RemoveAttribute(*d1), true);
+    signal.AddAttribute(VSgbAttribute(d1, nullptr));
+    EXPECT_FALSE(signal.AttributesLoaded());
+
+    const VSgbAttributeList& list = signal.GetAttributeList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front().GetAttrDefAd(), d1);
+    EXPECT_EQ(list.front().GetAttrValAd(), nullptr);
+    EXPECT_EQ(list.back().GetAttrDefAd(), d3);
+    EXPECT_EQ(list.back().GetAttrValAd(), value);
+    EXPECT_EQ(value->RefCount(), 2);
+    const int queries = db.definitionQueries;
+    signal.GetAttributeList();
+    EXPECT_EQ(db.definitionQueries, queries);
+
+    EXPECT_EQ(signal.FindAttribute(*d3)->GetAttrValAd(), value);
+    EXPECT_EQ(signal.GetAttributeAt(1)->GetAttrDefAd(), d3);
+    EXPECT_EQ(signal.GetAttributeAt(2), nullptr);
+
+    TestSignalAd copy(signal);
+    EXPECT_TRUE(copy.AttributesLoaded());
+    EXPECT_EQ(copy.GetAttributeList().size(), 2u);
+    EXPECT_EQ(value->RefCount(), 3);
+
+    EXPECT_TRUE(signal.RemoveAttribute(*d3));
+    EXPECT_FALSE(signal.RemoveAttribute(*d3));
+    EXPECT_EQ(signal.GetAttributeList().size(), 1u);
+    EXPECT_EQ(value->RefCount(), 2);
+}
+
+TEST_F(DataAd, EmptyAttributeListsAreShared)
+{
+    TestNetworkAd network(db);
+    EXPECT_EQ(&network.GetAttributeList(), &SharedEmptyAttributeList());
+    EXPECT_TRUE(network.AttributesLoaded());
+
+    db.AddDef(1, 10);
+    TestSignalAd signal(db);
+    signal.SetAttributeList(SharedEmptyAttributeList());
+    EXPECT_TRUE(signal.AttributesLoaded());
+    const int queries = db.definitionQueries;
+    EXPECT_EQ(signal.FindAttribute(*db.AddDef(9, 10)), nullptr);
+    EXPECT_EQ(db.definitionQueries, queries);
+    EXPECT_EQ(&signal.GetAttributeList(), &SharedEmptyAttributeList());
+}
+
+TEST_F(DataAd, StoredValidationResult)
+{
+    TestSignalAd signal(db);
+    EXPECT_EQ(&signal.GetValidationResult(), &VDataAdRoot::EmptyValidationResult());
+    signal.AddValidationEntry(VValidationResult(193));
+    EXPECT_EQ(signal.GetValidationResult().Type(), 193);
+
+    TestSignalAd copy(signal);
+    EXPECT_EQ(&copy.GetValidationResult(), &VDataAdRoot::EmptyValidationResult());
+
+    signal.SetValidationResult(VDataAdRoot::EmptyValidationResult());
+    EXPECT_EQ(&signal.GetValidationResult(), &VDataAdRoot::EmptyValidationResult());
+    signal.AddValidationEntry(VValidationResult(60));
+    EXPECT_EQ(signal.GetValidationResult().GetEntries().size(), 1u);
+
+    VValidationResultSet stored(VValidationResult(130));
+    signal.SetValidationResult(stored);
+    EXPECT_EQ(signal.GetValidationResult().Type(), 130);
+    signal.SetValidationResult(signal.GetValidationResult());
+    EXPECT_EQ(signal.GetValidationResult().Type(), 130);
+}
+
+TEST_F(DataAd, SortAndAssignAttributes)
+{
+    struct Installed
+    {
+        Installed() { SetEditorAppSettings(&app); }
+        ~Installed() { SetEditorAppSettings(nullptr); }
+        VSgbAppSettings app;
+    } installed;
+    VAttrDefAd* late = db.AddDef(3, 10);
+    VAttrDefAd* early = db.AddDef(1, 10);
+    VAttrValAd* srcValue = db.AddValue(5, *early, 7);
+    VSignal row;
+    row.dbId = { 5, DBSTATUS_S_OK };
+    TestSignalAd source(db, row);
+    row.dbId = { 6, DBSTATUS_S_OK };
+    TestSignalAd target(db, row);
+
+    EXPECT_EQ(source.GetAttributeList().front().GetAttrDefAd(), late);
+    EXPECT_EQ(srcValue->GetObjectAd(), &source);
+    source.SortAttributes();
+    EXPECT_EQ(source.GetAttributeList().front().GetAttrDefAd(), early);
+
+    // Neither side has a value.
+    EXPECT_EQ(target.AssignAttribute(*source.FindAttribute(*late)).Type(), 0);
+    EXPECT_EQ(target.FindAttribute(*late)->GetAttrValAd(), nullptr);
+    // Only the source has one: the target gets its own copy.
+    EXPECT_EQ(target.AssignAttribute(*source.FindAttribute(*early)).Type(), 0);
+    VAttrValAd* copied = target.FindAttribute(*early)->GetAttrValAd();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, srcValue);
+    EXPECT_EQ(copied->GetNumberValue(), 7);
+    EXPECT_TRUE(target.FindAttribute(*early)->IsEqual(*source.FindAttribute(*early)));
+    // Only the target has one: it is detached.
+    target.FindAttribute(*late)->SetAttrValAd(db.AddValue(6, *late, 2));
+    EXPECT_EQ(target.AssignAttribute(*source.FindAttribute(*late)).Type(), 0);
+    EXPECT_EQ(target.FindAttribute(*late)->GetAttrValAd(), nullptr);
+
+    VSgbAttribute withValue(*source.FindAttribute(*early));
+    VSgbAttribute withoutValue(early, nullptr);
+    EXPECT_FALSE(withValue.IsEqual(withoutValue));
+    EXPECT_FALSE(withValue.IsEqual(withoutValue, true));
+    early->SetDefaultNumber(7);
+    EXPECT_TRUE(withValue.IsEqual(withoutValue, true));
+    EXPECT_EQ(withoutValue.GetValueText(true), "7*");
+
+    // A destination without that attribute: 282 and a debugger line.
+    VAttrDefAd* otherType = db.AddDef(9, 8);
+    std::vector<std::string> traces;
+    auto previous = SetDebugOutputSink([&](const std::string& t) { traces.push_back(t); });
+    const VValidationResultSet missing = target.AssignAttribute(VSgbAttribute(otherType, nullptr));
+    SetDebugOutputSink(previous);
+    EXPECT_EQ(missing.Type(), 282);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].rfind("ERROR: Received from 'dstAttribute != NULL'", 0), 0u);
+}
+
+TEST_F(DataAd, AttributeListOperations)
+{
+    VAttrDefAd* a = db.AddDef(1, 10);
+    VAttrDefAd* b = db.AddDef(2, 10);
+    VSgbAttributeList list;
+    list.push_back(VSgbAttribute(a, nullptr));
+    list.push_back(VSgbAttribute(b, db.AddValue(5, *b, 3)));
+    EXPECT_EQ(list.Find(*b)->GetAttrDefAd(), b);
+    EXPECT_EQ(list.GetAt(1)->GetAttrDefAd(), b);
+    EXPECT_EQ(list.GetAt(2), nullptr);
+
+    VSgbAttributeList copy = list;
+    EXPECT_TRUE(list.IsEqual(copy));
+    copy.GetAt(1)->SetAttrValAd(nullptr);
+    EXPECT_FALSE(list.IsEqual(copy, false));
+
+    EXPECT_TRUE(list.Remove(*a));
+    EXPECT_FALSE(list.Remove(*a));
+    EXPECT_EQ(list.Find(*a), nullptr);
+    EXPECT_THROW(list.IsEqual(copy), VSgbAssertException);
+
+    VAttrDefAd* other = db.AddDef(3, 8);
+    EXPECT_THROW(copy.GetAt(0)->SetAttrValAd(db.AddValue(5, *other)), VSgbAssertException);
+}
+
+TEST(CheckColumnStatus, Codes)
+{
+    const std::pair<DBSTATUS, int> cases[] = {
+        { 0, 0 },
+        { 3, 0 },
+        { 1, 248 },
+        { 2, 249 },
+        { 4, 251 },
+        { 5, 252 },
+        { 6, 253 },
+        { 7, 254 },
+        { 8, 255 },
+        { 9, 256 },
+        { 10, 257 },
+        { 11, 258 },
+        { 12, 259 },
+        { 13, 260 },
+        { 15, 261 },
+    };
+    for (auto [status, code] : cases) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(VDataAdRoot::CheckColumnStatus(status), code);
+    }
+    std::vector<std::string> traces;
+    auto previous = SetDebugOutputSink([&](const std::string& text) { traces.push_back(text); });
+    EXPECT_EQ(VDataAdRoot::CheckColumnStatus(14), 282);
+    SetDebugOutputSink(previous);
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[0].rfind("ERROR: Invalid value = 14 received from 'dbStatus'", 0), 0u);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(DataAd, ListsFindTheLiveAdapterByKey)
+{
+    VSignal row;
+    row.dbId = { 4, DBSTATUS_S_OK };
+    auto* live = new TestSignalAd(db, row);
+    row.dbId = { 5, DBSTATUS_S_OK };
+    auto* other = new TestSignalAd(db, row);
+    {
+        VSgbDataAdList<TestSignalAd> list;
+        list.Append(*other);
+        list.Append(*live);
+        EXPECT_EQ(live->RefCount(), 1);
+
+        const TestSignalAd remembered(*live);
+        EXPECT_EQ(list.FindByKey(remembered), live);
+        row.dbId = { 4, DBSTATUS_S_ISNULL };
+        EXPECT_EQ(list.FindByKey(TestSignalAd(db, row)), nullptr);
+
+        ObjectIdIndex<TestSignalAd> index;
+        index.insert(*live);
+        index.insert(*other);
+        EXPECT_EQ(index.find({ 4, DBSTATUS_S_OK }), live);
+        EXPECT_EQ(index.find({ 4, DBSTATUS_S_ISNULL }), nullptr);
+        EXPECT_EQ(index.find({ 6, DBSTATUS_S_OK }), nullptr);
+        other->SetKey(5, DBSTATUS_S_IGNORE);
+        EXPECT_EQ(index.find({ 5, DBSTATUS_S_OK }), nullptr);
+
+        live->AddRef();
+        EXPECT_TRUE(list.Remove(*live));
+        EXPECT_FALSE(list.Remove(*live));
+        EXPECT_EQ(live->RefCount(), 1);
+    }
+    live->Release();
+}
+
+} // namespace
+} // namespace editor
