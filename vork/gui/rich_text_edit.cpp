@@ -65,7 +65,21 @@ void RichTextEdit::commit()
         return;
     if (editingFinished->liveSlotCount() > 0 || textCommitted->liveSlotCount() > 0) {
         GuardedPtr<RichTextEdit> self(this);
-        FlagScope scope(committing_, true);
+        // put back only while the control lives: a slot may destroy it
+        struct Committing
+        {
+            GuardedPtr<RichTextEdit>& edit;
+            explicit Committing(GuardedPtr<RichTextEdit>& e)
+                : edit(e)
+            {
+                edit->committing_ = true;
+            }
+            ~Committing()
+            {
+                if (edit)
+                    edit->committing_ = false;
+            }
+        } committing(self);
         const String text = GetValue();
         editingFinished.emit(text);
         if (!self)
