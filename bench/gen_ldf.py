@@ -5,7 +5,7 @@ At scale 1 the file is about 5 MB: a master and 15 slaves, 8000 signals, 59 fram
 58, so with the two diagnostic frames at most 61 identifiers are used), node attributes for every
 slave, 3000 encoding types with their representations, 20 signal groups and 420 schedule tables of
 200 entries. A smaller scale shrinks the signals, encoding types and schedule tables in proportion.
-No list has more than 8000 elements: the reader's parse stack holds at most 10000 entries.
+No list has more than 8000 elements.
 The content is the same for the same arguments.
 """
 import random

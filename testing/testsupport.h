@@ -26,6 +26,10 @@ std::string readFile(const std::filesystem::path& path);
 /// Writes bytes to a file, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+/// The rows of a tab-separated text file, each split at every tab (empty fields kept); empty lines
+/// and lines starting with '#' are left out. Throws std::runtime_error when it cannot read.
+std::vector<std::vector<std::string>> readTabSeparated(const std::filesystem::path& path);
+
 /// Open file descriptors of this process (to check that nothing leaks).
 int openDescriptorCount();
 

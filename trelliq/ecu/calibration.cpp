@@ -561,6 +561,9 @@ bool Calibration::checksumsValid()
         Region& region = *qin_->regionAt(static_cast<std::int32_t>(i));
         if (!hasChecksum(region))
             continue;
+        // The stored checksum is read in the region's byte order also when this calibration was
+        // never attached to the description (which is what prepares the codec otherwise).
+        region.prepareCodec(this);
         std::uint32_t computed = 0;
         const bool ok = computeChecksum(static_cast<std::int32_t>(i), computed);
         // A failed computation still compares its seed.
@@ -578,6 +581,7 @@ void Calibration::updateChecksums()
         Region& region = *qin_->regionAt(static_cast<std::int32_t>(i));
         if (!hasChecksum(region) || region.checksumWidth > 8)
             continue;
+        region.prepareCodec(this);
         std::uint32_t computed = 0;
         if (!computeChecksum(static_cast<std::int32_t>(i), computed))
             continue;

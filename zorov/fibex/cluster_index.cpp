@@ -3,11 +3,13 @@
 
 #include "zorov/fibex/internal/document.h"
 
-using namespace Fibex;
+#include <libxml/tree.h>
 
-namespace {
-VFibexClusterIndex::TestFill gTestFill = nullptr;
-} // namespace
+#include <set>
+#include <string_view>
+#include <utility>
+
+using namespace Fibex;
 
 VFibexClusterIndex::VFibexClusterIndex(XmlNode* root, IFibexVersion& version)
     : mRoot(root)
@@ -15,16 +17,199 @@ VFibexClusterIndex::VFibexClusterIndex(XmlNode* root, IFibexVersion& version)
 {
 }
 
-bool VFibexClusterIndex::Fill(XmlNode* cluster)
+namespace {
+
+std::string idOf(XmlNode* node)
 {
-    if (gTestFill)
-        gTestFill(*this, cluster);
-    return false;
+    std::string id;
+    if (node)
+        SelectText(node, "./@ID", id);
+    return id;
 }
 
-void VFibexClusterIndex::SetTestFill(TestFill fill)
+std::string referenceOf(XmlNode* node, const char* path)
 {
-    gTestFill = fill;
+    std::string id;
+    SelectText(node, std::string(path) + "/@ID-REF", id);
+    return id;
+}
+
+bool isElement(XmlNode* node, std::string_view name)
+{
+    return node && node->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(node->name);
+}
+
+XmlNode* parentElement(XmlNode* node)
+{
+    XmlNode* parent = node ? node->parent : nullptr;
+    return parent && parent->type == XML_ELEMENT_NODE ? parent : nullptr;
+}
+
+// The frame that holds a sub-frame: SUB-FRAME, SUB-FRAMES, DATA, MULTIPLEXER, MULTIPLEXERS, FRAME.
+XmlNode* frameOfSubFrame(XmlNode* subFrame)
+{
+    XmlNode* node = subFrame;
+    for (int level = 0; node && level < 5; ++level)
+        node = parentElement(node);
+    return isElement(node, "FRAME") ? node : nullptr;
+}
+
+void byId(XmlNode* root, const char* xpath, VFibexElementMap& map)
+{
+    for (XmlNode* node : SelectNodes(root, xpath)) {
+        std::string id = idOf(node);
+        if (!id.empty())
+            map.emplace(std::move(id), node);
+    }
+}
+
+// The element of the document with that identifier when it is of that name.
+XmlNode* elementNamed(const VFibexElementMap& elements, const std::string& id, std::string_view name)
+{
+    XmlNode* node = FindElement(elements, id);
+    return isElement(node, name) ? node : nullptr;
+}
+
+} // namespace
+
+bool VFibexClusterIndex::Fill(XmlNode* cluster)
+{
+    if (!mRoot || !cluster || !SelectNode(cluster, "./fx:PROTOCOL[contains(., 'FlexRay')]"))
+        return false;
+    // Searched by identifier only: the whole document.
+    byId(mRoot, "//*[@ID]", elementsById);
+    byId(mRoot, "//fx:CODING", codings);
+    byId(mRoot, "//ho:UNIT", units);
+
+    // The cluster's channels with what they trigger.
+    std::map<std::string, std::int32_t> frameTriggeringChannel;
+    std::map<std::string, std::pair<std::int32_t, std::string>> pduTriggeringChannel;
+    for (XmlNode* reference : SelectNodes(cluster, "./fx:CHANNEL-REFS/fx:CHANNEL-REF")) {
+        const std::string channelId = referenceOf(reference, ".");
+        XmlNode* channel = elementNamed(elementsById, channelId, "CHANNEL");
+        if (!channel)
+            continue;
+        channels.emplace(channelId, channel);
+        std::int32_t number = 0;
+        if (!ReadChannelLetter(channel, number))
+            continue;
+        channelsByNumber.emplace(number, channel);
+        for (XmlNode* triggering : SelectNodes(channel, "./fx:FRAME-TRIGGERINGS/fx:FRAME-TRIGGERING")) {
+            const std::string triggeringId = idOf(triggering);
+            if (triggeringId.empty())
+                continue;
+            frameTriggerings.emplace(triggeringId, triggering);
+            frameTriggeringChannel[triggeringId] = number;
+            XmlNode* frame = elementNamed(elementsById, referenceOf(triggering, "./fx:FRAME-REF"), "FRAME");
+            if (!frame) {
+                XmlNode* subFrame
+                    = elementNamed(elementsById, referenceOf(triggering, "./fx:SUB-FRAME-REF"), "SUB-FRAME");
+                frame = frameOfSubFrame(subFrame);
+            }
+            const std::string frameId = idOf(frame);
+            if (frameId.empty())
+                continue;
+            frames.emplace(frameId, frame);
+            frameTriggeringIds[frameId].push_back(triggeringId);
+        }
+        for (XmlNode* triggering : SelectNodes(channel, "./fx:PDU-TRIGGERINGS/fx:PDU-TRIGGERING")) {
+            const std::string pduId = referenceOf(triggering, "./fx:PDU-REF");
+            XmlNode* pdu = elementNamed(elementsById, pduId, "PDU");
+            if (!pdu)
+                continue;
+            pdus.emplace(pduId, pdu);
+            pduTriggerings[number - 1][pduId].push_back(triggering);
+            const std::string triggeringId = idOf(triggering);
+            if (!triggeringId.empty())
+                pduTriggeringChannel[triggeringId] = { number, pduId };
+        }
+    }
+
+    // What the triggered frames hold: sub-frames and PDUs placed in them.
+    for (const auto& [frameId, frame] : frames) {
+        byId(frame, ".//fx:SUB-FRAME", subFrames);
+        for (XmlNode* instance : SelectNodes(frame, "./fx:PDU-INSTANCES/fx:PDU-INSTANCE")) {
+            const std::string pduId = referenceOf(instance, "./fx:PDU-REF");
+            if (XmlNode* pdu = elementNamed(elementsById, pduId, "PDU"))
+                pdus.emplace(pduId, pdu);
+        }
+    }
+
+    // The signals and signal groups of the frames and PDUs: those they hold, and the groups their
+    // signal instances refer to with the signals of those groups.
+    auto collectSignals = [this](XmlNode* holder) {
+        for (XmlNode* reference : SelectNodes(holder, ".//fx:SIGNAL-REF")) {
+            const std::string signalId = referenceOf(reference, ".");
+            if (XmlNode* signal = elementNamed(elementsById, signalId, "SIGNAL"))
+                signals.emplace(signalId, signal);
+        }
+    };
+    auto collectCarrier = [this, &collectSignals](XmlNode* carrier) {
+        collectSignals(carrier);
+        byId(carrier, ".//fx:SIGNAL-GROUP", signalGroups);
+        for (XmlNode* reference : SelectNodes(carrier, ".//fx:SIGNAL-GROUP-REF")) {
+            const std::string groupId = referenceOf(reference, ".");
+            if (XmlNode* group = elementNamed(elementsById, groupId, "SIGNAL-GROUP")) {
+                signalGroups.emplace(groupId, group);
+                collectSignals(group);
+            }
+        }
+        for (XmlNode* group : SelectNodes(carrier, "./fx:SIGNAL-GROUPS/fx:SIGNAL-GROUP"))
+            carrierSignalGroups[idOf(carrier)].push_back(idOf(group));
+    };
+    for (const auto& [frameId, frame] : frames)
+        collectCarrier(frame);
+    for (const auto& [pduId, pdu] : pdus)
+        collectCarrier(pdu);
+    // A signal that no frame, PDU or signal group of the document names belongs to no other cluster:
+    // it is this cluster's too.
+    std::set<std::string> named;
+    for (XmlNode* reference : SelectNodes(
+             mRoot, "//fx:FRAME//fx:SIGNAL-REF | //fx:PDU//fx:SIGNAL-REF | //fx:SIGNAL-GROUP//fx:SIGNAL-REF"))
+        named.insert(referenceOf(reference, "."));
+    for (XmlNode* signal : SelectNodes(mRoot, "//fx:SIGNALS/fx:SIGNAL")) {
+        std::string signalId = idOf(signal);
+        if (!signalId.empty() && !named.count(signalId))
+            signals.emplace(std::move(signalId), signal);
+    }
+
+    // The ECUs connected to the cluster's channels.
+    for (XmlNode* ecu : SelectNodes(mRoot, "//fx:ECUS/fx:ECU")) {
+        const std::string ecuId = idOf(ecu);
+        if (ecuId.empty())
+            continue;
+        for (XmlNode* connector : SelectNodes(ecu, "./fx:CONNECTORS/fx:CONNECTOR")) {
+            if (channels.count(referenceOf(connector, "./fx:CHANNEL-REF"))) {
+                ecus.emplace(ecuId, ecu);
+                break;
+            }
+        }
+    }
+    // Every port that sends or receives one of the cluster's triggerings, by its connector: a port of
+    // an ECU outside the cluster still counts as a receiver (without a node).
+    for (XmlNode* port : SelectNodes(
+             mRoot, "//fx:CONNECTOR/fx:INPUTS/fx:INPUT-PORT | //fx:CONNECTOR/fx:OUTPUTS/fx:OUTPUT-PORT")) {
+        const std::string portId = idOf(port);
+        if (portId.empty())
+            continue;
+        const bool output = isElement(port, "OUTPUT-PORT");
+        bool listed = false;
+        auto frame = frameTriggeringChannel.find(referenceOf(port, "./fx:FRAME-TRIGGERING-REF"));
+        if (frame != frameTriggeringChannel.end()) {
+            auto& list = output ? triggeringSenders : triggeringReceivers;
+            list[frame->second - 1][frame->first].push_back(portId);
+            listed = true;
+        }
+        auto pdu = pduTriggeringChannel.find(referenceOf(port, "./fx:PDU-TRIGGERING-REF"));
+        if (pdu != pduTriggeringChannel.end()) {
+            auto& list = output ? pduSenders : pduReceivers;
+            list[pdu->second.first - 1][pdu->second.second].push_back(portId);
+            listed = true;
+        }
+        if (listed)
+            ports.emplace(portId, parentElement(parentElement(port)));
+    }
+    return true;
 }
 
 XmlNode* FindElement(const VFibexElementMap& map, const std::string& id)

@@ -175,7 +175,9 @@ void VFibexDocument::ListFlexRayClusters(std::vector<std::string>& names)
 
 void VFibexDocument::SelectCluster(const char* name)
 {
-    std::string xpath = "/fx:FIBEX/fx:ELEMENTS/fx:CLUSTERS/fx:CLUSTER/ho:SHORT-NAME[text() = "
+    // The FlexRay cluster of that name: a cluster of another protocol is not imported.
+    std::string xpath = "/fx:FIBEX/fx:ELEMENTS/fx:CLUSTERS/fx:CLUSTER[fx:PROTOCOL[contains(., 'FlexRay')]]"
+                        "/ho:SHORT-NAME[text() = "
         + XPathLiteral(name ? name : "") + "]/..";
     mClusterNode = SelectNode(mDom.root(), xpath);
     mClusterIndex = std::make_unique<VFibexClusterIndex>(mDom.root(), *mVersion);

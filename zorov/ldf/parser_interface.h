@@ -103,6 +103,13 @@ public:
     virtual void AddPhysicalRange64(const char* kind, const char* unit, std::int64_t minimum,
         std::int64_t maximum, double factor, double offset)
         = 0;
+
+    // Header items of ISO 17987 files, and the marker clauses of encoding types.
+    virtual void SetFileRevision(const char* text) = 0;
+    /// 1 little endian, 2 big endian.
+    virtual void SetSignalByteOrder(int order) = 0;
+    /// On the current encoding type: 2 "ascii_value", 3 "bcd_value".
+    virtual void AddEncodingMarker(int kind) = 0;
 };
 
 namespace zorov_ldf {

@@ -2,6 +2,20 @@
 
 namespace zorov_ldf {
 
+namespace {
+int gMaxDepth = 0;
+} // namespace
+
+int parserMaxDepth()
+{
+    return gMaxDepth > 0 ? gMaxDepth : kParserMaxDepth;
+}
+
+void fault::setParserMaxDepth(int entries)
+{
+    gMaxDepth = entries;
+}
+
 std::string syntaxErrorText(std::span<const std::string_view> expected)
 {
     std::string text = "parse error";

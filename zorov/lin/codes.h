@@ -272,6 +272,8 @@ struct VLINWriteErrors
     static constexpr unsigned int kNCFNoMessageIDWith20 = 0x10000;
     static constexpr unsigned int kNCFETFNotDefined = 0x20000;
     static constexpr unsigned int kMissingProtocolSpecificLINAttribute = 0x40000;
+    /// A number that no reader takes (infinite or not a number) would be written.
+    static constexpr unsigned int kNumberNotWritable = 0x80000;
 };
 
 #undef LIN_CODE_SET

@@ -17,6 +17,7 @@
 namespace zorov_lin {
 struct DatabaseAccess;
 struct DatabaseLists;
+class TextOut;
 } // namespace zorov_lin
 struct LINdbUniqData;
 class VFrameSignalDirector;
@@ -90,8 +91,11 @@ protected:
     SigbaseError ReopenDatabaseFile() override;
     /// Writes the database as an LDF file to the path (null: its own path), through an atomic save:
     /// 2 without any path, 10 for the path of another open database, 8 for a write-protected file,
-    /// 9 when the database is not complete enough (status 9, the write error recorded) or the file
-    /// cannot be written (the old file stays as it was). The channel postfix is not written.
+    /// 9 when the database is not complete enough (status 9, the write error recorded), holds a
+    /// number no reader takes, or the file cannot be written (the old file stays as it was). The
+    /// channel postfix is not written. A path ending in ".dbc" gets the database as DBC text, made
+    /// by the LDF converter from the whole LDF text; the database keeps its own path then, and a
+    /// conversion that fails is 9 with the converter's messages as the last error text.
     SigbaseError Write(const char* path) override;
     /// The whole file from the objects.
     SigbaseError WriteAll();
@@ -241,6 +245,10 @@ private:
     void SetWriteError(unsigned code);
     /// Writes the text through an atomic save to the stored path.
     SigbaseError SaveText(const std::string& text);
+    /// The whole LDF text converted to DBC text at path.
+    SigbaseError WriteDbc(const char* path);
+    /// 9 with the write error recorded when the text holds a number that no reader takes, else 0.
+    SigbaseError RefuseUnreadableNumbers(const zorov_lin::TextOut& out);
     I_lin_db_sym_t* SearchMasterNode() const;
     void DeleteDynamicFrameRelations() const;
     /// The name index, the signal registry and the list walkers of an empty database.

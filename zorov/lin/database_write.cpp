@@ -4,6 +4,7 @@
 
 #include "zorov/core/dbc_reader.h"
 #include "zorov/core/symbols.h"
+#include "zorov/ldf/converter.h"
 #include "zorov/lin/checker.h"
 #include "zorov/lin/codes.h"
 #include "zorov/lin/internal/text_out.h"
@@ -45,6 +46,8 @@ private:
 
 SigbaseError LINdbDatabase::Write(const char* path)
 {
+    if (zorov_lin::isDbcPath(path ? path : mDbPath))
+        return WriteDbc(path ? path : mDbPath);
     const SigbaseError target = zorov_lin::selectWritePath(*this, mDbPath, path, &LINdbDatabase::ListFindDb);
     if (target != kSigbaseOk)
         return target;
@@ -67,7 +70,57 @@ SigbaseError LINdbDatabase::WriteAll()
         mWriteLDFdb = std::make_unique<VLDFWriter>(*this);
     zorov_lin::TextOut out;
     mWriteLDFdb->WriteAll(out);
+    if (const SigbaseError refused = RefuseUnreadableNumbers(out))
+        return refused;
     return SaveText(out.text());
+}
+
+SigbaseError LINdbDatabase::RefuseUnreadableNumbers(const zorov_lin::TextOut& out)
+{
+    if (!out.hasUnreadableNumber())
+        return kSigbaseOk;
+    SetWriteError(VLINWriteErrors::kNumberNotWritable);
+    SetInfoStringLastDBError("A number of the database cannot be written: it is infinite or not a number");
+    SetDbStatus(kSigbaseNotWritten);
+    return kSigbaseNotWritten;
+}
+
+SigbaseError LINdbDatabase::WriteDbc(const char* path)
+{
+    char* unchanged = mDbPath;
+    const SigbaseError target
+        = zorov_lin::selectWritePath(*this, unchanged, path, &LINdbDatabase::ListFindDb, false);
+    if (target != kSigbaseOk)
+        return target;
+    PostfixOff postfixOff(linGlobal);
+    if (const unsigned errors = GetLINConsistencyChecker().GetLDFWriteErrors(this)) {
+        SetWriteError(errors);
+        SetDbStatus(kSigbaseNotWritten);
+        return kSigbaseNotWritten;
+    }
+    VLDFWriter writer(*this);
+    zorov_lin::TextOut out;
+    writer.WriteAll(out);
+    if (const SigbaseError refused = RefuseUnreadableNumbers(out))
+        return refused;
+    // The converter reads the text as it reads a file and writes the DBC text through an atomic save.
+    std::string source;
+    int errors = 1;
+    try {
+        source = sig_db_register_memory_text(out.text());
+        errors = zorov_ldf::ParseFile(("DMP::LDF::" + source.substr(std::strlen("DMP::"))).c_str());
+        if (errors == 0)
+            errors = zorov_ldf::PrintDB(path, "Korvid");
+    } catch (const std::bad_alloc&) {
+        errors = 1;
+    }
+    if (!source.empty())
+        sig_db_unregister_memory_text(source);
+    if (errors == 0)
+        return kSigbaseOk;
+    const std::string messages = zorov_ldf::RunMessages();
+    SetInfoStringLastDBError(("The LDF to DBC conversion failed: " + messages).c_str());
+    return kSigbaseNotWritten;
 }
 
 SigbaseError LINdbDatabase::WriteIncremental()
@@ -85,6 +138,8 @@ SigbaseError LINdbDatabase::WriteIncremental()
     if (objects.text() != mWriteIncrementalLDFdb->KeptObjectsText())
         return WriteAll();
     zorov_lin::TextOut out;
+    if (objects.hasUnreadableNumber())
+        return RefuseUnreadableNumbers(objects);
     for (int section = VLDFSectionText::kFileStart; section < VLDFSectionText::kScheduleTables; ++section)
         out << mWriteIncrementalLDFdb->Text(static_cast<VLDFSectionText::Section>(section));
     mWriteLDFdb->WriteScheduleTables(out);
@@ -92,6 +147,8 @@ SigbaseError LINdbDatabase::WriteIncremental()
          ++section)
         out << mWriteIncrementalLDFdb->Text(static_cast<VLDFSectionText::Section>(section));
     mWriteLDFdb->WriteEnd(out);
+    if (const SigbaseError refused = RefuseUnreadableNumbers(out))
+        return refused;
     return SaveText(out.text());
 }
 
@@ -166,7 +223,7 @@ void LINdbDatabase::SetWriteError(unsigned code)
         | VLINWriteErrors::kNoNodesDefined | VLINWriteErrors::kNoUnconditionalFramesDefined
         | VLINWriteErrors::kLDFNoMasterNodeDefined | VLINWriteErrors::kLDFNoSlaveNodeDefined
         | VLINWriteErrors::kLDFNoSignalsDefined | VLINWriteErrors::kLDFNoFramePublisherDefined
-        | VLINWriteErrors::kLDFNoSectionScheduleTablesDefined;
+        | VLINWriteErrors::kLDFNoSectionScheduleTablesDefined | VLINWriteErrors::kNumberNotWritable;
     if (code & kKept)
         GetLastDbError()->SetErrorCode(code);
 }

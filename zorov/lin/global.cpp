@@ -24,6 +24,7 @@ V_lin_db_global_t::~V_lin_db_global_t()
     sig_db_mfree(mProtocolVersion);
     sig_db_mfree(mLanguageVersion);
     sig_db_mfree(mChannelName);
+    sig_db_mfree(mFileRevision);
 }
 
 unsigned V_lin_db_global_t::SetProtocolVersion(const char* version)
@@ -97,6 +98,24 @@ void V_lin_db_global_t::SetChannelPostfix(bool on)
         database->AddChannelPostfix();
     else
         database->RemoveChannelPostfix();
+}
+
+void V_lin_db_global_t::SetFileRevision(const char* text)
+{
+    if (!text) {
+        sig_db_mfree(mFileRevision);
+        mFileRevision = nullptr;
+        return;
+    }
+    AssignName(text, &mFileRevision);
+}
+
+unsigned V_lin_db_global_t::SetSignalByteOrder(int order)
+{
+    if (order < 0 || order > 2)
+        return VGeneralConflicts::kInvalidParameter;
+    mSignalByteOrder = order;
+    return 0;
 }
 
 bool V_lin_db_global_t::HasChannelPostfix() const

@@ -29,6 +29,10 @@ public:
     unsigned SetChannelName(const char* name) override;
     void SetChannelPostfix(bool on) override;
     bool HasChannelPostfix() const override;
+    const char* GetFileRevision() const override { return mFileRevision; }
+    void SetFileRevision(const char* text) override;
+    int GetSignalByteOrder() const override { return mSignalByteOrder; }
+    unsigned SetSignalByteOrder(int order) override;
 
 private:
     char* mProtocolVersion = nullptr;
@@ -36,5 +40,7 @@ private:
     double mSpeed = 0;
     char* mChannelName = nullptr;
     bool mChannelPostfix = false;
+    char* mFileRevision = nullptr;
+    int mSignalByteOrder = 0;
     SigbaseDatabase* mDatabase;
 };

@@ -84,6 +84,14 @@ public:
     /// Appends the channel postfix to (or removes it from) the names of a LIN database's objects.
     virtual void SetChannelPostfix(bool on) = 0;
     virtual bool HasChannelPostfix() const = 0;
+    /// The "LDF_file_revision" text of an ISO 17987 file, or null when there is none.
+    virtual const char* GetFileRevision() const = 0;
+    /// Stores a copy; null removes it.
+    virtual void SetFileRevision(const char* text) = 0;
+    /// The signal byte order of an ISO 17987 file: 0 not given, 1 little endian, 2 big endian.
+    virtual int GetSignalByteOrder() const = 0;
+    /// Stores 0, 1 or 2; kInvalidParameter (and no change) for any other value.
+    virtual unsigned SetSignalByteOrder(int order) = 0;
 };
 
 /// What every LIN frame kind has. The defaults of the identifier, size and dynamic-identifier

@@ -115,6 +115,18 @@ unsigned VLDFParserInterface::SetSpeed(double kbps)
     return mLindb.linGlobal ? mLindb.linGlobal->SetSpeed(kbps) : VGeneralConflicts::kInvalidParameter;
 }
 
+void VLDFParserInterface::SetFileRevision(const char* text)
+{
+    if (mLindb.linGlobal)
+        mLindb.linGlobal->SetFileRevision(text);
+}
+
+void VLDFParserInterface::SetSignalByteOrder(int order)
+{
+    if (mLindb.linGlobal)
+        mLindb.linGlobal->SetSignalByteOrder(order);
+}
+
 void VLDFParserInterface::SetChannelName(const char* text)
 {
     if (mLindb.linGlobal)
@@ -478,6 +490,15 @@ void VLDFParserInterface::AddPhysicalRange64(
         new V_lin_db_encoding_type_comdval(
             V_lin_db_encoding_type_comdval::kPhysicalRange, unit, minimum, maximum, factor, offset),
         0);
+}
+
+// An "ascii_value" or "bcd_value" clause: a value of its kind, after the values before it.
+void VLDFParserInterface::AddEncodingMarker(int kind)
+{
+    if (!mCurEncodingType
+        || (kind != V_lin_db_encoding_type_comdval::kAscii && kind != V_lin_db_encoding_type_comdval::kBcd))
+        return;
+    mCurEncodingType->AddValue(kind, 0);
 }
 
 void VLDFParserInterface::AddPhysicalRange(

@@ -3,6 +3,7 @@
 #include "zorov/lin/ldf_writer.h"
 
 #include "zorov/lin/database.h"
+#include "zorov/lin/encoding.h"
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/text_out.h"
@@ -36,9 +37,28 @@ bool startsWith(const char* name, const char* prefix)
     return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
+// The sixteen diagnostic signals: "MasterReqB0" to "MasterReqB7" and "SlaveRespB0" to "SlaveRespB7".
+// Another name that only begins like them is an ordinary signal's.
 bool isDiagnosticSignalName(const char* name)
 {
-    return startsWith(name, "MasterReqB") || startsWith(name, "SlaveRespB");
+    if (!startsWith(name, "MasterReqB") && !startsWith(name, "SlaveRespB"))
+        return false;
+    const char* digit = name + std::strlen("MasterReqB");
+    return digit[0] >= '0' && digit[0] <= '7' && digit[1] == '\0';
+}
+
+// The diagnostic sections hold exactly the sixteen signals and two frames of eight bytes each; a
+// database that has only some of them gets neither section, which the reader implies.
+bool hasAllDiagnosticSignals(const I_lin_db_sig_t_ext* first)
+{
+    std::vector<std::string> names;
+    for (const I_lin_db_sig_t_ext* signal = first; signal; signal = signal->GetNext()) {
+        if (isDiagnosticSignalName(signal->GetName()))
+            names.emplace_back(signal->GetName());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names.size() == 16;
 }
 
 bool isDiagnosticFrameName(const char* name)
@@ -98,10 +118,10 @@ std::vector<const I_lin_db_sym_t*> nodesByName(const LINdbDatabase& db)
     return nodes;
 }
 
-// Ascending keys; among equal keys the object later in its list first.
-template <class T, class Key> void sortByKeyLaterFirst(std::vector<const T*>& objects, Key key)
+// Ascending keys; among equal keys the list order stays, so that a file read back is written the
+// same.
+template <class T, class Key> void sortByKey(std::vector<const T*>& objects, Key key)
 {
-    std::reverse(objects.begin(), objects.end());
     std::stable_sort(
         objects.begin(), objects.end(), [&key](const T* a, const T* b) { return key(*a) < key(*b); });
 }
@@ -112,23 +132,33 @@ std::vector<const I_lin_db_sig_t_ext*> frameSignals(const I_lin_db_uncond_frame_
     std::vector<const I_lin_db_sig_t_ext*> signals;
     for (const I_lin_db_sig_t_ext* signal = frame.GetSignals(); signal; signal = signal->GetNextInFrame())
         signals.push_back(signal);
-    sortByKeyLaterFirst(signals, [](const I_lin_db_sig_t_ext& signal) { return signal.GetStartBit(); });
+    sortByKey(signals, [](const I_lin_db_sig_t_ext& signal) { return signal.GetStartBit(); });
     return signals;
 }
 
-// A version given by its number, for version texts the kinds do not know.
-double versionNumber(const char* version)
+bool isLin1Version(const char* version)
 {
-    return version && !std::strstr(version, "J2602") ? zorov_lin::readNumber(version) : 0.0;
+    return equal(version, "1.0") || equal(version, "1.1") || equal(version, "1.2") || equal(version, "1.3");
 }
 
-// A node protocol whose node attributes carry the LIN 2 items.
+// A node protocol whose node attributes carry the LIN 2 items: every protocol but LIN 1.x, since an
+// ISO 17987 text or one the writer does not know stands for the newest version it knows.
 bool isLin2Protocol(const char* protocol)
 {
-    if (equal(protocol, "2.0") || equal(protocol, "2.1") || equal(protocol, "J2602_1_1.0"))
-        return true;
-    // Later LIN 2 versions have the same items.
-    return protocol && (std::strstr(protocol, "J2602") || versionNumber(protocol) >= 2.0);
+    return !isLin1Version(protocol);
+}
+
+// The raw bounds of a physical range as stored (64 bits).
+std::int64_t rawMinimum(const I_lin_db_encoding_type_comdval& value)
+{
+    const auto* stored = dynamic_cast<const V_lin_db_encoding_type_comdval*>(&value);
+    return stored ? stored->RawMinimum() : value.GetMinValue();
+}
+
+std::int64_t rawMaximum(const I_lin_db_encoding_type_comdval& value)
+{
+    const auto* stored = dynamic_cast<const V_lin_db_encoding_type_comdval*>(&value);
+    return stored ? stored->RawMaximum() : value.GetMaxValue();
 }
 
 void writeFrameSignals(TextOut& out, const I_lin_db_uncond_frame_t& frame)
@@ -154,31 +184,22 @@ int VLDFWriter::GetVersionKind() const
         if (equal(protocol, kKinds[i]))
             return i + 1;
     }
-    if (equal(protocol, "2.0") || equal(protocol, "2.1"))
-        return 5;
     if (equal(protocol, "J2602_1_1.0"))
         return 6;
-    return 0;
+    // "2.0", "2.1", ISO 17987 and any text the writer does not know: the newest version it knows,
+    // so that no section is left out.
+    return 5;
 }
 
 bool VLDFWriter::isLin1File() const
 {
     const int kind = GetVersionKind();
-    if (kind != 0)
-        return kind <= 4;
-    const I_lin_db_global_t* global = mDatabase.GetLINGlobal();
-    const double number = versionNumber(global ? global->GetProtocolVersion() : nullptr);
-    return number > 0.0 && number < 2.0;
+    return kind >= 1 && kind <= 4;
 }
 
 bool VLDFWriter::isLin2File() const
 {
-    const int kind = GetVersionKind();
-    if (kind != 0)
-        return kind >= 5;
-    const I_lin_db_global_t* global = mDatabase.GetLINGlobal();
-    const char* protocol = global ? global->GetProtocolVersion() : nullptr;
-    return protocol && (std::strstr(protocol, "J2602") || versionNumber(protocol) >= 2.0);
+    return GetVersionKind() >= 5;
 }
 
 void VLDFWriter::WriteAll(TextOut& out)
@@ -254,20 +275,31 @@ void VLDFWriter::WriteGlobal(TextOut& out)
         if (global->HasComment())
             out.le();
         const char* protocol = text(global->GetProtocolVersion());
+        // The stored language version; a J2602 file needs the J2602 language for its J2602 items.
+        const char* language = global->GetLanguageVersion() ? global->GetLanguageVersion() : protocol;
         out << "LIN_description_file;";
         out.le();
         out << "LIN_protocol_version = \"" << protocol << "\";";
         out.le();
-        out << "LIN_language_version = \"" << (GetVersionKind() == 6 ? "J2602_3_1.0" : protocol) << "\";";
+        out << "LIN_language_version = \"" << (GetVersionKind() == 6 ? "J2602_3_1.0" : language) << "\";";
         out.le();
+        if (const char* revision = global->GetFileRevision()) {
+            out << "LDF_file_revision = \"" << revision << "\";";
+            out.le();
+        }
         out << "LIN_speed = ";
         out.real(global->GetSpeed());
         out << " kbps;";
         out.le();
         const char* channel = nullptr;
-        if (global->GetChannelName(&channel)) {
+        if (global->GetChannelName(&channel) || channel) {
             out.le();
             out << "Channel_name = \"" << channel << "\";";
+            out.le();
+        }
+        if (const int order = global->GetSignalByteOrder()) {
+            out.le();
+            out << (order == 2 ? "LIN_sig_byte_order_big_endian;" : "LIN_sig_byte_order_little_endian;");
             out.le();
         }
     }
@@ -462,7 +494,7 @@ void VLDFWriter::WriteDiagnosticSignals(TextOut& out)
         if (isDiagnosticSignalName(signal->GetName()))
             diagnostic.push_back(signal);
     }
-    if (!diagnostic.empty()) {
+    if (diagnostic.size() == 16 && hasAllDiagnosticSignals(DatabaseAccess::signals(mDatabase))) {
         out << "Diagnostic_signals {";
         out.le();
         for (const I_lin_db_sig_t_ext* signal : diagnostic) {
@@ -589,7 +621,9 @@ void VLDFWriter::WriteDiagnosticFrames(TextOut& out)
     for (const I_lin_db_sig_t_ext* signal = DatabaseAccess::signals(mDatabase); signal && !diagnosticSignals;
          signal = signal->GetNext())
         diagnosticSignals = isDiagnosticSignalName(signal->GetName());
-    if (frames.empty() || !diagnosticSignals)
+    // The section holds both frames with eight entries each, or it does not read.
+    auto eightSignals = [](const I_lin_db_uncond_frame_t* frame) { return frameSignals(*frame).size() == 8; };
+    if (frames.size() != 2 || !diagnosticSignals || !std::all_of(frames.begin(), frames.end(), eightSignals))
         return;
     out << "Diagnostic_frames {";
     out.le();
@@ -704,7 +738,7 @@ void VLDFWriter::WriteNodeAttributes(TextOut& out)
                 }
                 const bool withIds = node->HasConfigurableFrameIDs() && !equal(protocol, "2.1");
                 if (withIds) {
-                    sortByKeyLaterFirst(
+                    sortByKey(
                         entries, [](const I_lin_db_sym_conf_frames& entry) { return entry.GetMessageID(); });
                 }
                 for (const I_lin_db_sym_conf_frames* entry : entries) {
@@ -880,7 +914,7 @@ void VLDFWriter::WriteScheduleTables(TextOut& out)
             line << " delay ";
             line.real(slot->GetSlotTime());
             line << " ms ;";
-            out << line.text();
+            out << line;
             out.le();
         }
         out << "  }";
@@ -928,8 +962,8 @@ void VLDFWriter::WriteSignalEncodingTypes(TextOut& out)
                  value = value->GetNext()) {
                 switch (value->GetKind()) {
                 case 0:
-                    out << "    physical_value, " << value->GetMinValue() << ", " << value->GetMaxValue()
-                        << ", ";
+                    out << "    physical_value, " << static_cast<long long>(rawMinimum(*value)) << ", "
+                        << static_cast<long long>(rawMaximum(*value)) << ", ";
                     out.real(value->GetFactor(), 14);
                     out << ", ";
                     out.real(value->GetOffset(), 14);

@@ -65,8 +65,9 @@ protected:
     SigbaseError ReopenDatabaseFile() override;
     /// Writes the database as an NCF file to the path (null: its own path), through an atomic save:
     /// 2 without any path, 10 for the path of another open database, 8 for a write-protected file,
-    /// 9 when the database is not complete enough (status 9, the write error recorded) or the file
-    /// cannot be written (the old file stays as it was).
+    /// 9 when the database is not complete enough (status 9, the write error recorded), holds a
+    /// number no reader takes, or the file cannot be written (the old file stays as it was), and for
+    /// a path ending in ".dbc" (an NCF has no DBC form; nothing is written).
     SigbaseError Write(const char* path) override;
     /// Frees the NCF objects (not the plain record lists alone).
     void Clear() override;

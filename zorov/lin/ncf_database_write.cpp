@@ -10,6 +10,11 @@
 
 SigbaseError NCFdbDatabase::Write(const char* path)
 {
+    // A node capability file has no DBC form: never NCF text under a DBC name.
+    if (zorov_lin::isDbcPath(path ? path : mDbPath)) {
+        SetInfoStringLastDBError("A node capability database cannot be written as a DBC file");
+        return kSigbaseNotWritten;
+    }
     const SigbaseError target = zorov_lin::selectWritePath(*this, mDbPath, path, &NCFdbDatabase::ListFindDb);
     if (target != kSigbaseOk)
         return target;
@@ -20,6 +25,12 @@ SigbaseError NCFdbDatabase::Write(const char* path)
     }
     zorov_lin::TextOut out;
     VNCFWriter(*this).WriteNCF(out);
+    if (out.hasUnreadableNumber()) {
+        SetWriteError(VLINWriteErrors::kNumberNotWritable);
+        SetInfoStringLastDBError("A number of the database cannot be written: it is infinite or not a number");
+        SetDbStatus(kSigbaseNotWritten);
+        return kSigbaseNotWritten;
+    }
     return zorov_lin::saveText(mDbPath, out.text());
 }
 
@@ -30,7 +41,7 @@ void NCFdbDatabase::SetWriteError(unsigned code)
         | VLINWriteErrors::kNoNodesDefined | VLINWriteErrors::kNoUnconditionalFramesDefined
         | VLINWriteErrors::kNCFNoNodeNameDefined | VLINWriteErrors::kNCFNoBitrateListDefined
         | VLINWriteErrors::kNCFNoStatusManagementDefined | VLINWriteErrors::kNCFNoResponseErrorSigDefined
-        | VLINWriteErrors::kNCFNoTextInFreeTextDefined;
+        | VLINWriteErrors::kNCFNoTextInFreeTextDefined | VLINWriteErrors::kNumberNotWritable;
     if (code & kKept)
         GetLastDbError()->SetErrorCode(code);
 }

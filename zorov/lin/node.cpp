@@ -352,9 +352,19 @@ unsigned V_lin_db_sym_t::SetInitialNAD(int nad)
 
 namespace {
 
+// The protocols with the timeout items: "2.1" and every later one. An ISO 17987 text, or one no LIN
+// version has, stands for the newest version, so that a stored timeout is not lost.
+bool hasTimeouts(const std::string& protocol)
+{
+    if (protocol == "2.1")
+        return true;
+    return protocol != "2.0" && protocol != "1.0" && protocol != "1.1" && protocol != "1.2" && protocol != "1.3"
+        && protocol.find("J2602") == std::string::npos;
+}
+
 int timeout(const std::string& protocol, const std::optional<double>& stored, double* ms)
 {
-    if (protocol != "2.1") {
+    if (!hasTimeouts(protocol)) {
         if (ms)
             *ms = 1000;
         return 2;

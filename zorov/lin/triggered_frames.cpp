@@ -238,11 +238,9 @@ unsigned V_lin_db_event_triggered_frames::GetConflicts() const
         return result;
 
     // Every associated frame must have an unconditional-frame slot in the collision table, and the
-    // table must hold nothing else.
-    int associated = 0;
-    int frameSlots = 0;
+    // table must hold nothing else. (A table with fewer frame slots than associated frames always
+    // misses one of them, so the test per frame covers the count as well.)
     for (const I_lin_db_associated_frame* entry = mAssociatedFrames; entry; entry = entry->GetNext()) {
-        ++associated;
         const I_lin_db_uncond_frame_t* frame = entry->GetFrame();
         bool named = false;
         for (const I_lin_db_schedt_slot* slot = mCollisionTable->GetSlots(); slot; slot = slot->GetNext()) {
@@ -250,7 +248,6 @@ unsigned V_lin_db_event_triggered_frames::GetConflicts() const
                 result |= VEventTriggeredFrameConflicts::kETFCollisionResTableDoesContainInvalidFrameTypes;
                 continue;
             }
-            ++frameSlots;
             const I_lin_db_uncond_frame_t* slotFrame
                 = static_cast<const I_lin_db_slot_uncframe*>(slot)->GetUncFrame();
             if (frame && slotFrame && equal(slotFrame->GetName(), frame->GetName()))
@@ -259,8 +256,6 @@ unsigned V_lin_db_event_triggered_frames::GetConflicts() const
         if (!named)
             result |= VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotContainAllAssocFrames;
     }
-    if (frameSlots < associated)
-        result |= VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotContainAllAssocFrames;
     return result;
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/testsupport.h"
 #include "trelliq/app/reserved_outputs.h"
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -146,6 +150,69 @@ TEST(DisplayModelInfo, FillsPerModel)
     DisplayModelInfo p4;
     p4.init(17);
     EXPECT_EQ(p4.frameBytes, 7372800);
+}
+
+// Every model's record and table row against the model tables written out once in a data file.
+TEST(DisplayModelInfo, EveryModelMatchesTheWrittenOutTable)
+{
+    const auto rows
+        = qor::testing::readTabSeparated(std::filesystem::path(QOR_TEST_DATA) / "display_models.tsv");
+    ASSERT_EQ(rows.size(), 20u);
+    std::size_t withExtension = 0;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 16u);
+        SCOPED_TRACE(row[0] + " " + row[1]);
+        const auto code = static_cast<std::int16_t>(std::stoi(row[0]));
+        const auto number = [&](std::size_t i) { return std::stoll(row[i]); };
+        DisplayModelInfo info;
+        info.init(code);
+        EXPECT_EQ(info.code, code);
+        EXPECT_EQ(info.name, row[1]);
+        EXPECT_EQ(info.width, number(3));
+        EXPECT_EQ(info.height, number(4));
+        EXPECT_EQ(info.parameter1, number(5));
+        EXPECT_EQ(info.parameter2, number(6));
+        EXPECT_EQ(info.canPorts, number(7));
+        EXPECT_EQ(info.screens, number(8));
+        EXPECT_EQ(info.parameter3, number(9));
+        EXPECT_EQ(info.parameter4, number(10));
+        EXPECT_EQ(info.parameter5, number(11));
+        EXPECT_EQ(info.bytesPerPixel, number(12));
+        EXPECT_EQ(info.memory1, number(13));
+        EXPECT_EQ(info.memory2, number(14));
+        EXPECT_EQ(info.frameBytes, number(12) * number(3) * number(4) * 2);
+        std::string flags;
+        for (int n = 1; n <= 24; ++n)
+            flags += info.flag(n) ? '1' : '0';
+        EXPECT_EQ(flags, row[15]);
+        std::set<std::uint16_t> sources { 101, 102, 114, 115, 116, 117, 118, 120, 156, 185, 197, 217, 227,
+            242, 252, 260 };
+        if (code != 8)
+            sources.insert({ 121, 125, 126, 130, 132, 165, 166, 180, 182, 186, 207, 212, 234 });
+        if (row[15][5] == '1')
+            sources.insert(160);
+        EXPECT_EQ(info.sourceTypes, sources);
+        if (code != 3) { // code 3 has a range table of its own
+            const std::vector<std::pair<int, int>> ranges { { 0, 359 }, { 360, 970 }, { 971, 1409 },
+                { 1410, 1739 }, { 1740, 1997 }, { 1998, 2204 }, { 2205, 2373 }, { 2374, 2515 },
+                { 2516, 2635 }, { 2636, 2738 }, { 2739, 2828 }, { 2829, 2906 }, { 2907, 2975 },
+                { 2976, 3037 }, { 3038, 3092 }, { 3093, 3142 }, { 3165, 4095 } };
+            std::vector<std::pair<int, int>> got;
+            for (const RangePair& r : info.rangeTable)
+                got.emplace_back(r.low, r.high);
+            EXPECT_EQ(got, ranges);
+        }
+        const DisplayModelRow* tableRow = DisplayModelTable::byCode(code);
+        if (row[2] == "-") {
+            EXPECT_EQ(tableRow, nullptr);
+            continue;
+        }
+        ++withExtension;
+        ASSERT_NE(tableRow, nullptr);
+        EXPECT_EQ(tableRow->name, vork::String(row[1]));
+        EXPECT_EQ(tableRow->extension, vork::String(row[2]));
+    }
+    EXPECT_EQ(DisplayModelTable::rows().size(), withExtension);
 }
 
 TEST(DisplayModelInfo, SourceTypesButtonsAndTables)

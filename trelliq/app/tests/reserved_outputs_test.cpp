@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "testing/testsupport.h"
 #include "vork/base/format.h"
 
 namespace {
@@ -50,6 +56,50 @@ TEST(ReservedOutputs, GroupsAndSizesPerDisplayType)
             "Built-in", "UBLOX", "Internal status", "Pulse Counters", "On-board temp", "Shift Lights" }));
     EXPECT_EQ(t->group(9).message(), S("The on-board temperature cannot be changed."));
     EXPECT_TRUE(t->group(10).message().empty());
+}
+
+// Every group and name of every display type against the groups written out once in a data file.
+TEST(ReservedOutputs, EveryNameMatchesTheWrittenOutTable)
+{
+    const auto rows
+        = qor::testing::readTabSeparated(std::filesystem::path(QOR_TEST_DATA) / "reserved_outputs.tsv");
+    struct Group
+    {
+        std::string name;
+        std::string message;
+        bool caseSensitive;
+        std::set<std::string> names;
+    };
+    for (int type = -1; type <= 19; ++type) {
+        SCOPED_TRACE(type);
+        std::vector<Group> expected;
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 5u);
+            std::istringstream types(row[0]);
+            bool applies = row[0] == "all";
+            for (int t = 0; types >> t;)
+                applies = applies || t == type;
+            if (!applies)
+                continue;
+            auto group = std::find_if(
+                expected.begin(), expected.end(), [&](const Group& g) { return g.name == row[1]; });
+            if (group == expected.end())
+                group = expected.insert(expected.end(), Group { row[1], row[2], row[3] == "1", {} });
+            std::istringstream names(row[4]);
+            for (std::string name; std::getline(names, name, '|');)
+                group->names.insert(name);
+        }
+        const auto table = buildReservedOutputTable(static_cast<std::int16_t>(type));
+        ASSERT_EQ(table->groupCount(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            const ReservedOutputGroup& group = table->group(i);
+            EXPECT_EQ(vork::toUtf8(group.name()), expected[i].name);
+            EXPECT_EQ(vork::toUtf8(group.message()), expected[i].message);
+            EXPECT_EQ(group.caseSensitive(), expected[i].caseSensitive);
+            EXPECT_EQ(group.names(), expected[i].names);
+        }
+    }
 }
 
 TEST(ReservedOutputs, Lookups)

@@ -287,6 +287,27 @@ TEST(RegionChecksums, ValidAndUpdate)
     EXPECT_TRUE(calibration->checksumsValid());
 }
 
+// A region without a byte order of its own takes the description's: big-endian words here, for the
+// sum and for the checksum stored after them.
+TEST(RegionChecksums, DescriptionByteOrder)
+{
+    auto qin = describedQin({ { "A", 0, 6, 2, 0, 0 } });
+    qin->defaultByteOrder = 2;
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    const std::uint8_t data[] = { 1, 2, 3, 4, 0, 0 };
+    calibration->writeBytes({ 0, 6, 0 }, data, 0);
+    std::uint32_t sum = 0;
+    ASSERT_TRUE(calibration->computeChecksum(0, sum));
+    EXPECT_EQ(sum, 0x0102u + 0x0304u);
+    EXPECT_FALSE(calibration->checksumsValid());
+    calibration->updateChecksums();
+    EXPECT_EQ(calibration->regionBytes(0), (std::vector<std::uint8_t> { 1, 2, 3, 4, 0x04, 0x06 }));
+    EXPECT_TRUE(calibration->checksumsValid());
+    const std::uint8_t littleEndian[] = { 0x06, 0x04 };
+    calibration->writeBytes({ 4, 2, 0 }, littleEndian, 0);
+    EXPECT_FALSE(calibration->checksumsValid());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Log maps
 

@@ -375,22 +375,30 @@ TEST(EcuObjectIoWithout, NoCalibration)
 
 TEST(EcuObjectByteOrder, ItemRegionQin)
 {
+    // Three different orders, so that each answer names where it came from.
     Qin qin;
-    qin.defaultByteOrder = 1;
+    qin.defaultByteOrder = 2;
     auto region = std::make_unique<Region>(nullptr, "r");
     region->size = 0x100;
     region->startAddress = 0x1000;
     region->checksumAddress = 0x10FE;
     region->checksumWidth = 2;
-    region->byteOrder = 2;
+    region->byteOrder = 1;
     qin.addRegion(std::move(region));
+    auto plain = std::make_unique<Region>(nullptr, "plain"); // no order of its own
+    plain->size = 0x100;
+    plain->startAddress = 0x4000;
+    plain->checksumAddress = 0x4100;
+    qin.addRegion(std::move(plain));
     Option& inRegion = qin.addOption(located<Option>("in", 0x1010, 2));
     Option& outside = qin.addOption(located<Option>("out", 0x2000, 2));
     Option& own = qin.addOption(located<Option>("own", 0x1010, 2));
+    Option& inPlain = qin.addOption(located<Option>("in plain", 0x4010, 2));
     own.setEndianMode(3);
-    EXPECT_EQ(inRegion.byteOrderInEffect(), 2u);
-    EXPECT_EQ(outside.byteOrderInEffect(), 1u);
+    EXPECT_EQ(inRegion.byteOrderInEffect(), 1u);
+    EXPECT_EQ(outside.byteOrderInEffect(), 2u);
     EXPECT_EQ(own.byteOrderInEffect(), 3u);
+    EXPECT_EQ(inPlain.byteOrderInEffect(), 2u);
     EXPECT_TRUE(inRegion.isInRegion(nullptr));
     EXPECT_FALSE(outside.isInRegion(nullptr));
     EXPECT_FALSE(located<Option>("none", 0xFFFFFFFF, 1)->isInRegion(nullptr));

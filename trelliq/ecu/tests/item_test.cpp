@@ -1,6 +1,7 @@
 // The item interface and Qin items: rounding, kind names, field texts, option-driven display names,
 // categories, profiles, decimal places, default steps, visitors and cache refreshes.
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,12 @@ TEST(ItemRounding, HalvesAwayFromZero)
         { "float 2.5", Number::fromFloat(2.5f), Number::fromFloat(3.0f) },
         { "half 2.5 becomes a float", Number::fromBits(66, 0x4100), Number::fromFloat(3.0f) },
         { "half -0.5", Number::fromBits(66, 0xB800), Number::fromFloat(-1.0f) },
+        { "half infinity", Number::fromBits(66, 0x7C00),
+            Number::fromFloat(std::numeric_limits<float>::infinity()) },
+        { "half negative infinity", Number::fromBits(66, 0xFC00),
+            Number::fromFloat(-std::numeric_limits<float>::infinity()) },
+        { "half NaN", Number::fromBits(66, 0x7E00),
+            Number::fromFloat(std::numeric_limits<float>::quiet_NaN()) },
         { "integers stay", s32(-7), s32(-7) },
     };
     for (const Case& c : cases) {

@@ -58,6 +58,11 @@ TEST(LookupTable, OneAxis)
         { "on the last point", &up, 20, 400 },
         { "below the first point", &up, -3, 0 },
         { "descending 15", &down, 15, 250 },
+        // off the middle of a pair, where the fraction and its complement differ
+        { "descending 12", &down, 12, 160 },
+        { "descending 2", &down, 2, 20 },
+        { "descending on an inner point", &down, 10, 100 },
+        { "ascending 12", &up, 12, 160 },
         { "descending above the first", &down, 30, 400 },
         { "descending below the last", &down, -1, 0 },
         { "NaN", &up, std::numeric_limits<double>::quiet_NaN(), 0 },
@@ -84,6 +89,21 @@ TEST(LookupTable, TwoAxesAndShortTables)
     EXPECT_EQ(t.flatIndex(indices, 2), 3u);
     EXPECT_EQ(t.flatIndex(indices, 0), 0u);
     EXPECT_EQ(t.valueAt(indices, 2), 4.0);
+
+    // One descending axis: axis 0 {0, 1} ascending, axis 1 {20, 10, 0} descending, value 10 x0 + y.
+    const zdm::LookupTable mixed
+        = table({ axis({ 0, 1 }, true, false), axis({ 20, 10, 0 }, false, true) }, { 20, 30, 10, 20, 0, 10 });
+    struct Case
+    {
+        const char* name;
+        double x0, x1, value;
+    };
+    for (const Case& c : { Case { "off the middle", 0.25, 12, 14.5 }, Case { "near the far end", 1, 2, 12 },
+             Case { "corner", 0, 20, 20 }, Case { "above the first point", 0.5, 25, 25 } }) {
+        SCOPED_TRACE(c.name);
+        const double inputs[] = { c.x0, c.x1 };
+        EXPECT_DOUBLE_EQ(mixed.evaluate(inputs, 2, scratch), c.value);
+    }
 
     // Missing cells count as 0.
     const zdm::LookupTable shortTable

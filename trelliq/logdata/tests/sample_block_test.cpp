@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -130,6 +131,10 @@ TEST(SampleBlock, DecodingByValueClass)
         { "half bits", 2, { 0x00, 0x3C }, 3, 16, 68, 1.0 },
         { "half negative", 2, { 0x00, 0xC5 }, 3, 16, 68, -5.0 },
         { "half subnormal", 2, { 0x01, 0x00 }, 3, 16, 68, std::ldexp(1.0, -24) },
+        { "half infinity", 2, { 0x00, 0x7C }, 3, 16, 68, std::numeric_limits<double>::infinity() },
+        { "half negative infinity", 2, { 0x00, 0xFC }, 3, 16, 68, -std::numeric_limits<double>::infinity() },
+        { "half NaN", 2, { 0x00, 0x7E }, 3, 16, 68, std::numeric_limits<double>::quiet_NaN() },
+        { "half largest finite", 2, { 0xFF, 0x7B }, 3, 16, 68, 65504.0 },
         { "signed u16", 2, { 0xFE, 0xFF }, 2, 0, 130, -2.0 },
         { "signed keeps floats", 68, { 0, 0, 0xC0, 0x3F }, 2, 0, 68, 1.5 },
         { "unsigned unchanged", 2, { 0xFE, 0xFF }, 1, 0, 2, 65534.0 },
@@ -143,7 +148,11 @@ TEST(SampleBlock, DecodingByValueClass)
         block.decodeRawBytes();
         ASSERT_GE(block.values.size(), 1u);
         EXPECT_EQ(block.values[0].type(), c.tag);
-        EXPECT_EQ(block.values[0].toDouble(), c.value);
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(block.values[0].toDouble()));
+        } else {
+            EXPECT_EQ(block.values[0].toDouble(), c.value);
+        }
     }
     zdm::SampleBlock odd = blockOf(4, { 1, 2, 3, 4 }, 24);
     zdm::SampleFormat format = odd.format();

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "testing/testsupport.h"
 
 namespace {
 
@@ -88,6 +93,45 @@ TEST(MathUnits, RowsWrittenOutByHand)
         EXPECT_EQ(u->factor, c.factor);
         EXPECT_EQ(u->offset, c.offset);
     }
+}
+
+// Every quantity and unit, in order, against the catalogue written out once in a data file.
+TEST(MathUnits, EveryRowMatchesTheWrittenOutTable)
+{
+    const auto rows
+        = qor::testing::readTabSeparated(std::filesystem::path(QOR_TEST_DATA) / "units_catalogue.tsv");
+    ASSERT_EQ(rows.size(), 218u);
+    auto snapshot = zdm::unitsCatalogueSnapshot();
+    int q = -1;
+    int u = 0;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 8u);
+        SCOPED_TRACE(row[0] + " " + row[2]);
+        if (q < 0 || snapshot->at(q)->id() != U(row[0].c_str())) {
+            if (q >= 0) {
+                EXPECT_EQ(snapshot->at(q)->units().size(), u) << "units of the quantity before";
+            }
+            ++q;
+            u = 0;
+            ASSERT_LT(q, snapshot->size());
+            EXPECT_EQ(snapshot->at(q)->id(), U(row[0].c_str()));
+            EXPECT_EQ(snapshot->at(q)->title(), U(row[1].c_str()));
+        }
+        const zdm::UnitListModel& list = snapshot->at(q)->units();
+        ASSERT_LT(u, list.size());
+        const zdm::Unit& unit = list.at(u++);
+        EXPECT_EQ(unit.key, U(row[2].c_str()));
+        EXPECT_EQ(unit.symbol, U(row[3].c_str()));
+        EXPECT_EQ(unit.title, U(row[4].c_str()));
+        EXPECT_EQ(unit.factor, std::strtod(row[5].c_str(), nullptr));
+        EXPECT_EQ(unit.offset, std::strtod(row[6].c_str(), nullptr));
+        std::string aliases;
+        for (const vork::String& alias : unit.aliases)
+            aliases += (aliases.empty() ? "" : "|") + vork::toUtf8(alias);
+        EXPECT_EQ(aliases, row[7]);
+    }
+    EXPECT_EQ(q, snapshot->size() - 1);
+    EXPECT_EQ(snapshot->at(q)->units().size(), u);
 }
 
 TEST(MathUnits, FindUnitByKeySymbolAndAliasExactly)

@@ -80,6 +80,10 @@ TEST_F(Tables, StepModeTakesTheNearerPointAndTheLowerOneAtTheMiddle)
     EXPECT_DOUBLE_EQ(at(t, 50), 0);
     EXPECT_DOUBLE_EQ(at(t, 50.1), 1000);
     EXPECT_DOUBLE_EQ(at(t, 49.9), 0);
+    // The reverse lookup steps the same way.
+    EXPECT_DOUBLE_EQ(inputFor(t, 400), 0);
+    EXPECT_DOUBLE_EQ(inputFor(t, 500), 0);
+    EXPECT_DOUBLE_EQ(inputFor(t, 600), 100);
 }
 
 TEST_F(Tables, PointsAreSortedOnLoadAndRangesFollow)

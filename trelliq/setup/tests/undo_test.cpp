@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -199,20 +200,39 @@ TEST_F(Undo, SetsMergeInAMacroUnlessADeleteComesFirst)
 
 TEST_F(Undo, MergedTextsRestoreAnAbsentValue)
 {
-    StoreItem* out = add(top, TID_OUTPUT);
-    const std::string before = dump(proxy.root());
-    history.beginMacro(vork::String("rename"));
-    proxy.insertStringUtf8(out, VID_NAME, "first");
-    proxy.insertStringUtf8(out, VID_NAME, "second");
-    history.endMacro();
-    auto* macro = dynamic_cast<vork::MacroCommand*>(history.command(0));
-    ASSERT_NE(macro, nullptr);
-    EXPECT_EQ(macro->children().size(), 1u);
-    history.undo();
-    EXPECT_FALSE(CBX_valueHandle(out, VID_NAME)); // absent again, not an empty text
-    EXPECT_EQ(dump(proxy.root()), before);
-    history.redo();
-    EXPECT_EQ(nameOf(out), "second");
+    StoreItem* out = nullptr;
+    const auto utf16 = [](const char* text) {
+        const std::string narrow(text);
+        return std::u16string(narrow.begin(), narrow.end());
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(const char*)> insert;
+    };
+    for (const Case& c : {
+             Case { "utf8", [&](const char* text) { proxy.insertStringUtf8(out, VID_NAME, text); } },
+             Case { "utf16",
+                 [&](const char* text) { proxy.insertStringUtf16(out, VID_NAME, utf16(text).c_str()); } },
+             Case { "raw", [&](const char* text) { proxy.insertString(out, VID_NAME, text); } },
+         }) {
+        SCOPED_TRACE(c.name);
+        history.clear();
+        out = add(top, TID_OUTPUT);
+        const std::string before = dump(proxy.root());
+        history.beginMacro(vork::String("rename"));
+        c.insert("first");
+        c.insert("second");
+        history.endMacro();
+        auto* macro = dynamic_cast<vork::MacroCommand*>(history.command(0));
+        ASSERT_NE(macro, nullptr);
+        EXPECT_EQ(macro->children().size(), 1u);
+        history.undo();
+        EXPECT_FALSE(CBX_valueHandle(out, VID_NAME)); // absent again, not an empty text
+        EXPECT_EQ(dump(proxy.root()), before);
+        history.redo();
+        EXPECT_EQ(nameOf(out), "second");
+    }
 }
 
 TEST_F(Undo, TextCommands)

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "testing/testsupport.h"
 
 namespace {
 
@@ -89,6 +95,61 @@ TEST_F(Catalogue, RowsWrittenOutByHand)
         EXPECT_EQ(u->factor, c.factor);
         EXPECT_EQ(u->offset, c.offset);
     }
+}
+
+/// A factor as the table writes it: a decimal, a quotient "1/9" or a power of two "2^-10".
+double tableNumber(const std::string& text)
+{
+    if (text.rfind("2^", 0) == 0)
+        return std::ldexp(1.0, std::stoi(text.substr(2)));
+    const std::size_t slash = text.find('/');
+    if (slash != std::string::npos)
+        return std::strtod(text.substr(0, slash).c_str(), nullptr)
+            / std::strtod(text.substr(slash + 1).c_str(), nullptr);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+vork::String utf8(const std::string& text)
+{
+    return vork::String::fromUtf8(text.data(), text.size());
+}
+
+// Every quantity and unit, in order, against the catalogue written out once in a data file.
+TEST_F(Catalogue, EveryRowMatchesTheWrittenOutTable)
+{
+    const auto rows
+        = qor::testing::readTabSeparated(std::filesystem::path(QOR_TEST_DATA) / "units_catalogue.tsv");
+    ASSERT_EQ(rows.size(), 220u);
+    int q = -1;
+    int u = 0;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 8u);
+        SCOPED_TRACE(row[0] + " " + row[2]);
+        if (q < 0 || units->at(q)->id() != utf8(row[0])) {
+            if (q >= 0) {
+                EXPECT_EQ(units->at(q)->units().size(), u) << "units of the quantity before";
+            }
+            ++q;
+            u = 0;
+            ASSERT_LT(q, units->size());
+            EXPECT_EQ(units->at(q)->id(), utf8(row[0]));
+            EXPECT_EQ(units->at(q)->name(), utf8(row[1]));
+        }
+        const UnitListModel& list = units->at(q)->units();
+        ASSERT_LT(u, list.size());
+        const Unit& unit = list.at(u++);
+        EXPECT_EQ(unit.plainSymbol, utf8(row[2]));
+        EXPECT_EQ(unit.symbol, utf8(row[3]));
+        EXPECT_EQ(unit.name, utf8(row[4]));
+        EXPECT_EQ(unit.factor, tableNumber(row[5]));
+        EXPECT_EQ(unit.offset, tableNumber(row[6]));
+        std::string aliases;
+        for (const vork::String& alias : unit.aliases)
+            aliases += (aliases.empty() ? "" : "|") + vork::toUtf8(alias);
+        EXPECT_EQ(aliases, row[7]);
+    }
+    EXPECT_EQ(q, units->size() - 1);
+    EXPECT_EQ(units->at(q)->units().size(), u);
 }
 
 TEST_F(Catalogue, FindUnitByKeySymbolAndAlias)

@@ -111,6 +111,38 @@ TEST(GridKbdFind, WrapsAndStartsFromTheTopWithoutSelection)
     EXPECT_EQ(f.selectedRow(), 3);
 }
 
+// The search starts below the selected row and wraps to the top once, down to the selected row
+// itself.
+TEST(GridKbdFind, FindWrapsOnceToTheTop)
+{
+    struct Case
+    {
+        const char* name;
+        int selected; // -1: none
+        const char* text;
+        bool found;
+        int row;
+    };
+    const Case cases[] = {
+        { "below the selection", 0, "B", true, 1 },
+        { "wraps to the selected first row", 0, "A", true, 0 },
+        { "wraps to the selected last row", 3, "C", true, 3 },
+        { "wraps past the selection", 2, "beta", true, 1 },
+        { "from the top without a selection", -1, "C", true, 3 },
+        { "nothing anywhere", 1, "Z", false, 1 },
+    };
+    FindFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.selected < 0)
+            f.grid->clearSelection();
+        else
+            f.selectRow(c.selected);
+        EXPECT_EQ(f.finder.find(String(c.text)), c.found);
+        EXPECT_EQ(f.selectedRow(), c.row);
+    }
+}
+
 TEST(GridKbdFind, OtherKeysPassAndOddCases)
 {
     FindFixture f;

@@ -218,16 +218,28 @@ TEST(SmartColour, Tints)
 {
     auto* black = ColourGroupStatic::find("Black");
     auto* white = ColourGroupStatic::find("White");
+    SmartColour clearRed(Rgba { 255, 0, 0, 0 });
+    SmartColour blue(Rgba { 0, 0, 255, 255 });
     struct Case
     {
+        const char* name;
+        IColourSource* a;
+        IColourSource* b;
         double factor;
         Rgba expected;
     };
-    const Case cases[]
-        = { { 0.5, { 127, 127, 127, 255 } }, { 0.0, { 0, 0, 0, 255 } }, { 1.0, { 255, 255, 255, 255 } } };
+    const Case cases[] = {
+        { "black to white halfway", black, white, 0.5, { 127, 127, 127, 255 } },
+        { "factor 0 gives a", black, white, 0.0, { 0, 0, 0, 255 } },
+        { "factor 1 gives b", black, white, 1.0, { 255, 255, 255, 255 } },
+        // alpha mixes like the colour channels
+        { "transparent to opaque halfway", &clearRed, &blue, 0.5, { 127, 0, 127, 127 } },
+        { "opaque to transparent halfway", &blue, &clearRed, 0.5, { 127, 0, 127, 127 } },
+        { "transparent to opaque at a quarter", &clearRed, &blue, 0.25, { 191, 0, 63, 63 } },
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.factor);
-        SmartColour t = SmartColour::tint(black, white, c.factor);
+        SCOPED_TRACE(c.name);
+        SmartColour t = SmartColour::tint(c.a, c.b, c.factor);
         EXPECT_EQ(t.value(), c.expected);
     }
     SmartColour t = SmartColour::tint(black, white, 0.5);

@@ -22,6 +22,20 @@ IntValidator* intDefault()
 {
     return new IntValidator(10);
 }
+IntValidator* minusTenToTen()
+{
+    auto* v = new IntValidator(10);
+    v->minimum = -10;
+    v->maximum = 10;
+    return v;
+}
+IntValidator* minusTwentyToMinusFive()
+{
+    auto* v = new IntValidator(10);
+    v->minimum = -20;
+    v->maximum = -5;
+    return v;
+}
 UIntValidator* hexByte()
 {
     return new UIntValidator(255, 16, 2);
@@ -78,6 +92,12 @@ TEST(Validators, Verdicts)
                 return v;
             },
             "5", S::Intermediate },
+        { "int -10..10 inside", minusTenToTen, "-7", S::Acceptable },
+        { "int -10..10 far below", minusTenToTen, "-50", S::Invalid },
+        { "int -10..10 far above", minusTenToTen, "50", S::Invalid },
+        { "int -20..-5 short of the range", minusTwentyToMinusFive, "-1", S::Intermediate },
+        { "int -20..-5 past the range", minusTwentyToMinusFive, "-21", S::Invalid },
+        { "int -20..-5 positive", minusTwentyToMinusFive, "3", S::Invalid },
         { "hex byte F one digit short", hexByte, "F", S::Intermediate },
         { "hex byte FF", hexByte, "FF", S::Acceptable },
         { "hex byte 100", hexByte, "100", S::Invalid },
@@ -108,6 +128,14 @@ TEST(Validators, Verdicts)
         { "range above", doubleRange, "11", S::Invalid },
         { "range below", doubleRange, "-6", S::Invalid },
         { "range negative inside", doubleRange, "-4", S::Acceptable },
+        { "range negative short of a negative range",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = -20;
+                v->maximum = -5;
+                return v;
+            },
+            "-1", S::Intermediate },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

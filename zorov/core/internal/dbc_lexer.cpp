@@ -229,7 +229,7 @@ void Lexer::recordError(int code, const std::string& detail)
     if (mErrorRecorded)
         return;
     mErrorRecorded = true;
-    sig_db_set_error_detail(code, mLine, detail.c_str(), 0);
+    sig_db_set_error_detail(code, line(), detail.c_str(), 0);
 }
 
 void Lexer::fail(int code, const std::string& detail)
@@ -259,7 +259,7 @@ void Lexer::skipPastSemicolon(Token& t)
 {
     if (!mNewSymbols.count(t.text))
         return false;
-    sig_db_show_warning(kSigDbErrNewSymbol, mLine, t.text.c_str());
+    sig_db_show_warning(kSigDbErrNewSymbol, line(), t.text.c_str());
     skipPastSemicolon(t);
     t.text.clear();
     return true;

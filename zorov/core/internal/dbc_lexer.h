@@ -52,8 +52,9 @@ public:
     /// Reads the next token into t. Throws ReadFailure for tokens that end the read at once.
     void next(Token& t);
 
-    /// Line feeds consumed so far.
-    int line() const { return mLine; }
+    /// The line being read: 1 for the first, one more for every line feed consumed so far. An error
+    /// names the line where reading stopped, also when that is the first.
+    int line() const { return mLine + 1; }
 
     /// Records the first error of the read (detail and current line); later ones are ignored.
     void recordError(int code, const std::string& detail);

@@ -102,13 +102,13 @@ TEST(DbcLexer, LinesCountLineFeedsAndBytesAbove127AreBlanks)
     lexer.openMemory(text);
     Token t;
     lexer.next(t);
-    EXPECT_EQ(lexer.line(), 0);
-    lexer.next(t);
-    EXPECT_EQ(t.text, "B");
     EXPECT_EQ(lexer.line(), 1);
     lexer.next(t);
+    EXPECT_EQ(t.text, "B");
+    EXPECT_EQ(lexer.line(), 2);
+    lexer.next(t);
     EXPECT_EQ(t.text, "two\nlines");
-    EXPECT_EQ(lexer.line(), 3);
+    EXPECT_EQ(lexer.line(), 4);
     lexer.next(t);
     EXPECT_EQ(t.text, "C");
 }

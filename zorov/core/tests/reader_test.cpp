@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -50,73 +51,73 @@ TEST(DbcReader, ErrorTable)
     };
     const std::string longName(1030, 'a');
     const Case cases[] = {
-        { "empty text", "", 1, ", syntax error" },
-        { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 1: syntax error" },
-        { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 1: syntax error" },
-        { "error in first line", "BS_: BU_: BO_ x", 1, ", syntax error" },
-        { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1, "Line 4: syntax error" },
+        { "empty text", "", 1, "Line 1: syntax error" },
+        { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 2: syntax error" },
+        { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 2: syntax error" },
+        { "error in first line", "BS_: BU_: BO_ x", 1, "Line 1: syntax error" },
+        { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1, "Line 5: syntax error" },
         { "value table after messages", kHead + "BO_ 1 M: 8 N1\nVAL_TABLE_ T ;\n", 1,
-            "Line 4: syntax error" },
-        { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1, "Line 1: syntax error" },
-        { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1, "Line 3: syntax error" },
+            "Line 5: syntax error" },
+        { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1, "Line 2: syntax error" },
+        { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1, "Line 4: syntax error" },
         { "incomplete exponent", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1e,0) [0|0] \"\" N1\n", 1,
-            "Line 4: syntax error" },
-        { "large integer in a short field", kHead + "BO_ 1 M: 32768 N1\n", 1, "Line 3: syntax error" },
-        { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 3: Ma\xE4sch :\xE4" },
+            "Line 5: syntax error" },
+        { "large integer in a short field", kHead + "BO_ 1 M: 32768 N1\n", 1, "Line 4: syntax error" },
+        { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 4: Ma\xE4sch :\xE4" },
         // The detail holds the first 1023 characters; the composed text is cut at 999.
         { "name of 1030 characters", kHead + "BO_ 1 " + longName + ": 8 N1\n", 1,
-            ("Line 3: " + std::string(1023, 'a')).substr(0, 999) },
-        { "string runs to the end", kHead + "CM_ \"open\n", 1, "Line 4: syntax error" },
+            ("Line 4: " + std::string(1023, 'a')).substr(0, 999) },
+        { "string runs to the end", kHead + "CM_ \"open\n", 1, "Line 5: syntax error" },
         { "three size parts", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|4@1:4@1:4@1+ (1,0) [0|0] \"\" N1\n", 12,
-            "Database: illegal segmentation description, line 5" },
+            "Database: illegal segmentation description, line 6" },
         { "length 0", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|0@1+ (1,0) [0|0] \"\" N1\n", 12,
-            "Database: illegal segmentation description, line 4" },
+            "Database: illegal segmentation description, line 5" },
         { "byte order 5", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@5+ (1,0) [0|0] \"\" N1\n", 12,
-            "Database: illegal segmentation description, line 4" },
+            "Database: illegal segmentation description, line 5" },
         { "indicator letters differ",
             kHead
                 + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B x2 : 8|8@1+ (1,0) [0|0] \"\" "
                   "N1\n",
-            11, "Database: illegal mode, line 6: <X>" },
+            11, "Database: illegal mode, line 7: <X>" },
         { "transmitters of a missing message", kHead + "BO_TX_BU_ 7 : N1,N2;\n", 20,
-            "Database: unknown symbol newly defined, line 3: Msg 7" },
+            "Database: unknown symbol newly defined, line 4: Msg 7" },
         { "environment variable of type 2",
             kHead + "EV_ E: 2 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n", 25,
-            "Type of environment variable not allowed, line 3" },
+            "Type of environment variable not allowed, line 4" },
         { "comment of a missing signal", kHead + "BO_ 1 M: 8 N1\nCM_ SG_ 1 S \"x\";\n", 20,
-            "Database: unknown symbol newly defined, line 4: S" },
+            "Database: unknown symbol newly defined, line 5: S" },
         { "comment of a missing message", kHead + "CM_ BO_ 9 \"x\";\n", 20,
-            "Database: unknown symbol newly defined, line 3: Msg 9" },
+            "Database: unknown symbol newly defined, line 4: Msg 9" },
         { "attribute defined twice", kHead + "BA_DEF_ \"A\" INT 0 1;\nBA_DEF_ BU_ \"A\" STRING ;\n", 19,
-            "Database: multiple definition of symbol ignored, line 4: A" },
+            "Database: multiple definition of symbol ignored, line 5: A" },
         { "default of a missing definition", kHead + "BA_DEF_DEF_ \"A\" 1;\n", 20,
-            "Database: unknown symbol newly defined, line 3: A" },
-        { "value of a missing definition", kHead + "BA_ \"A\" 1;\n", 21, "Undefined attribute, line 3: A" },
+            "Database: unknown symbol newly defined, line 4: A" },
+        { "value of a missing definition", kHead + "BA_ \"A\" 1;\n", 21, "Undefined attribute, line 4: A" },
         { "value for another object type", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" 1;\n", 21,
-            "Undefined attribute, line 4: A" },
+            "Undefined attribute, line 5: A" },
         { "text for a number attribute", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" BU_ N1 \"x\";\n", 11,
-            "Database: illegal mode, line 4: A" },
+            "Database: illegal mode, line 5: A" },
         { "value of a missing node", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" BU_ N9 1;\n", 20,
-            "Database: unknown symbol newly defined, line 4: N9" },
+            "Database: unknown symbol newly defined, line 5: N9" },
         { "value of a missing message", kHead + "BA_DEF_ BO_ \"A\" INT 0 1;\nBA_ \"A\" BO_ 5 1;\n", 20,
-            "Database: unknown symbol newly defined, line 4: msg 5" },
+            "Database: unknown symbol newly defined, line 5: msg 5" },
         { "relation value for a node that does not receive",
             kHead
                 + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\nBA_DEF_REL_ BU_SG_REL_ \"R\" INT 0 "
                   "1;\n"
                   "BA_REL_ \"R\" BU_SG_REL_ N2 SG_ 1 S 1;\n",
-            20, "Database: unknown symbol newly defined, line 6: N2" },
+            20, "Database: unknown symbol newly defined, line 7: N2" },
         { "value descriptions of a missing message", kHead + "VAL_ 3 S 1 \"a\" ;\n", 20,
-            "Database: unknown symbol newly defined, line 3: msg 3" },
-        { "undefined category", kHead + "CAT_ BU_ N1 4;\n", 28, "Unknown category, line 3" },
+            "Database: unknown symbol newly defined, line 4: msg 3" },
+        { "undefined category", kHead + "CAT_ BU_ N1 4;\n", 28, "Unknown category, line 4" },
         { "filter with another string", kHead + "FILTER 1 CAT_ BU_ \"x\" ;\n", 20,
-            "Database: unknown symbol newly defined, line 3: x" },
+            "Database: unknown symbol newly defined, line 4: x" },
         { "signal type with a missing value table", kHead + "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0 VT;\n", 20,
-            "Database: unknown symbol newly defined, line 3: VT" },
+            "Database: unknown symbol newly defined, line 4: VT" },
         { "signal group member missing", kHead + "BO_ 1 M: 8 N1\nSIG_GROUP_ 1 G 1 : S;\n", 20,
-            "Database: unknown symbol newly defined, line 4: S" },
+            "Database: unknown symbol newly defined, line 5: S" },
         { "extended multiplexing of a missing message", kHead + "SG_MUL_VAL_ 4 A B 1-1;\n", 14,
-            "Database: syntax error, line 3: Msg 4" },
+            "Database: syntax error, line 4: Msg 4" },
         { "multiplexor cycle",
             kHead
                 + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B m1M : 8|8@1+ (1,0) [0|0] "
@@ -124,7 +125,7 @@ TEST(DbcReader, ErrorTable)
                   "SG_MUL_VAL_ 1 A B 1-1;\nSG_MUL_VAL_ 1 B A 1-1;\n",
             31,
             "Not allowed: Message contains cyclic dependencies for multiplexor signal (error-linenumber may "
-            "ignored), line 8: M::A" },
+            "ignored), line 9: M::A" },
     };
     platform::ui::ScriptedUi ui;
     for (const Case& c : cases) {
@@ -148,11 +149,11 @@ TEST(DbcReader, WarningsThatEndTheRead)
     };
     const Case cases[] = {
         { "data size of a missing variable", kHead + "EV_DATA_ E: 4;\n",
-            "Database: unknown environment variable of type data, type ignored, line 3: E\n\nShow further "
+            "Database: unknown environment variable of type data, type ignored, line 4: E\n\nShow further "
             "warnings?",
-            "Line 3: E" },
+            "Line 4: E" },
         { "signal type attribute without definition", kHead + "BA_DEF_SGTYPE_ \"A\";\n",
-            "Undefined attribute, line 3: A\n\nShow further warnings?", "Line 3: A" },
+            "Undefined attribute, line 4: A\n\nShow further warnings?", "Line 4: A" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +243,7 @@ TEST(DbcReader, TokensAcrossBlockBoundaries)
     Db whole;
     const std::string text = head + body;
     ASSERT_EQ(whole.readText(text), 21);
-    EXPECT_EQ(zorov_test::lastError(21), "Undefined attribute, line 9: A");
+    EXPECT_EQ(zorov_test::lastError(21), "Undefined attribute, line 10: A");
     EXPECT_STREQ(whole.messages->comment, "x\\y\r\nz");
     EXPECT_STREQ(whole.messages->signals->unit, "a\"b\nc");
     EXPECT_EQ(whole.messages->signals->factor, 1.25e-3);
@@ -304,7 +305,7 @@ TEST(DbcReader, ByteFFIsACharacter)
     // Directly after a name it is an invalid character, as any byte above 127.
     Db bad;
     EXPECT_EQ(bad.readText("BS_:\nBU_: N1\nBO_ 1 M\xFF: 8 N1\n"), 1);
-    EXPECT_EQ(zorov_test::lastError(1), "Line 2: M\xFF :\xFF");
+    EXPECT_EQ(zorov_test::lastError(1), "Line 3: M\xFF :\xFF");
 }
 
 // Texts are held as C strings: a zero byte ends the text, and backslashes left at the cut go too,
@@ -354,31 +355,31 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
         const char* name;
         std::string text;
         std::int64_t (*stored)(const Db&); ///< null for a refused number
-        std::int64_t value; ///< the stored value, or the line of the syntax error
+        std::int64_t value; ///< the stored value, or the line of the syntax error (1 the first)
     };
     const Case cases[] = {
         { "value description, largest unsigned 32-bit", val("4294967295"), valueOf, -1 },
         { "value description above 31 bits keeps its pattern", val("3000000000"), valueOf, -1294967296 },
         { "value description, smallest signed 32-bit", val("-2147483648"), valueOf, -2147483648LL },
         { "value description truncated toward zero", val("-2147483648.9"), valueOf, -2147483648LL },
-        { "value description of 20 digits", val("99999999999999999999"), nullptr, 5 },
-        { "value description of 11 digits, negative", val("-99999999999"), nullptr, 5 },
-        { "value description just above 32 bits", val("4294967296"), nullptr, 5 },
-        { "value description just below 32 bits", val("-2147483649"), nullptr, 5 },
-        { "value description as a huge real", val("1e300"), nullptr, 5 },
+        { "value description of 20 digits", val("99999999999999999999"), nullptr, 6 },
+        { "value description of 11 digits, negative", val("-99999999999"), nullptr, 6 },
+        { "value description just above 32 bits", val("4294967296"), nullptr, 6 },
+        { "value description just below 32 bits", val("-2147483649"), nullptr, 6 },
+        { "value description as a huge real", val("1e300"), nullptr, 6 },
         { "value table entry", kHead + "VAL_TABLE_ T 1 \"a\" ;\n", tableValue, 1 },
-        { "value table entry above 32 bits", kHead + "VAL_TABLE_ T 1E10 \"a\" ;\n", nullptr, 3 },
+        { "value table entry above 32 bits", kHead + "VAL_TABLE_ T 1E10 \"a\" ;\n", nullptr, 4 },
         { "start bit 65535", signal(": 65535|8@1+"), startBit, 65535 },
-        { "start bit 65536", signal(": 65536|8@1+"), nullptr, 4 },
-        { "start bit 4294967295", signal(": 4294967295|8@1+"), nullptr, 4 },
+        { "start bit 65536", signal(": 65536|8@1+"), nullptr, 5 },
+        { "start bit 4294967295", signal(": 4294967295|8@1+"), nullptr, 5 },
         { "bit timing register 255", "BS_: 500:255,1\nBU_:\n", register1, 255 },
-        { "bit timing register 256", "BS_: 500:256,1\nBU_:\n", nullptr, 0 },
+        { "bit timing register 256", "BS_: 500:256,1\nBU_:\n", nullptr, 1 },
         // The baud rate field holds 16 bits: what it holds is written in decimal and must read back.
         { "baud rate 65535", "BS_: 65535:1,1\nBU_:\n", baudRate, 65535 },
         { "baud rate with a leading zero", "BS_: 053519:1,1\nBU_:\n", baudRate, 53519 },
-        { "baud rate 65536", "BS_: 65536:1,1\nBU_:\n", nullptr, 0 },
+        { "baud rate 65536", "BS_: 65536:1,1\nBU_:\n", nullptr, 1 },
         { "multiplexor value 4294967295", signal("m4294967295 : 0|8@1+"), muxValue, 4294967295LL },
-        { "multiplexor value 4294967296", signal("m4294967296 : 0|8@1+"), nullptr, 4 },
+        { "multiplexor value 4294967296", signal("m4294967296 : 0|8@1+"), nullptr, 5 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,8 +390,7 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
             EXPECT_EQ(c.stored(db), c.value);
         } else {
             EXPECT_EQ(code, 1);
-            const std::string line = c.value ? "Line " + std::to_string(c.value) + ": " : ", ";
-            EXPECT_EQ(zorov_test::lastError(code), line + "syntax error");
+            EXPECT_EQ(zorov_test::lastError(code), "Line " + std::to_string(c.value) + ": syntax error");
         }
     }
 }
@@ -546,8 +546,8 @@ TEST(DbcReader, NewSymbolsSkipTheirStatements)
         0);
     ASSERT_NE(db.messages, nullptr);
     EXPECT_EQ(ui.texts(),
-        (std::vector<std::string> { "New symbol not supported, line 5: FOO_\n\nShow further warnings?",
-            "New symbol not supported, line 7: FOO_\n\nShow further warnings?" }));
+        (std::vector<std::string> { "New symbol not supported, line 6: FOO_\n\nShow further warnings?",
+            "New symbol not supported, line 8: FOO_\n\nShow further warnings?" }));
 }
 
 TEST(DbcReader, EnvironmentVariables)
@@ -632,4 +632,43 @@ TEST(DbcReader, CommentsForOneObjectAreJoinedInFileOrder)
     ASSERT_EQ(db.readText(text), 0);
     EXPECT_EQ(std::string(db.messages->signals->comment), expected);
     EXPECT_STREQ(db.comment, "ab");
+}
+
+// Every refusal names the line where reading stopped: the file cut short at every line end and
+// within every line, and a stray token put in front of every line, are refused with a line between
+// 1 and the text's last line (never the first line's 0).
+TEST(DbcReader, EveryRefusalNamesItsLine)
+{
+    platform::ui::ScriptedUi ui;
+    const std::string full = qor::testing::readFile(std::filesystem::path(QOR_TEST_DATA) / "all_statements.dbc");
+    std::vector<std::size_t> lineStarts { 0 };
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == '\n')
+            lineStarts.push_back(i + 1);
+    }
+    auto linesOf = [](const std::string& text) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    std::vector<std::string> variants;
+    for (std::size_t start : lineStarts) {
+        variants.push_back(full.substr(0, start));
+        variants.push_back(full.substr(0, start + 3));
+        variants.push_back(full.substr(0, start) + "@ " + full.substr(start));
+    }
+    int refused = 0;
+    for (const std::string& text : variants) {
+        Db db;
+        const int code = db.readText(text);
+        if (code == 0)
+            continue;
+        ++refused;
+        const sig_db_error_detail_t& detail = sig_db_last_error_detail();
+        EXPECT_GE(detail.line, 1) << zorov_test::lastError(code) << "\n" << text;
+        EXPECT_LE(detail.line, linesOf(text)) << zorov_test::lastError(code);
+    }
+    EXPECT_GT(refused, static_cast<int>(lineStarts.size()));
+    // A text whose first line is wrong names line 1.
+    Db first;
+    ASSERT_EQ(first.readText("CM_ \"no sections\";\n"), 1);
+    EXPECT_EQ(zorov_test::lastError(1), "Line 1: syntax error");
 }

@@ -21,19 +21,19 @@ using VFibexIdListMap = std::map<std::string, std::vector<std::string>>;
 /// Elements listed under an identifier.
 using VFibexNodeListMap = std::map<std::string, std::vector<Fibex::XmlNode*>>;
 
-/// Index of the selected cluster's elements. Its fill step adds nothing, so every lookup finds
-/// nothing; the element readers walk and search these maps. Per-channel maps are indexed 0 for
+/// Index of the selected cluster's elements, in which the element readers walk and search. The
+/// maps that are walked hold what the cluster's channels carry: their frame and PDU triggerings,
+/// the frames, sub-frames and PDUs triggered, the signals and signal groups in those, and the ECUs
+/// connected to the channels with their ports. The maps that are only searched by identifier
+/// (elements, codings, units) hold the whole document's. Per-channel maps are indexed 0 for
 /// channel A and 1 for channel B.
 class VFibexClusterIndex
 {
 public:
     VFibexClusterIndex(Fibex::XmlNode* root, Fibex::IFibexVersion& version);
-    /// Fills the maps from the cluster node; adds nothing and answers false.
+    /// Fills the maps from the cluster node, the same way for every FIBEX version. False, with
+    /// every map empty, without a cluster or for a cluster of another protocol than FlexRay.
     bool Fill(Fibex::XmlNode* cluster);
-
-    /// Test hook: when set, the fill step hands the index and the cluster node to it.
-    using TestFill = void (*)(VFibexClusterIndex& index, Fibex::XmlNode* cluster);
-    static void SetTestFill(TestFill fill);
 
     Fibex::XmlNode* Root() const { return mRoot; }
     Fibex::IFibexVersion& Version() const { return mVersion; }

@@ -1,7 +1,6 @@
 // Every reader given missing children, bad numbers and dangling references: it answers nothing found
 // and the load goes on.
 #include "fibex_test_support.h"
-#include "index_fill.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "zorov/db/manager.h"
@@ -60,7 +59,6 @@ int visit(SigbaseManager& manager, const char* name)
 TEST(FibexBadInput, LoadsGoOnOverBrokenElements)
 {
     platform::ui::ScriptedUi ui;
-    fibextest::ScopedIndexFill fill;
     struct Case
     {
         const char* name;
@@ -126,7 +124,6 @@ TEST(FibexBadInput, LoadsGoOnOverBrokenElements)
 TEST(FibexBadInput, NotFoundResults)
 {
     platform::ui::ScriptedUi ui;
-    fibextest::ScopedIndexFill fill;
     auto open = [](SigbaseManager& manager, const std::string& text) {
         auto path = qor::testing::scratchFolder() / "broken.xml";
         qor::testing::writeFile(path, text);

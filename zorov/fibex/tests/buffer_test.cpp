@@ -1,7 +1,6 @@
 // FIBEX-plus frames, PDUs placed in frames, FlexRay buffers with their update bits, and the buffer
 // report, through loads whose cluster index the test fills.
 #include "fibex_test_support.h"
-#include "index_fill.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "zorov/db/manager.h"
@@ -48,7 +47,6 @@ struct ScopedSettings
 struct FibexBufferTest : ::testing::Test
 {
     platform::ui::ScriptedUi ui;
-    fibextest::ScopedIndexFill fill;
     SigbaseManager manager { static_cast<void*>(nullptr) };
     const char* name = nullptr;
     std::filesystem::path path;

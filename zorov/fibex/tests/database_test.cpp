@@ -1,6 +1,5 @@
 // The FlexRay FIBEX database through the manager: opening, sharing, failures, queries and the scan.
 #include "fibex_test_support.h"
-#include "index_fill.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "zorov/core/heap.h"
@@ -375,7 +374,6 @@ namespace {
 struct FibexWriteTest : ::testing::Test
 {
     platform::ui::ScriptedUi ui;
-    fibextest::ScopedIndexFill fill;
     std::filesystem::path folder = qor::testing::scratchFolder();
     std::filesystem::path source = folder / "frames.xml";
     SigbaseWriteManager manager { static_cast<void*>(nullptr) };

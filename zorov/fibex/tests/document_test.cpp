@@ -99,8 +99,18 @@ TEST(FibexDocument, FlexRayClusters)
     EXPECT_TRUE(ReadOwnNameItem(document.ClusterNode(), id, kFibexIdentifier));
     EXPECT_EQ(id, "CL_FR2");
     ASSERT_NE(document.ClusterIndex(), nullptr);
-    EXPECT_TRUE(document.ClusterIndex()->elementsById.empty());
+    // The index holds the cluster's one channel, which has no channel letter.
+    EXPECT_EQ(document.ClusterIndex()->channels.size(), 1u);
+    EXPECT_EQ(document.ClusterIndex()->channels.count("CH_P"), 1u);
+    EXPECT_TRUE(document.ClusterIndex()->channelsByNumber.empty());
     EXPECT_EQ(document.ReferenceResolver().FindChannel(1), nullptr);
+    // A cluster of another protocol is not selected, and its index stays empty.
+    document.SelectCluster("Body");
+    EXPECT_EQ(document.ClusterNode(), nullptr);
+    ASSERT_NE(document.ClusterIndex(), nullptr);
+    EXPECT_TRUE(document.ClusterIndex()->elementsById.empty());
+    EXPECT_TRUE(document.ClusterIndex()->channels.empty());
+    document.SelectCluster("Powertrain");
     EXPECT_TRUE(document.Reopen());
     ASSERT_NE(document.ClusterNode(), nullptr);
     document.SelectCluster("Nowhere");

@@ -1,6 +1,5 @@
-// Fuzz target: a FIBEX file of arbitrary bytes opened as a database (its cluster index filled from
-// the document, so that the element readers run), scanned and queried.
-#include "index_fill.h"
+// Fuzz target: a FIBEX file of arbitrary bytes opened as a database (the element readers run on
+// its cluster's index), scanned and queried.
 #include "platform/ui/ui.h"
 #include "zorov/db/manager.h"
 #include "zorov/fibex/api.h"
@@ -69,8 +68,6 @@ void walk(SigbaseManager& manager, const char* name)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const InputFile input;
-    static const bool filled = (VFibexClusterIndex::SetTestFill(fibextest::FillIndex), true);
-    (void)filled;
     const std::string& path = input.path;
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -46,6 +46,10 @@ TEST(FibexHelpers, BitPositions)
         { "PduByteOffset high-low", 1, 1, sawtooth.PduByteOffset(16, 2, true),
             monotone.PduByteOffset(23, 2, true) },
         { "OrderedKey(1, 3)", 4, 3, sawtooth.OrderedKey(1, 3), monotone.OrderedKey(1, 3) },
+        { "OrderedKey(2, 3)", 3, 3, sawtooth.OrderedKey(2, 3), monotone.OrderedKey(2, 3) },
+        // M(M(10) - M(3)) = M(13 - 4) = 14 and M(10 - 3) = 0.
+        { "GroupStartBit(1, 3, 10)", 14, 0, sawtooth.GroupStartBit(1, 3, 10),
+            monotone.GroupStartBit(1, 3, 10) },
         { "GroupStartBit(2, 3, 10)", 7, 0, sawtooth.GroupStartBit(2, 3, 10),
             monotone.GroupStartBit(2, 3, 10) },
     };

@@ -1,7 +1,6 @@
 // The element readers through a load whose cluster index the test fills: ECUs, frame and signal types,
 // frames from frame triggerings, signals, multiplexers, signal groups and the XCP settings of ECUs.
 #include "fibex_test_support.h"
-#include "index_fill.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "zorov/db/iterators.h"
@@ -46,7 +45,6 @@ const char* const kPlainProject = "<fx:PROJECT ID=\"P1\"><ho:SHORT-NAME>Frames</
 struct FibexReaderTest : ::testing::Test
 {
     platform::ui::ScriptedUi ui;
-    fibextest::ScopedIndexFill fill;
     SigbaseManager manager { static_cast<void*>(nullptr) };
     const char* name = nullptr;
 

@@ -27,7 +27,7 @@ public:
     void DBWriteDBHeader(const std::string&) override { }
     void DBWriteProtocolVersion(const std::string&) override { }
     void DBWriteLanguageVersion(const std::string&) override { }
-    void DBWriteSpeedDefinition(float) override { }
+    void DBWriteSpeedDefinition(double) override { }
     void DBWriteMasterNode(zorov_ldf::Symbol*, float, float, const zorov_ldf::VGJ2602_frame_factors*) override
     {
     }

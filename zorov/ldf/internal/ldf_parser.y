@@ -1,7 +1,8 @@
 /* Grammar of LDF files. Rules only recognise; what a construct builds and checks is in
    parser_actions.cpp. Lists are right-recursive, so they keep file order as they are built from
    their last element. Each declared or referenced name has its own rule, reduced as soon as the
-   name is read, so that checks report the line of the name. */
+   name is read, so that checks report the line of the name. Numbers have their own rules too, so
+   that a number that does not fit where it stands is refused at its line. */
 
 %code requires {
 namespace zorov_ldf {
@@ -24,7 +25,7 @@ struct ParseContext;
 #include "zorov/ldf/syntax_error.h"
 
 #define YYINITDEPTH zorov_ldf::kParserInitialDepth
-#define YYMAXDEPTH zorov_ldf::kParserMaxDepth
+#define YYMAXDEPTH zorov_ldf::parserMaxDepth()
 
 using namespace zorov_ldf;
 
@@ -136,21 +137,69 @@ static void ldferror(ParseContext& ctx, const char*)
 %token TOKEN_DataDump 341
 %token TOKEN_SaveConfiguration 342
 %token TOKEN_AssignFrameIdRange 343
+%token TOKEN_LDF_file_revision 344
+%token TOKEN_LIN_sig_byte_order_big_endian 345
+%token TOKEN_LIN_sig_byte_order_little_endian 346
 
 %start NT_LIN_description_file
 
 %%
 
+/* The versions come first; the other header items and the sections follow in any order, each at
+   most once. The actions keep every part in its place of the file's tree. */
 NT_LIN_description_file:
-    TOKEN_LIN_description_file TOKEN_Semis
-    NT_protocol_version NT_language_version NT_speed_def NT_channel_name_opt
-    NT_Node_def NT_node_composition_opt NT_diag_addr_opt NT_signals_def NT_diagnostic_signals_opt
-    NT_dynamic_frames_opt NT_frames_def NT_sporadic_frames_opt NT_event_triggered_frames_opt
-    NT_diagnostic_frames_opt NT_node_attributes_opt NT_schedule_tables_def NT_signal_groups_opt
-    NT_signal_encoding_types_opt NT_signal_representations_opt
-        { $$ = ctx.act.file($3, $4, $5, $6, $7, $8, $9, $10, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21);
-          delete $1; delete $2; delete $11; }
+    TOKEN_LIN_description_file TOKEN_Semis NT_protocol_version NT_language_version NT_file_parts_opt
+        { CHECKED($$, ctx.act.file()); delete $1; delete $2; delete $3; delete $4; delete $5; }
     ;
+NT_file_parts_opt:
+    %empty { $$ = nullptr; }
+  | NT_file_parts { $$ = nullptr; }
+    ;
+NT_file_parts:
+    NT_file_part { $$ = nullptr; }
+  | NT_file_parts NT_file_part { $$ = nullptr; }
+    ;
+NT_file_part:
+    NT_header_item { $$ = nullptr; }
+  | NT_Node_def { CHECKED($$, ctx.act.sectionDone(kFlagNodes, $1)); }
+  | NT_node_composition { CHECKED($$, ctx.act.sectionDone(kFlagComposite, $1)); }
+  | NT_diag_addr { CHECKED($$, ctx.act.sectionDone(kFlagDiagnosticAddresses, $1)); }
+  | NT_signals_def { CHECKED($$, ctx.act.sectionDone(kFlagSignals, $1)); }
+  | NT_diagnostic_signals { CHECKED($$, ctx.act.sectionDone(kFlagDiagnosticSignals, $1)); }
+  | NT_dynamic_frames { CHECKED($$, ctx.act.sectionDone(kFlagDynamicFrames, $1)); }
+  | NT_frames_def { CHECKED($$, ctx.act.sectionDone(kFlagFrames, $1)); }
+  | NT_sporadic_frames { CHECKED($$, ctx.act.sectionDone(kFlagSporadicFrames, $1)); }
+  | NT_event_triggered_frames_def { CHECKED($$, ctx.act.sectionDone(kFlagEventTriggeredFrames, $1)); }
+  | NT_diagnostic_frames { CHECKED($$, ctx.act.sectionDone(kFlagDiagnosticFrames, $1)); }
+  | NT_node_attributes_def { CHECKED($$, ctx.act.sectionDone(kFlagNodeAttributes, $1)); }
+  | NT_schedule_tables_def { CHECKED($$, ctx.act.sectionDone(kFlagScheduleTables, $1)); }
+  | NT_signal_groups { CHECKED($$, ctx.act.sectionDone(kFlagSignalGroups, $1)); }
+  | NT_signal_encoding_types { CHECKED($$, ctx.act.sectionDone(kFlagEncodingTypes, $1)); }
+  | NT_signal_representations { CHECKED($$, ctx.act.sectionDone(kFlagRepresentations, $1)); }
+    ;
+
+/* The keyword of each section: a section given twice is refused at its keyword. */
+NT_begin_Nodes: TOKEN_Nodes { CHECKED($$, ctx.act.sectionStart(kFlagNodes)); } ;
+NT_begin_composite: TOKEN_composite { CHECKED($$, ctx.act.sectionStart(kFlagComposite)); } ;
+NT_begin_Diagnostic_addresses:
+    TOKEN_Diagnostic_addresses { CHECKED($$, ctx.act.sectionStart(kFlagDiagnosticAddresses)); } ;
+NT_begin_Signals: TOKEN_Signals { CHECKED($$, ctx.act.sectionStart(kFlagSignals)); } ;
+NT_begin_Diagnostic_signals:
+    TOKEN_Diagnostic_Signals { CHECKED($$, ctx.act.sectionStart(kFlagDiagnosticSignals)); } ;
+NT_begin_dynamic_frames: TOKEN_dynamic_frames { CHECKED($$, ctx.act.sectionStart(kFlagDynamicFrames)); } ;
+NT_begin_Frames: TOKEN_Frames { CHECKED($$, ctx.act.sectionStart(kFlagFrames)); } ;
+NT_begin_Sporadic_frames: TOKEN_sporadic { CHECKED($$, ctx.act.sectionStart(kFlagSporadicFrames)); } ;
+NT_begin_Event_triggered_frames:
+    TOKEN_Event_triggered_frames { CHECKED($$, ctx.act.sectionStart(kFlagEventTriggeredFrames)); } ;
+NT_begin_Diagnostic_frames:
+    TOKEN_Diagnostic_frames { CHECKED($$, ctx.act.sectionStart(kFlagDiagnosticFrames)); } ;
+NT_begin_Node_attributes: TOKEN_Node_attributes { CHECKED($$, ctx.act.sectionStart(kFlagNodeAttributes)); } ;
+NT_begin_Schedule_tables: TOKEN_Schedule_tables { CHECKED($$, ctx.act.sectionStart(kFlagScheduleTables)); } ;
+NT_begin_Signal_groups: TOKEN_Signal_groups { CHECKED($$, ctx.act.sectionStart(kFlagSignalGroups)); } ;
+NT_begin_Signal_encoding_types:
+    TOKEN_Signal_encoding_types { CHECKED($$, ctx.act.sectionStart(kFlagEncodingTypes)); } ;
+NT_begin_Signal_representations:
+    TOKEN_Signal_representations { CHECKED($$, ctx.act.sectionStart(kFlagRepresentations)); } ;
 
 /* Header */
 
@@ -164,27 +213,45 @@ NT_language_version:
     ;
 NT_version_text:
     TOKEN_char_string { $$ = $1; }
-  | TOKEN_real { $$ = ctx.act.versionFromReal($1); }
+  | TOKEN_real { CHECKED($$, ctx.act.versionFromReal($1)); }
     ;
-NT_speed_def:
+NT_header_item:
     TOKEN_LIN_speed TOKEN_Equal NT_number TOKEN_kbps TOKEN_Semis
-        { $$ = ctx.act.speed($3); delete $1; delete $2; delete $4; delete $5; }
-    ;
-NT_channel_name_opt:
-    %empty { $$ = nullptr; }
+        { CHECKED($$, ctx.act.speed($3)); delete $1; delete $2; delete $4; delete $5; }
   | TOKEN_Channel_name TOKEN_Equal TOKEN_char_string TOKEN_Semis
-        { $$ = ctx.act.channelName($3); delete $1; delete $2; delete $4; }
+        { CHECKED($$, ctx.act.channelName($3)); delete $1; delete $2; delete $4; }
+  | TOKEN_LDF_file_revision TOKEN_Equal TOKEN_char_string TOKEN_Semis
+        { CHECKED($$, ctx.act.fileRevision($3)); delete $1; delete $2; delete $4; }
+  | TOKEN_LIN_sig_byte_order_big_endian TOKEN_Semis
+        { CHECKED($$, ctx.act.signalByteOrder(2)); delete $1; delete $2; }
+  | TOKEN_LIN_sig_byte_order_little_endian TOKEN_Semis
+        { CHECKED($$, ctx.act.signalByteOrder(1)); delete $1; delete $2; }
     ;
+/* A real, or an integer read as a real (exact also beyond the 32-bit range); not infinite. */
 NT_number:
-    TOKEN_real { $$ = ctx.act.number($1); }
-  | TOKEN_integer { $$ = ctx.act.number($1); }
+    TOKEN_real { CHECKED($$, ctx.act.number($1)); }
+  | TOKEN_integer { CHECKED($$, ctx.act.number($1)); }
+    ;
+/* A number kept as a single-precision float: within its range. */
+NT_float_number:
+    NT_number { CHECKED($$, ctx.act.floatNumber($1)); }
+    ;
+/* An integer kept in 32 bits. */
+NT_integer:
+    TOKEN_integer
+        { if (static_cast<VGInt*>($1)->range == VGInt::kFits32) $$ = $1;
+          else CHECKED($$, ctx.act.integer($1, false)); }
+    ;
+/* An integer kept in 64 bits. */
+NT_integer64:
+    TOKEN_integer { CHECKED($$, ctx.act.integer($1, true)); }
     ;
 
 /* Nodes */
 
 NT_Node_def:
-    TOKEN_Nodes TOKEN_LBrace
-    TOKEN_Master TOKEN_Colon NT_master_name TOKEN_Comma NT_number TOKEN_ms TOKEN_Comma NT_number TOKEN_ms
+    NT_begin_Nodes TOKEN_LBrace
+    TOKEN_Master TOKEN_Colon NT_master_name TOKEN_Comma NT_float_number TOKEN_ms TOKEN_Comma NT_float_number TOKEN_ms
     NT_frame_factors_opt TOKEN_Semis
     TOKEN_Slaves TOKEN_Colon NT_slave_names TOKEN_Semis
     TOKEN_RBrace
@@ -215,9 +282,8 @@ NT_node_ref:
 
 /* Node composition */
 
-NT_node_composition_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_composite TOKEN_LBrace NT_configurations TOKEN_RBrace
+NT_node_composition:
+    NT_begin_composite TOKEN_LBrace NT_configurations TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagComposite); delete $1; delete $2; delete $4; }
     ;
 NT_configurations:
@@ -249,24 +315,23 @@ NT_logical_node:
 
 /* Diagnostic addresses */
 
-NT_diag_addr_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Diagnostic_addresses TOKEN_LBrace NT_diag_addrs TOKEN_RBrace
+NT_diag_addr:
+    NT_begin_Diagnostic_addresses TOKEN_LBrace NT_diag_addrs TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagDiagnosticAddresses); delete $1; delete $2; delete $4; }
     ;
 NT_diag_addrs:
-    NT_diag_addr { $$ = ctx.act.nodeList<VGDiag_addr_defList>($1); }
-  | NT_diag_addr NT_diag_addrs { $$ = ctx.act.prepend($1, $2); }
+    NT_diag_addr_entry { $$ = ctx.act.nodeList<VGDiag_addr_defList>($1); }
+  | NT_diag_addr_entry NT_diag_addrs { $$ = ctx.act.prepend($1, $2); }
     ;
-NT_diag_addr:
-    TOKEN_identifier TOKEN_Colon TOKEN_integer TOKEN_Semis
+NT_diag_addr_entry:
+    TOKEN_identifier TOKEN_Colon NT_integer TOKEN_Semis
         { $$ = ctx.act.diagnosticAddress($1, $3); delete $2; delete $4; }
     ;
 
 /* Signals */
 
 NT_signals_def:
-    TOKEN_Signals TOKEN_LBrace NT_signals TOKEN_RBrace
+    NT_begin_Signals TOKEN_LBrace NT_signals TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagSignals); delete $1; delete $2; delete $4; }
     ;
 NT_signals:
@@ -274,11 +339,11 @@ NT_signals:
   | NT_INNER_signal_def NT_signals { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_INNER_signal_def:
-    NT_signal_name TOKEN_Colon TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma NT_node_ref
+    NT_signal_name TOKEN_Colon NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_node_ref
     NT_subscribers_opt TOKEN_Semis
         { $$ = ctx.act.signal($1, $3, $5, $7, $8, nullptr);
           delete $2; delete $4; delete $6; delete $9; }
-  | NT_signal_name TOKEN_Colon TOKEN_integer TOKEN_Comma TOKEN_LBrace NT_init_bytes TOKEN_RBrace TOKEN_Comma
+  | NT_signal_name TOKEN_Colon NT_integer TOKEN_Comma TOKEN_LBrace NT_init_bytes TOKEN_RBrace TOKEN_Comma
     NT_node_ref NT_subscribers_opt TOKEN_Semis
         { $$ = ctx.act.signal($1, $3, nullptr, $9, $10, $6);
           delete $2; delete $4; delete $5; delete $7; delete $8; delete $11; }
@@ -295,8 +360,8 @@ NT_subscribers:
   | NT_node_ref TOKEN_Comma NT_subscribers { $$ = ctx.act.prependIdentifier($1, $3); delete $2; }
     ;
 NT_init_bytes:
-    TOKEN_integer { $$ = ctx.act.initBytes($1); }
-  | TOKEN_integer TOKEN_Comma NT_init_bytes { $$ = ctx.act.prepend($1, $3); delete $2; }
+    NT_integer { $$ = ctx.act.initBytes($1); }
+  | NT_integer TOKEN_Comma NT_init_bytes { $$ = ctx.act.prepend($1, $3); delete $2; }
     ;
 NT_signal_ref:
     TOKEN_identifier { CHECKED($$, ctx.act.checkDeclared($1, kDeclSignal)); }
@@ -304,9 +369,8 @@ NT_signal_ref:
 
 /* Diagnostic signals: the form is checked, the content dropped. */
 
-NT_diagnostic_signals_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Diagnostic_Signals TOKEN_LBrace
+NT_diagnostic_signals:
+    NT_begin_Diagnostic_signals TOKEN_LBrace
     NT_diagnostic_signal NT_diagnostic_signal NT_diagnostic_signal NT_diagnostic_signal
     NT_diagnostic_signal NT_diagnostic_signal NT_diagnostic_signal NT_diagnostic_signal
     NT_diagnostic_signal NT_diagnostic_signal NT_diagnostic_signal NT_diagnostic_signal
@@ -321,20 +385,19 @@ NT_diagnostic_signal:
 
 /* Dynamic frame identifiers */
 
-NT_dynamic_frames_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_dynamic_frames TOKEN_LBrace NT_dynamic_ids TOKEN_RBrace
+NT_dynamic_frames:
+    NT_begin_dynamic_frames TOKEN_LBrace NT_dynamic_ids TOKEN_RBrace
         { $$ = ctx.act.dynamicFrames($3); delete $1; delete $2; delete $4; }
     ;
 NT_dynamic_ids:
-    TOKEN_integer { $$ = ctx.act.nodeList<VGDynamic_frame_ids_defList>($1); }
-  | TOKEN_integer TOKEN_Comma NT_dynamic_ids { $$ = ctx.act.prepend($1, $3); delete $2; }
+    NT_integer { $$ = ctx.act.nodeList<VGDynamic_frame_ids_defList>($1); }
+  | NT_integer TOKEN_Comma NT_dynamic_ids { $$ = ctx.act.prepend($1, $3); delete $2; }
     ;
 
 /* Frames */
 
 NT_frames_def:
-    TOKEN_Frames TOKEN_LBrace NT_frames TOKEN_RBrace
+    NT_begin_Frames TOKEN_LBrace NT_frames TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagFrames); delete $1; delete $2; delete $4; }
     ;
 NT_frames:
@@ -342,7 +405,7 @@ NT_frames:
   | NT_INNER_Frame_def NT_frames { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_INNER_Frame_def:
-    NT_frame_name TOKEN_Colon TOKEN_integer TOKEN_Comma NT_node_ref NT_frame_size_opt
+    NT_frame_name TOKEN_Colon NT_integer TOKEN_Comma NT_node_ref NT_frame_size_opt
     TOKEN_LBrace NT_frame_signals_opt TOKEN_RBrace
         { CHECKED($$, ctx.act.frame($1, $3, $5, $6, $8)); delete $2; delete $4; delete $7; delete $9; }
     ;
@@ -351,7 +414,7 @@ NT_frame_name:
     ;
 NT_frame_size_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_Comma TOKEN_integer { $$ = $2; delete $1; }
+  | TOKEN_Comma NT_integer { $$ = $2; delete $1; }
     ;
 NT_frame_signals_opt:
     %empty { $$ = nullptr; }
@@ -362,7 +425,7 @@ NT_frame_signals:
   | NT_frame_signal NT_frame_signals { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_frame_signal:
-    NT_signal_ref TOKEN_Comma TOKEN_integer TOKEN_Semis
+    NT_signal_ref TOKEN_Comma NT_integer TOKEN_Semis
         { $$ = ctx.act.frameSignal($1, $3); delete $2; delete $4; }
     ;
 NT_frame_ref:
@@ -371,14 +434,13 @@ NT_frame_ref:
 
 /* Sporadic frames */
 
-NT_sporadic_frames_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_sporadic TOKEN_LBrace NT_sporadic_frames TOKEN_RBrace
+NT_sporadic_frames:
+    NT_begin_Sporadic_frames TOKEN_LBrace NT_sporadic_frame_list TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagSporadicFrames); delete $1; delete $2; delete $4; }
     ;
-NT_sporadic_frames:
+NT_sporadic_frame_list:
     NT_INNER_sporadic_frames { $$ = ctx.act.nodeList<VGSporadic_frame_slots_defList>($1); }
-  | NT_INNER_sporadic_frames NT_sporadic_frames { $$ = ctx.act.prepend($1, $2); }
+  | NT_INNER_sporadic_frames NT_sporadic_frame_list { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_INNER_sporadic_frames:
     NT_sporadic_frame_name TOKEN_Colon NT_sporadic_members TOKEN_Semis
@@ -394,9 +456,8 @@ NT_sporadic_members:
 
 /* Event-triggered frames */
 
-NT_event_triggered_frames_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Event_triggered_frames TOKEN_LBrace NT_event_triggered_frames TOKEN_RBrace
+NT_event_triggered_frames_def:
+    NT_begin_Event_triggered_frames TOKEN_LBrace NT_event_triggered_frames TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagEventTriggeredFrames); delete $1; delete $2; delete $4; }
     ;
 NT_event_triggered_frames:
@@ -404,9 +465,9 @@ NT_event_triggered_frames:
   | NT_INNER_Event_triggered_frame_def NT_event_triggered_frames { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_INNER_Event_triggered_frame_def:
-    TOKEN_identifier TOKEN_Colon NT_collision_table TOKEN_Comma TOKEN_integer NT_event_frames_opt TOKEN_Semis
+    TOKEN_identifier TOKEN_Colon NT_collision_table TOKEN_Comma NT_integer NT_event_frames_opt TOKEN_Semis
         { CHECKED($$, ctx.act.eventTriggeredFrame($1, $3, $5, $6)); delete $2; delete $4; delete $7; }
-  | TOKEN_identifier TOKEN_Colon TOKEN_integer NT_event_frames_opt TOKEN_Semis
+  | TOKEN_identifier TOKEN_Colon NT_integer NT_event_frames_opt TOKEN_Semis
         { CHECKED($$, ctx.act.eventTriggeredFrame($1, nullptr, $3, $4)); delete $2; delete $5; }
     ;
 NT_collision_table:
@@ -426,9 +487,8 @@ NT_event_frame:
 
 /* Diagnostic frames: the form is checked, the content dropped. */
 
-NT_diagnostic_frames_opt:
-    %empty { $$ = ctx.act.impliedDiagnosticFrames(); }
-  | TOKEN_Diagnostic_frames TOKEN_LBrace
+NT_diagnostic_frames:
+    NT_begin_Diagnostic_frames TOKEN_LBrace
     TOKEN_MasterReq TOKEN_Colon TOKEN_integer TOKEN_LBrace
     NT_diagnostic_frame_entry NT_diagnostic_frame_entry NT_diagnostic_frame_entry NT_diagnostic_frame_entry
     NT_diagnostic_frame_entry NT_diagnostic_frame_entry NT_diagnostic_frame_entry NT_diagnostic_frame_entry
@@ -449,9 +509,8 @@ NT_diagnostic_frame_entry:
 
 /* Node attributes */
 
-NT_node_attributes_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Node_attributes TOKEN_LBrace NT_node_attributes TOKEN_RBrace
+NT_node_attributes_def:
+    NT_begin_Node_attributes TOKEN_LBrace NT_node_attributes TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagNodeAttributes); delete $1; delete $2; delete $4; }
     ;
 NT_node_attributes:
@@ -461,7 +520,7 @@ NT_node_attributes:
 NT_INNER_node_attributes:
     NT_attributes_node TOKEN_LBrace
     TOKEN_LIN_protocol TOKEN_Equal NT_node_protocol TOKEN_Semis
-    TOKEN_configured_NAD TOKEN_Equal TOKEN_integer TOKEN_Semis
+    TOKEN_configured_NAD TOKEN_Equal NT_integer TOKEN_Semis
     NT_initial_NAD_opt NT_product_id_opt NT_response_error_opt NT_fault_state_signals_opt
     NT_P2_min_opt NT_ST_min_opt NT_N_As_timeout_opt NT_N_Cr_timeout_opt NT_configurable_frames_opt
     NT_response_tolerance_opt NT_wakeup_time_opt NT_poweron_time_opt
@@ -473,18 +532,18 @@ NT_attributes_node:
     TOKEN_identifier { CHECKED($$, ctx.act.attributesNode($1)); }
     ;
 NT_node_protocol:
-    TOKEN_real { $$ = ctx.act.nodeProtocol($1); }
-  | TOKEN_char_string { $$ = ctx.act.nodeProtocol($1); }
+    TOKEN_real { CHECKED($$, ctx.act.nodeProtocol($1)); }
+  | TOKEN_char_string { CHECKED($$, ctx.act.nodeProtocol($1)); }
     ;
 NT_initial_NAD_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_initial_NAD TOKEN_Equal TOKEN_integer TOKEN_Semis { $$ = $3; delete $1; delete $2; delete $4; }
+  | TOKEN_initial_NAD TOKEN_Equal NT_integer TOKEN_Semis { $$ = $3; delete $1; delete $2; delete $4; }
     ;
 NT_product_id_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_product_id TOKEN_Equal TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Semis
+  | TOKEN_product_id TOKEN_Equal NT_integer TOKEN_Comma NT_integer TOKEN_Semis
         { $$ = ctx.act.productId($3, $5, nullptr); delete $1; delete $2; delete $4; delete $6; }
-  | TOKEN_product_id TOKEN_Equal TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Semis
+  | TOKEN_product_id TOKEN_Equal NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Semis
         { $$ = ctx.act.productId($3, $5, $7); delete $1; delete $2; delete $4; delete $6; delete $8; }
     ;
 NT_response_error_opt:
@@ -502,12 +561,12 @@ NT_fault_state_signals:
     ;
 NT_P2_min_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_P2_min TOKEN_Equal NT_number TOKEN_ms TOKEN_Semis
+  | TOKEN_P2_min TOKEN_Equal NT_float_number TOKEN_ms TOKEN_Semis
         { $$ = $3; delete $1; delete $2; delete $4; delete $5; }
     ;
 NT_ST_min_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_ST_min TOKEN_Equal NT_number TOKEN_ms TOKEN_Semis
+  | TOKEN_ST_min TOKEN_Equal NT_float_number TOKEN_ms TOKEN_Semis
         { $$ = $3; delete $1; delete $2; delete $4; delete $5; }
     ;
 NT_N_As_timeout_opt:
@@ -531,7 +590,7 @@ NT_configurable_frames:
     ;
 NT_INNER_configurable_frames:
     TOKEN_identifier TOKEN_Semis { CHECKED($$, ctx.act.configurableFrame($1, nullptr)); delete $2; }
-  | TOKEN_identifier TOKEN_Equal TOKEN_integer TOKEN_Semis
+  | TOKEN_identifier TOKEN_Equal NT_integer TOKEN_Semis
         { CHECKED($$, ctx.act.configurableFrame($1, $3)); delete $2; delete $4; }
     ;
 NT_response_tolerance_opt:
@@ -541,19 +600,19 @@ NT_response_tolerance_opt:
     ;
 NT_wakeup_time_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_wakeup_time TOKEN_Equal TOKEN_integer TOKEN_ms TOKEN_Semis
+  | TOKEN_wakeup_time TOKEN_Equal NT_integer TOKEN_ms TOKEN_Semis
         { CHECKED($$, ctx.act.j2602Item($3)); delete $1; delete $2; delete $4; delete $5; }
     ;
 NT_poweron_time_opt:
     %empty { $$ = nullptr; }
-  | TOKEN_poweron_time TOKEN_Equal TOKEN_integer TOKEN_ms TOKEN_Semis
+  | TOKEN_poweron_time TOKEN_Equal NT_integer TOKEN_ms TOKEN_Semis
         { CHECKED($$, ctx.act.j2602Item($3)); delete $1; delete $2; delete $4; delete $5; }
     ;
 
 /* Schedule tables */
 
 NT_schedule_tables_def:
-    TOKEN_Schedule_tables TOKEN_LBrace NT_schedule_tables_opt TOKEN_RBrace
+    NT_begin_Schedule_tables TOKEN_LBrace NT_schedule_tables_opt TOKEN_RBrace
         { CHECKED($$, ctx.act.scheduleTables($3)); delete $1; delete $2; delete $4; }
     ;
 NT_schedule_tables_opt:
@@ -590,32 +649,33 @@ NT_schedule_command:
         { CHECKED($$, ctx.act.assignFrameId($1, $3, $5, $7)); delete $2; delete $4; delete $6; }
   | TOKEN_UnassignFrameId TOKEN_LBrace NT_node_ref TOKEN_Comma NT_assigned_frame TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.assignFrameId($1, $3, $5, $7)); delete $2; delete $4; delete $6; }
-  | TOKEN_AssignNAD TOKEN_LBrace TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma
-    TOKEN_integer TOKEN_RBrace NT_delay
+  | TOKEN_AssignNAD TOKEN_LBrace NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Comma
+    NT_integer TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.assignNad($1, $3, $5, $7, $9, $11));
           delete $2; delete $4; delete $6; delete $8; delete $10; }
   | TOKEN_AssignNAD TOKEN_LBrace NT_node_ref TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.assignNadForNode($1, $3, $5)); delete $2; delete $4; }
-  | TOKEN_FreeFormat TOKEN_LBrace TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma
-    TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma
-    TOKEN_integer TOKEN_RBrace NT_delay
+  | TOKEN_FreeFormat TOKEN_LBrace NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Comma
+    NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Comma
+    NT_integer TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.freeFormat($1, { $3, $5, $7, $9, $11, $13, $15, $17 }, $19));
           delete $2; delete $4; delete $6; delete $8; delete $10; delete $12; delete $14; delete $16; delete $18; }
   | TOKEN_SaveConfiguration TOKEN_LBrace NT_node_ref TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.saveConfiguration($1, $3, $5)); delete $2; delete $4; }
-  | TOKEN_ConditionalChangeNAD TOKEN_LBrace TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer
-    TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_RBrace NT_delay
+  | TOKEN_ConditionalChangeNAD TOKEN_LBrace NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer
+    TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.conditionalChangeNad($1, { $3, $5, $7, $9, $11, $13 }, $15));
           delete $2; delete $4; delete $6; delete $8; delete $10; delete $12; delete $14; }
-  | TOKEN_DataDump TOKEN_LBrace NT_node_ref TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma
-    TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_RBrace NT_delay
+  | TOKEN_DataDump TOKEN_LBrace NT_node_ref TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_Comma
+    NT_integer TOKEN_Comma NT_integer TOKEN_Comma NT_integer TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.dataDump($1, $3, { $5, $7, $9, $11, $13 }, $15));
           delete $2; delete $4; delete $6; delete $8; delete $10; delete $12; delete $14; }
-  | TOKEN_AssignFrameIdRange TOKEN_LBrace NT_node_ref TOKEN_Comma TOKEN_integer NT_pids_opt TOKEN_RBrace NT_delay
+  | TOKEN_AssignFrameIdRange TOKEN_LBrace NT_node_ref TOKEN_Comma NT_integer NT_pids_opt TOKEN_RBrace NT_delay
         { CHECKED($$, ctx.act.assignFrameIdRange($1, $3, $5, $6, $8)); delete $2; delete $4; delete $7; }
     ;
 NT_delay:
-    TOKEN_delay NT_number TOKEN_ms TOKEN_Semis { $$ = $2; delete $1; delete $3; delete $4; }
+    TOKEN_delay NT_number TOKEN_ms TOKEN_Semis
+        { delete $1; delete $3; delete $4; CHECKED($$, ctx.act.floatNumber($2)); }
     ;
 NT_assigned_frame:
     TOKEN_identifier { CHECKED($$, ctx.act.assignedFrame($1)); }
@@ -629,26 +689,25 @@ NT_pids:
   | NT_pid NT_pids { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_pid:
-    TOKEN_Comma TOKEN_integer { $$ = ctx.act.pid($2); delete $1; }
+    TOKEN_Comma NT_integer { $$ = ctx.act.pid($2); delete $1; }
     ;
 
 /* Signal groups */
 
-NT_signal_groups_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Signal_groups TOKEN_LBrace NT_signal_groups_list_opt TOKEN_RBrace
+NT_signal_groups:
+    NT_begin_Signal_groups TOKEN_LBrace NT_signal_groups_list_opt TOKEN_RBrace
         { $$ = ctx.act.signalGroups($3); delete $1; delete $2; delete $4; }
     ;
 NT_signal_groups_list_opt:
     %empty { $$ = nullptr; }
-  | NT_signal_groups { $$ = $1; }
+  | NT_signal_group_list { $$ = $1; }
     ;
-NT_signal_groups:
+NT_signal_group_list:
     NT_INNER_Signal_groups_def { $$ = ctx.act.nodeList<VGSignal_groups_defList>($1); }
-  | NT_INNER_Signal_groups_def NT_signal_groups { $$ = ctx.act.prepend($1, $2); }
+  | NT_INNER_Signal_groups_def NT_signal_group_list { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_INNER_Signal_groups_def:
-    NT_signal_group_name TOKEN_Colon TOKEN_integer TOKEN_LBrace NT_group_signals_opt TOKEN_RBrace
+    NT_signal_group_name TOKEN_Colon NT_integer TOKEN_LBrace NT_group_signals_opt TOKEN_RBrace
         { $$ = ctx.act.signalGroup($1, $3, $5); delete $2; delete $4; delete $6; }
     ;
 NT_signal_group_name:
@@ -663,15 +722,14 @@ NT_group_signals:
   | NT_group_signal NT_group_signals { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_group_signal:
-    NT_signal_ref TOKEN_Comma TOKEN_integer TOKEN_Semis
+    NT_signal_ref TOKEN_Comma NT_integer TOKEN_Semis
         { $$ = ctx.act.groupSignal($1, $3); delete $2; delete $4; }
     ;
 
 /* Signal encoding types */
 
-NT_signal_encoding_types_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Signal_encoding_types TOKEN_LBrace NT_encoding_types TOKEN_RBrace
+NT_signal_encoding_types:
+    NT_begin_Signal_encoding_types TOKEN_LBrace NT_encoding_types TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagEncodingTypes); delete $1; delete $2; delete $4; }
     ;
 NT_encoding_types:
@@ -695,27 +753,28 @@ NT_encoding_values:
   | NT_INNER_logical_value_or_physical_range NT_encoding_values { $$ = ctx.act.prepend($1, $2); }
     ;
 NT_INNER_logical_value_or_physical_range:
-    TOKEN_logical_value TOKEN_Comma TOKEN_integer TOKEN_Semis
+    TOKEN_logical_value TOKEN_Comma NT_integer TOKEN_Semis
         { $$ = ctx.act.logicalValue($3, nullptr); delete $1; delete $2; delete $4; }
-  | TOKEN_logical_value TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_char_string TOKEN_Semis
+  | TOKEN_logical_value TOKEN_Comma NT_integer TOKEN_Comma TOKEN_char_string TOKEN_Semis
         { $$ = ctx.act.logicalValue($3, $5); delete $1; delete $2; delete $4; delete $6; }
-  | TOKEN_physical_value TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma NT_number TOKEN_Comma
+  | TOKEN_physical_value TOKEN_Comma NT_integer64 TOKEN_Comma NT_integer64 TOKEN_Comma NT_number TOKEN_Comma
     NT_number TOKEN_Semis
         { $$ = ctx.act.physicalRange($3, $5, $7, $9, nullptr);
           delete $1; delete $2; delete $4; delete $6; delete $8; delete $10; }
-  | TOKEN_physical_value TOKEN_Comma TOKEN_integer TOKEN_Comma TOKEN_integer TOKEN_Comma NT_number TOKEN_Comma
+  | TOKEN_physical_value TOKEN_Comma NT_integer64 TOKEN_Comma NT_integer64 TOKEN_Comma NT_number TOKEN_Comma
     NT_number TOKEN_Comma TOKEN_char_string TOKEN_Semis
         { $$ = ctx.act.physicalRange($3, $5, $7, $9, $11);
           delete $1; delete $2; delete $4; delete $6; delete $8; delete $10; delete $12; }
-  | TOKEN_bcd_value TOKEN_Semis { $$ = ctx.act.markerValue(); delete $1; delete $2; }
-  | TOKEN_ascii_value TOKEN_Semis { $$ = ctx.act.markerValue(); delete $1; delete $2; }
+  | TOKEN_bcd_value TOKEN_Semis
+        { $$ = ctx.act.markerValue(VNT_INNER_logical_value_or_physical_range::kBcdValue); delete $1; delete $2; }
+  | TOKEN_ascii_value TOKEN_Semis
+        { $$ = ctx.act.markerValue(VNT_INNER_logical_value_or_physical_range::kAsciiValue); delete $1; delete $2; }
     ;
 
 /* Signal representations */
 
-NT_signal_representations_opt:
-    %empty { $$ = nullptr; }
-  | TOKEN_Signal_representations TOKEN_LBrace NT_representations TOKEN_RBrace
+NT_signal_representations:
+    NT_begin_Signal_representations TOKEN_LBrace NT_representations TOKEN_RBrace
         { $$ = ctx.act.section($3, kFlagRepresentations); delete $1; delete $2; delete $4; }
     ;
 NT_representations:

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ constexpr Keyword kKeywords[] = {
     { "LIN_language_version", LDF_TOKEN_LIN_language_version, false },
     { "LIN_speed", LDF_TOKEN_LIN_speed, false },
     { "Channel_name", LDF_TOKEN_Channel_name, false },
+    { "LDF_file_revision", LDF_TOKEN_LDF_file_revision, false },
+    { "LIN_sig_byte_order_big_endian", LDF_TOKEN_LIN_sig_byte_order_big_endian, false },
+    { "LIN_sig_byte_order_little_endian", LDF_TOKEN_LIN_sig_byte_order_little_endian, false },
     { "Nodes", LDF_TOKEN_Nodes, false },
     { "Master", LDF_TOKEN_Master, false },
     { "Slaves", LDF_TOKEN_Slaves, false },
@@ -96,12 +101,13 @@ constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file"
     "TOKEN_AssignNAD", "TOKEN_FreeFormat", "TOKEN_dynamic_frames", "TOKEN_bcd_value", "TOKEN_ascii_value",
     "TOKEN_Channel_name", "TOKEN_initial_NAD", "TOKEN_N_Cr_timeout", "TOKEN_N_As_timeout",
     "TOKEN_fault_state_signals", "TOKEN_ConditionalChangeNAD", "TOKEN_DataDump", "TOKEN_SaveConfiguration",
-    "TOKEN_AssignFrameIdRange" };
-static_assert(std::size(kKeywordTokenNames) == 49);
+    "TOKEN_AssignFrameIdRange", "TOKEN_LDF_file_revision", "TOKEN_LIN_sig_byte_order_big_endian",
+    "TOKEN_LIN_sig_byte_order_little_endian" };
+static_assert(std::size(kKeywordTokenNames) == 52);
 
 // Keywords by length, then by first and last byte; a word reaches the text comparison only when
 // those agree.
-constexpr std::size_t kLongestKeyword = 22;
+constexpr std::size_t kLongestKeyword = 32;
 constexpr std::size_t kKeywordCount = std::size(kKeywords);
 
 struct KeywordsByLength
@@ -246,6 +252,67 @@ VGIdentifier* makeIdentifier(std::string_view text)
     return new VGIdentifier(runState().names.enter(text));
 }
 
+// A decimal integer with its range; beyond 32 bits it also keeps its value as a real.
+[[gnu::noinline]] VGInt* makeDecimal(std::string_view token)
+{
+    const bool negative = !token.empty() && token[0] == '-';
+    const std::size_t digits = !token.empty() && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+    std::uint64_t magnitude = 0;
+    bool cut = false;
+    for (std::size_t i = digits; i < token.size(); ++i) {
+        const unsigned digit = static_cast<unsigned>(token[i] - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+            cut = true;
+            magnitude = std::numeric_limits<std::uint64_t>::max();
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    constexpr std::uint64_t kInt64Limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
+    if (cut || magnitude > (negative ? kInt64Limit : kInt64Limit - 1)) {
+        const std::int64_t saturated
+            = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        return new VGInt(saturated, VGInt::kTooLarge, cRealValue(token));
+    }
+    const std::int64_t number
+        = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
+        return new VGInt(number);
+    return new VGInt(number, VGInt::kFits64, cRealValue(token));
+}
+
+// A hexadecimal integer: up to 32 bits it fits; "-" negates it in two's complement.
+[[gnu::noinline]] VGInt* makeHex(std::string_view token)
+{
+    const bool negative = !token.empty() && token[0] == '-';
+    const std::string_view digits = token.substr(token.find_first_of("xX") + 1);
+    const std::size_t significant = digits.find_first_not_of('0');
+    const bool cut = significant != std::string_view::npos && digits.size() - significant > 16;
+    const std::uint64_t magnitude = hexValue(negative || token[0] == '+' ? token.substr(1) : token);
+    const auto number = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+    const double real = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    if (cut)
+        return new VGInt(number, VGInt::kTooLarge, real);
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::int64_t(0xFFFFFFFF))
+        return new VGInt(number);
+    return new VGInt(number, VGInt::kFits64, real);
+}
+
+// The length of the unit keyword at the end of a word that is decimal digits followed by that unit
+// ("10ms", "19kbps", "8bits"); 0 when the word is not such a pair. (Digits with an exponent are a
+// name by themselves, and stay one with a unit.)
+[[gnu::noinline]] std::size_t unitAfterNumber(std::string_view word)
+{
+    for (const std::string_view unit : { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
+        if (word.size() <= unit.size() || !word.ends_with(unit))
+            continue;
+        const std::string_view number = word.substr(0, word.size() - unit.size());
+        if (decimalLength(number, 0) == number.size())
+            return unit.size();
+    }
+    return 0;
+}
+
 } // namespace
 
 void fault::failScannerAfter(int count)
@@ -388,7 +455,7 @@ int LdfScanner::scanToken(VGNode** value)
                         number = number * 10 + (digit - '0');
                     *value = new VGInt(number);
                 } else {
-                    *value = new VGInt(decimalValue(token));
+                    *value = makeDecimal(token);
                 }
                 return LDF_TOKEN_integer;
             }
@@ -411,7 +478,9 @@ int LdfScanner::scanToken(VGNode** value)
             for (std::size_t i = 1; i + 1 < word; ++i) {
                 const unsigned char inner = static_cast<unsigned char>(mText[start + i]);
                 if (isLetter(inner) || inner == '_') {
-                    offer(word, word, formName1);
+                    // A unit right after its number ("10ms") is the number and the unit.
+                    if (unitAfterNumber(mText.substr(start, word)) == 0)
+                        offer(word, word, formName1);
                     break;
                 }
             }
@@ -441,10 +510,10 @@ int LdfScanner::scanToken(VGNode** value)
         run.tokenText = token;
         switch (bestForm) {
         case formHex:
-            *value = new VGInt(static_cast<std::int64_t>(hexValue(token)));
+            *value = makeHex(token);
             return LDF_TOKEN_integer;
         case formDecimal:
-            *value = new VGInt(decimalValue(token));
+            *value = makeDecimal(token);
             return LDF_TOKEN_integer;
         case formReal:
             *value = new VGReal(cRealValue(token));

@@ -26,7 +26,7 @@ struct NcfReader;
 #include "zorov/ldf/syntax_error.h"
 
 #define YYINITDEPTH zorov_ldf::kParserInitialDepth
-#define YYMAXDEPTH zorov_ldf::kParserMaxDepth
+#define YYMAXDEPTH zorov_ldf::parserMaxDepth()
 
 using namespace zorov_ldf::ncf;
 

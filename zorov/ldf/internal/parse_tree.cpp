@@ -502,6 +502,8 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mLanguage_version :", languageVersion.get())
         .add("mLIN_speed :", bitRate.get())
         .add("mChannel_name :", channelName.get())
+        .add("mLDF_file_revision :", fileRevision.get())
+        .add("mLIN_sig_byte_order :", signalByteOrder.get())
         .add("mNode_def :", nodes.get())
         .add("mNode_composition_def :", composition.get())
         .add("mDiag_addr_def :", diagnosticAddresses.get())
@@ -560,7 +562,7 @@ std::unique_ptr<VGStringOrFloat> makeStringOrFloat(const std::string& text)
 std::unique_ptr<VGIntegerOrReal> makeIntegerOrReal(std::unique_ptr<VGNode> intOrReal)
 {
     if (auto* integer = nodeAs<VGInt>(intOrReal.get()))
-        return std::make_unique<VGIntegerOrReal>(integer->low());
+        return std::make_unique<VGIntegerOrReal>(integer->asReal());
     if (auto* real = nodeAs<VGReal>(intOrReal.get()))
         return std::make_unique<VGIntegerOrReal>(real->value);
     return std::make_unique<VGIntegerOrReal>(0.0);

@@ -102,14 +102,30 @@ template <class T> T* nodeAs(VGNode* node)
 class VGInt final : public VGNode
 {
 public:
+    /// How much of a written integer the value holds.
+    enum Range : unsigned char {
+        kFits32, ///< a signed 32-bit number (a hexadecimal one: up to 32 bits)
+        kFits64, ///< only a 64-bit number
+        kTooLarge, ///< not even that: the value is cut
+    };
     explicit VGInt(std::int64_t v)
         : value(v)
+    {
+    }
+    VGInt(std::int64_t v, Range r, double asReal)
+        : value(v)
+        , real(asReal)
+        , range(r)
     {
     }
     void Print(TreeDump& out, int depth) const override;
     /// The low 32 bits as a signed number.
     int low() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+    /// The number as a real: exact as written also beyond the 32-bit range.
+    double asReal() const { return range == kFits32 ? static_cast<double>(value) : real; }
     std::int64_t value;
+    double real = 0.0; ///< set beyond the 32-bit range
+    Range range = kFits32;
 };
 
 class VGReal final : public VGNode
@@ -330,7 +346,7 @@ public:
     };
     struct Members
     {
-        std::array<Member, 20> items; ///< the first count are set
+        std::array<Member, 24> items; ///< the first count are set
         int count = 0;
         template <class T> Members& add(const char* caption, T* node)
         {
@@ -745,12 +761,16 @@ protected:
     Members members() const override;
 };
 
-/// One clause of an encoding type; both members absent for "bcd_value" and "ascii_value".
+/// One clause of an encoding type; both members absent for "bcd_value" and "ascii_value", which
+/// the marker tells apart.
 class VNT_INNER_logical_value_or_physical_range final : public VGElement
 {
 public:
+    enum Marker : unsigned char { kNoMarker, kAsciiValue, kBcdValue };
+    void Write(VGNode* parent) override;
     std::unique_ptr<VNT_logical_value> logical;
     std::unique_ptr<VNT_physical_range> physical;
+    Marker marker = kNoMarker;
 
 protected:
     const char* className() const override { return "VNT_INNER_logical_value_or_physical_range"; }
@@ -773,7 +793,8 @@ protected:
     Members members() const override;
 };
 
-/// The root: the sections of the file in file order.
+/// The root: the header and the sections of the file, in the grammar's order whatever their order
+/// in the file.
 class VNT_LIN_description_file final : public VGElement
 {
 public:
@@ -784,6 +805,8 @@ public:
     std::unique_ptr<VGString> protocolVersion, languageVersion;
     std::unique_ptr<VGIntegerOrReal> bitRate;
     std::unique_ptr<VGString> channelName;
+    std::unique_ptr<VGString> fileRevision; ///< "LDF_file_revision"
+    std::unique_ptr<VGInt> signalByteOrder; ///< 1 little endian, 2 big endian
     std::unique_ptr<VNT_Node_def> nodes;
     std::unique_ptr<VGNode_node_composition_defList> composition;
     std::unique_ptr<VGDiag_addr_defList> diagnosticAddresses;

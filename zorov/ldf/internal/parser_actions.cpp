@@ -2,15 +2,162 @@
 
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/lexical.h"
 #include "zorov/ldf/syntax_error.h"
 
 #include "ldf_parser.h"
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 
 namespace zorov_ldf {
 
 namespace {
+
+constexpr const char* kNumberOutOfRange = "parse error, number out of range";
+constexpr const char* kSporadicInEventFrame = "The ETF is associated with sporadic frames";
+constexpr const char* kSporadicInAssignId = "Sporadic Frame in Assign ID Command";
+
+// Bits of the header items that have no section flag.
+constexpr int kStartedFileRevision = 23;
+constexpr int kStartedByteOrder = 24;
+
+constexpr unsigned bit(int flag)
+{
+    return 1U << flag;
+}
+
+// The sections that can declare a name of each kind.
+unsigned declaringSections(int kind)
+{
+    switch (kind) {
+    case kDeclNode:
+        return bit(kFlagNodes) | bit(kFlagComposite);
+    case kDeclSignal:
+        return bit(kFlagSignals);
+    case kDeclFrame:
+        return bit(kFlagFrames) | bit(kFlagSporadicFrames) | bit(kFlagEventTriggeredFrames);
+    default:
+        return 0;
+    }
+}
+
+// The token of each header item and section, for the report of one given twice.
+const char* partTokenName(int flag)
+{
+    switch (flag) {
+    case kFlagSpeed:
+        return "TOKEN_LIN_speed";
+    case kFlagChannelName:
+        return "TOKEN_Channel_name";
+    case kStartedFileRevision:
+        return "TOKEN_LDF_file_revision";
+    case kStartedByteOrder:
+        return "TOKEN_LIN_sig_byte_order_big_endian' or `TOKEN_LIN_sig_byte_order_little_endian";
+    case kFlagNodes:
+        return "TOKEN_Nodes";
+    case kFlagComposite:
+        return "TOKEN_composite";
+    case kFlagDiagnosticAddresses:
+        return "TOKEN_Diagnostic_addresses";
+    case kFlagSignals:
+        return "TOKEN_Signals";
+    case kFlagDiagnosticSignals:
+        return "TOKEN_Diagnostic_Signals";
+    case kFlagDynamicFrames:
+        return "TOKEN_dynamic_frames";
+    case kFlagFrames:
+        return "TOKEN_Frames";
+    case kFlagSporadicFrames:
+        return "TOKEN_sporadic";
+    case kFlagEventTriggeredFrames:
+        return "TOKEN_Event_triggered_frames";
+    case kFlagDiagnosticFrames:
+        return "TOKEN_Diagnostic_frames";
+    case kFlagNodeAttributes:
+        return "TOKEN_Node_attributes";
+    case kFlagScheduleTables:
+        return "TOKEN_Schedule_tables";
+    case kFlagSignalGroups:
+        return "TOKEN_Signal_groups";
+    case kFlagEncodingTypes:
+        return "TOKEN_Signal_encoding_types";
+    case kFlagRepresentations:
+        return "TOKEN_Signal_representations";
+    default:
+        return "";
+    }
+}
+
+// A part given twice: reported at its keyword, a syntax error naming the part's token.
+bool reportRepeated(int flag)
+{
+    LDFReportError(std::string("parse error, `") + partTokenName(flag) + "' given twice", nullptr, 0, 1);
+    return false;
+}
+
+bool isWordByteAt(std::string_view text, std::size_t pos)
+{
+    return pos < text.size() && isWordByte(static_cast<unsigned char>(text[pos]));
+}
+
+// Where each section keyword first stands outside comments, texts and braces (npos where it does
+// not); keyed by section flag.
+std::array<std::size_t, 32> findSectionOffsets(std::string_view text)
+{
+    struct Keyword
+    {
+        std::string_view text;
+        int flag;
+    };
+    static constexpr Keyword kKeywords[] = { { "Nodes", kFlagNodes }, { "composite", kFlagComposite },
+        { "Diagnostic_addresses", kFlagDiagnosticAddresses }, { "Signals", kFlagSignals },
+        { "Diagnostic_signals", kFlagDiagnosticSignals }, { "dynamic_frames", kFlagDynamicFrames },
+        { "Frames", kFlagFrames }, { "Sporadic_frames", kFlagSporadicFrames },
+        { "Event_triggered_frames", kFlagEventTriggeredFrames }, { "Diagnostic_frames", kFlagDiagnosticFrames },
+        { "Node_attributes", kFlagNodeAttributes }, { "Schedule_tables", kFlagScheduleTables },
+        { "Signal_groups", kFlagSignalGroups }, { "Signal_encoding_types", kFlagEncodingTypes },
+        { "Signal_representation", kFlagRepresentations }, { "Signal_representations", kFlagRepresentations } };
+    std::array<std::size_t, 32> offsets;
+    offsets.fill(std::string_view::npos);
+    int depth = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '/') {
+            const std::size_t end = text.find('\n', pos);
+            pos = end == std::string_view::npos ? text.size() : end;
+        } else if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '*') {
+            const std::size_t end = text.find("*/", pos + 2);
+            pos = end == std::string_view::npos ? text.size() : end + 2;
+        } else if (c == '"') {
+            const std::size_t end = text.find('"', pos + 1);
+            pos = end == std::string_view::npos ? pos + 1 : end + 1;
+        } else if (c == '{') {
+            ++depth;
+            ++pos;
+        } else if (c == '}') {
+            depth = depth > 0 ? depth - 1 : 0;
+            ++pos;
+        } else if (isWordByte(static_cast<unsigned char>(c))) {
+            std::size_t end = pos;
+            while (isWordByteAt(text, end))
+                ++end;
+            if (depth == 0 && isLetter(static_cast<unsigned char>(c))) {
+                const std::string_view word = text.substr(pos, end - pos);
+                for (const Keyword& keyword : kKeywords) {
+                    if (word == keyword.text && offsets[keyword.flag] == std::string_view::npos)
+                        offsets[keyword.flag] = pos;
+                }
+            }
+            pos = end;
+        } else {
+            ++pos;
+        }
+    }
+    return offsets;
+}
 
 template <class T> std::unique_ptr<T> take(VGNode* node)
 {
@@ -143,14 +290,189 @@ void ParseContext::syntaxError(std::span<const std::string_view> expected)
 
 void ParseContext::stackOverflow()
 {
-    LDFReportError(kParserStackOverflowText, nullptr, 0, 1);
+    // The stacks hold one entry per element of the longest list: the file is too large.
+    const std::string nearText = kParserTooLargeText;
+    LDFReportError(kParserStackOverflowText, &nearText, 0, 1);
 }
 
 // ---- actions
 
+ParserActions::ParserActions(ParseContext& context)
+    : mContext(context)
+    , mRoot(std::make_unique<VNT_LIN_description_file>())
+{
+}
+
+ParserActions::~ParserActions() = default;
+
 VGNode* ParserActions::fail()
 {
     mContext.failed = true;
+    return nullptr;
+}
+
+unsigned ParserActions::laterSections(unsigned mask)
+{
+    mask &= ~mDone;
+    if (!mask)
+        return 0;
+    RunState& run = runState();
+    if (!mSectionsScanned) {
+        mSectionOffsets = findSectionOffsets(run.source.text());
+        mSectionsScanned = true;
+    }
+    unsigned later = 0;
+    for (int flag = 0; flag < 32; ++flag) {
+        if ((mask & bit(flag)) && mSectionOffsets[flag] != std::string_view::npos
+            && mSectionOffsets[flag] >= run.readPosition)
+            later |= bit(flag);
+    }
+    return later;
+}
+
+bool ParserActions::referenced(const std::string& name, int kind)
+{
+    RunState& run = runState();
+    if (!run.declarations || run.declarations->IsDeclared(name, kind))
+        return true;
+    if (const unsigned later = laterSections(declaringSections(kind))) {
+        mPending.push_back({ PendingCheck::kDeclared, name, kind, nullptr, run.line, later });
+        return true;
+    }
+    return LDFCheckDeclared(name, kind);
+}
+
+bool ParserActions::notSporadic(const std::string& name, const char* text, int errorKind)
+{
+    RunState& run = runState();
+    if (!run.declarations)
+        return true;
+    if (run.declarations->IsSporadicFrame(name)) {
+        LDFReportError(text, &name, errorKind, 1);
+        return false;
+    }
+    // Checked again once the sporadic frames are read (at the end when there are none): in the
+    // grammar's order they come before, so the check holds then as it holds now.
+    if (!(mDone & bit(kFlagSporadicFrames)))
+        mPending.push_back(
+            { PendingCheck::kNotSporadic, name, errorKind, text, run.line, bit(kFlagSporadicFrames) });
+    return true;
+}
+
+bool ParserActions::resolvePending(bool everything)
+{
+    RunState& run = runState();
+    // The checks in the order they were made; those still waiting keep their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mPending.size(); ++i) {
+        PendingCheck& check = mPending[i];
+        if (!everything && (check.awaited & ~mDone)) {
+            if (kept != i)
+                mPending[kept] = std::move(check);
+            ++kept;
+            continue;
+        }
+        bool holds = true;
+        if (run.declarations) {
+            switch (check.type) {
+            case PendingCheck::kDeclared:
+                holds = run.declarations->IsDeclared(check.name, check.kind);
+                if (!holds)
+                    LDFReportError("Identifier Not Defined", &check.name, 2, check.line);
+                break;
+            case PendingCheck::kNotSporadic:
+                holds = !run.declarations->IsSporadicFrame(check.name);
+                if (!holds)
+                    LDFReportError(check.text, &check.name, check.kind, check.line);
+                break;
+            case PendingCheck::kReservedIds:
+                holds = LDFCheckReservedIds();
+                mReservedPending = false;
+                break;
+            }
+        }
+        if (!holds)
+            return false;
+    }
+    mPending.resize(kept);
+    return true;
+}
+
+VGNode* ParserActions::sectionStart(int flag)
+{
+    if (mStarted & bit(flag)) {
+        reportRepeated(flag);
+        return fail();
+    }
+    if (!(mStarted & bit(kFlagSpeed))) {
+        const std::string_view expected[] = { ldfTokenName(LDF_TOKEN_LIN_speed) };
+        mContext.syntaxError(expected);
+        return fail();
+    }
+    mStarted |= bit(flag);
+    return nullptr;
+}
+
+VGNode* ParserActions::sectionDone(int flag, VGNode* node)
+{
+    VNT_LIN_description_file& root = *mRoot;
+    switch (flag) {
+    case kFlagNodes:
+        root.nodes = take<VNT_Node_def>(node);
+        break;
+    case kFlagComposite:
+        root.composition = take<VGNode_node_composition_defList>(node);
+        break;
+    case kFlagDiagnosticAddresses:
+        root.diagnosticAddresses = take<VGDiag_addr_defList>(node);
+        break;
+    case kFlagSignals:
+        root.signals = take<VGSignal_defsList>(node);
+        break;
+    case kFlagDiagnosticSignals:
+        delete node;
+        break;
+    case kFlagDynamicFrames:
+        root.dynamicFrameIds = take<VNT_INNER_dynamic_frame_ids>(node);
+        break;
+    case kFlagFrames:
+        root.frames = take<VGFrame_defList>(node);
+        break;
+    case kFlagSporadicFrames:
+        root.sporadicFrames = take<VGSporadic_frame_slots_defList>(node);
+        break;
+    case kFlagEventTriggeredFrames:
+        root.eventTriggeredFrames = take<VGEvent_triggered_frame_defList>(node);
+        break;
+    case kFlagDiagnosticFrames:
+        root.diagnosticFrames = take<VNT_Diag_frame_def>(node);
+        break;
+    case kFlagNodeAttributes:
+        root.nodeAttributes = take<VGNode_attributes_defList>(node);
+        break;
+    case kFlagScheduleTables:
+        root.scheduleTables = take<VGSchedule_table_defList>(node);
+        break;
+    case kFlagSignalGroups:
+        root.signalGroups = take<VGSignal_groups_defList>(node);
+        break;
+    case kFlagEncodingTypes:
+        root.encodingTypes = take<VGSignal_encoding_type_defList>(node);
+        break;
+    case kFlagRepresentations:
+        root.representations = take<VGSignal_representation_defList>(node);
+        break;
+    default:
+        delete node;
+        break;
+    }
+    mDone |= bit(flag);
+    // Event-triggered frames after the schedule tables: their collision tables are known now.
+    if (flag == kFlagEventTriggeredFrames && (mDone & bit(kFlagScheduleTables)) && root.scheduleTables
+        && !LDFCheckCollisionTables())
+        return fail();
+    if (!resolvePending(false))
+        return fail();
     return nullptr;
 }
 
@@ -166,31 +488,26 @@ VGNode* ParserActions::prependIdentifier(VGNode* element, VGNode* list)
     return list;
 }
 
-VGNode* ParserActions::file(VGNode* protocol, VGNode* language, VGNode* speed, VGNode* channel, VGNode* nodes,
-    VGNode* composition, VGNode* diagnosticAddresses, VGNode* signals, VGNode* dynamicIds, VGNode* frames,
-    VGNode* sporadic, VGNode* eventTriggered, VGNode* diagnosticFrames, VGNode* nodeAttributes,
-    VGNode* scheduleTables, VGNode* signalGroups, VGNode* encodingTypes, VGNode* representations)
+VGNode* ParserActions::file()
 {
-    auto root = std::make_unique<VNT_LIN_description_file>();
-    root->protocolVersion = take<VGString>(protocol);
-    root->languageVersion = take<VGString>(language);
-    root->bitRate = take<VGIntegerOrReal>(speed);
-    root->channelName = take<VGString>(channel);
-    root->nodes = take<VNT_Node_def>(nodes);
-    root->composition = take<VGNode_node_composition_defList>(composition);
-    root->diagnosticAddresses = take<VGDiag_addr_defList>(diagnosticAddresses);
-    root->signals = take<VGSignal_defsList>(signals);
-    root->dynamicFrameIds = take<VNT_INNER_dynamic_frame_ids>(dynamicIds);
-    root->frames = take<VGFrame_defList>(frames);
-    root->sporadicFrames = take<VGSporadic_frame_slots_defList>(sporadic);
-    root->eventTriggeredFrames = take<VGEvent_triggered_frame_defList>(eventTriggered);
-    root->diagnosticFrames = take<VNT_Diag_frame_def>(diagnosticFrames);
-    root->nodeAttributes = take<VGNode_attributes_defList>(nodeAttributes);
-    root->scheduleTables = take<VGSchedule_table_defList>(scheduleTables);
-    root->signalGroups = take<VGSignal_groups_defList>(signalGroups);
-    root->encodingTypes = take<VGSignal_encoding_type_defList>(encodingTypes);
-    root->representations = take<VGSignal_representation_defList>(representations);
-    runState().root = std::move(root);
+    // The required parts, named as the parser names what it expects.
+    std::vector<std::string_view> missing;
+    for (const auto& [flag, token] : { std::pair { kFlagSpeed, LDF_TOKEN_LIN_speed },
+             std::pair { kFlagNodes, LDF_TOKEN_Nodes }, std::pair { kFlagSignals, LDF_TOKEN_Signals },
+             std::pair { kFlagFrames, LDF_TOKEN_Frames },
+             std::pair { kFlagScheduleTables, LDF_TOKEN_Schedule_tables } }) {
+        if (!(mStarted & bit(flag)))
+            missing.push_back(ldfTokenName(token));
+    }
+    if (!missing.empty()) {
+        mContext.syntaxError(missing);
+        return fail();
+    }
+    if (!resolvePending(true))
+        return fail();
+    if (!mRoot->diagnosticFrames)
+        mRoot->diagnosticFrames.reset(static_cast<VNT_Diag_frame_def*>(impliedDiagnosticFrames()));
+    runState().root = std::move(mRoot);
     return nullptr;
 }
 
@@ -198,36 +515,98 @@ VGNode* ParserActions::protocolVersion(VGNode* text)
 {
     runState().protocolVersion = static_cast<VGString*>(text)->text;
     SetSectionFlag(kFlagProtocolVersion);
-    return text;
+    mRoot->protocolVersion = take<VGString>(text);
+    return nullptr;
 }
 
 VGNode* ParserActions::languageVersion(VGNode* text)
 {
     runState().languageVersion = static_cast<VGString*>(text)->text;
     SetSectionFlag(kFlagLanguageVersion);
-    return text;
+    mRoot->languageVersion = take<VGString>(text);
+    return nullptr;
 }
 
 VGNode* ParserActions::versionFromReal(VGNode* real)
 {
+    if (!std::isfinite(static_cast<VGReal*>(real)->value))
+        return outOfRange(real);
     return LDFVersionTextFromReal(take<VGReal>(real)).release();
 }
 
 VGNode* ParserActions::speed(VGNode* number)
 {
+    if (mStarted & bit(kFlagSpeed)) {
+        delete number;
+        reportRepeated(kFlagSpeed);
+        return fail();
+    }
+    mStarted |= bit(kFlagSpeed);
     SetSectionFlag(kFlagSpeed);
-    return number;
+    mRoot->bitRate = take<VGIntegerOrReal>(number);
+    return nullptr;
 }
 
 VGNode* ParserActions::channelName(VGNode* text)
 {
+    if (mStarted & bit(kFlagChannelName)) {
+        delete text;
+        reportRepeated(kFlagChannelName);
+        return fail();
+    }
+    mStarted |= bit(kFlagChannelName);
     SetSectionFlag(kFlagChannelName);
-    return text;
+    mRoot->channelName = take<VGString>(text);
+    return nullptr;
+}
+
+VGNode* ParserActions::fileRevision(VGNode* text)
+{
+    if (mStarted & bit(kStartedFileRevision)) {
+        delete text;
+        reportRepeated(kStartedFileRevision);
+        return fail();
+    }
+    mStarted |= bit(kStartedFileRevision);
+    mRoot->fileRevision = take<VGString>(text);
+    return nullptr;
+}
+
+VGNode* ParserActions::signalByteOrder(int order)
+{
+    if (mStarted & bit(kStartedByteOrder)) {
+        reportRepeated(kStartedByteOrder);
+        return fail();
+    }
+    mStarted |= bit(kStartedByteOrder);
+    mRoot->signalByteOrder = std::make_unique<VGInt>(order);
+    return nullptr;
+}
+
+VGNode* ParserActions::outOfRange(VGNode* value, std::string_view text)
+{
+    delete value;
+    const std::string nearText(text);
+    LDFReportError(kNumberOutOfRange, text.empty() ? nullptr : &nearText, 0, 1);
+    return fail();
 }
 
 VGNode* ParserActions::number(VGNode* intOrReal)
 {
-    return makeIntegerOrReal(std::unique_ptr<VGNode>(intOrReal)).release();
+    mNumberText = runState().tokenText;
+    auto number = makeIntegerOrReal(std::unique_ptr<VGNode>(intOrReal));
+    // A real beyond the double range reads as infinite, and so do the digits of a huge integer.
+    if (!std::isfinite(number->value))
+        return outOfRange(number.release());
+    return number.release();
+}
+
+VGNode* ParserActions::integer(VGNode* value, bool wide)
+{
+    const VGInt::Range range = static_cast<VGInt*>(value)->range;
+    if (range == VGInt::kTooLarge || (range == VGInt::kFits64 && !wide))
+        return outOfRange(value);
+    return value;
 }
 
 VGNode* ParserActions::section(VGNode* node, int flag)
@@ -270,7 +649,7 @@ VGNode* ParserActions::declare(VGNode* name, int kind)
 VGNode* ParserActions::checkDeclared(VGNode* name, int kind)
 {
     auto identifier = take<VGIdentifier>(name);
-    if (!LDFCheckDeclared(identifier->name(), kind))
+    if (!referenced(identifier->name(), kind))
         return fail();
     return identifier.release();
 }
@@ -400,13 +779,8 @@ VGNode* ParserActions::collisionTable(VGNode* name)
 VGNode* ParserActions::eventAssociatedFrame(VGNode* name)
 {
     auto identifier = take<VGIdentifier>(name);
-    if (!LDFCheckDeclared(identifier->name(), kDeclFrame))
+    if (!referenced(identifier->name(), kDeclFrame) || !notSporadic(identifier->name(), kSporadicInEventFrame, 4))
         return fail();
-    RunState& run = runState();
-    if (run.declarations && run.declarations->IsSporadicFrame(identifier->name())) {
-        LDFReportError("The ETF is associated with sporadic frames", &identifier->name(), 4, 1);
-        return fail();
-    }
     return identifier.release();
 }
 
@@ -440,7 +814,7 @@ VGNode* ParserActions::diagnosticFrames()
 VGNode* ParserActions::attributesNode(VGNode* name)
 {
     auto identifier = take<VGIdentifier>(name);
-    if (!LDFCheckDeclared(identifier->name(), kDeclNode)
+    if (!referenced(identifier->name(), kDeclNode)
         || !LDFDeclare(identifier->name(), kDeclNodeAttributes, 0, runState().line))
         return fail();
     return identifier.release();
@@ -448,6 +822,8 @@ VGNode* ParserActions::attributesNode(VGNode* name)
 
 VGNode* ParserActions::nodeProtocol(VGNode* value)
 {
+    if (auto* real = nodeAs<VGReal>(value); real && !std::isfinite(real->value))
+        return outOfRange(value);
     if (auto* real = nodeAs<VGReal>(value)) {
         auto node = makeStringOrFloat(real->value);
         delete value;
@@ -472,7 +848,7 @@ VGNode* ParserActions::configurableFrame(VGNode* frame, VGNode* id)
     node->frame = take<VGIdentifier>(frame);
     node->id = take<VGInt>(id);
     node->idMissing = node->id ? 0 : 1;
-    if (!LDFCheckDeclared(node->frame->name(), kDeclFrame))
+    if (!referenced(node->frame->name(), kDeclFrame))
         return fail();
     return node.release();
 }
@@ -554,7 +930,16 @@ bool ParserActions::commandAllowed(int mark)
 {
     if (!LDFCheckReservedIds())
         return false;
-    runState().scheduleMark = mark;
+    // A frame declared later may still use a reserved identifier: checked again once the frame
+    // sections are read (at the end when one is missing).
+    RunState& run = runState();
+    const unsigned frameSections = bit(kFlagFrames) | bit(kFlagEventTriggeredFrames);
+    if (!mReservedPending && (frameSections & ~mDone)) {
+        mPending.push_back(
+            { PendingCheck::kReservedIds, std::string(), 0, nullptr, run.line, frameSections & ~mDone });
+        mReservedPending = true;
+    }
+    run.scheduleMark = mark;
     return true;
 }
 
@@ -584,13 +969,8 @@ VGNode* ParserActions::assignFrameId(VGNode* keyword, VGNode* nodeName, VGNode* 
 VGNode* ParserActions::assignedFrame(VGNode* name)
 {
     auto identifier = take<VGIdentifier>(name);
-    if (!LDFCheckDeclared(identifier->name(), kDeclFrame))
+    if (!referenced(identifier->name(), kDeclFrame) || !notSporadic(identifier->name(), kSporadicInAssignId, 7))
         return fail();
-    RunState& run = runState();
-    if (run.declarations && run.declarations->IsDeclared(identifier->name(), kDeclSporadicFrame)) {
-        LDFReportError("Sporadic Frame in Assign ID Command", &identifier->name(), 7, 1);
-        return fail();
-    }
     return identifier.release();
 }
 
@@ -759,9 +1139,11 @@ VGNode* ParserActions::physicalRange(
     return node.release();
 }
 
-VGNode* ParserActions::markerValue()
+VGNode* ParserActions::markerValue(int marker)
 {
-    return new VNT_INNER_logical_value_or_physical_range();
+    auto node = std::make_unique<VNT_INNER_logical_value_or_physical_range>();
+    node->marker = static_cast<VNT_INNER_logical_value_or_physical_range::Marker>(marker);
+    return node.release();
 }
 
 VGNode* ParserActions::representation(VGNode* encoding, VGNode* first, VGNode* more)

@@ -8,9 +8,13 @@
 #include "zorov/ldf/internal/run_state.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorov_ldf {
 
@@ -29,10 +33,8 @@ void LDFAddScheduleTableName(const std::string& name);
 class ParserActions
 {
 public:
-    explicit ParserActions(ParseContext& context)
-        : mContext(context)
-    {
-    }
+    explicit ParserActions(ParseContext& context);
+    ~ParserActions();
 
     template <class List> VGNode* nodeList(VGNode* first) { return new List(std::unique_ptr<VGNode>(first)); }
     template <class List> VGNode* identifierList(VGNode* first)
@@ -44,16 +46,34 @@ public:
     /// Puts an identifier in front of a VGIdentifierList and returns the list.
     VGNode* prependIdentifier(VGNode* element, VGNode* list);
 
-    VGNode* file(VGNode* protocol, VGNode* language, VGNode* speed, VGNode* channel, VGNode* nodes,
-        VGNode* composition, VGNode* diagnosticAddresses, VGNode* signals, VGNode* dynamicIds, VGNode* frames,
-        VGNode* sporadic, VGNode* eventTriggered, VGNode* diagnosticFrames, VGNode* nodeAttributes,
-        VGNode* scheduleTables, VGNode* signalGroups, VGNode* encodingTypes, VGNode* representations);
+    /// The whole file: every required part is there and every check waiting for a later section
+    /// holds; the tree becomes the run's root.
+    VGNode* file();
+    /// The keyword of a section (a SectionFlag): refused when the section was given already, or when
+    /// the header lacks its speed.
+    VGNode* sectionStart(int flag);
+    /// A whole section: its node goes to its place in the tree, and the checks that waited for it
+    /// are made.
+    VGNode* sectionDone(int flag, VGNode* node);
     VGNode* protocolVersion(VGNode* text);
     VGNode* languageVersion(VGNode* text);
     VGNode* versionFromReal(VGNode* real);
     VGNode* speed(VGNode* number);
     VGNode* channelName(VGNode* text);
+    VGNode* fileRevision(VGNode* text);
+    /// 1 little endian, 2 big endian.
+    VGNode* signalByteOrder(int order);
+    /// A real or an integer as a real; an infinite real is refused.
     VGNode* number(VGNode* intOrReal);
+    /// A number that must fit a single-precision float.
+    VGNode* floatNumber(VGNode* number)
+    {
+        if (std::fabs(static_cast<VGIntegerOrReal*>(number)->value) > FLT_MAX)
+            return outOfRange(number, mNumberText);
+        return number;
+    }
+    /// An integer that must fit 32 bits, or 64 bits when wide.
+    VGNode* integer(VGNode* value, bool wide);
     /// Sets a section flag; the section's node passes through.
     VGNode* section(VGNode* node, int flag);
 
@@ -119,7 +139,7 @@ public:
     VGNode* encodingType(VGNode* name, VGNode* values);
     VGNode* logicalValue(VGNode* value, VGNode* text);
     VGNode* physicalRange(VGNode* minimum, VGNode* maximum, VGNode* scale, VGNode* offset, VGNode* unit);
-    VGNode* markerValue();
+    VGNode* markerValue(int marker);
     VGNode* representation(VGNode* encoding, VGNode* first, VGNode* more);
 
 private:
@@ -127,7 +147,39 @@ private:
     VGNode* fail();
     /// Whether a schedule command other than a plain frame entry may be used; reports otherwise.
     bool commandAllowed(int mark);
+    /// A name must be declared with kind: checked now, or when the sections still to come that can
+    /// declare it are read. False after a report.
+    bool referenced(const std::string& name, int kind);
+    /// A frame must not be a sporadic frame: checked now, and again once the sporadic frames are read.
+    bool notSporadic(const std::string& name, const char* text, int errorKind);
+    /// Refuses a number that does not fit with a syntax error at its line, naming its text (by
+    /// default the token just read).
+    VGNode* outOfRange(VGNode* value, std::string_view text = {});
+
+    /// A check that waits for sections later in the file.
+    struct PendingCheck
+    {
+        enum Type { kDeclared, kNotSporadic, kReservedIds } type;
+        std::string name;
+        int kind; ///< declaration kind, or the error kind of kNotSporadic
+        const char* text; ///< the report of kNotSporadic
+        int line;
+        unsigned awaited; ///< section flags that must be read first
+    };
+    /// The sections (a mask of SectionFlag bits) among mask that begin later in the file.
+    unsigned laterSections(unsigned mask);
+    /// Makes the waiting checks whose sections are read (all with everything); false after a report.
+    bool resolvePending(bool everything);
+
     ParseContext& mContext;
+    std::unique_ptr<VNT_LIN_description_file> mRoot;
+    unsigned mStarted = 0; ///< header items and sections met
+    unsigned mDone = 0; ///< sections read to their end
+    std::vector<PendingCheck> mPending;
+    bool mReservedPending = false; ///< the reserved identifiers wait for the frame sections
+    std::string_view mNumberText; ///< the text of the last number read, in the run's source
+    bool mSectionsScanned = false;
+    std::array<std::size_t, 32> mSectionOffsets {};
 };
 
 /// The state of one run of the parser over the run's input.

@@ -92,9 +92,13 @@ void VNT_LIN_description_file::Write(VGNode*)
     VWriteInterface& writer = GetWriter();
     writer.DBWriteProtocolVersion(protocolVersion->text);
     writer.DBWriteLanguageVersion(languageVersion->text);
-    writer.DBWriteSpeedDefinition(single(bitRate.get()));
+    writer.DBWriteSpeedDefinition(bitRate ? bitRate->value : 0.0);
     if (channelName)
         writer.DBWriteChannelName(channelName->text);
+    if (fileRevision)
+        writer.DBWriteFileRevision(fileRevision->text);
+    if (signalByteOrder)
+        writer.DBWriteSignalByteOrder(signalByteOrder->low());
 }
 
 void VNT_Node_def::Write(VGNode*)
@@ -261,6 +265,12 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
     run.encodingTexts.try_emplace(name->name(), encoding);
     run.scaleOffsets.try_emplace(name->name(), scale, offset);
     GetWriter().DBWriteEncodingType(name->name());
+}
+
+void VNT_INNER_logical_value_or_physical_range::Write(VGNode*)
+{
+    if (marker != kNoMarker)
+        GetWriter().DBWriteEncodingMarker(marker == kAsciiValue ? 2 : 3);
 }
 
 void VNT_logical_value::Write(VGNode*)

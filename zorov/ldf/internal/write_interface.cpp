@@ -192,7 +192,7 @@ void VWriteInterface::DBWriteLanguageVersion(const std::string& text)
     mAttributeValues += "BA_ \"LinLanguageVersion\" " + versionValue(text) + ";\n";
 }
 
-void VWriteInterface::DBWriteSpeedDefinition(float kbps)
+void VWriteInterface::DBWriteSpeedDefinition(double kbps)
 {
     mAttributeValues += "BA_ \"LinSpeedDefinition\" " + numberText(kbps) + ";\n";
 }
@@ -432,5 +432,10 @@ void VWriteInterface::DBWriteAssignFrameIdRangeSlot(
 void VWriteInterface::DBWriteSaveConfigurationSlot(const std::string&, float) { }
 void VWriteInterface::DBWriteConditionalChangeNADSlot(float, int, int, int, int, int, int) { }
 void VWriteInterface::DBWriteDataDumpSlot(const std::string&, float, const std::array<int, 5>&) { }
+
+// The DBC text has no place for these.
+void VWriteInterface::DBWriteFileRevision(const std::string&) { }
+void VWriteInterface::DBWriteSignalByteOrder(int) { }
+void VWriteInterface::DBWriteEncodingMarker(int) { }
 
 } // namespace zorov_ldf

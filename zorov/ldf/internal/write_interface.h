@@ -37,7 +37,7 @@ public:
     virtual void DBWriteDBHeader(const std::string& manufacturer);
     virtual void DBWriteProtocolVersion(const std::string& text);
     virtual void DBWriteLanguageVersion(const std::string& text);
-    virtual void DBWriteSpeedDefinition(float kbps);
+    virtual void DBWriteSpeedDefinition(double kbps);
     virtual void DBWriteMasterNode(
         Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors* factors);
     virtual void DBWriteSlaveNode(Symbol* slave);
@@ -103,6 +103,12 @@ public:
     virtual void DBWriteConditionalChangeNADSlot(
         float delay, int nad, int id, int byte, int mask, int invert, int newNad);
     virtual void DBWriteDataDumpSlot(const std::string& node, float delay, const std::array<int, 5>& data);
+    /// The header's "LDF_file_revision" text.
+    virtual void DBWriteFileRevision(const std::string& text);
+    /// The header's signal byte order: 1 little endian, 2 big endian.
+    virtual void DBWriteSignalByteOrder(int order);
+    /// An "ascii_value" (2) or "bcd_value" (3) clause of the encoding type written last.
+    virtual void DBWriteEncodingMarker(int kind);
 
     /// The output of DBWriteFile; none makes it write nothing.
     void setOutput(OutputSink* sink) { mOutput = sink; }

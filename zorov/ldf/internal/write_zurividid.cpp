@@ -48,7 +48,7 @@ void VWriteZurividid::DBWriteLanguageVersion(const std::string& text)
     mTarget.SetLanguageVersion(text.c_str());
 }
 
-void VWriteZurividid::DBWriteSpeedDefinition(float kbps)
+void VWriteZurividid::DBWriteSpeedDefinition(double kbps)
 {
     mTarget.SetSpeed(kbps);
 }
@@ -300,6 +300,21 @@ void VWriteZurividid::DBWriteDataDumpSlot(
     const std::string& node, float delay, const std::array<int, 5>& data)
 {
     mTarget.AddDataDumpSlot(node.c_str(), delay, data.data());
+}
+
+void VWriteZurividid::DBWriteFileRevision(const std::string& text)
+{
+    mTarget.SetFileRevision(text.c_str());
+}
+
+void VWriteZurividid::DBWriteSignalByteOrder(int order)
+{
+    mTarget.SetSignalByteOrder(order);
+}
+
+void VWriteZurividid::DBWriteEncodingMarker(int kind)
+{
+    mTarget.AddEncodingMarker(kind);
 }
 
 void SetDatabaseInterface(ILDFParserInterface* target)

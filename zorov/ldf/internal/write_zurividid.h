@@ -19,7 +19,7 @@ public:
     void DBWriteDBHeader(const std::string& manufacturer) override;
     void DBWriteProtocolVersion(const std::string& text) override;
     void DBWriteLanguageVersion(const std::string& text) override;
-    void DBWriteSpeedDefinition(float kbps) override;
+    void DBWriteSpeedDefinition(double kbps) override;
     void DBWriteMasterNode(
         Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors* factors) override;
     void DBWriteSlaveNode(Symbol* slave) override;
@@ -84,6 +84,9 @@ public:
     void DBWriteConditionalChangeNADSlot(
         float delay, int nad, int id, int byte, int mask, int invert, int newNad) override;
     void DBWriteDataDumpSlot(const std::string& node, float delay, const std::array<int, 5>& data) override;
+    void DBWriteFileRevision(const std::string& text) override;
+    void DBWriteSignalByteOrder(int order) override;
+    void DBWriteEncodingMarker(int kind) override;
 
     /// The network's protocol number, from the last DBWriteProtocolVersion.
     float protocolNumber() const { return mProtocolNumber; }

@@ -27,10 +27,6 @@ struct Refused
 
 // Files that the grammar refuses, with the reason.
 const std::map<std::string, Refused> kRefused = {
-    { "lin_diagnostics.ldf",
-        { "parse error, expecting `TOKEN_Schedule_tables'", 5, 50,
-            "its Diagnostic_signals section follows Event_triggered_frames; the grammar has it before the "
-            "frames" } },
     { "no_signal_subscribers.ldf",
         { "parse error, expecting `TOKEN_Slaves'", 5, 15, "its Nodes section has no Slaves line" } },
 };

@@ -228,6 +228,9 @@ public:
         add("AddPhysicalRange64 " + text(unit) + " " + std::to_string(minimum) + " " + std::to_string(maximum)
             + " " + num(factor) + " " + num(offset));
     }
+    void SetFileRevision(const char* v) override { add("SetFileRevision " + text(v)); }
+    void SetSignalByteOrder(int order) override { add("SetSignalByteOrder " + num(order)); }
+    void AddEncodingMarker(int kind) override { add("AddEncodingMarker " + num(kind)); }
 
 private:
     unsigned add(std::string line)

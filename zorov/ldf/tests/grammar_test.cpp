@@ -1,6 +1,8 @@
 // What the LDF grammar accepts and the exact error of what it refuses: message, kind and line.
 #include "ldf_test_support.h"
 
+#include "zorov/ldf/syntax_error.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +45,48 @@ std::string withFrameSections(const std::string& sections, const std::string& ta
     return text;
 }
 
+// Node attributes right after the nodes, before the signals and frames they name (lines 9 to 19).
+std::string withEarlyNodeAttributes(std::string_view from = {}, std::string_view to = {})
+{
+    std::string attributes = "Node_attributes {\n" // 9
+                             "  S1 {\n" // 10
+                             "    LIN_protocol = \"2.1\";\n" // 11
+                             "    configured_NAD = 1;\n" // 12
+                             "    product_id = 1, 2, 3;\n" // 13
+                             "    response_error = Sig1;\n" // 14
+                             "    configurable_frames {\n" // 15
+                             "      F1;\n" // 16
+                             "    }\n"
+                             "  }\n"
+                             "}\n";
+    if (!from.empty())
+        attributes = edited(attributes, from, to);
+    return edited(baseLdf(), "  Slaves: S1, S2;\n}\n", "  Slaves: S1, S2;\n}\n" + attributes);
+}
+
+// The schedule tables (with a MasterReq command) before the frames; F2 gets the identifier given (line 23).
+std::string scheduleTablesBeforeFrames(const std::string& id)
+{
+    const std::string tables = "Schedule_tables {\n" // 13
+                               "  T1 {\n"
+                               "    F1 delay 10 ms;\n"
+                               "    MasterReq delay 10 ms;\n"
+                               "  }\n"
+                               "}\n"; // 18
+    std::string text = edited(baseLdf(), "Schedule_tables {\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n}\n", "");
+    text = edited(text, "Frames {\n", tables + "Frames {\n");
+    return edited(text, "F2: 17, M {", "F2: " + id + ", M {");
+}
+
+// The header of an ISO 17987 file: versions, file revision and signal byte order (line 5).
+std::string isoHeader(const std::string& text)
+{
+    std::string iso = edited(text, "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = \"ISO17987:2015\"");
+    iso = edited(iso, "LIN_language_version = \"2.1\";\n",
+        "LIN_language_version = \"ISO17987:2015\";\nLDF_file_revision = \"14.23.01\";\n");
+    return edited(iso, "LIN_speed = 19.2 kbps;\n", "LIN_sig_byte_order_big_endian;\nLIN_speed = 19.2 kbps;\n");
+}
+
 std::string diagnosticSignals(int count)
 {
     std::string text = "Diagnostic_signals {\n";
@@ -57,6 +101,53 @@ std::vector<GrammarCase> grammarCases()
     const std::string sporadic = "Sporadic_frames {\n  SF: F1;\n}\n"; // lines 21 to 23
     return {
         { "base file", base, nullptr },
+        // Sections in another order than the grammar's, each at most once.
+        { "node attributes before signals and frames", withEarlyNodeAttributes(), nullptr },
+        { "undefined signal in node attributes before the signals",
+            withEarlyNodeAttributes("Sig1", "Sig9"), "Identifier Not Defined", 2, 14, "Sig9" },
+        { "undefined frame in node attributes before the frames", withEarlyNodeAttributes("F1;", "F9;"),
+            "Identifier Not Defined", 2, 16, "F9" },
+        { "schedule tables before frames", scheduleTablesBeforeFrames("17"), nullptr },
+        { "reserved identifier declared after the schedule tables", scheduleTablesBeforeFrames("61"),
+            "Reserved ID used for non diagnostic frames but diagnostic frames in schedule tables found", 3,
+            23, "F2" },
+        { "event frame over a sporadic frame declared later",
+            withFrameSections("Event_triggered_frames {\n  E1: 58, SF;\n}\n" + sporadic),
+            "The ETF is associated with sporadic frames", 4, 22, "SF" },
+        { "event frames after the schedule tables with their table",
+            base + "Event_triggered_frames {\n  E1: T1, 58, F2;\n}\n", nullptr },
+        { "event frames after the schedule tables with an undeclared table",
+            base + "Event_triggered_frames {\n  E1: CT, 58, F2;\n}\n", "Identifier Not Defined", 2, 28, "CT" },
+        { "section given twice", base + "Signals {\n  Sig3: 1, 0, M;\n}\n",
+            "parse error, `TOKEN_Signals' given twice", 5, 27, "Signals" },
+        { "no schedule tables",
+            edited(base, "Schedule_tables {\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n}\n", ""),
+            "parse error, expecting `TOKEN_Schedule_tables'", 5, 21 },
+        { "no speed", edited(base, "LIN_speed = 19.2 kbps;\n", ""), "parse error, expecting `TOKEN_LIN_speed'", 5,
+            4, "Nodes" },
+        { "speed given twice", edited(base, "LIN_speed = 19.2 kbps;\n", "LIN_speed = 19.2 kbps;\nLIN_speed = 10 kbps;\n"),
+            "parse error, `TOKEN_LIN_speed' given twice", 5, 5 },
+        // ISO 17987 header items.
+        { "ISO 17987 header", isoHeader(base), nullptr },
+        { "byte order given twice",
+            edited(isoHeader(base), "LIN_speed", "LIN_sig_byte_order_little_endian;\nLIN_speed"),
+            "parse error, `TOKEN_LIN_sig_byte_order_big_endian' or `TOKEN_LIN_sig_byte_order_little_endian' given twice",
+            5, 6 },
+        // Numbers that do not fit where they stand.
+        { "frame identifier beyond 32 bits", edited(base, "F1: 16, S1, 2", "F1: 4294967296, S1, 2"),
+            "parse error, number out of range", 0, 14, "4294967296" },
+        { "hexadecimal identifier of 32 bits", edited(base, "F1: 16, S1, 2", "F1: 0xFFFFFFFF, S1, 2"), nullptr },
+        { "hexadecimal identifier beyond 32 bits", edited(base, "F1: 16, S1, 2", "F1: 0x100000000, S1, 2"),
+            "parse error, number out of range", 0, 14, "0x100000000" },
+        { "speed beyond the double range", edited(base, "LIN_speed = 19.2 kbps;", "LIN_speed = 1.0e999 kbps;"),
+            "parse error, number out of range", 0, 4, "1.0e999" },
+        { "speed as an integer beyond 32 bits", edited(base, "LIN_speed = 19.2 kbps;", "LIN_speed = 30000000000 kbps;"),
+            nullptr },
+        { "delay beyond single precision", edited(base, "F1 delay 10 ms;", "F1 delay 1.0e39 ms;"),
+            "parse error, number out of range", 0, 23, "1.0e39" },
+        { "version beyond the double range",
+            edited(base, "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = 1.0e999"),
+            "parse error, number out of range", 0, 2, "1.0e999" },
         { "protocol version as real",
             edited(base, "LIN_protocol_version = \"2.1\"", "LIN_protocol_version = 2.0"), nullptr },
         { "protocol version as integer",
@@ -65,8 +156,8 @@ std::vector<GrammarCase> grammarCases()
         { "empty file", "", "parse error, expecting `TOKEN_LIN_description_file'", 5, 1 },
         { "speed before the versions", "LIN_description_file;\nLIN_speed = 19.2 kbps;\n",
             "parse error, expecting `TOKEN_LIN_protocol_version'", 5, 2, "LIN_speed" },
-        { "number glued to ms", edited(base, "F1 delay 10 ms;", "F1 delay 10ms;"),
-            "parse error, expecting `TOKEN_real' or `TOKEN_integer'", 0, 23, "10ms" },
+        { "number glued to ms", edited(base, "F1 delay 10 ms;", "F1 delay 10ms;"), nullptr },
+        { "number glued to kbps", edited(base, "LIN_speed = 19.2 kbps;", "LIN_speed = 19kbps;"), nullptr },
         { "real glued to ms", edited(base, "F1 delay 10 ms;", "F1 delay 10.0ms;"), nullptr },
         { "hexadecimal identifier", edited(base, "F1: 16, S1, 2", "F1: 0x10, S1, 2"), nullptr },
         { "P2_min after product_id", withNodeAttributes(), nullptr },
@@ -137,8 +228,7 @@ std::vector<GrammarCase> grammarCases()
         { "event frame after sporadic frames",
             withFrameSections(sporadic + "Event_triggered_frames {\n  E1: 58, F2;\n}\n"), nullptr },
         { "sporadic frames after event frames",
-            withFrameSections("Event_triggered_frames {\n  E1: 58, F2;\n}\n" + sporadic),
-            "parse error, expecting `TOKEN_Schedule_tables'", 5, 24, "Sporadic_frames" },
+            withFrameSections("Event_triggered_frames {\n  E1: 58, F2;\n}\n" + sporadic), nullptr },
         { "event frame over a sporadic frame",
             withFrameSections(sporadic + "Event_triggered_frames {\n  E1: 58, SF;\n}\n"),
             "The ETF is associated with sporadic frames", 4, 25, "SF" },
@@ -200,22 +290,39 @@ TEST(LdfGrammar, ProtocolVersionAsRealBecomesItsText)
     }
 }
 
-// Every list is built on the parser's stacks, which hold at most 10000 entries.
-TEST(LdfGrammar, StackOverflowPastTenThousandEntries)
+std::string withSignals(int count)
 {
-    auto withSignals = [](int count) {
-        std::string signals;
-        for (int i = 0; i < count; ++i)
-            signals += "  X" + std::to_string(i) + ": 1, 0, S1, M;\n";
-        return edited(baseLdf(), "  Sig1: 8, 0, S1, M;\n", "  Sig1: 8, 0, S1, M;\n" + signals);
-    };
+    std::string signals;
+    for (int i = 0; i < count; ++i)
+        signals += "  X" + std::to_string(i) + ": 1, 0, S1, M;\n";
+    return edited(baseLdf(), "  Sig1: 8, 0, S1, M;\n", "  Sig1: 8, 0, S1, M;\n" + signals);
+}
+
+// Every list is built on the parser's stacks: a file whose list does not fit them is refused as too
+// large, not for a wrong reason.
+TEST(LdfGrammar, AListBeyondTheStackLimitIsAFileTooLarge)
+{
+    struct Limit
+    {
+        Limit() { zorov_ldf::fault::setParserMaxDepth(10000); }
+        ~Limit() { zorov_ldf::fault::setParserMaxDepth(0); }
+    } limit;
     const auto fits = ldf_test::parseRecorded(withSignals(9000));
     EXPECT_EQ(fits.errors, 0);
     const auto deep = ldf_test::parseRecorded(withSignals(10000));
     EXPECT_EQ(deep.errors, 1);
     ASSERT_EQ(deep.reports.size(), 1u);
     EXPECT_EQ(deep.reports[0].text, "parser stack overflow");
+    EXPECT_EQ(deep.reports[0].token, "The file is too large for the parser");
     EXPECT_EQ(deep.reports[0].kind, 0);
+}
+
+// Files with tens of thousands of definitions read.
+TEST(LdfGrammar, LargeFilesRead)
+{
+    const auto large = ldf_test::parseRecorded(withSignals(30000));
+    EXPECT_EQ(large.errors, 0);
+    EXPECT_TRUE(large.reports.empty()) << large.reports.front().text;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "zorov/ldf/internal/ncf_reader_state.h"
 #include "zorov/ldf/internal/ncf_scanner.h"
 #include "zorov/ldf/ncf_parser_interface.h"
+#include "zorov/ldf/syntax_error.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,12 @@ TEST(NcfReader, EventTriggeredReferenceChecks)
 
 TEST(NcfReader, LongFreeTextOverflowsTheStack)
 {
+    // The stacks are limited as the file is large; the limit is lowered so that the test stays small.
+    struct Limit
+    {
+        Limit() { zorov_ldf::fault::setParserMaxDepth(10000); }
+        ~Limit() { zorov_ldf::fault::setParserMaxDepth(0); }
+    } limit;
     std::string words;
     for (int i = 0; i < 10000; ++i)
         words += "word ";

@@ -68,7 +68,10 @@ struct ScanCase
 TEST(LdfScanner, TokenForms)
 {
     const std::vector<ScanCase> cases = {
-        { "digits glued to ms are a name", "12ms", { "TOKEN_identifier 12ms" } },
+        { "digits glued to a unit are the number and the unit", "12ms 19kbps 8bits",
+            { "TOKEN_integer 12", "TOKEN_ms", "TOKEN_integer 19", "TOKEN_kbps", "TOKEN_integer 8", "TOKEN_bits" } },
+        { "digits glued to other letters are a name", "12msx 12bit", { "TOKEN_identifier 12msx", "TOKEN_identifier 12bit" } },
+        { "digits with exponent glued to ms are a name", "1e3ms", { "TOKEN_identifier 1e3ms" } },
         { "number and ms", "10 ms", { "TOKEN_integer 10", "TOKEN_ms" } },
         { "real glued to ms", "10.0ms", { "TOKEN_real 10", "TOKEN_ms" } },
         { "names of both forms", "_abc A_1 Nodes1 a",
@@ -88,8 +91,9 @@ TEST(LdfScanner, TokenForms)
         { "digits then a name", "1e", { "TOKEN_integer 1", "TOKEN_identifier e" } },
         { "signed integers", "+7 -8", { "TOKEN_integer 7", "TOKEN_integer -8" } },
         { "sign apart from its digits", "- 5", { "TOKEN_unexpexted_char", "TOKEN_integer 5" } },
-        { "integer beyond 32 bits", "2147483648 -2147483649",
-            { "TOKEN_integer 2147483647", "TOKEN_integer -2147483648" } },
+        { "integer beyond 32 bits keeps its value", "2147483648 -2147483649 30000000000",
+            { "TOKEN_integer 2147483648", "TOKEN_integer -2147483649", "TOKEN_integer 30000000000" } },
+        { "integer beyond 64 bits", "99999999999999999999", { "TOKEN_integer 9223372036854775807" } },
         { "leading zeros are decimal", "010", { "TOKEN_integer 10" } },
         { "text", "\"a b\"", { "TOKEN_char_string \"a b\"" } },
         { "open quote", "\"open", { "TOKEN_unexpexted_char", "TOKEN_identifier open" } },

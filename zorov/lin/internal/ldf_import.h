@@ -79,6 +79,9 @@ public:
         const char* kind, const char* unit, int minimum, int maximum, double factor, double offset) override;
     void AddPhysicalRange64(const char* kind, const char* unit, std::int64_t minimum, std::int64_t maximum,
         double factor, double offset) override;
+    void SetFileRevision(const char* text) override;
+    void SetSignalByteOrder(int order) override;
+    void AddEncodingMarker(int kind) override;
 
     /// Applies the attributes to the node of that name, which becomes the current node (null when
     /// there is none: nothing is set).

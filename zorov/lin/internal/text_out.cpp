@@ -27,12 +27,17 @@ TextOut& TextOut::real(double value, int digits)
 {
     if (std::isnan(value)) {
         mText += "nan";
+        mUnreadableNumber = true;
         return *this;
     }
     if (std::isinf(value)) {
         mText += value < 0 ? "-inf" : "inf";
+        mUnreadableNumber = true;
         return *this;
     }
+    // A negative zero is written as zero: "-0" would read back as the integer 0.
+    if (value == 0.0)
+        value = 0.0;
     char buffer[64];
     const auto result
         = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);

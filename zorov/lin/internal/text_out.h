@@ -27,6 +27,13 @@ public:
         mText += c;
         return *this;
     }
+    /// Another text, with its mark of an unreadable number.
+    TextOut& operator<<(const TextOut& other)
+    {
+        mText.append(other.mText);
+        mUnreadableNumber = mUnreadableNumber || other.mUnreadableNumber;
+        return *this;
+    }
     /// A decimal integer.
     TextOut& operator<<(long long value);
     TextOut& operator<<(int value) { return *this << static_cast<long long>(value); }
@@ -36,8 +43,11 @@ public:
     /// "0x" and the lower-case hexadecimal digits of the 32-bit pattern, without leading zeros.
     TextOut& hex(int value);
     /// A float or double in the default stream form: the shortest of fixed and exponent notation
-    /// with at most digits significant digits, no trailing zeros.
+    /// with at most digits significant digits, no trailing zeros. An infinite value or a NaN, which
+    /// no reader takes, is written as "inf" or "nan" and marks the text unreadable.
     TextOut& real(double value, int digits = 6);
+    /// Whether a number was written that the readers refuse: such a text must not be saved.
+    bool hasUnreadableNumber() const { return mUnreadableNumber; }
     /// Blanks.
     TextOut& blanks(int count);
 
@@ -47,6 +57,7 @@ public:
 
 private:
     std::string mText;
+    bool mUnreadableNumber = false;
 };
 
 } // namespace zorov_lin

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <new>
+#include <strings.h>
 #include <system_error>
 
 namespace zorov_lin {
@@ -22,7 +23,7 @@ bool isMemoryText(const char* path)
 } // namespace
 
 SigbaseError selectWritePath(
-    const SigbaseDatabase& self, char*& storedPath, const char* path, FindDatabase find)
+    const SigbaseDatabase& self, char*& storedPath, const char* path, FindDatabase find, bool adopt)
 {
     if (!path && !storedPath)
         return kSigbaseFileMissing;
@@ -38,7 +39,7 @@ SigbaseError selectWritePath(
     const int state = GetFileState(ownPath ? storedPath : path);
     if (state == kSigbaseWriteProtected)
         return kSigbaseWriteProtected;
-    if (!ownPath) {
+    if (!ownPath && adopt) {
         char* copy = sig_db_strdup(path);
         if (!copy)
             return kSigbaseNotWritten;
@@ -46,6 +47,12 @@ SigbaseError selectWritePath(
         storedPath = copy;
     }
     return kSigbaseOk;
+}
+
+bool isDbcPath(const char* path)
+{
+    const std::size_t length = path ? std::strlen(path) : 0;
+    return length >= 4 && strncasecmp(path + length - 4, ".dbc", 4) == 0;
 }
 
 SigbaseError saveText(const char* path, std::string_view text)

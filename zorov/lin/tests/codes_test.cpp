@@ -350,6 +350,7 @@ const CodeRow kCodes[] = {
     { "VLINWriteErrors::kNCFETFNotDefined", VLINWriteErrors::kNCFETFNotDefined, 0x20000u, "VLINWriteErrors" },
     { "VLINWriteErrors::kMissingProtocolSpecificLINAttribute",
         VLINWriteErrors::kMissingProtocolSpecificLINAttribute, 0x40000u, "VLINWriteErrors" },
+    { "VLINWriteErrors::kNumberNotWritable", VLINWriteErrors::kNumberNotWritable, 0x80000u, "VLINWriteErrors" },
 };
 
 TEST(LinCodes, EveryCodeHasItsValue)

@@ -177,10 +177,6 @@ struct Refused
 
 // The corpus files that the grammar refuses (the texts are in the converter's corpus test).
 const std::map<std::string, Refused> kRefused = {
-    { "lin_diagnostics.ldf",
-        { VInvalidDBErrors::kLinWrongKeyword, 50,
-            "its Diagnostic_signals section follows Event_triggered_frames; the grammar has it before the "
-            "frames" } },
     { "no_signal_subscribers.ldf",
         { VInvalidDBErrors::kLinWrongKeyword, 15, "its Nodes section has no Slaves line" } },
 };

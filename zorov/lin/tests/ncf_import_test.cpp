@@ -165,6 +165,20 @@ TEST_F(NcfImport, HandMadeFilesRoundTrip)
     }
 }
 
+// An NCF database is never written as NCF text under a DBC name.
+TEST_F(NcfImport, APathEndingInDbcIsRefused)
+{
+    NCFdbDatabase db(dataFile("lin21_all_blocks.ncf").c_str());
+    ASSERT_EQ(db.GetDbStatus(), 0);
+    for (const char* target : { "node.dbc", "NODE.DBC" }) {
+        SCOPED_TRACE(target);
+        const auto path = folder / target;
+        EXPECT_EQ(NcfAccess::write(db, path.c_str()), kSigbaseNotWritten);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_NE(text(db.GetInfoStringLastDBError()).find("DBC"), std::string::npos);
+}
+
 TEST_F(NcfImport, EveryItemOfTheFileReachesTheObjects)
 {
     NCFdbDatabase db(dataFile("lin21_all_blocks.ncf").c_str());

@@ -178,6 +178,21 @@ TEST_F(LinTriggeredFrames, ConflictsOfEventTriggeredFrames)
         { "a table without B",
             [&](LINdbDatabase& base, ETF& frame) { collisionTable(base, frame, false, false); },
             VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotContainAllAssocFrames },
+        { "an empty collision table",
+            [&](LINdbDatabase& base, ETF& frame) {
+                frame.SetCollisionResolvingTable(Access::table(base, "Collision"));
+                Access::table(base, "Main")->AddEventTriggeredSlot(10, &frame, 0);
+            },
+            VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotContainAllAssocFrames },
+        { "a table of one event-triggered slot",
+            [&](LINdbDatabase& base, ETF& frame) {
+                I_lin_db_sched_t* table = Access::table(base, "Collision");
+                table->AddEventTriggeredSlot(10, &frame, 0);
+                frame.SetCollisionResolvingTable(table);
+                Access::table(base, "Main")->AddEventTriggeredSlot(10, &frame, 0);
+            },
+            VEventTriggeredFrameConflicts::kETFCollisionResTableDoesNotContainAllAssocFrames
+                | VEventTriggeredFrameConflicts::kETFCollisionResTableDoesContainInvalidFrameTypes },
         { "a table with an event-triggered slot",
             [&](LINdbDatabase& base, ETF& frame) { collisionTable(base, frame, true, true); },
             VEventTriggeredFrameConflicts::kETFCollisionResTableDoesContainInvalidFrameTypes },

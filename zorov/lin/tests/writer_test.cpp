@@ -137,22 +137,47 @@ TEST_F(LdfWriter, NamesThatDifferOnlyInCaseAreAllWritten)
 
 TEST_F(LdfWriter, DiagnosticFramesWithHexIdentifiers)
 {
+    // The two diagnostic frames with their eight signals each.
+    std::string expected = "Diagnostic_frames {\r\n";
+    for (const auto& [frameName, id] : { std::pair { "MasterReq", 60 }, std::pair { "SlaveResp", 61 } }) {
+        I_lin_db_uncond_frame_t* frame = Access::frame(db, frameName, id);
+        frame->SetFrameSize(8);
+        expected += std::string("  ") + frameName + (id == 60 ? ": 0x3c {\r\n" : ": 0x3d {\r\n");
+        for (int i = 0; i < 8; ++i) {
+            const std::string signalName = frameName + std::string("B") + std::to_string(i);
+            I_lin_db_sig_t_ext* signal = Access::signal(db, signalName.c_str());
+            signal->SetSize(8);
+            frame->AddSignal(signal, 0);
+            signal->SetStartBit(8 * i);
+            expected += "    " + signalName + ", " + std::to_string(8 * i) + " ;\r\n";
+        }
+        expected += "  }\r\n";
+    }
+    expected += "}\r\n\r\n";
+    EXPECT_EQ(section(&VLDFWriter::WriteDiagnosticFrames), expected);
+    EXPECT_EQ(section(&VLDFWriter::WriteDiagnosticSignals).rfind("Diagnostic_signals {\r\n  MasterReqB0: 8, 0 ;", 0), 0u);
+    // Not among the ordinary frames, with the decimal identifier there.
+    const std::string frames = section(&VLDFWriter::WriteFrames);
+    EXPECT_EQ(frames.find("MasterReq"), std::string::npos);
+    EXPECT_NE(frames.find("  Motor: 16, S1, 1 {"), std::string::npos);
+}
+
+// What the reader would refuse is not written: a diagnostic section needs all sixteen signals and
+// both frames with eight entries; a signal whose name only begins like a diagnostic one is an
+// ordinary signal.
+TEST_F(LdfWriter, IncompleteDiagnosticsAreLeftOut)
+{
     I_lin_db_sig_t_ext* request = Access::signal(db, "MasterReqB0");
     request->SetSize(8);
     I_lin_db_uncond_frame_t* frame = Access::frame(db, "MasterReq", 60);
     frame->SetFrameSize(8);
     frame->AddSignal(request, 0);
-    EXPECT_EQ(section(&VLDFWriter::WriteDiagnosticFrames),
-        "Diagnostic_frames {\r\n"
-        "  MasterReq: 0x3c {\r\n"
-        "    MasterReqB0, 0 ;\r\n"
-        "  }\r\n"
-        "}\r\n"
-        "\r\n");
-    // Not among the ordinary frames, with the decimal identifier there.
-    const std::string frames = section(&VLDFWriter::WriteFrames);
-    EXPECT_EQ(frames.find("MasterReq"), std::string::npos);
-    EXPECT_NE(frames.find("  Motor: 16, S1, 1 {"), std::string::npos);
+    EXPECT_EQ(section(&VLDFWriter::WriteDiagnosticFrames), "");
+    EXPECT_EQ(section(&VLDFWriter::WriteDiagnosticSignals), "\r\n");
+    I_lin_db_sig_t_ext* lookalike = Access::signal(db, "MasterReqBB5");
+    lookalike->SetSize(8);
+    lookalike->SetPublisher(master);
+    EXPECT_NE(section(&VLDFWriter::WriteSignals).find("  MasterReqBB5: 8, 0, M ; "), std::string::npos);
 }
 
 TEST_F(LdfWriter, NoScheduleTables)

@@ -1,0 +1,344 @@
+// Bar gauges and the bar tachometer: segments filled and cleared between values, clamping, scale
+// settings, the marker and centre modes, the tacho's segment count, its flashing, its halved
+// segments, and golden frames.
+#include "gauge_fixture.h"
+
+#include "displaysim/bar_gauges.h"
+#include "displaysim/graphics.h"
+#include "displaysim/screen_mgr.h"
+#include "displaysim/singletons.h"
+
+namespace {
+
+using namespace displaysim;
+using dstest::gauge;
+using dstest::GaugeTest;
+using dstest::TagList;
+
+constexpr std::uint16_t kLine = 0xFFFF;
+constexpr std::uint16_t kBack = 0x2104;
+constexpr std::uint16_t kFill = 0x07E0;
+constexpr std::uint16_t kWarn = 0xF800;
+constexpr std::uint16_t kLow = 0x001F;
+constexpr std::uint16_t kScreen = 0x0000;
+
+TagList barAt(int x, int y, int w, int h, double minimum, double maximum, double step)
+{
+    return TagList()
+        .u16(1022, static_cast<std::uint16_t>(x))
+        .u16(1023, static_cast<std::uint16_t>(y))
+        .u16(1020, static_cast<std::uint16_t>(w))
+        .u16(1021, static_cast<std::uint16_t>(h))
+        .f64(1005, minimum)
+        .f64(1006, maximum)
+        .f64(1035, step)
+        .u16(1032, kLine)
+        .u16(1033, kBack)
+        .u16(1034, kFill);
+}
+
+class BarTest : public GaugeTest
+{
+};
+
+// The middle pixel of segment i of a straight bar at (100, 100), 200 x 100 (horizontal) or
+// 40 x 200 (vertical), over 0..100 in steps of 10.
+struct StraightCase
+{
+    const char* name;
+    std::uint16_t type;
+    int w, h;
+    int (*middleX)(int i);
+    int (*middleY)(int i);
+};
+
+const StraightCase kStraight[] = {
+    { "vertical", 3, 40, 200, [](int) { return 120; }, [](int i) { return 300 - 20 * i - 10; } },
+    { "horizontal", 4, 200, 40, [](int i) { return 100 + 20 * i + 10; }, [](int) { return 120; } },
+};
+
+TEST_F(BarTest, RisingFillsAndFallingClearsTheSegmentsBetween)
+{
+    for (const StraightCase& c : kStraight) {
+        SCOPED_TRACE(c.name);
+        bootGauges(
+            [&c](std::uint32_t) {
+                return std::vector { gauge(c.type, barAt(100, 100, c.w, c.h, 0, 100, 10).u8(6049, 1), { { 0 } }) };
+            },
+            1, kScreen);
+        const auto segment = [&](int i) { return pixel(c.middleX(i), c.middleY(i)); };
+        push(0, 35);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(segment(i), i <= 2 ? kFill : kBack) << "segment " << i;
+        push(0, 12);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(segment(i), i == 0 ? kFill : kBack) << "segment " << i;
+        push(0, 1000);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(segment(i), kFill) << "segment " << i;
+        EXPECT_EQ(gaugeAt<Bar>(0).lastValue(), 100.0) << "the value is clamped to the maximum";
+        push(0, -50);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(segment(i), kBack) << "segment " << i;
+        EXPECT_EQ(gaugeAt<Bar>(0).lastValue(), 0.0);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BarTest, ScaleLimitsKeepMinimumBelowMaximum)
+{
+    const struct {
+        const char* name;
+        TagList values;
+        double minimum, maximum;
+    } rows[] = {
+        { "maximum at the minimum moves the minimum", TagList().f64(1035, 5).f64(1005, 20).f64(1006, 20), 15, 20 },
+        { "maximum below the minimum", TagList().f64(1035, 5).f64(1005, 20).f64(1006, 10), 5, 10 },
+        { "minimum above the maximum moves the maximum", TagList().f64(1035, 2).f64(1006, 10).f64(1005, 30), 30, 32 },
+        { "a step of 0 is refused", TagList().f64(1035, 0).f64(1006, 1).f64(1005, 4), 4, 5 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges([&row](std::uint32_t) { return std::vector { gauge(3, row.values) }; }, 0);
+        EXPECT_EQ(gaugeAt<Bar>(0).minimum(), row.minimum);
+        EXPECT_EQ(gaugeAt<Bar>(0).maximum(), row.maximum);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BarTest, GeometryOutsideTheDisplayIsIgnored)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(4,
+                TagList().u16(1022, 700).u16(1023, 10).u16(1020, 150).u16(1021, 5).u16(1034, kFill).u16(1033, kBack).u16(1032, kLine).f64(1006, 1)) };
+        },
+        0, kScreen);
+    // Width 150 would reach past the display and height 5 is below 10: the bar keeps 10 x 10.
+    EXPECT_EQ(pixel(700, 20), kLine);
+    EXPECT_EQ(pixel(710, 20), kLine);
+    EXPECT_EQ(pixel(711, 15), kScreen);
+    EXPECT_EQ(pixel(705, 21), kScreen);
+}
+
+TEST_F(BarTest, AMarkerMovesWithoutLeavingATrace)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(3, barAt(100, 100, 40, 200, 0, 100, 10).u8(6012, 1), { { 0 } }) };
+        },
+        1, kScreen);
+    const std::vector<std::uint16_t> empty(gfxLayer(0), gfxLayer(0) + kDisplayWidth * kDisplayHeight);
+    push(0, 50);
+    // The band 4 pixels high at y = 200 shows the fill colour over the empty bar.
+    EXPECT_EQ(pixel(120, 199), kFill);
+    EXPECT_EQ(pixel(98, 199), kFill ^ kScreen ^ kBack) << "outside the bar the exclusive-or shows";
+    const std::vector<std::uint16_t> once(gfxLayer(0), gfxLayer(0) + kDisplayWidth * kDisplayHeight);
+    push(0, 50);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), gfxLayer(0))) << "the same value draws nothing";
+    push(0, 80);
+    EXPECT_EQ(pixel(120, 199), kBack) << "the old marker is gone";
+    EXPECT_EQ(pixel(120, 141), kFill);
+    push(0, 0);
+    push(0, 100);
+    push(0, 30);
+    // Only the marker at 30 differs from the empty bar.
+    int differing = 0;
+    for (int i = 0; i < kDisplayWidth * kDisplayHeight; ++i)
+        differing += gfxLayer(0)[i] != empty[std::size_t(i)];
+    EXPECT_EQ(differing, 5 * 47);
+}
+
+TEST_F(BarTest, ACentreBarLightsBetweenTheCentreAndTheValue)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(4, barAt(100, 100, 200, 40, -50, 50, 10).u8(6013, 1), { { 0 } }) };
+        },
+        1, kScreen);
+    const auto segment = [this](int i) { return pixel(100 + 20 * i + 10, 120); };
+    const auto lit = [&] {
+        std::string s;
+        for (int i = 0; i < 10; ++i)
+            s += segment(i) == kFill ? '#' : segment(i) == kBack ? '.' : '?';
+        return s;
+    };
+    push(0, 25);
+    EXPECT_EQ(lit(), ".....##...");
+    push(0, 45);
+    EXPECT_EQ(lit(), ".....####.");
+    push(0, -30);
+    EXPECT_EQ(lit(), "..###.....");
+    push(0, -10);
+    EXPECT_EQ(lit(), "....#.....");
+    push(0, 15);
+    EXPECT_EQ(lit(), ".....#....");
+}
+
+TEST_F(BarTest, ABarTachoHalvesItsSegmentsWhileMoreThanOneHundredWouldRemain)
+{
+    const struct {
+        double range, step;
+        int segments;
+    } rows[] = { { 1000, 1, 125 }, { 100, 1, 100 }, { 8000, 250, 32 }, { 400, 2, 200 }, { 2000, 1, 125 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.range);
+        bootGauges(
+            [&row](std::uint32_t) { return std::vector { gauge(5, barAt(50, 100, 700, 200, 0, row.range, row.step)) }; }, 0);
+        const auto& tacho = gaugeAt<BarTacho>(0);
+        EXPECT_EQ(tacho.segmentCount(), row.segments);
+        EXPECT_EQ(tacho.segX().size(), std::size_t(row.segments) + 1);
+        EXPECT_EQ(tacho.segX().front(), 50);
+        EXPECT_NEAR(tacho.segX().back(), 750, 1) << "the last boundary lands on the right edge";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BarTest, AHalvedTachoMapsValuesOntoItsDrawnSegments)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(5, barAt(50, 100, 700, 200, 0, 1000, 1).u8(6049, 1).u16(1036, 0), { { 0 } }) };
+        },
+        1, kScreen);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    ASSERT_EQ(tacho.segmentCount(), 125);
+    EXPECT_EQ(tacho.segmentStep(), 8.0);
+    const auto litSegments = [&] {
+        int n = 0;
+        for (int i = 0; i < tacho.segmentCount(); ++i) {
+            const int mid = (tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2;
+            n += pixel(mid, 200) == kFill;
+        }
+        return n;
+    };
+    push(0, 500);
+    EXPECT_EQ(litSegments(), 62);
+    push(0, 1000);
+    EXPECT_EQ(litSegments(), 125) << "the top of the scale fills the last drawn segment and no further";
+    push(0, 996);
+    EXPECT_EQ(litSegments(), 124);
+    push(0, 0);
+    EXPECT_EQ(litSegments(), 0);
+}
+
+TEST_F(BarTest, ATachoFlashesAboveItsFlashStart)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(5,
+                barAt(50, 100, 700, 200, 0, 8000, 250).u8(6049, 1).u16(1036, 0).u16(1061, kWarn).u8(6039, 1).f64(12006, 6000),
+                { { 0 } }) };
+        },
+        1, kScreen);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    const auto segment = [&](int i) {
+        return pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
+    };
+    pushAt(0, 6500, 0);
+    EXPECT_EQ(segment(0), kWarn) << "shown in the warning colour";
+    EXPECT_EQ(segment(25), kWarn);
+    EXPECT_EQ(segment(26), kBack);
+    pushAt(0, 6500, 600);
+    EXPECT_EQ(segment(0), kBack) << "blanked in the second half of the period";
+    pushAt(0, 6500, 1100);
+    EXPECT_EQ(segment(0), kWarn) << "a new period starts shown";
+    pushAt(0, 3000, 1200);
+    EXPECT_EQ(segment(0), kFill) << "below the flash start the normal colour";
+    EXPECT_EQ(segment(11), kFill);
+    EXPECT_EQ(segment(12), kBack);
+}
+
+TEST_F(BarTest, TachoZonesColourTheSegments)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(5,
+                barAt(50, 100, 700, 200, 0, 100, 10)
+                    .u8(6049, 1)
+                    .u16(1036, 0)
+                    .u16(1061, kWarn)
+                    .u8(6013, 1)
+                    .f64(1045, 70)
+                    .u8(6036, 1)
+                    .f64(12004, 20)
+                    .u16(1060, kLow),
+                { { 0 } }) };
+        },
+        1, kScreen);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    const auto colours = [&] {
+        std::string s;
+        for (int i = 0; i < tacho.segmentCount(); ++i) {
+            const std::uint16_t p = pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
+            s += p == kLow ? 'L' : p == kFill ? 'F' : p == kWarn ? 'W' : p == kBack ? '.' : '?';
+        }
+        return s;
+    };
+    push(0, 50);
+    EXPECT_EQ(colours(), "LLFFF.....");
+    push(0, 95);
+    EXPECT_EQ(colours(), "LLFFFFFWW.");
+    push(0, 15);
+    EXPECT_EQ(colours(), "L.........");
+    push(0, 100);
+    EXPECT_EQ(colours(), "LLFFFFFWWW");
+}
+
+TEST_F(BarTest, GoldenBars)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector {
+                gauge(1, barAt(40, 60, 120, 160, 0, 100, 10), { { 0 } }),
+                gauge(1, barAt(200, 60, 120, 160, 0, 100, 10).u8(6088, 0), { { 0 } }),
+                gauge(2, barAt(360, 60, 180, 120, 0, 100, 10), { { 0 } }),
+                gauge(2, barAt(580, 60, 180, 120, 0, 100, 10).u8(6088, 0), { { 0 } }),
+                gauge(3, barAt(40, 260, 50, 180, 0, 100, 10), { { 0 } }),
+                gauge(3, barAt(120, 260, 50, 180, 0, 100, 10).u8(6088, 0).u8(6049, 1), { { 0 } }),
+                gauge(3, barAt(200, 260, 50, 180, 0, 100, 10).u8(6012, 1), { { 0 } }),
+                gauge(3, barAt(280, 260, 50, 180, -50, 50, 10).u8(6013, 1), { { 1 } }),
+                gauge(4, barAt(360, 240, 400, 40, 0, 100, 10), { { 0 } }),
+                gauge(4, barAt(360, 300, 400, 40, 0, 100, 10).u8(6088, 0), { { 0 } }),
+                gauge(4, barAt(360, 360, 400, 40, -50, 50, 10).u8(6013, 1), { { 1 } }),
+                gauge(4, barAt(360, 420, 400, 40, 0, 100, 10).u8(6012, 1), { { 0 } }),
+            };
+        },
+        2, kScreen);
+    push(0, 64);
+    push(1, -27);
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_bars"), "");
+}
+
+TEST_F(BarTest, GoldenBarTachos)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            const auto tacho = [font](int y, int h) {
+                return barAt(40, y, 720, h, 0, 8000, 250)
+                    .u16(1061, kWarn)
+                    .u8(6013, 1)
+                    .f64(1045, 6500)
+                    .u8(6036, 1)
+                    .f64(12004, 1500)
+                    .u16(1060, kLow)
+                    .u16(1036, 4)
+                    .u32(1075, 1000)
+                    .u16(1043, kLine)
+                    .u32(10012, font);
+            };
+            return std::vector {
+                gauge(5, tacho(20, 150), { { 0 } }),
+                gauge(5, tacho(180, 150).u8(6087, 1).u8(6088, 0), { { 0 } }),
+                gauge(5, tacho(365, 100).u8(6049, 1), { { 0 } }),
+            };
+        },
+        1, kScreen);
+    push(0, 7100);
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_bar_tachos"), "");
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// Boot, the millisecond tick and its phases, the main-loop pass, frame pacing, the system clock's
+// timed subscribers, page hand-over and time adjustments.
+#include "firmware_fixture.h"
+#include "test_outputs.h"
+
+#include "displaysim/data_mgr.h"
+#include "displaysim/firmware.h"
+#include "displaysim/graphics.h"
+#include "displaysim/leds.h"
+#include "displaysim/output_mgr.h"
+#include "displaysim/screen_mgr.h"
+#include "displaysim/singletons.h"
+#include "displaysim/store.h"
+#include "displaysim/system_clock.h"
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+using dstest::RecordingOutput;
+
+TEST_F(FirmwareTest, BootAllocatesTheRegionsAndBuildsTheSingletons)
+{
+    boot();
+    EXPECT_EQ(host.regionSize(0), 0x1000000u);
+    EXPECT_EQ(host.regionSize(1), 0x10000000u);
+    EXPECT_EQ(host.regionSize(2), 0x8000u);
+    EXPECT_EQ(host.regionSize(3), 256u);
+    EXPECT_EQ(host.regionSize(4), 0x80000u);
+    EXPECT_EQ(host.displaySetupBegins, 1);
+    EXPECT_EQ(host.displaySetupEnds, 1);
+    Firmware& f = fw();
+    EXPECT_TRUE(f.nand && f.leds && f.backlight && f.dataMgr && f.fontCache && f.outputMgr && f.simInputs
+        && f.screenMgr && f.clock);
+    EXPECT_EQ(f.eventMgr, nullptr);
+    // The LED colours were sent once and every LED is off.
+    ASSERT_EQ(host.ledColours.size(), 9u);
+    EXPECT_EQ(host.ledColours[8], 0xFF0000u);
+    for (double level : host.ledLevels)
+        EXPECT_EQ(level, 0.0);
+    EXPECT_EQ(host.brightness, std::vector<double> { 100.0 });
+}
+
+TEST_F(FirmwareTest, BootWritesTheIdentityAndCountsTheReset)
+{
+    boot();
+    const auto identity = host.read(2, 1164, 13);
+    EXPECT_EQ(std::string(identity.begin(), identity.end()), "Qor Vx  15x10");
+    EXPECT_EQ(framReadU32(FramResetCount), 1u);
+    EXPECT_EQ(host.read(2, 1164 + 10912, 3), (std::vector<std::uint8_t> { 'Q', 'o', 'r' }));
+    plugin->shutdown();
+    plugin->start();
+    EXPECT_EQ(framReadU32(FramResetCount), 2u);
+    // A negative counter starts again at 1.
+    framWriteU32(FramResetCount, 0x80000000u);
+    plugin->start();
+    EXPECT_EQ(framReadU32(FramResetCount), 1u);
+}
+
+TEST_F(FirmwareTest, BootShowsTheModelText)
+{
+    boot();
+    EXPECT_EQ(host.framesPresented, 1);
+    EXPECT_EQ(compareWithGolden(frame(), "boot"), "");
+}
+
+TEST_F(FirmwareTest, ShutdownEmptiesEverySingleton)
+{
+    boot();
+    plugin->shutdown();
+    Firmware& f = fw();
+    EXPECT_FALSE(f.nand || f.leds || f.backlight || f.dataMgr || f.fontCache || f.outputMgr || f.simInputs
+        || f.screenMgr);
+    EXPECT_EQ(f.clock, nullptr);
+    EXPECT_TRUE(f.cleanup.empty());
+}
+
+TEST_F(FirmwareTest, TwentyTicksRunThePhasesOneToFourThenZeroFourTimes)
+{
+    boot();
+    auto timed = std::make_unique<RecordingOutput>("timed", 0);
+    ASSERT_EQ(fw().clock->subscribe(timed.get(), 1), 0);
+    DataMgr& data = *fw().dataMgr;
+    std::vector<int> phases;
+    std::vector<std::uint32_t> portStamps;
+    for (int i = 0; i < 20; ++i) {
+        plugin->tick();
+        phases.push_back(tickPhase());
+        if (data.digital.time == fw().clock->nowMs)
+            portStamps.push_back(fw().clock->nowMs);
+    }
+    EXPECT_EQ(phases, (std::vector<int> { 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0 }));
+    // Phase 1 runs the timed update, phase 3 copies the ports.
+    std::vector<std::uint32_t> tickTimes;
+    for (const auto& call : timed->ticks)
+        tickTimes.push_back(call.stamp);
+    EXPECT_EQ(tickTimes, (std::vector<std::uint32_t> { 1, 6, 11, 16 }));
+    EXPECT_EQ(portStamps, (std::vector<std::uint32_t> { 3, 8, 13, 18 }));
+    EXPECT_EQ(data.digital.words[4], 0x01D00000u);
+    EXPECT_EQ(data.analogue.time, 18u);
+    fw().clock->unsubscribe(timed.get());
+}
+
+TEST_F(FirmwareTest, ASlowerTimedRateSkipsPhaseOneTicks)
+{
+    boot();
+    RecordingOutput timed("timed", 0);
+    fw().clock->subscribe(&timed, 2);
+    tick(30);
+    std::vector<std::uint32_t> times;
+    for (const auto& call : timed.ticks)
+        times.push_back(call.stamp);
+    EXPECT_EQ(times, (std::vector<std::uint32_t> { 1, 11, 21 }));
+    fw().clock->unsubscribe(&timed);
+}
+
+TEST_F(FirmwareTest, ATwentyFirstSubscriberIsRefused)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    std::vector<std::unique_ptr<RecordingOutput>> outputs;
+    for (int i = 0; i < 21; ++i)
+        outputs.push_back(std::make_unique<RecordingOutput>("o", static_cast<std::uint16_t>(i)));
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(clock.subscribe(outputs[i].get(), 5 + i), 0);
+    EXPECT_EQ(clock.subscribe(outputs[20].get(), 1), 130);
+    EXPECT_EQ(clock.timedCount(), 20);
+    EXPECT_EQ(clock.timedMinRate(), 5);
+    for (int i = 0; i < 20; ++i)
+        clock.unsubscribe(outputs[i].get());
+    EXPECT_EQ(clock.timedMinRate(), 0x7FFF);
+}
+
+TEST_F(FirmwareTest, TimedRatesOfZeroCountAsOne)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    RecordingOutput a("a", 0), b("b", 1);
+    clock.subscribe(&a, 0);
+    EXPECT_EQ(clock.timedMinRate(), 1);
+    clock.subscribe(&b, 4);
+    clock.unsubscribe(&a);
+    EXPECT_EQ(clock.timedMinRate(), 4);
+    clock.unsubscribe(&b);
+    EXPECT_EQ(clock.timedMinRate(), 0x7FFF);
+}
+
+TEST_F(FirmwareTest, StepTwiceWithin32MsPresentsOneFrame)
+{
+    boot();
+    ASSERT_EQ(host.framesPresented, 1);
+    tick(32);
+    step();
+    EXPECT_EQ(host.framesPresented, 1) << "32 ms after the last frame is not yet time";
+    tick(1);
+    step();
+    EXPECT_EQ(host.framesPresented, 2);
+    step();
+    tick(10);
+    step();
+    EXPECT_EQ(host.framesPresented, 2);
+    EXPECT_EQ(lastFrameTime(), 33u);
+}
+
+TEST_F(FirmwareTest, AClockThatWentBackForcesAFrame)
+{
+    boot();
+    run(40);
+    const int frames = host.framesPresented;
+    fw().clock->nowMs = 5;
+    step();
+    EXPECT_EQ(host.framesPresented, frames + 1);
+}
+
+TEST_F(FirmwareTest, PageRequestsWaitForTheSplashHoldAndAreHandedOverAfter10Ms)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    ScreenMgr& screens = *fw().screenMgr;
+    clock.splashHold = true;
+    clock.pageRequest = 3;
+    tick(50);
+    EXPECT_EQ(clock.pageRequest, 3);
+    EXPECT_EQ(screens.requestedScreen, 0);
+    clock.splashHold = false;
+    // The next phase 2 latches it; two more hand it over.
+    tick(2);
+    EXPECT_EQ(clock.latchedPage, 3);
+    EXPECT_EQ(clock.pageRequest, 0);
+    tick(5);
+    EXPECT_EQ(screens.requestedScreen, 0);
+    tick(5);
+    EXPECT_EQ(screens.requestedScreen, 3);
+}
+
+TEST_F(FirmwareTest, TimeAdjustments)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    const auto set = [&](int hours, int minutes, int day, int month, int year) {
+        clock.shownTime.hours = static_cast<std::uint8_t>(hours);
+        clock.shownTime.minutes = static_cast<std::uint8_t>(minutes);
+        clock.shownTime.day = static_cast<std::uint8_t>(day);
+        clock.shownTime.month = static_cast<std::uint8_t>(month);
+        clock.shownTime.year = static_cast<std::uint8_t>(year);
+    };
+    set(0, 0, 1, 1, 21);
+    clock.minuteDown();
+    EXPECT_EQ(clock.shownTime.minutes, 59);
+    EXPECT_EQ(clock.shownTime.hours, 0);
+    EXPECT_EQ(clock.lastCountedMinute, 59);
+    set(0, 0, 1, 1, 21);
+    clock.minuteDownCarry();
+    EXPECT_EQ(clock.shownTime.minutes, 59);
+    EXPECT_EQ(clock.shownTime.hours, 23);
+    EXPECT_EQ(host.read(3, 3, 2), (std::vector<std::uint8_t> { 0x59, 0x23 })) << "written to the clock";
+    set(23, 59, 1, 1, 21);
+    clock.minuteUpCarry();
+    EXPECT_EQ(clock.shownTime.minutes, 0);
+    EXPECT_EQ(clock.shownTime.hours, 0);
+    set(23, 10, 1, 1, 21);
+    clock.hourUp();
+    EXPECT_EQ(clock.shownTime.hours, 0);
+    clock.hourDown();
+    EXPECT_EQ(clock.shownTime.hours, 23);
+    set(1, 1, 28, 2, 21);
+    clock.dayUp();
+    EXPECT_EQ(clock.shownTime.day, 1);
+    EXPECT_EQ(clock.shownTime.month, 3);
+    set(1, 1, 28, 2, 20);
+    clock.dayUp();
+    EXPECT_EQ(clock.shownTime.day, 29);
+    set(1, 1, 31, 12, 99);
+    clock.dayUp();
+    EXPECT_EQ(clock.shownTime.year, 0);
+    EXPECT_EQ(clock.shownTime.month, 1);
+    set(1, 1, 1, 1, 0);
+    clock.dayDown();
+    EXPECT_EQ(clock.shownTime.day, 31);
+    EXPECT_EQ(clock.shownTime.month, 12);
+    EXPECT_EQ(clock.shownTime.year, 99);
+    set(1, 1, 1, 3, 24);
+    clock.dayDown();
+    EXPECT_EQ(clock.shownTime.day, 29);
+    clock.shownTime.seconds = 42;
+    clock.zeroSeconds();
+    EXPECT_EQ(clock.shownTime.seconds, 1);
+    EXPECT_EQ(host.read(3, 2, 1)[0], 0x00);
+    EXPECT_FALSE(clock.synchronised);
+}
+
+namespace {
+int fakeMinute = 10;
+void movingTime(TimeValue& time)
+{
+    dstest::fixedLocalTime(time);
+    time.minutes = static_cast<std::uint8_t>(fakeMinute);
+    time.seconds = static_cast<std::uint8_t>(fakeMinute % 60);
+}
+} // namespace
+
+TEST_F(FirmwareTest, UsageMinutesCountWhenTheShownMinuteMovesOnByItself)
+{
+    fakeMinute = 10;
+    setLocalTimeSource(movingTime);
+    boot();
+    SystemClock& clock = *fw().clock;
+    run(5);
+    EXPECT_EQ(framReadU32(FramUsageMinutes), 0u);
+    // The clock's next second: read, aligned, counted.
+    fakeMinute = 11;
+    clock.rtcReadDone = false;
+    clock.synchronised = false;
+    run(5);
+    EXPECT_EQ(clock.shownTime.minutes, 11);
+    EXPECT_EQ(framReadU32(FramUsageMinutes), 1u);
+    // An adjustment moves the minute without counting it.
+    clock.minuteUp();
+    run(5);
+    EXPECT_EQ(framReadU32(FramUsageMinutes), 1u);
+}
+
+} // namespace

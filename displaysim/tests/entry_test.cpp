@@ -1,0 +1,261 @@
+// The plug-in's outer surface: attach and detach, the pin list, pin requests, and the library's
+// exports.
+#include "firmware_fixture.h"
+
+#include "displaysim/plugin.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+using dstest::FirmwareTest;
+using dstest::TestHost;
+using simrunner::PinRequest;
+
+PinRequest ask(simrunner::SimPlugin* plugin, std::uint32_t op, std::uint32_t id, std::uint64_t value = 0,
+    std::uint64_t extra = 0, bool* answered = nullptr)
+{
+    PinRequest request { op, id, value, extra };
+    const bool answer = plugin->pinRequest(&request);
+    if (answered)
+        *answered = answer;
+    return request;
+}
+
+TEST(Entry, InitTwiceGivesTheObjectThenNullAndAgainAfterClose)
+{
+    TestHost first, second;
+    simrunner::SimPlugin* plugin = displaysim::simulatorInit(&first);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(displaysim::simulatorInit(&second), nullptr);
+    displaysim::simulatorClose();
+    EXPECT_EQ(displaysim::simulatorInit(&second), plugin);
+    displaysim::simulatorClose();
+}
+
+TEST(Entry, IdentityTexts)
+{
+    TestHost host;
+    simrunner::SimPlugin* plugin = displaysim::simulatorInit(&host);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_STREQ(plugin->displayFamily(), "Qor Vx");
+    EXPECT_STREQ(plugin->firmwareVersion(), "15x10");
+    EXPECT_STREQ(plugin->shellLibraryName(), "Qor_Vx.shell");
+    EXPECT_EQ(plugin->interfaceVersion(), 1);
+    EXPECT_EQ(plugin->extension(7), 0);
+    displaysim::simulatorClose();
+}
+
+TEST_F(FirmwareTest, PinMapHas23IdsBeforeItsZero)
+{
+    const std::uint32_t* map = plugin->pinMap();
+    EXPECT_EQ(plugin->pinMap(), map);
+    std::vector<std::uint32_t> ids;
+    for (const std::uint32_t* id = map; *id; ++id)
+        ids.push_back(*id);
+    const std::vector<std::uint32_t> expected = { 1, 8, 9, 10, 11, 12, 13, 10000, 10001, 10002, 10003, 10004, 10005,
+        10006, 9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008 };
+    EXPECT_EQ(ids, expected);
+}
+
+TEST_F(FirmwareTest, FlashPartitions)
+{
+    const struct {
+        std::uint32_t id;
+        std::uint64_t offset;
+        std::uint64_t size;
+    } rows[] = {
+        { 10000, 0, 0x10000000 },
+        { 10001, 0, 0x20000 },
+        { 10002, 0x20000, 0x80000 },
+        { 10003, 0x140000, 0x1A00000 },
+        { 10004, 0x1BE0000, 0x1A00000 },
+        { 10005, 0x3680000, 0x100000 },
+        { 10006, 0x3820000, 0xC7E0000 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        bool answered = false;
+        const PinRequest got = ask(plugin, simrunner::PinGet, row.id, 5, 5, &answered);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(got.value, row.offset);
+        EXPECT_EQ(got.extra, row.size);
+        const PinRequest described = ask(plugin, simrunner::PinDescribe, row.id, 5, 5, &answered);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(described.value, 0u);
+        EXPECT_EQ(described.extra, 0u);
+    }
+}
+
+TEST_F(FirmwareTest, SimulatedIntegerInputsAnswerFalseWithZerosEvenAfterASet)
+{
+    bool answered = true;
+    ask(plugin, simrunner::PinSet, 9003, 1234, 0, &answered);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(displaysim::simulatedInputs().integers[3], 1234u);
+    const PinRequest got = ask(plugin, simrunner::PinGet, 9003, 77, 88, &answered);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(got.value, 0u);
+    EXPECT_EQ(got.extra, 0u);
+}
+
+TEST_F(FirmwareTest, SimulatedRealInputsAreStampedWithTheSystemTime)
+{
+    boot();
+    run(25);
+    bool answered = true;
+    ask(plugin, simrunner::PinSet, 9502, 300, 0, &answered);
+    EXPECT_FALSE(answered);
+    std::uint32_t stamp = 0;
+    EXPECT_EQ(displaysim::SimInputSource().real(2, &stamp), 300.0);
+    EXPECT_EQ(stamp, 25u);
+}
+
+TEST_F(FirmwareTest, SwitchInputsByIdWithTheirLevels)
+{
+    const struct {
+        std::uint32_t id;
+        int port;
+        int bit;
+        bool activeLow;
+    } rows[] = {
+        { 1, 0, 24, false },
+        { 2, 4, 19, false },
+        { 3, 4, 20, true },
+        { 10, 4, 20, true },
+        { 4, 4, 21, false },
+        { 9, 4, 21, false },
+        { 5, 4, 22, true },
+        { 11, 4, 22, true },
+        { 6, 4, 23, true },
+        { 12, 4, 23, true },
+        { 7, 4, 24, true },
+        { 13, 4, 24, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        displaysim::resetInputPorts();
+        auto& ports = displaysim::simulatedInputs().ports;
+        const std::uint32_t mask = 1u << row.bit;
+        bool answered = false;
+        const PinRequest described = ask(plugin, simrunner::PinDescribe, row.id, 0, 0, &answered);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(described.value, (std::uint64_t(mask) << 32) | (2u | (std::uint32_t(row.bit) << 16)));
+        // At boot every input is inactive.
+        EXPECT_EQ(ask(plugin, simrunner::PinGet, row.id).value, 0u);
+        const PinRequest set = ask(plugin, simrunner::PinSet, row.id, 1, 0, &answered);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ((ports[static_cast<std::size_t>(row.port)] & mask) != 0, !row.activeLow);
+        EXPECT_EQ(ask(plugin, simrunner::PinGet, row.id).value, 1u);
+        if (row.activeLow) {
+            EXPECT_EQ(set.value, 0u) << "an active-low set answers the bit level";
+        }
+        ask(plugin, simrunner::PinSet, row.id, 0);
+        EXPECT_EQ(ask(plugin, simrunner::PinGet, row.id).value, 0u);
+        EXPECT_FALSE(ask(plugin, 9, row.id, 0, 0, &answered).value);
+        EXPECT_FALSE(answered);
+    }
+}
+
+TEST_F(FirmwareTest, TwoIdsOfOneBitReadTheSame)
+{
+    ask(plugin, simrunner::PinSet, 3, 1);
+    EXPECT_EQ(displaysim::simulatedInputs().ports[4] & (1u << 20), 0u);
+    EXPECT_EQ(ask(plugin, simrunner::PinGet, 3).value, 1u);
+    EXPECT_EQ(ask(plugin, simrunner::PinGet, 10).value, 1u);
+}
+
+TEST_F(FirmwareTest, ButtonPinIsASetOfTheButtonsSwitch)
+{
+    bool answered = false;
+    const auto before = displaysim::simulatedInputs().ports;
+    ask(plugin, simrunner::PinGet, 20001, 2, 1, &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(displaysim::simulatedInputs().ports, before);
+
+    ask(plugin, simrunner::PinDescribe, 20001, 0, 1, &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(ask(plugin, simrunner::PinGet, 11).value, 1u) << "button 0 is switch 11";
+    ask(plugin, simrunner::PinSet, 20001, 1, 0x101, &answered);
+    EXPECT_EQ(ask(plugin, simrunner::PinGet, 10).value, 1u) << "button 1 is switch 10, state in the low byte";
+    ask(plugin, simrunner::PinSet, 20001, 0, 0);
+    EXPECT_EQ(ask(plugin, simrunner::PinGet, 11).value, 0u);
+}
+
+TEST_F(FirmwareTest, FixedAnswers)
+{
+    bool answered = false;
+    PinRequest got = ask(plugin, simrunner::PinGet, 20002, 9, 9, &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(got.value, 800u | (480u << 16));
+    EXPECT_EQ(got.extra, 0u);
+    got = ask(plugin, simrunner::PinGet, 8000, 9, 9, &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(got.value, 2048u);
+    got = ask(plugin, simrunner::PinDescribe, 8000, 9, 9, &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(got.value, 0u);
+    ask(plugin, simrunner::PinSet, 8000, 9, 9, &answered);
+    EXPECT_FALSE(answered);
+    for (std::uint32_t id : { 8001u, 8002u }) {
+        got = ask(plugin, simrunner::PinGet, id, 9, 9, &answered);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(got.value, 0u);
+        EXPECT_EQ(got.extra, 0u);
+    }
+    got = ask(plugin, simrunner::PinGet, 4242, 9, 9, &answered);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(got.value, 9u) << "an unknown id leaves the record untouched";
+}
+
+TEST_F(FirmwareTest, LoggingFlagSelectsTheModelText)
+{
+    bool answered = false;
+    EXPECT_EQ(ask(plugin, simrunner::PinDescribe, 8, 0, 0, &answered).value, 0xFFFFFFFF00000002u);
+    ask(plugin, simrunner::PinSet, 8, 1, 0, &answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(ask(plugin, simrunner::PinGet, 8).value, 1u);
+    boot();
+    ASSERT_EQ(host.framesPresented, 1);
+    EXPECT_EQ(compareWithGolden(frame(), "boot_logger"), "");
+}
+
+// The built library: loaded as the host loads it, exporting the two entries and nothing else.
+TEST(PluginLibrary, ExportsTheTwoEntriesOnly)
+{
+    void* library = dlopen(PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto init = reinterpret_cast<simrunner::SimulatorInitFunction>(dlsym(library, simrunner::kSimulatorInitExport));
+    auto close = reinterpret_cast<simrunner::SimulatorCloseFunction>(dlsym(library, simrunner::kSimulatorCloseExport));
+    ASSERT_NE(init, nullptr);
+    ASSERT_NE(close, nullptr);
+    TestHost host, other;
+    simrunner::SimPlugin* plugin = init(&host);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(init(&other), nullptr);
+    EXPECT_STREQ(plugin->displayFamily(), "Qor Vx");
+    close();
+    EXPECT_EQ(init(&other), plugin);
+    close();
+    dlclose(library);
+
+    std::set<std::string> exported;
+    FILE* pipe = ::popen((std::string("nm -D --defined-only '") + PLUGIN_LIBRARY + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        const auto space = text.find_last_of(' ');
+        std::string name = text.substr(space + 1);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        exported.insert(name);
+    }
+    ::pclose(pipe);
+    EXPECT_EQ(exported, (std::set<std::string> { "SIM_simulator_close", "SIM_simulator_init" }));
+}
+
+} // namespace

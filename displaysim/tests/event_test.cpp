@@ -1,0 +1,243 @@
+// The event manager: splash and first page, button timing, page select, night mode and actions.
+#include "firmware_fixture.h"
+#include "sample_setup.h"
+
+#include "displaysim/event_mgr.h"
+#include "displaysim/leds.h"
+#include "displaysim/screen_mgr.h"
+#include "displaysim/singletons.h"
+#include "displaysim/system_clock.h"
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+
+// Records each event it gets with the button and kind its record stands for.
+class RecordingEvents final : public EventOutput
+{
+public:
+    RecordingEvents()
+        : EventOutput("recorder", 900)
+    {
+    }
+    bool loadValue(std::uint16_t, const void*) override { return false; }
+    bool update() override { return false; }
+    void onEvent(std::int16_t code) override
+    {
+        got.push_back({ code / 10 == 2 ? 5 : 1, code % 10, fw().clock->nowMs });
+    }
+    struct Got
+    {
+        int button;
+        int kind;
+        std::uint32_t at;
+    };
+    std::vector<Got> got;
+};
+
+class EventTest : public FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        boot(dstest::splashAndPageImage(0));
+        run(20);
+        events = fw().eventMgr;
+        ASSERT_NE(events, nullptr);
+        // Action codes that run the output: button 1 and kind k as 10 + k, button 5 as 20 + k.
+        for (int button : { 1, 5 })
+            for (int kind : { 0, 1, 2, 4 }) {
+                const int code = (button == 5 ? 20 : 10) + kind;
+                events->addEvent(&recorder, static_cast<std::uint16_t>(button), static_cast<std::uint16_t>(code),
+                    static_cast<std::uint16_t>(kind), 0);
+            }
+    }
+    void TearDown() override
+    {
+        recorder.releaseInputs();
+        FirmwareTest::TearDown();
+    }
+    void press(std::uint32_t pin, bool down)
+    {
+        simrunner::PinRequest request { simrunner::PinSet, pin, down ? 1u : 0u, 0 };
+        plugin->pinRequest(&request);
+    }
+    std::uint32_t now() const { return fw().clock->nowMs; }
+
+    EventMgr* events = nullptr;
+    RecordingEvents recorder;
+};
+
+TEST_F(EventTest, AShortPressQueuesAShortPressAtItsRelease)
+{
+    press(3, true);
+    run(300);
+    EXPECT_TRUE(recorder.got.empty());
+    press(3, false);
+    const std::uint32_t released = now();
+    run(20);
+    ASSERT_EQ(recorder.got.size(), 1u);
+    EXPECT_EQ(recorder.got[0].button, 1);
+    EXPECT_EQ(recorder.got[0].kind, PressShort);
+    EXPECT_LE(recorder.got[0].at - released, 12u);
+}
+
+TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
+{
+    press(5, true);
+    const std::uint32_t pressed = now();
+    run(3200);
+    press(5, false);
+    run(20);
+    std::vector<std::uint32_t> repeats;
+    int held = 0, longHeld = 0, shortPresses = 0;
+    std::uint32_t heldAt = 0, longAt = 0;
+    for (const auto& e : recorder.got) {
+        EXPECT_EQ(e.button, 5);
+        const std::uint32_t since = e.at - pressed;
+        if (e.kind == PressRepeat)
+            repeats.push_back(since);
+        else if (e.kind == PressHeld)
+            ++held, heldAt = since;
+        else if (e.kind == PressLong)
+            ++longHeld, longAt = since;
+        else
+            ++shortPresses;
+    }
+    EXPECT_EQ(held, 1);
+    EXPECT_NEAR(heldAt, 1500.0, 12.0);
+    EXPECT_EQ(longHeld, 1);
+    EXPECT_NEAR(longAt, 3000.0, 12.0);
+    EXPECT_EQ(shortPresses, 0) << "a long press is no short press";
+    ASSERT_GE(repeats.size(), 8u);
+    EXPECT_GE(repeats.front(), 1249u);
+    EXPECT_LE(repeats.front(), 1262u);
+}
+
+TEST_F(EventTest, AReleaseJustAfterASecondStillCountsAsAShortPress)
+{
+    press(3, true);
+    run(1100);
+    press(3, false);
+    run(20);
+    ASSERT_FALSE(recorder.got.empty());
+    EXPECT_EQ(recorder.got.back().kind, PressShort);
+}
+
+TEST_F(EventTest, AFullRingDropsFurtherEvents)
+{
+    EventMgr own("own", 1);
+    for (int i = 0; i < 30; ++i)
+        own.enqueue(1, static_cast<std::uint16_t>(i));
+    EXPECT_EQ(own.queueCount(), 25);
+    EXPECT_EQ(own.queued(24).second, 24);
+}
+
+TEST_F(EventTest, PageSelect)
+{
+    const struct {
+        double value;
+        int page;
+    } rows[] = { { 2.7, 2 }, { 0.5, 2 }, { 4.5, 2 }, { 1.0, 1 }, { 4.0, 4 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        fw().clock->pageRequest = 0;
+        events->onInputValue(row.value, 0, 4);
+        EXPECT_EQ(events->pageSelectPage(), row.page);
+    }
+    fw().clock->pageRequest = 0;
+    events->onInputValue(4.2, 0, 4);
+    EXPECT_EQ(fw().clock->pageRequest, 0) << "the same page again requests nothing";
+}
+
+TEST_F(EventTest, GoToPageFromPageSevenKeepsTheReturnPage)
+{
+    events->addPageEvent(1, 6, PressShort, 0, 3);
+    fw().clock->latchedPage = 7;
+    events->enqueue(1, PressShort);
+    events->update();
+    EXPECT_EQ(fw().clock->pageRequest, 3);
+    EXPECT_EQ(events->returnPage(), -1);
+    fw().clock->latchedPage = 2;
+    events->enqueue(1, PressShort);
+    events->update();
+    EXPECT_EQ(events->returnPage(), 2);
+}
+
+TEST_F(EventTest, ReturnToThePreviousPage)
+{
+    events->addPageEvent(1, 6, PressShort, 0, 3);
+    events->addPageEvent(5, 29, PressShort, 0, 0);
+    fw().clock->latchedPage = 2;
+    events->enqueue(1, PressShort);
+    events->update();
+    fw().clock->latchedPage = 3;
+    events->enqueue(5, PressShort);
+    events->update();
+    EXPECT_EQ(fw().clock->pageRequest, 2);
+}
+
+TEST_F(EventTest, NightModeFromThePortAndFromAnInput)
+{
+    host.brightness.clear();
+    press(4, true);
+    run(10);
+    EXPECT_EQ(host.brightness, std::vector<double> { 40.0 });
+    EXPECT_EQ(fw().leds->brightness(), 40);
+    press(4, false);
+    run(10);
+    EXPECT_EQ(host.brightness.back(), 100.0);
+    events->onInputValue(1.0, 0, 3);
+    EXPECT_EQ(host.brightness.back(), 40.0);
+    EXPECT_EQ(events->nightInput(), 1);
+    host.brightness.clear();
+    press(4, true);
+    run(10);
+    EXPECT_TRUE(host.brightness.empty()) << "with a night-mode input the port bit is not followed";
+}
+
+TEST_F(EventTest, RemovingAScreensEventsKeepsTheOthers)
+{
+    events->addPageEvent(1, 6, PressShort, 2, 3);
+    events->addPageEvent(1, 6, PressShort, 3, 4);
+    const std::size_t before = events->events().size();
+    events->removeScreenEvents(2);
+    EXPECT_EQ(events->events().size(), before - 1);
+    EXPECT_EQ(events->events().back().screen == 2, false);
+}
+
+class SplashTest : public FirmwareTest
+{
+};
+
+TEST_F(SplashTest, TheSplashPageStaysForItsTimeThenTheFirstPageIsRequested)
+{
+    boot(dstest::splashAndPageImage(3000));
+    SystemClock& clock = *fw().clock;
+    ScreenMgr& screens = *fw().screenMgr;
+    run(1);
+    EXPECT_EQ(screens.currentScreen(), 253);
+    while (clock.nowMs < 3000) {
+        run(1);
+        ASSERT_EQ(clock.pageRequest, 0) << clock.nowMs;
+        ASSERT_EQ(screens.currentScreen(), 253);
+    }
+    run(1);
+    EXPECT_EQ(clock.nowMs, 3001u);
+    EXPECT_EQ(clock.pageRequest, 1);
+    EXPECT_TRUE(fw().eventMgr->startupDone());
+    run(15);
+    EXPECT_EQ(screens.currentScreen(), 1);
+}
+
+TEST_F(SplashTest, WithoutASplashTheFirstPassRequestsTheFirstPage)
+{
+    boot(dstest::splashAndPageImage(0));
+    EXPECT_EQ(fw().clock->pageRequest, 0);
+    run(1);
+    EXPECT_EQ(fw().clock->pageRequest, 1);
+}
+
+} // namespace

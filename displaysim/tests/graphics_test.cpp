@@ -1,0 +1,357 @@
+// The drawing layer: colours, dirty rectangles, run-length images, copies, primitives, fonts,
+// retained shapes and frame composition.
+#include "firmware_fixture.h"
+#include "image_writer.h"
+#include "test_font.h"
+
+#include "displaysim/gauge.h"
+#include "displaysim/graphics.h"
+
+#include <stdexcept>
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+
+class GraphicsTest : public FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        gfxInitSurface();
+        gfxFillScreen(0);
+        clearLists();
+    }
+    static void clearLists()
+    {
+        gfxClearList(const_cast<DirtyList&>(gfxDirtyList(0)));
+        gfxClearList(const_cast<DirtyList&>(gfxDirtyList(1)));
+    }
+    static std::uint16_t at(int x, int y, int layer = 0) { return gfxLayer(layer)[y * kDisplayWidth + x]; }
+    static std::vector<DirtyRect> rects(int list)
+    {
+        const DirtyList& l = gfxDirtyList(list);
+        return { l.rects, l.rects + l.count };
+    }
+    /// Composes both output buffers, so that the last frame holds everything drawn.
+    void present()
+    {
+        gfxComposeFrame();
+        gfxComposeFrame();
+    }
+};
+
+TEST_F(GraphicsTest, ColourForms)
+{
+    EXPECT_EQ(rgb888To565(0xFF0000), 0xF800);
+    EXPECT_EQ(rgb888To565(0x00FF00), 0x07E0);
+    EXPECT_EQ(rgb888To565(0x0000FF), 0x001F);
+    EXPECT_EQ(rgb888To565(0x123456), ((0x12 >> 3) << 11) | ((0x34 >> 2) << 5) | (0x56 >> 3));
+    EXPECT_EQ(rgb565To888(0xF800), 0xFF0000u);
+    EXPECT_EQ(rgb565To888(0x07E0), 0x00FF00u);
+    EXPECT_EQ(rgb565To888(0x8410), 0x848284u);
+    EXPECT_EQ(swapRedBlue(0x123456), 0x563412u);
+    EXPECT_EQ(presentPixel(0xFFFF), 0xFFFFFFFFu);
+    EXPECT_EQ(presentPixel(0x0000), 0xFF000000u);
+    EXPECT_EQ(presentPixel(0x001F), 0xFF0000FFu);
+    EXPECT_EQ(presentPixel(0x0400), 0xFF008200u) << "green 32: (32 x 259 + 33) >> 6";
+}
+
+TEST_F(GraphicsTest, AHundredthDirtyRectangleCollapsesTheListToTheFullDisplay)
+{
+    for (int i = 0; i < 99; ++i)
+        gfxInvalidate(i * 8, 0, i * 8 + 4, 4);
+    ASSERT_EQ(gfxDirtyList(0).count, 99);
+    gfxInvalidate(0, 100, 10, 110);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 0, 0, 800, 480 } }));
+    EXPECT_EQ(rects(1), (std::vector<DirtyRect> { { 0, 0, 800, 480 } }));
+}
+
+TEST_F(GraphicsTest, DirtyRectanglesMerge)
+{
+    gfxInvalidate(10, 10, 20, 20);
+    gfxInvalidate(12, 12, 20, 20);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 10, 10, 20, 20 } })) << "inside a listed one";
+    gfxInvalidate(100, 100, 110, 110);
+    gfxInvalidate(200, 100, 210, 110);
+    gfxInvalidate(300, 300, 310, 310);
+    gfxInvalidate(90, 90, 250, 120);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 10, 10, 20, 20 }, { 90, 90, 250, 120 }, { 300, 300, 310, 310 } }));
+    gfxInvalidate(0, 0, 400, 400);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 0, 0, 400, 400 } })) << "one rectangle covering three";
+}
+
+TEST_F(GraphicsTest, InvalidatedRectanglesAreClampedAndReversedOnesIgnored)
+{
+    gfxInvalidate(-5, -5, 900, 600);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 0, 0, 800, 480 } }));
+    clearLists();
+    gfxInvalidate(20, 20, 10, 30);
+    EXPECT_TRUE(rects(0).empty());
+    gfxInvalidate(20, 20, 20, 20);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 20, 20, 20, 20 } })) << "equal edges are kept";
+}
+
+TEST_F(GraphicsTest, RunLengthImages)
+{
+    const struct {
+        const char* name;
+        std::string encoded;
+        std::uint32_t decodedLength;
+        std::string expected;
+    } rows[] = {
+        { "a pair and its count", "\x41\x41\x03", 4, "AAAA" },
+        { "single bytes", "abc", 3, "abc" },
+        { "mixed", std::string("x\x05\x05\x00y", 5), 3, std::string("x\x05y", 3) },
+        { "never beyond the decoded length", "\x41\x41\xFF", 3, "AAA" },
+        { "a pair at the end", "zz", 2, "zz" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string form = dstest::le32(row.decodedLength)
+            + dstest::le32(static_cast<std::uint32_t>(row.encoded.size() + 8)) + row.encoded;
+        std::vector<std::uint8_t> decoded;
+        ASSERT_TRUE(decodeRunLength(reinterpret_cast<const std::uint8_t*>(form.data()),
+            static_cast<std::uint32_t>(form.size()), decoded));
+        EXPECT_EQ(std::string(decoded.begin(), decoded.end()), row.expected);
+    }
+    std::vector<std::uint8_t> decoded;
+    const std::string tooLong = dstest::le32(4) + dstest::le32(40) + "ab";
+    EXPECT_FALSE(decodeRunLength(reinterpret_cast<const std::uint8_t*>(tooLong.data()), 10, decoded));
+    const std::string huge = dstest::le32(0x2000000) + dstest::le32(9) + "a";
+    EXPECT_FALSE(decodeRunLength(reinterpret_cast<const std::uint8_t*>(huge.data()), 9, decoded));
+}
+
+TEST_F(GraphicsTest, CopyingAWideBlockRightOverItselfThrows)
+{
+    EXPECT_THROW(gfxCopyRows(0, 0, 10, 0, 900, 4), std::logic_error);
+    try {
+        gfxCopyRows(0, 0, 10, 0, 900, 4);
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Graphics row overrun");
+    }
+    EXPECT_NO_THROW(gfxCopyRows(0, 0, 0, 10, 900, 4)) << "not to the right";
+}
+
+TEST_F(GraphicsTest, OverlappingCopiesKeepTheSource)
+{
+    for (int x = 0; x < 20; ++x)
+        gfxPutPixel(x, 5, static_cast<std::uint32_t>(x) << 3);
+    const std::vector<std::uint16_t> row(gfxLayer(0) + 5 * 800, gfxLayer(0) + 5 * 800 + 20);
+    gfxCopyRows(0, 5, 3, 5, 20, 1);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(at(x + 3, 5), row[static_cast<std::size_t>(x)]) << x;
+    gfxFillScreen(0);
+    for (int y = 0; y < 10; ++y)
+        gfxPutPixel(0, y, 0xFF0000 | static_cast<std::uint32_t>(y));
+    const std::uint16_t top = at(0, 0), bottom = at(0, 9);
+    gfxCopyRows(0, 0, 0, 4, 1, 10);
+    EXPECT_EQ(at(0, 4), top);
+    EXPECT_EQ(at(0, 13), bottom);
+}
+
+TEST_F(GraphicsTest, APolygonWithAHorizontalTopEdgeFillsItsTopRow)
+{
+    const Point square[4] = { { 10, 10 }, { 20, 10 }, { 20, 20 }, { 10, 20 } };
+    gfxPolygon(4, square, 0xFFFFFF, 1, 0xFFFFFF, false);
+    for (int x = 10; x <= 20; ++x)
+        EXPECT_EQ(at(x, 10), 0xFFFF) << x;
+    EXPECT_EQ(at(15, 15), 0xFFFF);
+    EXPECT_EQ(at(9, 10), 0);
+    EXPECT_EQ(at(21, 15), 0);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 10, 10, 21, 21 } }));
+}
+
+TEST_F(GraphicsTest, ARectangleFillsItsInsideAndDrawsItsSides)
+{
+    gfxRect(10, 10, 20, 15, 0xFF0000, 1, 0x0000FF);
+    EXPECT_EQ(at(10, 10), 0xF800);
+    EXPECT_EQ(at(20, 15), 0xF800);
+    EXPECT_EQ(at(15, 12), 0x001F);
+    EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 10, 10, 21, 16 } }));
+}
+
+TEST_F(GraphicsTest, LinesAreContinuousAndXorTwiceRestores)
+{
+    gfxLine(5, 5, 50, 17, 0xFFFFFF, 0);
+    // Every row between the ends has at least one lit pixel.
+    for (int y = 5; y <= 17; ++y) {
+        int lit = 0;
+        for (int x = 5; x <= 50; ++x)
+            lit += at(x, y) != 0;
+        EXPECT_GT(lit, 0) << y;
+    }
+    EXPECT_EQ(at(5, 5), 0xFFFF);
+    EXPECT_EQ(at(50, 17), 0xFFFF);
+    gfxFillScreen(0x102030);
+    const std::vector<std::uint16_t> before(gfxLayer(0), gfxLayer(0) + 800 * 480);
+    gfxLine(100, 300, 40, 200, 0x00FF00, 1);
+    gfxLine(100, 300, 40, 200, 0x00FF00, 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), gfxLayer(0)));
+}
+
+TEST_F(GraphicsTest, TheBuiltInFontDrawsQuestionMarksForOtherCodes)
+{
+    EXPECT_EQ(builtinGlyph(10), builtinGlyph('?'));
+    EXPECT_EQ(builtinGlyph(126), builtinGlyph('?'));
+    EXPECT_NE(builtinGlyph('A'), builtinGlyph('?'));
+    const char text[] = { 'A', 10, 0 };
+    gfxText8x14(text, 100, 50, 0xFFFFFF);
+    for (int glyph = 0; glyph < 2; ++glyph) {
+        const std::uint8_t* rows = builtinGlyph(glyph == 0 ? 'A' : '?');
+        for (int r = 0; r < 14; ++r)
+            for (int c = 0; c < 8; ++c)
+                EXPECT_EQ(at(100 + 8 * glyph + c, 50 + r) != 0, ((rows[r] >> (7 - c)) & 1) != 0)
+                    << glyph << " " << r << " " << c;
+    }
+    // Every printable glyph has ink, the space none.
+    for (int code = 33; code <= 125; ++code) {
+        int ink = 0;
+        for (int r = 0; r < 14; ++r)
+            ink += builtinGlyph(static_cast<unsigned char>(code))[r];
+        EXPECT_GT(ink, 0) << code;
+    }
+    for (int r = 0; r < 14; ++r)
+        EXPECT_EQ(builtinGlyph(' ')[r], 0);
+}
+
+TEST_F(GraphicsTest, CentredTextStartsAtHalfTheWidthLessFourPixelsPerCharacter)
+{
+    gfxTextCentred8x14("II", 100, 0xFFFFFF);
+    int left = 800;
+    for (int x = 0; x < 800; ++x)
+        for (int y = 100; y < 114; ++y)
+            if (at(x, y))
+                left = std::min(left, x);
+    const std::uint8_t* rows = builtinGlyph('I');
+    int firstColumn = 8;
+    for (int r = 0; r < 14; ++r)
+        for (int c = 0; c < 8; ++c)
+            if ((rows[r] >> (7 - c)) & 1)
+                firstColumn = std::min(firstColumn, c);
+    EXPECT_EQ(left, 392 + firstColumn);
+}
+
+TEST_F(GraphicsTest, BitmapFontMetricsAndGlyphs)
+{
+    const std::vector<std::uint8_t> bytes = dstest::testFontBytes();
+    BitmapFont font;
+    const BitmapFont* view = BitmapFont::make(bytes, font);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(fontLineHeight(view), 16);
+    EXPECT_EQ(fontCharWidth('A', view), 16);
+    EXPECT_EQ(fontTextWidth("abc", view), 48);
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 1);
+    BitmapFont other;
+    EXPECT_EQ(BitmapFont::make(cut, other), nullptr) << "a sheet that does not fit";
+
+    // Code 10 draws glyph 0; a glyph is drawn from x + A.
+    const char ten[] = { 10, 0 };
+    fontDrawText(ten, 0, 100, 100, 0xFFFFFF, view);
+    EXPECT_NE(at(103, 115), 0) << "glyph 0 has two rows at the bottom of its cell";
+    EXPECT_EQ(at(103, 113), 0);
+    EXPECT_EQ(at(102, 115), 0) << "column 2 of the cell is its first lit one, drawn at 100 + 1 + 2";
+    gfxFillScreen(0);
+    fontDrawText("!", 2, 200, 100, 0xFFFFFF, view);
+    EXPECT_NE(at(200 - 16 + 3, 115), 0) << "right aligned: the text ends at x";
+}
+
+TEST_F(GraphicsTest, UpdateTextChangesOnlyWhatChanged)
+{
+    const std::vector<std::uint8_t> bytes = dstest::testFontBytes();
+    BitmapFont font;
+    const BitmapFont* view = BitmapFont::make(bytes, font);
+    gfxFillScreen(0x000040);
+    gfxSaveBackground();
+    Gauge::updateText(0, view, 100, 100, 0xFFFFFF, "12", "");
+    const std::vector<std::uint16_t> drawn12(gfxLayer(0), gfxLayer(0) + 800 * 480);
+    clearLists();
+    Gauge::updateText(0, view, 100, 100, 0xFFFFFF, "13", "12");
+    // Only the second character's cell was touched.
+    for (const DirtyRect& r : rects(0))
+        EXPECT_GE(r.left, 116);
+    gfxFillScreen(0x000040);
+    Gauge::updateText(0, view, 100, 100, 0xFFFFFF, "13", "");
+    const std::vector<std::uint16_t> fresh13(gfxLayer(0), gfxLayer(0) + 800 * 480);
+    gfxFillScreen(0x000040);
+    Gauge::updateText(0, view, 100, 100, 0xFFFFFF, "12", "");
+    Gauge::updateText(0, view, 100, 100, 0xFFFFFF, "13", "12");
+    EXPECT_TRUE(std::equal(fresh13.begin(), fresh13.end(), gfxLayer(0)));
+    // To an empty text: everything erased back to the background.
+    Gauge::updateText(0, view, 100, 100, 0xFFFFFF, "", "13");
+    for (int x = 100; x < 140; ++x)
+        for (int y = 100; y < 116; ++y)
+            ASSERT_EQ(at(x, y), rgb888To565(0x000040)) << x << "," << y;
+    // Centred texts of different widths are redrawn whole, right-aligned ones end at x.
+    Gauge::updateText(1, view, 400, 200, 0xFFFFFF, "abc", "");
+    Gauge::updateText(1, view, 400, 200, 0xFFFFFF, "ab", "abc");
+    std::vector<std::uint16_t> centred(gfxLayer(0), gfxLayer(0) + 800 * 480);
+    gfxFillScreen(0x000040);
+    Gauge::updateText(1, view, 400, 200, 0xFFFFFF, "ab", "");
+    EXPECT_TRUE(std::equal(centred.begin(), centred.end(), gfxLayer(0)));
+    gfxFillScreen(0x000040);
+    Gauge::updateText(2, view, 600, 300, 0xFFFFFF, "42", "");
+    Gauge::updateText(2, view, 600, 300, 0xFFFFFF, "142", "42");
+    std::vector<std::uint16_t> right(gfxLayer(0), gfxLayer(0) + 800 * 480);
+    gfxFillScreen(0x000040);
+    Gauge::updateText(2, view, 600, 300, 0xFFFFFF, "142", "");
+    EXPECT_TRUE(std::equal(right.begin(), right.end(), gfxLayer(0)));
+}
+
+TEST_F(GraphicsTest, ComposedFramesCarryTheDirtyAreasAndTheRetainedShapes)
+{
+    gfxRect(100, 100, 200, 150, 0xFFFFFF, 1, 0x204080);
+    int line = -1;
+    shapeSetLine(line, 300, 300, 500, 350, 0xFF0000, 3, false);
+    ASSERT_EQ(line, 0);
+    present();
+    ASSERT_EQ(host.framesPresented, 2);
+    EXPECT_EQ(host.lastFrame[120 * 800 + 150], presentPixel(rgb888To565(0x204080)));
+    EXPECT_EQ(host.lastFrame[300 * 800 + 300], 0xFFFF0000u) << "the line is drawn over the frame";
+    EXPECT_EQ(at(300, 300), 0) << "but never into the drawing layer";
+    shapeFreeLine(line);
+    present();
+    EXPECT_EQ(host.lastFrame[300 * 800 + 300], 0xFF000000u) << "a freed line is gone from both buffers";
+}
+
+TEST_F(GraphicsTest, AFullShapeTableLeavesTheHandleUnset)
+{
+    std::vector<int> handles(kRetainedSlots, -1);
+    for (int& handle : handles)
+        shapeSetCircle(handle, 10, 10, 3, 3, 0xFFFFFF, true);
+    int extra = -1;
+    shapeSetCircle(extra, 10, 10, 3, 3, 0xFFFFFF, true);
+    EXPECT_EQ(extra, -1);
+    const Point points[6] = {};
+    int polygon = -1;
+    EXPECT_FALSE(shapeSetPolygon(polygon, 6, points, 0, 0, true));
+    EXPECT_EQ(polygon, -1);
+    EXPECT_EQ(shapeNewPolygonHandle(), 0);
+}
+
+TEST_F(GraphicsTest, PrimitivesPicture)
+{
+    gfxFillScreen(0x101828);
+    gfxRect(20, 20, 220, 140, 0xFFFFFF, 1, 0x2060C0);
+    gfxCircle(330, 80, 55, 0xFFFF00, false);
+    gfxFilledCircle(470, 80, 55, 0x30C030, false);
+    gfxEllipse(640, 80, 120, 45, 0xFF8000, false);
+    gfxFilledEllipse(130, 260, 100, 60, 0xFFFFFF, 0xC02020);
+    const Point pentagon[5] = { { 330, 190 }, { 410, 245 }, { 380, 330 }, { 280, 330 }, { 250, 245 } };
+    gfxPolygon(5, pentagon, 0xFFFFFF, 1, 0x8040C0, false);
+    const Point arrow[4] = { { 480, 200 }, { 760, 260 }, { 480, 320 }, { 540, 260 } };
+    gfxPolygon(4, arrow, 0x40E0E0, 0, 0, false);
+    for (int i = 0; i < 8; ++i)
+        gfxLine(40 + i * 30, 360, 40 + i * 45, 460, 0xE0E0E0, 0);
+    gfxDrawLine({ 420, 380, 760, 450, 0xF0C000, 0, 7 });
+    gfxDrawLine({ 420, 460, 760, 460, 0x00C0FF, 0, 5 });
+    gfxDrawLine({ 780, 360, 780, 470, 0x00C0FF, 0, 5 });
+    gfxText8x14("Drawing primitives 0123456789 !#%&*+-/:;<=>?@[]^_{|}", 16, 340, 0xFFFFFF);
+    gfxText8x14("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ", 16, 160, 0xFFFFFF);
+    present();
+    EXPECT_EQ(compareWithGolden(frame(), "primitives"), "");
+}
+
+} // namespace

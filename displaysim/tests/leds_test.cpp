@@ -1,0 +1,110 @@
+// Indicator LEDs (levels, brightness, blink) and the backlight.
+#include "firmware_fixture.h"
+
+#include "displaysim/leds.h"
+#include "displaysim/store.h"
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+
+class LedTest : public FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        persistentMemoryStartup();
+    }
+};
+
+TEST_F(LedTest, LevelsFollowBrightnessAndEachLedsMaximum)
+{
+    LedBank leds;
+    ASSERT_EQ(host.ledColours.size(), 9u);
+    EXPECT_EQ(host.ledColours[0], 0x00FF00u);
+    EXPECT_EQ(host.ledColours[4], 0x0000FFu);
+    leds.setBrightness(100);
+    leds.setLed(0, true);
+    leds.setLed(8, true);
+    leds.apply();
+    EXPECT_DOUBLE_EQ(host.ledLevels[0], (255 - 176) / 255.0);
+    EXPECT_DOUBLE_EQ(host.ledLevels[8], (255 - 160) / 255.0);
+    EXPECT_EQ(host.ledLevels[1], 0.0);
+    leds.setBrightness(50);
+    leds.apply();
+    EXPECT_DOUBLE_EQ(host.ledLevels[0], (255 - (50 * 173 / 100 + 3)) / 255.0);
+    leds.setBrightness(0);
+    leds.apply();
+    for (double level : host.ledLevels)
+        EXPECT_EQ(level, 0.0);
+    leds.setBrightness(250);
+    EXPECT_EQ(leds.brightness(), 100);
+}
+
+TEST_F(LedTest, NothingIsSentWhenNothingChanged)
+{
+    LedBank leds;
+    const std::size_t calls = host.ledLevelCalls.size();
+    leds.apply();
+    EXPECT_EQ(host.ledLevelCalls.size(), calls);
+    leds.shiftLightsOn();
+    leds.apply();
+    EXPECT_EQ(host.ledLevelCalls.size(), calls + 9);
+}
+
+TEST_F(LedTest, ABlinkOfKindTwoFlashesLedEightThreeTimes)
+{
+    LedBank leds;
+    leds.setBrightness(100);
+    leds.setLed(7, true);
+    leds.apply();
+    leds.startBlink(2, 1000);
+    int flashes = 0;
+    bool was = false;
+    for (std::uint32_t t = 1000; t < 1950; t += 5) {
+        leds.updateBlink(t);
+        if (t < 1900) {
+            EXPECT_FALSE(leds.isOn(7)) << t;
+        }
+        const bool on = leds.isOn(8);
+        flashes += on && !was;
+        was = on;
+    }
+    EXPECT_EQ(flashes, 3);
+    EXPECT_FALSE(leds.blinking());
+    EXPECT_TRUE(leds.isOn(7)) << "back to its saved state";
+    EXPECT_FALSE(leds.isOn(8));
+}
+
+TEST_F(LedTest, SwitchingLedEightOnDuringABlinkShowsAfterIt)
+{
+    LedBank leds;
+    leds.startBlink(0, 0);
+    leds.updateBlink(160);
+    leds.setLed(8, true);
+    EXPECT_FALSE(leds.isOn(8));
+    leds.updateBlink(950);
+    EXPECT_TRUE(leds.isOn(8));
+}
+
+TEST_F(LedTest, TheBacklightKeepsItsLevelInTheStore)
+{
+    {
+        Backlight backlight;
+        EXPECT_EQ(host.brightness.back(), 100.0) << "an invalid store gives 100";
+        backlight.setBrightness(55.7);
+        EXPECT_EQ(framReadU32(FramBacklight), 55u);
+        EXPECT_EQ(host.brightness.back(), 55.7);
+        backlight.setBrightness(-3);
+        EXPECT_EQ(framReadU32(FramBacklight), 0u);
+    }
+    framSetValid(1);
+    framWriteU32(FramBacklight, 150);
+    Backlight again;
+    EXPECT_EQ(host.brightness.back(), 150.0) << "the stored value as it stands";
+    EXPECT_EQ(framReadU32(FramBacklight), 100u) << "written back clamped";
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The text message history: loading from the non-volatile store, its limits and clearing.
+#include "firmware_fixture.h"
+
+#include "displaysim/message_history.h"
+#include "displaysim/singletons.h"
+#include "displaysim/store.h"
+#include "displaysim/system_clock.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+
+class MessageHistoryTest : public FirmwareTest
+{
+protected:
+    MessageHistory& history() { return *fw().clock->messageHistory(); }
+    /// Writes messages into the message area and marks the store valid.
+    void store(const std::vector<std::pair<std::uint8_t, std::string>>& messages, std::uint32_t count)
+    {
+        std::uint32_t at = framLayout().historyStart;
+        framWriteU32(at, count);
+        at += 4;
+        for (const auto& [kind, text] : messages) {
+            framWriteByte(at++, kind);
+            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+            for (char c : text)
+                framWriteByte(at++, static_cast<std::uint8_t>(c));
+        }
+        framSetValid(1);
+    }
+    std::string text(int i)
+    {
+        char buffer[MessageHistory::kMaxText + 1];
+        std::uint16_t kind = 0;
+        return history().get(i, buffer, kind, false) ? buffer : "<none>";
+    }
+};
+
+TEST_F(MessageHistoryTest, AStoreOf120MessagesLoadsTheFirst100)
+{
+    boot();
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 120; ++i)
+        messages.push_back({ static_cast<std::uint8_t>(i % 8), "Message " + std::to_string(i) });
+    store(messages, 120);
+    boot();
+    ASSERT_NE(fw().clock->messageHistory(), nullptr);
+    EXPECT_EQ(history().count(false), 100);
+    EXPECT_EQ(history().count(true), 0) << "the ordered view holds nothing";
+    EXPECT_EQ(text(0), "Message 0");
+    EXPECT_EQ(text(99), "Message 99");
+    EXPECT_EQ(text(100), "<none>");
+    char buffer[MessageHistory::kMaxText + 1];
+    std::uint16_t kind = 0;
+    EXPECT_TRUE(history().get(13, buffer, kind, false));
+    EXPECT_EQ(kind, 5);
+    EXPECT_FALSE(history().get(0, buffer, kind, true));
+}
+
+TEST_F(MessageHistoryTest, AClearTakesEffectAtTheNextPass)
+{
+    boot();
+    store({ { 1, "Pit now" }, { 2, "Box box" } }, 2);
+    boot();
+    ASSERT_EQ(history().count(false), 2);
+    history().requestClear();
+    EXPECT_EQ(history().count(false), 2);
+    step();
+    EXPECT_EQ(history().count(false), 0);
+    EXPECT_EQ(text(0), "<none>");
+    EXPECT_EQ(framReadU32(framLayout().historyStart), 0u);
+    boot();
+    EXPECT_EQ(history().count(false), 0);
+}
+
+TEST_F(MessageHistoryTest, AnInvalidStoreStartsEmpty)
+{
+    boot();
+    store({ { 1, "Old" } }, 1);
+    framSetValid(0);
+    boot();
+    EXPECT_EQ(history().count(false), 0);
+    EXPECT_EQ(framReadU32(framLayout().historyStart), 0u);
+}
+
+TEST_F(MessageHistoryTest, OverlongTextsAreEmptyAndTheAreaIsNotLeft)
+{
+    host.useSmallFram();
+    boot();
+    ASSERT_EQ(framLayout().historyStart, 544u);
+    // 81 characters are too many; the third message would reach past the area (544 .. 670).
+    std::vector<std::pair<std::uint8_t, std::string>> messages { { 1, std::string(81, 'x') }, { 2, "After" } };
+    store(messages, 40);
+    framWriteByte(544 + 4 + 83 + 7, 3);
+    framWriteByte(544 + 4 + 83 + 7 + 1, 50);
+    boot();
+    EXPECT_EQ(history().count(false), 2) << "the count promises more than the area holds";
+    EXPECT_EQ(text(0), "");
+    EXPECT_EQ(text(1), "After");
+}
+
+} // namespace

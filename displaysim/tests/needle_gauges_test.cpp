@@ -1,0 +1,212 @@
+// Round tachometer and picture needle gauge: scale tick angles, needle angles and quantisation, the
+// one-pixel needle taken away when it moves, the wide needle as a retained shape, the picture
+// needle's sweep and direction, and a golden frame.
+#include "gauge_fixture.h"
+
+#include "displaysim/graphics.h"
+#include "displaysim/needle_gauges.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace displaysim;
+using dstest::gauge;
+using dstest::GaugeTest;
+using dstest::TagList;
+
+constexpr std::uint16_t kRing = 0xFFFF;
+constexpr std::uint16_t kFace = 0x2104;
+constexpr std::uint16_t kNeedle = 0xF800;
+constexpr std::uint16_t kLabel = 0xFFE0;
+constexpr std::uint16_t kKey = 0xF81F;
+constexpr double kDegree = 0.01746031746031746;
+
+TagList roundTacho(int x, int y, int diameter, double maximum, double step, bool labelled = false, std::uint32_t font = 0)
+{
+    TagList t;
+    t.u16(1022, static_cast<std::uint16_t>(x))
+        .u16(1044, static_cast<std::uint16_t>(diameter))
+        .u16(1023, static_cast<std::uint16_t>(y))
+        .f64(1005, 0)
+        .f64(1006, maximum)
+        .f64(1035, step)
+        .u16(1043, kLabel)
+        .u16(1032, kRing)
+        .u16(1033, kFace)
+        .u16(1034, kNeedle);
+    if (labelled)
+        t.u32(10012, font).u32(1075, 1000);
+    return t;
+}
+
+TagList pictureNeedle(int startAngle, int endAngle, double minimum, double maximum, int width)
+{
+    return TagList()
+        .u16(1022, 100)
+        .u16(1023, 100)
+        .u16(1020, 160)
+        .u16(1021, 160)
+        .u16(8010, 80)
+        .u16(8011, 80)
+        .u16(8012, 10)
+        .u16(1044, 70)
+        .u16(8013, static_cast<std::uint16_t>(startAngle))
+        .u16(8014, static_cast<std::uint16_t>(endAngle))
+        .f64(1005, minimum)
+        .f64(1006, maximum)
+        .u16(8022, static_cast<std::uint16_t>(width))
+        .u16(1032, kNeedle)
+        .u16(1033, kKey)
+        .u8(6085, 1);
+}
+
+// A round dial picture: a face with a ring, the corners in the key colour.
+std::vector<std::uint16_t> dialPicture(int size)
+{
+    std::vector<std::uint16_t> pixels(std::size_t(size) * size, kKey);
+    const double c = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double r = std::hypot(x - c, y - c);
+            if (r <= c - 4)
+                pixels[std::size_t(y) * size + x] = static_cast<std::uint16_t>(0x0010 + (int(r) / 8 % 2) * 0x0100);
+            else if (r <= c)
+                pixels[std::size_t(y) * size + x] = 0xC618;
+        }
+    return pixels;
+}
+
+class NeedleTest : public GaugeTest
+{
+protected:
+    std::vector<std::uint16_t> layer() const { return { gfxLayer(0), gfxLayer(0) + kDisplayWidth * kDisplayHeight }; }
+    std::uint32_t framePixel(int x, int y) const { return host.lastFrame[std::size_t(y) * kDisplayWidth + x]; }
+};
+
+TEST_F(NeedleTest, ARoundTachoHasATickPerStepOverThreeQuartersOfATurn)
+{
+    bootGauges([](std::uint32_t) { return std::vector { gauge(11, roundTacho(100, 100, 300, 8000, 1000), { { 0 } }) }; }, 1);
+    const auto& tacho = gaugeAt<RoundTacho>(0);
+    ASSERT_EQ(tacho.tickAngles().size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(tacho.tickAngles()[i], 5.497625 + double(i) * 0.5890, 1e-3);
+        EXPECT_DOUBLE_EQ(tacho.tickAngles()[i], double(i) * 3 * 3.1415 * 0.5 / 8 + 5.497625);
+    }
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(0), 5.497625);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(8000), 10.209875);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(9000), 10.209875) << "clamped to the maximum";
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(-500), 5.497625);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(2600), tacho.needleAngle(3000)) << "quantised to whole steps";
+}
+
+TEST_F(NeedleTest, AWideNeedleIsARetainedShapeOverTheDial)
+{
+    bootGauges([](std::uint32_t) { return std::vector { gauge(11, roundTacho(100, 100, 300, 8000, 1000), { { 0 } }) }; }, 1);
+    const auto dial = layer();
+    push(0, 0);
+    EXPECT_EQ(layer(), dial) << "the needle is not drawn into the drawing layer";
+    settle();
+    // At 0 the needle points down and to the right of the pivot (250, 250).
+    const std::uint32_t needle = presentPixel(kNeedle);
+    EXPECT_EQ(framePixel(250 + 60, 250 + 60), needle);
+    EXPECT_NE(framePixel(250 - 60, 250 + 60), needle);
+    push(0, 8000);
+    settle();
+    EXPECT_EQ(framePixel(250 + 60, 250 - 60), needle) << "at the maximum up and to the right";
+    EXPECT_NE(framePixel(250 + 60, 250 + 60), needle);
+}
+
+TEST_F(NeedleTest, AThinNeedleMovesByWholeStepsAndLeavesNoTrace)
+{
+    const auto make = [](std::uint32_t) { return std::vector { gauge(11, roundTacho(100, 100, 50, 8000, 1000), { { 0 } }) }; };
+    bootGauges(make, 1);
+    push(0, 5000);
+    const auto only5000 = layer();
+    TearDown();
+    SetUp();
+
+    bootGauges(make, 1);
+    const auto dial = layer();
+    push(0, 3000);
+    const auto at3000 = layer();
+    EXPECT_NE(at3000, dial);
+    push(0, 3400);
+    EXPECT_EQ(layer(), at3000) << "less than half a step leaves the needle";
+    push(0, 2600);
+    EXPECT_EQ(layer(), at3000);
+    push(0, 5000);
+    EXPECT_EQ(layer(), only5000) << "the needle at 3000 was taken away";
+}
+
+TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
+{
+    const struct {
+        const char* name;
+        int start, end;
+        double minimum, maximum;
+        double sweepDegrees, atMinimum, atMaximum;
+        bool reversed;
+    } rows[] = {
+        { "through 0 degrees", 300, 60, 0, 120, 120, 300, 420, false },
+        { "plain", 30, 330, 0, 300, 300, 30, 330, false },
+        { "minimum above maximum", 0, 90, 100, 0, 90, 90, 0, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(28, pictureNeedle(row.start, row.end, row.minimum, row.maximum, 6), { { 0 } }) };
+            },
+            1);
+        auto& needle = gaugeAt<RTachoBMP>(0);
+        const double low = std::min(row.minimum, row.maximum), high = std::max(row.minimum, row.maximum);
+        push(0, low);
+        EXPECT_NEAR(needle.sweepRad(), row.sweepDegrees * kDegree, 1e-12);
+        EXPECT_EQ(needle.reversed(), row.reversed);
+        EXPECT_NEAR(needle.needleAngle(), row.atMinimum * kDegree, 1e-9);
+        push(0, high);
+        EXPECT_NEAR(needle.needleAngle(), row.atMaximum * kDegree, 1e-9);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(NeedleTest, APictureNeedleDrawsItsDialPictureAroundTheKeyColour)
+{
+    bootGauges([](std::uint32_t) { return std::vector { gauge(28, pictureNeedle(45, 315, 0, 100, 1), { { 0 } }) }; }, 1, 0x0000);
+    const std::vector<std::uint16_t> dial = dialPicture(160);
+    pushData(0, dial.data());
+    EXPECT_EQ(pixel(180, 180), dial[80 * 160 + 80]);
+    EXPECT_EQ(pixel(101, 101), 0x0000) << "key-coloured corners are skipped";
+    push(0, 50);
+    const auto withNeedle = layer();
+    // The needle from radius 10 to 70 at 180 degrees: straight up from the pivot (180, 180).
+    EXPECT_EQ(pixel(180, 180 - 40), dial[40 * 160 + 80] ^ kNeedle);
+    // A new picture is a new dial: the needle is drawn again over it.
+    pushData(0, dial.data());
+    EXPECT_EQ(layer(), withNeedle);
+}
+
+TEST_F(NeedleTest, GoldenNeedles)
+{
+    const std::vector<std::uint16_t> dial = dialPicture(160);
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector {
+                gauge(11, roundTacho(20, 20, 300, 8000, 1000, true, font), { { 0 } }),
+                gauge(11, roundTacho(340, 20, 56, 100, 10), { { 1 } }),
+                gauge(28, pictureNeedle(45, 315, 0, 100, 6).u16(1022, 420).u16(1023, 100), { { 2 }, { 3, 1 } }),
+                gauge(28, pictureNeedle(45, 315, 100, 0, 1).u16(1022, 600).u16(1023, 100), { { 2 }, { 3, 1 } }),
+            };
+        },
+        4, 0x0008);
+    pushData(3, dial.data());
+    push(0, 6300);
+    push(1, 70);
+    push(2, 25);
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_needles"), "");
+}
+
+} // namespace

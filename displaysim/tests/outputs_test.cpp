@@ -1,0 +1,283 @@
+// The output base (links, users, rates, persistence, publishing) and the output registry (binding from
+// the setup image, shared outputs, persistent slots, release of chains, the update pass), with outputs
+// of the tests' own made for codes the firmware has no class of yet.
+#include "firmware_fixture.h"
+#include "sample_setup.h"
+#include "test_outputs.h"
+
+#include "displaysim/data_mgr.h"
+#include "displaysim/event_mgr.h"
+#include "displaysim/output_mgr.h"
+#include "displaysim/screen_mgr.h"
+#include "displaysim/singletons.h"
+#include "displaysim/store.h"
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+using dstest::gaugeRecord;
+using dstest::imageOf;
+using dstest::record;
+using dstest::RecordingGauge;
+using dstest::RecordingOutput;
+using dstest::screenRecord;
+using dstest::TagList;
+
+constexpr std::int16_t kTestCode = 200;
+constexpr std::int16_t kScreenChanger = 201;
+
+int made = 0;
+
+// Asks for a screen change from inside its update.
+class ScreenChanger final : public RecordingOutput
+{
+public:
+    using RecordingOutput::RecordingOutput;
+    bool update() override
+    {
+        ++updates;
+        fw().screenMgr->command(CommandLoadScreen, 2);
+        return false;
+    }
+};
+
+std::unique_ptr<Output> makeTestOutput(std::int16_t code, const char* name, std::uint16_t index)
+{
+    ++made;
+    if (code == kTestCode)
+        return std::make_unique<RecordingOutput>(name, index);
+    if (code == kScreenChanger)
+        return std::make_unique<ScreenChanger>(name, index);
+    return nullptr;
+}
+
+std::string testOutput(const TagList& more = {}) { return record(TagList().u16(1040, kTestCode).raw(more.str())); }
+
+class RegistryTest : public FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        made = 0;
+        OutputMgr::setTestFactory(makeTestOutput);
+    }
+    void TearDown() override
+    {
+        FirmwareTest::TearDown();
+        OutputMgr::setTestFactory(nullptr);
+    }
+    OutputMgr& outputs() { return *fw().outputMgr; }
+    RecordingOutput* recording(std::uint16_t index) { return dynamic_cast<RecordingOutput*>(outputs().find(index)); }
+};
+
+TEST(OutputBase, RatesStartAtZeroAndFollowTheFastestUser)
+{
+    RecordingOutput input("in", 1), output("out", 2);
+    EXPECT_EQ(output.rate(), 0);
+    output.addInput(&input, 1);
+    input.addDependent(&output, 6, 1);
+    EXPECT_EQ(input.rate(), 6);
+    RecordingGauge gauge(0, 10);
+    output.addReader(&gauge, 2, 1);
+    EXPECT_EQ(output.rate(), 2);
+    EXPECT_EQ(input.dependents()[0].rate, 2) << "the input's link follows";
+    EXPECT_EQ(input.rate(), 2);
+    RecordingOutput slow("slow", 3);
+    slow.addReader(&gauge, 7, 1);
+    EXPECT_EQ(slow.rate(), 7);
+    slow.addReader(&gauge, 1, 2);
+    EXPECT_EQ(slow.rate(), 7) << "an output at rate 7 keeps it";
+}
+
+TEST(OutputBase, LinksAndUsers)
+{
+    RecordingOutput a("a", 1), b("b", 2), c("c", 3);
+    RecordingGauge gauge(0, 10);
+    a.addDependent(&b, 3, 5);
+    a.addDependent(&c, 3, 6);
+    a.addReader(&gauge, 3, 1);
+    a.addUser();
+    EXPECT_EQ(a.users(), 4);
+    EXPECT_EQ(a.removeDependent(&b), 3);
+    EXPECT_EQ(a.removeDependent(&b), -1);
+    EXPECT_EQ(a.removeReader(&gauge), 2);
+    EXPECT_EQ(a.releaseUser(), 1);
+    b.addInput(&a, 7);
+    b.addInput(&c, 8);
+    EXPECT_EQ(b.findInput(8), 1);
+    EXPECT_EQ(b.findInput(9), -1);
+    EXPECT_TRUE(b.removeInput(&a));
+    EXPECT_FALSE(b.removeInput(&a));
+    EXPECT_EQ(b.findInput(8), 0);
+}
+
+TEST(OutputBase, PublishingReachesDependentsThenReaders)
+{
+    RecordingOutput source("s", 1), dependent("d", 2);
+    RecordingGauge gauge(0, 10);
+    source.addDependent(&dependent, 3, 44);
+    source.addReader(&gauge, 3, 5);
+    source.publish(12.5);
+    source.propagateUpdate();
+    ASSERT_EQ(dependent.values.size(), 1u);
+    EXPECT_EQ(dependent.values[0].value, 12.5);
+    EXPECT_EQ(dependent.values[0].role, 44);
+    ASSERT_EQ(gauge.values.size(), 1u);
+    EXPECT_EQ(gauge.values[0], std::make_pair(12.5, std::int16_t(5)));
+    EXPECT_EQ(dependent.updates, 1) << "propagation updates the dependents";
+}
+
+TEST(OutputBase, TheMainInputPattern)
+{
+    RecordingOutput output("o", 1), input("i", 2);
+    output.addInput(&input, 1);
+    output.takeMainInput(3.0, 10, 1, 1);
+    EXPECT_FALSE(output.valid());
+    EXPECT_TRUE(output.inputs()[0].have);
+    output.takeMainInput(5.0, 20, 2, 1);
+    EXPECT_EQ(output.inputs()[0].value, 3.0) << "another role is ignored";
+    output.takeMainInput(4.0, 30, 1, 1);
+    EXPECT_EQ(output.inputs()[0].previous, 3.0);
+    EXPECT_EQ(output.stamp(), 30u);
+}
+
+TEST_F(FirmwareTest, TheDataManagerLogsRolesOf0x03nn)
+{
+    boot();
+    DataMgr& data = *fw().dataMgr;
+    data.setValue(70000.9, 0, 0x0305);
+    EXPECT_EQ(data.logged[5], 4464);
+    data.setValue(123, 0, 0x0405);
+    EXPECT_EQ(data.logged[5], 4464);
+    data.setValue(-2.7, 0, 0x03FF);
+    EXPECT_EQ(data.logged[255], 0xFFFE);
+    data.setValue(std::numeric_limits<double>::infinity(), 0, 0x0301);
+    EXPECT_EQ(data.logged[1], 0);
+}
+
+TEST_F(RegistryTest, OutputsAreBuiltFromTheirRecordsWithTheirInputs)
+{
+    // Output 0 reads output 1, which reads output 2.
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
+        { testOutput(TagList().f64(1005, 1.5).outputInput("Mid", 1, 67)), testOutput(TagList().outputInput("Low", 2, 1)),
+            testOutput(TagList().u16(1041, 4)) }));
+    ASSERT_EQ(outputs().count(), 3u);
+    RecordingOutput* top = recording(0);
+    RecordingOutput* mid = recording(1);
+    RecordingOutput* low = recording(2);
+    ASSERT_TRUE(top && mid && low);
+    EXPECT_EQ(top->name(), "Output 0");
+    EXPECT_EQ(mid->name(), "Mid");
+    EXPECT_EQ(top->loaded, (std::vector<std::uint16_t> { 1040, 1005 }));
+    EXPECT_EQ(low->loaded, (std::vector<std::uint16_t> { 1040, 1041 }));
+    ASSERT_EQ(top->inputs().size(), 1u);
+    EXPECT_EQ(top->inputs()[0].input, mid);
+    EXPECT_EQ(top->inputs()[0].role, 67);
+    EXPECT_EQ(low->dependents()[0].output, mid);
+    EXPECT_EQ(top->starts, 1);
+    // Bound to a gauge of screen 0: persistent, and so are its inputs.
+    EXPECT_TRUE(top->persistent());
+    EXPECT_TRUE(mid->persistent());
+    EXPECT_TRUE(low->persistent());
+    EXPECT_EQ(outputs().nextPersistentAddress(), 3216u + 3 * 20);
+}
+
+TEST_F(RegistryTest, AnOutputBecomesPersistentWhenAScreenZeroGaugeBindsItWhicheverBindsFirst)
+{
+    // On screen 2 a hidden gauge binds output 0 first, then the data manager (a gauge of screen 0).
+    boot(imageOf({ screenRecord(0, 0, {}), screenRecord(2, 0, { gaugeRecord(10, 0), gaugeRecord(21, 0) }),
+                     screenRecord(3, 0, { gaugeRecord(10, 0) }) },
+        { testOutput() }));
+    fw().screenMgr->loadScreen(3);
+    ASSERT_NE(recording(0), nullptr);
+    EXPECT_FALSE(recording(0)->persistent()) << "a gauge of another screen leaves it volatile";
+    fw().screenMgr->loadScreen(2);
+    ASSERT_NE(recording(0), nullptr);
+    EXPECT_TRUE(recording(0)->persistent());
+    EXPECT_EQ(recording(0)->persistentAddress(), 3216u);
+    EXPECT_EQ(recording(0)->starts, 2) << "started again when it became persistent";
+}
+
+TEST_F(RegistryTest, WithTheSmallStoreNoOutputIsPersistent)
+{
+    host.useSmallFram();
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) }, { testOutput() }));
+    ASSERT_NE(recording(0), nullptr);
+    EXPECT_FALSE(recording(0)->persistent());
+}
+
+TEST_F(RegistryTest, TwoGaugesShareAnOutputUntilBothAreGone)
+{
+    boot(imageOf({ screenRecord(0, 0, {}), screenRecord(1, 0, { gaugeRecord(10, 0), gaugeRecord(37, 0) }),
+                     screenRecord(2, 0, {}) },
+        { testOutput(TagList().outputInput("In", 1, 1)), testOutput() }));
+    fw().screenMgr->loadScreen(1);
+    ASSERT_EQ(outputs().count(), 2u);
+    EXPECT_EQ(recording(0)->readers().size(), 2u);
+    fw().screenMgr->loadScreen(2);
+    EXPECT_EQ(outputs().count(), 0u) << "the output and its input went with the screen";
+}
+
+TEST_F(RegistryTest, ReleasingAnOutputKeepsAnInputThatOthersUse)
+{
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 2) }), screenRecord(1, 0, { gaugeRecord(10, 0) }),
+                     screenRecord(2, 0, {}) },
+        { testOutput(TagList().outputInput("Shared", 1, 1)), testOutput(), testOutput(TagList().outputInput("Shared", 1, 1)) }));
+    fw().screenMgr->loadScreen(1);
+    ASSERT_EQ(outputs().count(), 3u);
+    EXPECT_EQ(recording(1)->dependents().size(), 2u);
+    fw().screenMgr->loadScreen(2);
+    EXPECT_EQ(outputs().count(), 2u);
+    ASSERT_NE(recording(1), nullptr);
+    EXPECT_EQ(recording(1)->dependents().size(), 1u);
+}
+
+TEST_F(RegistryTest, ARecordThatRefersToItselfGetsNoSuchInput)
+{
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
+        { testOutput(TagList().outputInput("Self", 0, 1).outputInput("Next", 1, 2)),
+            testOutput(TagList().outputInput("Back", 0, 1)) }));
+    ASSERT_EQ(outputs().count(), 2u);
+    EXPECT_EQ(recording(0)->inputs().size(), 1u);
+    EXPECT_EQ(recording(0)->inputs()[0].input, recording(1));
+    EXPECT_TRUE(recording(1)->inputs().empty());
+}
+
+TEST_F(RegistryTest, MissingRecordsAndTypesGiveNothing)
+{
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 5), gaugeRecord(10, 0), gaugeRecord(10, 1) }) },
+        { record(TagList().u16(1005, 1)), record(TagList().u16(1040, 261)) }));
+    EXPECT_EQ(outputs().count(), 0u);
+    EXPECT_EQ(fw().screenMgr->gauges().at(0)->sources().size(), 0u);
+}
+
+TEST_F(RegistryTest, TheUpdatePassEndsAfterAScreenChange)
+{
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0), gaugeRecord(10, 1), gaugeRecord(10, 2) }),
+                     screenRecord(2, 0, {}) },
+        { testOutput(), record(TagList().u16(1040, kScreenChanger)), testOutput() }));
+    ASSERT_EQ(outputs().count(), 3u);
+    RecordingOutput* last = recording(2);
+    const int before = last->updates;
+    outputs().update();
+    EXPECT_EQ(last->updates, before) << "the output after the change waits for the next pass";
+    EXPECT_FALSE(fw().screenMgr->screenChanged);
+    EXPECT_EQ(recording(0)->updates, 1);
+}
+
+TEST_F(RegistryTest, EventManagerInputsComeFromItsRecord)
+{
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
+        { record(TagList().u16(1040, 39).u16(1067, 0).outputInput("Page", 1, 4)), testOutput() }));
+    EventMgr* events = fw().eventMgr;
+    ASSERT_NE(events, nullptr);
+    RecordingOutput* page = recording(1);
+    ASSERT_NE(page, nullptr);
+    page->publish(3.2);
+    page->update();
+    EXPECT_EQ(events->pageSelectPage(), 3);
+}
+
+} // namespace

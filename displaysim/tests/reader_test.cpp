@@ -1,0 +1,314 @@
+// The setup image reader: the copy from flash, the header, the finders, the value walk and the sizes
+// of values, against images written by the tests' own writer.
+#include "firmware_fixture.h"
+#include "image_writer.h"
+
+#include "displaysim/setup_reader.h"
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+using dstest::record;
+using dstest::setupImage;
+using dstest::TagList;
+
+constexpr std::uint32_t kBlockBytes = 131072;
+
+// Two screens (1 and 253), three outputs, one CAN port; the counts in the order 143, 105, 107.
+std::string sampleImage()
+{
+    TagList top;
+    top.bytes(1003, "12345").count(143, 1).count(105, 2).count(107, 3).count(163, 0);
+    const std::string ports = record(TagList().u8(1091, 1).u8(6054, 1).u16(1067, 5));
+    std::string screens = dstest::screenRecord(1, 0x001F, {}) + dstest::screenRecord(253, 0xF800, {});
+    std::string outputs;
+    for (std::uint16_t i = 0; i < 3; ++i)
+        outputs += record(TagList().u16(1040, static_cast<std::uint16_t>(100 + i)).f64(1005, i * 1.5));
+    return setupImage(top, { ports, screens, outputs });
+}
+
+class ReaderTest : public FirmwareTest
+{
+protected:
+    std::string regionBytes(std::uint32_t length)
+    {
+        const auto bytes = host.read(0, 0, length);
+        return { bytes.begin(), bytes.end() };
+    }
+};
+
+TEST_F(ReaderTest, TheHeaderComparesTheFirstTenBytesOnly)
+{
+    for (const std::string& tail : { std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6), std::string(6, '\0'), std::string("abcdef") }) {
+        SCOPED_TRACE(tail);
+        std::string image = "Vx99 v3.00" + tail + std::string(64, '\0');
+        host.memoryAllocate(1, 0x10000000);
+        host.write(1, dstest::kSetupOffset, std::vector<std::uint8_t>(image.begin(), image.end()));
+        boot();
+        SetupReader reader;
+        EXPECT_TRUE(reader.checkHeader());
+        EXPECT_EQ(reader.position(), 20u);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ReaderTest, AnotherMagicFails)
+{
+    std::string image = sampleImage();
+    image[9] = '1';
+    boot(image);
+    SetupReader reader;
+    EXPECT_FALSE(reader.checkHeader());
+    EXPECT_FALSE(reader.headerChecked());
+    EXPECT_FALSE(reader.findScreen(1));
+}
+
+TEST_F(ReaderTest, NoImageInFlash)
+{
+    boot();
+    SetupReader reader;
+    EXPECT_FALSE(reader.checkHeader());
+    EXPECT_EQ(setupImageLength(), 0u);
+}
+
+TEST_F(ReaderTest, TheCopyStartsAtTheNextGoodBlockAndSkipsBadBlocksInside)
+{
+    // An image of 200 KiB: the first 128 KiB in block 11, the rest in block 13.
+    TagList top;
+    top.longText(4002, std::string(60000, 'a')).longText(4003, std::string(60000, 'b'))
+        .longText(4004, std::string(60000, 'c')).count(105, 0);
+    std::string image = setupImage(top, {});
+    const auto length = static_cast<std::uint32_t>(image.size());
+    ASSERT_GT(length, kBlockBytes);
+    for (int i = 0; i < 4; ++i)
+        image[10 + i] = static_cast<char>(length >> (8 * i));
+    host.markBadBlocks({ 10, 12 });
+    host.memoryAllocate(1, 0x10000000);
+    host.write(1, 11 * kBlockBytes, std::vector<std::uint8_t>(image.begin(), image.begin() + kBlockBytes));
+    host.write(1, 13 * kBlockBytes, std::vector<std::uint8_t>(image.begin() + kBlockBytes, image.end()));
+    boot();
+    SetupReader reader;
+    EXPECT_TRUE(reader.checkHeader());
+    EXPECT_EQ(setupImageLength(), length);
+    EXPECT_EQ(regionBytes(length), image);
+}
+
+TEST_F(ReaderTest, AnOversizedLengthStopsTheCopyAfterTheFirstPage)
+{
+    std::string image = sampleImage();
+    image += std::string(5000, 'z');
+    host.placeSetupImage(image);
+    host.write(1, dstest::kSetupOffset + 10, { 0x01, 0x00, 0x00, 0x01 });
+    boot();
+    EXPECT_EQ(setupImageLength(), 0u);
+    EXPECT_EQ(host.read(0, 2048, 1)[0], 0xFF) << "the second page was not copied";
+}
+
+TEST_F(ReaderTest, FindScreenByNumber)
+{
+    boot(sampleImage());
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findScreen(253));
+    EXPECT_EQ(reader.state(), SetupReader::StateScreen);
+    TagValue value;
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1029);
+    EXPECT_EQ(value.u16(), 253);
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1060);
+    EXPECT_EQ(value.u16(), 0xF800);
+}
+
+TEST_F(ReaderTest, AMissingScreenLeavesTheStateAsItWas)
+{
+    boot(sampleImage());
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findOutput(1));
+    const std::uint32_t position = reader.position();
+    EXPECT_FALSE(reader.findScreen(4));
+    EXPECT_EQ(reader.state(), SetupReader::StateOutput);
+    EXPECT_EQ(reader.position(), position);
+}
+
+TEST_F(ReaderTest, FindOutputAndItsCache)
+{
+    boot(sampleImage());
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    for (int index : { 2, 0, 1, 2 }) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(reader.findOutput(index));
+        EXPECT_EQ(reader.state(), SetupReader::StateOutput);
+        TagValue value;
+        ASSERT_TRUE(reader.next(value));
+        EXPECT_EQ(value.tag, 1040);
+        EXPECT_EQ(value.u16(), 100 + index);
+    }
+    EXPECT_FALSE(reader.findOutput(3)) << "an index equal to the output count";
+    EXPECT_FALSE(reader.findOutput(-1));
+}
+
+TEST_F(ReaderTest, FindCanPort)
+{
+    boot(sampleImage());
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findCanPort(0));
+    EXPECT_EQ(reader.state(), SetupReader::StateCanPort);
+    TagValue value;
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1091);
+    EXPECT_FALSE(reader.findCanPort(1));
+}
+
+TEST_F(ReaderTest, ValueSizes)
+{
+    const struct {
+        std::uint16_t tag;
+        ValueSizeKind kind;
+        std::uint32_t size;
+    } rows[] = {
+        { 1000, ValueSizeKind::Fixed, 0 },
+        { 1003, ValueSizeKind::Fixed, 5 },
+        { 1028, ValueSizeKind::Fixed, 3 },
+        { 1005, ValueSizeKind::Fixed, 8 },
+        { 1014, ValueSizeKind::Fixed, 1 },
+        { 1029, ValueSizeKind::Fixed, 2 },
+        { 1040, ValueSizeKind::Fixed, 2 },
+        { 1075, ValueSizeKind::Fixed, 4 },
+        { 1164, ValueSizeKind::Fixed, 1 },
+        { 1165, ValueSizeKind::Fixed, 2 },
+        { 1499, ValueSizeKind::Fixed, 2 },
+        { 1500, ValueSizeKind::Fixed, 2 },
+        { 4000, ValueSizeKind::Fixed, 4 },
+        { 6013, ValueSizeKind::Fixed, 1 },
+        { 8000, ValueSizeKind::Fixed, 2 },
+        { 10045, ValueSizeKind::Fixed, 4 },
+        { 12000, ValueSizeKind::Fixed, 8 },
+        { 13998, ValueSizeKind::Fixed, 8 },
+        { 13999, ValueSizeKind::Fixed, 2 },
+        { 1007, ValueSizeKind::Prefix8, 0 },
+        { 1039, ValueSizeKind::Prefix8, 0 },
+        { 2001, ValueSizeKind::Prefix8, 0 },
+        { 1135, ValueSizeKind::Prefix16, 0 },
+        { 4002, ValueSizeKind::Prefix16, 0 },
+        { 1066, ValueSizeKind::RawLength, 4 },
+        { 1063, ValueSizeKind::RawBlock, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        const ValueSize size = valueSizeOf(row.tag);
+        EXPECT_EQ(size.kind, row.kind);
+        if (row.kind == ValueSizeKind::Fixed) {
+            EXPECT_EQ(size.size, row.size);
+        }
+    }
+}
+
+TEST_F(ReaderTest, TheValueWalk)
+{
+    TagList values;
+    values.u16(1040, 9).count(500, 77).u32(10045, 0xABCDEF01).text(1007, "text").block("BLOCK").f64(1005, 2.5)
+        .bytes(1003, "12345");
+    boot(setupImage(TagList().count(107, 1), { record(values) }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findOutput(0));
+    TagValue value;
+    std::vector<std::uint16_t> tags;
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.u16(), 9);
+    ASSERT_TRUE(reader.next(value)) << "the count tag 500 is stepped over";
+    EXPECT_EQ(value.tag, 10045);
+    EXPECT_EQ(value.u32(), 0xABCDEF01u);
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_STREQ(value.text(), "text");
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1066);
+    EXPECT_EQ(value.u32(), 5u);
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1063);
+    EXPECT_EQ(std::string(value.block.begin(), value.block.end()), "BLOCK");
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.f64(), 2.5);
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.size, 5u);
+    EXPECT_FALSE(reader.next(value)) << "the terminator ends the list";
+    EXPECT_TRUE(reader.rewind());
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1040);
+}
+
+TEST_F(ReaderTest, AValueThatDoesNotFitItsDestinationIsRefused)
+{
+    TagList values;
+    values.u16(1040, 9).longText(4002, std::string(300, 'x')).u32(10045, 7);
+    boot(setupImage(TagList().count(107, 1), { record(values) }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findOutput(0));
+    TagValue value;
+    ASSERT_TRUE(reader.next(value));
+    const std::uint32_t before = reader.position();
+    EXPECT_FALSE(reader.next(value)) << "300 bytes and a terminator do not fit 256";
+    EXPECT_EQ(reader.position(), before);
+
+    std::array<std::uint8_t, 512> large {};
+    std::uint16_t tag = 0;
+    std::vector<std::uint8_t> block;
+    ASSERT_TRUE(reader.readTagValue(tag, large, &block));
+    EXPECT_EQ(tag, 4002);
+    EXPECT_EQ(large[299], 'x');
+    EXPECT_EQ(large[300], 0);
+    std::array<std::uint8_t, 2> small {};
+    EXPECT_FALSE(reader.readTagValue(tag, small, &block)) << "a u32 does not fit two bytes";
+    std::array<std::uint8_t, 4> exact {};
+    EXPECT_TRUE(reader.readTagValue(tag, exact, &block));
+}
+
+TEST_F(ReaderTest, ReadsStopAtTheEndOfTheImage)
+{
+    std::string image = setupImage(TagList().count(107, 1), { record(TagList().u16(1040, 1).text(1007, "abc")) });
+    // Cut the image inside its last text and give it that length.
+    image.resize(image.size() - 4);
+    boot(image);
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    EXPECT_FALSE(reader.findOutput(0)) << "the record's length reaches past the image";
+}
+
+TEST_F(ReaderTest, GaugeAndEventListsOfAScreen)
+{
+    std::vector<std::string> gauges = { record(TagList().u16(1019, 10).u16(1022, 5)),
+        record(TagList().u16(1019, 27)) };
+    std::vector<std::string> events = { record(TagList().u16(1029, 1).u16(1041, 2).u8(1138, 6).u8(1139, 1)) };
+    boot(setupImage(TagList().count(105, 1), { dstest::screenRecord(2, 0, gauges, events) }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findScreen(2));
+    ASSERT_TRUE(reader.pushPosition());
+    ASSERT_TRUE(reader.findGaugeList());
+    EXPECT_EQ(reader.state(), SetupReader::StateGaugeList);
+    TagValue value;
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.u16(), 10);
+    ASSERT_TRUE(reader.nextGauge());
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.u16(), 27);
+    EXPECT_FALSE(reader.nextGauge());
+    EXPECT_FALSE(reader.findEventList()) << "only from a screen record";
+    ASSERT_TRUE(reader.popPosition());
+    EXPECT_FALSE(reader.popPosition());
+    ASSERT_TRUE(reader.findEventList());
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1029);
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1041);
+    EXPECT_FALSE(reader.nextEvent());
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// FRAM triple-copy store, size probe, real-time clock registers and the NAND manager.
+#include "firmware_fixture.h"
+
+#include "displaysim/store.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using namespace displaysim;
+using dstest::FirmwareTest;
+
+constexpr std::uint32_t kStride = 10912;
+
+class StoreTest : public FirmwareTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTest::SetUp();
+        persistentMemoryStartup();
+    }
+
+    template <class T>
+    void putCopy(std::uint32_t address, int copy, T value)
+    {
+        std::vector<std::uint8_t> bytes(sizeof(T));
+        std::memcpy(bytes.data(), &value, sizeof(T));
+        host.write(2, address + copy * kStride, bytes);
+    }
+    template <class T>
+    T copyOf(std::uint32_t address, int copy)
+    {
+        const auto bytes = host.read(2, address + copy * kStride, sizeof(T));
+        T value;
+        std::memcpy(&value, bytes.data(), sizeof(T));
+        return value;
+    }
+    template <class T>
+    void putCopies(std::uint32_t address, T a, T b, T c)
+    {
+        putCopy(address, 0, a);
+        putCopy(address, 1, b);
+        putCopy(address, 2, c);
+    }
+};
+
+TEST_F(StoreTest, AFreshChipIsTheLargeLayout)
+{
+    EXPECT_EQ(framLayout().stride, 10912u);
+    EXPECT_EQ(framLayout().persistentLimit, 8863u);
+    EXPECT_EQ(host.regionSize(2), 0x8000u);
+    EXPECT_EQ(host.regionSize(3), 256u);
+}
+
+TEST_F(StoreTest, AChipThatRepeatsEvery2048BytesIsTheSmallLayout)
+{
+    host.useSmallFram();
+    persistentMemoryStartup();
+    EXPECT_EQ(framLayout().stride, 672u);
+    EXPECT_EQ(framLayout().historyStart, 544u);
+    EXPECT_EQ(framLayout().persistentLimit, 543u);
+}
+
+TEST_F(StoreTest, WritesGoToTheThreeCopiesCopyZeroFirst)
+{
+    framWriteU32(4, 7);
+    for (int copy = 0; copy < 3; ++copy)
+        EXPECT_EQ(copyOf<std::uint32_t>(4, copy), 7u);
+    framWriteDouble(24, 2.5);
+    EXPECT_EQ(copyOf<double>(24, 2), 2.5);
+}
+
+TEST_F(StoreTest, VotedReadsRepairTheOddCopy)
+{
+    // copies, expected value, expected copies afterwards
+    const struct {
+        const char* name;
+        std::uint32_t a, b, c;
+        std::uint32_t value;
+        std::uint32_t afterA, afterB, afterC;
+    } rows[] = {
+        { "all equal", 7, 7, 7, 7, 7, 7, 7 },
+        { "copy 1 corrupted", 7, 9, 7, 7, 7, 7, 7 },
+        { "copy 2 corrupted", 7, 7, 9, 7, 7, 7, 7 },
+        { "copy 0 corrupted", 9, 7, 7, 7, 7, 7, 7 },
+        { "all differ", 1, 2, 3, 1, 1, 1, 3 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        putCopies<std::uint32_t>(4, row.a, row.b, row.c);
+        EXPECT_EQ(framReadU32(4), row.value);
+        EXPECT_EQ(copyOf<std::uint32_t>(4, 0), row.afterA);
+        EXPECT_EQ(copyOf<std::uint32_t>(4, 1), row.afterB);
+        EXPECT_EQ(copyOf<std::uint32_t>(4, 2), row.afterC);
+    }
+}
+
+TEST_F(StoreTest, AU16WithThreeDifferentCopiesReadsZeroAndIsNotRepaired)
+{
+    putCopies<std::uint16_t>(388, 1, 2, 3);
+    EXPECT_EQ(framReadU16(388), 0);
+    EXPECT_EQ(copyOf<std::uint16_t>(388, 0), 1);
+    EXPECT_EQ(copyOf<std::uint16_t>(388, 1), 2);
+    EXPECT_EQ(copyOf<std::uint16_t>(388, 2), 3);
+
+    putCopies<std::uint32_t>(398, 1, 2, 3);
+    EXPECT_EQ(framReadU32(398), 1u);
+    EXPECT_EQ(copyOf<std::uint32_t>(398, 1), 1u);
+
+    // A u16 whose copies 0 and 2 agree is repaired in copy 1.
+    putCopies<std::uint16_t>(390, 5, 6, 5);
+    EXPECT_EQ(framReadU16(390), 5);
+    EXPECT_EQ(copyOf<std::uint16_t>(390, 1), 5);
+}
+
+TEST_F(StoreTest, ANaNCopyNeverCountsAsEqual)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    putCopies<double>(24, nan, 3.0, 3.0);
+    EXPECT_EQ(framReadDouble(24), 3.0);
+    EXPECT_EQ(copyOf<double>(24, 0), 3.0);
+}
+
+TEST_F(StoreTest, ValidMark)
+{
+    EXPECT_FALSE(framIsValid());
+    framSetValid(1);
+    EXPECT_TRUE(framIsValid());
+    EXPECT_EQ(copyOf<std::uint8_t>(20, 2), 1);
+}
+
+TEST_F(StoreTest, AStoppedOscillatorIsRestarted)
+{
+    host.write(3, 9, { 0x10 });
+    persistentMemoryStartup();
+    EXPECT_EQ(host.read(3, 9, 1)[0], 0);
+    EXPECT_EQ(host.read(3, 12, 1)[0], 0);
+    EXPECT_EQ(host.read(3, 24, 1)[0], 11);
+}
+
+TEST_F(StoreTest, ClockRegistersInBcdAndSerialNumber)
+{
+    TimeValue time;
+    time.seconds = 56;
+    time.minutes = 34;
+    time.hours = 12;
+    time.day = 17;
+    time.month = 12;
+    time.year = 25;
+    rtcWrite(time);
+    EXPECT_EQ(host.read(3, 0, 9), (std::vector<std::uint8_t> { 0, 0, 0x56, 0x34, 0x12, 0, 0x17, 0x12, 0x25 }));
+    host.write(3, 16, { 0x78, 0x56, 0x34, 0x12 });
+    EXPECT_EQ(readSerialNumber(), 0x12345678u);
+    TimeValue read;
+    rtcRead(read);
+    EXPECT_EQ(read.hours, 12);
+    EXPECT_EQ(read.month, 12);
+}
+
+TEST_F(StoreTest, MonthLengths)
+{
+    EXPECT_EQ(monthLength(2, 20), 29);
+    EXPECT_EQ(monthLength(2, 21), 28);
+    EXPECT_EQ(monthLength(4, 21), 30);
+    EXPECT_EQ(monthLength(12, 21), 31);
+}
+
+TEST_F(StoreTest, NandWithoutTheMarkHasNoBadBlock)
+{
+    // Bitmap words without the mark mean nothing.
+    for (int copy = 0; copy < 3; ++copy)
+        putCopy<std::uint32_t>(32, copy, 0xFFFFFFFF);
+    NandMgr nand;
+    EXPECT_EQ(nand.blockCount(), 2048);
+    EXPECT_EQ(nand.badCount(), 0);
+    EXPECT_EQ(host.regionSize(1), 0x10000000u);
+    EXPECT_EQ(host.nandInfoCalls, 1);
+    EXPECT_FALSE(nand.isBad(0));
+}
+
+TEST_F(StoreTest, NandBadBlocksAndTheirWalks)
+{
+    host.markBadBlocks({ 11, 12 });
+    NandMgr nand;
+    EXPECT_EQ(nand.badCount(), 2);
+    EXPECT_EQ(nand.status(), 0u);
+    EXPECT_EQ(nand.nextGoodBlock(10, 222), 13);
+    EXPECT_EQ(nand.nextGoodBlock(10, 12), -1);
+    EXPECT_EQ(nand.nextFreeBlock(10), 13);
+    EXPECT_EQ(nand.nextFreeBlock(2047), 0);
+    std::vector<std::uint8_t> page(2048);
+    EXPECT_FALSE(nand.readPage(11, 0, page.data()));
+    EXPECT_TRUE(nand.readPage(0, 0, page.data()));
+    EXPECT_FALSE(nand.writePage(0, 0, page.data()));
+    EXPECT_FALSE(nand.writePage(12, 0, page.data()));
+    EXPECT_FALSE(nand.writePage(2048, 0, page.data()));
+    EXPECT_FALSE(nand.readPage(2048, 0, page.data()));
+}
+
+TEST_F(StoreTest, NandPagesAndErase)
+{
+    NandMgr nand;
+    std::vector<std::uint8_t> page(2048, 0x5A), back(2048);
+    ASSERT_TRUE(nand.writePage(3, 2, page.data()));
+    EXPECT_EQ(host.read(1, (3 * 64 + 2) * 2048, 1)[0], 0x5A);
+    ASSERT_TRUE(nand.readPage(3, 2, back.data()));
+    EXPECT_EQ(back, page);
+    EXPECT_FALSE(nand.eraseBlockChecked(0));
+    EXPECT_TRUE(nand.eraseBlockChecked(3));
+    EXPECT_EQ(host.read(1, (3 * 64 + 2) * 2048, 1)[0], 0xFF);
+}
+
+TEST_F(StoreTest, MoreThan40BadBlocksSetTheStatus)
+{
+    std::vector<int> bad;
+    for (int b = 100; b < 141; ++b)
+        bad.push_back(b);
+    host.markBadBlocks(bad);
+    NandMgr nand;
+    EXPECT_EQ(nand.badCount(), 41);
+    EXPECT_EQ(nand.status(), 2u);
+}
+
+TEST_F(StoreTest, WhenEveryBlockIsBadTheFreeBlockWalkStopsAfterOneSweep)
+{
+    std::vector<int> all;
+    for (int b = 0; b < 2048; ++b)
+        all.push_back(b);
+    host.markBadBlocks(all);
+    NandMgr nand;
+    EXPECT_EQ(nand.badCount(), 2048);
+    EXPECT_EQ(nand.nextFreeBlock(10), -1);
+    EXPECT_EQ(nand.nextFreeBlock(-1), -1);
+    EXPECT_EQ(nand.nextGoodBlock(10, 222), -1);
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// Value, text and ECU text gauges: numbers and warning thresholds, times, the frame rate, flashing,
+// texts cut to their buffers, styled texts, and a golden frame of a screen of them.
+#include "gauge_fixture.h"
+
+#include "displaysim/graphics.h"
+#include "displaysim/value_gauges.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using namespace displaysim;
+using dstest::gauge;
+using dstest::GaugeTest;
+using dstest::Input;
+using dstest::TagList;
+
+constexpr std::uint16_t kWhite = 0xFFFF;
+constexpr std::uint16_t kRed = 0xF800;
+constexpr std::uint16_t kNavy = 0x0010;
+constexpr std::uint16_t kYellow = 0xFFE0;
+constexpr std::uint16_t kCyan = 0x07FF;
+
+// A value gauge at (x, y) in white with a red warning colour, left-aligned.
+TagList valueAt(int x, int y, std::uint32_t font, const char* format = "#")
+{
+    return TagList()
+        .u16(1022, static_cast<std::uint16_t>(x))
+        .u16(1023, static_cast<std::uint16_t>(y))
+        .u16(1043, kWhite)
+        .u16(1061, kRed)
+        .u8(1107, 0)
+        .text(1016, format)
+        .u32(10012, font);
+}
+
+class ValueGaugeTest : public GaugeTest
+{
+protected:
+    // Pixels of a colour in the text row of a gauge at (x, y).
+    int inRow(int x, int y, std::uint16_t colour) const { return countPixels(x, y, x + 200, y + 16, colour); }
+};
+
+TEST_F(ValueGaugeTest, AThresholdTurnsTheTextToTheWarningColourOnceAndBack)
+{
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font).f64(1045, 100.0), { { 0 } }) }; },
+        1);
+    auto& value = gaugeAt<ValueGauge>(0);
+    push(0, 90);
+    EXPECT_STREQ(value.text(), "90");
+    EXPECT_FALSE(value.inWarning());
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
+
+    push(0, 110);
+    EXPECT_STREQ(value.text(), "110");
+    EXPECT_TRUE(value.inWarning());
+    EXPECT_EQ(inRow(10, 10, kWhite), 0) << "the whole text is drawn again in the warning colour";
+    const int red = inRow(10, 10, kRed);
+    EXPECT_GT(red, 0);
+
+    // Unchanged value: nothing is drawn (a mark put into the text row stays).
+    gfxPutPixel(12, 12, 0x00FF00);
+    push(0, 110);
+    EXPECT_EQ(pixel(12, 12), rgb888To565(0x00FF00));
+    EXPECT_TRUE(value.inWarning());
+
+    push(0, 95);
+    EXPECT_STREQ(value.text(), "95");
+    EXPECT_FALSE(value.inWarning());
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
+}
+
+TEST_F(ValueGaugeTest, AFirstValueAtTheThresholdStartsInTheWarningColour)
+{
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font).f64(1045, 100.0), { { 0 } }) }; },
+        1);
+    push(0, 100);
+    EXPECT_TRUE(gaugeAt<ValueGauge>(0).inWarning());
+    EXPECT_EQ(inRow(10, 10, kWhite), 0);
+    EXPECT_GT(inRow(10, 10, kRed), 0);
+}
+
+TEST_F(ValueGaugeTest, ANegativeTimeShowsHoursMinutesSecondsAndHundredthsWithTheSign)
+{
+    const TimeValue time = ValueGauge::timeOfSeconds(-3725.5);
+    EXPECT_EQ(time.hours, 1 + 128) << "bit 7 of the hours is the minus sign";
+    EXPECT_EQ(time.minutes, 2);
+    EXPECT_EQ(time.seconds, 5);
+    EXPECT_EQ(time.hundredths, 50);
+    EXPECT_EQ(time.thousandths, 0);
+
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, "HH:MM:SS.FF"), { { 0 } }) }; },
+        1);
+    push(0, -3725.5);
+    EXPECT_STREQ(gaugeAt<ValueGauge>(0).text(), "-01:02:05.50");
+    push(0, 7384.25);
+    EXPECT_STREQ(gaugeAt<ValueGauge>(0).text(), "02:03:04.25");
+}
+
+TEST_F(ValueGaugeTest, TimesOfSeconds)
+{
+    const struct {
+        const char* name;
+        double seconds;
+        int hours, minutes, secs, hundredths;
+    } rows[] = {
+        { "zero", 0, 0, 0, 0, 0 },
+        { "a day at most", 90000, 24, 0, 0, 0 },
+        { "hundredths truncated", 61.237, 0, 1, 1, 23 },
+        { "a twentieth of a hundredth rounds up", 61.2396, 0, 1, 1, 24 },
+        { "not a number", std::nan(""), 0, 0, 0, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TimeValue t = ValueGauge::timeOfSeconds(row.seconds);
+        EXPECT_EQ(t.hours, row.hours);
+        EXPECT_EQ(t.minutes, row.minutes);
+        EXPECT_EQ(t.seconds, row.secs);
+        EXPECT_EQ(t.hundredths, row.hundredths);
+    }
+}
+
+TEST_F(ValueGaugeTest, TheFrameRateCountsTicksPerSecond)
+{
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, "VA")) }; }, 0);
+    auto& value = gaugeAt<ValueGauge>(0);
+    for (std::uint32_t t = 20; t <= 980; t += 20)
+        value.tick(t);
+    EXPECT_FALSE(value.hasText()) << "no rate before a second has passed";
+    value.tick(1002);
+    EXPECT_STREQ(value.text(), "fps:49") << "50 ticks in 1002 ms";
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
+}
+
+TEST_F(ValueGaugeTest, AFlashingWarningShowsTheFirstHalfOfEachSecond)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(6, valueAt(10, 10, font).f64(1045, 100.0).u8(6039, 1), { { 0 } }) };
+        },
+        1);
+    auto& value = gaugeAt<ValueGauge>(0);
+    push(0, 150);
+    ASSERT_TRUE(value.inWarning());
+    value.tick(1001);
+    const struct {
+        std::uint32_t t;
+        bool hidden;
+    } rows[] = { { 1200, false }, { 1500, false }, { 1501, true }, { 1800, true }, { 2000, true }, { 2001, false },
+        { 2400, false }, { 2501, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.t);
+        value.tick(row.t);
+        EXPECT_EQ(value.hidden(), row.hidden);
+        EXPECT_EQ(inRow(10, 10, kRed) > 0, !row.hidden);
+    }
+    // A value that arrives while hidden is shown when the text comes back.
+    value.setValue(160, 2600, 1);
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
+    value.tick(3001);
+    EXPECT_STREQ(value.text(), "160");
+    EXPECT_GT(inRow(10, 10, kRed), 0);
+}
+
+TEST_F(ValueGaugeTest, TheWarningInputSwitchesTheColour)
+{
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font), { { 0 }, { 1, 2 } }) }; }, 2);
+    auto& value = gaugeAt<ValueGauge>(0);
+    push(0, 42);
+    push(1, 1);
+    EXPECT_TRUE(value.inWarning());
+    EXPECT_STREQ(value.text(), "42") << "the warning input carries no value";
+    EXPECT_GT(inRow(10, 10, kRed), 0);
+    EXPECT_EQ(inRow(10, 10, kWhite), 0);
+    push(1, 0);
+    EXPECT_FALSE(value.inWarning());
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
+}
+
+TEST_F(ValueGaugeTest, ASystemLabelIsDrawnAtOnceAndIgnoresValues)
+{
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, "VD"), { { 0 } }) }; }, 1);
+    const int drawn = inRow(10, 10, kWhite);
+    EXPECT_GT(drawn, 0) << "Integrated CAN";
+    push(0, 5);
+    EXPECT_EQ(inRow(10, 10, kWhite), drawn);
+    EXPECT_FALSE(gaugeAt<ValueGauge>(0).hasText());
+}
+
+TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
+        },
+        1);
+    auto& text = gaugeAt<ECUTextGauge>(0);
+    pushData(0, "ENGINE OK");
+    EXPECT_STREQ(text.text(), "ENGINE OK");
+    gfxPutPixel(12, 14, 0x00FF00);
+    pushData(0, "ENGINE OK");
+    EXPECT_EQ(pixel(12, 14), rgb888To565(0x00FF00)) << "the same text is not drawn again";
+
+    const std::string sixty(60, 'W');
+    pushData(0, sixty.c_str());
+    EXPECT_EQ(std::strlen(text.text()), 47u);
+    // 47 glyphs of 9 pixels: the 48th cell stays empty.
+    EXPECT_GT(countPixels(10 + 46 * 9, 10, 10 + 47 * 9 - 1, 26, kWhite), 0);
+    EXPECT_EQ(countPixels(10 + 47 * 9, 10, 10 + 49 * 9, 26, kWhite), 0);
+}
+
+TEST_F(ValueGaugeTest, AVerticalTextRunsUpwards)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(7, TagList().u16(1022, 100).u16(1023, 50).u16(1043, kWhite).text(1007, "AB").u8(1141, 2).u32(10012, font)) };
+        },
+        0);
+    // Each glyph centred on x = 100 (left edge 96), "B" on the first line, "A" one line below.
+    const auto matches = [this](char c, int top) {
+        const std::uint8_t* glyph = builtinGlyph(static_cast<unsigned char>(c));
+        for (int r = 0; r < 14; ++r)
+            for (int b = 0; b < 8; ++b)
+                if (((glyph[r] & (0x80 >> b)) != 0) != (pixel(96 + b, top + 1 + r) == kWhite))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(matches('B', 50));
+    EXPECT_TRUE(matches('A', 66));
+}
+
+TEST_F(ValueGaugeTest, AFlashingStyledTextIsErasedWhereItWasDrawn)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(7,
+                TagList().u16(1022, 100).u16(1023, 50).u16(1043, kWhite).u16(1061, kRed).text(1007, "WARN").u8(1141, 3).u8(6039, 1).u32(10012, font),
+                { { 0, 2 } }) };
+        },
+        1);
+    auto& text = gaugeAt<TextGauge>(0);
+    push(0, 1);
+    ASSERT_TRUE(text.inWarning());
+    EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+    text.tick(1001);
+    text.tick(1600);
+    EXPECT_TRUE(text.hidden());
+    EXPECT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+    EXPECT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kWhite), 0);
+    text.tick(2001);
+    EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+}
+
+TEST_F(ValueGaugeTest, GoldenTextGauges)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            const auto at = [font](int x, int y, std::uint8_t justify, const char* format, std::uint16_t colour) {
+                return TagList()
+                    .u16(1022, static_cast<std::uint16_t>(x))
+                    .u16(1023, static_cast<std::uint16_t>(y))
+                    .u16(1043, colour)
+                    .u16(1061, kRed)
+                    .u8(1107, justify)
+                    .text(1016, format)
+                    .u32(10012, font);
+            };
+            return std::vector {
+                gauge(6, at(40, 40, 0, "###.##", kWhite), { { 0 } }),
+                gauge(6, at(400, 40, 1, "-9999", kYellow), { { 1 } }),
+                gauge(6, at(760, 40, 2, "#.#", kCyan).f64(1045, 50.0), { { 2 } }),
+                gauge(6, at(40, 80, 0, "HH:MM:SS.FF", kWhite), { { 3 } }),
+                gauge(6, at(400, 80, 1, "X", kYellow), { { 4 } }),
+                gauge(6, at(760, 80, 2, "VD", kCyan)),
+                gauge(7, TagList().u16(1022, 40).u16(1023, 140).u16(1043, kWhite).text(1007, "Plain text").u32(10012, font)),
+                gauge(7, TagList().u16(1022, 300).u16(1023, 140).u16(1043, kYellow).text(1007, "Reversed").u8(1141, 1).u32(10012, font)),
+                gauge(7, TagList().u16(1022, 600).u16(1023, 140).u16(1043, kCyan).text(1007, "UP").u8(1141, 2).u32(10012, font)),
+                gauge(7, TagList().u16(1022, 700).u16(1023, 140).u16(1043, kCyan).text(1007, "DOWN").u8(1141, 3).u32(10012, font)),
+                gauge(13, TagList().u16(1022, 40).u16(1023, 300).u16(1043, kWhite).u16(1033, kNavy).u32(10012, font), { { 5 } }),
+                gauge(13, TagList().u16(1022, 400).u16(1023, 340).u16(1043, kYellow).u8(1107, 1).u32(10012, font), { { 6 } }),
+            };
+        },
+        7, kNavy);
+    push(0, 123.456);
+    push(1, -42);
+    push(2, 77.7);
+    push(3, 3725.5);
+    push(4, 48879);
+    pushData(5, "ECU TEXT: OIL PRESSURE LOW");
+    pushData(6, "Centred ECU text");
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_text"), "");
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "editor/profile/window_placement.h"
+
+#include "editor/shell/settings.h"
+
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+SgbScreen oneMonitor()
+{
+    SgbScreen screen;
+    screen.monitors.push_back({ { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1040 } });
+    return screen;
+}
+
+SgbScreen twoMonitors()
+{
+    SgbScreen screen = oneMonitor();
+    screen.monitors.push_back({ { 1920, 0, 3840, 1080 }, { 1920, 0, 3840, 1050 } });
+    return screen;
+}
+
+TEST(FitRectToWorkArea, KeepsRectanglesOnTheWorkArea)
+{
+    struct Case
+    {
+        const char* name;
+        SgbScreen screen;
+        SgbRect rect;
+        bool minimum;
+        bool shrink;
+        SgbRect expected;
+    };
+    const Case cases[] = {
+        { "inside stays", oneMonitor(), { 100, 100, 500, 400 }, false, false, { 100, 100, 500, 400 } },
+        { "above the top moves down", oneMonitor(), { 100, -50, 500, 250 }, false, false,
+            { 100, 0, 500, 300 } },
+        { "left beyond right minus 10 goes to half the right", oneMonitor(), { 1911, 100, 2311, 400 }, false,
+            false, { 960, 100, 1360, 400 } },
+        { "left at right minus 10 stays", oneMonitor(), { 1910, 100, 2310, 400 }, false, false,
+            { 1910, 100, 2310, 400 } },
+        { "right before left plus 10 ends at half the right", oneMonitor(), { -500, 100, 9, 400 }, false,
+            false, { 451, 100, 960, 400 } },
+        { "top below bottom minus 10 goes to half the bottom", oneMonitor(), { 100, 1031, 500, 1231 }, false,
+            false, { 100, 520, 500, 720 } },
+        { "minimum size", oneMonitor(), { 100, 100, 250, 220 }, true, false, { 100, 100, 300, 300 } },
+        { "no minimum without the flag", oneMonitor(), { 100, 100, 250, 220 }, false, false,
+            { 100, 100, 250, 220 } },
+        { "wider than the work area shrinks", oneMonitor(), { 10, 10, 2510, 500 }, false, true,
+            { 10, 10, 1930, 500 } },
+        { "taller than the work area shrinks", oneMonitor(), { 10, 10, 500, 1200 }, false, true,
+            { 10, 10, 500, 1050 } },
+        { "no shrinking without the flag", oneMonitor(), { 10, 10, 2510, 500 }, false, false,
+            { 10, 10, 2510, 500 } },
+        { "nearest monitor decides", twoMonitors(), { 2000, -20, 2400, 300 }, false, false,
+            { 2000, 0, 2400, 320 } },
+        { "second monitor's right edge", twoMonitors(), { 3835, 100, 4235, 400 }, false, false,
+            { 1920, 100, 2320, 400 } },
+        { "point beyond every monitor takes the nearest", twoMonitors(), { 5000, 100, 5400, 400 }, false,
+            false, { 1920, 100, 2320, 400 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SgbRect rect = c.rect;
+        FitRectToWorkArea(rect, c.minimum, c.shrink, c.screen);
+        EXPECT_EQ(rect, c.expected) << rect.left << "," << rect.top << "," << rect.right << ","
+                                    << rect.bottom;
+    }
+    SgbRect rect { 10, 10, 2510, 500 };
+    FitRectToWorkArea(rect, oneMonitor());
+    EXPECT_EQ(rect, (SgbRect { 10, 10, 1930, 500 }));
+}
+
+class Placement : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        platform::registry::deleteTree(
+            platform::registry::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\PlacementTest");
+    }
+    static constexpr const char* kSection = "PlacementTest";
+};
+
+TEST_F(Placement, NothingSavedChangesNothing)
+{
+    SgbCreateParams params { 1, 2, 3, 4, 0x10 };
+    int showCmd = 99;
+    EXPECT_FALSE(ApplyWindowPlacement(kSection, params, oneMonitor(), &showCmd));
+    EXPECT_EQ(params.x, 1);
+    EXPECT_EQ(params.cy, 4);
+    EXPECT_EQ(params.style, 0x10u);
+    EXPECT_EQ(showCmd, 99);
+}
+
+TEST_F(Placement, SavedPlacementComesBack)
+{
+    struct Case
+    {
+        const char* name;
+        SgbWindowPlacement saved;
+        bool setShowCmd;
+        SgbCreateParams expected;
+    };
+    const Case cases[] = {
+        { "normal", { 0, 1, { 100, 50, 900, 650 } }, true, { 100, 50, 800, 600, 0 } },
+        { "maximised", { 2, 3, { 100, 50, 900, 650 } }, true, { 100, 50, 800, 600, kStyleMaximize } },
+        { "minimised, show command not taken", { 0, 2, { 100, 50, 900, 650 } }, false,
+            { 100, 50, 800, 600, kStyleMinimize } },
+        { "left beyond the work area", { 0, 1, { 1915, 50, 2315, 650 } }, true, { 960, 50, 400, 600, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveWindowPlacement(c.saved, kSection, false);
+        SgbCreateParams params;
+        int showCmd = -7;
+        ASSERT_TRUE(ApplyWindowPlacement(kSection, params, oneMonitor(), c.setShowCmd ? &showCmd : nullptr));
+        EXPECT_EQ(params.x, c.expected.x);
+        EXPECT_EQ(params.y, c.expected.y);
+        EXPECT_EQ(params.cx, c.expected.cx);
+        EXPECT_EQ(params.cy, c.expected.cy);
+        EXPECT_EQ(params.style, c.expected.style);
+        EXPECT_EQ(showCmd, c.setShowCmd ? c.saved.showCmd : -7);
+    }
+}
+
+TEST_F(Placement, PositionIsInWorkAreaCoordinatesAndKeepsAnIconOnScreen)
+{
+    SgbScreen screen;
+    screen.monitors.push_back({ { 0, 0, 1280, 1024 }, { 0, 40, 1280, 1024 } });
+    // The left edge is within the work area (not beyond its right minus 10) but the origin would hide
+    // the window's icon; the top is fitted to the work area, then moved by the work area's origin.
+    SaveWindowPlacement({ 0, 1, { 1260, 20, 1560, 300 } }, kSection, false);
+    SgbCreateParams params;
+    ASSERT_TRUE(ApplyWindowPlacement(kSection, params, screen, nullptr));
+    EXPECT_EQ(params.x, 1280 - 32);
+    EXPECT_EQ(params.y, 40 + 40);
+    EXPECT_EQ(params.cx, 300);
+    EXPECT_EQ(params.cy, 280);
+}
+
+TEST_F(Placement, FileNameOnTheCommandLineKeepsTheSavedPlacement)
+{
+    SaveWindowPlacement({ 0, 1, { 10, 20, 300, 400 } }, kSection, false);
+    SaveWindowPlacement({ 0, 3, { 500, 500, 900, 900 } }, kSection, true);
+    EXPECT_EQ(GetAppProfileInt(kSection, "ShowCmd", -1), 1);
+    EXPECT_EQ(GetAppProfileInt(kSection, "Left", -1), 10);
+    EXPECT_EQ(GetAppProfileInt(kSection, "Top", -1), 20);
+    EXPECT_EQ(GetAppProfileInt(kSection, "Right", -1), 300);
+    EXPECT_EQ(GetAppProfileInt(kSection, "Bottom", -1), 400);
+    EXPECT_EQ(GetAppProfileInt(kSection, "Flags", -1), 0);
+}
+
+TEST_F(Placement, OneValueMissingIsIgnored)
+{
+    SaveWindowPlacement({ 0, 1, { 10, 20, 300, 400 } }, kSection, false);
+    platform::registry::HKEY key {};
+    ASSERT_EQ(platform::registry::openKey(platform::registry::HKEY_CURRENT_USER,
+                  L"Software\\Korvid\\Sigbase++\\PlacementTest", platform::registry::KEY_ALL_ACCESS, &key),
+        platform::registry::ERROR_SUCCESS);
+    platform::registry::deleteValue(key, L"Bottom");
+    platform::registry::closeKey(key);
+    SgbCreateParams params;
+    EXPECT_FALSE(ApplyWindowPlacement(kSection, params, oneMonitor(), nullptr));
+}
+
+} // namespace
+} // namespace editor

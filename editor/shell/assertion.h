@@ -1,0 +1,35 @@
+// The editor's assertion: a failed internal check is shown to the user, who chooses between going on
+// and ending the program, and the operation under way is abandoned by an exception.
+#pragma once
+
+#include <string>
+
+namespace editor {
+
+/// Thrown by AssertFailed; the application's message loop catches it. quit is true when the user
+/// chose Cancel (end the program), false for OK (go on).
+struct VSgbAssertException
+{
+    explicit VSgbAssertException(bool quitRequested)
+        : quit(quitRequested)
+    {
+    }
+    bool quit;
+};
+
+/// The text of the assertion box for a failed check.
+std::string ComposeAssertionText(
+    const std::string& programPath, const char* expression, const char* file, int line);
+
+/// Shows the assertion box (error icon, OK and Cancel, task-modal) through platform::ui and throws
+/// VSgbAssertException with the user's choice. Never returns.
+[[noreturn]] void AssertFailed(const char* expression, const char* file, int line);
+
+/// AssertFailed when the condition does not hold.
+inline void SgbAssert(bool condition, const char* expression, const char* file, int line)
+{
+    if (!condition)
+        AssertFailed(expression, file, line);
+}
+
+} // namespace editor

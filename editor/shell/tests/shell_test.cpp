@@ -1,0 +1,150 @@
+#include "editor/shell/assertion.h"
+#include "editor/shell/output.h"
+#include "editor/shell/settings.h"
+
+#include "platform/registry/registry.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace editor {
+namespace {
+
+TEST(Assertion, ShowsTheBoxAndThrowsTheChoice)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool quit;
+    };
+    const Case cases[] = {
+        { "OK goes on", platform::ui::IDOK, false },
+        { "Cancel ends the program", platform::ui::IDCANCEL, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        ui.answer(c.answer);
+        try {
+            AssertFailed("pDocTemplate", "Main\\SgbEditorApp", 812);
+            FAIL() << "returned";
+        } catch (const VSgbAssertException& e) {
+            EXPECT_EQ(e.quit, c.quit);
+        }
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        const platform::ui::MessageBoxRequest& box = ui.boxes()[0];
+        EXPECT_EQ(box.caption, "Sigbase++ Assertion");
+        EXPECT_EQ(
+            box.style, platform::ui::MB_OKCANCEL | platform::ui::MB_ICONERROR | platform::ui::MB_TASKMODAL);
+        EXPECT_EQ(box.text, ComposeAssertionText(ProgramPath(), "pDocTemplate", "Main\\SgbEditorApp", 812));
+    }
+}
+
+TEST(Assertion, TextNamesProgramSourceLineAndExpression)
+{
+    const std::string text
+        = ComposeAssertionText("/opt/sigbase/Sigbase", "hResourceModule", "utilities\\SgbStringUtil", 194);
+    EXPECT_EQ(
+        text.rfind(
+            "Sorry, an error occured in your Korvid tool!                         \n\nProgram: Sigbase++ "
+            "\nVersion: Version 3.1.21 (SP2)\n\nExecutable: /opt/sigbase/Sigbase\nFile: "
+            "utilities\\SgbStringUtil\nLine: 194\n\nExpression: hResourceModule\n\nPlease note Program, "
+            "Version, File and Line and call",
+            0),
+        0u);
+    EXPECT_TRUE(text.ends_with("\n\nPress OK to continue. Press Cancel to abort"));
+}
+
+TEST(Assertion, CheckPassesSilently)
+{
+    platform::ui::ScriptedUi ui;
+    EXPECT_NO_THROW(SgbAssert(true, "x", "y", 1));
+    EXPECT_THROW(SgbAssert(false, "x", "y", 1), VSgbAssertException);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST(Output, TraceAndBeepGoToTheirHandlers)
+{
+    std::vector<std::string> lines;
+    int beeps = 0;
+    const DebugOutputSink oldSink
+        = SetDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+    const BeepHandler oldBeep = SetBeepHandler([&] { ++beeps; });
+    OutputDebugText("one\n");
+    Beep();
+    Beep();
+    SetDebugOutputSink(oldSink);
+    SetBeepHandler(oldBeep);
+    OutputDebugText("lost\n");
+    Beep();
+    EXPECT_EQ(lines, std::vector<std::string> { "one\n" });
+    EXPECT_EQ(beeps, 2);
+}
+
+// Points XDG_DATA_HOME at a folder of its own for one test.
+class DataHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        mOld = old ? old : "";
+        mFolder = qor::testing::scratchFolder();
+        setenv("XDG_DATA_HOME", mFolder.c_str(), 1);
+    }
+    void TearDown() override { setenv("XDG_DATA_HOME", mOld.c_str(), 1); }
+
+    std::filesystem::path mFolder;
+    std::string mOld;
+};
+
+TEST_F(DataHome, ProfileLiesInTheMakersFolder)
+{
+    std::string folder;
+    ASSERT_TRUE(GetSettingsFolder(folder));
+    EXPECT_EQ(folder, (mFolder / "Korvid" / "Sigbase++ 3.1").string());
+
+    std::string path;
+    EXPECT_FALSE(GetProfilePath(path));
+    EXPECT_EQ(path, (mFolder / "Korvid" / "Sigbase++ 3.1" / "sigbase.ini").string());
+    qor::testing::writeFile(path, "[Debug]\r\n");
+    std::string again;
+    EXPECT_TRUE(GetProfilePath(again));
+    EXPECT_EQ(again, path);
+}
+
+TEST(Settings, NumberFormatDefaultsToHexadecimal)
+{
+    EXPECT_EQ(GetNumberFormat(), 2);
+    SetNumberFormat(1);
+    EXPECT_EQ(GetNumberFormat(), 1);
+    SetNumberFormat(2);
+}
+
+TEST(Settings, RegistryProfileRoundTrip)
+{
+    EXPECT_EQ(GetAppProfileInt("ShellTestSection", "Missing", -1), -1);
+    ASSERT_TRUE(WriteAppProfileInt("ShellTestSection", "Left", -20));
+    EXPECT_EQ(GetAppProfileInt("ShellTestSection", "Left", 0), -20);
+    EXPECT_EQ(GetAppProfileInt("shelltestsection", "LEFT", 0), -20);
+
+    // Where it lies, and a value of another type counts as missing.
+    namespace reg = platform::registry;
+    reg::HKEY key {};
+    ASSERT_EQ(reg::openKey(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\ShellTestSection",
+                  reg::KEY_ALL_ACCESS, &key),
+        reg::ERROR_SUCCESS);
+    const std::vector<std::uint8_t> text = reg::stringData(L"12");
+    reg::setValue(key, L"Text", reg::REG_SZ, text.data(), text.size());
+    reg::closeKey(key);
+    EXPECT_EQ(GetAppProfileInt("ShellTestSection", "Text", 5), 5);
+    reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\ShellTestSection");
+}
+
+} // namespace
+} // namespace editor

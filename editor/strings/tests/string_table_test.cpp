@@ -1,0 +1,94 @@
+#include "editor/strings/string_table.h"
+
+#include "editor/strings/message_format.h"
+#include "platform/resource/resource_table.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+struct TableCase
+{
+    const char* name;
+    const char* bytes;
+    unsigned id;
+    const char* expected; ///< null: no text for the id
+    std::size_t errors;
+};
+
+TEST(StringTable, ParsesEntriesAndRejectsBadLines)
+{
+    const TableCase cases[] = {
+        { "plain", "7 \"Text\"\n", 7, "Text", 0 },
+        { "escapes", "7 \"a\\nb\\r\\t\\\"q\\\"\\\\\"", 7, "a\nb\r\t\"q\"\\", 0 },
+        { "blanks inside quotes kept", "7   \" lead and trail \"  \r\n", 7, " lead and trail ", 0 },
+        { "empty text", "7 \"\"", 7, "", 0 },
+        { "comment and blank lines", "# note\n\n   \n7 \"x\"", 7, "x", 0 },
+        { "missing closing quote", "7 \"open\n", 7, nullptr, 1 },
+        { "unknown escape", "7 \"a\\qb\"", 7, nullptr, 1 },
+        { "text after the closing quote", "7 \"a\" b", 7, nullptr, 1 },
+        { "no blank after the number", "7\"a\"", 7, nullptr, 1 },
+        { "no number", "\"a\"", 7, nullptr, 1 },
+        { "number beyond 32 bits", "99999999999 \"a\"", 7, nullptr, 1 },
+        { "first of two entries counts", "7 \"one\"\n7 \"two\"", 7, "one", 1 },
+        { "largest number", "4294967295 \"top\"", 4294967295u, "top", 0 },
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const StringTable table = StringTable::Parse(c.bytes, &errors);
+        EXPECT_EQ(errors.size(), c.errors);
+        const std::string* text = table.Find(c.id);
+        if (c.expected) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(*text, c.expected);
+        } else {
+            EXPECT_EQ(text, nullptr);
+        }
+    }
+}
+
+TEST(StringTable, CompiledInTableIsWellFormed)
+{
+    const platform::resource::Resource* resource = platform::resource::findResource("SigbaseStrings");
+    ASSERT_NE(resource, nullptr);
+    std::vector<std::string> errors;
+    const StringTable table = StringTable::Parse(
+        std::string_view(reinterpret_cast<const char*>(resource->data), resource->size), &errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    EXPECT_GT(table.Size(), 400u);
+    for (unsigned id = 0; id < 70000; ++id) {
+        if (const std::string* text = table.Find(id)) {
+            EXPECT_LE(text->size(), 204u) << id;
+        }
+    }
+}
+
+TEST(MessageFormat, FillsConversionsWithoutPrintf)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "trace line",
+            FormatMessageText("ERROR: Invalid value = %d received from '%s' in file '%s', line %d!\n",
+                { 250, "mCode", "validate\\Validate", 12 }),
+            "ERROR: Invalid value = 250 received from 'mCode' in file 'validate\\Validate', line 12!\n" },
+        { "percent sign", FormatMessageText("100%% of %i", { 3 }), "100% of 3" },
+        { "missing argument gives nothing", FormatMessageText("a%sb%dc", { "x" }), "axbc" },
+        { "surplus argument dropped", FormatMessageText("%u", { 1u, 2u }), "1" },
+        { "other conversions copied", FormatMessageText("%x %5d %", { 1 }), "%x %5d %" },
+        { "text for a number conversion", FormatMessageText("%d", { "%s%s%n" }), "%s%s%n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
+} // namespace
+} // namespace editor
