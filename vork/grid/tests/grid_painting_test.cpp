@@ -22,7 +22,15 @@ void GridFrame::settle()
 {
     frame->Raise();
     qor::testing::pumpUntil([&] { return grid->viewport()->IsShownOnScreen(); });
-    qor::testing::pumpFor(30);
+    // A slow start (the sanitizer build) may still resize the first window and paint it late:
+    // wait for a paint and a size that holds.
+    wxSize last = grid->viewport()->GetClientSize();
+    for (int steady = 0, i = 0; steady < 3 && i < 100; ++i) {
+        qor::testing::pumpFor(30);
+        const wxSize now = grid->viewport()->GetClientSize();
+        steady = now == last && !grid->paintedRects.empty() ? steady + 1 : 0;
+        last = now;
+    }
     grid->viewport()->Update();
 }
 
