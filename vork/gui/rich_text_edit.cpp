@@ -27,6 +27,9 @@ RichTextEdit::RichTextEdit(wxWindow* parent, const String& text, long style)
         accelerators_.restore();
     });
     applyTheme();
+    wxScreenDC dc;
+    dc.SetFont(GetFont());
+    SetMinSize(wxSize(-1, 6 * dc.GetCharHeight()));
 }
 
 RichTextEdit::~RichTextEdit() = default;
@@ -42,9 +45,6 @@ void RichTextEdit::applyTheme()
         SetDefaultStyle(style);
         DiscardEdits();
     }
-    wxScreenDC dc;
-    dc.SetFont(GetFont());
-    SetMinSize(wxSize(-1, 6 * dc.GetCharHeight()));
 }
 
 void RichTextEdit::setValue(const String& text)

@@ -159,7 +159,8 @@ TEST(PropertyGrid, AModelDestroyedUnderAnOpenEditorIsNotCalled)
 TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
 {
     PanelFixture f;
-    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 80; }));
+    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 80; }))
+        << f.panel->descriptionPane()->GetSize().y;
     EXPECT_EQ(f.panel->splitter()->sashFromEnd(), 80);
     f.panel->splitter()->setSashFromEnd(120);
     ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 120; }));
