@@ -442,11 +442,10 @@ TEST(GridScrollBars, DarkThemeGridDrawsItsOwnBarsBesideTheViewport)
 
 TEST(GridScrollBars, HiddenBarsStayHiddenInTheDarkTheme)
 {
-    std::unique_ptr<GridFrame> f;
-    {
-        ThemeScope dark(1);
-        f = std::make_unique<GridFrame>(wxSize(300, 200));
-    }
+    // the whole test in the dark theme: the bars' palette, kept for the process, is taken at their
+    // first painting, which may come here
+    ThemeScope dark(1);
+    auto f = std::make_unique<GridFrame>(wxSize(300, 200));
     TestGrid* grid = f->grid;
     grid->setTable(100, 1);
     grid->hideScrollBars();
