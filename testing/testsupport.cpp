@@ -249,4 +249,14 @@ extern "C" const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";
 }
+
+namespace {
+// The programs a test starts (test children, the deliverables) read the same settings from the
+// environment; settings already there win.
+[[maybe_unused]] const bool sanitizerOptionsExported = [] {
+    ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
+    ::setenv("UBSAN_OPTIONS", __ubsan_default_options(), 0);
+    return true;
+}();
+} // namespace
 #endif

@@ -72,9 +72,9 @@ struct Emitter
         const std::uint64_t timed = block.times.size() > produced
             ? std::min<std::uint64_t>(m, block.times.size() - produced)
             : 0;
-        std::int64_t* t = block.times.data() + produced;
+        // a block without times has no data pointer to offset
         for (std::uint64_t i = 0; i < timed; ++i)
-            t[i] = std::int64_t(first + i) * period;
+            block.times[produced + i] = std::int64_t(first + i) * period;
         produced += m;
     }
 

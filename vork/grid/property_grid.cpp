@@ -4,6 +4,7 @@
 #include "vork/gui/rich_text_edit.h"
 #include "vork/property/property.h"
 #include "vork/property/property_model.h"
+#include "vork/signals/guarded.h"
 #include "vork/stream/archive.h"
 #include "vork/widgets/dpi.h"
 
@@ -34,7 +35,8 @@ public:
         else
             ModelEditorFactory::destroyEditor(editor, m, index, alignment, host);
     }
-    PropertyModel* model = nullptr;
+    // the grid does not own the model: one destroyed under an open editor reads null here
+    GuardedPtr<PropertyModel> model;
 };
 
 // --- grid
@@ -68,7 +70,7 @@ void PropertyGrid::setModel(Model* model)
 {
     TreeGrid::setModel(model);
     editors_->model = dynamic_cast<PropertyModel*>(model);
-    setEditorFactory(editors_->model ? editors_.get() : nullptr);
+    setEditorFactory(editors_->model.get() ? editors_.get() : nullptr);
 }
 
 void PropertyGrid::SetFocusFromKbd()

@@ -56,8 +56,8 @@ int colourNewWindows(void*, wxEvent& event)
 {
     if (event.GetEventType() != wxEVT_CREATE || !theApp || theApp->theme() == 0)
         return -1;
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-    if (window && !wxDynamicCast(window, wxControl) && !window->UseBgCol())
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (window && !dynamic_cast<wxControl*>(window) && !window->UseBgCol())
         window->SetBackgroundColour(themeBrush().GetColour());
     return -1;
 }

@@ -27,6 +27,9 @@ RichTextEdit::RichTextEdit(wxWindow* parent, const String& text, long style)
         accelerators_.restore();
     });
     applyTheme();
+    wxScreenDC dc;
+    dc.SetFont(GetFont());
+    SetMinSize(wxSize(-1, 6 * dc.GetCharHeight()));
 }
 
 RichTextEdit::~RichTextEdit() = default;
@@ -42,9 +45,6 @@ void RichTextEdit::applyTheme()
         SetDefaultStyle(style);
         DiscardEdits();
     }
-    wxScreenDC dc;
-    dc.SetFont(GetFont());
-    SetMinSize(wxSize(-1, 6 * dc.GetCharHeight()));
 }
 
 void RichTextEdit::setValue(const String& text)
@@ -68,7 +68,21 @@ void RichTextEdit::commit()
         return;
     if (editingFinished->liveSlotCount() > 0 || textCommitted->liveSlotCount() > 0) {
         GuardedPtr<RichTextEdit> self(this);
-        FlagScope scope(committing_, true);
+        // put back only while the control lives: a slot may destroy it
+        struct Committing
+        {
+            GuardedPtr<RichTextEdit>& edit;
+            explicit Committing(GuardedPtr<RichTextEdit>& e)
+                : edit(e)
+            {
+                edit->committing_ = true;
+            }
+            ~Committing()
+            {
+                if (edit)
+                    edit->committing_ = false;
+            }
+        } committing(self);
         const String text = GetValue();
         editingFinished.emit(text);
         if (!self)

@@ -86,7 +86,7 @@ int TransientWindow::filterEvent(void* object, wxEvent& event)
 {
     auto* popup = static_cast<TransientWindow*>(object);
     const wxEventType type = event.GetEventType();
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_RIGHT_DOWN) {
         if (window) {
             const wxPoint at = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());

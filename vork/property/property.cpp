@@ -1,7 +1,7 @@
 // Property defaults, listener notification, categories and weak proxies.
 #include "vork/property/property.h"
 
-#include "vork/grid/grid_interfaces_wx.h"
+#include "vork/grid/cell_renderer_interface.h"
 
 #include <algorithm>
 

@@ -9,6 +9,7 @@
 #include "zorov/lin/schedule_interfaces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +97,8 @@ Result VLINConsistencyChecker::IsValidBaudrate(const I_lin_db_global_t* global) 
         return kNoObject;
     const char* protocol = global->GetProtocolVersion();
     const double speed = global->GetSpeed();
+    if (!(std::fabs(speed) < 1e12)) // infinite, not a number, or too far out to convert
+        return answer(false);
     if (!protocol || equal(protocol, "J2602_1_1.0"))
         return answer(static_cast<long long>(speed * 1000 + 0.05) == 10417);
     const auto v = static_cast<unsigned>(static_cast<long long>(speed * 10 + 0.05));

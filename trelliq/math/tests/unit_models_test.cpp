@@ -146,7 +146,7 @@ TEST(MathUnitModels, SplitChannelTitle)
         { "", "before", "kept" },
         { "[V]", "", "V" },
         { "  Boost \t[ kPa ] extra", "Boost", "kPa" },
-        { std::string("Gear\0", 5).c_str(), "before", "kept" },
+        { "Gear\0", "before", "kept" }, // static storage: a temporary string would die here
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

@@ -22,7 +22,15 @@ void GridFrame::settle()
 {
     frame->Raise();
     qor::testing::pumpUntil([&] { return grid->viewport()->IsShownOnScreen(); });
-    qor::testing::pumpFor(30);
+    // A slow start (the sanitizer build) may still resize the first window and paint it late:
+    // wait for a paint and a size that holds.
+    wxSize last = grid->viewport()->GetClientSize();
+    for (int steady = 0, i = 0; steady < 3 && i < 100; ++i) {
+        qor::testing::pumpFor(30);
+        const wxSize now = grid->viewport()->GetClientSize();
+        steady = now == last && !grid->paintedRects.empty() ? steady + 1 : 0;
+        last = now;
+    }
     grid->viewport()->Update();
 }
 
@@ -434,8 +442,8 @@ TEST(GridScrollBars, DarkThemeGridDrawsItsOwnBarsBesideTheViewport)
 
 TEST(GridScrollBars, HiddenBarsStayHiddenInTheDarkTheme)
 {
-    // the theme stays in force while the grid paints: the bars' palette is taken at the first
-    // painting in the process, and a later test in the dark theme must find the dark one
+    // the whole test in the dark theme: the bars' palette, kept for the process, is taken at their
+    // first painting, which may come here
     ThemeScope dark(1);
     auto f = std::make_unique<GridFrame>(wxSize(300, 200));
     TestGrid* grid = f->grid;

@@ -146,6 +146,16 @@ TEST(PropertyGrid, FocusSelectsTheFirstRowAndTheDescriptionFollows)
     EXPECT_EQ(f.panel->descriptionPane()->GetValue(), "");
 }
 
+TEST(PropertyGrid, AModelDestroyedUnderAnOpenEditorIsNotCalled)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    ASSERT_NE(grid->editCell(1, 1, true), nullptr);
+    f.model.reset(); // the last reference: the grid does not own its model
+    grid->endEdit(CloseEditorAction::Commit);
+    EXPECT_EQ(grid->editor(), nullptr);
+}
+
 TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
 {
     PanelFixture f;

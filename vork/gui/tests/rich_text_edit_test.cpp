@@ -222,6 +222,9 @@ TEST(RichTextEdit, DarkThemeAndHeight)
     wxScreenDC dc;
     dc.SetFont(edit->GetFont());
     EXPECT_EQ(edit->GetMinSize().y, 6 * dc.GetCharHeight());
+    edit->SetMinSize(wxSize(1, 1)); // as a splitter sets its panes
+    edit->Clear();
+    EXPECT_EQ(edit->GetMinSize(), wxSize(1, 1)); // clearing recolours only
     frame->Destroy();
 }
 

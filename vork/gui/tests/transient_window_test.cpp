@@ -153,10 +153,13 @@ TEST(TransientWindow, FocusAndActivation)
     EXPECT_EQ(s.dismissed, 1);
 
     s.show();
+    // as the toolkit sends them: from the application object, which is no window
     wxActivateEvent active(wxEVT_ACTIVATE_APP, true);
+    active.SetEventObject(wxTheApp);
     EXPECT_EQ(TransientWindow::filterEvent(s.popup, active), -1);
     EXPECT_TRUE(s.popup->IsShown());
     wxActivateEvent inactive(wxEVT_ACTIVATE_APP, false);
+    inactive.SetEventObject(wxTheApp);
     EXPECT_EQ(TransientWindow::filterEvent(s.popup, inactive), -1); // lets the event go on
     EXPECT_FALSE(s.popup->IsShown());
     EXPECT_EQ(s.dismissed, 2);

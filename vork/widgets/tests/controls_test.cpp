@@ -517,12 +517,12 @@ TEST(Panel, PaintHandlerAndThemedBorder)
     ColourGroupSystem::setOverride(16, shadow);
     ColourGroupSystem::setOverride(13, highlight);
     vork::gui::wx::testing::ThemeScope theme(0); // an application object tells the focus changes
+    int paints = 0; // outlives the window, which may still paint while it closes
     Window w;
     auto* outside = w.add(new wxTextCtrl(w.frame, wxID_ANY, "outside"));
     auto* panel = new Panel(w.frame, 0);
     w.sizer->Add(panel, 1, wxEXPAND | wxALL, 4);
     auto* inner = new wxTextCtrl(panel, wxID_ANY, "inside", wxPoint(60, 30));
-    int paints = 0;
     panel->setPaintHandler([&](wxDC& dc) {
         ++paints;
         dc.SetPen(*wxTRANSPARENT_PEN);
