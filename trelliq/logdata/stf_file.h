@@ -1,0 +1,117 @@
+// zdm::stf::File, the in-memory form of one native log file: its store session, the channel
+// objects of its logger setup, its metadata document and math definitions, the lookups between
+// store items and channels, and the removal of channels when a copy of a log is cut down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calbrin/calbrin.h"
+#include "trelliq/logdata/log_metadata.h"
+#include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/stf_channels.h"
+#include "trelliq/math/math_info.h"
+#include "trelliq/math/math_library.h"
+#include "trelliq/math/sample_rate.h"
+
+namespace zdm::stf {
+
+/// One counted reference to a store session.
+class SessionRef
+{
+public:
+    SessionRef() = default;
+    /// Takes a reference of its own on session (null allowed).
+    explicit SessionRef(StoreSession* session);
+    SessionRef(const SessionRef&) = delete;
+    SessionRef& operator=(const SessionRef&) = delete;
+    ~SessionRef();
+
+    void reset(StoreSession* session = nullptr);
+    StoreSession* get() const { return session_; }
+    explicit operator bool() const { return session_ != nullptr; }
+
+private:
+    StoreSession* session_ = nullptr;
+};
+
+class File : public MathInfoProvider
+{
+public:
+    /// An empty log of model code 25 whose metadata says it was created now.
+    File();
+    ~File() override;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    /// The context of the log's programs: copies of the outputs' infos and the library's
+    /// definitions, rebuilt only after something marked it out of date.
+    MathInfoPtr mathInfo() override;
+    void markMathInfoOutOfDate() { mathInfoOutOfDate = true; }
+
+    // --- lookups (null when nothing matches)
+
+    TimeSource* findTimeSourceByPath(const ItemPath& path) const;
+    Source* findSourceByPath(const ItemPath& path) const;
+    /// The first output whose info has that output index.
+    Output* findOutputByIndex(int index) const;
+    /// A TID_OUTPUT item by its index, any other item by its path.
+    Channel* channelForItem(StoreItem* item) const;
+    /// The channel of the target of item's reference 1.
+    Channel* inputOfItem(StoreItem* item) const;
+    Channel* findChannelByInfo(const LogChannelInfo* info) const;
+    /// Reference 1 from item to the channel's item with a copy of its VID_NAME; nothing when the
+    /// channel has no item.
+    void createInputReference(StoreItem* item, Channel* channel) const;
+
+    // --- removal
+
+    void removeMathChannel(const LogChannelInfoPtr& info);
+    void removeOutput(const LogChannelInfo* info);
+    void removeSource(const LogChannelInfo* info);
+
+    // --- store helpers
+
+    /// A TID_DATA item whose grandparent is of type TID_ROOT.
+    static bool isLogDataItem(StoreItem* item);
+    /// Copies values and children of from into to; a log data item's values are not copied, sample
+    /// data is copied as a raw block.
+    static void copyItemTree(StoreItem* from, StoreItem* to);
+
+    StoreSession* session() const { return session_.get(); }
+
+    // --- members
+    std::int32_t runTime = 0; ///< milliseconds
+    std::uint16_t modelCode = 25;
+    std::uint8_t isEcuLog = 0;
+    std::uint8_t isCsvImport = 0;
+    std::uint8_t displayLogger = 0;
+    std::uint8_t hasData = 0;
+    vork::String fileName;
+    RateUnit rateUnit { 1, 1000 };
+    std::vector<SourcePtr> sources;
+    std::vector<TimeSourcePtr> timeSources;
+    std::vector<vork::RCPtr<LogSensorInfo>> sensors;
+    std::vector<OutputPtr> outputs;
+    MathLibrary mathLibrary;
+    LogChannelInfoPtr beaconChannel;
+    std::uint8_t lapStartBeacon = 255;
+    vork::String notesText;
+    vork::String path;
+    vork::RCPtr<LogMetadata> metadata;
+    vork::String metadataText;
+    SessionRef session_;
+    StoreItem* logItem = nullptr;
+    vork::String lastError;
+    std::string identityText;
+    bool mathInfoOutOfDate = true;
+    MathInfoPtr cachedMathInfo;
+    std::uint8_t enciphered = 0;
+
+private:
+    /// Deletes the store item of an info's bookmark and forgets the bookmark.
+    void deleteItemOf(LogChannelInfo& info);
+};
+
+} // namespace zdm::stf
