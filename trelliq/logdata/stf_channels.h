@@ -84,6 +84,23 @@ public:
     ItemPath path;
     TimeSource* timeSource = nullptr; ///< owned by the log file; null for fixed rates
 
+    /// What the logger's setup says about the input beyond the channel description.
+    struct Input
+    {
+        std::uint16_t comCode = 0;
+        std::int32_t idNum = -1;
+        std::int32_t canChannel = -1;
+        std::int32_t pullUp = -1;
+        std::int32_t canMask = -1;
+        std::uint8_t gain = 0;
+        std::uint8_t dataType = 255; ///< 255: none
+        std::uint32_t commandId = 0; ///< CCP or XCP measurement
+        std::uint32_t address = 0;
+        std::uint32_t addressExtension = 0;
+        std::uint8_t byteLength = 0;
+        std::uint16_t commandNumber = 0;
+    } input;
+
 private:
     std::int32_t dataBookmark_ = -1;
     const std::uint8_t* dataPointer_ = nullptr;

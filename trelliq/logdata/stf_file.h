@@ -71,6 +71,28 @@ public:
     void removeOutput(const LogChannelInfo* info);
     void removeSource(const LogChannelInfo* info);
 
+    /// Takes a counted reference on session and finds its log item and model code; false with
+    /// "Invalid log file format." when the root has none.
+    bool attachSession(StoreSession* session);
+
+    // --- loading (the order the opener calls them)
+
+    /// Drops the outputs, reads the run time, then loads sources, sensors and outputs.
+    void loadChannels();
+    void loadSources();
+    void loadSensors();
+    void loadOutputs();
+    /// Binds the sample data to the sources by name and attaches their time sources. False with
+    /// "Zero run time" when the run time is 0.
+    bool bindLogData();
+
+    /// The sample kind and byte swap of a stored data type code; kind 0 for unknown codes.
+    static std::uint32_t kindFromDataType(int code, bool* swapped = nullptr);
+    /// The sample kind of a CAN data type code for n raw bytes; 0 when none fits.
+    static std::uint32_t kindFromDbcType(int code, std::uint32_t n);
+    /// A display script with $n arguments as a math expression naming the arguments in apostrophes.
+    static vork::String scriptExpression(const vork::String& script, const std::vector<vork::String>& arguments);
+
     // --- store helpers
 
     /// A TID_DATA item whose grandparent is of type TID_ROOT.
@@ -110,6 +132,12 @@ public:
     std::uint8_t enciphered = 0;
 
 private:
+    void loadSource(StoreItem* item, ItemPath itemPath, std::uint16_t sourceType, std::int32_t index);
+    void linkSensor(StoreItem* outputItem, Output& output);
+    void makeScriptOutput(StoreItem* outputItem, Output& output, const vork::String& script);
+    void bindInputs();
+    void attachTimeSource(Source& source);
+
     /// Deletes the store item of an info's bookmark and forgets the bookmark.
     void deleteItemOf(LogChannelInfo& info);
 };
