@@ -124,6 +124,18 @@ void Source::unbind()
     memoryCopy_.clear();
 }
 
+void Source::rebindInMemory(StoreItem* dataItem)
+{
+    dataHandle_ = nullptr;
+    if (const auto* pointer = static_cast<const std::uint8_t*>(CBX_getValuePtr(dataItem, VID_DATA))) {
+        dataPointer_ = pointer;
+        dataSize_ = std::min<std::uint64_t>(dataSize_, CBX_getValueSize(dataItem, VID_DATA));
+    } else {
+        dataPointer_ = nullptr;
+        dataSize_ = 0;
+    }
+}
+
 bool Source::bindData(StoreItem* dataItem)
 {
     dataBookmark_ = CBX_createBookmark(dataItem);

@@ -75,6 +75,8 @@ public:
     const std::uint8_t* dataPointer() const { return dataPointer_; }
     /// Forgets the bound data (the item is being removed or rebound).
     void unbind();
+    /// After the session moved its values into memory: reads through the value's bytes in memory.
+    void rebindInMemory(StoreItem* dataItem);
 
     /// Copies the bound data into memory; false when it cannot be read.
     bool loadMemoryCopy(StoreSession* session);

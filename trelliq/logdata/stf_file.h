@@ -71,6 +71,43 @@ public:
     void removeOutput(const LogChannelInfo* info);
     void removeSource(const LogChannelInfo* info);
 
+    // --- opening and closing
+
+    /// The two texts the pass phrase of enciphered logs is made from (program settings; none are
+    /// built in). Until they are set, enciphered logs cannot be opened and saves are plain.
+    static void setPassPhraseTexts(const std::string& first, const std::string& second);
+    /// 40 upper-case hexadecimal digits of the SHA-1 digest of the two texts; empty while unset.
+    static std::string storePassPhrase();
+
+    /// Opens the file at path, its values left on disk (streamed) or read into memory, and loads
+    /// and binds the log. False with the reason in lastError.
+    bool openStreamed(const vork::String& filePath) { return open(filePath, true); }
+    bool openInMemory(const vork::String& filePath) { return open(filePath, false); }
+    /// Whether path is a store file with a log item that has sample data.
+    static bool isStoreLog(const vork::String& filePath);
+    /// Reads the log item, identity, flags, rate unit, channels and notes of the session.
+    bool loadLog();
+    void setModelCode(int code);
+    /// Run time, total samples and logger type into the metadata.
+    void refreshMetadata();
+    void reapplyMetadata();
+    void loadNotes();
+    /// Drops the session; the created date, run time and path are cleared.
+    void close();
+    /// A new empty session without a log item.
+    void ensureEmptySession();
+    /// A new empty session with a log item of the model code.
+    void createEmptyLog();
+    /// Reads every streamed value into memory and points the sources at the values in memory.
+    void moveToMemory();
+    bool isStreamed() const { return session_ && CBX_isStreamed(session()); }
+    /// Sum over the sources of their whole samples.
+    std::uint64_t totalSamples() const;
+    LogChannelInfoPtr findOutputInfo(const vork::String& name) const;
+    vork::String metadataXml() const;
+    /// Replaces the metadata when text holds a metadata document.
+    void setMetadataXml(const vork::String& text);
+
     /// Takes a counted reference on session and finds its log item and model code; false with
     /// "Invalid log file format." when the root has none.
     bool attachSession(StoreSession* session);
@@ -132,6 +169,7 @@ public:
     std::uint8_t enciphered = 0;
 
 private:
+    bool open(const vork::String& filePath, bool streamed);
     void loadSource(StoreItem* item, ItemPath itemPath, std::uint16_t sourceType, std::int32_t index);
     void linkSensor(StoreItem* outputItem, Output& output);
     void makeScriptOutput(StoreItem* outputItem, Output& output, const vork::String& script);
