@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     explicit SessionRef(StoreSession* session);
     SessionRef(const SessionRef&) = delete;
     SessionRef& operator=(const SessionRef&) = delete;
+    SessionRef(SessionRef&& other) noexcept
+        : session_(other.session_)
+    {
+        other.session_ = nullptr;
+    }
     ~SessionRef();
 
     void reset(StoreSession* session = nullptr);
@@ -108,6 +114,27 @@ public:
     /// Replaces the metadata when text holds a metadata document.
     void setMetadataXml(const vork::String& text);
 
+    // --- writing back and saving
+
+    /// Deletes both CAN code values, then writes VID_EXT_CAN_CODE (identifier * 8) for a 29-bit
+    /// identifier (bit 29 set), else VID_CANCODE (identifier * 32).
+    static void writeCanId(StoreItem* item, std::uint32_t identifier);
+    /// The identifier of VID_EXT_CAN_CODE (marked with bit 29) or VID_CANCODE.
+    static bool readCanId(StoreItem* item, std::uint32_t& identifier);
+    /// Writes what changed in memory into the session's items.
+    void writeBack();
+    /// Notes text and metadata into the root's notes items; the modified date becomes now.
+    void writeNotes();
+    /// Saves the session to path, enciphered when the file was enciphered when opened.
+    bool saveTo(const vork::String& filePath);
+    bool saveAs(const vork::String& filePath);
+    bool saveAsAndKeepPath(const vork::String& filePath);
+    /// Writes only the notes and saves; "Log file is not open." without a session, "Failed to save
+    /// to file." when the save fails.
+    bool saveNotes(const vork::String& filePath, vork::String* error = nullptr);
+    /// The session, after giving a closed file an empty session with a log item.
+    StoreSession* sessionOrNewLog();
+
     /// Takes a counted reference on session and finds its log item and model code; false with
     /// "Invalid log file format." when the root has none.
     bool attachSession(StoreSession* session);
@@ -175,6 +202,10 @@ private:
     void makeScriptOutput(StoreItem* outputItem, Output& output, const vork::String& script);
     void bindInputs();
     void attachTimeSource(Source& source);
+    void writeSources();
+    void writeOutputs();
+
+    std::map<const Channel*, std::int32_t> tableBookmarks_; ///< record tables during a write-back
 
     /// Deletes the store item of an info's bookmark and forgets the bookmark.
     void deleteItemOf(LogChannelInfo& info);
