@@ -246,3 +246,50 @@ TEST(StfOpenFile, PassPhraseFromTheSettings)
 }
 
 } // namespace
+
+namespace {
+
+/// Damaged copies of the fuzz seeds: every cut and a run of flipped bytes open, read and save
+/// without crashing; a failed open says why.
+TEST(StfOpenFile, DamagedFilesNeverCrash)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const std::filesystem::path seeds = std::filesystem::path(QOR_SOURCE_DIR) / "trelliq/logdata/fuzz/stf_seeds";
+    for (const char* seed : { "timed.stf", "fixed.stf" }) {
+        SCOPED_TRACE(seed);
+        const std::string whole = qor::testing::readFile(seeds / seed);
+        std::vector<std::string> variants;
+        for (std::size_t cut = 0; cut < whole.size(); cut += 7)
+            variants.push_back(whole.substr(0, cut));
+        for (std::size_t at = 0; at < whole.size(); at += 5) {
+            std::string flipped = whole;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+            variants.push_back(flipped);
+        }
+        for (const std::string& bytes : variants) {
+            const auto path = folder / "damaged.stf";
+            qor::testing::writeFile(path, bytes);
+            for (bool streamed : { false, true }) {
+                File file;
+                const vork::String name = vork::fromNativePath(path);
+                const bool opened = streamed ? file.openStreamed(name) : file.openInMemory(name);
+                if (!opened)
+                    EXPECT_FALSE(file.lastError.empty());
+                std::vector<std::uint8_t> raw;
+                for (const SourcePtr& source : file.sources)
+                    source->readRaw(raw, 0, 1 << 20, file.session());
+                for (const TimeSourcePtr& time : file.timeSources) {
+                    if (time->rawSize() < 1 || time->rawSize() > 8 || !time->dataSource())
+                        continue;
+                    time->dataSource()->readRaw(raw, 0, 256, file.session());
+                    std::vector<std::int64_t> micros(raw.size() / time->rawSize() + 1);
+                    time->toMicroseconds(micros.data(), raw.size() / time->rawSize(), raw.data());
+                }
+                if (file.session() != nullptr)
+                    file.saveAs(vork::fromNativePath(folder / "damaged-out.stf"));
+            }
+        }
+    }
+}
+
+} // namespace
