@@ -221,6 +221,47 @@ std::size_t Source::readRaw(
     return out.size();
 }
 
+bool Source::readBytes(StoreStreamHandle* stream, std::uint64_t offset, std::uint8_t* out, std::size_t length,
+    StoreSession* session) const
+{
+    std::memset(out, 0, length);
+    const std::uint64_t available = memoryCopy_.empty() ? dataSize_ : std::min<std::uint64_t>(dataSize_, memoryCopy_.size());
+    if (offset >= available || length == 0)
+        return length == 0 || dataSize_ == 0;
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(length, available - offset));
+    if (!memoryCopy_.empty()) {
+        std::memcpy(out, memoryCopy_.data() + offset, count);
+        return true;
+    }
+    if (dataHandle_ != nullptr) {
+        if (count > UINT32_MAX)
+            return false;
+        int result = 1;
+        if (stream != nullptr)
+            result = CBX_readStream(stream, dataHandle_, offset, out, static_cast<std::uint32_t>(count));
+        else if (session != nullptr && offset <= UINT32_MAX)
+            result = CBX_readValue(session, dataHandle_, static_cast<std::uint32_t>(offset), out,
+                static_cast<std::uint32_t>(count));
+        if (result != 0) {
+            std::memset(out, 0, length);
+            return false;
+        }
+        return true;
+    }
+    if (dataPointer_ != nullptr)
+        std::memcpy(out, dataPointer_ + offset, count);
+    return true;
+}
+
+bool Source::fillMemoryCopy(StoreSession* session)
+{
+    if (dataHandle_ == nullptr) {
+        dropMemoryCopy();
+        return true;
+    }
+    return loadMemoryCopy(session);
+}
+
 bool Source::loadMemoryCopy(StoreSession* session)
 {
     if (!memoryCopy_.empty() || dataSize_ == 0)
@@ -349,6 +390,56 @@ void TimeSource::load(StoreItem* indexItem)
     }
     if (CBX_getItemCount(indexItem, TID_DATA) > 0 && !data_->bindData(CBX_getItem(indexItem, TID_DATA, 0)))
         info.errorText = vork::translate("Data is missing in file");
+}
+
+bool TimeSource::readTimes(std::uint64_t first, std::int64_t* out, std::size_t count, StoreStreamHandle* stream) const
+{
+    if (count == 0)
+        return true;
+    const std::uint32_t n = rawSize_;
+    if (n < 1 || n > 8 || !data_)
+        throw vork::Exception(vork::translate("TimeSource: Invalid sample size"));
+    auto* tail = reinterpret_cast<std::uint8_t*>(out) + count * 8 - count * n;
+    const bool read = data_->readBytes(stream, first * n, tail, count * n, session_);
+    toMicroseconds(out, count, tail);
+    return read;
+}
+
+std::int64_t TimeSource::timeAt(std::uint64_t index, StoreStreamHandle* stream) const
+{
+    const std::uint32_t count = data_ ? data_->sampleCountOfData() : 0;
+    if (count == 0)
+        return 0;
+    std::int64_t t = 0;
+    readTimes(std::min<std::uint64_t>(index, count - 1), &t, 1, stream);
+    return t;
+}
+
+bool TimeSource::indexAt(std::int64_t t, std::uint64_t& index, StoreStreamHandle* stream) const
+{
+    const std::uint32_t count = data_ ? data_->sampleCountOfData() : 0;
+    if (count == 0)
+        return false;
+    // First index whose time is not below t.
+    std::uint64_t low = 0;
+    std::uint64_t high = count;
+    std::int64_t foundTime = 0;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        std::int64_t time = 0;
+        readTimes(middle, &time, 1, stream);
+        if (time < t) {
+            low = middle + 1;
+        } else {
+            high = middle;
+            foundTime = time;
+        }
+    }
+    if (low == count)
+        index = count - 1;
+    else
+        index = (low > 0 && foundTime > t) ? low - 1 : low;
+    return true;
 }
 
 void TimeSource::toMicroseconds(std::int64_t* out, std::size_t count, const std::uint8_t* raw) const

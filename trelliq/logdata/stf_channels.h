@@ -73,10 +73,24 @@ public:
     std::int32_t dataBookmark() const { return dataBookmark_; }
     StoreValue* dataHandle() const { return dataHandle_; }
     const std::uint8_t* dataPointer() const { return dataPointer_; }
+    std::size_t memoryCopySize() const { return memoryCopy_.size(); }
     /// Forgets the bound data (the item is being removed or rebound).
     void unbind();
     /// After the session moved its values into memory: reads through the value's bytes in memory.
     void rebindInMemory(StoreItem* dataItem);
+
+    /// length bytes from offset into out: the memory copy, the stream (when given) or the session
+    /// for streamed data, the value in memory otherwise. Bytes outside the data read as zeros.
+    /// False when a read fails (out then holds zeros).
+    bool readBytes(StoreStreamHandle* stream, std::uint64_t offset, std::uint8_t* out, std::size_t length,
+        StoreSession* session) const;
+    /// Whole samples of the bound data (as the sample count of the info).
+    std::uint32_t sampleCountOfData() const
+    {
+        return sampleSize() == 0 ? 0 : static_cast<std::uint32_t>(dataSize_ / sampleSize());
+    }
+    /// Streamed data: reads it whole into the memory copy. Data in memory: drops any copy.
+    bool fillMemoryCopy(StoreSession* session);
 
     /// Copies the bound data into memory; false when it cannot be read.
     bool loadMemoryCopy(StoreSession* session);
@@ -172,6 +186,14 @@ public:
     /// slot i ends before stamp i + 1 begins. Throws vork::Exception "TimeSource: Invalid sample
     /// size" when the raw size is not 1 to 8.
     void toMicroseconds(std::int64_t* out, std::size_t count, const std::uint8_t* raw) const;
+
+    /// count times from sample first into out, in microseconds: the raw stamps are read into the
+    /// tail of out and converted in place. False when the stamps cannot be read.
+    bool readTimes(std::uint64_t first, std::int64_t* out, std::size_t count, StoreStreamHandle* stream) const;
+    /// The time of sample index (the last one past the end); 0 without samples.
+    std::int64_t timeAt(std::uint64_t index, StoreStreamHandle* stream = nullptr) const;
+    /// The last sample at or before t (the first when t lies before it); false without samples.
+    bool indexAt(std::int64_t t, std::uint64_t& index, StoreStreamHandle* stream = nullptr) const;
 
     const TimeBase& timeBase() const { return base_; }
     const Fraction& scale() const { return scale_; }

@@ -431,3 +431,79 @@ TEST(StfTimeSource, InvalidSampleSizeThrows)
 }
 
 } // namespace
+
+namespace {
+
+class StfTimeLookups : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(StfTimeLookups, IndexAndTimeOfVariableRates)
+{
+    const bool streamed = GetParam();
+    Store written;
+    timeIndex(child(written.root(), 25), 1, 1000000, 0, 1, 3, { 0, 0, 0, 10, 0, 0, 20, 0, 0, 30, 0, 0 });
+    Store store;
+    written.reopenInto(store, streamed ? "times-streamed.stf" : "times-memory.stf", streamed);
+    StoreItem* item = CBX_getItem(CBX_getItem(store.root(), 25, 0), TID_SOURCE, 0);
+    TimeSourcePtr time(new TimeSource(store.session()));
+    time->load(item);
+    StoreStreamHandle* stream = streamed ? CBX_createStream(store.session()) : nullptr;
+
+    struct Case
+    {
+        std::int64_t t;
+        std::uint64_t index;
+    };
+    for (const Case& c : { Case { 15, 1 }, Case { 20, 2 }, Case { -5, 0 }, Case { 35, 3 }, Case { 0, 0 }, Case { 30, 3 } }) {
+        SCOPED_TRACE(c.t);
+        std::uint64_t index = 99;
+        ASSERT_TRUE(time->indexAt(c.t, index, stream));
+        EXPECT_EQ(index, c.index);
+    }
+    EXPECT_EQ(time->timeAt(7, stream), 30);
+    EXPECT_EQ(time->timeAt(1, stream), 10);
+    std::int64_t times[4] = {};
+    ASSERT_TRUE(time->readTimes(0, times, 4, stream));
+    EXPECT_EQ(times[3], 30);
+
+    // With a memory copy the stream is not used.
+    Source* data = time->dataSource();
+    ASSERT_TRUE(data->fillMemoryCopy(store.session()));
+    EXPECT_EQ(data->memoryCopySize(), streamed ? 12u : 0u);
+    EXPECT_EQ(time->timeAt(2, stream), 20);
+    CBX_destroyStream(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StfTimeLookups, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Streamed" : "InMemory"; });
+
+TEST(StfTimeLookupsEmpty, NoSamplesNoIndex)
+{
+    Store store;
+    StoreItem* item = timeIndex(child(store.root(), 25), 1, 1, 0, 1, 2, {});
+    TimeSourcePtr time(new TimeSource(store.session()));
+    time->load(item);
+    std::uint64_t index = 5;
+    EXPECT_FALSE(time->indexAt(10, index));
+    EXPECT_EQ(time->timeAt(3), 0);
+}
+
+TEST(StfSourceBytes, BytesOutsideTheDataReadAsZeros)
+{
+    Store store;
+    StoreItem* data = child(child(store.root(), 25), TID_DATA);
+    insertData(data, counting(6));
+    SourcePtr source(new Source());
+    source->info()->format.size = 2;
+    ASSERT_TRUE(source->bindData(data));
+    std::uint8_t out[6];
+    ASSERT_TRUE(source->readBytes(nullptr, 4, out, 6, store.session()));
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6), std::vector<std::uint8_t>({ 5, 6, 0, 0, 0, 0 }));
+    SourcePtr empty(new Source());
+    std::memset(out, 7, sizeof out);
+    EXPECT_TRUE(empty->readBytes(nullptr, 0, out, 6, store.session()));
+    EXPECT_EQ(out[0], 0);
+}
+
+} // namespace
