@@ -253,6 +253,9 @@ public:
     std::int16_t zeroTriggerIndex = -1; ///< a data channel with one (0 or more) gets a proxy
     std::int32_t position = -1; ///< the channel's place in its file; -1 none
     vork::RCPtr<const SensorRecord> sensor; ///< the logged-sensor description, shared by copies
+    vork::String errorText; ///< why the channel has no samples; empty when it has them
+    std::int32_t inputType = -1; ///< the logger's input type code; -1 none
+    std::int32_t bookmark = -1; ///< store bookmark of the channel's item; -1 none
 
     bool hasFlag(std::uint32_t flag) const { return (flags & flag) != 0; }
     void setFlag(std::uint32_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }

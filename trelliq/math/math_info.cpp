@@ -108,5 +108,6 @@ MathInfo::MathInfo()
 }
 
 MathInfo::~MathInfo() = default;
+MathInfoProvider::~MathInfoProvider() = default;
 
 } // namespace zdm

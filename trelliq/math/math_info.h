@@ -125,3 +125,18 @@ public:
 using MathInfoPtr = vork::RCPtr<MathInfo>;
 
 } // namespace zdm
+
+namespace zdm {
+
+/// Whatever hands a program's context out: a log file, a data source.
+class MathInfoProvider
+{
+public:
+    virtual ~MathInfoProvider();
+    /// A counted reference to the current context; null when there is none.
+    virtual MathInfoPtr mathInfo() = 0;
+    /// A notification from a user of the context; nothing by default.
+    virtual void mathInfoNotify(int) { }
+};
+
+} // namespace zdm

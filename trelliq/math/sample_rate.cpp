@@ -21,8 +21,12 @@ SampleRate SampleRate::fromRaw(std::int64_t raw, const RateUnit& unit)
         rate.period = -2;
     else if (raw <= 0)
         rate.period = raw;
-    else
-        rate.period = raw * unit.numerator * 1000000 / unit.denominator;
+    else if (unit.denominator == 0)
+        rate.period = 0; // no unit: the period stays unknown
+    else {
+        const __int128 period = static_cast<__int128>(raw) * unit.numerator * 1000000 / unit.denominator;
+        rate.period = period > INT64_MAX ? INT64_MAX : period < INT64_MIN ? INT64_MIN : static_cast<std::int64_t>(period);
+    }
     return rate;
 }
 
@@ -38,7 +42,7 @@ SampleRate SampleRate::fromRateCode(std::uint8_t code)
 
 void SampleRate::rescale(const RateUnit& unit)
 {
-    if (raw != -2)
+    if (raw != -2 && unit.denominator != 0)
         period = fromRaw(raw, unit).period;
 }
 

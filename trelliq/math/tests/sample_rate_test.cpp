@@ -54,6 +54,8 @@ TEST(SampleRate, FromRawPeriodAndCode)
         { "code 6", zdm::SampleRate::fromRateCode(6), 100000, -2 },
         { "code 16", zdm::SampleRate::fromRateCode(16), 300000000, -2 },
         { "code 17", zdm::SampleRate::fromRateCode(17), 0, -2 },
+        { "no unit", zdm::SampleRate::fromRaw(20, { 0, 0 }), 0, 20 },
+        { "huge raw saturates", zdm::SampleRate::fromRaw(INT64_MAX, { 1, 1 }), INT64_MAX, INT64_MAX },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +68,8 @@ TEST(SampleRate, FromRawPeriodAndCode)
     zdm::SampleRate fixed = zdm::SampleRate::fromPeriod(4000);
     fixed.rescale({ 1, 1 });
     EXPECT_EQ(fixed.period, 4000); // raw -2: unchanged
+    r.rescale({ 0, 0 });
+    EXPECT_EQ(r.period, 30000); // a unit with denominator 0 leaves the period
     EXPECT_EQ((zdm::RateUnit { 1, 1000 }).microseconds(), 1000);
 }
 

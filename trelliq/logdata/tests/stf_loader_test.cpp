@@ -1,0 +1,319 @@
+#include "trelliq/logdata/stf_file.h"
+
+#include <gtest/gtest.h>
+
+#include "calbrin/calbrin.h"
+#include "trelliq/setup/vocabulary.h"
+
+namespace {
+
+using namespace zdm::stf;
+
+StoreItem* child(StoreItem* parent, std::uint32_t tid)
+{
+    CBX_appendItems(parent, tid, 1);
+    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
+}
+
+void insertData(StoreItem* item, const std::vector<std::uint8_t>& bytes)
+{
+    StoreDataDescriptor descriptor {};
+    descriptor.flags = 8;
+    descriptor.size = bytes.size();
+    descriptor.data = bytes.data();
+    ASSERT_EQ(CBX_insertData(item, &descriptor, 0), 0);
+}
+
+/// A fresh session with a log item of the model code; the file owns the session afterwards.
+struct Log
+{
+    SessionRef session;
+    StoreItem* log;
+    explicit Log(std::uint32_t model)
+        : session(CBX_newSession())
+    {
+        log = child(CBX_getRoot(session.get()), model);
+        std::int32_t runTime = 1000;
+        CBX_setValue(log, VID_RUNTIME, &runTime, 4);
+    }
+    StoreItem* source(const char* name, std::uint32_t tid = TID_SOURCE)
+    {
+        StoreItem* item = child(log, tid);
+        if (name != nullptr)
+            CBX_setUtf8(item, VID_NAME, name);
+        return item;
+    }
+    StoreItem* output(const char* name)
+    {
+        StoreItem* item = child(log, TID_OUTPUT);
+        CBX_setUtf8(item, VID_NAME, name);
+        return item;
+    }
+    void load(File& file)
+    {
+        ASSERT_TRUE(file.attachSession(session.get()));
+        file.loadChannels();
+    }
+};
+
+TEST(StfLoader, RootWithoutLogItemIsRefused)
+{
+    SessionRef session(CBX_newSession());
+    child(CBX_getRoot(session.get()), 9);
+    File file;
+    EXPECT_FALSE(file.attachSession(session.get()));
+    EXPECT_EQ(file.lastError, "Invalid log file format.");
+    child(CBX_getRoot(session.get()), 14);
+    EXPECT_TRUE(file.attachSession(session.get()));
+    EXPECT_EQ(file.modelCode, 14);
+}
+
+TEST(StfLoader, IndexedInputModelsMarkInputGroups)
+{
+    Log log(3);
+    for (int i = 0; i < 81; ++i)
+        log.source(("In" + std::to_string(i)).c_str());
+    log.source(nullptr); // no name: skipped
+    File file;
+    log.load(file);
+    ASSERT_EQ(file.sources.size(), 81u);
+    struct Case
+    {
+        int index;
+        bool bit9, bit12, bit13;
+    };
+    for (const Case& c : { Case { 40, true, false, false }, Case { 80, false, false, false },
+             Case { 10, false, true, false }, Case { 20, false, false, true } }) {
+        SCOPED_TRACE(c.index);
+        const auto& info = *file.sources[static_cast<std::size_t>(c.index)]->info();
+        EXPECT_EQ(info.position, c.index);
+        EXPECT_EQ(info.hasFlag(1u << 9), c.bit9);
+        EXPECT_EQ(info.hasFlag(1u << 12), c.bit12);
+        EXPECT_EQ(info.hasFlag(1u << 13), c.bit13);
+    }
+}
+
+TEST(StfLoader, SourceKindsAndInputs)
+{
+    Log log(25);
+    StoreItem* can = log.source("Can");
+    std::uint16_t code = 0x2460;
+    CBX_setValue(can, VID_CANCODE, &code, 2);
+    StoreItem* typed = log.source("Typed");
+    std::uint8_t seven = 7;
+    CBX_setValue(typed, VID_DATA_TYPE, &seven, 1);
+    log.source("Plain");
+    StoreItem* gained = log.source("Gained");
+    StoreItem* table = child(log.log, TID_QZ99RECTAB);
+    CBX_setUtf8(table, VID_NAME, "Gained");
+    std::uint8_t five = 5;
+    CBX_setValue(table, VID_GAIN, &five, 1);
+    std::int32_t period = 10000;
+    CBX_setValue(table, VID_RATE_MICROSEC, &period, 4);
+    StoreItem* swapped = log.source("Swapped");
+    std::uint8_t two = 2;
+    CBX_setValue(swapped, VID_DATA_TYPE, &two, 1);
+    StoreItem* masked = log.source("Masked");
+    std::uint32_t mask = 0x0B;
+    CBX_setValue(masked, VID_BYTE_MASK, &mask, 4);
+    log.source("Zero", TID_ZERO_SOURCE);
+    (void)gained;
+
+    File file;
+    log.load(file);
+    ASSERT_EQ(file.sources.size(), 7u);
+    struct Case
+    {
+        const char* name;
+        int inputType;
+        std::uint32_t kind;
+        std::uint32_t size;
+        bool swapped;
+    };
+    // A new source has bit 8 set; only a data type or a byte mask changes it.
+    const Case cases[] = {
+        { "Can", 0, 2, 2, true },
+        { "Typed", 1, 2, 2, false },
+        { "Plain", 1, 2, 2, true },
+        { "Gained", 1, 1, 1, true },
+        { "Swapped", 1, 4, 4, true },
+        { "Masked", 1, 0x8003, 3, false },
+        { "Zero", 1, 2, 2, true },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto& info = *file.sources[i]->info();
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.inputType, c.inputType);
+        EXPECT_EQ(info.format.typeCode, c.kind);
+        EXPECT_EQ(info.format.size, c.size);
+        EXPECT_EQ(info.hasFlag(1u << 8), c.swapped);
+    }
+    EXPECT_EQ(file.sources[0]->info()->canId(), 0x123u);
+    EXPECT_EQ(file.sources[3]->info()->ownTimeBase.period, 10000);
+    EXPECT_EQ(file.sources[6]->info()->ownTimeBase.period, -1);
+}
+
+TEST(StfLoader, DataTypeTables)
+{
+    bool swapped = false;
+    EXPECT_EQ(File::kindFromDataType(7, &swapped), 2u);
+    EXPECT_FALSE(swapped);
+    EXPECT_EQ(File::kindFromDataType(21, &swapped), 0x88u);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(File::kindFromDataType(12, &swapped), 0u);
+    EXPECT_EQ(File::kindFromDbcType(0, 2), 0x82u);
+    EXPECT_EQ(File::kindFromDbcType(1, 3), 3u);
+    EXPECT_EQ(File::kindFromDbcType(2, 4), 68u);
+    EXPECT_EQ(File::kindFromDbcType(2, 8), 0u);
+    EXPECT_EQ(File::kindFromDbcType(3, 8), 72u);
+    EXPECT_EQ(File::kindFromDbcType(4, 8), 0u);
+}
+
+TEST(StfLoader, ScriptTextsNameTheirArguments)
+{
+    std::vector<vork::String> arguments(11);
+    arguments[1] = "A";
+    arguments[10] = "B";
+    const std::pair<const char*, const char*> cases[] = {
+        { "$1*2+$10", "'A'*2+'B'" },
+        { "$x", "$x" },
+        { "$3", "''" },
+        { "cost $", "cost $" },
+        { "$99999999999999999999", "''" },
+        { "", "" },
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(File::scriptExpression(script, arguments), expected);
+    }
+}
+
+TEST(StfLoader, ScriptOutputFromItsMathsItem)
+{
+    Log log(25);
+    StoreItem* a = log.output("A");
+    StoreItem* b = log.output("B");
+    StoreItem* sum = log.output("Sum");
+    StoreItem* maths = child(log.log, TID_MATHS);
+    CBX_setUtf8(maths, VID_NAME, "Sum");
+    CBX_setUtf8(maths, VID_MATH_FUNCTION, "$1*2+$10");
+    double high = 10, low = 50;
+    CBX_setValue(maths, VID_MAX, &high, 8);
+    CBX_setValue(maths, VID_MIN, &low, 8);
+    CBX_createReference(sum, 65, VID_NAME, maths);
+    CBX_createReference(sum, 2, VID_NAME, a);
+    CBX_createReference(sum, 11, VID_NAME, b);
+
+    File file;
+    log.load(file);
+    ASSERT_EQ(file.outputs.size(), 3u);
+    const auto& info = *file.outputs[2]->info();
+    EXPECT_EQ(info.script, "'A'*2+'B'");
+    EXPECT_TRUE(info.hasFlag(1u << 1));
+    EXPECT_EQ(info.format.typeCode, 72u);
+    EXPECT_EQ(info.displayMinimum, 10.0);
+    EXPECT_EQ(info.displayMaximum, 50.0);
+    EXPECT_TRUE(info.hasFlag(1u << 21));
+    EXPECT_TRUE(info.sensor);
+    EXPECT_EQ(file.outputs[2]->input(), nullptr);
+}
+
+TEST(StfLoader, OutputsFollowTheirInputs)
+{
+    Log log(25);
+    StoreItem* source = log.source("Speed");
+    std::uint8_t type = 3; // 4-byte unsigned
+    CBX_setValue(source, VID_DATA_TYPE, &type, 1);
+    // List order: X reads Y, Y reads the source, Self reads itself, P and Q read each other.
+    StoreItem* x = log.output("X");
+    StoreItem* y = log.output("Y");
+    StoreItem* self = log.output("Self");
+    StoreItem* p = log.output("P");
+    StoreItem* q = log.output("Q");
+    CBX_createReference(x, 1, VID_NAME, y);
+    CBX_createReference(y, 1, VID_NAME, source);
+    CBX_createReference(self, 1, VID_NAME, self);
+    CBX_createReference(p, 1, VID_NAME, q);
+    CBX_createReference(q, 1, VID_NAME, p);
+
+    File file;
+    log.load(file);
+    ASSERT_EQ(file.outputs.size(), 5u);
+    Output* ox = file.outputs[0].get();
+    Output* oy = file.outputs[1].get();
+    EXPECT_EQ(ox->input(), oy);
+    EXPECT_EQ(oy->input(), file.sources[0].get());
+    EXPECT_EQ(ox->dataSource(), file.sources[0].get());
+    // The shape reaches X through Y although X comes first in the list.
+    EXPECT_EQ(ox->info()->format.size, 4u);
+    EXPECT_EQ(file.outputs[2]->input(), nullptr);
+    // Of two outputs reading each other only the first link is made.
+    EXPECT_EQ(file.outputs[3]->input(), file.outputs[4].get());
+    EXPECT_EQ(file.outputs[4]->input(), nullptr);
+    EXPECT_EQ(file.outputs[3]->dataSource(), nullptr);
+}
+
+TEST(StfLoader, DataBindsByNameToUnboundSources)
+{
+    Log log(25);
+    log.source("rpm");
+    log.source("Rpm");
+    log.source("Other");
+    for (const char* name : { "RPM", "RPM", "Nobody" }) {
+        StoreItem* data = child(log.log, TID_DATA);
+        CBX_setUtf8(data, VID_NAME, name);
+        insertData(data, { 1, 0, 2, 0 });
+    }
+    child(log.log, TID_DATA); // no name: skipped
+
+    File file;
+    log.load(file);
+    ASSERT_TRUE(file.bindLogData());
+    EXPECT_EQ(file.hasData, 1);
+    EXPECT_TRUE(file.sources[0]->hasData());
+    EXPECT_TRUE(file.sources[1]->hasData());
+    EXPECT_FALSE(file.sources[2]->hasData());
+    EXPECT_EQ(file.sources[1]->info()->sampleCount, 2);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(file.sources[1]->readRaw(bytes, 1, 1, file.session()), 2u);
+    EXPECT_EQ(bytes[0], 2);
+}
+
+TEST(StfLoader, ZeroRunTimeFailsBinding)
+{
+    Log log(25);
+    std::int32_t zero = 0;
+    CBX_setValue(log.log, VID_RUNTIME, &zero, 4);
+    File file;
+    log.load(file);
+    EXPECT_FALSE(file.bindLogData());
+    EXPECT_EQ(file.lastError, "Zero run time");
+}
+
+TEST(StfLoader, SourcesShareTheirTimeIndex)
+{
+    Log log(25);
+    StoreItem* index = log.source("Stamps", TID_ZERO_SOURCE);
+    std::uint8_t two = 2;
+    CBX_setValue(index, VID_BYTE_LENGTH, &two, 1);
+    insertData(child(index, TID_DATA), { 0, 0, 10, 0, 20, 0, 30, 0 });
+    for (const char* name : { "A", "B" }) {
+        StoreItem* source = log.source(name, TID_ZERO_SOURCE);
+        CBX_createReference(source, 96, VID_NAME, index);
+        StoreItem* data = child(log.log, TID_DATA);
+        CBX_setUtf8(data, VID_NAME, name);
+        insertData(data, { 1, 0, 2, 0, 3, 0, 4, 0 });
+    }
+    File file;
+    log.load(file);
+    ASSERT_TRUE(file.bindLogData());
+    ASSERT_EQ(file.timeSources.size(), 1u);
+    ASSERT_EQ(file.sources.size(), 3u);
+    EXPECT_EQ(file.sources[1]->timeSource, file.timeSources[0].get());
+    EXPECT_EQ(file.sources[2]->timeSource, file.timeSources[0].get());
+    EXPECT_EQ(file.timeSources[0]->dataSource()->info()->sampleCount, 4);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "trelliq/logdata/stf_file.h"
+
+#include <gtest/gtest.h>
+
+#include "calbrin/calbrin.h"
+#include "testing/testsupport.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/files/paths.h"
+
+namespace {
+
+using namespace zdm::stf;
+
+StoreItem* child(StoreItem* parent, std::uint32_t tid)
+{
+    CBX_appendItems(parent, tid, 1);
+    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
+}
+
+/// One scratch folder per test.
+class StfSave : public ::testing::Test
+{
+protected:
+    vork::String scratch(const std::string& name) const { return vork::fromNativePath(folder / name); }
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+};
+
+bool saveStore(StoreSession* session, const vork::String& path, const std::string& phrase = {})
+{
+    const std::string native = vork::nativePath(path).string();
+    StoreOption options[2] = { { CBX_OPTION_PASS_PHRASE, static_cast<std::uint32_t>(phrase.size()), phrase.data() },
+        { CBX_OPTION_ENCIPHER, 1, nullptr } };
+    StoreOptionList list { 2, options };
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_NARROW_PATH;
+    params.target = const_cast<char*>(native.c_str());
+    params.options = phrase.empty() ? nullptr : &list;
+    return CBX_save(session, &params) == 0;
+}
+
+/// A model-25 log: source "Speed" (2-byte, rate raw 10 in 1/1000 s) with four samples, an output
+/// "Speed out" reading it with a sensor, and an output "Script" with a display script.
+SessionRef writeLog(bool withData)
+{
+    SessionRef session(CBX_newSession());
+    StoreItem* log = child(CBX_getRoot(session.get()), 25);
+    std::int32_t runTime = 1000;
+    CBX_setValue(log, VID_RUNTIME, &runTime, 4);
+    std::int64_t one = 1, thousand = 1000;
+    CBX_setValue(log, VID_RATE_64, &one, 8);
+    CBX_setValue(log, VID_RATE_DIVISOR_64, &thousand, 8);
+    StoreItem* source = child(log, TID_SOURCE);
+    CBX_setUtf8(source, VID_NAME, "Speed");
+    std::uint8_t type = 7;
+    CBX_setValue(source, VID_DATA_TYPE, &type, 1);
+    StoreItem* table = child(log, TID_QZ99RECTAB);
+    CBX_setUtf8(table, VID_NAME, "Speed");
+    std::int64_t raw = 10;
+    CBX_setValue(table, VID_RATE_64, &raw, 8);
+    StoreItem* scalar = child(log, TID_SCALAR);
+    CBX_setUtf8(scalar, VID_NAME, "Scale");
+    StoreItem* out = child(log, TID_OUTPUT);
+    CBX_setUtf8(out, VID_NAME, "Speed out");
+    CBX_setUtf8(out, VID_UNITS, "speed:km/h");
+    CBX_createReference(out, 1, VID_NAME, source);
+    CBX_createReference(out, 65, VID_NAME, scalar);
+    if (withData) {
+        StoreItem* data = child(log, TID_DATA);
+        CBX_setUtf8(data, VID_NAME, "Speed");
+        const std::uint8_t bytes[] = { 1, 0, 2, 0, 3, 0, 4, 0 };
+        StoreDataDescriptor descriptor { 8, sizeof bytes, bytes, nullptr, nullptr };
+        CBX_insertData(data, &descriptor, 0);
+    }
+    return session;
+}
+
+TEST_F(StfSave, CanIdentifiersBothWays)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t identifier;
+        std::uint32_t vid;
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        { "11 bits", 0x123, VID_CANCODE, 0x2460 },
+        { "29 bits", 0x123 | (1u << 29), VID_EXT_CAN_CODE, 0x918 },
+        { "largest 29 bits", 0x1FFFFFFF | (1u << 29), VID_EXT_CAN_CODE, 0xFFFFFFF8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef session(CBX_newSession());
+        StoreItem* item = child(CBX_getRoot(session.get()), TID_SOURCE);
+        std::uint16_t old = 0x40;
+        CBX_setValue(item, VID_CANCODE, &old, 2);
+        File::writeCanId(item, c.identifier);
+        std::uint32_t stored = 0;
+        CBX_getValue(item, c.vid, &stored, CBX_getValueSize(item, c.vid));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(CBX_getValueList(item, nullptr, 0), 1u);
+        std::uint32_t back = 0;
+        ASSERT_TRUE(File::readCanId(item, back));
+        EXPECT_EQ(back, c.identifier);
+    }
+    SessionRef session(CBX_newSession());
+    std::uint32_t none = 7;
+    EXPECT_FALSE(File::readCanId(child(CBX_getRoot(session.get()), TID_SOURCE), none));
+}
+
+TEST_F(StfSave, SaveAndReopenKeepsEveryItem)
+{
+    SessionRef written = writeLog(true);
+    ASSERT_TRUE(saveStore(written.get(), scratch("round-0.stf")));
+
+    File first;
+    ASSERT_TRUE(first.openStreamed(scratch("round-0.stf"))) << first.lastError;
+    first.notesText = "Dry";
+    first.metadata->setValue("notes/main/details/driver", "A");
+    ASSERT_TRUE(first.saveAs(scratch("round-1.stf"))) << first.lastError;
+    EXPECT_EQ(first.path, scratch("round-0.stf"));
+
+    File second;
+    ASSERT_TRUE(second.openInMemory(scratch("round-1.stf"))) << second.lastError;
+    EXPECT_EQ(second.notesText, "Dry");
+    EXPECT_EQ(second.metadata->value("notes/main/details/driver"), "A");
+    ASSERT_EQ(second.outputs.size(), 1u);
+    EXPECT_EQ(second.outputs[0]->dataSource(), second.sources[0].get());
+    EXPECT_TRUE(second.outputs[0]->info()->sensor);
+    EXPECT_EQ(second.sources[0]->info()->ownTimeBase.period, 10000);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(second.sources[0]->readRaw(bytes, 0, 4, second.session()), 8u);
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>({ 1, 0, 2, 0, 3, 0, 4, 0 }));
+    ASSERT_TRUE(second.saveAsAndKeepPath(scratch("round-2.stf")));
+    EXPECT_EQ(second.path, scratch("round-2.stf"));
+
+    File third;
+    ASSERT_TRUE(third.openInMemory(scratch("round-2.stf")));
+    // The log item (everything but the notes with their modified date) is the same after a
+    // second round.
+    EXPECT_EQ(CBX_getTreeHash(third.logItem), CBX_getTreeHash(second.logItem));
+    EXPECT_EQ(CBX_getItemCount(third.logItem, TID_QZ99RECTAB), 1u);
+}
+
+TEST_F(StfSave, RecordTablesFollowTheRates)
+{
+    // Without data the source takes the fastest rate of the outputs that read it.
+    SessionRef written = writeLog(false);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    std::int32_t period = 20000;
+    CBX_setValue(CBX_getItem(log, TID_OUTPUT, 0), VID_RATE_MICROSEC, &period, 4);
+    StoreItem* fast = child(log, TID_OUTPUT);
+    CBX_setUtf8(fast, VID_NAME, "Fast");
+    period = 10000;
+    CBX_setValue(fast, VID_RATE_MICROSEC, &period, 4);
+    CBX_createReference(fast, 1, VID_NAME, CBX_getItem(log, TID_SOURCE, 0));
+    StoreItem* lonely = child(log, TID_SOURCE);
+    CBX_setUtf8(lonely, VID_NAME, "Lonely");
+
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    file.writeBack();
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_QZ99RECTAB), 2u);
+    const zdm::RateUnit unit { 1, 1000 };
+    EXPECT_EQ(zdm::SampleRate::load(CBX_getItem(file.logItem, TID_QZ99RECTAB, 0), unit).period, 10000);
+    EXPECT_EQ(zdm::SampleRate::load(CBX_getItem(file.logItem, TID_QZ99RECTAB, 1), unit).period, -2); // {-2, -2}
+    // Each output names the record table of its input.
+    EXPECT_EQ(CBX_getReference(fast, 70), CBX_getItem(file.logItem, TID_QZ99RECTAB, 0));
+}
+
+TEST_F(StfSave, EncipheredFilesStayEnciphered)
+{
+    File::setPassPhraseTexts("{10000000-0000-0000-0000-000000000000}", "{20000000-0000-0000-0000-000000000000}");
+    SessionRef written = writeLog(true);
+    ASSERT_TRUE(saveStore(written.get(), scratch("cipher-0.stf"), File::storePassPhrase()));
+
+    File file;
+    ASSERT_TRUE(file.openInMemory(scratch("cipher-0.stf"))) << file.lastError;
+    EXPECT_EQ(file.enciphered, 1);
+    ASSERT_TRUE(file.saveAs(scratch("cipher-1.stf")));
+
+    // Without the pass phrase the saved file cannot be read.
+    SessionRef probe(CBX_newSession());
+    const std::string native = vork::nativePath(scratch("cipher-1.stf")).string();
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_NARROW_PATH;
+    params.target = const_cast<char*>(native.c_str());
+    EXPECT_NE(CBX_open(probe.get(), &params), 0);
+
+    File again;
+    ASSERT_TRUE(again.openInMemory(scratch("cipher-1.stf"))) << again.lastError;
+    EXPECT_EQ(again.enciphered, 1);
+
+    // Without the settings an enciphered log is not written in the clear.
+    File::setPassPhraseTexts("", "");
+    EXPECT_FALSE(again.saveAs(scratch("cipher-2.stf")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "cipher-2.stf"));
+}
+
+TEST_F(StfSave, FailuresAreReported)
+{
+    File closed;
+    vork::String error;
+    EXPECT_FALSE(closed.saveNotes(scratch("notes.stf"), &error));
+    EXPECT_EQ(error, "Log file is not open.");
+
+    SessionRef written = writeLog(true);
+    ASSERT_TRUE(saveStore(written.get(), scratch("keep.stf")));
+    const std::string before = qor::testing::readFile(folder / "keep.stf");
+    File file;
+    ASSERT_TRUE(file.openInMemory(scratch("keep.stf")));
+    EXPECT_FALSE(file.saveNotes(scratch("no-such-folder/notes.stf"), &error));
+    EXPECT_EQ(error, "Failed to save to file.");
+    file.notesText = "Changed";
+    ASSERT_TRUE(file.saveNotes(scratch("keep.stf"), &error));
+    EXPECT_NE(qor::testing::readFile(folder / "keep.stf"), before);
+    File reread;
+    ASSERT_TRUE(reread.openStreamed(scratch("keep.stf")));
+    EXPECT_EQ(reread.notesText, "Changed");
+}
+
+} // namespace
