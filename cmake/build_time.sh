@@ -3,7 +3,7 @@
 # build-time/ beside the checkout), builds it as "make test" does into DIR/build with ccache off,
 # then runs the tests, and reports wall and CPU minutes of the build and of the test run apart.
 # CPU time is user + system time of every process that the step waited for (compilers, linkers,
-# tests and their X servers), so it hardly depends on how busy the machine is; wall time does.
+# tests and their X servers); it varies far less than wall time with other work on the machine.
 # JOBS and CTEST_JOBS as for make (default: the number of processors).
 set -euo pipefail
 
