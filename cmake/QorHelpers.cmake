@@ -190,8 +190,7 @@ function(qor_fuzz name)
 endfunction()
 
 # Writes programs.txt and adds the target "programs": every program and every shared library or
-# plug-in that is not a test's helper (its sources outside tests/), so "make run" builds no test,
-# fuzz target or benchmark.
+# plug-in that is not a test's helper, so "make run" builds no test, fuzz target or benchmark.
 function(qor_print_programs)
   if(QOR_FUZZ_BUILD)
     return()
@@ -213,7 +212,9 @@ function(_qor_shared_libraries out dir)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
       get_target_property(sources ${target} SOURCES)
-      if(NOT sources MATCHES "(^|;|/)tests/")
+      # A test's helper: its sources in tests/, or named after its test program (a language
+      # module beside a test, built from a table in tests/data).
+      if(NOT sources MATCHES "(^|;|/)tests/" AND NOT target MATCHES "_tests")
         list(APPEND found ${target})
       endif()
     endif()
