@@ -10,12 +10,13 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libwxgtk3.2-dev libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-regex-dev \
 	libboost-date-time-dev libboost-system-dev libboost-program-options-dev zlib1g-dev libminizip-dev \
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core
+	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core mold
 
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
+BUILD_TIME_DIR ?= build-time
 
-.PHONY: all deps configure build run test check-order fuzz sanitize clean
+.PHONY: all deps configure build programs run test check-order fuzz sanitize build-time clean
 
 all: build
 
@@ -37,7 +38,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The programs and the libraries they load, without tests, fuzz targets or benchmarks.
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target programs
+
+run: programs
 	@if [ -x $(BUILD_DIR)/trelliq/Trelliq ]; then \
 	  exec $(BUILD_DIR)/trelliq/Trelliq; \
 	else \
@@ -71,5 +76,9 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
 
+# A clean clone's build and test run with ccache off: wall and CPU minutes of each (README, Build time).
+build-time: deps
+	JOBS=$(JOBS) CTEST_JOBS=$(CTEST_JOBS) cmake/build_time.sh $(BUILD_TIME_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_TIME_DIR)

@@ -106,10 +106,11 @@ bool focusForTyping(wxWindow* window)
     return qor::testing::pumpUntil([window] { return wxWindow::FindFocus() == window; });
 }
 
-std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance)
+std::string compareGoldenIn(
+    const std::string& dataDir, const wxImage& actual, const std::string& name, int tolerance)
 {
     ensureHandlers();
-    std::filesystem::path golden = std::filesystem::path(QOR_TEST_DATA) / name;
+    std::filesystem::path golden = std::filesystem::path(dataDir) / name;
     std::filesystem::path outDir = std::filesystem::path(QOR_BINARY_DIR) / "golden-actual";
     auto keep = [&] {
         std::filesystem::create_directories(outDir);

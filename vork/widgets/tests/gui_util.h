@@ -38,9 +38,19 @@ private:
     int old_;
 };
 
-/// Compares with tests/data/<name> channel by channel (alpha included) within `tolerance`. On a
+/// Compares with <dataDir>/<name> channel by channel (alpha included) within `tolerance`. On a
 /// mismatch or a missing golden file the actual image is written to <build>/golden-actual/<name>
 /// and the answer says why.
-std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance = 2);
+std::string compareGoldenIn(
+    const std::string& dataDir, const wxImage& actual, const std::string& name, int tolerance = 2);
+
+#ifdef QOR_TEST_DATA
+/// The same with the calling test program's own tests/data (inline: the helpers' object is shared
+/// by test programs of other modules).
+inline std::string compareGolden(const wxImage& actual, const std::string& name, int tolerance = 2)
+{
+    return compareGoldenIn(QOR_TEST_DATA, actual, name, tolerance);
+}
+#endif
 
 } // namespace vork::gui::wx::testing

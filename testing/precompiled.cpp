@@ -1,0 +1,1 @@
+// Holds the test programs' precompiled headers (testing/CMakeLists.txt); compiles to nothing.
