@@ -35,6 +35,16 @@ ShiftLightSetup::ShiftLightSetup(Setup& setup)
 {
 }
 
+void ShiftLightSetup::validate()
+{
+    if (!hasShiftLights())
+        return;
+    SetupUndoScope scope(setup_, vork::translate("Validate Shift Lights Setup"));
+    shiftLightGauge();
+    initAlarmLed(0);
+    initAlarmLed(1);
+}
+
 vork::String ShiftLightSetup::autoShiftLightName(int index)
 {
     if (index == flashLightIndex)

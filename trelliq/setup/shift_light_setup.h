@@ -22,6 +22,11 @@ public:
 
     explicit ShiftLightSetup(Setup& setup);
 
+    /// What an opened setup gets on a display with shift lights: inside the undo macro "Validate
+    /// Shift Lights Setup" the shift light gauge is made sure of and both LED channels are checked
+    /// (one without inputs is deleted).
+    void validate();
+
     static vork::String autoShiftLightName(int index);
     static vork::String alarmLedName(int side);
 
