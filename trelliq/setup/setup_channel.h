@@ -14,6 +14,9 @@
 #include "vork/value/variant.h"
 
 class SensorConversion;
+namespace vork {
+class BitStringTable;
+}
 
 /// Reference keys of the cross-reference item of a channel item.
 enum CrossReferenceKey : std::uint16_t {
@@ -158,6 +161,28 @@ public:
     void setValue(const vork::Variant& value) { value_ = value; }
     /// The sensor's conversion rule, re-read when the setup's stamp moved on.
     const SensorConversion& conversion();
+
+    // --- computed values (no value is an invalid Variant)
+    /// An alarm's conditions, a text channel's chosen text, else the converted primary source value.
+    vork::Variant computeValue();
+    /// The source's computed value when the source at index is alive, else the own value.
+    vork::Variant sourceValue(int index);
+    /// Raw to value through the sensor bit mask and the conversion.
+    vork::Variant convertValue(const vork::Variant& raw);
+    /// Drives a value down through the sensors to the input at the root of the primary chain; a
+    /// non-zero mask replaces only those bits of the input's value.
+    void setValue(const vork::Variant& value, std::uint64_t mask);
+    /// (min, max), not reordered: a negative multiplier gives min above max.
+    std::pair<vork::Variant, vork::Variant> valueRange();
+    /// The raw range of an input item by its type or CAN signal; (none, none) when it has none.
+    static std::pair<vork::Variant, vork::Variant> rawValueRange(SetupItem& item);
+    bool hasValueRange();
+    /// The text of a value as channel lists show it.
+    vork::String formatValue(const vork::Variant& value);
+    const vork::BitStringTable* textTable();
+    bool isDbcMultiplexor();
+    /// The DBC data type of the item (plain, else protected form); none when absent.
+    std::optional<std::uint8_t> dbcDataType();
 
     bool isInput() const { return (flags_ & ChannelInput) != 0; }
     bool isOutputType2() const { return (flags_ & ChannelOutputType2) != 0; }

@@ -22,6 +22,7 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_builder.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/units_catalogue.h"
 #include "vork/base/appinfo.h"
@@ -174,6 +175,9 @@ void SetupModel::init()
     trace("SetupModel: load screens");
     screen_->reload();
     if (!isPreview()) {
+        trace("SetupModel: create shift light setup");
+        shiftLightSetup_ = std::make_unique<ShiftLightSetup>(*this);
+        shiftLightSetup_->validate();
         trace("SetupModel: applyUnitPreferences");
         applyUnitPreferencesIfAuto();
     }
@@ -309,6 +313,7 @@ SetupModel::~SetupModel()
         undoHandler_->removeListener(this);
     proxy_.removeListener(this);
     afterCommand_.disconnect();
+    shiftLightSetup_.reset();
     screen_.reset();
     channelsChanged_.disconnect();
     if (channelModel_)
@@ -534,7 +539,9 @@ GraphicInputModel& SetupModel::graphicInputModel()
 
 ShiftLightSetup& SetupModel::shiftLightSetup()
 {
-    notCreated("Shift Light setup");
+    if (!shiftLightSetup_)
+        notCreated("Shift Light setup");
+    return *shiftLightSetup_;
 }
 
 AlarmTriggerModel& SetupModel::alarmTriggerModel()

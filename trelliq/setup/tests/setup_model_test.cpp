@@ -16,6 +16,7 @@
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/unit_preferences.h"
 #include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/screen.h"
 #include "vork/base/appinfo.h"
 #include "vork/files/paths.h"
@@ -121,7 +122,6 @@ TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         { "Graphic model not created yet.", [&] { setup.graphicModel(); } },
         { "Graphic input model not created yet.", [&] { setup.graphicInputModel(); } },
-        { "Shift Light setup not created yet.", [&] { setup.shiftLightSetup(); } },
         { "Alarm trigger model not created yet.", [&] { setup.alarmTriggerModel(); } },
         { "Tag definitions model not created yet.", [&] { setup.tagDefinitionsModel(); } },
     };
@@ -129,6 +129,17 @@ TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
         SCOPED_TRACE(text);
         EXPECT_EQ(messageOf<vork::InternalException>(call), text);
     }
+}
+
+TEST_F(Lifecycle, ShiftLightSetupComesWithTheSetup)
+{
+    Document doc; // display type 8 has shift lights
+    SetupModel& setup = *doc.setup;
+    ShiftLightSetup& lights = setup.shiftLightSetup();
+    EXPECT_TRUE(lights.hasShiftLights());
+    EXPECT_TRUE(setup.pageItem(0)->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"));
+    EXPECT_FALSE(setup.isModified());
+    EXPECT_FALSE(lights.rememberedAlarmLed(0)); // LED channels without inputs are not kept
 }
 
 // --- opening

@@ -630,3 +630,44 @@ TEST(VariantJson, KindsAfterARoundTrip)
     EXPECT_EQ(back["f"].type(), T::Double);
     EXPECT_EQ(back["f"].toDouble(), 0.25);
 }
+
+// Texts held as a String or as bytes read with base detection: binary and hexadecimal prefixes, a
+// leading zero is decimal, and texts without a known prefix name base 0.
+TEST(Variant, TextToInt64DetectsTheBase)
+{
+    const struct
+    {
+        const char* text;
+        std::int64_t value;
+    } good[] = {
+        { "b101", 5 }, { "0b101", 5 }, { "0b101 ", 5 }, { "$ff", 255 }, { "0xFF", 255 }, { "-12", -12 },
+        { "017", 17 }, { "0x10", 16 }, { "", 0 },
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Variant(c.text).toInt64(), c.value);
+        EXPECT_EQ(bytesOf(c.text).toInt64(), c.value);
+    }
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        { "+5", "Unknown base (0) for conversion of \"\"" },
+        { " 5", "Unknown base (0) for conversion of \"\"" },
+        { "abc", "Unknown base (0) for conversion of \"\"" },
+        { "b102", "Converting: \"102\" to type: __int64" },
+        { "0x", "Converting: \"\" to type: __int64" },
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        for (const Variant& v : { Variant(c.text), bytesOf(c.text) }) {
+            try {
+                v.toInt64();
+                ADD_FAILURE() << "no exception";
+            } catch (const BadStringConversion& e) {
+                EXPECT_EQ(text(e.message()), c.message);
+            }
+        }
+    }
+}

@@ -1,0 +1,396 @@
+// Shift light and alarm LED channels.
+#include "trelliq/setup/shift_light_setup.h"
+
+#include <cmath>
+#include <limits>
+
+#include "trelliq/app/display_model.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+
+namespace {
+
+constexpr std::uint16_t sensorKey = 65;
+constexpr std::uint16_t lastInputKey = 64;
+
+std::vector<SetupItemPtr> conditionsOf(SetupItem* sensor)
+{
+    std::vector<SetupItemPtr> out;
+    if (!sensor)
+        return out;
+    const int n = sensor->childCount(TID_GROUP);
+    for (int i = 0; i < n; ++i)
+        out.push_back(sensor->childAt(TID_GROUP, i));
+    return out;
+}
+
+} // namespace
+
+ShiftLightSetup::ShiftLightSetup(Setup& setup)
+    : setup_(setup)
+{
+}
+
+void ShiftLightSetup::validate()
+{
+    if (!hasShiftLights())
+        return;
+    SetupUndoScope scope(setup_, vork::translate("Validate Shift Lights Setup"));
+    shiftLightGauge();
+    initAlarmLed(0);
+    initAlarmLed(1);
+}
+
+vork::String ShiftLightSetup::autoShiftLightName(int index)
+{
+    if (index == flashLightIndex)
+        return vork::String("Auto_Shift_Light_Flash");
+    return vork::FormatArgs("Auto_Shift_Light_%0").argInt(index + 1).str();
+}
+
+vork::String ShiftLightSetup::alarmLedName(int side)
+{
+    switch (side) {
+    case 0: return vork::String("Alarm LED Left");
+    case 1: return vork::String("Alarm LED Right");
+    default: return vork::String();
+    }
+}
+
+bool ShiftLightSetup::hasShiftLights() const
+{
+    return setup_.displayModel().hasShiftLed();
+}
+
+SetupItemPtr ShiftLightSetup::shiftLightGauge()
+{
+    if (!hasShiftLights())
+        return nullptr;
+    SetupItemPtr page = setup_.pageItem(0);
+    if (!page)
+        return nullptr;
+    if (SetupItemPtr gauge = page->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"))
+        return gauge;
+    SetupItemPtr gauge = page->appendChild(TID_GAUGE);
+    gauge->insertString(VID_NAME, "MONOCHROMELED");
+    gauge->insertValueT<std::uint16_t>(VID_GAUGE, shiftLightGaugeCode);
+    return gauge;
+}
+
+SetupItemPtr ShiftLightSetup::lightAlarmChannel(int index)
+{
+    if (index < 0 || index >= shiftLightCount)
+        throw vork::InternalException("Invalid shift light index");
+    SetupItemPtr gauge = shiftLightGauge();
+    return gauge ? gauge->getReference(static_cast<std::uint16_t>(index + 1)) : nullptr;
+}
+
+SetupItemPtr ShiftLightSetup::lightSensor(int index)
+{
+    SetupItemPtr channel = lightAlarmChannel(index);
+    return channel ? channel->getReference(sensorKey) : nullptr;
+}
+
+SetupItemPtr ShiftLightSetup::lightSource(int index)
+{
+    SetupItemPtr channel = lightAlarmChannel(index);
+    return channel ? channel->getReference(1) : nullptr;
+}
+
+SetupItemPtr ShiftLightSetup::shiftLightSource()
+{
+    for (int i = 0; i < shiftLightCount; ++i)
+        if (SetupItemPtr source = lightSource(i))
+            return source;
+    return nullptr;
+}
+
+double ShiftLightSetup::shiftLightLimit(int index)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    SetupItemPtr sensor = lightSensor(index);
+    SetupItemPtr first = sensor ? sensor->childAt(TID_GROUP, 0) : nullptr;
+    if (!first)
+        return none;
+    bool found = false;
+    const double limit = first->getValueT<double>(VID_DOUBLE, none, &found);
+    return found ? limit : none;
+}
+
+SetupItemPtr ShiftLightSetup::outputChannelNamed(const vork::String& name)
+{
+    SetupItemPtr top = setup_.setupItem();
+    return top ? top->findShallowUtf16(TID_OUTPUT, VID_NAME, name) : nullptr;
+}
+
+SetupItemPtr ShiftLightSetup::setShiftLight(int index, double threshold, SetupItem* source)
+{
+    if (!hasShiftLights())
+        return nullptr;
+    if (index < 0 || index >= shiftLightCount)
+        throw vork::InternalException("Invalid shift light index");
+    const vork::String name = autoShiftLightName(index);
+    SetupItemPtr gauge = shiftLightGauge();
+    if (!source) {
+        if (SetupItemPtr channel = outputChannelNamed(name))
+            channel->remove();
+        if (SetupItemPtr top = setup_.setupItem())
+            if (SetupItemPtr sensor = top->findShallowUtf16(TID_ALARM, VID_NAME, name))
+                sensor->remove();
+        if (gauge)
+            gauge->setReference(static_cast<std::uint16_t>(index + 1), nullptr);
+        return nullptr;
+    }
+    SetupItemPtr channel = getOrCreateAlarmChannel(name);
+    SetupItemPtr sensor = channel ? channel->getReference(sensorKey) : nullptr;
+    if (!sensor || sensor->tid() != TID_ALARM)
+        throw vork::InternalException("Invalid auto shift light alarm");
+    if (channel->getReference(1).get() != source)
+        channel->setReference(1, source);
+    if (sensor->childCount(TID_GROUP) != 1) {
+        sensor->clearChildren();
+        sensor->appendChild(TID_GROUP);
+    }
+    SetupItemPtr condition = sensor->childAt(TID_GROUP, 0);
+    condition->insertValueIfChangedT<std::uint8_t>(VID_LOGIC, 0);
+    condition->insertValueIfChangedT<std::uint8_t>(VID_COMPARATOR, 2);
+    condition->insertValueIfChangedT<double>(VID_DOUBLE, threshold);
+    if (gauge)
+        gauge->setReference(static_cast<std::uint16_t>(index + 1), channel.get());
+    return channel;
+}
+
+void ShiftLightSetup::populateShiftLights(double start, double step, SetupItem* source)
+{
+    double threshold = start;
+    for (int i = 0; i < shiftLightCount; ++i) {
+        setShiftLight(i, threshold, source);
+        threshold += step;
+    }
+}
+
+void ShiftLightSetup::setShiftLightSource(SetupItem* source)
+{
+    for (int i = 0; i < shiftLightCount; ++i) {
+        const double limit = shiftLightLimit(i);
+        if (!std::isnan(limit))
+            setShiftLight(i, limit, source);
+    }
+}
+
+SetupItemPtr ShiftLightSetup::getOrCreateAlarmChannel(const vork::String& name)
+{
+    if (!hasShiftLights())
+        return nullptr;
+    SetupItemPtr channel = outputChannelNamed(name);
+    if (channel && !isUsedByShiftLightGauge(*channel)) {
+        // a user's channel that carries the reserved name is moved aside, never taken over
+        channel->rename(setup_.uniqueName(TID_OUTPUT, name + ".", name + ".", vork::String()));
+        channel = nullptr;
+    }
+    if (!channel)
+        channel = setup_.addChannelUndoable(8, name);
+    return channel;
+}
+
+void ShiftLightSetup::validateAlarmChannel(SetupItem& channel, const vork::String& name)
+{
+    SetupItemPtr sensor = channel.getReference(sensorKey);
+    bool create = false;
+    if (!sensor) {
+        vork::logging::write(vork::logging::Level::Info, "Alarm channel did not have a sensor: ", name);
+        create = true;
+    } else if (sensor->tid() != TID_ALARM) {
+        vork::logging::write(vork::logging::Level::Warning,
+            vork::FormatArgs("ShiftLightSetup: Expected channel '%0' to have sensor of type TID_ALARM - rebuilding")
+                .arg(name)
+                .str());
+        channel.removeReference(sensorKey);
+        create = true;
+    }
+    if (create) {
+        SetupChannel temporary(SetupItemPtr(&channel), 0);
+        if (!temporary.setSensorType(TID_ALARM))
+            throw vork::InternalException(
+                "ShiftLightSetup::validateAlarmChannel: Did not expect sensor creation to fail");
+    }
+    if (renumberInputs(channel))
+        vork::logging::write(vork::logging::Level::Warning,
+            vork::FormatArgs("ShiftLightSetup: Fixed-up invalid alarm definition on channel '%0'").arg(name).str());
+}
+
+SetupItemPtr ShiftLightSetup::alarmLed(int side)
+{
+    if (side != 0 && side != 1)
+        return nullptr;
+    return getOrCreateAlarmLed(alarmLedName(side), static_cast<std::uint16_t>(9 + side));
+}
+
+SetupItemPtr ShiftLightSetup::getOrCreateAlarmLed(const vork::String& name, std::uint16_t key)
+{
+    SetupItemPtr channel = getOrCreateAlarmChannel(name);
+    if (!channel)
+        return nullptr;
+    validateAlarmChannel(*channel, name);
+    SetupItemPtr gauge = shiftLightGauge();
+    SetupItemPtr old = gauge ? gauge->getReference(key) : nullptr;
+    if (gauge && old != channel) {
+        gauge->setReference(key, channel.get());
+        if (old)
+            addInput(*channel, *old);
+    }
+    return channel;
+}
+
+std::vector<SetupItemPtr> ShiftLightSetup::inputEntries(SetupItem& alarm)
+{
+    std::vector<SetupItemPtr> out;
+    const int n = alarm.childCount(TID_REFERENCE);
+    for (int i = 0; i < n; ++i) {
+        SetupItemPtr entry = alarm.childAt(TID_REFERENCE, i);
+        const std::uint16_t rid = entry->getValueT<std::uint16_t>(VID_RID, 0);
+        if (rid >= 1 && rid <= lastInputKey)
+            out.push_back(entry);
+    }
+    return out;
+}
+
+bool ShiftLightSetup::isInputOf(SetupItem& alarm, SetupItem& item)
+{
+    for (const SetupItemPtr& entry : inputEntries(alarm))
+        if (alarm.getReference(entry->getValueT<std::uint16_t>(VID_RID, 0)).get() == &item)
+            return true;
+    return false;
+}
+
+bool ShiftLightSetup::isChannelInputOf(SetupItem& alarm, Channel& channel)
+{
+    SetupChannel* resolved = nullptr;
+    if (Channel* matched = channel.matchFilter(0x400).get())
+        resolved = matched->asSetupChannel();
+    if (!resolved)
+        if (SetupChannel* units = channel.getUnitsChannel().get())
+            resolved = units;
+    if (!resolved)
+        resolved = channel.asSetupChannel();
+    return resolved && resolved->item() && isInputOf(alarm, *resolved->item());
+}
+
+void ShiftLightSetup::addInput(SetupItem& alarm, SetupItem& item)
+{
+    if (isInputOf(alarm, item))
+        return;
+    SetupItemPtr sensor = alarm.getReference(sensorKey);
+    const int k = (sensor ? sensor->childCount(TID_GROUP) : 0) + 1;
+    if (k > lastInputKey)
+        throw NoFreeAlarmSlotsException(
+            vork::FormatArgs(vork::translate("No free alarm condition slots for %0")).arg(alarm.name()).str());
+    alarm.setReference(static_cast<std::uint16_t>(k), &item);
+    renumberInputs(alarm);
+}
+
+void ShiftLightSetup::removeInput(SetupItem& alarm, SetupItem& item)
+{
+    if (SetupItemPtr entry = alarm.findReferenceEntryTo(item)) {
+        entry->remove();
+        renumberInputs(alarm);
+    }
+}
+
+bool ShiftLightSetup::renumberInputs(SetupItem& alarm)
+{
+    alarm.removeBrokenReferences();
+    bool changed = false;
+    std::uint16_t number = 0;
+    for (const SetupItemPtr& entry : inputEntries(alarm)) {
+        ++number;
+        if (entry->getValueT<std::uint16_t>(VID_RID, 0) != number) {
+            entry->insertValueT<std::uint16_t>(VID_RID, number);
+            changed = true;
+        }
+    }
+    SetupItemPtr sensor = alarm.getReference(sensorKey);
+    if (!sensor)
+        return changed;
+    while (sensor->childCount(TID_GROUP) < number)
+        sensor->appendChild(TID_GROUP);
+    while (sensor->childCount(TID_GROUP) > number)
+        sensor->removeLastGroupChild();
+    const std::vector<SetupItemPtr> conditions = conditionsOf(sensor.get());
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        SetupItem& c = *conditions[i];
+        c.insertValueIfChangedT<std::uint8_t>(VID_LOGIC, i + 1 == conditions.size() ? 0 : 2);
+        c.insertValueIfChangedT<std::uint8_t>(VID_COMPARATOR, 2);
+        bool found = false;
+        if (c.getValueT<double>(VID_DOUBLE, 1.0, &found) != 0.0 || !found)
+            c.insertValueT<double>(VID_DOUBLE, 0.0);
+    }
+    return changed;
+}
+
+bool ShiftLightSetup::hasNoConditions(SetupItem& alarm)
+{
+    SetupItemPtr sensor = alarm.getReference(sensorKey);
+    return !sensor || sensor->childCount(TID_GROUP) == 0;
+}
+
+void ShiftLightSetup::removeIfNoConditions(SetupItemPtr& alarm)
+{
+    if (!alarm || !hasNoConditions(*alarm))
+        return;
+    if (SetupItemPtr sensor = alarm->getReference(sensorKey)) {
+        std::vector<SetupItemPtr> entries;
+        sensor->referrers(entries);
+        if (entries.size() == 1)
+            sensor->remove();
+    }
+    alarm->remove();
+    alarm = nullptr;
+}
+
+bool ShiftLightSetup::isUsedByShiftLightGauge(SetupItem& item)
+{
+    if (!hasShiftLights())
+        return false;
+    SetupItemPtr page = setup_.pageItem(0);
+    SetupItemPtr gauge = page ? page->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED") : nullptr;
+    if (!gauge)
+        return false;
+    std::vector<SetupItemPtr> entries;
+    item.referrers(entries);
+    for (const SetupItemPtr& entry : entries)
+        if (entry->parentItem() == gauge)
+            return true;
+    return false;
+}
+
+void ShiftLightSetup::refreshAlarmLed(int side)
+{
+    if (!hasShiftLights() || (side != 0 && side != 1))
+        return;
+    SetupItemPtr& led = alarmLeds_[static_cast<std::size_t>(side)];
+    if (led && !led->isValid())
+        led = nullptr;
+    if (!led) {
+        SetupItemPtr channel = outputChannelNamed(alarmLedName(side));
+        if (channel && isUsedByShiftLightGauge(*channel))
+            led = channel;
+    }
+    if (led) {
+        SetupUndoScope scope(setup_, 0);
+        renumberInputs(*led);
+    }
+}
+
+void ShiftLightSetup::initAlarmLed(int side)
+{
+    if (!hasShiftLights() || (side != 0 && side != 1))
+        return;
+    SetupItemPtr led = alarmLed(side);
+    removeIfNoConditions(led);
+    alarmLeds_[static_cast<std::size_t>(side)] = led;
+}

@@ -1,0 +1,76 @@
+// ShiftLightSetup: the alarm channels behind a display's eight shift lights and its two alarm LEDs,
+// bound by reference keys of the shift light gauge on screen page 0: keys 1-8 the lights (8 the flash
+// light), 9 and 10 the left and right LED channels. Every operation does nothing (and returns none)
+// on a display without shift lights.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "trelliq/setup/setup_node.h"
+#include "vork/base/string.h"
+
+class Channel;
+class Setup;
+
+class ShiftLightSetup
+{
+public:
+    static constexpr int shiftLightCount = 8;
+    static constexpr int flashLightIndex = 7;
+    static constexpr std::uint16_t shiftLightGaugeCode = 33;
+
+    explicit ShiftLightSetup(Setup& setup);
+
+    /// What an opened setup gets on a display with shift lights: inside the undo macro "Validate
+    /// Shift Lights Setup" the shift light gauge is made sure of and both LED channels are checked
+    /// (one without inputs is deleted).
+    void validate();
+
+    static vork::String autoShiftLightName(int index);
+    static vork::String alarmLedName(int side);
+
+    bool hasShiftLights() const;
+    /// The "MONOCHROMELED" gauge of page 0, created when missing.
+    SetupItemPtr shiftLightGauge();
+
+    /// Index 0-7; others throw vork::InternalException "Invalid shift light index".
+    SetupItemPtr lightAlarmChannel(int index);
+    SetupItemPtr lightSensor(int index);
+    SetupItemPtr lightSource(int index);
+    SetupItemPtr shiftLightSource();
+    /// NaN when the light has no limit.
+    double shiftLightLimit(int index);
+    /// Creates or updates one light's alarm (threshold, source); without a source its channel goes.
+    SetupItemPtr setShiftLight(int index, double threshold, SetupItem* source);
+    void populateShiftLights(double start, double step, SetupItem* source);
+    void setShiftLightSource(SetupItem* source);
+
+    SetupItemPtr getOrCreateAlarmChannel(const vork::String& name);
+    void validateAlarmChannel(SetupItem& channel, const vork::String& name);
+    SetupItemPtr alarmLed(int side);
+    SetupItemPtr getOrCreateAlarmLed(const vork::String& name, std::uint16_t key);
+
+    /// Throws NoFreeAlarmSlotsException for a 65th input.
+    void addInput(SetupItem& alarm, SetupItem& item);
+    void removeInput(SetupItem& alarm, SetupItem& item);
+    /// Numbers the inputs 1, 2, ... and fits the conditions to them; true when a key changed.
+    bool renumberInputs(SetupItem& alarm);
+    bool isInputOf(SetupItem& alarm, SetupItem& item);
+    bool isChannelInputOf(SetupItem& alarm, Channel& channel);
+    bool hasNoConditions(SetupItem& alarm);
+    /// Deletes an alarm without conditions (and its sensor when nothing else refers to it); clears
+    /// the caller's reference.
+    void removeIfNoConditions(SetupItemPtr& alarm);
+    bool isUsedByShiftLightGauge(SetupItem& item);
+    void refreshAlarmLed(int side);
+    void initAlarmLed(int side);
+    SetupItemPtr rememberedAlarmLed(int side) const { return alarmLeds_[static_cast<std::size_t>(side & 1)]; }
+
+private:
+    SetupItemPtr outputChannelNamed(const vork::String& name);
+    std::vector<SetupItemPtr> inputEntries(SetupItem& alarm);
+
+    Setup& setup_;
+    std::array<SetupItemPtr, 2> alarmLeds_;
+};

@@ -1,0 +1,158 @@
+// Shift light alarms and alarm LED channels.
+#include "trelliq/setup/shift_light_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "channel_helpers.h"
+#include "trelliq/setup/channel.h"
+
+namespace {
+
+using setuptest::ChannelDocument;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+class ShiftLights : public ::testing::Test
+{
+protected:
+    SetupUndoScope scope() { return SetupUndoScope(d.setup(), vork::String("edit")); }
+
+    ChannelDocument d; // display type 8 has shift lights
+    ShiftLightSetup lights { d.setup() };
+};
+
+TEST_F(ShiftLights, PopulateGivesEightThresholds)
+{
+    SetupChannel& rpm = d.output("RPM");
+    {
+        auto s = scope();
+        lights.populateShiftLights(6000, 250, rpm.item().get());
+    }
+    for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i) {
+        SCOPED_TRACE(i);
+        SetupItemPtr channel = lights.lightAlarmChannel(i);
+        ASSERT_TRUE(channel);
+        EXPECT_EQ(channel->name(), ShiftLightSetup::autoShiftLightName(i));
+        EXPECT_EQ(lights.shiftLightLimit(i), 6000 + 250 * i);
+        EXPECT_EQ(lights.lightSource(i), rpm.item());
+    }
+    EXPECT_EQ(text(lights.lightAlarmChannel(7)->name()), "Auto_Shift_Light_Flash");
+    EXPECT_EQ(text(lights.lightAlarmChannel(0)->name()), "Auto_Shift_Light_1");
+    EXPECT_EQ(lights.shiftLightSource(), rpm.item());
+    EXPECT_THROW(lights.lightAlarmChannel(8), vork::InternalException);
+
+    // a new source keeps the limits; a light without a source goes
+    SetupChannel& speed = d.output("Speed");
+    {
+        auto s = scope();
+        lights.setShiftLightSource(speed.item().get());
+        lights.setShiftLight(3, 0, nullptr);
+    }
+    EXPECT_EQ(lights.lightSource(0), speed.item());
+    EXPECT_EQ(lights.shiftLightLimit(5), 7250);
+    EXPECT_FALSE(lights.lightAlarmChannel(3));
+    EXPECT_TRUE(std::isnan(lights.shiftLightLimit(3)));
+    EXPECT_FALSE(d.named(TID_OUTPUT, "Auto_Shift_Light_4"));
+}
+
+TEST_F(ShiftLights, UserChannelWithTheReservedNameIsMovedAside)
+{
+    SetupChannel& user = d.output("Auto_Shift_Light_1");
+    SetupChannel& rpm = d.output("RPM");
+    {
+        auto s = scope();
+        lights.setShiftLight(0, 5000, rpm.item().get());
+    }
+    EXPECT_EQ(text(user.item()->name()).rfind("Auto_Shift_Light_1.", 0), 0u) << text(user.item()->name());
+    SetupItemPtr light = lights.lightAlarmChannel(0);
+    ASSERT_TRUE(light);
+    EXPECT_NE(light, user.item());
+    EXPECT_EQ(text(light->name()), "Auto_Shift_Light_1");
+}
+
+TEST_F(ShiftLights, LedInputsAreRenumberedAndLimitedTo64)
+{
+    SetupItemPtr led;
+    std::vector<SetupChannel*> inputs;
+    for (int i = 0; i < 65; ++i)
+        inputs.push_back(&d.output(("In" + std::to_string(i)).c_str()));
+    {
+        auto s = scope();
+        led = lights.alarmLed(0);
+        ASSERT_TRUE(led);
+        EXPECT_EQ(text(led->name()), "Alarm LED Left");
+        // inputs stored under keys 3, 7 and 9
+        led->setReference(3, inputs[0]->item().get());
+        led->setReference(7, inputs[1]->item().get());
+        led->setReference(9, inputs[2]->item().get());
+        EXPECT_TRUE(lights.renumberInputs(*led));
+    }
+    EXPECT_EQ(led->getReference(1), inputs[0]->item());
+    EXPECT_EQ(led->getReference(2), inputs[1]->item());
+    EXPECT_EQ(led->getReference(3), inputs[2]->item());
+    SetupItemPtr sensor = led->getReference(65);
+    ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->childCount(TID_GROUP), 3);
+    {
+        auto s = scope();
+        for (int i = 3; i < 64; ++i)
+            lights.addInput(*led, *inputs[static_cast<std::size_t>(i)]->item());
+        lights.addInput(*led, *inputs[5]->item()); // already an input: nothing happens
+        EXPECT_THROW(lights.addInput(*led, *inputs[64]->item()), NoFreeAlarmSlotsException);
+    }
+    ASSERT_EQ(sensor->childCount(TID_GROUP), 64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(sensor->childAt(TID_GROUP, i)->getValueT<std::uint8_t>(VID_LOGIC, 9), i == 63 ? 0 : 2);
+    {
+        auto s = scope();
+        lights.removeInput(*led, *inputs[0]->item());
+    }
+    EXPECT_EQ(sensor->childCount(TID_GROUP), 63);
+    EXPECT_EQ(led->getReference(1), inputs[1]->item());
+}
+
+TEST_F(ShiftLights, OldLedBindingBecomesTheFirstInput)
+{
+    SetupChannel& oldAlarm = d.add(8, "Oil alarm");
+    {
+        auto s = scope();
+        lights.shiftLightGauge()->setReference(9, oldAlarm.item().get());
+    }
+    SetupItemPtr led;
+    {
+        auto s = scope();
+        lights.initAlarmLed(0);
+        led = lights.rememberedAlarmLed(0);
+    }
+    ASSERT_TRUE(led);
+    EXPECT_EQ(text(led->name()), "Alarm LED Left");
+    EXPECT_EQ(lights.shiftLightGauge()->getReference(9), led);
+    EXPECT_EQ(led->getReference(1), oldAlarm.item());
+    EXPECT_TRUE(lights.isInputOf(*led, *oldAlarm.item()));
+
+    // a LED channel without inputs is dropped again
+    {
+        auto s = scope();
+        lights.initAlarmLed(1);
+    }
+    EXPECT_FALSE(lights.rememberedAlarmLed(1));
+    EXPECT_FALSE(d.named(TID_OUTPUT, "Alarm LED Right"));
+}
+
+TEST(ShiftLightsElsewhere, NothingOnADisplayWithoutShiftLights)
+{
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(5);
+    ShiftLightSetup lights(*setup);
+    SetupUndoScope s(*setup, vork::String("edit"));
+    EXPECT_FALSE(lights.shiftLightGauge());
+    EXPECT_FALSE(lights.setShiftLight(0, 1, setup->setupItem().get()));
+    EXPECT_FALSE(lights.alarmLed(0));
+    EXPECT_FALSE(setup->pageItem(0)->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"));
+}
+
+} // namespace

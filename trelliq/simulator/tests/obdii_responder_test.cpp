@@ -1,0 +1,156 @@
+// The OBD-II responder: table building, request dispatch, supported-PID answers and the answer ring.
+#include "trelliq/simulator/obdii_responder.h"
+
+#include <gtest/gtest.h>
+
+#include "../../setup/tests/channel_helpers.h"
+
+namespace {
+
+using setuptest::ChannelDocument;
+using Data = std::vector<std::uint8_t>;
+
+class Obdii : public ::testing::Test
+{
+protected:
+    /// A CAN input answering PID on the identifier with a 16-bit Intel signal in bytes 3 and 4.
+    SetupChannel& pidChannel(const char* name, std::uint8_t pid, std::uint16_t id, double value,
+        std::uint8_t startBit = 24)
+    {
+        SetupChannel& c = d.canInput(name);
+        SetupUndoScope s(d.setup(), vork::String("pid"));
+        SetupItem& item = *c.item();
+        item.deleteValue(VID_EXT_CAN_OUTPUT);
+        item.insertValueT<std::uint16_t>(VID_CAN_OUTPUT, static_cast<std::uint16_t>(id << 5));
+        item.insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, startBit);
+        item.insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 16);
+        item.insertValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 1);
+        item.insertValueT<std::uint8_t>(VID_BOOL, 1);
+        item.insertValueT<std::uint8_t>(VID_OBDII_PID, pid);
+        c.setValue(vork::Variant(value));
+        return c;
+    }
+
+    static CanFrameRecord request(std::uint32_t id, const Data& data)
+    {
+        CanFrameRecord f;
+        f.word = 0x00000300;
+        f.id = id;
+        std::copy(data.begin(), data.end(), f.data);
+        return f;
+    }
+
+    std::vector<CanFrameRecord> drain()
+    {
+        std::vector<CanFrameRecord> out;
+        while (auto f = responder.takeAnswer())
+            out.push_back(*f);
+        return out;
+    }
+
+    static Data bytes(const CanFrameRecord& f) { return Data(f.data, f.data + 8); }
+
+    ChannelDocument d;
+    ObdiiResponder responder;
+};
+
+TEST_F(Obdii, EntriesGroupByPidAndIdentifier)
+{
+    responder.addChannel(pidChannel("RPM", 0x0C, 0x7E0, 0x1234));
+    responder.addChannel(pidChannel("RPM low", 0x0C, 0x7E0, 0x11, 40));
+    responder.addChannel(pidChannel("RPM 2", 0x0C, 0x7E1, 0x0102));
+    responder.addChannel(d.canInput("Plain")); // no PID: skipped
+    ASSERT_EQ(responder.table().count(0x0C), 2u);
+    auto it = responder.table().find(0x0C);
+    EXPECT_EQ(it->second.id, 0x7E0u);
+    EXPECT_EQ(it->second.signals.size(), 2u);
+    EXPECT_EQ(std::next(it)->second.id, 0x7E1u);
+    EXPECT_EQ(responder.identifiers(), (std::vector<std::uint32_t> { 0x7E0, 0x7E1 }));
+
+    responder.handleRequest(request(0x7E0, { 0x02, 0x01, 0x0C }));
+    std::vector<CanFrameRecord> answers = drain();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].id, 0x7E8u);
+    EXPECT_EQ(answers[0].word, 0x00000800u);
+    EXPECT_EQ(bytes(answers[0]), (Data { 0x04, 0x41, 0x0C, 0x34, 0x12, 0x11, 0x00, 0x00 }));
+
+    responder.handleRequest(request(0x7DF, { 0x02, 0x01, 0x0C }));
+    answers = drain();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].id, 0x7E8u);
+    EXPECT_EQ(answers[1].id, 0x7E9u);
+    EXPECT_EQ(bytes(answers[1]), (Data { 0x04, 0x41, 0x0C, 0x02, 0x01, 0x00, 0x00, 0x00 }));
+}
+
+TEST_F(Obdii, SupportedPidAnswers)
+{
+    responder.addChannel(pidChannel("RPM", 0x0C, 0x7E0, 1));
+    responder.addChannel(pidChannel("Speed", 0x0D, 0x7E0, 1));
+    responder.addChannel(pidChannel("Other", 0x05, 0x7E1, 1));
+    responder.handleRequest(request(0x7DF, { 0x02, 0x01, 0x00 }));
+    std::vector<CanFrameRecord> answers = drain();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].id, 0x7E8u);
+    EXPECT_EQ(bytes(answers[0]), (Data { 0x06, 0x41, 0x00, 0x00, 0x18, 0x00, 0x01, 0x55 }));
+    EXPECT_EQ(answers[1].id, 0x7E9u);
+    EXPECT_EQ(bytes(answers[1]), (Data { 0x06, 0x41, 0x00, 0x08, 0x00, 0x00, 0x01, 0x55 }));
+
+    // several PIDs in one request are handled in their order; 0xC0 and above get no "more" bit
+    responder.handleRequest(request(0x7E0, { 0x04, 0x01, 0x0C, 0x0D, 0xE0 }));
+    answers = drain();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].data[2], 0x0C);
+    EXPECT_EQ(answers[1].data[2], 0x0D);
+    EXPECT_EQ(bytes(answers[2]), (Data { 0x06, 0x41, 0xE0, 0x00, 0x00, 0x00, 0x00, 0x55 }));
+}
+
+TEST_F(Obdii, MalformedRequestsAndUnanswerablePids)
+{
+    responder.addChannel(pidChannel("RPM", 0x0C, 0x7E0, 1));
+    responder.addChannel(pidChannel("Long", 0x6D, 0x7E0, 1));
+    const Data ignored[] = {
+        { 0x08, 0x01, 0x0C }, // length byte out of range
+        { 0x01, 0x01, 0x0C },
+        { 0x02, 0x09, 0x0C }, // another service
+        { 0x02, 0x01, 0x6D }, // six data bytes do not fit
+        { 0x02, 0x01, 0x0E }, // no entry
+    };
+    for (const Data& d : ignored)
+        responder.handleRequest(request(0x7E0, d));
+    EXPECT_EQ(responder.answerCount(), 0u);
+}
+
+TEST_F(Obdii, GoneChannelsAreLeftOut)
+{
+    SetupChannel& rpm = pidChannel("RPM", 0x0C, 0x7E0, 0x1234);
+    responder.addChannel(rpm);
+    d.channels.clear(); // the channel objects go, as when the model drops them
+    responder.handleRequest(request(0x7E0, { 0x02, 0x01, 0x0C }));
+    const std::vector<CanFrameRecord> answers = drain();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(bytes(answers[0]), (Data { 0x04, 0x41, 0x0C, 0, 0, 0, 0, 0 }));
+}
+
+TEST_F(Obdii, FullRingDropsTheOldest)
+{
+    responder.addChannel(pidChannel("RPM", 0x0C, 0x7E0, 1));
+    for (int i = 0; i < 1025; ++i)
+        responder.handleRequest(request(0x7E0, { 0x02, 0x01, static_cast<std::uint8_t>(i == 0 ? 0x00 : 0x0C) }));
+    EXPECT_EQ(responder.answerCount(), 1024u);
+    EXPECT_EQ(responder.takeAnswer()->data[2], 0x0C); // the supported-PID answer was overwritten
+}
+
+TEST(ObdiiIdentifiers, NormaliseAndRespond)
+{
+    EXPECT_EQ(ObdiiResponder::normalise(0xC00007E0), 0x7E0u);
+    EXPECT_EQ(ObdiiResponder::normalise(0xF8DB33F1), 0x38DB33F1u);
+    EXPECT_TRUE(ObdiiResponder::isFunctional(ObdiiResponder::normalise(0x18DB33F1 | 0x20000000)));
+    EXPECT_FALSE(ObdiiResponder::isFunctional(0x18DB33F1));
+    EXPECT_EQ(ObdiiResponder::responseId(0x7E0), 0x7E8u);
+    EXPECT_EQ(ObdiiResponder::responseId(0x38DA10F1), 0x38DAF110u);
+    EXPECT_EQ(obdiiPidLength(0x0C), 2);
+    EXPECT_EQ(obdiiPidLength(0x7F), 13);
+    EXPECT_EQ(obdiiPidLength(0x90), 0);
+}
+
+} // namespace
