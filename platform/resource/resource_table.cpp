@@ -15,11 +15,13 @@ struct Registry
     std::vector<std::pair<const Resource*, std::size_t>> tables;
 };
 
-// Built on first use: tables register from static initialisers in any order.
+// Built on first use: tables register from static initialisers in any order. Every registration
+// builds it first, so it is destroyed after the last table unregisters; a library that links its own
+// copy (a language module) frees it when it is unloaded.
 Registry& registry()
 {
-    static Registry* r = new Registry; // never destroyed: tables unregister during static destruction
-    return *r;
+    static Registry r;
+    return r;
 }
 
 bool equalNoCase(std::string_view a, std::string_view b)

@@ -85,6 +85,9 @@ std::optional<std::string> findSection(File& file)
     }
     if (count == 0 || names >= count || count > file.size() / eh.e_shentsize)
         return std::nullopt;
+    // The whole header table must be in the file: a cut-off file gives nothing.
+    if (eh.e_shoff > file.size() || count * eh.e_shentsize > file.size() - eh.e_shoff)
+        return std::nullopt;
 
     Shdr strtab;
     if (!header(names, strtab) || strtab.sh_type == SHT_NOBITS || strtab.sh_size > file.size())

@@ -374,6 +374,11 @@ void MathChannel::release()
     std::vector<MathLayerDefinition>().swap(layers_);
 }
 
+void MathChannel::onSourceClosed()
+{
+    release();
+}
+
 void MathChannel::collectDependencies(std::vector<vork::RCPtr<LogChannel>>& list)
 {
     std::vector<vork::RCPtr<LogChannel>> mine;

@@ -47,6 +47,8 @@ public:
     bool onChannelChanged(LogChannel* channel) override;
     bool refersToChannel(const vork::String& name) override;
     bool onLapsChanged() override;
+    /// Drops the program and layers: they hold the source, which holds this channel.
+    void onSourceClosed() override;
     /// The duration of the samples.
     std::int64_t endTime() override;
     void attachContext() override { refreshMathContext(); }

@@ -7,6 +7,7 @@
 #include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/ncf_node.h"
 
+#include <cmath>
 #include <cstring>
 
 using zorov_lin::DatabaseAccess;
@@ -66,10 +67,15 @@ bool VLINConsistencyChecker::IsRealNotAbove(double a, double b) const
 bool VLINConsistencyChecker::IsDelayMultipleOfTimeBase(float timeBase, float delay) const
 {
     // Hundredths of a millisecond, in the precision of the stored values.
-    const int base = static_cast<int>(timeBase * 100.0f);
-    if (base < 1)
+    const float base = timeBase * 100.0f;
+    const float steps = delay * 100.0f;
+    if (base < 1.0f)
         return true;
-    return static_cast<int>(delay * 100.0f) % base == 0;
+    // Infinite, not a number, or too far out to convert: not a multiple.
+    constexpr float kLimit = 2e9f;
+    if (!(base < kLimit) || !(std::fabs(steps) < kLimit))
+        return false;
+    return static_cast<int>(steps) % static_cast<int>(base) == 0;
 }
 
 // ---- NCF names and identifiers ----

@@ -46,7 +46,24 @@ inline std::vector<double> ramp(std::size_t n, double start = 0.0, double step =
     return v;
 }
 
-inline vork::RCPtr<zdm::MemoryLogDataSource> makeSource(const std::vector<ChannelSpec>& channels)
+/// An open in-memory log, closed when the test lets go of it (closing frees its math channels,
+/// whose programs hold the source).
+class OpenSource : public vork::RCPtr<zdm::MemoryLogDataSource>
+{
+public:
+    explicit OpenSource(zdm::MemoryLogDataSource* source)
+        : vork::RCPtr<zdm::MemoryLogDataSource>(source)
+    {
+    }
+    OpenSource(OpenSource&&) = delete;
+    ~OpenSource()
+    {
+        if (get())
+            get()->close();
+    }
+};
+
+inline OpenSource makeSource(const std::vector<ChannelSpec>& channels)
 {
     vork::RCPtr<zdm::MemoryLogDataSource> source(new zdm::MemoryLogDataSource);
     for (const ChannelSpec& c : channels) {
@@ -77,7 +94,7 @@ inline vork::RCPtr<zdm::MemoryLogDataSource> makeSource(const std::vector<Channe
         source->addData(info, std::move(raw), c.times);
     }
     EXPECT_TRUE(source->open(L"memory", nullptr));
-    return source;
+    return OpenSource(source.get());
 }
 
 /// A context with the built-in constants, the units catalogue and the given functions.

@@ -34,7 +34,7 @@ std::vector<double> awkward(std::uint32_t seed, std::size_t n)
     return v;
 }
 
-vork::RCPtr<zdm::MemoryLogDataSource> awkwardSource()
+OpenSource awkwardSource()
 {
     // 'c' ends early (NaN past its end), 'one' has one sample, 'slow' runs at half the rate, 't' is
     // in degrees C (read in F through a scale).

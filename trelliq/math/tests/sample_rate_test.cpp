@@ -16,6 +16,7 @@ protected:
     StoreItemFixture()
     {
         session = CBX_newSession();
+        CBX_addRefCount(session); // a new session has no reference yet
         CBX_appendItems(CBX_getRoot(session), TID_SOURCE, 1);
         item = CBX_getItem(CBX_getRoot(session), TID_SOURCE, 0);
     }

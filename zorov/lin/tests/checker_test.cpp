@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,10 @@ TEST(LinChecker, PlainValuesOfNodeFilesAndSlots)
         { "delay 7.5 on base 2.5", c.IsDelayMultipleOfTimeBase(2.5f, 7.5f), true },
         { "delay 1.15 on base 0.05", c.IsDelayMultipleOfTimeBase(0.05f, 1.15f), true },
         { "any delay on base 0.009", c.IsDelayMultipleOfTimeBase(0.009f, 7.3f), true },
+        { "infinite delay", c.IsDelayMultipleOfTimeBase(5, std::numeric_limits<float>::infinity()), false },
+        { "delay not a number", c.IsDelayMultipleOfTimeBase(5, std::nanf("")), false },
+        { "delay too large to count", c.IsDelayMultipleOfTimeBase(5, 1e30f), false },
+        { "infinite base", c.IsDelayMultipleOfTimeBase(std::numeric_limits<float>::infinity(), 10), false },
         { "PIDs 0 and 0xFF stand for none", c.AreValidProtectedIDs({ 0x00, 0xFF }), true },
         { "PID of identifier 1", c.AreValidProtectedIDs({ 0xC1 }), true },
         { "identifier 1 without parity", c.AreValidProtectedIDs({ 0x01 }), false },
