@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/exception.h"
@@ -47,20 +48,8 @@ private:
     StoreSession* session_;
 };
 
-StoreItem* child(StoreItem* parent, std::uint32_t tid)
-{
-    CBX_appendItems(parent, tid, 1);
-    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
-}
-
-void insertData(StoreItem* item, const std::vector<std::uint8_t>& bytes)
-{
-    StoreDataDescriptor descriptor {};
-    descriptor.flags = 8;
-    descriptor.size = bytes.size();
-    descriptor.data = bytes.data();
-    ASSERT_EQ(CBX_insertData(item, &descriptor, 0), 0);
-}
+using stf_test::child;
+using stf_test::insertData;
 
 std::vector<std::uint8_t> counting(std::size_t n)
 {

@@ -3,26 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
 #include "trelliq/setup/vocabulary.h"
 
 namespace {
 
 using namespace zdm::stf;
 
-StoreItem* child(StoreItem* parent, std::uint32_t tid)
-{
-    CBX_appendItems(parent, tid, 1);
-    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
-}
-
-void insertData(StoreItem* item, const std::vector<std::uint8_t>& bytes)
-{
-    StoreDataDescriptor descriptor {};
-    descriptor.flags = 8;
-    descriptor.size = bytes.size();
-    descriptor.data = bytes.data();
-    ASSERT_EQ(CBX_insertData(item, &descriptor, 0), 0);
-}
+using stf_test::child;
+using stf_test::insertData;
 
 /// A file with a session holding a log item, a source with data, and two outputs: b reads a, a reads
 /// the source.

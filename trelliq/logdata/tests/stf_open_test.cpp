@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/files/paths.h"
@@ -13,11 +14,7 @@ namespace {
 
 using namespace zdm::stf;
 
-StoreItem* child(StoreItem* parent, std::uint32_t tid)
-{
-    CBX_appendItems(parent, tid, 1);
-    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
-}
+using stf_test::child;
 
 /// A store file written through the store: a log of the model code with one 2-byte source "Speed"
 /// of four samples, unless the model is 0 (then only the given root children).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/files/paths.h"
@@ -11,11 +12,7 @@ namespace {
 
 using namespace zdm::stf;
 
-StoreItem* child(StoreItem* parent, std::uint32_t tid)
-{
-    CBX_appendItems(parent, tid, 1);
-    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
-}
+using stf_test::child;
 
 /// One scratch folder per test.
 class StfSave : public ::testing::Test

@@ -35,12 +35,19 @@ struct PidSetup
         item->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, startBit);
         item->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 16);
         item->insertValueT<std::uint8_t>(VID_OBDII_PID, pid);
-        channels.push_back(std::make_unique<SetupChannel>(item, 1));
-        channels.back()->setValue(vork::Variant(std::int64_t(1234)));
+        // the document's channel model binds a channel to a new item; bind one only without it
+        SetupChannel* channel = item->associatedChannel();
+        if (!channel) {
+            owned.push_back(std::make_unique<SetupChannel>(item, 1));
+            channel = owned.back().get();
+        }
+        channel->setValue(vork::Variant(std::int64_t(1234)));
+        channels.push_back(channel);
     }
     vork::CommandHistory history;
     std::shared_ptr<SetupModel> setup;
-    std::vector<std::unique_ptr<SetupChannel>> channels;
+    std::vector<std::unique_ptr<SetupChannel>> owned;
+    std::vector<SetupChannel*> channels;
 };
 
 } // namespace
@@ -63,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     ObdiiResponder responder;
-    for (const auto& channel : pids.channels)
+    for (SetupChannel* channel : pids.channels)
         responder.addChannel(*channel);
     for (std::size_t offset = 0; offset + sizeof(CanFrameRecord) <= size; offset += sizeof(CanFrameRecord)) {
         CanFrameRecord frame;
