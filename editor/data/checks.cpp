@@ -264,27 +264,29 @@ VValidationResult CheckBcdValue(std::uint32_t value, unsigned maxDigits)
     return result;
 }
 
+namespace {
+
+// The number the text holds as 32 bits; 0 when the text is no number.
+std::uint32_t HexOrDecimalBits(const std::string& text, int mode, bool isSigned)
+{
+    if (WantsHex(text, mode))
+        return IsHexNumber(text) ? ParseUnsigned32(text, 16) : 0;
+    if (!IsDecimalNumber(text))
+        return 0;
+    return isSigned ? static_cast<std::uint32_t>(ParseSigned32(text)) : ParseUnsigned32(text, 10);
+}
+
+} // namespace
+
 std::istringstream& ReadHexOrDecimal(std::istringstream& in, const HexOrDecimal<std::int32_t>& value)
 {
-    const auto flags = in.flags();
-    const std::string text = in.str();
-    if (WantsHex(text, value.mode))
-        *value.target = IsHexNumber(text) ? static_cast<std::int32_t>(ParseUnsigned32(text, 16)) : 0;
-    else
-        *value.target = IsDecimalNumber(text) ? ParseSigned32(text) : 0;
-    in.flags(flags);
+    *value.target = static_cast<std::int32_t>(HexOrDecimalBits(in.str(), value.mode, true));
     return in;
 }
 
 std::istringstream& ReadHexOrDecimalUnsigned(std::istringstream& in, const HexOrDecimal<std::uint32_t>& value)
 {
-    const auto flags = in.flags();
-    const std::string text = in.str();
-    if (WantsHex(text, value.mode))
-        *value.target = IsHexNumber(text) ? ParseUnsigned32(text, 16) : 0;
-    else
-        *value.target = IsDecimalNumber(text) ? ParseUnsigned32(text, 10) : 0;
-    in.flags(flags);
+    *value.target = HexOrDecimalBits(in.str(), value.mode, false);
     return in;
 }
 
