@@ -63,14 +63,6 @@ void layOut(Panel* panel, wxWindow* edit, wxWindow* spinButton)
     panel->SetMinSize(wxSize(80, -1));
 }
 
-template <class Box>
-void bindChar(Box* box, wxWindow* edit, wxWindow* spinButton, void (Box::*handler)(wxKeyEvent&))
-{
-    edit->Bind(wxEVT_CHAR, handler, box);
-    spinButton->Bind(wxEVT_CHAR, handler, box);
-    box->Bind(wxEVT_CHAR, handler, box);
-}
-
 /// +1 for Up, -1 for Down, 0 for any other key.
 int arrowStep(const wxKeyEvent& event)
 {
@@ -146,23 +138,60 @@ void SpinButton::setFocusPolicy(int policy)
     Panel::setFocusPolicy(policy);
 }
 
+// ---- what the spin boxes share
+
+SpinBoxBase::SpinBoxBase(wxWindow* parent, long style)
+    : Panel(parent, style)
+{
+    preparePanel(this);
+}
+
+void SpinBoxBase::attach(TextEdit* edit)
+{
+    textEdit_ = edit;
+    spinButton_ = new SpinButton(this, 0);
+    spinButton_->setFocusPolicy(1);
+    spinButton_->stepped.connect(this, [this](int step) { stepBy(step); });
+    edit->editingFinished.connect(this, [this] { commitText(); });
+    edit->enterPressed.connect(this, [this] { onEnter(); });
+    layOut(this, edit, spinButton_);
+    edit->Bind(wxEVT_CHAR, &SpinBoxBase::onChar, this);
+    spinButton_->Bind(wxEVT_CHAR, &SpinBoxBase::onChar, this);
+    Bind(wxEVT_CHAR, &SpinBoxBase::onChar, this);
+}
+
+void SpinBoxBase::onEnter()
+{
+    GuardedPtr<SpinBoxBase> self(this);
+    commitText();
+    if (self)
+        emitEntered();
+}
+
+void SpinBoxBase::onChar(wxKeyEvent& event)
+{
+    if (const int step = arrowStep(event))
+        stepBy(step);
+    else
+        event.Skip();
+}
+
+void SpinBoxBase::DoSetToolTip(wxToolTip* tip)
+{
+    Panel::DoSetToolTip(tip);
+    setToolTipText(textEdit_, tip);
+}
+
 // ---- integer spin box
 
 SpinBox::SpinBox(wxWindow* parent, int minimum, int maximum, int value, long style)
-    : Panel(parent, style & borderBits)
+    : SpinBoxBase(parent, style & borderBits)
     , value_(value)
     , minimum_(minimum)
     , maximum_(maximum)
 {
-    preparePanel(this);
     edit_ = new IntEdit(this, value, 10, (style & editStyleBits) | borderlessWantsChars);
-    spinButton_ = new SpinButton(this, 0);
-    spinButton_->setFocusPolicy(1);
-    spinButton_->stepped.connect(this, &SpinBox::stepBy);
-    edit_->editingFinished.connect(this, [this] { commitText(); });
-    edit_->enterPressed.connect(this, [this] { onEnter(); });
-    layOut(this, edit_, spinButton_);
-    bindChar(this, edit_, spinButton_, &SpinBox::onChar);
+    attach(edit_);
 }
 
 void SpinBox::setValue(int value)
@@ -206,46 +235,22 @@ void SpinBox::commitText()
         edit_->TextEdit::setValue(streamText(value_));
 }
 
-void SpinBox::onEnter()
+void SpinBox::emitEntered()
 {
-    GuardedPtr<SpinBox> self(this);
-    commitText();
-    if (self)
-        valueEntered.emit(value_);
-}
-
-void SpinBox::onChar(wxKeyEvent& event)
-{
-    if (const int step = arrowStep(event))
-        stepBy(step);
-    else
-        event.Skip();
-}
-
-void SpinBox::DoSetToolTip(wxToolTip* tip)
-{
-    Panel::DoSetToolTip(tip);
-    setToolTipText(edit_, tip);
+    valueEntered.emit(value_);
 }
 
 // ---- double spin box
 
 SpinBoxDouble::SpinBoxDouble(wxWindow* parent, double minimum, double maximum, double value, double step)
-    : Panel(parent, wxBORDER_THEME)
+    : SpinBoxBase(parent, wxBORDER_THEME)
     , value_(value)
     , minimum_(minimum)
     , maximum_(maximum)
     , step_(step)
 {
-    preparePanel(this);
     edit_ = new DoubleEdit(this, value, borderlessWantsChars | wxTE_RIGHT);
-    spinButton_ = new SpinButton(this, 0);
-    spinButton_->setFocusPolicy(1);
-    spinButton_->stepped.connect(this, &SpinBoxDouble::stepBy);
-    edit_->editingFinished.connect(this, [this] { commitText(); });
-    edit_->enterPressed.connect(this, [this] { onEnter(); });
-    layOut(this, edit_, spinButton_);
-    bindChar(this, edit_, spinButton_, &SpinBoxDouble::onChar);
+    attach(edit_);
 }
 
 void SpinBoxDouble::setValue(double value)
@@ -289,43 +294,19 @@ void SpinBoxDouble::commitText()
         edit_->setValue(value_);
 }
 
-void SpinBoxDouble::onEnter()
+void SpinBoxDouble::emitEntered()
 {
-    GuardedPtr<SpinBoxDouble> self(this);
-    commitText();
-    if (self)
-        valueEntered.emit(value_);
-}
-
-void SpinBoxDouble::onChar(wxKeyEvent& event)
-{
-    if (const int step = arrowStep(event))
-        stepBy(step);
-    else
-        event.Skip();
-}
-
-void SpinBoxDouble::DoSetToolTip(wxToolTip* tip)
-{
-    Panel::DoSetToolTip(tip);
-    setToolTipText(edit_, tip);
+    valueEntered.emit(value_);
 }
 
 // ---- generic spin box
 
 SpinBoxGeneric::SpinBoxGeneric(wxWindow* parent, std::unique_ptr<SpinBoxDelegate>& delegate)
-    : Panel(parent, wxBORDER_THEME)
+    : SpinBoxBase(parent, wxBORDER_THEME)
     , delegate_(std::move(delegate))
 {
-    preparePanel(this);
     edit_ = new TextEdit(this, delegate_->text(), borderlessWantsChars);
-    spinButton_ = new SpinButton(this, 0);
-    spinButton_->setFocusPolicy(1);
-    spinButton_->stepped.connect(this, &SpinBoxGeneric::stepBy);
-    edit_->editingFinished.connect(this, [this] { commitText(); });
-    edit_->enterPressed.connect(this, [this] { onEnter(); });
-    layOut(this, edit_, spinButton_);
-    bindChar(this, edit_, spinButton_, &SpinBoxGeneric::onChar);
+    attach(edit_);
 }
 
 SpinBoxGeneric::~SpinBoxGeneric() = default;
@@ -367,26 +348,9 @@ void SpinBoxGeneric::commitText()
         refreshText();
 }
 
-void SpinBoxGeneric::onEnter()
+void SpinBoxGeneric::emitEntered()
 {
-    GuardedPtr<SpinBoxGeneric> self(this);
-    commitText();
-    if (self)
-        valueEntered.emit(delegate_->value());
-}
-
-void SpinBoxGeneric::onChar(wxKeyEvent& event)
-{
-    if (const int step = arrowStep(event))
-        stepBy(step);
-    else
-        event.Skip();
-}
-
-void SpinBoxGeneric::DoSetToolTip(wxToolTip* tip)
-{
-    Panel::DoSetToolTip(tip);
-    setToolTipText(edit_, tip);
+    valueEntered.emit(delegate_->value());
 }
 
 } // namespace vork::gui::wx

@@ -37,9 +37,33 @@ private:
     Button* downButton_;
 };
 
+/// What the spin boxes share: an edit beside a step button; Up and Down step, Enter commits the text
+/// and reports the value, leaving the edit commits it.
+class SpinBoxBase : public Panel
+{
+public:
+    SpinButton* spinButton() const { return spinButton_; }
+    virtual void stepBy(int step) = 0;
+
+protected:
+    explicit SpinBoxBase(wxWindow* parent, long style);
+    /// Puts the edit beside a new step button and binds the steps, keys, focus loss and Enter.
+    void attach(TextEdit* edit);
+    void DoSetToolTip(wxToolTip* tip) override;
+    virtual void commitText() = 0;
+    virtual void emitEntered() = 0;
+
+private:
+    void onEnter();
+    void onChar(wxKeyEvent& event);
+
+    TextEdit* textEdit_ = nullptr;
+    SpinButton* spinButton_ = nullptr;
+};
+
 /// A 32-bit integer in [minimum, maximum] in an integer edit with a step button. Values are clamped,
 /// never refused; an unreadable text shows the current value again.
-class SpinBox : public Panel, public Buddyable
+class SpinBox : public SpinBoxBase, public Buddyable
 {
 public:
     /// The value is stored unclamped until its first change.
@@ -47,12 +71,11 @@ public:
 
     void setValue(int value);
     /// setValue(value + step), then stepped (step) while the box lives.
-    void stepBy(int step);
+    void stepBy(int step) override;
     int value() const { return value_; }
     int minimum() const { return minimum_; }
     int maximum() const { return maximum_; }
     IntEdit* edit() const { return edit_; }
-    SpinButton* spinButton() const { return spinButton_; }
 
     double buddyValue() const override { return value_; }
     /// setValue (truncated), a repaint, then valueChanged once more whatever happened.
@@ -64,36 +87,30 @@ public:
     Signal<int> valueEntered;
     Signal<int> stepped;
 
-protected:
-    void DoSetToolTip(wxToolTip* tip) override;
-
 private:
-    void commitText();
-    void onEnter();
-    void onChar(wxKeyEvent& event);
+    void commitText() override;
+    void emitEntered() override;
 
     IntEdit* edit_;
-    SpinButton* spinButton_;
     int value_;
     int minimum_;
     int maximum_;
 };
 
 /// The same for a double with a step size.
-class SpinBoxDouble : public Panel, public Buddyable
+class SpinBoxDouble : public SpinBoxBase, public Buddyable
 {
 public:
     SpinBoxDouble(wxWindow* parent, double minimum, double maximum, double value, double step);
 
     void setValue(double value);
     /// setValue(value + step x step size), then stepped (step) while the box lives.
-    void stepBy(int step);
+    void stepBy(int step) override;
     double value() const { return value_; }
     double minimum() const { return minimum_; }
     double maximum() const { return maximum_; }
     double step() const { return step_; }
     DoubleEdit* edit() const { return edit_; }
-    SpinButton* spinButton() const { return spinButton_; }
 
     double buddyValue() const override { return value_; }
     void setBuddyValue(double x) override;
@@ -104,16 +121,11 @@ public:
     Signal<double> valueEntered;
     Signal<int> stepped;
 
-protected:
-    void DoSetToolTip(wxToolTip* tip) override;
-
 private:
-    void commitText();
-    void onEnter();
-    void onChar(wxKeyEvent& event);
+    void commitText() override;
+    void emitEntered() override;
 
     DoubleEdit* edit_;
-    SpinButton* spinButton_;
     double value_;
     double minimum_;
     double maximum_;
@@ -135,7 +147,7 @@ public:
     virtual bool setValue(const Variant& value) = 0;
 };
 
-class SpinBoxGeneric : public Panel
+class SpinBoxGeneric : public SpinBoxBase
 {
 public:
     /// Takes the delegate over (the caller's pointer is emptied); it dies with the box.
@@ -146,27 +158,21 @@ public:
     Variant value() const { return delegate_->value(); }
     /// The delegate's step; on a change the text follows and valueChanged is emitted (no step
     /// signal).
-    void stepBy(int step);
+    void stepBy(int step) override;
     /// The delegate reads the edit's text; valueChanged when it took it.
     bool applyText();
     void refreshText();
     TextEdit* edit() const { return edit_; }
-    SpinButton* spinButton() const { return spinButton_; }
     SpinBoxDelegate* delegate() const { return delegate_.get(); }
 
     Signal<Variant> valueChanged;
     Signal<Variant> valueEntered;
 
-protected:
-    void DoSetToolTip(wxToolTip* tip) override;
-
 private:
-    void commitText();
-    void onEnter();
-    void onChar(wxKeyEvent& event);
+    void commitText() override;
+    void emitEntered() override;
 
     TextEdit* edit_;
-    SpinButton* spinButton_;
     std::unique_ptr<SpinBoxDelegate> delegate_;
 };
 
