@@ -8,8 +8,12 @@
 #include "editor/strings/res_string.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace editor {
+
+// Assertions in destructors throw.
+static_assert(!std::is_nothrow_destructible_v<VSgbCommand>);
 namespace {
 
 constexpr char kSource[] = "Database\\SgbCommand";

@@ -23,7 +23,8 @@ public:
     }
     VSgbCommand(const VSgbCommand&) = delete;
     VSgbCommand& operator=(const VSgbCommand&) = delete;
-    ~VSgbCommand() noexcept(false) override = default;
+    // Potentially throwing, as the validator base's destructor is.
+    ~VSgbCommand() override = default;
 
     /// Registers the command first when asked; Info_Ok.
     virtual VValidationResultSet Do(bool registerCommand);
