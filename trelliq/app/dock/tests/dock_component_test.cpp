@@ -208,7 +208,7 @@ TEST(DockComponent, ComponentGroupReading)
             EXPECT_TRUE(warnings.empty());
         }
     }
-    EXPECT_EQ(DockComponent::componentClassName(TestLeaf()), vork::String()) << "unregistered type";
+    EXPECT_EQ(DockComponent::componentClassName(DummyHudDockComponent()), vork::String()) << "unregistered type";
 }
 
 TEST(DockComponent, DockSideByTheSplitterNextToTheDocument)
