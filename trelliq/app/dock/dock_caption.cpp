@@ -87,7 +87,7 @@ void DockButton::paint(wxDC& dc, wxWindow* window, const wxColour& background)
     }
     // drawn glyphs stand in for missing icons
     const int m = std::max(rect_.width / 4, 2);
-    const wxRect r = rect_.Deflate(m);
+    const wxRect r = wxRect(rect_).Deflate(m);
     dc.SetPen(wxPen(colour_.Alpha() == 0 ? wxColour(*wxBLACK) : colour_, std::max(rect_.width / 10, 1)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (glyph_ == 'x') {
@@ -134,7 +134,7 @@ wxColour DockCaption::textColour(bool active)
 }
 
 DockCaption::DockCaption(wxWindow* parent, const vork::String& title, DockedWindow* dockedWindow)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE, "panel")
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, "panel")
     , title_(title)
     , dockedWindow_(dockedWindow)
 {

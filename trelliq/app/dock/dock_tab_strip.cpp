@@ -43,7 +43,7 @@ wxBitmap tabIcon(const DockedWindowInfo& info, const wxWindow* window)
 } // namespace
 
 DockTabStrip::DockTabStrip(wxWindow* parent, DockedWindowInfoList& infos, DockedWindow* dockedWindow)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel")
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel")
     , infos_(infos)
     , dockedWindow_(dockedWindow)
 {
