@@ -577,12 +577,10 @@ void MainDockPanel::idleCheck(const wxPoint& mouse)
     if (!popOut_)
         return;
     wxWindow* focused = wxWindow::FindFocus();
-    for (wxWindow* w = focused; w; w = w->GetParent())
+    for (wxWindow* w = focused ? focused->GetParent() : nullptr; w; w = w->GetParent())
         if (w == popOut_) {
-            if (w != focused || true) {
-                hideTimer_->stop();
-                return;
-            }
+            hideTimer_->stop();
+            return;
         }
     if (focused != popOut_) {
         if (mouse == lastMouse_)
@@ -593,8 +591,12 @@ void MainDockPanel::idleCheck(const wxPoint& mouse)
             if ((under = s->componentAt(mouse)))
                 break;
         DockComponent* c = popOut_->component();
-        const bool outside = !popOut_->GetScreenRect().Contains(mouse);
-        if (under != c && outside) {
+        bool componentFocused = false;
+        if (c && c->window())
+            for (wxWindow* w = focused; w; w = w->GetParent())
+                if (w == c->window())
+                    componentFocused = true;
+        if (!componentFocused && under != c && !popOut_->GetScreenRect().Contains(mouse)) {
             if (!hideTimer_->isRunning())
                 hideTimer_->start(1500, true);
             return;
@@ -603,9 +605,19 @@ void MainDockPanel::idleCheck(const wxPoint& mouse)
     hideTimer_->stop();
 }
 
-void MainDockPanel::onAnyMouseDown(wxMouseEvent& event)
+int MainDockPanel::appEventHook(void* object, wxEvent& event)
 {
-    event.Skip();
-    if (popOut_ && popOut_->IsShown())
-        hideAutoHidePanel(true);
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_LEFT_DOWN && type != wxEVT_MIDDLE_DOWN && type != wxEVT_RIGHT_DOWN)
+        return -1;
+    auto* self = static_cast<MainDockPanel*>(object);
+    DockAutoHidePanel* pop = self->popOut_;
+    if (!pop || !pop->IsShownOnScreen())
+        return -1;
+    // presses on the pop-out and on the strips (whose tabs show pop-outs) keep it
+    for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w; w = w->GetParent())
+        if (w == pop || std::find(self->strips_.begin(), self->strips_.end(), w) != self->strips_.end())
+            return -1;
+    self->hideAutoHidePanel(true);
+    return -1;
 }

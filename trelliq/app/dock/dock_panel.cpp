@@ -4,6 +4,7 @@
 #include "trelliq/app/dock/docked_window.h"
 
 #include "vork/stream/archive.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
 
 #include <wx/dcclient.h>
@@ -371,11 +372,14 @@ MainDockPanel::MainDockPanel(wxWindow* parent)
     horizontal->Add(strips_[2], 0, wxEXPAND);
     SetSizer(horizontal, false);
     hideTimer_ = makeDockTimer([this] { hideAutoHidePanel(true); });
-    Bind(wxEVT_LEFT_DOWN, &MainDockPanel::onAnyMouseDown, this);
+    if (vork::gui::wx::theApp)
+        vork::gui::wx::theApp->addListener({ this, &MainDockPanel::appEventHook });
 }
 
 MainDockPanel::~MainDockPanel()
 {
+    if (vork::gui::wx::theApp)
+        vork::gui::wx::theApp->removeListener({ this, &MainDockPanel::appEventHook });
     if (popOut_) {
         popOut_->Destroy();
         popOut_ = nullptr;

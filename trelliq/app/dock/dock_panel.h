@@ -159,7 +159,9 @@ public:
 
 private:
     void OnInternalIdle() override;
-    void onAnyMouseDown(wxMouseEvent& event);
+public:
+    /// The application's event hook: a button press outside the pop-out slides it out.
+    static int appEventHook(void* panel, wxEvent& event);
 
     wxPanel* outerPanel_ = nullptr;
     wxPanel* contentPanel_ = nullptr;

@@ -188,3 +188,45 @@ TEST(DockSash, MouseDragMovesTheSplit)
     EXPECT_EQ(sash->hint(), nullptr);
     frame->Destroy();
 }
+
+TEST(DockAutoHide, APressElsewhereSlidesThePopOutOut)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    f.frame->settle();
+    ASSERT_NE(f.frame->dock->popOut(), nullptr);
+    // a press inside the pop-out keeps it
+    wxMouseEvent inside(wxEVT_LEFT_DOWN);
+    inside.SetEventObject(f.tool);
+    EXPECT_EQ(MainDockPanel::appEventHook(f.frame->dock, inside), -1) << "the hook never consumes";
+    f.clock.advance(20);
+    EXPECT_NE(f.frame->dock->popOut(), nullptr);
+    // a press on the document slides it out
+    wxMouseEvent outside(wxEVT_RIGHT_DOWN);
+    outside.SetEventObject(f.document->window());
+    MainDockPanel::appEventHook(f.frame->dock, outside);
+    f.clock.advance(10);
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}
+
+TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    f.frame->settle();
+    const wxRect area = f.frame->dock->dockAreaScreenRect();
+    const wxPoint away(area.GetRight() - 5, area.GetBottom() - 5);
+    f.frame->dock->idleCheck(away);
+    ASSERT_TRUE(f.frame->dock->hideTimer().isRunning());
+    f.clock.advance(1000);
+    f.frame->dock->idleCheck(away); // the same place: the countdown goes on
+    f.clock.advance(499);
+    EXPECT_NE(f.frame->dock->popOut(), nullptr);
+    f.clock.advance(1);
+    f.clock.advance(10);
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}
