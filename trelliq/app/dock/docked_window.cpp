@@ -6,12 +6,16 @@
 #include "trelliq/app/dock/dock_tab_strip.h"
 #include "trelliq/app/panels/panel_serialization.h"
 
+#include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/crypto/base64.h"
 #include "vork/gui/icon_lookup.h"
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
 
 #include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/mstream.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -635,8 +639,76 @@ void DockedWindow::serialize(vork::Archive& archive)
         setRect(layout_.horz.position, layout_.vert.position, width, height, 0);
 }
 
+void exchangeDockIcon(vork::Archive& archive, DockIcon& icon)
+{
+    if (archive.isLoading()) {
+        vork::String name, src;
+        archive.exchangeElement(L"name", name);
+        archive.exchangeElement(L"src", src);
+        icon = DockIcon();
+        if (!name.empty()) {
+            icon.name = name;
+            if (vork::gui::wx::theApp)
+                icon.source = vork::gui::wx::FindPng(name).source();
+            return;
+        }
+        if (!src.empty()) {
+            wxBitmap bitmap;
+            if (wxFileExists(src) && bitmap.LoadFile(src, wxBITMAP_TYPE_ANY) && bitmap.IsOk()) {
+                icon.path = src;
+                icon.source = std::make_shared<vork::gui::wx::IconSourceScaled>(bitmap);
+            }
+            return;
+        }
+        const bool data = archive.beginGroup(L"data");
+        vork::ArchiveGroupGuard group(archive);
+        if (!data)
+            return;
+        vork::String text;
+        archive.beginCData();
+        archive.readString(text);
+        archive.endCData();
+        const std::string encoded = text.utf8_string();
+        if (encoded.empty())
+            return;
+        std::vector<char> bytes;
+        try {
+            vork::base64Decode(encoded, bytes);
+        } catch (const vork::Exception&) {
+            return; // a picture that cannot be read leaves the icon empty
+        }
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        wxImage image;
+        if (!image.LoadFile(in, wxBITMAP_TYPE_PNG) || !image.IsOk())
+            return;
+        icon.source = std::make_shared<vork::gui::wx::IconSourceScaled>(wxBitmap(image, 32));
+        return;
+    }
+    if (!icon.name.empty()) {
+        vork::String name = icon.name;
+        archive.exchangeElement(L"name", name);
+    } else if (!icon.path.empty()) {
+        vork::String src = icon.path;
+        archive.exchangeElement(L"src", src);
+    } else if (icon.source) {
+        wxBitmap bitmap = icon.source->bitmap(100);
+        wxMemoryOutputStream out;
+        if (bitmap.IsOk())
+            bitmap.ConvertToImage().SaveFile(out, wxBITMAP_TYPE_PNG);
+        std::vector<char> bytes(out.GetSize());
+        if (!bytes.empty())
+            out.CopyTo(bytes.data(), bytes.size());
+        archive.beginGroup(L"data");
+        vork::ArchiveGroupGuard group(archive);
+        archive.beginCData();
+        archive.writeString(vork::String::FromUTF8(vork::base64Encode(bytes.data(), bytes.size())));
+        archive.endCData();
+    }
+}
+
 void registerDockingClasses()
 {
+    setDockIconExchange(exchangeDockIcon);
     DockComponent::registerCoreClasses();
     DockComponent::registerComponentClass(typeid(DockedWindow), "DockedWindow", [] { return new DockedWindow(); });
     setDockTargetExchange([](vork::Archive& archive, DockedWindowTargetRef& target) {

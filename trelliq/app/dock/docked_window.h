@@ -108,6 +108,10 @@ private:
     vork::Connection focusConnection_;
 };
 
+/// Exchanges a tab icon: "name" (icon library), else "src" (the file it came from), else the picture
+/// as Base64 PNG in the CDATA of "data"; a picture that cannot be read leaves the icon empty.
+void exchangeDockIcon(vork::Archive& archive, DockIcon& icon);
+
 /// Registers "DockedWindow", "DockSplitter" and "DockDocument" with the component registry and
 /// installs the window exchange of tab targets (the window registry's classes).
 void registerDockingClasses();
