@@ -125,3 +125,54 @@ TEST(DockDrop, MovingADockedWindowCollapsesWhatItLeft)
     EXPECT_EQ(left->first(), c.get());
     EXPECT_EQ(left->second(), a.get());
 }
+
+TEST(DockPanelBase, LayoutSwitchAndPermissions)
+{
+    TestPanelRef panel = makeTestPanel();
+    panel->setLayoutEnabled(false);
+    const int before = panel->layoutWindowsCalls;
+    DockComponentRef leaf(new TestLeaf());
+    panel->setChild(leaf);
+    EXPECT_EQ(panel->layoutWindowsCalls, before) << "no layout while disabled";
+    EXPECT_TRUE(panel->layoutPending());
+    panel->setLayoutEnabled(true);
+    EXPECT_EQ(panel->layoutWindowsCalls, before + 1) << "one layout when enabled again";
+    EXPECT_FALSE(panel->layoutPending());
+    EXPECT_EQ(panel->layoutRecord().horz.size, 400) << "the panel takes its root's layout";
+
+    // a false anywhere up the host chain wins; a panel that is its own host answers alone
+    TestPanelRef inner = makeTestPanel();
+    inner->setHost(panel.get());
+    panel->setCloseEnabled(false);
+    EXPECT_FALSE(inner->canClose());
+    EXPECT_TRUE(inner->canResize());
+    inner->setResizeEnabled(false);
+    EXPECT_FALSE(inner->canResize());
+    EXPECT_TRUE(panel->canResize());
+    EXPECT_EQ(inner->mainPanel(), panel.get());
+    EXPECT_EQ(inner->layoutChanged(), panel.get()) << "layout changes go to the host";
+    panel->setCloseEnabled(true);
+    EXPECT_TRUE(inner->canClose());
+
+    // an empty panel: no children, lookups give nothing
+    TestPanelRef empty = makeTestPanel();
+    std::vector<DockComponent*> kids { nullptr };
+    empty->children(kids);
+    EXPECT_TRUE(kids.empty());
+    EXPECT_EQ(empty->findPanel(nullptr), nullptr);
+    EXPECT_EQ(empty->hitTest(1, 1, nullptr), nullptr);
+}
+
+TEST(DockDrop, HitTestFindsTheLeafUnderAPoint)
+{
+    TestPanelRef panel = makeTestPanel(404, 300);
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(b, DockRight, a.get());
+    EXPECT_EQ(panel->hitTest(10, 10, nullptr), a.get());
+    EXPECT_EQ(panel->hitTest(390, 10, nullptr), b.get());
+    EXPECT_EQ(panel->hitTest(202, 10, nullptr), nullptr) << "the sash";
+    EXPECT_EQ(panel->hitTest(10, 10, a.get()), nullptr) << "the excluded component";
+    b->setState(DockStateAutoHide);
+    EXPECT_EQ(panel->hitTest(390, 10, nullptr), nullptr) << "not in the layout";
+}
