@@ -118,11 +118,11 @@ void DockAutoHideStrip::computeTabs()
 {
     const wxSize client = GetClientSize();
     const bool horizontal = side_ == DockTop || side_ == DockBottom;
-    int pos = side_ == DockRight || side_ == DockBottom ? 2 : 0;
-    int remaining = horizontal ? client.x : client.y;
+    // the 2 pixels left over across the strip face the docking area
+    const int across = side_ == DockRight || side_ == DockBottom ? 2 : 0;
     const int breadth = (horizontal ? client.y : client.x) - 2;
-    const int across = side_ == DockRight ? 2 : (side_ == DockBottom ? 2 : 0);
-    pos = 0;
+    int remaining = horizontal ? client.x : client.y;
+    int pos = 0;
     for (Group& g : groups_) {
         g.rects.clear();
         DockedWindow* w = windowOf(g);
