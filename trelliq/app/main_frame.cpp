@@ -139,6 +139,7 @@ AppMainFrame::AppMainFrame()
     g_frame = this;
 
     registerDockingClasses();
+    AppPanel::setSettingsChangedType(EVT_SETTINGS_CHANGED);
     AppPanel::setActionStateUpdater([] {
         if (AppMainFrame* frame = AppMainFrame::instance())
             frame->updateActionStates();

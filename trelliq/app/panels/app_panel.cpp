@@ -28,6 +28,12 @@ std::function<wxWindow*()>& centralPageProvider()
     return f;
 }
 
+int& settingsChangedType()
+{
+    static int type = wxEVT_NULL;
+    return type;
+}
+
 std::function<void(const wxBitmap&)>& pictureReceiver()
 {
     static std::function<void(const wxBitmap&)> f;
@@ -43,6 +49,16 @@ AppPanel::AppPanel(wxWindow* parent, long style, const vork::String& name)
     setupChangedSignal().connect(this, [this](std::shared_ptr<Setup> setup) { setSetup(std::move(setup)); });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { showContextMenu(&e); });
     Bind(EVT_NOTIFY_DOCKED_WINDOW, &AppPanel::onNotifyDocked, this);
+    if (settingsChangedType() != wxEVT_NULL)
+        Bind(wxEventTypeTag<wxEvent>(settingsChangedType()), [this](wxEvent& e) {
+            refreshView();
+            e.Skip();
+        });
+}
+
+void AppPanel::setSettingsChangedType(int type)
+{
+    settingsChangedType() = type;
 }
 
 AppPanel::~AppPanel()

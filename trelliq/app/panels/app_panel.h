@@ -125,6 +125,9 @@ public:
     static wxWindow* centralPage();
     /// Panels follow the main frame's setup through this signal.
     static vork::Signal<std::shared_ptr<Setup>>& setupChangedSignal();
+    /// The event type of the shell's settings-changed event, which panels answer with refreshView
+    /// (set by the main frame before panels are made).
+    static void setSettingsChangedType(int type);
     /// Where screen shots go (the clipboard unless a test sets a receiver).
     static void setPictureReceiver(std::function<void(const wxBitmap&)> receiver);
 

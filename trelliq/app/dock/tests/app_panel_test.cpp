@@ -273,3 +273,28 @@ TEST(PanelLayout, ReadingFailuresAndUnknownClasses)
     }
     frame->Destroy();
 }
+
+namespace {
+
+class CountingPanel : public AppPanel
+{
+public:
+    explicit CountingPanel(wxWindow* parent) : AppPanel(parent) { }
+    void refreshView() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST(AppPanel, SettingsChangesRefreshTheView)
+{
+    static const wxEventType type = wxNewEventType();
+    AppPanel::setSettingsChangedType(type);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Settings");
+    auto* panel = new CountingPanel(frame);
+    AppPanel::setSettingsChangedType(wxEVT_NULL);
+    wxCommandEvent event(type);
+    panel->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(panel->refreshes, 1);
+    frame->Destroy();
+}
