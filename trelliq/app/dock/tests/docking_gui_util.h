@@ -1,4 +1,4 @@
-// Shared pieces of the docking window tests: a frame with a main dock panel, small panel classes
+// Shared helpers of the docking window tests: a frame with a main dock panel, small panel classes
 // registered with the window registry, and reading and writing layouts in memory.
 #pragma once
 
