@@ -327,6 +327,12 @@ void DockPanel::layoutWindows()
     Refresh(true);
 }
 
+void DockPanel::show(bool visible)
+{
+    Show(visible);
+    DockPanelBase::show(visible);
+}
+
 void DockPanel::freezeWindows()
 {
     if (!IsBeingDeleted()) {

@@ -103,6 +103,7 @@ public:
     std::unique_ptr<DockSashView> createSash(IDockSashHandler* handler, int thickness, int orientationValue) override;
     wxWindow* contentWindow() override { return this; }
     void layoutWindows() override;
+    void show(bool visible) override;
     void freezeWindows() override;
     void thawWindows() override;
     DockWxSizerAdapter* dockSizer() const { return sizer_; }

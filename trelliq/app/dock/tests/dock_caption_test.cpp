@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -180,5 +181,28 @@ TEST(DockTabStrip, TabsAndGoldenImage)
     }
     EXPECT_EQ(strip->tabRects()[0], DockRect {});
     EXPECT_EQ(strip->tabAt(wxPoint(2, 5)), infos.infos()[1].get()) << "the next tab now starts at the left";
+    frame->Destroy();
+}
+
+TEST(DockCaption, ActiveWhileTheFocusIsInItsWindow)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* fieldA = new wxTextCtrl(a, wxID_ANY);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    auto* fieldB = new wxTextCtrl(b, wxID_ANY);
+    DockedWindow* first = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    DockedWindow* second = dockNewPanel(*frame->dock, b, "B", DockRight, first);
+    frame->settle();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(fieldA));
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(first->caption()->active());
+    EXPECT_FALSE(second->caption()->active());
+    EXPECT_TRUE(first->active());
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(fieldB));
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(first->caption()->active()) << "focus outside makes it inactive";
+    EXPECT_TRUE(second->caption()->active());
+    vork::gui::wx::testing::saveScreenshot(frame, "docking_active_caption");
     frame->Destroy();
 }
