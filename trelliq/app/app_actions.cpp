@@ -76,7 +76,7 @@ const ActionRow kRows[] = {
     { "actions/screenExport", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
     { "actions/screenSelect", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
     { "actions/screenEnable", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
-    { "actions/resetWorkspaceLayout", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/resetWorkspaceLayout"); } },
+    { "actions/resetWorkspaceLayout", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.resetWorkspace(); } },
     { "actions/toggleFullscreen", -1, "fullscreen.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/toggleFullscreen"); } },
     { "actions/hexCanIDs", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/hexCanIDs"); } },
     { "actions/programClock", -1, "program-clock.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/programClock"); } },

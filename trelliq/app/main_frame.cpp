@@ -3,6 +3,9 @@
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/dock/docked_window.h"
+#include "trelliq/app/panels/app_panel.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
@@ -106,15 +109,6 @@ private:
     std::vector<wxDialog*> open_;
 };
 
-// --- MainDockPanel
-
-MainDockPanel::MainDockPanel(wxWindow* parent) : wxWindow(parent, wxID_ANY) { }
-
-void MainDockPanel::clear()
-{
-    DestroyChildren();
-}
-
 // --- construction and destruction
 
 AppMainFrame::AppMainFrame()
@@ -144,6 +138,12 @@ AppMainFrame::AppMainFrame()
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     g_frame = this;
 
+    registerDockingClasses();
+    AppPanel::setSettingsChangedType(EVT_SETTINGS_CHANGED);
+    AppPanel::setActionStateUpdater([] {
+        if (AppMainFrame* frame = AppMainFrame::instance())
+            frame->updateActionStates();
+    });
     dockPanel_ = new MainDockPanel(this);
     dockPanel_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     // The toolbar and the menu bar come with their own steps; the actions' shortcuts work through
@@ -287,7 +287,8 @@ void AppMainFrame::startup()
         if (vork::pathExists(recent.path()))
             recent.load();
         updateRecentFilesMenu(false);
-        // The keyboard-shortcut scheme and the workspace layout come with their own steps.
+        // The keyboard-shortcut scheme comes with its own step.
+        loadWorkspace();
         // A start as a COM server carries switches, not a file, and shows no window.
         if (startedWithArguments_ && !App::startedByCom()) {
             openDroppedFiles(0, 0, { vork::String(wxTheApp->argv[1]) });
@@ -339,6 +340,7 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
     }
     // No configure tab, device controller or status panels yet.
     setupChanged.emit(setup_);
+    AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
     old.reset();
 }
@@ -455,7 +457,8 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     wxBusyCursor busy;
     if (animTimer_)
         animTimer_->stopTicks();
-    // The workspace layout and the frame's settings are saved by their own steps.
+    // The frame's settings are saved by their own step.
+    saveWorkspace();
     if (dockPanel_) {
         dockPanel_->clear();
         dockPanel_ = nullptr;
@@ -475,6 +478,52 @@ void AppMainFrame::onClose(wxCloseEvent& event)
 
 // --- actions
 
+namespace {
+
+/// A main window action carried out by the active panel: what it runs and what enables it.
+struct PanelCommand
+{
+    const char* id;
+    std::function<bool(AppPanel&)> run; // true: handled
+    std::function<bool(AppPanel&)> query;
+};
+
+const std::vector<PanelCommand>& panelCommands()
+{
+    auto act = [](void (AppPanel::*f)()) { return [f](AppPanel& p) { (p.*f)(); return true; }; };
+    auto ask = [](bool (AppPanel::*f)()) { return [f](AppPanel& p) { return (p.*f)(); }; };
+    static const std::vector<PanelCommand> commands {
+        { "actions/editCut", act(&AppPanel::cut), ask(&AppPanel::canCut) },
+        { "actions/editCopy", act(&AppPanel::copy), ask(&AppPanel::canCopy) },
+        { "actions/editPaste", act(&AppPanel::paste), ask(&AppPanel::canPaste) },
+        { "actions/editDelete", [](AppPanel& p) { p.deleteSelection(false); return true; }, ask(&AppPanel::canDelete) },
+        { "actions/selectAll", act(&AppPanel::selectAll), ask(&AppPanel::canSelectAll) },
+        { "actions/selectNone", act(&AppPanel::selectNone), ask(&AppPanel::canSelectNone) },
+        { "actions/group", act(&AppPanel::group), ask(&AppPanel::canGroup) },
+        { "actions/ungroup", act(&AppPanel::ungroup), ask(&AppPanel::canUngroup) },
+        { "actions/raise", act(&AppPanel::raiseSelection), ask(&AppPanel::canRaise) },
+        { "actions/lower", act(&AppPanel::lowerSelection), ask(&AppPanel::canLower) },
+        { "actions/raiseToTop", act(&AppPanel::raiseSelectionToTop), ask(&AppPanel::canRaiseToTop) },
+        { "actions/lowerToBottom", act(&AppPanel::lowerSelectionToBottom), ask(&AppPanel::canLowerToBottom) },
+        { "actions/selectPrevious", act(&AppPanel::selectPrevious), ask(&AppPanel::canSelectNextPrevious) },
+        { "actions/selectNext", act(&AppPanel::selectNext), ask(&AppPanel::canSelectNextPrevious) },
+        { "actions/screenClear", act(&AppPanel::clearScreen), ask(&AppPanel::canClearScreen) },
+        { "actions/screenDuplicate", act(&AppPanel::duplicateScreen), ask(&AppPanel::canDuplicateScreen) },
+        { "actions/screenImport", act(&AppPanel::importScreen), ask(&AppPanel::canImportScreen) },
+        { "actions/screenExport", act(&AppPanel::exportScreen), ask(&AppPanel::canExportScreen) },
+        { "actions/screenSelect", act(&AppPanel::selectScreen), nullptr },
+        { "actions/screenEnable", act(&AppPanel::enableScreen), ask(&AppPanel::canEnableScreen) },
+        { "actions/context/configureView", [](AppPanel& p) { return p.configureViewAction(); }, nullptr },
+        { "actions/context/renameView", [](AppPanel& p) { return p.renameViewAction(); }, nullptr },
+        { "actions/context/screenShot", [](AppPanel& p) { return p.screenShotAction(); }, nullptr },
+        { "actions/context/copySensor", [](AppPanel& p) { return p.copySensorAction(); }, nullptr },
+        { "actions/context/pasteSensor", [](AppPanel& p) { return p.pasteSensorAction(); }, nullptr },
+    };
+    return commands;
+}
+
+} // namespace
+
 void AppMainFrame::updateActionStates()
 {
     if (!actions_)
@@ -487,13 +536,11 @@ void AppMainFrame::updateActionStates()
     enable("actions/fileSave", setup_ != nullptr);
     enable("actions/fileSaveAs", setup_ != nullptr);
     enable("actions/fileSaveNewVersion", setup_ && !setup_->path().empty());
-    // No panel can be active before the panel base exists: every panel query answers false.
-    for (const char* id : { "actions/editCut", "actions/editCopy", "actions/editPaste", "actions/editDelete",
-             "actions/selectAll", "actions/selectNone", "actions/group", "actions/ungroup", "actions/raise",
-             "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "actions/selectPrevious",
-             "actions/selectNext", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
-             "actions/screenExport", "actions/screenEnable" })
-        enable(id, false);
+    // the edit and screen actions follow the panel the user works in; none: all off
+    AppPanel* panel = activeAppPanel();
+    for (const PanelCommand& c : panelCommands())
+        if (c.query)
+            enable(c.id, panel && c.query(*panel));
     // The "&Screen" menu comes with the menu bar.
     vork::gui::wx::ActionHandler::instance().refreshStates();
 }
@@ -521,6 +568,18 @@ void AppMainFrame::onCheckForUpdateTest()
 
 void AppMainFrame::dispatchToActivePanel(ActionEventArgs& args)
 {
+    AppPanel* panel = activeAppPanel();
+    const std::string id = args.action ? args.action->helpId().utf8_string() : std::string();
+    for (const PanelCommand& c : panelCommands()) {
+        if (id != c.id)
+            continue;
+        if (!panel) {
+            args.handled = false;
+            return;
+        }
+        args.handled = c.run(*panel);
+        return;
+    }
     args.handled = false;
 }
 

@@ -18,6 +18,9 @@
 
 class AppActions;
 class IpcServer;
+namespace vork {
+class Archive;
+}
 class MainDockPanel;
 class Setup;
 class UserTaskDelegate;
@@ -71,6 +74,21 @@ public:
     /// Requests waiting for the modal dialogs to close.
     std::size_t waitingIpcRequests() const { return waitingIpc_.size(); }
     MainDockPanel* dockPanel() const { return dockPanel_; }
+
+    // --- workspace ("workspace2.xml")
+    /// Exchanges the workspace with a reading or writing archive.
+    void serializeWorkspace(vork::Archive& archive);
+    /// Writes the workspace file; a failure shows an error box and leaves the old file.
+    void saveWorkspace();
+    /// Reads the workspace file; a missing, damaged or foreign file gives the default workspace.
+    void loadWorkspace();
+    void clearWorkspace();
+    void doResetWorkspace();
+    /// Asks first, then resets.
+    void resetWorkspace();
+    void setupDefaultWorkspace();
+    void onArchiveWarning(const vork::String& text);
+    static vork::String workspaceFilePath();
 
     // --- setup file commands
     bool openSetup();
@@ -143,15 +161,4 @@ private:
     bool startedWithArguments_ = false;
     bool closed_ = false;
     int messageDepth_ = 0;
-};
-
-/// The empty main dock area; docking comes with the dock panel.
-class MainDockPanel : public wxWindow
-{
-public:
-    explicit MainDockPanel(wxWindow* parent);
-    /// Removes every docked window (there are none yet).
-    void clear();
-    /// Lets the components refresh their state (none yet).
-    void refreshState() { }
 };

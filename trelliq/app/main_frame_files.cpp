@@ -4,6 +4,7 @@
 
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/display_model.h"
+#include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/new_setup_dialog.h"
 #include "trelliq/app/product.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"

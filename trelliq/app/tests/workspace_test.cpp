@@ -1,0 +1,212 @@
+// The workspace file: saved and restored with the main frame, and every fault of the file ending in
+// the default workspace without stopping the start.
+#include "trelliq/app/main_frame.h"
+
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/dock/docked_window.h"
+#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/app/panels/dockable_window_registry.h"
+#include "trelliq/app/tests/shell_test_util.h"
+
+#include "platform/files/atomic_save.h"
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using vork::gui::wx::testing::DialogAnswerer;
+
+namespace {
+
+class WorkspaceTestPanel : public AppPanel
+{
+public:
+    explicit WorkspaceTestPanel(wxWindow* parent) : AppPanel(parent) { }
+};
+
+void registerPanel()
+{
+    DockableWindowRegistry::instance().registerClass(
+        typeid(WorkspaceTestPanel), "WorkspaceTestPanel", [](wxWindow* parent) { return new WorkspaceTestPanel(parent); });
+}
+
+std::filesystem::path workspaceFile()
+{
+    return std::filesystem::path(AppMainFrame::workspaceFilePath().utf8_string());
+}
+
+void writeFile(const std::string& bytes)
+{
+    std::ofstream out(workspaceFile(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readFile()
+{
+    std::ifstream in(workspaceFile(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Two panels side by side in the frame's dock panel.
+void dockTwoPanels(AppMainFrame& frame)
+{
+    MainDockPanel* dock = frame.dockPanel();
+    auto* a = new WorkspaceTestPanel(dock->contentWindow());
+    a->setTitle("Gauges");
+    auto* first = new DockedWindow(a, "Gauges");
+    DockComponentRef firstRef(first);
+    dock->dockComponent(firstRef, DockCentre);
+    auto* b = new WorkspaceTestPanel(dock->contentWindow());
+    DockComponentRef second(new DockedWindow(b, "Channels"));
+    dock->dockComponent(second, DockBottom, first);
+    dock->layout();
+}
+
+int countDockedWindows(DockComponent* c)
+{
+    if (!c)
+        return 0;
+    if (c->asDockedWindow())
+        return 1;
+    std::vector<DockComponent*> kids;
+    c->children(kids);
+    int n = 0;
+    for (DockComponent* k : kids)
+        n += countDockedWindows(k);
+    return n;
+}
+
+} // namespace
+
+TEST(Workspace, SavedAndRestored)
+{
+    registerPanel();
+    std::filesystem::remove_all(workspaceFile());
+    AppMainFrame* frame = shelltest::makeFrame();
+    dockTwoPanels(*frame);
+    frame->saveWorkspace();
+    const std::string saved = readFile();
+    EXPECT_NE(saved.find("<workspace><layout"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("class=\"WorkspaceTestPanel\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("split=\"Vertical\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find('\n', saved.find("<workspace")), std::string::npos) << "compact layout";
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+
+    AppMainFrame* again = shelltest::makeFrame();
+    again->loadWorkspace();
+    EXPECT_EQ(countDockedWindows(again->dockPanel()->root()), 2);
+    DockComponent* gauges = nullptr;
+    for (wxWindow* w : again->dockPanel()->contentWindow()->GetChildren())
+        for (wxWindow* inner : w->GetChildren())
+            if (auto* p = dynamic_cast<WorkspaceTestPanel*>(inner); p && p->title() == vork::String("Gauges"))
+                gauges = DockPanel::findComponentOfPanel(p);
+    EXPECT_NE(gauges, nullptr);
+    vork::gui::wx::testing::saveScreenshot(again, "workspace_restored");
+    again->Destroy();
+}
+
+TEST(Workspace, FaultyFilesGiveTheDefault)
+{
+    registerPanel();
+    struct Case
+    {
+        const char* name;
+        const char* bytes; // null: no file
+        bool message;
+    };
+    const Case cases[] = {
+        { "no file", nullptr, false },
+        { "foreign document", "<?xml version=\"1.0\"?><settings><a/></settings>", false },
+        { "workspace without layout", "<?xml version=\"1.0\"?><workspace><other/></workspace>", false },
+        { "not XML", "\x01\x02 this is not a workspace", true },
+        { "truncated", "<?xml version=\"1.0\"?><workspace><layout><component class=\"DockSplitter\"", true },
+        { "empty file: no workspace in it", "", false },
+        { "unknown classes", "<workspace><layout><component class=\"Bogus\"><component class=\"DockedWindow\"/></component></layout></workspace>", false },
+        { "bad numbers", "<workspace><layout><size priority=\"x\"/><component class=\"DockSplitter\" size1=\"many\"/></layout></workspace>", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(workspaceFile());
+        if (c.bytes)
+            writeFile(c.bytes);
+        AppMainFrame* frame = shelltest::makeFrame();
+        dockTwoPanels(*frame); // whatever was there goes
+        std::string seen;
+        DialogAnswerer answer("workspace-fault", [&](wxDialog* d) {
+            seen = shelltest::dialogText(d);
+            d->EndModal(wxID_OK);
+        });
+        EXPECT_NO_THROW(frame->loadWorkspace());
+        EXPECT_EQ(answer.count(), c.message ? 1 : 0) << seen;
+        if (c.message)
+            EXPECT_NE(seen.find("Could not load the workspace layout."), std::string::npos) << seen;
+        if (std::string(c.name) != "no file")
+            EXPECT_EQ(countDockedWindows(frame->dockPanel()->root()), 0) << "the default workspace is empty";
+        frame->Destroy();
+        qor::testing::pumpFor(10);
+    }
+}
+
+TEST(Workspace, AFailedSaveKeepsTheOldFile)
+{
+    registerPanel();
+    std::filesystem::remove_all(workspaceFile());
+    AppMainFrame* frame = shelltest::makeFrame();
+    dockTwoPanels(*frame);
+    frame->saveWorkspace();
+    const std::string good = readFile();
+    ASSERT_FALSE(good.empty());
+    // one more panel, then every step of the save fails in turn
+    frame->dockPanel()->dockComponent(DockComponentRef(new DockedWindow(new WorkspaceTestPanel(frame->dockPanel()->contentWindow()), "Third")), DockLeft);
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        std::string seen;
+        DialogAnswerer answer("workspace-save-fault", [&](wxDialog* d) {
+            seen = shelltest::dialogText(d);
+            d->EndModal(wxID_OK);
+        });
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        frame->saveWorkspace();
+        platform::files::fault::reset();
+        EXPECT_EQ(readFile(), good) << "the old file is untouched";
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_NE(seen.find("An error occurred whilst saving the workspace layout:"), std::string::npos) << seen;
+    }
+    frame->saveWorkspace();
+    EXPECT_NE(readFile(), good);
+    EXPECT_NE(readFile().find("Third"), std::string::npos);
+    frame->Destroy();
+}
+
+TEST(Workspace, ResetAsksFirst)
+{
+    registerPanel();
+    AppMainFrame* frame = shelltest::makeFrame();
+    dockTwoPanels(*frame);
+    {
+        DialogAnswerer no("reset-no", [](wxDialog* d) { d->EndModal(wxID_NO); });
+        frame->resetWorkspace();
+        EXPECT_EQ(no.count(), 1);
+    }
+    EXPECT_EQ(countDockedWindows(frame->dockPanel()->root()), 2);
+    {
+        std::string seen;
+        DialogAnswerer yes("reset-yes", [&](wxDialog* d) {
+            seen = shelltest::dialogText(d);
+            d->EndModal(wxID_YES);
+        });
+        frame->resetWorkspace();
+        EXPECT_EQ(seen, "Are you sure you wish to reset the workspace?");
+    }
+    EXPECT_EQ(countDockedWindows(frame->dockPanel()->root()), 0);
+    frame->Destroy();
+}
