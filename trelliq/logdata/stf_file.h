@@ -11,6 +11,7 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/stf_access.h"
 #include "trelliq/logdata/stf_channels.h"
 #include "trelliq/math/math_info.h"
 #include "trelliq/math/math_library.h"
@@ -42,7 +43,7 @@ private:
     StoreSession* session_ = nullptr;
 };
 
-class File : public MathInfoProvider
+class File : public MathInfoProvider, public SetupAclInterface
 {
 public:
     /// An empty log of model code 25 whose metadata says it was created now.
@@ -167,6 +168,20 @@ public:
 
     StoreSession* session() const { return session_.get(); }
 
+    // --- access list (without one every question is answered in favour of access)
+
+    bool hasAccessList() const override { return accessList != nullptr; }
+    bool everyoneHasRight(const std::string& right) const override;
+    SetupAclTicket createTicket(const std::string& password) const override;
+    bool ticketHasRight(const std::string& right, const SetupAclTicket& ticket) const override;
+    bool ticketIsAdministrator(const SetupAclTicket& ticket) const override;
+    bool rememberedTicketIsAdministrator() const override;
+    bool canAccess(const std::string& right) const override;
+    void removeAccessList() override;
+    void takeAccessListFrom(StoreSession* other) override;
+    void giveAccessListTo(StoreSession* other) override;
+    bool sameAccessList(StoreSession* other) override;
+
     // --- members
     std::int32_t runTime = 0; ///< milliseconds
     std::uint16_t modelCode = 25;
@@ -194,6 +209,7 @@ public:
     bool mathInfoOutOfDate = true;
     MathInfoPtr cachedMathInfo;
     std::uint8_t enciphered = 0;
+    std::unique_ptr<SetupAcl> accessList;
 
 private:
     bool open(const vork::String& filePath, bool streamed);

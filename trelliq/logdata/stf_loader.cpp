@@ -133,6 +133,7 @@ vork::String File::scriptExpression(const vork::String& script, const std::vecto
 
 bool File::attachSession(StoreSession* newSession)
 {
+    accessList.reset();
     session_.reset(newSession);
     int model = 0;
     logItem = newSession != nullptr ? findLogItem(CBX_getRoot(newSession), &model) : nullptr;

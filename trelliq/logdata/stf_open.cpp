@@ -85,16 +85,13 @@ bool File::open(const vork::String& filePath, bool streamed)
         return false;
     }
     enciphered = CBX_fileType(session()) == 21 ? 1 : 0;
+    accessList.reset();
 
     // Files written for a newer program say so in their access list.
-    StoreItem* root = CBX_getRoot(session());
-    if (CBX_getItemCount(root, TID_ACL) > 0) {
-        StoreItem* acl = CBX_getItem(root, TID_ACL, 0);
-        std::uint32_t minimum = 0;
-        const std::uint32_t size = CBX_getValueSize(acl, VID_MIN_API_VERSION);
-        if (size > 0 && size <= 4)
-            CBX_getValue(acl, VID_MIN_API_VERSION, &minimum, size);
-        if (minimum != 0) {
+    if (CBX_getItemCount(CBX_getRoot(session()), TID_ACL) > 0) {
+        accessList = std::make_unique<SetupAcl>(session());
+        if (accessList->minApiVersion() != 0) {
+            accessList.reset();
             close();
             lastError = vork::FormatArgs(vork::translate("This file can only be opened with a more recent version of %0"))
                             .arg(vork::appProduct.empty() ? vork::String("Trelliq") : vork::appProduct)
@@ -216,6 +213,7 @@ void File::loadNotes()
 
 void File::close()
 {
+    accessList.reset();
     if (session_) {
         for (const SourcePtr& source : sources)
             source->unbind();
@@ -229,6 +227,7 @@ void File::close()
 
 void File::ensureEmptySession()
 {
+    accessList.reset();
     session_.reset(CBX_newSession());
     logItem = nullptr;
 }
