@@ -12,6 +12,7 @@
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_access.h"
+#include "trelliq/logdata/stf_ecu.h"
 #include "trelliq/logdata/stf_channels.h"
 #include "trelliq/math/math_info.h"
 #include "trelliq/math/math_library.h"
@@ -168,6 +169,17 @@ public:
 
     StoreSession* session() const { return session_.get(); }
 
+    // --- ECU identity and calibration
+
+    /// Links the log to the installed description of its ECU identity and loads the calibration
+    /// the log keeps for it (the reason of a failure goes to ecuCalibrationError).
+    void linkEcu();
+    /// Outputs for the objects of the linked description at the address of a "Param_0x" output;
+    /// whether any was made.
+    bool generateEcuOutputs(Output& param, const vork::String& digits);
+    /// The calibration request of the data source: always false, with the reason in error.
+    bool loadCalibration(vork::String* error = nullptr);
+
     // --- access list (without one every question is answered in favour of access)
 
     bool hasAccessList() const override { return accessList != nullptr; }
@@ -210,6 +222,10 @@ public:
     MathInfoPtr cachedMathInfo;
     std::uint8_t enciphered = 0;
     std::unique_ptr<SetupAcl> accessList;
+    vorkcom::EcuIdentity ecuIdentity;
+    EcuDescriptionLinkPtr ecuDescription;
+    bool hasEcuCalibration = false;
+    vork::String ecuCalibrationError;
 
 private:
     bool open(const vork::String& filePath, bool streamed);

@@ -144,8 +144,12 @@ bool File::loadLog()
     isCsvImport = readFixedOr<std::uint8_t>(logItem, VID_IS_CSV_IMPORT, 0) != 0 ? 1 : 0;
     fileName = readText(logItem, VID_FILE_NAME);
     displayLogger = 0;
-    if (CBX_getItemCount(logItem, TID_ECU_NAME) > 0 && modelCode == 23)
-        displayLogger = 1;
+    ecuIdentity = vorkcom::EcuIdentity();
+    if (CBX_getItemCount(logItem, TID_ECU_NAME) > 0) {
+        ecuIdentity = readEcuIdentity(CBX_getItem(logItem, TID_ECU_NAME, 0));
+        if (modelCode == 23)
+            displayLogger = 1;
+    }
     runTime = 0;
     rateUnit.numerator = readFixedOr<std::int64_t>(logItem, VID_RATE_64, 0);
     rateUnit.denominator = readFixedOr<std::int64_t>(logItem, VID_RATE_DIVISOR_64, 0);
@@ -184,8 +188,14 @@ void File::refreshMetadata()
         metadata->setLoggerType(vork::translate("Display Logger"));
     else if (isCsvImport)
         metadata->setLoggerType(vork::translate("Imported Data"));
-    else
+    else {
         metadata->setLoggerModel(modelCode);
+        return;
+    }
+    if (metadata->loggerName().empty())
+        metadata->setLoggerName(vork::String::FromUTF8(vorkcom::nameOf(ecuIdentity)));
+    if (metadata->loggerVersion().empty())
+        metadata->setLoggerVersion(vork::String::FromUTF8(vorkcom::versionOf(ecuIdentity)));
 }
 
 void File::reapplyMetadata()
