@@ -13,6 +13,7 @@
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_access.h"
 #include "trelliq/logdata/stf_ecu.h"
+#include "trelliq/logdata/stf_markers.h"
 #include "trelliq/logdata/stf_channels.h"
 #include "trelliq/math/math_info.h"
 #include "trelliq/math/math_library.h"
@@ -169,6 +170,16 @@ public:
 
     StoreSession* session() const { return session_.get(); }
 
+    // --- lap markers
+
+    /// The log item's TID_LAPMARK items in run time order and its lap start beacon (when unset, the
+    /// first lap beacon code of the markers, else 32).
+    void loadMarkers();
+    /// Replaces the stored markers by the list: items of markers that are still there (by identity)
+    /// are rewritten, new markers get new items and the items of markers no longer listed are
+    /// deleted. The beacon becomes the lap start beacon.
+    void storeMarkers(const std::vector<LogDataMarker>& list, std::uint8_t beacon);
+
     // --- ECU identity and calibration
 
     /// Links the log to the installed description of its ECU identity and loads the calibration
@@ -210,6 +221,7 @@ public:
     MathLibrary mathLibrary;
     LogChannelInfoPtr beaconChannel;
     std::uint8_t lapStartBeacon = 255;
+    std::vector<StoredMarker> markers; ///< in run time order after loading
     vork::String notesText;
     vork::String path;
     vork::RCPtr<LogMetadata> metadata;
