@@ -11,6 +11,9 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/stf_access.h"
+#include "trelliq/logdata/stf_ecu.h"
+#include "trelliq/logdata/stf_markers.h"
 #include "trelliq/logdata/stf_channels.h"
 #include "trelliq/math/math_info.h"
 #include "trelliq/math/math_library.h"
@@ -42,7 +45,7 @@ private:
     StoreSession* session_ = nullptr;
 };
 
-class File : public MathInfoProvider
+class File : public MathInfoProvider, public SetupAclInterface
 {
 public:
     /// An empty log of model code 25 whose metadata says it was created now.
@@ -167,6 +170,41 @@ public:
 
     StoreSession* session() const { return session_.get(); }
 
+    // --- lap markers
+
+    /// The log item's TID_LAPMARK items in run time order and its lap start beacon (when unset, the
+    /// first lap beacon code of the markers, else 32).
+    void loadMarkers();
+    /// Replaces the stored markers by the list: items of markers that are still there (by identity)
+    /// are rewritten, new markers get new items and the items of markers no longer listed are
+    /// deleted. The beacon becomes the lap start beacon.
+    void storeMarkers(const std::vector<LogDataMarker>& list, std::uint8_t beacon);
+
+    // --- ECU identity and calibration
+
+    /// Links the log to the installed description of its ECU identity and loads the calibration
+    /// the log keeps for it (the reason of a failure goes to ecuCalibrationError).
+    void linkEcu();
+    /// Outputs for the objects of the linked description at the address of a "Param_0x" output;
+    /// whether any was made.
+    bool generateEcuOutputs(Output& param, const vork::String& digits);
+    /// The calibration request of the data source: always false, with the reason in error.
+    bool loadCalibration(vork::String* error = nullptr);
+
+    // --- access list (without one every question is answered in favour of access)
+
+    bool hasAccessList() const override { return accessList != nullptr; }
+    bool everyoneHasRight(const std::string& right) const override;
+    SetupAclTicket createTicket(const std::string& password) const override;
+    bool ticketHasRight(const std::string& right, const SetupAclTicket& ticket) const override;
+    bool ticketIsAdministrator(const SetupAclTicket& ticket) const override;
+    bool rememberedTicketIsAdministrator() const override;
+    bool canAccess(const std::string& right) const override;
+    void removeAccessList() override;
+    void takeAccessListFrom(StoreSession* other) override;
+    void giveAccessListTo(StoreSession* other) override;
+    bool sameAccessList(StoreSession* other) override;
+
     // --- members
     std::int32_t runTime = 0; ///< milliseconds
     std::uint16_t modelCode = 25;
@@ -183,6 +221,7 @@ public:
     MathLibrary mathLibrary;
     LogChannelInfoPtr beaconChannel;
     std::uint8_t lapStartBeacon = 255;
+    std::vector<StoredMarker> markers; ///< in run time order after loading
     vork::String notesText;
     vork::String path;
     vork::RCPtr<LogMetadata> metadata;
@@ -194,6 +233,11 @@ public:
     bool mathInfoOutOfDate = true;
     MathInfoPtr cachedMathInfo;
     std::uint8_t enciphered = 0;
+    std::unique_ptr<SetupAcl> accessList;
+    vorkcom::EcuIdentity ecuIdentity;
+    EcuDescriptionLinkPtr ecuDescription;
+    bool hasEcuCalibration = false;
+    vork::String ecuCalibrationError;
 
 private:
     bool open(const vork::String& filePath, bool streamed);

@@ -133,6 +133,7 @@ vork::String File::scriptExpression(const vork::String& script, const std::vecto
 
 bool File::attachSession(StoreSession* newSession)
 {
+    accessList.reset();
     session_.reset(newSession);
     int model = 0;
     logItem = newSession != nullptr ? findLogItem(CBX_getRoot(newSession), &model) : nullptr;
@@ -388,6 +389,7 @@ void File::loadOutputs()
 {
     if (logItem == nullptr)
         return;
+    linkEcu();
     const std::uint32_t count = CBX_getItemCount(logItem, TID_OUTPUT);
     for (std::uint32_t k = 0; k < count; ++k) {
         StoreItem* item = CBX_getItem(logItem, TID_OUTPUT, k);
@@ -452,10 +454,14 @@ void File::loadOutputs()
                 info.displayMinimum = std::min(sensor->minimum, sensor->maximum);
                 info.displayMaximum = std::max(sensor->minimum, sensor->maximum);
             }
-            // ECU parameters logged by address stay hidden; their generated channels need the
-            // installed ECU description.
-            if (info.name.StartsWith("Param_0x"))
+            // ECU parameters logged by address stay hidden; the objects of the installed ECU
+            // description at that address become channels of their own.
+            vork::String digits;
+            if (info.name.StartsWith("Param_0x", &digits)) {
+                if (generateEcuOutputs(*output, digits))
+                    info.sensor.reset();
                 info.setFlag(kBit(14), false);
+            }
         }
     }
     bindInputs();

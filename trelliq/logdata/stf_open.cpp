@@ -85,16 +85,13 @@ bool File::open(const vork::String& filePath, bool streamed)
         return false;
     }
     enciphered = CBX_fileType(session()) == 21 ? 1 : 0;
+    accessList.reset();
 
     // Files written for a newer program say so in their access list.
-    StoreItem* root = CBX_getRoot(session());
-    if (CBX_getItemCount(root, TID_ACL) > 0) {
-        StoreItem* acl = CBX_getItem(root, TID_ACL, 0);
-        std::uint32_t minimum = 0;
-        const std::uint32_t size = CBX_getValueSize(acl, VID_MIN_API_VERSION);
-        if (size > 0 && size <= 4)
-            CBX_getValue(acl, VID_MIN_API_VERSION, &minimum, size);
-        if (minimum != 0) {
+    if (CBX_getItemCount(CBX_getRoot(session()), TID_ACL) > 0) {
+        accessList = std::make_unique<SetupAcl>(session());
+        if (accessList->minApiVersion() != 0) {
+            accessList.reset();
             close();
             lastError = vork::FormatArgs(vork::translate("This file can only be opened with a more recent version of %0"))
                             .arg(vork::appProduct.empty() ? vork::String("Trelliq") : vork::appProduct)
@@ -147,11 +144,16 @@ bool File::loadLog()
     isCsvImport = readFixedOr<std::uint8_t>(logItem, VID_IS_CSV_IMPORT, 0) != 0 ? 1 : 0;
     fileName = readText(logItem, VID_FILE_NAME);
     displayLogger = 0;
-    if (CBX_getItemCount(logItem, TID_ECU_NAME) > 0 && modelCode == 23)
-        displayLogger = 1;
+    ecuIdentity = vorkcom::EcuIdentity();
+    if (CBX_getItemCount(logItem, TID_ECU_NAME) > 0) {
+        ecuIdentity = readEcuIdentity(CBX_getItem(logItem, TID_ECU_NAME, 0));
+        if (modelCode == 23)
+            displayLogger = 1;
+    }
     runTime = 0;
     rateUnit.numerator = readFixedOr<std::int64_t>(logItem, VID_RATE_64, 0);
     rateUnit.denominator = readFixedOr<std::int64_t>(logItem, VID_RATE_DIVISOR_64, 0);
+    loadMarkers();
     loadChannels();
     loadNotes();
     return true;
@@ -187,8 +189,14 @@ void File::refreshMetadata()
         metadata->setLoggerType(vork::translate("Display Logger"));
     else if (isCsvImport)
         metadata->setLoggerType(vork::translate("Imported Data"));
-    else
+    else {
         metadata->setLoggerModel(modelCode);
+        return;
+    }
+    if (metadata->loggerName().empty())
+        metadata->setLoggerName(vork::String::FromUTF8(vorkcom::nameOf(ecuIdentity)));
+    if (metadata->loggerVersion().empty())
+        metadata->setLoggerVersion(vork::String::FromUTF8(vorkcom::versionOf(ecuIdentity)));
 }
 
 void File::reapplyMetadata()
@@ -216,6 +224,7 @@ void File::loadNotes()
 
 void File::close()
 {
+    accessList.reset();
     if (session_) {
         for (const SourcePtr& source : sources)
             source->unbind();
@@ -229,6 +238,7 @@ void File::close()
 
 void File::ensureEmptySession()
 {
+    accessList.reset();
     session_.reset(CBX_newSession());
     logItem = nullptr;
 }
