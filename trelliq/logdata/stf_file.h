@@ -157,6 +157,15 @@ public:
     /// A display script with $n arguments as a math expression naming the arguments in apostrophes.
     static vork::String scriptExpression(const vork::String& script, const std::vector<vork::String>& arguments);
 
+    // --- maths definitions kept in the log (TID_MATHS items of the log item)
+
+    /// Replaces the library with the stored definitions that have a script.
+    void loadMathDefinitions();
+    /// Adds info to the library and gives it a new TID_MATHS item; nothing when the library holds it.
+    void addMathDefinition(const LogChannelInfoPtr& info);
+    /// Writes every definition whose bookmark still finds its item.
+    void storeMathDefinitions();
+
     // --- store helpers
 
     /// A TID_DATA item whose grandparent is of type TID_ROOT.

@@ -152,6 +152,7 @@ bool File::loadLog()
     runTime = 0;
     rateUnit.numerator = readFixedOr<std::int64_t>(logItem, VID_RATE_64, 0);
     rateUnit.denominator = readFixedOr<std::int64_t>(logItem, VID_RATE_DIVISOR_64, 0);
+    loadMathDefinitions();
     loadChannels();
     loadNotes();
     return true;

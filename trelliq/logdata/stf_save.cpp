@@ -95,6 +95,7 @@ void File::writeBack()
             sensor->save(item);
     writeSources();
     writeOutputs();
+    storeMathDefinitions();
     writeNotes();
 }
 
