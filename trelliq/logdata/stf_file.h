@@ -12,6 +12,7 @@
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_channels.h"
+#include "trelliq/logdata/stf_logging_config.h"
 #include "trelliq/math/math_info.h"
 #include "trelliq/math/math_library.h"
 #include "trelliq/math/sample_rate.h"
@@ -166,6 +167,19 @@ public:
     /// Writes every definition whose bookmark still finds its item.
     void storeMathDefinitions();
 
+    // --- logging configuration (values and TID_LIGHTS / TID_ZERO_TRIGGER children of the log item)
+
+    /// Resets the configuration, then reads what the log's model stores; needs the loaded channels.
+    void readLoggingConfiguration();
+    void readTriggerGroup(StoreItem* item, TriggerGroup& group);
+    void readTriggerCondition(StoreItem* item, TriggerCondition& condition);
+    void writeLoggingConfiguration();
+    void writeTriggerGroup(StoreItem* item, const TriggerGroup& group);
+    /// Writes condition index (0 or 1) of a group; returns what it adds to the group code.
+    int writeTriggerCondition(StoreItem* item, const TriggerCondition& condition, int index);
+    /// The 8-bit code by which CAN-port models name a condition's channel.
+    std::uint8_t channelIndexCode(const LogChannelInfo* info) const;
+
     // --- store helpers
 
     /// A TID_DATA item whose grandparent is of type TID_ROOT.
@@ -203,6 +217,7 @@ public:
     bool mathInfoOutOfDate = true;
     MathInfoPtr cachedMathInfo;
     std::uint8_t enciphered = 0;
+    LoggingConfiguration loggingConfig;
 
 private:
     bool open(const vork::String& filePath, bool streamed);

@@ -154,6 +154,7 @@ bool File::loadLog()
     rateUnit.denominator = readFixedOr<std::int64_t>(logItem, VID_RATE_DIVISOR_64, 0);
     loadMathDefinitions();
     loadChannels();
+    readLoggingConfiguration();
     loadNotes();
     return true;
 }

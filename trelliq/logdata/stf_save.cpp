@@ -96,6 +96,7 @@ void File::writeBack()
     writeSources();
     writeOutputs();
     storeMathDefinitions();
+    writeLoggingConfiguration();
     writeNotes();
 }
 
