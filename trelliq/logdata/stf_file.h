@@ -11,6 +11,7 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/stf_can_transmit.h"
 #include "trelliq/logdata/stf_channels.h"
 #include "trelliq/logdata/stf_logging_config.h"
 #include "trelliq/math/math_info.h"
@@ -218,6 +219,7 @@ public:
     MathInfoPtr cachedMathInfo;
     std::uint8_t enciphered = 0;
     LoggingConfiguration loggingConfig;
+    CanTxDefinitions canTransmit;
 
 private:
     bool open(const vork::String& filePath, bool streamed);

@@ -155,6 +155,7 @@ bool File::loadLog()
     loadMathDefinitions();
     loadChannels();
     readLoggingConfiguration();
+    canTransmit.load(logItem);
     loadNotes();
     return true;
 }
@@ -218,6 +219,7 @@ void File::loadNotes()
 
 void File::close()
 {
+    canTransmit.clear();
     if (session_) {
         for (const SourcePtr& source : sources)
             source->unbind();
@@ -231,6 +233,8 @@ void File::close()
 
 void File::ensureEmptySession()
 {
+    // What the old session held is written into new items of the new one.
+    canTransmit.unlinkAll();
     session_.reset(CBX_newSession());
     logItem = nullptr;
 }

@@ -97,6 +97,7 @@ void File::writeBack()
     writeOutputs();
     storeMathDefinitions();
     writeLoggingConfiguration();
+    canTransmit.save(logItem);
     writeNotes();
 }
 
