@@ -256,7 +256,8 @@ bool LogDataSourceStf::storeFlagB()
 
 bool LogDataSourceStf::saveNotes(const vork::String& path, vork::String& error)
 {
-    vork::RwMutexSharedGuard guard(sourceLock());
+    // Writing the notes changes the session, which readers' streams must not see half done.
+    vork::RwMutexExclusiveGuard guard(sourceLock());
     return file_.saveNotes(path, &error);
 }
 

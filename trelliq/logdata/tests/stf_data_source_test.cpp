@@ -227,6 +227,29 @@ TEST_P(StfDataSource, SavesToItsOwnPathAndRefusesReadOnlyFiles)
     EXPECT_FALSE(error.empty());
 }
 
+TEST_P(StfDataSource, NotesAndMetadataSavedThroughTheSource)
+{
+    const vork::String path = writeLog(folder / "notes.stf", { { "In", 7, 10, { 1, 0 } } });
+    auto source = open(path);
+    source->setLoggerVersion("2.1");
+    source->setLoggerSerial("A-7");
+    const vork::String xml = source->notesXml();
+    EXPECT_TRUE(xml.Contains("2.1")) << xml;
+    source->setNotesXml("not a metadata document");
+    EXPECT_EQ(source->notesXml(), xml);
+    source->setUserText("Wet");
+    vork::String error;
+    ASSERT_TRUE(source->saveNotes(path, error)) << error;
+    source->close();
+    auto reopened = open(path);
+    EXPECT_EQ(reopened->userText(), "Wet");
+    EXPECT_EQ(reopened->file().metadata->value("notes/main/logger/serial"), "A-7");
+
+    LogDataSourceStf never;
+    EXPECT_FALSE(never.saveNotes(path, error));
+    EXPECT_EQ(error, "Log file is not open.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, StfDataSource, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Streamed" : "InMemory"; });
 
