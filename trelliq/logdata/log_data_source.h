@@ -260,6 +260,8 @@ protected:
     vork::RwMutex& sourceLock() { return lock_; }
     /// The open flag; read with the lock held.
     bool openFlag() const { return open_; }
+    /// Whether the host wants the file read on demand rather than wholly into memory.
+    bool streamedFlag() const { return streamed_; }
     void setGlobal(bool on) { global_ = on; }
 
     std::vector<LogDataMarker> storedMarkers_;

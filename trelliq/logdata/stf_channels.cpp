@@ -224,11 +224,14 @@ std::size_t Source::readRaw(
 bool Source::readBytes(StoreStreamHandle* stream, std::uint64_t offset, std::uint8_t* out, std::size_t length,
     StoreSession* session) const
 {
-    std::memset(out, 0, length);
     const std::uint64_t available = memoryCopy_.empty() ? dataSize_ : std::min<std::uint64_t>(dataSize_, memoryCopy_.size());
-    if (offset >= available || length == 0)
+    if (offset >= available || length == 0) {
+        std::memset(out, 0, length);
         return length == 0 || dataSize_ == 0;
+    }
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(length, available - offset));
+    // Only the part past the data is zeroed up front; a failed read zeroes the rest.
+    std::memset(out + count, 0, length - count);
     if (!memoryCopy_.empty()) {
         std::memcpy(out, memoryCopy_.data() + offset, count);
         return true;
@@ -250,6 +253,8 @@ bool Source::readBytes(StoreStreamHandle* stream, std::uint64_t offset, std::uin
     }
     if (dataPointer_ != nullptr)
         std::memcpy(out, dataPointer_ + offset, count);
+    else
+        std::memset(out, 0, count);
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
     StoreValue* dataHandle() const { return dataHandle_; }
     const std::uint8_t* dataPointer() const { return dataPointer_; }
     std::size_t memoryCopySize() const { return memoryCopy_.size(); }
+    const std::uint8_t* memoryCopyData() const { return memoryCopy_.data(); }
     /// Forgets the bound data (the item is being removed or rebound).
     void unbind();
     /// After the session moved its values into memory: reads through the value's bytes in memory.

@@ -14,7 +14,9 @@
 #include "trelliq/logdata/stf_access.h"
 #include "trelliq/logdata/stf_ecu.h"
 #include "trelliq/logdata/stf_markers.h"
+#include "trelliq/logdata/stf_can_transmit.h"
 #include "trelliq/logdata/stf_channels.h"
+#include "trelliq/logdata/stf_logging_config.h"
 #include "trelliq/math/math_info.h"
 #include "trelliq/math/math_library.h"
 #include "trelliq/math/sample_rate.h"
@@ -160,6 +162,28 @@ public:
     /// A display script with $n arguments as a math expression naming the arguments in apostrophes.
     static vork::String scriptExpression(const vork::String& script, const std::vector<vork::String>& arguments);
 
+    // --- maths definitions kept in the log (TID_MATHS items of the log item)
+
+    /// Replaces the library with the stored definitions that have a script.
+    void loadMathDefinitions();
+    /// Adds info to the library and gives it a new TID_MATHS item; nothing when the library holds it.
+    void addMathDefinition(const LogChannelInfoPtr& info);
+    /// Writes every definition whose bookmark still finds its item.
+    void storeMathDefinitions();
+
+    // --- logging configuration (values and TID_LIGHTS / TID_ZERO_TRIGGER children of the log item)
+
+    /// Resets the configuration, then reads what the log's model stores; needs the loaded channels.
+    void readLoggingConfiguration();
+    void readTriggerGroup(StoreItem* item, TriggerGroup& group);
+    void readTriggerCondition(StoreItem* item, TriggerCondition& condition);
+    void writeLoggingConfiguration();
+    void writeTriggerGroup(StoreItem* item, const TriggerGroup& group);
+    /// Writes condition index (0 or 1) of a group; returns what it adds to the group code.
+    int writeTriggerCondition(StoreItem* item, const TriggerCondition& condition, int index);
+    /// The 8-bit code by which CAN-port models name a condition's channel.
+    std::uint8_t channelIndexCode(const LogChannelInfo* info) const;
+
     // --- store helpers
 
     /// A TID_DATA item whose grandparent is of type TID_ROOT.
@@ -238,6 +262,8 @@ public:
     EcuDescriptionLinkPtr ecuDescription;
     bool hasEcuCalibration = false;
     vork::String ecuCalibrationError;
+    LoggingConfiguration loggingConfig;
+    CanTxDefinitions canTransmit;
 
 private:
     bool open(const vork::String& filePath, bool streamed);

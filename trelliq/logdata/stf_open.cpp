@@ -154,7 +154,10 @@ bool File::loadLog()
     rateUnit.numerator = readFixedOr<std::int64_t>(logItem, VID_RATE_64, 0);
     rateUnit.denominator = readFixedOr<std::int64_t>(logItem, VID_RATE_DIVISOR_64, 0);
     loadMarkers();
+    loadMathDefinitions();
     loadChannels();
+    readLoggingConfiguration();
+    canTransmit.load(logItem);
     loadNotes();
     return true;
 }
@@ -225,6 +228,7 @@ void File::loadNotes()
 void File::close()
 {
     accessList.reset();
+    canTransmit.clear();
     if (session_) {
         for (const SourcePtr& source : sources)
             source->unbind();
@@ -239,6 +243,8 @@ void File::close()
 void File::ensureEmptySession()
 {
     accessList.reset();
+    // What the old session held is written into new items of the new one.
+    canTransmit.unlinkAll();
     session_.reset(CBX_newSession());
     logItem = nullptr;
 }

@@ -95,6 +95,9 @@ void File::writeBack()
             sensor->save(item);
     writeSources();
     writeOutputs();
+    storeMathDefinitions();
+    writeLoggingConfiguration();
+    canTransmit.save(logItem);
     writeNotes();
 }
 

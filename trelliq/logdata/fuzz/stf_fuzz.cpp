@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a native log file. The file is opened in memory and streamed, every
-// source and time source is read whole, and the log is saved to a scratch file. Failures must be the
-// file's error texts; nothing may crash, hang or read outside a buffer.
+// source and time source is read whole, and the log is saved to a scratch file; then the same file
+// is opened through the data source, whose channel readers read every channel with its times.
+// Failures must be the file's error texts; nothing may crash, hang or read outside a buffer.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "trelliq/logdata/sample_block.h"
+#include "trelliq/logdata/stf_data_source.h"
 #include "trelliq/logdata/stf_file.h"
 #include "vork/base/exception.h"
 
@@ -50,6 +53,52 @@ void readEverything(zdm::stf::File& file)
         std::abort(); // keeps the reads
 }
 
+/// Every channel of the data source read in blocks with times, and a few time look-ups. Widths the
+/// readers refuse are their documented errors.
+void readThroughSource(const vork::String& path, bool streamed)
+{
+    vork::RCPtr<zdm::LogDataSourceStf> source(new zdm::LogDataSourceStf);
+    source->setStreamedMode(streamed);
+    vork::String error;
+    if (!source->open(path, &error)) {
+        if (error.empty())
+            std::abort();
+        return;
+    }
+    zdm::LogDataSourceInfo info;
+    source->getInfo(info);
+    std::uint64_t sum = 0;
+    for (std::uint64_t channel = 0; channel < info.channelDefinitions; ++channel) {
+        const zdm::LogChannelInfoConstPtr definition = source->channelDefinition(channel);
+        const std::uint32_t width = definition ? definition->format.size : 0;
+        if (width < 1 || width > 8)
+            continue;
+        zdm::SampleBlock block;
+        zdm::SampleFormat format;
+        format.typeCode = static_cast<std::int32_t>(width);
+        block.setFormat(format);
+        std::uint64_t next = 0;
+        try {
+            for (int blocks = 0; blocks < 64; ++blocks) {
+                block.startIndex = next;
+                block.count = 1024;
+                block.times.resize(1024);
+                if (source->readSamples(channel, block, next) == 0)
+                    break;
+                sum += block.rawBytes.size() ? block.rawBytes[0] : 0;
+            }
+            sum += static_cast<std::uint64_t>(source->sampleTime(channel, 3));
+            std::uint64_t index = 0;
+            sum += source->findSample(channel, 1000, index) ? index : 0;
+        } catch (const vork::Exception&) {
+        }
+    }
+    source->setDataCached(true);
+    source->setDataCached(false);
+    if (sum == 0x123456789ABCDEFull)
+        std::abort(); // keeps the reads
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -75,5 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.saveAs(vork::String::fromUtf8(output.data(), output.size()));
     }
     std::remove(output.c_str());
+    const vork::String path = vork::String::fromUtf8(input.data(), input.size());
+    readThroughSource(path, false);
+    readThroughSource(path, true);
     return 0;
 }

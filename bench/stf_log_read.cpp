@@ -1,0 +1,447 @@
+// Opening a native log and reading every channel's samples to doubles, streamed and in memory,
+// beside two anchors over the same samples: a plain sequential read of the log file (the physical
+// limit) and SQLite reading the raw samples stored as one blob per channel and 64 KiB block.
+// The log (100 channels of 2-byte samples at 1000 Hz for 40 minutes, about 480 MB) is written once
+// through the log file writer and kept with its SQLite copy under the temporary folder's qor_bench.
+// Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark)
+//        stf_log_read_bench --compare [N]         every phase in a fresh process, N rounds (default
+//                                                 5), warm file cache; times and peak memory
+#include "trelliq/logdata/sample_block.h"
+#include "trelliq/logdata/stf_data_source.h"
+#include "trelliq/logdata/stf_file.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/files/paths.h"
+
+#include <benchmark/benchmark.h>
+
+#if defined(STF_BENCH_SQLITE)
+#include <sqlite3.h>
+#endif
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kChannels = 100;
+constexpr std::int64_t kSamples = 1000LL * 60 * 40; // per channel: 1000 Hz for 40 minutes
+constexpr std::size_t kChannelBytes = static_cast<std::size_t>(kSamples) * 2;
+constexpr std::size_t kBlockBytes = 65536;
+constexpr std::uint64_t kReadBlock = 65536; // samples per read of the data source
+
+std::filesystem::path folder()
+{
+    return std::filesystem::temp_directory_path() / "qor_bench";
+}
+
+std::string logPath()
+{
+    return (folder() / "stf_100ch_1000hz_40min.stf").string();
+}
+
+std::string sqlitePath()
+{
+    return (folder() / "stf_100ch_1000hz_40min.sqlite").string();
+}
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuNow()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// The raw samples of a channel: a slow wave with a little per-channel noise.
+std::vector<std::uint8_t> channelBytes(int channel)
+{
+    std::vector<std::uint8_t> bytes(kChannelBytes);
+    std::uint32_t noise = 12345u + static_cast<std::uint32_t>(channel);
+    for (std::int64_t i = 0; i < kSamples; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const double wave = std::sin(double(i) * 0.0005 + channel) * 20000.0 + 32768.0;
+        const auto v = static_cast<std::uint16_t>(wave + double((noise >> 16) & 0xFF));
+        bytes[std::size_t(i) * 2] = static_cast<std::uint8_t>(v);
+        bytes[std::size_t(i) * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return bytes;
+}
+
+StoreItem* appendChild(StoreItem* parent, std::uint32_t tid)
+{
+    CBX_appendItems(parent, tid, 1);
+    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
+}
+
+/// Writes the log through the log file writer unless it exists.
+bool ensureLog()
+{
+    if (std::filesystem::exists(logPath()))
+        return true;
+    std::filesystem::create_directories(folder());
+    zdm::stf::File file;
+    file.createEmptyLog();
+    file.runTime = static_cast<std::int32_t>(kSamples); // milliseconds
+    file.rateUnit = { 1, 1000 };
+    StoreItem* log = file.logItem;
+    for (int c = 0; c < kChannels; ++c) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Ch%03d", c);
+        StoreItem* source = appendChild(log, TID_SOURCE);
+        CBX_setUtf8(source, VID_NAME, name);
+        const std::uint8_t type = 7; // unsigned 16-bit, little-endian
+        CBX_setValue(source, VID_DATA_TYPE, &type, 1);
+        StoreItem* table = appendChild(log, TID_QZ99RECTAB);
+        CBX_setUtf8(table, VID_NAME, name);
+        const std::int64_t period = 1; // one rate unit: 1 ms
+        CBX_setValue(table, VID_RATE_64, &period, 8);
+        StoreItem* output = appendChild(log, TID_OUTPUT);
+        CBX_setUtf8(output, VID_NAME, name);
+        CBX_createReference(output, 1, VID_NAME, source);
+        StoreItem* data = appendChild(log, TID_DATA);
+        CBX_setUtf8(data, VID_NAME, name);
+        const std::vector<std::uint8_t> bytes = channelBytes(c);
+        StoreDataDescriptor descriptor {};
+        descriptor.flags = 8;
+        descriptor.size = bytes.size();
+        descriptor.data = bytes.data();
+        if (CBX_insertData(data, &descriptor, 0) != 0)
+            return false;
+    }
+    const std::string temporary = logPath() + ".part";
+    if (!file.saveAs(vork::fromNativePath(temporary))) {
+        std::fprintf(stderr, "writing the log failed: %s\n", file.lastError.utf8_str().data());
+        return false;
+    }
+    std::filesystem::rename(temporary, logPath());
+    return true;
+}
+
+#if defined(STF_BENCH_SQLITE)
+bool ensureSqlite()
+{
+    if (std::filesystem::exists(sqlitePath()))
+        return true;
+    const std::string temporary = sqlitePath() + ".part";
+    std::filesystem::remove(temporary);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(temporary.c_str(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_exec(db,
+        "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+        "CREATE TABLE samples(channel INTEGER, block INTEGER, data BLOB, PRIMARY KEY(channel, block));"
+        "BEGIN;",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO samples VALUES(?, ?, ?)", -1, &insert, nullptr);
+    for (int c = 0; c < kChannels; ++c) {
+        const std::vector<std::uint8_t> bytes = channelBytes(c);
+        for (std::size_t first = 0, block = 0; first < bytes.size(); first += kBlockBytes, ++block) {
+            const std::size_t n = std::min(kBlockBytes, bytes.size() - first);
+            sqlite3_bind_int(insert, 1, c);
+            sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(block));
+            sqlite3_bind_blob(insert, 3, bytes.data() + first, static_cast<int>(n), SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::filesystem::rename(temporary, sqlitePath());
+    return true;
+}
+#endif
+
+/// What a phase read: samples converted and a checksum of their values.
+struct Totals
+{
+    std::int64_t samples = 0;
+    double sum = 0.0;
+};
+
+/// Little-endian unsigned 16-bit samples to doubles, added to the totals (eight running sums, so
+/// that the checksum does not wait on one chain of additions).
+void toDoubles(const std::uint8_t* raw, std::size_t count, std::vector<double>& out, Totals& totals)
+{
+    out.resize(count);
+    double* values = out.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint16_t v;
+        std::memcpy(&v, raw + i * 2, 2);
+        values[i] = double(v);
+    }
+    double sums[8] = {};
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int k = 0; k < 8; ++k)
+            sums[k] += values[i + std::size_t(k)];
+    for (; i < count; ++i)
+        sums[0] += values[i];
+    for (double s : sums)
+        totals.sum += s;
+    totals.samples += static_cast<std::int64_t>(count);
+}
+
+/// The log file read in 1 MiB pieces; with toDoubles every 2 bytes also become a double, the same
+/// work as the other sides without the store's layout.
+Totals plainRead(bool toDouble)
+{
+    Totals totals;
+    const int fd = ::open(logPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return totals;
+    std::vector<std::uint8_t> buffer(1 << 20);
+    std::vector<double> values;
+    std::int64_t bytes = 0;
+    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        bytes += n;
+        if (toDouble)
+            toDoubles(buffer.data(), static_cast<std::size_t>(n) / 2, values, totals);
+    }
+    ::close(fd);
+    totals.samples = bytes / 2;
+    return totals;
+}
+
+/// The whole log file read into one buffer of its size (the least that opening in memory costs).
+Totals plainReadWhole()
+{
+    Totals totals;
+    const int fd = ::open(logPath().c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return totals;
+    // Not zeroed first: the read is the first write.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+    std::size_t done = 0;
+    for (ssize_t n; done < size && (n = ::read(fd, buffer.get() + done, size - done)) > 0;)
+        done += static_cast<std::size_t>(n);
+    ::close(fd);
+    totals.samples = static_cast<std::int64_t>(done / 2);
+    return totals;
+}
+
+Totals stfRead(bool streamed)
+{
+    Totals totals;
+    vork::RCPtr<zdm::LogDataSourceStf> source(new zdm::LogDataSourceStf);
+    source->setStreamedMode(streamed);
+    vork::String error;
+    if (!source->open(vork::fromNativePath(logPath()), &error)) {
+        std::fprintf(stderr, "open failed: %s\n", error.utf8_str().data());
+        return totals;
+    }
+    zdm::LogDataSourceInfo info;
+    source->getInfo(info);
+    zdm::SampleBlock block;
+    zdm::SampleFormat format;
+    format.typeCode = 2;
+    block.setFormat(format);
+    std::vector<double> values;
+    for (std::uint64_t channel = 0; channel < info.channelDefinitions; ++channel) {
+        std::uint64_t next = 0;
+        for (;;) {
+            block.startIndex = next;
+            block.count = kReadBlock;
+            const std::uint64_t got = source->readSamples(channel, block, next);
+            if (got == 0)
+                break;
+            toDoubles(block.rawBytes.data(), static_cast<std::size_t>(got), values, totals);
+        }
+    }
+    return totals;
+}
+
+#if defined(STF_BENCH_SQLITE)
+Totals sqliteRead()
+{
+    Totals totals;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(sqlitePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return totals;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT data FROM samples ORDER BY channel, block", -1, &select, nullptr);
+    std::vector<double> values;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        const auto* raw = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
+        const int bytes = sqlite3_column_bytes(select, 0);
+        toDoubles(raw, static_cast<std::size_t>(bytes) / 2, values, totals);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return totals;
+}
+#endif
+
+Totals runNamed(const std::string& phase)
+{
+    if (phase == "plain")
+        return plainRead(false);
+    if (phase == "plain+doubles")
+        return plainRead(true);
+    if (phase == "plain-whole")
+        return plainReadWhole();
+    if (phase == "streamed")
+        return stfRead(true);
+    if (phase == "memory")
+        return stfRead(false);
+#if defined(STF_BENCH_SQLITE)
+    if (phase == "sqlite")
+        return sqliteRead();
+#endif
+    return Totals();
+}
+
+int runPhase(const std::string& phase)
+{
+    const double t0 = now(), c0 = cpuNow();
+    const Totals totals = runNamed(phase);
+    const double t1 = now(), c1 = cpuNow();
+    std::printf("%.6f %.6f %lld %.1f\n", t1 - t0, c1 - c0, static_cast<long long>(totals.samples), totals.sum);
+    return 0;
+}
+
+struct PhaseResult
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long long samples = 0;
+    double sum = 0;
+    long peakKiB = 0;
+};
+
+PhaseResult spawnPhase(const std::string& phase)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string self = "/proc/self/exe", flag = "--phase";
+    char* argv[] = { self.data(), flag.data(), const_cast<char*>(phase.c_str()), nullptr };
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "phase %s failed\n", phase.c_str());
+        std::exit(1);
+    }
+    PhaseResult r;
+    std::sscanf(out.c_str(), "%lf %lf %lld %lf", &r.seconds, &r.cpuSeconds, &r.samples, &r.sum);
+    r.peakKiB = usage.ru_maxrss;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int compare(int rounds)
+{
+    std::vector<std::string> phases = { "plain", "plain+doubles", "plain-whole", "streamed", "memory" };
+#if defined(STF_BENCH_SQLITE)
+    phases.push_back("sqlite");
+#endif
+    // One run of each phase first, so that every file is in the cache.
+    for (const std::string& phase : phases)
+        spawnPhase(phase);
+    std::vector<std::vector<double>> times(phases.size()), cpu(phases.size());
+    std::vector<long> peaks(phases.size(), 0);
+    std::vector<PhaseResult> last(phases.size());
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t k = 0; k < phases.size(); ++k) {
+            // Rotate the order so that no phase always follows the same one.
+            const std::size_t i = (k + std::size_t(r)) % phases.size();
+            const PhaseResult p = spawnPhase(phases[i]);
+            times[i].push_back(p.seconds);
+            cpu[i].push_back(p.cpuSeconds);
+            peaks[i] = std::max(peaks[i], p.peakKiB);
+            last[i] = p;
+        }
+    std::printf("open + read every sample to doubles, median of %d rounds, each in a fresh process, warm cache:\n",
+        rounds);
+    const double plain = median(times[0]);
+    for (std::size_t i = 0; i < phases.size(); ++i)
+        std::printf("  %-13s %8.1f ms (processor %8.1f ms)  %5.2f x plain  peak %7.1f MiB  samples %lld  sum %.0f\n",
+            phases[i].c_str(), median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(times[i]) / plain,
+            peaks[i] / 1024.0, last[i].samples, last[i].sum);
+    struct stat st {};
+    if (::stat(logPath().c_str(), &st) == 0)
+        std::printf("  log file %.1f MB\n", double(st.st_size) / 1e6);
+    if (::stat(sqlitePath().c_str(), &st) == 0)
+        std::printf("  SQLite file %.1f MB\n", double(st.st_size) / 1e6);
+    return 0;
+}
+
+void BM_Read(benchmark::State& state, const char* phase)
+{
+    Totals totals;
+    for (auto _ : state)
+        totals = runNamed(phase);
+    state.counters["samples"] = static_cast<double>(totals.samples);
+}
+
+BENCHMARK_CAPTURE(BM_Read, plain, "plain")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Read, plain_doubles, "plain+doubles")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Read, plain_whole, "plain-whole")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Read, streamed, "streamed")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Read, memory, "memory")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+#if defined(STF_BENCH_SQLITE)
+BENCHMARK_CAPTURE(BM_Read, sqlite, "sqlite")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--phase") == 0)
+        return runPhase(argv[2]);
+    if (!ensureLog())
+        return 1;
+#if defined(STF_BENCH_SQLITE)
+    if (!ensureSqlite())
+        return 1;
+#endif
+    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0)
+        return compare(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,492 @@
+#include "trelliq/logdata/stf_data_source.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "calbrin/calbrin.h"
+#include "testing/testsupport.h"
+#include "trelliq/logdata/sample_block.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/base/exception.h"
+#include "vork/files/paths.h"
+
+namespace {
+
+using namespace zdm;
+using stf::SessionRef;
+using stf_test::child;
+
+/// One logged input of a test log: its data type code, period in milliseconds and raw bytes.
+struct Input
+{
+    const char* name;
+    std::uint8_t dataType;
+    std::int64_t periodMs;
+    std::vector<std::uint8_t> bytes;
+};
+
+/// A model-25 log (rate unit 1/1000 s, run time 2 s) with one source, record table, output and
+/// sample data per input.
+vork::String writeLog(const std::filesystem::path& file, const std::vector<Input>& inputs, std::int32_t runTime = 2000)
+{
+    SessionRef session(CBX_newSession());
+    StoreItem* log = child(CBX_getRoot(session.get()), 25);
+    CBX_setValue(log, VID_RUNTIME, &runTime, 4);
+    std::int64_t one = 1, thousand = 1000;
+    CBX_setValue(log, VID_RATE_64, &one, 8);
+    CBX_setValue(log, VID_RATE_DIVISOR_64, &thousand, 8);
+    for (const Input& input : inputs) {
+        StoreItem* source = child(log, TID_SOURCE);
+        CBX_setUtf8(source, VID_NAME, input.name);
+        CBX_setValue(source, VID_DATA_TYPE, &input.dataType, 1);
+        StoreItem* table = child(log, TID_QZ99RECTAB);
+        CBX_setUtf8(table, VID_NAME, input.name);
+        CBX_setValue(table, VID_RATE_64, &input.periodMs, 8);
+        StoreItem* out = child(log, TID_OUTPUT);
+        CBX_setUtf8(out, VID_NAME, (std::string(input.name) + " out").c_str());
+        CBX_createReference(out, 1, VID_NAME, source);
+        StoreItem* data = child(log, TID_DATA);
+        CBX_setUtf8(data, VID_NAME, input.name);
+        stf_test::insertData(data, input.bytes);
+    }
+    const std::string native = file.string();
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_NARROW_PATH;
+    params.target = const_cast<char*>(native.c_str());
+    EXPECT_EQ(CBX_save(session.get(), &params), 0);
+    return vork::fromNativePath(file);
+}
+
+/// A block for n samples of the channel's raw width, with times.
+SampleBlock blockFor(std::uint32_t width, std::uint64_t start, std::uint64_t n, bool withTimes = true)
+{
+    SampleBlock block;
+    SampleFormat format;
+    format.typeCode = static_cast<std::int32_t>(width);
+    block.setFormat(format);
+    block.startIndex = start;
+    block.count = n;
+    if (withTimes)
+        block.times.resize(static_cast<std::size_t>(n));
+    return block;
+}
+
+std::vector<std::uint8_t> rawOf(const SampleBlock& block, std::uint64_t count)
+{
+    return std::vector<std::uint8_t>(block.rawBytes.data(), block.rawBytes.data() + count * block.elementSize());
+}
+
+class StfDataSource : public ::testing::TestWithParam<bool>
+{
+protected:
+    /// Opens path streamed (the parameter) or in memory.
+    vork::RCPtr<LogDataSourceStf> open(const vork::String& path)
+    {
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        source->setStreamedMode(GetParam());
+        vork::String error;
+        EXPECT_TRUE(source->open(path, &error)) << error;
+        return source;
+    }
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+};
+
+TEST_P(StfDataSource, CopiesEveryWidthInLittleEndianOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t dataType;
+        std::uint32_t width;
+        std::vector<std::uint8_t> stored;
+        std::vector<std::uint8_t> expected;
+    };
+    const Case cases[] = {
+        { "1 byte", 11, 1, { 1, 2 }, { 1, 2 } },
+        { "2 bytes", 7, 2, { 1, 2, 3, 4 }, { 1, 2, 3, 4 } },
+        { "2 bytes big-endian", 6, 2, { 1, 2, 3, 4 }, { 2, 1, 4, 3 } },
+        { "3 bytes", 24, 3, { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } },
+        { "3 bytes big-endian", 23, 3, { 1, 2, 3, 4, 5, 6 }, { 3, 2, 1, 6, 5, 4 } },
+        { "4 bytes big-endian", 2, 4, { 1, 2, 3, 4, 5, 6, 7, 8 }, { 4, 3, 2, 1, 8, 7, 6, 5 } },
+        { "8 bytes big-endian", 19, 8, { 1, 2, 3, 4, 5, 6, 7, 8 }, { 8, 7, 6, 5, 4, 3, 2, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = open(writeLog(folder / "widths.stf", { { "In", c.dataType, 10, c.stored } }));
+        SampleBlock block = blockFor(c.width, 0, 10);
+        std::uint64_t next = 99;
+        const std::uint64_t count = c.stored.size() / c.width;
+        ASSERT_EQ(source->readSamples(0, block, next), count);
+        EXPECT_EQ(next, count);
+        EXPECT_EQ(rawOf(block, count), c.expected);
+        EXPECT_EQ(block.times[0], 0);
+        if (count > 1) {
+            EXPECT_EQ(block.times[1], 10000);
+        }
+        source->close();
+    }
+}
+
+TEST_P(StfDataSource, BlocksAtAndPastTheEnd)
+{
+    auto source = open(writeLog(folder / "ends.stf", { { "In", 7, 10, { 1, 0, 2, 0, 3, 0, 4, 0, 5 } } }));
+    struct Case
+    {
+        const char* name;
+        std::uint64_t start;
+        std::uint64_t n;
+        std::uint64_t expected;
+        std::uint64_t next;
+    };
+    const Case cases[] = {
+        { "inside", 1, 2, 2, 3 },
+        { "cut at the end (the part sample is never read)", 2, 10, 2, 4 },
+        { "at the end", 4, 3, 0, 4 },
+        { "far past the end", ~0ull / 2, 3, 0, ~0ull / 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleBlock block = blockFor(2, c.start, c.n);
+        std::uint64_t next = 0;
+        EXPECT_EQ(source->readSamples(0, block, next), c.expected);
+        EXPECT_EQ(next, c.next);
+        if (c.expected != 0) {
+            EXPECT_EQ(block.rawBytes[0], c.start + 1);
+        }
+    }
+    SampleBlock wrong = blockFor(4, 0, 2);
+    std::uint64_t next = 0;
+    try {
+        source->readSamples(0, wrong, next);
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(e.message(), "BufferCpy: raw size mismatch");
+    }
+    EXPECT_EQ(source->handlesInUse(), 0u);
+}
+
+TEST_P(StfDataSource, ChannelsTimesAndEnds)
+{
+    std::vector<std::uint8_t> hundred(200), thousand(2000);
+    auto source = open(writeLog(folder / "times.stf", { { "Short", 7, 10, hundred }, { "Long", 7, 10, thousand } }));
+    LogDataSourceInfo record;
+    source->getInfo(record);
+    EXPECT_EQ(record.channelRecords, 2u);
+    EXPECT_EQ(record.channelDefinitions, 2u);
+    EXPECT_EQ(record.endTime, 2000000);
+    const LogChannelInfoConstPtr definition = source->channelDefinition(0);
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->name, "Short out");
+    EXPECT_EQ(definition->sampleCount, 100);
+    EXPECT_EQ(definition->timeBase().period, 10000);
+
+    const LogChannelPtr shortChannel = source->findChannel(vork::String("Short out"));
+    const LogChannelPtr longChannel = source->findChannel(vork::String("Long out"));
+    ASSERT_TRUE(shortChannel);
+    ASSERT_TRUE(longChannel);
+    EXPECT_EQ(source->endTime(shortChannel.get()), 1000000);
+    EXPECT_EQ(source->endTime(longChannel.get()), 2000000);
+
+    EXPECT_EQ(source->sampleTime(0, 7), 70000);
+    std::uint64_t index = 99;
+    EXPECT_TRUE(source->findSample(0, -5, index));
+    EXPECT_EQ(index, 0u);
+    EXPECT_TRUE(source->findSample(0, 25000, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_FALSE(source->findSample(5, 25000, index));
+    EXPECT_EQ(source->fileExtension(), ".stf");
+}
+
+TEST_P(StfDataSource, SavesToItsOwnPathAndRefusesReadOnlyFiles)
+{
+    const vork::String path = writeLog(folder / "a.stf", { { "In", 7, 10, { 1, 0, 2, 0 } } });
+    auto source = open(path);
+    source->setUserText("Second run");
+    vork::String error;
+    ASSERT_TRUE(source->save(error, vork::String())) << error;
+    source->close();
+    auto reopened = open(path);
+    EXPECT_EQ(reopened->userText(), "Second run");
+
+    const std::string before = qor::testing::readFile(folder / "a.stf");
+    std::filesystem::permissions(folder / "a.stf", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    reopened->setUserText("Third run");
+    EXPECT_FALSE(reopened->save(error, vork::String()));
+    EXPECT_EQ(error, "'" + path + "' is read only.");
+    EXPECT_EQ(qor::testing::readFile(folder / "a.stf"), before);
+    std::filesystem::permissions(folder / "a.stf", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    LogDataSourceStf never;
+    EXPECT_FALSE(never.save(error, vork::String()));
+    EXPECT_EQ(error, "Invalid filename");
+    EXPECT_FALSE(never.save(error, vork::fromNativePath(folder / "missing" / "b.stf")));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_P(StfDataSource, NotesAndMetadataSavedThroughTheSource)
+{
+    const vork::String path = writeLog(folder / "notes.stf", { { "In", 7, 10, { 1, 0 } } });
+    auto source = open(path);
+    source->setLoggerVersion("2.1");
+    source->setLoggerSerial("A-7");
+    const vork::String xml = source->notesXml();
+    EXPECT_TRUE(xml.Contains("2.1")) << xml;
+    source->setNotesXml("not a metadata document");
+    EXPECT_EQ(source->notesXml(), xml);
+    source->setUserText("Wet");
+    vork::String error;
+    ASSERT_TRUE(source->saveNotes(path, error)) << error;
+    source->close();
+    auto reopened = open(path);
+    EXPECT_EQ(reopened->userText(), "Wet");
+    EXPECT_EQ(reopened->file().metadata->value("notes/main/logger/serial"), "A-7");
+
+    LogDataSourceStf never;
+    EXPECT_FALSE(never.saveNotes(path, error));
+    EXPECT_EQ(error, "Log file is not open.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StfDataSource, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Streamed" : "InMemory"; });
+
+TEST(StfDataSourceFile, ExtensionOfTheOpenedPath)
+{
+    const auto folder = qor::testing::scratchFolder();
+    vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+    EXPECT_EQ(source->fileExtension(), ".stf");
+    ASSERT_TRUE(source->open(writeLog(folder / "x.daq", { { "In", 7, 10, { 1, 0 } } }), nullptr));
+    EXPECT_EQ(source->fileExtension(), ".daq");
+}
+
+TEST(StfDataSourceFile, TwoThreadsBorrowTwoHandles)
+{
+    const auto folder = qor::testing::scratchFolder();
+    std::vector<std::uint8_t> bytes(2000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    stf::File file;
+    ASSERT_TRUE(file.openStreamed(writeLog(folder / "threads.stf", { { "In", 7, 10, bytes } }))) << file.lastError;
+    vork::RwMutex lock;
+    vork::Mutex poolLock;
+    StfReaderPool pool(0, 1);
+    std::atomic<bool> streams { true };
+    StfReaderContext context { file, pool, poolLock, streams };
+
+    const auto readAt = [&](StfChannelReader& reader, std::uint64_t start) {
+        SampleBlock block = blockFor(2, start, 4);
+        std::uint64_t next = 0;
+        EXPECT_EQ(reader.read(block, next), 4u);
+        EXPECT_EQ(block.rawBytes[0], static_cast<std::uint8_t>(start * 2));
+    };
+    {
+        // The pool's first handle gets its stream.
+        vork::RwMutexSharedGuard guard(lock);
+        StfChannelReader reader(guard, context, 0);
+        readAt(reader, 0);
+        EXPECT_TRUE(guard.upgraded());
+    }
+    ASSERT_EQ(pool.idleCount(poolLock), 1u);
+
+    // The first thread keeps its handle until the second has borrowed one; the second then waits
+    // for the first to let go of the lock before it makes its own stream.
+    std::thread first([&] {
+        vork::RwMutexSharedGuard guard(lock);
+        StfChannelReader reader(guard, context, 0);
+        ASSERT_TRUE(reader.prepare());
+        EXPECT_FALSE(guard.upgraded());
+        for (int i = 0; i < 5000 && pool.inUseCount(poolLock) < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(pool.inUseCount(poolLock), 2u);
+        readAt(reader, 10);
+    });
+    std::thread second([&] {
+        for (int i = 0; i < 5000 && pool.inUseCount(poolLock) < 1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        vork::RwMutexSharedGuard guard(lock);
+        StfChannelReader reader(guard, context, 0);
+        readAt(reader, 20);
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(pool.inUseCount(poolLock), 0u);
+    EXPECT_EQ(pool.idleCount(poolLock), 2u);
+    releaseIdleHandles(context);
+    EXPECT_EQ(pool.idleCount(poolLock), 0u);
+}
+
+TEST(StfDataSourceFile, RefusedStreamsFallBackToTheSession)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const vork::String path = writeLog(folder / "moved.stf", { { "In", 7, 10, { 1, 0, 2, 0, 3, 0 } } });
+    vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+    source->setStreamedMode(true);
+    ASSERT_TRUE(source->open(path, nullptr));
+    // A new stream opens the file again by its path, which no longer leads to it.
+    std::filesystem::rename(folder / "moved.stf", folder / "elsewhere.stf");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SampleBlock block = blockFor(2, 1, 2);
+        std::uint64_t next = 0;
+        ASSERT_EQ(source->readSamples(0, block, next), 2u);
+        EXPECT_EQ(rawOf(block, 2), std::vector<std::uint8_t>({ 2, 0, 3, 0 }));
+        EXPECT_FALSE(source->streamsAllowed());
+    }
+    source->close();
+    std::filesystem::rename(folder / "elsewhere.stf", folder / "moved.stf");
+    ASSERT_TRUE(source->open(path, nullptr));
+    EXPECT_TRUE(source->streamsAllowed());
+}
+
+TEST(StfDataSourceFile, VariableRateTimesComeFromTheTimeIndex)
+{
+    const auto folder = qor::testing::scratchFolder();
+    SessionRef session(CBX_newSession());
+    StoreItem* log = child(CBX_getRoot(session.get()), 25);
+    std::int32_t runTime = 40;
+    CBX_setValue(log, VID_RUNTIME, &runTime, 4);
+    std::int64_t one = 1, thousand = 1000, zero = 0;
+    CBX_setValue(log, VID_RATE_64, &one, 8);
+    CBX_setValue(log, VID_RATE_DIVISOR_64, &thousand, 8);
+    StoreItem* index = child(log, TID_ZERO_SOURCE);
+    CBX_setUtf8(index, VID_NAME, "Stamps");
+    std::uint8_t two = 2;
+    CBX_setValue(index, VID_BYTE_LENGTH, &two, 1);
+    StoreItem* base = child(index, TID_TIME_BASE);
+    CBX_setValue(base, VID_MULTIPLIER_64, &one, 8);
+    CBX_setValue(base, VID_DIVISOR_64, &thousand, 8);
+    CBX_setValue(base, VID_OFFSET_64, &zero, 8);
+    CBX_setValue(base, VID_OFFSET_DIVISOR_64, &one, 8);
+    stf_test::insertData(child(index, TID_DATA), { 0, 0, 10, 0, 20, 0, 30, 0 });
+    StoreItem* input = child(log, TID_ZERO_SOURCE);
+    CBX_setUtf8(input, VID_NAME, "Lambda");
+    std::uint8_t type = 7;
+    CBX_setValue(input, VID_DATA_TYPE, &type, 1);
+    CBX_createReference(input, 96, VID_NAME, index);
+    StoreItem* data = child(log, TID_DATA);
+    CBX_setUtf8(data, VID_NAME, "Lambda");
+    stf_test::insertData(data, { 1, 0, 2, 0, 3, 0, 4, 0 });
+    StoreItem* out = child(log, TID_OUTPUT);
+    CBX_setUtf8(out, VID_NAME, "Lambda out");
+    CBX_createReference(out, 1, VID_NAME, input);
+    const std::string native = (folder / "variable.stf").string();
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_NARROW_PATH;
+    params.target = const_cast<char*>(native.c_str());
+    ASSERT_EQ(CBX_save(session.get(), &params), 0);
+
+    for (bool streamed : { true, false }) {
+        SCOPED_TRACE(streamed ? "streamed" : "in memory");
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        source->setStreamedMode(streamed);
+        vork::String error;
+        ASSERT_TRUE(source->open(vork::fromNativePath(folder / "variable.stf"), &error)) << error;
+        EXPECT_EQ(source->sampleTime(0, 2), 20000);
+        EXPECT_EQ(source->sampleTime(0, 7), 30000);
+        std::uint64_t found = 0;
+        EXPECT_TRUE(source->findSample(0, 15000, found));
+        EXPECT_EQ(found, 1u);
+        SampleBlock block = blockFor(2, 1, 3);
+        std::uint64_t next = 0;
+        ASSERT_EQ(source->readSamples(0, block, next), 3u);
+        EXPECT_EQ(block.times[0], 10000);
+        EXPECT_EQ(block.times[2], 30000);
+        EXPECT_EQ(rawOf(block, 3), std::vector<std::uint8_t>({ 2, 0, 3, 0, 4, 0 }));
+        LogChannelPtr channel = source->findChannel(vork::String("Lambda out"));
+        ASSERT_TRUE(channel);
+        EXPECT_EQ(source->endTime(channel.get()), 40000);
+    }
+}
+
+/// Restores the process budget when a test changed it.
+struct BudgetGuard
+{
+    std::uint64_t saved = LogDataSourceStf::memoryBudget();
+    ~BudgetGuard() { LogDataSourceStf::setMemoryBudget(saved); }
+};
+
+TEST(StfDataSourceFile, CachedDataSharesOneProcessBudget)
+{
+    const auto folder = qor::testing::scratchFolder();
+    BudgetGuard restore;
+    const std::uint64_t before = LogDataSourceStf::cachedBytes();
+    LogDataSourceStf::setMemoryBudget(before + 3000);
+    std::vector<std::uint8_t> bytes(2000, 7);
+    vork::RCPtr<LogDataSourceStf> a(new LogDataSourceStf), b(new LogDataSourceStf);
+    for (auto* s : { a.get(), b.get() }) {
+        s->setStreamedMode(true);
+        ASSERT_TRUE(s->open(writeLog(folder / (s == a.get() ? "a.stf" : "b.stf"), { { "In", 7, 1, bytes } }), nullptr));
+    }
+    a->setDataCached(true);
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before + 2000);
+    EXPECT_TRUE(a->file().sources[0]->hasMemoryCopy());
+    b->setDataCached(true);
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before + 2000);
+    EXPECT_FALSE(b->file().sources[0]->hasMemoryCopy());
+    // A source left streamed still reads.
+    SampleBlock block = blockFor(2, 999, 5);
+    std::uint64_t next = 0;
+    EXPECT_EQ(b->readSamples(0, block, next), 1u);
+
+    a->setDataCached(false);
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before);
+    b->setDataCached(true);
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before + 2000);
+    EXPECT_EQ(b->readSamples(0, block, next), 1u);
+    b->close();
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before);
+}
+
+TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t extendedType;
+        std::uint8_t beaconCode;
+        std::uint16_t year;
+        std::uint8_t month, day;
+        std::int64_t group;
+        int expectYear; // 0: day number 0
+    };
+    const Case cases[] = {
+        { "month 13 keeps the time of day", -1, 1, 20, 13, 1, 1, 0 },
+        { "year 99", -1, 2, 99, 6, 1, 2, 1999 },
+        { "year 5", 3, 0, 5, 6, 1, 3, 2005 },
+        { "30 February", -1, 3, 20, 2, 30, 3, 0 },
+        { "other beacon codes", -1, 7, 20, 6, 1, 255, 2020 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stf::StoredMarker stored;
+        stored.extendedType = c.extendedType;
+        stored.beaconCode = c.beaconCode;
+        stored.runTime = 2000000000;
+        stored.year = c.year;
+        stored.month = c.month;
+        stored.day = c.day;
+        stored.hours = 1;
+        stored.minutes = 2;
+        stored.seconds = 3;
+        stored.milliseconds = 4;
+        stored.name = "Lap";
+        const LogDataMarker marker = LogDataSourceStf::convertMarker(stored);
+        EXPECT_EQ(marker.group, c.group);
+        EXPECT_EQ(marker.time, 2000000000000ll);
+        EXPECT_EQ(marker.kind, c.beaconCode);
+        EXPECT_EQ(marker.text1, "Lap");
+        EXPECT_EQ(marker.dateTime[1], 3723004000000ll);
+        if (c.expectYear == 0) {
+            EXPECT_EQ(marker.dateTime[0], 0);
+        } else {
+            const vork::DateTime date(marker.dateTime[0], marker.dateTime[1]);
+            EXPECT_EQ(date.year(), c.expectYear);
+            EXPECT_EQ(date.month(), c.month);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "trelliq/logdata/stf_logging_config.h"
+
+#include <gtest/gtest.h>
+
+#include "calbrin/calbrin.h"
+#include "testing/testsupport.h"
+#include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/stf_file.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/files/paths.h"
+
+namespace {
+
+using namespace zdm;
+using namespace zdm::stf;
+using stf_test::child;
+
+/// A file of the model with an empty log item in a new session.
+void makeLog(File& file, int model)
+{
+    file.setModelCode(model);
+    file.createEmptyLog();
+    ASSERT_NE(file.logItem, nullptr);
+}
+
+template <class T> T valueOf(StoreItem* item, std::uint32_t vid)
+{
+    return readFixedOr<T>(item, vid, T {});
+}
+
+TEST(StfLoggingConfig, SendIdentifierBothWays)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t vid;
+        std::uint32_t stored;
+        std::uint32_t identifier;
+    };
+    const Case cases[] = {
+        { "29 bits", VID_EXT_CAN_OUTPUT, 0x4000, 0x800 | (1u << 29) },
+        { "11 bits", VID_CAN_OUTPUT, 0x2460, 0x123 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        makeLog(file, 25);
+        if (c.vid == VID_CAN_OUTPUT) {
+            writeFixed<std::uint16_t>(file.logItem, VID_CAN_OUTPUT, static_cast<std::uint16_t>(c.stored));
+            writeFixed<std::uint32_t>(file.logItem, VID_EXT_CAN_OUTPUT, 0x99);
+        } else {
+            writeFixed<std::uint32_t>(file.logItem, VID_EXT_CAN_OUTPUT, c.stored);
+        }
+        file.readLoggingConfiguration();
+        EXPECT_EQ(file.loggingConfig.sendIdentifier, c.identifier);
+        EXPECT_EQ(file.loggingConfig.beaconMask, 5000);
+        EXPECT_EQ(file.loggingConfig.telemetryBaud, 9600u);
+        file.writeLoggingConfiguration();
+        EXPECT_EQ(CBX_getValueSize(file.logItem, c.vid), c.vid == VID_CAN_OUTPUT ? 2u : 4u);
+        EXPECT_EQ(valueOf<std::uint32_t>(file.logItem, VID_EXT_CAN_OUTPUT) | valueOf<std::uint16_t>(file.logItem, VID_CAN_OUTPUT),
+            c.stored);
+        EXPECT_EQ(CBX_getValueSize(file.logItem, c.vid == VID_CAN_OUTPUT ? VID_EXT_CAN_OUTPUT : VID_CAN_OUTPUT), 0u);
+    }
+}
+
+TEST(StfLoggingConfig, RateByteTakenApartAndPutBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t stored;
+        std::uint8_t flags; // fields 9, 12, 1, 2 as bits 0-3
+        std::uint8_t rateFlag;
+        std::uint8_t written;
+    };
+    const Case cases[] = {
+        { "all kept bits", 0x8F, 0x0F, 0, 0x8F },
+        { "bits 4 to 6 dropped, bit 7 clear", 0x7F, 0x0F, 1, 0x0F },
+        { "absent", 0, 0, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        makeLog(file, 12);
+        if (c.stored != 0)
+            writeFixed<std::uint8_t>(file.logItem, VID_ABS_RATE, c.stored);
+        writeFixed<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS, 0x05);
+        file.readLoggingConfiguration();
+        const LoggingConfiguration& config = file.loggingConfig;
+        EXPECT_EQ(config.bus1Timing0, c.flags & 1);
+        EXPECT_EQ(config.bus2Timing0, (c.flags >> 1) & 1);
+        EXPECT_EQ(config.optionA, (c.flags >> 2) & 1);
+        EXPECT_EQ(config.optionB, (c.flags >> 3) & 1);
+        EXPECT_EQ(config.rateFlag, c.rateFlag);
+        EXPECT_EQ(config.bus1Identifier, 1408);
+        // Stored bits 0 and 2 are the fifth and first flags.
+        EXPECT_EQ(config.optionBits[0], 1);
+        EXPECT_EQ(config.optionBits[4], 1);
+        EXPECT_EQ(config.optionBits[1], 0);
+        file.writeLoggingConfiguration();
+        EXPECT_EQ(valueOf<std::uint8_t>(file.logItem, VID_ABS_RATE), c.written);
+        EXPECT_EQ(valueOf<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS), 0x05u);
+    }
+}
+
+TEST(StfLoggingConfig, ReceiveIdentifiersLiveInTheSources)
+{
+    File file;
+    makeLog(file, 3);
+    SourcePtr first(new Source), second(new Source);
+    first->info()->inputType = 4;
+    first->info()->canIdRegister = (0x15 << 11) | (0x33 << 4) | 0x7;
+    second->info()->inputType = 5;
+    second->info()->canIdRegister = (0x02 << 11) | (0x01 << 4);
+    StoreItem* item = child(file.logItem, TID_SOURCE);
+    first->info()->bookmark = CBX_createBookmark(item);
+    file.sources = { first, second };
+    file.readLoggingConfiguration();
+    EXPECT_EQ(file.loggingConfig.serialType, 0x15);
+    EXPECT_EQ(file.loggingConfig.telemetrySize, 0x33);
+    EXPECT_EQ(file.loggingConfig.secondIdHigh, 0x02);
+    EXPECT_EQ(file.loggingConfig.secondIdLow, 0x01);
+
+    file.loggingConfig.serialType = 0x01;
+    file.loggingConfig.telemetrySize = 0x02;
+    file.writeLoggingConfiguration();
+    const std::uint32_t expected = (0x01 << 11) | (0x02 << 4) | 0x7;
+    EXPECT_EQ(first->info()->canIdRegister, expected);
+    EXPECT_EQ(valueOf<std::uint16_t>(item, VID_CANCODE), expected);
+}
+
+TEST(StfLoggingConfig, ChannelIndexCodes)
+{
+    struct Case
+    {
+        const char* name;
+        int model;
+        std::size_t source; // index into the list below
+        std::uint8_t code;
+    };
+    // Input types of the listed sources; types 3 at 1, 3 and 5; type 1 at 2 and 6; type 0 at 0 and 4.
+    const int types[] = { 0, 3, 1, 3, 0, 3, 1, 2 };
+    const Case cases[] = {
+        { "third type-3 source", 28, 5, 247 },
+        { "first type-1 source", 28, 2, 217 },
+        { "second type-1 source, model 25", 25, 6, 129 },
+        { "second type-0 source", 30, 4, 2 },
+        { "type 2 after the type-0 sources", 31, 7, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        file.setModelCode(c.model);
+        for (int type : types) {
+            SourcePtr source(new Source);
+            source->info()->inputType = type;
+            file.sources.push_back(source);
+        }
+        EXPECT_EQ(file.channelIndexCode(file.sources[c.source]->info().get()), c.code);
+    }
+    File file;
+    file.setModelCode(25);
+    ASSERT_TRUE(file.beaconChannel);
+    EXPECT_EQ(file.channelIndexCode(file.beaconChannel.get()), 255);
+    EXPECT_EQ(file.channelIndexCode(nullptr), 0);
+}
+
+TEST(StfLoggingConfig, TriggerGroupsWrittenAndReadBack)
+{
+    const auto folder = qor::testing::scratchFolder();
+    File file;
+    makeLog(file, 28);
+    OutputPtr output(new Output);
+    output->info()->name = "Oil";
+    vork::RCPtr<LogSensorInfo> sensor(new LogSensorInfo);
+    sensor->flags |= LogSensorInfo::FlagScalar;
+    sensor->multiplier = 2.0;
+    sensor->bitMask = 0xFF;
+    output->info()->sensor = sensor;
+    StoreItem* outputItem = child(file.logItem, TID_OUTPUT);
+    CBX_setUtf8(outputItem, VID_NAME, "Oil");
+    output->info()->bookmark = CBX_createBookmark(outputItem);
+    file.outputs.push_back(output);
+
+    LoggingConfiguration& config = file.loggingConfig;
+    config.startGroup.present = 1;
+    config.startGroup.logic = 2;
+    config.startGroup.first = { output->info(), 2, 100.0, 0 };
+    config.zeroTrigger = { output->info(), 1, 50.0, 0 };
+    file.writeLoggingConfiguration();
+
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 1u);
+    StoreItem* lights = CBX_getItem(file.logItem, TID_LIGHTS, 0);
+    EXPECT_EQ(valueOf<std::uint8_t>(lights, VID_LOGIC), 4 + 1 + 8);
+    ASSERT_EQ(CBX_getItemCount(lights, TID_GROUP), 2u);
+    StoreItem* condition = CBX_getItem(lights, TID_GROUP, 0);
+    EXPECT_EQ(valueOf<std::int16_t>(condition, VID_WORD), 50);
+    EXPECT_EQ(valueOf<std::uint64_t>(condition, VID_BITMASK_64), 0xFFu);
+    EXPECT_EQ(CBX_getReference(condition, 1), outputItem);
+    StoreItem* empty = CBX_getItem(lights, TID_GROUP, 1);
+    EXPECT_EQ(CBX_getValueSize(empty, VID_NAME), 0u);
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_ZERO_TRIGGER), 1u);
+
+    // Read back into a fresh configuration: the reference finds the output.
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.startGroup.present, 1);
+    EXPECT_EQ(config.stopGroup.present, 0);
+    EXPECT_EQ(config.startGroup.logic, 2);
+    EXPECT_EQ(config.startGroup.first.channel, output->info());
+    EXPECT_EQ(config.startGroup.first.comparator, 2);
+    EXPECT_EQ(config.startGroup.first.value, 100.0);
+    EXPECT_FALSE(config.startGroup.second.channel);
+    EXPECT_EQ(config.zeroTrigger.channel, output->info());
+    EXPECT_EQ(config.zeroTrigger.value, 50.0);
+
+    // Without groups every stored group goes.
+    config.startGroup.present = 0;
+    config.stopGroup.present = 1;
+    file.writeLoggingConfiguration();
+    EXPECT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 0u);
+}
+
+TEST(StfLoggingConfig, RateCodeTriggerListKeepsItsOrder)
+{
+    File file;
+    makeLog(file, 15);
+    for (std::uint8_t logic : { 1, 2, 3 }) {
+        TriggerGroup group;
+        group.logic = logic;
+        group.first.comparator = logic;
+        file.loggingConfig.triggerGroups.push_back(group);
+    }
+    child(file.logItem, TID_LIGHTS);
+    file.writeLoggingConfiguration();
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 3u);
+    file.readLoggingConfiguration();
+    ASSERT_EQ(file.loggingConfig.triggerGroups.size(), 3u);
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(file.loggingConfig.triggerGroups[i].logic, i + 1);
+        EXPECT_EQ(file.loggingConfig.triggerGroups[i].first.comparator, i + 1);
+    }
+}
+
+} // namespace
