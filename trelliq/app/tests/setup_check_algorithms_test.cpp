@@ -106,6 +106,15 @@ protected:
         SetupUndoScope scope(*setup, vork::String("edit"));
         change();
     }
+    /// An edit whose batch is not checked (the algorithms out of service meanwhile), leaving the
+    /// setup broken for the check under test.
+    void breakSetup(const std::function<void()>& change)
+    {
+        for (int k = 0; k < 10; ++k)
+            provideSetupCheck(static_cast<Kind>(k), nullptr);
+        edit(change);
+        registerSetupCheckAlgorithms();
+    }
 
     ProviderGuard providers;
     vork::CommandHistory history;
@@ -273,7 +282,7 @@ TEST_F(CheckedSetup, ARelinkedOdometerSensorIsReportedOnlyWhenItExisted)
     open(true);
     SetupItemPtr odometer = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer")));
     SetupItemPtr scalar = add(TID_SCALAR, "odo scalar");
-    edit([&] { odometer->setReference(65, scalar.get()); });
+    breakSetup([&] { odometer->setReference(65, scalar.get()); });
     checks().clear();
     runStartupChecks(checks());
     EXPECT_EQ(odometer->getReference(65)->tid(), TID_ODOMETER_SSR);
@@ -287,7 +296,7 @@ TEST_F(CheckedSetup, TwoChannelsThatTakeEachOtherLoseOneReference)
     open(false);
     SetupItemPtr a = channel(4, "Alpha");
     SetupItemPtr b = channel(4, "Beta");
-    edit([&] {
+    breakSetup([&] {
         a->setReference(1, b.get());
         b->setReference(1, a.get());
     });
@@ -309,7 +318,7 @@ TEST_F(CheckedSetup, AlarmRowsAndInputsAreRepaired)
     ASSERT_TRUE(sensor);
     SetupItemPtr rpm = channel(4, "RPM");
     SetupItemPtr oil = channel(4, "Oil");
-    edit([&] {
+    breakSetup([&] {
         sensor->clearChildren();
         for (int r = 0; r < 2; ++r)
             sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(VID_LOGIC, 0);
@@ -337,7 +346,7 @@ TEST_F(CheckedSetup, AnUnusedAutomaticSensorGoesAManualOneStays)
     open(false);
     SetupItemPtr automatic = add(TID_SCALAR, "left behind");
     SetupItemPtr manual = add(TID_SCALAR, "kept");
-    edit([&] { automatic->insertValueT<std::uint8_t>(VID_AUTO, 1); });
+    breakSetup([&] { automatic->insertValueT<std::uint8_t>(VID_AUTO, 1); });
     checks().clear();
     runReferenceChecks(checks());
     EXPECT_FALSE(automatic->isValid());
@@ -353,7 +362,7 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     SetupItemPtr alarm = channel(8, "Speed alarm");
     SetupItemPtr speed = channel(4, "Wheel speed");
     SetupItemPtr sensor = alarm->getReference(65);
-    edit([&] {
+    breakSetup([&] {
         speed->insertUtf16(VID_UNITS, vork::String("speed:mph"));
         sensor->clearChildren();
         SetupItemPtr row = sensor->appendChild(TID_GROUP);
@@ -398,7 +407,7 @@ TEST_F(CheckedSetup, RetriggerTimeAgainstDelay)
     ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        edit([&] {
+        breakSetup([&] {
             SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
             row->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, c.delay);
             row->insertValueT<std::uint32_t>(VID_LONG, c.retrigger);
@@ -431,6 +440,53 @@ TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
     runMonitorChecks(checks());
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(history.commandCount(), steps);
+}
+
+// --- checks after a batch of edits
+
+TEST_F(CheckedSetup, ABatchThatRemovesAnInputIsCheckedAtItsEnd)
+{
+    open(false);
+    SetupItemPtr user = channel(4, "Brake temp");
+    SetupItemPtr input = channel(4, "Disc temp");
+    edit([&] { user->setReference(2, input.get()); });
+    checks().clear();
+    edit([&] { input->remove(); });
+    EXPECT_EQ(countContaining(checks(), "Reference to missing channel \"Disc temp\" from \"Brake temp\"."), 1);
+}
+
+TEST_F(CheckedSetup, TheRepairsOfAChangedBatchBelongToItsUndoStep)
+{
+    open(false);
+    auto monitored = [&](const SetupItemPtr& item) {
+        SetupItemPtr page = setup->pageItem(0);
+        for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+            if (page->childAt(TID_GAUGE, i)->getReference(66) == item)
+                return true;
+        return false;
+    };
+    const int steps = history.commandCount();
+    SetupItemPtr filter = channel(12, "Peak boost");
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(monitored(filter));
+    EXPECT_EQ(history.commandCount(), steps + 1);
+    history.undo();
+    EXPECT_FALSE(filter->isValid());
+    SetupItemPtr page = setup->pageItem(0);
+    for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+        EXPECT_NE(vork::toUtf8(page->childAt(TID_GAUGE, i)->name()), "Peak boost");
+    EXPECT_EQ(history.commandCount(), steps + 1); // the step can be redone; nothing was added
+}
+
+TEST_F(CheckedSetup, WithoutAlgorithmsABatchRunsNoChecks)
+{
+    open(false);
+    for (int k = 0; k < 10; ++k)
+        provideSetupCheck(static_cast<Kind>(k), nullptr);
+    SetupItemPtr filter = channel(12, "Unwatched");
+    SetupItemPtr page = setup->pageItem(0);
+    for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+        EXPECT_NE(page->childAt(TID_GAUGE, i)->getReference(66), filter);
 }
 
 // --- whole setups
