@@ -308,6 +308,7 @@ private:
     std::int32_t flushDepth_ = 0;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<ShiftLightSetup> shiftLightSetup_;
+    vork::RefCountedGuardedPtr<TagDefinitionsModel> tagDefinitions_;
     vork::RefCountedGuardedPtr<UnifiedChannelModel> channelModel_;
     vork::Connection channelsChanged_;
     vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel_;
