@@ -402,12 +402,12 @@ std::optional<std::uint8_t> logRate(SetupItem& item, int depth = 0)
     const std::vector<SetupItemPtr> inputs = rateInputs(item);
     if (inputs.empty())
         return std::nullopt;
-    std::uint8_t slowest = 0;
+    std::optional<std::uint8_t> slowest;
     for (const SetupItemPtr& input : inputs) {
         std::optional<std::uint8_t> rate = logRate(*input, depth + 1);
         if (!rate)
             break;
-        slowest = std::max(slowest, *rate);
+        slowest = std::max(slowest.value_or(0), *rate);
     }
     return slowest;
 }

@@ -354,6 +354,67 @@ TEST_F(CheckedSetup, AnUnusedAutomaticSensorGoesAManualOneStays)
     EXPECT_EQ(countContaining(checks(), "Removed unreferenced auto sensor \"left behind\"."), 1);
 }
 
+TEST_F(CheckedSetup, CanSourcesThatNoChannelUsesAreRemoved)
+{
+    open(false);
+    SetupItemPtr unused = channel(2, "Spare frame");
+    SetupItemPtr used = channel(2, "Wheel frame");
+    SetupItemPtr user = channel(4, "Wheel speed");
+    ASSERT_TRUE(unused && used && user);
+    edit([&] { user->setReference(1, used.get()); });
+    checks().clear();
+    runCheck(checks(), Kind::Orphaned);
+    EXPECT_FALSE(unused->isValid());
+    EXPECT_TRUE(used->isValid());
+    EXPECT_EQ(countContaining(checks(), "Unreferenced CAN source 'Spare frame' removed"), 1);
+    EXPECT_EQ(countContaining(checks(), "Wheel frame"), 0);
+}
+
+TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
+{
+    open(true);
+    // an internal analogue input (number above 255, no log index) cannot be logged
+    SetupItemPtr input = add(TID_A2D, "Board temp");
+    SetupItemPtr output = channel(6, "Board temp out");
+    ASSERT_TRUE(output);
+    breakSetup([&] {
+        input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+        input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+        output->setReference(1, input.get());
+    });
+    vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board temp out"), 0);
+    ASSERT_TRUE(channel);
+    ASSERT_FALSE(channel->isLoggable());
+    checks().clear();
+    runCheck(checks(), Kind::Logging);
+    EXPECT_FALSE(input->hasValue(VID_ABS_RATE));
+    EXPECT_EQ(
+        countContaining(checks(), "Fixed: Channel 'Board temp out' was configured for logging but it can't be logged."),
+        1);
+    EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 1); // nothing else of the new setup
+    checks().clear();
+    runCheck(checks(), Kind::Logging); // a rate of 255 is never reported
+    EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
+}
+
+TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
+{
+    open(true);
+    SetupItemPtr coolant = channel(4, "Coolant");
+    SetupItemPtr speed = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input")));
+    ASSERT_TRUE(speed);
+    breakSetup([&] {
+        coolant->insertUtf16(VID_UNITS, vork::String("temperature:C"));
+        speed->setReference(1, coolant.get());
+    });
+    checks().clear();
+    runUnitChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Speed Input source 'Coolant"), 1);
+    breakSetup([&] { coolant->insertUtf16(VID_UNITS, vork::String("speed:km/h")); });
+    runUnitChecks(checks()); // found no more: the message goes
+    EXPECT_EQ(countContaining(checks(), "Speed Input source"), 0);
+}
+
 // --- alarms and units
 
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
