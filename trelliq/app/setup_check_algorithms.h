@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "trelliq/app/setup_check_model.h"
@@ -92,6 +93,7 @@ private:
     void removeUnusedAutoSensors(Setup& setup);
 
     std::vector<SetupItemPtr> visited_;
+    std::unordered_set<const SetupItem*> visitedSet_; ///< the same items, for lookups
     std::map<vork::String, vork::String> reserved_;
 };
 

@@ -144,8 +144,7 @@ bool SetupCheckReferences::findCycle(SetupItem& start, SetupItem& at, SetupItemP
         if (!found)
             continue;
         SetupItemPtr target = at.getReference(key);
-        if (!target || target->tid() != TID_OUTPUT
-            || std::find(visited_.begin(), visited_.end(), target) != visited_.end())
+        if (!target || target->tid() != TID_OUTPUT || !visitedSet_.insert(target.get()).second)
             continue;
         visited_.push_back(target);
         SetupItemPtr deeper;
@@ -154,16 +153,17 @@ bool SetupCheckReferences::findCycle(SetupItem& start, SetupItem& at, SetupItemP
             return true;
         }
     }
-    return std::any_of(
-        visited_.begin(), visited_.end(), [&](const SetupItemPtr& item) { return item.get() == &start; });
+    return visitedSet_.count(&start) != 0;
 }
 
 bool SetupCheckReferences::removeOneCycle(Setup& setup, SetupItem& channel)
 {
     visited_.clear();
+    visitedSet_.clear();
     SetupItemPtr input;
     const bool found = findCycle(channel, channel, input);
     visited_.clear();
+    visitedSet_.clear();
     if (!found || !input)
         return false;
     bool cleared = false;

@@ -415,6 +415,33 @@ TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
     EXPECT_EQ(countContaining(checks(), "Speed Input source"), 0);
 }
 
+TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
+{
+    open(false);
+    SetupItemPtr selector = channel(2, "Frame selector");
+    SetupItemPtr signal = channel(2, "Tyre pressure");
+    SetupItemPtr user = channel(4, "Tyre");
+    ASSERT_TRUE(selector && signal && user);
+    breakSetup([&] {
+        const std::uint8_t one[8] = { 1 };
+        selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+        selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+        signal->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+        signal->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+        user->setReference(1, signal.get());
+    });
+    checks().clear();
+    runCheck(checks(), Kind::Can);
+    EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0), 4);
+    EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0), 3);
+    EXPECT_EQ(countContaining(checks(), "Fixed multiplex setup on CAN source 'Tyre pressure'"), 1);
+    checks().clear();
+    runCheck(checks(), Kind::Can);
+    EXPECT_EQ(checks().rowCount(), 0);
+}
+
 // --- alarms and units
 
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
