@@ -5,6 +5,7 @@
 #include "trelliq/app/product.h"
 #include "trelliq/app/resources.h"
 #include "trelliq/app/run_log.h"
+#include "trelliq/app/setup_check_algorithms.h"
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/base/appinfo.h"
@@ -136,6 +137,7 @@ bool App::OnInit()
         if (theme() != 0)
             vork::gui::wx::registerThemedWindowClasses();
         registerStockResources();
+        registerSetupCheckAlgorithms();
         // The splash picture is drawn by a later step: no splash window yet.
         createMainFrame();
         return true;

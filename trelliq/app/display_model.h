@@ -126,6 +126,9 @@ public:
     bool hasLogger() const { return flag(1); }
     bool hasLapTiming() const { return flag(5); }
     bool hasShiftLed() const { return flag(14); }
+    /// The firmware computes distance itself: the predefined Speed Input, Odometer and Distance Trip
+    /// channels (the models that reserve those names).
+    bool hasPredefinedDistance() const { return code == 8; }
 
     /// The entry of a GUI property key; null without a property-key list or when no group knows it.
     const PropertyKeyEntry* findPropertyKey(const char* key) const;

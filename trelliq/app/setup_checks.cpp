@@ -104,6 +104,20 @@ void runAllChecks(SetupCheckModel& model)
             SetupCheckKind::Alarms, SetupCheckKind::Can });
 }
 
+void runStandardAndGaugeChecks(SetupCheckModel& model)
+{
+    runAllChecks(model);
+    runGaugeChecks(model);
+}
+
+bool anySetupCheckProvided()
+{
+    for (SetupCheckProvider provider : providers())
+        if (provider)
+            return true;
+    return false;
+}
+
 void runReferenceChecks(SetupCheckModel& model)
 {
     runCheck(model, SetupCheckKind::References);

@@ -46,6 +46,10 @@ void runOrphanChecks(SetupCheckModel& model);
 void runGaugeChecks(SetupCheckModel& model);
 /// References, Events, Monitor, Units, Alarms, Can.
 void runAllChecks(SetupCheckModel& model);
+/// runAllChecks, then Gauges (after a changed batch of edits).
+void runStandardAndGaugeChecks(SetupCheckModel& model);
+/// Whether any kind is served at all.
+bool anySetupCheckProvided();
 void runReferenceChecks(SetupCheckModel& model);
 void runAlarmChecks(SetupCheckModel& model);
 void runUnitChecks(SetupCheckModel& model);

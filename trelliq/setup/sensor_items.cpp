@@ -73,6 +73,11 @@ constexpr SensorTypeInfo kSensorTypes[] = {
 
 } // namespace
 
+std::span<const SensorTypeInfo> sensorTypeTable()
+{
+    return kSensorTypes;
+}
+
 const SensorTypeInfo& sensorTypeInfo(std::uint16_t typeId)
 {
     for (const SensorTypeInfo& info : kSensorTypes)

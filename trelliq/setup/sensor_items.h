@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "trelliq/setup/setup_node.h"
@@ -23,6 +24,8 @@ struct SensorTypeInfo
     void (*initialise)(SetupItem& item);
 };
 
+/// Every row, in table order (the placeholder first).
+std::span<const SensorTypeInfo> sensorTypeTable();
 /// The first row of the type; the placeholder (class 0, no suffix, no values) for an unknown type.
 const SensorTypeInfo& sensorTypeInfo(std::uint16_t typeId);
 /// sensorTypeInfo of the item's type (of 0 without item).

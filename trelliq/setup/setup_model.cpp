@@ -23,6 +23,7 @@
 #include "trelliq/setup/setup_builder.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/shift_light_setup.h"
+#include "trelliq/setup/tag_models.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/units_catalogue.h"
 #include "vork/base/appinfo.h"
@@ -314,6 +315,7 @@ SetupModel::~SetupModel()
     proxy_.removeListener(this);
     afterCommand_.disconnect();
     shiftLightSetup_.reset();
+    tagDefinitions_ = nullptr;
     screen_.reset();
     channelsChanged_.disconnect();
     if (channelModel_)
@@ -549,7 +551,12 @@ AlarmTriggerModel& SetupModel::alarmTriggerModel()
     notCreated("Alarm trigger model");
 }
 
+// Made on first use: the two tags files are read then, and a file that does not read is reported to
+// the caller that asked.
 TagDefinitionsModel& SetupModel::tagDefinitionsModel()
 {
-    notCreated("Tag definitions model");
+    if (!tagDefinitions_)
+        tagDefinitions_ = vork::RefCountedGuardedPtr<TagDefinitionsModel>(new TagDefinitionsModel(
+            *this, TagDefinitionsModel::commonFilePath(), TagDefinitionsModel::userFilePath()));
+    return *tagDefinitions_;
 }

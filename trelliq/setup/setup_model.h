@@ -242,6 +242,10 @@ public:
     void endNotify() override { endInsert(); }
 
 private:
+    /// The checks that follow batches run: an initialised document with checks, outside undo and
+    /// replay, not inside a batch the checks made, with algorithms in service.
+    bool batchChecksEnabled() const;
+
     /// Undoes the edits a failed save made in its scope; an unmodified setup stays unmodified.
     void takeBackFailedSave(SetupUndoScope& scope, bool wasModified);
 
@@ -304,6 +308,7 @@ private:
     std::int32_t flushDepth_ = 0;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<ShiftLightSetup> shiftLightSetup_;
+    vork::RefCountedGuardedPtr<TagDefinitionsModel> tagDefinitions_;
     vork::RefCountedGuardedPtr<UnifiedChannelModel> channelModel_;
     vork::Connection channelsChanged_;
     vork::RefCountedGuardedPtr<UnitQuantityModel> unitQuantityModel_;
@@ -311,6 +316,10 @@ private:
     vork::RefCountedGuardedPtr<SetupCheckModel> setupCheckModel_;
     std::vector<SetupUpdateListener*> setupListeners_;
     bool walkingListeners_ = false;
+    bool runningBatchChecks_ = false;
+    /// Queued by edits other than the checks' own repairs: any change, a removed item.
+    bool userEditsQueued_ = false;
+    bool userRemovalQueued_ = false;
     std::shared_ptr<ScreenGraphics> screenGraphics_;
     std::shared_ptr<Setup> comparisonDefault_;
     OpenMode openMode_ = OpenMode::Edit;

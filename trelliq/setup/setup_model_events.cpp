@@ -3,9 +3,13 @@
 #include "trelliq/setup/setup_model.h"
 
 #include <cstdlib>
+#include <exception>
 
 #include "platform/ui/ui.h"
+#include "trelliq/app/setup_check_model.h"
+#include "trelliq/app/setup_checks.h"
 #include "trelliq/setup/internal/setup_tree.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
@@ -98,11 +102,29 @@ void SetupModel::beginInsert()
         walkSetupListeners([](SetupUpdateListener* l) { l->beginUpdate(); });
 }
 
+bool SetupModel::batchChecksEnabled() const
+{
+    return initialized_ && reportFixes_ && !runningBatchChecks_ && setupCheckModel_ && !isUndoExecuting()
+        && !replaying_ && anySetupCheckProvided();
+}
+
 void SetupModel::endInsert()
 {
     if (bracketDepth_ == 0)
         throw vork::InternalException("SetupModel beginInsert/endInsert mismatch");
-    // The checks that run before delivery and after a changed batch come with the setup checks.
+    // Removed items: the references are checked inside the batch, so their repairs are delivered with
+    // it. A failure ends the batch first and is then reported.
+    std::exception_ptr checkFailure;
+    if (bracketDepth_ == 1 && flushDepth_ == 0 && userRemovalQueued_ && batchChecksEnabled()) {
+        userRemovalQueued_ = false;
+        runningBatchChecks_ = true;
+        try {
+            runReferenceChecks(*setupCheckModel_);
+        } catch (...) {
+            checkFailure = std::current_exception();
+        }
+        runningBatchChecks_ = false;
+    }
     if (--bracketDepth_ != 0)
         return;
     const std::int32_t outerFlush = flushDepth_;
@@ -127,7 +149,25 @@ void SetupModel::endInsert()
     }
     const bool changed = itemsChanged_;
     itemsChanged_ = false;
+    const bool edited = userEditsQueued_;
+    userEditsQueued_ = false;
+    userRemovalQueued_ = false;
     walkSetupListeners([changed](SetupUpdateListener* l) { l->endUpdate(changed); });
+    if (checkFailure)
+        std::rethrow_exception(checkFailure);
+    // A batch that holds edits other than repairs is checked afterwards; the repairs form one undo
+    // step (repairs never lead to further checks).
+    if (!edited || !batchChecksEnabled())
+        return;
+    runningBatchChecks_ = true;
+    try {
+        SetupUndoScope scope(*this, SetupUndoScope::Immediate);
+        runStandardAndGaugeChecks(*setupCheckModel_);
+    } catch (...) {
+        runningBatchChecks_ = false;
+        throw;
+    }
+    runningBatchChecks_ = false;
 }
 
 // --- the queue
@@ -148,6 +188,11 @@ void SetupModel::raiseEvent(const SetupNodeEvent& event)
 void SetupModel::queueNodeEvent(const SetupNodeEvent& event)
 {
     checkNotificationDepth();
+    if (!runningBatchChecks_ && !(setupCheckModel_ && setupCheckModel_->isUpdating())) {
+        userEditsQueued_ = true;
+        if ((event.flags & NodeItem) && (event.flags & NodeRemoved))
+            userRemovalQueued_ = true;
+    }
     for (auto it = eventQueue_.rbegin(); it != eventQueue_.rend(); ++it) {
         if (it->node == event.node) {
             it->combineWith(event);

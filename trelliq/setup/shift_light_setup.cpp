@@ -35,6 +35,66 @@ ShiftLightSetup::ShiftLightSetup(Setup& setup)
 {
 }
 
+ShiftLightSetup::~ShiftLightSetup()
+{
+    stopListening();
+}
+
+void ShiftLightSetup::stopListening()
+{
+    for (SetupItemPtr& item : listenedLeds_) {
+        if (item)
+            item->removeListener(this);
+        item = nullptr;
+    }
+    if (listening_)
+        setup_.removeSetupListener(this);
+    listening_ = false;
+}
+
+void ShiftLightSetup::followLeds()
+{
+    if (!listening_)
+        return;
+    for (std::size_t side = 0; side < 2; ++side) {
+        SetupItemPtr wanted = alarmLeds_[side] && alarmLeds_[side]->isValid() ? alarmLeds_[side] : nullptr;
+        if (listenedLeds_[side] == wanted)
+            continue;
+        if (listenedLeds_[side])
+            listenedLeds_[side]->removeListener(this);
+        listenedLeds_[side] = wanted;
+        if (wanted)
+            wanted->addListener(this);
+    }
+}
+
+void ShiftLightSetup::onNodeEvent(const SetupNodeEvent&)
+{
+    ledChanged_ = true;
+}
+
+// Nothing is repaired while undo replays a recorded state or before the document is ready.
+void ShiftLightSetup::endUpdate(bool changedBatch)
+{
+    if (refreshing_ || !setup_.isInitialized() || setup_.isUndoExecuting() || setup_.isReplayingUndo())
+        return;
+    if (changedBatch) {
+        refreshing_ = true;
+        try {
+            refreshAlarmLed(0);
+            refreshAlarmLed(1);
+        } catch (...) {
+            refreshing_ = false;
+            throw;
+        }
+        refreshing_ = false;
+    }
+    if (ledChanged_) {
+        ledChanged_ = false;
+        changed.emit();
+    }
+}
+
 void ShiftLightSetup::validate()
 {
     if (!hasShiftLights())
@@ -43,6 +103,11 @@ void ShiftLightSetup::validate()
     shiftLightGauge();
     initAlarmLed(0);
     initAlarmLed(1);
+    if (!listening_) {
+        listening_ = true;
+        setup_.addSetupListener(this);
+    }
+    followLeds();
 }
 
 vork::String ShiftLightSetup::autoShiftLightName(int index)
@@ -380,6 +445,7 @@ void ShiftLightSetup::refreshAlarmLed(int side)
         if (channel && isUsedByShiftLightGauge(*channel))
             led = channel;
     }
+    followLeds();
     if (led) {
         SetupUndoScope scope(setup_, 0);
         renumberInputs(*led);
@@ -393,4 +459,5 @@ void ShiftLightSetup::initAlarmLed(int side)
     SetupItemPtr led = alarmLed(side);
     removeIfNoConditions(led);
     alarmLeds_[static_cast<std::size_t>(side)] = led;
+    followLeds();
 }

@@ -9,11 +9,12 @@
 
 #include "trelliq/setup/setup_node.h"
 #include "vork/base/string.h"
+#include "vork/signals/signal.h"
 
 class Channel;
 class Setup;
 
-class ShiftLightSetup
+class ShiftLightSetup : public SetupNodeListener, public SetupUpdateListener
 {
 public:
     static constexpr int shiftLightCount = 8;
@@ -21,11 +22,23 @@ public:
     static constexpr std::uint16_t shiftLightGaugeCode = 33;
 
     explicit ShiftLightSetup(Setup& setup);
+    ~ShiftLightSetup() override;
+    ShiftLightSetup(const ShiftLightSetup&) = delete;
+    ShiftLightSetup& operator=(const ShiftLightSetup&) = delete;
 
     /// What an opened setup gets on a display with shift lights: inside the undo macro "Validate
     /// Shift Lights Setup" the shift light gauge is made sure of and both LED channels are checked
-    /// (one without inputs is deleted).
+    /// (one without inputs is deleted). From then on it follows the LED channels and the setup's
+    /// batches: a changed batch refreshes both LEDs, and a change of an LED channel is announced
+    /// through `changed` at the end of its batch.
     void validate();
+
+    /// An LED channel changed (emitted at the end of the batch).
+    vork::Signal<> changed;
+
+    void onNodeEvent(const SetupNodeEvent& event) override;
+    void beginUpdate() override { }
+    void endUpdate(bool changedBatch) override;
 
     static vork::String autoShiftLightName(int index);
     static vork::String alarmLedName(int side);
@@ -69,8 +82,15 @@ public:
 
 private:
     SetupItemPtr outputChannelNamed(const vork::String& name);
+    /// Listens to the remembered LED items (and only to them).
+    void followLeds();
+    void stopListening();
     std::vector<SetupItemPtr> inputEntries(SetupItem& alarm);
 
     Setup& setup_;
     std::array<SetupItemPtr, 2> alarmLeds_;
+    std::array<SetupItemPtr, 2> listenedLeds_;
+    bool listening_ = false;
+    bool ledChanged_ = false;
+    bool refreshing_ = false;
 };

@@ -123,7 +123,6 @@ TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
         { "Graphic model not created yet.", [&] { setup.graphicModel(); } },
         { "Graphic input model not created yet.", [&] { setup.graphicInputModel(); } },
         { "Alarm trigger model not created yet.", [&] { setup.alarmTriggerModel(); } },
-        { "Tag definitions model not created yet.", [&] { setup.tagDefinitionsModel(); } },
     };
     for (const auto& [text, call] : cases) {
         SCOPED_TRACE(text);

@@ -156,3 +156,47 @@ TEST(ShiftLightsElsewhere, NothingOnADisplayWithoutShiftLights)
 }
 
 } // namespace
+
+namespace {
+
+// The document's own shift light setup follows the LED channels and the batches of edits.
+TEST(ShiftLightsFollow, ABatchRenumbersTheLedAndAnLedChangeIsAnnounced)
+{
+    ChannelDocument d;
+    ShiftLightSetup& lights = d.setup().shiftLightSetup();
+    SetupChannel& oil = d.output("Oil");
+    SetupChannel& water = d.output("Water");
+    SetupItemPtr led;
+    {
+        SetupUndoScope s(d.setup(), vork::String("edit"));
+        led = lights.alarmLed(0);
+        ASSERT_TRUE(led);
+        led->setReference(3, oil.item().get());
+        led->setReference(7, water.item().get());
+    }
+    // the end of the batch renumbered the inputs
+    EXPECT_EQ(led->getReference(1), oil.item());
+    EXPECT_EQ(led->getReference(2), water.item());
+    EXPECT_FALSE(led->getReference(3));
+    EXPECT_EQ(lights.rememberedAlarmLed(0), led);
+
+    int announced = 0;
+    lights.changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++announced; });
+    {
+        SetupUndoScope s(d.setup(), vork::String("elsewhere"));
+        oil.item()->insertUtf16(VID_COMMENT, vork::String("sump"));
+    }
+    EXPECT_EQ(announced, 0);
+    {
+        SetupUndoScope s(d.setup(), vork::String("led"));
+        led->insertUtf16(VID_COMMENT, vork::String("left"));
+        EXPECT_EQ(announced, 0); // not before the batch ends
+    }
+    EXPECT_EQ(announced, 1);
+    // undoing replays the recorded state: nothing is repaired meanwhile
+    const int steps = d.history().commandCount();
+    d.history().undo();
+    EXPECT_EQ(d.history().commandCount(), steps);
+}
+
+} // namespace

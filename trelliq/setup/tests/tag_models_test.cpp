@@ -1,0 +1,232 @@
+// The models of tags: the group list model under them, one item's tag list, the setup's tag items and
+// the merged list of the setup, the user's file and the common file, with undo.
+#include "trelliq/setup/tag_models.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document_helpers.h"
+#include "testing/testsupport.h"
+#include "trelliq/setup/tag_definitions_file.h"
+#include "vork/base/exception.h"
+#include "vork/files/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using setuptest::Document;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+template <class M> std::vector<std::string> rowsOf(const M& model)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out.push_back(text(model.text(model.index(r, 0), vork::RoleDisplay)));
+    return out;
+}
+
+vork::String pathText(const fs::path& path)
+{
+    return vork::String(path.string().c_str());
+}
+
+std::vector<std::string> namesIn(const fs::path& path)
+{
+    std::vector<std::string> out;
+    for (const vork::String& name : TagDefinitionsFile(pathText(path)).names())
+        out.push_back(text(name));
+    return out;
+}
+
+std::string messageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vork::Exception& e) {
+        return text(e.message());
+    }
+    return "no exception";
+}
+
+TEST(TidModel, RowsOfAGroup)
+{
+    Document doc;
+    SetupGroupPtr group = doc.setup->rootChildren(TID_TAG);
+    for (const char* name : { "Engine", "Race", "Lap" })
+        setuptest::addNamed(*doc.setup, *doc.setup->rootItem(), TID_TAG, name);
+    TidModel model(group);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_FALSE(model.itemAt(3));
+    EXPECT_FALSE(model.itemAt(-1));
+    EXPECT_EQ(text(model.text(model.index(1, 0), vork::RoleDisplay)), "Race");
+    EXPECT_EQ(text(model.text(model.index(1, 0), 0)), "");
+    EXPECT_EQ(model.indexOf(model.itemAt(2).get()), 2);
+    EXPECT_EQ(model.indexOf(doc.setup->setupItem().get()), -1);
+
+    int changes = 0;
+    model.dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changes; });
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("erase"));
+        model.eraseRow(0);
+    }
+    EXPECT_EQ(rowsOf(model), (std::vector<std::string> { "Race", "Lap" }));
+    EXPECT_GT(changes, 0);
+
+    TidModel empty;
+    EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_THROW(empty.appendItem(), vork::InternalException);
+    EXPECT_THROW(empty.eraseRow(0), vork::InternalException);
+}
+
+TEST(TagsModel, FollowsTheItemsList)
+{
+    Document doc;
+    SetupItemPtr item = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Oil");
+    auto write = [&](const char* list) {
+        SetupUndoScope scope(*doc.setup, vork::String("tags"));
+        item->insertUtf16(VID_TAGS, vork::String(list));
+    };
+    write("Engine;;Race;");
+    vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
+    EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Engine", "Race" }));
+    int removals = 0;
+    model->rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++removals; });
+    write("Lap");
+    EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Lap" }));
+    EXPECT_EQ(removals, 1);
+    write("Lap"); // the same text: the rows stay
+    item->insertUtf16(VID_NAME, vork::String("Oil temp"));
+    EXPECT_EQ(removals, 1);
+}
+
+class TagDefinitions : public ::testing::Test
+{
+protected:
+    TagDefinitions()
+    {
+        qor::testing::writeFile(common,
+            "<?xml version=\"1.0\"?><tags><tag name=\"Shared\"/><tag name=\"Engine\"/></tags>");
+        qor::testing::writeFile(user, "<?xml version=\"1.0\"?><tags><tag name=\"Lap\"/><note/></tags>");
+    }
+    vork::RefCountedGuardedPtr<TagDefinitionsModel> make()
+    {
+        return vork::RefCountedGuardedPtr<TagDefinitionsModel>(
+            new TagDefinitionsModel(*doc.setup, pathText(common), pathText(user)));
+    }
+
+    fs::path dir = qor::testing::scratchFolder();
+    fs::path common = dir / "common" / "tags.xml";
+    fs::path user = dir / "user" / "tags.xml";
+    Document doc;
+};
+
+TEST_F(TagDefinitions, TheThreeSourcesMergedByName)
+{
+    auto model = make();
+    model->defineTag(vork::String("Race"));
+    model->defineTag(vork::String("Engine"));
+    EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Engine", "Lap", "Race", "Shared" }));
+    EXPECT_EQ(model->flagsOf(vork::String("Shared")), 0u);
+    EXPECT_EQ(model->flagsOf(vork::String("Lap")), TagDefinition::InUserFile);
+    EXPECT_EQ(model->flagsOf(vork::String("Race")), TagDefinition::InUserFile | TagDefinition::InSetup);
+    EXPECT_EQ(text(model->nameAt(1)), "Lap");
+    EXPECT_EQ(text(model->nameAt(4)), "");
+    EXPECT_EQ(namesIn(user), (std::vector<std::string> { "Lap", "Race", "Engine" }));
+    EXPECT_NE(qor::testing::readFile(user).find("<note"), std::string::npos); // other content kept
+
+    // a tag of the common file only stays; the common file never changes
+    const std::string commonBefore = qor::testing::readFile(common);
+    model->removeTag(vork::String("Shared"));
+    EXPECT_TRUE(model->contains(vork::String("Shared")));
+    EXPECT_EQ(qor::testing::readFile(common), commonBefore);
+
+    model->removeTag(vork::String("Race"));
+    EXPECT_FALSE(model->contains(vork::String("Race")));
+    EXPECT_EQ(namesIn(user), (std::vector<std::string> { "Lap", "Engine" }));
+    EXPECT_EQ(model->setupTags().findRow(vork::String("Race")), -1);
+}
+
+TEST_F(TagDefinitions, UndoingADefineRemovesTheSetupsTagOnly)
+{
+    auto model = make();
+    model->defineTag(vork::String("Race car"));
+    ASSERT_EQ(model->setupTags().findRow(vork::String("Race car")), 0);
+    doc.history.undo();
+    EXPECT_EQ(model->setupTags().findRow(vork::String("Race car")), -1);
+    EXPECT_EQ(model->flagsOf(vork::String("Race car")), TagDefinition::InUserFile);
+    EXPECT_EQ(namesIn(user), (std::vector<std::string> { "Lap", "Race car" }));
+}
+
+TEST_F(TagDefinitions, AnInvalidNameChangesNothing)
+{
+    auto model = make();
+    const int steps = doc.history.commandCount();
+    const std::string before = qor::testing::readFile(user);
+    for (const char* name : { "Race;Lap", "", "   ", "abcdefghijklmnopqrstuvwxyz0123456" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(messageOf([&] { model->defineTag(vork::String(name)); }),
+            std::string("Invalid tag name \"") + name + "\"");
+    }
+    EXPECT_EQ(doc.history.commandCount(), steps);
+    EXPECT_EQ(qor::testing::readFile(user), before);
+    EXPECT_EQ(model->setupTags().rowCount(), 0);
+}
+
+TEST_F(TagDefinitions, DeletingASetupTagTakesItOutOfEveryListInOneStep)
+{
+    auto model = make();
+    model->defineTag(vork::String("Engine"));
+    SetupItemPtr oil = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Oil");
+    SetupItemPtr water = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Water");
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("tag"));
+        oil->insertUtf16(VID_TAGS, vork::String("Race;Engine;Lap"));
+        water->insertUtf16(VID_TAGS, vork::String("Engine"));
+    }
+    std::vector<vork::String> users;
+    EXPECT_TRUE(model->isTagUsed(vork::String("Engine"), &users));
+    EXPECT_EQ(users.size(), 2u);
+    EXPECT_FALSE(model->isTagUsed(vork::String("")));
+
+    const int steps = doc.history.commandCount();
+    model->setupTags().deleteTag(vork::String("Engine"));
+    EXPECT_EQ(doc.history.commandCount(), steps + 1);
+    EXPECT_EQ(text(oil->getString(VID_TAGS)), "Race;Lap");
+    EXPECT_EQ(text(water->getString(VID_TAGS)), "");
+    EXPECT_EQ(model->setupTags().findRow(vork::String("Engine")), -1);
+    EXPECT_EQ(model->flagsOf(vork::String("Engine")), TagDefinition::InUserFile); // rebuilt on the change
+
+    doc.history.undo();
+    EXPECT_EQ(text(oil->getString(VID_TAGS)), "Race;Engine;Lap");
+    EXPECT_EQ(model->setupTags().findRow(vork::String("Engine")), 0);
+}
+
+TEST_F(TagDefinitions, FilesThatDoNotReadAreReported)
+{
+    qor::testing::writeFile(user, "<?xml version=\"1.0\"?><labels/>");
+    EXPECT_EQ(messageOf([&] { make(); }),
+        "Tag definitions file does not contain a root <tags> element: " + user.string());
+    fs::remove(user);
+    fs::remove(common);
+    auto model = make(); // missing files are empty
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST(SetupTagDefinitions, TheSetupMakesItsModelOnFirstUse)
+{
+    Document doc;
+    const fs::path user = fs::path(vork::toUtf8(TagDefinitionsModel::userFilePath()));
+    qor::testing::writeFile(user, "<?xml version=\"1.0\"?><tags><tag name=\"Pit\"/></tags>");
+    TagDefinitionsModel& model = doc.setup->tagDefinitionsModel();
+    EXPECT_EQ(&model, &doc.setup->tagDefinitionsModel());
+    EXPECT_TRUE(model.contains(vork::String("Pit")));
+    fs::remove(user);
+}
+
+} // namespace
