@@ -1,6 +1,8 @@
 #include "editor/tests/suite_database.h"
 
+#include "editor/adapters/plugin_events.h"
 #include "editor/data/data_ad_templates.h"
+#include "editor/profile/profile.h"
 #include "editor/tests/test_provider.h"
 
 #include "testing/testsupport.h"
@@ -45,6 +47,10 @@ HRESULT SuiteDatabase::Open(const std::string& path)
         mConnection, u"Sgb_Message_Signal", columns::MessageSignal(), messageSignalRows));
     read(ReadRecords<VMultiplexExt, VMultiplexExtColumns>(
         mConnection, u"Sgb_Multiplexing_Ext", columns::MultiplexExt(), multiplexExtRows));
+    read(ReadRecords<VNodeTxMsg>(
+        mConnection, u"Sgb_Node_TxMessage", columns::NodeTxMessage(), nodeTxMessageRows));
+    read(ReadRecords<VNodeRxSignal>(
+        mConnection, u"Sgb_Node_RxSignal", columns::NodeRxSignal(), nodeRxSignalRows));
     if (FAILED(hr)) {
         Close();
         return hr;
@@ -64,6 +70,53 @@ HRESULT SuiteDatabase::Open(const std::string& path)
         attrValues.Append(*value);
     }
 
+    // The adapters; after each network the global protocol values follow it.
+    for (const VNetwork& row : networkRows) {
+        auto* network = new VNetworkAd(row, nullptr, *this);
+        networks.Append(*network);
+        SetGlobalProtocolKind(network->GetProtocol());
+        if (ProviderCanSave())
+            SetGlobalProtocolType(network->GetProtocolType());
+    }
+    for (const VMessage& row : messageRows)
+        messages.Append(*new VMessageAd(row, nullptr, *this));
+    for (const VSignal& row : signalRows)
+        signals.Append(*new VSignalAd(row, nullptr, *this));
+    auto byKey = [](const auto& list, const VSgbKey& key) {
+        for (auto* ad : list)
+            if (ad->GetDbID()->id == key.id)
+                return ad;
+        return decltype(*list.begin())(nullptr);
+    };
+    for (const VMessageSignal& row : messageSignalRows) {
+        VMessageAd* message = byKey(messages, row.message);
+        VSignalAd* signal = byKey(signals, row.signal);
+        if (!message || !signal)
+            continue;
+        auto* ms = new VMessageSignalAd(row, *message, *signal, nullptr, *this);
+        messageSignals.Append(*ms);
+        message->AddMessageSignal(ms);
+        signal->AddMessageSignal(ms);
+    }
+    for (const VMultiplexExt& row : multiplexExtRows) {
+        VMessageSignalAd* multiplexed = nullptr;
+        VMessageSignalAd* multiplexor = nullptr;
+        for (VMessageSignalAd* ms : messageSignals) {
+            if (ms->GetDbID()->id != row.message.id)
+                continue;
+            if (ms->GetOptID1()->id == row.signal.id)
+                multiplexed = ms;
+            if (ms->GetOptID1()->id == row.multiplexorSignal.id)
+                multiplexor = ms;
+        }
+        if (multiplexed && multiplexor) {
+            auto* ext = new VMultiplexExtAd(row, *multiplexed, *multiplexor, nullptr, *this);
+            multiplexExts.Append(*ext);
+            mLargeValues = mLargeValues || ext->HasLargeValues();
+        }
+    }
+    mLinksStale = true;
+
     RegisterTestTablesProvider();
     hr = mExtra.Open(CLSID_TestTables, path);
     if (SUCCEEDED(hr))
@@ -77,6 +130,20 @@ HRESULT SuiteDatabase::Open(const std::string& path)
 
 void SuiteDatabase::Close()
 {
+    for (VMessageSignalAd* ms : messageSignals) {
+        ms->ClearMultiplexLinks();
+        ms->GetMessageAd().RemoveMessageSignal(ms);
+        ms->GetSignalAd().RemoveMessageSignal(ms);
+    }
+    multiplexExts.Clear();
+    messageSignals.Clear();
+    signals.Clear();
+    messages.Clear();
+    networks.Clear();
+    nodeTxMessageRows.clear();
+    nodeRxSignalRows.clear();
+    linkedValueTables.clear();
+    mLargeValues = false;
     attrValues.Clear();
     attrDefs.Clear();
     networkRows.clear();
@@ -125,7 +192,11 @@ VValidationResult SuiteDatabase::AssignDataAdImp(
     VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys)
 {
     ++assignments;
-    if (AssignRowOf<VAttrValAd>(lhs, rhs, setPrimaryKeys) || AssignRow(lhs, rhs, setPrimaryKeys))
+    if (AssignRowOf<VAttrValAd>(lhs, rhs, setPrimaryKeys) || AssignRowOf<VNetworkAd>(lhs, rhs, setPrimaryKeys)
+        || AssignRowOf<VMessageAd>(lhs, rhs, setPrimaryKeys)
+        || AssignRowOf<VSignalAd>(lhs, rhs, setPrimaryKeys)
+        || AssignRowOf<VMessageSignalAd>(lhs, rhs, setPrimaryKeys)
+        || AssignRowOf<VMultiplexExtAd>(lhs, rhs, setPrimaryKeys) || AssignRow(lhs, rhs, setPrimaryKeys))
         return VValidationResult(0);
     return VValidationResult(120);
 }
@@ -145,6 +216,127 @@ VValidationResultSet SuiteDatabase::AssignAttrDefImp(
     return {};
 }
 
+VAttrDefAd* SuiteDatabase::FindAttrDef(const std::string& name, int objectType, int valueType) const
+{
+    for (VAttrDefAd* def : attrDefs)
+        if (def->GetName() == name && def->GetAttrObjectType() == objectType
+            && (valueType < 0 || def->GetValueType() == valueType))
+            return def;
+    return nullptr;
+}
+
+VAttrValAd* SuiteDatabase::CreateAttributeValue(VDataAdRoot& object, VAttrDefAd& definition)
+{
+    auto* value = new VAttrValAd(object, definition, definition.GetNumberValue(), "", nullptr, *this);
+    attrValues.Append(*value);
+    return value;
+}
+
+std::vector<VNetworkAd*> SuiteDatabase::GetNetworkAds() const
+{
+    return { networks.begin(), networks.end() };
+}
+
+std::vector<VMessageAd*> SuiteDatabase::GetMessageAds() const
+{
+    return { messages.begin(), messages.end() };
+}
+
+std::vector<VMessageAd*> SuiteDatabase::GetNetworkTxMessages(const VNetworkAd&) const
+{
+    // A DBC file has one network: every node transmits on it.
+    std::vector<VMessageAd*> out;
+    for (const VNodeTxMsg& row : nodeTxMessageRows)
+        for (VMessageAd* message : messages)
+            if (message->GetDbID()->id == row.second.id)
+                out.push_back(message);
+    return out;
+}
+
+bool SuiteDatabase::HasMessageTxType() const
+{
+    return IsAttributeMode() && FindAttrDef(GetSgbProfile().GetAttrMsgSendType(), 8, AttrValueType_Enum);
+}
+
+bool SuiteDatabase::IsMessageReceived(const VMessageAd& message) const
+{
+    for (const VNodeRxSignal& row : nodeRxSignalRows)
+        if (row.message.id == message.GetDbID()->id)
+            return true;
+    return false;
+}
+
+bool SuiteDatabase::IsMessageTransmitted(const VMessageAd& message) const
+{
+    for (const VNodeTxMsg& row : nodeTxMessageRows)
+        if (row.second.id == message.GetDbID()->id)
+            return true;
+    return false;
+}
+
+bool SuiteDatabase::IsMessageSignalReceived(const VMessageSignalAd& ms) const
+{
+    for (const VNodeRxSignal& row : nodeRxSignalRows)
+        if (row.message.id == ms.GetDbID()->id && row.signal.id == ms.GetOptID1()->id)
+            return true;
+    return false;
+}
+
+bool SuiteDatabase::GetLinkedValueTable(const VSignalAd& signal, std::vector<long long>& rawValues) const
+{
+    const auto it = linkedValueTables.find(signal.GetDbID()->id);
+    if (it == linkedValueTables.end())
+        return false;
+    rawValues = it->second;
+    return true;
+}
+
+void SuiteDatabase::LinkMultiplexExt()
+{
+    if (!mLinksStale)
+        return;
+    mLinksStale = false;
+    for (VMessageSignalAd* ms : messageSignals)
+        ms->ClearMultiplexLinks();
+    for (VMultiplexExtAd* ext : multiplexExts) {
+        ext->GetMultiplexedSignalAd().SetMultiplexExtAd(ext);
+        ext->GetMultiplexorAd().AddMultiplexorExtAd(ext);
+    }
+}
+
+VNetworkAd* SuiteDatabase::FindNetwork(const std::string& name) const
+{
+    for (VNetworkAd* ad : networks)
+        if (ad->GetName() == name)
+            return ad;
+    return nullptr;
+}
+
+VMessageAd* SuiteDatabase::FindMessage(const std::string& name) const
+{
+    for (VMessageAd* ad : messages)
+        if (ad->GetName() == name)
+            return ad;
+    return nullptr;
+}
+
+VSignalAd* SuiteDatabase::FindSignal(const std::string& name) const
+{
+    for (VSignalAd* ad : signals)
+        if (ad->GetName() == name)
+            return ad;
+    return nullptr;
+}
+
+VMessageSignalAd* SuiteDatabase::FindMessageSignal(
+    const std::string& message, const std::string& signal) const
+{
+    for (VMessageSignalAd* ms : messageSignals)
+        if (ms->GetMessageAd().GetName() == message && ms->GetSignalAd().GetName() == signal)
+            return ms;
+    return nullptr;
+}
+
 std::string SuiteDatabase::ReadAttributeFile(const VAttrValAd& value)
 {
     const auto it = mFiles.find(&value);
@@ -158,8 +350,9 @@ void SuiteDatabase::WriteAttributeFile(const VAttrValAd& value, const std::strin
 
 HRESULT SuiteDocument::Open(const std::string& path)
 {
+    const HRESULT hr = database->Open(path);
     ResetNewKeyCounters();
-    return database->Open(path);
+    return hr;
 }
 
 std::string WriteScratchDbc(const std::string& text, const std::string& fileName)

@@ -3,6 +3,11 @@
 // writes stay in memory (the adapters' copies); the document records its modified flag and hints.
 #pragma once
 
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/commands/document.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -47,6 +52,24 @@ public:
     std::vector<VMessageSignal> messageSignalRows;
     std::vector<VMultiplexExt> multiplexExtRows;
     std::vector<VVehicle> vehicleRows;
+    std::vector<VNodeTxMsg> nodeTxMessageRows;
+    std::vector<VNodeRxSignal> nodeRxSignalRows;
+
+    // The adapters built from them (the network, message and signal kinds).
+    VSgbDataAdList<VNetworkAd> networks;
+    VSgbDataAdList<VMessageAd> messages;
+    VSgbDataAdList<VSignalAd> signals;
+    VSgbDataAdList<VMessageSignalAd> messageSignals;
+    VSgbDataAdList<VMultiplexExtAd> multiplexExts;
+    /// Raw values of the value table linked to a signal, by the signal's DB_ID (set by tests).
+    std::map<DB_ID, std::vector<long long>> linkedValueTables;
+    /// Whether the database reports a writable protocol and a provider that saves (tests may change it).
+    bool canSave = true;
+
+    VNetworkAd* FindNetwork(const std::string& name) const;
+    VMessageAd* FindMessage(const std::string& name) const;
+    VSignalAd* FindSignal(const std::string& name) const;
+    VMessageSignalAd* FindMessageSignal(const std::string& message, const std::string& signal) const;
 
     // VSgbDatabase
     std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const override;
@@ -59,7 +82,23 @@ public:
         VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override;
     std::string ReadAttributeFile(const VAttrValAd& value) override;
     void WriteAttributeFile(const VAttrValAd& value, const std::string& bytes) override;
-    bool ProviderCanSave() const override { return true; }
+    bool ProviderCanSave() const override { return canSave; }
+    VAttrDefAd* FindAttrDef(const std::string& name, int objectType, int valueType) const override;
+    VAttrValAd* CreateAttributeValue(VDataAdRoot& object, VAttrDefAd& definition) override;
+    std::vector<VNetworkAd*> GetNetworkAds() const override;
+    std::vector<VMessageAd*> GetMessageAds() const override;
+    std::vector<VMessageAd*> GetNetworkTxMessages(const VNetworkAd& network) const override;
+    bool IsMessageReceived(const VMessageAd& message) const override;
+    bool IsMessageTransmitted(const VMessageAd& message) const override;
+    bool IsMessageSignalReceived(const VMessageSignalAd& messageSignal) const override;
+    bool GetLinkedValueTable(const VSignalAd& signal, std::vector<long long>& rawValues) const override;
+    /// In attribute mode the send-type enumeration; else none (the DBC provider's column is read-only).
+    bool HasMessageTxType() const override;
+    bool IsExtMultiplexingInUse() const override { return multiplexExts.size() > 0; }
+    void LinkMultiplexExt() override;
+    void MarkMultiplexLinksStale() override { mLinksStale = true; }
+    bool AllowsLargeMultiplexorValues() const override { return mLargeValues; }
+    void AllowLargeMultiplexorValues() override { mLargeValues = true; }
     bool HasRelationAttributes() const override { return true; }
 
     int assignments = 0;
@@ -77,6 +116,8 @@ private:
     ProviderConnection mConnection;
     ProviderConnection mExtra;
     std::map<const VAttrValAd*, std::string> mFiles;
+    bool mLinksStale = true;
+    bool mLargeValues = false;
 };
 
 /// Copies rhs's row into lhs when both are Ad; keys stay lhs's unless setPrimaryKeys.
@@ -118,7 +159,7 @@ public:
         const VDataAdRoot* object;
     };
 
-    /// Resets the new-key counters, as opening a document does, then opens the database.
+    /// Opens the database, then resets the new-key counters, so new objects of each table count from 1.
     HRESULT Open(const std::string& path);
 
     bool IsModified() const override { return mModified; }
