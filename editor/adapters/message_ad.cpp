@@ -405,6 +405,66 @@ int VMessageAd::GetPriority() const
     return static_cast<int>(AttributeNumberOf(*this, *def));
 }
 
+VValidationResult VMessageAd::SetPriority(const int& priority)
+{
+    VValidationResult entry = ValidateJ1939Priority(static_cast<unsigned long>(priority < 0 ? 8 : priority));
+    if (entry.Code() >= 120)
+        return entry;
+    const int format = GetIdFormat();
+    const char* name = format == 3 ? "J1939PGPrio" : format == 8 ? "Prio" : nullptr;
+    if (!name)
+        return entry;
+    VAttrDefAd* def = GetDatabase()->FindAttrDef(name, 8, AttrValueType_Integer);
+    if (!def)
+        def = GetDatabase()->FindAttrDef(name, 8, AttrValueType_Hex);
+    if (def)
+        StoreAttributeNumber(*def, priority);
+    return entry;
+}
+
+std::string VMessageAd::GetCompareKey() const
+{
+    if (GetCompareMessages() == 1)
+        return GetName();
+    return FormatIdValue(static_cast<std::uint32_t>(GetCanId()), GetNumberFormat());
+}
+
+VMessageSignalAd* VMessageAd::FindMessageSignal(const VDataAdRoot& signal) const
+{
+    for (VMessageSignalAd* ms : mMessageSignals)
+        if (*ms->GetSignalAd().GetDbID() == *signal.GetDbID())
+            return ms;
+    return nullptr;
+}
+
+bool VMessageAd::IsFdFrame() const
+{
+    const int format = GetIdFormat();
+    if (format == 14 || format == 15)
+        return true;
+    return format == 9 && MessageAttributeNumber("J1939PgAppearanceOnBus", 0) == 2;
+}
+
+bool VMessageAd::IsDiagnostic() const
+{
+    for (const char* name : { "DiagRequest", "DiagResponse", "DiagPG" })
+        if (MessageAttributeNumber(name, 0) > 0)
+            return true;
+    return false;
+}
+
+bool VMessageAd::IsNetworkInitialization() const
+{
+    return MessageAttributeNumber("NetworkInitializationCommand", 0) > 0;
+}
+
+bool VMessageAd::IsTpMessage(const VNetworkAd& network) const
+{
+    VAttrDefAd* def = GetDatabase()->FindAttrDef("TpBaseAddress", 2, -1);
+    const double base = def ? AttributeNumberOf(network, *def) : 0;
+    return base > 0 && base <= GetCanId() && GetCanId() < base + 256;
+}
+
 VDataAdRoot* VMessageAd::GetTransmitterAd(VSgbDatabase& database) const
 {
     return database.FindNodeAd(mRow.sender);

@@ -74,6 +74,16 @@ public:
     std::string GetTxMethodText() const;
     std::string GetTransmissionText() const;
     int GetPriority() const;
+    /// 146 unless 0..7; formats 3 and 8 store the priority attribute.
+    VValidationResult SetPriority(const int& priority);
+    /// The name when CompareMessages is 1, else the identifier in the number format.
+    std::string GetCompareKey() const;
+    /// The first message signal whose signal has the signal's key, or null.
+    VMessageSignalAd* FindMessageSignal(const VDataAdRoot& signal) const;
+    bool IsFdFrame() const;
+    bool IsDiagnostic() const;
+    bool IsNetworkInitialization() const;
+    bool IsTpMessage(const VNetworkAd& network) const;
     VDataAdRoot* GetTransmitterAd(VSgbDatabase& database) const;
     bool IsTransmitter(const VDataAdRoot& node) const { return *node.GetDbID() == mRow.sender; }
     std::string GetCaption() const;

@@ -13,6 +13,7 @@
 #include "editor/strings/res_string.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -187,6 +188,31 @@ VValidationResultSet CheckInitialValue(double value, double minimum, double maxi
         break;
     }
     return result;
+}
+
+int CheckSignalType(const VSgbDatabase& database, const VSignalAd& signal, int valueType)
+{
+    bool linOrAfdx = false;
+    for (VNetworkAd* network : database.GetNetworkAds()) {
+        const int type = network->GetProtocolType();
+        linOrAfdx = linOrAfdx || type == 3 || type == 9;
+    }
+    if (!linOrAfdx)
+        return 0;
+    VAttrDefAd* def = database.FindAttrDef("SigType", 10, -1);
+    if (!def)
+        return 0;
+    const VAttrValAd* value
+        = database.FindAttributeValue(*signal.GetDbID(), *def->GetDbID(), NoKey(), NoKey());
+    if (!value)
+        return 0;
+    std::string text = value->GetValueText();
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (text == "range")
+        return valueType == 1 ? 0 : 115;
+    if (text == "rangesigned")
+        return valueType == 0 || valueType == 2 || valueType == 3 ? 0 : 116;
+    return 0;
 }
 
 bool UsesExtendedValueTypes(const VSgbDatabase& database)
@@ -471,6 +497,7 @@ void VSignalAd::ValidateChecked(
             && !database.IsSignalTransmittedDirectly(*this))
             result.Add(VValidationResult(43));
     }
+    result.Add(VValidationResult(CheckSignalType(database, *this, GetValueType())));
     if (result.Type() > 243)
         OutputDebugText(FormatMessageText(
             VResString(33165).str(), { result.Type(), "valRes", "Data\\SigbaseDataAd", 2380 }));

@@ -29,6 +29,9 @@ int CheckOffset(double offset, int valueType, int length, const VSgbDatabase& da
 /// a value whose raw value is in the value table skips the signal range.
 VValidationResultSet CheckInitialValue(double value, double minimum, double maximum, double offset,
     double factor, int length, int valueType, const std::vector<long long>* valueTable);
+/// In LIN and AFDX databases: 115 when a signal of signal type "Range" is not unsigned, 116 when one of
+/// "RangeSigned" is not signed or floating.
+int CheckSignalType(const VSgbDatabase& database, const VSignalAd& signal, int valueType);
 /// Whether the stored value types 2 and 3 mean the BCD types (a saving provider and an ARINC 429 network).
 bool UsesExtendedValueTypes(const VSgbDatabase& database);
 

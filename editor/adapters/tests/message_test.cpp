@@ -264,3 +264,44 @@ TEST_F(Messages, NamesCaptionsAndValidation)
 
 } // namespace
 } // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+TEST_F(Messages, AttributeFlagsAndPriority)
+{
+    Open("BO_ 2364540158 Pg: 8 Engine\nBO_ 1792 Diag: 8 Engine\nBO_ 1793 Plain: 8 Engine\n\n"
+         "BA_DEF_ BO_ \"DiagRequest\" ENUM \"No\",\"Yes\";\nBA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n"
+         "BA_DEF_ \"TpBaseAddress\" HEX 0 2047;\nBA_DEF_DEF_ \"J1939PGPrio\" 6;\nBA_DEF_DEF_ \"DiagRequest\" "
+         "\"No\";\nBA_ \"TpBaseAddress\" 1792;\n"
+         "BA_ \"DiagRequest\" BO_ 1792 1;\n");
+    VNetworkAd& network = **db().networks.begin();
+    VMessageAd& diag = *db().FindMessage("Diag");
+    VMessageAd& plain = *db().FindMessage("Plain");
+    EXPECT_TRUE(diag.IsDiagnostic());
+    EXPECT_FALSE(plain.IsDiagnostic());
+    EXPECT_TRUE(diag.IsTpMessage(network));
+    EXPECT_TRUE(plain.IsTpMessage(network));
+    EXPECT_FALSE(db().FindMessage("Pg")->IsTpMessage(network));
+    EXPECT_FALSE(plain.IsNetworkInitialization());
+    plain.GetRow().messageFormat.Set(14, DBSTATUS_S_OK);
+    SetGlobalProtocolKind(0);
+    EXPECT_TRUE(plain.IsFdFrame());
+
+    // The J1939 priority lives in an attribute; equal to the default nothing is stored.
+    VMessageAd& pg = *db().FindMessage("Pg");
+    pg.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    SetGlobalProtocolKind(3);
+    EXPECT_EQ(pg.GetPriority(), 6);
+    const std::size_t values = db().attrValues.size();
+    EXPECT_EQ(pg.SetPriority(8).Code(), 146);
+    EXPECT_EQ(pg.SetPriority(6).Code(), 0);
+    EXPECT_EQ(db().attrValues.size(), values);
+    EXPECT_EQ(pg.SetPriority(3).Code(), 0);
+    EXPECT_EQ(db().attrValues.size(), values + 1);
+    EXPECT_EQ(pg.GetPriority(), 3);
+    EXPECT_EQ(pg.FindMessageSignal(**db().signals.begin()), nullptr);
+}
+
+} // namespace
+} // namespace editor::testing

@@ -127,3 +127,27 @@ TEST_F(Signals, NewSignalsAndValidation)
 
 } // namespace
 } // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+TEST_F(Signals, SignalTypeInLinDatabases)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ R : 0|8@1- (1,0) [0|0] \"\" Dash\n SG_ S : 8|8@1+ (1,0) [0|0] \"\" "
+         "Dash\n\n"
+         "BA_DEF_ SG_ \"SigType\" STRING ;\nBA_ \"SigType\" SG_ 100 R \"range\";\nBA_ \"SigType\" SG_ 100 S "
+         "\"RangeSigned\";\n");
+    VNetworkAd& network = **db().networks.begin();
+    VSignalAd& r = *db().FindSignal("R");
+    VSignalAd& s = *db().FindSignal("S");
+    network.GetRow().protocol.Set(0, DBSTATUS_S_OK);
+    EXPECT_EQ(CheckSignalType(db(), r, r.GetValueType()), 0); // CAN: no check
+    network.GetRow().protocol.Set(3, DBSTATUS_S_OK);
+    EXPECT_EQ(CheckSignalType(db(), r, 0), 115);
+    EXPECT_EQ(CheckSignalType(db(), r, 1), 0);
+    EXPECT_EQ(CheckSignalType(db(), s, 1), 116);
+    EXPECT_EQ(CheckSignalType(db(), s, 3), 0);
+}
+
+} // namespace
+} // namespace editor::testing
