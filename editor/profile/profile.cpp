@@ -168,10 +168,21 @@ void VSgbProfile::ReadSettings()
     mValidateNumberValue = GetProfileInt("Validation", "ValidateNumberValue", 1);
 }
 
+namespace {
+const VSgbProfile* gInstalledProfile = nullptr;
+}
+
 const VSgbProfile& GetSgbProfile()
 {
+    if (gInstalledProfile)
+        return *gInstalledProfile;
     static const VSgbProfile profile;
     return profile;
+}
+
+void InstallSgbProfile(const VSgbProfile* profile)
+{
+    gInstalledProfile = profile;
 }
 
 } // namespace editor

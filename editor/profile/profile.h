@@ -155,7 +155,10 @@ private:
     int mValidateNumberValue = 0;
 };
 
-/// The process-wide profile, read from the default path on first use and kept for the run.
+/// The process-wide profile, read from the default path on first use and kept for the run, unless a
+/// profile is installed.
 const VSgbProfile& GetSgbProfile();
+/// Installs a profile read elsewhere (the caller keeps it alive); null goes back to the default one.
+void InstallSgbProfile(const VSgbProfile* profile);
 
 } // namespace editor

@@ -1,0 +1,117 @@
+// The message-signal adapter: one signal mapped into one message at a start bit, with its multiplexing
+// role; start bit forms, the layout checks of a message and the free position of a new mapping.
+#pragma once
+
+#include "editor/data/data_ad_templates.h"
+#include "editor/data/row_records.h"
+
+#include <vector>
+
+namespace editor {
+
+class VSgbRowsetMessageSignal;
+class VMessageAd;
+class VSignalAd;
+class VMultiplexExtAd;
+
+/// A bit index reflected within its byte: (x / 8) * 8 + 7 - x % 8.
+int ReflectBit(int bit);
+/// The displayed start bit of a stored one and back, by byte order (1 Motorola), length and DLC under the
+/// MotSigDisplayFormat and IntelSigDisplayFormat settings.
+int DisplayedStartBit(int stored, int byteOrder, int length, int dlc);
+int StoredStartBit(int displayed, int byteOrder, int length, int dlc);
+
+class VMessageSignalAd : public VDataAdRelImp<VMessageSignal, VSgbRowsetMessageSignal, 9>
+{
+    using Base = VDataAdRelImp<VMessageSignal, VSgbRowsetMessageSignal, 9>;
+
+public:
+    /// A new mapping at stored bit 0, no multiplexing; holds a reference on both adapters.
+    VMessageSignalAd(
+        VMessageAd& message, VSignalAd& signal, VSgbRowsetMessageSignal* rowset, VSgbDatabase& database);
+    VMessageSignalAd(const VMessageSignal& row, VMessageAd& message, VSignalAd& signal,
+        VSgbRowsetMessageSignal* rowset, VSgbDatabase& database);
+    VMessageSignalAd(const VMessageSignalAd& other);
+    ~VMessageSignalAd() noexcept(false) override;
+
+    /// Start bit, flags and multiplex value with their statuses, attributes and multiplexing links.
+    VMessageSignalAd& operator=(const VMessageSignalAd& other);
+    bool IsEqual(const VMessageSignalAd& other) const;
+    bool operator==(const VMessageSignalAd& other) const { return IsEqual(other); }
+
+    std::string GetName() const override;
+    std::string GetOwnerName() const override;
+    std::string GetQualifiedName() const override;
+    std::string GetDisplayName() const override;
+    const VSgbKey* GetDbID() const override { return &mRow.message; }
+    const VSgbKey* GetOptID1() const override { return &mRow.signal; }
+    const VSgbKey* GetOptID2() const override { return &NullKey(); }
+    bool IsRelation() const override { return true; }
+    VValidationResultSet Validate(VSgbDatabase& database) override;
+
+    VMessageAd& GetMessageAd() const { return *mMessage; }
+    VSignalAd& GetSignalAd() const { return *mSignal; }
+    int GetStartBit() const;
+    int GetLinearStartBit() const;
+    int GetEndBit() const;
+    int GetMultiplexValue() const { return mRow.multiplexorValue.value; }
+    bool IsMultiplexedSignal() const
+    {
+        return mRow.multiplexDependent.value == 1 && mRow.multiplexDependent.status == DBSTATUS_S_OK;
+    }
+    bool IsMultiplexor() const;
+    VMultiplexExtAd* GetMultiplexExtAd() const;
+    /// The multiplexor of this message signal, or null.
+    VMessageSignalAd* GetMultiplexor() const;
+    bool HasUniqueMultiplexor() const;
+
+    /// CheckMessageSignalLayout at the displayed start; stored below 120.
+    VValidationResultSet SetOffset(int displayed, VSgbDatabase& database);
+    VValidationResultSet SetStoredStartBit(int stored);
+    void SetStoredStartBitUnchecked(int stored) { mRow.offset.Set(stored, DBSTATUS_S_OK); }
+    void SetLinearStartBit(int position);
+    void SetMultiplexor(bool on);
+    void SetMultiplexed(bool on);
+    void SetMultiplexValue(int value) { mRow.multiplexorValue.Set(value, DBSTATUS_S_OK); }
+
+    /// 28 for a signal of 2 to 7 bits that crosses a byte.
+    int CheckWithinByte() const;
+    /// 27 for a signal of 8 bits or more off its byte (16-bit) grid.
+    int CheckByteAligned() const;
+
+    // Links kept by the database.
+    void SetMultiplexExtAd(VMultiplexExtAd* row) { mMultiplexExt = row; }
+    void AddMultiplexorExtAd(VMultiplexExtAd* row)
+    {
+        if (row)
+            mMultiplexorOf.push_back(row);
+    }
+    void ClearMultiplexLinks()
+    {
+        mMultiplexExt = nullptr;
+        mMultiplexorOf.clear();
+    }
+    /// The multiplexing view text ("Multiplexing/Group").
+    std::string GetMultiplexingText() const;
+
+private:
+    VMessageAd* mMessage;
+    VSignalAd* mSignal;
+    VMultiplexExtAd* mMultiplexExt = nullptr;
+    std::vector<VMultiplexExtAd*> mMultiplexorOf;
+};
+
+/// The layout checks at a displayed start bit: negative positions (62, 63), the frame type's payload
+/// (64), the DLC (59, 60, 61) and overlaps (65).
+void CheckMessageSignalLayout(VValidationResultSet& result, int displayed,
+    const VMessageSignalAd& messageSignal, VSgbDatabase& database);
+/// 65 against the other message signals of the message.
+void CheckOverlap(VValidationResultSet& result, int displayed, const VMessageSignalAd& messageSignal,
+    VSgbDatabase& database);
+void CheckOverlapWith(VValidationResultSet& result, int displayed, const VMessageSignalAd& messageSignal,
+    const std::vector<VMessageSignalAd*>& others);
+/// The first displayed start bit where the mapping fits (list null: the message's own message signals).
+int FindFreeStartBit(const VMessageSignalAd& messageSignal, const std::vector<VMessageSignalAd*>* others,
+    bool keepWithinByte, bool align);
+
+} // namespace editor

@@ -1,0 +1,35 @@
+#include "editor/adapters/plugin_events.h"
+
+#include "editor/profile/profile.h"
+
+namespace editor {
+
+namespace {
+VSgbPlugInEventHandler& handler()
+{
+    static VSgbPlugInEventHandler h;
+    return h;
+}
+} // namespace
+
+VSgbPlugInEventHandler SetPlugInEventHandler(VSgbPlugInEventHandler newHandler)
+{
+    VSgbPlugInEventHandler old = std::move(handler());
+    handler() = std::move(newHandler);
+    return old;
+}
+
+bool FirePlugInEvent(int kind, platform::com::IUnknown* argument)
+{
+    if (!handler())
+        return false;
+    handler()(kind, argument);
+    return true;
+}
+
+bool IsAttributeMode()
+{
+    return GetSgbProfile().IsPropsFromUserAttrs();
+}
+
+} // namespace editor

@@ -1,0 +1,107 @@
+// Message signals: start bit forms, the byte checks, the layout checks and multiplexing.
+#include "adapter_test_support.h"
+
+namespace editor::testing {
+namespace {
+
+class Layout : public AdapterTest
+{
+};
+
+TEST_F(Layout, StartBitForms)
+{
+    struct Case
+    {
+        const char* name;
+        int motFormat, intelFormat;
+        int byteOrder, length, dlc;
+        int stored, displayed;
+    };
+    const Case cases[] = {
+        { "Motorola default: least significant bit", 0, 0, 1, 12, 8, 7, 12 },
+        { "Motorola format 1 counts from the frame end", 1, 0, 1, 8, 8, 7, 56 },
+        { "Motorola format 2", 2, 0, 1, 8, 8, 7, 0 },
+        { "Motorola format 3 as stored", 3, 0, 1, 8, 8, 7, 7 },
+        { "Intel default as stored", 0, 0, 0, 8, 8, 9, 9 },
+        { "Intel format 1 reflected", 0, 1, 0, 8, 8, 9, 14 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.Settings().motSigDisplayFormat = c.motFormat;
+        app.Settings().intelSigDisplayFormat = c.intelFormat;
+        EXPECT_EQ(DisplayedStartBit(c.stored, c.byteOrder, c.length, c.dlc), c.displayed);
+        EXPECT_EQ(StoredStartBit(c.displayed, c.byteOrder, c.length, c.dlc), c.stored);
+    }
+}
+
+TEST_F(Layout, MotorolaSignalReadThroughTheProvider)
+{
+    // A 12-bit Motorola signal whose stored start is bit 7.
+    Open("BO_ 100 M: 8 Engine\n SG_ Big : 7|12@0+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& ms = *db().FindMessageSignal("M", "Big");
+    ASSERT_EQ(ms.GetRow().offset.value, 7);
+    EXPECT_EQ(ms.GetStartBit(), 12);
+    EXPECT_EQ(ms.SetOffset(12, db()).Type(), 0);
+    EXPECT_EQ(ms.GetRow().offset.value, 7);
+    EXPECT_EQ(ms.GetLinearStartBit(), 0);
+    EXPECT_EQ(ms.GetEndBit(), 11);
+}
+
+TEST_F(Layout, ByteChecksAndFrameBounds)
+{
+    Open("BO_ 100 M: 2 Engine\n SG_ Nibble : 6|4@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Twelve : 4|12@1+ (1,0) [0|0] \"\" Dash\n SG_ Ten : 0|10@1+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& nibble = *db().FindMessageSignal("M", "Nibble");
+    VMessageSignalAd& twelve = *db().FindMessageSignal("M", "Twelve");
+    VMessageSignalAd& ten = *db().FindMessageSignal("M", "Ten");
+    EXPECT_EQ(nibble.CheckWithinByte(), 28);
+    nibble.SetStoredStartBitUnchecked(4);
+    EXPECT_EQ(nibble.CheckWithinByte(), 0);
+    EXPECT_EQ(twelve.CheckByteAligned(), 27);
+    twelve.SetStoredStartBitUnchecked(8);
+    EXPECT_EQ(twelve.CheckByteAligned(), 0);
+
+    // Only the 10-bit signal stays in the message for the bound checks.
+    nibble.GetMessageAd().RemoveMessageSignal(&nibble);
+    twelve.GetMessageAd().RemoveMessageSignal(&twelve);
+    const VValidationResultSet at8 = ten.SetOffset(8, db());
+    ASSERT_EQ(at8.GetEntries().size(), 1u);
+    EXPECT_EQ(at8.Type(), 60);
+    EXPECT_EQ(at8.ValidationResult().Params(), (std::vector<std::string> { "M", "16" }));
+    EXPECT_EQ(ten.GetRow().offset.value, 8); // a warning: stored
+    std::vector<int> codes;
+    const VValidationResultSet at16 = ten.SetOffset(16, db());
+    for (const VValidationResult& e : at16.GetEntries())
+        codes.push_back(e.Code());
+    EXPECT_EQ(codes, (std::vector<int> { 61, 60 }));
+}
+
+TEST_F(Layout, MultiplexingOverlapsAndMissingMultiplexor)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ A m1 : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B m2 : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 N: 8 Engine\n SG_ Lonely m3 : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& sel = *db().FindMessageSignal("M", "Sel");
+    VMessageSignalAd& a = *db().FindMessageSignal("M", "A");
+    ASSERT_TRUE(sel.IsMultiplexor());
+    ASSERT_TRUE(a.IsMultiplexedSignal());
+    EXPECT_EQ(a.GetMultiplexor(), &sel);
+    // Two multiplexed signals with different values share bits freely.
+    EXPECT_EQ(a.SetOffset(8, db()).Type(), 0);
+    // The multiplexor and a multiplexed signal on the same bits overlap.
+    const VValidationResultSet clash = a.SetOffset(0, db());
+    EXPECT_EQ(clash.Type(), 65);
+    EXPECT_EQ(clash.ValidationResult().Params(), (std::vector<std::string> { "M (0x64)::Sel" }));
+
+    VMessageSignalAd& lonely = *db().FindMessageSignal("N", "Lonely");
+    const VValidationResultSet result = lonely.Validate(db());
+    EXPECT_EQ(result.Type(), 228);
+    EXPECT_EQ(result.ValidationResult().Params(), (std::vector<std::string> { "Lonely", "N" }));
+
+    // A free place for an aligned 8-bit signal when the first byte is taken (B, multiplexed with another
+    // value, does not count).
+    EXPECT_EQ(FindFreeStartBit(a, nullptr, false, true), 8);
+}
+
+} // namespace
+} // namespace editor::testing

@@ -1,0 +1,307 @@
+// Message adapters: identifier and DLC checks by format, new messages by protocol kind, uniqueness of
+// full identifiers, NM messages and the questions to the plug-ins in attribute mode.
+#include "adapter_test_support.h"
+
+#include "editor/adapters/plugin_events.h"
+#include "editor/adapters/query_objects.h"
+
+#include "platform/com/variant.h"
+
+namespace editor::testing {
+namespace {
+
+using platform::com::ComPtr;
+
+class Messages : public AdapterTest
+{
+};
+
+TEST_F(Messages, IdentifierAndDlcChecks)
+{
+    Open("");
+    struct IdCase
+    {
+        std::int32_t id;
+        int format;
+        int code;
+    };
+    const IdCase ids[] = {
+        { 0x7FF, 0, 0 },
+        { 0x800, 0, 125 },
+        { 0, 16, 137 },
+        { 0xFF, 16, 0 },
+        { 0xFFFFFF, 12, 136 },
+        { 0x1000000, 12, 0 },
+        { 5, -1, 57 },
+        { -7, 13, 0 },
+        { 0x2000, 8, 147 },
+        { 0x40, 4, 129 },
+    };
+    for (const IdCase& c : ids) {
+        SCOPED_TRACE("id " + std::to_string(c.id) + " format " + std::to_string(c.format));
+        EXPECT_EQ(CheckMessageId(c.id, c.format, NullKey(), db()).Code(), c.code);
+    }
+    struct DlcCase
+    {
+        int dlc;
+        int format;
+        int code;
+        std::vector<std::string> params;
+    };
+    const DlcCase dlcs[] = {
+        { 9, 14, 143, {} },
+        { 12, 14, 0, {} },
+        { 65, 14, 142, { "64" } },
+        { 8, 16, 144, {} },
+        { 4, 16, 0, {} },
+        { 9, 0, 142, { "8" } },
+        { -1, 13, 142, { "8192" } },
+    };
+    for (const DlcCase& c : dlcs) {
+        SCOPED_TRACE("dlc " + std::to_string(c.dlc) + " format " + std::to_string(c.format));
+        const VValidationResult entry = CheckDlc(c.dlc, c.format);
+        EXPECT_EQ(entry.Code(), c.code);
+        EXPECT_EQ(entry.Params(), c.params);
+    }
+    // Only a negative DLC is refused while message lengths are not validated.
+    app.Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::ValidateMessageLen] = false;
+    EXPECT_EQ(CheckDlc(65, 14).Code(), 0);
+    EXPECT_EQ(CheckDlc(-1, 14).Code(), 142);
+    EXPECT_EQ(MakeFullCanId(0x40001, 8), 0x80000000u | (1u << 13));
+}
+
+TEST_F(Messages, NewMessagesFollowTheProtocolKind)
+{
+    Open("BO_ 100 Any: 8 Engine\n");
+    struct Case
+    {
+        int kind;
+        int dlc;
+    };
+    for (const Case& c : { Case { 16, 4 }, Case { 4, 2 }, Case { 0, 8 } }) {
+        SCOPED_TRACE(c.kind);
+        SetGlobalProtocolKind(c.kind);
+        auto* message = new VMessageAd(nullptr, db());
+        message->AddRef();
+        EXPECT_EQ(message->GetRow().dlc, (VIntColumn { c.dlc, DBSTATUS_S_OK }));
+        EXPECT_EQ(message->GetRow().messageFormat.value, c.kind);
+        EXPECT_EQ(message->GetCycleTime(), 100);
+        EXPECT_EQ(message->GetRow().sender, NullKey());
+        EXPECT_EQ(message->GetName(), "New_Message_" + std::to_string(message->GetDbID()->id));
+        message->Release();
+    }
+    // Protocol kind 11: stored formats 0 and 1 read as 11 and 12 and are stored back as 0 and 1.
+    SetGlobalProtocolKind(11);
+    VMessageAd& any = **db().messages.begin();
+    any.GetRow().messageFormat.Set(1, DBSTATUS_S_OK);
+    EXPECT_EQ(any.GetIdFormat(), 12);
+    EXPECT_EQ(any.SetIdFormat(12).Code(), 0);
+    EXPECT_EQ(any.GetRow().messageFormat.value, 1);
+    db().canSave = false;
+    SetGlobalProtocolKind(3);
+    EXPECT_EQ(any.GetIdFormat(), 1); // without save interface the column as stored
+}
+
+TEST_F(Messages, FullIdentifiersAreUniqueWithASavingProvider)
+{
+    Open("BO_ 100 Std: 8 Engine\nBO_ 2147483748 Ext: 8 Engine\n");
+    SetNumberFormat(2);
+    VMessageAd* std = db().FindMessage("Std");
+    VMessageAd* ext = db().FindMessage("Ext");
+    ASSERT_TRUE(std && ext);
+    EXPECT_NE(std->GetFullCanId(), ext->GetFullCanId());
+    EXPECT_EQ(std->SetCanId(100, db()).Code(), 0);
+    EXPECT_EQ(ext->SetCanId(100, db()).Code(), 0);
+
+    SetGlobalProtocolKind(0);
+    auto* other = new VMessageAd(nullptr, db());
+    other->AddRef();
+    other->SetIdFormat(1);
+    const VValidationResult clash = other->SetCanId(100, db());
+    EXPECT_EQ(clash.Code(), 139);
+    EXPECT_EQ(clash.Params(), (std::vector<std::string> { "0x64", "Ext" }));
+    EXPECT_EQ(other->GetCanId(), 0); // refused: nothing stored
+    db().canSave = false;
+    EXPECT_EQ(other->SetCanId(100, db()).Code(), 0);
+    other->Release();
+}
+
+TEST_F(Messages, NetworkManagementMessages)
+{
+    const std::string defs
+        = "BO_ 1030 Flagged: 8 Engine\nBO_ 1031 Plain: 8 Engine\nBO_ 1100 Far: 8 Engine\n\n"
+          "BA_DEF_ \"NmBaseAddress\" HEX 0 2047;\n"
+          "BA_DEF_ BO_ \"NmMessage\" INT 0 1;\nBA_DEF_DEF_ \"NmMessage\" 1;\n"
+          "BA_ \"NmBaseAddress\" 1024;\nBA_ \"NmMessage\" BO_ 1030 0;\n";
+    Open(defs);
+    VNetworkAd& network = **db().networks.begin();
+    // An own "NmMessage" of 0 decides even inside the range; the default 1 decides for the others.
+    EXPECT_FALSE(db().FindMessage("Flagged")->IsNmMessage(network));
+    EXPECT_TRUE(db().FindMessage("Far")->IsNmMessage(network));
+
+    // Without "NmMessage", 0x400 and no count: 0x400 to 0x43F.
+    Open("BO_ 1087 Last: 8 Engine\nBO_ 1088 Beyond: 8 Engine\n\nBA_DEF_ \"NmBaseAddress\" HEX 0 2047;\n"
+         "BA_ \"NmBaseAddress\" 1024;\n",
+        "nm2.dbc");
+    VNetworkAd& second = **db().networks.begin();
+    EXPECT_TRUE(db().FindMessage("Last")->IsNmMessage(second));
+    EXPECT_FALSE(db().FindMessage("Beyond")->IsNmMessage(second));
+}
+
+// Answers the message questions with set values, the cycle time through IDispatch.
+struct PlugIn
+{
+    long txType = 255;
+    long cycleTime = -1;
+    std::string method;
+    std::vector<int> kinds;
+    VDataAdRoot* asked = nullptr;
+
+    void operator()(int kind, platform::com::IUnknown* argument)
+    {
+        kinds.push_back(kind);
+        asked = BoundObjectOf(argument);
+        if (kind == kEventMessageTxType) {
+            ComPtr<ISigbaseTxType> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()), platform::com::S_OK);
+            query->SetValue(txType);
+        } else if (kind == kEventMessageCycleTime) {
+            ComPtr<platform::com::IDispatch> dispatch;
+            ASSERT_EQ(argument->QueryInterface(platform::com::IDispatch::iid, dispatch.putVoid()),
+                platform::com::S_OK);
+            platform::com::Variant value(static_cast<std::int32_t>(cycleTime));
+            platform::com::DISPPARAMS params;
+            params.rgvarg = &value.v;
+            params.cArgs = 1;
+            EXPECT_EQ(dispatch->Invoke(3, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &params,
+                          nullptr, nullptr, nullptr),
+                platform::com::S_OK);
+        } else if (kind == kEventMessageTxMethod) {
+            ComPtr<IZurividIdgTxMethod> query;
+            ASSERT_EQ(
+                argument->QueryInterface(IZurividIdgTxMethod::iid, query.putVoid()), platform::com::S_OK);
+            platform::com::Bstr text(platform::com::Utf16FromUtf8(method));
+            query->SetValue(text.get());
+        }
+    }
+};
+
+TEST_F(Messages, AttributeModeAsksThePlugInsFirst)
+{
+    UseAttributeMode();
+    Open("BO_ 100 Cyclic: 8 Engine\n\nBA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\",\"Other\";\n"
+         "BA_ \"GenMsgCycleTime\" BO_ 100 250;\nBA_ \"GenMsgSendType\" BO_ 100 1;\n");
+    VMessageAd& message = *db().FindMessage("Cyclic");
+    message.GetRow().cycletime.Set(100, DBSTATUS_S_OK);
+
+    // No plug-in: the attributes.
+    int source = -1;
+    EXPECT_EQ(message.GetCycleTime(), 250);
+    EXPECT_EQ(message.GetTxType(&source), 1);
+    EXPECT_EQ(source, 2);
+    EXPECT_EQ(message.GetTransmissionText(), "Spontaneous");
+
+    struct Case
+    {
+        const char* name;
+        long txType, cycleTime;
+        std::string method;
+        int type, typeSource, cycle;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "255 is no answer, a cycle time of 0 is taken", 255, 0, "", 1, 2, 0, "Spontaneous" },
+        { "answers taken", 3, 40, "", 3, 1, 40, "" },
+        { "a transmission method comes first", 255, -1, "OnChange", 1, 2, 250, "OnChange" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlugIn plugIn;
+        plugIn.txType = c.txType;
+        plugIn.cycleTime = c.cycleTime;
+        plugIn.method = c.method;
+        auto previous = SetPlugInEventHandler(std::ref(plugIn));
+        EXPECT_EQ(message.GetTxType(&source), c.type);
+        EXPECT_EQ(source, c.typeSource);
+        EXPECT_EQ(message.GetCycleTime(), c.cycle);
+        if (!c.text.empty()) {
+            EXPECT_EQ(message.GetTransmissionText(), c.text);
+        }
+        EXPECT_EQ(plugIn.asked, &message);
+        SetPlugInEventHandler(previous);
+    }
+    // Attribute mode stores no cycle time and compares without it.
+    EXPECT_EQ(message.SetCycleTime(70).Code(), 0);
+    EXPECT_EQ(message.GetRow().cycletime.value, 100);
+    EXPECT_EQ(message.SetCycleTime(-1).Code(), 145);
+}
+
+TEST_F(Messages, NamesCaptionsAndValidation)
+{
+    Open("BO_ 1234 Status: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n");
+    VMessageAd& message = *db().FindMessage("Status");
+    SetNumberFormat(1);
+    app.Settings().captionFormat = 3;
+    EXPECT_EQ(message.GetCaption(), "Status (1234)");
+    EXPECT_EQ(message.GetDisplayName(), "Status (1234)");
+    app.Settings().captionFormat = 4;
+    EXPECT_EQ(message.GetCaption(), "1234 [Status]");
+    EXPECT_EQ(message.SetName("1bad").Type(), 201);
+    EXPECT_EQ(message.GetName(), "Status");
+    EXPECT_EQ(message.SetName(std::string(40, 'M')).Type(), 23);
+    EXPECT_EQ(message.GetName(), std::string(40, 'M'));
+    EXPECT_EQ(message.GetMessageSignals().size(), 1u);
+    // Validation limits the name to MessageNameLen (32); the row is otherwise valid.
+    const VValidationResultSet result = message.Validate(db());
+    std::vector<int> codes;
+    for (const VValidationResult& e : result.GetEntries())
+        codes.push_back(e.Code());
+    EXPECT_EQ(codes, std::vector<int> { 188 });
+    message.SetName("Status");
+    EXPECT_EQ(message.Validate(db()).Type(), 0);
+}
+
+} // namespace
+} // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+TEST_F(Messages, AttributeFlagsAndPriority)
+{
+    Open("BO_ 2364540158 Pg: 8 Engine\nBO_ 1792 Diag: 8 Engine\nBO_ 1793 Plain: 8 Engine\n\n"
+         "BA_DEF_ BO_ \"DiagRequest\" ENUM \"No\",\"Yes\";\nBA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n"
+         "BA_DEF_ \"TpBaseAddress\" HEX 0 2047;\nBA_DEF_DEF_ \"J1939PGPrio\" 6;\nBA_DEF_DEF_ \"DiagRequest\" "
+         "\"No\";\nBA_ \"TpBaseAddress\" 1792;\n"
+         "BA_ \"DiagRequest\" BO_ 1792 1;\n");
+    VNetworkAd& network = **db().networks.begin();
+    VMessageAd& diag = *db().FindMessage("Diag");
+    VMessageAd& plain = *db().FindMessage("Plain");
+    EXPECT_TRUE(diag.IsDiagnostic());
+    EXPECT_FALSE(plain.IsDiagnostic());
+    EXPECT_TRUE(diag.IsTpMessage(network));
+    EXPECT_TRUE(plain.IsTpMessage(network));
+    EXPECT_FALSE(db().FindMessage("Pg")->IsTpMessage(network));
+    EXPECT_FALSE(plain.IsNetworkInitialization());
+    plain.GetRow().messageFormat.Set(14, DBSTATUS_S_OK);
+    SetGlobalProtocolKind(0);
+    EXPECT_TRUE(plain.IsFdFrame());
+
+    // The J1939 priority lives in an attribute; equal to the default nothing is stored.
+    VMessageAd& pg = *db().FindMessage("Pg");
+    pg.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    SetGlobalProtocolKind(3);
+    EXPECT_EQ(pg.GetPriority(), 6);
+    const std::size_t values = db().attrValues.size();
+    EXPECT_EQ(pg.SetPriority(8).Code(), 146);
+    EXPECT_EQ(pg.SetPriority(6).Code(), 0);
+    EXPECT_EQ(db().attrValues.size(), values);
+    EXPECT_EQ(pg.SetPriority(3).Code(), 0);
+    EXPECT_EQ(db().attrValues.size(), values + 1);
+    EXPECT_EQ(pg.GetPriority(), 3);
+    EXPECT_EQ(pg.FindMessageSignal(**db().signals.begin()), nullptr);
+}
+
+} // namespace
+} // namespace editor::testing

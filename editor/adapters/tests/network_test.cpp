@@ -1,0 +1,143 @@
+// Network adapters read through the provider: protocol type and kind, baud rate, protocol changes and
+// the network-management range.
+#include "adapter_test_support.h"
+
+namespace editor::testing {
+namespace {
+
+class Networks : public AdapterTest
+{
+};
+
+TEST_F(Networks, ProtocolKindFromTypeAndAttributes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string attributes;
+        int protocolType;
+        int kind;
+    };
+    const Case cases[] = {
+        { "unspecified", "", -1, 0 },
+        { "type 12", "", 12, 0 },
+        { "CAN without definitions", "", 0, 0 },
+        { "CAN, J1939PGN integer default 1", "BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_DEF_ \"J1939PGN\" 1;\n",
+            0, 3 },
+        { "CAN, J1939PGN of string type plays no part",
+            "BA_DEF_ \"J1939PGN\" STRING ;\nBA_DEF_DEF_ \"J1939PGN\" \"1\";\n", 0, 0 },
+        { "CAN, own ProtocolType NMEA2000",
+            "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"NMEA2000\";\n", 0, 9 },
+        { "CAN, ProtocolType in other case",
+            "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"nmea2000\";\n", 0, 0 },
+        { "CAN, UseQbParameterIDs", "BA_DEF_ \"UseQbParameterIDs\" INT 0 1;\nBA_ \"UseQbParameterIDs\" 1;\n",
+            0, 8 },
+        { "CAN FD, J1939", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"J1939\";\n", 10, 9 },
+        { "CAN FD, ISO11783", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"ISO11783\";\n", 10,
+            0 },
+        { "LIN", "", 3, 4 },
+        { "ARINC429", "", 11, 16 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.attributes);
+        ASSERT_EQ(db().networks.size(), 1u);
+        VNetworkAd& network = **db().networks.begin();
+        network.GetRow().protocol.Set(c.protocolType, DBSTATUS_S_OK);
+        EXPECT_EQ(network.GetProtocolType(), c.protocolType);
+        EXPECT_EQ(network.GetProtocol(), c.kind);
+    }
+}
+
+TEST_F(Networks, AttributeModeReadsTheBusTypeAttributeWithoutCase)
+{
+    UseAttributeMode();
+    for (const auto& [text, type] :
+        std::vector<std::pair<std::string, int>> { { "flexray", 5 }, { "CAN", 0 }, { "Zigbee", -1 } }) {
+        SCOPED_TRACE(text);
+        // The default text stands for the network's own value.
+        Open("BA_DEF_ \"BusType\" STRING ;\nBA_DEF_DEF_ \"BusType\" \"" + text + "\";\n");
+        VNetworkAd& network = **db().networks.begin();
+        network.GetRow().protocol.Set(7, DBSTATUS_S_OK);
+        EXPECT_EQ(network.GetProtocolType(), type);
+    }
+}
+
+TEST_F(Networks, BaudRateAndProtocolChanges)
+{
+    Open("");
+    VNetworkAd& network = **db().networks.begin();
+    network.GetRow().protocol.Set(0, DBSTATUS_S_OK);
+    const int before = network.GetBaudrate();
+    EXPECT_EQ(network.SetBaudrate(1000001).Code(), 89);
+    EXPECT_EQ(network.GetBaudrate(), before);
+    EXPECT_EQ(network.SetBaudrate(250000).Code(), 0);
+    EXPECT_EQ(network.GetBaudrate(), 250000);
+
+    network.GetRow().protocol.Set(8, DBSTATUS_S_OK); // J1708 takes any rate
+    EXPECT_EQ(network.SetBaudrate(5000000).Code(), 0);
+    EXPECT_EQ(network.GetBaudrate(), 5000000);
+
+    SetGlobalProtocolKind(7);
+    SetGlobalProtocolType(8);
+    EXPECT_EQ(network.SetProtocolType(12).Code(), 5);
+    EXPECT_EQ(network.GetRow().protocol.value, 8);
+    EXPECT_EQ(GetGlobalProtocolKind(), 7);
+    EXPECT_THROW(network.SetProtocolType(1), VSgbAssertException); // "CAN" reads back as 0
+    EXPECT_EQ(network.GetRow().protocol.value, 8);
+
+    EXPECT_EQ(network.SetProtocolType(11).Code(), 0);
+    EXPECT_EQ(network.GetRow().protocol, (VIntColumn { 11, DBSTATUS_S_OK }));
+    EXPECT_EQ(GetGlobalProtocolType(), 11);
+    EXPECT_EQ(GetGlobalProtocolKind(), 16);
+    EXPECT_EQ(network.SetProtocolType(0).Code(), 0);
+    EXPECT_EQ(GetGlobalProtocolKind(), 0);
+}
+
+TEST_F(Networks, AssignmentSetsTheGlobalKindAndCopiesKeepNoVersion)
+{
+    Open("BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_DEF_ \"J1939PGN\" 1;\n");
+    VNetworkAd& network = **db().networks.begin();
+    network.GetRow().protocol.Set(0, DBSTATUS_S_OK);
+    network.MarkModified(db());
+    network.LabelVersion(db());
+    network.MarkModified(db());
+    auto* copy = new VNetworkAd(network);
+    copy->AddRef();
+    EXPECT_EQ(copy->GetVersion(), 0);
+    EXPECT_FALSE(copy->IsModified());
+    EXPECT_NE(copy->GetTxMessagesAd(), network.GetTxMessagesAd());
+    EXPECT_EQ(static_cast<VNetworkTxMessagesAd*>(copy->GetTxMessagesAd())->GetParentAd(), copy);
+
+    SetGlobalProtocolKind(0);
+    *copy = network;
+    EXPECT_EQ(GetGlobalProtocolKind(), 3);
+    EXPECT_TRUE(copy->IsEqual(network));
+    copy->Release();
+}
+
+TEST_F(Networks, NetworkManagementRange)
+{
+    const std::string nm
+        = "BO_ 1039 Inside: 8 Engine\nBO_ 1040 Outside: 8 Engine\nBO_ 1030 Marked: 8 Engine\n\n"
+          "BA_DEF_ \"NmBaseAddress\" HEX 0 2047;\nBA_DEF_ \"NmMessageCount\" INT 0 255;\n"
+          "BA_DEF_ BO_ \"NmMessage\" ENUM \"no\",\"yes\";\nBA_DEF_DEF_ \"NmMessage\" \"no\";\n"
+          "BA_ \"NmBaseAddress\" 1024;\nBA_ \"NmMessageCount\" 16;\n";
+    Open(nm + "BA_ \"NmMessage\" BO_ 1040 1;\nBA_ \"NmMessage\" BO_ 1030 1;\n");
+    VNetworkAd& network = **db().networks.begin();
+    std::vector<std::string> found;
+    const VValidationResultSet result = network.Validate(db());
+    for (const VValidationResult& entry : result.GetEntries())
+        if (entry.Code() == 226 || entry.Code() == 227)
+            found.push_back(std::to_string(entry.Code()) + " " + entry.Params()[0] + " " + entry.Params()[1]);
+    EXPECT_EQ(found, (std::vector<std::string> { "226 1039 Inside", "227 1040 Outside" }));
+
+    // Missing definitions: 36 without a count, 225 without the message flag.
+    Open("BA_DEF_ \"NmBaseAddress\" HEX 0 2047;\n", "nm36.dbc");
+    EXPECT_EQ((**db().networks.begin()).Validate(db()).Type(), 36);
+    Open("BA_DEF_ \"NmBaseAddress\" HEX 0 2047;\nBA_DEF_ \"NmMessageCount\" INT 0 255;\n", "nm225.dbc");
+    EXPECT_EQ((**db().networks.begin()).Validate(db()).Type(), 225);
+}
+
+} // namespace
+} // namespace editor::testing

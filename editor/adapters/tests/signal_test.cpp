@@ -1,0 +1,153 @@
+// Signal adapters: lengths by value type, factor, the initial value against range, value table and
+// raw range, and new signals.
+#include "adapter_test_support.h"
+
+namespace editor::testing {
+namespace {
+
+class Signals : public AdapterTest
+{
+};
+
+TEST_F(Signals, LengthsByValueType)
+{
+    struct Case
+    {
+        int valueType;
+        int length;
+        int code;
+    };
+    const Case cases[] = {
+        { 2, 32, 0 },
+        { 2, 16, 165 },
+        { 3, 64, 0 },
+        { 3, 32, 166 },
+        { 4, 1, 0 },
+        { 4, 2, 176 },
+        { 5, 12, 178 },
+        { 5, 72, 174 },
+        { 5, 64, 0 },
+        { 6, 36, 171 },
+        { 6, 6, 180 },
+        { 6, 32, 0 },
+        { 7, 24, 179 },
+        { 0, 65, 164 },
+        { 1, -8, 164 },
+        { 9, 5, 172 },
+        { 10, 22, 173 },
+        { -1, 8, 56 },
+        { 42, 8, 280 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.valueType) + " length " + std::to_string(c.length));
+        EXPECT_EQ(CheckSignalLength(c.length, c.valueType), c.code);
+    }
+
+    Open("BO_ 100 M: 8 Engine\n SG_ Temp : 0|32@1- (1,0) [0|0] \"\" Dash\n\nSIG_VALTYPE_ 100 Temp : 1;\n");
+    VSignalAd& temp = *db().FindSignal("Temp");
+    ASSERT_EQ(temp.GetValueType(), 2);
+    EXPECT_EQ(temp.SetBitsize(16).Code(), 165);
+    EXPECT_EQ(temp.GetBitsize(), 32);
+    app.Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::ValidateSignalLen] = false;
+    EXPECT_EQ(temp.SetBitsize(16).Code(), 0);
+    EXPECT_EQ(temp.GetBitsize(), 16);
+}
+
+TEST_F(Signals, FactorRangeAndInitialValue)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Level : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VSignalAd& level = *db().FindSignal("Level");
+    ASSERT_EQ(level.GetValueType(), 1);
+    EXPECT_EQ(level.SetFormulaFactor(0).Code(), 167);
+    EXPECT_EQ(level.GetFactor(), 1);
+    EXPECT_EQ(level.SetMinMaxValue(5, 3).Code(), 196);
+
+    struct Case
+    {
+        const char* name;
+        double minimum, maximum;
+        bool valueTable;
+        double value;
+        int code;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        { "raw top", 0, 0, false, 255, 0, {} },
+        { "beyond the raw range", 0, 0, false, 256, 101, {} },
+        { "below the raw range", 0, 0, false, -1, 102, {} },
+        { "above the signal range", 0, 100, false, 150, 103, { "100" } },
+        { "a value of the value table skips the signal range", 0, 100, true, 200, 0, {} },
+        { "a value outside the value table does not", 0, 100, true, 201, 103, { "100" } },
+    };
+    db().linkedValueTables.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(level.SetMinMaxValue(c.minimum, c.maximum).Code(), 0);
+        if (c.valueTable)
+            db().linkedValueTables[level.GetDbID()->id] = { 1, 200 };
+        else
+            db().linkedValueTables.clear();
+        const double before = level.GetInitialValue();
+        const VValidationResultSet result = level.SetInitialValue(c.value);
+        EXPECT_EQ(result.Type(), c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(result.GetEntries().front().Params(), c.params);
+        }
+        EXPECT_EQ(level.GetInitialValue(), c.code >= 120 ? before : c.value);
+    }
+}
+
+TEST_F(Signals, NewSignalsAndValidation)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Level : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Spare : 8|8@1+ (1,0) [0|0] "
+         "\"\" Dash\n");
+    auto* signal = new VSignalAd(nullptr, db());
+    signal->AddRef();
+    EXPECT_EQ(*signal->GetDbID(), (VSgbKey { 1, DBSTATUS_S_OK }));
+    EXPECT_EQ(signal->GetName(), "New_Signal_1");
+    EXPECT_EQ(signal->GetBitsize(), 8);
+    EXPECT_EQ(signal->GetFactor(), 1.0);
+    EXPECT_EQ(signal->GetRow().unit, (VTextColumn { "", DBSTATUS_S_ISNULL }));
+    // Not mapped on any message: 38, unless skipped.
+    const auto codes = [&](const std::set<int>& skipped) {
+        VValidationResultSet result;
+        signal->ValidateChecked(result, db(), skipped);
+        std::vector<int> out;
+        for (const VValidationResult& e : result.GetEntries())
+            out.push_back(e.Code());
+        if (out.empty() && result.Type() != 0)
+            out.push_back(result.Type());
+        return out;
+    };
+    EXPECT_EQ(codes({}), std::vector<int> { 38 });
+    EXPECT_TRUE(codes({ 38 }).empty());
+    signal->Release();
+    EXPECT_EQ(db().FindSignal("Level")->Validate(db()).Type(), 0);
+}
+
+} // namespace
+} // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+TEST_F(Signals, SignalTypeInLinDatabases)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ R : 0|8@1- (1,0) [0|0] \"\" Dash\n SG_ S : 8|8@1+ (1,0) [0|0] \"\" "
+         "Dash\n\n"
+         "BA_DEF_ SG_ \"SigType\" STRING ;\nBA_ \"SigType\" SG_ 100 R \"range\";\nBA_ \"SigType\" SG_ 100 S "
+         "\"RangeSigned\";\n");
+    VNetworkAd& network = **db().networks.begin();
+    VSignalAd& r = *db().FindSignal("R");
+    VSignalAd& s = *db().FindSignal("S");
+    network.GetRow().protocol.Set(0, DBSTATUS_S_OK);
+    EXPECT_EQ(CheckSignalType(db(), r, r.GetValueType()), 0); // CAN: no check
+    network.GetRow().protocol.Set(3, DBSTATUS_S_OK);
+    EXPECT_EQ(CheckSignalType(db(), r, 0), 115);
+    EXPECT_EQ(CheckSignalType(db(), r, 1), 0);
+    EXPECT_EQ(CheckSignalType(db(), s, 1), 116);
+    EXPECT_EQ(CheckSignalType(db(), s, 3), 0);
+}
+
+} // namespace
+} // namespace editor::testing

@@ -1,0 +1,327 @@
+#include "editor/tests/test_provider.h"
+
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+#include "platform/com/server.h"
+#include "platform/oledb/interfaces.h"
+#include "platform/oledb/properties.h"
+#include "platform/oledb/provider/rowset_impl.h"
+#include "platform/oledb/session_interfaces.h"
+
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <span>
+
+namespace editor::testing {
+
+using namespace platform::oledb;
+using platform::com::ComPtr;
+using platform::com::HRESULT;
+using platform::com::IUnknown;
+using platform::com::Object;
+using platform::com::REFIID;
+using platform::com::ULONG;
+
+namespace {
+
+/// One row of any test table: up to seven integer columns and two texts, one status per column in
+/// column order.
+struct TestRow
+{
+    std::int32_t ints[7] = {};
+    char name[257] = {};
+    char comment[1025] = {};
+    DBSTATUS status[9] = {};
+};
+
+constexpr DBCOLUMNFLAGS kFixed = DBCOLUMNFLAGS_ISFIXEDLENGTH;
+
+constexpr ProviderColumn intColumn(const char16_t* name, ULONG ordinal, int index)
+{
+    return { name, ordinal, kFixed, 4, DBTYPE_I4, 10, 0, offsetof(TestRow, ints) + 4 * std::size_t(index) };
+}
+
+constexpr ProviderColumn vehicleColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    { u"Name", 2, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    { u"Comment", 3, 0, sizeof TestRow::comment, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+};
+constexpr ProviderColumn vehicleNetworkColumns[]
+    = { intColumn(u"Vehicle", 1, 0), intColumn(u"Network", 2, 1) };
+constexpr ProviderColumn vehicleEcuColumns[] = { intColumn(u"Vehicle", 1, 0), intColumn(u"ECU", 2, 1) };
+constexpr ProviderColumn nodeSignalColumns[] = { intColumn(u"Node", 1, 0), intColumn(u"Signal", 2, 1) };
+constexpr ProviderColumn vtEntryColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    intColumn(u"Node", 2, 1),
+    intColumn(u"Message", 3, 2),
+    intColumn(u"Signal", 4, 3),
+    intColumn(u"Rx_Node", 5, 4),
+    intColumn(u"Valuetable", 6, 5),
+    intColumn(u"Value", 7, 6),
+};
+
+/// A record's columns into a test row: integers and keys in order, then the texts in order.
+template <typename Record> TestRow ToTestRow(const Record& record)
+{
+    TestRow row;
+    std::size_t ints = 0, texts = 0, column = 0;
+    auto put = [&](const auto& c) {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, VTextColumn>) {
+            char* dst = texts++ == 0 ? row.name : row.comment;
+            const std::size_t size = texts == 1 ? sizeof row.name : sizeof row.comment;
+            const std::size_t n = std::min(c.value.size(), size - 1);
+            std::memcpy(dst, c.value.data(), n);
+            dst[n] = '\0';
+        } else if constexpr (std::is_same_v<C, VSgbKey>) {
+            row.ints[ints++] = c.id;
+        } else {
+            row.ints[ints++] = static_cast<std::int32_t>(c.value);
+        }
+        row.status[column++] = c.status;
+    };
+    std::apply([&](const auto&... c) { (put(c), ...); }, record.Columns());
+    return row;
+}
+
+template <typename Record> std::vector<TestRow> ToTestRows(const std::vector<Record>& records)
+{
+    std::vector<TestRow> rows;
+    for (const Record& record : records)
+        rows.push_back(ToTestRow(record));
+    return rows;
+}
+
+struct TableInfo
+{
+    const char16_t* name;
+    std::span<const ProviderColumn> columns;
+    std::vector<TestRow> (*rows)(const TestTableContent&);
+};
+
+const TableInfo kTables[] = {
+    { u"Sgb_Vehicle", vehicleColumns, [](const TestTableContent& c) { return ToTestRows(c.vehicles); } },
+    { u"Sgb_Vehicle_Network", vehicleNetworkColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.vehicleNetworks); } },
+    { u"Sgb_Vehicle_ECU", vehicleEcuColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.vehicleEcus); } },
+    { u"Sgb_Node_TxSig", nodeSignalColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.nodeTxSignals); } },
+    { u"Sgb_Node_RxSig", nodeSignalColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignals); } },
+    { u"Sgb_VT_Entries", vtEntryColumns, [](const TestTableContent& c) { return ToTestRows(c.vtEntries); } },
+};
+
+std::mutex& contentMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<std::u16string, TestTableContent>& contents()
+{
+    static std::map<std::u16string, TestTableContent> c;
+    return c;
+}
+
+PropertySetDefinition rowsetProperties()
+{
+    // Read-only: a request for IRowsetChange cannot be granted.
+    return { DBPROPSET_ROWSET, DBPROPFLAGS_ROWSET,
+        { { DBPROP_IRowset, platform::com::VT_BOOL, false, platform::com::Variant::boolean(true),
+              u"IRowset" },
+            { DBPROP_IRowsetChange, platform::com::VT_BOOL, false, platform::com::Variant::boolean(false),
+                u"IRowsetChange" } } };
+}
+
+class TestRowset : public RowsetImpl
+{
+public:
+    TestRowset(std::span<const ProviderColumn> columns, std::vector<TestRow> rows)
+        : RowsetImpl(rowsetProperties())
+        , mColumns(columns)
+        , mRows(std::move(rows))
+    {
+        SetStatusArrayOffset(offsetof(TestRow, status));
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        return platform::com::interfaceOf<IAccessor, IObjectWithSite, IRowsetInfo, IColumnsInfo, IConvertType,
+            IRowsetIdentity, IRowset>(this, iid);
+    }
+    HRESULT FinalConstruct() { return CreateConverter(); }
+
+protected:
+    std::span<const ProviderColumn> GetColumns() const override { return mColumns; }
+    DBCOUNTITEM GetRowCount() const override { return mRows.size(); }
+    const void* GetRowData(DBCOUNTITEM position) const override
+    {
+        return position < mRows.size() ? &mRows[position] : nullptr;
+    }
+
+private:
+    std::span<const ProviderColumn> mColumns;
+    std::vector<TestRow> mRows;
+};
+
+class TestSession : public platform::com::ObjectRoot, public IOpenRowset
+{
+public:
+    TestSession(IUnknown* source, std::u16string path)
+        : mSource(source)
+        , mPath(std::move(path))
+    {
+    }
+    IUnknown* GetInterface(REFIID iid) { return platform::com::interfaceOf<IOpenRowset>(this, iid); }
+
+    /// DB_E_NOTABLE for a table the provider does not offer; the rowset properties as the rowset
+    /// grants them (DB_E_ERRORSOCCURRED for a required one it refuses, IRowsetChange among them).
+    HRESULT OpenRowset(IUnknown* outer, DBID* tableId, DBID* indexId, REFIID iid, ULONG setCount,
+        DBPROPSET sets[], IUnknown** rowset) override
+    {
+        if (!rowset)
+            return platform::com::E_INVALIDARG;
+        *rowset = nullptr;
+        if (!tableId || indexId)
+            return platform::com::E_INVALIDARG;
+        if (outer)
+            return DB_E_NOAGGREGATION;
+        if (tableId->eKind != DBKIND_NAME || !tableId->uName.pwszName)
+            return DB_E_NOTABLE;
+        const std::u16string_view name(tableId->uName.pwszName);
+        const TableInfo* table = nullptr;
+        for (const TableInfo& t : kTables) {
+            if (name == t.name)
+                table = &t;
+        }
+        if (!table)
+            return DB_E_NOTABLE;
+        std::vector<TestRow> rows;
+        {
+            std::lock_guard lock(contentMutex());
+            const auto it = contents().find(mPath);
+            if (it != contents().end())
+                rows = table->rows(it->second);
+        }
+        Object<TestRowset>* created = nullptr;
+        HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows));
+        if (FAILED(hr))
+            return hr;
+        hr = created->SetRowsetProperties(setCount, sets);
+        if (SUCCEEDED(hr)) {
+            created->SetSite(static_cast<IOpenRowset*>(this));
+            const HRESULT qi = created->InnerQueryInterface(iid, reinterpret_cast<void**>(rowset));
+            if (FAILED(qi))
+                hr = qi;
+        }
+        created->InnerRelease();
+        return hr;
+    }
+
+private:
+    ComPtr<IUnknown> mSource;
+    std::u16string mPath;
+};
+
+class TestDataSource : public platform::com::ObjectRoot,
+                       public IDBInitialize,
+                       public IDBProperties,
+                       public IDBCreateSession
+{
+public:
+    TestDataSource()
+        : mProperties({ { DBPROPSET_DBINIT, DBPROPFLAGS_DBINIT,
+            { { DBPROP_INIT_DATASOURCE, platform::com::VT_BSTR, true, {}, u"Data Source" } } } })
+    {
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        return platform::com::interfaceOf<IDBInitialize, IDBProperties, IDBCreateSession>(this, iid);
+    }
+
+    HRESULT Initialize() override
+    {
+        if (mInitialized)
+            return DB_E_ALREADYINITIALIZED;
+        const platform::com::VARIANT* path = mProperties.value(DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE);
+        mPath = path && path->vt == platform::com::VT_BSTR
+            ? std::u16string(platform::com::bstrView(path->bstrVal))
+            : std::u16string();
+        mInitialized = true;
+        return platform::com::S_OK;
+    }
+    HRESULT Uninitialize() override
+    {
+        mInitialized = false;
+        return platform::com::S_OK;
+    }
+    HRESULT GetProperties(
+        ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override
+    {
+        return mProperties.GetProperties(idSetCount, idSets, setCount, sets, all);
+    }
+    HRESULT GetPropertyInfo(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* infoSetCount,
+        DBPROPINFOSET** infoSets, platform::com::OLECHAR** descriptions) override
+    {
+        return mProperties.GetPropertyInfo(idSetCount, idSets, infoSetCount, infoSets, descriptions, all);
+    }
+    HRESULT SetProperties(ULONG setCount, DBPROPSET sets[]) override
+    {
+        const bool initialized = mInitialized;
+        return mProperties.SetProperties(
+            setCount, sets, all, [initialized](const GUID&) { return !initialized; });
+    }
+    /// E_UNEXPECTED before Initialize.
+    HRESULT CreateSession(IUnknown* outer, REFIID iid, IUnknown** session) override
+    {
+        if (!session)
+            return platform::com::E_INVALIDARG;
+        *session = nullptr;
+        if (!mInitialized)
+            return platform::com::E_UNEXPECTED;
+        if (outer)
+            return DB_E_NOAGGREGATION;
+        return Object<TestSession>::CreateInstance(
+            nullptr, iid, reinterpret_cast<void**>(session), static_cast<IDBInitialize*>(this), mPath);
+    }
+
+private:
+    static bool all(const GUID&) { return true; }
+
+    PropertyStore mProperties;
+    bool mInitialized = false;
+    std::u16string mPath;
+};
+
+HRESULT GetTestTablesClassObject(platform::com::REFCLSID clsid, REFIID iid, void** object)
+{
+    static platform::com::ClassTable classes { { CLSID_TestTables,
+        &platform::com::makeClassFactory<TestDataSource> } };
+    return classes.GetClassObject(clsid, iid, object);
+}
+
+} // namespace
+
+void RegisterTestTablesProvider()
+{
+    static std::once_flag once;
+    std::call_once(
+        once, [] { platform::com::CoRegisterBuiltinClass(CLSID_TestTables, GetTestTablesClassObject); });
+}
+
+void SetTestTableContent(const std::string& path, TestTableContent content)
+{
+    std::lock_guard lock(contentMutex());
+    contents()[platform::com::Utf16FromUtf8(path)] = std::move(content);
+}
+
+std::vector<std::u16string> TestTableNames()
+{
+    std::vector<std::u16string> names;
+    for (const TableInfo& t : kTables)
+        names.emplace_back(t.name);
+    return names;
+}
+
+} // namespace editor::testing

@@ -1,0 +1,38 @@
+// A small in-process OLE DB provider for the editor's tests: it offers the tables a DBC file never has
+// (vehicles and their relations, node transmit and receive signals, unused value descriptions) with
+// the column layouts of the editor's row records. Read-only; the rows of each data source path are set
+// by the test before a rowset is opened.
+#pragma once
+
+#include "editor/data/row_records.h"
+
+#include "platform/com/guid.h"
+
+#include <string>
+#include <vector>
+
+namespace editor::testing {
+
+inline constexpr platform::com::CLSID CLSID_TestTables
+    = platform::com::guid("{26790757-7385-4407-921B-6A53992BA2C0}");
+
+/// The rows one data source path offers, per table.
+struct TestTableContent
+{
+    std::vector<VVehicle> vehicles; ///< Sgb_Vehicle: DB_ID, Name, Comment
+    std::vector<VVehicleNetwork> vehicleNetworks; ///< Sgb_Vehicle_Network: Vehicle, Network
+    std::vector<VVehicleControlUnit> vehicleEcus; ///< Sgb_Vehicle_ECU: Vehicle, ECU
+    std::vector<VNodeSig> nodeTxSignals; ///< Sgb_Node_TxSig: Node, Signal
+    std::vector<VNodeSig> nodeRxSignals; ///< Sgb_Node_RxSig: Node, Signal
+    std::vector<VVTEntry> vtEntries; ///< Sgb_VT_Entries: DB_ID, Node, Message, Signal,
+                                     ///< Rx_Node, Valuetable, Value
+};
+
+/// Makes the provider available to CoCreateInstance in this process (once).
+void RegisterTestTablesProvider();
+/// Sets the rows a data source initialised with path offers to rowsets opened afterwards.
+void SetTestTableContent(const std::string& path, TestTableContent content);
+/// The names of the tables the provider offers.
+std::vector<std::u16string> TestTableNames();
+
+} // namespace editor::testing
