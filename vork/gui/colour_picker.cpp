@@ -18,6 +18,7 @@
 #include <wx/colordlg.h>
 #include <wx/dc.h>
 #include <wx/sizer.h>
+#include <wx/tooltip.h>
 
 #include <cstdlib>
 
@@ -167,6 +168,19 @@ void ColourPicker::showDialog()
     }
     if (weak)
         weak->Destroy();
+}
+
+void ColourPicker::DoSetToolTip(wxToolTip* tip)
+{
+    const wxString text = tip ? tip->GetTip() : wxString();
+    Panel::DoSetToolTip(tip);
+    if (text.empty()) {
+        edit_->UnsetToolTip();
+        swatch_->UnsetToolTip();
+    } else {
+        edit_->SetToolTip(text);
+        swatch_->SetToolTip(text);
+    }
 }
 
 void ColourPicker::onSwatchPaint(wxDC& dc)

@@ -65,6 +65,10 @@ public:
     /// The colour changed (the observer operation of the same name is taken by the base).
     Signal<SmartColour> colourChangedSignal;
 
+protected:
+    /// The text field and the swatch show the picker's tool tip too.
+    void DoSetToolTip(wxToolTip* tip) override;
+
 private:
     void onSwatchPaint(wxDC& dc);
     void onTextEdited();

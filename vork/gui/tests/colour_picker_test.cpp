@@ -5,6 +5,7 @@
 
 #include "testing/testsupport.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/auto_complete.h"
 #include "vork/gui/colour_models.h"
 #include "vork/gui/tab_control.h"
 #include "vork/model/model_selection.h"
@@ -18,6 +19,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -90,6 +92,26 @@ TEST(ColourPicker, PlainColourOfANamedValueFollowsTheName)
     EXPECT_EQ(s.picker->colour().source(), nullptr);
     EXPECT_EQ(s.picker->edit()->getValue(), "1, 2, 3");
     EXPECT_EQ(s.changes.size(), 2u);
+}
+
+TEST(ColourPicker, TypedNameCompletesToTheColour)
+{
+    Scene s;
+    s.picker->SetToolTip("Fill colour");
+    EXPECT_EQ(s.picker->edit()->GetToolTipText(), "Fill colour");
+    EXPECT_EQ(s.picker->swatch()->GetToolTipText(), "Fill colour");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.picker->edit()));
+    s.picker->edit()->SetSelection(-1, -1);
+    wxUIActionSimulator sim;
+    sim.Text("Coral");
+    pumpUntil([&] { return s.picker->completion()->isPopupShown(); }, 3000);
+    ASSERT_TRUE(s.picker->completion()->isPopupShown());
+    EXPECT_TRUE(s.changes.empty()); // typing alone changes nothing
+    sim.Char(WXK_RETURN);
+    pumpUntil([&] { return !s.changes.empty(); }, 3000);
+    ASSERT_EQ(s.changes.size(), 1u);
+    EXPECT_EQ(s.picker->colour(), named("Coral"));
+    EXPECT_EQ(s.picker->edit()->getValue(), "Coral");
 }
 
 TEST(ColourPicker, TheCurrentColourAgainEmitsNothingButShowsItsName)
