@@ -9,6 +9,7 @@
 #include <wx/colour.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <list>
 #include <mutex>
 
@@ -887,9 +888,31 @@ ColourGroupPreferences& ColourGroupPreferences::instance()
     return group;
 }
 
+namespace {
+
+std::vector<ColourGroup*>& registeredGroups()
+{
+    static std::vector<ColourGroup*> groups;
+    return groups;
+}
+
+} // namespace
+
 int ColourGroupRegistry::count()
 {
-    return 3;
+    return 3 + int(registeredGroups().size());
+}
+
+void ColourGroupRegistry::add(ColourGroup* group)
+{
+    if (group && std::find(registeredGroups().begin(), registeredGroups().end(), group) == registeredGroups().end())
+        registeredGroups().push_back(group);
+}
+
+void ColourGroupRegistry::remove(ColourGroup* group)
+{
+    auto& groups = registeredGroups();
+    groups.erase(std::remove(groups.begin(), groups.end(), group), groups.end());
 }
 
 ColourGroup* ColourGroupRegistry::at(int index)
@@ -902,7 +925,7 @@ ColourGroup* ColourGroupRegistry::at(int index)
     case 2:
         return &ColourGroupPreferences::instance();
     default:
-        return nullptr;
+        return index > 2 && index < count() ? registeredGroups()[std::size_t(index - 3)] : nullptr;
     }
 }
 

@@ -319,10 +319,14 @@ private:
     ColourGroupPreferences();
 };
 
-/// System (0), Named (1), Preferences (2).
+/// System (0), Named (1), Preferences (2), then the added groups in the order they were added.
 class ColourGroupRegistry
 {
 public:
+    /// Appends a group (not owned; a group already listed stays where it is).
+    static void add(ColourGroup* group);
+    /// Takes a group out of the list (its owner does this before the group dies).
+    static void remove(ColourGroup* group);
     static int count();
     static ColourGroup* at(int index);
     static int indexOf(const String& name);

@@ -1,0 +1,240 @@
+// The colour picker: named references for plain colours, silent repeats, the text shown, keys that
+// open the dialog or restore the text, the swatch's look; and the dialog: its pages, the strip,
+// and the way back to the default.
+#include "vork/gui/colour_picker.h"
+
+#include "testing/testsupport.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/auto_complete.h"
+#include "vork/gui/colour_models.h"
+#include "vork/gui/tab_control.h"
+#include "vork/model/model_selection.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <vector>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+SmartColour named(const char* name)
+{
+    return SmartColour(ColourGroupStatic::find(name));
+}
+
+class CountingPicker : public ColourPicker
+{
+public:
+    using ColourPicker::ColourPicker;
+    void showDialog() override { ++dialogs; }
+    int dialogs = 0;
+};
+
+template <class P = ColourPicker> struct Scene
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "picker", wxPoint(50, 50), wxSize(400, 120));
+    P* picker = new P(frame);
+    std::vector<SmartColour> changes;
+
+    Scene()
+    {
+        RecentColours::list().clear();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(picker, 0, wxEXPAND | wxALL, 8);
+        frame->SetSizer(sizer);
+        frame->Show();
+        pumpUntil([this] { return picker->IsShownOnScreen(); });
+        picker->colourChangedSignal.connect(nullptr, [this](const SmartColour& c) { changes.push_back(c); });
+    }
+    ~Scene()
+    {
+        frame->Destroy();
+        RecentColours::list().clear();
+        pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
+    }
+    void key(int code, bool alt = false)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetAltDown(alt);
+        event.SetEventObject(picker->edit());
+        picker->edit()->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST(ColourPicker, PlainColourOfANamedValueFollowsTheName)
+{
+    Scene s;
+    vork::gui::wx::testing::saveScreenshot(s.frame, "colour-picker-empty");
+    s.picker->setColour(SmartColour(wxColour(0xFF, 0x7F, 0x50)));
+    EXPECT_EQ(s.picker->colour().source(), ColourGroupStatic::find("Coral"));
+    EXPECT_EQ(s.picker->edit()->getValue(), "Coral");
+    ASSERT_EQ(s.changes.size(), 1u);
+    EXPECT_EQ(s.changes[0], named("Coral"));
+    ASSERT_EQ(RecentColours::list().size(), 1u);
+    EXPECT_EQ(RecentColours::list().front(), named("Coral"));
+    vork::gui::wx::testing::saveScreenshot(s.frame, "colour-picker-coral");
+
+    // a plain value of no named colour shows its colour text
+    s.picker->setColour(SmartColour(wxColour(1, 2, 3)));
+    EXPECT_EQ(s.picker->colour().source(), nullptr);
+    EXPECT_EQ(s.picker->edit()->getValue(), "1, 2, 3");
+    EXPECT_EQ(s.changes.size(), 2u);
+}
+
+TEST(ColourPicker, TypedNameCompletesToTheColour)
+{
+    Scene s;
+    s.picker->SetToolTip("Fill colour");
+    EXPECT_EQ(s.picker->edit()->GetToolTipText(), "Fill colour");
+    EXPECT_EQ(s.picker->swatch()->GetToolTipText(), "Fill colour");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.picker->edit()));
+    s.picker->edit()->SetSelection(-1, -1);
+    wxUIActionSimulator sim;
+    sim.Text("Coral");
+    pumpUntil([&] { return s.picker->completion()->isPopupShown(); }, 3000);
+    ASSERT_TRUE(s.picker->completion()->isPopupShown());
+    EXPECT_TRUE(s.changes.empty()); // typing alone changes nothing
+    sim.Char(WXK_RETURN);
+    pumpUntil([&] { return !s.changes.empty(); }, 3000);
+    ASSERT_EQ(s.changes.size(), 1u);
+    EXPECT_EQ(s.picker->colour(), named("Coral"));
+    EXPECT_EQ(s.picker->edit()->getValue(), "Coral");
+}
+
+TEST(ColourPicker, TheCurrentColourAgainEmitsNothingButShowsItsName)
+{
+    Scene s;
+    s.picker->setColour(named("Navy"));
+    s.picker->setText("typed over");
+    s.picker->setColour(named("Navy"));
+    EXPECT_EQ(s.changes.size(), 1u);
+    EXPECT_EQ(RecentColours::list().size(), 1u);
+    EXPECT_EQ(s.picker->edit()->getValue(), "Navy");
+}
+
+TEST(ColourPicker, EscapeRestoresTheNameOfTheCurrentColour)
+{
+    Scene s;
+    s.picker->setColour(named("Teal"));
+    s.picker->edit()->ChangeValue("Tea");
+    s.key(WXK_ESCAPE);
+    EXPECT_EQ(s.picker->edit()->getValue(), "Teal");
+    EXPECT_EQ(s.changes.size(), 1u);
+}
+
+TEST(ColourPicker, KeysThatOpenTheDialog)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        bool alt;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "Alt+Down", WXK_DOWN, true, true },
+        { "Alt+Up", WXK_UP, true, true },
+        { "F2", WXK_F2, false, true },
+        { "F4", WXK_F4, false, true },
+        { "Down alone", WXK_DOWN, false, false },
+        { "a letter", 'X', false, false },
+    };
+    Scene<CountingPicker> s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.picker->dialogs = 0;
+        s.key(c.code, c.alt);
+        EXPECT_EQ(s.picker->dialogs, c.opens ? 1 : 0);
+    }
+}
+
+TEST(ColourPicker, SwatchIsFilledOnlyForAColour)
+{
+    Scene s;
+    auto centre = [&]() {
+        const wxSize size = s.picker->swatch()->GetClientSize();
+        wxBitmap bitmap(size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            s.picker->swatch()->paintTo(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        return std::make_pair(wxColour(image.GetRed(size.x / 2, size.y / 2), image.GetGreen(size.x / 2, size.y / 2),
+                                  image.GetBlue(size.x / 2, size.y / 2)),
+            wxColour(image.GetRed(0, size.y / 2), image.GetGreen(0, size.y / 2), image.GetBlue(0, size.y / 2)));
+    };
+    auto [inside, edge] = centre();
+    EXPECT_EQ(inside, *wxWHITE); // the invalid colour: only the outline
+    EXPECT_EQ(edge, *wxBLACK);
+    s.picker->setColour(named("Red"));
+    std::tie(inside, edge) = centre();
+    EXPECT_EQ(inside, wxColour(255, 0, 0));
+    EXPECT_EQ(edge, *wxBLACK);
+}
+
+TEST(ColourPickerDialog, PagesStripAndTheSelectedColour)
+{
+    Scene s;
+    auto* dialog = new ColourPickerDialog(s.picker, "Pick Colour");
+    EXPECT_EQ(dialog->pageCount(), ColourGroupRegistry::count() + 1);
+    EXPECT_EQ(dialog->swatchModel()->rowCount() * dialog->swatchModel()->columnCount(), 144);
+    EXPECT_EQ(dialog->swatchModel()->rowCount(), 9);
+    dialog->Show();
+    pumpFor(100);
+    dialog->setColour(named("Coral"));
+    EXPECT_EQ(dialog->tabs()->currentPage(), dialog->pageGrid(2)); // Named
+    const vork::ModelSelection selected = dialog->pageGrid(2)->selectionFor(dialog->pageGrid(2)->model());
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).row(), ColourGroupStatic::namedInstance().indexOfName("Coral"));
+    pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(dialog, "colour-picker-dialog");
+
+    // a strip cell shows its colour and keeps the default the dialog was given
+    dialog->setColour(named("Coral"));
+    const SmartColour before = dialog->colour();
+    dialog->chooseStripCell(vork::ModelIndex(0, 0), false);
+    EXPECT_EQ(dialog->colour(), named("Black"));
+    dialog->chooseStripCell(vork::ModelIndex(20, 0), false); // no cell: nothing
+    EXPECT_EQ(dialog->colour(), named("Black"));
+    EXPECT_EQ(dialog->colour().defaultSource(), before.defaultSource());
+    dialog->Destroy();
+}
+
+TEST(ColourPickerDialog, ResetToDefaultReturnsThePickerToItsFirstColour)
+{
+    Scene s;
+    s.picker->setColourAndDefault(named("Navy"));
+    s.picker->setColour(named("Red"));
+    EXPECT_EQ(s.picker->colour(), named("Red"));
+    vork::gui::wx::testing::DialogAnswerer answerer("colour-picker-reset", [](wxDialog* d) {
+        static_cast<ColourPickerDialog*>(d)->defaultButton()->SendClick();
+    });
+    s.picker->showDialog();
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(s.picker->colour(), named("Navy"));
+    EXPECT_NE(ColourPicker::rememberedDialogSize(), wxDefaultSize);
+
+    // Cancel leaves the colour as it was
+    vork::gui::wx::testing::DialogAnswerer cancel("colour-picker-cancel", [](wxDialog* d) {
+        vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+    });
+    s.picker->showDialog();
+    EXPECT_EQ(s.picker->colour(), named("Navy"));
+}
+
+} // namespace

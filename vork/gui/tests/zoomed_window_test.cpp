@@ -1,0 +1,186 @@
+// Zoomed windows (fitting, centring, coordinate round trips), drop shadows and the shadow window
+// that follows its frame.
+#include "vork/gui/zoomed_window.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/shadow.h"
+#include "vork/widgets/dpi.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+struct Scene
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "zoom", wxPoint(30, 30), wxSize(600, 600));
+    ZoomedWindow* zoom = new ZoomedWindow(frame, wxBORDER_NONE);
+    int transforms = 0;
+    int fits = 0;
+
+    explicit Scene(const wxSize& client = wxSize(400, 400))
+    {
+        frame->SetClientSize(client);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(zoom, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        pumpUntil([this] { return zoom->IsShownOnScreen(); });
+        frame->Layout();
+        pumpFor(30);
+        zoom->transformChanged.connect(nullptr, [this] { ++transforms; });
+        zoom->fitChanged.connect(nullptr, [this] { ++fits; });
+    }
+    ~Scene() { frame->Destroy(); }
+};
+
+TEST(ZoomedWindow, FittingScalesAndCentres)
+{
+    Scene s;
+    ASSERT_EQ(s.zoom->GetClientSize(), wxSize(400, 400));
+    s.zoom->setContentSize(wxSize(100, 50));
+    s.zoom->setFit(true);
+    EXPECT_DOUBLE_EQ(s.zoom->scale(), 4.0);
+    EXPECT_DOUBLE_EQ(s.zoom->transform().x, 0);
+    EXPECT_DOUBLE_EQ(s.zoom->transform().y, 100);
+    EXPECT_EQ(s.zoom->scaledContentSize(), wxSize(400, 200));
+    EXPECT_EQ(s.fits, 1);
+    EXPECT_GE(s.transforms, 1);
+    s.zoom->setFit(true); // no change, no signal
+    EXPECT_EQ(s.fits, 1);
+}
+
+TEST(ZoomedWindow, SmallContentIsCentredAndLargeContentScrolls)
+{
+    Scene s;
+    s.zoom->setContentSize(wxSize(100, 60));
+    s.zoom->setZoom(2.0);
+    EXPECT_FALSE(s.zoom->fit());
+    EXPECT_EQ(s.zoom->toWindow(wxRect(0, 0, 100, 60)), wxRect(100, 140, 200, 120));
+
+    s.zoom->setZoom(10.0);
+    pumpFor(30);
+    EXPECT_DOUBLE_EQ(s.zoom->transform().x, 0);
+    EXPECT_DOUBLE_EQ(s.zoom->transform().y, 0);
+    EXPECT_EQ(s.zoom->GetVirtualSize(), wxSize(1000, 600));
+    s.zoom->Scroll(100, 50);
+    pumpFor(30);
+    wxScrollWinEvent scrolled(wxEVT_SCROLLWIN_THUMBRELEASE, 100, wxHORIZONTAL);
+    scrolled.SetEventObject(s.zoom);
+    s.zoom->GetEventHandler()->ProcessEvent(scrolled);
+    pumpFor(30);
+    EXPECT_EQ(s.zoom->scrollOffset(), wxPoint(-100, -50));
+    // a client point maps to the content under it, the scrolling included
+    EXPECT_EQ(s.zoom->toContent(wxPoint(0, 0)), wxPoint(10, 5));
+}
+
+TEST(ZoomedWindow, ContentToWindowAndBackGivesThePointUpToTruncation)
+{
+    Scene s;
+    s.zoom->setContentSize(wxSize(300, 200));
+    for (double scale : { 0.5, 1.0, 1.5, 3.0 }) {
+        s.zoom->setZoom(scale);
+        for (const wxPoint p : { wxPoint(0, 0), wxPoint(7, 3), wxPoint(99, 150), wxPoint(299, 199) }) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << " point " << p.x << "," << p.y);
+            const wxRect w = s.zoom->toWindow(wxRect(p, wxSize(1, 1)));
+            const wxPoint back = s.zoom->toContent(w.GetTopLeft() - s.zoom->scrollOffset());
+            EXPECT_LE(std::abs(back.x - p.x), 1);
+            EXPECT_LE(std::abs(back.y - p.y), 1);
+        }
+    }
+}
+
+TEST(DropShadow, RadiusZeroDrawsNothingAndOthersShadeAroundTheRectangle)
+{
+    for (int radius : { 0, 8 }) {
+        SCOPED_TRACE(radius);
+        wxBitmap bitmap(100, 100, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            DropShadow shadow(radius, 1.0);
+            shadow.draw(dc, wxRect(30, 30, 40, 40));
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int darkened = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                darkened += image.GetRed(x, y) < 250;
+        if (radius == 0) {
+            EXPECT_EQ(darkened, 0);
+            continue;
+        }
+        EXPECT_GT(darkened, 0);
+        // nothing beyond the radius, darker near the edge than further out
+        EXPECT_EQ(image.GetRed(30 - radius - 2, 50), 255);
+        EXPECT_LT(image.GetRed(30, 50), image.GetRed(30 - radius / 2 - 1, 50));
+        EXPECT_LT(image.GetRed(30 - radius / 2 - 1, 50), 255);
+        vork::gui::wx::testing::saveImage(image, "drop-shadow");
+    }
+}
+
+TEST(DropShadow, TemplateIsASquareBlurredByTheRadius)
+{
+    const wxImage t = DropShadow::makeTemplate(4, 1.0);
+    ASSERT_TRUE(t.IsOk());
+    EXPECT_EQ(t.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(t.GetAlpha(0, 0), 0);
+    EXPECT_GT(t.GetAlpha(8, 8), 200);
+    EXPECT_GT(t.GetAlpha(4, 8), 0);
+    EXPECT_LT(t.GetAlpha(4, 8), t.GetAlpha(8, 8));
+    EXPECT_FALSE(DropShadow::makeTemplate(0, 1.0).IsOk());
+    const wxImage half = DropShadow::makeTemplate(4, 0.5);
+    EXPECT_LE(half.GetAlpha(8, 8), 128);
+}
+
+TEST(ShadowFrame, ShadowFollowsItsFrame)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(20, 20), wxSize(300, 300));
+    owner->Show();
+    auto* frame = new ShadowFrame;
+    ASSERT_TRUE(frame->create(owner, "popup"));
+    ShadowDecoratorFrame* shadow = frame->decorator();
+    ASSERT_NE(shadow, nullptr);
+    frame->SetSize(100, 100, 120, 80);
+    frame->Show();
+    pumpUntil([&] { return shadow->IsShown() && shadow->followedRect() == frame->GetScreenRect(); }, 3000);
+    EXPECT_TRUE(shadow->IsShown());
+    const int r = 16 * int(getDpi(frame)) / 96;
+    const wxRect placed = frame->GetScreenRect();
+    EXPECT_EQ(shadow->GetScreenRect(), wxRect(placed.x - r, placed.y - r, placed.width + 2 * r, placed.height + 2 * r));
+    EXPECT_EQ(shadow->innerRect(), wxRect(r, r, placed.width, placed.height));
+    const int renders = shadow->renders();
+    pumpFor(100); // events without a change of the frame render nothing
+    EXPECT_EQ(shadow->renders(), renders);
+
+    frame->Move(180, 160);
+    pumpUntil([&] { return shadow->followedRect() == frame->GetScreenRect(); }, 3000);
+    const wxRect moved = frame->GetScreenRect();
+    EXPECT_EQ(shadow->GetScreenRect().GetTopLeft(), wxPoint(moved.x - r, moved.y - r));
+    vork::gui::wx::testing::saveScreenshot(frame, "shadow-frame");
+
+    frame->SetSize(200, 150);
+    pumpUntil([&] { return shadow->bitmap().IsOk() && shadow->bitmap().GetWidth() == frame->GetSize().x + 2 * r; }, 3000);
+    EXPECT_EQ(shadow->bitmap().GetSize(), frame->GetSize() + wxSize(2 * r, 2 * r));
+
+    frame->Hide();
+    pumpUntil([&] { return !shadow->IsShown(); }, 3000);
+    EXPECT_FALSE(shadow->IsShown());
+    frame->Show();
+    pumpUntil([&] { return shadow->IsShown(); }, 3000);
+    EXPECT_TRUE(shadow->IsShown());
+    frame->Destroy();
+    owner->Destroy();
+    pumpUntil([] { return wxTopLevelWindows.empty(); }, 3000);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Flat picture buttons: a borderless icon button with optional hovered, pressed and disabled
+// icons; a toggle button that cycles through valued items; and a momentary button that reports
+// while it is held down.
+#pragma once
+
+#include "vork/signals/guarded.h"
+#include "vork/signals/refcount.h"
+#include "vork/signals/signal.h"
+#include "vork/widgets/icon.h"
+
+#include <wx/bmpbuttn.h>
+
+#include <vector>
+
+namespace vork::gui::wx {
+
+class BitmapButton : public wxBitmapButton, public GuardedObject
+{
+public:
+    /// The icon's bitmap at the parent's scale (null without a source); no border, button-face
+    /// background, button-text foreground.
+    BitmapButton(wxWindow* parent, const Icon& icon);
+
+    void setHoverIcon(const Icon& icon);
+    void setPressedIcon(const Icon& icon);
+    void setDisabledIcon(const Icon& icon);
+    const Icon& icon() const { return icon_; }
+    const Icon& hoverIcon() const { return hoverIcon_; }
+    const Icon& pressedIcon() const { return pressedIcon_; }
+    const Icon& disabledIcon() const { return disabledIcon_; }
+
+    /// Gives every set icon's bitmap again at the window's current scale.
+    virtual void refreshBitmaps();
+
+    /// Emitted per click while it has a receiver; without one the button event goes on to the parent.
+    Signal<> clicked;
+
+protected:
+    virtual void onClick(wxCommandEvent& event);
+    /// The icon's bitmap at this window's scale, or the null bitmap.
+    wxBitmap bitmapOf(const Icon& icon) const;
+    void emitClicked(wxCommandEvent& event);
+
+private:
+    void onDpiChanged(wxDPIChangedEvent& event);
+
+    Icon icon_;
+    Icon pressedIcon_;
+    Icon hoverIcon_;
+    Icon disabledIcon_;
+};
+
+class BitmapToggleButton : public BitmapButton
+{
+public:
+    struct Item : RCObject
+    {
+        int value = 0;
+        Icon icon;
+        Icon hoverIcon;
+        Icon pressedIcon;
+    };
+
+    explicit BitmapToggleButton(wxWindow* parent);
+
+    /// Without a hover icon the item is shown hovered on a light blue box (#E2E5EE) framed in
+    /// #335EA8. The first item is shown at once.
+    void addItem(int value, const Icon& icon, const Icon& hoverIcon = Icon(), const Icon& pressedIcon = Icon());
+    /// Shows the first item of that value, without a signal; an unknown value changes nothing.
+    void selectValue(int value);
+    /// The shown item's value; -1 without items.
+    int selectedValue() const;
+    int current() const { return current_; }
+    const std::vector<RCPtr<Item>>& items() const { return items_; }
+
+    /// Shows the next item (wrapping) and emits valueChanged with its value; nothing without items.
+    void advance();
+    void refreshBitmaps() override;
+
+    Signal<int> valueChanged;
+
+protected:
+    void onClick(wxCommandEvent& event) override;
+
+private:
+    void applyItem(const Item& item);
+
+    int current_ = 0;
+    std::vector<RCPtr<Item>> items_;
+};
+
+class MomentaryBitmapButton : public BitmapButton
+{
+public:
+    MomentaryBitmapButton(wxWindow* parent, const Icon& icon);
+
+    /// Emits pressedChanged when the state changes.
+    void setPressed(bool pressed);
+    bool isPressed() const { return pressed_; }
+
+    Signal<bool> pressedChanged;
+
+private:
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+
+    bool pressed_ = false;
+};
+
+} // namespace vork::gui::wx

@@ -1,0 +1,176 @@
+// The item selector strip: layout, single and multi selection by mouse and keyboard, selection
+// by values, focus leaving at the ends, and its look.
+#include "vork/widgets/selector_strip.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <vector>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using Item = ItemSelectorStrip::Item;
+
+struct Scene
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "strip", wxPoint(70, 70), wxSize(400, 150));
+    wxButton* before = new wxButton(frame, wxID_ANY, "before");
+    ItemSelectorStrip* strip = new ItemSelectorStrip(frame);
+    wxButton* after = new wxButton(frame, wxID_ANY, "after");
+    int changes = 0;
+
+    Scene()
+    {
+        for (const char* label : { "Any", "All", "None" })
+            strip->addItem(Item { label, wxString("tip ") + label, vork::Variant(label) });
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(before, 0, wxALL, 4);
+        sizer->Add(strip, 0, wxALL, 4);
+        sizer->Add(after, 0, wxALL, 4);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        strip->selectionChanged.connect(nullptr, [this] { ++changes; });
+        frame->Show();
+        pumpUntil([this] { return strip->IsShownOnScreen(); });
+    }
+    ~Scene() { frame->Destroy(); }
+    void click(int x)
+    {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(wxPoint(x, 5));
+        event.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(event);
+    }
+    void key(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(event);
+    }
+    std::vector<int> selected()
+    {
+        std::vector<int> out;
+        for (Item* item : strip->selectedItems())
+            out.push_back(item->index);
+        return out;
+    }
+};
+
+TEST(ItemSelectorStrip, LayoutWidensEveryItemForALongerLabel)
+{
+    Scene s;
+    const int width = s.strip->itemWidth();
+    EXPECT_EQ(s.strip->GetMinSize(), wxSize(width * 3 + 1, s.strip->stripHeight()));
+    s.strip->addItem(Item { "A much longer label", "", vork::Variant(4) });
+    EXPECT_GT(s.strip->itemWidth(), width);
+    EXPECT_EQ(s.strip->itemAt(3)->index, 3);
+    EXPECT_EQ(s.strip->itemAt(4), nullptr);
+    EXPECT_EQ(s.strip->itemAt(-1), nullptr);
+}
+
+TEST(ItemSelectorStrip, ClicksInMultiAndSingleSelection)
+{
+    Scene s;
+    const int w = s.strip->itemWidth();
+    s.click(w + 2);
+    EXPECT_EQ(s.selected(), std::vector<int>({ 1 }));
+    s.click(2 * w + 2);
+    EXPECT_EQ(s.selected(), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(s.changes, 2);
+    s.click(w + 2); // multi selection: a click deselects
+    EXPECT_EQ(s.selected(), std::vector<int>({ 2 }));
+    EXPECT_EQ(s.changes, 3);
+    s.click(3 * w + 10); // right of the last item
+    EXPECT_EQ(s.changes, 3);
+
+    s.strip->setSelectedIndex(0);
+    s.strip->toggle(2);
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0, 2 }));
+    s.changes = 0;
+    s.strip->setSingleSelection(); // shrinks to the first
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0 }));
+    EXPECT_EQ(s.changes, 1);
+    s.click(2); // the selected item stays selected and nothing is emitted
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0 }));
+    EXPECT_EQ(s.changes, 1);
+    s.click(2 * w + 2);
+    EXPECT_EQ(s.selected(), std::vector<int>({ 2 }));
+    EXPECT_EQ(s.changes, 2);
+}
+
+TEST(ItemSelectorStrip, SelectionByValuesAndIndexes)
+{
+    Scene s;
+    s.strip->setSelectedValues({ vork::Variant("None"), vork::Variant("Any") });
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0, 2 }));
+    EXPECT_EQ(s.changes, 1);
+    s.strip->setSelectedValues({ vork::Variant("Any"), vork::Variant("None") }); // no change
+    EXPECT_EQ(s.changes, 1);
+    s.strip->selectByValue(vork::Variant("All"));
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0, 1, 2 }));
+    EXPECT_EQ(s.strip->firstSelectedIndex(), 0);
+    s.strip->clearSelection();
+    EXPECT_EQ(s.strip->firstSelectedIndex(), -1);
+    EXPECT_EQ(s.changes, 3);
+    s.strip->clearSelection();
+    s.strip->select(7);
+    EXPECT_EQ(s.changes, 3);
+}
+
+TEST(ItemSelectorStrip, KeyboardTogglesAndLeavesAtTheEnds)
+{
+    Scene s;
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.strip));
+    s.key(WXK_SPACE); // the cursor starts on item 0
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0 }));
+    s.key(WXK_RIGHT);
+    s.key(WXK_RIGHT);
+    EXPECT_EQ(s.strip->focusIndex(), 2);
+    s.key(WXK_RETURN);
+    EXPECT_EQ(s.selected(), std::vector<int>({ 0, 2 }));
+    s.key(WXK_RIGHT); // past the last item: the focus moves on
+    pumpUntil([&] { return wxWindow::FindFocus() == s.after; }, 2000);
+    EXPECT_EQ(wxWindow::FindFocus(), s.after);
+    EXPECT_EQ(s.strip->focusIndex(), 2);
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.strip));
+    s.key(WXK_LEFT);
+    s.key(WXK_LEFT);
+    EXPECT_EQ(s.strip->focusIndex(), 0);
+    s.key(WXK_LEFT);
+    pumpUntil([&] { return wxWindow::FindFocus() == s.before; }, 2000);
+    EXPECT_EQ(wxWindow::FindFocus(), s.before);
+}
+
+TEST(ItemSelectorStrip, Look)
+{
+    Scene s;
+    s.strip->setSelectedIndex(1);
+    const wxSize size = s.strip->GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        s.strip->paint(dc);
+    }
+    vork::gui::wx::testing::saveScreenshot(s.frame, "item-selector-strip");
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour selected = SmartColour(13).colour();
+    const int x = s.strip->itemWidth() + 3;
+    EXPECT_EQ(wxColour(image.GetRed(x, 3), image.GetGreen(x, 3), image.GetBlue(x, 3)), selected);
+    const wxColour outline = SmartColour(16).colour();
+    EXPECT_EQ(wxColour(image.GetRed(0, 5), image.GetGreen(0, 5), image.GetBlue(0, 5)), outline);
+}
+
+} // namespace
