@@ -1,5 +1,7 @@
 #include "trelliq/app/resources.h"
 
+#include "trelliq/app/help_ids.h"
+
 #include "vork/base/exception.h"
 #include "vork/base/regular_file.h"
 #include "vork/files/paths.h"
@@ -171,6 +173,8 @@ int registerEmbeddedResources()
 
 void loadHelpTexts()
 {
+    // The table's ids are registered by now; naming it here links it into the program.
+    trelliq_help::helpIds();
     const vork::ResourceIndex::Variants* builtIn =
         vork::gui::wx::theApp->resources().variants("string", "help-default-qor.xml");
     if (!builtIn || builtIn->empty())
