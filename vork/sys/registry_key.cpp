@@ -42,6 +42,21 @@ RegistryKey::RegistryKey(const RegistryRoot& root, const String& subPath)
     open(joinRegistryPath(root.basePath, subPath), root.access);
 }
 
+RegistryKey::RegistryKey(HKEY root, const String& machine)
+    : root_(root)
+    , key_(root)
+    , access_(0x2001F)
+{
+    if (machine.empty() || root == HKEY {})
+        return;
+    HKEY remote {};
+    const std::uint32_t error = reg::connectRegistry(machine.ToStdWstring(), root, &remote);
+    if (error != reg::ERROR_SUCCESS)
+        throw RegistryException(
+            FormatArgs(translate("Failed to connect to the registry on machine: %1")).arg(machine).str(), error);
+    key_ = remote;
+}
+
 RegistryKey::~RegistryKey()
 {
     if (key_ != HKEY {} && key_ != root_)
