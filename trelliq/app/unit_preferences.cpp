@@ -100,6 +100,7 @@ UnitPreferenceTraits::UnitPreferenceTraits()
     quantity.displayText
         = [](const Row& row, const vork::ModelIndex&) { return row ? row->quantityText() : vork::String(); };
     Field& unit = addField(vork::translate("Unit"));
+    unit.flags = vork::ItemEditable; // the in-place unit editor
     unit.displayText
         = [](const Row& row, const vork::ModelIndex&) { return row ? row->unitText() : vork::String(); };
 }
