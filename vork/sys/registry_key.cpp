@@ -164,4 +164,22 @@ String joinRegistryPath(const String& base, const String& subPath)
     return normaliseRegistryPath(base + L"\\" + subPath);
 }
 
+RegistryKey& classesRootKey()
+{
+    static RegistryKey key(reg::HKEY_CLASSES_ROOT, String());
+    return key;
+}
+
+RegistryKey& currentUserKey()
+{
+    static RegistryKey key(reg::HKEY_CURRENT_USER, String());
+    return key;
+}
+
+RegistryKey& localMachineKey()
+{
+    static RegistryKey key(reg::HKEY_LOCAL_MACHINE, String());
+    return key;
+}
+
 } // namespace vork

@@ -89,4 +89,9 @@ String normaliseRegistryPath(const String& path);
 /// The sub-path alone (unchanged) when base is empty; otherwise base, "\" and sub-path, normalised.
 String joinRegistryPath(const String& base, const String& subPath);
 
+/// The predefined roots of this machine with read and write access, made once.
+RegistryKey& classesRootKey();
+RegistryKey& currentUserKey();
+RegistryKey& localMachineKey();
+
 } // namespace vork

@@ -153,6 +153,11 @@ TEST(RegistryKey, RootOfAMachine)
     EXPECT_EQ(local.access(), 0x2001Fu);
     EXPECT_TRUE(local.path().empty());
 
+    EXPECT_EQ(vork::currentUserKey().key(), reg::HKEY_CURRENT_USER);
+    EXPECT_EQ(vork::classesRootKey().key(), reg::HKEY_CLASSES_ROOT);
+    EXPECT_EQ(vork::localMachineKey().key(), reg::HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(&vork::currentUserKey(), &vork::currentUserKey());
+
     // No network registry here: a named machine fails with the code and the machine's name.
     try {
         RegistryKey remote(reg::HKEY_CURRENT_USER, String("bench-pc"));
