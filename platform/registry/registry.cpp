@@ -483,6 +483,14 @@ std::uint32_t closeKey(HKEY key)
     return handles().erase(static_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+std::uint32_t connectRegistry(std::wstring_view machine, HKEY root, HKEY* result)
+{
+    if (!machine.empty())
+        return ERROR_BAD_NETPATH;
+    *result = root;
+    return ERROR_SUCCESS;
+}
+
 std::uint32_t setValue(
     HKEY key, std::wstring_view name, std::uint32_t type, const void* data, std::size_t size)
 {

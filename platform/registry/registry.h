@@ -25,6 +25,7 @@ inline constexpr std::uint32_t ERROR_SUCCESS = 0;
 inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr std::uint32_t ERROR_BAD_NETPATH = 53;
 inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr std::uint32_t ERROR_MORE_DATA = 234;
 inline constexpr std::uint32_t ERROR_NO_MORE_ITEMS = 259;
@@ -66,6 +67,9 @@ std::uint32_t createKey(
     HKEY parent, std::wstring_view subKey, std::uint32_t access, HKEY* result, bool* created = nullptr);
 /// Releases a handle; closing a root does nothing.
 std::uint32_t closeKey(HKEY key);
+/// The root key of another machine's registry. There is no network registry: an empty machine name
+/// gives the root itself, any other ERROR_BAD_NETPATH.
+std::uint32_t connectRegistry(std::wstring_view machine, HKEY root, HKEY* result);
 
 /// Stores a value (KEY_SET_VALUE), replacing one of the same name.
 std::uint32_t setValue(

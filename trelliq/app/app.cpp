@@ -7,6 +7,7 @@
 #include "trelliq/app/run_log.h"
 #include "trelliq/app/setup_check_algorithms.h"
 #include "trelliq/app/shell_messages.h"
+#include "trelliq/app/temp_folder.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/exception.h"
@@ -80,7 +81,10 @@ App::App() : updater_(std::make_unique<vork::gui::wx::AppUpdater>())
     g_current = this;
     product::applyIdentity();
     mutex_ = std::make_unique<platform::mutex::NamedMutex>();
-    mutex_->create(product::kMutexName); // held for the life of the process, never examined
+    // Held for the life of the process; the first instance alone may empty the temporary folder.
+    bool alreadyExisted = false;
+    firstInstance_ = mutex_->create(product::kMutexName, &alreadyExisted) == platform::mutex::ERROR_SUCCESS
+        && !alreadyExisted;
     vork::ShutdownChecker::setFilePath(vork::joinPath(vork::userDataFolder(), "shutdown_check.txt"));
     vork::ShutdownChecker::registerInstance();
 }
@@ -159,7 +163,10 @@ void App::createMainFrame()
         frame->Raise();
     }
     SetTopWindow(frame);
-    // Temporary files and the temporary folder check come with the temporary folder step.
+    // Another running instance may still use the files of the shared temporary folder.
+    if (!startedByCom() && firstInstance_)
+        temp_folder::deleteTempFiles();
+    temp_folder::ensureTempFolder(frame);
     frame->startup();
     closeSplash();
     startAutomaticUpdateCheck();
@@ -184,9 +191,9 @@ vork::Settings& App::settings()
     return UserSettings::instance();
 }
 
-vork::String App::makeTempFileName(const vork::String&)
+vork::String App::makeTempFileName(const vork::String& prefix)
 {
-    throw vork::Exception("Failed to generate temporary file name");
+    return temp_folder::makeTempFileName(prefix);
 }
 
 void App::hideSplash()

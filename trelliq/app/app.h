@@ -43,7 +43,7 @@ public:
 
     void onBeforeMessageBox() override { hideSplash(); }
     vork::Settings& settings() override;
-    /// The temporary folder comes with a later step: throws "Failed to generate temporary file name".
+    /// A name in the program's temporary folder (temp_folder::makeTempFileName).
     vork::String makeTempFileName(const vork::String& prefix) override;
 
     /// Builds and shows the main window, then runs its start-up.
@@ -69,6 +69,7 @@ private:
     vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;
     bool showSplash_ = true;
     std::unique_ptr<platform::mutex::NamedMutex> mutex_;
+    bool firstInstance_ = false; ///< no other instance held the mutex when this one started
     std::unique_ptr<vork::gui::wx::AppUpdater> updater_;
 };
 

@@ -12,6 +12,8 @@
 #include "trelliq/app/product.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/app/shell_messages.h"
+#include "trelliq/app/unit_preferences.h"
+#include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/app/user_task.h"
 #include "trelliq/setup/setup.h"
@@ -564,6 +566,26 @@ void AppMainFrame::onCheckForUpdate()
 void AppMainFrame::onCheckForUpdateTest()
 {
     checkForUpdateTest();
+}
+
+void AppMainFrame::showUnitPreferences()
+{
+    if (UnitPreferencesDialog* open = unitPreferencesDialog_.get()) {
+        open->Show();
+        open->Raise();
+        return;
+    }
+    if (!setup_ || !setup_->unitPreferences())
+        return;
+    auto* dialog = new UnitPreferencesDialog(this, setup_->unitPreferences());
+    dialog->setDestroyOnHide(true);
+    unitPreferencesDialog_ = dialog;
+    dialog->Show();
+}
+
+UnitPreferencesDialog* AppMainFrame::unitPreferencesDialog() const
+{
+    return unitPreferencesDialog_.get();
 }
 
 void AppMainFrame::dispatchToActivePanel(ActionEventArgs& args)

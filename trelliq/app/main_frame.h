@@ -23,6 +23,7 @@ class Archive;
 }
 class MainDockPanel;
 class Setup;
+class UnitPreferencesDialog;
 class UserTaskDelegate;
 
 namespace vork::gui::wx {
@@ -121,6 +122,10 @@ public:
     void onQuit();
     void onCheckForUpdate();
     void onCheckForUpdateTest();
+    /// Shows the current setup's "Unit Preferences" dialog without a modal loop; while one is open,
+    /// that one is shown again. Nothing without a setup.
+    void showUnitPreferences();
+    UnitPreferencesDialog* unitPreferencesDialog() const;
     /// No panel can be active yet: the action is not handled.
     void dispatchToActivePanel(vork::gui::wx::ActionEventArgs& args);
     /// The file-drop handler: opens the first file by its type.
@@ -154,6 +159,7 @@ private:
     std::vector<IpcRequest> waitingIpc_;
     vork::Signal<> titleUpdateRequested;
     vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;
+    vork::GuardedPtr<UnitPreferencesDialog> unitPreferencesDialog_;
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animTimer_;
     bool startupFinished_ = false;
     bool titleUpdatePending_ = false;

@@ -1,9 +1,12 @@
 #include "trelliq/app/resources.h"
 
+#include "trelliq/app/help_ids.h"
+
 #include "vork/base/exception.h"
 #include "vork/base/regular_file.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
+#include "vork/grid/generic_model_editor.h"
 #include "vork/gui/help.h"
 #include "vork/process/resource_index.h"
 #include "vork/thread/app.h"
@@ -171,6 +174,8 @@ int registerEmbeddedResources()
 
 void loadHelpTexts()
 {
+    // The table's ids are registered by now; naming it here links it into the program.
+    trelliq_help::helpIds();
     const vork::ResourceIndex::Variants* builtIn =
         vork::gui::wx::theApp->resources().variants("string", "help-default-qor.xml");
     if (!builtIn || builtIn->empty())
@@ -194,6 +199,8 @@ void registerStockResources()
     using vork::gui::wx::App;
     vork::gui::wx::setOkIcon(App::findThemedIcon("tick.png"));
     vork::gui::wx::setCancelIcon(App::findThemedIcon("cross.png"));
-    // The move and add/remove buttons of the generic model editor take "arrow-up.png",
-    // "arrow-down.png", "plus.png" and "delete.png" once that editor exists.
+    vork::gui::wx::GenericModelEditor::setDefaultAddRemoveIcons(
+        App::findThemedIcon("plus.png"), App::findThemedIcon("delete.png"));
+    vork::gui::wx::GenericModelEditor::setDefaultMoveIcons(
+        App::findThemedIcon("arrow-up.png"), App::findThemedIcon("arrow-down.png"));
 }

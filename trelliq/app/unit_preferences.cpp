@@ -49,6 +49,22 @@ void UnitPreference::reload()
     units_ = vork::UnitAndQuantity::fromText(item_->getString(VID_UNITS));
 }
 
+void UnitPreference::setUnits(const vork::UnitAndQuantity& units)
+{
+    if (units.empty())
+        return;
+    if (units.quantity != units_.quantity)
+        throw vork::InternalException("UnitPreference::setUnits: incorrect quantity");
+    vork::String label = units.text();
+    if (const UnitQuantity* q = findQuantity(item_, units.quantity))
+        if (const Unit* unit = q->findUnit(units.unit))
+            label = unit->symbol;
+    SetupUndoScope scope(*item_, vork::FormatArgs(vork::translate("Change unit preference: %0")).arg(label));
+    item_->insertUtf16(VID_UNITS, units.text());
+    units_ = units;
+    item_->setup().applyUnitPreferencesIfAuto();
+}
+
 vork::String UnitPreference::quantityText() const
 {
     const UnitQuantity* q = findQuantity(item_, units_.quantity);
@@ -84,6 +100,7 @@ UnitPreferenceTraits::UnitPreferenceTraits()
     quantity.displayText
         = [](const Row& row, const vork::ModelIndex&) { return row ? row->quantityText() : vork::String(); };
     Field& unit = addField(vork::translate("Unit"));
+    unit.flags = vork::ItemEditable; // the in-place unit editor
     unit.displayText
         = [](const Row& row, const vork::ModelIndex&) { return row ? row->unitText() : vork::String(); };
 }
@@ -144,6 +161,16 @@ void UnitPreferencesModel::addIfMissing(const vork::String& text)
         add(units);
 }
 
+void UnitPreferencesModel::applyEntry(const vork::String& text)
+{
+    const vork::UnitAndQuantity units = vork::UnitAndQuantity::fromText(text);
+    const int row = findByQuantity(units.quantity);
+    if (row >= 0)
+        at(row)->setUnits(units);
+    else
+        addIfMissing(text);
+}
+
 vork::UnitAndQuantity UnitPreferencesModel::preferredUnits(const vork::UnitAndQuantity& units) const
 {
     const int row = findByQuantity(units.quantity);
@@ -199,6 +226,27 @@ void UnitPreferences::addMissingDefaults()
 {
     for (const char* entry : unitPresetUs)
         model_->addIfMissing(vork::String(entry));
+}
+
+namespace {
+
+void applyPreset(UnitPreferencesModel& model, const char* const (&preset)[6], const char* name)
+{
+    SetupUndoScope scope(*model.item(), vork::translate(name));
+    for (const char* entry : preset)
+        model.applyEntry(vork::String(entry));
+}
+
+} // namespace
+
+void UnitPreferences::applyPresetUs()
+{
+    applyPreset(*model_, unitPresetUs, "Set units preset (US)");
+}
+
+void UnitPreferences::applyPresetSi()
+{
+    applyPreset(*model_, unitPresetSi, "Set units preset (SI)");
 }
 
 vork::UnitAndQuantity UnitPreferences::preferredUnits(const vork::UnitAndQuantity& units) const

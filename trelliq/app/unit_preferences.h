@@ -24,6 +24,10 @@ public:
     const vork::UnitAndQuantity& units() const { return units_; }
     const SetupItemPtr& item() const { return item_; }
     void reload();
+    /// Writes the pair inside the step "Change unit preference: <unit symbol>" and lets the setup
+    /// re-apply its preferences when auto-apply is on. An empty pair does nothing; another quantity
+    /// throws vork::InternalException "UnitPreference::setUnits: incorrect quantity".
+    void setUnits(const vork::UnitAndQuantity& units);
     /// The quantity's name in the setup's unit catalogue, else the stored quantity.
     vork::String quantityText() const;
     /// The unit's symbol in the catalogue, else the stored unit.
@@ -64,6 +68,8 @@ public:
     int findByQuantity(const vork::String& quantity) const;
     /// Adds the text's pair when no row has its quantity.
     void addIfMissing(const vork::String& text);
+    /// The row of the text's quantity takes its pair (setUnits); without one, a row is added.
+    void applyEntry(const vork::String& text);
     /// The units of the first row of the quantity; the argument when there is none.
     vork::UnitAndQuantity preferredUnits(const vork::UnitAndQuantity& units) const;
 
@@ -98,6 +104,9 @@ public:
     void setAutoApply(bool on);
     /// The US preset's entries whose quantity has no row; opens no macro.
     void addMissingDefaults();
+    /// Every entry of the preset, in one step "Set units preset (US)" or "(SI)".
+    void applyPresetUs();
+    void applyPresetSi();
     vork::UnitAndQuantity preferredUnits(const vork::UnitAndQuantity& units) const;
 
     vork::Signal<> changed;

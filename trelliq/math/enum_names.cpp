@@ -3,6 +3,23 @@
 
 #include "vork/stream/archive.h"
 
+#include <algorithm>
+#include <cwctype>
+
+bool EnumNameTable::Less::operator()(const std::wstring& a, const std::wstring& b) const
+{
+    if (!ignoreCase)
+        return a < b;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::wint_t x = std::towlower(static_cast<std::wint_t>(a[i]));
+        const std::wint_t y = std::towlower(static_cast<std::wint_t>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 EnumNameTable& EnumNameTable::add(const vork::String& text, std::int32_t value)
 {
     map_[text.ToStdWstring()] = value;
@@ -33,6 +50,65 @@ const EnumNameTable& turnDirectionNames()
 {
     static const EnumNameTable table
         = EnumNameTable().add(L"Straight", 0).add(L"Left Turn", 1).add(L"Right Turn", 2);
+    return table;
+}
+
+namespace {
+
+EnumNameTable caseless()
+{
+    return EnumNameTable(EnumNameTable::Compare::IgnoreCase);
+}
+
+} // namespace
+
+const EnumNameTable& gaugeDirectionNames()
+{
+    static const EnumNameTable table = caseless().add(L"Right", 0).add(L"Left", 1).add(L"Up", 2).add(L"Down", 3);
+    return table;
+}
+
+const EnumNameTable& alarmModeNames()
+{
+    static const EnumNameTable table = caseless().add(L"Normal", 0).add(L"Alarm", 1).add(L"Direct", 2);
+    return table;
+}
+
+const EnumNameTable& alarmModeWithLimitNames()
+{
+    static const EnumNameTable table
+        = caseless().add(L"Normal", 0).add(L"Limit", 1).add(L"Alarm", 2).add(L"Direct", 3);
+    return table;
+}
+
+const EnumNameTable& horizontalAlignmentNames()
+{
+    static const EnumNameTable table = caseless().add(L"Left", 0).add(L"Centre", 1).add(L"Right", 2);
+    return table;
+}
+
+const EnumNameTable& matchModeNames()
+{
+    static const EnumNameTable table = caseless().add(L"Any", 0).add(L"All", 1);
+    return table;
+}
+
+const EnumNameTable& screenLibrarySortNames()
+{
+    static const EnumNameTable table = caseless()
+                                           .add(L"None", 0)
+                                           .add(L"NameAsc", 1)
+                                           .add(L"NameDesc", 2)
+                                           .add(L"DateAsc", 3)
+                                           .add(L"DateDesc", 4)
+                                           .add(L"FileNameAsc", 5)
+                                           .add(L"FileNameDesc", 6);
+    return table;
+}
+
+const EnumNameTable& channelListSortNames()
+{
+    static const EnumNameTable table = caseless().add(L"None", 0).add(L"Ascending", 1).add(L"Descending", 2);
     return table;
 }
 

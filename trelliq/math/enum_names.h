@@ -13,10 +13,17 @@ namespace vork {
 class Archive;
 }
 
-/// Texts to 32-bit values, compared exactly (case-sensitive), plus the pairs in the order added.
+/// Texts to 32-bit values, compared exactly (case-sensitive) or without regard to case, plus the
+/// pairs in the order added.
 class EnumNameTable
 {
 public:
+    enum class Compare { Exact, IgnoreCase };
+    explicit EnumNameTable(Compare compare = Compare::Exact)
+        : map_(Less { compare == Compare::IgnoreCase })
+    {
+    }
+
     /// Sets the map entry (an existing text takes the new value) and appends the pair.
     EnumNameTable& add(const vork::String& text, std::int32_t value);
 
@@ -29,7 +36,13 @@ public:
     const std::vector<std::pair<vork::String, std::int32_t>>& pairs() const { return pairs_; }
 
 private:
-    std::map<std::wstring, std::int32_t> map_;
+    /// Wide characters compared one by one over the whole length (embedded zeros included).
+    struct Less
+    {
+        bool ignoreCase = false;
+        bool operator()(const std::wstring& a, const std::wstring& b) const;
+    };
+    std::map<std::wstring, std::int32_t, Less> map_;
     std::vector<std::pair<vork::String, std::int32_t>> pairs_;
 };
 
@@ -44,6 +57,23 @@ const EnumNameTable& numberFormatNames();
 const EnumNameTable& lapKindNames();
 const EnumNameTable& layerNames();
 const EnumNameTable& rawSampleTypeNames();
+
+// Tables of the gauge properties, the screen library and the channel lists; names compare without
+// regard to case.
+/// "Right" 0, "Left" 1, "Up" 2, "Down" 3 (gauge types store the value in one byte).
+const EnumNameTable& gaugeDirectionNames();
+/// "Normal" 0, "Alarm" 1, "Direct" 2.
+const EnumNameTable& alarmModeNames();
+/// "Normal" 0, "Limit" 1, "Alarm" 2, "Direct" 3.
+const EnumNameTable& alarmModeWithLimitNames();
+/// "Left" 0, "Centre" 1, "Right" 2.
+const EnumNameTable& horizontalAlignmentNames();
+/// "Any" 0, "All" 1.
+const EnumNameTable& matchModeNames();
+/// "None" 0, "NameAsc" 1, "NameDesc" 2, "DateAsc" 3, "DateDesc" 4, "FileNameAsc" 5, "FileNameDesc" 6.
+const EnumNameTable& screenLibrarySortNames();
+/// "None" 0, "Ascending" 1, "Descending" 2.
+const EnumNameTable& channelListSortNames();
 
 /// Exchanges an enumeration with the archive: a binary archive holds the 32-bit value; a text
 /// archive holds the text as the named element (saving a value no text has writes an empty text;

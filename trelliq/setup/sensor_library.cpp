@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 
 #include "trelliq/setup/store_xml.h"
 #include "vork/base/format.h"
@@ -60,6 +61,54 @@ bool CalbrinItemRef::getText(StoreItem* item, std::uint16_t vid, vork::String& t
         wide.resize(zero);
     text = clbrn::fromStoreUtf16(wide);
     return true;
+}
+
+namespace {
+
+// Reads into the string's whole capacity, enlarges it once when the store needs more.
+template <class Text, class Reader> bool readText(StoreItem* item, std::uint16_t vid, Text& out, Reader read)
+{
+    if (!item) {
+        out.clear();
+        return false;
+    }
+    out.resize(out.capacity());
+    std::uint32_t needed = read(item, vid, out.data(), static_cast<std::uint32_t>(out.size()));
+    if (needed == 0) {
+        out.clear();
+        return item && CBX_valueHandle(item, vid);
+    }
+    if (needed > out.size()) {
+        out.resize(needed);
+        needed = read(item, vid, out.data(), static_cast<std::uint32_t>(out.size()));
+    }
+    const auto zero = out.find(typename Text::value_type(0));
+    if (zero != Text::npos)
+        out.resize(zero);
+    return true;
+}
+
+} // namespace
+
+bool CalbrinItemRef::getUtf8(std::uint16_t vid, std::string& out) const
+{
+    if (vid == VID_VERSION)
+        throw std::domain_error("getUtf8(VID_VERSION) not allowed");
+    return readText(item, vid, out, CBX_getUtf8);
+}
+
+bool CalbrinItemRef::getUtf16(std::uint16_t vid, std::u16string& out) const
+{
+    if (vid == VID_VERSION)
+        throw std::domain_error("getUtf16(VID_VERSION) not allowed");
+    return readText(item, vid, out, CBX_getUtf16);
+}
+
+void CalbrinItemRef::getTypeList(std::vector<std::uint16_t>& out) const
+{
+    out.assign(CBX_getTypeList(item, nullptr, 0), 0);
+    if (!out.empty())
+        CBX_getTypeList(item, out.data(), static_cast<std::uint32_t>(out.size()));
 }
 
 // --- entries

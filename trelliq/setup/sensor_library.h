@@ -13,10 +13,21 @@
 
 class SensorLibrary;
 
-/// The text value of a store item, read as UTF-16; false (text unchanged) when the item has none.
+/// A raw store item of the program.
 struct CalbrinItemRef
 {
+    StoreItem* item = nullptr;
+
+    /// The text value of a store item, read as UTF-16; false (text unchanged) when the item has none.
     static bool getText(StoreItem* item, std::uint16_t vid, vork::String& text);
+
+    /// The text cut at its first zero; false (and empty) when the item has no such value, true for an
+    /// empty stored text. VID_VERSION throws std::domain_error "getUtf8(VID_VERSION) not allowed".
+    bool getUtf8(std::uint16_t vid, std::string& out) const;
+    /// The same in UTF-16 ("getUtf16(VID_VERSION) not allowed").
+    bool getUtf16(std::uint16_t vid, std::u16string& out) const;
+    /// The type ids of the item's children.
+    void getTypeList(std::vector<std::uint16_t>& out) const;
 };
 
 /// One sensor of the library. Owned by the library; its operations move the library session's

@@ -207,4 +207,14 @@ bool Dialog::Show(bool show)
     return changed;
 }
 
+void Dialog::accept()
+{
+    EndModal(wxID_OK);
+}
+
+void Dialog::reject()
+{
+    EndModal(wxID_CANCEL);
+}
+
 } // namespace vork::gui::wx

@@ -35,6 +35,11 @@ public:
     /// Ends or hides the dialog with wxID_CANCEL and emits rejected; calls while one runs are ignored.
     virtual void rejectGuarded(wxCommandEvent& event);
 
+    /// Ends the modal run with wxID_OK.
+    virtual void accept();
+    /// Ends the modal run with wxID_CANCEL.
+    virtual void reject();
+
     /// A settings property whose value is the dialog's geometry text.
     std::shared_ptr<SettingsProperty> geometryProperty(const String& key);
     /// Centres the dialog over the window, kept inside the client area of that window's display;

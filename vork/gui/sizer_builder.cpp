@@ -42,6 +42,16 @@ wxSizerItem* SizerBuilder::addHorizontal(
 
 void SizerBuilder::addWindow(Step& step)
 {
+    place(step, true);
+}
+
+void SizerBuilder::addToSizer(Step& step)
+{
+    place(step, false);
+}
+
+void SizerBuilder::place(Step& step, bool column)
+{
     if (!step.container || !step.container->sizer)
         throw InternalException("SizerBuilder: the container box has no sizer yet");
     wxSizerItem* item = nullptr;
@@ -54,7 +64,8 @@ void SizerBuilder::addWindow(Step& step)
     wxBoxSizer* sizer = step.container->sizer;
     if (!sizer->GetChildren().IsEmpty())
         sizer->AddSpacer(step.container->spacing);
-    item->SetFlag(item->GetFlag() & ~wxALIGN_CENTER_VERTICAL);
+    if (column)
+        item->SetFlag(item->GetFlag() & ~wxALIGN_CENTER_VERTICAL);
     sizer->Add(item);
 }
 

@@ -42,8 +42,18 @@ public:
     /// The same with a horizontal box.
     static wxSizerItem* addHorizontal(
         Box& box, int defaultSpacing, int proportion, int flag, int border, wxObject* userData = nullptr);
-    /// The window step. The container's box step must have run (vork::InternalException otherwise).
+    /// The window step of a column. The container's box step must have run (vork::InternalException
+    /// otherwise). The item loses the centre-vertical alignment flag.
     static void addWindow(Step& step);
+    /// The window step of a row: as addWindow, keeping the item's flags (a row item may be centred
+    /// vertically).
+    static void addToSizer(Step& step);
+
+private:
+    static void place(Step& step, bool column);
 };
+
+/// The builder's steps under the name of the layout item they place.
+using LayoutItem = SizerBuilder;
 
 } // namespace vork::gui::wx

@@ -205,6 +205,11 @@ public:
             return traits_.data(*element, index, role);
         return Base::data(index, role);
     }
+    /// The traits' header data of the index's column (role 12: the field number).
+    Variant headerData(const ModelIndex& index, int role) const override
+    {
+        return traits_.headerData(index.column(), role);
+    }
     /// As data, with the index's row handed to the traits as 0.
     Variant itemData(const ModelIndex& index, int role) const override
     {

@@ -42,6 +42,21 @@ RegistryKey::RegistryKey(const RegistryRoot& root, const String& subPath)
     open(joinRegistryPath(root.basePath, subPath), root.access);
 }
 
+RegistryKey::RegistryKey(HKEY root, const String& machine)
+    : root_(root)
+    , key_(root)
+    , access_(0x2001F)
+{
+    if (machine.empty() || root == HKEY {})
+        return;
+    HKEY remote {};
+    const std::uint32_t error = reg::connectRegistry(machine.ToStdWstring(), root, &remote);
+    if (error != reg::ERROR_SUCCESS)
+        throw RegistryException(
+            FormatArgs(translate("Failed to connect to the registry on machine: %1")).arg(machine).str(), error);
+    key_ = remote;
+}
+
 RegistryKey::~RegistryKey()
 {
     if (key_ != HKEY {} && key_ != root_)
@@ -147,6 +162,24 @@ String joinRegistryPath(const String& base, const String& subPath)
     if (base.empty())
         return subPath;
     return normaliseRegistryPath(base + L"\\" + subPath);
+}
+
+RegistryKey& classesRootKey()
+{
+    static RegistryKey key(reg::HKEY_CLASSES_ROOT, String());
+    return key;
+}
+
+RegistryKey& currentUserKey()
+{
+    static RegistryKey key(reg::HKEY_CURRENT_USER, String());
+    return key;
+}
+
+RegistryKey& localMachineKey()
+{
+    static RegistryKey key(reg::HKEY_LOCAL_MACHINE, String());
+    return key;
 }
 
 } // namespace vork

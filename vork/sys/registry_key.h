@@ -47,6 +47,10 @@ public:
     explicit RegistryKey(const RegistryRoot& root);
     /// Opens the base path joined with subPath.
     RegistryKey(const RegistryRoot& root, const String& subPath);
+    /// The root itself (KEY_READ | KEY_WRITE, empty path) on this machine when machine is empty or the
+    /// root null, else the root of that machine's registry. Throws vork::RegistryException "Failed to
+    /// connect to the registry on machine: %1" with the error code.
+    RegistryKey(HKEY root, const String& machine);
     /// Closes the key unless it is the root itself.
     ~RegistryKey();
     RegistryKey(const RegistryKey&) = delete;
@@ -84,5 +88,10 @@ private:
 String normaliseRegistryPath(const String& path);
 /// The sub-path alone (unchanged) when base is empty; otherwise base, "\" and sub-path, normalised.
 String joinRegistryPath(const String& base, const String& subPath);
+
+/// The predefined roots of this machine with read and write access, made once.
+RegistryKey& classesRootKey();
+RegistryKey& currentUserKey();
+RegistryKey& localMachineKey();
 
 } // namespace vork

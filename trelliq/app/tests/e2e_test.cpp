@@ -211,6 +211,8 @@ private:
         if (text.find("may have crashed") != std::string::npos) {
             g_facts.questions.push_back(text);
             dialog->EndModal(wxID_NO);
+        } else if (dialog->GetTitle() == "Temporary Folder Problem") {
+            dialog->EndModal(wxID_IGNORE);
         } else if (dialog->GetTitle() == "Save Setup") {
             shelltest::answerFileDialog(dialog, wxString::FromUTF8(g_facts.savedPath));
         } else if (text == "Selected file does not exist") {

@@ -175,3 +175,89 @@ TEST(UnitPreferences, ColumnTextsFromTheCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+const std::vector<std::string> kSi
+    = { "afr:LA", "temperature:C", "speed:kph", "distance:km", "pressure:kPa", "pressure_gauge:kPa(g)" };
+
+TEST(UnitPresets, SiPresetIsOneStepAndUndoRestoresUs)
+{
+    auto setup = SetupModel::createNew(8);
+    vork::CommandHistory history;
+    setup->setUndoHandler(&history);
+    UnitPreferences& prefs = *setup->unitPreferences();
+    int changed = 0;
+    prefs.changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changed; });
+
+    prefs.applyPresetSi();
+    EXPECT_EQ(stored(*setup), kSi);
+    ASSERT_EQ(history.commandCount(), 1);
+    EXPECT_EQ(U(history.text(vork::ModelIndex(1, 0), vork::RoleDisplay)), "Set units preset (SI)");
+    EXPECT_EQ(U(prefs.model().at(1)->units().text()), "temperature:C");
+    EXPECT_GE(changed, 1);
+
+    history.undo();
+    EXPECT_EQ(stored(*setup), kUs);
+    for (int r = 0; r < prefs.model().size(); ++r)
+        EXPECT_EQ(U(prefs.model().at(r)->units().text()), kUs[std::size_t(r)]);
+
+    // Back on SI, the US preset is a step of its own.
+    history.redo();
+    EXPECT_EQ(stored(*setup), kSi);
+    prefs.applyPresetUs();
+    EXPECT_EQ(stored(*setup), kUs);
+    ASSERT_EQ(history.commandCount(), 2);
+    EXPECT_EQ(U(history.text(vork::ModelIndex(2, 0), vork::RoleDisplay)), "Set units preset (US)");
+    setup->setUndoHandler(nullptr);
+}
+
+TEST(UnitPresets, PresetAddsMissingQuantitiesAtTheEnd)
+{
+    auto setup = SetupModel::createNew(8);
+    UnitPreferencesModel& model = setup->unitPreferences()->model();
+    {
+        SetupUndoScope scope(*setup, vork::String("drop"));
+        model.item()->childGroup(TID_UNIT_PREFERENCES, true)->item(1)->insertUtf16(VID_UNITS, vork::String("volume:l"));
+    }
+    model.at(1)->reload();
+    setup->unitPreferences()->applyPresetSi();
+    EXPECT_EQ(stored(*setup),
+        (std::vector<std::string> { "afr:LA", "volume:l", "speed:kph", "distance:km", "pressure:kPa",
+            "pressure_gauge:kPa(g)", "temperature:C" }));
+    EXPECT_EQ(model.size(), 7);
+}
+
+TEST(UnitPresets, SetUnitsOfOneRow)
+{
+    auto setup = SetupModel::createNew(8);
+    vork::CommandHistory history;
+    setup->setUndoHandler(&history);
+    UnitPreference& speed = *setup->unitPreferences()->model().at(2);
+
+    speed.setUnits(UQ());
+    EXPECT_EQ(history.commandCount(), 0);
+    try {
+        speed.setUnits(uq("distance:km"));
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_STREQ(e.what(), "UnitPreference::setUnits: incorrect quantity");
+    }
+    EXPECT_EQ(history.commandCount(), 0);
+    EXPECT_EQ(U(speed.units().text()), "speed:mph");
+
+    speed.setUnits(uq("speed:kph"));
+    EXPECT_EQ(U(speed.units().text()), "speed:kph");
+    ASSERT_EQ(history.commandCount(), 1);
+    const std::string step = U(history.text(vork::ModelIndex(1, 0), vork::RoleDisplay));
+    EXPECT_EQ(step.rfind("Change unit preference: ", 0), 0u) << step;
+    EXPECT_EQ(step, "Change unit preference: " + U(speed.unitText()));
+
+    // A unit the catalogue lacks is named by its plain text.
+    speed.setUnits(uq("speed:warp"));
+    ASSERT_EQ(history.commandCount(), 2);
+    EXPECT_EQ(U(history.text(vork::ModelIndex(2, 0), vork::RoleDisplay)), "Change unit preference: speed:warp");
+    setup->setUndoHandler(nullptr);
+}
+
+} // namespace

@@ -55,6 +55,58 @@ TEST(EnumNames, TablesInTheirOrder)
             { L"f32", 68 }, { L"f64", 72 }, { L"cc16", 34 }, { L"cc24", 35 }, { L"cc32", 36 } });
 }
 
+TEST(EnumNames, CaselessTablesInTheirOrder)
+{
+    expectPairs(gaugeDirectionNames(), { { L"Right", 0 }, { L"Left", 1 }, { L"Up", 2 }, { L"Down", 3 } });
+    expectPairs(alarmModeNames(), { { L"Normal", 0 }, { L"Alarm", 1 }, { L"Direct", 2 } });
+    expectPairs(alarmModeWithLimitNames(), { { L"Normal", 0 }, { L"Limit", 1 }, { L"Alarm", 2 }, { L"Direct", 3 } });
+    expectPairs(horizontalAlignmentNames(), { { L"Left", 0 }, { L"Centre", 1 }, { L"Right", 2 } });
+    expectPairs(matchModeNames(), { { L"Any", 0 }, { L"All", 1 } });
+    expectPairs(screenLibrarySortNames(),
+        { { L"None", 0 }, { L"NameAsc", 1 }, { L"NameDesc", 2 }, { L"DateAsc", 3 }, { L"DateDesc", 4 },
+            { L"FileNameAsc", 5 }, { L"FileNameDesc", 6 } });
+    expectPairs(channelListSortNames(), { { L"None", 0 }, { L"Ascending", 1 }, { L"Descending", 2 } });
+}
+
+TEST(EnumNames, CaselessLookups)
+{
+    struct Case
+    {
+        const char* name;
+        const EnumNameTable& table;
+        const wchar_t* text;
+        std::int32_t value;
+    } cases[] = {
+        { "lower case", gaugeDirectionNames(), L"up", 2 },
+        { "upper case", gaugeDirectionNames(), L"DOWN", 3 },
+        { "unknown word", gaugeDirectionNames(), L"sideways", 0 },
+        { "prefix only", gaugeDirectionNames(), L"Rig", 0 },
+        { "longer word", gaugeDirectionNames(), L"Upward", 0 },
+        { "mixed case", screenLibrarySortNames(), L"filenamedesc", 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.table.valueOf(c.text), c.value);
+    }
+    EXPECT_EQ(horizontalAlignmentNames().textOf(4), vork::String());
+    EXPECT_EQ(horizontalAlignmentNames().textOf(1), vork::String(L"Centre"));
+    // The exact tables still tell case apart.
+    EXPECT_EQ(sortOrderNames().valueOf(L"ascending", 7), 7);
+
+    // Names are kept in caseless alphabetical order; the pairs in the order added.
+    EnumNameTable copy = alarmModeWithLimitNames();
+    std::vector<std::int32_t> byName;
+    for (const auto& [text, value] : copy.pairs())
+        byName.push_back(value);
+    EXPECT_EQ(byName, (std::vector<std::int32_t> { 0, 1, 2, 3 }));
+    EnumNameTable sameValue(EnumNameTable::Compare::IgnoreCase);
+    sameValue.add(L"b", 5).add(L"A", 5).add(L"c", 5);
+    EXPECT_EQ(sameValue.textOf(5), vork::String(L"A"));
+    // A name added again in another case replaces the value of the first.
+    sameValue.add(L"B", 6);
+    EXPECT_EQ(sameValue.valueOf(L"b"), 6);
+}
+
 TEST(EnumNames, LookupsBothWays)
 {
     EnumNameTable t;

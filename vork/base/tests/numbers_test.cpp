@@ -275,3 +275,27 @@ TEST(BaseNumbers, ParseBoolAndToBool)
 }
 
 } // namespace
+
+TEST(BaseToStringBase, DigitsOfEachBase)
+{
+    struct Case
+    {
+        std::uint64_t value;
+        int base;
+        const char* text;
+    } cases[] = {
+        { 255, 16, "FF" },
+        { 5, 2, "101" },
+        { 8, 8, "10" },
+        { 0, 2, "0" },
+        { 0, 16, "0" },
+        { 1234567890, 10, "1234567890" },
+        { 0xFFFFFFFFFFFFFFFFull, 16, "FFFFFFFFFFFFFFFF" },
+        { 0xFFFFFFFFFFFFFFFFull, 2, "1111111111111111111111111111111111111111111111111111111111111111" },
+        { 0xABC, 7, "???2748" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(vork::toUtf8(vork::toStringBase(c.value, c.base)), c.text);
+    }
+}

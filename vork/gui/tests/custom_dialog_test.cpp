@@ -94,6 +94,31 @@ TEST(CustomDialog, ButtonsEndTheRunUnlessTold)
     dialog->Destroy();
 }
 
+TEST(CustomDialog, AcceptAndRejectEndTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        bool accept;
+        int result;
+    } cases[] = { { "accept", true, wxID_OK }, { "reject", false, wxID_CANCEL } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new CustomDialog(nullptr, "Close me");
+        dialog->addButton(wxID_YES, "Yes");
+        DialogAnswerer answerer("custom-dialog-close", [&](wxDialog* d) {
+            auto* custom = dynamic_cast<CustomDialog*>(d);
+            ASSERT_NE(custom, nullptr);
+            if (c.accept)
+                custom->accept();
+            else
+                custom->reject();
+        });
+        EXPECT_EQ(dialog->ShowModal(), c.result);
+        dialog->Destroy();
+    }
+}
+
 TEST(CustomDialog, AskTextKeepsTheEditedTextWhenCancelled)
 {
     auto* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(300, 300), wxSize(400, 300));

@@ -275,6 +275,34 @@ TEST(SizerSteps, ThreeWindowsGetTwoSpacers)
     frame->Destroy();
 }
 
+TEST(SizerSteps, RowStepKeepsTheVerticalCentre)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");
+    wxWindow* none = nullptr;
+    wxWindow* one = new wxWindow(frame, wxID_ANY);
+    wxWindow* two = new wxWindow(frame, wxID_ANY);
+    vork::gui::wx::SizerBuilder::Box row;
+    row.spacing = 4;
+    std::unique_ptr<wxSizerItem> rowItem(SizerBuilder::addHorizontal(row, 5, 0, 0, 0));
+    wxSizerItem* reported = reinterpret_cast<wxSizerItem*>(1);
+    SizerBuilder::Step skip { &row, &none, 0, 0, 0, nullptr, &reported };
+    vork::gui::wx::LayoutItem::addToSizer(skip);
+    EXPECT_EQ(reported, nullptr);
+    EXPECT_EQ(row.sizer->GetItemCount(), 0u); // not even the gap
+    for (wxWindow* w : { one, two }) {
+        wxSizerItem* item = nullptr;
+        wxWindow* window = w;
+        SizerBuilder::Step step { &row, &window, 1, wxALIGN_CENTER_VERTICAL, 0, nullptr, &item };
+        vork::gui::wx::LayoutItem::addToSizer(step);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetFlag(), wxALIGN_CENTER_VERTICAL);
+    }
+    ASSERT_EQ(row.sizer->GetItemCount(), 3u);
+    EXPECT_EQ(row.sizer->GetItem(std::size_t(1))->GetSpacer(), wxSize(4, 0));
+    rowItem.reset();
+    frame->Destroy();
+}
+
 TEST(SizerSteps, NullWindowsAndSpacings)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");

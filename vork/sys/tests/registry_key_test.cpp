@@ -143,3 +143,28 @@ TEST(RegistryKey, FailuresNameThePathAndCarryTheCode)
     }
     EXPECT_THROW(RegistryKey(userRoot, L"Tests\\Nowhere"), RegistryException);
 }
+
+TEST(RegistryKey, RootOfAMachine)
+{
+    // The local machine: the root key itself, read and write access, no path.
+    RegistryKey local(reg::HKEY_CURRENT_USER, String());
+    EXPECT_EQ(local.root(), reg::HKEY_CURRENT_USER);
+    EXPECT_EQ(local.key(), reg::HKEY_CURRENT_USER);
+    EXPECT_EQ(local.access(), 0x2001Fu);
+    EXPECT_TRUE(local.path().empty());
+
+    EXPECT_EQ(vork::currentUserKey().key(), reg::HKEY_CURRENT_USER);
+    EXPECT_EQ(vork::classesRootKey().key(), reg::HKEY_CLASSES_ROOT);
+    EXPECT_EQ(vork::localMachineKey().key(), reg::HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(&vork::currentUserKey(), &vork::currentUserKey());
+
+    // No network registry here: a named machine fails with the code and the machine's name.
+    try {
+        RegistryKey remote(reg::HKEY_CURRENT_USER, String("bench-pc"));
+        ADD_FAILURE() << "no exception";
+    } catch (const RegistryException& e) {
+        EXPECT_EQ(e.code(), reg::ERROR_BAD_NETPATH);
+        EXPECT_TRUE(startsWith(String::FromUTF8(e.what()), "Failed to connect to the registry on machine: bench-pc"))
+            << e.what();
+    }
+}

@@ -1,0 +1,218 @@
+// The generic model editor's buttons, sorting and saved layout, and column widths kept by tag.
+#include "vork/grid/generic_model_editor.h"
+
+#include "vork/grid/grid_axis.h"
+
+#include "vork/grid/header_view.h"
+#include "vork/grid/model_grid.h"
+#include "vork/grid/tagged_column_widths.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/model/tests/test_models.h"
+#include "vork/widgets/controls.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+using namespace vork::gui::wx;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+// A list whose new items are appended, with text editors for its cells.
+class GrowingModel : public modeltest::ListModel
+{
+public:
+    void insertNewItem(const vork::ModelSelection&) override { insertRows(size(), { { "new", 99 } }); }
+};
+
+class TextEditors : public ModelEditorFactory
+{
+public:
+    wxWindow* createEditor(wxWindow* parent, vork::Model* model, const vork::ModelIndex& index,
+        const vork::EditorAlignment&, vork::ModelEditorHost*) override
+    {
+        return new wxTextCtrl(parent, wxID_ANY, model->text(index, vork::RoleDisplay));
+    }
+};
+
+// Columns tagged by their field numbers.
+struct Tagged
+{
+    int tag;
+    const char* title;
+};
+class TaggedTraits : public vork::FieldTraits<modeltest::Row>
+{
+public:
+    TaggedTraits() = default;
+    explicit TaggedTraits(std::vector<Tagged> columns)
+    {
+        for (const Tagged& c : columns) {
+            Field& f = addField(c.title);
+            f.number = c.tag;
+            f.displayText = [](const modeltest::Row& r, const vork::ModelIndex&) { return r.name; };
+        }
+    }
+};
+class TaggedModel : public vork::DequeModel<modeltest::Row, TaggedTraits>
+{
+public:
+    explicit TaggedModel(std::vector<Tagged> columns)
+    {
+        traits() = TaggedTraits(std::move(columns));
+        append({ "a", 1 });
+    }
+};
+
+struct EditorFrame
+{
+    explicit EditorFrame(std::int32_t flags)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(40, 40), wxSize(420, 300));
+        auto* outer = new wxBoxSizer(wxVERTICAL);
+        outer->Add(editor.createGrid(frame, flags), 1, wxEXPAND);
+        frame->SetSizer(outer);
+        model->fill({ { "c", 3 }, { "a", 1 }, { "b", 2 } });
+        editor.setModel(model.get());
+        frame->Show();
+        frame->Layout();
+        pumpUntil([&] { return frame->IsShownOnScreen(); });
+        pumpFor(30);
+    }
+    ~EditorFrame() { frame->Destroy(); }
+    int rows() { return editor.grid()->model()->rowCount(vork::ModelIndex()); }
+
+    wxFrame* frame = nullptr;
+    vork::RefCountedGuardedPtr<GrowingModel> model { new GrowingModel };
+    GenericModelEditor editor;
+};
+
+TEST(GenericModelEditor, TextButtonsBesideTheGrid)
+{
+    EditorFrame f(GenericModelEditor::AddButton | GenericModelEditor::RemoveButton);
+    Button* add = f.editor.button(GenericModelEditor::Add);
+    Button* remove = f.editor.button(GenericModelEditor::Remove);
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(f.editor.button(GenericModelEditor::Up), nullptr);
+    EXPECT_EQ(add->GetLabel(), "&Add");
+    EXPECT_EQ(remove->GetLabel(), "&Remove");
+    EXPECT_EQ(add->GetToolTipText(), "Add");
+    EXPECT_GT(add->GetPosition().x, f.editor.grid()->GetPosition().x + f.editor.grid()->GetSize().x - 1);
+    EXPECT_GT(remove->GetPosition().y, add->GetPosition().y);
+    EXPECT_EQ(f.editor.button(GenericModelEditor::Help), nullptr);
+}
+
+TEST(GenericModelEditor, AddOnlyEndsTheEditWithoutTheModelFlag)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t flags;
+        int rowsAfter;
+    } cases[] = {
+        { "without 0x200", GenericModelEditor::AddButton, 3 },
+        { "with 0x200", GenericModelEditor::AddButton | GenericModelEditor::AddToModel, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFrame f(c.flags);
+        TextEditors editors;
+        f.editor.grid()->setEditorFactory(&editors);
+        f.model->traits().field(0)->flags = vork::ItemEditable;
+        f.editor.grid()->moveToCell(0, 0);
+        ASSERT_NE(f.editor.grid()->editCell(0, 0, true), nullptr);
+        f.editor.button(GenericModelEditor::Add)->SendClick();
+        EXPECT_EQ(f.editor.grid()->editor(), nullptr);
+        EXPECT_EQ(f.rows(), c.rowsAfter);
+        f.editor.grid()->setEditorFactory(nullptr);
+    }
+}
+
+TEST(GenericModelEditor, SortedListCannotBeReorderedAndItsSortIsSaved)
+{
+    const std::int32_t flags = GenericModelEditor::UpButton | GenericModelEditor::DownButton
+        | GenericModelEditor::Header | GenericModelEditor::Sorting;
+    std::string layout;
+    {
+        EditorFrame f(flags);
+        Button* up = f.editor.button(GenericModelEditor::Up);
+        EXPECT_TRUE(up->IsEnabled());
+        f.editor.header()->setSortIndicator(1, VorkWxHeaderSortDown);
+        f.editor.updateButtons();
+        EXPECT_FALSE(up->IsEnabled());
+        EXPECT_FALSE(f.editor.button(GenericModelEditor::Down)->IsEnabled());
+        layout = vork::toUtf8(f.editor.saveLayout());
+        EXPECT_NE(layout.find("sortcol=\"1\""), std::string::npos) << layout;
+        EXPECT_NE(layout.find("sortmode=\"2\""), std::string::npos) << layout;
+        f.editor.header()->setSortIndicator(1, VorkWxHeaderSortNone);
+        f.editor.updateButtons();
+        EXPECT_TRUE(up->IsEnabled());
+    }
+    EditorFrame restored(flags);
+    restored.editor.restoreLayout(vork::String::FromUTF8(layout));
+    EXPECT_EQ(restored.editor.header()->GetSortArrow(1), VorkWxHeaderSortDown);
+    EXPECT_FALSE(restored.editor.button(GenericModelEditor::Up)->IsEnabled());
+    EXPECT_EQ(restored.editor.sortProxy()->sortColumn(), 1);
+
+    // A layout without a sort column leaves the list unsorted; an empty or broken text changes nothing.
+    std::string unsorted;
+    {
+        EditorFrame plain(flags);
+        unsorted = vork::toUtf8(plain.editor.saveLayout());
+    }
+    EXPECT_EQ(unsorted.find("sortcol"), std::string::npos) << unsorted;
+    restored.editor.restoreLayout(vork::String::FromUTF8(unsorted));
+    EXPECT_EQ(restored.editor.header()->GetSortArrow(0), VorkWxHeaderSortNone);
+    EXPECT_EQ(restored.editor.header()->GetSortArrow(1), VorkWxHeaderSortNone);
+    restored.editor.header()->setSortIndicator(1, VorkWxHeaderSortUp);
+    restored.editor.restoreLayout("");
+    restored.editor.restoreLayout("<not closed");
+    EXPECT_EQ(restored.editor.header()->GetSortArrow(1), VorkWxHeaderSortUp);
+}
+
+TEST(TaggedColumnWidths, WidthsFollowTheirTagsAcrossColumnOrders)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tags", wxPoint(40, 40), wxSize(400, 200));
+    auto* grid = new ModelGrid(frame, new vork::gui::GridAxisVariableResize, new vork::gui::GridAxisFixed, 0);
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    vork::RefCountedGuardedPtr<TaggedModel> first(new TaggedModel({ { 3, "Three" }, { 7, "Seven" }, { -1, "None" } }));
+    grid->setModel(first.get());
+    grid->setColumnSize(0, 40);
+    grid->setColumnSize(1, 90);
+    TaggedColumnWidths widths;
+    widths.capture(grid);
+    EXPECT_EQ(widths.widths.size(), 2u);
+    const vork::String xml = widths.saveToXml(grid);
+    EXPECT_NE(vork::toUtf8(xml).find("3:40,7:90"), std::string::npos) << vork::toUtf8(xml);
+
+    vork::RefCountedGuardedPtr<TaggedModel> swapped(new TaggedModel({ { 7, "Seven" }, { 5, "Five" }, { 3, "Three" } }));
+    grid->setModel(swapped.get());
+    grid->setColumnSize(0, 20);
+    grid->setColumnSize(1, 33);
+    grid->setColumnSize(2, 20);
+    TaggedColumnWidths loaded;
+    loaded.loadFromXml(grid, xml);
+    EXPECT_FLOAT_EQ(grid->columnAxis()->size(0), 90);
+    EXPECT_FLOAT_EQ(grid->columnAxis()->size(1), 33); // no stored width for tag 5
+    EXPECT_FLOAT_EQ(grid->columnAxis()->size(2), 40);
+
+    // An empty list of widths, or a text that does not parse, changes no width.
+    TaggedColumnWidths empty;
+    empty.loadFromXml(grid, "<tagged_cols total=\"200\" w=\"\"/>");
+    empty.loadFromXml(grid, "<tagged_cols");
+    EXPECT_FLOAT_EQ(grid->columnAxis()->size(0), 90);
+    EXPECT_FLOAT_EQ(grid->columnAxis()->size(1), 33);
+    // Nothing is written before a capture.
+    EXPECT_EQ(vork::toUtf8(TaggedColumnWidths().saveToXml(grid)).find("w="), std::string::npos);
+    frame->Destroy();
+}
+
+} // namespace
