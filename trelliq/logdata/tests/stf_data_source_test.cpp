@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "calbrin/calbrin.h"
@@ -31,7 +32,8 @@ struct Input
 
 /// A model-25 log (rate unit 1/1000 s, run time 2 s) with one source, record table, output and
 /// sample data per input.
-vork::String writeLog(const std::filesystem::path& file, const std::vector<Input>& inputs, std::int32_t runTime = 2000)
+vork::String writeLog(const std::filesystem::path& file, const std::vector<Input>& inputs, std::int32_t runTime = 2000,
+    const std::function<void(StoreItem*)>& addItems = nullptr)
 {
     SessionRef session(CBX_newSession());
     StoreItem* log = child(CBX_getRoot(session.get()), 25);
@@ -53,6 +55,8 @@ vork::String writeLog(const std::filesystem::path& file, const std::vector<Input
         CBX_setUtf8(data, VID_NAME, input.name);
         stf_test::insertData(data, input.bytes);
     }
+    if (addItems)
+        addItems(log);
     const std::string native = file.string();
     StoreOpenParams params {};
     params.flags = CBX_TARGET_NARROW_PATH;
@@ -199,6 +203,42 @@ TEST_P(StfDataSource, ChannelsTimesAndEnds)
     EXPECT_EQ(index, 2u);
     EXPECT_FALSE(source->findSample(5, 25000, index));
     EXPECT_EQ(source->fileExtension(), ".stf");
+}
+
+TEST_P(StfDataSource, ShowsTheLogsMarkersAndSavesTheirChanges)
+{
+    const auto addMarkers = [](StoreItem* log) {
+        const std::pair<const char*, std::int32_t> markers[] = { { "B", 1500 }, { "A", 500 } };
+        for (const auto& [name, runTime] : markers) {
+            StoreItem* item = child(log, TID_LAPMARK);
+            stf::writeFixed<std::uint8_t>(item, VID_LMCODE, 32);
+            stf::writeFixed<std::int32_t>(item, VID_RUNTIME, runTime);
+            CBX_setUtf8(item, VID_NAME, name);
+        }
+    };
+    const vork::String path = writeLog(folder / "m.stf", { { "In", 7, 10, { 1, 0, 2, 0 } } }, 2000, addMarkers);
+    auto source = open(path);
+    auto shown = source->markerInfo();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->markers.size(), 2u);
+    EXPECT_EQ(shown->markers[0].text1, "A");
+    EXPECT_EQ(shown->markers[0].time, 500000);
+    EXPECT_EQ(shown->markers[1].text1, "B");
+
+    // Drop "A" and rename "B": the save writes what the source shows.
+    std::vector<LogDataMarker> kept { shown->markers[1] };
+    kept[0].text1 = "Finish";
+    source->setMarkers(kept);
+    vork::String error;
+    ASSERT_TRUE(source->save(error, vork::String())) << error;
+    source->close();
+
+    auto reopened = open(path);
+    shown = reopened->markerInfo();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->markers.size(), 1u);
+    EXPECT_EQ(shown->markers[0].text1, "Finish");
+    EXPECT_EQ(shown->markers[0].time, 1500000);
 }
 
 TEST_P(StfDataSource, SavesToItsOwnPathAndRefusesReadOnlyFiles)
