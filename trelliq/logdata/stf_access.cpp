@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "trelliq/logdata/stf_file.h"
+#include "trelliq/logdata/stf_items.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/log.h"
@@ -78,19 +79,6 @@ vork::String itemName(StoreItem* item)
     if (got == 0 || got > needed)
         return {};
     return vork::String::fromUtf8(bytes.data(), got - 1);
-}
-
-std::string narrowValue(StoreItem* item, std::uint32_t vid)
-{
-    const std::uint32_t needed = CBX_getUtf8(item, vid, nullptr, 0);
-    if (needed == 0)
-        return {};
-    std::string bytes(needed, '\0');
-    const std::uint32_t got = CBX_getUtf8(item, vid, bytes.data(), needed);
-    if (got == 0 || got > needed)
-        return {};
-    bytes.resize(got - 1);
-    return bytes;
 }
 
 const vork::String kAdministrator("Administrator");
@@ -200,7 +188,7 @@ void SetupAclGroup::rename(const vork::String& name)
 
 std::string SetupAclGroup::passwordHash() const
 {
-    return item_ ? narrowValue(item_, VID_PASSWORD) : std::string();
+    return item_ ? stf::readNarrowText(item_, VID_PASSWORD) : std::string();
 }
 
 bool SetupAclGroup::checkPassword(const std::string& password) const
