@@ -11,7 +11,6 @@
 #include "vork/gui/task_dialog.h"
 #include "vork/sys/uuid.h"
 
-#include <sys/statvfs.h>
 
 #include <wx/dirdlg.h>
 
@@ -103,11 +102,9 @@ FolderProbe FolderProbe::system()
 {
     FolderProbe probe;
     probe.freeSpace = [](const vork::String& folder, std::uint64_t& bytes) {
-        struct statvfs info {};
-        if (::statvfs(vork::nativePath(folder).c_str(), &info) != 0)
-            return false;
-        bytes = std::uint64_t(info.f_bavail) * std::uint64_t(info.f_frsize);
-        return true;
+        bool ok = false;
+        bytes = vork::freeBytes(folder, &ok);
+        return ok;
     };
     probe.driveType = [](const vork::String& folder) { return vork::driveTypeOf(folder); };
     return probe;

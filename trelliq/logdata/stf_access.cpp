@@ -69,18 +69,6 @@ std::u16string toUtf16(const vork::String& text)
     return out;
 }
 
-vork::String itemName(StoreItem* item)
-{
-    const std::uint32_t needed = CBX_getUtf8(item, VID_NAME, nullptr, 0);
-    if (needed == 0)
-        return {};
-    std::string bytes(needed, '\0');
-    const std::uint32_t got = CBX_getUtf8(item, VID_NAME, bytes.data(), needed);
-    if (got == 0 || got > needed)
-        return {};
-    return vork::String::fromUtf8(bytes.data(), got - 1);
-}
-
 const vork::String kAdministrator("Administrator");
 const vork::String kEveryone("Everyone");
 
@@ -134,7 +122,7 @@ SetupAclGroup::SetupAclGroup(StoreItem* item)
     : item_(item)
 {
     if (item_)
-        name_ = itemName(item_);
+        name_ = stf::readText(item_, VID_NAME);
     isAdministrator_ = name_.IsSameAs(kAdministrator, false);
     isEveryone_ = name_.IsSameAs(kEveryone, false);
 }
@@ -143,7 +131,7 @@ SetupAclGroup::~SetupAclGroup() = default;
 
 vork::String SetupAclGroup::name() const
 {
-    return item_ ? itemName(item_) : vork::String();
+    return item_ ? stf::readText(item_, VID_NAME) : vork::String();
 }
 
 bool SetupAclGroup::hasRight(const std::string& right) const

@@ -67,6 +67,14 @@ void writeText(StoreItem* item, std::uint32_t vid, const vork::String& text)
     CBX_setUtf8(item, vid, vork::toUtf8(text).c_str());
 }
 
+void writeTextOrDelete(StoreItem* item, std::uint32_t vid, const vork::String& text)
+{
+    if (text.empty())
+        CBX_deleteValue(item, vid);
+    else
+        writeText(item, vid, text);
+}
+
 bool readGuid(StoreItem* item, vork::Uuid& guid)
 {
     const std::string text = readNarrowText(item, VID_UUID_STR);

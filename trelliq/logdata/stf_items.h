@@ -55,6 +55,8 @@ template <class T> void writeFixed(StoreItem* item, std::uint32_t vid, T value)
 vork::String readText(StoreItem* item, std::uint32_t vid);
 std::string readNarrowText(StoreItem* item, std::uint32_t vid);
 void writeText(StoreItem* item, std::uint32_t vid, const vork::String& text);
+/// writeText, or removes the value when the text is empty.
+void writeTextOrDelete(StoreItem* item, std::uint32_t vid, const vork::String& text);
 
 /// Reads VID_UUID_STR into guid: standard UUID text when longer than 32 characters, else 32
 /// hexadecimal digits, one pair per byte in storage order. False (guid unchanged) when the value is

@@ -23,14 +23,6 @@ template <class T> void readInto(StoreItem* item, std::uint32_t vid, T& field)
         field = *value;
 }
 
-void writeTextOrDelete(StoreItem* item, std::uint32_t vid, const vork::String& text)
-{
-    if (text.empty())
-        CBX_deleteValue(item, vid);
-    else
-        writeText(item, vid, text);
-}
-
 } // namespace
 
 std::uint8_t normaliseBeaconCode(std::uint8_t code)

@@ -41,14 +41,6 @@ void makeReference(StoreItem* item, std::uint32_t rid, StoreItem* target)
         CBX_createReference(item, rid, 0, target);
 }
 
-void writeTextOrDelete(StoreItem* item, std::uint32_t vid, const vork::String& text)
-{
-    if (text.empty())
-        CBX_deleteValue(item, vid);
-    else
-        writeText(item, vid, text);
-}
-
 } // namespace
 
 void File::writeCanId(StoreItem* item, std::uint32_t identifier)

@@ -13,7 +13,6 @@
 
 #include "platform/files/atomic_save.h"
 
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <system_error>
@@ -55,11 +54,9 @@ vork::String systemReasonForFailedSave(const vork::String& target)
         const std::string text = e.code().message();
         return vork::String::fromUtf8(text.data(), text.size());
     }
-    struct statvfs space
-    {
-    };
-    const std::string folder = vork::nativePath(vork::parentPathOf(target)).string();
-    if (::statvfs(folder.c_str(), &space) == 0 && std::uint64_t(space.f_bavail) * space.f_frsize < 64 * 1024) {
+    bool known = false;
+    const std::uint64_t free = vork::freeBytes(vork::parentPathOf(target), &known);
+    if (known && free < 64 * 1024) {
         const std::string text = std::generic_category().message(ENOSPC);
         return vork::String::fromUtf8(text.data(), text.size());
     }

@@ -1,6 +1,8 @@
 // Shift light and alarm LED channels.
 #include "trelliq/setup/shift_light_setup.h"
 
+#include "trelliq/setup/tid_model.h"
+
 #include <cmath>
 #include <limits>
 
@@ -42,11 +44,8 @@ ShiftLightSetup::~ShiftLightSetup()
 
 void ShiftLightSetup::stopListening()
 {
-    for (SetupItemPtr& item : listenedLeds_) {
-        if (item)
-            item->removeListener(this);
-        item = nullptr;
-    }
+    for (SetupItemPtr& item : listenedLeds_)
+        setListenedItem(item, *this, nullptr);
     if (listening_)
         setup_.removeSetupListener(this);
     listening_ = false;
@@ -58,13 +57,8 @@ void ShiftLightSetup::followLeds()
         return;
     for (std::size_t side = 0; side < 2; ++side) {
         SetupItemPtr wanted = alarmLeds_[side] && alarmLeds_[side]->isValid() ? alarmLeds_[side] : nullptr;
-        if (listenedLeds_[side] == wanted)
-            continue;
-        if (listenedLeds_[side])
-            listenedLeds_[side]->removeListener(this);
-        listenedLeds_[side] = wanted;
-        if (wanted)
-            wanted->addListener(this);
+        if (listenedLeds_[side] != wanted)
+            setListenedItem(listenedLeds_[side], *this, wanted);
     }
 }
 

@@ -315,24 +315,7 @@ namespace vork {
 
 String toStringBase(std::uint64_t value, int base)
 {
-    if (base == 2 || base == 10 || base == 16) {
-        static const char digits[] = "0123456789ABCDEF";
-        char buffer[65];
-        char* end = buffer + sizeof buffer;
-        char* p = end;
-        do {
-            *--p = digits[value % unsigned(base)];
-            value /= unsigned(base);
-        } while (value != 0);
-        return String(std::string(p, end));
-    }
-    std::ostringstream out;
-    out << std::uppercase;
-    if (base == 8)
-        out << std::oct << value;
-    else
-        out << "???" << value;
-    return String(out.str());
+    return integerText(static_cast<unsigned long long>(value), base);
 }
 
 } // namespace vork

@@ -37,13 +37,18 @@ DragValueController::~DragValueController()
 {
     endDrag();
     if (window_) {
-        window_->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &DragValueController::onCaptureLost, this);
-        window_->Unbind(wxEVT_LEFT_DOWN, &DragValueController::onMouse, this);
-        window_->Unbind(wxEVT_LEFT_UP, &DragValueController::onMouse, this);
-        window_->Unbind(wxEVT_MOTION, &DragValueController::onMouse, this);
-        window_->Unbind(wxEVT_DESTROY, &DragValueController::onLabelDestroyed, this);
+        unbindFrom(window_);
     }
     target_.Release();
+}
+
+void DragValueController::unbindFrom(wxWindow* label)
+{
+    label->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &DragValueController::onCaptureLost, this);
+    label->Unbind(wxEVT_LEFT_DOWN, &DragValueController::onMouse, this);
+    label->Unbind(wxEVT_LEFT_UP, &DragValueController::onMouse, this);
+    label->Unbind(wxEVT_MOTION, &DragValueController::onMouse, this);
+    label->Unbind(wxEVT_DESTROY, &DragValueController::onLabelDestroyed, this);
 }
 
 bool DragValueController::setTarget(wxWindow* edit, Buddyable* buddy)
@@ -127,12 +132,7 @@ void DragValueController::onLabelDestroyed(wxWindowDestroyEvent& event)
         return; // a child of the label
     // the label is going: finish with it now and go once the event is over
     endDrag();
-    wxWindow* label = window_;
-    label->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &DragValueController::onCaptureLost, this);
-    label->Unbind(wxEVT_LEFT_DOWN, &DragValueController::onMouse, this);
-    label->Unbind(wxEVT_LEFT_UP, &DragValueController::onMouse, this);
-    label->Unbind(wxEVT_MOTION, &DragValueController::onMouse, this);
-    label->Unbind(wxEVT_DESTROY, &DragValueController::onLabelDestroyed, this);
+    unbindFrom(window_);
     window_ = nullptr;
     if (wxTheApp)
         wxTheApp->ScheduleForDestruction(this);

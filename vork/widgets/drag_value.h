@@ -50,6 +50,8 @@ private:
     void onMouse(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
     void onLabelDestroyed(wxWindowDestroyEvent& event);
+    /// Drops the mouse, capture and destroy handlers bound on the label.
+    void unbindFrom(wxWindow* label);
     void endDrag();
 
     wxWindow* window_;
