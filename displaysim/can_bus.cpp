@@ -2,6 +2,7 @@
 #include "displaysim/can_bus.h"
 
 #include "displaysim/host.h"
+#include "displaysim/internal/output_util.h"
 #include "displaysim/output.h"
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
@@ -22,12 +23,6 @@ constexpr std::uint32_t kExtResponseMask = 0x3FFFFF00;
 constexpr std::uint32_t kExtResponseBase = 0x38DAF100;
 constexpr std::uint32_t kExtResponseReg = 0xD7C60088;
 constexpr std::uint8_t kPad = 0x55;
-
-std::uint32_t nowMs()
-{
-    const SystemClock* clock = fw().clock;
-    return clock ? clock->nowMs : 0;
-}
 
 } // namespace
 
@@ -166,7 +161,7 @@ void CanBusMgr::pollStatus()
 
 void CanBusMgr::checkActivity()
 {
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = output_util::nowMs();
     for (Bus& bus : buses_) {
         if (!bus.driver)
             continue;
@@ -674,7 +669,7 @@ void CanBusMgr::onFrame(std::uint16_t port, std::uint32_t id)
     if (!entry)
         return;
     bus.driver->receive(data);
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = output_util::nowMs();
     if (!entry->roles.empty() && entry->roles[0] == 0x30) {
         entry->outputs[0]->onInputBytes(data, now, 0x40);
     } else {
@@ -696,7 +691,7 @@ void CanBusMgr::onFrame(std::uint16_t port, std::uint32_t id)
 
 void CanBusMgr::deliverItem(Bus& bus, std::uint32_t id, const Reassembly& r, bool fromExpected)
 {
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = output_util::nowMs();
     const std::uint8_t mode = r.service22 ? 1 : 0;
     for (std::size_t i = 1; i < bus.rx.size(); ++i) {
         CanEntry* e = bus.rx[i].get();
@@ -735,7 +730,7 @@ void CanBusMgr::transport(int port, std::uint32_t id, const std::uint8_t* data)
     if (ecu < 0)
         return;
     Reassembly& r = bus.reassembly[ecu];
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = output_util::nowMs();
     const bool fromExpected = id == bus.expectedResponse;
     int pos = 0;
     bool lastConsecutive = false;

@@ -2,6 +2,7 @@
 #include "displaysim/event_mgr.h"
 
 #include "displaysim/data_mgr.h"
+#include "displaysim/internal/output_util.h"
 #include "displaysim/lap_timer.h"
 #include "displaysim/leds.h"
 #include "displaysim/output_mgr.h"
@@ -34,12 +35,6 @@ std::uint16_t u16At(const void* value)
     std::uint16_t v;
     std::memcpy(&v, value, 2);
     return v;
-}
-
-std::uint32_t now()
-{
-    const SystemClock* clock = fw().clock;
-    return clock ? clock->nowMs : 0;
 }
 
 } // namespace
@@ -205,7 +200,7 @@ void EventMgr::timeButtons()
             heldQueued_ = d >= 1500;
             longQueued_ = false;
             if (button == 1 && leds)
-                leds->startBlink(1, now());
+                leds->startBlink(1, output_util::nowMs());
             if (d >= 1500)
                 enqueue(button, PressHeld);
             if (d >= 1000)
@@ -240,7 +235,7 @@ void EventMgr::timeButtons()
         longQueued_ = true;
         enqueue(trackedButton_, PressLong);
         if (trackedButton_ == 1 && leds)
-            leds->startBlink(0, now());
+            leds->startBlink(0, output_util::nowMs());
     }
     if (d < 1000) {
         repeatInterval_ = 250;

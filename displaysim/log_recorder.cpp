@@ -4,6 +4,7 @@
 
 #include "displaysim/data_mgr.h"
 #include "displaysim/gps.h"
+#include "displaysim/internal/output_util.h"
 #include "displaysim/plugin.h"
 #include "displaysim/singletons.h"
 #include "displaysim/store.h"
@@ -27,12 +28,6 @@ void put32(std::uint8_t* p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t now()
-{
-    const SystemClock* clock = fw().clock;
-    return clock ? clock->nowMs : 0;
 }
 
 } // namespace
@@ -183,7 +178,7 @@ void LogRecorder::start()
 {
     if (!supported_ || (status_ & (LogUnusable | LogRecording | LogFull | LogFailed)))
         return;
-    const std::uint32_t t = now();
+    const std::uint32_t t = output_util::nowMs();
     recordStart_ = t;
     nextSample_ = 0;
     markerCode_ = (status_ & LogOverflow) ? 6 : (t < 3000 ? 0 : 2);

@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/com/activation.h"
 #include "platform/error_text/error_text.h"
+#include "platform/files/mount_table.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -125,22 +126,6 @@ bool isDirectory(const std::string& path)
 {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string unescapeMountField(const std::string& field)
-{
-    const auto octal = [&](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out += static_cast<char>(
-                (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
 }
 
 bool systemTree(const std::string& path)
@@ -790,14 +775,10 @@ bool takeStrRet(STRRET& name, const ITEMIDLIST* item, std::wstring& text)
 std::vector<std::string> mountPoints()
 {
     std::vector<std::string> points { "/" };
-    std::ifstream table("/proc/self/mounts");
-    std::string source;
-    std::string target;
-    std::string rest;
-    while (table >> source >> target && std::getline(table, rest)) {
-        if (source.empty() || source[0] != '/')
+    for (const files::MountEntry& entry : files::mountTable()) {
+        if (entry.device.empty() || entry.device[0] != '/')
             continue;
-        const std::string point = unescapeMountField(target);
+        const std::string& point = entry.point;
         if (point == "/" || systemTree(point) || !isDirectory(point))
             continue;
         if (std::find(points.begin(), points.end(), point) == points.end())

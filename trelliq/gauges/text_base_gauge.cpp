@@ -11,6 +11,9 @@
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/setup.h"
 
+namespace {
+
+// (text, value) name tables of the property choices, ordered by text.
 const std::vector<std::pair<vork::String, int>>& gaugeJustifyNames()
 {
     static const std::vector<std::pair<vork::String, int>> names {
@@ -38,6 +41,8 @@ const std::vector<std::pair<vork::String, int>>& valueColourModeNames()
         { vork::String("Alarm"), 1 }, { vork::String("Direct"), 2 }, { vork::String("Normal"), 0 } };
     return names;
 }
+
+} // namespace
 
 TextBaseGauge::TextBaseGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t typeCode)
     : Gauge(model, std::move(item), typeCode)

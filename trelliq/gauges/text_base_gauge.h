@@ -15,12 +15,6 @@ enum class TextColourMode : int { Normal = 0, Limit = 1, Alarm = 2, Direct = 3 }
 /// The text, text input and text message gauges' colour modes.
 enum class ValueColourMode : int { Normal = 0, Alarm = 1, Direct = 2 };
 
-/// The (text, value) name tables of the enumerations, ordered by text.
-const std::vector<std::pair<vork::String, int>>& gaugeJustifyNames();
-const std::vector<std::pair<vork::String, int>>& gaugeDirectionNames();
-const std::vector<std::pair<vork::String, int>>& textColourModeNames();
-const std::vector<std::pair<vork::String, int>>& valueColourModeNames();
-
 class TextBaseGauge : public Gauge
 {
 public:

@@ -1,6 +1,7 @@
 #include "vork/value/colour_text.h"
 
 #include "vork/base/format.h"
+#include "vork/base/hex.h"
 
 #include <list>
 
@@ -11,17 +12,6 @@ namespace {
 String hexByte(std::uint8_t value)
 {
     return String::number(static_cast<unsigned int>(value), 16).padded(2, L'0');
-}
-
-int hexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -46,11 +36,9 @@ bool colourFromHtml(const String& text, ColourBytes& colour)
     std::uint8_t bytes[4] = {};
     int count = 0;
     for (std::size_t i = 1; count < 4 && i + 2 <= text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
+        if (!parseHexByte(text[i], text[i + 1], bytes[count]))
             break;
-        bytes[count++] = static_cast<std::uint8_t>(high * 16 + low);
+        ++count;
     }
     if (count == 3) {
         colour = { bytes[0], bytes[1], bytes[2], 255 };

@@ -4,6 +4,8 @@
 
 #include "vork/files/paths.h"
 
+#include "platform/files/mount_table.h"
+
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -11,9 +13,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 namespace vork {
@@ -71,24 +71,6 @@ String fullPathName(const String& text)
 
 namespace {
 
-/// Undoes the octal escapes of a mount table field ("\040" for a space).
-std::string unescapeMountField(const std::string& field)
-{
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.size() == 3 && digits.find_first_not_of("01234567") == std::string::npos) {
-                out += char(std::stoi(digits, nullptr, 8));
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
 bool isUnder(const std::string& path, const std::string& mount)
 {
     if (mount == "/")
@@ -102,18 +84,10 @@ bool isUnder(const std::string& path, const std::string& mount)
 String driveRoot(const String& text)
 {
     const std::string full(fullPathName(text).utf8_str());
-    std::ifstream table("/proc/self/mounts");
     std::string best = "/";
-    std::string line;
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string device;
-        std::string mount;
-        if (!(fields >> device >> mount))
-            continue;
-        mount = unescapeMountField(mount);
-        if (mount.size() >= best.size() && isUnder(full, mount))
-            best = mount;
+    for (const platform::files::MountEntry& entry : platform::files::mountTable()) {
+        if (entry.point.size() >= best.size() && isUnder(full, entry.point))
+            best = entry.point;
     }
     return String::FromUTF8(best.c_str());
 }

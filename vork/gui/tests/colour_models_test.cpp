@@ -3,6 +3,7 @@
 #include "vork/gui/colour_models.h"
 
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 
 #include <vector>
 
