@@ -157,7 +157,8 @@ TEST_F(ColourModels, SwatchesAreGreysFirstDarkestFirst)
     vork::ModelColour outside;
     EXPECT_TRUE(swatches.colour(ModelIndex(9, 2), 0, outside)); // the two left over
     EXPECT_TRUE(swatches.colour(ModelIndex(20, 0), 0, outside));
-    EXPECT_EQ(outside, vork::ModelColour(0, 0, 0, 255));
+    const vork::ModelColour opaqueBlack { 0, 0, 0, 255 };
+    EXPECT_EQ(outside, opaqueBlack);
     EXPECT_EQ(swatches.colourAt(ModelIndex(20, 0)).source(), &InvalidColourSource::instance());
 
     struct Case
