@@ -1,6 +1,7 @@
 // Drop shadows and the shadow window that follows its frame.
 #include "vork/gui/shadow.h"
 
+#include "vork/gui/splash.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/dpi.h"
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <vector>
-
-#include <dlfcn.h>
 
 namespace vork::gui::wx {
 
@@ -107,17 +106,6 @@ namespace {
 App::ListenerEntry listenerOf(ShadowDecoratorFrame* frame)
 {
     return { static_cast<void*>(frame), &ShadowDecoratorFrame::onAppEvent };
-}
-
-/// Whether the display composites windows (translucent windows are possible).
-bool displayComposites()
-{
-    using DefaultScreen = void* (*)();
-    using IsComposited = int (*)(void*);
-    static const auto screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-    static const auto composited = reinterpret_cast<IsComposited>(dlsym(RTLD_DEFAULT, "gdk_screen_is_composited"));
-    void* s = screen ? screen() : nullptr;
-    return s && composited && composited(s) != 0;
 }
 
 } // namespace

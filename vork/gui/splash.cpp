@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <dlfcn.h>
+
 namespace vork::gui::wx {
 
 namespace {
@@ -25,22 +27,23 @@ std::int64_t systemMicroseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 1000;
 }
 
-// Whether windows can have transparent parts here (the display composites); the toolkit answers
-// only for a window that exists.
-bool displayComposites()
-{
-    auto* probe = new wxFrame(nullptr, wxID_ANY, String());
-    const bool composites = probe->IsTransparentBackgroundSupported();
-    probe->Destroy();
-    return composites;
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
+
+bool displayComposites()
+{
+    // asked of the toolkit's own library, so no window has to exist for the answer
+    using DefaultScreen = void* (*)();
+    using IsComposited = int (*)(void*);
+    static const auto screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto composited = reinterpret_cast<IsComposited>(dlsym(RTLD_DEFAULT, "gdk_screen_is_composited"));
+    void* s = screen ? screen() : nullptr;
+    return s && composited && composited(s) != 0;
+}
 
 SplashBitmap::SplashBitmap(const wxBitmap& picture)
     : bitmap_(picture.GetSubBitmap(wxRect(0, 0, picture.GetWidth(), picture.GetHeight())))

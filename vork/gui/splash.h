@@ -20,6 +20,9 @@ class wxMemoryDC;
 
 namespace vork::gui::wx {
 
+/// Whether the display composites windows, so that translucent windows are possible.
+bool displayComposites();
+
 /// Prepares the splash picture: text is drawn in white in the default GUI font unless changed, and
 /// the rectangles of drawn text are remembered.
 class SplashBitmap
