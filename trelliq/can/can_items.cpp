@@ -108,7 +108,7 @@ void writeCode(ValueInterface& item, std::uint16_t vid16, std::uint16_t vid32, v
 
 vork::CanId fromDbc(std::uint32_t dbcId)
 {
-    return (dbcId & 0x80000000u) ? ((dbcId & kIdentifier) | kExtended) : (dbcId & kIdentifier);
+    return (dbcId & 0x80000000u) ? ((dbcId & kIdentifier) | kExtended) : (dbcId & 0x7FFu);
 }
 
 std::uint32_t toDbc(vork::CanId id)

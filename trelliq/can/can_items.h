@@ -51,7 +51,7 @@ vork::CanId fromCode32(std::uint32_t code);
 std::optional<vork::CanId> readCode(ValueInterface& item, std::uint16_t vid16, std::uint16_t vid32);
 void writeCode(ValueInterface& item, std::uint16_t vid16, std::uint16_t vid32, vork::CanId id);
 
-/// The DBC form (bit 31 extended) to the setup's form and back.
+/// The DBC form (bit 31 extended) to the setup's form (a standard id keeps 11 bits) and back.
 vork::CanId fromDbc(std::uint32_t dbcId);
 std::uint32_t toDbc(vork::CanId id);
 
