@@ -3,7 +3,9 @@
 // with the rule by which a tick spreads up and down the tree.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -158,6 +160,30 @@ public:
     void setCheckState(const ImportObdiiNode& value, std::int32_t state);
     bool isExpanded(const vork::ModelIndex&) const override { return true; }
 
+    // --- loading (obdii_import.cpp)
+    /// The installed definitions file in the shared data folder ("Qor/Trelliq" under the common
+    /// application data folder; created when missing).
+    static vork::String definitionsPath();
+    /// Throws vork::Exception "OBDII definitions file not found. Please reinstall %0".
+    void loadDefinitions();
+    /// Reads a scan log, loads the definitions and builds the tree. Throws vork::Exception with
+    /// "OBDII log file is not valid.", "Unknown OBDII log version.", "No ECUs with PIDs found in log.",
+    /// the definitions error, or the file stream's errors.
+    void loadScanLog(const vork::String& path);
+    /// Reads an OBD-II database and builds its tree; "Failed to load %0" when it has no network.
+    void loadDatabase(const vork::String& path);
+    /// Whether the definitions' first network explains the PID (hidden definitions are skipped).
+    bool isPidDefined(int pid) const;
+    /// "0C Engine_RPM": the PID in hexadecimal and its definition's name, or the number alone.
+    vork::String pidLineText(int pid) const;
+
+    vork::RefCountedGuardedPtr<ImportDbcModel> databaseModel;
+    int selectedPort = -1;
+    std::array<ImportObdiiTreeNode*, 3> portLines {};
+    std::map<int, int> pidUsage;
     std::vector<std::unique_ptr<ObdiiPortRecord>> ports;
-    std::vector<std::unique_ptr<ObdiiEcuRecord>> ecus;
+
+private:
+    void buildScanTree();
+    void buildDatabaseTree();
 };
