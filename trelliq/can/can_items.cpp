@@ -751,8 +751,41 @@ std::vector<vork::GuardedPtr<Channel>> CanConnection::channels() const
 
 void refreshAllMultiplexData(Setup& setup)
 {
-    for (const CanConnection& port : CanConnection::list(setup))
-        for (const vork::GuardedPtr<Channel>& ch : port.channels())
-            if (ch)
-                CanSetupSignal(ch).refreshMultiplexData();
+    // Every receive signal's source sits with its port's other sources under an external-equipment
+    // item: one walk per list, with the first multiplexor of each id, as each signal's own refresh
+    // finds it, instead of a search through the channel layer per signal.
+    SetupItemPtr top = setup.rootItem();
+    if (!top)
+        return;
+    for (int g = 0; g < top->childGroupCount(); ++g) {
+        SetupGroupPtr group = top->childGroupAt(g);
+        for (int i = 0; group && i < group->size(); ++i) {
+            SetupItemPtr holder = group->item(i);
+            SetupGroupPtr sources = holder ? holder->childGroup(TID_SOURCE, false) : nullptr;
+            SetupItemPtr firstSource = sources && sources->size() > 0 ? sources->item(0) : nullptr;
+            if (!firstSource || setup.canPortOf(*firstSource) < 0)
+                continue;
+            std::map<vork::CanId, SetupItemPtr> first;
+            for (int k = 0; k < sources->size(); ++k) {
+                SetupItemPtr source = sources->item(k);
+                if (source && modeOf(*source) == kMultiplexor)
+                    first.emplace(canid::readOutput(*source, VID_CAN_OUTPUT, VID_EXT_CAN_OUTPUT), source);
+            }
+            for (int k = 0; k < sources->size(); ++k) {
+                SetupItemPtr source = sources->item(k);
+                if (!source)
+                    continue;
+                if (modeOf(*source) == kMultiplexNone) {
+                    if (source->hasValue(VID_CAN_MULTIPLEX_START_BIT) || source->hasValue(VID_CAN_MULTIPLEX_LENGTH))
+                        removeMultiplexLayout(*source);
+                    continue;
+                }
+                auto it = first.find(canid::readOutput(*source, VID_CAN_OUTPUT, VID_EXT_CAN_OUTPUT));
+                if (it != first.end())
+                    copyMultiplexLayout(*it->second, *source);
+                else
+                    removeMultiplexLayout(*source);
+            }
+        }
+    }
 }

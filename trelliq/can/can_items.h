@@ -195,5 +195,6 @@ public:
     SetupItemPtr item;
 };
 
-/// refreshMultiplexData on every channel of every port (after an import).
+/// What refreshMultiplexData does for every receive signal of every port (after an import), in one
+/// walk over each port's receive sources.
 void refreshAllMultiplexData(Setup& setup);

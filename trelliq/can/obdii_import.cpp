@@ -25,9 +25,6 @@ vork::String fromUtf8(const std::string& text)
     return vork::String::fromUtf8(text.data(), text.size());
 }
 
-constexpr int kBlock = 2048;
-constexpr int kHeader = 44;
-
 /// The PID number in upper-case hexadecimal: 2 digits, 4 above 0xFF, 8 above 0xFFFF.
 std::string pidHex(std::int64_t pid)
 {
@@ -169,60 +166,10 @@ void ImportObdiiModel::loadScanLog(const vork::String& path)
     if (!std::filesystem::is_regular_file(std::filesystem::path(narrow), ec))
         throw vork::Exception(tr("Failed to open file"));
     vork::TFileStream in(path, vork::FileOpenRead | vork::FileOpenShare);
-    const std::int64_t fullSize = in.size();
-    const auto size = static_cast<std::int32_t>(fullSize > 0x7FFFFFFF ? -1 : fullSize);
-    std::int64_t headerAt = -1;
-    char header[kHeader];
-    for (std::int64_t at = 0; size >= kBlock && at + kBlock <= size; at += kBlock) {
-        in.seek(at, 0);
-        in.read(header, kHeader);
-        std::uint32_t one = 0;
-        std::memcpy(&one, header + 16, 4);
-        if (std::memcmp(header, "$APPLET_LOGGING$", 16) == 0 && one == 1)
-            headerAt = at;
-    }
-    if (headerAt < 0)
-        throw vork::Exception(tr("OBDII log file is not valid."));
-    in.seek(headerAt, 0);
-    in.read(header, kHeader);
-    const std::string version(header + 35, 5);
-    if (version != "01v01" && version != "01v02")
-        throw vork::Exception(tr("Unknown OBDII log version."));
-    const bool wideIds = version == "01v02";
-
-    std::uint8_t portCount = 0;
-    in.read(&portCount, 1);
-    // The tree has room for three ports; a log that lists more is not one this program wrote.
-    if (portCount > portLines.size())
-        throw vork::Exception(tr("OBDII log file is not valid."));
-    ports.clear();
-    bool anyEcu = false;
-    for (unsigned p = 0; p < portCount; ++p) {
-        auto port = std::make_unique<ObdiiPortRecord>();
-        std::uint16_t speed = 0;
-        in.read(&speed, 2);
-        port->busSpeedKhz = speed;
-        std::uint8_t ecuCount = 0;
-        in.read(&ecuCount, 1);
-        for (unsigned e = 0; e < ecuCount; ++e) {
-            auto ecu = std::make_unique<ObdiiEcuRecord>();
-            if (wideIds) {
-                std::uint32_t w = 0;
-                in.read(&w, 4);
-                ecu->canId = w <= 0xFFFF ? ((w >> 5) & 0x7FFu) : ((w >> 3) | canid::kExtended);
-            } else {
-                std::uint16_t w = 0;
-                in.read(&w, 2);
-                ecu->canId = w >> 5;
-            }
-            in.read(ecu->pidSupport.data(), ecu->pidSupport.size());
-            port->ecus.push_back(std::move(ecu));
-            anyEcu = true;
-        }
-        ports.push_back(std::move(port));
-    }
-    if (!anyEcu)
-        throw vork::Exception(tr("No ECUs with PIDs found in log."));
+    ports = readObdiiScanLog(in.size(), [&](std::int64_t offset, void* buffer, std::size_t count) {
+        in.seek(offset, 0);
+        in.read(buffer, count);
+    });
     loadDefinitions();
     buildScanTree();
 }
@@ -286,8 +233,8 @@ void ImportObdiiModel::buildScanTree()
             ecuValue.name = vork::FormatArgs(tr("ECU ID %0")).arg(canIdText(ecu->canId)).str();
             ecuValue.checkState = portLine->value.checkState;
             ImportObdiiTreeNode* ecuLine = addChild(portLine, ecuValue);
-            for (int p = 1; p <= 256; ++p) {
-                if (!ecu->supports(p) || p % 32 == 0 || !isPidDefined(p))
+            for (int p : listedPids(*ecu)) {
+                if (!isPidDefined(p))
                     continue;
                 ImportObdiiNode pidValue;
                 pidValue.kind = kObdPid;

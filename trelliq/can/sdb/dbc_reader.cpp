@@ -339,7 +339,7 @@ private:
         if (!frame_)
             return;
         vork::RCPtr<SDBSignal> signal(new SDBSignal);
-        signal->setRecord(r);
+        signal->setRecord(std::move(r));
         signal->setFrame(frame_);
     }
 
@@ -503,11 +503,8 @@ private:
         for (const ValueTableRecord& r : valueTables_) {
             SDBFrame* frame = frameById(r.canId);
             SDBSignal* signal = frame ? frame->findSignal(r.signalName) : nullptr;
-            if (signal) {
-                SignalRecord record = signal->record();
-                record.valueTable = r.values;
-                signal->setRecord(record);
-            }
+            if (signal)
+                signal->setValueTable(r.values);
         }
         for (const AttributeRecord& r : attributes_)
             applyAttribute(r);
@@ -554,11 +551,8 @@ private:
             break;
         case kKindSignal:
             if (SDBFrame* frame = frameById(r.canId)) {
-                if (SDBSignal* signal = frame->findSignal(r.objectName)) {
-                    SignalRecord record = signal->record();
-                    record.comment = r.text;
-                    signal->setRecord(record);
-                }
+                if (SDBSignal* signal = frame->findSignal(r.objectName))
+                    signal->setComment(r.text);
             }
             break;
         default: break;

@@ -66,17 +66,27 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept
 
 SDBObject::~SDBObject() = default;
 
+const std::vector<AttributeValue>& SDBObject::attributes() const
+{
+    static const std::vector<AttributeValue> none;
+    return attributes_ ? *attributes_ : none;
+}
+
 void SDBObject::removeAttribute(const AttributeDefinition* definition)
 {
-    auto it = std::find_if(attributes_.begin(), attributes_.end(),
+    if (!attributes_)
+        return;
+    auto it = std::find_if(attributes_->begin(), attributes_->end(),
         [definition](const AttributeValue& v) { return v.definition.get() == definition; });
-    if (it != attributes_.end())
-        attributes_.erase(it);
+    if (it != attributes_->end())
+        attributes_->erase(it);
 }
 
 void SDBObject::setAttribute(const std::shared_ptr<const AttributeDefinition>& definition, const AttributeValue& value)
 {
-    for (AttributeValue& entry : attributes_) {
+    if (!attributes_)
+        attributes_ = std::make_unique<std::vector<AttributeValue>>();
+    for (AttributeValue& entry : *attributes_) {
         if (entry.definition == definition) {
             entry.text = value.text;
             entry.number = value.number;
@@ -85,12 +95,12 @@ void SDBObject::setAttribute(const std::shared_ptr<const AttributeDefinition>& d
     }
     AttributeValue entry = value;
     entry.definition = definition;
-    attributes_.push_back(std::move(entry));
+    attributes_->push_back(std::move(entry));
 }
 
 const AttributeValue* SDBObject::findAttribute(std::string_view definitionName) const
 {
-    for (const AttributeValue& entry : attributes_) {
+    for (const AttributeValue& entry : attributes()) {
         if (entry.definition && entry.definition->name == definitionName)
             return &entry;
     }
@@ -135,16 +145,15 @@ void SDBSignal::setAttribute(const std::shared_ptr<const AttributeDefinition>& d
 
 void SDBSignal::setRecord(const SignalRecord& record)
 {
-    if (record.name == record_.name) {
-        record_ = record;
-        return;
-    }
-    SDBNetwork* network = frame_ ? frame_->network_ : nullptr;
-    if (network)
-        network->unindexSignal(this);
-    record_ = record;
-    if (network)
-        network->indexSignal(this);
+    setRecord(SignalRecord(record));
+}
+
+void SDBSignal::setRecord(SignalRecord&& record)
+{
+    const bool renamed = record.name != record_.name;
+    record_ = std::move(record);
+    if (renamed && frame_ && frame_->network_)
+        frame_->network_->invalidateIndexes();
 }
 
 void SDBSignal::setFrame(SDBFrame* frame)
@@ -154,13 +163,13 @@ void SDBSignal::setFrame(SDBFrame* frame)
     vork::RCPtr<SDBSignal> keep(this);
     if (frame_) {
         if (frame_->network_)
-            frame_->network_->unindexSignal(this);
+            frame_->network_->invalidateIndexes();
         eraseFromList(frame_->signals_, this);
     }
     frame_ = frame;
     if (frame) {
         if (frame->network_)
-            frame->network_->indexSignal(this);
+            frame->network_->invalidateIndexes();
         frame->signals_.push_back(keep);
     }
 }
@@ -219,39 +228,28 @@ void SDBFrame::setNetwork(SDBNetwork* network)
         return;
     vork::RCPtr<SDBFrame> keep(this);
     if (network_) {
-        network_->unindexFrame(this);
+        network_->invalidateIndexes();
         eraseFromList(network_->frames_, this);
     }
     network_ = network;
     if (network) {
-        network->frameNames_.emplace(std::string_view(name_), this);
-        network->frameIds_.emplace(canId_, this);
+        network->invalidateIndexes();
         network->frames_.push_back(keep);
-        for (auto& signal : signals_)
-            network->indexSignal(signal.get());
     }
 }
 
 void SDBFrame::setName(const std::string& name)
 {
-    if (name == name_)
-        return;
-    if (network_)
-        eraseEntry(network_->frameNames_, std::string_view(name_), this);
     name_ = name;
-    if (network_)
-        network_->frameNames_.emplace(std::string_view(name_), this);
 }
 
 void SDBFrame::setCanId(std::uint32_t canId)
 {
     if (canId == canId_)
         return;
-    if (network_)
-        eraseEntry(network_->frameIds_, canId_, this);
     canId_ = canId;
     if (network_)
-        network_->frameIds_.emplace(canId_, this);
+        network_->invalidateIndexes();
 }
 
 vork::RCPtr<SDBSignal> SDBFrame::signalAt(int index) const
@@ -344,16 +342,57 @@ vork::RCPtr<SDBFrame> SDBNetwork::frameAt(int index) const
     return itemAt(frames_, index);
 }
 
+void SDBNetwork::buildIdIndex() const
+{
+    if (idIndexValid_)
+        return;
+    frameIds_.clear();
+    frameIds_.reserve(frames_.size());
+    for (const auto& frame : frames_)
+        frameIds_.emplace_back(frame->canId_, frame.get());
+    std::stable_sort(frameIds_.begin(), frameIds_.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    idIndexValid_ = true;
+}
+
+void SDBNetwork::buildNameIndex() const
+{
+    if (nameIndexValid_)
+        return;
+    signalNames_.clear();
+    for (const auto& frame : frames_)
+        for (const auto& signal : frame->signals_)
+            signalNames_.emplace_back(std::string_view(signal->record_.name), signal.get());
+    std::stable_sort(signalNames_.begin(), signalNames_.end(),
+        [](const auto& a, const auto& b) { return NoCaseLess()(a.first, b.first); });
+    nameIndexValid_ = true;
+}
+
 SDBFrame* SDBNetwork::findFrameById(std::uint32_t canId) const
 {
-    auto it = frameIds_.find(canId);
-    return it == frameIds_.end() ? nullptr : it->second;
+    buildIdIndex();
+    auto it = std::lower_bound(frameIds_.begin(), frameIds_.end(), canId,
+        [](const auto& entry, std::uint32_t id) { return entry.first < id; });
+    return (it != frameIds_.end() && it->first == canId) ? it->second : nullptr;
+}
+
+std::vector<SDBFrame*> SDBNetwork::framesWithId(std::uint32_t canId) const
+{
+    buildIdIndex();
+    std::vector<SDBFrame*> found;
+    auto it = std::lower_bound(frameIds_.begin(), frameIds_.end(), canId,
+        [](const auto& entry, std::uint32_t id) { return entry.first < id; });
+    for (; it != frameIds_.end() && it->first == canId; ++it)
+        found.push_back(it->second);
+    return found;
 }
 
 SDBSignal* SDBNetwork::findSignal(std::string_view name) const
 {
-    auto it = signalNames_.find(name);
-    return it == signalNames_.end() ? nullptr : it->second;
+    buildNameIndex();
+    auto it = std::lower_bound(signalNames_.begin(), signalNames_.end(), name,
+        [](const auto& entry, std::string_view n) { return NoCaseLess()(entry.first, n); });
+    return (it != signalNames_.end() && equalsNoCase(it->first, name)) ? it->second : nullptr;
 }
 
 vork::RCPtr<SDBNode> SDBNetwork::nodeAt(int index) const
@@ -386,27 +425,15 @@ void SDBNetwork::setTransmitter(SDBFrame* frame, const std::string& nodeName)
             return;
     }
     vork::RCPtr<SDBFrame> keep(frame);
-    for (auto& other : nodes_)
-        eraseFromList(other->frames_, frame);
+    // A message is in one node's list at most: the one it remembers.
+    for (auto& other : nodes_) {
+        if (other.get() == frame->node_) {
+            eraseFromList(other->frames_, frame);
+            break;
+        }
+    }
     node->frames_.push_back(keep);
-}
-
-void SDBNetwork::indexSignal(SDBSignal* signal)
-{
-    signalNames_.emplace(std::string_view(signal->record_.name), signal);
-}
-
-void SDBNetwork::unindexSignal(SDBSignal* signal)
-{
-    eraseEntry(signalNames_, std::string_view(signal->record_.name), signal);
-}
-
-void SDBNetwork::unindexFrame(SDBFrame* frame)
-{
-    eraseEntry(frameNames_, std::string_view(frame->name_), frame);
-    eraseEntry(frameIds_, frame->canId_, frame);
-    for (auto& signal : frame->signals_)
-        unindexSignal(signal.get());
+    frame->node_ = node;
 }
 
 // --- SignalDatabase
@@ -463,9 +490,8 @@ std::shared_ptr<AttributeDefinition> SignalDatabase::addAttributeDefinition(cons
 void SignalDatabase::setSignalValueType(std::uint32_t canId, std::string_view signalName, std::int32_t valueType)
 {
     for (auto& network : networks_) {
-        auto [first, last] = network->frameIds_.equal_range(canId);
-        for (auto it = first; it != last; ++it) {
-            for (auto& signal : it->second->signals_) {
+        for (SDBFrame* frame : network->framesWithId(canId)) {
+            for (auto& signal : frame->signals_) {
                 if (signal->record_.name == signalName)
                     signal->record_.valueType = valueType;
             }

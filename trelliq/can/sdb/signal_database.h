@@ -99,12 +99,13 @@ public:
     /// Replaces the entry of the definition, else appends one.
     virtual void setAttribute(const std::shared_ptr<const AttributeDefinition>& definition,
         const AttributeValue& value);
-    const std::vector<AttributeValue>& attributes() const { return attributes_; }
+    const std::vector<AttributeValue>& attributes() const;
     /// The entry of a definition name, or null.
     const AttributeValue* findAttribute(std::string_view definitionName) const;
 
 protected:
-    std::vector<AttributeValue> attributes_;
+    /// Made on the first value: most objects (every signal) have none.
+    std::unique_ptr<std::vector<AttributeValue>> attributes_;
 };
 
 class SDBSignal final : public SDBObject
@@ -121,6 +122,10 @@ public:
     const SignalRecord& record() const { return record_; }
     /// Copies the record; a new name moves the signal in its message's and network's indexes.
     void setRecord(const SignalRecord& record);
+    void setRecord(SignalRecord&& record);
+    /// Parts of the record that no index depends on.
+    void setValueTable(std::vector<ValueDescription> table) { record_.valueTable = std::move(table); }
+    void setComment(std::string text) { record_.comment = std::move(text); }
     SDBFrame* frame() const { return frame_; }
     /// Moves the signal into a message (appended); nothing when it is there already.
     void setFrame(SDBFrame* frame);
@@ -182,6 +187,7 @@ private:
     std::vector<vork::RCPtr<SDBSignal>> signals_;
     bool selected_ = true;
     std::int32_t cycleTime_ = -1;
+    SDBNode* node_ = nullptr; ///< the node whose list holds the message
 };
 
 class SDBNode final : public SDBObject
@@ -242,19 +248,27 @@ private:
     friend class SDBFrame;
     friend class SDBSignal;
     friend class SignalDatabase;
-    void indexSignal(SDBSignal* signal);
-    void unindexSignal(SDBSignal* signal);
-    void unindexFrame(SDBFrame* frame);
     bool anyFrameSelected() const;
+    /// The indexes are sorted copies made on the first lookup after a change (equal keys in list
+    /// order), so reading a large file builds no tree node per signal.
+    void invalidateIndexes()
+    {
+        idIndexValid_ = false;
+        nameIndexValid_ = false;
+    }
+    void buildIdIndex() const;
+    void buildNameIndex() const;
+    std::vector<SDBFrame*> framesWithId(std::uint32_t canId) const;
 
     SignalDatabase* database_ = nullptr;
     std::string name_;
     std::vector<vork::RCPtr<SDBFrame>> frames_;
-    std::multimap<std::string_view, SDBFrame*, NoCaseLess> frameNames_;
-    std::multimap<std::uint32_t, SDBFrame*> frameIds_;
-    std::multimap<std::string_view, SDBSignal*, NoCaseLess> signalNames_;
     std::vector<vork::RCPtr<SDBNode>> nodes_;
     bool anySelected_ = true;
+    mutable bool idIndexValid_ = false;
+    mutable bool nameIndexValid_ = false;
+    mutable std::vector<std::pair<std::uint32_t, SDBFrame*>> frameIds_;
+    mutable std::vector<std::pair<std::string_view, SDBSignal*>> signalNames_;
 };
 
 class SignalDatabase final : public SDBObject

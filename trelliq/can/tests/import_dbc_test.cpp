@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "can_test_helpers.h"
@@ -393,4 +394,25 @@ TEST_F(DbcImport, MultiplexedSignalsGetTheirMultiplexorLayout)
     EXPECT_EQ(nested->getValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 0), 3u);
     EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0), 16);
     EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), 4);
+}
+
+TEST(ImportDbcTree, EveryCorpusFileOpensOrIsRefusedCleanly)
+{
+    const auto corpus = std::filesystem::path(QOR_SHARED_TESTDATA) / "dbc";
+    int opened = 0, refused = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file())
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        qor::testing::Deadline deadline(20000, entry.path().string());
+        const std::string result = openError(entry.path().string());
+        if (result == "opened") {
+            ++opened;
+            continue;
+        }
+        ++refused;
+        EXPECT_TRUE(result == "No CAN networks present in this file." || result == "Error opening file") << result;
+    }
+    EXPECT_GT(opened, 100);
+    EXPECT_GT(refused, 0) << "the licence files are not DBC text";
 }

@@ -1,6 +1,9 @@
 #include "trelliq/can/sdb/internal/dbc_tokens.h"
 
+#include <charconv>
 #include <clocale>
+#include <string>
+#include <system_error>
 #include <cstdlib>
 #include <locale.h>
 
@@ -122,8 +125,15 @@ bool Cursor::realNumber(double& value)
         p_ = start;
         return false;
     }
-    const std::string run(s_.substr(runStart, p_ - runStart));
-    value = strtod_l(run.c_str(), nullptr, cLocale());
+    std::string_view run = s_.substr(runStart, p_ - runStart);
+    // As strtod reads the run: its longest number prefix, 0 when there is none.
+    if (run.size() > 1 && run[0] == '+' && run[1] != '+' && run[1] != '-')
+        run.remove_prefix(1);
+    double parsed = 0;
+    const auto result = std::from_chars(run.data(), run.data() + run.size(), parsed);
+    value = result.ec == std::errc() || result.ec == std::errc::result_out_of_range ? parsed : 0.0;
+    if (result.ec == std::errc::result_out_of_range)
+        value = strtod_l(std::string(run).c_str(), nullptr, cLocale());
     return true;
 }
 
