@@ -1,6 +1,7 @@
 #include "trelliq/can/can_items.h"
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -421,6 +422,37 @@ std::uint8_t CanSetupSignal::requestRate() const
 bool CanSetupSignal::appliesToMultiplexValue(std::uint32_t value) const
 {
     return !(isMultiplexed() && multiplexIndex() != value);
+}
+
+vork::String CanSetupSignal::multiplexText() const
+{
+    if (isProtected())
+        return vork::String("-");
+    switch (multiplexMode()) {
+    case kMultiplexor: return vork::translate(vork::String("Multiplexor"));
+    case kMultiplexed: return vork::FormatArgs(vork::translate(vork::String("m=%0"))).argNumber(multiplexIndex()).str();
+    default: return vork::translate(vork::String("Off"));
+    }
+}
+
+vork::String CanSetupSignal::multiplexToolTip() const
+{
+    if (isProtected())
+        return vork::String("-");
+    switch (multiplexMode()) {
+    case kMultiplexor: return vork::translate(vork::String("This signal is the multiplexor for this CAN frame"));
+    case kMultiplexed: {
+        const std::uint32_t index = multiplexIndex();
+        const int width = index < 256 ? 2 : index < 65536 ? 4 : 8;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%0*X", width, index);
+        return vork::FormatArgs(vork::translate(vork::String("Multiplex Index: %0 (0x%1)")))
+            .argNumber(index)
+            .arg(vork::String(hex))
+            .str();
+    }
+    default: return vork::translate(vork::String("Not Multiplexed"));
+    }
 }
 
 SetupItemPtr CanSetupSignal::findMultiplexor() const

@@ -140,6 +140,10 @@ public:
     std::uint8_t requestRate() const;
     /// False only for a multiplexed signal of another multiplex value.
     bool appliesToMultiplexValue(std::uint32_t value) const;
+    /// "-" for a protected signal; else "Multiplexor", "m=<index>" or "Off" (translated).
+    vork::String multiplexText() const;
+    /// "-" for a protected signal; else the mode explained, with the index in decimal and hexadecimal.
+    vork::String multiplexToolTip() const;
     /// The first multiplexor among the port's sources with this signal's id, or null.
     SetupItemPtr findMultiplexor() const;
     bool needsMultiplexRefresh() const;

@@ -318,6 +318,38 @@ TEST_F(CanItems, MultiplexBookkeeping)
     EXPECT_LE(steps(), before + 1);
 }
 
+TEST_F(CanItems, MultiplexCellTexts)
+{
+    CanSetupSignal s = signal(0);
+    struct Case
+    {
+        std::int32_t mode;
+        std::uint32_t index;
+        const char* text;
+        const char* tip;
+    };
+    const Case cases[] = {
+        { 0, 0, "Off", "Not Multiplexed" },
+        { 1, 0, "Multiplexor", "This signal is the multiplexor for this CAN frame" },
+        { 2, 5, "m=5", "Multiplex Index: 5 (0x05)" },
+        { 2, 300, "m=300", "Multiplex Index: 300 (0x012C)" },
+        { 2, 70000, "m=70000", "Multiplex Index: 70000 (0x00011170)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        s.setMultiplexor(c.mode, c.index);
+        EXPECT_EQ(text(s.multiplexText()), c.text);
+        EXPECT_EQ(text(s.multiplexToolTip()), c.tip);
+    }
+    {
+        SetupUndoScope scope(setup(), vork::String("protect"));
+        s.sourceItem->insertValueT<std::uint8_t>(VID_PROTECTED_CAN_DBC_LENGTH, 8);
+    }
+    EXPECT_TRUE(s.isProtected());
+    EXPECT_EQ(text(s.multiplexText()), "-");
+    EXPECT_EQ(text(s.multiplexToolTip()), "-");
+}
+
 TEST_F(CanItems, FailingSetterKeepsEarlierWritesAsOneStep)
 {
     CanSetupSignal s = signal(0);
