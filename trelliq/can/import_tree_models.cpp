@@ -155,7 +155,8 @@ void ImportDbcModel::fillTree()
 {
     if (!database_ || database_->networkCount() == 0)
         throw vork::Exception(vork::translate(vork::String("No CAN networks present in this file.")));
-    root_->children.clear();
+    while (!root_->children.empty())
+        detachNode(root_->children.back().get());
     notifyAllChanged();
     signalLines_ = 0;
     messageLines_ = 0;

@@ -206,7 +206,8 @@ vork::String ImportObdiiModel::pidLineText(int pid) const
 
 void ImportObdiiModel::buildScanTree()
 {
-    root_->children.clear();
+    while (!root_->children.empty())
+        detachNode(root_->children.back().get());
     notifyAllChanged();
     for (std::size_t i = 0; i < ports.size() && i < portLines.size(); ++i) {
         ObdiiPortRecord& port = *ports[i];
@@ -267,7 +268,8 @@ void ImportObdiiModel::loadDatabase(const vork::String& path)
 
 void ImportObdiiModel::buildDatabaseTree()
 {
-    root_->children.clear();
+    while (!root_->children.empty())
+        detachNode(root_->children.back().get());
     notifyAllChanged();
     ports.clear();
     ImportObdiiTreeNode* portLine = nullptr;

@@ -119,6 +119,15 @@ TEST(ImportDbcTree, FillSortsAndNamesLines)
     EXPECT_TRUE(model->isExpanded(model->indexOf(engine1))) << "a small file shows its signals";
     EXPECT_EQ(model->flags(model->indexOf(engine1)) & vork::ItemCheckable, unsigned(vork::ItemCheckable));
     EXPECT_EQ(text(model->text(model->indexOf(engine1), vork::RoleDisplay)), "Engine1 (0x100)");
+
+    // Another file replaces the lines; a file that fails keeps them and the path moves on.
+    model->open(vork::String(write("second.dbc", "BO_ 1 M: 8 N\n").c_str()));
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(text(model->root()->children[0]->value.name), "second.dbc");
+    EXPECT_THROW(model->open(vork::String(write("empty.dbc", "").c_str())), vork::Exception);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->signalLineCount(), 0);
+    EXPECT_TRUE(text(model->path()).find("empty.dbc") != std::string::npos);
 }
 
 TEST(ImportDbcTree, TicksSpreadAndSelectTheDatabase)
