@@ -1,0 +1,237 @@
+// The DBC text reader over small texts: statement recognition, signal parts, comments, attributes,
+// value descriptions and what fails the read; file reading and refused special files.
+#include "trelliq/can/sdb/dbc_reader.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace sdbapi;
+
+namespace {
+
+vork::RCPtr<SignalDatabase> read(const std::string& text)
+{
+    return loadDbcText(text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+const SignalRecord& signalOf(const vork::RCPtr<SignalDatabase>& db, int frame, int signal)
+{
+    static const SignalRecord none;
+    if (!db || db->networkCount() == 0)
+        return none;
+    auto f = db->networkAt(0)->frameAt(frame);
+    if (!f || !f->signalAt(signal))
+        return none;
+    return f->signalAt(signal)->record();
+}
+
+struct SignalCase
+{
+    const char* name;
+    const char* line;
+    int startBit;
+    int bitLength;
+    bool bigEndian;
+    bool isSigned;
+    double factor;
+    double offset;
+    const char* unit;
+    bool multiplexor;
+    bool multiplexed;
+    int multiplexValue;
+};
+
+} // namespace
+
+TEST(DbcReader, SignalParts)
+{
+    const SignalCase cases[] = {
+        { "plain", " SG_ S : 8|16@1+ (0.5,-10) [0|100] \"km/h\" A,B", 8, 16, false, false, 0.5, -10, "km/h", false, false, 0 },
+        { "tab indented", "\tSG_ S : 3|4@0- (1,0) [0|0] \"\" X", 3, 4, true, true, 1, 0, "", false, false, 0 },
+        { "column 0", "SG_ S : 1|2@1+ (2,3) [0|0] \"u\" X", 1, 2, false, false, 2, 3, "u", false, false, 0 },
+        { "multiplexed little unsigned", " SG_ S m3 : 16|8@1+ (1,0) [0|0] \"\" X", 16, 8, false, false, 1, 0, "", false, true, 3 },
+        { "multiplexor", " SG_ S M : 0|8@1+ (1,0) [0|0] \"\" X", 0, 8, false, false, 1, 0, "", true, false, 0 },
+        // A multiplexed multiplexor keeps its layout (the M is read and the rest goes on).
+        { "m3M", " SG_ S m3M : 24|4@1- (2,1) [0|0] \"V\" X", 24, 4, false, true, 2, 1, "V", false, true, 3 },
+        { "order digit last", " SG_ S : 5|3@1", 5, 3, false, false, 1, 0, "", false, false, 0 },
+        { "no byte order", " SG_ S : 5|3 (4,0)", 5, 3, true, false, 4, 0, "", false, false, 0 },
+        { "nothing after the name", " SG_ S", 0, 0, true, false, 1, 0, "", false, false, 0 },
+        { "unclosed unit", " SG_ S : 0|8@1+ (1,0) [0|0] \"abc", 0, 8, false, false, 1, 0, "", false, false, 0 },
+        { "exponent factor", " SG_ S : 0|8@1+ (1E-2,+5) [0|0] \"\"", 0, 8, false, false, 0.01, 5, "", false, false, 0 },
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = read(std::string("BO_ 100 M: 8 N\n") + c.line + "\n");
+        ASSERT_TRUE(db);
+        ASSERT_EQ(db->networkAt(0)->frameAt(0)->signalCount(), 1);
+        const SignalRecord& r = signalOf(db, 0, 0);
+        EXPECT_EQ(r.name, "S");
+        EXPECT_EQ(r.startBit, c.startBit);
+        EXPECT_EQ(r.bitLength, c.bitLength);
+        EXPECT_EQ(r.bigEndian, c.bigEndian);
+        EXPECT_EQ(r.isSigned, c.isSigned);
+        EXPECT_DOUBLE_EQ(r.factor, c.factor);
+        EXPECT_DOUBLE_EQ(r.offset, c.offset);
+        EXPECT_EQ(r.unit, c.unit);
+        EXPECT_EQ(r.isMultiplexor, c.multiplexor);
+        EXPECT_EQ(r.isMultiplexed, c.multiplexed);
+        EXPECT_EQ(r.multiplexValue, c.multiplexValue);
+    }
+}
+
+TEST(DbcReader, StatementPlacementAndOrder)
+{
+    // A message statement not in column 0 is skipped: its signal goes to the message before.
+    auto db = read("BO_ 1 First: 8 A\n SG_ a : 0|8@1+ (1,0) [0|0] \"\" X\n BO_ 2 Second: 8 A\n SG_ b : 8|8@1+ (1,0) [0|0] \"\" X\n");
+    ASSERT_TRUE(db);
+    auto net = db->networkAt(0);
+    ASSERT_EQ(net->frameCount(), 1);
+    EXPECT_EQ(net->frameAt(0)->signalCount(), 2);
+
+    // Signals before any message are dropped; BU_ makes the network.
+    db = read("BU_: A B\n SG_ a : 0|8@1+ (1,0) [0|0] \"\" X\n");
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->networkCount(), 1);
+    EXPECT_EQ(db->networkAt(0)->frameCount(), 0);
+    EXPECT_EQ(db->networkAt(0)->nodeCount(), 0) << "the node list does not make nodes";
+
+    // Message parts: id with bit 31, DLC, transmitter node made on first use (empty name too).
+    db = read("BO_ 2566844926 Ext: 6 Engine\nBO_ 5 NoTx: 2\nBO_ 6 Other: 8 Engine\n");
+    ASSERT_TRUE(db);
+    net = db->networkAt(0);
+    ASSERT_EQ(net->frameCount(), 3);
+    EXPECT_EQ(net->frameAt(0)->canId(), 2566844926u);
+    EXPECT_EQ(net->frameAt(0)->dlc(), 6);
+    EXPECT_EQ(net->frameAt(0)->transmitter(), "Engine");
+    ASSERT_EQ(net->nodeCount(), 2);
+    EXPECT_EQ(net->nodeAt(0)->name(), "Engine");
+    EXPECT_EQ(net->nodeAt(0)->frameCount(), 2);
+    EXPECT_EQ(net->nodeAt(1)->name(), "");
+
+    // Other statements are skipped without a word.
+    db = read("VERSION \"x\"\nNS_ :\n\tCM_\nBS_:\nVAL_TABLE_ T 1 \"a\" ;\nBO_TX_BU_ 1 : A;\nSG_MUL_VAL_ 1 a b 1-1;\n");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->networkCount(), 0);
+
+    // Empty input: a database without networks.
+    db = read("");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->networkCount(), 0);
+    db = loadDbcText(nullptr, 0);
+    ASSERT_TRUE(db);
+}
+
+TEST(DbcReader, Comments)
+{
+    const std::string base = "BO_ 10 M: 8 N\n SG_ Sig : 0|8@1+ (1,0) [0|0] \"\" X\n";
+    auto db = read(base + "CM_ SG_ 10 sig \"line one\nline two\nline three\";\nCM_ BO_ 10 \"msg; with \\\"semi\\\"\";\nCM_ \"net\";\nCM_ BU_ N \"node\";\n");
+    ASSERT_TRUE(db);
+    auto frame = db->networkAt(0)->frameAt(0);
+    EXPECT_EQ(frame->signalAt(0)->record().comment, "line one\r\nline two\r\nline three");
+    EXPECT_EQ(frame->comment(), "msg; with \"semi\"");
+    EXPECT_EQ(db->networkComment(), "net");
+
+    // Without an escaped quote backslashes stay as written.
+    db = read(base + "CM_ BO_ 10 \"a\\tb\";\n");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->networkAt(0)->frameAt(0)->comment(), "a\\tb");
+
+    // An unclosed comment fails the whole read.
+    EXPECT_FALSE(read(base + "CM_ SG_ 10 Sig \"never closed\n"));
+    EXPECT_FALSE(read(base + "CM_ \"text\" \n"));
+}
+
+TEST(DbcReader, AttributesAndValueTables)
+{
+    const std::string text = "BO_ 100 M: 8 N\n"
+                             " SG_ Gear : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                             "BO_ 200 Other: 8 N\n"
+                             "BA_ \"GenSigStartValue\" SG_ 100 Gear 7;\n" // before its definition
+                             "BA_DEF_DEF_ \"Early\" 1;\n" // default before its definition: skipped
+                             "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 100;\n"
+                             "BA_DEF_ BO_ \"Kind\" ENUM \"A\",\"B\",\"C\";\n"
+                             "BA_DEF_ \"BusType\" STRING ;\n"
+                             "BA_DEF_ \"Early\" INT 0 10;\n"
+                             "BA_DEF_ BU_ \"Hex\" HEX 0 255;\n"
+                             "BA_DEF_DEF_ \"Kind\" B;\n"
+                             "BA_ \"Kind\" BO_ 100 \"C\";\n"
+                             "BA_ \"BusType\" \"CAN\";\n" // network value after a message value
+                             "BA_ \"GenMsgCycleTime\" BO_ 200 250;\n" // no definition
+                             "BA_ \"DBName\" \"Powertrain\";\n"
+                             "VAL_ 100 gear 3 \"Three\" 2 \"Two\" -1 \"Bad\" 0 \"Zero\" ;\n"
+                             "SIG_VALTYPE_ 100 Gear : 1;\n";
+    auto db = read(text);
+    ASSERT_TRUE(db);
+    auto net = db->networkAt(0);
+    EXPECT_EQ(net->name(), "Powertrain");
+    ASSERT_EQ(db->findNetworks("POWERTRAIN").size(), 1u);
+
+    const SignalRecord& gear = signalOf(db, 0, 0);
+    EXPECT_TRUE(gear.hasStartValue);
+    EXPECT_DOUBLE_EQ(gear.startValue, 7);
+    EXPECT_EQ(gear.valueType, 1);
+    ASSERT_EQ(gear.valueTable.size(), 2u) << "a negative value ends the table";
+    EXPECT_EQ(gear.valueTable[0].value, 3);
+    EXPECT_EQ(gear.valueTable[1].text, "Two");
+
+    auto kind = db->findAttributeDefinition("Kind");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->enumTexts, (std::vector<std::string> { "A", "B", "C" }));
+    EXPECT_EQ(kind->defaultText, "B");
+    EXPECT_EQ(db->findAttributeDefinition("Early")->defaultNumber.integer, 0);
+    EXPECT_EQ(db->findAttributeDefinition("Hex")->valueType, ValueType::Int);
+    EXPECT_EQ(db->findAttributeDefinition("Hex")->objectType, ObjectType::Node);
+
+    auto m = net->frameAt(0);
+    ASSERT_EQ(m->attributes().size(), 1u);
+    EXPECT_EQ(m->attributes()[0].text, "C");
+    const AttributeValue* bus = db->findAttribute("BusType");
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->text, "CAN");
+    EXPECT_EQ(net->frameAt(1)->cycleTime(), 250);
+    EXPECT_EQ(m->cycleTime(), -1);
+}
+
+TEST(DbcReader, FileLinesDropCarriageReturns)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const std::string text = "BO_ 1 M: 8 N\r\n SG_ S : 0|8@1+ (1,0) [0|0] \"u\" X\r\nCM_ BO_ 1 \"a\r\nb\";\r\n";
+    qor::testing::writeFile(folder / "crlf.dbc", text);
+    auto db = loadDbcFile((folder / "crlf.dbc").wstring());
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->networkAt(0)->frameAt(0)->comment(), "a\r\nb");
+    EXPECT_EQ(signalOf(db, 0, 0).unit, "u");
+
+    // In memory the carriage return stays inside the line.
+    auto mem = read(text);
+    ASSERT_TRUE(mem);
+    EXPECT_EQ(mem->networkAt(0)->frameAt(0)->comment(), "a\r\r\nb");
+
+    EXPECT_FALSE(loadDbcFile((folder / "missing.dbc").wstring()));
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        qor::testing::Deadline deadline(5000, "reading " + name);
+        EXPECT_FALSE(loadDbcFile(path.wstring()));
+    }
+}
+
+TEST(DbcReader, HostileInputEndsQuickly)
+{
+    // Long runs without structure, deep quote nesting and huge numbers read without trouble.
+    const std::string cases[] = {
+        std::string(200000, '"'),
+        "BO_ " + std::string(100000, '9') + " M: " + std::string(5000, '9') + " N\n",
+        "BO_ 1 M: 8 N\n SG_ S : 0|8@1+ (" + std::string(100000, '1') + ",0) [0|0] \"\" X\n",
+        "CM_ \"" + std::string(1000, '\\') + "\";\n",
+        std::string("BO_ 1 M: 8 N\n\0 SG_ \0 : \0", 22),
+        "BA_DEF_ BO_ \"E\" ENUM " + std::string(5000, ',') + ";\nVAL_ 1 S " + std::string(5000, '1') + "\n",
+    };
+    qor::testing::Deadline deadline(20000, "hostile DBC texts");
+    for (const std::string& text : cases) {
+        auto db = read(text);
+        (void)db;
+    }
+}

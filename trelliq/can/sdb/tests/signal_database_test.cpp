@@ -1,0 +1,172 @@
+// The signal database: indexes, selection states and their propagation, attribute overrides and
+// parent links after destruction.
+#include "trelliq/can/sdb/signal_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace sdbapi;
+
+namespace {
+
+struct Fixture
+{
+    vork::RCPtr<SignalDatabase> db { new SignalDatabase };
+    vork::RCPtr<SDBNetwork> net { new SDBNetwork("Net") };
+
+    Fixture() { net->setDatabase(db.get()); }
+
+    SDBFrame* frame(std::uint32_t id, const std::string& name, std::initializer_list<const char*> signals)
+    {
+        vork::RCPtr<SDBFrame> f(new SDBFrame);
+        f->setName(name);
+        f->setCanId(id);
+        f->setNetwork(net.get());
+        for (const char* s : signals) {
+            vork::RCPtr<SDBSignal> sig(new SDBSignal);
+            SignalRecord r;
+            r.name = s;
+            sig->setRecord(r);
+            sig->setFrame(f.get());
+        }
+        return f.get();
+    }
+};
+
+} // namespace
+
+TEST(SignalDatabase, IndexesKeepDuplicatesAndCaseRules)
+{
+    Fixture x;
+    SDBFrame* first = x.frame(0x100, "A", { "Speed" });
+    SDBFrame* second = x.frame(0x100, "B", { "Other" });
+    EXPECT_EQ(x.net->frameCount(), 2);
+    EXPECT_EQ(x.net->findFrameById(0x100), first);
+    EXPECT_EQ(x.net->findSignal("sPEED"), first->signalAt(0).get());
+    EXPECT_EQ(second->findSignal("OTHER"), second->signalAt(0).get());
+    EXPECT_EQ(second->signalAt(5), nullptr);
+    EXPECT_EQ(second->signalAt(-1), nullptr);
+
+    // A renamed signal is found under its new name only.
+    SignalRecord r = first->signalAt(0)->record();
+    r.name = "Velocity";
+    first->signalAt(0)->setRecord(r);
+    EXPECT_EQ(x.net->findSignal("speed"), nullptr);
+    EXPECT_EQ(x.net->findSignal("VELOCITY"), first->signalAt(0).get());
+
+    // A changed id moves the message in the id index.
+    first->setCanId(0x200);
+    EXPECT_EQ(x.net->findFrameById(0x100), second);
+    EXPECT_EQ(x.net->findFrameById(0x200), first);
+
+    // Nodes match exactly; nodeFor makes a second one for another case.
+    SDBNode* ecu = x.net->nodeFor("ECU");
+    EXPECT_EQ(x.net->findNode("ecu"), nullptr);
+    SDBNode* lower = x.net->nodeFor("ecu");
+    EXPECT_NE(ecu, lower);
+    EXPECT_EQ(x.net->nodeCount(), 2);
+
+    // A message belongs to the node of its latest link only.
+    x.net->setTransmitter(first, "ECU");
+    x.net->setTransmitter(first, "ecu");
+    EXPECT_EQ(ecu->frameCount(), 0);
+    EXPECT_EQ(lower->frameCount(), 1);
+}
+
+TEST(SignalDatabase, SelectionStatesCombineAndPropagate)
+{
+    Fixture x;
+    SDBFrame* a = x.frame(1, "A", { "a1", "a2" });
+    SDBFrame* b = x.frame(2, "B", { "b1" });
+    SDBFrame* empty = x.frame(3, "E", {});
+    EXPECT_EQ(empty->selectionState(), kNoneSelected) << "a message without signals counts as none";
+    EXPECT_TRUE(empty->isSelected());
+
+    empty->setSelected(false);
+    EXPECT_EQ(a->selectionState(), kAllSelected);
+    EXPECT_EQ(x.net->selectionState(), kPartlySelected) << "the empty message counts as none selected";
+
+    a->signalAt(0)->setSelected(false);
+    EXPECT_EQ(a->selectionState(), kPartlySelected);
+    EXPECT_EQ(x.db->selectionState(), kPartlySelected);
+    a->signalAt(0)->setSelected(true);
+    EXPECT_EQ(a->selectionState(), kAllSelected);
+
+    // Deselecting every signal clears the network's any-selected flag.
+    a->setSelected(false);
+    EXPECT_TRUE(x.net->anySelected());
+    b->signalAt(0)->setSelected(false);
+    EXPECT_FALSE(b->isSelected());
+    EXPECT_FALSE(x.net->anySelected());
+    EXPECT_EQ(x.db->selectionState(), kNoneSelected);
+
+    b->signalAt(0)->setSelected(true);
+    EXPECT_TRUE(x.net->anySelected());
+    x.db->setSelected(true);
+    EXPECT_EQ(a->selectionState(), kAllSelected);
+}
+
+TEST(SignalDatabase, AttributeOverrides)
+{
+    Fixture x;
+    SDBFrame* f = x.frame(1, "A", { "s" });
+    AttributeDefinition intDef;
+    intDef.name = "GenMsgCycleTime";
+    intDef.objectType = ObjectType::Message;
+    auto cycle = x.db->addAttributeDefinition(intDef);
+    AttributeValue v;
+    v.number.integer = 100;
+    f->setAttribute(cycle, v);
+    EXPECT_EQ(f->cycleTime(), 100);
+    ASSERT_EQ(f->attributes().size(), 1u);
+    v.number.integer = 50;
+    f->setAttribute(cycle, v);
+    EXPECT_EQ(f->attributes().size(), 1u) << "a second value replaces the entry";
+    EXPECT_EQ(f->attributes()[0].number.integer, 50);
+
+    AttributeDefinition start;
+    start.name = "GenSigStartValue";
+    start.valueType = ValueType::Float;
+    auto startDef = x.db->addAttributeDefinition(start);
+    AttributeValue sv;
+    sv.number.real = 2.5;
+    f->signalAt(0)->setAttribute(startDef, sv);
+    EXPECT_TRUE(f->signalAt(0)->record().hasStartValue);
+    EXPECT_DOUBLE_EQ(f->signalAt(0)->record().startValue, 2.5);
+    EXPECT_TRUE(f->signalAt(0)->attributes().empty());
+
+    // Re-adding a definition overwrites it in place.
+    intDef.valueType = ValueType::Float;
+    EXPECT_EQ(x.db->addAttributeDefinition(intDef), cycle);
+    EXPECT_EQ(cycle->valueType, ValueType::Float);
+
+    f->removeAttribute(cycle.get());
+    EXPECT_TRUE(f->attributes().empty());
+}
+
+TEST(SignalDatabase, SurvivingChildrenLoseTheirParent)
+{
+    vork::RCPtr<SDBNetwork> net;
+    vork::RCPtr<SDBSignal> signal;
+    {
+        Fixture x;
+        SDBFrame* f = x.frame(1, "A", { "s" });
+        signal = f->signalAt(0);
+        net = x.net;
+    }
+    ASSERT_TRUE(net);
+    EXPECT_EQ(net->database(), nullptr);
+    EXPECT_NE(signal->frame(), nullptr) << "the network still holds the message";
+    net = nullptr;
+    EXPECT_EQ(signal->frame(), nullptr);
+}
+
+TEST(SignalDatabase, SignalValueTypeMatchesNamesExactly)
+{
+    Fixture x;
+    x.frame(7, "A", { "Temp", "temp" });
+    x.frame(7, "B", { "Temp" });
+    x.db->setSignalValueType(7, "Temp", 1);
+    EXPECT_EQ(x.net->frameAt(0)->signalAt(0)->record().valueType, 1);
+    EXPECT_EQ(x.net->frameAt(0)->signalAt(1)->record().valueType, 0);
+    EXPECT_EQ(x.net->frameAt(1)->signalAt(0)->record().valueType, 1);
+}

@@ -1,0 +1,427 @@
+// The DBC import: the check-box tree of a file, its tick rule and expansion, opening errors, and the
+// import into a port with its sources, channels, sensors, name clashes and one undo step.
+#include "trelliq/can/import_can.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "can_test_helpers.h"
+#include "testing/testsupport.h"
+#include "trelliq/can/import_tree_models.h"
+#include "trelliq/setup/setup_channel.h"
+#include "vork/signals/guarded.h"
+
+using namespace cantest;
+
+namespace {
+
+std::string write(const std::string& name, const std::string& text)
+{
+    const auto path = qor::testing::scratchFolder() / name;
+    qor::testing::writeFile(path, text);
+    return path.string();
+}
+
+vork::RefCountedGuardedPtr<ImportDbcModel> openText(const std::string& text, const std::string& name = "test.dbc")
+{
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    model->open(vork::String(write(name, text).c_str()));
+    return model;
+}
+
+std::string openError(const std::string& path)
+{
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    try {
+        model->open(vork::String(path.c_str()));
+    } catch (const vork::Exception& e) {
+        return text(e.message());
+    }
+    return "opened";
+}
+
+const char* const kSmall = "BU_: Engine Body\n"
+                           "BO_ 256 Engine1: 8 Engine\n"
+                           " SG_ Rpm : 0|16@1+ (1,0) [0|8000] \"rpm\" Body\n"
+                           " SG_ Temp : 16|8@1- (0.5,-40) [-40|100] \"degC\" Body\n"
+                           " SG_ Gear : 24|4@1+ (1,0) [0|8] \"\" Body\n"
+                           "BO_ 2566844672 Ext: 8 Body\n"
+                           " SG_ Speed : 7|16@0+ (1,0) [0|0] \"km/h\" Engine\n"
+                           "BO_ 300 Loose: 2\n"
+                           " SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Engine\n"
+                           "CM_ SG_ 256 Rpm \"Engine speed\";\n"
+                           "VAL_ 256 Gear 0 \"Neutral\" 1 \"First\" ;\n";
+
+ImportDbcTreeNode* child(ImportDbcTreeNode* node, const std::string& name)
+{
+    for (const auto& c : node->children)
+        if (text(c->value.name) == name)
+            return c.get();
+    return nullptr;
+}
+
+std::vector<std::string> childNames(ImportDbcTreeNode* node)
+{
+    std::vector<std::string> names;
+    for (const auto& c : node->children)
+        names.push_back(text(c->value.name));
+    return names;
+}
+
+class DbcImport : public ::testing::Test, public CanDocument
+{
+protected:
+    /// Runs an import of the model's selection into a port, answering clashes with the answers in
+    /// order (and recording the questions).
+    void import(ImportDbcModel& model, int port, std::vector<ResolveDuplicateResult> answers = {})
+    {
+        ImportTask task;
+        task.title = vork::String("Import CAN");
+        task.setup = &setup();
+        ImportDbc importer(model, port, task, [&](const ResolveDuplicateOptions& o) {
+            questions.push_back(text(o.name) + " -> " + text(o.suggestedName));
+            if (answers.empty())
+                return ResolveDuplicateResult { kDuplicateCancel, false };
+            ResolveDuplicateResult r = answers.front();
+            answers.erase(answers.begin());
+            return r;
+        });
+        importer.progress.connect(static_cast<const vork::GuardedObject*>(nullptr), [&](double f) { progress.push_back(f); });
+        importer.run();
+        cancelled = importer.wasCancelled();
+    }
+    std::vector<std::string> questions;
+    std::vector<double> progress;
+    bool cancelled = false;
+};
+
+} // namespace
+
+TEST(ImportDbcTree, FillSortsAndNamesLines)
+{
+    auto model = openText(kSmall);
+    ImportDbcTreeNode* root = model->root().get();
+    ASSERT_EQ(root->children.size(), 1u);
+    ImportDbcTreeNode* network = root->children[0].get();
+    EXPECT_EQ(text(network->value.name), "test.dbc") << "an unnamed network shows the file name";
+    EXPECT_EQ(childNames(network), (std::vector<std::string> { "Body", "Engine", "No Tx Node Assigned" }));
+    ImportDbcTreeNode* body = child(network, "Body");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(childNames(body), (std::vector<std::string> { "Ext (0x18FEF100)" }));
+    ImportDbcTreeNode* engine1 = child(child(network, "Engine"), "Engine1 (0x100)");
+    ASSERT_TRUE(engine1);
+    EXPECT_EQ(childNames(engine1), (std::vector<std::string> { "Gear", "Rpm", "Temp" }));
+    EXPECT_EQ(text(child(engine1, "Rpm")->value.secondText), "Engine speed");
+    EXPECT_EQ(model->signalLineCount(), 5);
+    EXPECT_EQ(model->messageLineCount(), 3);
+    EXPECT_TRUE(model->isExpanded(model->indexOf(engine1))) << "a small file shows its signals";
+    EXPECT_EQ(model->flags(model->indexOf(engine1)) & vork::ItemCheckable, unsigned(vork::ItemCheckable));
+    EXPECT_EQ(text(model->text(model->indexOf(engine1), vork::RoleDisplay)), "Engine1 (0x100)");
+
+    // Another file replaces the lines; a file that fails keeps them and the path moves on.
+    model->open(vork::String(write("second.dbc", "BO_ 1 M: 8 N\n").c_str()));
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(text(model->root()->children[0]->value.name), "second.dbc");
+    EXPECT_THROW(model->open(vork::String(write("empty.dbc", "").c_str())), vork::Exception);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->signalLineCount(), 0);
+    EXPECT_TRUE(text(model->path()).find("empty.dbc") != std::string::npos);
+}
+
+TEST(ImportDbcTree, TicksSpreadAndSelectTheDatabase)
+{
+    auto model = openText(kSmall);
+    ImportDbcTreeNode* network = model->root()->children[0].get();
+    ImportDbcTreeNode* engine = child(network, "Engine");
+    ImportDbcTreeNode* message = child(engine, "Engine1 (0x100)");
+    ImportDbcTreeNode* rpm = child(message, "Rpm");
+    const vork::ModelIndex rpmIndex = model->indexOf(rpm);
+    ASSERT_TRUE(model->setData(rpmIndex, vork::RoleCheckState, vork::Variant(std::int32_t(0))));
+    EXPECT_EQ(model->data(rpmIndex, vork::RoleCheckState).toInt(), 0);
+    EXPECT_EQ(message->value.checkState, 2);
+    EXPECT_EQ(engine->value.checkState, 2);
+    EXPECT_EQ(network->value.checkState, 2);
+    auto* rpmSignal = static_cast<sdbapi::SDBSignal*>(rpm->value.object.get());
+    EXPECT_FALSE(rpmSignal->isSelected());
+    EXPECT_EQ(rpmSignal->frame()->selectionState(), sdbapi::kPartlySelected);
+
+    model->setData(rpmIndex, vork::RoleCheckState, vork::Variant(std::int32_t(1)));
+    EXPECT_EQ(message->value.checkState, 1);
+    EXPECT_EQ(network->value.checkState, 1);
+    EXPECT_TRUE(rpmSignal->isSelected());
+
+    // Ticking a partly ticked network ticks everything below; unticking it deselects its objects.
+    model->setData(rpmIndex, vork::RoleCheckState, vork::Variant(std::int32_t(0)));
+    model->setData(model->indexOf(network), vork::RoleCheckState, vork::Variant(std::int32_t(1)));
+    EXPECT_EQ(rpm->value.checkState, 1);
+    model->setData(model->indexOf(network), vork::RoleCheckState, vork::Variant(std::int32_t(0)));
+    EXPECT_FALSE(model->database()->networkAt(0)->anySelected());
+    EXPECT_EQ(model->database()->selectionState(), sdbapi::kNoneSelected);
+}
+
+TEST(ImportDbcTree, LargeFilesShowMessagesClosed)
+{
+    struct Case
+    {
+        const char* name;
+        int messages;
+        int signalsPerMessage;
+        bool expanded;
+    };
+    const Case cases[] = {
+        { "4 messages of 5 signals", 4, 5, true },
+        { "5 messages", 5, 1, false },
+        { "one message of 24 signals", 1, 24, false },
+        { "one message of 23 signals", 1, 23, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dbc;
+        for (int m = 0; m < c.messages; ++m) {
+            dbc += "BO_ " + std::to_string(100 + m) + " M" + std::to_string(m) + ": 8 N\n";
+            for (int s = 0; s < c.signalsPerMessage; ++s)
+                dbc += " SG_ S" + std::to_string(m) + "_" + std::to_string(s) + " : 0|1@1+ (1,0) [0|1] \"\" X\n";
+        }
+        auto model = openText(dbc);
+        ImportDbcTreeNode* message = model->root()->children[0]->children[0]->children[0].get();
+        EXPECT_EQ(model->isExpanded(model->indexOf(message)), c.expanded);
+        EXPECT_TRUE(model->isExpanded(model->indexOf(message->parent)));
+    }
+}
+
+TEST(ImportDbcTree, OpeningErrors)
+{
+    EXPECT_EQ(openError(write("empty.dbc", "")), "No CAN networks present in this file.");
+    EXPECT_EQ(openError(write("other.txt", "just some text\nwith lines\n")), "No CAN networks present in this file.");
+    EXPECT_EQ(openError(write("open.dbc", "BO_ 1 M: 8 N\nCM_ \"never closed\n")), "Error opening file");
+    EXPECT_EQ(openError((qor::testing::scratchFolder() / "missing.dbc").string()), "Error opening file");
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        qor::testing::Deadline deadline(5000, name);
+        EXPECT_EQ(openError(path.string()), "Error opening file");
+    }
+}
+
+TEST_F(DbcImport, SignalsBecomeSourcesAndChannels)
+{
+    auto model = openText(kSmall);
+    import(*model, 0);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(lastUndo(), "Import CAN data");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+
+    SetupItemPtr rpmSource = source("Rpm");
+    ASSERT_TRUE(rpmSource);
+    EXPECT_EQ(setup().canPortOf(*rpmSource), 0);
+    EXPECT_EQ(text(rpmSource->getString(VID_COMMENT)), "Engine speed");
+    EXPECT_EQ(rpmSource->getValueT<std::uint16_t>(VID_CAN_OUTPUT, 0), 0x100 << 5);
+    EXPECT_EQ(rpmSource->getValueT<std::uint8_t>(VID_BOOL, 9), 1);
+    EXPECT_EQ(rpmSource->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), 16);
+    EXPECT_EQ(rpmSource->getValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 9), kDbcUnsigned);
+    EXPECT_EQ(rpmSource->getValueT<std::uint8_t>(VID_CANMASK, 0), 3);
+
+    // Plain signals share the x1 scalar; scaled ones get a sensor of their own.
+    SetupItemPtr rpm = output("Rpm");
+    SetupItemPtr flag = output("Flag");
+    ASSERT_TRUE(rpm && flag);
+    EXPECT_EQ(rpm->getReference(1), rpmSource);
+    EXPECT_EQ(text(rpm->getReference(65)->name()), "x1 scalar");
+    EXPECT_EQ(rpm->getReference(65), flag->getReference(65));
+    EXPECT_EQ(text(rpm->getString(VID_UNITS)), "rpm");
+    SetupItemPtr temp = output("Temp");
+    ASSERT_TRUE(temp);
+    SetupItemPtr tempSensor = temp->getReference(65);
+    EXPECT_DOUBLE_EQ(tempSensor->getValueT<double>(VID_MULTIPLIER, 0), 0.5);
+    EXPECT_DOUBLE_EQ(tempSensor->getValueT<double>(VID_OFFSET, 0), -40);
+    EXPECT_EQ(source("Temp")->getValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 9), kDbcSigned);
+
+    // Value descriptions: a text channel and a ":Value" channel on one source.
+    SetupItemPtr gear = output("Gear");
+    SetupItemPtr gearValue = output("Gear:Value");
+    ASSERT_TRUE(gear && gearValue);
+    EXPECT_EQ(gear->getReference(1), gearValue->getReference(1));
+    EXPECT_EQ(gear->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 2);
+    EXPECT_EQ(gear->xrefTarget(98), gearValue);
+    EXPECT_EQ(gearValue->xrefTarget(100), gear);
+    SetupItemPtr table = gear->getReference(65);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->tid(), TID_BIT_STRING);
+    ASSERT_EQ(table->childCount(TID_GROUP), 2);
+    std::string first;
+    table->childItem(TID_GROUP, 1)->getString(VID_VARSTR, first);
+    EXPECT_EQ(first, "First");
+    EXPECT_EQ(table->childItem(TID_GROUP, 1)->getValueT<std::uint32_t>(VID_LONG_BITMASK, 0), 1u);
+
+    // Big endian MSB 7 of a 16-bit signal is stored with start bit 8; the extended id keeps bit 29.
+    SetupItemPtr speed = source("Speed");
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(speed->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0), 8);
+    EXPECT_EQ(speed->getValueT<std::uint8_t>(VID_BOOL, 9), 0);
+    EXPECT_EQ(canid::readOutput(*speed, VID_CAN_OUTPUT, VID_EXT_CAN_OUTPUT), 0x38FEF100u);
+
+    undo();
+    EXPECT_FALSE(source("Rpm"));
+    EXPECT_FALSE(output("Gear:Value"));
+}
+
+TEST(ImportDbcLayout, StartBitsAndOlderMasks)
+{
+    struct Case
+    {
+        const char* name;
+        int start;
+        int length;
+        bool big;
+        int stored;
+    };
+    for (const Case& c : { Case { "little", 12, 8, false, 12 }, Case { "big msb 7 of 16", 7, 16, true, 8 },
+             Case { "big msb 63 limited", 63, 16, true, 56 }, Case { "big in one byte", 5, 3, true, 3 } }) {
+        SCOPED_TRACE(c.name);
+        sdbapi::SignalRecord r;
+        r.startBit = c.start;
+        r.bitLength = c.length;
+        r.bigEndian = c.big;
+        EXPECT_EQ(ImportCan::storedStartBit(r), c.stored);
+    }
+    struct Mask
+    {
+        std::uint8_t start, length, type;
+        bool little;
+        std::uint8_t mask;
+        std::uint32_t code;
+    };
+    for (const Mask& m : { Mask { 16, 8, 1, true, 4, 0 }, Mask { 16, 16, 1, true, 0x0C, 0 }, Mask { 32, 32, 0, true, 2, 768 },
+             Mask { 40, 32, 0, true, 4, 768 }, Mask { 0, 64, 1, true, 1, 1024 }, Mask { 32, 32, 2, true, 2, 256 }, Mask { 8, 32, 2, false, 2, 256 },
+             Mask { 0, 64, 3, true, 1, 512 } }) {
+        SCOPED_TRACE(int(m.start) * 1000 + m.length);
+        const auto [mask, code] = ImportCan::compatibleMask(m.start, m.length, m.type, m.little);
+        EXPECT_EQ(mask, m.mask);
+        EXPECT_EQ(code, m.code);
+    }
+}
+
+TEST_F(DbcImport, NameClashesAreAskedOncePerRunWithApplyToAll)
+{
+    auto model = openText(kSmall);
+    import(*model, 0);
+    questions.clear();
+    // Keep the existing items, for all: one question, every signal under "name (1)".
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateKeep, true } });
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(source("Rpm (1)"));
+    EXPECT_TRUE(output("Rpm (1)"));
+    EXPECT_TRUE(source("Rpm"));
+    // The next run asks again; (2) is the next free number.
+    questions.clear();
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateKeep, false }, ResolveDuplicateResult { kDuplicateSkip, true } });
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions.front(), "Rpm -> Rpm (2)");
+    EXPECT_TRUE(source("Rpm (2)"));
+    EXPECT_FALSE(source("Temp (2)"));
+}
+
+TEST_F(DbcImport, ReplacingAndTheIssueOfPlainChannels)
+{
+    // A channel of the signal's name that is no CAN signal is a clash too: it is not removed unasked.
+    {
+        SetupUndoScope scope(setup(), vork::String("plain"));
+        setup().addChannelUndoable(4, vork::String("Temp"));
+    }
+    auto model = openText(kSmall);
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateSkip, false } });
+    EXPECT_EQ(questions, (std::vector<std::string> { "Temp -> Temp (1)" }));
+    EXPECT_FALSE(source("Temp"));
+    EXPECT_TRUE(output("Temp"));
+
+    // Replace: the old channel and source go, the new ones take the name.
+    questions.clear();
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateReplace, true } });
+    EXPECT_FALSE(questions.empty());
+    EXPECT_TRUE(source("Temp"));
+    SetupItemPtr temp = output("Temp");
+    ASSERT_TRUE(temp);
+    EXPECT_EQ(temp->getReference(1), source("Temp"));
+    EXPECT_FALSE(source("Rpm (1)"));
+    int rpmChannels = 0;
+    for (int i = 0; i < top().childCount(TID_OUTPUT); ++i)
+        rpmChannels += text(top().childItem(TID_OUTPUT, i)->name()) == "Rpm" ? 1 : 0;
+    EXPECT_EQ(rpmChannels, 1);
+    EXPECT_EQ(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Gear:Value")), output("Gear:Value"));
+}
+
+TEST_F(DbcImport, CancelLeavesTheSetupAsItWas)
+{
+    auto model = openText(kSmall);
+    import(*model, 0);
+    const int stepsBefore = steps();
+    std::vector<std::string> before;
+    for (int i = 0; i < top().childCount(TID_OUTPUT); ++i)
+        before.push_back(text(top().childItem(TID_OUTPUT, i)->name()));
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateKeep, false }, ResolveDuplicateResult { kDuplicateCancel, false } });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(steps(), stepsBefore);
+    std::vector<std::string> after;
+    for (int i = 0; i < top().childCount(TID_OUTPUT); ++i)
+        after.push_back(text(top().childItem(TID_OUTPUT, i)->name()));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(source("Rpm (1)"));
+}
+
+TEST_F(DbcImport, ImportSwitchesAnObdPortToNormalAndTakesOnlyTicked)
+{
+    CanSetupSignal old = signal(1);
+    setup().setCanPortMode(1, 2);
+    ASSERT_EQ(setup().canPortMode(1), 2);
+    auto model = openText(kSmall);
+    ImportDbcTreeNode* network = model->root()->children[0].get();
+    model->setCheckState(child(network, "Body")->value, 0);
+    import(*model, 1);
+    EXPECT_EQ(setup().canPortMode(1), 1);
+    EXPECT_FALSE(source("Speed")) << "the unticked node's message is not imported";
+    SetupItemPtr rpm = source("Rpm");
+    ASSERT_TRUE(rpm);
+    EXPECT_EQ(setup().canPortOf(*rpm), 1);
+}
+
+TEST_F(DbcImport, MultiplexedSignalsGetTheirMultiplexorLayout)
+{
+    auto model = openText("BO_ 500 Mux: 8 N\n"
+                          " SG_ Selector M : 0|4@1+ (1,0) [0|15] \"\" X\n"
+                          " SG_ Page1 m1 : 8|8@1+ (1,0) [0|0] \"\" X\n"
+                          " SG_ Nested m3M : 16|4@1+ (1,0) [0|0] \"\" X\n");
+    import(*model, 0);
+    SetupItemPtr page = source("Page1");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->getValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 0), 1u);
+    EXPECT_EQ(page->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 99), 0);
+    EXPECT_EQ(page->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0), 4);
+    EXPECT_TRUE(source("Selector")->hasValue(VID_CAN_DBC_MULTIPLEXOR));
+    SetupItemPtr nested = source("Nested");
+    EXPECT_EQ(nested->getValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 0), 3u);
+    EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0), 16);
+    EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), 4);
+}
+
+TEST(ImportDbcTree, EveryCorpusFileOpensOrIsRefusedCleanly)
+{
+    const auto corpus = std::filesystem::path(QOR_SHARED_TESTDATA) / "dbc";
+    int opened = 0, refused = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file())
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        qor::testing::Deadline deadline(20000, entry.path().string());
+        const std::string result = openError(entry.path().string());
+        if (result == "opened") {
+            ++opened;
+            continue;
+        }
+        ++refused;
+        EXPECT_TRUE(result == "No CAN networks present in this file." || result == "Error opening file") << result;
+    }
+    EXPECT_GT(opened, 100);
+    EXPECT_GT(refused, 0) << "the licence files are not DBC text";
+}
