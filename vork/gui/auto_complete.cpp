@@ -405,7 +405,7 @@ int AutoCompleteHandler::onAppMouse(void* object, wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (!handler->shown_ || (type != wxEVT_MOTION && type != wxEVT_LEFT_UP))
         return -1;
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
         handler->trackMouse(window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
     if (type == wxEVT_LEFT_UP)
         handler->acceptHovered();

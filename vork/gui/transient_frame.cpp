@@ -129,7 +129,7 @@ int TransientFrame::filterEvent(wxEvent& event)
     if (!IsShown())
         return -1;
     const wxEventType type = event.GetEventType();
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (isMouseEvent(type)) {
         auto& mouse = static_cast<wxMouseEvent&>(event);
         wxPoint at = mouse.GetPosition();

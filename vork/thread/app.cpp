@@ -258,7 +258,7 @@ int App::FilterEvent(wxEvent& event)
     }
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_SET_FOCUS || type == wxEVT_KILL_FOCUS) {
-        wxWindow* object = wxDynamicCast(event.GetEventObject(), wxWindow);
+        wxWindow* object = dynamic_cast<wxWindow*>(event.GetEventObject());
         wxWindow* other = static_cast<wxFocusEvent&>(event).GetWindow();
         wxWindow* focus = type == wxEVT_SET_FOCUS ? object : other;
         wxWindow* previous = type == wxEVT_SET_FOCUS ? other : object;
