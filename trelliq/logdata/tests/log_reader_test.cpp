@@ -11,6 +11,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/logdata/access_prompt.h"
 #include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/stf_items.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "trelliq/math/math_channel.h"
 
@@ -279,6 +280,40 @@ TEST_F(LogReader, MathSetChangedWhileSleepingIsInstalledOnWake)
     disabled->setFlag(LogChannelInfo::FlagEnabled, false);
     r.reader->setMathSetA({ disabled });
     ASSERT_TRUE(pumpUntil([&] { return !r.hasName("Dist"); }));
+}
+
+TEST_F(LogReader, LapPointsFollowTheDistanceChannel)
+{
+    // "A out" climbs a metre every 10 ms; a lap marker at 1 s splits the log into two laps.
+    const vork::String path = stf_test::writeLog(folder / "laps.stf", { { "A", 11, 10, ramp(200) } }, 2000, [](StoreItem* log) {
+        StoreItem* marker = child(log, TID_LAPMARK);
+        stf::writeFixed<std::uint8_t>(marker, VID_LMCODE, 32);
+        stf::writeFixed<std::int32_t>(marker, VID_RUNTIME, 1000);
+    });
+    Reader r(path);
+    r.reader->distanceSettings.useDistanceChannel = true;
+    r.reader->distanceSettings.distanceNames = { "A out" };
+    r.reader->setLapOffsets({ 5.0, 50.0 });
+    int lapPoints = 0;
+    r.reader->lapPointsChanged.connect(nullptr, [&](LogReaderThread*) { ++lapPoints; });
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(r.result.ok);
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto laps = r.reader->lapInfo();
+        return lapPoints > 0 && laps && laps->laps.size() == 2 && laps->laps[1].points.size() == 2;
+    }));
+    EXPECT_EQ(r.reader->source()->distanceChannel(), r.reader->findChannel("A out"));
+    const auto laps = r.reader->lapInfo();
+    for (std::size_t lap = 0; lap < 2; ++lap) {
+        SCOPED_TRACE(lap);
+        const LogDataLap& l = laps->laps[lap];
+        ASSERT_EQ(l.points.size(), 2u);
+        EXPECT_EQ(l.points[0].first, 5.0);
+        EXPECT_EQ(l.points[1].first, 50.0);
+        // Reached 50 ms and 500 ms into the lap (the last sample before, within one sample).
+        EXPECT_NEAR(double(l.points[0].second - l.start), 50000.0, 10000.0);
+        EXPECT_NEAR(double(l.points[1].second - l.start), 500000.0, 10000.0);
+    }
 }
 
 /// A channel of 10 ms samples 0, 10, 20, ... that can ask its host for a refresh each time it is
