@@ -274,6 +274,11 @@ TEST_F(LogReader, MathSetChangedWhileSleepingIsInstalledOnWake)
     const LogChannelPtr chosen = r.reader->source()->distanceChannel();
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->name(), "Dist");
+    // The new channel settles: the worker goes back to sleep.
+    pumpFor(200);
+    const int rebuilds = r.reader->channelListRebuilds();
+    pumpFor(200);
+    EXPECT_EQ(r.reader->channelListRebuilds(), rebuilds);
 
     // Disabling the definition removes its channel again.
     LogChannelInfoPtr disabled = definition->cloneDeep();
