@@ -9,6 +9,8 @@
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/temp_folder.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/logdata/gui/access_password_dialog.h"
+#include "trelliq/logdata/log_statics.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
@@ -142,6 +144,9 @@ bool App::OnInit()
             vork::gui::wx::registerThemedWindowClasses();
         registerStockResources();
         registerSetupCheckAlgorithms();
+        // The log code's process-wide objects, and the prompt that log readers ask passwords with.
+        zdm::buildLogStatics();
+        zdm::installAccessPrompt();
         // The splash picture is drawn by a later step: no splash window yet.
         createMainFrame();
         return true;

@@ -715,6 +715,75 @@ void LogDataSource::setMarkers(const std::vector<LogDataMarker>& markers)
     computeLaps();
 }
 
+bool LogDataSource::updateMathSetA(const std::vector<LogChannelInfoConstPtr>& definitions, const MathInfoPtr&)
+{
+    return updateMathSet(mathSetA_, definitions);
+}
+
+bool LogDataSource::updateMathSetB(const std::vector<LogChannelInfoConstPtr>& definitions, const MathInfoPtr&)
+{
+    return updateMathSet(mathSetB_, definitions);
+}
+
+bool LogDataSource::updateMathSetC(const std::vector<LogChannelInfoConstPtr>& definitions, const MathInfoPtr&)
+{
+    return updateMathSet(mathSetC_, definitions);
+}
+
+bool LogDataSource::updateMathSet(LogChannelList& set, const std::vector<LogChannelInfoConstPtr>& definitions)
+{
+    LogChannelList current;
+    {
+        vork::RwMutexSharedGuard guard(lock_);
+        current = set;
+    }
+    ComputedChannelFactory* factory = computedChannelFactory();
+    const auto sameUuid = [](const LogChannelPtr& channel, const LogChannelInfo& info) {
+        const LogChannelInfoConstPtr own = channel->info();
+        return own && own->guid == info.guid;
+    };
+    bool changed = false;
+    LogChannelList fresh;
+    for (const LogChannelInfoConstPtr& definition : definitions) {
+        // No program is marked global: the global maths source takes none of them.
+        if (!definition || global_)
+            continue;
+        LogChannelPtr found;
+        for (const LogChannelPtr& channel : current)
+            if (sameUuid(channel, *definition)) {
+                found = channel;
+                break;
+            }
+        if (found && factory && factory->applyDefinition(found.get(), *definition))
+            changed = true;
+        if (!definition->hasFlag(LogChannelInfo::FlagEnabled))
+            continue;
+        if (!found) {
+            if (!factory || !(found = factory->makeMathChannel(definition, this)))
+                continue;
+            changed = true;
+        }
+        fresh.push_back(found);
+    }
+    for (const LogChannelPtr& channel : current) {
+        const bool kept = std::any_of(fresh.begin(), fresh.end(), [&](const LogChannelPtr& c) { return c == channel; });
+        if (!kept) {
+            channel->markDeleted();
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
+    {
+        vork::RwMutexExclusiveGuard guard(lock_);
+        set = fresh;
+        rebuildIndex();
+    }
+    for (const LogChannelPtr& channel : fresh)
+        channel->validate();
+    return true;
+}
+
 void LogDataSource::computeLaps()
 {
     const LogDataSourceInfo record = presetInfo();

@@ -13,6 +13,7 @@
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/log_export.h"
 #include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/math/math_info.h"
 #include "vork/thread/rw_mutex.h"
 #include "vork/value/datetime.h"
 
@@ -65,6 +66,8 @@ public:
     virtual ~ComputedChannelFactory();
     virtual LogChannelPtr makeMathChannel(LogChannelInfoConstPtr info, LogDataSource* source) = 0;
     virtual LogChannelPtr makeDerivedMathChannel(LogDataSource* source, LogChannelInfoConstPtr info) = 0;
+    /// Hands an edited definition to a math channel the factory made; whether that changed it.
+    virtual bool applyDefinition(LogChannel* channel, const LogChannelInfo& definition) = 0;
 };
 /// Installs the factory (null removes it); the caller keeps it alive while installed.
 void setComputedChannelFactory(ComputedChannelFactory* factory);
@@ -193,6 +196,8 @@ public:
     std::int32_t fastestInterval() const { return fastestInterval_.load(); }
     /// The host's laps with a host, else the source's own.
     vork::RCPtr<LogDataLapInfo> lapInfo();
+    /// The laps the source computed or was given, whatever its host says.
+    vork::RCPtr<LogDataLapInfo> ownLapInfo() const { return lapInfo_.load(); }
     std::pair<std::int64_t, std::int64_t> lapRange(int index);
     vork::RCPtr<LogDataMarkerInfo> markerInfo() const { return markerInfo_.load(); }
     vork::String sourcePath();
@@ -234,6 +239,13 @@ public:
     /// null when nothing fits. Installs it and tells the channels when it replaced another.
     LogChannelPtr setDistanceSource(const DistanceSettings& settings);
 
+    /// Brings one maths set up to the definitions: a channel per enabled definition (kept by UUID
+    /// and handed the definition, or made new), the others marked deleted. Programs are never
+    /// global here, so the global maths source takes none. True when anything changed.
+    bool updateMathSetA(const std::vector<LogChannelInfoConstPtr>& definitions, const MathInfoPtr& info);
+    bool updateMathSetB(const std::vector<LogChannelInfoConstPtr>& definitions, const MathInfoPtr& info);
+    bool updateMathSetC(const std::vector<LogChannelInfoConstPtr>& definitions, const MathInfoPtr& info);
+
     // --- laps and markers
 
     /// Publishes the markers with their lap and split times, then recomputes the laps.
@@ -248,6 +260,7 @@ protected:
     void buildChannels();
     /// Rebuilds the all-channel list, the maps and the fastest interval; the write lock is held.
     void rebuildIndex();
+    bool updateMathSet(LogChannelList& set, const std::vector<LogChannelInfoConstPtr>& definitions);
     /// The laps from the current markers; the write lock is held.
     void computeLaps();
     /// Publishes markers with their lap and split times; the write lock is held.

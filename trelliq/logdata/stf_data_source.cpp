@@ -219,14 +219,24 @@ std::int64_t LogDataSourceStf::endTime(LogChannel* channel)
     return std::min(logEnd, rate.period * info->sampleCount);
 }
 
-bool LogDataSourceStf::extractSetup(const vork::String&)
+bool LogDataSourceStf::extractSetup(const vork::String& target)
 {
-    return false;
+    vork::RwMutexExclusiveGuard guard(sourceLock());
+    stf::File setup;
+    if (!file_.extractSetup(setup))
+        return false;
+    if (!setup.saveAs(target)) {
+        file_.lastError = setup.lastError;
+        return false;
+    }
+    return true;
 }
 
-bool LogDataSourceStf::exportData(const LogExtractRequest&, const LogProgressCallback&, const std::atomic<bool>*)
+bool LogDataSourceStf::exportData(
+    const LogExtractRequest& request, const LogProgressCallback& progress, const std::atomic<bool>* running)
 {
-    return false;
+    vork::RwMutexExclusiveGuard guard(sourceLock());
+    return file_.exportData(request, progress, running);
 }
 
 vork::String LogDataSourceStf::fileExtension()

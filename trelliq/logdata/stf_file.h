@@ -3,12 +3,14 @@
 // store items and channels, and the removal of channels when a copy of a log is cut down.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/logdata/log_export.h"
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_access.h"
@@ -103,8 +105,17 @@ public:
     void refreshMetadata();
     void reapplyMetadata();
     void loadNotes();
+    /// loadLog, then bindLogData and refreshMetadata; the binding's result.
+    bool loadAndBind();
+    /// False (session closed, reason in lastError) when the access list says the file needs a newer
+    /// program; otherwise the list, when there is one, is kept.
+    bool passesVersionGate();
     /// Drops the session; the created date, run time and path are cleared.
     void close();
+    /// close, then a new empty session.
+    void replaceSession();
+    /// The session, after giving a closed file an empty one.
+    StoreSession* sessionOrEmpty();
     /// A new empty session without a log item.
     void ensureEmptySession();
     /// A new empty session with a log item of the model code.
@@ -183,6 +194,17 @@ public:
     int writeTriggerCondition(StoreItem* item, const TriggerCondition& condition, int index);
     /// The 8-bit code by which CAN-port models name a condition's channel.
     std::uint8_t channelIndexCode(const LogChannelInfo* info) const;
+
+    // --- second logs made from this one
+
+    /// Gives target the logger setup of this log (channels, markers, notes, metadata) without any
+    /// sample data. Needs the right "extract_setup"; false leaves target untouched.
+    bool extractSetup(File& target);
+    /// Writes the request's channels over its time window into a new log at its output path, with
+    /// the markers moved to the new start. running (null: always) cleared ends it with false and
+    /// nothing written. True only when the new file was saved.
+    bool exportData(const LogExtractRequest& request, const LogProgressCallback& progress,
+        const std::atomic<bool>* running);
 
     // --- store helpers
 

@@ -85,10 +85,17 @@ bool File::open(const vork::String& filePath, bool streamed)
         return false;
     }
     enciphered = CBX_fileType(session()) == 21 ? 1 : 0;
-    accessList.reset();
+    if (!passesVersionGate())
+        return false;
+    path = filePath;
+    return loadAndBind();
+}
 
+bool File::passesVersionGate()
+{
+    accessList.reset();
     // Files written for a newer program say so in their access list.
-    if (CBX_getItemCount(CBX_getRoot(session()), TID_ACL) > 0) {
+    if (session_ && CBX_getItemCount(CBX_getRoot(session()), TID_ACL) > 0) {
         accessList = std::make_unique<SetupAcl>(session());
         if (accessList->minApiVersion() != 0) {
             accessList.reset();
@@ -99,7 +106,11 @@ bool File::open(const vork::String& filePath, bool streamed)
             return false;
         }
     }
-    path = filePath;
+    return true;
+}
+
+bool File::loadAndBind()
+{
     if (!loadLog())
         return false;
     const bool bound = bindLogData();
@@ -238,6 +249,19 @@ void File::close()
     metadata->setValue("notes/main/dates/created", vork::String());
     runTime = 0;
     path.clear();
+}
+
+void File::replaceSession()
+{
+    close();
+    ensureEmptySession();
+}
+
+StoreSession* File::sessionOrEmpty()
+{
+    if (!session_)
+        ensureEmptySession();
+    return session();
 }
 
 void File::ensureEmptySession()

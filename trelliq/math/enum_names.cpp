@@ -214,6 +214,24 @@ const EnumNameTable& rawSampleTypeNames()
     return table;
 }
 
+const EnumNameTable& checkKindNames()
+{
+    static const EnumNameTable table
+        = EnumNameTable().add(L"Additive", 0).add(L"CRC", 1).add(L"InNextRegion", 2).add(L"None", 3);
+    return table;
+}
+
+const EnumNameTable& writeKindNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"ROM", 0)
+                                           .add(L"SlowWrite", 1)
+                                           .add(L"FastWrite", 2)
+                                           .add(L"InstantWrite", 3)
+                                           .add(L"Flash", 4);
+    return table;
+}
+
 void archiveEnumByName(
     vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table)
 {

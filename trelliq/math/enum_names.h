@@ -56,7 +56,13 @@ const EnumNameTable& byteOrderNames();
 const EnumNameTable& numberFormatNames();
 const EnumNameTable& lapKindNames();
 const EnumNameTable& layerNames();
+/// The text names of the number type codes ("-" 0, "bool" 17, "i8" 129 ... "cc32" 36).
 const EnumNameTable& rawSampleTypeNames();
+/// Checksum kinds of an ECU description: "Additive" 0, "CRC" 1, "InNextRegion" 2, "None" 3.
+const EnumNameTable& checkKindNames();
+/// Write kinds of an ECU memory region: "ROM" 0, "SlowWrite" 1, "FastWrite" 2, "InstantWrite" 3,
+/// "Flash" 4.
+const EnumNameTable& writeKindNames();
 
 // Tables of the gauge properties, the screen library and the channel lists; names compare without
 // regard to case.

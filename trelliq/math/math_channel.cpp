@@ -678,6 +678,11 @@ public:
     {
         return LogChannelPtr(new DerivedMathChannel(source, std::move(info)));
     }
+    bool applyDefinition(LogChannel* channel, const LogChannelInfo& definition) override
+    {
+        auto* math = dynamic_cast<MathChannel*>(channel);
+        return math != nullptr && math->applyDefinition(definition);
+    }
 };
 
 MathChannelFactory::MathChannelFactory()

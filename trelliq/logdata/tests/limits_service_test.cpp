@@ -3,6 +3,7 @@
 // a configured range, and a failure inside a task (a full temporary folder) that ends the task without
 // publishing while the thread stays usable. Built also with ThreadSanitizer.
 #include "trelliq/logdata/limits_service.h"
+#include "trelliq/logdata/log_statics.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,17 @@
 namespace {
 
 using namespace zdm;
+
+// --- the process-wide objects
+
+TEST(LogStatics, BuiltOnceAndSharedByTheProcess)
+{
+    buildLogStatics();
+    LimitsService& service = LimitsService::instance();
+    buildLogStatics();
+    EXPECT_EQ(&LimitsService::instance(), &service);
+    EXPECT_EQ(&service.registry(), &TaskProgressHandler::instance());
+}
 
 // --- the registry
 

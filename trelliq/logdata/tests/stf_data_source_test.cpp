@@ -20,50 +20,8 @@ namespace {
 using namespace zdm;
 using stf::SessionRef;
 using stf_test::child;
-
-/// One logged input of a test log: its data type code, period in milliseconds and raw bytes.
-struct Input
-{
-    const char* name;
-    std::uint8_t dataType;
-    std::int64_t periodMs;
-    std::vector<std::uint8_t> bytes;
-};
-
-/// A model-25 log (rate unit 1/1000 s, run time 2 s) with one source, record table, output and
-/// sample data per input.
-vork::String writeLog(const std::filesystem::path& file, const std::vector<Input>& inputs, std::int32_t runTime = 2000,
-    const std::function<void(StoreItem*)>& addItems = nullptr)
-{
-    SessionRef session(CBX_newSession());
-    StoreItem* log = child(CBX_getRoot(session.get()), 25);
-    CBX_setValue(log, VID_RUNTIME, &runTime, 4);
-    std::int64_t one = 1, thousand = 1000;
-    CBX_setValue(log, VID_RATE_64, &one, 8);
-    CBX_setValue(log, VID_RATE_DIVISOR_64, &thousand, 8);
-    for (const Input& input : inputs) {
-        StoreItem* source = child(log, TID_SOURCE);
-        CBX_setUtf8(source, VID_NAME, input.name);
-        CBX_setValue(source, VID_DATA_TYPE, &input.dataType, 1);
-        StoreItem* table = child(log, TID_QZ99RECTAB);
-        CBX_setUtf8(table, VID_NAME, input.name);
-        CBX_setValue(table, VID_RATE_64, &input.periodMs, 8);
-        StoreItem* out = child(log, TID_OUTPUT);
-        CBX_setUtf8(out, VID_NAME, (std::string(input.name) + " out").c_str());
-        CBX_createReference(out, 1, VID_NAME, source);
-        StoreItem* data = child(log, TID_DATA);
-        CBX_setUtf8(data, VID_NAME, input.name);
-        stf_test::insertData(data, input.bytes);
-    }
-    if (addItems)
-        addItems(log);
-    const std::string native = file.string();
-    StoreOpenParams params {};
-    params.flags = CBX_TARGET_NARROW_PATH;
-    params.target = const_cast<char*>(native.c_str());
-    EXPECT_EQ(CBX_save(session.get(), &params), 0);
-    return vork::fromNativePath(file);
-}
+using stf_test::Input;
+using stf_test::writeLog;
 
 /// A block for n samples of the channel's raw width, with times.
 SampleBlock blockFor(std::uint32_t width, std::uint64_t start, std::uint64_t n, bool withTimes = true)

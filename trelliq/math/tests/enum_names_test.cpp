@@ -53,6 +53,20 @@ TEST(EnumNames, TablesInTheirOrder)
         { { L"-", 0 }, { L"bool", 17 }, { L"i8", 129 }, { L"i16", 130 }, { L"i24", 131 }, { L"i32", 132 },
             { L"i64", 136 }, { L"u8", 1 }, { L"u16", 2 }, { L"u24", 3 }, { L"u32", 4 }, { L"u64", 8 },
             { L"f32", 68 }, { L"f64", 72 }, { L"cc16", 34 }, { L"cc24", 35 }, { L"cc32", 36 } });
+    expectPairs(checkKindNames(), { { L"Additive", 0 }, { L"CRC", 1 }, { L"InNextRegion", 2 }, { L"None", 3 } });
+    expectPairs(writeKindNames(),
+        { { L"ROM", 0 }, { L"SlowWrite", 1 }, { L"FastWrite", 2 }, { L"InstantWrite", 3 }, { L"Flash", 4 } });
+}
+
+TEST(EnumNames, NumberTypeNamesBothWays)
+{
+    const EnumNameTable& table = rawSampleTypeNames();
+    EXPECT_EQ(table.textOf(3), L"u24");
+    EXPECT_EQ(table.valueOf(L"i24"), 131);
+    EXPECT_EQ(table.textOf(0), L"-");
+    EXPECT_EQ(table.valueOf(L"-", -1), 0);
+    EXPECT_EQ(writeKindNames().valueOf(L"InstantWrite", -1), 3);
+    EXPECT_EQ(checkKindNames().textOf(2), L"InNextRegion");
 }
 
 TEST(EnumNames, CaselessTablesInTheirOrder)

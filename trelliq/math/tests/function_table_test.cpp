@@ -2,7 +2,9 @@
 // attribute bits and help texts; the resolution of calls against the built-in model.
 #include "math_test_support.h"
 
+#include <cstdlib>
 #include <set>
+#include <thread>
 
 #include "trelliq/math/math_functions.h"
 
@@ -375,6 +377,31 @@ TEST(BuiltInFunctions, CallsResolveByNameAndCount)
             EXPECT_EQ(error, c.error);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// In a process of its own (the test binary started again for this test only), so that nothing has
+// built the table before: concurrent first calls wait for the one that builds and all see it whole.
+TEST(BuiltInFunctionsDeathTest, FirstCountBuildsTheWholeTable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::size_t counts[4] = {};
+            std::vector<std::thread> threads;
+            for (std::size_t& count : counts)
+                threads.emplace_back([&count] { count = zdm::builtInMathFunctionCount(); });
+            for (std::thread& thread : threads)
+                thread.join();
+            bool same = true;
+            for (std::size_t count : counts)
+                same = same && count == 120u;
+            std::exit(same && &zdm::builtInMathFunctionAt(0) == &zdm::builtInMathFunctions()[0] ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
