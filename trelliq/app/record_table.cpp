@@ -258,6 +258,79 @@ void RecordTable::addCanEntries()
         }
 }
 
+bool RecordTable::addCanOutputSources()
+{
+    int number = 0;
+    bool fits = true;
+    for (const SetupItemAdaptor& bus : root_.children(EQUIP_EXTERNAL))
+        for (const SetupItemAdaptor& child : bus.children(TID_SOURCE)) {
+            SetupItemAdaptor source(child);
+            std::uint8_t stored = 0;
+            if (!source.getValueTP<std::uint8_t>(VID_ABS_RATE, &stored) || !isCanOutput(source))
+                continue;
+            if (number > 0xFF) {
+                fits = false;
+                continue;
+            }
+            const auto index = static_cast<std::uint8_t>(number);
+            writeByteIfChanged(source, VID_LOG_INDEX, index);
+            const auto code = static_cast<std::uint16_t>(0x0300 + index);
+            addLogGauge(code, source);
+            file(code, bucketOf(stored), nameOf(source));
+            ++number;
+        }
+    return fits;
+}
+
+void RecordTable::buildSchedule()
+{
+    int fastest = -1, slowest = -1;
+    for (int k = 0; k < 10; ++k)
+        if (!buckets[std::size_t(k)].empty()) {
+            if (fastest < 0)
+                fastest = k;
+            slowest = k;
+        }
+    const auto dividesAll = [&](int period) {
+        for (int k = 0; k < 10; ++k)
+            if (!buckets[std::size_t(k)].empty() && kPeriodMs[std::size_t(k)] % period != 0)
+                return false;
+        return true;
+    };
+    const auto multipleOfAll = [&](int period) {
+        for (int k = 0; k < 10; ++k)
+            if (!buckets[std::size_t(k)].empty() && period % kPeriodMs[std::size_t(k)] != 0)
+                return false;
+        return true;
+    };
+    if (fastest < 0)
+        fastest = slowest = 0;
+    int tick = 1;
+    for (int k = fastest; k >= 0; --k)
+        if (dividesAll(kPeriodMs[std::size_t(k)])) {
+            tick = kPeriodMs[std::size_t(k)];
+            break;
+        }
+    int frame = 9;
+    for (int j = slowest; j < 10; ++j)
+        if (multipleOfAll(kPeriodMs[std::size_t(j)])) {
+            frame = j;
+            break;
+        }
+    schedule.clear();
+    const int ticks = kPeriodMs[std::size_t(frame)] / tick;
+    for (int t = 0; t < ticks; ++t) {
+        for (int k = fastest; k <= frame; ++k) {
+            const auto& bucket = buckets[std::size_t(k)];
+            if (!bucket.empty() && (t * tick) % kPeriodMs[std::size_t(k)] == 0)
+                schedule.insert(schedule.end(), bucket.begin(), bucket.end());
+        }
+        schedule.push_back(0x00FF);
+    }
+    schedule.push_back(0xFFFF);
+    scheduleInterval = static_cast<std::uint16_t>(tick);
+}
+
 void RecordTable::addLogGauge(std::uint16_t code, const SetupItemAdaptor& source)
 {
     if (!deviceMode || tidOf(source) != TID_SOURCE)
