@@ -680,9 +680,10 @@ std::uint8_t Writer::connectionTypeOf(StoreItem* input, std::int32_t& index) con
 {
     StoreItem* parent = input ? CBX_getParent(input) : nullptr;
     index = 0;
-    if (!parent || tidOf(parent, &index) != TID_CONNECTION || index < 0
-        || std::size_t(index) >= connectionTypes_.size())
-        return 3; // not an input of a connection: no CAN fields, an input number
+    // The holder's place among its own kind (the bus items beside the display root) picks the
+    // connection; a holder beyond the connections counts as the default connection type.
+    if (!parent || (tidOf(parent, &index), index < 0) || std::size_t(index) >= connectionTypes_.size())
+        return 3;
     return connectionTypes_[std::size_t(index)];
 }
 
