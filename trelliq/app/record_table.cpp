@@ -79,17 +79,6 @@ bool isCanOutput(SetupItemAdaptor& source)
         || source.getValueTP<std::uint16_t>(VID_CAN_OUTPUT, &standard);
 }
 
-// Same identifier and PID; a multiplexed message also the same multiplexing.
-bool sameMessage(const CanMessageLayout& a, const CanMessageLayout& b)
-{
-    if (a.canId != b.canId || a.hasObdPid != b.hasObdPid || (a.hasObdPid && a.obdPid != b.obdPid))
-        return false;
-    if (!b.multiplexed)
-        return true;
-    return a.multiplexed == b.multiplexed && a.multiplexIndex == b.multiplexIndex
-        && a.multiplexStartBit == b.multiplexStartBit && a.multiplexBitLength == b.multiplexBitLength;
-}
-
 } // namespace
 
 RecordTable::RecordTable(const SetupItemAdaptor& root)
@@ -224,7 +213,7 @@ void RecordTable::addCanEntries()
                 message.name = nameOf(source);
                 std::vector<CanMessageLayout>& list = messages[std::size_t(busIndex)];
                 auto same = std::find_if(
-                    list.begin(), list.end(), [&](const CanMessageLayout& m) { return sameMessage(m, message); });
+                    list.begin(), list.end(), [&](const CanMessageLayout& m) { return isSameCanMessage(m, message); });
                 if (same != list.end())
                     same->addSignal(message.signals.front(), message.rate);
                 else

@@ -3,6 +3,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/files/atomic_save.h"
 #include "trelliq/app/record_table.h"
+#include "trelliq/devices/can_layout.h"
 #include "trelliq/devices/device_task.h"
 #include "trelliq/devices/font_tables.h"
 #include "trelliq/devices/setup_image_writer.h"
@@ -15,6 +16,7 @@
 #include "vork/sys/uuid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -591,7 +593,71 @@ Error SetupExportJob::writeLoggerSetup()
 
 void SetupExportJob::moveCanSignalsToMessages(StoreItem* display)
 {
-    (void)display;
+    StoreItem* root = CBX_getRoot(CBX_getItemSession(display));
+    const std::vector<StoreItem*> buses = children(root, EQUIP_EXTERNAL);
+    const std::size_t logged = std::min<std::size_t>(buses.size(), 2);
+    std::array<std::vector<CanMessageLayout>, 2> messages;
+    for (std::size_t position = 0; position < logged; ++position)
+        for (StoreItem* source : children(buses[position], TID_SOURCE)) {
+            CanMessageLayout message;
+            if (!readCanInputDefinition(SetupItemAdaptor(source), message) || message.rate == 255)
+                continue;
+            auto& list = messages[position];
+            const auto same = std::find_if(
+                list.begin(), list.end(), [&](const CanMessageLayout& m) { return isSameCanMessage(m, message); });
+            if (same != list.end())
+                same->addSignal(message.signals.front(), message.rate);
+            else
+                list.push_back(message);
+        }
+
+    std::vector<StoreItem*> unlinked;
+    for (StoreItem* output : children(display, TID_OUTPUT)) {
+        StoreItem* signal = CBX_getReference(output, 1);
+        if (!signal) {
+            unlinked.push_back(output);
+            continue;
+        }
+        SetupItemAdaptor item(signal);
+        CanSignalLayout layout;
+        const bool plain = readSignalPlacement(layout, item);
+        if (!plain && !readProtectedSignalPlacement(layout, item))
+            continue;
+        std::int32_t position = -1;
+        StoreItem* bus = CBX_getParent(signal);
+        if (!bus || CBX_getTid(bus, &position) != EQUIP_EXTERNAL || position < 0 || position > 1)
+            continue;
+        const auto& list = messages[std::size_t(position)];
+        const auto message = std::find_if(list.begin(), list.end(), [&](const CanMessageLayout& m) {
+            return std::any_of(m.signals.begin(), m.signals.end(),
+                [&](const CanSignalLayout& s) { return s.item.storeItem() == signal; });
+        });
+        if (message == list.end())
+            continue;
+        const std::uint16_t ids[2][4] = { { VID_CAN_DBC_START_BIT, VID_CAN_DBC_LENGTH, VID_CAN_DBC_DATA_TYPE, VID_LITTLE_ENDIAN },
+            { VID_PROTECTED_CAN_DBC_START_BIT, VID_PROTECTED_CAN_DBC_LENGTH, VID_PROTECTED_CAN_DBC_DATA_TYPE,
+                VID_PROTECTED_LITTLE_ENDIAN } };
+        const std::uint16_t* placement = ids[plain ? 0 : 1];
+        for (int k = 0; k < 3; ++k)
+            if (hasValue(signal, placement[k]))
+                CBX_copyValue(placement[k], signal, output);
+        for (StoreItem* item : { output, signal })
+            setValue<std::uint8_t>(item, placement[3], layout.littleEndian ? 1 : 0);
+        StoreItem* representative = message->signals.front().item.storeItem();
+        if (representative && representative != signal) {
+            const std::uint32_t vid = CBX_getReferenceVid(output, 1);
+            CBX_createReference(output, 1, vid ? vid : std::uint32_t(VID_NAME), representative);
+        }
+    }
+    for (StoreItem* output : unlinked)
+        CBX_deleteItem(output);
+
+    // The sources of signals now read through their message's first source go; that one stays.
+    for (std::size_t position = 0; position < logged; ++position)
+        for (StoreItem* source : children(buses[position], TID_SOURCE))
+            if ((hasValue(source, VID_CAN_DBC_START_BIT) || hasValue(source, VID_PROTECTED_CAN_DBC_START_BIT))
+                && !hasValue(source, VID_BYTE_MASK))
+                CBX_deleteItem(source);
 }
 
 } // namespace

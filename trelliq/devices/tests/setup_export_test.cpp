@@ -355,22 +355,69 @@ TEST_F(SetupExport, LoggerSchedules)
 
 TEST_F(SetupExport, LoggerSetupHoldsPageZeroAndPlainOutputs)
 {
-    StoreItem* bitmap = add(display, TID_BITMAP, "Logo");
-    CBX_createReference(add(display, TID_OUTPUT, "Picture"), 65, VID_NAME, bitmap);
-    CBX_createReference(add(display, TID_OUTPUT, "Scaled"), 65, VID_NAME, add(display, TID_SCALAR, "Scale"));
+    for (bool newFormat : { false, true }) {
+        SCOPED_TRACE(newFormat ? "new format" : "old format");
+        SetUp();
+        StoreItem* bitmap = add(display, TID_BITMAP, "Logo");
+        CBX_createReference(add(display, TID_OUTPUT, "Picture"), 65, VID_NAME, bitmap);
+        StoreItem* scale = add(display, TID_SCALAR, "Scale");
+        CBX_createReference(add(display, TID_OUTPUT, "Scaled"), 65, VID_NAME, scale);
+        const auto [error, info] = run(true, newFormat);
+        ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
+        Calbrin5::LegacySession logger;
+        const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
+        ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+        StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
+        ASSERT_NE(top, nullptr);
+        ASSERT_EQ(CBX_getItemCount(top, TID_SCREEN_PAGES), 1u);
+        EXPECT_EQ(get<std::uint16_t>(CBX_getItem(top, TID_SCREEN_PAGES, 0), VID_IDNUM, 99), 0);
+        EXPECT_EQ(CBX_getItemCount(top, TID_BITMAP), 0u);
+        EXPECT_EQ(CBX_getItemCount(top, TID_FONT_TABLE), 0u);
+        EXPECT_EQ(CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Picture"), nullptr);
+        // The newer logger reads channels through their CAN signal only.
+        EXPECT_EQ(CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Scaled") != nullptr, !newFormat);
+    }
+}
+
+TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
+{
+    stripValue(session->root(), VID_ABS_RATE);
+    StoreItem* bus = CBX_getItem(session->root(), EQUIP_EXTERNAL, 0);
+    ASSERT_NE(bus, nullptr);
+    std::vector<StoreItem*> sources;
+    for (auto [name, start, length] : { std::tuple<const char*, int, int> { "Sig A", 0, 8 }, { "Sig B", 16, 16 } }) {
+        StoreItem* source = add(bus, TID_SOURCE, name);
+        put<std::uint16_t>(source, VID_CAN_OUTPUT, 0x123 << 5);
+        put<std::uint8_t>(source, VID_ABS_RATE, 3);
+        put<std::uint8_t>(source, VID_CAN_DBC_START_BIT, std::uint8_t(start));
+        put<std::uint8_t>(source, VID_CAN_DBC_LENGTH, std::uint8_t(length));
+        put<std::uint8_t>(source, VID_CAN_DBC_DATA_TYPE, 1);
+        put<std::uint8_t>(source, VID_BOOL, 1);
+        sources.push_back(source);
+    }
+    StoreItem* scale = add(display, TID_SCALAR, "Scale");
+    for (auto [name, source] : { std::pair<const char*, StoreItem*> { "Water", sources[0] }, { "Oil", sources[1] } }) {
+        StoreItem* output = add(display, TID_OUTPUT, name);
+        CBX_createReference(output, 65, VID_NAME, scale);
+        CBX_createReference(output, 1, VID_NAME, source);
+    }
     const auto [error, info] = run(true, true);
     ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
     Calbrin5::LegacySession logger;
     const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
     ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
-    ASSERT_NE(top, nullptr);
-    ASSERT_EQ(CBX_getItemCount(top, TID_SCREEN_PAGES), 1u);
-    EXPECT_EQ(get<std::uint16_t>(CBX_getItem(top, TID_SCREEN_PAGES, 0), VID_IDNUM, 99), 0);
-    EXPECT_EQ(CBX_getItemCount(top, TID_BITMAP), 0u);
-    EXPECT_EQ(CBX_getItemCount(top, TID_FONT_TABLE), 0u);
-    EXPECT_NE(CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Scaled"), nullptr);
-    EXPECT_EQ(CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Picture"), nullptr);
+    StoreItem* loggedBus = CBX_getItem(logger.root(), EQUIP_EXTERNAL, 0);
+    EXPECT_NE(CBX_findShallowUtf8(loggedBus, TID_SOURCE, VID_NAME, "Sig A"), nullptr) << "the message's first source";
+    EXPECT_EQ(CBX_findShallowUtf8(loggedBus, TID_SOURCE, VID_NAME, "Sig B"), nullptr);
+    StoreItem* oil = CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Oil");
+    ASSERT_NE(oil, nullptr);
+    EXPECT_EQ(setuptest::nameOf(CBX_getReference(oil, 1)), "Sig A");
+    EXPECT_EQ(get<std::uint8_t>(oil, VID_CAN_DBC_START_BIT), 16);
+    EXPECT_EQ(get<std::uint8_t>(oil, VID_CAN_DBC_LENGTH), 16);
+    EXPECT_EQ(get<std::uint8_t>(oil, VID_LITTLE_ENDIAN), 1);
+    StoreItem* representative = CBX_findShallowUtf8(loggedBus, TID_SOURCE, VID_NAME, "Sig A");
+    EXPECT_EQ(get<std::uint32_t>(representative, VID_BYTE_MASK), 0x0Fu) << "bytes 0 to 3 (an even count)";
 }
 
 TEST_F(SetupExport, TooManyLoggedCanOutputsFailTheLoggerSetup)
