@@ -420,6 +420,36 @@ TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
     EXPECT_EQ(get<std::uint32_t>(representative, VID_BYTE_MASK), 0x0Fu) << "bytes 0 to 3 (an even count)";
 }
 
+TEST_F(SetupExport, SensorDefinitionsAreCopiedOncePerIdentity)
+{
+    const char* identity = "00112233445566778899AABBCCDDEEFF";
+    for (const char* name : { "Oil Pressure", "Fuel Pressure" }) {
+        StoreItem* link = add(add(display, TID_OUTPUT, name), TID_SENSOR_LIBRARY);
+        put<std::uint16_t>(link, VID_REF, TID_FUNCTION);
+        StoreItem* definition = add(link, TID_FUNCTION, "Sender");
+        CBX_setUtf8(definition, VID_UUID_STR, identity);
+    }
+    StoreItem* anonymous = add(add(display, TID_OUTPUT, "Third"), TID_SENSOR_LIBRARY);
+    put<std::uint16_t>(anonymous, VID_REF, TID_FUNCTION);
+    add(anonymous, TID_FUNCTION, "No identity");
+    const auto [error, info] = run(true, false);
+    ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
+
+    // The logger setup is a copy of the prepared setup: the copies are there.
+    Calbrin5::LegacySession logger;
+    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
+    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
+    int withIdentity = 0, without = 0;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_FUNCTION); ++i) {
+        StoreItem* f = CBX_getItem(top, TID_FUNCTION, i);
+        withIdentity += setuptest::nameOf(f) == "Sender";
+        without += setuptest::nameOf(f) == "No identity";
+    }
+    EXPECT_EQ(withIdentity, 1);
+    EXPECT_EQ(without, 1);
+}
+
 TEST_F(SetupExport, TooManyLoggedCanOutputsFailTheLoggerSetup)
 {
     stripValue(session->root(), VID_ABS_RATE);
