@@ -124,8 +124,8 @@ CustomCodePage CodePageBuilder::build() const
         const int b = byteInCodePage(c, codePage);
         if (b >= 0x80)
             slots[std::size_t(b - 0x80)] = c;
-        else if (overflow.size() < 128)
-            overflow.push_back(c);
+        else
+            overflow.push_back(c); // all of them, so that those left over are reported
     }
     std::size_t next = 0;
     for (std::size_t k = 0; k < 128; ++k) {

@@ -79,17 +79,6 @@ bool isCanOutput(SetupItemAdaptor& source)
         || source.getValueTP<std::uint16_t>(VID_CAN_OUTPUT, &standard);
 }
 
-// Same identifier and PID; a multiplexed message also the same multiplexing.
-bool sameMessage(const CanMessageLayout& a, const CanMessageLayout& b)
-{
-    if (a.canId != b.canId || a.hasObdPid != b.hasObdPid || (a.hasObdPid && a.obdPid != b.obdPid))
-        return false;
-    if (!b.multiplexed)
-        return true;
-    return a.multiplexed == b.multiplexed && a.multiplexIndex == b.multiplexIndex
-        && a.multiplexStartBit == b.multiplexStartBit && a.multiplexBitLength == b.multiplexBitLength;
-}
-
 } // namespace
 
 RecordTable::RecordTable(const SetupItemAdaptor& root)
@@ -224,7 +213,7 @@ void RecordTable::addCanEntries()
                 message.name = nameOf(source);
                 std::vector<CanMessageLayout>& list = messages[std::size_t(busIndex)];
                 auto same = std::find_if(
-                    list.begin(), list.end(), [&](const CanMessageLayout& m) { return sameMessage(m, message); });
+                    list.begin(), list.end(), [&](const CanMessageLayout& m) { return isSameCanMessage(m, message); });
                 if (same != list.end())
                     same->addSignal(message.signals.front(), message.rate);
                 else
@@ -256,6 +245,79 @@ void RecordTable::addCanEntries()
             addLogGauge(code, first);
             ++number;
         }
+}
+
+bool RecordTable::addCanOutputSources()
+{
+    int number = 0;
+    bool fits = true;
+    for (const SetupItemAdaptor& bus : root_.children(EQUIP_EXTERNAL))
+        for (const SetupItemAdaptor& child : bus.children(TID_SOURCE)) {
+            SetupItemAdaptor source(child);
+            std::uint8_t stored = 0;
+            if (!source.getValueTP<std::uint8_t>(VID_ABS_RATE, &stored) || !isCanOutput(source))
+                continue;
+            if (number > 0xFF) {
+                fits = false;
+                continue;
+            }
+            const auto index = static_cast<std::uint8_t>(number);
+            writeByteIfChanged(source, VID_LOG_INDEX, index);
+            const auto code = static_cast<std::uint16_t>(0x0300 + index);
+            addLogGauge(code, source);
+            file(code, bucketOf(stored), nameOf(source));
+            ++number;
+        }
+    return fits;
+}
+
+void RecordTable::buildSchedule()
+{
+    int fastest = -1, slowest = -1;
+    for (int k = 0; k < 10; ++k)
+        if (!buckets[std::size_t(k)].empty()) {
+            if (fastest < 0)
+                fastest = k;
+            slowest = k;
+        }
+    const auto dividesAll = [&](int period) {
+        for (int k = 0; k < 10; ++k)
+            if (!buckets[std::size_t(k)].empty() && kPeriodMs[std::size_t(k)] % period != 0)
+                return false;
+        return true;
+    };
+    const auto multipleOfAll = [&](int period) {
+        for (int k = 0; k < 10; ++k)
+            if (!buckets[std::size_t(k)].empty() && period % kPeriodMs[std::size_t(k)] != 0)
+                return false;
+        return true;
+    };
+    if (fastest < 0)
+        fastest = slowest = 0;
+    int tick = 1;
+    for (int k = fastest; k >= 0; --k)
+        if (dividesAll(kPeriodMs[std::size_t(k)])) {
+            tick = kPeriodMs[std::size_t(k)];
+            break;
+        }
+    int frame = 9;
+    for (int j = slowest; j < 10; ++j)
+        if (multipleOfAll(kPeriodMs[std::size_t(j)])) {
+            frame = j;
+            break;
+        }
+    schedule.clear();
+    const int ticks = kPeriodMs[std::size_t(frame)] / tick;
+    for (int t = 0; t < ticks; ++t) {
+        for (int k = fastest; k <= frame; ++k) {
+            const auto& bucket = buckets[std::size_t(k)];
+            if (!bucket.empty() && (t * tick) % kPeriodMs[std::size_t(k)] == 0)
+                schedule.insert(schedule.end(), bucket.begin(), bucket.end());
+        }
+        schedule.push_back(0x00FF);
+    }
+    schedule.push_back(0xFFFF);
+    scheduleInterval = static_cast<std::uint16_t>(tick);
 }
 
 void RecordTable::addLogGauge(std::uint16_t code, const SetupItemAdaptor& source)

@@ -35,6 +35,13 @@ public:
     void addGpsEntries();
     /// One entry when the source has a 1-byte rate and a 2-byte id.
     void addEntry(std::uint16_t base, SetupItemAdaptor& source);
+    /// Older loggers: each CAN output source with a rate gets the code 0x0300 + its number, its number
+    /// in VID_LOG_INDEX and a "LOG" gauge. The number has 8 bits: false when more than 256 sources
+    /// are logged, and those beyond 256 are left out rather than given a number already in use.
+    bool addCanOutputSources();
+    /// Fills schedule and scheduleInterval from the buckets: per tick of scheduleInterval ms the codes
+    /// due then and 0x00FF, over the shortest frame after which every bucket is due again, and 0xFFFF.
+    void buildSchedule();
     /// Device mode: a hidden gauge on screen 0 that refers to the source's enabled output entry.
     void addLogGauge(std::uint16_t code, const SetupItemAdaptor& source);
 
@@ -45,9 +52,12 @@ public:
     std::map<std::uint16_t, std::string> names;
     std::map<std::uint16_t, std::uint8_t> rates;
     bool deviceMode = true;
-    /// Left to the setup image writer's own scheduling.
+    /// Filled by buildSchedule.
     std::vector<std::uint16_t> schedule;
+    /// Milliseconds per tick of the schedule.
     std::uint16_t scheduleInterval = 0;
+    /// Milliseconds between samples of each bucket.
+    static constexpr std::array<int, 10> kPeriodMs { 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000 };
 
     const SetupItemAdaptor& displayNode() const { return display_; }
     const SetupItemAdaptor& screen0() const { return screen0_; }

@@ -313,3 +313,13 @@ bool readCanInputDefinition(const SetupItemAdaptor& item, CanMessageLayout& mess
     message = CanMessageLayout();
     return addReceiveSignal(message, item);
 }
+
+bool isSameCanMessage(const CanMessageLayout& a, const CanMessageLayout& b)
+{
+    if (a.canId != b.canId || a.hasObdPid != b.hasObdPid || (a.hasObdPid && a.obdPid != b.obdPid))
+        return false;
+    if (!b.multiplexed)
+        return true;
+    return a.multiplexed == b.multiplexed && a.multiplexIndex == b.multiplexIndex
+        && a.multiplexStartBit == b.multiplexStartBit && a.multiplexBitLength == b.multiplexBitLength;
+}

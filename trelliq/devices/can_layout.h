@@ -84,6 +84,9 @@ struct CanMessageLayout
     ByteMask byteMask() const;
 };
 
+/// One logged message: the same identifier and PID and, when b is multiplexed, the same multiplexing.
+bool isSameCanMessage(const CanMessageLayout& a, const CanMessageLayout& b);
+
 bool readSignalPlacement(CanSignalLayout& layout, ValueInterface& item);
 bool readProtectedSignalPlacement(CanSignalLayout& layout, ValueInterface& item);
 /// The old form: a byte mask (VID_CANMASK) and a value kind (VID_CAN_DATA_TYPE).

@@ -234,3 +234,42 @@ TEST_F(RecordTableTest, MissingDisplayOrScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordTableTest, ScheduleOfFastAndSlowBuckets)
+{
+    // 100 Hz and 1 Hz: a 10 ms tick, a frame of 100 ticks, the 1 Hz codes only in the first.
+    numbered(display, TID_A2D, "Fast", 1, 3);
+    numbered(display, TID_A2D, "Slow", 2, 9);
+    RecordTable table { SetupItemAdaptor(session.root()) };
+    table.addSourceEntries(TID_A2D, 0x0100, table.displayNode());
+    table.buildSchedule();
+    EXPECT_EQ(table.scheduleInterval, 10);
+    std::vector<std::uint16_t> expected { 0x101, 0x102, 0xFF };
+    for (int t = 1; t < 100; ++t)
+        expected.insert(expected.end(), { 0x101, 0xFF });
+    expected.push_back(0xFFFF);
+    EXPECT_EQ(table.schedule, expected);
+}
+
+TEST_F(RecordTableTest, CanOutputSourcesOfTheOlderLogger)
+{
+    StoreItem* first = setuptest::add(bus0, TID_SOURCE, "Out A");
+    set<std::uint16_t>(first, VID_CAN_OUTPUT, 0x20);
+    set<std::uint8_t>(first, VID_ABS_RATE, 12);
+    StoreItem* unlogged = setuptest::add(bus0, TID_SOURCE, "No rate");
+    set<std::uint16_t>(unlogged, VID_CAN_OUTPUT, 0x40);
+    StoreItem* second = setuptest::add(bus1, TID_SOURCE, "Out B");
+    set<std::uint32_t>(second, VID_EXT_CAN_OUTPUT, 0x800);
+    set<std::uint8_t>(second, VID_ABS_RATE, 4);
+    RecordTable table { SetupItemAdaptor(session.root()) };
+    EXPECT_TRUE(table.addCanOutputSources());
+    EXPECT_EQ(table.buckets[9], std::vector<std::uint16_t> { 0x300 });
+    EXPECT_EQ(table.buckets[4], std::vector<std::uint16_t> { 0x301 });
+    EXPECT_EQ(table.names[0x301], "Out B");
+    EXPECT_EQ(get<std::uint8_t>(second, VID_LOG_INDEX, 99), 1);
+    EXPECT_EQ(get<std::uint8_t>(unlogged, VID_LOG_INDEX, 99), 99);
+}
+
+} // namespace

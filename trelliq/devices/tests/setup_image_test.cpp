@@ -1,0 +1,323 @@
+// The setup image writer: hand-written images of small setups, the item records and their indices,
+// the colours and CAN codes, the font tables, and the file that a failed write leaves.
+#include "trelliq/devices/setup_image_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "../../setup/tests/store_helpers.h"
+#include "image_test_util.h"
+#include "platform/files/atomic_save.h"
+#include "trelliq/setup/calbrin_session.h"
+
+namespace {
+
+using namespace imagetest;
+using setuptest::add;
+
+/// A store with a display root, built item by item.
+struct SmallSetup
+{
+    SmallSetup()
+    {
+        display = add(session.root(), EQUIP_VX24);
+    }
+    StoreItem* page(std::uint16_t number)
+    {
+        StoreItem* p = add(display, TID_SCREEN_PAGES);
+        put<std::uint16_t>(p, VID_IDNUM, number);
+        return p;
+    }
+    StoreItem* gauge(StoreItem* page, const char* name, std::uint16_t code)
+    {
+        StoreItem* g = add(page, TID_GAUGE, name);
+        put<std::uint16_t>(g, VID_GAUGE, code);
+        return g;
+    }
+    Bytes write(bool* written = nullptr)
+    {
+        const std::filesystem::path file = folder.path("image.bin");
+        std::filesystem::remove(file);
+        const bool ok = SetupExporter::exportToFile(file, session);
+        if (written)
+            *written = ok;
+        return ok ? readFile(file) : Bytes();
+    }
+
+    Calbrin5::LegacySession session;
+    StoreItem* display;
+    ScratchFolder folder;
+};
+
+TEST(SetupImage, SetupWithoutConnectionsMatchesItsListing)
+{
+    SmallSetup s;
+    StoreItem* p = s.page(1);
+    put<std::uint32_t>(p, VID_BK_RGB, 0x563412);
+    StoreItem* g = s.gauge(p, "G", 7);
+    put<std::uint8_t>(g, VID_REL_RATE, 0);
+    put<std::uint32_t>(g, VID_TEXT_RGB, 0xFFFFFF);
+
+    StoreItem* before = s.session.currentItem();
+    const Bytes image = s.write();
+    const Bytes expected = readHexListing("image_minimal.hex");
+    EXPECT_EQ(image, expected) << describeDifference(expected, image);
+    EXPECT_EQ(s.session.currentItem(), before);
+}
+
+TEST(SetupImage, ReferencedItemsMatchTheirListing)
+{
+    SmallSetup s;
+    StoreItem* connection = add(s.display, TID_CONNECTION);
+    put<std::uint8_t>(connection, VID_CONNECTION, 1);
+    StoreItem* input = add(add(s.session.root(), EQUIP_EXTERNAL, "Bus 1"), TID_SOURCE, "Rpm In");
+    put<std::uint16_t>(input, VID_CAN_OUTPUT, 0x1234);
+    put<std::uint16_t>(input, VID_IDNUM, 9);
+    StoreItem* scalar = add(s.display, TID_SCALAR, "Rpm Scale");
+    put<std::uint16_t>(scalar, VID_IDNUM, 5);
+    StoreItem* table = add(s.display, TID_FUNCTION, "Gear Table");
+    StoreItem* second = add(table, TID_FT_IOPAIR);
+    put<double>(second, VID_FTI_DOUBLE, 2.0);
+    put<double>(second, VID_FTO_DOUBLE, 20.0);
+    StoreItem* first = add(table, TID_FT_IOPAIR);
+    put<std::uint16_t>(first, VID_FTI_WORD, 1);
+    put<double>(first, VID_FTO_DOUBLE, 10.0);
+
+    StoreItem* rpm = add(s.display, TID_OUTPUT, "Rpm");
+    put<std::uint32_t>(rpm, VID_EXT_CAN_OUTPUT, 0x11223344);
+    CBX_createReference(rpm, 65, VID_NAME, scalar);
+    CBX_createReference(rpm, 1, VID_NAME, input);
+    StoreItem* gear = add(s.display, TID_OUTPUT, "Gear");
+    put<std::uint16_t>(gear, VID_CAN_OUTPUT, 0x0ABC);
+    CBX_createReference(gear, 65, VID_NAME, table);
+    CBX_createReference(gear, 2, VID_NAME, rpm);
+    StoreItem* ghost = add(s.display, TID_OUTPUT, "Ghost");
+    CBX_createReference(gear, 3, VID_NAME, ghost);
+    CBX_deleteItem(ghost);
+
+    StoreItem* p = s.page(1);
+    CBX_createReference(s.gauge(p, "A", 1), 1, VID_NAME, rpm);
+    StoreItem* b = s.gauge(p, "B", 2);
+    put<std::uint8_t>(b, VID_REL_RATE, 4);
+    CBX_createReference(b, 2, VID_NAME, gear);
+    CBX_createReference(b, 1, VID_NAME, rpm);
+
+    const Bytes image = s.write();
+    const Bytes expected = readHexListing("image_references.hex");
+    EXPECT_EQ(image, expected) << describeDifference(expected, image);
+}
+
+TEST(SetupImage, SetupWithoutScreensWritesNoFile)
+{
+    SmallSetup s;
+    add(s.display, TID_OUTPUT, "Alone");
+    bool written = true;
+    s.write(&written);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(std::filesystem::exists(s.folder.path("image.bin")));
+
+    Calbrin5::LegacySession empty;
+    EXPECT_FALSE(SetupExporter::exportToFile(s.folder.path("image.bin"), empty));
+    EXPECT_FALSE(std::filesystem::exists(s.folder.path("image.bin")));
+}
+
+TEST(SetupImage, ColoursAndCanCodes)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t colour;
+        std::uint16_t rgb565;
+    };
+    for (const Case& c : { Case { "black", 0x000000, 0x0000 }, Case { "white", 0xFFFFFF, 0xFFFF },
+             Case { "pure red", 0x0000FF, 0xF800 }, Case { "pure green", 0x00FF00, 0x07E0 },
+             Case { "pure blue", 0xFF0000, 0x001F }, Case { "low bits dropped", 0x070307, 0x0000 } }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toRgb565(c.colour), c.rgb565);
+    }
+
+    // Every 32-bit colour id goes out under its 16-bit id; a value of the wrong size is black.
+    SmallSetup s;
+    StoreItem* p = s.page(1);
+    StoreItem* g = s.gauge(p, "G", 3);
+    const std::pair<std::uint16_t, std::uint16_t> ids[] = { { VID_TEXT_RGB, VID_TEXT_COLOUR },
+        { VID_BK_RGB, VID_BK_COLOUR }, { VID_LINE_RGB, VID_LINE_COLOUR }, { VID_FILL_RGB, VID_FILL_COLOUR },
+        { VID_SCREEN_RGB, VID_SCREEN_COLOUR }, { VID_WARNING_RGB, VID_WARNING_COLOUR } };
+    for (const auto& [wide, narrow] : ids)
+        put<std::uint32_t>(g, wide, 0x0000FF);
+    const Bytes image = s.write();
+    for (const auto& [wide, narrow] : ids) {
+        SCOPED_TRACE(narrow);
+        EXPECT_EQ(findEntry(image, narrow, 0xF800).size(), 1u);
+        EXPECT_TRUE(findEntry(image, wide, 0x00FF).empty());
+    }
+}
+
+TEST(SetupImage, CanCodesOfInputsGoOutInTheDisplaysByteOrder)
+{
+    SmallSetup s;
+    StoreItem* connection = add(s.display, TID_CONNECTION);
+    put<std::uint8_t>(connection, VID_CONNECTION, 2);
+    StoreItem* bus = add(s.session.root(), EQUIP_EXTERNAL, "Bus");
+    StoreItem* standard = add(bus, TID_SOURCE, "Std");
+    put<std::uint16_t>(standard, VID_CAN_OUTPUT, 0x0102);
+    StoreItem* extended = add(bus, TID_SOURCE, "Ext");
+    put<std::uint32_t>(extended, VID_EXT_CAN_OUTPUT, 0xA1B2C3D4);
+    StoreItem* out = add(s.display, TID_OUTPUT, "Out");
+    StoreItem* scalar = add(s.display, TID_SCALAR, "S");
+    CBX_createReference(out, 65, VID_NAME, scalar);
+    CBX_createReference(out, 1, VID_NAME, standard);
+    CBX_createReference(out, 2, VID_NAME, extended);
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, out);
+    const Bytes image = s.write();
+
+    const Bytes standardEntry { 0x23, 0x04, 0x01, 0x02, 0x65, 0x04, 0x01 }; // 1059, swapped, port 1
+    const Bytes extendedEntry { 0x77, 0x04, 0xC3, 0xD4, 0xA1, 0xB2, 0x65, 0x04, 0x01 }; // 1143, order 1 0 3 2
+    EXPECT_NE(std::search(image.begin(), image.end(), standardEntry.begin(), standardEntry.end()), image.end());
+    EXPECT_NE(std::search(image.begin(), image.end(), extendedEntry.begin(), extendedEntry.end()), image.end());
+    EXPECT_EQ(word(image, 30), 3u) << "input, input, output";
+}
+
+TEST(SetupImage, FontTablesFollowTheBodyAlignedAndGaugesPointAtThem)
+{
+    SmallSetup s;
+    StoreItem* p = s.page(1);
+    StoreItem* a = s.gauge(p, "A", 1);
+    StoreItem* b = s.gauge(p, "B", 1);
+    StoreItem* c = s.gauge(p, "C", 1);
+    put<std::uint32_t>(a, VID_FONT_ADDR, 0);
+    put<std::uint32_t>(b, VID_FONT_ADDR, 0);
+    put<std::uint32_t>(c, VID_FONT_ADDR, 1);
+    StoreItem* g = add(c, TID_GROUP);
+    put<std::uint32_t>(g, VID_FONT_ADDR, 5); // no such table: keeps the index
+    const Bytes first { 1, 2, 3 }, second { 9, 8, 7, 6, 5 };
+    for (const Bytes* data : { &first, &second }) {
+        StoreDataDescriptor block {};
+        block.flags = 8;
+        block.size = data->size();
+        block.data = data->data();
+        CBX_insertData(add(s.display, TID_FONT_TABLE), &block, 0);
+    }
+    const Bytes image = s.write();
+
+    const std::uint32_t body = dword(image, 16);
+    const std::size_t firstTable = (20 + body + 3) / 4 * 4;
+    ASSERT_EQ(image.size(), firstTable + 3 + 1 + 5);
+    EXPECT_EQ(Bytes(image.begin() + long(firstTable), image.begin() + long(firstTable) + 3), first);
+    EXPECT_EQ(Bytes(image.end() - 5, image.end()), second);
+    for (std::size_t pad = 20 + body; pad < firstTable; ++pad)
+        EXPECT_EQ(image[pad], 0);
+
+    std::vector<std::uint32_t> addresses;
+    for (std::size_t i = 20; i + 6 <= 20 + body; ++i)
+        if (word(image, i) == VID_FONT_ADDR)
+            addresses.push_back(dword(image, i + 2));
+    ASSERT_EQ(addresses.size(), 4u);
+    EXPECT_EQ(addresses[0], firstTable);
+    EXPECT_EQ(addresses[1], firstTable);
+    EXPECT_EQ(addresses[2], firstTable + 4);
+    EXPECT_EQ(addresses[3], 5u);
+}
+
+TEST(SetupImage, KeyEventsGoOutByPriorityAndEqualPrioritiesKeepStoreOrder)
+{
+    SmallSetup s;
+    StoreItem* p = s.page(1);
+    StoreItem* out = add(s.display, TID_OUTPUT, "Target");
+    const std::pair<std::uint16_t, std::uint16_t> keys[] = { { 11, 5 }, { 12, 1 }, { 13, 5 }, { 14, 0 } };
+    for (const auto& [id, priority] : keys) {
+        StoreItem* key = add(p, TID_KEYPAD_EVENT);
+        put<std::uint16_t>(key, VID_PRIORITY, priority);
+        put<std::uint16_t>(key, VID_IDNUM, id);
+    }
+    CBX_createReference(CBX_getItem(p, TID_KEYPAD_EVENT, 1), 66, VID_NAME, out);
+    const Bytes image = s.write();
+    std::vector<std::size_t> order;
+    for (std::uint16_t id : { 14, 12, 11, 13 }) {
+        const auto at = findEntry(image, VID_IDNUM, id);
+        ASSERT_EQ(at.size(), 1u);
+        order.push_back(at[0]);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    // The key's reference names its record: the one output, record 0.
+    const auto ref = findEntry(image, VID_REF_INDEX, 0);
+    EXPECT_EQ(ref.size(), 1u);
+}
+
+TEST(SetupImage, OutputCollectedFromAnotherOutputGetsARecordAfterIt)
+{
+    SmallSetup s;
+    StoreItem* scalar = add(s.display, TID_SCALAR, "S");
+    StoreItem* inner = add(s.display, TID_OUTPUT, "Inner");
+    CBX_createReference(inner, 65, VID_NAME, scalar);
+    StoreItem* outer = add(s.display, TID_OUTPUT, "Outer");
+    CBX_createReference(outer, 65, VID_NAME, scalar);
+    CBX_createReference(outer, 1, VID_NAME, inner);
+    StoreItem* flags = add(s.display, TID_FLAGS); // no name: an empty name entry
+    put<std::uint16_t>(flags, VID_IDNUM, 1);
+    CBX_createReference(outer, 4, VID_IDNUM, flags); // a reference without a name writes no entry
+    StoreItem* bitmap = add(s.display, TID_BITMAP, "Logo");
+    CBX_createReference(outer, 70, VID_NAME, bitmap); // key 70 to another type: not collected
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, outer);
+    const Bytes image = s.write();
+
+    // Records: flags (0), Outer (1), Inner (2); Outer's key-1 reference names record 2.
+    EXPECT_EQ(word(image, 30), 3u);
+    const Bytes innerRef { 0x0F, 0x04, 0x06, 'I', 'n', 'n', 'e', 'r', 0, 0x40, 0x1F, 0x02, 0x00 };
+    EXPECT_NE(std::search(image.begin(), image.end(), innerRef.begin(), innerRef.end()), image.end());
+    const Bytes flagsRecord { 0x10, 0x04, 0x0D, 0x00, 0xEA, 0x03, 0x00, 0x19, 0x04, 0x00, 0x00 };
+    EXPECT_NE(std::search(image.begin(), image.end(), flagsRecord.begin(), flagsRecord.end()), image.end());
+}
+
+TEST(SetupImage, FailedWriteLeavesTheOldFileAndNoPartImage)
+{
+    SmallSetup s;
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, add(s.display, TID_OUTPUT, "O"));
+    const std::filesystem::path file = s.folder.path("image.bin");
+
+    platform::files::fault::reset();
+    ASSERT_TRUE(SetupExporter::exportToFile(file, s.session));
+    const int steps = platform::files::fault::steps();
+    const Bytes complete = readFile(file);
+    ASSERT_GT(steps, 0);
+
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        for (bool existing : { false, true }) {
+            std::filesystem::remove(file);
+            if (existing) {
+                std::FILE* f = std::fopen(file.c_str(), "wb");
+                std::fputs("old", f);
+                std::fclose(f);
+            }
+            platform::files::fault::reset();
+            platform::files::fault::failAt(step);
+            EXPECT_THROW(SetupExporter::exportToFile(file, s.session), std::system_error);
+            platform::files::fault::reset();
+            if (existing)
+                EXPECT_EQ(readFile(file), Bytes({ 'o', 'l', 'd' }));
+            else
+                EXPECT_FALSE(std::filesystem::exists(file));
+            std::size_t files = 0;
+            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(s.folder.root()))
+                ++files;
+            EXPECT_EQ(files, existing ? 1u : 0u) << "no temporary file is left behind";
+        }
+    }
+    ASSERT_TRUE(SetupExporter::exportToFile(file, s.session));
+    EXPECT_EQ(readFile(file), complete);
+}
+
+TEST(SetupImage, TypeCodes)
+{
+    struct Case
+    {
+        std::uint16_t tid, code;
+    };
+    for (const Case& c : { Case { 100, 3 }, Case { 101, 1 }, Case { 131, 9 }, Case { 136, 17 }, Case { 158, 21 },
+             Case { 213, 54 }, Case { 107, 107 }, Case { 0, 0 } }) {
+        SCOPED_TRACE(c.tid);
+        EXPECT_EQ(outputTypeCode(c.tid), c.code);
+    }
+}
+
+} // namespace
