@@ -33,8 +33,9 @@ enum class GaugePropertyKind : int {
     Enum,
 };
 
-/// One property. Writing runs the setter inside one undoable step of the setup; a setter refuses a
-/// value by throwing PropertyError, which passes to the caller with nothing changed. Reading or
+/// One property. Writing a value the object does not hold yet runs the setter inside one undoable
+/// step of the setup (an equal value writes nothing); a setter refuses a value by throwing
+/// PropertyError, which passes to the caller with nothing changed (commitText reports it instead). Reading or
 /// writing once the object is gone throws vork::ObjectExpiredException. GUI thread only.
 class GaugeProperty
 {
@@ -64,9 +65,33 @@ public:
     /// A property that edits this and the others together; null when they cannot combine.
     virtual std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) = 0;
 
+    /// All objects behind the property hold the same value (always for a single object).
+    virtual bool isUniform() const { return true; }
+
+    /// What a text field editing the property shows: the value text, or for objects that differ an
+    /// empty text with the hint "{Multiple}".
+    struct EditorText
+    {
+        vork::String text;
+        vork::String hint;
+    };
+    EditorText editorText() const;
+    /// The translated hint of an editor over objects that differ.
+    static vork::String multipleValuesText();
+
+    /// The edit a user finished in an editor. A text that does not read, or one equal to what
+    /// every object holds, writes nothing. A failed write goes to the error report (one message
+    /// box), and changed is emitted so that the editor shows the value the objects really hold.
+    /// Nothing is thrown; nothing happens once the object is gone.
+    void commitText(const vork::String& text);
+
     /// Emitted by refresh (the value may have changed) and after every write.
     vork::Signal<> changed;
     void refresh() { changed.emit(); }
+
+protected:
+    /// Parses the text; false when it does not read.
+    virtual bool commitParsed(const vork::String& text) = 0;
 
 private:
     std::shared_ptr<PropInfo> info_;
@@ -216,6 +241,10 @@ public:
     std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) override;
 
     Setup* setup() const { return setup_; }
+    const Policy& policy() const { return policy_; }
+
+protected:
+    bool commitParsed(const vork::String& text) override;
 
 private:
     void requireAlive() const;
@@ -239,7 +268,7 @@ public:
     bool isAlive() const override;
     bool isReadOnly() const override;
     /// All parts hold the same value.
-    bool isUniform() const;
+    bool isUniform() const override;
     T value() const { return parts_.front()->value(); }
     void setValue(const T& value);
     vork::String valueText() const override { return parts_.front()->valueText(); }
@@ -250,6 +279,9 @@ public:
     {
         return nullptr;
     }
+
+protected:
+    bool commitParsed(const vork::String& text) override;
 
 private:
     std::vector<std::shared_ptr<Part>> parts_;

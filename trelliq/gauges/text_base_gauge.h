@@ -17,7 +17,7 @@ enum class ValueColourMode : int { Normal = 0, Alarm = 1, Direct = 2 };
 
 /// The (text, value) name tables of the enumerations, ordered by text.
 const std::vector<std::pair<vork::String, int>>& gaugeJustifyNames();
-const std::vector<std::pair<vork::String, int>>& gaugeDirectionNames();
+const std::vector<std::pair<vork::String, int>>& gaugeDirectionChoices();
 const std::vector<std::pair<vork::String, int>>& textColourModeNames();
 const std::vector<std::pair<vork::String, int>>& valueColourModeNames();
 
