@@ -181,6 +181,29 @@ TEST(TagsModel, CommandsWriteTheJoinedListAsOneStep)
     }
 }
 
+TEST(TagsModel, MovesRefusedAtTheEndsAndSortIgnoresCase)
+{
+    Document doc;
+    SetupItemPtr item = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Oil");
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("tags"));
+        item->insertUtf16(VID_TAGS, vork::String("Beta;alpha;ENGINE"));
+    }
+    vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
+    const auto rows = [&] { return rowsOf(*model); };
+    const std::vector<std::string> start { "Beta", "alpha", "ENGINE" };
+    EXPECT_FALSE(model->moveSelection(vork::ModelSelection(model->index(0, 0)), -1));
+    EXPECT_FALSE(model->moveSelection(vork::ModelSelection(model->index(0, 0), model->index(1, 0)), -1));
+    EXPECT_FALSE(model->moveSelection(vork::ModelSelection(model->index(2, 0)), 1));
+    EXPECT_EQ(rows(), start);
+    EXPECT_EQ(model->moveRowsTo(vork::ModelSelection(model->index(2, 0)), 2), 2);
+    EXPECT_EQ(rows(), start);
+
+    EXPECT_LT(model->compare(model->index(1, 0), model->index(0, 0)), 0); // alpha before Beta
+    EXPECT_TRUE(model->find(vork::String("engine"), vork::RoleDisplay, false).isValid());
+    EXPECT_FALSE(model->find(vork::String("engine"), vork::RoleDisplay, true).isValid());
+}
+
 /// Takes every command back out of the store and refuses it.
 class RefusingHistory : public vork::CommandHistory
 {
