@@ -342,7 +342,7 @@ MultiGaugeProperty<T>::MultiGaugeProperty(
 
 template <class T> bool MultiGaugeProperty<T>::isAlive() const
 {
-    return std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isAlive(); });
+    return !isDetached() && std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isAlive(); });
 }
 
 template <class T> bool MultiGaugeProperty<T>::isReadOnly() const
@@ -435,16 +435,26 @@ Properties::~Properties()
 {
     for (vork::Connection& c : connections_)
         c.disconnect();
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        if (owned_[i])
+            list_[i]->detach();
 }
 
-void Properties::add(std::shared_ptr<GaugeProperty> property)
+void Properties::add(std::shared_ptr<GaugeProperty> property, bool owned)
 {
     if (!property)
         return;
     connections_.push_back(property->changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [this] {
         changed.emit();
     }));
+    const PropInfo& info = property->info();
+    auto category = std::find_if(categories_.begin(), categories_.end(),
+        [&](const Category& c) { return c.key == info.groupKey; });
+    if (category == categories_.end())
+        category = categories_.insert(categories_.end(), Category { info.groupKey, info.groupCaption, {} });
+    category->properties.push_back(property.get());
     list_.push_back(std::move(property));
+    owned_.push_back(owned);
     contentChanged.emit();
 }
 
@@ -462,7 +472,12 @@ void Properties::clear()
         c.disconnect();
     connections_.clear();
     const bool had = !list_.empty();
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        if (owned_[i])
+            list_[i]->detach();
     list_.clear();
+    owned_.clear();
+    categories_.clear();
     if (had)
         contentChanged.emit();
 }
@@ -477,7 +492,7 @@ void MultiProperties::combine(const Properties& base, const std::vector<Gauge*>&
 {
     clear();
     for (const auto& p : base.list())
-        add(p);
+        add(p, false);
     if (gauges.empty())
         return;
     for (Gauge* gauge : gauges)

@@ -62,6 +62,9 @@ public:
     virtual std::vector<vork::String> choices() const;
     /// Equal values (the same kind assumed).
     virtual bool sameValue(const GaugeProperty& other) const = 0;
+    /// Cuts the property from its object (its list went): it reads as gone from then on.
+    void detach() { detached_ = true; }
+    bool isDetached() const { return detached_; }
     /// A property that edits this and the others together; null when they cannot combine.
     virtual std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) = 0;
 
@@ -96,6 +99,7 @@ protected:
 private:
     std::shared_ptr<PropInfo> info_;
     GaugePropertyKind kind_;
+    bool detached_ = false;
 };
 
 /// Text conversion of a value type: toText, fromText (false for a text that does not read), equal,
@@ -220,7 +224,7 @@ public:
     {
     }
 
-    bool isAlive() const override { return object_.isLive(); }
+    bool isAlive() const override { return !isDetached() && object_.isLive(); }
     bool isReadOnly() const override { return !setter_ || !isAlive() || kind() == GaugePropertyKind::ReadOnlyText; }
 
     T value() const
@@ -287,20 +291,34 @@ private:
     std::vector<std::shared_ptr<Part>> parts_;
 };
 
-/// A property list: the properties in order and the setup that edits go to. Emits changed when a
-/// property of it was written, and contentChanged when the list itself changed.
+/// A property list: the properties in order of addition, the same properties under their
+/// categories, and the setup that edits go to. Emits changed when a property of it was written, and
+/// contentChanged when the list itself changed.
 class Properties
 {
 public:
+    /// The properties of one category key (PropInfo::groupKey, compared exactly), in order of
+    /// addition; the label is that of the first property filed under the key.
+    struct Category
+    {
+        vork::String key;
+        vork::String label;
+        std::vector<GaugeProperty*> properties;
+    };
+
     explicit Properties(Setup* setup = nullptr);
+    /// Detaches every property the list made its own (see add), so that editors still holding one
+    /// find it gone.
     virtual ~Properties();
     Properties(const Properties&) = delete;
     Properties& operator=(const Properties&) = delete;
 
     Setup* setup() const { return setup_; }
-    /// Appends the property.
-    void add(std::shared_ptr<GaugeProperty> property);
+    /// Appends the property and files it under its category (categories in order of first use).
+    /// A list that does not own the property (one shared from another list) leaves it attached.
+    void add(std::shared_ptr<GaugeProperty> property, bool owned = true);
     const std::vector<std::shared_ptr<GaugeProperty>>& list() const { return list_; }
+    const std::vector<Category>& categories() const { return categories_; }
     /// The property of the key, or null.
     GaugeProperty* find(const vork::String& key) const;
     bool empty() const { return list_.empty(); }
@@ -315,6 +333,8 @@ public:
 private:
     Setup* setup_;
     std::vector<std::shared_ptr<GaugeProperty>> list_;
+    std::vector<bool> owned_;
+    std::vector<Category> categories_;
     std::vector<vork::Connection> connections_;
 };
 
