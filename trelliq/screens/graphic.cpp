@@ -455,6 +455,17 @@ std::uint32_t Graphic::storedDataSize() const
     return stream ? stream->getValueSize(VID_DATA) : 0;
 }
 
+std::string Graphic::storedDataHash() const
+{
+    SetupItemPtr stream = streamItem();
+    std::vector<std::uint8_t> bytes;
+    if (!stream || !SetupValues::readData(*stream, bytes) || bytes.empty())
+        return std::string();
+    std::uint8_t digest[20];
+    vork::Sha1::digest(bytes.data(), bytes.size(), digest);
+    return vork::toHex(digest, sizeof digest);
+}
+
 wxImage Graphic::thumbnail(int width, int height) const
 {
     if (!bitmap_.IsOk())

@@ -73,6 +73,9 @@ public:
     vork::String sourcePath() const;
     /// Bytes of VID_DATA of the stream child (else of the element); 0 for a temporary graphic.
     std::uint32_t storedDataSize() const;
+    /// SHA-1 of the picture data load() would read first (stream child, else the element's data);
+    /// empty when there is none.
+    std::string storedDataHash() const;
     /// The picture fitted into the box, never enlarged; each size is scaled once per picture.
     wxImage thumbnail(int width, int height) const;
 

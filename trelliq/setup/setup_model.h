@@ -308,6 +308,8 @@ private:
     std::int32_t flushDepth_ = 0;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<ShiftLightSetup> shiftLightSetup_;
+    std::unique_ptr<GraphicModel> graphicModel_;
+    std::unique_ptr<GraphicInputModel> graphicInputModel_;
     vork::RefCountedGuardedPtr<TagDefinitionsModel> tagDefinitions_;
     vork::RefCountedGuardedPtr<UnifiedChannelModel> channelModel_;
     vork::Connection channelsChanged_;
