@@ -20,6 +20,7 @@
 #include "trelliq/screens/graphic_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/internal/setup_tree.h"
+#include "trelliq/setup/lap_timing_setup.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_builder.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -184,6 +185,12 @@ void SetupModel::init()
         shiftLightSetup_->validate();
         trace("SetupModel: applyUnitPreferences");
         applyUnitPreferencesIfAuto();
+        if (displayModel().hasLapTiming()) {
+            // the collator, its sources and the prediction outputs; the panel binds its own later
+            trace("SetupModel: prepare lap timing");
+            LapTimingSetup lapTiming;
+            lapTiming.setSetup(shared_from_this());
+        }
     }
     if (reportFixes_)
         runOpeningChecks();

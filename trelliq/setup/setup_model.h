@@ -176,7 +176,7 @@ public:
     void deleteCanPortChannels(int index);
     /// A monitor entry on page 0 for the channel item, unless one names it already (undo macro "Add
     /// monitor channel").
-    void addMonitorChannel(SetupItem* channelItem);
+    void addMonitorChannel(SetupItem* channelItem) override;
     /// The setup item's TID_OUTPUT child named "EVENT MGR", or null.
     SetupItemPtr eventManagerItem();
     /// prefix + n + suffix for the smallest n >= 1 that no item of the type (anywhere) uses.
