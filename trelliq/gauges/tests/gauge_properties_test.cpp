@@ -1,6 +1,7 @@
 // Properties as the property panel edits them: one undo step per changed value, combined editing of
 // several objects, the error report of a refused edit, and the lists with their categories.
 #include "trelliq/gauges/gauge_properties.h"
+#include "trelliq/gauges/page_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/ui/scripted_ui.h"
+#include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
@@ -201,6 +203,58 @@ TEST_F(PropertyEdits, ListsKeepTheOrderAndFileCategoriesByExactKey)
     } catch (const vork::ObjectExpiredException& e) {
         EXPECT_EQ(U(e.message()), "Object Expired");
     }
+}
+
+std::vector<std::string> keysOf(const Properties& list)
+{
+    std::vector<std::string> keys;
+    for (const auto& property : list.list())
+        keys.push_back(U(property->key()));
+    return keys;
+}
+
+TEST_F(PropertyEdits, PagePropertiesFollowTheirScreen)
+{
+    ScreenPage* onChange = setup->screen().page(6);
+    ASSERT_TRUE(onChange);
+    std::shared_ptr<GaugeProperty> triggers;
+    {
+        Properties list(setup.get());
+        buildPageProperties(*onChange, list);
+        EXPECT_EQ(keysOf(list),
+            (std::vector<std::string> { "screen/screenId", "screen/name", "screen/colour", "screen/tags",
+                "screen/favourite", "screen/onChangeTriggers", "screen/defaultBgColour", "screen/defaultLineColour",
+                "screen/defaultFillColour", "screen/defaultTextColour", "screen/defaultWarningColour",
+                "screen/defaultFont" }));
+        ASSERT_EQ(list.categories().size(), 4u);
+        EXPECT_EQ(U(list.categories()[2].label), "On Change Triggers");
+        EXPECT_EQ(U(list.find(vork::String("screen/screenId"))->valueText()), "On Change Screen");
+        triggers = list.list()[5];
+        EXPECT_EQ(U(triggers->valueText()), "{triggers}");
+        EXPECT_TRUE(triggers->isReadOnly());
+
+        GaugeProperty* name = list.find(vork::String("screen/name"));
+        const int before = steps();
+        name->commitText(vork::String("Changes"));
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(U(onChange->name()), "Changes");
+        GaugeProperty* background = list.find(vork::String("screen/defaultBgColour"));
+        background->commitText(vork::String("#102030"));
+        EXPECT_EQ(U(background->valueText()), "#102030");
+        EXPECT_EQ(onChange->backgroundColour().red, 0x10);
+    }
+    // the list went with the page's properties: the property left behind is detached
+    try {
+        triggers->valueText();
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::ObjectExpiredException& e) {
+        EXPECT_EQ(U(e.message()), "Object Expired");
+    }
+
+    Properties splash(setup.get());
+    buildPageProperties(*setup->screen().page(253), splash);
+    EXPECT_TRUE(splash.find(vork::String("screen/splashDuration")));
+    EXPECT_FALSE(splash.find(vork::String("screen/onChangeTriggers")));
 }
 
 } // namespace
