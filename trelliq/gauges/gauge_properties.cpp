@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/ui.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
@@ -252,6 +253,33 @@ std::vector<vork::String> GaugeProperty::choices() const
     return {};
 }
 
+vork::String GaugeProperty::multipleValuesText()
+{
+    return vork::translate(vork::String("{Multiple}"));
+}
+
+GaugeProperty::EditorText GaugeProperty::editorText() const
+{
+    if (!isUniform())
+        return { vork::String(), multipleValuesText() };
+    return { valueText(), vork::String() };
+}
+
+void GaugeProperty::commitText(const vork::String& text)
+{
+    if (!isAlive())
+        return;
+    try {
+        if (!commitParsed(text))
+            return;
+    } catch (const std::exception& e) {
+        platform::ui::messageBox(e.what(), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        // the editor may show the refused text: show what the object holds
+        if (isAlive())
+            changed.emit();
+    }
+}
+
 template <class T> void GaugePropertyT<T>::requireAlive() const
 {
     if (!isAlive())
@@ -263,6 +291,8 @@ template <class T> void GaugePropertyT<T>::setValue(const T& value)
     requireAlive();
     if (isReadOnly())
         throw PropertyError(vork::translate("This property cannot be changed."));
+    if (Policy::equal(getter_(), value))
+        return;
     if (setup_) {
         SetupUndoScope step(*setup_, vork::translate("Gauge Property Change"));
         setter_(value);
@@ -278,6 +308,15 @@ template <class T> void GaugePropertyT<T>::setValueText(const vork::String& text
     if (!policy_.fromText(text, parsed))
         throw invalidValue();
     setValue(parsed);
+}
+
+template <class T> bool GaugePropertyT<T>::commitParsed(const vork::String& text)
+{
+    T parsed {};
+    if (isReadOnly() || !policy_.fromText(text, parsed))
+        return false;
+    setValue(parsed);
+    return true;
 }
 
 template <class T>
@@ -303,7 +342,7 @@ MultiGaugeProperty<T>::MultiGaugeProperty(
 
 template <class T> bool MultiGaugeProperty<T>::isAlive() const
 {
-    return std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isAlive(); });
+    return !isDetached() && std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isAlive(); });
 }
 
 template <class T> bool MultiGaugeProperty<T>::isReadOnly() const
@@ -319,18 +358,34 @@ template <class T> bool MultiGaugeProperty<T>::isUniform() const
     return true;
 }
 
+// Only the parts that do not hold the value yet are written, all in one step.
 template <class T> void MultiGaugeProperty<T>::setValue(const T& value)
 {
+    std::vector<Part*> writes;
+    for (const auto& part : parts_)
+        if (part->isAlive() && !GaugePropertyPolicy<T>::equal(part->value(), value))
+            writes.push_back(part.get());
+    if (writes.empty())
+        return;
     Setup* setup = parts_.front()->setup();
     if (setup) {
         SetupUndoScope step(*setup, vork::translate("Gauge Property Change"));
-        for (const auto& part : parts_)
+        for (Part* part : writes)
             part->setValue(value);
     } else {
-        for (const auto& part : parts_)
+        for (Part* part : writes)
             part->setValue(value);
     }
     changed.emit();
+}
+
+template <class T> bool MultiGaugeProperty<T>::commitParsed(const vork::String& text)
+{
+    T parsed {};
+    if (isReadOnly() || !parts_.front()->policy().fromText(text, parsed))
+        return false;
+    setValue(parsed);
+    return true;
 }
 
 template <class T> void MultiGaugeProperty<T>::setValueText(const vork::String& text)
@@ -380,16 +435,26 @@ Properties::~Properties()
 {
     for (vork::Connection& c : connections_)
         c.disconnect();
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        if (owned_[i])
+            list_[i]->detach();
 }
 
-void Properties::add(std::shared_ptr<GaugeProperty> property)
+void Properties::add(std::shared_ptr<GaugeProperty> property, bool owned)
 {
     if (!property)
         return;
     connections_.push_back(property->changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [this] {
         changed.emit();
     }));
+    const PropInfo& info = property->info();
+    auto category = std::find_if(categories_.begin(), categories_.end(),
+        [&](const Category& c) { return c.key == info.groupKey; });
+    if (category == categories_.end())
+        category = categories_.insert(categories_.end(), Category { info.groupKey, info.groupCaption, {} });
+    category->properties.push_back(property.get());
     list_.push_back(std::move(property));
+    owned_.push_back(owned);
     contentChanged.emit();
 }
 
@@ -407,7 +472,12 @@ void Properties::clear()
         c.disconnect();
     connections_.clear();
     const bool had = !list_.empty();
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        if (owned_[i])
+            list_[i]->detach();
     list_.clear();
+    owned_.clear();
+    categories_.clear();
     if (had)
         contentChanged.emit();
 }
@@ -422,7 +492,7 @@ void MultiProperties::combine(const Properties& base, const std::vector<Gauge*>&
 {
     clear();
     for (const auto& p : base.list())
-        add(p);
+        add(p, false);
     if (gauges.empty())
         return;
     for (Gauge* gauge : gauges)

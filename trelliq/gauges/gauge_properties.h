@@ -33,8 +33,9 @@ enum class GaugePropertyKind : int {
     Enum,
 };
 
-/// One property. Writing runs the setter inside one undoable step of the setup; a setter refuses a
-/// value by throwing PropertyError, which passes to the caller with nothing changed. Reading or
+/// One property. Writing a value the object does not hold yet runs the setter inside one undoable
+/// step of the setup (an equal value writes nothing); a setter refuses a value by throwing
+/// PropertyError, which passes to the caller with nothing changed (commitText reports it instead). Reading or
 /// writing once the object is gone throws vork::ObjectExpiredException. GUI thread only.
 class GaugeProperty
 {
@@ -61,16 +62,44 @@ public:
     virtual std::vector<vork::String> choices() const;
     /// Equal values (the same kind assumed).
     virtual bool sameValue(const GaugeProperty& other) const = 0;
+    /// Cuts the property from its object (its list went): it reads as gone from then on.
+    void detach() { detached_ = true; }
+    bool isDetached() const { return detached_; }
     /// A property that edits this and the others together; null when they cannot combine.
     virtual std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) = 0;
+
+    /// All objects behind the property hold the same value (always for a single object).
+    virtual bool isUniform() const { return true; }
+
+    /// What a text field editing the property shows: the value text, or for objects that differ an
+    /// empty text with the hint "{Multiple}".
+    struct EditorText
+    {
+        vork::String text;
+        vork::String hint;
+    };
+    EditorText editorText() const;
+    /// The translated hint of an editor over objects that differ.
+    static vork::String multipleValuesText();
+
+    /// The edit a user finished in an editor. A text that does not read, or one equal to what
+    /// every object holds, writes nothing. A failed write goes to the error report (one message
+    /// box), and changed is emitted so that the editor shows the value the objects really hold.
+    /// Nothing is thrown; nothing happens once the object is gone.
+    void commitText(const vork::String& text);
 
     /// Emitted by refresh (the value may have changed) and after every write.
     vork::Signal<> changed;
     void refresh() { changed.emit(); }
 
+protected:
+    /// Parses the text; false when it does not read.
+    virtual bool commitParsed(const vork::String& text) = 0;
+
 private:
     std::shared_ptr<PropInfo> info_;
     GaugePropertyKind kind_;
+    bool detached_ = false;
 };
 
 /// Text conversion of a value type: toText, fromText (false for a text that does not read), equal,
@@ -195,7 +224,7 @@ public:
     {
     }
 
-    bool isAlive() const override { return object_.isLive(); }
+    bool isAlive() const override { return !isDetached() && object_.isLive(); }
     bool isReadOnly() const override { return !setter_ || !isAlive() || kind() == GaugePropertyKind::ReadOnlyText; }
 
     T value() const
@@ -216,6 +245,10 @@ public:
     std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) override;
 
     Setup* setup() const { return setup_; }
+    const Policy& policy() const { return policy_; }
+
+protected:
+    bool commitParsed(const vork::String& text) override;
 
 private:
     void requireAlive() const;
@@ -239,7 +272,7 @@ public:
     bool isAlive() const override;
     bool isReadOnly() const override;
     /// All parts hold the same value.
-    bool isUniform() const;
+    bool isUniform() const override;
     T value() const { return parts_.front()->value(); }
     void setValue(const T& value);
     vork::String valueText() const override { return parts_.front()->valueText(); }
@@ -251,24 +284,41 @@ public:
         return nullptr;
     }
 
+protected:
+    bool commitParsed(const vork::String& text) override;
+
 private:
     std::vector<std::shared_ptr<Part>> parts_;
 };
 
-/// A property list: the properties in order and the setup that edits go to. Emits changed when a
-/// property of it was written, and contentChanged when the list itself changed.
+/// A property list: the properties in order of addition, the same properties under their
+/// categories, and the setup that edits go to. Emits changed when a property of it was written, and
+/// contentChanged when the list itself changed.
 class Properties
 {
 public:
+    /// The properties of one category key (PropInfo::groupKey, compared exactly), in order of
+    /// addition; the label is that of the first property filed under the key.
+    struct Category
+    {
+        vork::String key;
+        vork::String label;
+        std::vector<GaugeProperty*> properties;
+    };
+
     explicit Properties(Setup* setup = nullptr);
+    /// Detaches every property the list made its own (see add), so that editors still holding one
+    /// find it gone.
     virtual ~Properties();
     Properties(const Properties&) = delete;
     Properties& operator=(const Properties&) = delete;
 
     Setup* setup() const { return setup_; }
-    /// Appends the property.
-    void add(std::shared_ptr<GaugeProperty> property);
+    /// Appends the property and files it under its category (categories in order of first use).
+    /// A list that does not own the property (one shared from another list) leaves it attached.
+    void add(std::shared_ptr<GaugeProperty> property, bool owned = true);
     const std::vector<std::shared_ptr<GaugeProperty>>& list() const { return list_; }
+    const std::vector<Category>& categories() const { return categories_; }
     /// The property of the key, or null.
     GaugeProperty* find(const vork::String& key) const;
     bool empty() const { return list_.empty(); }
@@ -283,6 +333,8 @@ public:
 private:
     Setup* setup_;
     std::vector<std::shared_ptr<GaugeProperty>> list_;
+    std::vector<bool> owned_;
+    std::vector<Category> categories_;
     std::vector<vork::Connection> connections_;
 };
 

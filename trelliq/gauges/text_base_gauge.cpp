@@ -21,7 +21,7 @@ const std::vector<std::pair<vork::String, int>>& gaugeJustifyNames()
     return names;
 }
 
-const std::vector<std::pair<vork::String, int>>& gaugeDirectionNames()
+const std::vector<std::pair<vork::String, int>>& gaugeDirectionChoices()
 {
     static const std::vector<std::pair<vork::String, int>> names { { vork::String("Down"), 3 },
         { vork::String("Left"), 1 }, { vork::String("Right"), 0 }, { vork::String("Up"), 2 } };
@@ -330,7 +330,7 @@ void TextBaseGauge::addDirectionProperty(MultiProperties& properties)
     properties.add(std::make_shared<EnumProperty>(info("gauge/textDirection"), GaugePropertyKind::Enum,
         properties.setup(), this, [this] { return GaugeEnumValue { static_cast<int>(direction_.value) }; },
         [this](const GaugeEnumValue& v) { setDirection(static_cast<GaugeDirection>(v.value)); },
-        enumPolicy(gaugeDirectionNames())));
+        enumPolicy(gaugeDirectionChoices())));
 }
 
 void TextBaseGauge::addTextColourModeProperties(MultiProperties& properties)

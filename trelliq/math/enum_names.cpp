@@ -232,6 +232,48 @@ const EnumNameTable& writeKindNames()
     return table;
 }
 
+const EnumNameTable& comparisonNames()
+{
+    static const EnumNameTable table = EnumNameTable()
+                                           .add(L"Equal", 0)
+                                           .add(L"NotEqual", 1)
+                                           .add(L"LessOrEqual", 2)
+                                           .add(L"GreaterOrEqual", 3)
+                                           .add(L"Less", 4)
+                                           .add(L"Greater", 5);
+    return table;
+}
+
+const EnumNameTable& logicOperatorNames()
+{
+    static const EnumNameTable table = EnumNameTable().add(L"Or", 0).add(L"XOR", 1).add(L"And", 2).add(L"AndNot", 3);
+    return table;
+}
+
+NameSet::NameSet(std::initializer_list<const wchar_t*> names)
+{
+    for (const wchar_t* name : names)
+        names_.insert(name);
+}
+
+const NameSet& specialChannelNames()
+{
+    static const NameSet set { L"EVENT MGR", L"MENU CONTROL" };
+    return set;
+}
+
+const NameSet& skippedLayoutKeys()
+{
+    static const NameSet set { L"layout" };
+    return set;
+}
+
+const NameSet& skippedGaugeNameKeys()
+{
+    static const NameSet set { L"gauge/name" };
+    return set;
+}
+
 void archiveEnumByName(
     vork::Archive& archive, const wchar_t* name, std::int32_t& value, const EnumNameTable& table)
 {

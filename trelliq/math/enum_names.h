@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,28 @@ const EnumNameTable& checkKindNames();
 /// Write kinds of an ECU memory region: "ROM" 0, "SlowWrite" 1, "FastWrite" 2, "InstantWrite" 3,
 /// "Flash" 4.
 const EnumNameTable& writeKindNames();
+/// "Equal" 0, "NotEqual" 1, "LessOrEqual" 2, "GreaterOrEqual" 3, "Less" 4, "Greater" 5.
+const EnumNameTable& comparisonNames();
+/// "Or" 0, "XOR" 1, "And" 2, "AndNot" 3.
+const EnumNameTable& logicOperatorNames();
+
+/// Reserved texts; membership compares exactly (case-sensitive).
+class NameSet
+{
+public:
+    NameSet(std::initializer_list<const wchar_t*> names);
+    bool contains(const vork::String& name) const { return names_.count(name.ToStdWstring()) != 0; }
+
+private:
+    std::set<std::wstring> names_;
+};
+
+/// Channel names with flags of their own: "EVENT MGR", "MENU CONTROL".
+const NameSet& specialChannelNames();
+/// First keys of name-list entries the channel editors pass over: "layout".
+const NameSet& skippedLayoutKeys();
+/// Second keys of name-list entries the channel editors pass over: "gauge/name".
+const NameSet& skippedGaugeNameKeys();
 
 // Tables of the gauge properties, the screen library and the channel lists; names compare without
 // regard to case.

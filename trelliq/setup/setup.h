@@ -126,6 +126,9 @@ public:
     /// it fails after it changed the setup, its own changes are taken back (not those of an enclosing
     /// macro) and the exception goes on.
     virtual SetupItemPtr addChannelUndoable(int kind, const vork::String& name) = 0;
+    /// A monitor entry on page 0 for the channel (undo macro "Add monitor channel"); nothing when
+    /// the page is missing or the channel is monitored already.
+    virtual void addMonitorChannel(SetupItem* channelItem) = 0;
     /// The channel of that name among the channels of the filter model for the flags; empty when none.
     virtual vork::GuardedPtr<Channel> channelGuardByName(const vork::String& name, std::uint32_t flags) = 0;
     /// The channel of an item: the channel associated with it while that lives, else the channel

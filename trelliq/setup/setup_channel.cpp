@@ -6,6 +6,7 @@
 #include <set>
 
 #include "trelliq/app/display_model.h"
+#include "trelliq/math/enum_names.h"
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/sensor_conversion.h"
 #include "trelliq/setup/sensor_items.h"
@@ -154,7 +155,7 @@ void SetupChannel::readFlags()
         f |= ChannelOutputType1;
     if (type == 2)
         f |= ChannelOutputType2;
-    if (name_ == L"EVENT MGR" || name_ == L"MENU CONTROL") {
+    if (specialChannelNames().contains(name_)) {
         f |= ChannelSystem | ChannelHidden;
     } else {
         const std::uint16_t t = sensorType();

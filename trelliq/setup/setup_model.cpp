@@ -17,8 +17,10 @@
 #if TRELLIQ_SCREEN_GRAPHICS_WX
 #include "trelliq/gauges/screen_graphics_wx.h"
 #endif
+#include "trelliq/screens/graphic_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/internal/setup_tree.h"
+#include "trelliq/setup/lap_timing_setup.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_builder.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -160,8 +162,8 @@ void SetupModel::init()
     channelModel_ = vork::RefCountedGuardedPtr<UnifiedChannelModel>(new UnifiedChannelModel(*this));
     channelsChanged_ = channelModel_->dataChanged.connect(
         static_cast<const vork::GuardedObject*>(nullptr), [this] { itemsChanged_ = true; });
-    // The graphic, graphic input, shift light, alarm trigger, lap timing and tag models come with
-    // their own parts of the program.
+    trace("SetupModel: create graphic model");
+    graphicModel_ = std::make_unique<GraphicModel>(*this);
     trace("SetupModel: create screen model");
     screen_ = std::make_unique<Screen>(*this, [](ScreenPage& page) {
         auto model = std::make_shared<GaugeModel>(page);
@@ -173,6 +175,8 @@ void SetupModel::init()
         channelModel_->loadFlat();
     else
         channelModel_->loadGrouped();
+    trace("SetupModel: load graphic inputs");
+    graphicInputModel_ = std::make_unique<GraphicInputModel>(*graphicModel_, channelFilterModel(0x4000));
     trace("SetupModel: load screens");
     screen_->reload();
     if (!isPreview()) {
@@ -181,6 +185,12 @@ void SetupModel::init()
         shiftLightSetup_->validate();
         trace("SetupModel: applyUnitPreferences");
         applyUnitPreferencesIfAuto();
+        if (displayModel().hasLapTiming()) {
+            // the collator, its sources and the prediction outputs; the panel binds its own later
+            trace("SetupModel: prepare lap timing");
+            LapTimingSetup lapTiming;
+            lapTiming.setSetup(shared_from_this());
+        }
     }
     if (reportFixes_)
         runOpeningChecks();
@@ -320,6 +330,8 @@ SetupModel::~SetupModel()
     channelsChanged_.disconnect();
     if (channelModel_)
         channelModel_->clear();
+    if (graphicModel_)
+        graphicModel_->clearCache();
     unitPreferences_.reset();
     detachTree();
     proxy_.dropLocation();
@@ -328,6 +340,8 @@ SetupModel::~SetupModel()
     screenGraphics_.reset();
     setupListeners_.clear();
     setupCheckModel_ = nullptr;
+    graphicInputModel_.reset();
+    graphicModel_.reset();
     unitQuantityModel_ = nullptr;
     channelModel_ = nullptr;
     eventQueue_.clear();
@@ -531,12 +545,16 @@ vork::String SetupModel::channelNameForItem(SetupItem* item)
 
 GraphicModel& SetupModel::graphicModel()
 {
-    notCreated("Graphic model");
+    if (!graphicModel_)
+        notCreated("Graphic model");
+    return *graphicModel_;
 }
 
 GraphicInputModel& SetupModel::graphicInputModel()
 {
-    notCreated("Graphic input model");
+    if (!graphicInputModel_)
+        notCreated("Graphic input model");
+    return *graphicInputModel_;
 }
 
 ShiftLightSetup& SetupModel::shiftLightSetup()

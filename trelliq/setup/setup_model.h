@@ -176,7 +176,7 @@ public:
     void deleteCanPortChannels(int index);
     /// A monitor entry on page 0 for the channel item, unless one names it already (undo macro "Add
     /// monitor channel").
-    void addMonitorChannel(SetupItem* channelItem);
+    void addMonitorChannel(SetupItem* channelItem) override;
     /// The setup item's TID_OUTPUT child named "EVENT MGR", or null.
     SetupItemPtr eventManagerItem();
     /// prefix + n + suffix for the smallest n >= 1 that no item of the type (anywhere) uses.
@@ -308,6 +308,8 @@ private:
     std::int32_t flushDepth_ = 0;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<ShiftLightSetup> shiftLightSetup_;
+    std::unique_ptr<GraphicModel> graphicModel_;
+    std::unique_ptr<GraphicInputModel> graphicInputModel_;
     vork::RefCountedGuardedPtr<TagDefinitionsModel> tagDefinitions_;
     vork::RefCountedGuardedPtr<UnifiedChannelModel> channelModel_;
     vork::Connection channelsChanged_;

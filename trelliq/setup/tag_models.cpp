@@ -1,6 +1,8 @@
 // The tag list of an item, the setup's tag definitions and the merged list of known tags.
 #include "trelliq/setup/tag_models.h"
 
+#include <algorithm>
+
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tag_definitions_file.h"
@@ -80,6 +82,75 @@ void TagsModel::onNodeEvent(const SetupNodeEvent& event)
 {
     if ((event.flags & NodeItem) && (event.flags & NodeValueChanged) && event.node.get() == item_.get())
         reload();
+}
+
+void TagsModel::addTag(const vork::String& tag)
+{
+    SetupUndoScope scope(*item_,
+        vork::FormatArgs(vork::translate("Add tag \"%0\" to %1")).arg(tag).arg(item_->displayName()).str());
+    std::vector<vork::String> rows(elements_.begin(), elements_.end());
+    if (std::find(rows.begin(), rows.end(), tag) == rows.end())
+        rows.push_back(tag);
+    commit(std::move(rows), size(), size());
+}
+
+void TagsModel::addTags(const std::vector<vork::String>& tags)
+{
+    if (tags.size() == 1) {
+        addTag(tags.front());
+        return;
+    }
+    SetupUndoScope scope(
+        *item_, vork::FormatArgs(vork::translate("Add multiple tags to %1")).arg(item_->displayName()).str());
+    std::vector<vork::String> rows(elements_.begin(), elements_.end());
+    for (const vork::String& tag : tags)
+        if (std::find(rows.begin(), rows.end(), tag) == rows.end())
+            rows.push_back(tag);
+    commit(std::move(rows), size(), size());
+}
+
+void TagsModel::removeTag(const vork::String& tag)
+{
+    SetupUndoScope scope(*item_,
+        vork::FormatArgs(vork::translate("Remove tag \"%0\" from %1")).arg(tag).arg(item_->displayName()).str());
+    std::vector<vork::String> rows(elements_.begin(), elements_.end());
+    rows.erase(std::remove(rows.begin(), rows.end(), tag), rows.end());
+    const int kept = static_cast<int>(rows.size());
+    commit(std::move(rows), kept, kept);
+}
+
+void TagsModel::commit(std::vector<vork::String> rows, int firstNew, int removedFrom)
+{
+    vork::String joined;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            joined += L';';
+        joined += rows[i];
+    }
+    if (joined != text_) {
+        // the write's own node event must find nothing new, so the held text goes first and comes
+        // back when the item refused the text
+        const vork::String previous = text_;
+        text_ = joined;
+        bool written = false;
+        try {
+            written = item_->insertUtf16(VID_TAGS, joined);
+        } catch (...) {
+            text_ = previous;
+            throw;
+        }
+        if (!written) {
+            text_ = previous;
+            throw vork::Exception(vork::translate(vork::String("The tags could not be stored.")));
+        }
+    }
+    const int old = size();
+    elements_.assign(rows.begin(), rows.end());
+    if (removedFrom < old)
+        notifyRowsRemoved(vork::ModelIndex(), removedFrom, old - 1);
+    if (firstNew < size())
+        notifyRowsInserted(vork::ModelIndex(), firstNew, size() - 1);
+    notifyAllChanged();
 }
 
 // --- the setup's tags

@@ -36,7 +36,21 @@ public:
     void reload();
     void onNodeEvent(const SetupNodeEvent& event) override;
 
+    // Each command is one undo step. The rows and the held text change only once the item took the
+    // new text; a refused write throws (after the step closed) and leaves the model as it was.
+    /// Appends a tag unless a row equals it (case-sensitive). Undo text "Add tag "%0" to %1".
+    void addTag(const vork::String& tag);
+    /// Appends the tags not yet present, in order ("Add multiple tags to %1"); one tag is addTag.
+    void addTags(const std::vector<vork::String>& tags);
+    /// Removes every row equal to the tag ("Remove tag "%0" from %1").
+    void removeTag(const vork::String& tag);
+
 private:
+    /// Writes the rows joined with ";" when that differs from the held text, then takes them.
+    /// firstNew: the rows from there on are new (rows-inserted); removedFrom: the old rows from there
+    /// on went (rows-removed).
+    void commit(std::vector<vork::String> rows, int firstNew, int removedFrom);
+
     SetupItemPtr item_;
     vork::String text_;
     bool loaded_ = false;

@@ -6,12 +6,19 @@
 #include <agg_conv_curve.h>
 #include <agg_conv_stroke.h>
 #include <agg_conv_transform.h>
+#include <agg_image_accessors.h>
+#include <agg_image_filters.h>
+#include <agg_path_storage.h>
 #include <agg_pixfmt_rgb.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
+#include <agg_span_allocator.h>
+#include <agg_span_image_filter_rgba.h>
+#include <agg_span_interpolator_linear.h>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace vork::gui::wx {
@@ -222,3 +229,69 @@ void AggBitmapRenderer::drawSvg(const agg::svg::path_renderer& paths, const agg:
 }
 
 } // namespace vork::gui::wx
+
+namespace vork {
+
+AggRenderer::AggRenderer(std::uint8_t* rgba, int width, int height)
+    : pixels_(rgba)
+    , width_(width)
+    , height_(height)
+{
+}
+
+void AggRenderer::clear(const agg::rgba8& colour)
+{
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * height_; i < n; ++i) {
+        pixels_[4 * i] = colour.r;
+        pixels_[4 * i + 1] = colour.g;
+        pixels_[4 * i + 2] = colour.b;
+        pixels_[4 * i + 3] = colour.a;
+    }
+}
+
+// The filters work on premultiplied colours: both pictures are premultiplied for the drawing and
+// the target is taken back to straight alpha afterwards.
+void AggRenderer::drawImage(const std::uint8_t* rgba, int width, int height, const agg::trans_affine& matrix)
+{
+    if (!pixels_ || width_ <= 0 || height_ <= 0 || !rgba || width <= 0 || height <= 0)
+        return;
+    using PixelFormat = agg::pixfmt_rgba32_pre;
+    std::vector<std::uint8_t> source(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    agg::rendering_buffer sourceBuffer(source.data(), width, height, width * 4);
+    PixelFormat sourcePixels(sourceBuffer);
+    sourcePixels.premultiply();
+    agg::rendering_buffer targetBuffer(pixels_, width_, height_, width_ * 4);
+    PixelFormat targetPixels(targetBuffer);
+    targetPixels.premultiply();
+
+    agg::trans_affine inverse = matrix;
+    inverse.invert();
+    using Interpolator = agg::span_interpolator_linear<>;
+    Interpolator interpolator(inverse);
+    using Accessor = agg::image_accessor_clip<PixelFormat>;
+    Accessor accessor(sourcePixels, agg::rgba8(0, 0, 0, 0));
+    agg::image_filter_lut filter;
+    filter.calculate(agg::image_filter_mitchell(1.0 / 3.0, 1.0 / 3.0), true);
+    agg::span_image_resample_rgba_affine<Accessor> generator(accessor, interpolator, filter);
+    agg::span_allocator<agg::rgba8> allocator;
+
+    agg::path_storage outline;
+    double x[4] = { 0, double(width), double(width), 0 };
+    double y[4] = { 0, 0, double(height), double(height) };
+    for (int i = 0; i < 4; ++i)
+        matrix.transform(&x[i], &y[i]);
+    outline.move_to(x[0], y[0]);
+    for (int i = 1; i < 4; ++i)
+        outline.line_to(x[i], y[i]);
+    outline.close_polygon();
+
+    agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl> rasterizer;
+    rasterizer.clip_box(0, 0, width_, height_);
+    rasterizer.add_path(outline);
+    agg::scanline_u8 scanline;
+    agg::renderer_base<PixelFormat> base(targetPixels);
+    agg::render_scanlines_aa(rasterizer, scanline, base, allocator, generator);
+    targetPixels.demultiply();
+}
+
+} // namespace vork

@@ -83,3 +83,28 @@ agg::rgba8 withOpacity(const agg::rgba8& colour, double opacity);
 agg::trans_affine fitMatrix(double fx, double fy, double fw, double fh, double x, double y, double w, double h);
 
 } // namespace vork::gui::wx
+
+namespace vork {
+
+/// Draws into 32-bit RGBA pixels (straight alpha, rows top-down, no padding): a fill, and pictures
+/// resampled through an affine matrix. No GUI toolkit.
+class AggRenderer
+{
+public:
+    /// Binds to width x height pixels of 4 bytes each; they must outlive the renderer.
+    AggRenderer(std::uint8_t* rgba, int width, int height);
+
+    /// Every pixel becomes the colour.
+    void clear(const agg::rgba8& colour);
+    /// Draws a picture of straight-alpha RGBA pixels, mapped onto the target by matrix, blended
+    /// with its alpha. Resampled with the Mitchell-Netravali filter (B = C = 1/3); target pixels
+    /// the picture does not reach keep what they hold.
+    void drawImage(const std::uint8_t* rgba, int width, int height, const agg::trans_affine& matrix);
+
+private:
+    std::uint8_t* pixels_;
+    int width_;
+    int height_;
+};
+
+} // namespace vork

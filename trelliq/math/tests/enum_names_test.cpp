@@ -69,6 +69,44 @@ TEST(EnumNames, NumberTypeNamesBothWays)
     EXPECT_EQ(checkKindNames().textOf(2), L"InNextRegion");
 }
 
+TEST(EnumNames, ComparisonAndLogicTablesAreExact)
+{
+    expectPairs(comparisonNames(),
+        { { L"Equal", 0 }, { L"NotEqual", 1 }, { L"LessOrEqual", 2 }, { L"GreaterOrEqual", 3 }, { L"Less", 4 },
+            { L"Greater", 5 } });
+    expectPairs(logicOperatorNames(), { { L"Or", 0 }, { L"XOR", 1 }, { L"And", 2 }, { L"AndNot", 3 } });
+    EXPECT_EQ(matchModeNames().valueOf(L"All"), 1);
+    EXPECT_FALSE(comparisonNames().contains(L"greater"));
+    EXPECT_EQ(comparisonNames().valueOf(L"greater"), 0);
+    EXPECT_FALSE(logicOperatorNames().contains(L"Xor"));
+    EXPECT_EQ(logicOperatorNames().textOf(3), vork::String(L"AndNot"));
+    EXPECT_EQ(comparisonNames().textOf(6), vork::String());
+}
+
+TEST(EnumNames, ReservedNameSets)
+{
+    struct Case
+    {
+        const char* name;
+        const NameSet& set;
+        const wchar_t* text;
+        bool member;
+    } cases[] = {
+        { "event manager", specialChannelNames(), L"EVENT MGR", true },
+        { "menu control", specialChannelNames(), L"MENU CONTROL", true },
+        { "other case", specialChannelNames(), L"Event Mgr", false },
+        { "trailing blank", specialChannelNames(), L"EVENT MGR ", false },
+        { "layout key", skippedLayoutKeys(), L"layout", true },
+        { "layout other case", skippedLayoutKeys(), L"Layout", false },
+        { "gauge name key", skippedGaugeNameKeys(), L"gauge/name", true },
+        { "layout is not a gauge name key", skippedGaugeNameKeys(), L"layout", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.set.contains(c.text), c.member);
+    }
+}
+
 TEST(EnumNames, CaselessTablesInTheirOrder)
 {
     expectPairs(gaugeDirectionNames(), { { L"Right", 0 }, { L"Left", 1 }, { L"Up", 2 }, { L"Down", 3 } });

@@ -120,8 +120,6 @@ TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
     Document doc;
     SetupModel& setup = *doc.setup;
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
-        { "Graphic model not created yet.", [&] { setup.graphicModel(); } },
-        { "Graphic input model not created yet.", [&] { setup.graphicInputModel(); } },
         { "Alarm trigger model not created yet.", [&] { setup.alarmTriggerModel(); } },
     };
     for (const auto& [text, call] : cases) {

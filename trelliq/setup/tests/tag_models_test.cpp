@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "document_helpers.h"
 #include "testing/testsupport.h"
@@ -103,6 +106,153 @@ TEST(TagsModel, FollowsTheItemsList)
     write("Lap"); // the same text: the rows stay
     item->insertUtf16(VID_NAME, vork::String("Oil temp"));
     EXPECT_EQ(removals, 1);
+}
+
+/// Records the rows signals of a model as "+first-last" and "-first-last".
+struct RowSignals
+{
+    explicit RowSignals(vork::Model& model)
+    {
+        model.rowsInserted.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [this](const vork::ModelIndex&, int a, int b) { log.push_back("+" + std::to_string(a) + "-" + std::to_string(b)); });
+        model.rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [this](const vork::ModelIndex&, int a, int b) { log.push_back("-" + std::to_string(a) + "-" + std::to_string(b)); });
+    }
+    std::vector<std::string> log;
+};
+
+struct TagCommandCase
+{
+    const char* name;
+    const char* before;
+    std::function<void(TagsModel&)> command;
+    const char* after;
+    const char* undoText; ///< null: no undo step
+    std::vector<std::string> signals;
+};
+
+TEST(TagsModel, CommandsWriteTheJoinedListAsOneStep)
+{
+    const vork::String A("A"), B("B"), C("C");
+    const TagCommandCase cases[] = {
+        { "add one", "A", [&](TagsModel& m) { m.addTag(B); }, "A;B", "Add tag \"B\" to Item", { "+1-1" } },
+        { "add present", "A", [&](TagsModel& m) { m.addTag(A); }, "A", nullptr, {} },
+        { "add in other case", "A", [&](TagsModel& m) { m.addTag(vork::String("a")); }, "A;a", "Add tag \"a\" to Item",
+            { "+1-1" } },
+        { "add list with repeats", "A", [&](TagsModel& m) { m.addTags({ A, A, C }); }, "A;C", "Add multiple tags to Item",
+            { "+1-1" } },
+        { "add list of one", "A", [&](TagsModel& m) { m.addTags({ C }); }, "A;C", "Add tag \"C\" to Item", { "+1-1" } },
+        { "empty list tidies the text", "A;;B;", [&](TagsModel& m) { m.addTags({}); }, "A;B", "Add multiple tags to Item",
+            {} },
+        { "add to an untidy text", "A;;B;", [&](TagsModel& m) { m.addTag(C); }, "A;B;C", "Add tag \"C\" to Item",
+            { "+2-2" } },
+        { "remove every copy", "A;B;A", [&](TagsModel& m) { m.removeTag(A); }, "B", "Remove tag \"A\" from Item",
+            { "-1-2" } },
+        { "remove absent", "A", [&](TagsModel& m) { m.removeTag(B); }, "A", nullptr, {} },
+        { "remove the last tag", "A", [&](TagsModel& m) { m.removeTag(A); }, "", "Remove tag \"A\" from Item",
+            { "-0-0" } },
+    };
+    for (const TagCommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        SetupItemPtr item = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Oil");
+        {
+            SetupUndoScope scope(*doc.setup, vork::String("tags"));
+            item->insertUtf16(VID_TAGS, vork::String(c.before));
+        }
+        vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
+        const std::vector<std::string> rowsBefore = rowsOf(*model);
+        const int steps = doc.history.commandCount();
+        RowSignals signals(*model);
+        c.command(*model);
+
+        EXPECT_EQ(text(item->getString(VID_TAGS)), c.after);
+        EXPECT_TRUE(item->hasValue(VID_TAGS));
+        EXPECT_EQ(text(model->listText()), c.after);
+        EXPECT_EQ(rowsOf(*model), rowsOf(TagsModel(item)));
+        EXPECT_EQ(signals.log, c.signals);
+        ASSERT_EQ(doc.history.commandCount(), steps + (c.undoText ? 1 : 0));
+        if (!c.undoText)
+            continue;
+        EXPECT_EQ(text(doc.history.text(vork::ModelIndex(steps + 1, 0), vork::RoleDisplay)), c.undoText);
+        doc.history.undo(); // the node event brings the old rows back
+        EXPECT_EQ(text(item->getString(VID_TAGS)), c.before);
+        EXPECT_EQ(rowsOf(*model), rowsBefore);
+    }
+}
+
+TEST(TagsModel, MovesRefusedAtTheEndsAndSortIgnoresCase)
+{
+    Document doc;
+    SetupItemPtr item = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Oil");
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("tags"));
+        item->insertUtf16(VID_TAGS, vork::String("Beta;alpha;ENGINE"));
+    }
+    vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
+    const auto rows = [&] { return rowsOf(*model); };
+    const std::vector<std::string> start { "Beta", "alpha", "ENGINE" };
+    EXPECT_FALSE(model->moveSelection(vork::ModelSelection(model->index(0, 0)), -1));
+    EXPECT_FALSE(model->moveSelection(vork::ModelSelection(model->index(0, 0), model->index(1, 0)), -1));
+    EXPECT_FALSE(model->moveSelection(vork::ModelSelection(model->index(2, 0)), 1));
+    EXPECT_EQ(rows(), start);
+    EXPECT_EQ(model->moveRowsTo(vork::ModelSelection(model->index(2, 0)), 2), 2);
+    EXPECT_EQ(rows(), start);
+
+    EXPECT_LT(model->compare(model->index(1, 0), model->index(0, 0)), 0); // alpha before Beta
+    EXPECT_TRUE(model->find(vork::String("engine"), vork::RoleDisplay, false).isValid());
+    EXPECT_FALSE(model->find(vork::String("engine"), vork::RoleDisplay, true).isValid());
+}
+
+/// Takes every command back out of the store and refuses it.
+class RefusingHistory : public vork::CommandHistory
+{
+public:
+    void addCommand(vork::Command* command) override
+    {
+        if (!refuse) {
+            vork::CommandHistory::addCommand(command);
+            return;
+        }
+        delete command;
+        throw std::runtime_error("store write refused");
+    }
+    bool refuse = false;
+};
+
+TEST(TagsModel, ARefusedWriteLeavesTheRowsAsTheItemHasThem)
+{
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    RefusingHistory history;
+    setup->setUndoHandler(&history);
+    SetupItemPtr item = setuptest::addNamed(*setup, *setup->setupItem(), TID_OUTPUT, "Oil");
+    {
+        SetupUndoScope scope(*setup, vork::String("tags"));
+        item->insertUtf16(VID_TAGS, vork::String("A;B"));
+    }
+    {
+        vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
+        RowSignals signals(*model);
+        history.refuse = true;
+        const std::function<void()> commands[] = {
+            [&] { model->addTag(vork::String("C")); },
+            [&] { model->addTags({ vork::String("C"), vork::String("D") }); },
+            [&] { model->removeTag(vork::String("A")); },
+        };
+        for (const auto& command : commands) {
+            EXPECT_EQ(messageOf(command), "The tags could not be stored.");
+            EXPECT_EQ(text(item->getString(VID_TAGS)), "A;B");
+            EXPECT_EQ(text(model->listText()), "A;B");
+            EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "A", "B" }));
+        }
+        EXPECT_TRUE(signals.log.empty());
+        EXPECT_FALSE(setup->isInInsert());
+
+        history.refuse = false; // the next command starts from the stored state
+        model->addTag(vork::String("C"));
+        EXPECT_EQ(text(item->getString(VID_TAGS)), "A;B;C");
+    }
+    setup->setUndoHandler(nullptr);
 }
 
 class TagDefinitions : public ::testing::Test

@@ -1,0 +1,85 @@
+// Screen page properties: the screen's own settings and the defaults of its new gauges.
+#include "trelliq/gauges/page_properties.h"
+
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "vork/base/format.h"
+
+namespace {
+
+std::shared_ptr<PropInfo> info(const char* key, const char* group, const char* caption)
+{
+    auto out = std::make_shared<PropInfo>(*PropInfo::find(vork::String(key)));
+    out->groupKey = vork::String(group);
+    out->groupCaption = vork::translate(vork::String(caption));
+    return out;
+}
+
+GaugeFont toGaugeFont(const FontChoice& font)
+{
+    return GaugeFont { font.face, font.pointSize, font.style };
+}
+
+} // namespace
+
+void buildPageProperties(ScreenPage& page, Properties& properties)
+{
+    using Text = GaugePropertyT<vork::String>;
+    using Flag = GaugePropertyT<bool>;
+    using Colour = GaugePropertyT<GaugeColour>;
+    using Real = GaugePropertyT<double>;
+    using Font = GaugePropertyT<GaugeFont>;
+    Setup* setup = &page.item()->setup();
+    ScreenPage* p = &page;
+    const std::uint16_t number = page.number();
+    const auto placeholder = [&](const char* key, const char* group, const char* caption, const char* text) {
+        const vork::String shown = vork::translate(vork::String(text));
+        properties.add(std::make_shared<Text>(info(key, group, caption), GaugePropertyKind::ReadOnlyText, setup, p,
+            [shown] { return shown; }, Text::Setter()));
+    };
+
+    properties.add(std::make_shared<Text>(info("screen/screenId", "screen", "Screen"), GaugePropertyKind::ReadOnlyText,
+        setup, p, [setup, number] { return Screen::shortName(*setup, number); }, Text::Setter()));
+    properties.add(std::make_shared<Text>(info("screen/name", "screen", "Screen"), GaugePropertyKind::Text, setup, p,
+        [p] { return p->name(); }, [p](const vork::String& v) { p->setName(v); }));
+    properties.add(std::make_shared<Colour>(info("screen/colour", "screen", "Screen"), GaugePropertyKind::Colour, setup,
+        p, [p] { return p->screenColour(); }, [p](const GaugeColour& v) { p->setColour(0, v); }));
+    if (page.supportsEnable())
+        properties.add(std::make_shared<Flag>(info("screen/enabled", "screen", "Screen"), GaugePropertyKind::Flag,
+            setup, p, [p] { return p->isEnabled(); }, [p](const bool& v) { p->setEnabled(v); }));
+    placeholder("screen/tags", "tags", "Tags", "{tags}");
+    properties.add(std::make_shared<Flag>(info("screen/favourite", "tags", "Tags"), GaugePropertyKind::Flag, setup, p,
+        [p] { return p->isFavourite(); }, [p](const bool& v) { p->setFavourite(v); }));
+    if (number == 253)
+        properties.add(std::make_shared<Real>(info("screen/splashDuration", "splash_screen", "Splash Screen"),
+            GaugePropertyKind::Real, setup, p, [p] { return p->splashDuration(); },
+            [p](const double& v) { p->setSplashDuration(v); }));
+    const vork::String special = Screen::specialName(*setup, number);
+    if (special == vork::translate(vork::String("Alarm Screen")))
+        placeholder("screen/alarmTriggers", "alarm_triggers", "Alarm Triggers", "{alarms}");
+    if (special == vork::translate(vork::String("On Change Screen")))
+        placeholder("screen/onChangeTriggers", "on_change_triggers", "On Change Triggers", "{triggers}");
+
+    const struct
+    {
+        const char* key;
+        int which;
+    } defaults[] = {
+        { "screen/defaultBgColour", 1 },
+        { "screen/defaultLineColour", 2 },
+        { "screen/defaultFillColour", 3 },
+        { "screen/defaultTextColour", 4 },
+        { "screen/defaultWarningColour", 5 },
+    };
+    for (const auto& d : defaults) {
+        const int which = d.which;
+        const GaugeColour& (ScreenPage::*colours[6])() const = { &ScreenPage::screenColour, &ScreenPage::backgroundColour,
+            &ScreenPage::lineColour, &ScreenPage::fillColour, &ScreenPage::textColour, &ScreenPage::warningColour };
+        const auto getter = colours[which];
+        properties.add(std::make_shared<Colour>(info(d.key, "defaults", "Defaults"), GaugePropertyKind::Colour, setup, p,
+            [p, getter] { return (p->*getter)(); }, [p, which](const GaugeColour& v) { p->setColour(which, v); }));
+    }
+    properties.add(std::make_shared<Font>(info("screen/defaultFont", "defaults", "Defaults"), GaugePropertyKind::Font,
+        setup, p, [p] { return toGaugeFont(p->defaultFont()); },
+        [p](const GaugeFont& v) { p->setDefaultFont(FontChoice { v.face, v.pointSize, v.style }); }));
+}

@@ -1,0 +1,260 @@
+// Properties as the property panel edits them: one undo step per changed value, combined editing of
+// several objects, the error report of a refused edit, and the lists with their categories.
+#include "trelliq/gauges/gauge_properties.h"
+#include "trelliq/gauges/page_properties.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/ui/scripted_ui.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/exception.h"
+#include "vork/undo/command_history.h"
+
+namespace {
+
+std::string U(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+/// An edited object over one setup item: its text is VID_NAME; the setter also writes VID_TAGS and
+/// refuses the text "bad".
+class Named : public vork::GuardedObject
+{
+public:
+    explicit Named(SetupItemPtr item)
+        : item_(std::move(item))
+    {
+    }
+    vork::String text() const { return item_->getString(VID_NAME); }
+    void setText(const vork::String& text)
+    {
+        if (text == "bad")
+            throw std::runtime_error("The text is refused.");
+        item_->insertUtf16(VID_NAME, text);
+        item_->insertUtf16(VID_TAGS, text + ";copy");
+    }
+
+private:
+    SetupItemPtr item_;
+};
+
+class PropertyEdits : public ::testing::Test
+{
+protected:
+    PropertyEdits() { setup->setUndoHandler(&history); }
+    ~PropertyEdits() override { setup->setUndoHandler(nullptr); }
+
+    std::unique_ptr<Named> object(const char* text)
+    {
+        SetupItemPtr item;
+        {
+            SetupUndoScope scope(*setup, vork::String("add"));
+            item = setup->setupItem()->appendChild(TID_OUTPUT);
+            item->insertUtf16(VID_NAME, vork::String(text));
+        }
+        return std::make_unique<Named>(item);
+    }
+    std::shared_ptr<GaugePropertyT<vork::String>> textProperty(Named& named, const char* group = "design",
+        const char* caption = "Design")
+    {
+        auto info = std::make_shared<PropInfo>();
+        info->key = vork::String("test/text");
+        info->groupKey = vork::String(group);
+        info->groupCaption = vork::String(caption);
+        return std::make_shared<GaugePropertyT<vork::String>>(info, GaugePropertyKind::Text, setup.get(), &named,
+            [&named] { return named.text(); }, [&named](const vork::String& v) { named.setText(v); });
+    }
+    int steps() const { return history.commandCount(); }
+
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    vork::CommandHistory history;
+};
+
+TEST_F(PropertyEdits, OnlyAChangedTextMakesOneStep)
+{
+    auto named = object("Oil");
+    auto property = textProperty(*named);
+    struct Case
+    {
+        const char* typed;
+        int newSteps;
+        const char* after;
+    } cases[] = {
+        { "Oil", 0, "Oil" }, // the same text again
+        { "Water", 1, "Water" }, // two store values, one step
+        { "Water", 0, "Water" },
+        { "water", 1, "water" }, // case counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int before = steps();
+        property->commitText(vork::String(c.typed));
+        EXPECT_EQ(steps(), before + c.newSteps);
+        EXPECT_EQ(U(named->text()), c.after);
+    }
+    history.undo();
+    EXPECT_EQ(U(named->text()), "Water");
+    EXPECT_EQ(U(property->editorText().text), "Water");
+}
+
+TEST_F(PropertyEdits, ObjectsThatDifferShowTheHintAndOneCommitWritesThemAll)
+{
+    auto a = object("Oil");
+    auto b = object("Fuel");
+    auto c = object("Oil");
+    std::shared_ptr<GaugeProperty> multi
+        = textProperty(*a)->combine({ textProperty(*a), textProperty(*b), textProperty(*c) });
+    ASSERT_TRUE(multi);
+    EXPECT_FALSE(multi->isUniform());
+    EXPECT_EQ(U(multi->editorText().text), "");
+    EXPECT_EQ(U(multi->editorText().hint), "{Multiple}");
+
+    int before = steps();
+    multi->commitText(vork::String("Oil")); // the first object's own text: only b changes
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(U(b->text()), "Oil");
+    EXPECT_TRUE(multi->isUniform());
+    EXPECT_EQ(U(multi->editorText().text), "Oil");
+    EXPECT_EQ(U(multi->editorText().hint), "");
+
+    before = steps();
+    multi->commitText(vork::String("Water"));
+    EXPECT_EQ(steps(), before + 1);
+    for (Named* n : { a.get(), b.get(), c.get() })
+        EXPECT_EQ(U(n->text()), "Water");
+    multi->commitText(vork::String("Water"));
+    EXPECT_EQ(steps(), before + 1);
+
+    history.undo(); // one step takes back every object
+    for (Named* n : { a.get(), b.get(), c.get() })
+        EXPECT_EQ(U(n->text()), "Oil");
+}
+
+TEST_F(PropertyEdits, ARefusedEditIsReportedOnceAndTheRealValueShown)
+{
+    auto a = object("Oil");
+    auto b = object("Fuel");
+    auto single = textProperty(*a);
+    std::shared_ptr<GaugeProperty> multi = single->combine({ textProperty(*a), textProperty(*b) });
+    for (GaugeProperty* property : { static_cast<GaugeProperty*>(single.get()), multi.get() }) {
+        SCOPED_TRACE(U(property->valueText()));
+        platform::ui::ScriptedUi ui;
+        int refreshes = 0;
+        vork::Connection c = property->changed.connect(
+            static_cast<const vork::GuardedObject*>(nullptr), [&] { ++refreshes; });
+        const int before = steps();
+        EXPECT_NO_THROW(property->commitText(vork::String("bad")));
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { "The text is refused." });
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(U(a->text()), "Oil");
+        EXPECT_EQ(U(b->text()), "Fuel");
+        EXPECT_FALSE(setup->isInInsert());
+        c.disconnect();
+    }
+    // the programmatic path still passes the refusal to its caller
+    EXPECT_THROW(single->setValueText(vork::String("bad")), std::runtime_error);
+}
+
+TEST_F(PropertyEdits, ListsKeepTheOrderAndFileCategoriesByExactKey)
+{
+    auto named = object("Oil");
+    std::shared_ptr<GaugeProperty> kept;
+    {
+        Properties list(setup.get());
+        const char* groups[][2]
+            = { { "design", "Design" }, { "layout", "Layout" }, { "design", "Other label" }, { "Design", "Design" } };
+        for (const auto& g : groups)
+            list.add(textProperty(*named, g[0], g[1]));
+        ASSERT_EQ(list.size(), 4u);
+        const std::vector<Properties::Category>& categories = list.categories();
+        ASSERT_EQ(categories.size(), 3u);
+        EXPECT_EQ(U(categories[0].key), "design");
+        EXPECT_EQ(U(categories[0].label), "Design"); // the first label stays
+        EXPECT_EQ(categories[0].properties,
+            (std::vector<GaugeProperty*> { list.list()[0].get(), list.list()[2].get() }));
+        EXPECT_EQ(U(categories[1].key), "layout");
+        EXPECT_EQ(U(categories[2].key), "Design"); // differs only in case: a node of its own
+        EXPECT_EQ(categories[2].properties, (std::vector<GaugeProperty*> { list.list()[3].get() }));
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(U(list.list()[i]->info().groupKey), groups[i][0]);
+
+        // a list sharing a property of another does not detach it
+        { Properties shared(setup.get()); shared.add(list.list()[1], false); }
+        EXPECT_TRUE(list.list()[1]->isAlive());
+        kept = list.list()[0];
+    }
+    // the list went: the property an editor still holds is detached
+    EXPECT_TRUE(kept->isDetached());
+    EXPECT_FALSE(kept->isAlive());
+    EXPECT_TRUE(kept->isReadOnly());
+    EXPECT_EQ(U(named->text()), "Oil");
+    kept->commitText(vork::String("Water"));
+    EXPECT_EQ(U(named->text()), "Oil");
+    try {
+        kept->valueText();
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::ObjectExpiredException& e) {
+        EXPECT_EQ(U(e.message()), "Object Expired");
+    }
+}
+
+std::vector<std::string> keysOf(const Properties& list)
+{
+    std::vector<std::string> keys;
+    for (const auto& property : list.list())
+        keys.push_back(U(property->key()));
+    return keys;
+}
+
+TEST_F(PropertyEdits, PagePropertiesFollowTheirScreen)
+{
+    ScreenPage* onChange = setup->screen().page(6);
+    ASSERT_TRUE(onChange);
+    std::shared_ptr<GaugeProperty> triggers;
+    {
+        Properties list(setup.get());
+        buildPageProperties(*onChange, list);
+        EXPECT_EQ(keysOf(list),
+            (std::vector<std::string> { "screen/screenId", "screen/name", "screen/colour", "screen/tags",
+                "screen/favourite", "screen/onChangeTriggers", "screen/defaultBgColour", "screen/defaultLineColour",
+                "screen/defaultFillColour", "screen/defaultTextColour", "screen/defaultWarningColour",
+                "screen/defaultFont" }));
+        ASSERT_EQ(list.categories().size(), 4u);
+        EXPECT_EQ(U(list.categories()[2].label), "On Change Triggers");
+        EXPECT_EQ(U(list.find(vork::String("screen/screenId"))->valueText()), "On Change Screen");
+        triggers = list.list()[5];
+        EXPECT_EQ(U(triggers->valueText()), "{triggers}");
+        EXPECT_TRUE(triggers->isReadOnly());
+
+        GaugeProperty* name = list.find(vork::String("screen/name"));
+        const int before = steps();
+        name->commitText(vork::String("Changes"));
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(U(onChange->name()), "Changes");
+        GaugeProperty* background = list.find(vork::String("screen/defaultBgColour"));
+        background->commitText(vork::String("#102030"));
+        EXPECT_EQ(U(background->valueText()), "#102030");
+        EXPECT_EQ(onChange->backgroundColour().red, 0x10);
+    }
+    // the list went with the page's properties: the property left behind is detached
+    try {
+        triggers->valueText();
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::ObjectExpiredException& e) {
+        EXPECT_EQ(U(e.message()), "Object Expired");
+    }
+
+    Properties splash(setup.get());
+    buildPageProperties(*setup->screen().page(253), splash);
+    EXPECT_TRUE(splash.find(vork::String("screen/splashDuration")));
+    EXPECT_FALSE(splash.find(vork::String("screen/onChangeTriggers")));
+}
+
+} // namespace
