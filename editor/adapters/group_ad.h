@@ -191,6 +191,8 @@ public:
         return result;
     }
 
+    VDataAdRoot* GetParentObjectAd() const { return mParent; }
+    VDataAdRoot* GetMemberObjectAd() const { return mMember; }
     const VSgbKey& GetParentKey() const { return this->mRow.parentDbId; }
     const VSgbKey& GetObjectKey() const { return this->mRow.objectDbId; }
     bool IsParent(const VDataAdRoot& object) const { return this->mRow.parentDbId == *object.GetDbID(); }
