@@ -104,7 +104,7 @@ bool VNodeAd::IsEqual(const VNodeAd& other) const
 VValidationResultSet VNodeAd::SetName(const std::string& name)
 {
     int code = CheckIdentifier(name, true, false);
-    if (code < 120 && GetMaxNodeNameLen() <= 32)
+    if (code < 120 && GetSgbProfile().GetMaxNodeNameLen() <= 32)
         code = CheckNodeName(name, true);
     if (code < 120)
         mRow.name.Set(name, DBSTATUS_S_OK);

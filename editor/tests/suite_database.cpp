@@ -20,7 +20,8 @@ using platform::com::SUCCEEDED;
 namespace {
 
 /// The adapter of the list whose DB_ID is the key's, or null.
-template <typename List> auto FindById(const List& list, const VSgbKey& key) -> decltype(*list.begin())
+template <typename List>
+auto FindById(const List& list, const VSgbKey& key) -> std::remove_cvref_t<decltype(*list.begin())>
 {
     for (auto* ad : list)
         if (ad->GetDbID()->id == key.id)
