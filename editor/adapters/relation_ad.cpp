@@ -23,11 +23,6 @@
 
 namespace editor {
 
-void TraceValidationResult(int type, const char* name, const char* file, int line)
-{
-    OutputDebugText(FormatMessageText(VResString(33165).str(), { type, name, file, line }));
-}
-
 // Control units.
 
 VControlUnitAd::VControlUnitAd(VSgbRowsetControlUnit* rowset, VSgbDatabase& database)

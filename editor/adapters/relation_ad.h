@@ -26,9 +26,6 @@ class VSgbRowsetNodeRxSignal;
 class VNodeAd;
 class VEnvVarAd;
 
-/// Writes the trace of a validation result of 244 or more.
-void TraceValidationResult(int type, const char* name, const char* file, int line);
-
 class VControlUnitAd : public VDataAdEntityImp<VControlUnit, VSgbRowsetControlUnit, 4>,
                        public VSgbVersionInfoMixin
 {
