@@ -2,6 +2,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/plugin_events.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/globals/code_texts.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 namespace editor {
 
@@ -256,17 +258,25 @@ VNetworkAd& VNetworkAd::operator=(const VNetworkAd& other)
     return *this;
 }
 
-void VNetworkAd::MarkModified(VSgbDatabase&)
+void VNetworkAd::MarkModified(VSgbDatabase& database)
 {
-    mModified = true;
+    MarkVersionModified(2, mRow.dbId);
+    for (VVehicleNetworkAd* link : database.GetVehicleNetworkAds())
+        if (link->IsOfNetwork(*this))
+            link->GetVehicleAd().MarkModified(database);
 }
 
 void VNetworkAd::LabelVersion(VSgbDatabase&)
 {
-    if (mModified) {
-        mModified = false;
-        ++mVersion;
-    }
+    LabelVersionInfo(2, mRow.dbId);
+}
+
+bool VNetworkAd::WriteVersionReport(
+    std::ostream& out, VSgbDatabase&, bool countPending, bool, const std::string& prefix) const
+{
+    const int version = GetVersion() + (countPending && IsModified() ? 1 : 0);
+    out << prefix << GetName() << ", " << VResString(33420).str() << version << "\r\n";
+    return true;
 }
 
 VValidationResultSet VNetworkAd::Validate(VSgbDatabase& database)

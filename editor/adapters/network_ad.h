@@ -3,9 +3,11 @@
 // messages and signals read.
 #pragma once
 
+#include "editor/adapters/version_info.h"
 #include "editor/data/data_ad_templates.h"
 #include "editor/data/row_records.h"
 
+#include <iosfwd>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ double AttributeNumberOf(const VDataAdRoot& object, const VAttrDefAd& definition
 /// The network's text for a definition: its own value's text (empty when null), else the default text.
 std::string AttributeTextOf(const VDataAdRoot& object, const VAttrDefAd& definition);
 
-class VNetworkAd : public VDataAdEntityImp<VNetwork, VSgbRowsetNetwork, 2>
+class VNetworkAd : public VDataAdEntityImp<VNetwork, VSgbRowsetNetwork, 2>, public VSgbVersionInfoMixin
 {
     using Base = VDataAdEntityImp<VNetwork, VSgbRowsetNetwork, 2>;
 
@@ -70,11 +72,14 @@ public:
     VDataAdRoot* GetTxMessagesAd() const { return mTxMessages; }
     VDataAdRoot* GetTxSignalsAd() const { return mTxSignals; }
 
-    /// Version state: the modified flag and the version number.
-    void MarkModified(VSgbDatabase& database);
-    bool IsModified() const { return mModified; }
-    int GetVersion() const { return mVersion; }
+    /// Version state: sets the modified flag (and writes the version row), then marks the vehicles
+    /// that hold the network.
+    void MarkModified(VSgbDatabase& database) override;
     void LabelVersion(VSgbDatabase& database) override;
+    std::string GetDisplayText() const override { return GetVersionText(GetDisplayName()); }
+    /// "<prefix><name>, Version <n>" and a line break; the pending change counts when asked.
+    bool WriteVersionReport(std::ostream& out, VSgbDatabase& database, bool countPending, bool recurse,
+        const std::string& prefix) const;
 
 private:
     void CreateChildBranches();
@@ -84,8 +89,6 @@ private:
     VDataAdRoot* mNodeGroups = nullptr;
     VDataAdRoot* mTxMessages = nullptr;
     VDataAdRoot* mTxSignals = nullptr;
-    bool mModified = false;
-    int mVersion = 0;
 };
 
 } // namespace editor

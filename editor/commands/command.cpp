@@ -187,3 +187,21 @@ void TraceCommandResult(unsigned stringId, int code, const char* expression, con
 }
 
 } // namespace editor
+
+namespace editor {
+
+VSgbUpdateHint::VSgbUpdateHint(int kind, VDataAdRoot& object, VSgbDatabase& database)
+    : mKind(kind)
+    , mObject(&object)
+    , mDatabase(&database)
+{
+    SgbAssert(kind == Modified || kind == Created || kind == Deleted, "0", "Database\\SgbUpdateHint", 40);
+    mObject->AddRef();
+}
+
+VSgbUpdateHint::~VSgbUpdateHint() noexcept(false)
+{
+    mObject->Release();
+}
+
+} // namespace editor

@@ -157,7 +157,7 @@ int CheckIdentifier(const std::string& text, bool isSymbol, bool warningMode)
     return 0;
 }
 
-int CheckStrictIdentifier(const std::string& text, bool limitLength)
+int CheckStrictIdentifierWithin(const std::string& text, int maxLength)
 {
     if (text.empty())
         return 199;
@@ -165,12 +165,14 @@ int CheckStrictIdentifier(const std::string& text, bool limitLength)
         return 200;
     if (int code = CheckSymbolCharacters(text, false))
         return code;
-    if (limitLength) {
-        const int limit = GetSignalNameLen();
-        if (limit >= 0 && CharacterCount(text) > static_cast<std::size_t>(limit))
-            return 188;
-    }
+    if (maxLength >= 0 && CharacterCount(text) > static_cast<std::size_t>(maxLength))
+        return 188;
     return 0;
+}
+
+int CheckStrictIdentifier(const std::string& text, bool limitLength)
+{
+    return CheckStrictIdentifierWithin(text, limitLength ? GetSignalNameLen() : -1);
 }
 
 bool IsReservedWord(const std::string& text)

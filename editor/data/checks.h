@@ -22,6 +22,8 @@ int CheckObjectName(const std::string& text, bool isSymbol);
 int CheckIdentifier(const std::string& text, bool isSymbol, bool warningMode);
 /// Signal names: 199, 200, 201, 202, 203, and 188 over the signal-name length setting when limited.
 int CheckStrictIdentifier(const std::string& text, bool limitLength);
+/// The same rules with 188 beyond maxLength characters (a negative length: no limit).
+int CheckStrictIdentifierWithin(const std::string& text, int maxLength);
 /// Whether the text is one of the file format's section keywords (exact, case-sensitive).
 bool IsReservedWord(const std::string& text);
 

@@ -134,13 +134,18 @@ void VDataAdRoot::AddAttribute(const VSgbAttribute& attribute)
 
 void VDataAdRoot::LoadAttributesFromDatabase()
 {
+    LoadAttributesFor(GetObjectType(), *GetDbID(), *GetOptID1(), *GetOptID2());
+}
+
+void VDataAdRoot::LoadAttributesFor(
+    int objectType, const VSgbKey& key, const VSgbKey& optKey1, const VSgbKey& optKey2)
+{
     SgbAssert(mDatabase != nullptr, "mDatabase != 0", "Data\\SigbaseDataAd", 256);
     if (mAttributesLoaded)
         return;
     mAttributesLoaded = 1;
-    for (VAttrDefAd* definition : mDatabase->CollectAttrDefsOfObjectType(GetObjectType())) {
-        VAttrValAd* value
-            = mDatabase->FindAttributeValue(*GetDbID(), *definition->GetDbID(), *GetOptID1(), *GetOptID2());
+    for (VAttrDefAd* definition : mDatabase->CollectAttrDefsOfObjectType(objectType)) {
+        VAttrValAd* value = mDatabase->FindAttributeValue(key, *definition->GetDbID(), optKey1, optKey2);
         if (value)
             value->SetObjectAd(this);
         AddAttribute(VSgbAttribute(definition, value));

@@ -136,6 +136,8 @@ public:
     virtual void PrepareWrite(VSgbDatabase&) { }
     virtual bool ReservedQuery() { return false; }
     virtual void LabelVersion(VSgbDatabase&) { }
+    /// Tells the version-managed objects above this one that it changed; the root does nothing.
+    virtual void MarkModified(VSgbDatabase&) { }
     virtual int GetObjectType() const { return -1; }
     virtual bool IsRowObject() const { return false; }
     virtual void ValidateChecked(
@@ -179,6 +181,10 @@ protected:
     /// The list of the object's attributes from the database: one entry per definition of the
     /// object's type, in the database's order, with the object's value where it has one. Read once.
     void LoadAttributesFromDatabase();
+    /// The same for the definitions of another object type and other keys.
+    void LoadAttributesFor(int objectType, const VSgbKey& key, const VSgbKey& optKey1, const VSgbKey& optKey2);
+    /// The next access loads the attributes again.
+    void MarkAttributesUnloaded() { mAttributesLoaded = 0; }
 
 private:
     int mAttributesLoaded = 0;

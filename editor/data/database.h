@@ -3,6 +3,7 @@
 
 #include "editor/data/keys.h"
 #include "editor/globals/database_facts.h"
+#include "editor/validate/validation_result.h"
 
 #include <string>
 
@@ -19,6 +20,35 @@ class VNetworkAd;
 class VMessageAd;
 class VSignalAd;
 class VMessageSignalAd;
+class VNodeAd;
+class VControlUnitAd;
+class VNetworkNodeAd;
+class VControlUnitNodeAd;
+class VNodeTxMsgAd;
+class VNodeRxSignalAd;
+class VValueTableAd;
+class VValueDescriptionAd;
+class VVehicleNetworkAd;
+class VVehicleControlUnitAd;
+class VNetworkNodeGroupAd;
+class VNodeGroupNodeAd;
+class VVehicleControlUnitGroupAd;
+class VMessageSignalGroupAd;
+class VSignalSubsignalAd;
+class VSgbVersionInfoRowset;
+
+/// What a create operation of the database is given: the table (object type), the related adapters in
+/// the order of the create command's fields, and the keys, number, integer and text some tables take.
+struct VSgbCreateRequest
+{
+    int objectType = -1;
+    std::vector<VDataAdRoot*> parts;
+    std::vector<VSgbKey> keys;
+    double number = 0;
+    int integer = 0;
+    std::string text;
+    bool flag = false;
+};
 
 class VSgbDatabase : public VSgbDatabaseFacts
 {
@@ -98,6 +128,70 @@ public:
     /// Whether multiplexor values above 32767 are allowed without asking (held per database).
     virtual bool AllowsLargeMultiplexorValues() const { return false; }
     virtual void AllowLargeMultiplexorValues() { }
+
+    // The lists of the tables the node, relation, group, value-table and vehicle adapters walk, in
+    // reading order (the database keeps the references). A database without a table answers none.
+    virtual std::vector<VNodeAd*> GetNodeAds() const { return {}; }
+    virtual std::vector<VControlUnitAd*> GetControlUnitAds() const { return {}; }
+    virtual std::vector<VNetworkNodeAd*> GetNetworkNodeAds() const { return {}; }
+    virtual std::vector<VControlUnitNodeAd*> GetControlUnitNodeAds() const { return {}; }
+    virtual std::vector<VNodeTxMsgAd*> GetNodeTxMsgAds() const { return {}; }
+    /// The node-receives-signal relations, base objects and per-transmitter sub-objects.
+    virtual std::vector<VNodeRxSignalAd*> GetNodeRxSignalAds() const { return {}; }
+    virtual std::vector<VValueTableAd*> GetValueTableAds() const { return {}; }
+    virtual std::vector<VValueDescriptionAd*> GetValueDescriptionAds() const { return {}; }
+    virtual std::vector<VVehicleNetworkAd*> GetVehicleNetworkAds() const { return {}; }
+    virtual std::vector<VVehicleControlUnitAd*> GetVehicleControlUnitAds() const { return {}; }
+    virtual std::vector<VNetworkNodeGroupAd*> GetNetworkNodeGroupAds() const { return {}; }
+    virtual std::vector<VNodeGroupNodeAd*> GetNodeGroupNodeAds() const { return {}; }
+    virtual std::vector<VVehicleControlUnitGroupAd*> GetVehicleControlUnitGroupAds() const { return {}; }
+    virtual std::vector<VMessageSignalGroupAd*> GetMessageSignalGroupAds() const { return {}; }
+    virtual std::vector<VSignalSubsignalAd*> GetSignalSubsignalAds() const { return {}; }
+    /// The message signal of a message key and a signal key, or null.
+    virtual VMessageSignalAd* FindItem(const VSgbKey& /*message*/, const VSgbKey& /*signal*/) const
+    {
+        return nullptr;
+    }
+    /// "Message::Signal" of each mapping whose signal uses the value table, joined by ", ".
+    virtual std::string GetValueTableUsage(DB_ID /*valueTable*/) const { return std::string(); }
+    /// Whether the provider reports the value-table name column writable.
+    virtual bool IsValueTableNameWritable() const { return true; }
+    /// The version-information table's rowset, or null when the database has no such table.
+    virtual VSgbVersionInfoRowset* GetVersionInfoRowset() const { return nullptr; }
+
+    // The per-table operations of the create, copy and delete commands. A database that cannot make
+    // the change answers 282 and leaves the new-object pointer null.
+
+    /// Creates the object of the request's table (a default row, or a relation between its parts),
+    /// keeps it in the table's list and hands it back through newObject.
+    virtual VValidationResult CreateDataAdImp(const VSgbCreateRequest& /*request*/, VDataAdRoot*& /*newObject*/)
+    {
+        return VValidationResult(282);
+    }
+    /// Writes a copy of the source as a new object (new name, new row) and hands it back.
+    virtual VValidationResult CopyDataAdImp(const VDataAdRoot& /*source*/, VDataAdRoot*& /*newObject*/)
+    {
+        return VValidationResult(282);
+    }
+    /// Deletes the object's row and takes it off the lists.
+    virtual VValidationResult DeleteDataAdImp(VDataAdRoot& /*object*/) { return VValidationResult(282); }
+    /// Deletes a node-receives-signal relation for one transmitting node.
+    virtual VValidationResult DeleteDataAdImp(VNodeRxSignalAd& /*relation*/, VNodeAd* /*txNode*/)
+    {
+        return VValidationResult(282);
+    }
+    /// The live object whose keys (first, second and third) and object type are those of the copy.
+    virtual VDataAdRoot* FindLiveObject(const VDataAdRoot& /*copy*/) const { return nullptr; }
+
+    // The virtual entries of packet signals, kept after mappings, receptions and subsignals change.
+    virtual void AddVirtualMessageSignals(VMessageAd& /*message*/, VSignalAd& /*signal*/) { }
+    virtual void AddVirtualNodeRxSignals(VNodeAd& /*node*/, VMessageSignalAd& /*messageSignal*/) { }
+    virtual void RemoveVirtualMessageSignals(VMessageSignalAd& /*messageSignal*/) { }
+    virtual void RemoveVirtualNodeRxSignals(VNodeAd& /*node*/, VMessageSignalAd& /*messageSignal*/) { }
+    virtual void AddSubsignalMessageSignals(VSignalAd& /*packetSignal*/, VSignalAd& /*subSignal*/) { }
+    virtual void AddSubsignalNodeRxSignals(VSignalAd& /*packetSignal*/, VSignalAd& /*subSignal*/) { }
+    virtual void RemoveSubsignalMessageSignals(VSignalSubsignalAd& /*link*/) { }
+    virtual void RemoveSubsignalNodeRxSignals(VSignalSubsignalAd& /*link*/) { }
 };
 
 } // namespace editor

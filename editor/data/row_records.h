@@ -430,10 +430,10 @@ struct VValueDescription : VRowRecord<VValueDescription>
 struct VVTEntry : VRowRecord<VVTEntry>
 {
     SGB_ROW_RECORD(VVTEntry)
-    VSgbKey key1, key2, key3, key4, key5, key6;
+    VSgbKey dbId, node, message, signal, rxNode, valueTable;
     VIntColumn value;
-    auto Columns() { return std::tie(key1, key2, key3, key4, key5, key6, value); }
-    auto Columns() const { return std::tie(key1, key2, key3, key4, key5, key6, value); }
+    auto Columns() { return std::tie(dbId, node, message, signal, rxNode, valueTable, value); }
+    auto Columns() const { return std::tie(dbId, node, message, signal, rxNode, valueTable, value); }
 };
 
 #undef SGB_ROW_RECORD

@@ -6,7 +6,14 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/version_info.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/document.h"
 #include "editor/data/attribute_ad.h"
@@ -15,11 +22,30 @@
 #include "editor/tests/table_reader.h"
 #include "editor/validate/validation_result.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace editor::testing {
+
+/// The version-information table in memory, counting the rows written.
+class SuiteVersionInfoRowset : public VSgbVersionInfoRowset
+{
+public:
+    platform::com::HRESULT MoveFirst() override;
+    platform::com::HRESULT ReadNext(VVersionInfoRow& row) override;
+    platform::com::HRESULT SetCurrentRow(const VVersionInfoRow& row) override;
+    platform::com::HRESULT InsertRow(const VVersionInfoRow& row) override;
+
+    std::vector<VVersionInfoRow> rows;
+    int inserts = 0;
+    int updates = 0;
+
+private:
+    std::size_t mNext = 0;
+    std::size_t mCurrent = 0;
+};
 
 class SuiteDatabase : public VSgbDatabase
 {
@@ -54,6 +80,14 @@ public:
     std::vector<VVehicle> vehicleRows;
     std::vector<VNodeTxMsg> nodeTxMessageRows;
     std::vector<VNodeRxSignal> nodeRxSignalRows;
+    std::vector<VControlUnit> controlUnitRows;
+    std::vector<VNetworkNode> networkNodeRows;
+    std::vector<VControlUnitNode> controlUnitNodeRows;
+    std::vector<VValueTable> valueTableRows;
+    std::vector<VValueDescription> valueDescriptionRows;
+    std::vector<VEnvVar> envVarRows;
+    std::vector<VVehicleNetwork> vehicleNetworkRows;
+    std::vector<VVehicleControlUnit> vehicleControlUnitRows;
 
     // The adapters built from them (the network, message and signal kinds).
     VSgbDataAdList<VNetworkAd> networks;
@@ -61,6 +95,37 @@ public:
     VSgbDataAdList<VSignalAd> signals;
     VSgbDataAdList<VMessageSignalAd> messageSignals;
     VSgbDataAdList<VMultiplexExtAd> multiplexExts;
+
+    // The node, control-unit, relation, value-table, variable, vehicle and group kinds.
+    VSgbDataAdList<VNodeAd> nodes;
+    VSgbDataAdList<VControlUnitAd> controlUnits;
+    VSgbDataAdList<VNetworkNodeAd> networkNodes;
+    VSgbDataAdList<VControlUnitNodeAd> controlUnitNodes;
+    VSgbDataAdList<VNodeTxMsgAd> nodeTxMessages;
+    VSgbDataAdList<VNodeRxSignalAd> nodeRxSignals;
+    VSgbDataAdList<VValueTableAd> valueTables;
+    VSgbDataAdList<VValueDescriptionAd> valueDescriptions;
+    VSgbDataAdList<VEnvVarAd> envVars;
+    VSgbDataAdList<VVehicleAd> vehicles;
+    VSgbDataAdList<VVehicleNetworkAd> vehicleNetworks;
+    VSgbDataAdList<VVehicleControlUnitAd> vehicleControlUnits;
+    VSgbDataAdList<VNodeGroupAd> nodeGroups;
+    VSgbDataAdList<VSignalGroupAd> signalGroups;
+    VSgbDataAdList<VControlUnitGroupAd> controlUnitGroups;
+    VSgbDataAdList<VNetworkNodeGroupAd> networkNodeGroups;
+    VSgbDataAdList<VNodeGroupNodeAd> nodeGroupNodes;
+    VSgbDataAdList<VSignalSubsignalAd> signalSubsignals;
+    /// The version-information table, when a test gives the database one.
+    std::unique_ptr<SuiteVersionInfoRowset> versionInfo;
+
+    /// The next create, copy or delete answers this code (0: the operation runs) and is then reset.
+    int failNextWith = 0;
+    /// The next create or copy answers this warning after it made the object.
+    int warnNextWith = 0;
+    /// The create, copy, delete and virtual-entry calls in order ("create 2", "delete 10", ...).
+    std::vector<std::string> calls;
+    /// Called before the row is deleted (tests check the hints sent before).
+    std::function<void(VDataAdRoot&)> onDelete;
     /// Raw values of the value table linked to a signal, by the signal's DB_ID (set by tests).
     std::map<DB_ID, std::vector<long long>> linkedValueTables;
     /// Whether the database reports a writable protocol and a provider that saves (tests may change it).
@@ -70,6 +135,10 @@ public:
     VMessageAd* FindMessage(const std::string& name) const;
     VSignalAd* FindSignal(const std::string& name) const;
     VMessageSignalAd* FindMessageSignal(const std::string& message, const std::string& signal) const;
+    VNodeAd* FindNode(const std::string& name) const;
+    VValueTableAd* FindValueTable(const std::string& name) const;
+    /// Links a node to a network (as a network-node row would).
+    VNetworkNodeAd& AddNetworkNode(VNetworkAd& network, VNodeAd& node);
 
     // VSgbDatabase
     std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const override;
@@ -101,6 +170,73 @@ public:
     void AllowLargeMultiplexorValues() override { mLargeValues = true; }
     bool HasRelationAttributes() const override { return true; }
 
+    std::vector<VNodeAd*> GetNodeAds() const override { return { nodes.begin(), nodes.end() }; }
+    VDataAdRoot* FindNodeAd(const VSgbKey& key) const override;
+    std::vector<VControlUnitAd*> GetControlUnitAds() const override
+    {
+        return { controlUnits.begin(), controlUnits.end() };
+    }
+    std::vector<VNetworkNodeAd*> GetNetworkNodeAds() const override
+    {
+        return { networkNodes.begin(), networkNodes.end() };
+    }
+    std::vector<VControlUnitNodeAd*> GetControlUnitNodeAds() const override
+    {
+        return { controlUnitNodes.begin(), controlUnitNodes.end() };
+    }
+    std::vector<VNodeTxMsgAd*> GetNodeTxMsgAds() const override
+    {
+        return { nodeTxMessages.begin(), nodeTxMessages.end() };
+    }
+    std::vector<VNodeRxSignalAd*> GetNodeRxSignalAds() const override
+    {
+        return { nodeRxSignals.begin(), nodeRxSignals.end() };
+    }
+    std::vector<VValueTableAd*> GetValueTableAds() const override
+    {
+        return { valueTables.begin(), valueTables.end() };
+    }
+    std::vector<VValueDescriptionAd*> GetValueDescriptionAds() const override
+    {
+        return { valueDescriptions.begin(), valueDescriptions.end() };
+    }
+    std::vector<VVehicleNetworkAd*> GetVehicleNetworkAds() const override
+    {
+        return { vehicleNetworks.begin(), vehicleNetworks.end() };
+    }
+    std::vector<VVehicleControlUnitAd*> GetVehicleControlUnitAds() const override
+    {
+        return { vehicleControlUnits.begin(), vehicleControlUnits.end() };
+    }
+    std::vector<VNetworkNodeGroupAd*> GetNetworkNodeGroupAds() const override
+    {
+        return { networkNodeGroups.begin(), networkNodeGroups.end() };
+    }
+    std::vector<VNodeGroupNodeAd*> GetNodeGroupNodeAds() const override
+    {
+        return { nodeGroupNodes.begin(), nodeGroupNodes.end() };
+    }
+    std::vector<VSignalSubsignalAd*> GetSignalSubsignalAds() const override
+    {
+        return { signalSubsignals.begin(), signalSubsignals.end() };
+    }
+    VMessageSignalAd* FindItem(const VSgbKey& message, const VSgbKey& signal) const override;
+    VSgbVersionInfoRowset* GetVersionInfoRowset() const override { return versionInfo.get(); }
+
+    /// Default rows of networks, nodes, messages, signals, value tables and vehicles; network-node
+    /// relations; a warning or failure when a test asks for one.
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override;
+    VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override;
+    VValidationResult DeleteDataAdImp(VDataAdRoot& object) override;
+    VDataAdRoot* FindLiveObject(const VDataAdRoot& copy) const override;
+    void AddVirtualMessageSignals(VMessageAd&, VSignalAd&) override { calls.push_back("virtual ms"); }
+    void AddVirtualNodeRxSignals(VNodeAd&, VMessageSignalAd&) override { calls.push_back("virtual rx"); }
+    void RemoveVirtualMessageSignals(VMessageSignalAd&) override { calls.push_back("remove virtual ms"); }
+    void RemoveVirtualNodeRxSignals(VNodeAd&, VMessageSignalAd&) override
+    {
+        calls.push_back("remove virtual rx");
+    }
+
     int assignments = 0;
 
 protected:
@@ -113,6 +249,8 @@ protected:
     }
 
 private:
+    void BuildRelationAdapters();
+
     ProviderConnection mConnection;
     ProviderConnection mExtra;
     std::map<const VAttrValAd*, std::string> mFiles;
@@ -169,7 +307,7 @@ public:
         modifiedHistory.push_back(modified);
     }
     VSgbDatabase& GetDatabase() override { return *database; }
-    void UpdateAllViews(long hint, const VDataAdRoot* object) { hints.push_back({ hint, object }); }
+    void UpdateAllViews(const VSgbUpdateHint& hint) override { hints.push_back({ hint.GetKind(), &hint.GetObject() }); }
 
     explicit SuiteDocument(std::unique_ptr<SuiteDatabase> db = std::make_unique<SuiteDatabase>())
         : database(std::move(db))

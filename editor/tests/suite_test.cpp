@@ -76,12 +76,12 @@ TEST(TestProvider, OffersTheTablesADbcFileLacksWithTheRecordLayouts)
     content.nodeTxSignals = { VNodeSig() }; // null keys stay null
     content.nodeRxSignals = { VNodeSig(), VNodeSig() };
     VVTEntry entry;
-    entry.key1 = Key(1);
-    entry.key2 = Key(2);
-    entry.key3 = Key(3);
-    entry.key4 = Key(4);
-    entry.key5 = Key(5);
-    entry.key6 = Key(6);
+    entry.dbId = Key(1);
+    entry.node = Key(2);
+    entry.message = Key(3);
+    entry.signal = Key(4);
+    entry.rxNode = Key(5);
+    entry.valueTable = Key(6);
     entry.value = { -7, DBSTATUS_S_OK };
     content.vtEntries = { entry };
     const std::string path = WriteScratchDbc("", "extra.dbc");

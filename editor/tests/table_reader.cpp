@@ -182,6 +182,12 @@ EDITOR_COLUMN_NAMES(NetworkNode, u"Network", u"Node")
 EDITOR_COLUMN_NAMES(Vehicle, u"DB_ID", u"Name", u"Comment")
 EDITOR_COLUMN_NAMES(VehicleNetwork, u"Vehicle", u"Network")
 EDITOR_COLUMN_NAMES(VTEntry, u"DB_ID", u"Node", u"Message", u"Signal", u"Rx_Node", u"Valuetable", u"Value")
+EDITOR_COLUMN_NAMES(ControlUnitNode, u"ECU", u"Node")
+EDITOR_COLUMN_NAMES(EnvVar, u"DB_ID", u"Name", u"Type", u"Unit", u"Minimum", u"Maximum", u"Startup_Value",
+    u"Size", u"Access", u"Comment")
+EDITOR_COLUMN_NAMES(ValueDescription, u"Valuetable", u"Value", u"Value_Description")
+EDITOR_COLUMN_NAMES(AttrRelVal, u"Object_ID", u"Attribute_Definition", u"Num_Value", u"String_Value",
+    u"Opt_Object_ID_1", u"Opt_Object_ID_2")
 
 #undef EDITOR_COLUMN_NAMES
 

@@ -150,6 +150,10 @@ const std::vector<const char16_t*>& NetworkNode();
 const std::vector<const char16_t*>& Vehicle();
 const std::vector<const char16_t*>& VehicleNetwork();
 const std::vector<const char16_t*>& VTEntry();
+const std::vector<const char16_t*>& ControlUnitNode();
+const std::vector<const char16_t*>& EnvVar();
+const std::vector<const char16_t*>& ValueDescription();
+const std::vector<const char16_t*>& AttrRelVal();
 } // namespace columns
 
 } // namespace editor::testing

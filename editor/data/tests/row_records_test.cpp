@@ -49,7 +49,7 @@ TEST(RowRecords, NewValues)
     EXPECT_EQ(VAttrVal().stringValue, (VTextColumn { "", DBSTATUS_S_OK }));
     EXPECT_EQ(VGatewaySignal().reservedId.status, DBSTATUS_S_ISNULL);
     EXPECT_EQ(VGroupObject().parentType, (VIntColumn { 0, DBSTATUS_S_OK }));
-    EXPECT_EQ(VVTEntry().key6, NullKey());
+    EXPECT_EQ(VVTEntry().valueTable, NullKey());
     EXPECT_EQ(VVTEntry().value, (VIntColumn { 0, DBSTATUS_S_OK }));
     EXPECT_EQ(VNodeRxSignal().txNode, NullKey());
 

@@ -1,0 +1,171 @@
+// Relation adapters: base objects and sub-objects of receptions, the filter of a transmitter's
+// receptions, the J1939 addressing of transmitted parameter groups, and control units.
+#include "adapter_test_support.h"
+
+#include "editor/adapters/message_signal_ad.h"
+
+#include <list>
+
+namespace editor::testing {
+namespace {
+
+class Relations : public AdapterTest
+{
+protected:
+    /// A file with a J1939 network, sender Engine, receivers Dash and Body of one parameter group.
+    void OpenJ1939(const std::string& receivers)
+    {
+        Open("BO_ 2163155216 PG: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" " + receivers
+                + "\nBA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"NMEA2000\";\n",
+            "j1939.dbc");
+        (*db().networks.begin())->GetRow().protocol.Set(0, DBSTATUS_S_OK);
+        db().canSave = false;
+    }
+    std::vector<int> TxCodes(std::int32_t id)
+    {
+        VMessageAd* message = db().FindMessage("PG");
+        message->GetRow().messageId.Set(id, DBSTATUS_S_OK);
+        message->GetRow().messageFormat.Set(9, DBSTATUS_S_OK);
+        for (VNodeTxMsgAd* relation : db().GetNodeTxMsgAds()) {
+            std::vector<int> codes;
+            const VValidationResultSet result = relation->Validate(db());
+            for (const VValidationResult& entry : result.GetEntries())
+                codes.push_back(entry.Code());
+            return codes;
+        }
+        ADD_FAILURE() << "no transmitted message";
+        return {};
+    }
+};
+
+TEST_F(Relations, NamesKeysAndOwnersOfTwoKeyRelations)
+{
+    Open("");
+    VNetworkNodeAd& link = **db().networkNodes.begin();
+    EXPECT_EQ(link.GetOwnerName(), (*db().networks.begin())->GetName());
+    EXPECT_EQ(link.GetName(), link.GetNodeAd().GetName());
+    EXPECT_EQ(*link.GetDbID(), *link.GetNetworkAd().GetDbID());
+    EXPECT_EQ(*link.GetOptID1(), *link.GetNodeAd().GetDbID());
+    EXPECT_EQ(*link.GetOptID2(), NoKey());
+    const int before = link.GetNodeAd().RefCount();
+    {
+        auto* copy = new VNetworkNodeAd(link);
+        EXPECT_EQ(link.GetNodeAd().RefCount(), before + 1);
+        EXPECT_TRUE(copy->IsEqual(link));
+        delete copy;
+    }
+    EXPECT_EQ(link.GetNodeAd().RefCount(), before);
+    // A change of the relation reaches the network's version state.
+    link.MarkModified(db());
+    EXPECT_TRUE(link.GetNetworkAd().IsModified());
+}
+
+TEST_F(Relations, BaseObjectsAndSubObjectsOfReceptions)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    ASSERT_EQ(db().nodeRxSignals.size(), 1u);
+    VNodeRxSignalAd& base = **db().nodeRxSignals.begin();
+    for (const DB_ID id : { -1, -2 }) {
+        base.GetRow().txNode = { id, DBSTATUS_S_OK };
+        EXPECT_TRUE(base.IsBaseObj());
+        VNodeRxSignalAdWithTxNode copy(base);
+        EXPECT_THROW(copy.GetTxNodeAd(), VSgbAssertException);
+    }
+    auto* sub = new VNodeRxSignalAd(base);
+    sub->AddRef();
+    sub->SetTxNode(*db().FindNode("Engine"));
+    EXPECT_FALSE(sub->IsBaseObj());
+    EXPECT_TRUE(sub->HasTxNode());
+    VNodeRxSignalAdWithTxNode withTx(*sub);
+    EXPECT_EQ(&withTx.GetTxNodeAd(), db().FindNode("Engine"));
+    // A base object cannot be assigned onto a sub-object.
+    EXPECT_THROW(*sub = base, VSgbAssertException);
+    EXPECT_EQ(sub->GetName(), "S");
+    EXPECT_EQ(sub->GetOwnerName(), "Dash");
+    sub->Release();
+}
+
+TEST_F(Relations, FilterOfOneTransmittersReceptions)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 101 N: 8 Engine\n SG_ C : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    const DB_ID engine = db().FindNode("Engine")->GetDbID()->id;
+    const VSgbKey m = *db().FindMessage("M")->GetDbID();
+    std::list<VNodeRxSignalAd*> source;
+    for (VNodeRxSignalAd* relation : db().nodeRxSignals) {
+        relation->GetRow().txNode = { engine, DBSTATUS_S_OK };
+        source.push_back(relation);
+    }
+    source.push_back(nullptr);
+    // Right value, other status: not taken.
+    auto* otherStatus = new VNodeRxSignalAd(*source.front());
+    otherStatus->AddRef();
+    otherStatus->GetRow().txNode = { engine, DBSTATUS_S_ISNULL };
+    source.push_back(otherStatus);
+
+    std::list<VNodeRxSignalAd*> destination { otherStatus };
+    CollectNodeRxSignalsOfTxMessage(
+        source.begin(), source.end(), destination, engine, DBSTATUS_S_OK, m.id, m.status);
+    ASSERT_EQ(destination.size(), 3u);
+    EXPECT_EQ(destination.front(), otherStatus);
+    EXPECT_EQ((*std::next(destination.begin()))->GetName(), "A");
+    EXPECT_EQ(destination.back()->GetName(), "B");
+    // An empty range and another transmitter add nothing.
+    CollectNodeRxSignalsOfTxMessage(source.begin(), source.begin(), destination, engine, 0, m.id, m.status);
+    CollectNodeRxSignalsOfTxMessage(source.begin(), source.end(), destination, engine + 1, 0, m.id, m.status);
+    EXPECT_EQ(destination.size(), 3u);
+    otherStatus->Release();
+}
+
+TEST_F(Relations, J1939DestinationOfATransmittedParameterGroup)
+{
+    struct Case
+    {
+        const char* name;
+        const char* receivers;
+        int dashAddress;
+        std::int32_t id;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        { "receiver at the destination", "Dash", 0x21, 0x18EF2110, {} },
+        { "receiver elsewhere", "Dash", 0x22, 0x18EF2110, { 109 } },
+        { "two receivers", "Dash,Body", 0x21, 0x18EF2110, { 110 } },
+        { "no receiver", nullptr, 0x21, 0x18EF2110, { 108 } },
+        { "other source, global destination", "Dash", 0x21, 0x18FE00F3, { 107 } },
+        { "null source address never 107", "Dash", 0x21, 0x18EF21FE, {} },
+        { "destination 254 with a receiver", "Dash", 0x21, 0x18EFFE10, { 111 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenJ1939(c.receivers ? c.receivers : "Dash");
+        if (!c.receivers)
+            for (VNodeRxSignalAd* relation : db().nodeRxSignals)
+                relation->GetNodeAd().RemoveRxSignal(relation);
+        db().FindNode("Engine")->SetAddress(0x10);
+        db().FindNode("Dash")->SetAddress(c.dashAddress);
+        if (VNodeAd* body = db().FindNode("Body"))
+            body->SetAddress(0x30);
+        EXPECT_EQ(TxCodes(c.id), c.codes);
+    }
+}
+
+TEST_F(Relations, ControlUnitsNameAndVersionText)
+{
+    Open("");
+    ASSERT_GT(db().controlUnits.size(), 0u);
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    EXPECT_EQ(unit.SetName("Body ECU").Type(), 0);
+    std::vector<int> codes;
+    const VValidationResultSet result = unit.Validate(db());
+    for (const VValidationResult& entry : result.GetEntries())
+        codes.push_back(entry.Code());
+    EXPECT_EQ(codes, std::vector<int> { 202 });
+    NewKeyCounter(4) = { 4, DBSTATUS_S_OK };
+    auto* fresh = new VControlUnitAd(nullptr, db());
+    EXPECT_EQ(fresh->GetName(), "New_ECU_5");
+    delete fresh;
+}
+
+} // namespace
+} // namespace editor::testing

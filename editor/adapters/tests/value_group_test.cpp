@@ -1,0 +1,168 @@
+// Value tables, value descriptions, groups and subsignals.
+#include "adapter_test_support.h"
+
+#include "editor/adapters/message_signal_ad.h"
+
+namespace editor::testing {
+namespace {
+
+class ValuesAndGroups : public AdapterTest
+{
+protected:
+    VValueDescriptionAd& AddDescription(const VValueTableAd& table, std::int32_t value, const std::string& text)
+    {
+        auto* description = new VValueDescriptionAd(nullptr, db());
+        description->SetValueTableKey(*table.GetDbID());
+        description->SetValue(value);
+        description->SetDescription(text);
+        db().valueDescriptions.Append(*description);
+        return *description;
+    }
+    static std::vector<int> CodesOf(const VValidationResultSet& result)
+    {
+        std::vector<int> codes;
+        for (const VValidationResult& entry : result.GetEntries())
+            codes.push_back(entry.Code());
+        return codes;
+    }
+};
+
+TEST_F(ValuesAndGroups, NewValueTablesContinueAfterTheRead)
+{
+    Open("");
+    auto* first = new VValueTableAd(nullptr, db());
+    db().valueTables.Append(*first);
+    EXPECT_EQ(first->GetDbID()->id, 1);
+    EXPECT_EQ(first->GetName(), "New_Value_Table_1");
+    EXPECT_EQ(first->GetComment(), "");
+    VValueTable row;
+    row.dbId = { 40, DBSTATUS_S_OK };
+    row.name = { "Read", DBSTATUS_S_OK };
+    db().valueTables.Append(*new VValueTableAd(row, nullptr, db()));
+    auto* next = new VValueTableAd(nullptr, db());
+    db().valueTables.Append(*next);
+    EXPECT_EQ(next->GetDbID()->id, 41);
+    EXPECT_EQ(next->GetName(), "New_Value_Table_41");
+}
+
+TEST_F(ValuesAndGroups, DuplicateValuesAreReportedPerOrderedPair)
+{
+    Open("VAL_TABLE_ Gears 2 \"Two\" 1 \"One\" 0 \"Zero\" ;\n");
+    VValueTableAd* table = db().FindValueTable("Gears");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(CodesOf(table->Validate(db())), std::vector<int> {});
+    EXPECT_TRUE(table->HasValue(2));
+    EXPECT_FALSE(table->HasValue(3));
+    AddDescription(*table, 1, "Uno");
+    const VValidationResultSet result = table->Validate(db());
+    ASSERT_EQ(CodesOf(result), (std::vector<int> { 194, 194 }));
+    EXPECT_EQ(result.GetEntries()[0].Params(), std::vector<std::string> { "1" });
+}
+
+TEST_F(ValuesAndGroups, DescriptionTextsAndDisplay)
+{
+    Open("VAL_TABLE_ T 10 \"Ten\" ;\n");
+    VValueTableAd* table = db().FindValueTable("T");
+    ASSERT_NE(table, nullptr);
+    struct Case
+    {
+        std::string text;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        { std::string(32, 'a'), {} },
+        { std::string(33, 'a'), { 188 } },
+        { "back\\slash", { 192 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        VValueDescriptionAd& description = AddDescription(*table, 20, c.text);
+        EXPECT_EQ(CodesOf(description.Validate(db())), c.codes);
+        db().valueDescriptions.Remove(description);
+    }
+    VValueDescriptionAd* ten = *db().valueDescriptions.begin();
+    SetNumberFormat(1);
+    EXPECT_EQ(ten->GetDisplayText(), "10 : Ten");
+    SetNumberFormat(2);
+    EXPECT_EQ(ten->GetDisplayText(), "0xA : Ten");
+    EXPECT_EQ(ten->GetValueTableAd(), table);
+    EXPECT_EQ(ten->GetQualifiedName(), "0xA : Ten (::T )");
+    // Without its table the value follows the display text directly.
+    ten->SetValueTableKey({ 999, DBSTATUS_S_OK });
+    EXPECT_EQ(ten->GetQualifiedName(), "0xA : Ten10");
+}
+
+TEST_F(ValuesAndGroups, GroupsShareOneKeySequence)
+{
+    Open("");
+    LastGroupDbId() = { 0, DBSTATUS_S_OK };
+    for (const DB_ID id : { 3, 7 }) {
+        VGroup row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        row.name = { "G" + std::to_string(id), DBSTATUS_S_OK };
+        row.objectType = { 6, DBSTATUS_S_OK };
+        db().nodeGroups.Append(*new VNodeGroupAd(row, nullptr, db()));
+    }
+    auto* nodes = new VNodeGroupAd(nullptr, db());
+    db().nodeGroups.Append(*nodes);
+    auto* signals = new VSignalGroupAd(nullptr, db());
+    db().signalGroups.Append(*signals);
+    auto* units = new VControlUnitGroupAd(nullptr, db());
+    db().controlUnitGroups.Append(*units);
+    EXPECT_EQ(nodes->GetDbID()->id, 8);
+    EXPECT_EQ(nodes->GetName(), "New_Node_Group_8");
+    EXPECT_EQ(signals->GetDbID()->id, 9);
+    EXPECT_EQ(signals->GetName(), "New_Signal_Group_9");
+    EXPECT_EQ(units->GetDbID()->id, 10);
+    EXPECT_EQ(units->GetName(), "New_Node_Group_10");
+    EXPECT_EQ(units->GetRow().objectType.value, 4);
+    EXPECT_EQ(units->GetGroupType(), 1);
+    EXPECT_EQ(units->GetComment(), "");
+    // The key takes no part in equality; the per-table counters leave the group sequence alone.
+    VNodeGroupAd twin(*nodes);
+    twin.SetKey(99, DBSTATUS_S_OK);
+    EXPECT_TRUE(twin.IsEqual(*nodes));
+    ResetNewKeyCounters();
+    auto* after = new VNodeGroupAd(nullptr, db());
+    db().nodeGroups.Append(*after);
+    EXPECT_EQ(after->GetDbID()->id, 11);
+}
+
+TEST_F(ValuesAndGroups, SubsignalOffsetsStayInsideSixtyFourBits)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Packet : 0|64@1+ (1,0) [0|0] \"\" Dash\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Other : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VSignalAd* packet = db().FindSignal("Packet");
+    VSignalAd* sub = db().FindSignal("Sub");
+    VSignalAd* other = db().FindSignal("Other");
+    auto* link = new VSignalSubsignalAd(nullptr, *packet, *sub, db());
+    db().signalSubsignals.Append(*link);
+    EXPECT_EQ(*link->GetDbID(), *packet->GetDbID());
+    EXPECT_EQ(link->GetName(), "Sub");
+    for (const auto& [offset, code] : std::vector<std::pair<int, int>> { { 56, 0 }, { 57, 224 }, { -1, 224 } }) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(link->SetBitOffset(offset).Code(), code);
+    }
+    EXPECT_EQ(link->GetBitOffset(), 56);
+    EXPECT_EQ(link->GetLayoutText(), "Packet : Sub");
+
+    // Overlap, each way naming the other.
+    link->SetBitOffset(0);
+    auto* second = new VSignalSubsignalAd(nullptr, *packet, *other, db());
+    db().signalSubsignals.Append(*second);
+    second->SetBitOffset(4);
+    const VValidationResultSet result = link->Validate(db());
+    ASSERT_EQ(CodesOf(result), std::vector<int> { 100 });
+    EXPECT_EQ(CodesOf(second->Validate(db())), std::vector<int> { 100 });
+    second->SetBitOffset(8);
+    EXPECT_EQ(CodesOf(link->Validate(db())), std::vector<int> {});
+
+    const std::vector<VSignalSubsignalAd*> none;
+    EXPECT_EQ(SubsignalUsedBits(none, 0), 0);
+    EXPECT_EQ(SubsignalUsedBits({ second }, 0), 16);
+    EXPECT_EQ(NextFreeBitOffset(none, *sub), 0);
+    EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 16);
+}
+
+} // namespace
+} // namespace editor::testing

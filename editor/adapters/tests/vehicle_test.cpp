@@ -1,0 +1,180 @@
+// Vehicles and their links (read through the suite's test provider), version information, VT entries,
+// environment variables and gateway signals.
+#include "adapter_test_support.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/tests/test_provider.h"
+
+#include <sstream>
+
+namespace editor::testing {
+namespace {
+
+VSgbKey Key(DB_ID id)
+{
+    return { id, DBSTATUS_S_OK };
+}
+
+class Vehicles : public AdapterTest
+{
+protected:
+    /// The body as the fixture file, with a vehicle "Car" (DB_ID 7) on the file's network.
+    void OpenWithVehicle(const std::string& body)
+    {
+        TestTableContent content;
+        VVehicle car;
+        car.dbId = Key(7);
+        car.name = { "Car", DBSTATUS_S_OK };
+        content.vehicles = { car };
+        const std::string path = WriteScratchDbc(DbcHeader() + body, "vehicles.dbc");
+        SetTestTableContent(path, content);
+        ASSERT_EQ(document.Open(path), platform::com::S_OK);
+        // The provider numbers the file's network anew on each open: the link is made here.
+        ASSERT_EQ(db().vehicles.size(), 1u);
+        db().vehicleNetworks.Append(
+            *new VVehicleNetworkAd(nullptr, **db().vehicles.begin(), **db().networks.begin(), db()));
+    }
+};
+
+TEST_F(Vehicles, ReadFromTheTestProviderWithTheirNetworks)
+{
+    OpenWithVehicle("");
+    ASSERT_EQ(db().vehicles.size(), 1u);
+    VVehicleAd& car = **db().vehicles.begin();
+    EXPECT_EQ(car.GetName(), "Car");
+    ASSERT_EQ(db().vehicleNetworks.size(), 1u);
+    VVehicleNetworkAd& link = **db().vehicleNetworks.begin();
+    EXPECT_EQ(&link.GetVehicleAd(), &car);
+    EXPECT_EQ(link.GetOwnerName(), "Car");
+    EXPECT_EQ(link.GetTxMessagesAd()->GetObjectType(), 1028);
+    EXPECT_EQ(car.GetNetworksAd()->GetObjectType(), 1008);
+
+    // New vehicles count from 1 in each document, and continue after a row read later.
+    auto* fresh = new VVehicleAd(nullptr, db());
+    db().vehicles.Append(*fresh);
+    EXPECT_EQ(fresh->GetName(), "New_Vehicle_1");
+    db().vehicles.Append(*new VVehicleAd(car.GetRow(), nullptr, db()));
+    auto* next = new VVehicleAd(nullptr, db());
+    db().vehicles.Append(*next);
+    EXPECT_EQ(next->GetName(), "New_Vehicle_8");
+    EXPECT_EQ(fresh->Validate(db()).Type(), 0);
+    fresh->GetRow().name = { "", DBSTATUS_S_ISNULL };
+    EXPECT_EQ(fresh->GetName(), "");
+    EXPECT_EQ(fresh->Validate(db()).Type(), 199);
+}
+
+TEST_F(Vehicles, VersionsLiveInMemoryWithoutTheTable)
+{
+    OpenWithVehicle("");
+    VVehicleAd& car = **db().vehicles.begin();
+    VNetworkAd& network = (*db().vehicleNetworks.begin())->GetNetworkAd();
+    EXPECT_FALSE(car.HasVersionInfo());
+    EXPECT_EQ(car.GetDisplayText(), "Car");
+    // A change of the network marks the vehicle that holds it.
+    network.MarkModified(db());
+    EXPECT_TRUE(car.IsModified());
+    car.LabelVersion(db());
+    EXPECT_FALSE(car.IsModified());
+    EXPECT_EQ(car.GetVersion(), 1);
+    EXPECT_EQ(network.GetVersion(), 1);
+    // An unmodified vehicle keeps its number.
+    car.LabelVersion(db());
+    EXPECT_EQ(car.GetVersion(), 1);
+
+    VVersionInfoRow row;
+    row.version = 3;
+    car.ReadRow(row);
+    EXPECT_EQ(car.GetDisplayText(), "Car; 3");
+    std::ostringstream report;
+    car.WriteVersionReport(report, db(), false, true, "");
+    EXPECT_EQ(report.str(), "Car, Version 3\r\n     Networks:\r\n    " + network.GetName() + ", Version 1\r\n");
+}
+
+TEST_F(Vehicles, VersionRowIsInsertedOnceAndThenUpdated)
+{
+    OpenWithVehicle("");
+    db().versionInfo = std::make_unique<SuiteVersionInfoRowset>();
+    VVehicleAd& car = **db().vehicles.begin();
+    car.SetRowset(db().versionInfo.get());
+    car.MarkModified(db());
+    EXPECT_EQ(db().versionInfo->inserts, 1);
+    car.LabelVersion(db());
+    EXPECT_EQ(db().versionInfo->inserts, 1);
+    EXPECT_EQ(db().versionInfo->updates, 1);
+    ASSERT_EQ(db().versionInfo->rows.size(), 1u);
+    const VVersionInfoRow& row = db().versionInfo->rows[0];
+    EXPECT_EQ(row.objectType, 0);
+    EXPECT_EQ(row.objectId, 7);
+    EXPECT_EQ(row.version, 1);
+    EXPECT_EQ(row.modified, 0);
+}
+
+TEST_F(Vehicles, VTEntryShowsItsDescriptionInHexadecimal)
+{
+    Open("VAL_TABLE_ States 255 \"Invalid\" ;\nBO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VValueDescriptionAd* invalid = *db().valueDescriptions.begin();
+    VNodeAd* engine = db().FindNode("Engine");
+    VNodeAd* dash = db().FindNode("Dash");
+    VMessageSignalAd* ms = db().FindMessageSignal("M", "S");
+    const int before = dash->RefCount();
+    auto* entry = new VVTEntryAd(nullptr, *engine, *ms, *invalid, *dash, db());
+    EXPECT_EQ(dash->RefCount(), before + 1);
+    for (const int format : { 1, 2 }) {
+        SetNumberFormat(format);
+        EXPECT_EQ(entry->GetDisplayText(), "Invalid [0xFF]");
+    }
+    EXPECT_EQ(entry->GetRow().value.value, 255);
+    EXPECT_EQ(entry->GetRow().rxNode, *dash->GetDbID());
+    EXPECT_EQ(entry->Validate(db()).Type(), 0);
+    delete entry;
+    EXPECT_EQ(dash->RefCount(), before);
+}
+
+TEST_F(Vehicles, EnvironmentVariableSetters)
+{
+    Open("");
+    auto* variable = new VEnvVarAd(nullptr, db());
+    db().envVars.Append(*variable);
+    EXPECT_EQ(variable->GetName().rfind("New_Variable_", 0), 0u);
+    EXPECT_EQ(variable->GetRow().unit.status, DBSTATUS_S_ISNULL);
+    EXPECT_EQ(variable->SetValueType(7).Code(), 5);
+    EXPECT_EQ(variable->GetVarType(), 7);
+    EXPECT_EQ(variable->SetMinMax(5, 3).Code(), 196);
+    EXPECT_EQ(variable->SetMinMax(0, 5).Code(), 0);
+    EXPECT_EQ(variable->SetStartupValue(2).Code(), 0);
+    EXPECT_EQ(variable->SetStartupValue(10).Code(), 198);
+    EXPECT_EQ(variable->GetStartupValue(), 2);
+    EXPECT_EQ(variable->SetMinimum(6).Code(), 196);
+    EXPECT_EQ(variable->SetMaximum(1).Code(), 0);
+    EXPECT_EQ(variable->SetName(std::string(40, 'V')).Type(), 0);
+    const VValidationResultSet result = variable->Validate(db());
+    std::vector<int> codes;
+    for (const VValidationResult& e : result.GetEntries())
+        codes.push_back(e.Code());
+    EXPECT_EQ(codes, (std::vector<int> { 188, 5, 198 }));
+}
+
+TEST_F(Vehicles, GatewaySignalsHoldTheirSevenAdapters)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VDataAdRoot* signal = db().FindSignal("S");
+    VDataAdRoot* network = *db().networks.begin();
+    VDataAdRoot* node = db().FindNode("Engine");
+    VDataAdRoot* unit = *db().controlUnits.begin();
+    const VGatewaySignalAd::Parts parts { signal, network, node, unit, signal, network, node };
+    const int before = signal->RefCount();
+    auto* a = new VGatewaySignalAd(nullptr, parts, db());
+    auto* b = new VGatewaySignalAd(nullptr, parts, db());
+    EXPECT_EQ(signal->RefCount(), before + 4);
+    EXPECT_EQ(a->GetRow().vehicle, NoKey());
+    EXPECT_EQ(a->GetRow().reservedId.value, -1);
+    EXPECT_TRUE(a->IsEqualContents(*b));
+    EXPECT_FALSE(*a == *b);
+    delete a;
+    delete b;
+    EXPECT_EQ(signal->RefCount(), before);
+}
+
+} // namespace
+} // namespace editor::testing

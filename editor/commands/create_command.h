@@ -1,0 +1,351 @@
+// Create commands: a new default object of a table, or a new relation between existing objects. The
+// command keeps a copy of the new object so that Undo can find and delete it.
+#pragma once
+
+#include "editor/commands/object_command.h"
+#include "editor/data/database.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/attribute_ad.h"
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+template <typename Ad> class VSgbCreateCommand : public VSgbDocumentCommand
+{
+public:
+    explicit VSgbCreateCommand(VSgbDocument& document)
+        : VSgbDocumentCommand(document)
+    {
+    }
+    VSgbCreateCommand(VSgbDocument& document, VSgbCommandManager& manager)
+        : VSgbDocumentCommand(document, manager)
+    {
+    }
+    ~VSgbCreateCommand() noexcept(false) override { delete mCopiedObject; }
+
+    /// Registers when asked, marks the document modified and creates the object; on success keeps a
+    /// copy and sends a created hint. An error leaves both pointers null and sends nothing.
+    VValidationResultSet Do(bool registerCommand) override
+    {
+        VSgbDocumentCommand::Do(registerCommand);
+        Ad* created = nullptr;
+        const VValidationResult entry = CreateObject(created);
+        VValidationResultSet valResSet(entry);
+        if (entry.Code() >= 120) {
+            TraceCommandResult(33164, entry.Code(), "valResSet", "Database\\SgbCommand", 400);
+            return valResSet;
+        }
+        if (!created) {
+            TraceCommandResult(33162, 282, "mNewObject != NULL", "Database\\SgbCommand", 405);
+            return VValidationResultSet(VValidationResult(282));
+        }
+        mNewObject = created;
+        mCopiedObject = new Ad(*mNewObject);
+        SendUpdateHint(*mDocument, VSgbUpdateHint::Created, *mNewObject);
+        TraceCommandResult(33165, entry.Code(), "valResSet", "Database\\SgbCommand", 420);
+        return valResSet;
+    }
+
+    /// Deletes what Do created; nothing when Do created nothing.
+    VValidationResultSet Undo() override
+    {
+        if (!mCopiedObject)
+            return VValidationResultSet();
+        VSgbDocumentCommand::Undo();
+        VDataAdRoot* object = GetDatabase().FindLiveObject(*mCopiedObject);
+        SgbAssert(object != nullptr, "object", "Database\\SgbCommand", 440);
+        SendUpdateHint(*mDocument, VSgbUpdateHint::Deleted, *object);
+        const VValidationResult entry = GetDatabase().DeleteDataAdImp(*object);
+        TraceCommandResult(33165, entry.Code(), "valResSet", "Database\\SgbCommand", 445);
+        return VValidationResultSet(entry);
+    }
+
+    /// The database's new object, or null before a successful Do.
+    Ad* GetNewObject() const { return mNewObject; }
+    const Ad* GetCopiedObject() const { return mCopiedObject; }
+
+protected:
+    /// Asks the database for the object; newObject is set on success only.
+    virtual VValidationResult CreateObject(Ad*& newObject) = 0;
+
+    /// The database's create operation of the request, traced with the expression above 243.
+    VValidationResult CreateThrough(VSgbCreateRequest request, Ad*& newObject, const char* expression)
+    {
+        request.objectType = ObjectTypeOf<Ad>();
+        VDataAdRoot* created = nullptr;
+        const VValidationResult entry = GetDatabase().CreateDataAdImp(request, created);
+        TraceCommandResult(33165, entry.Code(), expression, "Database\\SgbCommand", 380);
+        if (entry.Code() < 120)
+            newObject = dynamic_cast<Ad*>(created);
+        return entry;
+    }
+
+    Ad* mNewObject = nullptr;
+    Ad* mCopiedObject = nullptr;
+};
+
+/// Tables whose new objects start with default values.
+template <typename Ad> class VSgbCreateCommandEx : public VSgbCreateCommand<Ad>
+{
+public:
+    using VSgbCreateCommand<Ad>::VSgbCreateCommand;
+
+protected:
+    VValidationResult CreateObject(Ad*& newObject) override
+    {
+        VSgbCreateRequest request;
+        if constexpr (std::is_same_v<Ad, VAttrDefAd>)
+            request.integer = 8;
+        return this->CreateThrough(request, newObject, "mDocument.GetDatabase().CreateDataAdImp( newObject )");
+    }
+};
+
+using VSgbCreateAttrDefCommand = VSgbCreateCommandEx<VAttrDefAd>;
+using VSgbCreateControlUnitCommand = VSgbCreateCommandEx<VControlUnitAd>;
+using VSgbCreateEnvVarCommand = VSgbCreateCommandEx<VEnvVarAd>;
+using VSgbCreateMessageCommand = VSgbCreateCommandEx<VMessageAd>;
+using VSgbCreateNetworkCommand = VSgbCreateCommandEx<VNetworkAd>;
+using VSgbCreateNodeCommand = VSgbCreateCommandEx<VNodeAd>;
+using VSgbCreateNodeGroupCommand = VSgbCreateCommandEx<VNodeGroupAd>;
+using VSgbCreateSignalCommand = VSgbCreateCommandEx<VSignalAd>;
+using VSgbCreateSignalGroupCommand = VSgbCreateCommandEx<VSignalGroupAd>;
+using VSgbCreateValueTableCommand = VSgbCreateCommandEx<VValueTableAd>;
+using VSgbCreateVehicleCommand = VSgbCreateCommandEx<VVehicleAd>;
+
+// Relations between existing objects: the parts are passed to the database in field order.
+#define SGB_CREATE_PAIR_COMMAND(Name, Ad, FirstType, first, SecondType, second, Expression)                 \
+    class Name : public VSgbCreateCommand<Ad>                                                                \
+    {                                                                                                        \
+    public:                                                                                                  \
+        Name(VSgbDocument& document, FirstType& first##Part, SecondType& second##Part)                       \
+            : VSgbCreateCommand<Ad>(document)                                                                \
+            , first(&first##Part)                                                                            \
+            , second(&second##Part)                                                                          \
+        {                                                                                                    \
+        }                                                                                                    \
+                                                                                                             \
+    protected:                                                                                               \
+        VValidationResult CreateObject(Ad*& newObject) override                                              \
+        {                                                                                                    \
+            VSgbCreateRequest request;                                                                       \
+            request.parts = { first, second };                                                               \
+            return CreateThrough(request, newObject, Expression);                                            \
+        }                                                                                                    \
+        FirstType* first;                                                                                    \
+        SecondType* second;                                                                                  \
+    };
+
+SGB_CREATE_PAIR_COMMAND(VSgbCreateControlUnitEnvVarCommand, VControlUnitEnvVarAd, VControlUnitAd, mControlUnit,
+    VEnvVarAd, mEnvVar, "GetDatabase().CreateDataAdImp(mControlUnit, mEnvVar, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateControlUnitNodeCommand, VControlUnitNodeAd, VControlUnitAd, mControlUnit,
+    VNodeAd, mNode, "GetDatabase().CreateDataAdImp(mControlUnit, mNode, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateMessageSignalGroupCommand, VMessageSignalGroupAd, VMessageAd, mMessage,
+    VSignalGroupAd, mSignalGroup, "GetDatabase().CreateDataAdImp(mMessage, mSignalGroup, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateNetworkNodeCommand, VNetworkNodeAd, VNetworkAd, mNetwork, VNodeAd, mNode,
+    "GetDatabase().CreateDataAdImp(mNetwork, mNode, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateNetworkNodeGroupCommand, VNetworkNodeGroupAd, VNetworkAd, mNetwork,
+    VNodeGroupAd, mNodeGroup, "GetDatabase().CreateDataAdImp(mNetwork, mNodeGroup, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateNodeGroupNodeCommand, VNodeGroupNodeAd, VNodeGroupAd, mNodeGroup, VNodeAd,
+    mNode, "GetDatabase().CreateDataAdImp( mNodeGroup, mNode, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateObjectValueTableCommand, VObjectValueTableAd, VDataAdRoot, mObject,
+    VValueTableAd, mValueTable, "GetDatabase().CreateDataAdImp( mObject, mValueTable, newDataAd )")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateSignalGroupSignalCommand, VSignalGroupSignalAd, VSignalGroupAd, mSignalGroup,
+    VMessageSignalAd, mMessageSignal, "GetDatabase().CreateDataAdImp( mSignalGroup, mMessageSignal, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateSignalGroupSignalGroupCommand, VSignalGroupSignalGroupAd, VSignalGroupAd,
+    mParentGroup, VSignalGroupAd, mChildGroup, "GetDatabase().CreateDataAdImp(mParentGroup, mChildGroup, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateVehicleControlUnitCommand, VVehicleControlUnitAd, VVehicleAd, mVehicle,
+    VControlUnitAd, mControlUnit, "GetDatabase().CreateDataAdImp(mVehicle, mControlUnit, newDataAd)")
+SGB_CREATE_PAIR_COMMAND(VSgbCreateVehicleNetworkCommand, VVehicleNetworkAd, VVehicleAd, mVehicle, VNetworkAd,
+    mNetwork, "GetDatabase().CreateDataAdImp(mVehicle, mNetwork, newDataAd)")
+#undef SGB_CREATE_PAIR_COMMAND
+
+/// A relation whose parts the command holds with counted references while it lives.
+#define SGB_CREATE_COUNTED_COMMAND(Name, Ad, FirstType, first, SecondType, second, Expression)              \
+    class Name : public VSgbCreateCommand<Ad>                                                                \
+    {                                                                                                        \
+    public:                                                                                                  \
+        Name(VSgbDocument& document, FirstType& first##Part, SecondType& second##Part)                       \
+            : VSgbCreateCommand<Ad>(document)                                                                \
+            , first(&first##Part)                                                                            \
+            , second(&second##Part)                                                                          \
+        {                                                                                                    \
+            first->AddRef();                                                                                 \
+            second->AddRef();                                                                                \
+        }                                                                                                    \
+        ~Name() noexcept(false) override                                                                     \
+        {                                                                                                    \
+            first->Release();                                                                                \
+            second->Release();                                                                               \
+        }                                                                                                    \
+                                                                                                             \
+    protected:                                                                                               \
+        VValidationResult CreateObject(Ad*& newObject) override                                              \
+        {                                                                                                    \
+            VSgbCreateRequest request;                                                                       \
+            request.parts = { first, second };                                                               \
+            return CreateThrough(request, newObject, Expression);                                            \
+        }                                                                                                    \
+        FirstType* first;                                                                                    \
+        SecondType* second;                                                                                  \
+    };
+
+SGB_CREATE_COUNTED_COMMAND(VSgbCreateNodeRxSigCommand, VNodeRxSigAd, VNodeAd, mNode, VSignalAd, mSignal,
+    "GetDatabase().CreateDataAdImp(mNode, mSignal, newDataAd)")
+SGB_CREATE_COUNTED_COMMAND(VSgbCreateNodeTxSigCommand, VNodeTxSigAd, VNodeAd, mNode, VSignalAd, mSignal,
+    "GetDatabase().CreateDataAdImp(mNode, mSignal, newDataAd)")
+SGB_CREATE_COUNTED_COMMAND(VSgbCreateNodeTxMsgCommand, VNodeTxMsgAd, VNodeAd, mNode, VMessageAd, mMessage,
+    "GetDatabase().CreateDataAdImp(mNode, mMessage, newDataAd)")
+SGB_CREATE_COUNTED_COMMAND(VSgbCreateNodeRxSignalBase, VNodeRxSignalAd, VNodeAd, mNode, VMessageSignalAd,
+    mMessageSignal, "GetDatabase().CreateDataAdImp(mNode, mMessageSignal, newDataAd)")
+#undef SGB_CREATE_COUNTED_COMMAND
+
+/// A node receiving a mapped signal; a packet signal's subsignals are received with it.
+class VSgbCreateNodeRxSignalCommand : public VSgbCreateNodeRxSignalBase
+{
+public:
+    using VSgbCreateNodeRxSignalBase::VSgbCreateNodeRxSignalBase;
+    VValidationResultSet Do(bool registerCommand) override
+    {
+        VValidationResultSet result = VSgbCreateCommand::Do(registerCommand);
+        if (result.Type() == 0)
+            GetDatabase().AddVirtualNodeRxSignals(*mNode, *mMessageSignal);
+        return result;
+    }
+    VValidationResultSet Undo() override
+    {
+        VValidationResultSet result = VSgbCreateCommand::Undo();
+        if (result.Type() == 0 && mCopiedObject)
+            GetDatabase().RemoveVirtualNodeRxSignals(*mNode, *mMessageSignal);
+        return result;
+    }
+};
+
+/// A node receiving a mapped signal from one transmitting node.
+class VSgbCreateNodeRxSignalWithTxNodeCommand : public VSgbCreateCommand<VNodeRxSignalAd>
+{
+public:
+    VSgbCreateNodeRxSignalWithTxNodeCommand(
+        VSgbDocument& document, VNodeAd& node, VMessageSignalAd& messageSignal, VNodeAd& txNode);
+    ~VSgbCreateNodeRxSignalWithTxNodeCommand() noexcept(false) override;
+    /// Deletes the relation for the transmitter; nothing when Do created nothing.
+    VValidationResultSet Undo() override;
+
+protected:
+    VValidationResult CreateObject(VNodeRxSignalAd*& newObject) override;
+    VNodeAd* mNode;
+    VMessageSignalAd* mMessageSignal;
+    VNodeAd* mTxNode;
+};
+
+/// A mapping of a signal into a message; a packet signal's subsignals are mapped with it.
+class VSgbCreateMessageSignalCommand : public VSgbCreateCommand<VMessageSignalAd>
+{
+public:
+    VSgbCreateMessageSignalCommand(VSgbDocument& document, VMessageAd& message, VSignalAd& signal);
+    VValidationResultSet Do(bool registerCommand) override;
+    VValidationResultSet Undo() override;
+
+protected:
+    /// The start bit -1 lets the database pick it.
+    VValidationResult CreateObject(VMessageSignalAd*& newObject) override;
+    VMessageAd* mMessage;
+    VSignalAd* mSignal;
+};
+
+/// A subsignal of a packet signal; its virtual entries follow in every mapping and reception.
+class VSgbCreateSignalSubsignalCommand : public VSgbCreateCommand<VSignalSubsignalAd>
+{
+public:
+    VSgbCreateSignalSubsignalCommand(VSgbDocument& document, VSignalAd& packetSignal, VSignalAd& subSignal);
+    VValidationResultSet Do(bool registerCommand) override;
+    VValidationResultSet Undo() override;
+
+protected:
+    /// The offset -1 lets the database pick it.
+    VValidationResult CreateObject(VSignalSubsignalAd*& newObject) override;
+    VSignalAd* mPacketSignal;
+    VSignalAd* mSubSignal;
+};
+
+class VSgbCreateAttrValCommand : public VSgbCreateCommand<VAttrValAd>
+{
+public:
+    VSgbCreateAttrValCommand(VSgbDocument& document, const VSgbKey& objectDbId, const VSgbKey& attrDefDbId,
+        double numberValue, const std::string& stringValue, const VSgbKey& optDbId1 = NoKey(),
+        const VSgbKey& optDbId2 = NoKey());
+
+protected:
+    VValidationResult CreateObject(VAttrValAd*& newObject) override;
+    VSgbKey mObjectDbID;
+    VSgbKey mAttrDefDbID;
+    double mNumberValue;
+    std::string mStringValue;
+    VSgbKey mOptDbId1;
+    VSgbKey mOptDbId2;
+};
+
+class VSgbCreateGatewaySignalCommand : public VSgbCreateCommand<VGatewaySignalAd>
+{
+public:
+    VSgbCreateGatewaySignalCommand(VSgbDocument& document, const VGatewaySignalAd::Parts& parts);
+
+protected:
+    VValidationResult CreateObject(VGatewaySignalAd*& newObject) override;
+    VGatewaySignalAd::Parts mParts;
+};
+
+class VSgbCreateMultiplexExtCommand : public VSgbCreateCommand<VMultiplexExtAd>
+{
+public:
+    VSgbCreateMultiplexExtCommand(VSgbDocument& document, VMessageSignalAd& multiplexed,
+        VMessageSignalAd& multiplexor, const std::string& valueRanges);
+
+protected:
+    VValidationResult CreateObject(VMultiplexExtAd*& newObject) override;
+    VMessageSignalAd* mMultiplexedMsgSignal;
+    VMessageSignalAd* mMultiplexorMsgSignal;
+    std::string mMultiplexorValueRanges;
+};
+
+class VSgbCreateVTEntryCommand : public VSgbCreateCommand<VVTEntryAd>
+{
+public:
+    VSgbCreateVTEntryCommand(VSgbDocument& document, VNodeAd& txNode, VMessageSignalAd& msgSignal,
+        VValueDescriptionAd& valDescr, VNodeAd& rxNode);
+
+protected:
+    VValidationResult CreateObject(VVTEntryAd*& newObject) override;
+    VNodeAd* mTxNode;
+    VMessageSignalAd* mMsgSignal;
+    VValueDescriptionAd* mValDescr;
+    VNodeAd* mRxNode;
+};
+
+class VSgbCreateValueDescriptionCommand : public VSgbCreateCommand<VValueDescriptionAd>
+{
+public:
+    VSgbCreateValueDescriptionCommand(
+        VSgbDocument& document, VValueTableAd& valueTable, std::int32_t value, const std::string& text);
+
+protected:
+    VValidationResult CreateObject(VValueDescriptionAd*& newObject) override;
+    VValueTableAd* mValueTableAd;
+    std::int32_t mValue;
+    std::string mText;
+};
+
+} // namespace editor

@@ -1,0 +1,209 @@
+// Create, delete and copy commands on a database read through the provider: the hints they send, what
+// a failure leaves, the references they hold and what Undo does after a failed Do.
+#include "editor/adapters/tests/adapter_test_support.h"
+#include "editor/commands/copy_command.h"
+#include "editor/commands/create_command.h"
+#include "editor/commands/delete_command.h"
+
+#include <algorithm>
+
+namespace editor {
+
+// Every family instance must compile.
+template class VSgbCreateCommandEx<VAttrDefAd>;
+template class VSgbCreateCommandEx<VControlUnitAd>;
+template class VSgbCreateCommandEx<VEnvVarAd>;
+template class VSgbCreateCommandEx<VMessageAd>;
+template class VSgbCreateCommandEx<VNetworkAd>;
+template class VSgbCreateCommandEx<VNodeAd>;
+template class VSgbCreateCommandEx<VNodeGroupAd>;
+template class VSgbCreateCommandEx<VSignalAd>;
+template class VSgbCreateCommandEx<VSignalGroupAd>;
+template class VSgbCreateCommandEx<VValueTableAd>;
+template class VSgbCreateCommandEx<VVehicleAd>;
+template class VSgbDeleteCommandEx<VAttrDefAd>;
+template class VSgbDeleteCommandEx<VControlUnitAd>;
+template class VSgbDeleteCommandEx<VEnvVarAd>;
+template class VSgbDeleteCommandEx<VMessageAd>;
+template class VSgbDeleteCommandEx<VNetworkAd>;
+template class VSgbDeleteCommandEx<VNodeAd>;
+template class VSgbDeleteCommandEx<VNodeGroupAd>;
+template class VSgbDeleteCommandEx<VSignalAd>;
+template class VSgbDeleteCommandEx<VSignalGroupAd>;
+template class VSgbDeleteCommandEx<VValueTableAd>;
+template class VSgbDeleteCommandEx<VVehicleAd>;
+template class VSgbCopyCommandEx<VAttrDefAd>;
+template class VSgbCopyCommandEx<VControlUnitAd>;
+template class VSgbCopyCommandEx<VEnvVarAd>;
+template class VSgbCopyCommandEx<VMessageAd>;
+template class VSgbCopyCommandEx<VNetworkAd>;
+template class VSgbCopyCommandEx<VNodeAd>;
+template class VSgbCopyCommandEx<VNodeGroupAd>;
+template class VSgbCopyCommandEx<VSignalAd>;
+template class VSgbCopyCommandEx<VSignalGroupAd>;
+template class VSgbCopyCommandEx<VValueTableAd>;
+template class VSgbCopyCommandEx<VVehicleAd>;
+
+namespace testing {
+namespace {
+
+/// Every delete class of a relation can be named and built.
+static_assert(!std::is_abstract_v<VSgbDeleteAttrValCommand> && !std::is_abstract_v<VSgbDeleteGatewaySignalCommand>
+    && !std::is_abstract_v<VSgbDeleteMessageSignalCommand> && !std::is_abstract_v<VSgbDeleteMultiplexExtCommand>
+    && !std::is_abstract_v<VSgbDeleteNodeRxSignalCommand> && !std::is_abstract_v<VSgbDeleteSignalSubsignalCommand>
+    && !std::is_abstract_v<VSgbDeleteNodeRxSignalWithTxNodeCommand> && !std::is_abstract_v<VSgbDeleteVTEntryCommand>
+    && !std::is_abstract_v<VSgbDeleteValueDescriptionCommand>
+    && !std::is_abstract_v<VSgbDeleteVehicleControlUnitCommand>);
+static_assert(!std::is_abstract_v<VSgbCreateAttrValCommand> && !std::is_abstract_v<VSgbCreateGatewaySignalCommand>
+    && !std::is_abstract_v<VSgbCreateMultiplexExtCommand> && !std::is_abstract_v<VSgbCreateVTEntryCommand>
+    && !std::is_abstract_v<VSgbCreateValueDescriptionCommand> && !std::is_abstract_v<VSgbCreateSignalSubsignalCommand>
+    && !std::is_abstract_v<VSgbCreateVehicleNetworkCommand> && !std::is_abstract_v<VSgbCreateNodeTxMsgCommand>);
+
+class ObjectCommands : public AdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        AdapterTest::SetUp();
+        Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+        document.hints.clear();
+    }
+    std::vector<long> HintKinds() const
+    {
+        std::vector<long> kinds;
+        for (const SuiteDocument::Hint& hint : document.hints)
+            kinds.push_back(hint.hint);
+        return kinds;
+    }
+};
+
+TEST_F(ObjectCommands, CreatingANetworkSendsTheCreatedHintAfterTheRowAndKeepsAWarning)
+{
+    db().warnNextWith = 60;
+    std::size_t networksAtHint = 0;
+    VSgbCreateNetworkCommand command(document);
+    const VValidationResultSet result = command.Do(false);
+    EXPECT_EQ(result.Type(), 60);
+    ASSERT_NE(command.GetNewObject(), nullptr);
+    ASSERT_NE(command.GetCopiedObject(), nullptr);
+    EXPECT_EQ(db().calls, std::vector<std::string> { "create 2" });
+    ASSERT_EQ(HintKinds(), std::vector<long> { 2 });
+    EXPECT_EQ(document.hints[0].object, command.GetNewObject());
+    networksAtHint = db().networks.size();
+    EXPECT_EQ(networksAtHint, 2u);
+    EXPECT_TRUE(document.IsModified());
+
+    // Undo deletes it again, with a deleted hint first.
+    EXPECT_EQ(command.Undo().Type(), 0);
+    EXPECT_EQ(db().networks.size(), 1u);
+    EXPECT_EQ(HintKinds(), (std::vector<long> { 2, 3 }));
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(ObjectCommands, FailedCreateOrCopyLeavesNoObjectAndSendsNothing)
+{
+    VSgbCreateNodeCommand create(document);
+    db().failNextWith = 120;
+    EXPECT_EQ(create.Do(false).Type(), 120);
+    EXPECT_EQ(create.GetNewObject(), nullptr);
+    EXPECT_EQ(create.GetCopiedObject(), nullptr);
+    EXPECT_EQ(create.Undo().Type(), 0);
+
+    VSgbCopyMessageCommand copy(document, db().FindMessage("M"));
+    db().failNextWith = 120;
+    EXPECT_EQ(copy.Do(false).Type(), 120);
+    EXPECT_EQ(copy.GetNewObject(), nullptr);
+    EXPECT_EQ(copy.GetCopiedObject(), nullptr);
+    EXPECT_EQ(copy.Undo().Type(), 0);
+    EXPECT_TRUE(document.hints.empty());
+    EXPECT_EQ(db().calls, (std::vector<std::string> { "create 6", "copy 8" }));
+}
+
+TEST_F(ObjectCommands, CopyingAMessageShowsTheNewMessage)
+{
+    VMessageAd* source = db().FindMessage("M");
+    db().warnNextWith = 61;
+    VSgbCopyMessageCommand copy(document, source);
+    EXPECT_EQ(copy.Do(false).Type(), 61);
+    ASSERT_NE(copy.GetNewObject(), nullptr);
+    EXPECT_NE(copy.GetNewObject(), source);
+    EXPECT_EQ(copy.GetNewObject()->GetName(), "M_copy");
+    ASSERT_EQ(HintKinds(), std::vector<long> { 2 });
+    EXPECT_EQ(document.hints[0].object, copy.GetNewObject());
+    EXPECT_EQ(copy.Undo().Type(), 0);
+    EXPECT_EQ(db().messages.size(), 1u);
+}
+
+TEST_F(ObjectCommands, DeletingASignalTellsTheViewsBeforeTheRowGoes)
+{
+    VSignalAd* signal = db().FindSignal("S");
+    std::vector<long> hintsAtDelete;
+    db().onDelete = [&](VDataAdRoot&) { hintsAtDelete = HintKinds(); };
+    db().warnNextWith = 62;
+    VSgbDeleteSignalCommand command(document, *signal);
+    EXPECT_EQ(command.Do(false).Type(), 62);
+    EXPECT_EQ(hintsAtDelete, std::vector<long> { 3 });
+    EXPECT_EQ(db().FindSignal("S"), nullptr);
+    EXPECT_FALSE(command.DoFailed());
+
+    // Undo creates the signal again and writes the copy's values with its keys.
+    const int assignments = db().assignments;
+    command.Undo();
+    ASSERT_NE(db().FindSignal("S"), nullptr);
+    EXPECT_EQ(db().assignments, assignments + 1);
+    EXPECT_EQ(HintKinds(), (std::vector<long> { 3, 2 }));
+}
+
+TEST_F(ObjectCommands, AFailedDeleteIsUndoneWithoutRestoring)
+{
+    VNodeAd* node = db().FindNode("Dash");
+    VSgbDeleteNodeCommand command(document, *node);
+    db().failNextWith = 120;
+    EXPECT_EQ(command.Do(false).Type(), 120);
+    EXPECT_TRUE(command.DoFailed());
+    // The node is still there: the views that dropped it on the deleted hint get it back.
+    EXPECT_EQ(db().FindNode("Dash"), node);
+    ASSERT_EQ(HintKinds(), (std::vector<long> { 3, 2 }));
+    EXPECT_EQ(document.hints[1].object, node);
+
+    const std::size_t nodes = db().nodes.size();
+    db().calls.clear();
+    EXPECT_EQ(command.Undo().Type(), 0);
+    EXPECT_EQ(db().nodes.size(), nodes);
+    EXPECT_TRUE(db().calls.empty());
+}
+
+TEST_F(ObjectCommands, ReceptionCommandsHoldTheirPartsAndFollowPacketSignals)
+{
+    VNodeAd* engine = db().FindNode("Engine");
+    VNodeAd* dash = db().FindNode("Dash");
+    VMessageSignalAd* ms = db().FindMessageSignal("M", "S");
+    const int counts[] = { engine->RefCount(), dash->RefCount(), ms->RefCount() };
+    {
+        VSgbCreateNodeRxSignalWithTxNodeCommand command(document, *dash, *ms, *engine);
+        EXPECT_EQ(engine->RefCount(), counts[0] + 1);
+        EXPECT_EQ(dash->RefCount(), counts[1] + 1);
+        EXPECT_EQ(ms->RefCount(), counts[2] + 1);
+    }
+    EXPECT_EQ(engine->RefCount(), counts[0]);
+    EXPECT_EQ(dash->RefCount(), counts[1]);
+    EXPECT_EQ(ms->RefCount(), counts[2]);
+
+    // A reception follows with the packet signal's virtual entries only after a clean create.
+    VSgbCreateNodeRxSignalCommand warned(document, *engine, *ms);
+    db().warnNextWith = 63;
+    EXPECT_EQ(warned.Do(false).Type(), 63);
+    VSgbCreateNodeRxSignalCommand clean(document, *engine, *ms);
+    EXPECT_EQ(clean.Do(false).Type(), 0);
+    EXPECT_EQ(std::count(db().calls.begin(), db().calls.end(), "virtual rx"), 1);
+
+    // Deleting a reception removes its virtual entries whatever the delete answers.
+    VSgbDeleteNodeRxSignalCommand remove(document, *clean.GetNewObject());
+    db().failNextWith = 130;
+    EXPECT_EQ(remove.Do(false).Type(), 130);
+    EXPECT_EQ(db().calls.back(), "remove virtual rx");
+}
+
+} // namespace
+} // namespace testing
+} // namespace editor
