@@ -1,4 +1,4 @@
-#include "editor/mfc/bmp_for_ev_info.h"
+#include "mfc/bmp_for_ev_info.h"
 
 #include "platform/resource/resource_table.h"
 

@@ -1,6 +1,6 @@
 // The image control in a real window: the first image of the strip until another is chosen, always at
 // the top-left corner.
-#include "editor/mfc/bmp_for_ev_info.h"
+#include "mfc/bmp_for_ev_info.h"
 
 #include "testing/testsupport.h"
 #include "vork/widgets/tests/gui_util.h"
