@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -283,6 +284,47 @@ TEST(FileAddressBar, TypingAsksForCompletionsOnlyForANewText)
         texts.push_back(s.bar->completionModel()->text(s.bar->completionModel()->index(row, 0), RoleDisplay));
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<String> { str(s.race), str(s.setups / "Testing"), str(s.setups / "empty") }));
+
+    // Down highlights the one match and shows its path in the edit; Enter goes there.
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(pumpUntil([&] { return s.bar->edit()->GetValue() == str(s.setups / "empty"); }));
+    EXPECT_EQ(s.bar->completionRequest(), request); // a highlighted row asks for nothing
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(pumpUntil([&] { return !s.selected.empty(); }));
+    EXPECT_EQ(s.selected, std::vector<String> { str(s.setups / "empty") });
+    EXPECT_FALSE(s.bar->isEditing());
+}
+
+TEST(FileAddressBar, EnterBelowTheShownFolderKeepsItsBranch)
+{
+    Scene s;
+    qor::testing::writeFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs",
+        "XDG_DOCUMENTS_DIR=\"" + s.setups.string() + "\"\n");
+    s.bar->setPath(ShellPath::fromFileSystemPath(str(s.qualifying)));
+    s.repaint();
+    ASSERT_EQ(s.bar->crumbs().segments.size(), 3u);
+    EXPECT_EQ(s.segment(0).label, String(L"Documents"));
+
+    s.bar->beginEdit();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.bar->edit()));
+    s.bar->edit()->ChangeValue(str(s.qualifying / "Laps"));
+    s.bar->edit()->SetInsertionPointEnd();
+    wxUIActionSimulator().Char(WXK_RETURN);
+    ASSERT_TRUE(pumpUntil([&] { return !s.selected.empty(); }));
+    EXPECT_EQ(s.selected, std::vector<String> { str(s.qualifying / "Laps") });
+    std::vector<String> labels;
+    for (const auto& segment : s.bar->crumbs().segments)
+        labels.push_back(segment.label);
+    EXPECT_EQ(labels, (std::vector<String> { L"Documents", L"Race 2026", L"Qualifying", L"Laps" }));
+
+    // an ancestor's path goes back up the same branch
+    s.selected.clear();
+    s.bar->beginEdit();
+    s.bar->edit()->ChangeValue(str(s.race));
+    s.bar->goToTypedText();
+    EXPECT_EQ(s.selected, std::vector<String> { str(s.race) });
+    ASSERT_EQ(s.bar->crumbs().segments.size(), 2u);
+    EXPECT_EQ(s.segment(0).label, String(L"Documents"));
 }
 
 TEST(FileAddressBar, EnterGoesToTheTypedPath)
