@@ -453,3 +453,30 @@ TEST(FileAddressBar, LooksAsDrawn)
     vork::gui::wx::testing::saveImage(image, "file-address-bar-drawn");
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "file_address_bar.png", 4), "");
 }
+
+TEST(FileAddressBar, TheDropDownListFollowsThePointerAndAClickChooses)
+{
+    Scene s;
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.other));
+    // the drop arrow opens the list on a completed click
+    const wxPoint arrow = s.bar->ClientToScreen(wxPoint(s.bar->GetClientSize().x - 7, 5));
+    s.press(arrow);
+    EXPECT_EQ(s.bar->dropWindow(), nullptr);
+    s.release(arrow);
+    FileAddressBarDropWindow* drop = s.bar->dropWindow();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return s.bar->dropDownModel()->rowCount() > 3 && drop->IsShown(); }, 20000));
+    pumpFor(50);
+    ModelGrid* grid = drop->grid();
+    const int rowHeight = static_cast<int>(grid->rowAxis()->uniformSize());
+    const wxPoint documents = grid->viewport()->ClientToScreen(wxPoint(30, rowHeight + rowHeight / 2));
+    s.moveTo(documents);
+    EXPECT_EQ(drop->hoveredRow(), 1);
+    ASSERT_EQ(grid->selection().size(), 1);
+    EXPECT_EQ(grid->selection().at(0).row(), 1);
+    s.press(documents);
+    s.release(documents);
+    EXPECT_FALSE(drop->IsShown());
+    ASSERT_EQ(s.selected.size(), 1u);
+    EXPECT_EQ(s.bar->path().displayName(), String(L"Documents"));
+}
