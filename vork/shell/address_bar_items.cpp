@@ -97,9 +97,8 @@ int FileAddressBarItem::shellDepth() const
 
 void sortByName(FileAddressBarItems& items)
 {
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        return a->name().CmpNoCase(b->name()) < 0;
-    });
+    std::sort(items.begin(), items.end(),
+        [](const auto& a, const auto& b) { return a->name().CmpNoCase(b->name()) < 0; });
 }
 
 FileAddressBarItems copyItems(const FileAddressBarItems& items)
@@ -113,7 +112,8 @@ FileAddressBarItems copyItems(const FileAddressBarItems& items)
 
 FileAddressBarItemTraits::FileAddressBarItemTraits()
 {
-    addField(String()).displayText = [](const FileAddressBarItem& item, const ModelIndex&) { return itemText(item); };
+    addField(String()).displayText
+        = [](const FileAddressBarItem& item, const ModelIndex&) { return itemText(item); };
 }
 
 String FileAddressBarItemTraits::itemText(const FileAddressBarItem& item)
@@ -123,7 +123,8 @@ String FileAddressBarItemTraits::itemText(const FileAddressBarItem& item)
 
 FileAddressBarItemAutocompleteTraits::FileAddressBarItemAutocompleteTraits()
 {
-    addField(String()).displayText = [](const FileAddressBarItem& item, const ModelIndex&) { return itemText(item); };
+    addField(String()).displayText
+        = [](const FileAddressBarItem& item, const ModelIndex&) { return itemText(item); };
 }
 
 String FileAddressBarItemAutocompleteTraits::itemText(const FileAddressBarItem& item)

@@ -56,7 +56,8 @@ bool sameItem(IShellFolder* desktop, const ITEMIDLIST* a, const ITEMIDLIST* b)
     return desktop->CompareIDs(SHCIDS_CANONICALONLY, a, b) == S_OK;
 }
 
-bool listDropDown(const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
+bool listDropDown(
+    const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
 {
     const ITEMIDLIST* folder = request.folder.get();
     const bool folderIsDesktop = isDesktopList(folder);
@@ -115,7 +116,8 @@ bool listDropDown(const FileAddressBarRequest& request, FileAddressBarItems& out
     return true;
 }
 
-bool listCompletions(const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
+bool listCompletions(
+    const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
 {
     const String text = request.text.trimmed();
     if (text.empty()) {
@@ -166,8 +168,8 @@ FileAddressBarRequest& FileAddressBarRequest::operator=(const FileAddressBarRequ
 
 // ---- listings -----------------------------------------------------------------------------------
 
-bool listChildren(
-    const ITEMIDLIST* folder, FileAddressBarItems& out, const FileAddressBarRequest&, const FileAddressBarCancel& cancel)
+bool listChildren(const ITEMIDLIST* folder, FileAddressBarItems& out, const FileAddressBarRequest&,
+    const FileAddressBarCancel& cancel)
 {
     ComPtr<IShellFolder> desktop;
     if (SHGetDesktopFolder(desktop.put()) != S_OK)
@@ -191,7 +193,8 @@ bool listChildren(
             return true;
         ULONG attributes = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
         const ITEMIDLIST* one[] = { child.get() };
-        if (shellFolder->GetAttributesOf(1, one, &attributes) != S_OK || !(attributes & SFGAO_FILESYSANCESTOR))
+        if (shellFolder->GetAttributesOf(1, one, &attributes) != S_OK
+            || !(attributes & SFGAO_FILESYSANCESTOR))
             continue;
         const IdListPtr absolute(underDesktop ? ILClone(child.get()) : ILCombine(folder, child.get()));
         if (absolute)
@@ -200,8 +203,8 @@ bool listChildren(
     return stop(cancel);
 }
 
-bool listSpecialFolder(
-    int csidl, FileAddressBarItems& out, const FileAddressBarRequest& request, const FileAddressBarCancel& cancel)
+bool listSpecialFolder(int csidl, FileAddressBarItems& out, const FileAddressBarRequest& request,
+    const FileAddressBarCancel& cancel)
 {
     if (stop(cancel))
         return true;
@@ -211,7 +214,8 @@ bool listSpecialFolder(
     return listChildren(list.get(), out, request, cancel);
 }
 
-bool listFor(const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
+bool listFor(
+    const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
 {
     switch (request.kind) {
     case FileAddressBarRequest::DropDown:
@@ -231,7 +235,8 @@ bool listFor(const FileAddressBarRequest& request, FileAddressBarItems& out, con
     return !stop(cancel);
 }
 
-bool buildAddressBarItems(const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
+bool buildAddressBarItems(
+    const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel)
 {
     ShellPath path;
     if (request.kind == FileAddressBarRequest::PathItems)
@@ -353,12 +358,14 @@ void FileAddressBarThread::run()
         const FileAddressBarCancel cancel = [this, id = request.id] { return cancelled(id); };
         const bool pathItems = request.kind == FileAddressBarRequest::PathItems
             || request.kind == FileAddressBarRequest::IdListItems;
-        const bool done = pathItems ? buildAddressBarItems(request, work_, cancel) : listFor(request, work_, cancel);
+        const bool done
+            = pathItems ? buildAddressBarItems(request, work_, cancel) : listFor(request, work_, cancel);
         if (done) {
             lock.lock();
             results_.swap(work_);
             lock.unlock();
-            MessageDelegateServer::instance().post(makeSignalDelegate(pathItems ? resultReady : finished, request.id));
+            MessageDelegateServer::instance().post(
+                makeSignalDelegate(pathItems ? resultReady : finished, request.id));
         }
         work_.clear();
     }

@@ -45,10 +45,11 @@ using FileAddressBarCancel = std::function<bool()>;
 bool listChildren(const platform::shell::ITEMIDLIST* folder, FileAddressBarItems& out,
     const FileAddressBarRequest& request, const FileAddressBarCancel& cancel);
 /// listChildren of a special folder (platform::shell::CSIDL_*); nothing when already cancelled.
-bool listSpecialFolder(
-    int csidl, FileAddressBarItems& out, const FileAddressBarRequest& request, const FileAddressBarCancel& cancel);
+bool listSpecialFolder(int csidl, FileAddressBarItems& out, const FileAddressBarRequest& request,
+    const FileAddressBarCancel& cancel);
 /// The listing a request asks for (Folder, CompleteText, DropDown); true unless cancelled.
-bool listFor(const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel);
+bool listFor(
+    const FileAddressBarRequest& request, FileAddressBarItems& out, const FileAddressBarCancel& cancel);
 /// One item per folder of the request's path (PathItems: the text, IdListItems: the list), the
 /// folder first and the Desktop's child last (the Desktop alone for the Desktop). False when
 /// cancelled or when the path does not resolve; `out` then holds what was made so far.
@@ -92,7 +93,8 @@ protected:
     virtual bool cancelled(std::int32_t id);
 
 private:
-    std::int32_t post(FileAddressBarRequest::Kind kind, const String* text, const platform::shell::ITEMIDLIST* folder);
+    std::int32_t post(
+        FileAddressBarRequest::Kind kind, const String* text, const platform::shell::ITEMIDLIST* folder);
 
     std::mutex mutex_;
     std::condition_variable wake_;

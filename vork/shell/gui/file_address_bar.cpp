@@ -82,7 +82,8 @@ bool inRect(const wxPoint& p, int x, int y, int width, int height)
 wxColour towards(const wxColour& from, const wxColour& to, double t)
 {
     const auto mix = [t](int a, int b) { return static_cast<unsigned char>(a + (b - a) * t); };
-    return wxColour(mix(from.Red(), to.Red()), mix(from.Green(), to.Green()), mix(from.Blue(), to.Blue()), 255);
+    return wxColour(
+        mix(from.Red(), to.Red()), mix(from.Green(), to.Green()), mix(from.Blue(), to.Blue()), 255);
 }
 
 // ---- renderers ----------------------------------------------------------------------------------
@@ -222,7 +223,8 @@ void FileAddressBarCrumbs::layout(wxDC& dc, int width)
             total += it->width;
         it->visible = fits;
     }
-    if (!segments.empty() && std::none_of(segments.begin(), segments.end(), [](const auto& s) { return s.visible; }))
+    if (!segments.empty()
+        && std::none_of(segments.begin(), segments.end(), [](const auto& s) { return s.visible; }))
         segments.back().visible = true;
     int x = left;
     for (FileAddressBarCrumb& segment : segments) {
@@ -261,7 +263,8 @@ void FileAddressBarCrumbs::setActive(const FileAddressBarPart& part)
 {
     active = part;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const bool on = (part.kind == Kind::Label || part.kind == Kind::Chevron) && part.index == static_cast<int>(i);
+        const bool on
+            = (part.kind == Kind::Label || part.kind == Kind::Chevron) && part.index == static_cast<int>(i);
         segments[i].labelActive = on ? 1.0 : 0.0;
         segments[i].chevronActive = on ? 1.0 : 0.0;
     }
@@ -281,8 +284,8 @@ void FileAddressBarCrumbs::paint(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(folderIcon, 1, (h - folderIcon.GetHeight()) / 2, true);
 
     const auto amount = [](bool on) { return on ? 1.0 : 0.0; };
-    paintHighlight(dc, wxRect(w - dropArrowWidth, 0, dropArrowWidth, h), amount(hover.kind == Kind::DropArrow),
-        amount(active.kind == Kind::DropArrow));
+    paintHighlight(dc, wxRect(w - dropArrowWidth, 0, dropArrowWidth, h),
+        amount(hover.kind == Kind::DropArrow), amount(active.kind == Kind::DropArrow));
     dc.DrawBitmap(dropArrow, w - 11, arrowY, true);
     paintHighlight(dc, wxRect(iconWidth, 0, chevronWidth, h), amount(hover.kind == Kind::RootChevron),
         amount(active.kind == Kind::RootChevron));
@@ -627,7 +630,8 @@ public:
                 sortByName(items);
                 for (const auto& item : items) {
                     const Icon icon = themeIconNamed(item->iconName);
-                    menu->panel()->addItem(item->name(), icon.source() ? icon.bitmapForWindow(bar) : wxBitmap(),
+                    menu->panel()->addItem(item->name(),
+                        icon.source() ? icon.bitmapForWindow(bar) : wxBitmap(),
                         FileAddressBarSelectPath { GuardedPtr<FileAddressBar>(bar), item->path() });
                 }
             }
@@ -721,11 +725,12 @@ FileAddressBar::FileAddressBar(wxWindow* parent)
 
     Bind(wxEVT_PAINT, &FileAddressBar::onPaint, this);
     Bind(wxEVT_SIZE, &FileAddressBar::onSize, this);
-    const auto bindMouse = [this](const auto&... types) { (Bind(types, &FileAddressBar::onMouse, this), ...); };
+    const auto bindMouse
+        = [this](const auto&... types) { (Bind(types, &FileAddressBar::onMouse, this), ...); };
     bindMouse(wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
-        wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN, wxEVT_AUX1_UP,
-        wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP, wxEVT_AUX2_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW,
-        wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL, wxEVT_MAGNIFY);
+        wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,
+        wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP, wxEVT_AUX2_DCLICK, wxEVT_MOTION,
+        wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL, wxEVT_MAGNIFY);
 }
 
 FileAddressBar::~FileAddressBar()

@@ -30,7 +30,14 @@ class ScrolledMenu;
 class TextEdit;
 
 /// The parts of the bar a hit test reports; only Label and Chevron carry a segment index.
-enum class FileAddressBarPartKind { None = 0, Icon = 1, RootChevron = 2, Label = 3, Chevron = 4, DropArrow = 5 };
+enum class FileAddressBarPartKind {
+    None = 0,
+    Icon = 1,
+    RootChevron = 2,
+    Label = 3,
+    Chevron = 4,
+    DropArrow = 5
+};
 
 struct FileAddressBarPart
 {

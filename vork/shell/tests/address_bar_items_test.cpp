@@ -46,8 +46,10 @@ struct ModelEvents
     {
         const GuardedObject* none = nullptr;
         model.modelReset.connect(none, [this] { ++resets; });
-        model.rowsRemoved.connect(none, [this](const ModelIndex&, int a, int b) { removed.emplace_back(a, b); });
-        model.rowsInserted.connect(none, [this](const ModelIndex&, int a, int b) { inserted.emplace_back(a, b); });
+        model.rowsRemoved.connect(
+            none, [this](const ModelIndex&, int a, int b) { removed.emplace_back(a, b); });
+        model.rowsInserted.connect(
+            none, [this](const ModelIndex&, int a, int b) { inserted.emplace_back(a, b); });
     }
 };
 
@@ -76,7 +78,8 @@ TEST(AddressBarItem, AnItemMadeOnAWorkerGetsItsPathOnceOnThisThread)
     const FileAddressBarItem copy = item;
     EXPECT_EQ(&copy.cachedPath.node(), first);
     EXPECT_NE(copy.itemList.get(), item.itemList.get());
-    EXPECT_EQ(platform::shell::ILGetSize(copy.itemList.get()), platform::shell::ILGetSize(item.itemList.get()));
+    EXPECT_EQ(
+        platform::shell::ILGetSize(copy.itemList.get()), platform::shell::ILGetSize(item.itemList.get()));
 }
 
 TEST(AddressBarItem, AnItemWithoutAListHasNoIconAndEmptyTexts)
@@ -95,7 +98,8 @@ TEST(AddressBarItem, AnItemWithoutAListHasNoIconAndEmptyTexts)
     FileAddressBarCompletionModelBase completion;
     dropDown.setItems(items);
     completion.setItems(items);
-    for (const Model* model : { static_cast<const Model*>(&dropDown), static_cast<const Model*>(&completion) }) {
+    for (const Model* model :
+        { static_cast<const Model*>(&dropDown), static_cast<const Model*>(&completion) }) {
         ASSERT_EQ(model->rowCount(), 1);
         EXPECT_TRUE(model->text(model->index(0, 0), RoleDisplay).empty());
         EXPECT_TRUE(model->text(model->index(0, 0), RoleAltText).empty());

@@ -48,7 +48,8 @@ bool same(const ITEMIDLIST* a, const ITEMIDLIST* b)
     return a && b && desktop->CompareIDs(platform::shell::SHCIDS_CANONICALONLY, a, b) == platform::com::S_OK;
 }
 
-std::vector<std::string> namesOf(const FileAddressBarItems& items, std::size_t from = 0, std::size_t to = SIZE_MAX)
+std::vector<std::string> namesOf(
+    const FileAddressBarItems& items, std::size_t from = 0, std::size_t to = SIZE_MAX)
 {
     std::vector<std::string> names;
     for (std::size_t i = from; i < std::min(to, items.size()); ++i)
@@ -58,9 +59,8 @@ std::vector<std::string> namesOf(const FileAddressBarItems& items, std::size_t f
 
 std::vector<std::string> sortedNoCase(std::vector<std::string> names)
 {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return utf8(a).CmpNoCase(utf8(b)) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return utf8(a).CmpNoCase(utf8(b)) < 0; });
     return names;
 }
 
@@ -72,7 +72,8 @@ bool inNameOrder(const std::vector<std::string>& names)
     return true;
 }
 
-FileAddressBarItems listed(FileAddressBarRequest::Kind kind, const ITEMIDLIST* folder, const String& text = String())
+FileAddressBarItems listed(
+    FileAddressBarRequest::Kind kind, const ITEMIDLIST* folder, const String& text = String())
 {
     FileAddressBarRequest request;
     request.kind = kind;
@@ -160,12 +161,12 @@ TEST_F(AddressBarListing, DropDownOfAFolderUnderTheDesktop)
     const std::vector<std::string> siblings = sortedNoCase(namesOf(desktopChildren));
     ASSERT_EQ(items.size(), 4 + siblings.size() + 3);
 
-    EXPECT_EQ(namesOf(items, 0, 4), (std::vector<std::string> { "Computer", "Documents", "Network", "Desktop" }));
+    EXPECT_EQ(
+        namesOf(items, 0, 4), (std::vector<std::string> { "Computer", "Documents", "Network", "Desktop" }));
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(items[i]->depth, 0) << i;
-    const auto at = std::find_if(items.begin(), items.end(), [&](const auto& item) {
-        return &item != &items[1] && same(item->itemList.get(), folder.get());
-    });
+    const auto at = std::find_if(items.begin(), items.end(),
+        [&](const auto& item) { return &item != &items[1] && same(item->itemList.get(), folder.get()); });
     ASSERT_NE(at, items.end());
     const std::size_t f = static_cast<std::size_t>(at - items.begin());
     // the folder's children right after it, then the siblings that follow it
@@ -190,8 +191,8 @@ TEST_F(AddressBarListing, DropDownOfADeepFolderHoldsEachAncestorOnce)
     const FileAddressBarItems items = listed(FileAddressBarRequest::DropDown, folder.get());
 
     std::vector<IdListPtr> ancestors;
-    for (IdListPtr at(platform::shell::ILCloneParent(folder.get())); platform::shell::ILGetCount(at.get()) > 0;
-         at.reset(platform::shell::ILCloneParent(at.get())))
+    for (IdListPtr at(platform::shell::ILCloneParent(folder.get()));
+         platform::shell::ILGetCount(at.get()) > 0; at.reset(platform::shell::ILCloneParent(at.get())))
         ancestors.emplace_back(platform::shell::ILClone(at.get()));
     ASSERT_GE(ancestors.size(), 4u);
     std::size_t previous = 3; // after Computer, Documents, Network and the Desktop
@@ -245,8 +246,7 @@ TEST_F(AddressBarListing, Completions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FileAddressBarItems items
-            = listed(FileAddressBarRequest::CompleteText, nullptr, utf8(c.text));
+        const FileAddressBarItems items = listed(FileAddressBarRequest::CompleteText, nullptr, utf8(c.text));
         std::vector<std::string> names = namesOf(items);
         if (c.inAnyOrder)
             names = sortedNoCase(names);

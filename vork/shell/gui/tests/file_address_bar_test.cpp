@@ -55,7 +55,8 @@ struct Scene
 
     explicit Scene(int width = 600)
     {
-        for (const fs::path& p : { qualifying / "Laps", qualifying / "Sectors", setups / "Testing", setups / "empty" })
+        for (const fs::path& p :
+            { qualifying / "Laps", qualifying / "Sectors", setups / "Testing", setups / "empty" })
             fs::create_directories(p);
         qor::testing::writeFile(setups / "empty" / "notes.txt", "x");
         qor::testing::writeFile(setups / "sheet.txt", "x");
@@ -283,7 +284,8 @@ TEST(FileAddressBar, TypingAsksForCompletionsOnlyForANewText)
     for (int row = 0; row < 3; ++row)
         texts.push_back(s.bar->completionModel()->text(s.bar->completionModel()->index(row, 0), RoleDisplay));
     std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<String> { str(s.race), str(s.setups / "Testing"), str(s.setups / "empty") }));
+    EXPECT_EQ(
+        texts, (std::vector<String> { str(s.race), str(s.setups / "Testing"), str(s.setups / "empty") }));
 
     // Down highlights the one match and shows its path in the edit; Enter goes there.
     sim.Char(WXK_DOWN);
