@@ -381,6 +381,7 @@ TEST(FileAddressBar, FocusMovingOutsideTheBarEndsEditMode)
 TEST(FileAddressBar, DropDownListAndItsKeys)
 {
     Scene s;
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.other));
     s.bar->openDropDown();
     FileAddressBarDropWindow* drop = s.bar->dropWindow();
     ASSERT_NE(drop, nullptr);
@@ -417,6 +418,8 @@ TEST(FileAddressBar, DropDownListAndItsKeys)
     s.bar->openDropDown();
     ASSERT_TRUE(pumpUntil([&] { return s.bar->dropDownModel()->rowCount() == rows; }, 20000));
     EXPECT_EQ(s.bar->dropWindow(), drop); // made once
+    pumpFor(100);
+    ASSERT_TRUE(drop->IsShown());
     drop->moveCurrent(-rows); // kept in the list: the first row... then down to the race folder
     EXPECT_EQ(drop->current().row(), 0);
     drop->moveCurrent(at - 1);
