@@ -1,6 +1,7 @@
 // The namespace's folders. An item is one byte of kind and its data: 'K' a user folder (one byte: 0
-// home, 1 Documents, 2 Downloads), 'M' a mount point (its path), 'F' a folder entry (its name).
-// Absolute lists begin with a 'K' or 'M' item; every item after it is an 'F' item.
+// home, 1 Documents, 2 Downloads), 'M' a mount point (its path), 'F' a folder entry (its name), 'C'
+// the Computer and 'N' the Network folder (no data). Absolute lists begin with a 'K' or 'M' item,
+// or with 'C' or 'N' followed by at most one 'M' item; every item after that is an 'F' item.
 #include "platform/shell/shell.h"
 
 #include "platform/codepage/codepage.h"
@@ -38,6 +39,8 @@ using com::S_OK;
 constexpr char kindUser = 'K';
 constexpr char kindMount = 'M';
 constexpr char kindEntry = 'F';
+constexpr char kindComputer = 'C';
+constexpr char kindNetwork = 'N';
 constexpr std::uint32_t errorFileNotFound = 2;
 constexpr std::uint32_t errorDirectory = 267;
 constexpr std::uint32_t errorAlreadyExists = 183;
@@ -142,6 +145,21 @@ bool systemTree(const std::string& path)
     return false;
 }
 
+bool networkFileSystem(const std::string& type)
+{
+    static const char* const types[] = { "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
+        "9p", "fuse.sshfs", "sshfs", "davfs", "fuse.davfs2", "fuse.glusterfs", "glusterfs" };
+    for (const char* t : types)
+        if (type == t)
+            return true;
+    return false;
+}
+
+bool virtualFolder(char kind)
+{
+    return kind == kindComputer || kind == kindNetwork;
+}
+
 // ---- items ----------------------------------------------------------------------------------
 
 bool validName(const std::string& name)
@@ -150,7 +168,39 @@ bool validName(const std::string& name)
         && name.find('\0') == std::string::npos;
 }
 
-// The items of a list; false when it is not a list this namespace makes.
+// Whether the items make an absolute list of this namespace (see the top of the file).
+bool validAbsolute(const Items& items)
+{
+    std::size_t i = 0;
+    if (items.empty())
+        return true;
+    const Item& first = items[0];
+    if (first.kind == kindUser) {
+        if (first.data.size() != 1 || static_cast<std::uint8_t>(first.data[0]) > 2)
+            return false;
+        i = 1;
+    } else if (virtualFolder(first.kind)) {
+        if (!first.data.empty())
+            return false;
+        i = 1;
+        if (items.size() > 1) {
+            if (items[1].kind != kindMount || items[1].data.empty() || items[1].data[0] != '/')
+                return false;
+            i = 2;
+        }
+    } else if (first.kind == kindMount && !first.data.empty() && first.data[0] == '/') {
+        i = 1;
+    } else {
+        return false;
+    }
+    for (; i < items.size(); ++i)
+        if (items[i].kind != kindEntry || !validName(items[i].data))
+            return false;
+    return true;
+}
+
+// The items of a list; false when it is not a list this namespace makes (a relative list is only
+// split into its items: its caller checks the absolute list it makes part of).
 bool itemsOf(const ITEMIDLIST* list, Items& out, bool relative)
 {
     out.clear();
@@ -160,21 +210,9 @@ bool itemsOf(const ITEMIDLIST* list, Items& out, bool relative)
         if (ILItemSize(item) < 3)
             return false;
         const std::string_view bytes = ILItemBytes(item);
-        Item parsed { bytes[0], std::string(bytes.substr(1)) };
-        const bool first = out.empty() && !relative;
-        if (first) {
-            if (parsed.kind == kindUser) {
-                if (parsed.data.size() != 1 || static_cast<std::uint8_t>(parsed.data[0]) > 2)
-                    return false;
-            } else if (parsed.kind != kindMount || parsed.data.empty() || parsed.data[0] != '/') {
-                return false;
-            }
-        } else if (parsed.kind != kindEntry || !validName(parsed.data)) {
-            return false;
-        }
-        out.push_back(std::move(parsed));
+        out.push_back({ bytes[0], std::string(bytes.substr(1)) });
     }
-    return true;
+    return relative || validAbsolute(out);
 }
 
 ITEMIDLIST* listOf(const Items& items)
@@ -191,13 +229,14 @@ ITEMIDLIST* listOf(const Items& items)
 
 std::optional<std::string> pathOf(const Items& items)
 {
-    if (items.empty())
+    const std::size_t start = !items.empty() && virtualFolder(items[0].kind) ? 1 : 0;
+    if (items.size() <= start)
         return std::nullopt;
-    std::string path = items[0].kind == kindUser ? userFolderPath(static_cast<std::uint8_t>(items[0].data[0]))
-                                                 : items[0].data;
+    const Item& root = items[start];
+    std::string path = root.kind == kindUser ? userFolderPath(static_cast<std::uint8_t>(root.data[0])) : root.data;
     if (path.empty())
         return std::nullopt;
-    for (std::size_t i = 1; i < items.size(); ++i) {
+    for (std::size_t i = start + 1; i < items.size(); ++i) {
         if (path.back() != '/')
             path += '/';
         path += items[i].data;
@@ -253,7 +292,7 @@ bool lexicalItems(const std::string& text, Items& out)
 
 HRESULT attributesOf(const Items& items, ULONG& out)
 {
-    if (items.empty()) {
+    if (items.empty() || (items.size() == 1 && virtualFolder(items[0].kind))) {
         out = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
         return S_OK;
     }
@@ -285,6 +324,12 @@ HRESULT displayNameOf(const Items& items, DWORD flags, std::wstring& out)
     }
     const std::optional<std::string> path = pathOf(items);
     const Item& last = items.back();
+    if (virtualFolder(last.kind)) {
+        if (parsing)
+            return E_FAIL; // no path
+        out = last.kind == kindComputer ? L"Computer" : L"Network";
+        return S_OK;
+    }
     if (last.kind == kindEntry) {
         if ((parsing && !(flags & SHGDN_INFOLDER)) || (flags & SHGDN_FORADDRESSBAR)) {
             if (!path)
@@ -432,6 +477,20 @@ public:
         if (base_.empty()) {
             if (!lexicalItems(text, relative))
                 return E_INVALIDARG;
+        } else if (base_.size() == 1 && virtualFolder(base_[0].kind)) {
+            // a mount point of the folder, by its path or its name
+            const std::vector<std::string> mounts
+                = base_[0].kind == kindComputer ? mountPoints() : networkMountPoints();
+            for (const std::string& mount : mounts) {
+                std::wstring shown;
+                displayNameOf({ { kindMount, mount } }, SHGDN_NORMAL, shown);
+                if (text == mount || wide(text) == shown) {
+                    relative.push_back({ kindMount, mount });
+                    break;
+                }
+            }
+            if (relative.empty())
+                return HRESULT_FROM_WIN32(errorFileNotFound);
         } else {
             if (text.empty() || text[0] == '/' || !splitPath(text, names) || names.empty())
                 return E_INVALIDARG;
@@ -472,6 +531,14 @@ public:
             return com::Object<ListEnum>::CreateInstance(
                 nullptr, IEnumIDList::iid, reinterpret_cast<void**>(items), std::move(children));
         }
+        if (base_.size() == 1 && virtualFolder(base_[0].kind)) {
+            std::vector<std::string> children;
+            if (flags & SHCONTF_FOLDERS)
+                for (const std::string& mount : base_[0].kind == kindComputer ? mountPoints() : networkMountPoints())
+                    children.push_back(std::string(1, kindMount) + mount);
+            return com::Object<ListEnum>::CreateInstance(
+                nullptr, IEnumIDList::iid, reinterpret_cast<void**>(items), std::move(children));
+        }
         const std::optional<std::string> path = pathOf(base_);
         if (!path)
             return E_FAIL;
@@ -493,7 +560,8 @@ public:
         Items absolute;
         if (!absoluteOf(list, absolute) || absolute.size() == base_.size())
             return E_INVALIDARG;
-        if (!isDirectory(pathOf(absolute).value_or(std::string())))
+        const bool virtualOne = absolute.size() == 1 && virtualFolder(absolute[0].kind);
+        if (!virtualOne && !isDirectory(pathOf(absolute).value_or(std::string())))
             return HRESULT_FROM_WIN32(errorDirectory);
         return com::Object<Folder>::CreateInstance(nullptr, iid, object, std::move(absolute));
     }
@@ -547,7 +615,8 @@ public:
         if (!list || !name)
             return E_INVALIDARG;
         Items relative;
-        if (base_.empty() || !itemsOf(list, relative, true) || relative.size() != 1)
+        if (base_.empty() || !itemsOf(list, relative, true) || relative.size() != 1
+            || relative[0].kind != kindEntry)
             return E_INVALIDARG; // the Desktop's items are not entries of a folder
         const std::string newName = narrow(name);
         if (!validName(newName) || newName.find('\\') != std::string::npos)
@@ -598,11 +667,11 @@ private:
             return true;
         }
         Items items;
-        if (!itemsOf(relative, items, !base_.empty()))
+        if (!itemsOf(relative, items, true))
             return false;
         out = base_;
         out.insert(out.end(), items.begin(), items.end());
-        return true;
+        return validAbsolute(out);
     }
 
     Items base_;
@@ -669,6 +738,12 @@ HRESULT SHGetFolderLocation(int csidl, ITEMIDLIST** list)
     case CSIDL_PERSONAL:
         *list = listOf({ { kindUser, std::string(1, '\1') } });
         break;
+    case CSIDL_DRIVES:
+        *list = listOf({ { kindComputer, std::string() } });
+        break;
+    case CSIDL_NETWORK:
+        *list = listOf({ { kindNetwork, std::string() } });
+        break;
     default:
         return E_FAIL;
     }
@@ -711,7 +786,7 @@ std::wstring typeNameOf(const ITEMIDLIST* list)
     Items items;
     if (!itemsOf(list, items, false))
         return {};
-    if (items.empty())
+    if (items.empty() || (items.size() == 1 && virtualFolder(items[0].kind)))
         return L"System Folder";
     const std::optional<std::string> path = pathOf(items);
     if (!path)
@@ -741,8 +816,12 @@ std::wstring iconNameOf(const ITEMIDLIST* list, unsigned flags)
         static const wchar_t* const names[] = { L"user-home", L"folder-documents", L"folder-download" };
         return names[static_cast<std::uint8_t>(last.data[0])];
     }
+    if (last.kind == kindComputer)
+        return L"computer";
+    if (last.kind == kindNetwork)
+        return L"network-workgroup";
     if (last.kind == kindMount)
-        return L"drive-harddisk";
+        return items[0].kind == kindNetwork ? L"folder-remote" : L"drive-harddisk";
     if (!isDirectory(pathOf(items).value_or(std::string())))
         return {};
     return (flags & SHGFI_OPENICON) ? L"folder-open" : L"folder";
@@ -770,6 +849,29 @@ bool takeStrRet(STRRET& name, const ITEMIDLIST* item, std::wstring& text)
     default:
         return false;
     }
+}
+
+std::vector<std::string> networkMountPoints()
+{
+    std::ifstream table("/proc/self/mounts");
+    return networkMountPoints(table);
+}
+
+std::vector<std::string> networkMountPoints(std::istream& table)
+{
+    std::vector<std::string> points;
+    std::string source;
+    std::string target;
+    std::string type;
+    std::string rest;
+    while (table >> source >> target >> type && std::getline(table, rest)) {
+        const std::string point = unescapeMountField(target);
+        if (!networkFileSystem(type) || point.empty() || point[0] != '/' || !isDirectory(point))
+            continue;
+        if (std::find(points.begin(), points.end(), point) == points.end())
+            points.push_back(point);
+    }
+    return points;
 }
 
 std::vector<std::string> mountPoints()

@@ -6,6 +6,7 @@
 #include "platform/com/unknown.h"
 #include "platform/shell/idlist.h"
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ inline constexpr std::uint32_t SHCIDS_CANONICALONLY = 0x10000000;
 /// Special folder numbers.
 inline constexpr int CSIDL_DESKTOP = 0;
 inline constexpr int CSIDL_PERSONAL = 5;
+/// The Computer folder: the mounted file systems.
+inline constexpr int CSIDL_DRIVES = 0x11;
+/// The Network folder: the mounted network file systems (none listed when there are none).
 inline constexpr int CSIDL_NETWORK = 0x12;
 
 /// A returned name: wide text in task memory, an offset of narrow text into the item that was
@@ -108,8 +112,8 @@ protected:
 HRESULT SHGetDesktopFolder(IShellFolder** folder);
 /// The folder that holds the item of an absolute list, and the item's last part inside `list`.
 HRESULT SHBindToParent(const ITEMIDLIST* list, REFIID iid, void** folder, const ITEMIDLIST** last);
-/// The list of a special folder: the Desktop (empty list) and Documents; E_FAIL for the network,
-/// which this platform has not.
+/// The list of a special folder: the Desktop (empty list), Documents, Computer and Network; E_FAIL
+/// for others.
 HRESULT SHGetFolderLocation(int csidl, ITEMIDLIST** list);
 /// The path of a special folder (Documents).
 HRESULT SHGetFolderPathW(int csidl, std::wstring& path);
@@ -136,5 +140,9 @@ bool takeStrRet(STRRET& name, const ITEMIDLIST* item, std::wstring& text);
 /// The folders the Desktop holds below its three user folders: "/" and the mount points of the
 /// mounted file systems (from /proc/self/mounts) that are folders outside the system's own trees.
 std::vector<std::string> mountPoints();
+/// The mount points of network file systems (NFS, SMB, SSHFS, ...) that are folders, from
+/// /proc/self/mounts or from a table in its format; these are the Network folder's children.
+std::vector<std::string> networkMountPoints();
+std::vector<std::string> networkMountPoints(std::istream& table);
 
 } // namespace platform::shell

@@ -129,6 +129,18 @@ void ScrolledMenuPanel::addItem(const String& text, const wxBitmap& bitmap, std:
     updateVirtualSize();
 }
 
+void ScrolledMenuPanel::clear()
+{
+    items_.clear();
+    current_ = -1;
+    hovered_ = -1;
+    highlighted_ = -1;
+    pressed_ = -1;
+    Scroll(0, 0);
+    updateVirtualSize();
+    Refresh();
+}
+
 void ScrolledMenuPanel::updateVirtualSize()
 {
     const int width = GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);

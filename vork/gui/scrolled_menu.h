@@ -28,6 +28,8 @@ public:
     ~ScrolledMenuPanel() override;
 
     void addItem(const String& text, const wxBitmap& bitmap, std::function<void()> action);
+    /// Removes every row; nothing is current, hovered or pressed and the view is at the top.
+    void clear();
     /// Runs the row's action and dismisses the owner; a row without action or out of range does
     /// nothing.
     void activate(int row);

@@ -135,6 +135,12 @@ void TransientWindow::onKeyDown(wxKeyEvent& event)
 
 void TransientWindow::placeAt(int maxHeight, const wxRect& anchor)
 {
+    SetSize(popupPlacement(maxHeight, anchor, GetMinWidth()));
+    Layout();
+}
+
+wxRect popupPlacement(int maxHeight, const wxRect& anchor, int minWidth)
+{
     int index = wxDisplay::GetFromPoint(anchor.GetTopLeft());
     if (index == wxNOT_FOUND)
         index = 0;
@@ -143,15 +149,14 @@ void TransientWindow::placeAt(int maxHeight, const wxRect& anchor)
     const int above = anchor.y;
     const bool openAbove = above > below;
     const int height = std::min(maxHeight, std::max(above, below));
-    const int width = std::max({ GetMinWidth(), anchor.width, 200 });
+    const int width = std::max({ minWidth, anchor.width, 200 });
     int left = anchor.x;
     if (left + width > work.x + work.width - 1)
         left = work.x + work.width - 1 - width;
     if (left < work.x)
         left = work.x;
     const int top = openAbove ? anchor.y - height : anchor.y + anchor.height - 1;
-    SetSize(left, top, width, height);
-    Layout();
+    return wxRect(left, top, width, height);
 }
 
 } // namespace vork::gui::wx

@@ -11,6 +11,11 @@
 
 namespace vork::gui::wx {
 
+/// Where a popup at most maxHeight high goes next to anchor (screen coordinates): below it unless
+/// there is more room above, at least 200 pixels, minWidth and the anchor's width wide, kept in the
+/// work area of the anchor's display.
+wxRect popupPlacement(int maxHeight, const wxRect& anchor, int minWidth);
+
 class TransientWindow : public wxPopupWindow, public GuardedObject
 {
 public:

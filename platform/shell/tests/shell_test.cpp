@@ -13,6 +13,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <vector>
 
 using namespace platform::shell;
 using platform::com::ComPtr;
@@ -223,8 +225,79 @@ TEST_F(Namespace, RoutesToTheSameFileCompareEqual)
     std::wstring path;
     ASSERT_EQ(SHGetFolderPathW(CSIDL_PERSONAL, path), S_OK);
     EXPECT_EQ(path, (home / "Docs").wstring());
-    ITEMIDLIST* network = nullptr;
-    EXPECT_NE(SHGetFolderLocation(CSIDL_NETWORK, &network), S_OK);
+}
+
+TEST_F(Namespace, ComputerListsTheMountsAndNetworkTheNetworkMounts)
+{
+    ITEMIDLIST* raw = nullptr;
+    ASSERT_EQ(SHGetFolderLocation(CSIDL_DRIVES, &raw), S_OK);
+    IdListPtr computer(raw);
+    ASSERT_EQ(SHGetFolderLocation(CSIDL_NETWORK, &raw), S_OK);
+    IdListPtr network(raw);
+    EXPECT_EQ(name(desktop.get(), computer.get(), SHGDN_NORMAL), L"Computer");
+    EXPECT_EQ(name(desktop.get(), network.get(), SHGDN_NORMAL), L"Network");
+    EXPECT_EQ(name(desktop.get(), computer.get(), SHGDN_FORPARSING), L"<failed>");
+    std::wstring path;
+    EXPECT_FALSE(SHGetPathFromIDListW(computer.get(), path));
+    EXPECT_EQ(typeNameOf(computer.get()), L"System Folder");
+    EXPECT_EQ(iconNameOf(computer.get(), 0), L"computer");
+    EXPECT_EQ(iconNameOf(network.get(), 0), L"network-workgroup");
+
+    // Computer: one child per mount point, each the same item as the mount below the Desktop.
+    ComPtr<IShellFolder> inComputer;
+    ASSERT_EQ(desktop->BindToObject(computer.get(), nullptr, IShellFolder::iid, inComputer.putVoid()), S_OK);
+    ComPtr<IEnumIDList> items;
+    ASSERT_EQ(inComputer->EnumObjects(nullptr, SHCONTF_FOLDERS, items.put()), S_OK);
+    std::vector<std::wstring> paths;
+    for (ITEMIDLIST* item = nullptr; items->Next(1, &item, nullptr) == S_OK;) {
+        IdListPtr child(item);
+        IdListPtr absolute(ILCombine(computer.get(), child.get()));
+        ASSERT_TRUE(SHGetPathFromIDListW(absolute.get(), path));
+        paths.push_back(path);
+        const IdListPtr viaDesktop = parse(path);
+        EXPECT_EQ(desktop->CompareIDs(SHCIDS_CANONICALONLY, absolute.get(), viaDesktop.get()), S_OK);
+        // its parent is the Computer folder
+        ComPtr<IShellFolder> parent;
+        const ITEMIDLIST* last = nullptr;
+        ASSERT_EQ(SHBindToParent(absolute.get(), IShellFolder::iid, parent.putVoid(), &last), S_OK);
+        EXPECT_EQ(name(parent.get(), last, SHGDN_FORPARSING), path);
+    }
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths[0], L"/");
+    EXPECT_EQ(paths.size(), mountPoints().size());
+    // The files below a mount reached through Computer keep their paths.
+    fs::create_directories(folder / "deep");
+    const IdListPtr viaMount = parse(folder / "deep");
+    IdListPtr viaComputer(ILCombine(computer.get(), viaMount.get()));
+    ASSERT_TRUE(SHGetPathFromIDListW(viaComputer.get(), path));
+    EXPECT_EQ(path, (folder / "deep").wstring());
+
+    // A list that puts a virtual folder anywhere but first, or a second mount after it, is refused.
+    IdListPtr entry(ILMakeItem("Fx"));
+    IdListPtr computerLater(ILCombine(entry.get(), computer.get()));
+    EXPECT_FALSE(SHGetPathFromIDListW(computerLater.get(), path));
+    IdListPtr twoMounts(ILCombine(viaComputer.get(), viaMount.get()));
+    EXPECT_FALSE(SHGetPathFromIDListW(twoMounts.get(), path));
+}
+
+TEST(NetworkMounts, OnlyNetworkFileSystemsThatAreFolders)
+{
+    const fs::path base = qor::testing::scratchFolder();
+    fs::create_directories(base / "nfs");
+    fs::create_directories(base / "smb share");
+    fs::create_directories(base / "disk");
+    qor::testing::writeFile(base / "file", "x");
+    const std::string b = base.string();
+    std::istringstream table("server:/export " + b + "/nfs nfs4 rw 0 0\n"
+        + "//server/share " + b + "/smb\\040share cifs rw 0 0\n"
+        + "/dev/sda1 " + b + "/disk ext4 rw 0 0\n"
+        + "server:/x " + b + "/file nfs rw 0 0\n"
+        + "server:/y " + b + "/missing nfs rw 0 0\n"
+        + "server:/export " + b + "/nfs nfs4 rw 0 0\n");
+    const std::vector<std::string> expected { b + "/nfs", b + "/smb share" };
+    EXPECT_EQ(networkMountPoints(table), expected);
+    std::istringstream empty("");
+    EXPECT_TRUE(networkMountPoints(empty).empty());
 }
 
 TEST(StrRet, ThreeForms)

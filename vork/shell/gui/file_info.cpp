@@ -155,6 +155,11 @@ std::vector<String> mimeIconNames(const String& mimeType)
     return names;
 }
 
+Icon themeIconNamed(const String& name)
+{
+    return name.empty() ? Icon() : themeIcon(name);
+}
+
 Icon shellIcon(const ITEMIDLIST* absolute, unsigned flags)
 {
     const std::wstring name = iconNameOf(absolute, flags);

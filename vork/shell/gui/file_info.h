@@ -15,6 +15,10 @@ namespace vork::gui::wx {
 /// SHGFI_OPENICON); the null icon when the theme has none. Icons are kept per theme name.
 Icon shellIcon(const platform::shell::ITEMIDLIST* absolute, unsigned flags);
 
+/// The icon theme's 16-pixel icon of that name (as iconNameOf gives them); the null icon when the
+/// theme has none. Kept per name.
+Icon themeIconNamed(const String& name);
+
 /// The icon theme's icon names for a MIME type, best first: its own, its generic icon, the generic
 /// icon of its media type.
 std::vector<String> mimeIconNames(const String& mimeType);

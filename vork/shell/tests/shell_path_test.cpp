@@ -163,7 +163,12 @@ TEST_F(ShellPaths, NamesFilesAndChildren)
     refreshed.refresh();
     EXPECT_TRUE(refreshed == file);
     EXPECT_EQ(shellTypeName(platform::shell::IdListPtr(file.getIdList()).get()), String(L"DAQ File"));
-    EXPECT_TRUE(ShellPath::networkFolder().isValid() == false);
+    // The Network folder exists (it lists the network mounts, none here) and has no path.
+    const ShellPath network = ShellPath::networkFolder();
+    ASSERT_TRUE(network.isValid());
+    EXPECT_EQ(network.displayName(), String(L"Network"));
+    EXPECT_TRUE(network.fileSystemPath().empty());
+    EXPECT_TRUE(network.getParent().isDesktop());
 }
 
 TEST_F(ShellPaths, Rebase)
