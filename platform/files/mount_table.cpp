@@ -23,13 +23,19 @@ std::string unescapeMountField(const std::string& field)
 
 std::vector<MountEntry> mountTable()
 {
-    std::vector<MountEntry> entries;
     std::ifstream table("/proc/self/mounts");
+    return mountTable(table);
+}
+
+std::vector<MountEntry> mountTable(std::istream& table)
+{
+    std::vector<MountEntry> entries;
     std::string line;
     while (std::getline(table, line)) {
         std::istringstream fields(line);
         MountEntry entry;
         if (fields >> entry.device >> entry.point) {
+            fields >> entry.type;
             entry.point = unescapeMountField(entry.point);
             entries.push_back(std::move(entry));
         }

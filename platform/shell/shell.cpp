@@ -860,13 +860,9 @@ std::vector<std::string> networkMountPoints()
 std::vector<std::string> networkMountPoints(std::istream& table)
 {
     std::vector<std::string> points;
-    std::string source;
-    std::string target;
-    std::string type;
-    std::string rest;
-    while (table >> source >> target >> type && std::getline(table, rest)) {
-        const std::string point = unescapeMountField(target);
-        if (!networkFileSystem(type) || point.empty() || point[0] != '/' || !isDirectory(point))
+    for (const files::MountEntry& entry : files::mountTable(table)) {
+        const std::string& point = entry.point;
+        if (!networkFileSystem(entry.type) || point.empty() || point[0] != '/' || !isDirectory(point))
             continue;
         if (std::find(points.begin(), points.end(), point) == points.end())
             points.push_back(point);
