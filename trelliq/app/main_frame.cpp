@@ -12,6 +12,7 @@
 #include "trelliq/app/product.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/app/shell_messages.h"
+#include "trelliq/app/status_bar.h"
 #include "trelliq/app/unit_preferences.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/app/user_settings.h"
@@ -25,6 +26,7 @@
 #include "vork/files/special_folders.h"
 #include "vork/gui/action_handler.h"
 #include "vork/gui/anim_timer.h"
+#include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
 #include "vork/gui/task_dialog.h"
@@ -37,6 +39,7 @@
 
 #include <cstring>
 #include <wx/display.h>
+#include <wx/html/helpctrl.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -154,13 +157,17 @@ AppMainFrame::AppMainFrame()
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(dockPanel_, 1, wxEXPAND);
     SetSizer(box);
-    // No status bar and no configure tab yet.
+    createToolBar();
+    createMenuBar();
+    statusBar_ = new StatusBar(this);
+    SetStatusBar(statusBar_);
+    // No configure tab yet.
     setStatusText(vork::translate("Ready"));
     applyInitialSize();
     requestTitleUpdate();
     Layout();
     trace("AppMainFrame::AppMainFrame():loadSettings");
-    // The frame's own settings (geometry and display) come with the frame commands.
+    loadSettings();
     SetDropTarget(new AppDropTarget(this));
 
     if (UiAction* undo = actions_->find("actions/undo"))
@@ -340,7 +347,9 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         setup_->setDeferredUpdates(true);
         setup_->setUndoHandler(&history);
     }
-    // No configure tab, device controller or status panels yet.
+    if (statusBar_)
+        statusBar_->setupCheckPanel()->setSetup(setup_.get());
+    // No configure tab or device controller yet.
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
@@ -459,7 +468,7 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     wxBusyCursor busy;
     if (animTimer_)
         animTimer_->stopTicks();
-    // The frame's settings are saved by their own step.
+    saveSettings();
     saveWorkspace();
     if (dockPanel_) {
         dockPanel_->clear();
@@ -543,18 +552,14 @@ void AppMainFrame::updateActionStates()
     for (const PanelCommand& c : panelCommands())
         if (c.query)
             enable(c.id, panel && c.query(*panel));
-    // The "&Screen" menu comes with the menu bar.
+    // the whole "&Screen" menu follows whether any screen command can run
+    bool anyScreen = false;
+    for (const char* id : { "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+             "actions/screenExport", "actions/screenEnable" })
+        if (UiAction* action = actions_->find(id))
+            anyScreen = anyScreen || action->isEnabled();
+    enableTopMenu(GetMenuBar(), topMenu(2), anyScreen);
     vork::gui::wx::ActionHandler::instance().refreshStates();
-}
-
-void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
-{
-    // The layout lock of the screen editor comes with the frame commands; the check state is kept.
-}
-
-void AppMainFrame::onQuit()
-{
-    Close();
 }
 
 void AppMainFrame::onCheckForUpdate()
