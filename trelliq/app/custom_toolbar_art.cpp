@@ -15,6 +15,8 @@ wxColour mix(const wxColour& a, const wxColour& b, double t)
 CustomToolBarArt::CustomToolBarArt()
     : checked_(vork::gui::wx::SmartColour(13).colour())
 {
+    // the bar's background follows the theme's button face
+    m_baseColour = vork::gui::wx::SmartColour(15).colour();
 }
 
 CustomToolBarArt::~CustomToolBarArt() = default;

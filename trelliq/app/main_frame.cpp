@@ -1,5 +1,6 @@
 #include "trelliq/app/main_frame.h"
 
+#include "trelliq/app/action_schemes.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
@@ -34,6 +35,7 @@
 #include "vork/sys/shutdown_checker.h"
 #include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/drag_value.h"
 #include "vork/widgets/icon.h"
 
@@ -120,7 +122,8 @@ AppMainFrame::AppMainFrame()
     : wxFrame(nullptr, wxID_ANY, product::kFullName, wxDefaultPosition, wxSize(500, 430),
           wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS, product::kIdentifier)
 {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    // the theme's button face and workspace (the dark theme puts its own over the system's)
+    SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
     trace("AppMainFrame::AppMainFrame()");
     // The preview cache context comes with the screen library.
     titleUpdateRequested.connect(this, &AppMainFrame::rebuildTitle);
@@ -150,7 +153,7 @@ AppMainFrame::AppMainFrame()
             frame->updateActionStates();
     });
     dockPanel_ = new MainDockPanel(this);
-    dockPanel_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    dockPanel_->SetBackgroundColour(vork::gui::wx::SmartColour(12).colour());
     // The toolbar and the menu bar come with their own steps; the actions' shortcuts work through
     // the action handler.
     vork::gui::wx::ActionHandler::instance().attachWindow(this);
@@ -296,7 +299,7 @@ void AppMainFrame::startup()
         if (vork::pathExists(recent.path()))
             recent.load();
         updateRecentFilesMenu(false);
-        // The keyboard-shortcut scheme comes with its own step.
+        applyUserActionScheme(*actions_);
         loadWorkspace();
         // A start as a COM server carries switches, not a file, and shows no window.
         if (startedWithArguments_ && !App::startedByCom()) {

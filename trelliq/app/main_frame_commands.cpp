@@ -367,7 +367,7 @@ void AppMainFrame::saveSettings()
 
 void AppMainFrame::createToolBar()
 {
-    toolBar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
+    toolBar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_NO_AUTORESIZE);
     toolBar_->SetName("toolBar");
     toolBar_->SetArtProvider(new CustomToolBarArt());
     if (wxSizer* sizer = GetSizer())

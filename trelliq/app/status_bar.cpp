@@ -158,7 +158,8 @@ void SetupCheckStatusPanel::update()
     bool changed = false;
     if (severity != severity_) {
         severity_ = severity;
-        icon_ = vork::gui::wx::App::findThemedIcon(SetupCheckModelTraits::severityIcon(severity));
+        iconName_ = SetupCheckModelTraits::severityIcon(severity);
+        icon_ = vork::gui::wx::App::findThemedIcon(iconName_);
         changed = true;
     }
     if (text != text_) {

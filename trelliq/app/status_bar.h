@@ -46,6 +46,8 @@ public:
     const vork::String& text() const { return text_; }
     int severity() const { return severity_; }
     const vork::gui::wx::Icon& icon() const { return icon_; }
+    /// The resource name of the shown icon.
+    const vork::String& iconName() const { return iconName_; }
     /// Updates run so far (for tests).
     int updateCount() const { return updates_; }
     bool flashing() const { return static_cast<bool>(animation_); }
@@ -68,6 +70,7 @@ private:
 
     vork::GuardedPtr<SetupCheckModel> model_;
     vork::gui::wx::Icon icon_;
+    vork::String iconName_;
     vork::String text_;
     bool updatePending_ = false;
     vork::Signal<> updateSignal_;
