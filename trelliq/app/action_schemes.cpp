@@ -8,6 +8,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <wx/accel.h>
+#include <wx/log.h>
 #include <wx/menuitem.h>
 #include <wx/utils.h>
 
@@ -52,6 +53,7 @@ bool parseAccelerator(const vork::String& text, int& modifiers, int& keyCode)
 {
     if (text.empty())
         return false;
+    wxLogNull quiet; // an unreadable text just gives no shortcut
     wxAcceleratorEntry entry;
     if (!entry.FromString("\t" + text) || entry.GetKeyCode() == 0)
         return false;

@@ -7,6 +7,8 @@
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/dock/docked_window.h"
 #include "trelliq/app/panels/app_panel.h"
+#include "trelliq/app/panels/dockable_window_registry.h"
+#include "trelliq/app/panels/properties_panel.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
@@ -147,6 +149,8 @@ AppMainFrame::AppMainFrame()
     g_frame = this;
 
     registerDockingClasses();
+    DockableWindowRegistry::instance().registerClass(typeid(PropertiesPanel), "PropertiesPanel",
+        [](wxWindow* parent) -> wxWindow* { return PropertiesPanel::instance(parent); }, true);
     AppPanel::setSettingsChangedType(EVT_SETTINGS_CHANGED);
     AppPanel::setActionStateUpdater([] {
         if (AppMainFrame* frame = AppMainFrame::instance())

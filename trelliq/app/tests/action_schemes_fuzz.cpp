@@ -7,6 +7,7 @@
 
 #include <wx/accel.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,8 @@ namespace {
 std::map<std::string, std::unique_ptr<vork::gui::wx::UiAction>>& actions()
 {
     static wxInitializer init;
+    static const bool quiet = [] { wxLog::EnableLogging(false); return true; }();
+    (void)quiet;
     static std::map<std::string, std::unique_ptr<vork::gui::wx::UiAction>> all = [] {
         std::map<std::string, std::unique_ptr<vork::gui::wx::UiAction>> made;
         int n = 0;
