@@ -55,7 +55,7 @@ const ActionRow kRows[] = {
     { "actions/exit", wxID_EXIT, "cross.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.onQuit(); } },
     { "actions/undo", -1, "undo.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onUndo(); } },
     { "actions/redo", -1, "redo.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onRedo(); } },
-    { "actions/undoHistory", -1, "history.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/undoHistory"); } },
+    { "actions/undoHistory", -1, "history.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onUndoHistory(); } },
     { "actions/editCut", -1, "cut.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
     { "actions/editCopy", -1, "copy.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
     { "actions/editPaste", -1, "paste.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },

@@ -9,6 +9,7 @@
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/app/panels/dockable_window_registry.h"
 #include "trelliq/app/panels/properties_panel.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
@@ -151,6 +152,8 @@ AppMainFrame::AppMainFrame()
     registerDockingClasses();
     DockableWindowRegistry::instance().registerClass(typeid(PropertiesPanel), "PropertiesPanel",
         [](wxWindow* parent) -> wxWindow* { return PropertiesPanel::instance(parent); }, true);
+    DockableWindowRegistry::instance().registerClass(typeid(UndoHistoryPanel), "UndoHistoryPanel",
+        [](wxWindow* parent) -> wxWindow* { return UndoHistoryPanel::instance(parent); }, true);
     AppPanel::setSettingsChangedType(EVT_SETTINGS_CHANGED);
     AppPanel::setActionStateUpdater([] {
         if (AppMainFrame* frame = AppMainFrame::instance())

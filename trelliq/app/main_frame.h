@@ -133,6 +133,8 @@ public:
     void onQuit();
     void onUndo();
     void onRedo();
+    /// Docks the undo history at the left; while it is docked the command only reveals it.
+    void onUndoHistory();
     /// Asks, stores the other theme for the next start and asks the application to restart.
     void onDarkTheme();
     /// Full-screen mode; switching on outside automation calls shows a toaster with the way back.

@@ -6,6 +6,9 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/dock/docked_window.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/product.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/app/shell_messages.h"
@@ -425,4 +428,26 @@ void AppMainFrame::showSetupCheck()
 {
     // The docked setup check window comes with its own step.
     vork::logging::logInfo("Action not available yet: ", vork::String("showSetupCheck"));
+}
+
+// --- undo history window
+
+void AppMainFrame::onUndoHistory()
+{
+    trace("AppMainFrame::onUndoHistory");
+    UndoHistoryPanel* panel = UndoHistoryPanel::existing();
+    if (!panel) {
+        panel = UndoHistoryPanel::instance(this);
+        panel->setSetup(setup_);
+    } else if (dockPanel_ && dockPanel_->revealWindow(panel)) {
+        return;
+    }
+    if (!dockPanel_)
+        return;
+    UndoHistoryPanel::instance(dockPanel_->contentWindow());
+    DockIcon icon;
+    icon.name = "history.png";
+    DockComponentRef window(new DockedWindow(panel, vork::translate("Undo History"), icon, 0));
+    dockPanel_->dockComponent(window, DockLeft, dockPanel_->root());
+    panel->SetFocus();
 }

@@ -4,7 +4,10 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/shell_messages.h"
@@ -20,7 +23,10 @@
 #include "vork/gui/menu.h"
 #include "vork/gui/toaster.h"
 #include "vork/gui/ui_action.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/model_selection.h"
 #include "vork/settings/settings.h"
+#include "vork/undo/command_history.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/gradient.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -572,4 +578,66 @@ TEST_F(WindowFixture, HelpBookFailures)
             (std::vector<std::string> { "Cannot find help file.", "An error occurred when initializing the Help system." }));
     }
     vork::setAppFolder(saved);
+}
+
+// --- undo history window
+
+namespace {
+
+int dockedWindowsIn(DockComponent* c)
+{
+    if (!c)
+        return 0;
+    if (c->asDockedWindow())
+        return 1;
+    std::vector<DockComponent*> kids;
+    c->children(kids);
+    int n = 0;
+    for (DockComponent* k : kids)
+        n += dockedWindowsIn(k);
+    return n;
+}
+
+} // namespace
+
+TEST_F(WindowFixture, UndoHistoryMovesToTheSelectedEntry)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    vork::CommandHistory& history = appCommandHistory();
+    for (const char* notes : { "one", "two", "three" })
+        frame->setup()->setNotes(notes);
+    ASSERT_EQ(history.commandCount(), 3);
+    ASSERT_EQ(history.position(), 3);
+
+    frame->onUndoHistory();
+    UndoHistoryPanel* panel = UndoHistoryPanel::existing();
+    ASSERT_NE(panel, nullptr);
+    const int docked = dockedWindowsIn(frame->dockPanel()->root());
+    EXPECT_EQ(docked, 1);
+    frame->onUndoHistory(); // docked already: nothing more
+    EXPECT_EQ(UndoHistoryPanel::existing(), panel);
+    EXPECT_EQ(dockedWindowsIn(frame->dockPanel()->root()), docked);
+    vork::gui::wx::testing::saveScreenshot(frame, "main-window-undo-history");
+
+    struct Step
+    {
+        const char* name;
+        int row; // -1: an empty selection
+        int position;
+        const char* notes;
+    };
+    const Step steps[] = {
+        { "the current entry", 3, 3, "three" },
+        { "the first entry undoes every later command", 0, 0, "" },
+        { "an empty selection", -1, 0, "" },
+        { "the last entry redoes every undone command", 3, 3, "three" },
+        { "one step back", 2, 2, "two" },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        panel->onRowActivated(s.row < 0 ? vork::ModelSelection() : vork::ModelSelection(history.index(s.row, 0)));
+        EXPECT_EQ(history.position(), s.position);
+        EXPECT_EQ(history.commandCount(), 3);
+        EXPECT_EQ(frame->setup()->notes(), s.notes);
+    }
 }
