@@ -2,6 +2,8 @@
 // ("actions/fileSave"), with the ten recent-file actions, and the rule that enables them.
 #pragma once
 
+#include "vork/base/string.h"
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -40,9 +42,14 @@ public:
 
     static AppActions* current();
 
+    /// The name of the keyboard-shortcut scheme in force; empty at start.
+    const vork::String& activeSchemeName() const { return activeSchemeName_; }
+    void setActiveSchemeName(const vork::String& name) { activeSchemeName_ = name; }
+
 private:
     AppMainFrame* frame_;
     std::vector<std::unique_ptr<vork::gui::wx::UiAction>> actions_;
     std::vector<vork::gui::wx::UiAction*> recent_;
     std::map<std::string, vork::gui::wx::UiAction*> byId_;
+    vork::String activeSchemeName_;
 };

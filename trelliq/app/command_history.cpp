@@ -4,10 +4,11 @@
 
 vork::CommandHistory& appCommandHistory()
 {
-    static vork::CommandHistory* history = [] {
-        auto* made = new vork::CommandHistory; // lives to the end of the process
-        made->setStrict(true);
+    // Views hold the history by counted references; this one keeps it to the end of the process.
+    static auto* history = [] {
+        auto* made = new vork::RefCountedGuardedPtr<vork::CommandHistory>(new vork::CommandHistory);
+        (*made)->setStrict(true);
         return made;
     }();
-    return *history;
+    return **history;
 }

@@ -1,17 +1,22 @@
 #include "trelliq/app/main_frame.h"
 
+#include "trelliq/app/action_schemes.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/dock/docked_window.h"
 #include "trelliq/app/panels/app_panel.h"
+#include "trelliq/app/panels/dockable_window_registry.h"
+#include "trelliq/app/panels/properties_panel.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/product.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/app/shell_messages.h"
+#include "trelliq/app/status_bar.h"
 #include "trelliq/app/unit_preferences.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/app/user_settings.h"
@@ -25,6 +30,7 @@
 #include "vork/files/special_folders.h"
 #include "vork/gui/action_handler.h"
 #include "vork/gui/anim_timer.h"
+#include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
 #include "vork/gui/task_dialog.h"
@@ -32,11 +38,13 @@
 #include "vork/sys/shutdown_checker.h"
 #include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/drag_value.h"
 #include "vork/widgets/icon.h"
 
 #include <cstring>
 #include <wx/display.h>
+#include <wx/html/helpctrl.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -117,7 +125,8 @@ AppMainFrame::AppMainFrame()
     : wxFrame(nullptr, wxID_ANY, product::kFullName, wxDefaultPosition, wxSize(500, 430),
           wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS, product::kIdentifier)
 {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    // the theme's button face and workspace (the dark theme puts its own over the system's)
+    SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
     trace("AppMainFrame::AppMainFrame()");
     // The preview cache context comes with the screen library.
     titleUpdateRequested.connect(this, &AppMainFrame::rebuildTitle);
@@ -141,26 +150,34 @@ AppMainFrame::AppMainFrame()
     g_frame = this;
 
     registerDockingClasses();
+    DockableWindowRegistry::instance().registerClass(typeid(PropertiesPanel), "PropertiesPanel",
+        [](wxWindow* parent) -> wxWindow* { return PropertiesPanel::instance(parent); }, true);
+    DockableWindowRegistry::instance().registerClass(typeid(UndoHistoryPanel), "UndoHistoryPanel",
+        [](wxWindow* parent) -> wxWindow* { return UndoHistoryPanel::instance(parent); }, true);
     AppPanel::setSettingsChangedType(EVT_SETTINGS_CHANGED);
     AppPanel::setActionStateUpdater([] {
         if (AppMainFrame* frame = AppMainFrame::instance())
             frame->updateActionStates();
     });
     dockPanel_ = new MainDockPanel(this);
-    dockPanel_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    dockPanel_->SetBackgroundColour(vork::gui::wx::SmartColour(12).colour());
     // The toolbar and the menu bar come with their own steps; the actions' shortcuts work through
     // the action handler.
     vork::gui::wx::ActionHandler::instance().attachWindow(this);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(dockPanel_, 1, wxEXPAND);
     SetSizer(box);
-    // No status bar and no configure tab yet.
+    createToolBar();
+    createMenuBar();
+    statusBar_ = new StatusBar(this);
+    SetStatusBar(statusBar_);
+    // No configure tab yet.
     setStatusText(vork::translate("Ready"));
     applyInitialSize();
     requestTitleUpdate();
     Layout();
     trace("AppMainFrame::AppMainFrame():loadSettings");
-    // The frame's own settings (geometry and display) come with the frame commands.
+    loadSettings();
     SetDropTarget(new AppDropTarget(this));
 
     if (UiAction* undo = actions_->find("actions/undo"))
@@ -289,7 +306,7 @@ void AppMainFrame::startup()
         if (vork::pathExists(recent.path()))
             recent.load();
         updateRecentFilesMenu(false);
-        // The keyboard-shortcut scheme comes with its own step.
+        applyUserActionScheme(*actions_);
         loadWorkspace();
         // A start as a COM server carries switches, not a file, and shows no window.
         if (startedWithArguments_ && !App::startedByCom()) {
@@ -340,7 +357,9 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         setup_->setDeferredUpdates(true);
         setup_->setUndoHandler(&history);
     }
-    // No configure tab, device controller or status panels yet.
+    if (statusBar_)
+        statusBar_->setupCheckPanel()->setSetup(setup_.get());
+    // No configure tab or device controller yet.
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
@@ -459,7 +478,7 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     wxBusyCursor busy;
     if (animTimer_)
         animTimer_->stopTicks();
-    // The frame's settings are saved by their own step.
+    saveSettings();
     saveWorkspace();
     if (dockPanel_) {
         dockPanel_->clear();
@@ -543,18 +562,14 @@ void AppMainFrame::updateActionStates()
     for (const PanelCommand& c : panelCommands())
         if (c.query)
             enable(c.id, panel && c.query(*panel));
-    // The "&Screen" menu comes with the menu bar.
+    // the whole "&Screen" menu follows whether any screen command can run
+    bool anyScreen = false;
+    for (const char* id : { "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+             "actions/screenExport", "actions/screenEnable" })
+        if (UiAction* action = actions_->find(id))
+            anyScreen = anyScreen || action->isEnabled();
+    enableTopMenu(GetMenuBar(), topMenu(2), anyScreen);
     vork::gui::wx::ActionHandler::instance().refreshStates();
-}
-
-void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
-{
-    // The layout lock of the screen editor comes with the frame commands; the check state is kept.
-}
-
-void AppMainFrame::onQuit()
-{
-    Close();
 }
 
 void AppMainFrame::onCheckForUpdate()

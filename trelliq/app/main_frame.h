@@ -18,6 +18,12 @@
 
 class AppActions;
 class IpcServer;
+class StatusBar;
+class wxAuiToolBar;
+class wxGenericHyperlinkCtrl;
+class wxHtmlHelpController;
+class wxMenu;
+class wxMenuBar;
 namespace vork {
 class Archive;
 }
@@ -28,6 +34,9 @@ class UserTaskDelegate;
 
 namespace vork::gui::wx {
 class AnimTimer;
+class MenuBar;
+class MenuPopup;
+class SimpleToaster;
 class SplashFrame;
 struct ActionEventArgs;
 } // namespace vork::gui::wx
@@ -118,8 +127,42 @@ public:
 
     // --- actions
     void updateActionStates();
+    /// Relabels the layout lock after its check state changed.
     void toggleLockLayout(bool checked, vork::gui::wx::ActionEventArgs& args);
+    /// Closes the frame with force; the close handler may still ask to save and keep it open.
     void onQuit();
+    void onUndo();
+    void onRedo();
+    /// Docks the undo history at the left; while it is docked the command only reveals it.
+    void onUndoHistory();
+    /// Asks, stores the other theme for the next start and asks the application to restart.
+    void onDarkTheme();
+    /// Full-screen mode; switching on outside automation calls shows a toaster with the way back.
+    void setFullScreen(bool on);
+    vork::gui::wx::SimpleToaster* fullScreenToaster() const;
+    /// "app/hex_can_ids" (default true).
+    static bool hexCanIds();
+    /// With a frame and a new value: stores it, checks the action and broadcasts a settings change.
+    static void setHexCanIds(bool hex);
+    /// The help book "QorTQ.htb" beside the program.
+    static vork::String helpBookPath();
+    /// Opens the help book once; a missing or unreadable book gives an error box and false.
+    bool createHelp();
+    void onHelp();
+    void loadSettings();
+    void saveSettings();
+
+    // --- menu bar
+    void createMenuBar();
+    void fillFileMenu();
+    void fillConfigureMenu();
+    /// The menu bar's popups by position (File 0 ... Help 6); null out of range.
+    vork::gui::wx::MenuPopup* topMenu(int index) const;
+    vork::gui::wx::MenuPopup* recentFilesMenu() const { return recentFilesMenu_; }
+    StatusBar* statusBar() const { return statusBar_; }
+    wxAuiToolBar* toolBar() const { return toolBar_; }
+    /// Opens or reveals the docked setup check window.
+    void showSetupCheck();
     void onCheckForUpdate();
     void onCheckForUpdateTest();
     /// Shows the current setup's "Unit Preferences" dialog without a modal loop; while one is open,
@@ -141,6 +184,9 @@ public:
     void endNotify() override;
 
 private:
+    void createToolBar();
+    void fillToolBar();
+    void addMenuActions(vork::gui::wx::MenuPopup& menu, const std::vector<const char*>& ids);
     void onClose(wxCloseEvent& event);
     void onUpdateUi(wxUpdateUIEvent& event);
     void rebuildTitle();
@@ -161,6 +207,14 @@ private:
     vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;
     vork::GuardedPtr<UnitPreferencesDialog> unitPreferencesDialog_;
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animTimer_;
+    vork::GuardedPtr<vork::gui::wx::SimpleToaster> fullScreenToaster_;
+    std::unique_ptr<wxHtmlHelpController> help_;
+    vork::gui::wx::MenuBar* menuBar_ = nullptr;
+    std::vector<vork::gui::wx::MenuPopup*> menus_;
+    vork::gui::wx::MenuPopup* recentFilesMenu_ = nullptr;
+    wxAuiToolBar* toolBar_ = nullptr;
+    wxGenericHyperlinkCtrl* hyperlink_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
     bool startupFinished_ = false;
     bool titleUpdatePending_ = false;
     bool shownModified_ = false;
@@ -168,3 +222,10 @@ private:
     bool closed_ = false;
     int messageDepth_ = 0;
 };
+
+/// Destroys every item of the menu.
+void clearMenu(wxMenu* menu);
+/// The menu's position on the bar; -1 when either is null or the menu is not on it.
+int findTopMenu(const wxMenuBar* bar, const wxMenu* menu);
+/// Enables or disables the whole top menu when it is on the bar and its state differs.
+void enableTopMenu(wxMenuBar* bar, const wxMenu* menu, bool enable);

@@ -20,6 +20,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/action_handler.h"
+#include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/ui_action.h"
@@ -246,12 +247,23 @@ void AppMainFrame::addRecentFile(const vork::String& path)
     updateRecentFilesMenu(true);
 }
 
-void AppMainFrame::updateRecentFilesMenu(bool)
+void AppMainFrame::updateRecentFilesMenu(bool registerActions)
 {
     vork::gui::wx::WindowUpdateLock lock(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    if (actions_)
-        actions_->updateRecentFileLabels();
-    // The recent-files popup menu comes with the menu bar.
+    if (!actions_)
+        return;
+    actions_->updateRecentFileLabels();
+    if (!recentFilesMenu_)
+        return;
+    clearMenu(recentFilesMenu_);
+    for (int i = 0; i < AppActions::kRecentFileCount; ++i) {
+        UiAction* action = actions_->recentFileAction(i);
+        if (!action || action->label().empty())
+            continue;
+        action->addToMenu(*recentFilesMenu_);
+        if (registerActions)
+            vork::gui::wx::ActionHandler::instance().addAction(action);
+    }
 }
 
 void AppMainFrame::onRecentFile(int index)

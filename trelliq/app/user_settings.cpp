@@ -1,5 +1,6 @@
 #include "trelliq/app/user_settings.h"
 
+#include "trelliq/app/themes.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
@@ -97,7 +98,7 @@ UserSettings::UserSettings() : recentFiles_(recentFilesFilePath())
     if (!error)
         temporaryFolder_ = vork::fromNativePath(temp);
     lockedTemporaryFolder_ = temporaryFolder_;
-    // The theme is read with the themes (not built yet): the light theme stays.
+    loadTheme();
 }
 
 UserSettings::~UserSettings() = default;

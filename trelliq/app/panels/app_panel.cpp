@@ -9,9 +9,12 @@
 #include "vork/gui/custom_dialog.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/window_snapshot.h"
+#include "vork/property/property.h"
+#include "vork/property/property_model.h"
 #include "vork/stream/archive.h"
 
 #include <wx/clipbrd.h>
+#include <wx/textctrl.h>
 #include <wx/dcmemory.h>
 
 namespace {
@@ -156,6 +159,70 @@ void AppPanel::serialize(vork::Archive& archive)
     if (archive.isLoading())
         setSetup(currentSetup());
     serializeProperties(archive);
+}
+
+namespace {
+
+// The panel's title as a text property; its editor commits on Enter and when it loses the focus.
+class TitleProperty : public vork::Property
+{
+public:
+    explicit TitleProperty(AppPanel* panel)
+        : panel_(panel)
+        , name_("title")
+        , label_(vork::translate("Title"))
+        , description_(vork::translate("The title of the window."))
+    {
+    }
+    const vork::String& name() const override { return name_; }
+    const vork::String& label() const override { return label_; }
+    const vork::String& description() const override { return description_; }
+    vork::String valueText() const override
+    {
+        AppPanel* panel = panel_.get();
+        return panel ? panel->title() : vork::String();
+    }
+    void setValueText(const vork::String& text) override
+    {
+        if (AppPanel* panel = panel_.get(); panel && panel->title() != text) {
+            panel->setTitle(text);
+            notifyChanged();
+        }
+    }
+    vork::Variant value() const override { return vork::Variant(valueText()); }
+    void setValue(const vork::Variant& value) override { setValueText(value.toString()); }
+    wxWindow* createEditor(vork::PropertyModel*, wxWindow* parent) override
+    {
+        auto* edit = new wxTextCtrl(parent, wxID_ANY, valueText(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        vork::RefCountedGuardedPtr<vork::Property> self(this);
+        auto commit = [self, edit] {
+            if (vork::Property* p = self.get())
+                p->setValueText(vork::String(edit->GetValue()));
+        };
+        edit->Bind(wxEVT_TEXT_ENTER, [commit](wxCommandEvent&) { commit(); });
+        edit->Bind(wxEVT_KILL_FOCUS, [commit](wxFocusEvent& event) {
+            commit();
+            event.Skip();
+        });
+        return edit;
+    }
+    bool isDefault() const override { return false; }
+    bool isDetached() const override { return panel_.get() == nullptr; }
+    void detach() override { panel_.reset(); }
+
+private:
+    vork::GuardedPtr<AppPanel> panel_;
+    vork::String name_;
+    vork::String label_;
+    vork::String description_;
+};
+
+} // namespace
+
+void AppPanel::addProperties(vork::PropertyModel& model)
+{
+    vork::PropertyCategory* appearance = model.category("appearance", vork::translate("Appearance"));
+    model.addProperty(new TitleProperty(this), appearance);
 }
 
 void AppPanel::serializeProperties(vork::Archive& archive)

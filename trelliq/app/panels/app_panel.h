@@ -18,6 +18,7 @@ class wxMenu;
 
 namespace vork {
 class Archive;
+class PropertyModel;
 namespace gui::wx {
 class MenuPopup;
 }
@@ -63,6 +64,8 @@ public:
     // overridable behaviour
     virtual void setSetup(std::shared_ptr<Setup> setup) { setup_ = std::move(setup); }
     virtual void serialize(vork::Archive& archive);
+    /// Fills a property model with the panel's properties: the title under "Appearance".
+    virtual void addProperties(vork::PropertyModel& model);
     virtual void selectAll() { }
     virtual void selectNone() { }
     virtual void cut() { }

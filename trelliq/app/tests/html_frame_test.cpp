@@ -140,6 +140,8 @@ TEST_F(HtmlFrameTest, SavingWritesUtf8WithCrLfOrReportsTheFile)
 
 TEST_F(HtmlFrameTest, LostCaptureWithoutSelfDrawnBarsDoesNothing)
 {
+    // the toolkit's own bars are those of the light theme (the program starts dark)
+    vork::gui::wx::testing::ThemeScope light(0);
     HtmlFrame* frame = open("view");
     auto* view = new HtmlWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
     EXPECT_EQ(view->GetName(), "htmlWindow");

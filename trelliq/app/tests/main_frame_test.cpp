@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 using qor::testing::pumpUntil;
 using vork::gui::wx::UiAction;
 using vork::gui::wx::testing::DialogAnswerer;
@@ -311,6 +313,8 @@ TEST_F(FrameFixture, DamagedRecentFilesWarnAndStartUpGoesOn)
     EXPECT_TRUE(frame->startupFinished());
     ASSERT_NE(frame->setup(), nullptr);
     EXPECT_TRUE(titleIs("Untitled - Qor Trelliq Studio"));
+    // the next frame reads its settings when it is made: leave no damaged file for it
+    std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
 }
 
 TEST(CommandLine, SwitchesByTable)

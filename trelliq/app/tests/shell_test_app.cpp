@@ -2,6 +2,7 @@
 // (each test makes the windows it needs). The run log is each test's own.
 #include "trelliq/app/app.h"
 #include "trelliq/app/resources.h"
+#include "trelliq/app/user_settings.h"
 
 #include "vork/base/translator.h"
 #include "vork/files/special_folders.h"
@@ -13,6 +14,7 @@ public:
     {
         vork::initAppFolder();
         registerStockResources();
+        UserSettings::instance(); // reads the theme before any window, as the program does
         return true;
     }
 };

@@ -1,0 +1,453 @@
+// The main frame's own commands: undo and redo, the layout lock, full screen, hexadecimal CAN
+// identifiers, the theme switch, help, quitting and the frame's settings; and its menu bar.
+#include "trelliq/app/main_frame.h"
+
+#include "trelliq/app/app.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/command_history.h"
+#include "trelliq/app/custom_toolbar_art.h"
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/dock/docked_window.h"
+#include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/app/product.h"
+#include "trelliq/app/settings_event.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/themes.h"
+#include "trelliq/app/user_settings.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/base/log.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/action_handler.h"
+#include "vork/gui/menu.h"
+#include "vork/gui/message_box.h"
+#include "vork/gui/toaster.h"
+#include "vork/gui/ui_action.h"
+#include "vork/settings/gui/window_geometry.h"
+#include "vork/thread/app.h"
+#include "vork/undo/command_history.h"
+
+#include <wx/accel.h>
+#include <wx/aui/auibar.h>
+#include <wx/dcscreen.h>
+#include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
+#include <wx/uri.h>
+#include <wx/display.h>
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+
+#include <cstdlib>
+#include <vector>
+
+using vork::gui::wx::ActionEventArgs;
+using vork::gui::wx::MenuPopup;
+using vork::gui::wx::UiAction;
+
+namespace {
+
+void trace(const char* text)
+{
+    vork::logging::logInfo(text);
+}
+
+const char* const kMenuLabels[] = { "&File", "&Edit", "&Screen", "&View", "&Tools", "&Configure", "&Help" };
+
+// Action ids of the fixed menus; "-" is a separator.
+const std::vector<std::vector<const char*>>& fixedMenus()
+{
+    static const std::vector<std::vector<const char*>> menus {
+        {},
+        { "actions/undo", "actions/redo", "actions/undoHistory", "-", "actions/editCut", "actions/editCopy",
+            "actions/editPaste", "actions/editDelete", "-", "actions/selectAll", "actions/selectNone", "-",
+            "actions/group", "actions/ungroup", "-", "actions/raise", "actions/lower", "actions/raiseToTop",
+            "actions/lowerToBottom", "-", "actions/selectPrevious", "actions/selectNext" },
+        { "actions/screenClear", "actions/screenDuplicate", "actions/screenImport", "actions/screenExport", "-",
+            "actions/screenSelect", "actions/screenEnable" },
+        { "actions/toggleFullscreen", "-", "actions/resetWorkspaceLayout", "-", "actions/hexCanIDs" },
+        { "actions/programClock", "actions/uploadFirmware", "actions/scanVehicleObdii" },
+        {},
+        { "actions/help", "actions/about", "-", "actions/checkForUpdate" },
+    };
+    return menus;
+}
+
+} // namespace
+
+// --- menu helpers
+
+void clearMenu(wxMenu* menu)
+{
+    if (!menu)
+        return;
+    std::vector<wxMenuItem*> items;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        items.push_back(item);
+    for (wxMenuItem* item : items)
+        menu->Destroy(item);
+}
+
+int findTopMenu(const wxMenuBar* bar, const wxMenu* menu)
+{
+    if (!bar || !menu)
+        return -1;
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (bar->GetMenu(i) == menu)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void enableTopMenu(wxMenuBar* bar, const wxMenu* menu, bool enable)
+{
+    const int position = findTopMenu(bar, menu);
+    if (position < 0)
+        return;
+    if (bar->IsEnabledTop(static_cast<std::size_t>(position)) != enable)
+        bar->EnableTop(static_cast<std::size_t>(position), enable);
+}
+
+// --- menu bar
+
+void AppMainFrame::addMenuActions(MenuPopup& menu, const std::vector<const char*>& ids)
+{
+    for (const char* id : ids) {
+        if (id[0] == '-') {
+            menu.appendSeparator();
+            continue;
+        }
+        if (UiAction* action = actions_ ? actions_->find(id) : nullptr)
+            action->addToMenu(menu);
+    }
+}
+
+void AppMainFrame::createMenuBar()
+{
+    recentFilesMenu_ = nullptr;
+    menuBar_ = new vork::gui::wx::MenuBar();
+    Bind(wxEVT_MENU, &vork::gui::wx::MenuBar::onMenu, menuBar_);
+    menus_.clear();
+    for (std::size_t i = 0; i < std::size(kMenuLabels); ++i) {
+        auto* popup = new MenuPopup();
+        menus_.push_back(popup);
+        menuBar_->Append(popup, vork::translate(kMenuLabels[i]));
+        if (i == 0) {
+            fillFileMenu();
+        } else if (i == 5) {
+            fillConfigureMenu();
+        } else {
+            addMenuActions(*popup, fixedMenus()[i]);
+            if (i == 6) {
+                const char* testing = std::getenv("QEL_UPDATES_TESTING_URL");
+                if (testing && testing[0] != '\0')
+                    addMenuActions(*popup, { "actions/checkForUpdateTest" });
+            }
+        }
+    }
+    updateRecentFilesMenu(true);
+    vork::gui::wx::ActionHandler::instance().attachWindow(this);
+    vork::gui::wx::ActionHandler::instance().requestFullRefresh();
+    vork::gui::wx::ActionHandler::instance().detachWindow(this);
+    SetMenuBar(menuBar_);
+    menuBar_->applyTheme();
+}
+
+void AppMainFrame::fillFileMenu()
+{
+    if (menus_.empty())
+        return;
+    MenuPopup* file = menus_[0];
+    if (recentFilesMenu_) {
+        vork::gui::wx::ActionHandler::instance().removeMenu(recentFilesMenu_);
+        recentFilesMenu_ = nullptr;
+    }
+    clearMenu(file);
+    addMenuActions(*file, { "actions/fileNew", "actions/fileOpen", "-" });
+    recentFilesMenu_ = file->appendSubMenu(vork::translate("Recent Files"));
+    addMenuActions(*file, { "-", "actions/fileSave", "actions/fileSaveAs", "actions/fileSaveNewVersion", "-",
+                              "actions/uploadToDisplay", "actions/downloadFromDisplay", "-", "actions/lockLayout", "-",
+                              "actions/exit" });
+}
+
+void AppMainFrame::fillConfigureMenu()
+{
+    if (menus_.size() < 6)
+        return;
+    clearMenu(menus_[5]);
+    addMenuActions(*menus_[5], { "actions/unitPreferences", "actions/keyboardShortcuts", "actions/darkTheme" });
+}
+
+MenuPopup* AppMainFrame::topMenu(int index) const
+{
+    return index >= 0 && index < static_cast<int>(menus_.size()) ? menus_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// --- undo and redo
+
+void AppMainFrame::onUndo()
+{
+    trace("AppMainFrame::onUndo");
+    const bool freeze = !IsBeingDeleted();
+    if (freeze)
+        Freeze();
+    appCommandHistory().undo();
+    if (freeze)
+        Thaw();
+}
+
+void AppMainFrame::onRedo()
+{
+    trace("AppMainFrame::onRedo");
+    const bool freeze = !IsBeingDeleted();
+    if (freeze)
+        Freeze();
+    appCommandHistory().redo();
+    if (freeze)
+        Thaw();
+}
+
+// --- modes
+
+void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
+{
+    trace("AppMainFrame::toggleLockLayout");
+    if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
+        lock->setLabel(vork::translate(lock->isChecked() ? "Unlock Layout" : "Lock Layout"));
+}
+
+void AppMainFrame::onQuit()
+{
+    trace("AppMainFrame::onQuit");
+    Close(true);
+}
+
+bool AppMainFrame::hexCanIds()
+{
+    return UserSettings::instance().getValue("app/hex_can_ids", true).toBool();
+}
+
+void AppMainFrame::setHexCanIds(bool hex)
+{
+    AppMainFrame* frame = instance();
+    if (!frame || hex == hexCanIds())
+        return;
+    UserSettings::instance().setValue("app/hex_can_ids", hex);
+    if (UiAction* action = frame->actions_ ? frame->actions_->find("actions/hexCanIDs") : nullptr)
+        action->setChecked(hex);
+    broadcastSettingsChanged();
+}
+
+void AppMainFrame::setFullScreen(bool on)
+{
+    vork::logging::logInfo("AppMainFrame::setFullScreen: ", vork::String(on ? "1" : "0"));
+    ShowFullScreen(on, wxFULLSCREEN_NOTOOLBAR | wxFULLSCREEN_NOSTATUSBAR | wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION);
+    if (toolBar_)
+        toolBar_->Show(!on);
+    Layout();
+    if (on && comCallDepth() == 0) {
+        auto* toaster = new vork::gui::wx::SimpleToaster(this);
+        fullScreenToaster_ = toaster;
+        toaster->setDestroyOnHide(true);
+        toaster->setPlacement(wxPoint(1, 1), wxRIGHT | wxBOTTOM);
+        toaster->makeTranslucent();
+        vork::String shortcut;
+        if (UiAction* action = actions_ ? actions_->find("actions/toggleFullscreen") : nullptr) {
+            const vork::gui::wx::ActionAccelerator& accel = action->accelerator();
+            if (accel.keyCode != 0)
+                shortcut = vork::String(wxAcceleratorEntry(accel.modifiers, accel.keyCode).ToString());
+        }
+        toaster->setText(vork::translate("Fullscreen Mode"),
+            vork::FormatArgs(vork::translate("Press '%0' to exit full screen mode.")).arg(shortcut).str());
+        toaster->setIcon(vork::gui::wx::App::findThemedIcon("big_info.png"));
+        toaster->setTitleColour(*wxBLUE);
+        toaster->fitToContents();
+        toaster->showToast(800, 1);
+    } else if (!on) {
+        if (vork::gui::wx::SimpleToaster* toaster = fullScreenToaster_.get())
+            toaster->hideToast(800, 1);
+    }
+}
+
+vork::gui::wx::SimpleToaster* AppMainFrame::fullScreenToaster() const
+{
+    return fullScreenToaster_.get();
+}
+
+void AppMainFrame::onDarkTheme()
+{
+    const vork::String question
+        = vork::FormatArgs(vork::translate("Changing the theme will require restarting %0\n\nContinue?"))
+              .arg(vork::String(product::kFullName))
+              .str();
+    if (vork::gui::wx::AppMessageBox(question, wxYES_NO | wxICON_QUESTION, this) != wxID_YES)
+        return;
+    try {
+        setDarkTheme(!isDarkTheme());
+    } catch (const std::exception& e) {
+        showErrorMessage(vork::String(e.what()), this);
+        return;
+    }
+    if (vork::gui::wx::theApp)
+        vork::gui::wx::theApp->restart();
+}
+
+// --- help
+
+vork::String AppMainFrame::helpBookPath()
+{
+    return vork::joinPath(vork::appFolder(), "QorTQ.htb");
+}
+
+bool AppMainFrame::createHelp()
+{
+    trace("AppMainFrame::createHelp");
+    if (help_)
+        return true;
+    const vork::String path = helpBookPath();
+    if (!vork::pathExists(path)) {
+        showErrorMessage(vork::translate("Cannot find help file."), this);
+        return false;
+    }
+    auto help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    bool ok = false;
+    {
+        wxLogNull quiet; // the failure gets our own message
+        ok = help->AddBook(wxFileName(path), false);
+    }
+    if (!ok) {
+        showErrorMessage(vork::translate("An error occurred when initializing the Help system."), this);
+        return false;
+    }
+    help_ = std::move(help);
+    return true;
+}
+
+void AppMainFrame::onHelp()
+{
+    trace("AppMainFrame::onHelp");
+    if (createHelp())
+        help_->DisplayContents();
+}
+
+// --- settings
+
+void AppMainFrame::loadSettings()
+{
+    trace("AppMainFrame::loadSettings");
+    try {
+        UserSettings::instance().loadAll();
+        const vork::String geometry = UserSettings::instance().getValue("geometry/main", vork::String()).toString();
+        if (!geometry.empty())
+            vork::restoreWindowGeometry(this, geometry);
+        if (UiAction* hex = actions_ ? actions_->find("actions/hexCanIDs") : nullptr)
+            hex->setChecked(hexCanIds());
+    } catch (const vork::Exception& e) {
+        showDetailedMessage(vork::translate("Could not load settings file."), e.message(),
+            okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+    }
+}
+
+void AppMainFrame::saveSettings()
+{
+    trace("AppMainFrame::saveSettings");
+    try {
+        UserSettings& settings = UserSettings::instance();
+        settings.setValue("geometry/main", vork::windowGeometryText(this));
+        const int display = wxDisplay::GetFromWindow(this);
+        settings.setValue("display_index", display == wxNOT_FOUND ? 0 : display);
+        settings.saveAll();
+    } catch (const vork::Exception& e) {
+        showDetailedMessage(vork::translate("Could not save settings file."), e.message(),
+            okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+    }
+}
+
+// --- toolbar
+
+#ifndef TRELLIQ_MAKER_URL
+#define TRELLIQ_MAKER_URL ""
+#endif
+
+void AppMainFrame::createToolBar()
+{
+    toolBar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_NO_AUTORESIZE);
+    toolBar_->SetName("toolBar");
+    toolBar_->SetArtProvider(new CustomToolBarArt());
+    if (wxSizer* sizer = GetSizer())
+        sizer->Insert(0, toolBar_, 0, wxEXPAND);
+    fillToolBar();
+}
+
+void AppMainFrame::fillToolBar()
+{
+    const bool freeze = !IsBeingDeleted();
+    if (freeze)
+        Freeze();
+    {
+        vork::gui::wx::WindowUpdateLock lock(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        toolBar_->ClearTools();
+        for (const char* id : { "actions/fileNew", "actions/fileOpen", "actions/fileSave", "-", "actions/uploadToDisplay", "-",
+                 "actions/editCut", "actions/editCopy", "actions/editPaste", "-", "actions/undo", "actions/redo", "-",
+                 "actions/unitPreferences" }) {
+            if (id[0] == '-')
+                toolBar_->AddSeparator();
+            else if (UiAction* action = actions_ ? actions_->find(id) : nullptr)
+                action->addToToolBar(toolBar_);
+        }
+        const vork::String url(TRELLIQ_MAKER_URL);
+        if (!hyperlink_ && !url.empty()) {
+            const wxURI uri(url);
+            const vork::String host = uri.HasServer() ? vork::String(uri.GetServer()) : url;
+            hyperlink_ = new wxGenericHyperlinkCtrl(toolBar_, wxID_ANY, host, url, wxDefaultPosition, wxDefaultSize,
+                wxHL_DEFAULT_STYLE, "hyperlink");
+            const wxColour colour = isDarkTheme() ? wxColour(255, 255, 255) : wxColour(44, 59, 62);
+            hyperlink_->SetNormalColour(colour);
+            hyperlink_->SetVisitedColour(colour);
+            hyperlink_->SetHoverColour(colour);
+            wxFont font = hyperlink_->GetFont();
+            font.SetPointSize(10);
+            font.SetUnderlined(false);
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+            hyperlink_->SetFont(font);
+            wxScreenDC dc;
+            dc.SetFont(font);
+            hyperlink_->SetMinSize(wxSize(dc.GetTextExtent(host).x + 8, -1));
+        }
+        toolBar_->AddStretchSpacer(1);
+        if (hyperlink_)
+            toolBar_->AddControl(hyperlink_, wxString());
+        toolBar_->Realize();
+    }
+    if (freeze)
+        Thaw();
+}
+
+// --- setup check window
+
+void AppMainFrame::showSetupCheck()
+{
+    // The docked setup check window comes with its own step.
+    vork::logging::logInfo("Action not available yet: ", vork::String("showSetupCheck"));
+}
+
+// --- undo history window
+
+void AppMainFrame::onUndoHistory()
+{
+    trace("AppMainFrame::onUndoHistory");
+    UndoHistoryPanel* panel = UndoHistoryPanel::existing();
+    if (!panel) {
+        panel = UndoHistoryPanel::instance(this);
+        panel->setSetup(setup_);
+    } else if (dockPanel_ && dockPanel_->revealWindow(panel)) {
+        return;
+    }
+    if (!dockPanel_)
+        return;
+    UndoHistoryPanel::instance(dockPanel_->contentWindow());
+    DockIcon icon;
+    icon.name = "history.png";
+    DockComponentRef window(new DockedWindow(panel, vork::translate("Undo History"), icon, 0));
+    dockPanel_->dockComponent(window, DockLeft, dockPanel_->root());
+    panel->SetFocus();
+}

@@ -1,0 +1,643 @@
+// The main window's finish: themes, toolbar, menus, status bar, setup check summary and the frame's
+// own commands.
+#include "trelliq/app/main_frame.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/command_history.h"
+#include "trelliq/app/custom_toolbar_art.h"
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/app/settings_event.h"
+#include "trelliq/app/setup_check_model.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/status_bar.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/themes.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/setup/setup.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/action_handler.h"
+#include "vork/gui/help.h"
+#include "vork/gui/menu.h"
+#include "vork/gui/toaster.h"
+#include "vork/gui/ui_action.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/model_selection.h"
+#include "vork/settings/settings.h"
+#include "vork/undo/command_history.h"
+#include "vork/widgets/colour.h"
+#include "vork/widgets/gradient.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using vork::gui::wx::testing::DialogAnswerer;
+using vork::gui::wx::Rgba;
+using vork::gui::wx::SmartColour;
+using vork::gui::wx::SmartGradient;
+using vork::gui::wx::UiAction;
+
+namespace {
+
+Rgba rgb(unsigned value)
+{
+    return Rgba { static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+        static_cast<std::uint8_t>(value), 255 };
+}
+
+Rgba namedValue(const char* name)
+{
+    SmartColour colour;
+    EXPECT_TRUE(SmartColour::fromString(name, colour)) << name;
+    return colour.value();
+}
+
+struct WindowFixture : ::testing::Test
+{
+    void SetUp() override { frame = shelltest::makeFrame(); }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpFor(50);
+    }
+    UiAction* action(const char* id) { return frame->actions()->find(id); }
+    AppMainFrame* frame = nullptr;
+};
+
+// The labels of a menu's items, "-" for a separator, ">" before a submenu's label.
+std::vector<std::string> itemsOf(wxMenu* menu)
+{
+    std::vector<std::string> items;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator())
+            items.push_back("-");
+        else
+            items.push_back((item->GetSubMenu() ? ">" : "") + item->GetItemLabelText().utf8_string());
+    }
+    return items;
+}
+
+} // namespace
+
+// --- themes
+
+TEST(Themes, WithoutAThemeFileTheProgramStartsDark)
+{
+    UserSettings::instance();
+    ASSERT_FALSE(vork::pathExists(themeSettingsFilePath()));
+    EXPECT_TRUE(isDarkTheme());
+    EXPECT_EQ(namedValue("Preferences/AltRowColour"), rgb(0x2B2B2C));
+    EXPECT_EQ(namedValue("Preferences/ScreenLibraryTileHeading"), rgb(0xFFCC66));
+    // the dark system colours stand under the colours that follow them
+    EXPECT_EQ(namedValue("Preferences/StatusText"), rgb(0xF1F1F1));
+    EXPECT_EQ(namedValue("Preferences/FrameMdiWorkspace"), rgb(0x1E1E1E));
+}
+
+TEST(Themes, SourcesOfEachTheme)
+{
+    struct Case
+    {
+        const char* name;
+        bool dark;
+        bool found;
+        int system; // -1: a fixed colour
+        unsigned rgb;
+    };
+    const Case cases[] = {
+        { "ScreenLibraryTileHeading", false, true, -1, 0x003399 },
+        { "ScreenLibraryTileHeading", true, true, -1, 0xFFCC66 },
+        { "AltRowColour", false, true, -1, 0xF2F2F2 },
+        { "MainTabBackground", true, true, 12, 0 },
+        { "DockSash", false, true, 15, 0 },
+        { "DockSash", true, true, 16, 0 },
+        { "FrameMdiTabsActive", false, true, 20, 0 },
+        { "NoSuchColour", false, false, -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.dark ? " dark" : " light"));
+        SmartColour colour;
+        ASSERT_EQ(themeColourSource(c.name, c.dark, colour), c.found);
+        if (!c.found)
+            continue;
+        if (c.system < 0) {
+            EXPECT_EQ(colour.source(), nullptr);
+            EXPECT_EQ(colour.value(), rgb(c.rgb));
+        } else {
+            EXPECT_EQ(colour.source(), vork::gui::wx::ColourGroupSystem::instance().get(c.system));
+        }
+    }
+}
+
+TEST(Themes, CaptionGradientsOfTheLightThemeFollowTheSystemCaptions)
+{
+    UserSettings::instance();
+    auto light = captionGradients(false);
+    vork::String path;
+    ASSERT_NE(light.first.source(), nullptr);
+    light.first.source()->getPath(path);
+    EXPECT_EQ(path, "Predefined/OSActiveCaption");
+    light.second.source()->getPath(path);
+    EXPECT_EQ(path, "Predefined/OSInactiveCaption");
+    auto dark = captionGradients(true);
+    EXPECT_EQ(dark.first.source(), nullptr);
+    const Rgba highlight = SmartColour(13).value();
+    EXPECT_EQ(dark.first.value().colourAt(0.0), highlight);
+    EXPECT_EQ(dark.first.value().colourAt(1.0), highlight);
+    // a second group of the same name is refused
+    EXPECT_FALSE(registerPredefinedGradients());
+}
+
+TEST(Themes, PredefinedGradients)
+{
+    UserSettings::instance();
+    SmartGradient temperature;
+    ASSERT_TRUE(SmartGradient::fromString("Predefined/TemperatureLight", temperature));
+    const vork::gui::wx::Gradient& g = temperature.value();
+    ASSERT_EQ(g.stopCount(), 4);
+    EXPECT_DOUBLE_EQ(g.stopPosition(0), 0.0);
+    EXPECT_NEAR(g.stopPosition(1), 1.0 / 3.0, 1e-9);
+    EXPECT_NEAR(g.stopPosition(2), 2.0 / 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(g.stopPosition(3), 1.0);
+    EXPECT_EQ(g.colourAt(0.0), rgb(0x00FFFF));
+    EXPECT_EQ(g.colourAt(1.0), rgb(0xFFFF00));
+
+    SmartGradient toRed;
+    ASSERT_TRUE(SmartGradient::fromString("Predefined/YellowToRed", toRed));
+    EXPECT_DOUBLE_EQ(toRed.value().stop(0).bias, 0.2);
+    SmartGradient hues;
+    ASSERT_TRUE(SmartGradient::fromString("Predefined/HueShift", hues));
+    EXPECT_EQ(hues.value().stopCount(), 5);
+    SmartGradient margin;
+    ASSERT_TRUE(SmartGradient::fromString("Predefined/Margin", margin));
+    EXPECT_DOUBLE_EQ(margin.value().stop(0).bias, 0.6);
+    EXPECT_EQ(vork::gui::wx::GradientGroupRegistry::at(vork::gui::wx::GradientGroupRegistry::indexOf("Predefined"))->size(), 23);
+}
+
+TEST(Themes, AChangedThemeWaitsForTheNextStart)
+{
+    UserSettings::instance();
+    ASSERT_TRUE(isDarkTheme());
+    setDarkTheme(false);
+    {
+        vork::Settings stored(themeSettingsFilePath());
+        EXPECT_FALSE(stored.getValue("theme/dark", true).toBool());
+    }
+    EXPECT_TRUE(isDarkTheme());
+    EXPECT_EQ(namedValue("Preferences/AltRowColour"), rgb(0x2B2B2C));
+    std::filesystem::remove(themeSettingsFilePath().utf8_string());
+}
+
+TEST_F(WindowFixture, ThemeSwitchAsksFirst)
+{
+    std::string seen;
+    DialogAnswerer no("theme-no", [&](wxDialog* d) {
+        seen = shelltest::dialogText(d);
+        d->EndModal(wxID_NO);
+    });
+    frame->onDarkTheme();
+    EXPECT_EQ(no.count(), 1);
+    EXPECT_EQ(seen, "Changing the theme will require restarting Qor Trelliq Studio\n\nContinue?");
+    EXPECT_FALSE(vork::pathExists(themeSettingsFilePath()));
+}
+
+// --- toolbar
+
+TEST_F(WindowFixture, ToolbarOrder)
+{
+    wxAuiToolBar* bar = frame->toolBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> tools;
+    for (std::size_t i = 0; i < bar->GetToolCount(); ++i) {
+        wxAuiToolBarItem* item = bar->FindToolByIndex(static_cast<int>(i));
+        UiAction* owner = vork::gui::wx::ActionHandler::instance().findAction(item->GetId());
+        if (item->GetKind() == wxITEM_SEPARATOR)
+            tools.push_back("-");
+        else if (item->GetWindow())
+            tools.push_back("control");
+        else if (owner)
+            tools.push_back(owner->helpId().utf8_string());
+        else
+            tools.push_back(item->GetProportion() == 1 ? "stretch" : "?");
+    }
+    const std::vector<std::string> expected { "actions/fileNew", "actions/fileOpen", "actions/fileSave", "-",
+        "actions/uploadToDisplay", "-", "actions/editCut", "actions/editCopy", "actions/editPaste", "-",
+        "actions/undo", "actions/redo", "-", "actions/unitPreferences", "stretch" };
+    EXPECT_EQ(tools, expected);
+    frame->SetSize(900, 500);
+    pumpFor(200);
+    EXPECT_EQ(bar->GetSize().x, frame->GetClientSize().x);
+    vork::gui::wx::testing::saveScreenshot(frame, "main-window-toolbar");
+    const wxImage image = vork::gui::wx::testing::grabScreen(
+        wxRect(bar->GetScreenPosition(), wxSize(std::min(bar->GetSize().x, 420), bar->GetSize().y)));
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "main_toolbar.png", 8), "");
+}
+
+TEST(ToolbarArt, CheckedToolsUseTheCheckedColour)
+{
+    CustomToolBarArt art;
+    const wxColour highlight = art.highlightColour();
+    const wxColour checked = art.checkedColour();
+    auto mix = [](const wxColour& a, const wxColour& b, double t) {
+        auto c = [t](int x, int y) { return static_cast<unsigned char>(static_cast<int>(x + (y - x) * t)); };
+        return wxColour(c(a.Red(), b.Red()), c(a.Green(), b.Green()), c(a.Blue(), b.Blue()));
+    };
+    const wxColour hovered = mix(mix(highlight, checked, 0.7), *wxWHITE, 0.2);
+    struct Case
+    {
+        const char* name;
+        int state;
+        bool sticky;
+        wxColour expected;
+    };
+    const Case cases[] = {
+        { "plain", 0, false, highlight },
+        { "checked", wxAUI_BUTTON_STATE_CHECKED, false, checked },
+        { "checked and hovered", wxAUI_BUTTON_STATE_CHECKED | wxAUI_BUTTON_STATE_HOVER, false, hovered },
+        { "checked and sticky", wxAUI_BUTTON_STATE_CHECKED, true, hovered },
+        { "hovered only", wxAUI_BUTTON_STATE_HOVER, false, highlight },
+        { "checked and pressed", wxAUI_BUTTON_STATE_CHECKED | wxAUI_BUTTON_STATE_PRESSED, false, highlight },
+        { "checked and disabled", wxAUI_BUTTON_STATE_CHECKED | wxAUI_BUTTON_STATE_DISABLED, false, highlight },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxAuiToolBarItem item;
+        item.SetState(c.state);
+        item.SetSticky(c.sticky);
+        EXPECT_EQ(art.buttonColour(item), c.expected);
+    }
+    EXPECT_EQ(checked, SmartColour(13).colour());
+}
+
+// --- menus
+
+TEST(Menus, HelpMenuShowsTheTestCheckOnlyWithItsAddress)
+{
+    struct Case
+    {
+        const char* value; // null: unset
+        std::size_t items;
+    };
+    for (const Case& c : { Case { nullptr, 3 }, Case { "", 3 }, Case { "http://updates.test/feed", 4 } }) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            setenv("QEL_UPDATES_TESTING_URL", c.value, 1);
+        else
+            unsetenv("QEL_UPDATES_TESTING_URL");
+        AppMainFrame* frame = shelltest::makeFrame();
+        const std::vector<std::string> items = itemsOf(frame->topMenu(6));
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::string& i) { return i != "-"; }),
+            static_cast<long>(c.items));
+        EXPECT_EQ(std::count(items.begin(), items.end(), "-"), 1);
+        frame->Destroy();
+        pumpFor(20);
+    }
+    unsetenv("QEL_UPDATES_TESTING_URL");
+}
+
+TEST_F(WindowFixture, MenusInOrderAndRefilling)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const char* const labels[] = { "File", "Edit", "Screen", "View", "Tools", "Configure", "Help" };
+    ASSERT_EQ(bar->GetMenuCount(), std::size(labels));
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        EXPECT_EQ(bar->GetMenuLabelText(i), labels[i]);
+        EXPECT_EQ(findTopMenu(bar, frame->topMenu(static_cast<int>(i))), static_cast<int>(i));
+    }
+    EXPECT_EQ(itemsOf(frame->topMenu(3)),
+        (std::vector<std::string> { "Toggle Fullscreen Mode", "-", "Reset Workspace Layout", "-", "Hexadecimal CAN IDs" }))
+        << "View menu";
+    EXPECT_EQ(itemsOf(frame->topMenu(5)).size(), 3u);
+
+    for (int round = 0; round < 2; ++round)
+        frame->fillFileMenu();
+    const std::vector<std::string> file = itemsOf(frame->topMenu(0));
+    EXPECT_EQ(std::count_if(file.begin(), file.end(), [](const std::string& i) { return i.starts_with(">"); }), 1);
+    EXPECT_EQ(file.size(), 15u);
+    EXPECT_EQ(file[3], ">Recent Files");
+    EXPECT_EQ(file.back(), "Exit");
+
+    // a menu that is not on the bar, or nothing at all
+    vork::gui::wx::MenuPopup stray;
+    EXPECT_EQ(findTopMenu(bar, &stray), -1);
+    EXPECT_EQ(findTopMenu(nullptr, frame->topMenu(0)), -1);
+    EXPECT_EQ(findTopMenu(bar, nullptr), -1);
+    enableTopMenu(bar, &stray, false);
+    enableTopMenu(nullptr, &stray, false);
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        if (i != 2) {
+            EXPECT_TRUE(bar->IsEnabledTop(i)) << i;
+        }
+    }
+    // without a panel no screen command can run: the whole Screen menu is off
+    frame->updateActionStates();
+    EXPECT_FALSE(bar->IsEnabledTop(2));
+}
+
+// --- status bar
+
+TEST(StatusBarTest, FieldsAndMessages)
+{
+    ASSERT_EQ(AppMainFrame::instance(), nullptr);
+    showStatusMessage("before any frame"); // nothing to show it in, nothing happens
+
+    std::uint32_t tick = 1000;
+    SetupCheckStatusPanel::setTickSource([&] { return tick; });
+    auto* host = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(700, 200));
+    auto* bar = new StatusBar(host);
+    host->SetStatusBar(bar);
+    host->Show();
+    pumpFor(50);
+    ASSERT_EQ(bar->GetFieldsCount(), 4);
+    wxRect fields[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(bar->GetFieldRect(i, fields[i]));
+    EXPECT_EQ(fields[1].width, fields[2].width);
+    EXPECT_EQ(fields[2].width, fields[3].width);
+    EXPECT_GT(fields[0].width, fields[1].width);
+    const int wide = fields[0].width;
+    bar->SetStatusText("A much longer message than before, to see the fixed fields stay as they are");
+    host->SetSize(500, 200);
+    pumpFor(50);
+    wxRect after[4];
+    for (int i = 0; i < 4; ++i) {
+        bar->GetFieldRect(i, after[i]);
+    }
+    EXPECT_EQ(after[3].width, fields[3].width);
+    EXPECT_EQ(after[0].width, wide - 200);
+    EXPECT_EQ(bar->label()->GetLabel(), "A much longer message than before, to see the fixed fields stay as they are");
+    EXPECT_FALSE(bar->gauge()->IsShown());
+    EXPECT_EQ(bar->gauge()->GetPosition(), wxPoint(after[1].x + 3, after[1].y + 1));
+    EXPECT_EQ(bar->setupCheckPanel()->GetRect(), after[3].Deflate(3, 1));
+    bar->SetStatusText("Ready");
+    tick += 2000; // the summary's flash is over
+    bar->setupCheckPanel()->onAnimationTick();
+    vork::gui::wx::testing::saveScreenshot(host, "main-window-status-bar");
+    const wxImage image = vork::gui::wx::testing::grabScreen(wxRect(bar->GetScreenPosition(), bar->GetSize()));
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "main_status_bar.png", 8), "");
+    host->Destroy();
+    pumpFor(20);
+    SetupCheckStatusPanel::setTickSource(nullptr);
+}
+
+TEST_F(WindowFixture, StatusMessagesReachTheFrame)
+{
+    ASSERT_NE(frame->statusBar(), nullptr);
+    showStatusMessage("Importing screens");
+    EXPECT_EQ(frame->statusBar()->GetStatusText(0), "Importing screens");
+    EXPECT_EQ(frame->statusBar()->label()->GetLabel(), "Importing screens");
+}
+
+// --- setup check summary
+
+struct SummaryFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        SetupCheckStatusPanel::setTickSource([this] { return tick; });
+        host = new wxFrame(nullptr, wxID_ANY, "summary", wxDefaultPosition, wxSize(400, 80));
+        panel = new SetupCheckStatusPanel(host);
+        host->Show();
+    }
+    void TearDown() override
+    {
+        host->Destroy();
+        pumpFor(20);
+        SetupCheckStatusPanel::setTickSource(nullptr);
+    }
+    void report(int errors, int warnings)
+    {
+        SetupCheckAlgorithmAdhoc& adhoc = model.algorithm<SetupCheckAlgorithmAdhoc>();
+        model.beginUpdate(adhoc);
+        for (int i = 0; i < errors; ++i)
+            model.addError(vork::String::Format("Error %d", i + 1), nullptr, true);
+        for (int i = 0; i < warnings; ++i)
+            model.addWarning(vork::String::Format("Warning %d", i + 1), nullptr, true);
+        model.endUpdate(adhoc);
+    }
+    std::uint32_t tick = 0xFFFFFF00u; // close to the wrap of the system tick
+    SetupCheckModel model { nullptr };
+    wxFrame* host = nullptr;
+    SetupCheckStatusPanel* panel = nullptr;
+};
+
+TEST_F(SummaryFixture, NoModelShowsNoIssues)
+{
+    EXPECT_EQ(panel->text(), "No Issues");
+    EXPECT_EQ(panel->severity(), 0);
+    EXPECT_EQ(panel->iconName(), "tick.png");
+    EXPECT_EQ(panel->GetToolTipText(), vork::gui::wx::helpEntryFor("StatusBar/SetupCheck").tip);
+}
+
+TEST_F(SummaryFixture, ErrorsComeFirstAndTheTipListsAtMostSix)
+{
+    report(8, 5);
+    panel->setModel(&model);
+    EXPECT_EQ(panel->text(), "8 Error(s)");
+    EXPECT_EQ(panel->severity(), 1);
+    EXPECT_EQ(panel->iconName(), "error.png");
+    const std::string tip = panel->GetToolTipText().utf8_string();
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NE(tip.find("Error " + std::to_string(i) + "\n"), std::string::npos) << i;
+    EXPECT_EQ(tip.find("Error 7"), std::string::npos);
+    EXPECT_EQ(tip.find("Warning"), std::string::npos);
+    EXPECT_EQ(tip.rfind(vork::gui::wx::helpEntryFor("StatusBar/SetupCheck").tip.utf8_string() + "\n\n", 0), 0u);
+}
+
+TEST_F(SummaryFixture, ABurstOfChangesGivesOneUpdate)
+{
+    panel->setModel(&model);
+    const int before = panel->updateCount();
+    report(2, 5);
+    report(0, 3);
+    EXPECT_TRUE(pumpUntil([&] { return panel->updateCount() > before; }));
+    pumpFor(100);
+    EXPECT_EQ(panel->updateCount(), before + 1);
+    EXPECT_EQ(panel->text(), "2 Error(s)") << "messages of the second run join the first";
+}
+
+TEST_F(SummaryFixture, TheFlashFadesOverOneSecond)
+{
+    report(1, 0);
+    panel->setModel(&model);
+    const wxColour bg = panel->GetBackgroundColour();
+    const wxColour flash = SetupCheckStatusPanel::flashColour(1);
+    EXPECT_EQ(panel->fillColour(), flash);
+    tick += 500; // across the wrap of the 32-bit tick
+    const wxColour half = panel->fillColour();
+    EXPECT_EQ(half.Red(), static_cast<unsigned char>(static_cast<int>(flash.Red() + (bg.Red() - flash.Red()) * 0.5)));
+    EXPECT_TRUE(panel->flashing());
+    tick += 501;
+    panel->onAnimationTick();
+    EXPECT_FALSE(panel->flashing());
+    EXPECT_EQ(panel->fillColour(), wxColour(bg.Red(), bg.Green(), bg.Blue()));
+}
+
+// --- frame commands
+
+TEST_F(WindowFixture, HexCanIdsChangeOnlyWithANewValue)
+{
+    int events = 0;
+    frame->Bind(EVT_SETTINGS_CHANGED, [&](SettingsChangedEvent& e) {
+        ++events;
+        e.Skip();
+    });
+    const bool stored = AppMainFrame::hexCanIds();
+    EXPECT_TRUE(stored);
+    AppMainFrame::setHexCanIds(stored);
+    EXPECT_EQ(events, 0);
+    AppMainFrame::setHexCanIds(!stored);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(AppMainFrame::hexCanIds(), !stored);
+    EXPECT_EQ(action("actions/hexCanIDs")->isChecked(), !stored);
+    // the menu's toggle goes the same way
+    vork::gui::wx::ActionEventArgs args(action("actions/hexCanIDs"));
+    action("actions/hexCanIDs")->trigger(args);
+    EXPECT_EQ(AppMainFrame::hexCanIds(), stored);
+    EXPECT_EQ(events, 2);
+}
+
+TEST_F(WindowFixture, LayoutLockLabelFollowsItsState)
+{
+    UiAction* lock = action("actions/lockLayout");
+    lock->setChecked(true);
+    EXPECT_EQ(lock->label(), "Unlock Layout");
+    lock->setChecked(false);
+    EXPECT_EQ(lock->label(), "Lock Layout");
+}
+
+TEST_F(WindowFixture, QuitWithAModifiedSetupAndCancelKeepsRunning)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    frame->setup()->setNotes("edited");
+    DialogAnswerer cancel("quit-cancel", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    vork::GuardedPtr<AppMainFrame> alive(frame);
+    vork::gui::wx::ActionEventArgs args(action("actions/exit"));
+    action("actions/exit")->trigger(args);
+    pumpFor(100);
+    EXPECT_EQ(cancel.count(), 1);
+    ASSERT_TRUE(alive.get());
+    EXPECT_FALSE(frame->IsBeingDeleted());
+    EXPECT_TRUE(frame->setup()->isModified());
+}
+
+TEST_F(WindowFixture, FullScreenToasterOnlyOutsideAutomationCalls)
+{
+    ++comCallDepth();
+    frame->setFullScreen(true);
+    --comCallDepth();
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_EQ(frame->fullScreenToaster(), nullptr);
+    EXPECT_FALSE(frame->toolBar()->IsShown());
+    frame->setFullScreen(false);
+    EXPECT_TRUE(frame->toolBar()->IsShown());
+
+    frame->setFullScreen(true);
+    vork::gui::wx::SimpleToaster* toaster = frame->fullScreenToaster();
+    ASSERT_NE(toaster, nullptr);
+    EXPECT_EQ(toaster->title(), "Fullscreen Mode");
+    EXPECT_TRUE(toaster->message().StartsWith("Press '")) << toaster->message();
+    EXPECT_TRUE(toaster->message().EndsWith("' to exit full screen mode.")) << toaster->message();
+    EXPECT_EQ(toaster->maxAlpha(), 239);
+    frame->setFullScreen(false);
+    EXPECT_TRUE(pumpUntil([&] { return frame->fullScreenToaster() == nullptr; }));
+}
+
+TEST_F(WindowFixture, HelpBookFailures)
+{
+    const vork::String saved = vork::appFolder();
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "help-book";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder / "QorTQ.htb");
+    vork::setAppFolder(vork::String(folder.string()));
+    {
+        std::vector<std::string> seen;
+        DialogAnswerer ok("help", [&](wxDialog* d) {
+            seen.push_back(shelltest::dialogText(d));
+            d->EndModal(wxID_OK);
+        });
+        frame->onHelp();
+        std::ofstream(folder / "QorTQ.htb") << "not a help book";
+        frame->onHelp();
+        EXPECT_EQ(seen,
+            (std::vector<std::string> { "Cannot find help file.", "An error occurred when initializing the Help system." }));
+    }
+    vork::setAppFolder(saved);
+}
+
+// --- undo history window
+
+namespace {
+
+int dockedWindowsIn(DockComponent* c)
+{
+    if (!c)
+        return 0;
+    if (c->asDockedWindow())
+        return 1;
+    std::vector<DockComponent*> kids;
+    c->children(kids);
+    int n = 0;
+    for (DockComponent* k : kids)
+        n += dockedWindowsIn(k);
+    return n;
+}
+
+} // namespace
+
+TEST_F(WindowFixture, UndoHistoryMovesToTheSelectedEntry)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    vork::CommandHistory& history = appCommandHistory();
+    for (const char* notes : { "one", "two", "three" })
+        frame->setup()->setNotes(notes);
+    ASSERT_EQ(history.commandCount(), 3);
+    ASSERT_EQ(history.position(), 3);
+
+    frame->onUndoHistory();
+    UndoHistoryPanel* panel = UndoHistoryPanel::existing();
+    ASSERT_NE(panel, nullptr);
+    const int docked = dockedWindowsIn(frame->dockPanel()->root());
+    EXPECT_EQ(docked, 1);
+    frame->onUndoHistory(); // docked already: nothing more
+    EXPECT_EQ(UndoHistoryPanel::existing(), panel);
+    EXPECT_EQ(dockedWindowsIn(frame->dockPanel()->root()), docked);
+    vork::gui::wx::testing::saveScreenshot(frame, "main-window-undo-history");
+
+    struct Step
+    {
+        const char* name;
+        int row; // -1: an empty selection
+        int position;
+        const char* notes;
+    };
+    const Step steps[] = {
+        { "the current entry", 3, 3, "three" },
+        { "the first entry undoes every later command", 0, 0, "" },
+        { "an empty selection", -1, 0, "" },
+        { "the last entry redoes every undone command", 3, 3, "three" },
+        { "one step back", 2, 2, "two" },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        panel->onRowActivated(s.row < 0 ? vork::ModelSelection() : vork::ModelSelection(history.index(s.row, 0)));
+        EXPECT_EQ(history.position(), s.position);
+        EXPECT_EQ(history.commandCount(), 3);
+        EXPECT_EQ(frame->setup()->notes(), s.notes);
+    }
+}
