@@ -15,6 +15,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <cstring>
 #include <string>
 
 // --- HtmlWindow
@@ -159,12 +160,36 @@ void HtmlFrame::copySelection()
     view_->GetEventHandler()->ProcessEvent(copy);
 }
 
+namespace {
+
+// The toolkit's HTML data object copies one byte more than the size it states (the text's closing
+// zero); this one hands over exactly the stated bytes.
+class HtmlClipboardData : public wxHTMLDataObject
+{
+public:
+    using wxHTMLDataObject::wxHTMLDataObject;
+
+    size_t GetDataSize() const override { return GetHTML().utf8_str().length(); }
+    bool GetDataHere(void* buffer) const override
+    {
+        const wxScopedCharBuffer html(GetHTML().utf8_str());
+        if (!html)
+            return false;
+        std::memcpy(buffer, html.data(), html.length());
+        return true;
+    }
+    size_t GetDataSize(const wxDataFormat&) const override { return GetDataSize(); }
+    bool GetDataHere(const wxDataFormat&, void* buffer) const override { return GetDataHere(buffer); }
+};
+
+} // namespace
+
 void HtmlFrame::copyHtml()
 {
     wxClipboardLocker lock;
     if (!lock)
         return;
-    wxTheClipboard->SetData(new wxHTMLDataObject(page_));
+    wxTheClipboard->SetData(new HtmlClipboardData(page_));
 }
 
 bool HtmlFrame::writeHtml(const vork::String& path) const

@@ -270,7 +270,8 @@ namespace {
 
 TEST_F(Messages, AttributeFlagsAndPriority)
 {
-    Open("BO_ 2364540158 Pg: 8 Engine\nBO_ 1792 Diag: 8 Engine\nBO_ 1793 Plain: 8 Engine\n\n"
+    Open("BO_ 2364540158 Pg: 8 Engine\nBO_ 1792 Diag: 8 Engine\nBO_ 1793 Plain: 8 Engine\n"
+         " SG_ Level : 0|8@1+ (1,0) [0|255] \"\" Dash\n\n"
          "BA_DEF_ BO_ \"DiagRequest\" ENUM \"No\",\"Yes\";\nBA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n"
          "BA_DEF_ \"TpBaseAddress\" HEX 0 2047;\nBA_DEF_DEF_ \"J1939PGPrio\" 6;\nBA_DEF_DEF_ \"DiagRequest\" "
          "\"No\";\nBA_ \"TpBaseAddress\" 1792;\n"
@@ -300,6 +301,8 @@ TEST_F(Messages, AttributeFlagsAndPriority)
     EXPECT_EQ(pg.SetPriority(3).Code(), 0);
     EXPECT_EQ(db().attrValues.size(), values + 1);
     EXPECT_EQ(pg.GetPriority(), 3);
+    // a signal of another message is not one of this message's signals
+    ASSERT_FALSE(db().signals.empty());
     EXPECT_EQ(pg.FindMessageSignal(**db().signals.begin()), nullptr);
 }
 

@@ -295,3 +295,43 @@ TEST_F(Schemes, ImportAsksBeforeReplacing)
     EXPECT_EQ(importActionScheme(actions(), vork::String((scratch / "absent.qortqact").string()), nullptr),
         SchemeImport::Unreadable);
 }
+
+// Damaged scheme files (every cut of the seed files and every byte of them replaced) either read or
+// fail with an exception; what they read keeps every row and shortcuts that read back as themselves.
+TEST_F(Schemes, DamagedFilesReadOrFailCleanly)
+{
+    std::vector<std::string> inputs;
+    for (const char* seed : { "changed.qortqact", "defaults.qortqact" }) {
+        const std::string text = readFile(fs::path(QOR_TEST_DATA) / "scheme_seeds" / seed);
+        ASSERT_FALSE(text.empty()) << seed;
+        for (std::size_t cut = 0; cut < text.size(); cut += 7)
+            inputs.push_back(text.substr(0, cut));
+        for (std::size_t at = 0; at < text.size(); ++at)
+            for (const char replacement : { '\0', '<', '"', '\xff' }) {
+                std::string damaged = text;
+                damaged[at] = replacement;
+                inputs.push_back(damaged);
+            }
+    }
+    ActionGroupModel reference(actions());
+    const std::size_t rows = reference.rowCount();
+    for (const std::string& input : inputs) {
+        ActionGroupModel model(actions());
+        try {
+            model.fromText(input);
+        } catch (const std::exception&) {
+            continue;
+        }
+        ASSERT_EQ(model.rowCount(), rows) << input;
+        for (const ActionGroup& group : model.groups())
+            for (const ActionInfo& row : group.rows) {
+                if (!row.hasShortcut())
+                    continue;
+                wxAcceleratorEntry entry;
+                ASSERT_TRUE(entry.FromString("\t" + row.shortcutText())) << input;
+                EXPECT_EQ(entry.GetKeyCode(), row.keyCode) << input;
+                EXPECT_EQ(entry.GetFlags(), row.modifiers) << input;
+            }
+        (void)model.toText(vork::String());
+    }
+}
