@@ -104,12 +104,12 @@ if(fuzz_tests AND QOR_CLANGXX AND QOR_CLANG)
     set(seconds ${${name}_SECONDS})
     math(EXPR total "${total} + ${seconds}")
     add_test(NAME fuzz.${name}
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 QOR_FUZZ_SEED=${QOR_FUZZ_SEED}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp QOR_FUZZ_SEED=${QOR_FUZZ_SEED}
         ${PROJECT_SOURCE_DIR}/cmake/run_fuzz.sh ${fuzz_bin} ${name} ${seconds} ${seeds})
     math(EXPR limit "${seconds} + 120")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
     add_test(NAME fuzz-long.${name} CONFIGURATIONS fuzz
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp
         ${PROJECT_SOURCE_DIR}/cmake/run_fuzz.sh ${fuzz_bin} ${name} ${QOR_FUZZ_LONG_SECONDS} ${seeds})
     math(EXPR limit "${QOR_FUZZ_LONG_SECONDS} + 120")
     set_tests_properties(fuzz-long.${name} PROPERTIES LABELS fuzz-long TIMEOUT ${limit})

@@ -19,6 +19,8 @@
 #include "displaysim/zurur.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace displaysim {
 
@@ -51,12 +53,19 @@ Firmware::Firmware() = default;
 
 Firmware::~Firmware() = default;
 
+namespace {
+
+// Made on first use and freed by firmwareShutdown, so that unloading the library after a shutdown
+// leaves nothing behind; never destroyed at exit, where nothing may reach a half-destroyed firmware.
+Firmware* firmwareInstance = nullptr;
+
+} // namespace
+
 Firmware& fw()
 {
-    // Never destroyed: the host shuts the firmware down before it unloads the library, and nothing
-    // may reach a half-destroyed firmware at exit.
-    static Firmware* firmware = new Firmware();
-    return *firmware;
+    if (!firmwareInstance)
+        firmwareInstance = new Firmware();
+    return *firmwareInstance;
 }
 
 void firmwareStart()
@@ -182,12 +191,16 @@ void firmwareStep()
 
 void firmwareShutdown()
 {
-    Firmware& f = fw();
+    if (!firmwareInstance)
+        return;
+    Firmware& f = *firmwareInstance;
     while (!f.cleanup.empty()) {
         auto handler = std::move(f.cleanup.back());
         f.cleanup.pop_back();
         handler();
     }
+    // Detached first: whatever its members' destructors ask of fw() gets a fresh firmware.
+    std::unique_ptr<Firmware> released(std::exchange(firmwareInstance, nullptr));
 }
 
 std::uint8_t tickPhase() { return ticks.phase; }

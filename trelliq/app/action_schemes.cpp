@@ -8,6 +8,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <wx/accel.h>
+#include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/menuitem.h>
 #include <wx/utils.h>
@@ -55,7 +56,12 @@ bool parseAccelerator(const vork::String& text, int& modifiers, int& keyCode)
         return false;
     wxLogNull quiet; // an unreadable text just gives no shortcut
     wxAcceleratorEntry entry;
-    if (!entry.FromString("\t" + text) || entry.GetKeyCode() == 0)
+    // Some damaged texts (a modifier without a key) trip an assertion inside the toolkit's parser,
+    // which would show a dialog; they give no shortcut instead.
+    const wxAssertHandler_t previous = wxSetAssertHandler(nullptr);
+    const bool read = entry.FromString("\t" + text);
+    wxSetAssertHandler(previous);
+    if (!read || entry.GetKeyCode() == 0)
         return false;
     modifiers = entry.GetFlags() & (wxACCEL_ALT | wxACCEL_CTRL | wxACCEL_SHIFT);
     keyCode = entry.GetKeyCode();

@@ -162,17 +162,22 @@ void HtmlFrame::copySelection()
 
 namespace {
 
-// The toolkit's HTML data object copies one byte more than the size it states (the text's closing
-// zero); this one hands over exactly the stated bytes.
+// The toolkit's HTML data object states the text's length as its size but copies the closing zero
+// too, one byte past the buffer the clipboard makes; this one copies exactly the stated bytes.
 class HtmlClipboardData : public wxHTMLDataObject
 {
 public:
     using wxHTMLDataObject::wxHTMLDataObject;
 
-    size_t GetDataSize() const override { return GetHTML().utf8_str().length(); }
+    size_t GetDataSize() const override
+    {
+        const wxString page = GetHTML(); // the text's bytes may live in the string itself
+        return page.utf8_str().length();
+    }
     bool GetDataHere(void* buffer) const override
     {
-        const wxScopedCharBuffer html(GetHTML().utf8_str());
+        const wxString page = GetHTML();
+        const wxScopedCharBuffer html(page.utf8_str());
         if (!html)
             return false;
         std::memcpy(buffer, html.data(), html.length());

@@ -302,7 +302,7 @@ TEST_F(Messages, AttributeFlagsAndPriority)
     EXPECT_EQ(db().attrValues.size(), values + 1);
     EXPECT_EQ(pg.GetPriority(), 3);
     // a signal of another message is not one of this message's signals
-    ASSERT_FALSE(db().signals.empty());
+    ASSERT_NE(db().signals.size(), 0u);
     EXPECT_EQ(pg.FindMessageSignal(**db().signals.begin()), nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/log.h>
 
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,7 @@ TEST_F(Schemes, DamagedFilesReadOrFailCleanly)
                 inputs.push_back(damaged);
             }
     }
+    wxLogNull quiet; // the toolkit's complaints about unreadable keys would open message boxes
     ActionGroupModel reference(actions());
     const std::size_t rows = reference.rowCount();
     for (const std::string& input : inputs) {

@@ -69,7 +69,7 @@ TEST_F(HtmlFrameTest, PrintingBelongsToTheFrameThatAsked)
     EXPECT_EQ(HtmlFrame::printing()->GetParentWindow(), second);
     for (wxWindow* w : wxTopLevelWindows)
         if (w != second && w->GetParent() == second)
-            w->Destroy();
+            w->Close(true); // the preview frame frees what it holds only when closed
     pumpFor(50);
 
     // Each new frame sets the shared margins back to 10 mm.
