@@ -15,6 +15,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
+#include <wx/sizer.h>
 #include <wx/dcmemory.h>
 
 namespace {
@@ -356,6 +357,16 @@ void AppPanel::showContextMenu(wxContextMenuEvent* event)
     fillContextMenu(menu, 0, event);
     if (menu.GetMenuItemCount() > 0)
         PopupMenu(&menu);
+}
+
+void AppPanel::moveToParent(wxWindow* parent)
+{
+    if (GetParent() == parent)
+        return;
+    if (wxSizer* sizer = GetContainingSizer())
+        sizer->Detach(this);
+    if (parent)
+        Reparent(parent);
 }
 
 wxBitmap AppPanel::renderPicture()

@@ -60,6 +60,8 @@ public:
     void copyImageToClipboard();
     /// A bitmap of the panel as shown.
     wxBitmap renderPicture();
+    /// Moves a single-instance panel under another parent (taken out of its sizer first).
+    void moveToParent(wxWindow* parent);
 
     // overridable behaviour
     virtual void setSetup(std::shared_ptr<Setup> setup) { setup_ = std::move(setup); }

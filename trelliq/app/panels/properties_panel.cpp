@@ -28,12 +28,7 @@ PropertiesPanel* PropertiesPanel::instance(wxWindow* parent)
         g_instance = new PropertiesPanel(parent);
         return g_instance;
     }
-    if (g_instance->GetParent() != parent) {
-        if (wxSizer* sizer = g_instance->GetContainingSizer())
-            sizer->Detach(g_instance);
-        if (parent)
-            g_instance->Reparent(parent);
-    }
+    g_instance->moveToParent(parent);
     return g_instance;
 }
 
