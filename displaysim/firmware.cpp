@@ -199,6 +199,7 @@ void firmwareShutdown()
         f.cleanup.pop_back();
         handler();
     }
+    gfxRelease();
     // Detached first: whatever its members' destructors ask of fw() gets a fresh firmware.
     std::unique_ptr<Firmware> released(std::exchange(firmwareInstance, nullptr));
 }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace displaysim {
 
@@ -66,10 +68,14 @@ struct Graphics
     bool composing = false;
 };
 
+// Freed by gfxRelease when the firmware shuts down; made again on the next use.
+Graphics* graphicsState = nullptr;
+
 Graphics& g()
 {
-    static Graphics* state = new Graphics();
-    return *state;
+    if (!graphicsState)
+        graphicsState = new Graphics();
+    return *graphicsState;
 }
 
 void invalidate(int left, int top, int right, int bottom)
@@ -299,6 +305,11 @@ void gfxInitSurface()
     s.composing = false;
     shapeHideAll();
     hostEndDisplaySetup();
+}
+
+void gfxRelease()
+{
+    std::unique_ptr<Graphics> released(std::exchange(graphicsState, nullptr));
 }
 
 std::uint16_t* gfxLayer(int n)

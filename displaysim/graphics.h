@@ -66,8 +66,10 @@ struct CopyRecord
     std::int32_t h = 0;
 };
 
-/// Surface and target: sets the surface up at boot (its memory is kept for the plug-in's life).
+/// Surface and target: sets the surface up at boot (its memory is kept until gfxRelease).
 void gfxInitSurface();
+/// Frees the drawing surface and lists (the firmware's shutdown); the next use makes them again.
+void gfxRelease();
 /// The first pixel of layer n.
 std::uint16_t* gfxLayer(int n);
 /// Row y of the drawing target (the row offset added); empty outside 0..479.
