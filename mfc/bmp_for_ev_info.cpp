@@ -19,7 +19,8 @@ wxBitmap LoadStrip(int bitmapId)
     const auto* resource = platform::resource::findResource(std::to_string(bitmapId), "BITMAP");
     if (!resource)
         return wxBitmap();
-    wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     wxMemoryInputStream stream(resource->data, resource->size);
     wxImage image(stream, wxBITMAP_TYPE_PNG);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();

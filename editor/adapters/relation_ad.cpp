@@ -9,6 +9,7 @@
 #include "editor/adapters/plugin_events.h"
 #include "editor/adapters/query_objects.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/utilities/j1939_id.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/globals/code_texts.h"
@@ -222,7 +223,7 @@ std::string VNodeTxMsgAd::GetQualifiedName() const
 int J1939Destination(std::int32_t canId)
 {
     const auto id = static_cast<std::uint32_t>(canId);
-    if ((id & 0xFF0000u) >= 0xF00000u)
+    if (IsPdu2Format((id >> 16) & 0xFFu))
         return 255;
     return static_cast<int>((id >> 8) & 0xFFu);
 }

@@ -114,11 +114,7 @@ vork::GuardedPtr<GraphicSource> GraphicModel::fileSource(const SetupItemPtr& ite
     auto found = sources_.find(item);
     if (found != sources_.end())
         return vork::GuardedPtr<GraphicSource>(found->second.source.get());
-    auto source = std::make_unique<GraphicSourceFile>(Graphic::fromItem(item));
-    vork::GuardedPtr<GraphicSource> out(source.get());
-    const std::string hash = source->graphic()->storedDataHash();
-    sources_[item] = Cached { std::move(source), hash };
-    return out;
+    return cacheSource(Graphic::fromItem(item));
 }
 
 vork::GuardedPtr<GraphicSource> GraphicModel::findByName(const vork::String& name) const
@@ -129,7 +125,7 @@ vork::GuardedPtr<GraphicSource> GraphicModel::findByName(const vork::String& nam
     return {};
 }
 
-vork::GuardedPtr<GraphicSource> GraphicModel::cacheSource(std::unique_ptr<Graphic> graphic)
+vork::GuardedPtr<GraphicSource> GraphicModel::cacheSource(std::unique_ptr<Graphic> graphic) const
 {
     SetupItemPtr item = graphic->item();
     const std::string hash = graphic->storedDataHash();

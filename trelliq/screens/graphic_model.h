@@ -84,7 +84,7 @@ public:
     void onNodeEvent(const SetupNodeEvent& event) override;
 
 private:
-    vork::GuardedPtr<GraphicSource> cacheSource(std::unique_ptr<Graphic> graphic);
+    vork::GuardedPtr<GraphicSource> cacheSource(std::unique_ptr<Graphic> graphic) const;
     void itemValueChanged(const SetupItemPtr& item);
 
     Setup* setup_;

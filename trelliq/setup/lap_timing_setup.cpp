@@ -6,6 +6,7 @@
 #include "trelliq/app/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/tid_model.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 
@@ -56,21 +57,10 @@ bool LapTimingSetup::hasLapTiming() const
     return setup_ && setup_->displayModel().hasLapTiming();
 }
 
-void LapTimingSetup::hold(SetupItemPtr& slot, SetupItemPtr item)
-{
-    if (slot == item)
-        return;
-    if (slot)
-        slot->removeListener(this);
-    slot = std::move(item);
-    if (slot)
-        slot->addListener(this);
-}
-
 void LapTimingSetup::releaseItems()
 {
-    hold(collator_, nullptr);
-    hold(eventManager_, nullptr);
+    setListenedItem(collator_, *this, nullptr);
+    setListenedItem(eventManager_, *this, nullptr);
 }
 
 void LapTimingSetup::setSetup(std::shared_ptr<Setup> setup)
@@ -106,7 +96,7 @@ SetupItemPtr LapTimingSetup::findCollator()
         return nullptr;
     if (collator_ && collator_->isValid())
         return collator_;
-    hold(collator_, findOutput(kCollatorName));
+    setListenedItem(collator_, *this, findOutput(kCollatorName));
     return collator_;
 }
 
@@ -136,7 +126,7 @@ SetupItemPtr LapTimingSetup::collatorItem()
     made->insertValueT<std::uint8_t>(VID_LT_TYPE, 6);
     made->insertValueT<std::uint8_t>(VID_HIDDEN, 1);
     pointAt(*made, kLapTimeSsrReference, lapTimeSsrItem());
-    hold(collator_, made);
+    setListenedItem(collator_, *this, made);
     monitorCollator();
     return made;
 }
@@ -147,7 +137,7 @@ SetupItemPtr LapTimingSetup::eventManagerItem()
         return nullptr;
     if (eventManager_ && eventManager_->isValid())
         return eventManager_;
-    hold(eventManager_, findOutput("EVENT MGR"));
+    setListenedItem(eventManager_, *this, findOutput("EVENT MGR"));
     return eventManager_;
 }
 

@@ -60,7 +60,6 @@ public:
 private:
     bool hasLapTiming() const;
     void releaseItems();
-    void hold(SetupItemPtr& slot, SetupItemPtr item);
     SetupItemPtr findCollator();
     SetupItemPtr findOutput(const char* name) const;
     SetupItemPtr lapTimeSsrItem();

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "trelliq/setup/internal/store_item_values.h"
 #include "trelliq/setup/store_xml.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
@@ -63,45 +64,14 @@ bool CalbrinItemRef::getText(StoreItem* item, std::uint16_t vid, vork::String& t
     return true;
 }
 
-namespace {
-
-// Reads into the string's whole capacity, enlarges it once when the store needs more.
-template <class Text, class Reader> bool readText(StoreItem* item, std::uint16_t vid, Text& out, Reader read)
-{
-    if (!item) {
-        out.clear();
-        return false;
-    }
-    out.resize(out.capacity());
-    std::uint32_t needed = read(item, vid, out.data(), static_cast<std::uint32_t>(out.size()));
-    if (needed == 0) {
-        out.clear();
-        return item && CBX_valueHandle(item, vid);
-    }
-    if (needed > out.size()) {
-        out.resize(needed);
-        needed = read(item, vid, out.data(), static_cast<std::uint32_t>(out.size()));
-    }
-    const auto zero = out.find(typename Text::value_type(0));
-    if (zero != Text::npos)
-        out.resize(zero);
-    return true;
-}
-
-} // namespace
-
 bool CalbrinItemRef::getUtf8(std::uint16_t vid, std::string& out) const
 {
-    if (vid == VID_VERSION)
-        throw std::domain_error("getUtf8(VID_VERSION) not allowed");
-    return readText(item, vid, out, CBX_getUtf8);
+    return storevalues::getUtf8(item, vid, out);
 }
 
 bool CalbrinItemRef::getUtf16(std::uint16_t vid, std::u16string& out) const
 {
-    if (vid == VID_VERSION)
-        throw std::domain_error("getUtf16(VID_VERSION) not allowed");
-    return readText(item, vid, out, CBX_getUtf16);
+    return storevalues::getUtf16(item, vid, out);
 }
 
 void CalbrinItemRef::getTypeList(std::vector<std::uint16_t>& out) const

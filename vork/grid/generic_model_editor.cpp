@@ -102,10 +102,6 @@ wxBoxSizer* GenericModelEditor::create(wxWindow* parent, AbstractModelGrid* grid
 {
     flags_ = flags;
     grid_ = grid;
-    grid_->selectionChanged.connect(this, [this](const ModelSelection& selection) {
-        if (sortProxy_)
-            lastSelection_ = selection;
-    });
     if (flags & Header)
         header_ = createHeaderView(grid_)->view();
     if (flags & Sorting) {

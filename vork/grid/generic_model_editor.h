@@ -110,7 +110,6 @@ private:
     std::int32_t flags_ = 0;
     std::array<Button*, 5> buttons_ {};
     std::array<Icon, 5> icons_;
-    ModelSelection lastSelection_;
     TaggedColumnWidths taggedWidths_;
 };
 

@@ -338,7 +338,6 @@ void FileAddressBarThread::run()
     while (isRunning()) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (pending_.id == -1) {
-            busy_ = false;
             // checked under the lock: a stop asked meanwhile either cleared the flag already or
             // notifies after this wait began
             if (!isRunning())
@@ -349,7 +348,6 @@ void FileAddressBarThread::run()
         }
         const FileAddressBarRequest request = pending_;
         results_.clear();
-        busy_ = true;
         currentId_ = request.id;
         pending_.id = -1;
         lock.unlock();

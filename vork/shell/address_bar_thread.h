@@ -101,7 +101,6 @@ private:
     FileAddressBarRequest pending_;
     std::int32_t lastId_ = -1;
     std::int32_t currentId_ = -1;
-    bool busy_ = false;
     FileAddressBarItems results_;
     FileAddressBarItems work_;
 };
