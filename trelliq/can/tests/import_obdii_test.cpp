@@ -188,10 +188,11 @@ TEST_F(ObdImport, ScanLogsAndTheirErrors)
         const std::string path = writeFile("bad.obdiilog", c.bytes);
         EXPECT_EQ(loadError([&](ImportObdiiModel& m) { m.loadScanLog(vork::String(path.c_str())); }), c.error);
     }
-    for (const auto& [name, path] : qor::testing::specialFiles()) {
+    for (const auto& [name, special] : qor::testing::specialFiles()) {
         SCOPED_TRACE(name);
         qor::testing::Deadline deadline(5000, name);
-        EXPECT_NE(loadError([&](ImportObdiiModel& m) { m.loadScanLog(vork::String(path.string().c_str())); }), "loaded");
+        const std::string path = special.string();
+        EXPECT_NE(loadError([&](ImportObdiiModel& m) { m.loadScanLog(vork::String(path.c_str())); }), "loaded");
     }
 
     // Without the definitions file the log is refused.
