@@ -7,6 +7,7 @@
 #include "vork/thread/app.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/display.h>
@@ -51,7 +52,8 @@ struct Scene
         popup->popup();
         qor::testing::pumpUntil([this] { return popup->IsShownOnScreen(); });
     }
-    void click(wxWindow* window)
+    // settled: what the click should have caused, waited for on a slow machine
+    void click(wxWindow* window, const std::function<bool()>& settled = {})
     {
         const wxRect r = window->GetScreenRect();
         const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
@@ -60,6 +62,8 @@ struct Scene
         qor::testing::pumpUntil([&] { return wxGetMousePosition() == centre; });
         sim.MouseClick();
         qor::testing::pumpFor(50);
+        if (settled)
+            qor::testing::pumpUntil(settled, 3000);
     }
     wxFrame* frame;
     wxTextCtrl* field;
@@ -79,7 +83,7 @@ TEST(TransientWindow, ClickInsideStaysAndOutsideCloses)
     EXPECT_EQ(s.dismissed, 0);
     int clicks = 0;
     s.other->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
-    s.click(s.other);
+    s.click(s.other, [&] { return !s.popup->IsShown() && clicks == 1; });
     EXPECT_FALSE(s.popup->IsShown());
     EXPECT_EQ(s.dismissed, 1);
     EXPECT_EQ(clicks, 1); // the closing click still reaches its window
