@@ -151,6 +151,7 @@ ScreenEditor::~ScreenEditor()
         saveSettings();
     } catch (...) {
     }
+    previews_.setSetup(nullptr);
 }
 
 // --- settings
@@ -208,7 +209,8 @@ void ScreenEditor::loadSettings()
 void ScreenEditor::setSetup(std::shared_ptr<Setup> setup)
 {
     saveSettings();
-    canvas_->setSetup(std::move(setup));
+    canvas_->setSetup(setup);
+    previews_.setSetup(setup);
     updatePageButton(canvas_->currentPage());
     setZoomPercent(100);
     loadSettings();
@@ -391,15 +393,9 @@ void ScreenEditor::updateSnapControls()
 
 void ScreenEditor::stepPage(int delta)
 {
-    const std::shared_ptr<Setup>& setup = canvas_->setup();
-    if (!setup)
-        return;
-    const std::vector<std::uint16_t>& pages = setup->screen().numbers();
-    auto it = std::find(pages.begin(), pages.end(), canvas_->currentPage());
-    const int row = it == pages.end() ? -1 : static_cast<int>(it - pages.begin());
-    const int index = row + delta;
-    if (index >= 0 && index < static_cast<int>(pages.size()))
-        canvas_->showPage(pages[static_cast<std::size_t>(index)]);
+    const int index = previews_.rowOfPage(canvas_->currentPage()) + delta;
+    if (index >= 0 && index < previews_.size())
+        canvas_->showPage(static_cast<std::uint16_t>(previews_.at(index)->page));
 }
 
 void ScreenEditor::onPageButtonWheel(int rotation, int delta)

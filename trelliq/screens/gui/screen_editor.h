@@ -8,6 +8,7 @@
 #include <wx/scrolwin.h>
 
 #include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/screens/gui/screen_preview_model.h"
 #include "vork/widgets/panel.h"
 
 class wxComboBox;
@@ -32,6 +33,7 @@ public:
     ~ScreenEditor() override;
 
     ScreenPanel& canvas() const { return *canvas_; }
+    ScreenPreviewModel& previews() { return previews_; }
     void setSetup(std::shared_ptr<Setup> setup);
 
     // --- zoom
@@ -111,6 +113,7 @@ private:
     vork::gui::wx::BitmapButton* zoomOut_ = nullptr;
     vork::gui::wx::Slider* slider_ = nullptr;
     vork::gui::wx::BitmapButton* zoomIn_ = nullptr;
+    ScreenPreviewModel previews_;
     double sliderPosition_ = 0.5;
     bool updating_ = false;
     bool snapEnabled_ = true;

@@ -637,4 +637,78 @@ TEST_F(Editor, PagesStepInOrder)
     editor->setSetup(nullptr);
 }
 
+// --- the page list
+
+TEST(ScreenPreviews, RowsFollowThePageList)
+{
+    wxLogNull quiet;
+    ScreenPreviewModel model;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint16_t> from;
+        std::vector<std::uint16_t> to;
+        int inserted;
+    };
+    const Case cases[] = {
+        { "a middle page goes: rebuilt", { 1, 2, 3 }, { 1, 3 }, 2 },
+        { "a page more: one row appended", { 1, 2, 3 }, { 1, 2, 3, 4 }, 1 },
+        { "shorter with matching rows: the rest goes", { 1, 2, 3 }, { 1, 2 }, 0 },
+        { "unchanged", { 1, 2 }, { 1, 2 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.syncRows({});
+        model.syncRows(c.from);
+        int inserted = 0;
+        vork::Connection counting
+            = model.rowsInserted.connect(nullptr, [&inserted](const vork::ModelIndex&, int first, int last) {
+                  inserted += last - first + 1;
+              });
+        model.syncRows(c.to);
+        counting.disconnect();
+        EXPECT_EQ(inserted, c.inserted);
+        std::vector<std::uint16_t> rows;
+        for (int r = 0; r < model.size(); ++r)
+            rows.push_back(static_cast<std::uint16_t>(model.at(r)->page));
+        EXPECT_EQ(rows, c.to);
+    }
+}
+
+TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
+{
+    wxLogNull quiet;
+    GaugePage page;
+    ScreenPreviewModel model;
+    model.setSetup(page.sharedSetup());
+    const std::vector<std::uint16_t> numbers = page.setup().screen().numbers();
+    ASSERT_EQ(model.size(), static_cast<int>(numbers.size()));
+    const int row = model.rowOfPage(3);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(vork::toUtf8(model.label(row)), "Screen 3");
+    EXPECT_EQ(model.findRow(vork::String("screen 3"), vork::RoleDisplay, false).row(), row);
+    EXPECT_FALSE(model.findRow(vork::String("screen 3"), vork::RoleDisplay, true).isValid());
+    EXPECT_EQ(model.rowOfPage(999), -1);
+
+    EXPECT_TRUE(model.updatePreview(row, 60));
+    EXPECT_EQ(model.at(row)->preview.GetHeight(), 60);
+    EXPECT_EQ(model.at(row)->preview.GetWidth(), 80);
+    EXPECT_FALSE(model.updatePreview(row, 60)) << "current: not drawn again";
+    EXPECT_TRUE(model.updatePreview(row, 30)) << "another height";
+
+    std::vector<int> announced;
+    model.dataChanged.connect(nullptr, [&announced](const vork::ModelSelection& s, const vork::Model*) {
+        announced.push_back(s.isEmpty() ? -1 : s.at(0).row());
+    });
+    page.page().notifyChanged();
+    page.page().notifyChanged();
+    const int pageRow = model.rowOfPage(1);
+    EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow })) << "at once, each time";
+    pumpUntil([&] { return model.pendingRows().empty(); }, 2000);
+    EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow, pageRow })) << "and once more after the loop ran";
+    EXPECT_TRUE(model.updatePreview(pageRow, 30)) << "a changed page is drawn again";
+    model.setSetup(nullptr);
+    EXPECT_EQ(model.size(), 0);
+}
+
 } // namespace
