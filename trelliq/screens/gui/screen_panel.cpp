@@ -642,6 +642,9 @@ void ScreenPanel::onDragEnd(bool cancelled, const vork::gui::wx::DragState& stat
     resizeEdges_ = 0;
     updateCursor(toWindowPoint(state.position));
     try {
+        // a cancelled move or resize leaves no step behind
+        if (cancelled && pendingMacro_)
+            pendingMacro_->cancel();
         endPendingMacro();
         if (bandScopeOpen_) {
             bandScopeOpen_ = false;

@@ -279,7 +279,7 @@ TEST_F(Canvas, ACancelledMoveReturnsToTheDragStart)
     const int before = p.history().commandCount();
     drag({ 15, 15 }, { { 25, 15 }, { 35, 20 }, { 45, 30 } }, true);
     EXPECT_EQ(a->rect(), (GaugeRect { 10, 10, 20, 20 }));
-    EXPECT_LE(p.history().commandCount(), before + 1);
+    EXPECT_EQ(p.history().commandCount(), before) << "a cancelled move leaves no step";
 }
 
 TEST_F(Canvas, ResizingFromTheTopPastTheBottomLeavesOnePixel)
@@ -299,8 +299,10 @@ TEST_F(Canvas, ResizingFromTheTopPastTheBottomLeavesOnePixel)
     panel->refresh();
     const wxRect right = panel->handles().handles()[3].rect;
     const wxPoint r(right.x + 3, right.y + 3);
+    const int steps = p.history().commandCount();
     drag(r, { { r.x + 30, r.y } }, true);
     EXPECT_EQ(a->rect(), (GaugeRect { 40, 69, 30, 1 }));
+    EXPECT_EQ(p.history().commandCount(), steps);
 }
 
 TEST_F(Canvas, KeyboardNudges)
