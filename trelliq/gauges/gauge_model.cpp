@@ -692,6 +692,200 @@ bool GaugeModel::dropGauges(std::int32_t position, const vork::ModelIndex& targe
     return true;
 }
 
+// --- editing operations of the screen editor
+
+std::shared_ptr<Gauge> GaugeModel::addGauge(std::uint16_t code, const GaugeRect& rect, GaugeGroup* group)
+{
+    SetupUndoScope macro(setup(), vork::translate("Add Gauge"));
+    Bracket bracket(*this);
+    if (!gaugeList_)
+        return nullptr;
+    SetupItemPtr item = gaugeList_->insert(-1);
+    std::shared_ptr<Gauge> gauge = gaugeMaker_ ? gaugeMaker_(*this, item, code) : Gauge::create(*this, item, code);
+    if (!gauge)
+        return nullptr;
+    macro.setText(vork::FormatArgs(vork::translate("Add %0 Gauge")).arg(gauge->classDisplayName()).str());
+    gauge->createAt(rect);
+    registerName(gauge->name());
+    appendAndRenumber(gauge, group ? *group : *root_);
+    return gauge;
+}
+
+void GaugeModel::deleteGaugeAndStore(Gauge& gauge)
+{
+    Bracket bracket(*this);
+    deleteGauge(gauge);
+    storeDepthOrder();
+}
+
+std::shared_ptr<GaugeGroup> GaugeModel::createGroup(GaugeGroup& parent, std::size_t position)
+{
+    Bracket bracket(*this);
+    SetupItemPtr item = page_->createGroupNode(vork::translate("Group"));
+    auto group = std::make_shared<GaugeGroup>(*this, item);
+    group->createAt({ 0, 0, 0, 0 });
+    group->setExpanded(true);
+    registerGroup(group);
+    insertGauge(group, parent, position);
+    storeDepthOrder();
+    return group;
+}
+
+void GaugeModel::moveGaugesToGroup(const std::vector<std::shared_ptr<Gauge>>& gauges, GaugeGroup& group)
+{
+    SetupUndoScope macro(setup(), vork::translate("Move Gauges to Group"));
+    Bracket bracket(*this);
+    for (const std::shared_ptr<Gauge>& gauge : gauges) {
+        detachGauge(*gauge);
+        appendGauge(gauge, group);
+    }
+}
+
+std::shared_ptr<GaugeGroup> GaugeModel::group(const std::vector<std::shared_ptr<Gauge>>& gauges)
+{
+    std::vector<std::shared_ptr<Gauge>> sorted;
+    for (const std::shared_ptr<Gauge>& gauge : gauges)
+        if (gauge && std::find(sorted.begin(), sorted.end(), gauge) == sorted.end())
+            sorted.push_back(gauge);
+    if (sorted.empty())
+        return nullptr;
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->depthOrder() < b->depthOrder(); });
+    GaugeGroup* parent = sorted.front()->parentGroup();
+    if (!parent)
+        throw vork::Exception(vork::String("GaugeModel::group() invalid parent"));
+    Bracket bracket(*this);
+    SetupUndoScope macro(setup(), vork::translate("Group Gauges"));
+    const std::uint32_t position = parent->indexOf(sorted.front().get());
+    std::shared_ptr<GaugeGroup> made = createGroup(*parent, position);
+    moveGaugesToGroup(sorted, *made);
+    storeDepthOrder();
+    return made;
+}
+
+void GaugeModel::ungroup(GaugeGroup& group)
+{
+    std::shared_ptr<Gauge> hold = group.shared_from_this();
+    GaugeGroup* parent = group.parentGroup();
+    if (!parent)
+        throw vork::Exception(vork::String("GaugeModel::ungroup() invalid parent"));
+    SetupUndoScope macro(setup(), vork::translate("Ungroup Gauges"));
+    Bracket bracket(*this);
+    std::size_t position = parent->indexOf(&group);
+    for (const std::shared_ptr<Gauge>& member : std::vector<std::shared_ptr<Gauge>>(group.members())) {
+        detachGauge(*member);
+        insertGauge(member, *parent, position++);
+    }
+    deleteGauge(group);
+    storeDepthOrder();
+}
+
+namespace {
+
+enum class DepthStep { Raise, Lower, Top, Bottom };
+
+} // namespace
+
+static vork::ModelSelection reorderSiblings(GaugeModel& model, const vork::ModelSelection& selection,
+    const char* text, DepthStep step)
+{
+    SetupUndoScope macro(model.setup(), vork::translate(text));
+    model.beginUpdate();
+    vork::ModelSelection result;
+    try {
+        const std::vector<std::shared_ptr<Gauge>> siblings = model.selectedSiblings(selection);
+        const bool lastFirst = step == DepthStep::Raise || step == DepthStep::Bottom;
+        auto visit = [step](Gauge& gauge) {
+            switch (step) {
+            case DepthStep::Raise:
+                gauge.moveUp();
+                break;
+            case DepthStep::Lower:
+                gauge.moveDown();
+                break;
+            case DepthStep::Top:
+                gauge.moveToFront();
+                break;
+            case DepthStep::Bottom:
+                gauge.moveToBack();
+                break;
+            }
+        };
+        if (lastFirst)
+            for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
+                visit(**it);
+        else
+            for (const std::shared_ptr<Gauge>& gauge : siblings)
+                visit(*gauge);
+        model.storeDepthOrder();
+        model.structureChanged();
+        result = model.selectionOf(siblings);
+    } catch (...) {
+        try {
+            model.endUpdate();
+        } catch (...) {
+        }
+        throw;
+    }
+    model.endUpdate();
+    return result;
+}
+
+vork::ModelSelection GaugeModel::raiseSelection(const vork::ModelSelection& selection)
+{
+    return reorderSiblings(*this, selection, "Raise Selected Gauges", DepthStep::Raise);
+}
+
+vork::ModelSelection GaugeModel::lowerSelection(const vork::ModelSelection& selection)
+{
+    return reorderSiblings(*this, selection, "Lower Selected Gauges", DepthStep::Lower);
+}
+
+vork::ModelSelection GaugeModel::raiseSelectionToTop(const vork::ModelSelection& selection)
+{
+    return reorderSiblings(*this, selection, "Raise Selected Gauges to Top", DepthStep::Top);
+}
+
+vork::ModelSelection GaugeModel::lowerSelectionToBottom(const vork::ModelSelection& selection)
+{
+    return reorderSiblings(*this, selection, "Lower Selected Gauges to Bottom", DepthStep::Bottom);
+}
+
+bool GaugeModel::canRaise(const vork::ModelSelection& selection) const
+{
+    if (selection.isEmpty())
+        return false;
+    const std::vector<std::shared_ptr<Gauge>> siblings = selectedSiblings(selection);
+    return std::all_of(siblings.begin(), siblings.end(), [](const auto& g) { return g->canMoveUp(); });
+}
+
+bool GaugeModel::canLower(const vork::ModelSelection& selection) const
+{
+    if (selection.isEmpty())
+        return false;
+    const std::vector<std::shared_ptr<Gauge>> siblings = selectedSiblings(selection);
+    return std::all_of(siblings.begin(), siblings.end(), [](const auto& g) { return g->canMoveDown(); });
+}
+
+static bool findTwin(const GaugeGroup& group, const std::vector<std::shared_ptr<Gauge>>& gauges)
+{
+    for (const std::shared_ptr<Gauge>& member : group.members()) {
+        for (const std::shared_ptr<Gauge>& listed : gauges) {
+            if (listed && member != listed && member->typeCode() == listed->typeCode()
+                && member->position() == listed->position() && member->name() == listed->name())
+                return true;
+        }
+        if (const GaugeGroup* inner = member->asGroup(); inner && findTwin(*inner, gauges))
+            return true;
+    }
+    return false;
+}
+
+bool GaugeModel::hasDuplicate(const std::vector<std::shared_ptr<Gauge>>& gauges) const
+{
+    return findTwin(*root_, gauges);
+}
+
 // --- property descriptions
 
 std::shared_ptr<PropInfo> GaugeModel::propertyInfo(const vork::String& key)

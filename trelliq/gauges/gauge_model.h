@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -140,6 +141,38 @@ public:
         vork::ModelSelection* result);
     void storeDepthOrder();
 
+    // --- editing operations of the screen editor
+    /// Makes the gauge object of a new item for a type code; Gauge::create unless replaced.
+    using GaugeMaker = std::function<std::shared_ptr<Gauge>(GaugeModel& model, SetupItemPtr item, std::uint16_t code)>;
+    void setGaugeMaker(GaugeMaker maker) { gaugeMaker_ = std::move(maker); }
+    /// "Add Gauge" (then "Add %0 Gauge" with the type's title): a new item at the end of the page,
+    /// its gauge made at the rectangle with the type's defaults, on top of the group (the top level
+    /// without one). Nothing for a code without a class (its empty item stays and never loads).
+    std::shared_ptr<Gauge> addGauge(std::uint16_t code, const GaugeRect& rect, GaugeGroup* group = nullptr);
+    /// deleteGauge inside a bracket, then the depth order is stored.
+    void deleteGaugeAndStore(Gauge& gauge);
+    /// "Group Gauges": a new group at the place of the lowest gauge (by depth) holding the gauges in
+    /// depth order. Nothing for an empty list; vork::Exception "GaugeModel::group() invalid parent".
+    std::shared_ptr<GaugeGroup> group(const std::vector<std::shared_ptr<Gauge>>& gauges);
+    /// A new empty group at the position of parent.
+    std::shared_ptr<GaugeGroup> createGroup(GaugeGroup& parent, std::size_t position);
+    /// "Move Gauges to Group": each gauge, in the given order, to the end of the group.
+    void moveGaugesToGroup(const std::vector<std::shared_ptr<Gauge>>& gauges, GaugeGroup& group);
+    /// "Ungroup Gauges": the members take the group's place in their order, the group is deleted.
+    /// vork::Exception "GaugeModel::ungroup() invalid parent".
+    void ungroup(GaugeGroup& group);
+    /// Depth order of the siblings of the lowest selected gauge; the indexes of the moved gauges.
+    vork::ModelSelection raiseSelection(const vork::ModelSelection& selection);
+    vork::ModelSelection lowerSelection(const vork::ModelSelection& selection);
+    vork::ModelSelection raiseSelectionToTop(const vork::ModelSelection& selection);
+    vork::ModelSelection lowerSelectionToBottom(const vork::ModelSelection& selection);
+    bool canRaise(const vork::ModelSelection& selection) const;
+    bool canLower(const vork::ModelSelection& selection) const;
+    bool canRaiseToTop(const vork::ModelSelection& selection) const { return canRaise(selection); }
+    bool canLowerToBottom(const vork::ModelSelection& selection) const { return canLower(selection); }
+    /// Some other gauge of the tree has the type code, position and name of a listed gauge.
+    bool hasDuplicate(const std::vector<std::shared_ptr<Gauge>>& gauges) const;
+
     /// The shared description of a gauge property key with its group ("design", "layout" ...).
     static std::shared_ptr<PropInfo> propertyInfo(const vork::String& key);
 
@@ -189,4 +222,5 @@ private:
     bool structureDirty_ = false;
     std::vector<Pending> pending_;
     vork::Signal<> flushSignal_;
+    GaugeMaker gaugeMaker_;
 };

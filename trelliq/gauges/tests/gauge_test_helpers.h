@@ -117,6 +117,7 @@ public:
     ~GaugePage();
 
     SetupModel& setup() { return *setup_; }
+    const std::shared_ptr<SetupModel>& sharedSetup() const { return setup_; }
     ScreenPage& page() { return *setup().screen().page(1); }
     GaugeModel& model() { return page().gaugeModel(); }
     GaugeRoot& root() { return model().root(); }

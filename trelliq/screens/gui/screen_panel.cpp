@@ -1,0 +1,893 @@
+// The page canvas: setup, page and selection following, view, painting and editing.
+#include "trelliq/screens/gui/screen_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_group.h"
+#include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/screen_graphics.h"
+#include "trelliq/screens/screen_image.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/format.h"
+#include "vork/widgets/dpi.h"
+
+namespace {
+
+GaugeSelection& emptySelection()
+{
+    static GaugeSelection* selection = new GaugeSelection();
+    return *selection;
+}
+
+int scaledPixels(const wxWindow* window, int pixels)
+{
+    return static_cast<int>(pixels * vork::gui::wx::getDpi(window) / 96u);
+}
+
+} // namespace
+
+ScreenPanel::ScreenPanel(wxWindow* parent)
+    : AppPanel(parent, wxBORDER_NONE | wxWANTS_CHARS | wxTAB_TRAVERSAL, "AppPanel")
+    , shadow_(0, 1.0)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(wxColour(128, 128, 128));
+    shadow_.setRadius(scaledPixels(this, 8));
+    rubberBand_.setWindow(this);
+    rubberBand_.rectChanged.connect(this, [this](wxRect band) {
+        const wxPoint a = toPage(band.GetTopLeft());
+        const wxPoint b = toPage(wxPoint(band.x + band.width, band.y + band.height));
+        selection().selectInRect({ a.x, a.y, b.x - a.x, b.y - a.y });
+    });
+    Bind(wxEVT_SIZE, &ScreenPanel::onSize, this);
+    Bind(wxEVT_PAINT, &ScreenPanel::onPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) { });
+    Bind(wxEVT_LEFT_DOWN, &ScreenPanel::onLeftDown, this);
+    Bind(wxEVT_MOTION, &ScreenPanel::onMotion, this);
+    Bind(wxEVT_KEY_DOWN, &ScreenPanel::onKeyDown, this);
+    Bind(wxEVT_KEY_UP, &ScreenPanel::onKeyUp, this);
+    Bind(vork::gui::wx::EVT_DRAG_QUERY, &ScreenPanel::onDragQuery, this);
+    Bind(vork::gui::wx::EVT_DRAG_DROP, &ScreenPanel::onDrop, this);
+}
+
+ScreenPanel::~ScreenPanel()
+{
+    if (vork::gui::wx::DragEventHandler::isDragging(this))
+        vork::gui::wx::DragEventHandler::endDragNow(true);
+    try {
+        endPendingMacro();
+        if (bandScopeOpen_) {
+            bandScopeOpen_ = false;
+            selection().endRecording();
+        }
+    } catch (...) {
+    }
+    if (listening_ && setup())
+        setup()->removeSetupListener(this);
+    selectionConnection_.disconnect();
+    pagesConnection_.disconnect();
+    pageConnection_.disconnect();
+}
+
+// --- setup and page
+
+void ScreenPanel::setSetup(std::shared_ptr<Setup> setup)
+{
+    if (setup == this->setup())
+        return;
+    if (listening_ && this->setup()) {
+        this->setup()->removeSetupListener(this);
+        listening_ = false;
+    }
+    pagesConnection_.disconnect();
+    pageConnection_.disconnect();
+    selectionConnection_.disconnect();
+    if (page_ && page_->hasGaugeModel())
+        page_->gaugeModel().selection().clear();
+    screen_ = nullptr;
+    page_ = nullptr;
+    pageNumber_ = 0;
+    AppPanel::setSetup(setup);
+    if (setup) {
+        screen_ = &setup->screen();
+        image_ = std::make_unique<ScreenImage>(*setup->screenGraphics());
+        image_->allocate(*screen_);
+        if (!screen_->numbers().empty())
+            showPage(screen_->numbers().front());
+        pagesConnection_ = screen_->pagesChanged.connect(this, [this] { onContentChanged(); });
+        pageConnection_ = screen_->pageChanged.connect(this, [this](unsigned short n) {
+            if (n == pageNumber_)
+                onContentChanged();
+        });
+        setup->addSetupListener(this);
+        listening_ = true;
+    } else {
+        image_.reset();
+    }
+    recomputeView();
+    imageDirty_ = true;
+    refresh();
+}
+
+void ScreenPanel::showPage(std::uint16_t number)
+{
+    if (number == pageNumber_ && page_)
+        return;
+    pageNumber_ = number;
+    selection().clear();
+    selectionConnection_.disconnect();
+    page_ = screen_ ? screen_->page(number) : nullptr;
+    connectSelection();
+    invalidate();
+    currentPageChanged.emit(number);
+}
+
+void ScreenPanel::connectSelection()
+{
+    if (!page_ || !page_->hasGaugeModel())
+        return;
+    selectionConnection_ = page_->gaugeModel().selection().selectionChanged.connect(
+        this, [this](const vork::ModelSelection&) { onSelectionChanged(); });
+}
+
+GaugeSelection& ScreenPanel::selection()
+{
+    if (page_ && page_->hasGaugeModel())
+        return page_->gaugeModel().selection();
+    return emptySelection();
+}
+
+wxSize ScreenPanel::screenSize() const
+{
+    if (!screen_)
+        return { 320, 240 };
+    const auto [width, height] = screen_->displaySize();
+    return { width, height };
+}
+
+vork::String ScreenPanel::pageDisplayName() const
+{
+    if (!page_ || !setup())
+        return vork::FormatArgs(vork::String("%0")).argNumber(pageNumber_).str();
+    return Screen::displayName(*setup(), pageNumber_);
+}
+
+bool ScreenPanel::selectGaugeOfItem(SetupItem* item)
+{
+    if (!page_ || !page_->hasGaugeModel())
+        return false;
+    std::shared_ptr<Gauge> gauge = page_->gaugeModel().gaugeForItem(item);
+    if (!gauge)
+        return false;
+    selection().clear();
+    selection().add(gauge);
+    return true;
+}
+
+void ScreenPanel::onSelectionChanged()
+{
+    invalidate();
+    Update();
+    selectionChanged.emit(&selection());
+}
+
+void ScreenPanel::onContentChanged()
+{
+    invalidate();
+    selection().dropDeletedGauges();
+    pageContentChanged.emit(PageEventArgs { pageNumber_ });
+    selection().recomputeTransformBounds();
+    refresh();
+}
+
+void ScreenPanel::endUpdate(bool changed)
+{
+    if (!changed)
+        return;
+    selection().dropDeletedGauges();
+    imageDirty_ = true;
+    Refresh(false);
+}
+
+// --- view
+
+void ScreenPanel::fitView(const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y)
+{
+    const int cw = client.x;
+    const int ch = client.y;
+    double aw = cw;
+    double ah = ch;
+    if (margin < cw && margin < ch) {
+        aw = cw - margin;
+        ah = ch - margin;
+    }
+    scale = std::min(aw / std::max(screen.x, 1), ah / std::max(screen.y, 1));
+    x = (cw - scale * screen.x) / 2.0;
+    y = (ch - scale * screen.y) / 2.0;
+}
+
+void ScreenPanel::recomputeView()
+{
+    if (!fit_) {
+        effScale_ = scale_;
+        effX_ = offsetX_;
+        effY_ = offsetY_;
+        return;
+    }
+    fitView(GetClientSize(), screenSize(), scaledPixels(this, 20), effScale_, effX_, effY_);
+    if (effScale_ <= 0.0)
+        effScale_ = scale_;
+}
+
+void ScreenPanel::setScale(double scale)
+{
+    fit_ = false;
+    scale_ = scale;
+    recomputeView();
+    imageDirty_ = true;
+    refresh();
+}
+
+void ScreenPanel::setAutoScale(bool on)
+{
+    if (on == fit_)
+        return;
+    fit_ = on;
+    imageDirty_ = true;
+    recomputeView();
+    if (!fit_)
+        scale_ = effScale_ > 0.0 ? scale_ : 1.0;
+    refresh();
+    autoScaleChanged.emit();
+}
+
+void ScreenPanel::setViewOffset(double x, double y)
+{
+    offsetX_ = x;
+    offsetY_ = y;
+    recomputeView();
+    imageDirty_ = true;
+    refresh();
+}
+
+void ScreenPanel::setScrollOrigin(const wxPoint& viewStart)
+{
+    scrollOrigin_ = wxPoint(-viewStart.x, -viewStart.y);
+}
+
+wxPoint ScreenPanel::toPage(const wxPoint& p) const
+{
+    const double inverse = 1.0 / effScale_;
+    return { static_cast<int>((p.x - scrollOrigin_.x - effX_) * inverse),
+        static_cast<int>((p.y - scrollOrigin_.y - effY_) * inverse) };
+}
+
+wxRect ScreenPanel::toWindow(const GaugeRect& r) const
+{
+    return { static_cast<int>(r.x * effScale_ + effX_) + scrollOrigin_.x,
+        static_cast<int>(r.y * effScale_ + effY_) + scrollOrigin_.y, static_cast<int>(r.width * effScale_),
+        static_cast<int>(r.height * effScale_) };
+}
+
+void ScreenPanel::invalidate()
+{
+    imageDirty_ = true;
+    refresh();
+}
+
+void ScreenPanel::refresh()
+{
+    wxRect r = toWindow(selection().transformBounds());
+    r.Inflate(4, 4);
+    handles_.layout(r, this);
+    Refresh(false);
+}
+
+void ScreenPanel::render(wxDC& dc)
+{
+    {
+        ZoomPainter painter(dc);
+        painter.clear(GetBackgroundColour());
+        if (image_ && image_->bitmap().IsOk() && page_) {
+            if (imageDirty_) {
+                image_->renderEditing(*page_);
+                imageDirty_ = false;
+            }
+            const wxSize size = screenSize();
+            shadow_.draw(dc, toWindow({ 0, 0, size.x, size.y }));
+            painter.setTransform(effScale_, effX_ + scrollOrigin_.x, effY_ + scrollOrigin_.y);
+            painter.drawBitmap(image_->bitmap());
+        }
+        painter.endGraphics();
+    }
+    for (const std::shared_ptr<Gauge>& gauge : selection().gauges()) {
+        wxRect r = toWindow(gauge->rect());
+        r.Inflate(1, 1);
+        outline_.draw(dc, r);
+    }
+    if (!locked_ && selection().hasResizableGauge())
+        handles_.paint(dc);
+}
+
+wxBitmap ScreenPanel::renderToBitmap()
+{
+    const wxSize size = GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        render(dc);
+    }
+    return bitmap;
+}
+
+void ScreenPanel::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    render(dc);
+}
+
+void ScreenPanel::onSize(wxSizeEvent& event)
+{
+    recomputeView();
+    refresh();
+    event.Skip();
+}
+
+// --- layout lock and placement
+
+void ScreenPanel::setLayoutLocked(bool locked)
+{
+    locked_ = locked;
+    Refresh(false);
+}
+
+void ScreenPanel::setPlacementType(std::uint16_t type)
+{
+    placementType_ = type;
+    Refresh(false);
+}
+
+// --- editing
+
+std::shared_ptr<Gauge> ScreenPanel::addGaugeAt(std::uint16_t type, GaugePoint point)
+{
+    if (!setup())
+        return nullptr;
+    SetupUndoScope macro(*setup(), vork::translate("Add Gauge"));
+    std::shared_ptr<Gauge> gauge;
+    if (page_ && page_->hasGaugeModel()) {
+        selection().clear();
+        gauge = page_->gaugeModel().addGauge(type, { point.x, point.y, 30, 30 });
+        if (gauge) {
+            selection().clear();
+            selection().add(gauge);
+        }
+    }
+    if (gauge) {
+        const GaugeSize size = gauge->defaultSize();
+        gauge->setRect({ point.x, point.y, size.width, size.height });
+        macro.setText(vork::FormatArgs(vork::translate("Add %0 Gauge")).arg(gauge->classDisplayName()).str());
+    }
+    return gauge;
+}
+
+std::shared_ptr<Gauge> ScreenPanel::addGaugeOfType(std::uint16_t type)
+{
+    GaugePoint point;
+    if (std::shared_ptr<Gauge> last = selection().last()) {
+        const GaugeRect r = last->rect();
+        point = { r.x, r.y + r.height - 1 };
+    } else {
+        const wxSize size = screenSize();
+        point = { size.x / 2, size.y / 2 };
+    }
+    return addGaugeAt(type, point);
+}
+
+bool ScreenPanel::parseCreateGauge(const vork::String& text, std::uint16_t& type)
+{
+    static const std::regex pattern(R"re(^\s*<tq:create_gauge\s+type\s*=\s*"([0-9]{1,5})"\s*/>\s*$)re");
+    std::smatch match;
+    const std::string utf8 = vork::toUtf8(text);
+    if (!std::regex_match(utf8, match, pattern))
+        return false;
+    const unsigned long value = std::stoul(match[1].str());
+    if (value > 0xFFFF)
+        return false;
+    type = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+void ScreenPanel::clickAt(const wxPoint& window, bool ctrl)
+{
+    GaugeSelection& s = selection();
+    s.beginRecording();
+    try {
+        if (!ctrl)
+            s.clear();
+        if (page_ && page_->hasGaugeModel()) {
+            const wxPoint p = toPage(window);
+            if (Gauge* hit = page_->gaugeModel().hitTest({ p.x, p.y }, vork::ModelIndex()).get())
+                s.add(hit->shared_from_this());
+        }
+    } catch (...) {
+        s.endRecording();
+        throw;
+    }
+    s.endRecording();
+}
+
+void ScreenPanel::keyPressed(int key, bool ctrl, bool alt)
+{
+    GaugeSelection& s = selection();
+    const int step = ctrl ? 1 : (s.snapEnabled() ? static_cast<int>(s.snapSize()) : 1);
+    GaugePoint delta;
+    switch (key) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        enterPressed.emit();
+        return;
+    case WXK_ESCAPE:
+        if (vork::gui::wx::DragEventHandler::isDragging(this))
+            vork::gui::wx::DragEventHandler::endDragNow(true);
+        return;
+    case WXK_LEFT:
+        if (alt) {
+            s.selectPrevious();
+            return;
+        }
+        delta.x = -step;
+        break;
+    case WXK_RIGHT:
+        if (alt) {
+            s.selectNext();
+            return;
+        }
+        delta.x = step;
+        break;
+    case WXK_UP:
+        delta.y = -step;
+        break;
+    case WXK_DOWN:
+        delta.y = step;
+        break;
+    default:
+        break;
+    }
+    if (locked_ || s.isEmpty() || (delta.x == 0 && delta.y == 0))
+        return;
+    const bool snap = s.snapEnabled();
+    const std::uint32_t size = s.snapSize();
+    if (ctrl)
+        s.setSnapSettings(false, 5);
+    try {
+        s.reportChangeAll();
+        s.beginTransform();
+        s.moveBy(delta);
+        s.refreshTransform();
+        s.reportChangeAll();
+    } catch (...) {
+        s.setSnapSettings(snap, size);
+        throw;
+    }
+    s.setSnapSettings(snap, size);
+    refresh();
+}
+
+void ScreenPanel::pressAt(const wxPoint& window)
+{
+    if (armAt(window))
+        return;
+    if (!vork::gui::wx::DragEventHandler::isDragging(this))
+        vork::gui::wx::DragEventHandler::beginDrag(this, 1, ClientToScreen(window), nullptr);
+}
+
+bool ScreenPanel::armAt(const wxPoint& window)
+{
+    if (placementType_ != 0) {
+        const wxPoint p = toPage(window);
+        addGaugeAt(placementType_, { p.x, p.y });
+        SetFocus();
+        placementType_ = 0;
+        Refresh(false);
+        placementDone.emit();
+        return true;
+    }
+    SetFocus();
+    moveArmed_ = false;
+    resizeEdges_ = 0;
+    GaugeSelection& s = selection();
+    if (!locked_ && !s.isEmpty()) {
+        const int handle = s.hasResizableGauge() ? handles_.hitTest(window) : -1;
+        if (handle >= 0) {
+            resizeEdges_ = handles_.handles()[static_cast<std::size_t>(handle)].edges;
+        } else {
+            const wxPoint p = toPage(window);
+            moveArmed_ = static_cast<bool>(s.gaugeAt({ p.x, p.y }));
+        }
+    }
+    return false;
+}
+
+void ScreenPanel::endPendingMacro()
+{
+    pendingMacro_.reset();
+}
+
+bool ScreenPanel::startsAtOnce(const vork::gui::wx::DragState&)
+{
+    return moveArmed_ || resizeEdges_ != 0;
+}
+
+void ScreenPanel::onDragStart(const vork::gui::wx::DragState& state)
+{
+    GaugeSelection& s = selection();
+    s.beginTransform();
+    const wxPoint origin = toPage(toWindowPoint(state.startPosition));
+    dragOrigin_ = { origin.x, origin.y };
+    if (moveArmed_ || resizeEdges_ != 0) {
+        endPendingMacro();
+        if (setup() && setup()->undoHandler())
+            pendingMacro_ = std::make_unique<SetupUndoScope>(
+                *setup(), vork::translate(moveArmed_ ? "Move Gauges" : "Resize Gauges"));
+        moving_ = true;
+        return;
+    }
+    rubberBandRunning_ = true;
+    s.beginRecording();
+    bandScopeOpen_ = true;
+    rubberBand_.onDragStart(state);
+}
+
+void ScreenPanel::moveStep(const wxPoint& window)
+{
+    if (locked_)
+        return;
+    GaugeSelection& s = selection();
+    const wxPoint p = toPage(window);
+    s.reportChangeAll();
+    const GaugePoint applied = s.moveBy({ p.x - dragOrigin_.x, p.y - dragOrigin_.y });
+    s.reportChangeAll();
+    dragOrigin_.x += applied.x;
+    dragOrigin_.y += applied.y;
+}
+
+void ScreenPanel::resizeStep(const wxPoint& window, const wxPoint& start)
+{
+    if (locked_ || !page_)
+        return;
+    GaugeSelection& s = selection();
+    const GaugeRect b = s.bounds();
+    const int dx = static_cast<int>((window.x - start.x) / effScale_);
+    const int dy = static_cast<int>((window.y - start.y) / effScale_);
+    int left = b.x;
+    int top = b.y;
+    int width = b.width;
+    int height = b.height;
+    if (resizeEdges_ & EdgeTop) {
+        height = std::max(b.height - dy, 1);
+        top = b.y + b.height - height;
+    }
+    if (resizeEdges_ & EdgeLeft) {
+        width = std::max(b.width - dx, 1);
+        left = b.x + b.width - width;
+    }
+    if (resizeEdges_ & EdgeBottom)
+        height = std::max(b.height + dy, 1);
+    if (resizeEdges_ & EdgeRight)
+        width = std::max(b.width + dx, 1);
+    const wxSize size = screenSize();
+    wxRect wanted(left, top, width, height);
+    wanted.Intersect(wxRect(0, 0, size.x, size.y));
+    if (wanted.width <= 0 || wanted.height <= 0)
+        return;
+    s.reportChangeAll();
+    s.resizeTo({ wanted.x, wanted.y, wanted.width, wanted.height }, resizeEdges_);
+    s.reportChangeAll();
+}
+
+void ScreenPanel::onDragMove(const vork::gui::wx::DragState& state)
+{
+    const wxPoint p = toWindowPoint(state.position);
+    if (resizeEdges_ != 0)
+        resizeStep(p, toWindowPoint(state.startPosition));
+    else if (moveArmed_)
+        moveStep(p);
+    else if (rubberBandRunning_)
+        rubberBand_.onDragMove(state);
+    refresh();
+    Update();
+}
+
+bool ScreenPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state)
+{
+    if (rubberBandRunning_)
+        return rubberBand_.onDrop(cancelled, state);
+    return moving_ && !cancelled;
+}
+
+void ScreenPanel::onDragEnd(bool cancelled, const vork::gui::wx::DragState& state)
+{
+    GaugeSelection& s = selection();
+    std::exception_ptr failure;
+    try {
+        if (moving_) {
+            if (cancelled) {
+                // a cancelled move or resize puts the gauges back where the drag began
+                s.reportChangeAll();
+                s.cancelTransform();
+                s.reportChangeAll();
+            } else {
+                s.refreshTransform();
+            }
+        }
+        if (rubberBandRunning_)
+            rubberBand_.onDragEnd(cancelled, state);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    moving_ = false;
+    rubberBandRunning_ = false;
+    moveArmed_ = false;
+    resizeEdges_ = 0;
+    updateCursor(toWindowPoint(state.position));
+    try {
+        // a cancelled move or resize leaves no step behind
+        if (cancelled && pendingMacro_)
+            pendingMacro_->cancel();
+        endPendingMacro();
+        if (bandScopeOpen_) {
+            bandScopeOpen_ = false;
+            s.endRecording();
+        }
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    refresh();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ScreenPanel::onClick(const vork::gui::wx::DragState& state)
+{
+    moveArmed_ = false;
+    resizeEdges_ = 0;
+    const bool ctrl = state.mouseEvent ? state.mouseEvent->ControlDown() : wxGetKeyState(WXK_CONTROL);
+    clickAt(toWindowPoint(state.position), ctrl);
+}
+
+void ScreenPanel::updateCursor(const wxPoint& window)
+{
+    if (locked_)
+        return;
+    if (placementType_ != 0) {
+        SetCursor(wxCursor(wxCURSOR_CROSS));
+        return;
+    }
+    GaugeSelection& s = selection();
+    const int handle = s.hasResizableGauge() ? handles_.hitTest(window) : -1;
+    if (handle >= 0) {
+        handles_.setCursor(this, handle);
+        return;
+    }
+    const wxPoint p = toPage(window);
+    SetCursor(wxCursor(s.gaugeAt({ p.x, p.y }) ? wxCURSOR_SIZING : wxCURSOR_ARROW));
+}
+
+// --- events
+
+void ScreenPanel::onLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    pressAt(event.GetPosition());
+}
+
+void ScreenPanel::onMotion(wxMouseEvent& event)
+{
+    updateCursor(event.GetPosition());
+    event.Skip();
+}
+
+void ScreenPanel::onKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    switch (key) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_ESCAPE:
+    case WXK_LEFT:
+    case WXK_RIGHT:
+    case WXK_UP:
+    case WXK_DOWN:
+        keyPressed(key, event.ControlDown(), event.AltDown());
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void ScreenPanel::onKeyUp(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && vork::gui::wx::DragEventHandler::isDragging(this)) {
+        vork::gui::wx::DragEventHandler::endDragNow(true);
+        return;
+    }
+    event.Skip();
+}
+
+void ScreenPanel::onDragQuery(vork::gui::wx::DragDropEvent& event)
+{
+    const std::string text = vork::toUtf8(event.getText());
+    if (text.rfind("<tq:create_gauge", 0) == 0)
+        event.setResult(wxDragCopy);
+}
+
+void ScreenPanel::onDrop(vork::gui::wx::DragDropEvent& event)
+{
+    std::uint16_t type = 0;
+    if (!parseCreateGauge(event.getText(), type))
+        return;
+    const vork::gui::wx::DragState& state = event.getState();
+    const wxPoint window = state.position == wxPoint(-1, -1) ? wxPoint(0, 0) : toWindowPoint(state.position);
+    const wxPoint p = toPage(window);
+    if (addGaugeAt(type, { p.x, p.y }))
+        event.setResult(wxDragCopy);
+    SetFocus();
+}
+
+// --- the main window's commands
+
+void ScreenPanel::selectAll()
+{
+    if (page_)
+        selection().selectAll();
+}
+
+void ScreenPanel::selectNone()
+{
+    if (vork::gui::wx::DragEventHandler::isDragging(this))
+        vork::gui::wx::DragEventHandler::endDragNow(true);
+    selection().clear();
+}
+
+void ScreenPanel::cut()
+{
+    selection().cut();
+}
+
+void ScreenPanel::copy()
+{
+    selection().copy();
+}
+
+void ScreenPanel::paste()
+{
+    selection().paste();
+}
+
+bool ScreenPanel::deleteSelection(bool)
+{
+    return selection().deleteSelected();
+}
+
+void ScreenPanel::group()
+{
+    selection().group();
+}
+
+void ScreenPanel::ungroup()
+{
+    selection().ungroup();
+}
+
+void ScreenPanel::raiseSelection()
+{
+    selection().raise();
+}
+
+void ScreenPanel::lowerSelection()
+{
+    selection().lower();
+}
+
+void ScreenPanel::raiseSelectionToTop()
+{
+    selection().raiseToTop();
+}
+
+void ScreenPanel::lowerSelectionToBottom()
+{
+    selection().lowerToBottom();
+}
+
+void ScreenPanel::selectPrevious()
+{
+    selection().selectPrevious();
+}
+
+void ScreenPanel::selectNext()
+{
+    selection().selectNext();
+}
+
+void ScreenPanel::clearScreen()
+{
+    if (!page_ || !page_->hasGaugeModel() || !setup())
+        return;
+    selection().clear();
+    SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
+    page_->gaugeModel().clear();
+}
+
+void ScreenPanel::enableScreen()
+{
+    if (page_)
+        page_->toggleEnabled();
+}
+
+bool ScreenPanel::canCut()
+{
+    return !selection().isEmpty();
+}
+
+bool ScreenPanel::canCopy()
+{
+    return !selection().isEmpty();
+}
+
+bool ScreenPanel::canPaste()
+{
+    return page_ && GaugeSelection::canPaste();
+}
+
+bool ScreenPanel::canDelete()
+{
+    return !selection().isEmpty();
+}
+
+bool ScreenPanel::canGroup()
+{
+    return selection().canGroup();
+}
+
+bool ScreenPanel::canUngroup()
+{
+    return selection().canUngroup();
+}
+
+bool ScreenPanel::canRaise()
+{
+    return selection().canRaise();
+}
+
+bool ScreenPanel::canLower()
+{
+    return selection().canLower();
+}
+
+bool ScreenPanel::canRaiseToTop()
+{
+    return selection().canRaiseToTop();
+}
+
+bool ScreenPanel::canLowerToBottom()
+{
+    return selection().canLowerToBottom();
+}
+
+bool ScreenPanel::canEnableScreen()
+{
+    return page_ && page_->supportsEnable();
+}

@@ -1,0 +1,134 @@
+// The zoom painter and the selection outline.
+#include "trelliq/screens/gui/zoom_painter.h"
+
+#include <chrono>
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+SelectionOutline::SelectionOutline()
+    : dark_(wxColour(102, 102, 102), 1, wxPENSTYLE_SOLID)
+    , light_(wxColour(204, 204, 204), 1, wxPENSTYLE_USER_DASH)
+{
+    light_.SetDashes(2, dashes_);
+}
+
+void SelectionOutline::advance()
+{
+    if (period_ == 0) {
+        phase_ = 0;
+        return;
+    }
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    phase_ = static_cast<int>((segment_ * now / period_) % modulus_);
+}
+
+wxPoint SelectionOutline::startPoint(const wxRect& rect) const
+{
+    const int x = rect.x;
+    const int y = rect.y;
+    const int w = rect.width;
+    const int h = rect.height;
+    const wxPoint corners[4] = { { x, y }, { x + w - 1, y }, { x + w - 1, y + h - 1 }, { x, y + h - 1 } };
+    const int lengths[4] = { w, h, w, h };
+    const int perimeter = (w + h) * 2;
+    int offset = perimeter > 0 ? phase_ % perimeter : 0;
+    int j = 0;
+    for (int k = 0; k < 4 && offset >= lengths[j]; ++k) {
+        offset -= lengths[j];
+        j = (j + 1) % 4;
+    }
+    const wxPoint& a = corners[j];
+    const wxPoint& b = corners[(j + 1) % 4];
+    if (lengths[j] == 0)
+        return a;
+    return { a.x + (b.x - a.x) * offset / lengths[j], a.y + (b.y - a.y) * offset / lengths[j] };
+}
+
+void SelectionOutline::draw(wxDC& dc, const wxRect& rect) const
+{
+    if (rect.width + rect.height == 0)
+        return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(dark_);
+    dc.DrawRectangle(rect);
+    const int x = rect.x;
+    const int y = rect.y;
+    const int w = rect.width;
+    const int h = rect.height;
+    const wxPoint corners[4] = { { x, y }, { x + w - 1, y }, { x + w - 1, y + h - 1 }, { x, y + h - 1 } };
+    const int lengths[4] = { w, h, w, h };
+    int offset = phase_ % ((w + h) * 2);
+    int j = 0;
+    for (int k = 0; k < 4 && offset >= lengths[j]; ++k) {
+        offset -= lengths[j];
+        j = (j + 1) % 4;
+    }
+    wxPoint points[6];
+    int n = 0;
+    points[n++] = startPoint(rect);
+    for (int k = 1; k <= 4; ++k)
+        points[n++] = corners[(j + k) % 4];
+    if (offset != 0)
+        points[n++] = points[0];
+    dc.SetPen(light_);
+    dc.DrawLines(n, points);
+}
+
+ZoomPainter::ZoomPainter(wxDC& dc)
+    : dc_(&dc)
+    , gc_(wxGraphicsContext::CreateFromUnknownDC(dc))
+{
+}
+
+ZoomPainter::~ZoomPainter() = default;
+
+void ZoomPainter::setTransform(double zoom, double offsetX, double offsetY)
+{
+    zoom_ = zoom;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+    if (gc_) {
+        gc_->SetInterpolationQuality(zoom == 1.0 || zoom >= 2.0 ? wxINTERPOLATION_NONE : wxINTERPOLATION_GOOD);
+        gc_->SetTransform(gc_->CreateMatrix());
+        gc_->Translate(offsetX, offsetY);
+        gc_->Scale(zoom, zoom);
+    } else {
+        dc_->SetUserScale(zoom, zoom);
+        dc_->SetDeviceOrigin(static_cast<wxCoord>(offsetX), static_cast<wxCoord>(offsetY));
+    }
+}
+
+wxRect ZoomPainter::toDevice(const wxRect& r) const
+{
+    return { static_cast<int>(r.x * zoom_ + offsetX_), static_cast<int>(r.y * zoom_ + offsetY_),
+        static_cast<int>(r.width * zoom_), static_cast<int>(r.height * zoom_) };
+}
+
+void ZoomPainter::drawBitmap(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return;
+    if (gc_)
+        gc_->DrawBitmap(bitmap, 0, 0, bitmap.GetWidth(), bitmap.GetHeight());
+    else
+        dc_->DrawBitmap(bitmap, 0, 0, false);
+}
+
+void ZoomPainter::clear(const wxColour& colour)
+{
+    dc_->SetBackground(wxBrush(colour));
+    dc_->Clear();
+}
+
+void ZoomPainter::endGraphics()
+{
+    if (gc_) {
+        gc_->Flush();
+        gc_.reset();
+    }
+    dc_->SetUserScale(1.0, 1.0);
+    dc_->SetDeviceOrigin(0, 0);
+}

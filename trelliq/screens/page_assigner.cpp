@@ -1,0 +1,136 @@
+// Assigning a page of another screen to a page of the open setup.
+#include "trelliq/screens/page_assigner.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/base/format.h"
+#include "vork/sys/uuid.h"
+
+namespace {
+
+std::string readUtf8(StoreItem* item, std::uint16_t vid)
+{
+    const std::uint32_t size = CBX_getValueSize(item, vid);
+    if (size == 0)
+        return std::string();
+    std::string text(size + 1, '\0');
+    const std::uint32_t n = CBX_getUtf8(item, vid, text.data(), static_cast<std::uint32_t>(text.size()));
+    text.resize(std::min<std::size_t>(n, text.size()));
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
+std::string newUuidText()
+{
+    char hex[33];
+    vork::uuidToHex(vork::Uuid(true).data(), hex);
+    return std::string(hex);
+}
+
+/// Every item below item, depth first, children by type id in store order.
+void walk(StoreItem* item, const std::function<void(StoreItem*)>& visit)
+{
+    std::uint16_t tids[512];
+    const std::uint32_t count = CBX_getTypeList(item, tids, 512);
+    for (std::uint32_t t = 0; t < count && t < 512; ++t) {
+        for (std::uint32_t i = 0, n = CBX_getItemCount(item, tids[t]); i < n; ++i) {
+            StoreItem* child = CBX_getItem(item, tids[t], i);
+            visit(child);
+            walk(child, visit);
+        }
+    }
+}
+
+/// The bitmap of that file name in the source setup goes to the end of the target root unless the
+/// target has one of that name.
+void copyBitmap(Setup& from, Setup& to, const vork::String& fileName)
+{
+    if (fileName.empty())
+        return;
+    SetupItemPtr bitmap = from.rootItem()->findUtf16(TID_BITMAP, VID_FILE_NAME, fileName);
+    if (!bitmap || to.rootItem()->findUtf16(TID_BITMAP, VID_FILE_NAME, fileName))
+        return;
+    SetupItemPtr copy = to.rootItem()->appendChild(TID_BITMAP);
+    copy->copyContentsFrom(bitmap->storeItem());
+}
+
+} // namespace
+
+LibraryPageAssigner::LibraryPageAssigner(ScreenPage& source, ScreenPage& target)
+    : source_(&source)
+    , target_(&target)
+{
+}
+
+void LibraryPageAssigner::run()
+{
+    Setup& targetSetup = target_->screen().setup();
+    Setup& sourceSetup = source_->screen().setup();
+    step(1);
+    Calbrin5::LegacySession session;
+    StoreItem* root = session.root();
+    step(2);
+    source_->item()->copyTo(root);
+    StoreItem* page = CBX_getItem(root, TID_SCREEN_PAGES, 0);
+    if (!page)
+        return;
+    SetupUndoScope macro(targetSetup, vork::translate("Assign page from library"));
+    step(5);
+    SetupItemPtr target = target_->item();
+    target->clearChildren();
+    target->deleteValuesExcept({ VID_IDNUM, VID_UUID_STR });
+    step(6);
+    CBX_deleteValue(page, VID_IDNUM);
+    CBX_deleteValue(page, VID_UUID_STR);
+    step(7);
+    std::map<std::string, std::string> renewed;
+    walk(page, [&renewed](StoreItem* item) {
+        if (CBX_getTid(item, nullptr) == TID_REFERENCE || CBX_getValueSize(item, VID_UUID_STR) == 0)
+            return;
+        const std::string old = readUtf8(item, VID_UUID_STR);
+        std::string& mapped = renewed[old];
+        if (mapped.empty())
+            mapped = newUuidText();
+        CBX_setUtf8(item, VID_UUID_STR, mapped.c_str());
+    });
+    walk(page, [&renewed](StoreItem* item) {
+        if (CBX_getTid(item, nullptr) != TID_REFERENCE || CBX_getValueSize(item, VID_UUID_STR) == 0)
+            return;
+        auto it = renewed.find(readUtf8(item, VID_UUID_STR));
+        if (it != renewed.end())
+            CBX_setUtf8(item, VID_UUID_STR, it->second.c_str());
+    });
+    step(8);
+    target->copyContentsFrom(page);
+    step(9);
+    if (&sourceSetup != &targetSetup) {
+        std::vector<SetupItemPtr> gauges;
+        std::function<void(SetupItem&)> collect = [&](SetupItem& item) {
+            std::vector<std::uint16_t> tids;
+            item.childTids(tids);
+            for (std::uint16_t tid : tids)
+                for (int i = 0, n = item.childCount(tid); i < n; ++i) {
+                    SetupItemPtr child = item.childItem(tid, i);
+                    if (tid == TID_GAUGE)
+                        gauges.push_back(child);
+                    collect(*child);
+                }
+        };
+        collect(*target);
+        for (const SetupItemPtr& gauge : gauges) {
+            SetupItemPtr entry = gauge->findReferenceEntry(69);
+            if (entry)
+                copyBitmap(sourceSetup, targetSetup, entry->getString(VID_FILE_NAME));
+        }
+    }
+    step(11);
+    target_->notifyChanged();
+}

@@ -1,0 +1,171 @@
+// Assigning a page of a screen to a page of the open setup: new identities with references that
+// follow them, the target's own identity, one undo step, a failure half way, bitmaps from another
+// setup.
+#include "trelliq/screens/page_assigner.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/undo/command_history.h"
+
+namespace {
+
+std::string text(SetupItem& item, std::uint16_t vid)
+{
+    std::string out;
+    item.getString(vid, out);
+    return out;
+}
+
+class Assign : public ::testing::Test
+{
+protected:
+    Assign()
+    {
+        setup->setUndoHandler(&history);
+        SetupUndoScope macro(*setup, vork::String("prepare"));
+        // the source page: a group and a member that refers to it, and a reference to elsewhere
+        SetupItemPtr source = page(1).item();
+        source->clearChildren();
+        group = page(1).createGroupNode(vork::String("G"));
+        SetupItemPtr member = source->insertChild(TID_GAUGE, -1);
+        member->insertUtf16(VID_NAME, vork::String("M"));
+        SetupItemPtr inside = member->appendChild(TID_REFERENCE);
+        inside->insertValueT<std::uint16_t>(VID_RID, 95);
+        inside->insertUtf8(VID_UUID_STR, text(*group, VID_UUID_STR).c_str());
+        SetupItemPtr outside = member->appendChild(TID_REFERENCE);
+        outside->insertValueT<std::uint16_t>(VID_RID, 96);
+        outside->insertUtf8(VID_UUID_STR, "00112233445566778899AABBCCDDEEFF");
+        // the target page: its own identity and one gauge
+        SetupItemPtr target = page(2).item();
+        target->clearChildren();
+        target->insertUtf8(VID_UUID_STR, "FEDCBA9876543210FEDCBA9876543210");
+        SetupItemPtr old = target->insertChild(TID_GAUGE, -1);
+        old->insertUtf16(VID_NAME, vork::String("Old"));
+        targetIdnum = target->getValueT<std::uint32_t>(VID_IDNUM, 0);
+    }
+    ~Assign() override { setup->setUndoHandler(nullptr); }
+
+    ScreenPage& page(std::uint16_t n) { return *setup->screen().page(n); }
+    std::vector<std::string> gaugeNames(std::uint16_t n)
+    {
+        std::vector<std::string> out;
+        SetupItemPtr item = page(n).item();
+        for (int i = 0, c = item->childCount(TID_GAUGE); i < c; ++i)
+            out.push_back(vork::toUtf8(item->childItem(TID_GAUGE, i)->name()));
+        return out;
+    }
+    std::string lastStep()
+    {
+        const int n = history.commandCount();
+        return n == 0 ? std::string() : vork::toUtf8(history.text(vork::ModelIndex(n, 0), vork::RoleDisplay));
+    }
+
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(2);
+    vork::CommandHistory history;
+    SetupItemPtr group;
+    std::uint32_t targetIdnum = 0;
+};
+
+TEST_F(Assign, TheCopyGetsNewIdentitiesAndTheTargetKeepsItsOwn)
+{
+    LibraryPageAssigner(page(1), page(2)).run();
+    EXPECT_EQ(lastStep(), "Assign page from library");
+    SetupItemPtr target = page(2).item();
+    EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "G", "M" }));
+    EXPECT_EQ(text(*target, VID_UUID_STR), "FEDCBA9876543210FEDCBA9876543210");
+    EXPECT_EQ(target->getValueT<std::uint32_t>(VID_IDNUM, 0), targetIdnum);
+    SetupItemPtr copiedGroup = target->childItem(TID_GAUGE, 0);
+    SetupItemPtr copiedMember = target->childItem(TID_GAUGE, 1);
+    const std::string newUuid = text(*copiedGroup, VID_UUID_STR);
+    EXPECT_EQ(newUuid.size(), 32u);
+    EXPECT_NE(newUuid, text(*group, VID_UUID_STR));
+    EXPECT_EQ(text(*copiedMember->findReferenceEntry(95), VID_UUID_STR), newUuid) << "the inner reference follows";
+    EXPECT_EQ(text(*copiedMember->findReferenceEntry(96), VID_UUID_STR), "00112233445566778899AABBCCDDEEFF")
+        << "a reference outside the page keeps its value";
+    EXPECT_EQ(gaugeNames(1), (std::vector<std::string> { "G", "M" })) << "the source is untouched";
+
+    history.undo();
+    EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "Old" }));
+    EXPECT_EQ(text(*page(2).item(), VID_UUID_STR), "FEDCBA9876543210FEDCBA9876543210");
+}
+
+TEST_F(Assign, AFailureHalfWayClosesTheStepAndOneUndoRestores)
+{
+    const int before = history.commandCount();
+    LibraryPageAssigner assigner(page(1), page(2));
+    assigner.setStepHook([](int step) {
+        if (step == 8)
+            throw std::runtime_error("store failure");
+    });
+    EXPECT_THROW(assigner.run(), std::runtime_error);
+    EXPECT_FALSE(history.isMacroOpen());
+    ASSERT_EQ(history.commandCount(), before + 1);
+    EXPECT_EQ(lastStep(), "Assign page from library");
+    EXPECT_TRUE(gaugeNames(2).empty()) << "the target was emptied before the failure";
+    history.undo();
+    EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "Old" }));
+}
+
+TEST_F(Assign, BitmapsComeAlongFromAnotherSetupOnce)
+{
+    auto other = SetupModel::createNew(2);
+    vork::CommandHistory otherHistory;
+    other->setUndoHandler(&otherHistory);
+    {
+        SetupUndoScope macro(*other, vork::String("prepare"));
+        SetupItemPtr bitmap = other->rootItem()->appendChild(TID_BITMAP);
+        bitmap->insertUtf16(VID_FILE_NAME, vork::String("logo.png"));
+        bitmap->insertUtf16(VID_NAME, vork::String("logo"));
+        SetupItemPtr bitmap2 = other->rootItem()->appendChild(TID_BITMAP);
+        bitmap2->insertUtf16(VID_FILE_NAME, vork::String("shared.png"));
+        SetupItemPtr page = other->screen().page(1)->item();
+        page->clearChildren();
+        for (const char* file : { "logo.png", "shared.png" }) {
+            SetupItemPtr gauge = page->insertChild(TID_GAUGE, -1);
+            gauge->insertUtf16(VID_NAME, vork::String(file));
+            SetupItemPtr entry = gauge->appendChild(TID_REFERENCE);
+            entry->insertValueT<std::uint16_t>(VID_RID, 69);
+            entry->insertUtf16(VID_FILE_NAME, vork::String(file));
+        }
+    }
+    {
+        SetupUndoScope macro(*setup, vork::String("a bitmap of the same name"));
+        setup->rootItem()->appendChild(TID_BITMAP)->insertUtf16(VID_FILE_NAME, vork::String("shared.png"));
+    }
+    auto bitmapsNamed = [&](const char* file) {
+        int n = 0;
+        SetupItemPtr root = setup->rootItem();
+        for (int i = 0, c = root->childCount(TID_BITMAP); i < c; ++i)
+            n += vork::toUtf8(root->childItem(TID_BITMAP, i)->getString(VID_FILE_NAME)) == file;
+        return n;
+    };
+    LibraryPageAssigner(*other->screen().page(1), page(2)).run();
+    EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "logo.png", "shared.png" }));
+    EXPECT_EQ(bitmapsNamed("logo.png"), 1);
+    EXPECT_EQ(bitmapsNamed("shared.png"), 1) << "the target's own bitmap is used";
+    other->setUndoHandler(nullptr);
+}
+
+TEST_F(Assign, APageOfTheSameSetupSharesItsBitmaps)
+{
+    {
+        SetupUndoScope macro(*setup, vork::String("bitmap"));
+        SetupItemPtr bitmap = setup->rootItem()->appendChild(TID_BITMAP);
+        bitmap->insertUtf16(VID_FILE_NAME, vork::String("logo.png"));
+        SetupItemPtr gauge = page(1).item()->childItem(TID_GAUGE, 1);
+        SetupItemPtr entry = gauge->appendChild(TID_REFERENCE);
+        entry->insertValueT<std::uint16_t>(VID_RID, 69);
+        entry->insertUtf16(VID_FILE_NAME, vork::String("logo.png"));
+    }
+    const int bitmaps = setup->rootItem()->childCount(TID_BITMAP);
+    LibraryPageAssigner(page(1), page(2)).run();
+    EXPECT_EQ(setup->rootItem()->childCount(TID_BITMAP), bitmaps);
+}
+
+} // namespace

@@ -1,0 +1,716 @@
+// The screen editor on real windows: handles, rubber band, outline and painter geometry; the page
+// canvas's view, clicks, drags, keyboard and drops with their undo steps; the zoom controls and the
+// editor's zoom and snap rules; golden images of the canvas.
+#include "trelliq/screens/gui/screen_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/uiaction.h>
+
+#include "../../gauges/tests/gauge_test_helpers.h"
+#include "testing/testsupport.h"
+#include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/prop_info.h"
+#include "trelliq/screens/screen_image.h"
+#include "vork/settings/settings.h"
+#include "vork/widgets/bitmap_button.h"
+#include "vork/widgets/controls.h"
+#include "trelliq/setup/screen.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using namespace gaugetest;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using vork::gui::wx::DragState;
+
+// --- geometry of the pieces
+
+TEST(SelectionHandles, LayoutAt96Dpi)
+{
+    SelectionHandles h;
+    h.layoutAtDpi(wxRect(100, 50, 40, 20), 96);
+    EXPECT_EQ(h.handles()[0].rect, wxRect(116, 44, 7, 7));
+    EXPECT_EQ(h.handles()[3].rect, wxRect(139, 56, 7, 7));
+    EXPECT_EQ(h.handles()[4].rect, wxRect(94, 44, 7, 7));
+    EXPECT_EQ(h.handles()[6].rect, wxRect(139, 69, 7, 7));
+    EXPECT_EQ(h.outline(), wxRect(97, 47, 46, 26));
+    for (const auto& handle : h.handles())
+        EXPECT_EQ(handle.rect.GetSize(), wxSize(7, 7));
+    EXPECT_EQ(h.hitTest({ 116, 44 }), 0) << "left and top edges are inside";
+    EXPECT_EQ(h.hitTest({ 123, 44 }), -1) << "the right edge is outside";
+    EXPECT_EQ(h.hitTest({ 116, 51 }), -1) << "the bottom edge is outside";
+    EXPECT_EQ(h.hitTest({ 145, 75 }), 6);
+    EXPECT_EQ(SelectionHandles::handleSize(144), 10);
+    EXPECT_EQ(SelectionHandles::handleSize(192), 13);
+    h.layoutAtDpi(wxRect(100, 50, 0, 20), 96);
+    EXPECT_EQ(h.handles()[0].rect.x, 97);
+}
+
+TEST(RubberBand, BandRectangles)
+{
+    const wxRect window(100, 100, 200, 100);
+    struct Case
+    {
+        const char* name;
+        wxPoint start;
+        wxPoint current;
+        wxRect band;
+    };
+    const Case cases[] = {
+        { "no movement", { 110, 110 }, { 110, 110 }, { 10, 10, 1, 1 } },
+        { "reversed corners", { 120, 105 }, { 110, 115 }, { 10, 5, 11, 11 } },
+        { "clipped to the window", { 290, 190 }, { 400, 300 }, { 190, 90, 10, 10 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RubberBandSelect::bandRect(c.start, c.current, window), c.band);
+    }
+}
+
+TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
+{
+    SelectionOutline outline;
+    outline.setPhase(45);
+    EXPECT_EQ(outline.startPoint(wxRect(0, 0, 10, 10)), wxPoint(4, 0));
+    outline.setPhase(0);
+    EXPECT_EQ(outline.startPoint(wxRect(5, 5, 10, 10)), wxPoint(5, 5));
+    outline.setPhase(15);
+    EXPECT_EQ(outline.startPoint(wxRect(0, 0, 10, 10)), wxPoint(9, 4)) << "on the right edge";
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC dc(bitmap);
+    ZoomPainter painter(dc);
+    painter.setTransform(2.0, 5.0, 5.0);
+    EXPECT_EQ(painter.toDevice(wxRect(2, 3, 10, 10)), wxRect(9, 11, 20, 20));
+}
+
+TEST(ScreenPanelView, FitComputesScaleAndOffset)
+{
+    double scale = 0;
+    double x = 0;
+    double y = 0;
+    ScreenPanel::fitView(wxSize(420, 340), wxSize(320, 240), 20, scale, x, y);
+    EXPECT_DOUBLE_EQ(scale, 1.25);
+    EXPECT_DOUBLE_EQ(x, 10.0);
+    EXPECT_DOUBLE_EQ(y, 20.0);
+    // a window smaller than the margin uses its whole size
+    ScreenPanel::fitView(wxSize(16, 12), wxSize(320, 240), 20, scale, x, y);
+    EXPECT_DOUBLE_EQ(scale, 0.05);
+}
+
+TEST(ScreenPanelView, CreateGaugeTexts)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int type;
+    };
+    const Case cases[] = {
+        { R"(<tq:create_gauge type="6"/>)", true, 6 },
+        { R"(  <tq:create_gauge type="38" />)", true, 38 },
+        { R"(<tq:create_gauge type="x"/>)", false, 0 },
+        { R"(<tq:create_gauge type="70000"/>)", false, 0 },
+        { R"(<other type="6"/>)", false, 0 },
+        { "", false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uint16_t type = 0;
+        EXPECT_EQ(ScreenPanel::parseCreateGauge(vork::String(c.text), type), c.ok);
+        if (c.ok)
+            EXPECT_EQ(type, c.type);
+    }
+}
+
+// --- the canvas on a page
+
+class Canvas : public ::testing::Test
+{
+protected:
+    Canvas()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "canvas", wxPoint(40, 40), wxSize(460, 380));
+        panel = new ScreenPanel(frame);
+        panel->SetSize(0, 0, 420, 340);
+        frame->Show();
+        pumpUntil([this] { return panel->IsShownOnScreen(); });
+    }
+    ~Canvas() override
+    {
+        panel->setSetup(nullptr);
+        frame->Destroy();
+        pumpFor(10);
+    }
+    void attach()
+    {
+        panel->setSetup(p.sharedSetup());
+        panel->showPage(1);
+    }
+    std::shared_ptr<TestGauge> make(const char* name, const GaugeRect& rect)
+    {
+        auto g = p.add<TestGauge>(rect);
+        SetupUndoScope macro(p.setup(), vork::String("name"));
+        g->nameEditable = true;
+        g->setName(vork::String(name));
+        return g;
+    }
+    DragState at(const wxPoint& start, const wxPoint& now)
+    {
+        DragState s;
+        s.startPosition = panel->ClientToScreen(start);
+        s.position = panel->ClientToScreen(now);
+        s.button = 1;
+        return s;
+    }
+    /// A drag through the canvas's drag handler from start over the points.
+    void drag(const wxPoint& start, std::initializer_list<wxPoint> points, bool cancel = false)
+    {
+        ASSERT_FALSE(panel->armAt(start));
+        panel->onDragStart(at(start, start));
+        wxPoint last = start;
+        for (const wxPoint& point : points) {
+            panel->onDragMove(at(start, point));
+            last = point;
+        }
+        panel->onDrop(cancel, at(start, last));
+        panel->onDragEnd(cancel, at(start, last));
+    }
+    GaugeSelection& sel() { return panel->selection(); }
+    void shot(const std::string& name) { vork::gui::wx::testing::saveScreenshot(frame, name); }
+
+    wxLogNull quiet;
+    GaugePage p;
+    wxFrame* frame = nullptr;
+    ScreenPanel* panel = nullptr;
+};
+
+TEST_F(Canvas, WithoutASetupOnlyTheBackgroundIsPainted)
+{
+    EXPECT_EQ(panel->screenSize(), wxSize(320, 240));
+    const wxImage image = panel->renderToBitmap().ConvertToImage();
+    const wxColour bg = panel->GetBackgroundColour();
+    int other = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            other += image.GetRed(x, y) != bg.Red() || image.GetGreen(x, y) != bg.Green()
+                || image.GetBlue(x, y) != bg.Blue();
+    EXPECT_EQ(other, 0);
+    shot("screen_panel_empty");
+}
+
+TEST_F(Canvas, ShowingAPageClearsTheSelectionAndTellsOnce)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    sel().add(a);
+    int told = 0;
+    panel->currentPageChanged.connect(nullptr, [&told](std::uint16_t) { ++told; });
+    panel->showPage(1);
+    EXPECT_EQ(told, 0) << "the page already shown";
+    ASSERT_GT(p.setup().screen().numbers().size(), 1u);
+    const std::uint16_t other = p.setup().screen().numbers()[1];
+    panel->showPage(other);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(panel->currentPage(), other);
+    EXPECT_TRUE(p.model().selection().isEmpty());
+}
+
+TEST_F(Canvas, AClickTakesTheLaterOfTwoOverlappingGauges)
+{
+    attach();
+    auto a = make("A", { 10, 10, 40, 40 });
+    auto b = make("B", { 30, 30, 40, 40 });
+    const int before = p.history().commandCount();
+    panel->clickAt({ 35, 35 }, false);
+    ASSERT_EQ(sel().gauges().size(), 1u);
+    EXPECT_EQ(sel().first(), b);
+    EXPECT_EQ(p.lastUndoText(), "Selection change");
+    panel->clickAt({ 35, 35 }, false);
+    EXPECT_EQ(p.history().commandCount(), before + 1) << "clicking the selected gauge records nothing";
+    panel->clickAt({ 12, 12 }, true);
+    EXPECT_EQ(sel().gauges().size(), 2u) << "Ctrl adds";
+    panel->clickAt({ 300, 200 }, false);
+    EXPECT_TRUE(sel().isEmpty());
+}
+
+TEST_F(Canvas, DraggingFromAnUnselectedGaugeDrawsABand)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    auto b = make("B", { 50, 10, 20, 20 });
+    const int before = p.history().commandCount();
+    drag({ 12, 5 }, { { 40, 40 }, { 80, 40 } });
+    EXPECT_EQ(sel().gauges().size(), 1u) << "B lies wholly inside, A starts left of the band";
+    EXPECT_EQ(sel().first(), b);
+    EXPECT_EQ(a->rect(), (GaugeRect { 10, 10, 20, 20 })) << "nothing moved";
+    EXPECT_EQ(p.history().commandCount(), before + 1) << "one band, one record";
+    drag({ 5, 5 }, { { 90, 90 } });
+    EXPECT_EQ(sel().gauges().size(), 2u);
+}
+
+TEST_F(Canvas, DraggingASelectedGaugeMovesTheSelectionInOneStep)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    auto b = make("B", { 50, 10, 20, 20 });
+    sel().addGauges({ a, b });
+    sel().setSnapSettings(false, 5);
+    drag({ 15, 15 }, { { 20, 18 }, { 30, 25 }, { 45, 35 } });
+    EXPECT_EQ(a->rect(), (GaugeRect { 40, 30, 20, 20 }));
+    EXPECT_EQ(b->rect(), (GaugeRect { 80, 30, 20, 20 }));
+    EXPECT_EQ(p.lastUndoText(), "Move Gauges");
+    p.history().undo();
+    EXPECT_EQ(p.model().root().members()[0]->rect(), (GaugeRect { 10, 10, 20, 20 }));
+}
+
+TEST_F(Canvas, ACancelledMoveReturnsToTheDragStart)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    sel().add(a);
+    sel().setSnapSettings(false, 5);
+    const int before = p.history().commandCount();
+    drag({ 15, 15 }, { { 25, 15 }, { 35, 20 }, { 45, 30 } }, true);
+    EXPECT_EQ(a->rect(), (GaugeRect { 10, 10, 20, 20 }));
+    EXPECT_EQ(p.history().commandCount(), before) << "a cancelled move leaves no step";
+}
+
+TEST_F(Canvas, ResizingFromTheTopPastTheBottomLeavesOnePixel)
+{
+    attach();
+    auto a = make("A", { 40, 40, 30, 30 });
+    sel().add(a);
+    sel().setSnapSettings(false, 5);
+    panel->refresh();
+    const wxRect top = panel->handles().handles()[0].rect;
+    const wxPoint start(top.x + 3, top.y + 3);
+    drag(start, { { start.x, start.y + 20 }, { start.x, start.y + 80 } });
+    EXPECT_EQ(a->rect().height, 1);
+    EXPECT_EQ(a->rect().y, 69) << "the bottom edge stays";
+    EXPECT_EQ(p.lastUndoText(), "Resize Gauges");
+    // and a resize cancelled with Escape goes back
+    panel->refresh();
+    const wxRect right = panel->handles().handles()[3].rect;
+    const wxPoint r(right.x + 3, right.y + 3);
+    const int steps = p.history().commandCount();
+    drag(r, { { r.x + 30, r.y } }, true);
+    EXPECT_EQ(a->rect(), (GaugeRect { 40, 69, 30, 1 }));
+    EXPECT_EQ(p.history().commandCount(), steps);
+}
+
+TEST_F(Canvas, KeyboardNudges)
+{
+    attach();
+    auto a = make("A", { 13, 20, 20, 20 });
+    sel().add(a);
+    sel().setSnapSettings(true, 10);
+    panel->keyPressed(WXK_RIGHT, true, false);
+    EXPECT_EQ(a->rect().x, 14) << "Ctrl moves one pixel";
+    EXPECT_TRUE(sel().snapEnabled());
+    EXPECT_EQ(sel().snapSize(), 10u);
+    panel->keyPressed(WXK_LEFT, true, false);
+    panel->keyPressed(WXK_RIGHT, false, false);
+    EXPECT_EQ(a->rect().x, 20);
+    panel->keyPressed(WXK_DOWN, false, false);
+    EXPECT_EQ(a->rect().y, 30);
+    int entered = 0;
+    panel->enterPressed.connect(nullptr, [&entered] { ++entered; });
+    panel->keyPressed(WXK_RETURN, false, false);
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
+{
+    attach();
+    auto a = make("A", { 40, 40, 30, 30 });
+    sel().add(a);
+    panel->setLayoutLocked(true);
+    panel->keyPressed(WXK_RIGHT, false, false);
+    EXPECT_EQ(a->rect().x, 40);
+    panel->refresh();
+    const wxRect handle = panel->handles().handles()[0].rect;
+    EXPECT_FALSE(panel->armAt(wxPoint(handle.x + 3, handle.y + 3)));
+    EXPECT_EQ(panel->resizeEdges(), 0u);
+    EXPECT_FALSE(panel->armAt({ 50, 50 }));
+    EXPECT_FALSE(panel->moveArmed()) << "a drag from a selected gauge draws a band";
+    // no handle pixels in the picture: the handle's inside is the highlight colour
+    const wxImage image = panel->renderToBitmap().ConvertToImage();
+    const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const wxPoint inside(handle.x + 3, handle.y + 3);
+    EXPECT_FALSE(image.GetRed(inside.x, inside.y) == c.Red() && image.GetGreen(inside.x, inside.y) == c.Green()
+        && image.GetBlue(inside.x, inside.y) == c.Blue());
+    panel->setLayoutLocked(false);
+    EXPECT_FALSE(panel->armAt(wxPoint(handle.x + 3, handle.y + 3)));
+    EXPECT_EQ(panel->resizeEdges(), 0x0001u);
+}
+
+TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
+{
+    attach();
+    PropInfo::find(vork::String("gaugeClass/TestGauge"))->label = vork::String("Test Box");
+    p.model().setGaugeMaker([](GaugeModel& model, SetupItemPtr item, std::uint16_t code) -> std::shared_ptr<Gauge> {
+        if (code != 6)
+            return nullptr;
+        return std::make_shared<TestGauge>(model, std::move(item), code);
+    });
+    std::uint16_t type = 0;
+    ASSERT_TRUE(ScreenPanel::parseCreateGauge(vork::String(R"(<tq:create_gauge type="6"/>)"), type));
+    std::shared_ptr<Gauge> made = panel->addGaugeAt(type, { 60, 70 });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->typeCode(), 6);
+    EXPECT_EQ(made->rect(), (GaugeRect { 60, 70, 30, 30 }));
+    EXPECT_EQ(p.lastUndoText(), "Add Test Box Gauge");
+    EXPECT_EQ(sel().first(), made);
+    EXPECT_FALSE(panel->addGaugeAt(99, { 0, 0 }));
+    // placement: the next press places the armed type
+    panel->setPlacementType(6);
+    EXPECT_TRUE(panel->armAt({ 100, 100 }));
+    EXPECT_EQ(panel->placementType(), 0);
+    EXPECT_EQ(sel().first()->rect().topLeft(), (GaugePoint { 100, 100 }));
+}
+
+TEST_F(Canvas, RealMouseDragMovesTheSelection)
+{
+    attach();
+    auto a = make("A", { 40, 40, 30, 30 });
+    sel().add(a);
+    sel().setSnapSettings(false, 5);
+    panel->refresh();
+    pumpFor(50);
+    wxUIActionSimulator sim;
+    const wxPoint from = panel->ClientToScreen(wxPoint(55, 55));
+    sim.MouseMove(from);
+    pumpUntil([&] { return wxGetMousePosition() == from; });
+    pumpFor(30);
+    sim.MouseDown();
+    pumpFor(30);
+    for (int i = 1; i <= 4; ++i) {
+        sim.MouseMove(from + wxPoint(5 * i, 3 * i));
+        pumpFor(20);
+    }
+    sim.MouseUp();
+    pumpUntil([&] { return !vork::gui::wx::DragEventHandler::isDragging(panel); }, 2000);
+    pumpFor(30);
+    EXPECT_EQ(a->rect(), (GaugeRect { 60, 52, 30, 30 }));
+    EXPECT_EQ(p.lastUndoText(), "Move Gauges");
+    shot("screen_panel_moved");
+}
+
+TEST_F(Canvas, GoldenImageOfTheSelection)
+{
+    attach();
+    auto a = make("A", { 20, 20, 60, 40 });
+    auto b = make("B", { 100, 60, 40, 40 });
+    a->colour = { 200, 40, 40, 255 };
+    b->colour = { 40, 160, 40, 255 };
+    panel->setViewOffset(30, 30);
+    sel().addGauges({ a, b });
+    const wxImage image = panel->renderToBitmap().ConvertToImage();
+    vork::gui::wx::testing::saveImage(image, "screen_panel_selection");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "screen_panel_selection.png", 8), "");
+}
+
+TEST_F(Canvas, ScreenImageDrawsThePage)
+{
+    auto a = make("A", { 10, 10, 20, 20 });
+    a->colour = { 255, 0, 0, 255 };
+    ScreenImage image(*p.setup().screenGraphics());
+    image.allocate(p.setup().screen());
+    EXPECT_EQ(image.bitmap().GetSize(), wxSize(320, 240));
+    image.setTarget({ 0, 0, 5, 5 });
+    image.renderPreview(p.page());
+    image.renderPreview(p.page());
+    EXPECT_EQ(image.target(), GaugeRect()) << "the rectangle is the whole image again";
+    const wxImage pixels = image.bitmap().ConvertToImage();
+    EXPECT_EQ(pixels.GetRed(15, 15), 255) << "the second drawing covers the whole screen";
+    EXPECT_EQ(pixels.GetGreen(15, 15), 0);
+}
+
+// --- zoom controls and the editor
+
+class FakeTarget : public ZoomControlsTarget
+{
+public:
+    double scale() const override { return scale_; }
+    void setScale(double s) override { scale_ = s; }
+    bool autoScale() const override { return fit_; }
+    void setAutoScale(bool on) override { fit_ = on; }
+    double scale_ = 1.0;
+    bool fit_ = false;
+};
+
+class Zoom : public ::testing::Test
+{
+protected:
+    Zoom()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "zoom", wxPoint(40, 40), wxSize(640, 480));
+        frame->Show();
+    }
+    ~Zoom() override
+    {
+        frame->Destroy();
+        pumpFor(10);
+    }
+    wxLogNull quiet;
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(Zoom, StepsAndTypedPercentages)
+{
+    EXPECT_EQ(zoomsteps::zoomIn(95), 105);
+    EXPECT_EQ(zoomsteps::zoomIn(100), 150);
+    EXPECT_EQ(zoomsteps::zoomOut(150), 100);
+    EXPECT_EQ(zoomsteps::zoomOut(140), 130);
+    EXPECT_EQ(zoomsteps::percentAt(0.0), 10);
+    EXPECT_EQ(zoomsteps::percentAt(1.0), 1000);
+
+    auto* controls = new ZoomControls(frame);
+    EXPECT_EQ(vork::toUtf8(controls->zoomText()->getValue()), "100%");
+    controls->zoomIn();
+    controls->onTextEntered(vork::String("250"));
+    EXPECT_EQ(controls->zoomPercent(), 100) << "without a target nothing zooms";
+    EXPECT_NEAR(controls->sliderPosition(), 0.699, 0.001) << "only the slider moves";
+
+    FakeTarget target;
+    controls->setTarget(&target);
+    struct Case
+    {
+        const char* typed;
+        int percent;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "5000", 1600, "1600%" },
+        { "2000", 1600, "1600%" },
+        { "5", 10, "10%" },
+        { "250%", 250, "250%" },
+        { "abc", 250, "250%" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        controls->onTextEntered(vork::String(c.typed));
+        EXPECT_EQ(controls->zoomPercent(), c.percent);
+        EXPECT_EQ(vork::toUtf8(controls->zoomText()->getValue()), c.shown);
+    }
+    EXPECT_NEAR(controls->sliderPosition(), 0.699, 0.001);
+    controls->zoomOut();
+    EXPECT_EQ(controls->zoomPercent(), 200);
+    controls->onSliderMoved(0.0);
+    EXPECT_EQ(controls->zoomPercent(), 10);
+    controls->onFitToggled(true);
+    EXPECT_TRUE(target.fit_);
+}
+
+class Editor : public ::testing::Test
+{
+protected:
+    Editor()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(40, 40), wxSize(700, 520));
+        editor = new ScreenEditor(frame, &settings);
+        frame->Show();
+        pumpUntil([this] { return editor->IsShownOnScreen(); });
+    }
+    ~Editor() override
+    {
+        editor->setSetup(nullptr);
+        frame->Destroy();
+        pumpFor(10);
+    }
+    void typeSnap(const char* text)
+    {
+        editor->snapSizeBox()->ChangeValue(text);
+        editor->onSnapSizeEntered();
+    }
+    std::string snapText() { return editor->snapSizeBox()->GetValue().ToStdString(); }
+
+    wxLogNull quiet;
+    vork::Settings settings;
+    wxFrame* frame = nullptr;
+    ScreenEditor* editor = nullptr;
+};
+
+TEST_F(Editor, SnapSizeTexts)
+{
+    struct Case
+    {
+        const char* typed;
+        std::uint32_t stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "7", 7, "7" },
+        { "0", 5, "5" },
+        { "abc", 5, "5" },
+        { "07", 7, "7" },
+        { "20", 20, "20" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeSnap(c.typed);
+        EXPECT_EQ(editor->snapSize(), c.stored);
+        EXPECT_EQ(snapText(), c.shown);
+        EXPECT_EQ(editor->canvas().selection().snapSize(), c.stored);
+    }
+    // setting the stored size changes nothing, not even the box
+    editor->snapSizeBox()->ChangeValue("020");
+    editor->setSnapSize(20);
+    EXPECT_EQ(snapText(), "020");
+    editor->setSnapEnabled(false);
+    EXPECT_EQ(editor->snapToggle()->selectedValue(), 0);
+    EXPECT_FALSE(editor->canvas().selection().snapEnabled());
+}
+
+TEST_F(Editor, ZoomButtonsTextSliderAndWheel)
+{
+    editor->setZoomPercent(95);
+    editor->zoomIn();
+    EXPECT_EQ(editor->zoomPercent(), 105);
+    editor->setZoomPercent(1600);
+    editor->zoomIn();
+    EXPECT_EQ(editor->zoomPercent(), 1600);
+    editor->setZoomPercent(10);
+    editor->zoomOut();
+    EXPECT_EQ(editor->zoomPercent(), 10);
+    editor->onZoomTextEntered(vork::String("5000"));
+    EXPECT_EQ(editor->zoomPercent(), 1600);
+    EXPECT_EQ(vork::toUtf8(editor->zoomText()->getValue()), "1600%");
+    editor->onSliderMoved(0.0);
+    EXPECT_EQ(editor->zoomPercent(), 10);
+    editor->onSliderMoved(1.0);
+    EXPECT_EQ(editor->zoomPercent(), 1000);
+    editor->canvas().setScale(0.105);
+    editor->refreshViewControls();
+    EXPECT_DOUBLE_EQ(editor->sliderPosition(), 0.0);
+    editor->setZoomPercent(100);
+    EXPECT_DOUBLE_EQ(editor->sliderPosition(), 0.5);
+    editor->setZoomPercent(200);
+    editor->wheelZoom(120, 120, wxPoint(50, 50));
+    EXPECT_EQ(editor->zoomPercent(), 220);
+    editor->setZoomPercent(10);
+    editor->wheelZoom(-120, 120, wxPoint(50, 50));
+    EXPECT_EQ(editor->zoomPercent(), 10);
+    vork::gui::wx::testing::saveScreenshot(frame, "screen_editor_zoom");
+}
+
+TEST_F(Editor, TwoScreenSizesKeepTheirOwnZoom)
+{
+    GaugePage small; // 320 x 240
+    auto large = SetupModel::createNew(8);
+    ASSERT_NE(large->screen().displaySize(), small.setup().screen().displaySize());
+    editor->setSetup(small.sharedSetup());
+    editor->setZoomPercent(250);
+    editor->setSetup(large);
+    EXPECT_EQ(editor->zoomPercent(), 100);
+    editor->setZoomPercent(150);
+    editor->setSetup(small.sharedSetup());
+    EXPECT_EQ(editor->zoomPercent(), 250);
+    editor->setSetup(large);
+    EXPECT_EQ(editor->zoomPercent(), 150);
+    // with fit on, the stored zoom is not applied
+    editor->setAutoScale(true);
+    editor->setSetup(small.sharedSetup());
+    EXPECT_TRUE(editor->canvas().autoScale());
+    EXPECT_EQ(editor->fitToggle()->selectedValue(), 1);
+    editor->setSetup(nullptr);
+}
+
+TEST_F(Editor, PagesStepInOrder)
+{
+    GaugePage page;
+    editor->setSetup(page.sharedSetup());
+    const std::vector<std::uint16_t> numbers = page.setup().screen().numbers();
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers.front());
+    editor->stepPage(-1);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers.front()) << "nothing before the first";
+    editor->stepPage(1);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    EXPECT_EQ(editor->pageButton()->GetLabel().ToStdString(),
+        vork::toUtf8(Screen::displayName(page.setup(), numbers[1])));
+    editor->setSetup(nullptr);
+}
+
+// --- the page list
+
+TEST(ScreenPreviews, RowsFollowThePageList)
+{
+    wxLogNull quiet;
+    ScreenPreviewModel model;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint16_t> from;
+        std::vector<std::uint16_t> to;
+        int inserted;
+    };
+    const Case cases[] = {
+        { "a middle page goes: rebuilt", { 1, 2, 3 }, { 1, 3 }, 2 },
+        { "a page more: one row appended", { 1, 2, 3 }, { 1, 2, 3, 4 }, 1 },
+        { "shorter with matching rows: the rest goes", { 1, 2, 3 }, { 1, 2 }, 0 },
+        { "unchanged", { 1, 2 }, { 1, 2 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.syncRows({});
+        model.syncRows(c.from);
+        int inserted = 0;
+        vork::Connection counting
+            = model.rowsInserted.connect(nullptr, [&inserted](const vork::ModelIndex&, int first, int last) {
+                  inserted += last - first + 1;
+              });
+        model.syncRows(c.to);
+        counting.disconnect();
+        EXPECT_EQ(inserted, c.inserted);
+        std::vector<std::uint16_t> rows;
+        for (int r = 0; r < model.size(); ++r)
+            rows.push_back(static_cast<std::uint16_t>(model.at(r)->page));
+        EXPECT_EQ(rows, c.to);
+    }
+}
+
+TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
+{
+    wxLogNull quiet;
+    GaugePage page;
+    ScreenPreviewModel model;
+    model.setSetup(page.sharedSetup());
+    const std::vector<std::uint16_t> numbers = page.setup().screen().numbers();
+    ASSERT_EQ(model.size(), static_cast<int>(numbers.size()));
+    const int row = model.rowOfPage(3);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(vork::toUtf8(model.label(row)), "Screen 3");
+    EXPECT_EQ(model.findRow(vork::String("screen 3"), vork::RoleDisplay, false).row(), row);
+    EXPECT_FALSE(model.findRow(vork::String("screen 3"), vork::RoleDisplay, true).isValid());
+    EXPECT_EQ(model.rowOfPage(999), -1);
+
+    EXPECT_TRUE(model.updatePreview(row, 60));
+    EXPECT_EQ(model.at(row)->preview.GetHeight(), 60);
+    EXPECT_EQ(model.at(row)->preview.GetWidth(), 80);
+    EXPECT_FALSE(model.updatePreview(row, 60)) << "current: not drawn again";
+    EXPECT_TRUE(model.updatePreview(row, 30)) << "another height";
+
+    std::vector<int> announced;
+    model.dataChanged.connect(nullptr, [&announced](const vork::ModelSelection& s, const vork::Model*) {
+        announced.push_back(s.isEmpty() ? -1 : s.at(0).row());
+    });
+    page.page().notifyChanged();
+    page.page().notifyChanged();
+    const int pageRow = model.rowOfPage(1);
+    EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow })) << "at once, each time";
+    pumpUntil([&] { return model.pendingRows().empty(); }, 2000);
+    EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow, pageRow })) << "and once more after the loop ran";
+    EXPECT_TRUE(model.updatePreview(pageRow, 30)) << "a changed page is drawn again";
+    model.setSetup(nullptr);
+    EXPECT_EQ(model.size(), 0);
+}
+
+} // namespace
