@@ -268,12 +268,15 @@ TEST(BrowserArt, LabelsFollowTheThemeAndAreCutBeforeTheRightEdge)
         const char* name;
         bool dark;
     } cases[] = { { "file-browser-label-light.png", false }, { "file-browser-label-dark.png", true } };
+    // the program may run dark already: put back what was there
+    const bool wasDark = vork::gui::wx::SmartColour(15).colour() == wxColour(0x2D, 0x2D, 0x30)
+        && vork::gui::wx::SmartColour(18).colour() == wxColour(0xF1, 0xF1, 0xF1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vork::gui::wx::setDarkSystemColours(c.dark);
         const wxColour text = vork::gui::wx::SmartColour(18).colour();
         const wxImage cut = draw(48);
-        vork::gui::wx::setDarkSystemColours(false);
+        vork::gui::wx::setDarkSystemColours(wasDark);
         // the last column holds no text: the clip ends one pixel before the edge
         bool textSeen = false;
         for (int x = 0; x < 47; ++x)
