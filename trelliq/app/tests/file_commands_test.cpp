@@ -73,6 +73,9 @@ struct Commands : ::testing::Test
         // the setup browser starts at the last opened file: not one an earlier test opened
         UserSettings::instance().recentFiles().setLastFile(vork::String());
         frame = shelltest::makeFrame();
+        // the frame loads the stored settings, which an earlier test's frame saved with its folder
+        UserSettings::instance().setLastSetupFolder(folder);
+        UserSettings::instance().recentFiles().setLastFile(vork::String());
         ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
     }
     void TearDown() override
