@@ -5,6 +5,8 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/favourite_links.h"
 #include "trelliq/app/panels/file_browser_art.h"
+#include "trelliq/app/panels/file_places.h"
+#include "vork/model/sort_proxy.h"
 #include "vork/files/paths.h"
 #include "vork/grid/standard_item_grid.h"
 #include "vork/widgets/colour.h"
@@ -286,4 +288,74 @@ TEST(BrowserArt, LabelsFollowTheThemeAndAreCutBeforeTheRightEdge)
         vork::gui::wx::testing::saveImage(cut, std::string(c.name).substr(0, std::strlen(c.name) - 4));
         EXPECT_EQ(vork::gui::wx::testing::compareGolden(cut, c.name), "");
     }
+}
+
+// The places pane, built here with the option the browser keeps off.
+TEST(BrowserPlaces, SortIgnoresCase)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Places");
+    auto* places = new FilePlacesPanel(frame);
+    const fs::path folder = qor::testing::scratchFolder();
+    for (const char* name : { "b", "A", "c" })
+        places->addPlace(FilePlacePtr(new FilePlaceItem(name, vork::ShellPath(vork::fromNativePath(folder)))));
+    places->addPlace(FilePlacePtr(new FilePlaceItem("", vork::ShellPath(vork::fromNativePath(folder)))));
+    FilePlacesModel* model = places->placesModel();
+    EXPECT_EQ(model->text(model->index(3, 0), vork::RoleDisplay), vork::fromNativePath(folder.filename()));
+    EXPECT_EQ(model->text(model->index(0, 0), 6), vork::fromNativePath(folder));
+    EXPECT_EQ(model->columnTitle(0), vork::String("Places"));
+    model->removeAt(3);
+    auto shown = [&] {
+        std::vector<std::string> names;
+        vork::ModelProxySort* proxy = places->sortProxy();
+        for (int row = 0; row < proxy->rowCount(vork::ModelIndex()); ++row)
+            names.push_back(vork::toUtf8(proxy->text(proxy->index(row, 0, vork::ModelIndex()), vork::RoleDisplay)));
+        return names;
+    };
+    places->sortProxy()->setSort(0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "A", "b", "c" }));
+    places->sortProxy()->setSort(0, vork::ModelSortMode::Descending);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "c", "b", "A" }));
+
+    std::vector<vork::ShellPath> chosen;
+    places->placeChosen.connect(nullptr, [&](vork::ShellPath path) { chosen.push_back(path); });
+    places->choose(0);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].fileSystemPath(), vork::fromNativePath(folder));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+TEST(BrowserPlaces, IconsArriveInQueueOrderAndNeverAfterThePaneIsGone)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Places");
+    {
+        auto* places = new FilePlacesPanel(frame);
+        std::vector<std::string> order;
+        places->iconThread()->requestDone.connect(nullptr, [&](std::shared_ptr<FilePlacesIconThreadRequest> r) {
+            if (FilePlaceItem* place = r->place.get())
+                order.push_back(vork::toUtf8(place->name));
+        });
+        for (const char* name : { "one", "two", "three" })
+            places->addPlace(FilePlacePtr(new FilePlaceItem(name, vork::ShellPath(vork::fromNativePath(folder)))));
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return order.size() == 3; }));
+        EXPECT_EQ(order, (std::vector<std::string> { "one", "two", "three" }));
+        EXPECT_FALSE(places->placesModel()->place(0)->icon.isNull());
+        places->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    {
+        auto* places = new FilePlacesPanel(frame);
+        auto delivered = std::make_shared<int>(0);
+        places->iconThread()->requestDone.connect(nullptr, [delivered](std::shared_ptr<FilePlacesIconThreadRequest>) {
+            ++*delivered;
+        });
+        for (int i = 0; i < 20; ++i)
+            places->addPlace(FilePlacePtr(new FilePlaceItem("p", vork::ShellPath(vork::fromNativePath(folder)))));
+        delete places;
+        qor::testing::pumpFor(200);
+        EXPECT_EQ(*delivered, 0);
+    }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
 }
