@@ -17,7 +17,6 @@
 
 #include <wx/artprov.h>
 #include <wx/utils.h>
-#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/sizer.h>

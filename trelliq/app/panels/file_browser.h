@@ -1,6 +1,6 @@
 // FileBrowserPanel: one folder's sub-folders and the files of the chosen type in a grid list, with
-// the file-name field; FileBrowserToolBar: the folder shown, up, refresh, favourites and the file-type
-// filter.
+// the file-name field and a navigation history; FileBrowserToolBar: back, forward, up, refresh, new
+// folder, the folder shown, the file-type filter and the favourite folders.
 #pragma once
 
 #include "vork/base/string.h"
@@ -11,7 +11,6 @@
 #include <wx/panel.h>
 
 #include <memory>
-
 #include <vector>
 
 class FavouriteLinks;
