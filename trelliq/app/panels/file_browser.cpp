@@ -2,6 +2,7 @@
 
 #include "trelliq/app/panels/favourite_links.h"
 #include "trelliq/app/panels/file_browser_art.h"
+#include "trelliq/app/panels/file_places.h"
 
 #include "vork/base/format.h"
 #include "vork/files/file_ops.h"
@@ -78,7 +79,7 @@ vork::String dateOf(const std::filesystem::directory_entry& item)
 
 } // namespace
 
-FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY), places_(std::make_unique<FilePlacesModel>())
 {
     list_ = new vork::gui::wx::StandardItemGrid(this);
     list_->itemModel()->setColumnTitles(
@@ -115,6 +116,8 @@ FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     });
     name_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { confirmName(); });
 }
+
+FileBrowserPanel::~FileBrowserPanel() = default;
 
 int FileBrowserPanel::rowOf(const vork::ModelSelection& selection) const
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FavouriteLinks;
+class FilePlacesModel;
 class wxChoice;
 class wxTextCtrl;
 class wxWindow;
@@ -31,6 +32,7 @@ class FileBrowserPanel : public wxPanel, public vork::GuardedObject
 {
 public:
     explicit FileBrowserPanel(wxWindow* parent);
+    ~FileBrowserPanel() override;
 
     /// Goes to a folder, or to a file's folder with the file's name in the name field; the history
     /// records a new folder. False when the path is neither (nothing changes then).
@@ -83,6 +85,8 @@ public:
     vork::String sizeText(const vork::String& name) const;
     vork::String dateText(const vork::String& name) const;
     vork::gui::wx::StandardItemGrid* list() const { return list_; }
+    /// The browser's places, empty: the places pane stays off and nothing adds to them.
+    FilePlacesModel* places() const { return places_.get(); }
     wxTextCtrl* nameField() const { return name_; }
     wxWindow* nameLabel() const { return nameLabel_; }
     /// The list's sort mode (0 unsorted, 1 ascending, 2 descending) in the group "sort"; a missing
@@ -121,6 +125,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<vork::String> history_;
     int historyIndex_ = -1;
+    std::unique_ptr<FilePlacesModel> places_;
 };
 
 /// The browser's tool strip: back, forward, up, refresh, new folder, the file-type filter and the

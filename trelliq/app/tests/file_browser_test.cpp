@@ -90,6 +90,15 @@ wxColour pixel(const wxImage& image, int x, int y)
 
 } // namespace
 
+TEST_F(Browser, ANewBrowserHasNoPlaces)
+{
+    EXPECT_EQ(browser->places()->rowCount(vork::ModelIndex()), 0);
+    bool pane = false;
+    for (wxWindow* child : browser->GetChildren())
+        pane = pane || dynamic_cast<FilePlacesPanel*>(child);
+    EXPECT_FALSE(pane);
+}
+
 TEST_F(BrowserHistory, BackBackThenElsewhereDropsTheForwardEntries)
 {
     ASSERT_TRUE(browser->navigateTo(path("A")));
