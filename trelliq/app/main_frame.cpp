@@ -3,6 +3,7 @@
 #include "trelliq/app/action_schemes.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/cache_context.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/dock/docked_window.h"
@@ -121,6 +122,20 @@ private:
 
 // --- construction and destruction
 
+// The one preview cache of the process; without it (an unusable data folder) previews are simply
+// not cached.
+void AppMainFrame::createCacheContext()
+{
+    CacheContext::setCurrent(nullptr);
+    cacheContext_.reset();
+    try {
+        cacheContext_ = std::make_unique<CacheContextDefault>();
+        CacheContext::setCurrent(cacheContext_.get());
+    } catch (const std::exception& error) {
+        vork::logging::logError("The preview cache could not be opened: ", vork::String(error.what()));
+    }
+}
+
 AppMainFrame::AppMainFrame()
     : wxFrame(nullptr, wxID_ANY, product::kFullName, wxDefaultPosition, wxSize(500, 430),
           wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS, product::kIdentifier)
@@ -128,7 +143,7 @@ AppMainFrame::AppMainFrame()
     // the theme's button face and workspace (the dark theme puts its own over the system's)
     SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
     trace("AppMainFrame::AppMainFrame()");
-    // The preview cache context comes with the screen library.
+    createCacheContext();
     titleUpdateRequested.connect(this, &AppMainFrame::rebuildTitle);
     actions_ = std::make_unique<AppActions>(this);
     taskDelegate_ = std::make_unique<DefaultUserTaskDelegate>();

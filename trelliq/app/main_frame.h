@@ -17,6 +17,7 @@
 #include <vector>
 
 class AppActions;
+class CacheContext;
 class IpcServer;
 class StatusBar;
 class wxAuiToolBar;
@@ -194,10 +195,12 @@ private:
     void releaseMembers();
     void handleIpcRequest(const IpcRequest& request);
     void runWaitingIpcRequests();
+    void createCacheContext();
     class ModalWatch;
 
     std::shared_ptr<Setup> setup_;
     MainDockPanel* dockPanel_ = nullptr;
+    std::unique_ptr<CacheContext> cacheContext_;
     std::unique_ptr<AppActions> actions_;
     std::unique_ptr<UserTaskDelegate> taskDelegate_;
     std::unique_ptr<IpcServer> ipc_;

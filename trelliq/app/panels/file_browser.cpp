@@ -1,20 +1,29 @@
 #include "trelliq/app/panels/file_browser.h"
 
+#include "trelliq/app/panels/favourite_links.h"
+#include "trelliq/app/panels/file_browser_art.h"
+#include "trelliq/app/panels/file_places.h"
+
 #include "vork/base/format.h"
+#include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/standard_item_grid.h"
 #include "vork/model/model_selection.h"
 #include "vork/stream/archive.h"
+#include "vork/widgets/colour.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/panel.h"
 
 #include <wx/artprov.h>
-#include <wx/button.h>
+#include <wx/utils.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
+#include <wx/app.h>
 
 #include <algorithm>
 #include <chrono>
@@ -70,7 +79,7 @@ vork::String dateOf(const std::filesystem::directory_entry& item)
 
 } // namespace
 
-FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY), places_(std::make_unique<FilePlacesModel>())
 {
     list_ = new vork::gui::wx::StandardItemGrid(this);
     list_->itemModel()->setColumnTitles(
@@ -92,7 +101,7 @@ FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
         onActivated(source.isValid() ? source.row() : index.row());
     });
     // the selection the signal carries: the grid moves its current row only after telling
-    list_->selectionChanged.connect(this, [this](const vork::ModelSelection& selection) { onSelected(rowOf(selection)); });
+    list_->selectionChanged.connect(this, [this](const vork::ModelSelection& selection) { onSelected(selection); });
     // Enter on a row activates it, as a double click does
     list_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
@@ -107,6 +116,8 @@ FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     });
     name_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { confirmName(); });
 }
+
+FileBrowserPanel::~FileBrowserPanel() = default;
 
 int FileBrowserPanel::rowOf(const vork::ModelSelection& selection) const
 {
@@ -125,7 +136,7 @@ void FileBrowserPanel::confirmName()
     if (text.find('*') != vork::String::npos || text.find('?') != vork::String::npos) {
         const vork::String folder = vork::parentPathOf(text);
         if (!folder.empty())
-            showFolder(vork::hasRoot(folder) ? folder : vork::joinPath(folder_, folder));
+            navigateTo(vork::hasRoot(folder) ? folder : vork::joinPath(folder_, folder));
         setPatterns(vork::fileNameOf(text));
         setFileName(vork::String());
         return;
@@ -164,6 +175,22 @@ bool FileBrowserPanel::select(const vork::String& name)
     return false;
 }
 
+bool FileBrowserPanel::select(const std::vector<vork::String>& names)
+{
+    vork::ModelSelection selection;
+    for (const vork::String& name : names) {
+        const Entry* entry = find(name);
+        if (!entry)
+            return false;
+        const int row = static_cast<int>(entry - entries_.data());
+        const vork::ModelIndex source = list_->itemModel()->index(row, 0);
+        const vork::ModelIndex shown = list_->sortProxy()->mapFromSource(source);
+        selection.select(shown.isValid() ? shown : source);
+    }
+    list_->setSelection(selection);
+    return true;
+}
+
 vork::String FileBrowserPanel::selectedName() const
 {
     const int row = rowOf(list_->currentSelection());
@@ -183,7 +210,7 @@ vork::String FileBrowserPanel::dateText(const vork::String& name) const
     return entry ? entry->date : vork::String();
 }
 
-bool FileBrowserPanel::showFolder(const vork::String& folder)
+bool FileBrowserPanel::list(const vork::String& folder)
 {
     if (!vork::isDirectory(folder))
         return false;
@@ -218,20 +245,100 @@ bool FileBrowserPanel::showFolder(const vork::String& folder)
         row->addColumnItem(vork::RCPtr<vork::StandardModelItem>(new vork::StandardModelItem(entry.date)));
         list_->addItem(row);
     }
+    return true;
+}
+
+bool FileBrowserPanel::setFolder(const vork::String& folder)
+{
+    if (!list(folder))
+        return false;
+    record(folder_);
     folderChanged.emit(folder_);
     return true;
 }
 
+void FileBrowserPanel::record(const vork::String& folder)
+{
+    if (folder.empty())
+        return;
+    if (historyIndex_ >= 0 && historyIndex_ < static_cast<int>(history_.size())
+        && vork::pathsEqual(history_[static_cast<std::size_t>(historyIndex_)], folder))
+        return;
+    history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
+    history_.push_back(folder);
+    historyIndex_ = static_cast<int>(history_.size()) - 1;
+}
+
+bool FileBrowserPanel::navigateTo(const vork::String& path)
+{
+    if (path.empty())
+        return false;
+    wxBusyCursor busy;
+    vork::String folder = path;
+    vork::String name;
+    if (!vork::isDirectory(path)) {
+        if (!vork::isRegularFile(path))
+            return false;
+        folder = vork::parentPathOf(path);
+        name = vork::fileNameOf(path);
+    }
+    if (folder_.empty() || !vork::pathsEqual(folder, folder_)) {
+        if (!setFolder(folder))
+            return false;
+    }
+    if (!name.empty())
+        setFileName(name);
+    return true;
+}
+
+bool FileBrowserPanel::back()
+{
+    if (!canGoBack())
+        return false;
+    --historyIndex_;
+    return navigateTo(history_[static_cast<std::size_t>(historyIndex_)]);
+}
+
+bool FileBrowserPanel::forward()
+{
+    if (!canGoForward())
+        return false;
+    ++historyIndex_;
+    return navigateTo(history_[static_cast<std::size_t>(historyIndex_)]);
+}
+
+bool FileBrowserPanel::up()
+{
+    const vork::String parent = vork::parentPathOf(folder_);
+    if (folder_.empty() || parent.empty() || vork::pathsEqual(parent, folder_))
+        return false;
+    return setFolder(parent);
+}
+
+vork::String FileBrowserPanel::newFolder()
+{
+    if (folder_.empty())
+        return vork::String();
+    vork::String path = vork::joinPath(folder_, vork::translate("New Folder"));
+    if (vork::pathExists(path))
+        path = vork::uniqueNumberedName(path);
+    if (!vork::createDirectories(path) || !vork::isDirectory(path))
+        return vork::String();
+    list(folder_);
+    select(vork::fileNameOf(path));
+    return path;
+}
+
 bool FileBrowserPanel::refresh()
 {
-    return !folder_.empty() && showFolder(folder_);
+    return !folder_.empty() && list(folder_);
 }
 
 void FileBrowserPanel::setPatterns(const vork::String& patterns)
 {
     patterns_ = patterns.empty() ? vork::String("*") : patterns;
     if (!folder_.empty())
-        showFolder(folder_);
+        list(folder_);
 }
 
 void FileBrowserPanel::setFileName(const vork::String& name)
@@ -244,15 +351,31 @@ vork::String FileBrowserPanel::fileName() const
     return vork::String(name_->GetValue()).trimmed();
 }
 
-vork::String FileBrowserPanel::selectedPath(const vork::String& defaultExtension) const
+vork::String FileBrowserPanel::resultPath(const vork::String& extension) const
 {
     const vork::String name = fileName();
     if (name.empty())
         return vork::String();
-    vork::String path = vork::hasRoot(name) ? name : vork::joinPath(folder_, name);
-    if (!defaultExtension.empty() && vork::extensionOf(path).empty() && !vork::isDirectory(path))
-        path += defaultExtension;
-    return path;
+    const vork::String selected = selectedName();
+    vork::String path;
+    if (!selected.empty() && name == selected)
+        path = vork::joinPath(folder_, selected);
+    else
+        path = vork::hasRoot(name) ? name : vork::joinPath(folder_, name);
+    if (extension.empty() || vork::pathExists(path))
+        return path;
+    const vork::String fileName = vork::fileNameOf(path).Lower();
+    vork::String first;
+    for (const wxString& part : wxSplit(extension, ';', '\0')) {
+        const vork::String ext = vork::String(part).trimmed();
+        if (ext.empty())
+            continue;
+        if (first.empty())
+            first = ext;
+        if (wxMatchWild("*" + ext.Lower(), fileName, false))
+            return path;
+    }
+    return path + first;
 }
 
 std::vector<vork::String> FileBrowserPanel::listedNames() const
@@ -303,70 +426,196 @@ void FileBrowserPanel::onActivated(int row)
         return;
     const Entry entry = entries_[static_cast<std::size_t>(row)];
     if (entry.folder) {
-        showFolder(vork::joinPath(folder_, entry.name));
+        navigateTo(vork::joinPath(folder_, entry.name));
         return;
     }
     setFileName(entry.name);
     fileActivated.emit(vork::joinPath(folder_, entry.name));
 }
 
-void FileBrowserPanel::onSelected(int row)
+void FileBrowserPanel::onSelected(const vork::ModelSelection& selection)
 {
-    if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[static_cast<std::size_t>(row)].folder)
-        return;
-    const Entry& entry = entries_[static_cast<std::size_t>(row)];
-    setFileName(entry.name);
-    fileSelected.emit(vork::joinPath(folder_, entry.name));
+    // files only, in list order; one name alone, several each in double quotes
+    std::vector<int> rows;
+    for (const vork::ModelIndex& shown : selection) {
+        const vork::ModelIndex source = list_->sortProxy()->mapToSource(shown);
+        const int row = source.isValid() ? source.row() : shown.row();
+        if (row >= 0 && row < static_cast<int>(entries_.size()) && !entries_[static_cast<std::size_t>(row)].folder
+            && std::find(rows.begin(), rows.end(), row) == rows.end())
+            rows.push_back(row);
+    }
+    if (rows.empty()) {
+        const int row = rowOf(selection);
+        if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[static_cast<std::size_t>(row)].folder)
+            return;
+        rows.push_back(row);
+    }
+    const Entry& first = entries_[static_cast<std::size_t>(rows.front())];
+    if (rows.size() == 1) {
+        setFileName(first.name);
+    } else {
+        vork::String names;
+        for (int row : rows) {
+            if (!names.empty())
+                names += " ";
+            names += "\"" + entries_[static_cast<std::size_t>(row)].name + "\"";
+        }
+        setFileName(names);
+    }
+    fileSelected.emit(vork::joinPath(folder_, first.name));
 }
 
 // --- tool bar
 
-FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+namespace {
+
+wxBitmapBundle toolIcon(const wxArtID& id)
 {
-    up_ = new wxButton(this, wxID_ANY, vork::translate("Up"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    place_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
-        wxDefaultValidator, "folder");
-    refresh_ = new wxButton(this, wxID_ANY, vork::translate("Refresh"), wxDefaultPosition, wxDefaultSize,
-        wxBU_EXACTFIT, wxDefaultValidator, "refresh");
-    favourites_ = new wxButton(this, wxID_ANY, vork::translate("Favourites"), wxDefaultPosition, wxDefaultSize,
-        wxBU_EXACTFIT);
-    types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, "types");
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(up_, 0, wxALL, 2);
-    row->Add(place_, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    row->Add(refresh_, 0, wxALL, 2);
-    row->Add(favourites_, 0, wxALL, 2);
-    row->Add(types_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    SetSizer(row);
-    up_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (FileBrowserPanel* browser = browser_.get()) {
-            const vork::String parent = vork::parentPathOf(browser->folder());
-            if (!parent.empty())
-                browser->showFolder(parent);
-        }
-    });
-    refresh_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (FileBrowserPanel* browser = browser_.get())
-            browser->refresh();
-    });
-    favourites_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (FileBrowserPanel* browser = browser_.get(); browser && !favouritesFolder_.empty()) {
-            vork::createDirectories(favouritesFolder_);
-            browser->showFolder(favouritesFolder_);
-        }
-    });
+    return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, wxSize(16, 16));
+}
+
+} // namespace
+
+FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent)
+    : wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_PLAIN_BACKGROUND)
+    , favourites_(std::make_unique<FavouriteLinks>())
+{
+    SetArtProvider(new FileBrowserToolBarArt);
+    SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
+    SetForegroundColour(vork::gui::wx::SmartColour(18).colour());
+    const int controlHeight = GetFont().GetPixelSize().GetHeight() + 8;
+    AddTool(ToolBack, vork::translate("Back"), toolIcon(wxART_GO_BACK), vork::translate("Back"));
+    AddTool(ToolForward, vork::translate("Forward"), toolIcon(wxART_GO_FORWARD), vork::translate("Forward"));
+    AddTool(ToolUp, vork::translate("Up"), toolIcon(wxART_GO_UP), vork::translate("Up"));
+    AddTool(ToolRefresh, vork::translate("Refresh"), toolIcon(wxART_REDO), vork::translate("Refresh"));
+    AddTool(ToolNewFolder, vork::translate("New Folder"), toolIcon(wxART_NEW_DIR), vork::translate("New Folder"));
+    place_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
+        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 160)), -1), wxTE_READONLY, wxDefaultValidator, "folder");
+    AddControl(place_);
+    AddSeparator();
+    const vork::String typeText = vork::translate("Type");
+    AddLabel(wxID_ANY, typeText, GetTextExtent(typeText).GetWidth() - 2);
+    types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition,
+        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 220)), controlHeight), 0, nullptr, 0,
+        wxDefaultValidator, "types");
+    types_->SetToolTip(vork::translate("Select File Filter"));
+    AddControl(types_);
+    AddSeparator();
+    AddTool(ToolAddFavourite, vork::translate("Add Favourite"), toolIcon(wxART_ADD_BOOKMARK),
+        vork::translate("Add Favourite"));
+    AddTool(ToolRemoveFavourite, vork::translate("Remove Favourite"), toolIcon(wxART_DEL_BOOKMARK),
+        vork::translate("Remove Favourite"));
+    favouriteChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition,
+        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 120)), -1), 0, nullptr, 0, wxDefaultValidator, "favourites");
+    favouriteChoice_->SetToolTip(vork::translate("Select Favourite Folder"));
+    AddControl(favouriteChoice_);
+    Realize();
+    Bind(wxEVT_TOOL, &FileBrowserToolBar::onTool, this);
     types_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { applyChoice(); });
+    favouriteChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { chooseFavourite(favouriteChoice_->GetSelection()); });
+}
+
+FileBrowserToolBar::~FileBrowserToolBar() = default;
+
+void FileBrowserToolBar::onTool(wxCommandEvent& event)
+{
+    FileBrowserPanel* browser = browser_.get();
+    if (!browser)
+        return;
+    switch (event.GetId()) {
+    case ToolBack:
+        browser->back();
+        break;
+    case ToolForward:
+        browser->forward();
+        break;
+    case ToolUp:
+        browser->up();
+        break;
+    case ToolRefresh:
+        browser->refresh();
+        break;
+    case ToolNewFolder:
+        browser->newFolder();
+        break;
+    case ToolAddFavourite: {
+        const vork::String proposed = vork::fileNameOf(browser->folder());
+        const vork::String caption = vork::FormatArgs(vork::translate("%0 - Add Favourite")).arg(wxTheApp ? wxTheApp->GetAppDisplayName() : wxString()).str();
+        const wxString name = wxGetTextFromUser(vork::translate("Please enter a display name for the favourite"), caption, proposed, this);
+        if (!name.empty())
+            addFavourite(vork::String(name));
+        break;
+    }
+    case ToolRemoveFavourite:
+        removeFavourite();
+        break;
+    default:
+        event.Skip();
+    }
 }
 
 void FileBrowserToolBar::setFavouritesFolder(const vork::String& folder)
 {
-    favouritesFolder_ = folder;
+    favourites_->loadFolder(folder);
+    fillFavourites();
+}
+
+void FileBrowserToolBar::fillFavourites()
+{
+    favouriteChoice_->Clear();
+    const int rows = favourites_->rowCount(vork::ModelIndex());
+    for (int row = 0; row < rows; ++row)
+        favouriteChoice_->Append(favourites_->text(favourites_->index(row, 0), vork::RoleDisplay));
+}
+
+bool FileBrowserToolBar::addFavourite(const vork::String& name)
+{
+    FileBrowserPanel* browser = browser_.get();
+    if (!browser || name.empty() || browser->folder().empty())
+        return false;
+    if (!favourites_->addLink(vork::ShellPath(browser->folder()), name))
+        return false;
+    fillFavourites();
+    favouriteChoice_->SetSelection(static_cast<int>(favouriteChoice_->GetCount()) - 1);
+    return true;
+}
+
+bool FileBrowserToolBar::removeFavourite()
+{
+    const int row = favouriteChoice_->GetSelection();
+    if (row < 0 || !favourites_->removeLink(row))
+        return false;
+    fillFavourites();
+    favouriteChoice_->SetSelection(wxNOT_FOUND);
+    return true;
+}
+
+void FileBrowserToolBar::chooseFavourite(int row)
+{
+    const vork::ShellLink* link = favourites_->link(row);
+    if (!link)
+        return;
+    favouriteChoice_->SetSelection(row);
+    if (FileBrowserPanel* browser = browser_.get())
+        browser->navigateTo(link->target().fileSystemPath());
+}
+
+void FileBrowserToolBar::selectFavouriteFor(const vork::String& folder)
+{
+    const vork::ShellPath target(folder);
+    const vork::ShellLink* current = favourites_->link(favouriteChoice_->GetSelection());
+    if (current && current->target() == target)
+        return;
+    favouriteChoice_->SetSelection(folder.empty() ? wxNOT_FOUND : favourites_->rowOf(target));
 }
 
 void FileBrowserToolBar::link(FileBrowserPanel* browser)
 {
     browser_ = browser;
-    browser->folderChanged.connect(nullptr, [this](vork::String folder) { showPlace(folder); });
+    browser->folderChanged.connect(this, [this](vork::String folder) {
+        showPlace(folder);
+        selectFavouriteFor(folder);
+    });
 }
 
 void FileBrowserToolBar::setFilter(const vork::String& filter)
@@ -388,10 +637,16 @@ vork::String FileBrowserToolBar::currentExtension() const
     const int choice = types_->GetSelection();
     if (choice < 0 || choice >= static_cast<int>(patterns_.size()))
         return vork::String();
-    const vork::String& pattern = patterns_[static_cast<std::size_t>(choice)];
-    if (!pattern.startsWith("*.") || pattern.find(';') != vork::String::npos)
-        return vork::String();
-    return pattern.mid(1);
+    vork::String extensions;
+    for (const wxString& part : wxSplit(patterns_[static_cast<std::size_t>(choice)], ';', '\0')) {
+        const vork::String pattern = vork::String(part).trimmed();
+        if (!pattern.startsWith("*.") || pattern == vork::String("*.*"))
+            continue;
+        if (!extensions.empty())
+            extensions += ";";
+        extensions += pattern.mid(1);
+    }
+    return extensions;
 }
 
 void FileBrowserToolBar::showPlace(const vork::String& folder)

@@ -73,6 +73,9 @@ struct Commands : ::testing::Test
         // the setup browser starts at the last opened file: not one an earlier test opened
         UserSettings::instance().recentFiles().setLastFile(vork::String());
         frame = shelltest::makeFrame();
+        // the frame loads the stored settings, which an earlier test's frame saved with its folder
+        UserSettings::instance().setLastSetupFolder(folder);
+        UserSettings::instance().recentFiles().setLastFile(vork::String());
         ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
     }
     void TearDown() override
@@ -347,11 +350,12 @@ TEST(SetupBrowser, RefreshListsTheFolderAgain)
     qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
     std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "a.qorvx7")));
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" })); // not yet
-    auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("refresh", &dialog));
-    ASSERT_TRUE(button);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
+    // the tool strip's Refresh tool
+    FileBrowserToolBar* tools = dialog.toolBar();
+    ASSERT_TRUE(tools->FindTool(FileBrowserToolBar::ToolRefresh));
+    wxCommandEvent click(wxEVT_TOOL, FileBrowserToolBar::ToolRefresh);
+    click.SetEventObject(tools);
+    tools->ProcessWindowEvent(click);
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));
     EXPECT_EQ(dialog.currentFolder(), folder);
     EXPECT_EQ(dialog.browser()->fileName(), vork::String("typed"));

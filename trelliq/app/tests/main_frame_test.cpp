@@ -5,6 +5,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/cache_context.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/display_model.h"
@@ -17,6 +18,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
 #include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
 #include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -381,4 +383,16 @@ TEST_F(FrameFixture, OneDisplayModelNeedsNoDialog)
     EXPECT_TRUE(frame->onMenuNewSetup());
     EXPECT_EQ(answerer.count(), 0);
     EXPECT_EQ(frame->currentModel(), static_cast<std::uint16_t>(DisplayModelTable::newSetupModels().front()));
+}
+
+TEST(FrameCache, TheFrameOwnsAndPublishesTheOneCacheContext)
+{
+    AppMainFrame* frame = shelltest::makeFrame();
+    CacheContext* context = CacheContext::current();
+    ASSERT_NE(context, nullptr);
+    EXPECT_TRUE(vork::isRegularFile(vork::joinPath(vork::commonDataPath("cache"), "index.db")));
+    context->setValue("key", "value");
+    EXPECT_EQ(context->getValue("key"), "value");
+    frame->Destroy();
+    EXPECT_TRUE(pumpUntil([] { return CacheContext::current() == nullptr; }));
 }

@@ -1,0 +1,370 @@
+// The file browser and its tool strip: history, the name field's patterns and selections, the
+// path chosen with a default extension, new folders, favourites, and the strip's art.
+#include "trelliq/app/panels/file_browser.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/panels/favourite_links.h"
+#include "trelliq/app/panels/file_browser_art.h"
+#include "trelliq/app/panels/file_places.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/files/paths.h"
+#include "vork/grid/standard_item_grid.h"
+#include "vork/widgets/colour.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Browser : ::testing::Test
+{
+    fs::path root = qor::testing::scratchFolder();
+    wxFrame* frame = nullptr;
+    FileBrowserToolBar* tools = nullptr;
+    FileBrowserPanel* browser = nullptr;
+    wxLogNull quiet;
+
+    void SetUp() override
+    {
+        for (const char* folder : { "A", "B", "C", "D", "A/sub" })
+            fs::create_directories(root / folder);
+        for (const char* file : { "A/race.vxscreen", "A/lap.vxscreen", "A/notes.txt", "A/sub/x.txt", "A/sub/y.vxscreen" })
+            qor::testing::writeFile(root / file, file);
+        frame = new wxFrame(nullptr, wxID_ANY, "File browser", wxDefaultPosition, wxSize(760, 420));
+        tools = new FileBrowserToolBar(frame);
+        browser = new FileBrowserPanel(frame);
+        auto* box = new wxBoxSizer(wxVERTICAL);
+        box->Add(tools, 0, wxEXPAND);
+        box->Add(browser, 1, wxEXPAND);
+        frame->SetSizer(box);
+        tools->link(browser);
+        tools->setFavouritesFolder(path(".favourites"));
+        tools->setFilter("Screens (*.vxscreen)|*.vxscreen|All files|*");
+        frame->Show();
+        frame->Layout();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    vork::String path(const char* relative) const { return vork::fromNativePath(root / relative); }
+    void clickTool(int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(tools);
+        tools->ProcessWindowEvent(event);
+    }
+    void typeInName(const std::string& text)
+    {
+        browser->setFileName(vork::String());
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(browser->nameField()));
+        wxUIActionSimulator sim;
+        sim.Text(text.c_str());
+        sim.Char(WXK_RETURN);
+        qor::testing::pumpUntil([&] { return browser->fileName().empty() || browser->fileName() == vork::String(text); }, 2000);
+        qor::testing::pumpFor(50);
+    }
+};
+
+using BrowserHistory = Browser;
+using BrowserNameField = Browser;
+using BrowserFavourites = Browser;
+
+wxColour pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+} // namespace
+
+TEST_F(Browser, ANewBrowserHasNoPlaces)
+{
+    EXPECT_EQ(browser->places()->rowCount(vork::ModelIndex()), 0);
+    bool pane = false;
+    for (wxWindow* child : browser->GetChildren())
+        pane = pane || dynamic_cast<FilePlacesPanel*>(child);
+    EXPECT_FALSE(pane);
+}
+
+TEST_F(BrowserHistory, BackBackThenElsewhereDropsTheForwardEntries)
+{
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    ASSERT_TRUE(browser->navigateTo(path("B")));
+    ASSERT_TRUE(browser->navigateTo(path("C")));
+    ASSERT_TRUE(browser->navigateTo(path("C"))); // the same folder is not recorded twice
+    EXPECT_EQ(browser->history().size(), 3u);
+    clickTool(FileBrowserToolBar::ToolBack);
+    clickTool(FileBrowserToolBar::ToolBack);
+    EXPECT_EQ(browser->folder(), path("A"));
+    EXPECT_TRUE(browser->canGoForward());
+    EXPECT_FALSE(browser->canGoBack());
+    EXPECT_FALSE(browser->back());
+    clickTool(FileBrowserToolBar::ToolForward);
+    EXPECT_EQ(browser->folder(), path("B"));
+    ASSERT_TRUE(browser->back());
+
+    ASSERT_TRUE(browser->navigateTo(path("D")));
+    EXPECT_EQ(browser->history(), (std::vector<vork::String> { path("A"), path("D") }));
+    EXPECT_FALSE(browser->canGoForward());
+    EXPECT_FALSE(browser->forward());
+    EXPECT_EQ(tools->placeField()->GetValue(), path("D"));
+
+    clickTool(FileBrowserToolBar::ToolUp);
+    EXPECT_EQ(browser->folder(), vork::fromNativePath(root));
+    EXPECT_EQ(browser->historyIndex(), 2);
+    // a file goes to its folder with its name in the field; a missing path changes nothing
+    ASSERT_TRUE(browser->navigateTo(path("A/race.vxscreen")));
+    EXPECT_EQ(browser->folder(), path("A"));
+    EXPECT_EQ(browser->fileName(), vork::String("race.vxscreen"));
+    EXPECT_FALSE(browser->navigateTo(path("missing")));
+    EXPECT_EQ(browser->folder(), path("A"));
+}
+
+TEST_F(BrowserNameField, PatternsFilterTheListAndMayMoveToAFolder)
+{
+    tools->typesChoice()->SetSelection(1); // all files
+    wxCommandEvent choice(wxEVT_CHOICE, tools->typesChoice()->GetId());
+    choice.SetEventObject(tools->typesChoice());
+    tools->typesChoice()->ProcessWindowEvent(choice);
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    EXPECT_EQ(browser->listedNames(),
+        (std::vector<vork::String> { "sub", "lap.vxscreen", "notes.txt", "race.vxscreen" }));
+
+    typeInName("*.vxscreen");
+    EXPECT_EQ(browser->fileName(), vork::String());
+    EXPECT_EQ(browser->listedNames(), (std::vector<vork::String> { "sub", "lap.vxscreen", "race.vxscreen" }));
+    EXPECT_EQ(browser->folder(), path("A"));
+
+    typeInName("sub/*.txt");
+    EXPECT_EQ(browser->folder(), path("A/sub"));
+    EXPECT_EQ(browser->listedNames(), (std::vector<vork::String> { "x.txt" }));
+    EXPECT_EQ(browser->fileName(), vork::String());
+    vork::gui::wx::testing::saveScreenshot(frame, "file-browser-pattern");
+}
+
+TEST_F(BrowserNameField, SelectedFilesFillTheNameField)
+{
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    ASSERT_TRUE(browser->select(std::vector<vork::String> { "lap.vxscreen", "race.vxscreen" }));
+    EXPECT_EQ(browser->fileName(), vork::String("\"lap.vxscreen\" \"race.vxscreen\""));
+    ASSERT_TRUE(browser->select(std::vector<vork::String> { "sub", "race.vxscreen" }));
+    EXPECT_EQ(browser->fileName(), vork::String("race.vxscreen")); // folders are skipped
+    EXPECT_FALSE(browser->select(std::vector<vork::String> { "nothing" }));
+    vork::gui::wx::testing::saveScreenshot(frame, "file-browser-selection");
+}
+
+TEST_F(BrowserNameField, ResultPathAddsTheExtensionOnlyWhereNeeded)
+{
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    const std::string absolute = vork::toUtf8(path("D/new"));
+    const struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* extension;
+        vork::String expected;
+    } cases[] = {
+        { "plain name", "race2", ".vxscreen", path("A/race2.vxscreen") },
+        { "has the extension", "race2.vxscreen", ".vxscreen", path("A/race2.vxscreen") },
+        { "other case", "race2.VXSCREEN", ".vxscreen", path("A/race2.VXSCREEN") },
+        { "other extension", "race2.txt", ".vxscreen", path("A/race2.txt.vxscreen") },
+        { "existing file", "notes.txt", ".vxscreen", path("A/notes.txt") },
+        { "existing folder", "sub", ".vxscreen", path("A/sub") },
+        { "no extension asked", "race2", "", path("A/race2") },
+        { "several, second matches", "x.b", ".a;.b", path("A/x.b") },
+        { "several, none matches", "x", ".a;.b", path("A/x.a") },
+        { "absolute", absolute.c_str(), ".vxscreen", path("D/new.vxscreen") },
+        { "nothing typed", "", ".vxscreen", vork::String() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser->setFileName(vork::String::fromUtf8(c.typed, std::strlen(c.typed)));
+        EXPECT_EQ(browser->resultPath(c.extension), c.expected);
+    }
+}
+
+TEST_F(Browser, NewFoldersAreNumberedWhenTheNameIsTaken)
+{
+    ASSERT_TRUE(browser->navigateTo(path("B")));
+    const vork::String first = browser->newFolder();
+    const vork::String second = browser->newFolder();
+    EXPECT_EQ(first, path("B/New Folder"));
+    EXPECT_TRUE(vork::isDirectory(second));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(browser->selectedName(), vork::fileNameOf(second));
+    EXPECT_EQ(browser->listedNames().size(), 2u);
+}
+
+TEST_F(BrowserFavourites, AddChooseFollowAndRemove)
+{
+    ASSERT_TRUE(browser->navigateTo(path("C")));
+    ASSERT_TRUE(tools->addFavourite("Third"));
+    EXPECT_EQ(tools->favouritesChoice()->GetCount(), 1u);
+    EXPECT_EQ(tools->favouritesChoice()->GetSelection(), 0);
+    EXPECT_EQ(tools->favouritesChoice()->GetString(0), "Third");
+    EXPECT_TRUE(fs::exists(vork::nativePath(tools->favourites().link(0)->linkFile())));
+
+    ASSERT_TRUE(browser->navigateTo(path("D")));
+    EXPECT_EQ(tools->favouritesChoice()->GetSelection(), wxNOT_FOUND);
+    tools->chooseFavourite(0);
+    EXPECT_EQ(browser->folder(), path("C"));
+    EXPECT_EQ(tools->favouritesChoice()->GetSelection(), 0);
+
+    // the favourites come back with a new strip
+    FileBrowserToolBar other(frame);
+    other.setFavouritesFolder(path(".favourites"));
+    EXPECT_EQ(other.favouritesChoice()->GetCount(), 1u);
+
+    EXPECT_TRUE(tools->removeFavourite());
+    EXPECT_EQ(tools->favouritesChoice()->GetCount(), 0u);
+    EXPECT_FALSE(tools->removeFavourite());
+    EXPECT_TRUE(fs::is_empty(root / ".favourites"));
+}
+
+TEST(BrowserArt, PlainBackgroundIsFilledEdgeToEdge)
+{
+    FileBrowserToolBarArt art;
+    wxBitmap bitmap(37, 13, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxRED_BRUSH);
+    dc.Clear();
+    art.DrawPlainBackground(dc, nullptr, wxRect(0, 0, 37, 13));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour face = vork::gui::wx::SmartColour(15).colour();
+    int wrong = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            wrong += pixel(image, x, y) != face;
+    EXPECT_EQ(wrong, 0);
+}
+
+// Labels in the button text colour of the theme at the time of drawing, cut one pixel before the
+// right edge; the golden images show the same label in the light and the dark theme.
+TEST(BrowserArt, LabelsFollowTheThemeAndAreCutBeforeTheRightEdge)
+{
+    FileBrowserToolBarArt art;
+    wxAuiToolBarItem item;
+    item.SetLabel("Favourite folders");
+    auto draw = [&](int width) {
+        wxBitmap bitmap(width, 18, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
+        art.DrawPlainBackground(dc, nullptr, wxRect(0, 0, width, 18));
+        art.DrawLabel(dc, nullptr, item, wxRect(0, 0, width, 18));
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    auto columnHasText = [](const wxImage& image, int x, const wxColour& text) {
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (pixel(image, x, y) == text)
+                return true;
+        return false;
+    };
+    struct Case
+    {
+        const char* name;
+        bool dark;
+    } cases[] = { { "file-browser-label-light.png", false }, { "file-browser-label-dark.png", true } };
+    // the program may run dark already: put back what was there
+    const bool wasDark = vork::gui::wx::SmartColour(15).colour() == wxColour(0x2D, 0x2D, 0x30)
+        && vork::gui::wx::SmartColour(18).colour() == wxColour(0xF1, 0xF1, 0xF1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::setDarkSystemColours(c.dark);
+        const wxColour text = vork::gui::wx::SmartColour(18).colour();
+        const wxImage cut = draw(48);
+        vork::gui::wx::setDarkSystemColours(wasDark);
+        // the last column holds no text: the clip ends one pixel before the edge
+        bool textSeen = false;
+        for (int x = 0; x < 47; ++x)
+            textSeen = textSeen || columnHasText(cut, x, text);
+        EXPECT_TRUE(textSeen);
+        EXPECT_FALSE(columnHasText(cut, 47, text));
+        vork::gui::wx::testing::saveImage(cut, std::string(c.name).substr(0, std::strlen(c.name) - 4));
+        EXPECT_EQ(vork::gui::wx::testing::compareGolden(cut, c.name), "");
+    }
+}
+
+// The places pane, built here with the option the browser keeps off.
+TEST(BrowserPlaces, SortIgnoresCase)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Places");
+    auto* places = new FilePlacesPanel(frame);
+    const fs::path folder = qor::testing::scratchFolder();
+    for (const char* name : { "b", "A", "c" })
+        places->addPlace(FilePlacePtr(new FilePlaceItem(name, vork::ShellPath(vork::fromNativePath(folder)))));
+    places->addPlace(FilePlacePtr(new FilePlaceItem("", vork::ShellPath(vork::fromNativePath(folder)))));
+    FilePlacesModel* model = places->placesModel();
+    EXPECT_EQ(model->text(model->index(3, 0), vork::RoleDisplay), vork::fromNativePath(folder.filename()));
+    EXPECT_EQ(model->text(model->index(0, 0), 6), vork::fromNativePath(folder));
+    EXPECT_EQ(model->columnTitle(0), vork::String("Places"));
+    model->removeAt(3);
+    auto shown = [&] {
+        std::vector<std::string> names;
+        vork::ModelProxySort* proxy = places->sortProxy();
+        for (int row = 0; row < proxy->rowCount(vork::ModelIndex()); ++row)
+            names.push_back(vork::toUtf8(proxy->text(proxy->index(row, 0, vork::ModelIndex()), vork::RoleDisplay)));
+        return names;
+    };
+    places->sortProxy()->setSort(0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "A", "b", "c" }));
+    places->sortProxy()->setSort(0, vork::ModelSortMode::Descending);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "c", "b", "A" }));
+
+    std::vector<vork::ShellPath> chosen;
+    places->placeChosen.connect(nullptr, [&](vork::ShellPath path) { chosen.push_back(path); });
+    places->choose(0);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].fileSystemPath(), vork::fromNativePath(folder));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+TEST(BrowserPlaces, IconsArriveInQueueOrderAndNeverAfterThePaneIsGone)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Places");
+    {
+        auto* places = new FilePlacesPanel(frame);
+        std::vector<std::string> order;
+        places->iconThread()->requestDone.connect(nullptr, [&](std::shared_ptr<FilePlacesIconThreadRequest> r) {
+            if (FilePlaceItem* place = r->place.get())
+                order.push_back(vork::toUtf8(place->name));
+        });
+        for (const char* name : { "one", "two", "three" })
+            places->addPlace(FilePlacePtr(new FilePlaceItem(name, vork::ShellPath(vork::fromNativePath(folder)))));
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return order.size() == 3; }));
+        EXPECT_EQ(order, (std::vector<std::string> { "one", "two", "three" }));
+        EXPECT_FALSE(places->placesModel()->place(0)->icon.isNull());
+        places->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    {
+        auto* places = new FilePlacesPanel(frame);
+        auto delivered = std::make_shared<int>(0);
+        places->iconThread()->requestDone.connect(nullptr, [delivered](std::shared_ptr<FilePlacesIconThreadRequest>) {
+            ++*delivered;
+        });
+        for (int i = 0; i < 20; ++i)
+            places->addPlace(FilePlacePtr(new FilePlaceItem("p", vork::ShellPath(vork::fromNativePath(folder)))));
+        delete places;
+        qor::testing::pumpFor(200);
+        EXPECT_EQ(*delivered, 0);
+    }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
