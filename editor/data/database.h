@@ -88,6 +88,9 @@ const char16_t* DataSourceProgId(int type);
 /// The description of a file by its extension: the class from the type's ProgID (all zero when the
 /// provider is not registered) and the path.
 VSgbDataSourceDesc DescribeDataSource(const std::string& path);
+/// The database's name, which names its own INI section of table names: the file name of the data
+/// source's path without its extension.
+std::string DatabaseNameOfPath(const std::string& path);
 
 /// What a create operation of the database is given: the table (object type), the related adapters in
 /// the order of the create command's fields, and the keys, number, integer and text some tables take.

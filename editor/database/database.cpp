@@ -140,6 +140,16 @@ VSgbDataSourceDesc DescribeDataSource(const std::string& path)
     return desc;
 }
 
+std::string DatabaseNameOfPath(const std::string& path)
+{
+    const auto slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
 VSgbDatabase::VSgbDatabase()
     : mSigbaseSession(std::make_unique<VSgbSession>())
     , mVehicles(MakeList<VVehicleAd>(true))
@@ -248,7 +258,7 @@ VValidationResultSet VSgbDatabase::Connect(bool readOnly)
         mProviderCanSave = SUCCEEDED(mSigbaseSession->GetSessionInterface()->QueryInterface(
             ISigbaseManagerSupport::iid, save.putVoid()));
     }
-    mSigbaseSession->ReadTableNames(GetName());
+    mSigbaseSession->ReadTableNames(DatabaseNameOfPath(GetName()));
     if (!mSigbaseSession->CheckTables())
         return VValidationResultSet(VValidationResult(276));
 

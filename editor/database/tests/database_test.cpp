@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 
 namespace editor {
 namespace {
@@ -135,6 +136,193 @@ TEST_F(DatabaseTest, ADbcFileOpensWithTheListsOfItsTables)
     database.Close();
     EXPECT_FALSE(database.HasRoots());
     EXPECT_EQ(database.GetMessageList().size(), 0u);
+}
+
+// The database's own INI section renames tables under its own keys; the profile keys there do nothing.
+TEST_F(DatabaseTest, TheDatabaseSectionOfTheProfileNamesItsTables)
+{
+    ScopedProfile profile("[tablerename]\nGatwaySignal=GatewayByOwnKey\nGatewaySignal=Ignored\n"
+                          "ECU_Node=IgnoredToo\nMessage=Sgb_Message\n");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "tablerename.dbc")), 0);
+    VSgbSession& session = database.GetSession();
+    EXPECT_EQ(session.GetRowsetGatewaySignal().GetTableName(), "GatewayByOwnKey");
+    EXPECT_EQ(session.GetRowsetControlUnitNode().GetTableName(), "Sgb_ECU_Node");
+    EXPECT_EQ(session.GetRowsetMessage().GetTableName(), "Sgb_Message");
+    EXPECT_EQ(session.GetRowsetNode().GetTableName(), "Sgb_Node");
+    EXPECT_FALSE(database.HasGatewaySignalTable());
+}
+
+struct OpenCase
+{
+    const char* name;
+    const char* section; ///< the database's INI section
+    int code;
+};
+
+class OpenResultTest : public DatabaseTest, public ::testing::WithParamInterface<OpenCase>
+{
+};
+
+TEST_P(OpenResultTest, GivesTheResultOfItsTables)
+{
+    const OpenCase& c = GetParam();
+    ScopedProfile profile(std::string("[") + c.name + "]\n" + c.section);
+    VSgbDatabase database;
+    EXPECT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), std::string(c.name) + ".dbc")), c.code);
+    EXPECT_EQ(database.TablesRetrievedOk(), c.code == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, OpenResultTest,
+    ::testing::Values(
+        // The DBC provider serves six of the fourteen optional tables; without them it still opens.
+        OpenCase { "nooptional",
+            "AttrRelVal=None1\nNodeTxMsg=None2\nGroup=None3\nGroupObject=None4\nGatwaySignal=None5\n"
+            "MultiplexExt=None6\n",
+            0 },
+        OpenCase { "nocontrolunitnode", "ControlUnitNode=None\n", 276 },
+        OpenCase { "nocontrolunitenvvar", "ControlUnitEnvVar=None\n", 276 },
+        OpenCase { "nomessages", "Message=None\n", 276 }),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseTest, MissingCoreTablesAreNamedInOneWarning)
+{
+    ScopedProfile profile("[nonode]\nNode=NoNodes\n");
+    VSgbDatabase database;
+    EXPECT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "nonode.dbc")), 276);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_EQ(ui.texts().front(),
+        "DB Schema not in agreement with Sigbase!\n  Cannot find network node table for \"NoNodes\".");
+}
+
+TEST_F(DatabaseTest, AFileWithoutARegisteredProviderFailsCleanly)
+{
+    for (const char* extension : { ".zod", ".mdb", ".xml", ".dbf", ".txt" }) {
+        SCOPED_TRACE(extension);
+        const std::string path = WriteDbc("x", std::string("foreign") + extension);
+        const VSgbDataSourceDesc desc = DescribeDataSource(path);
+        EXPECT_EQ(desc.clsid, platform::com::CLSID {});
+        VSgbDatabase database;
+        EXPECT_EQ(database.Open(desc, false).Type(), 276);
+        EXPECT_FALSE(database.HasRoots());
+    }
+    EXPECT_EQ(DataSourceTypeOfExtension(".DBC"), 1);
+    EXPECT_EQ(DataSourceTypeOfExtension(".Mdb"), 2);
+}
+
+// The DBC provider gives each signal's value descriptions a table of their own.
+TEST_F(DatabaseTest, ValueTableUsageOfAFileNamesTheMessageSignalOfEachTable)
+{
+    const std::string path = WriteDbc(R"(VERSION ""
+NS_ :
+BS_:
+BU_: N1 N2
+BO_ 100 A: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 B: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ T : 8|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 S 0 "Off" 1 "On" ;
+VAL_ 200 S 0 "Off" 1 "On" ;
+)", "usage.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    std::vector<std::string> texts;
+    for (const auto& [table, text] : database.GetValueTableUsageTexts())
+        texts.push_back(text);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string> { "A::S", "B::S" })) << ::testing::PrintToString(texts);
+}
+
+TEST(ValueTableUsage, OneSignalInTwoMessagesIsNamedOncePerMessageInListOrder)
+{
+    VSgbDatabase database;
+    auto key = [](DB_ID id) { return VSgbKey { id, DBSTATUS_S_OK }; };
+    auto message = [&](const char* name, DB_ID id) {
+        VMessage row;
+        row.dbId = key(id);
+        row.name.Set(name, DBSTATUS_S_OK);
+        auto* ad = new VMessageAd(row, nullptr, database);
+        database.GetMessageList().AddDataAd(*ad);
+        return ad;
+    };
+    VMessageAd* a = message("A", 1);
+    VMessageAd* b = message("B", 2);
+    VSignal signalRow;
+    signalRow.dbId = key(5);
+    signalRow.name.Set("S", DBSTATUS_S_OK);
+    auto* s = new VSignalAd(signalRow, nullptr, database);
+    database.GetSignalList().AddDataAd(*s);
+    VSignal unusedRow;
+    unusedRow.dbId = key(6);
+    unusedRow.name.Set("Alone", DBSTATUS_S_OK);
+    database.GetSignalList().AddDataAd(*new VSignalAd(unusedRow, nullptr, database));
+    for (VMessageAd* m : { a, b }) {
+        VMessageSignal row;
+        row.message = *m->GetDbID();
+        row.signal = *s->GetDbID();
+        database.GetMessageSignalList().AddDataAd(*new VMessageSignalAd(row, *m, *s, nullptr, database));
+    }
+    for (DB_ID signal : { 5, 6 }) {
+        VObjectValueTable link;
+        link.objectType = { 10, DBSTATUS_S_OK };
+        link.objectDbId = key(signal);
+        link.valueTable = key(signal == 5 ? 7 : 8);
+        database.GetObjectValueTableList().AddDataAd(*new VObjectValueTableAd(link, nullptr, database));
+    }
+    database.BuildValueTableUsageTexts();
+    EXPECT_EQ(database.GetValueTableUsage(7), "A::S, B::S");
+    EXPECT_EQ(database.GetValueTableUsage(8), "Alone"); // carried by no message: the signal's name
+    EXPECT_EQ(database.GetValueTableUsage(9), "");
+}
+
+TEST(DataAdList, CopyNamesSkipTakenNamesByExactBytes)
+{
+    VSgbDatabase database;
+    VSgbDataAdList<VValueTableAd> list(true);
+    auto add = [&](const std::string& name, DB_ID id) {
+        VValueTable row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        row.name.Set(name, DBSTATUS_S_OK);
+        list.AddDataAd(*new VValueTableAd(row, nullptr, database));
+    };
+    add("A", 1);
+    add("A_Copy_1", 2);
+    add("A_Copy_3", 3);
+    add("b_Copy_1", 4);
+    std::string name;
+    EXPECT_EQ(list.MakeCopyName("A", name), 0);
+    EXPECT_EQ(name, "A_Copy_2");
+    EXPECT_EQ(list.MakeCopyName("B", name), 0);
+    EXPECT_EQ(name, "B_Copy_1"); // b_Copy_1 differs in case
+    const std::string longName(250, 'x');
+    EXPECT_EQ(list.MakeCopyName(longName, name), 0);
+    EXPECT_EQ(name.size(), 255u);
+    EXPECT_EQ(name, longName.substr(2) + "_Copy_1");
+
+    // The first adapter of a key wins; a null key finds nothing.
+    add("Second", 1);
+    EXPECT_EQ(list.Find({ 1, DBSTATUS_S_OK })->GetName(), "A");
+    EXPECT_EQ(list.Find({ 1, DBSTATUS_S_ISNULL }), nullptr);
+    EXPECT_FALSE(list.IsNameUnique(nullptr, "A"));
+    EXPECT_TRUE(list.IsNameUnique(list.front(), "A"));
+    list.RemoveAllDataAd();
+    EXPECT_EQ(list.Find({ 1, DBSTATUS_S_OK }), nullptr);
+}
+
+TEST(DataAdList, FormatIdValueWritesHexadecimalOrDecimal)
+{
+    struct Case
+    {
+        std::uint32_t value;
+        int format;
+        const char* text;
+    };
+    for (const Case& c : { Case { 2047, 2, "0x7FF" }, Case { 2047, 1, "2047" }, Case { 0, 2, "0x0" },
+             Case { 4294967295u, 0, "4294967295" } }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatIdValue(c.value, c.format), c.text);
+    }
 }
 
 TEST_F(DatabaseTest, ANeverOpenedDatabaseIsDestroyedWithoutAssertion)
