@@ -15,6 +15,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/db_info_ad.h"
+#include "editor/database/save_interfaces.h"
 #include "editor/database/session.h"
 #include "editor/dialogs/oledb_check.h"
 #include "editor/shell/assertion.h"
@@ -56,28 +57,6 @@ const DataSourceType kDataSourceTypes[] = {
     { 2, ".mdb", u"Microsoft.Jet.OLEDB.4.0" },
     { 3, ".xml", u"SigbasePrv_FIBEX_XML_Pelm.Sigbase" },
     { 4, ".dbf", u"SigbasePrv_DBF.Sigbase" },
-};
-
-/// The consumer's view of the provider's save interfaces (their slots as the provider lays them out).
-struct ISigbaseManagerSupport : platform::com::IUnknown
-{
-    static constexpr platform::com::IID iid = provider::IID_ISigbaseManagerSupport;
-    virtual HRESULT WriteDatabase() = 0;
-    virtual HRESULT GetThis(void** aThis) = 0;
-
-protected:
-    ~ISigbaseManagerSupport() = default;
-};
-
-struct ISigbaseManagerSupportEx : platform::com::IDispatch
-{
-    static constexpr platform::com::IID iid = provider::IID_ISigbaseManagerSupportEx;
-    virtual HRESULT WriteDatabase() = 0;
-    virtual HRESULT WriteDatabaseAs(const char* dbPath) = 0;
-    virtual HRESULT GetThis(void** aThis) = 0;
-
-protected:
-    ~ISigbaseManagerSupportEx() = default;
 };
 
 /// Raises the COM error of a failed write, with the error information the object left.

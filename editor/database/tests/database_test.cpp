@@ -17,11 +17,14 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/db_info_ad.h"
+#include "editor/database/save_interfaces.h"
 #include "editor/database/session.h"
 #include "editor/shell/assertion.h"
 #include "editor/tests/table_reader.h"
 
 #include "platform/com/bstr.h"
+#include "platform/oledb/consumer.h"
+#include "provider/sigbase_ids.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 
@@ -323,6 +326,152 @@ TEST(DataAdList, FormatIdValueWritesHexadecimalOrDecimal)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatIdValue(c.value, c.format), c.text);
     }
+}
+
+/// The rows of every table of the file as the provider serves them, one text per row.
+std::vector<std::string> ProviderRows(const std::string& path)
+{
+    SCOPED_TRACE(path);
+    testing::ProviderConnection connection;
+    EXPECT_EQ(connection.Open(testing::kSigbaseProgId, path), platform::com::S_OK);
+    std::vector<std::string> out;
+    for (const char* table : { "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_AttributeRel_Value",
+             "Sgb_Network", "Sgb_ECU", "Sgb_Node", "Sgb_Message", "Sgb_Signal", "Sgb_EnvVar", "Sgb_Valuetable",
+             "Sgb_Value_Description", "Sgb_Object_Valuetable", "Sgb_Network_Node", "Sgb_Message_Signal",
+             "Sgb_Node_RxSignal", "Sgb_Node_TxMessage", "Sgb_ECU_Node", "Sgb_ECU_EnvVar", "Sgb_Multiplexing_Ext" }) {
+        platform::oledb::consumer::Table rows;
+        EXPECT_TRUE(platform::com::SUCCEEDED(rows.Open(connection.session.get(), platform::com::Utf16FromUtf8(table), false)))
+            << table;
+        // Every column as text of the provider's size.
+        std::vector<platform::oledb::DBBINDING> bindings;
+        std::size_t offset = 0;
+        for (const auto& c : rows.Columns()) {
+            platform::oledb::DBBINDING b {};
+            b.iOrdinal = c.ordinal;
+            b.obStatus = offset;
+            b.obValue = offset + 8;
+            b.cbMaxLen = 2048;
+            b.dwPart = platform::oledb::DBPART_VALUE | platform::oledb::DBPART_STATUS;
+            b.wType = platform::oledb::DBTYPE_STR;
+            bindings.push_back(b);
+            offset += 8 + 2048;
+        }
+        EXPECT_EQ(rows.Bind(bindings), platform::com::S_OK) << table;
+        std::vector<char> buffer(offset + 8);
+        for (auto hr = rows.MoveFirst(buffer.data()); hr == platform::com::S_OK; hr = rows.MoveNext(buffer.data())) {
+            std::string text = std::string(table) + ":";
+            for (const auto& b : bindings)
+                text += " " + std::string(&buffer[b.obValue]) + "/" + std::to_string(buffer[b.obStatus]);
+            out.push_back(text);
+        }
+    }
+    return out;
+}
+
+// A save through the database writes what a save through the provider alone writes.
+TEST_F(DatabaseTest, SavingWritesWhatTheProviderWrites)
+{
+    for (const char* fixture : { "features.dbc", "round_trip.dbc" }) {
+        SCOPED_TRACE(fixture);
+        const std::string viaEditor = ScratchCopy(FixturePath(fixture), std::string("editor_") + fixture);
+        const std::string viaProvider = ScratchCopy(FixturePath(fixture), std::string("provider_") + fixture);
+        {
+            VSgbDatabase database;
+            ASSERT_EQ(Open(database, viaEditor), 0);
+            EXPECT_TRUE(database.Save());
+        }
+        {
+            testing::ProviderConnection connection;
+            ASSERT_EQ(connection.Open(testing::kSigbaseProgId, viaProvider), platform::com::S_OK);
+            platform::com::ComPtr<ISigbaseManagerSupport> save;
+            ASSERT_EQ(connection.session->QueryInterface(ISigbaseManagerSupport::iid, save.putVoid()),
+                platform::com::S_OK);
+            ASSERT_EQ(save->WriteDatabase(), platform::com::S_OK);
+        }
+        EXPECT_EQ(qor::testing::readFile(viaEditor), qor::testing::readFile(viaProvider));
+        VSgbDatabase reopened;
+        ASSERT_EQ(Open(reopened, viaEditor), 0);
+    }
+}
+
+// Names and comments are bound as long as the provider's columns, so nothing is cut on open and save.
+TEST_F(DatabaseTest, ALongCommentSurvivesOpenAndSave)
+{
+    const std::string comment(1000, 'c');
+    const std::string path = WriteDbc(std::string(R"(VERSION ""
+NS_ :
+BS_:
+BU_: N1
+BO_ 100 A: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+CM_ BO_ 100 ")") + comment + "\";\nCM_ SG_ 100 S \"" + comment + "\";\n", "long_comment.dbc");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        VSgbDatabase database;
+        ASSERT_EQ(Open(database, path), 0);
+        ASSERT_EQ(database.GetMessageList().size(), 1u);
+        EXPECT_EQ(database.GetMessageList().front()->GetComment(), comment);
+        EXPECT_EQ(database.GetSignalList().front()->GetComment(), comment);
+        EXPECT_TRUE(database.Save());
+    }
+    EXPECT_NE(qor::testing::readFile(path).find(comment), std::string::npos);
+}
+
+// Every file of the shared test data that the provider reads opens, with one adapter per row.
+TEST_F(DatabaseTest, EverySampleFileOpensWithOneAdapterPerProviderRow)
+{
+    int opened = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QOR_SHARED_TESTDATA "/dbc")) {
+        if (entry.path().extension() != ".dbc")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string path = ScratchCopy(entry.path().string(), "sample.dbc");
+        // Files the library refuses fail at the first table; they are not the editor's concern here.
+        testing::ProviderConnection probe;
+        if (probe.Open(testing::kSigbaseProgId, path) != platform::com::S_OK)
+            continue;
+        platform::com::ComPtr<platform::oledb::IRowset> rowset;
+        if (platform::com::FAILED(probe.OpenTable(u"Sgb_Message", rowset)))
+            continue;
+        rowset.reset();
+        probe.Close();
+        const std::vector<std::string> rows = ProviderRows(path);
+        auto count = [&rows](const std::string& table) {
+            return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(),
+                [&](const std::string& r) { return r.compare(0, table.size() + 1, table + ":") == 0; }));
+        };
+        VSgbDatabase database;
+        int code = -1;
+        try {
+            code = Open(database, path);
+        } catch (const VSgbAssertException&) {
+            ADD_FAILURE() << ::testing::PrintToString(ui.texts());
+            continue;
+        }
+        ASSERT_EQ(code, 0) << ::testing::PrintToString(ui.texts());
+        ++opened;
+        EXPECT_EQ(database.GetNetworkList().size(), count("Sgb_Network"));
+        EXPECT_EQ(database.GetControlUnitList().size(), count("Sgb_ECU"));
+        EXPECT_EQ(database.GetNodeList().size(), count("Sgb_Node"));
+        EXPECT_EQ(database.GetMessageList().size(), count("Sgb_Message"));
+        EXPECT_EQ(database.GetSignalList().size(), count("Sgb_Signal"));
+        EXPECT_EQ(database.GetEnvVarList().size(), count("Sgb_EnvVar"));
+        EXPECT_EQ(database.GetValueTableList().size(), count("Sgb_Valuetable"));
+        EXPECT_EQ(database.GetValueDescriptionList().size(), count("Sgb_Value_Description"));
+        EXPECT_EQ(database.GetObjectValueTableList().size(), count("Sgb_Object_Valuetable"));
+        EXPECT_EQ(database.GetNetworkNodeList().size(), count("Sgb_Network_Node"));
+        EXPECT_EQ(database.GetMessageSignalList().size(), count("Sgb_Message_Signal"));
+        EXPECT_EQ(database.GetNodeRxSignalList().size() + database.GetNodeRxSignalSubObjList().size(),
+            count("Sgb_Node_RxSignal"));
+        EXPECT_EQ(database.GetNodeTxMsgList().size(), count("Sgb_Node_TxMessage"));
+        EXPECT_EQ(database.GetControlUnitNodeList().size(), count("Sgb_ECU_Node"));
+        EXPECT_EQ(database.GetControlUnitEnvVarList().size(), count("Sgb_ECU_EnvVar"));
+        EXPECT_EQ(database.GetMultiplexExtList().size(), count("Sgb_Multiplexing_Ext"));
+        // Definitions of object types the editor does not show are left out, with their values.
+        EXPECT_LE(database.GetAttrDefList().size(), count("Sgb_Attribute_Definition"));
+        EXPECT_LE(database.GetAttrValList().size(), count("Sgb_Attribute_Value") + count("Sgb_AttributeRel_Value"));
+    }
+    EXPECT_GT(opened, 50);
 }
 
 TEST_F(DatabaseTest, ANeverOpenedDatabaseIsDestroyedWithoutAssertion)
