@@ -21,6 +21,7 @@
 #include "editor/database/session.h"
 #include "editor/shell/assertion.h"
 #include "editor/tests/table_reader.h"
+#include "editor/tests/test_provider.h"
 
 #include "platform/com/bstr.h"
 #include "platform/oledb/consumer.h"
@@ -472,6 +473,44 @@ TEST_F(DatabaseTest, EverySampleFileOpensWithOneAdapterPerProviderRow)
         EXPECT_LE(database.GetAttrValList().size(), count("Sgb_Attribute_Value") + count("Sgb_AttributeRel_Value"));
     }
     EXPECT_GT(opened, 50);
+}
+
+// The suite's test provider offers the database-information table but none of the required tables.
+TEST_F(DatabaseTest, TheStoredEditorVersionDecidesBeforeAnyOtherTable)
+{
+    testing::RegisterTestTablesProvider();
+    struct Case
+    {
+        std::int32_t version;
+        int code;
+    };
+    for (const Case& c : { Case { 4, 277 }, Case { 3, 276 } }) {
+        SCOPED_TRACE(c.version);
+        const std::string path = WriteDbc("", "dbinfo" + std::to_string(c.version) + ".dbc");
+        testing::TestTableContent content;
+        VDbInfo info;
+        info.dbId = { 1, DBSTATUS_S_OK };
+        info.editorVersion = { c.version, DBSTATUS_S_OK };
+        content.dbInfos = { info };
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        ui.clear();
+        VSgbDatabase database;
+        const VValidationResultSet result = database.Open(desc, false);
+        EXPECT_EQ(result.Type(), c.code);
+        EXPECT_TRUE(database.HasDbInfoTable());
+        ASSERT_NE(database.GetDbInfoAd(), nullptr);
+        EXPECT_EQ(database.GetDbInfoAd()->GetEditorVersion(), c.version);
+        if (c.code == 277) {
+            EXPECT_EQ(result.ValidationResult().Params(), std::vector<std::string> { "4" });
+            // Shown at once; nothing else was read.
+            ASSERT_FALSE(ui.texts().empty());
+            EXPECT_NE(ui.texts().back().find("version 4 or higher"), std::string::npos) << ui.texts().back();
+            EXPECT_FALSE(database.HasAttrDefTable());
+        }
+    }
 }
 
 TEST_F(DatabaseTest, ANeverOpenedDatabaseIsDestroyedWithoutAssertion)
