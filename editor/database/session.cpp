@@ -149,7 +149,13 @@ void Read(VTextColumn& column, const unsigned char* buffer, const VSgbBoundColum
 {
     const char* text = reinterpret_cast<const char*>(buffer + b.valueOffset);
     const DBSTATUS status = Status(buffer, b);
-    column.Set(status == DBSTATUS_S_ISNULL ? std::string() : std::string(text, strnlen(text, b.size)), status);
+    CheckColumnStatusValue(status);
+    // In place: the record's string keeps its capacity from row to row.
+    if (status == DBSTATUS_S_ISNULL)
+        column.value.clear();
+    else
+        column.value.assign(text, strnlen(text, b.size));
+    column.status = status;
 }
 
 } // namespace rowsets
@@ -201,6 +207,9 @@ consumer::Table* VSgbRowsetBase::GetRowset()
         return nullptr;
     }
     mColumnInfo = std::move(columns);
+    // Rows are fetched ahead, except in the tables whose rows retrieval may delete.
+    if (mTable != SgbTable::GatewaySignal && mTable != SgbTable::VTEntry && mTable != SgbTable::MultiplexExt)
+        table->SetFetchBatch(64);
     mRowset = std::move(table);
     return mRowset.get();
 }

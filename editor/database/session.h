@@ -178,9 +178,9 @@ protected:
         return rowsets::Bind(kinds, rowsets::Ordinals<Record>(),
             rowsets::BoundCount<Record>(kinds.size(), columns.size()), columns);
     }
+    /// Bound columns are overwritten row by row; unbound ones keep the record's initial state.
     void ReadBuffer() override
     {
-        mRecord = Record();
         auto columns = mRecord.Columns();
         for (const VSgbBoundColumn& b : Bindings())
             ReadColumn(columns, b, std::make_index_sequence<std::tuple_size_v<decltype(columns)>>());

@@ -232,14 +232,28 @@ HRESULT Table::Bind(const std::vector<DBBINDING>& bindings)
 
 void Table::ReleaseRow()
 {
+    if (mBatch > 1)
+        return; // released with their batch
     if (mRow != DB_NULL_HROW && mRowset)
         mRowset->ReleaseRows(1, &mRow, nullptr, nullptr, nullptr);
     mRow = DB_NULL_HROW;
 }
 
+void Table::ReleaseFetched()
+{
+    if (mBatch > 1 && !mFetched.empty() && mRowset)
+        mRowset->ReleaseRows(mFetched.size(), mFetched.data(), nullptr, nullptr, nullptr);
+    mFetched.clear();
+    mNext = 0;
+    mFetchResult = S_OK;
+    if (mBatch > 1)
+        mRow = DB_NULL_HROW;
+}
+
 void Table::Close()
 {
     ReleaseRow();
+    ReleaseFetched();
     if (mAccessor && mAccessors)
         mAccessors->ReleaseAccessor(mAccessor, nullptr);
     mAccessor = 0;
@@ -250,9 +264,28 @@ void Table::Close()
 
 HRESULT Table::Fetch(void* buffer)
 {
-    HRESULT hr = FetchOne(mRowset.get(), mRow);
-    if (hr != S_OK)
-        return hr;
+    if (mBatch <= 1) {
+        HRESULT hr = FetchOne(mRowset.get(), mRow);
+        if (hr != S_OK)
+            return hr;
+        return mRowset->GetData(mRow, mAccessor, buffer);
+    }
+    if (mNext >= mFetched.size()) {
+        if (mFetchResult != S_OK && !mFetched.empty())
+            return mFetchResult == DB_S_ENDOFROWSET ? DB_S_ENDOFROWSET : mFetchResult;
+        ReleaseFetched();
+        mFetched.resize(mBatch);
+        DBCOUNTITEM obtained = 0;
+        HROW* rows = mFetched.data();
+        const HRESULT hr = mRowset->GetNextRows(0, 0, static_cast<DBROWCOUNT>(mBatch), &obtained, &rows);
+        mFetched.resize(FAILED(hr) ? 0 : obtained);
+        mFetchResult = hr;
+        if (FAILED(hr))
+            return hr;
+        if (obtained == 0)
+            return DB_S_ENDOFROWSET;
+    }
+    mRow = mFetched[mNext++];
     return mRowset->GetData(mRow, mAccessor, buffer);
 }
 
@@ -261,6 +294,7 @@ HRESULT Table::MoveFirst(void* buffer)
     if (!mRowset)
         return E_UNEXPECTED;
     ReleaseRow();
+    ReleaseFetched();
     HRESULT hr = mRowset->RestartPosition(0);
     if (FAILED(hr))
         return hr;
@@ -279,6 +313,8 @@ HRESULT Table::DeleteCurrent()
 {
     if (!mChange)
         return E_NOINTERFACE;
+    if (mBatch > 1)
+        return E_UNEXPECTED;
     DBROWSTATUS status = DBROWSTATUS_S_OK;
     HRESULT hr = mChange->DeleteRows(0, 1, &mRow, &status);
     if (SUCCEEDED(hr) && status != DBROWSTATUS_S_OK)

@@ -72,8 +72,11 @@ public:
     HRESULT MoveFirst(void* buffer);
     /// Releases the held row, fetches the next and reads it. DB_S_ENDOFROWSET after the last row.
     HRESULT MoveNext(void* buffer);
-    /// Deletes the current row (a failed row status is a failure).
+    /// Deletes the current row (a failed row status is a failure). Deleting shifts the provider's later
+    /// rows, so it is refused while rows fetched ahead are held (a batch above 1).
     HRESULT DeleteCurrent();
+    /// Rows fetched per GetNextRows call (1 unless set); the moves still go one row at a time.
+    void SetFetchBatch(std::size_t rows) { mBatch = rows == 0 ? 1 : rows; }
     /// Writes the buffer into the current row.
     HRESULT SetCurrent(void* buffer);
     /// Appends a row from the buffer.
@@ -88,6 +91,7 @@ public:
 private:
     HRESULT Fetch(void* buffer);
     void ReleaseRow();
+    void ReleaseFetched();
 
     com::ComPtr<IRowset> mRowset;
     com::ComPtr<IRowsetChange> mChange;
@@ -95,6 +99,10 @@ private:
     HACCESSOR mAccessor = 0;
     HROW mRow = 0;
     std::vector<ColumnInfo> mColumns;
+    std::size_t mBatch = 1;
+    std::vector<HROW> mFetched; ///< the rows of the last GetNextRows
+    std::size_t mNext = 0; ///< the next of them to read
+    HRESULT mFetchResult = com::S_OK; ///< what the last GetNextRows answered
 };
 
 } // namespace platform::oledb::consumer
