@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <list>
+#include <algorithm>
+#include <vector>
 #include <map>
 
 namespace editor {
@@ -44,33 +45,33 @@ public:
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {
-        for (auto it = mAdapters.begin(); it != mAdapters.end(); ++it)
-            if (*it == &adapter) {
-                mAdapters.erase(it);
-                EraseIndex(adapter);
-                adapter.Release();
-                return true;
-            }
-        return false;
+        const auto it = std::find(mAdapters.begin(), mAdapters.end(), &adapter);
+        if (it == mAdapters.end())
+            return false;
+        mAdapters.erase(it);
+        EraseIndex(adapter);
+        adapter.Release();
+        return true;
     }
     /// Removes every entry of the adapter and its index entry, then releases one reference.
     bool RemoveDataAd(Ad& adapter)
     {
         EraseIndex(adapter);
-        const auto before = mAdapters.size();
-        mAdapters.remove(&adapter);
-        if (mAdapters.size() != before)
+        const auto from = std::remove(mAdapters.begin(), mAdapters.end(), &adapter);
+        const bool held = from != mAdapters.end();
+        mAdapters.erase(from, mAdapters.end());
+        if (held)
             adapter.Release();
         return true;
     }
     void Clear()
     {
         mIndex.clear();
-        while (!mAdapters.empty()) {
-            Ad* first = mAdapters.front();
-            mAdapters.pop_front();
-            first->Release();
-        }
+        // Taken out first: a release may reach this list again.
+        std::vector<Ad*> held;
+        held.swap(mAdapters);
+        for (Ad* adapter : held)
+            adapter->Release();
     }
     bool RemoveAllDataAd()
     {
@@ -142,7 +143,6 @@ public:
     auto begin() const { return mAdapters.begin(); }
     auto end() const { return mAdapters.end(); }
     Ad* front() const { return mAdapters.empty() ? nullptr : mAdapters.front(); }
-    const std::list<Ad*>& GetList() const { return mAdapters; }
 
 private:
     void EraseIndex(const Ad& adapter)
@@ -153,7 +153,7 @@ private:
     }
 
     bool mKeyed;
-    std::list<Ad*> mAdapters;
+    std::vector<Ad*> mAdapters;
     std::map<DB_ID, Ad*> mIndex;
 };
 
