@@ -513,6 +513,25 @@ TEST_F(DatabaseTest, TheStoredEditorVersionDecidesBeforeAnyOtherTable)
     }
 }
 
+// Disconnect lets the provider go and keeps its description; Connect makes it anew and reads again.
+TEST_F(DatabaseTest, DisconnectAndConnectReadTheFileAgain)
+{
+    VSgbDatabase database;
+    const std::string path = ScratchCopy(FixturePath("features.dbc"), "reconnect.dbc");
+    ASSERT_EQ(Open(database, path), 0);
+    const std::size_t signals = database.GetSignalList().size();
+    database.Disconnect();
+    EXPECT_EQ(database.GetDataSource(), nullptr);
+    EXPECT_FALSE(database.HasRoots());
+    EXPECT_EQ(database.GetSignalList().size(), 0u);
+    EXPECT_FALSE(database.TablesRetrievedOk());
+    ASSERT_NE(database.GetPendingDataSourceDesc(), nullptr);
+    EXPECT_EQ(database.Connect(false).Type(), 0);
+    EXPECT_EQ(database.GetPendingDataSourceDesc(), nullptr);
+    EXPECT_EQ(database.GetSignalList().size(), signals);
+    EXPECT_EQ(database.GetName(), path);
+}
+
 TEST_F(DatabaseTest, ANeverOpenedDatabaseIsDestroyedWithoutAssertion)
 {
     auto database = std::make_unique<VSgbDatabase>();
