@@ -1,5 +1,6 @@
-// Opening a large DBC file through the provider (data source, session, Sgb_Signal rowset) and reading
-// every signal row with GetData; compare with opening it through the library alone (dbc_manager).
+// Opening a large DBC file through the provider (data source, session, table rowsets) and reading rows
+// with GetData: the Sgb_Signal rowset alone, and every row of every table (the anchor of the editor's
+// opening, editor_database_bench); compare with opening it through the library alone (dbc_manager).
 #include "bench/generated_input.h"
 #include "provider/data_source.h"
 #include "provider/table_rows.h"
@@ -20,8 +21,8 @@ using namespace platform::oledb;
 
 namespace {
 
-// Opens the file through a new data source and session and reads every Sgb_Signal row; the row count.
-std::size_t readSignals(const std::string& path, benchmark::State& state)
+// A new data source and session on the file.
+ComPtr<IOpenRowset> openSession(const std::string& path)
 {
     ComPtr<IDBInitialize> init;
     Object<provider::VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, init.putVoid());
@@ -38,8 +39,14 @@ std::size_t readSignals(const std::string& path, benchmark::State& state)
     init.as(create);
     ComPtr<IOpenRowset> open;
     create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put()));
+    return open;
+}
 
-    std::u16string name = u"Sgb_Signal";
+// Reads every row of one table with GetData, every column by its own type with its status; the row
+// count.
+std::size_t readTable(IOpenRowset* open, const provider::VSigbaseTableInfo& info, benchmark::State& state)
+{
+    std::u16string name = info.name;
     DBID table;
     table.eKind = DBKIND_NAME;
     table.uName.pwszName = name.data();
@@ -50,11 +57,9 @@ std::size_t readSignals(const std::string& path, benchmark::State& state)
         return 0;
     }
 
-    // Every column by its own type, with its status.
-    const auto columns = provider::SigbaseTable(provider::VSigbaseTableId::Signal).columns;
     std::vector<DBBINDING> bindings;
     std::size_t offset = 0;
-    for (const auto& c : columns) {
+    for (const auto& c : info.columns) {
         DBBINDING b;
         b.iOrdinal = c.ordinal;
         b.dwPart = DBPART_VALUE | DBPART_STATUS;
@@ -79,7 +84,7 @@ std::size_t readSignals(const std::string& path, benchmark::State& state)
         HROW* out = handles;
         const HRESULT hr = rowset->GetNextRows(0, 0, 256, &obtained, &out);
         for (DBCOUNTITEM i = 0; i < obtained; ++i) {
-            if (rowset->GetData(handles[i], handle, buffer.data()) != S_OK)
+            if (FAILED(rowset->GetData(handles[i], handle, buffer.data())))
                 state.SkipWithError("GetData failed");
         }
         benchmark::DoNotOptimize(buffer.data());
@@ -89,6 +94,23 @@ std::size_t readSignals(const std::string& path, benchmark::State& state)
             break;
     }
     accessor->ReleaseAccessor(handle, nullptr);
+    return rows;
+}
+
+// Opens the file through a new data source and session and reads every Sgb_Signal row; the row count.
+std::size_t readSignals(const std::string& path, benchmark::State& state)
+{
+    ComPtr<IOpenRowset> open = openSession(path);
+    return readTable(open.get(), provider::SigbaseTable(provider::VSigbaseTableId::Signal), state);
+}
+
+// The same for every table the provider serves; the rows of all tables.
+std::size_t readAllTables(const std::string& path, benchmark::State& state)
+{
+    ComPtr<IOpenRowset> open = openSession(path);
+    std::size_t rows = 0;
+    for (const provider::VSigbaseTableInfo& info : provider::SigbaseTables())
+        rows += readTable(open.get(), info, state);
     return rows;
 }
 
@@ -102,6 +124,17 @@ void BM_ProviderReadSignals(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
 }
 BENCHMARK(BM_ProviderReadSignals)->Unit(benchmark::kMillisecond);
+
+void BM_ProviderReadAllTables(benchmark::State& state)
+{
+    const std::string& path = bench::standardDbcFile();
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = readAllTables(path, state);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_ProviderReadAllTables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,44 +5,78 @@
 #include "editor/data/data_ad.h"
 
 #include <cstddef>
-#include <list>
+#include <functional>
+#include <string>
+#include <algorithm>
+#include <vector>
 #include <map>
 
 namespace editor {
 
-/// Adapters of one table in reading order; the list holds one reference on each.
+/// The copy-name rule of the keyed lists: the source name, the infix of string 33192 and a counter from
+/// 1, cut to the last 255 characters when longer, until taken() answers false. 279 (with the debugger
+/// trace) when the counter wraps round.
+int MakeFreeCopyName(
+    const std::string& source, std::string& newName, const std::function<bool(const std::string&)>& taken);
+
+/// Adapters of one table in reading order; the list holds one reference on each. A keyed list (the
+/// lists of objects with a DB_ID of their own) also indexes its adapters by DB_ID, the first added
+/// winning; the index keeps the key an adapter had when it was added.
 template <typename Ad> class VSgbDataAdList
 {
 public:
-    VSgbDataAdList() = default;
+    explicit VSgbDataAdList(bool keyed = false)
+        : mKeyed(keyed)
+    {
+    }
     VSgbDataAdList(const VSgbDataAdList&) = delete;
     VSgbDataAdList& operator=(const VSgbDataAdList&) = delete;
     ~VSgbDataAdList() { Clear(); }
 
-    /// Takes a reference and appends the adapter.
+    /// Takes a reference and appends the adapter; a keyed list also indexes it.
     void Append(Ad& adapter)
     {
         adapter.AddRef();
         mAdapters.push_back(&adapter);
+        if (mKeyed)
+            mIndex.emplace(adapter.GetDbID()->id, &adapter);
     }
+    void AddDataAd(Ad& adapter) { Append(adapter); }
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {
-        for (auto it = mAdapters.begin(); it != mAdapters.end(); ++it)
-            if (*it == &adapter) {
-                mAdapters.erase(it);
-                adapter.Release();
-                return true;
-            }
-        return false;
+        const auto it = std::find(mAdapters.begin(), mAdapters.end(), &adapter);
+        if (it == mAdapters.end())
+            return false;
+        mAdapters.erase(it);
+        EraseIndex(adapter);
+        adapter.Release();
+        return true;
+    }
+    /// Removes every entry of the adapter and its index entry, then releases one reference.
+    bool RemoveDataAd(Ad& adapter)
+    {
+        EraseIndex(adapter);
+        const auto from = std::remove(mAdapters.begin(), mAdapters.end(), &adapter);
+        const bool held = from != mAdapters.end();
+        mAdapters.erase(from, mAdapters.end());
+        if (held)
+            adapter.Release();
+        return true;
     }
     void Clear()
     {
-        while (!mAdapters.empty()) {
-            Ad* last = mAdapters.back();
-            mAdapters.pop_back();
-            last->Release();
-        }
+        mIndex.clear();
+        // Taken out first: a release may reach this list again.
+        std::vector<Ad*> held;
+        held.swap(mAdapters);
+        for (Ad* adapter : held)
+            adapter->Release();
+    }
+    bool RemoveAllDataAd()
+    {
+        Clear();
+        return true;
     }
 
     /// The first adapter whose first key (DB_ID and status) equals the given adapter's, or null.
@@ -54,13 +88,73 @@ public:
                 return candidate;
         return nullptr;
     }
+    /// Keyed lists: null for a key whose status is not 0, or when the indexed adapter's key no longer
+    /// has status 0.
+    Ad* Find(const VSgbKey& key) const
+    {
+        if (key.status != DBSTATUS_S_OK)
+            return nullptr;
+        auto found = mIndex.find(key.id);
+        if (found == mIndex.end() || found->second->GetDbID()->status != DBSTATUS_S_OK)
+            return nullptr;
+        return found->second;
+    }
+    /// The first adapter whose first, second (and third) keys equal the given ones.
+    Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2) const
+    {
+        for (Ad* candidate : mAdapters)
+            if (*candidate->GetDbID() == key1 && *candidate->GetOptID1() == key2)
+                return candidate;
+        return nullptr;
+    }
+    Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2, const VSgbKey& key3) const
+    {
+        for (Ad* candidate : mAdapters)
+            if (*candidate->GetDbID() == key1 && *candidate->GetOptID1() == key2
+                && *candidate->GetOptID2() == key3)
+                return candidate;
+        return nullptr;
+    }
+    /// Whether some adapter's name equals the text byte for byte.
+    bool ContainsName(const std::string& name) const
+    {
+        for (Ad* candidate : mAdapters)
+            if (candidate->GetName() == name)
+                return true;
+        return false;
+    }
+    /// False when an adapter other than the given one has exactly that name.
+    bool IsNameUnique(const VDataAdRoot* adapter, const std::string& name) const
+    {
+        for (Ad* candidate : mAdapters)
+            if (candidate != adapter && candidate->GetName() == name)
+                return false;
+        return true;
+    }
+    /// A free name "<source><infix><n>" for a copy (n from 1; at most the last 255 characters kept);
+    /// 0, or 279 when the counter runs out.
+    int MakeCopyName(const std::string& source, std::string& newName) const
+    {
+        return MakeFreeCopyName(source, newName, [this](const std::string& name) { return ContainsName(name); });
+    }
 
     std::size_t size() const { return mAdapters.size(); }
+    bool empty() const { return mAdapters.empty(); }
     auto begin() const { return mAdapters.begin(); }
     auto end() const { return mAdapters.end(); }
+    Ad* front() const { return mAdapters.empty() ? nullptr : mAdapters.front(); }
 
 private:
-    std::list<Ad*> mAdapters;
+    void EraseIndex(const Ad& adapter)
+    {
+        auto found = mIndex.find(adapter.GetDbID()->id);
+        if (found != mIndex.end() && found->second == &adapter)
+            mIndex.erase(found);
+    }
+
+    bool mKeyed;
+    std::vector<Ad*> mAdapters;
+    std::map<DB_ID, Ad*> mIndex;
 };
 
 /// An ordered index of adapters by DB_ID; holds no references.

@@ -436,6 +436,35 @@ struct VVTEntry : VRowRecord<VVTEntry>
     auto Columns() const { return std::tie(dbId, node, message, signal, rxNode, valueTable, value); }
 };
 
+/// The database-information row: its key, the editor version it needs, and further values and texts.
+struct VDbInfo : VRowRecord<VDbInfo>
+{
+    SGB_ROW_RECORD(VDbInfo)
+    VSgbKey dbId;
+    VIntColumn editorVersion;
+    VTextColumn text1;
+    VIntColumn value4;
+    VTextColumn text2;
+    VIntColumn value6, value7, value8, value9, value10;
+    auto Columns() { return std::tie(dbId, editorVersion, text1, value4, text2, value6, value7, value8, value9, value10); }
+    auto Columns() const
+    {
+        return std::tie(dbId, editorVersion, text1, value4, text2, value6, value7, value8, value9, value10);
+    }
+};
+
+/// A version-information row: the object's type and key, its version and its modified flag.
+struct VVersioninfo : VRowRecord<VVersioninfo>
+{
+    SGB_ROW_RECORD(VVersioninfo)
+    VIntColumn objectType;
+    VSgbKey objectId;
+    VIntColumn version;
+    VFlagColumn modified;
+    auto Columns() { return std::tie(objectType, objectId, version, modified); }
+    auto Columns() const { return std::tie(objectType, objectId, version, modified); }
+};
+
 #undef SGB_ROW_RECORD
 
 } // namespace editor

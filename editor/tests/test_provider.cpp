@@ -6,6 +6,7 @@
 #include "platform/oledb/interfaces.h"
 #include "platform/oledb/properties.h"
 #include "platform/oledb/provider/rowset_impl.h"
+#include "platform/oledb/provider/schema_rows.h"
 #include "platform/oledb/session_interfaces.h"
 
 #include <cstddef>
@@ -30,10 +31,10 @@ namespace {
 /// column order.
 struct TestRow
 {
-    std::int32_t ints[7] = {};
+    std::int32_t ints[8] = {};
     char name[257] = {};
     char comment[1025] = {};
-    DBSTATUS status[9] = {};
+    DBSTATUS status[10] = {};
 };
 
 constexpr DBCOLUMNFLAGS kFixed = DBCOLUMNFLAGS_ISFIXEDLENGTH;
@@ -52,6 +53,18 @@ constexpr ProviderColumn vehicleNetworkColumns[]
     = { intColumn(u"Vehicle", 1, 0), intColumn(u"Network", 2, 1) };
 constexpr ProviderColumn vehicleEcuColumns[] = { intColumn(u"Vehicle", 1, 0), intColumn(u"ECU", 2, 1) };
 constexpr ProviderColumn nodeSignalColumns[] = { intColumn(u"Node", 1, 0), intColumn(u"Signal", 2, 1) };
+constexpr ProviderColumn dbInfoColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    intColumn(u"Editor_Version", 2, 1),
+    { u"Text_1", 3, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    intColumn(u"Value_4", 4, 2),
+    { u"Text_2", 5, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+    intColumn(u"Value_6", 6, 3),
+    intColumn(u"Value_7", 7, 4),
+    intColumn(u"Value_8", 8, 5),
+    intColumn(u"Value_9", 9, 6),
+    intColumn(u"Value_10", 10, 7),
+};
 constexpr ProviderColumn vtEntryColumns[] = {
     intColumn(u"DB_ID", 1, 0),
     intColumn(u"Node", 2, 1),
@@ -112,6 +125,7 @@ const TableInfo kTables[] = {
     { u"Sgb_Node_RxSig", nodeSignalColumns,
         [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignals); } },
     { u"Sgb_VT_Entries", vtEntryColumns, [](const TestTableContent& c) { return ToTestRows(c.vtEntries); } },
+    { u"Sgb_Db_Info", dbInfoColumns, [](const TestTableContent& c) { return ToTestRows(c.dbInfos); } },
 };
 
 std::mutex& contentMutex()
@@ -165,7 +179,40 @@ private:
     std::vector<TestRow> mRows;
 };
 
-class TestSession : public platform::com::ObjectRoot, public IOpenRowset
+/// The TABLES schema rowset: one row per table the provider offers.
+class TestTablesRowset : public RowsetImpl
+{
+public:
+    TestTablesRowset()
+        : RowsetImpl(rowsetProperties())
+    {
+        for (const TableInfo& t : kTables) {
+            TablesRow row;
+            SetSchemaText(row.tableName, t.name);
+            SetSchemaText(row.tableType, u"TABLE");
+            mRows.push_back(row);
+        }
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        return platform::com::interfaceOf<IAccessor, IObjectWithSite, IRowsetInfo, IColumnsInfo, IConvertType,
+            IRowsetIdentity, IRowset>(this, iid);
+    }
+    HRESULT FinalConstruct() { return CreateConverter(); }
+
+protected:
+    std::span<const ProviderColumn> GetColumns() const override { return TablesColumns(); }
+    DBCOUNTITEM GetRowCount() const override { return mRows.size(); }
+    const void* GetRowData(DBCOUNTITEM position) const override
+    {
+        return position < mRows.size() ? &mRows[position] : nullptr;
+    }
+
+private:
+    std::vector<TablesRow> mRows;
+};
+
+class TestSession : public platform::com::ObjectRoot, public IOpenRowset, public IDBSchemaRowset
 {
 public:
     TestSession(IUnknown* source, std::u16string path)
@@ -173,7 +220,40 @@ public:
         , mPath(std::move(path))
     {
     }
-    IUnknown* GetInterface(REFIID iid) { return platform::com::interfaceOf<IOpenRowset>(this, iid); }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        return platform::com::interfaceOf<IOpenRowset, IDBSchemaRowset>(this, iid);
+    }
+    /// TABLES only, whatever the restrictions.
+    HRESULT GetRowset(IUnknown* outer, platform::com::REFGUID schema, ULONG, const platform::com::VARIANT[],
+        REFIID iid, ULONG, DBPROPSET[], IUnknown** rowset) override
+    {
+        if (!rowset)
+            return platform::com::E_INVALIDARG;
+        *rowset = nullptr;
+        if (outer)
+            return DB_E_NOAGGREGATION;
+        if (schema != DBSCHEMA_TABLES)
+            return platform::com::E_INVALIDARG;
+        Object<TestTablesRowset>* created = nullptr;
+        HRESULT hr = Object<TestTablesRowset>::CreateHeld(nullptr, &created);
+        if (FAILED(hr))
+            return hr;
+        created->SetSite(static_cast<IOpenRowset*>(this));
+        hr = created->InnerQueryInterface(iid, reinterpret_cast<void**>(rowset));
+        created->InnerRelease();
+        return hr;
+    }
+    HRESULT GetSchemas(ULONG* count, GUID** schemas, ULONG** restrictionSupport) override
+    {
+        if (count)
+            *count = 0;
+        if (schemas)
+            *schemas = nullptr;
+        if (restrictionSupport)
+            *restrictionSupport = nullptr;
+        return platform::com::E_NOTIMPL;
+    }
 
     /// DB_E_NOTABLE for a table the provider does not offer; the rowset properties as the rowset
     /// grants them (DB_E_ERRORSOCCURRED for a required one it refuses, IRowsetChange among them).
@@ -232,7 +312,10 @@ class TestDataSource : public platform::com::ObjectRoot,
 public:
     TestDataSource()
         : mProperties({ { DBPROPSET_DBINIT, DBPROPFLAGS_DBINIT,
-            { { DBPROP_INIT_DATASOURCE, platform::com::VT_BSTR, true, {}, u"Data Source" } } } })
+                            { { DBPROP_INIT_DATASOURCE, platform::com::VT_BSTR, true, {}, u"Data Source" } } },
+            { DBPROPSET_DATASOURCEINFO, DBPROPFLAGS_DATASOURCEINFO,
+                { { DBPROP_DATASOURCEREADONLY, platform::com::VT_BOOL, false,
+                    platform::com::Variant::boolean(true), u"Read-Only Data Source" } } } })
     {
     }
     IUnknown* GetInterface(REFIID iid)

@@ -26,6 +26,7 @@ struct TestTableContent
     std::vector<VNodeSig> nodeRxSignals; ///< Sgb_Node_RxSig: Node, Signal
     std::vector<VVTEntry> vtEntries; ///< Sgb_VT_Entries: DB_ID, Node, Message, Signal,
                                      ///< Rx_Node, Valuetable, Value
+    std::vector<VDbInfo> dbInfos; ///< Sgb_Db_Info: DB_ID, Editor_Version, a text, a value, a text, five values
 };
 
 /// Makes the provider available to CoCreateInstance in this process (once).

@@ -1,0 +1,630 @@
+// Reading every table of an open database into its adapter lists.
+#include "editor/data/database.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/globals/code_texts.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/db_info_ad.h"
+#include "editor/database/session.h"
+#include "editor/dialogs/oledb_check.h"
+#include "editor/globals/code_texts.h"
+#include "editor/globals/editor_context.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/output.h"
+#include "editor/strings/res_string.h"
+
+#include "platform/ui/ui.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace editor {
+
+using namespace platform::oledb;
+using platform::com::HRESULT;
+
+namespace {
+
+constexpr const char* kSource = "Database\\SgbDatabase";
+
+unsigned Milliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+/// How one table's rows were read.
+enum class ReadState { Absent, Empty, Read, Failed };
+
+/// Opens the wrapper's table, sets its present flag and hands each row to onRow. A failure while
+/// moving between rows fails the table: reading on as though it ended there would let a later save
+/// drop the rows not read.
+template <typename Wrapper, typename OnRow>
+ReadState ReadTable(Wrapper& wrapper, bool& present, int level, int line, OnRow&& onRow)
+{
+    consumer::Table* table = wrapper.GetRowset();
+    present = table != nullptr;
+    if (!table)
+        return ReadState::Absent;
+    consumer::ClearErrorInfo();
+    HRESULT hr = wrapper.MoveFirst();
+    CheckOleDbResult(hr, table->Rowset(), IRowset::iid, level);
+    if (hr == DB_S_ENDOFROWSET)
+        return ReadState::Empty;
+    auto trace = [line](HRESULT code) {
+        char text[256];
+        std::snprintf(text, sizeof text, VResString(33152).c_str(), kSource, line, static_cast<int>(code));
+        OutputDebugText(text);
+    };
+    if (hr != platform::com::S_OK) {
+        trace(0);
+        return ReadState::Failed;
+    }
+    do {
+        if (!onRow(wrapper.Current()))
+            break;
+        hr = wrapper.MoveNext();
+    } while (hr == platform::com::S_OK);
+    if (FAILED(hr)) {
+        trace(hr);
+        return ReadState::Failed;
+    }
+    return ReadState::Read;
+}
+
+/// The reader's answer: absent and empty tables as the table's rule says.
+bool Answer(ReadState state, bool absent, bool empty)
+{
+    switch (state) {
+    case ReadState::Absent:
+        return absent;
+    case ReadState::Empty:
+        return empty;
+    case ReadState::Read:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Shows the broken-reference message and raises the assertion; never returns.
+[[noreturn]] void BrokenForeignKey(const std::string& table, const std::string& referenced, DB_ID id, int line)
+{
+    VResString text(33253);
+    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kSource).Arg(std::to_string(line));
+    platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    AssertFailed("0", kSource, line);
+}
+
+[[noreturn]] void BrokenForeignKey2(const std::string& table, const std::string& referenced, DB_ID id1, DB_ID id2,
+    int line)
+{
+    VResString text(33254);
+    text.Arg(table).Arg(referenced).Arg(std::to_string(id1)).Arg(std::to_string(id2)).Arg(kSource).Arg(
+        std::to_string(line));
+    platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    AssertFailed("0", kSource, line);
+}
+
+} // namespace
+
+VMessageSignalAd* VSgbDatabase::LookupMessageSignalByIds(DB_ID message, DB_ID signal) const
+{
+    const auto found = mMessageSignalIndex.find({ message, signal });
+    return found == mMessageSignalIndex.end() ? nullptr : found->second;
+}
+
+VValidationResultSet VSgbDatabase::RetrieveTables()
+{
+    OutputDebugText("RetrieveTables starts \n");
+    const unsigned start = Milliseconds();
+    CreateRoots();
+    mReadFailed = false;
+
+    RetrieveDbInfo();
+    if (VDbInfoAd* info = GetDbInfoAd(); info && info->GetEditorVersion() > 3) {
+        VValidationResult entry(277);
+        entry.AddParam(info->GetEditorVersion());
+        VValidationResultSet result(entry);
+        result.ShowMessage(5);
+        return result;
+    }
+    HasAttrRelValTable() = mSigbaseSession->GetRowsetAttrRelVal().GetRowset() != nullptr;
+
+    struct Reader
+    {
+        bool (VSgbDatabase::*read)();
+        bool required;
+    };
+    const Reader readers[] = {
+        { &VSgbDatabase::RetrieveAttrDefs, true },
+        { &VSgbDatabase::RetrieveAttrValues2, true },
+        { &VSgbDatabase::RetrieveAttrRelValues, false },
+        { &VSgbDatabase::RetrieveVehicles, false },
+        { &VSgbDatabase::RetrieveNetworks, true },
+        { &VSgbDatabase::RetrieveControlUnits, true },
+        { &VSgbDatabase::RetrieveNodes, true },
+        { &VSgbDatabase::RetrieveMessages, true },
+        { &VSgbDatabase::RetrieveSignals, true },
+        { &VSgbDatabase::RetrieveEnvVars, true },
+        { &VSgbDatabase::RetrieveValueTables, true },
+        { &VSgbDatabase::RetrieveValueDescriptions, true },
+        { &VSgbDatabase::RetrieveObjectValueTables, true },
+        { &VSgbDatabase::RetrieveVehicleNetworks, false },
+        { &VSgbDatabase::RetrieveVehicleControlUnits, false },
+        { &VSgbDatabase::RetrieveNetworkNodes, true },
+        { &VSgbDatabase::RetrieveMessageSignals, true },
+        { &VSgbDatabase::RetrieveNodeRxSignals, true },
+        { &VSgbDatabase::RetrieveNodeRxSigs, false },
+        { &VSgbDatabase::RetrieveNodeTxSigs, false },
+        { &VSgbDatabase::RetrieveNodeTxMsgs, false },
+        { &VSgbDatabase::RetrieveControlUnitNodes, true },
+        { &VSgbDatabase::RetrieveControlUnitEnvVars, true },
+        { &VSgbDatabase::RetrieveGatewaySignals, false },
+        { &VSgbDatabase::RetrieveVTEntries, false },
+        { &VSgbDatabase::RetrieveMultiplexExtensions, false },
+    };
+    for (const Reader& reader : readers) {
+        const bool ok = (this->*reader.read)();
+        if (reader.read == &VSgbDatabase::RetrieveMessageSignals) {
+            mMessageSignalIndex.clear();
+            for (VMessageSignalAd* ms : *mMessageSignals)
+                mMessageSignalIndex.emplace(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+        }
+        if ((reader.required && !ok) || mReadFailed) {
+            mMessageSignalIndex.clear();
+            return VValidationResultSet(VValidationResult(276));
+        }
+    }
+    BuildValueTableUsageTexts();
+    mMessageSignalIndex.clear();
+    char trace[96];
+    std::snprintf(trace, sizeof trace, "RetrieveTables consumed: %u ms \n", Milliseconds() - start);
+    OutputDebugText(trace);
+    return VValidationResultSet();
+}
+
+// A reader marks a mid-table failure so that the whole opening fails.
+#define EDITOR_READ(wrapper, flag, level, ...)                                                              \
+    [&] {                                                                                                    \
+        const ReadState state = ReadTable(wrapper, flag, level, __LINE__, __VA_ARGS__);                         \
+        if (state == ReadState::Failed)                                                                      \
+            mReadFailed = true;                                                                              \
+        return state;                                                                                        \
+    }()
+
+bool VSgbDatabase::RetrieveDbInfo()
+{
+    bool present = false;
+    auto& rowset = mSigbaseSession->GetRowsetDbInfo();
+    const ReadState state = ReadTable(rowset, present, 5, __LINE__, [&](const VDbInfo& row) {
+        auto* info = new VDbInfoAd(row, &rowset, *this);
+        mDbInfos->AddDataAd(*info);
+        return false; // the first row only
+    });
+    HasDbInfoTable() = present;
+    return state == ReadState::Read;
+}
+
+bool VSgbDatabase::RetrieveAttrDefs()
+{
+    auto& rowset = mSigbaseSession->GetRowsetAttrDef();
+    mSkippedAttrDefs.clear();
+    const ReadState state = EDITOR_READ(rowset, HasAttrDefTable(), 5, [&](const VAttrDef& row) {
+        if (IsAttrDefObjectType(row.objectType.value, *this))
+            mAttrDefs->AddDataAd(*new VAttrDefAd(row, &rowset, *this));
+        else
+            mSkippedAttrDefs.insert(row.dbId.id);
+        return true;
+    });
+    // Object type first, then key (stable).
+    std::vector<VAttrDefAd*> sorted(mAttrDefs->begin(), mAttrDefs->end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const VAttrDefAd* a, const VAttrDefAd* b) {
+        if (a->GetAttrObjectType() != b->GetAttrObjectType())
+            return a->GetAttrObjectType() < b->GetAttrObjectType();
+        return a->GetDbID()->id < b->GetDbID()->id;
+    });
+    for (VAttrDefAd* def : sorted)
+        def->AddRef();
+    mAttrDefs->RemoveAllDataAd();
+    for (VAttrDefAd* def : sorted) {
+        mAttrDefs->AddDataAd(*def);
+        def->Release();
+    }
+    return Answer(state, false, true);
+}
+
+bool VSgbDatabase::RetrieveAttrValues(bool relations)
+{
+    auto& rowset = relations ? mSigbaseSession->GetRowsetAttrRelVal() : mSigbaseSession->GetRowsetAttrVal();
+    bool& flag = relations ? HasAttrRelValTable() : HasAttrValTable();
+    const ReadState state = EDITOR_READ(rowset, flag, 5, [&](const VAttrVal& row) {
+        VAttrDefAd* definition = FindAttrDefByKey(row.attributeDefinition);
+        if (!definition) {
+            // Values of definitions left out for their object type are left out with them.
+            if (!mSkippedAttrDefs.count(row.attributeDefinition.id))
+                BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetAttrDef().GetTableName(),
+                    row.attributeDefinition.id, __LINE__);
+            return true;
+        }
+        auto* value = new VAttrValAd(row, *definition, &rowset, *this);
+        mAttrVals->AddDataAd(*value);
+        return true;
+    });
+    return Answer(state, relations, true);
+}
+
+bool VSgbDatabase::RetrieveAttrValues2() { return RetrieveAttrValues(false); }
+bool VSgbDatabase::RetrieveAttrRelValues() { return RetrieveAttrValues(true); }
+
+bool VSgbDatabase::RetrieveVehicles()
+{
+    auto& rowset = mSigbaseSession->GetRowsetVehicle();
+    return Answer(EDITOR_READ(rowset, HasVehicleTable(), 10, [&](const VVehicle& row) {
+        mVehicles->AddDataAd(*new VVehicleAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNetworks()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNetwork();
+    const ReadState state = EDITOR_READ(rowset, HasNetworkTable(), 10, [&](const VNetwork& row) {
+        auto* network = new VNetworkAd(row, &rowset, *this);
+        mNetworks->AddDataAd(*network);
+        SetGlobalProtocolKind(network->GetProtocol());
+        if (ProviderCanSave())
+            SetGlobalProtocolType(network->GetProtocolType());
+        return true;
+    });
+    return Answer(state, false, true);
+}
+
+bool VSgbDatabase::RetrieveControlUnits()
+{
+    auto& rowset = mSigbaseSession->GetRowsetControlUnit();
+    return Answer(EDITOR_READ(rowset, HasControlUnitTable(), 5, [&](const VControlUnit& row) {
+        mControlUnits->AddDataAd(*new VControlUnitAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNodes()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNode();
+    return Answer(EDITOR_READ(rowset, HasNodeTable(), 5, [&](const VNode& row) {
+        mNodes->AddDataAd(*new VNodeAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveMessages()
+{
+    auto& rowset = mSigbaseSession->GetRowsetMessage();
+    return Answer(EDITOR_READ(rowset, HasMessageTable(), 5, [&](const VMessage& row) {
+        if (row.sender.status != DBSTATUS_S_ISNULL && !FindNodeByKey(row.sender))
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.sender.id,
+                __LINE__);
+        mMessages->AddDataAd(*new VMessageAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveSignals()
+{
+    auto& rowset = mSigbaseSession->GetRowsetSignal();
+    return Answer(EDITOR_READ(rowset, HasSignalTable(), 5, [&](const VSignal& row) {
+        mSignals->AddDataAd(*new VSignalAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveEnvVars()
+{
+    auto& rowset = mSigbaseSession->GetRowsetEnvVar();
+    mHasEnvVars = false;
+    return Answer(EDITOR_READ(rowset, HasEnvVarTable(), 5, [&](const VEnvVar& row) {
+        mEnvVars->AddDataAd(*new VEnvVarAd(row, &rowset, *this));
+        mHasEnvVars = true;
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveValueTables()
+{
+    auto& rowset = mSigbaseSession->GetRowsetValueTable();
+    return Answer(EDITOR_READ(rowset, HasValueTableTable(), 5, [&](const VValueTable& row) {
+        mValueTables->AddDataAd(*new VValueTableAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveValueDescriptions()
+{
+    auto& rowset = mSigbaseSession->GetRowsetValueDescription();
+    return Answer(EDITOR_READ(rowset, HasValueDescriptionTable(), 5, [&](const VValueDescription& row) {
+        if (!FindValueTable(row.valueTable))
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetValueTable().GetTableName(),
+                row.valueTable.id, __LINE__);
+        mValueDescriptions->AddDataAd(*new VValueDescriptionAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveObjectValueTables()
+{
+    auto& rowset = mSigbaseSession->GetRowsetObjectValueTable();
+    return Answer(EDITOR_READ(rowset, HasObjectValueTableTable(), 5, [&](const VObjectValueTable& row) {
+        if (!FindValueTable(row.valueTable))
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetValueTable().GetTableName(),
+                row.valueTable.id, __LINE__);
+        const int type = row.objectType.value;
+        const bool known = type == 10 ? FindSignalByKey(row.objectDbId) != nullptr
+            : type == 20              ? FindEnvVarByKey(row.objectDbId) != nullptr
+                                      : false;
+        if (!known)
+            BrokenForeignKey(rowset.GetTableName(), GetObjectTypeText(type), row.objectDbId.id, __LINE__);
+        mObjectValueTables->AddDataAd(*new VObjectValueTableAd(row, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveVehicleNetworks()
+{
+    auto& rowset = mSigbaseSession->GetRowsetVehicleNetwork();
+    return Answer(EDITOR_READ(rowset, HasVehicleNetworkTable(), 10, [&](const VVehicleNetwork& row) {
+        VVehicleAd* vehicle = FindVehicleByKey(row.first);
+        if (!vehicle)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetVehicle().GetTableName(), row.first.id,
+                __LINE__);
+        VNetworkAd* network = FindNetworkByKey(row.second);
+        if (!network)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNetwork().GetTableName(),
+                row.second.id, __LINE__);
+        mVehicleNetworks->AddDataAd(*new VVehicleNetworkAd(row, *vehicle, *network, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveVehicleControlUnits()
+{
+    auto& rowset = mSigbaseSession->GetRowsetVehicleControlUnit();
+    return Answer(EDITOR_READ(rowset, HasVehicleControlUnitTable(), 10, [&](const VVehicleControlUnit& row) {
+        VVehicleAd* vehicle = FindVehicleByKey(row.first);
+        if (!vehicle)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetVehicle().GetTableName(), row.first.id,
+                __LINE__);
+        VControlUnitAd* unit = FindControlUnitByKey(row.second);
+        if (!unit)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
+                row.second.id, __LINE__);
+        mVehicleControlUnits->AddDataAd(*new VVehicleControlUnitAd(row, *vehicle, *unit, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNetworkNodes()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNetworkNode();
+    return Answer(EDITOR_READ(rowset, HasNetworkNodeTable(), 10, [&](const VNetworkNode& row) {
+        VNetworkAd* network = FindNetworkByKey(row.first);
+        if (!network)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNetwork().GetTableName(),
+                row.first.id, __LINE__);
+        VNodeAd* node = FindNodeByKey(row.second);
+        if (!node)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.second.id,
+                __LINE__);
+        mNetworkNodes->AddDataAd(*new VNetworkNodeAd(row, *network, *node, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveMessageSignals()
+{
+    auto& rowset = mSigbaseSession->GetRowsetMessageSignal();
+    return Answer(EDITOR_READ(rowset, HasMessageSignalTable(), 5, [&](const VMessageSignal& row) {
+        VMessageAd* message = FindMessageByKey(row.message);
+        if (!message)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetMessage().GetTableName(),
+                row.message.id, __LINE__);
+        VSignalAd* signal = FindSignalByKey(row.signal);
+        if (!signal)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
+                row.signal.id, __LINE__);
+        auto* ms = new VMessageSignalAd(row, *message, *signal, &rowset, *this);
+        mMessageSignals->AddDataAd(*ms);
+        message->AddMessageSignal(ms);
+        signal->AddMessageSignal(ms);
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNodeRxSignals()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNodeRxSignal();
+    // A table without the transmitter column holds base objects only (receptions from any transmitter).
+    bool withTxNode = false;
+    return Answer(EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
+        withTxNode = rowset.IsBound(3);
+        GetEditorContext().SetSheetExtensionsOn(withTxNode);
+        VNodeAd* node = FindNodeByKey(row.node);
+        if (!node)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.node.id,
+                __LINE__);
+        VMessageSignalAd* ms = LookupMessageSignalByIds(row.message.id, row.signal.id);
+        if (!ms)
+            BrokenForeignKey2(rowset.GetTableName(), mSigbaseSession->GetRowsetMessageSignal().GetTableName(),
+                row.message.id, row.signal.id, __LINE__);
+        if (!withTxNode)
+            row.txNode = { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, DBSTATUS_S_OK };
+        auto* relation = new VNodeRxSignalAd(row, *node, *ms, &rowset, *this);
+        if (relation->IsBaseObj()) {
+            mNodeRxSignals->AddDataAd(*relation);
+            node->AddRxSignal(relation);
+        } else {
+            mNodeRxSignalSubObjList->AddDataAd(*relation);
+        }
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNodeRxSigs()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNodeRxSig();
+    return Answer(EDITOR_READ(rowset, HasNodeRxSigTableFlag(), 10, [&](const VNodeSig& row) {
+        VNodeAd* node = FindNodeByKey(row.first);
+        VSignalAd* signal = FindSignalByKey(row.second);
+        if (!node)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.first.id,
+                __LINE__);
+        if (!signal)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
+                row.second.id, __LINE__);
+        mNodeRxSigs->AddDataAd(*new VNodeRxSigAd(row, *node, *signal, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNodeTxSigs()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNodeTxSig();
+    return Answer(EDITOR_READ(rowset, HasNodeTxSigTableFlag(), 10, [&](const VNodeSig& row) {
+        VNodeAd* node = FindNodeByKey(row.first);
+        VSignalAd* signal = FindSignalByKey(row.second);
+        if (!node)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.first.id,
+                __LINE__);
+        if (!signal)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
+                row.second.id, __LINE__);
+        mNodeTxSigs->AddDataAd(*new VNodeTxSigAd(row, *node, *signal, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveNodeTxMsgs()
+{
+    auto& rowset = mSigbaseSession->GetRowsetNodeTxMsg();
+    return Answer(EDITOR_READ(rowset, HasNodeTxMsgTable(), 10, [&](const VNodeTxMsg& row) {
+        VNodeAd* node = FindNodeByKey(row.first);
+        if (!node)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.first.id,
+                __LINE__);
+        VMessageAd* message = FindMessageByKey(row.second);
+        if (!message)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetMessage().GetTableName(),
+                row.second.id, __LINE__);
+        mNodeTxMsgs->AddDataAd(*new VNodeTxMsgAd(row, *node, *message, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveControlUnitNodes()
+{
+    auto& rowset = mSigbaseSession->GetRowsetControlUnitNode();
+    return Answer(EDITOR_READ(rowset, HasControlUnitNodeTable(), 5, [&](const VControlUnitNode& row) {
+        VControlUnitAd* unit = FindControlUnitByKey(row.first);
+        if (!unit)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
+                row.first.id, __LINE__);
+        VNodeAd* node = FindNodeByKey(row.second);
+        if (!node)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.second.id,
+                __LINE__);
+        mControlUnitNodes->AddDataAd(*new VControlUnitNodeAd(row, *unit, *node, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveControlUnitEnvVars()
+{
+    auto& rowset = mSigbaseSession->GetRowsetControlUnitEnvVar();
+    return Answer(EDITOR_READ(rowset, HasControlUnitEnvVarTable(), 5, [&](const VControlUnitEnvVar& row) {
+        VControlUnitAd* unit = FindControlUnitByKey(row.first);
+        if (!unit)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
+                row.first.id, __LINE__);
+        VEnvVarAd* variable = FindEnvVarByKey(row.second);
+        if (!variable)
+            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetEnvVar().GetTableName(),
+                row.second.id, __LINE__);
+        mControlUnitEnvVars->AddDataAd(*new VControlUnitEnvVarAd(row, *unit, *variable, &rowset, *this));
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveGatewaySignals()
+{
+    auto& rowset = mSigbaseSession->GetRowsetGatewaySignal();
+    return Answer(EDITOR_READ(rowset, HasGatewaySignalTable(), 5, [&](const VGatewaySignal& row) {
+        const VGatewaySignalAd::Parts parts { FindSignalByKey(row.destSignal), FindNetworkByKey(row.destNetwork),
+            FindNodeByKey(row.destTxNode), FindControlUnitByKey(row.gatewayEcu), FindSignalByKey(row.srcSignal),
+            FindNetworkByKey(row.srcNetwork), FindNodeByKey(row.srcRxNode) };
+        for (VDataAdRoot* part : parts)
+            if (!part) {
+                // A route whose ends are gone is removed from the table.
+                rowset.DeleteCurrent();
+                return true;
+            }
+        mGatewaySignals->AddDataAd(*new VGatewaySignalAd(row, parts, &rowset, *this));
+        return true;
+    }), false, false);
+}
+
+bool VSgbDatabase::RetrieveVTEntries()
+{
+    auto& rowset = mSigbaseSession->GetRowsetVTEntry();
+    return Answer(EDITOR_READ(rowset, HasVTEntryTable(), 5, [&](const VVTEntry& row) {
+        VNodeAd* node = FindNodeByKey(row.node);
+        VMessageSignalAd* ms = FindItem(row.message, row.signal);
+        VValueTableAd* table = FindValueTable(row.valueTable);
+        VValueDescriptionAd* description = nullptr;
+        if (table)
+            for (VValueDescriptionAd* d : *mValueDescriptions)
+                if (d->BelongsTo(*table) && d->GetValue() == row.value.value) {
+                    description = d;
+                    break;
+                }
+        VNodeAd* rxNode = FindNodeByKey(row.rxNode);
+        if (!node || !ms || !description || !rxNode) {
+            rowset.DeleteCurrent();
+            return true;
+        }
+        mVTEntries->AddDataAd(*new VVTEntryAd(row, *node, *ms, *description, *rxNode, &rowset, *this));
+        return true;
+    }), false, false);
+}
+
+bool VSgbDatabase::RetrieveMultiplexExtensions()
+{
+    UnlinkMultiplexExtensions();
+    auto& rowset = mSigbaseSession->GetRowsetMultiplexExt();
+    return Answer(EDITOR_READ(rowset, HasMultiplexExtTable(), 5, [&](const VMultiplexExt& row) {
+        VMessageSignalAd* multiplexed = LookupMessageSignalByIds(row.message.id, row.signal.id);
+        VMessageSignalAd* multiplexor = LookupMessageSignalByIds(row.message.id, row.multiplexorSignal.id);
+        if (!multiplexed || !multiplexor) {
+            rowset.DeleteCurrent();
+            return true;
+        }
+        mMultiplexExtensions->AddDataAd(
+            *new VMultiplexExtAd(row, *multiplexed, *multiplexor, &rowset, *this));
+        return true;
+    }), false, false);
+}
+
+#undef EDITOR_READ
+
+} // namespace editor

@@ -1,0 +1,381 @@
+#include "editor/database/session.h"
+
+#include "editor/dialogs/oledb_check.h"
+#include "editor/shell/assertion.h"
+#include "editor/strings/res_string.h"
+
+#include "platform/com/bstr.h"
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace editor {
+
+using namespace platform::oledb;
+using platform::com::HRESULT;
+
+namespace {
+
+constexpr const char* kSource = "data\\sgbsession";
+
+/// Bytes of the value slot of a bound provider type.
+std::size_t SlotSize(DBTYPE type)
+{
+    switch (type) {
+    case DBTYPE_I2:
+    case DBTYPE_BOOL:
+        return 2;
+    case DBTYPE_R8:
+        return 8;
+    default:
+        return 4;
+    }
+}
+
+} // namespace
+
+namespace rowsets {
+
+std::vector<VSgbBoundColumn> Bind(const std::vector<Kind>& kinds, const std::vector<std::size_t>& ordinals,
+    std::size_t count, const std::vector<VSgbColumnInfo>& columns)
+{
+    std::vector<VSgbBoundColumn> out;
+    std::size_t offset = 0;
+    auto align = [&offset](std::size_t a) { offset = (offset + a - 1) / a * a; };
+    for (std::size_t i = 0; i < kinds.size() && i < count; ++i) {
+        const std::size_t ordinal = i < ordinals.size() ? ordinals[i] : 0;
+        if (ordinal == 0 || ordinal > columns.size())
+            continue;
+        const VSgbColumnInfo& info = columns[ordinal - 1];
+        VSgbBoundColumn b;
+        b.column = i;
+        b.ordinal = info.ordinal;
+        switch (kinds[i]) {
+        case Kind::Key:
+        case Kind::Integer:
+            // An unsigned column is bound as it is and read back as the same 32 bits.
+            b.type = info.type == DBTYPE_UI4 || info.type == DBTYPE_I2 ? info.type : DBTYPE_I4;
+            break;
+        case Kind::Flag:
+            b.type = info.type == DBTYPE_I4 ? DBTYPE_I4 : DBTYPE_I2;
+            break;
+        case Kind::Number:
+            b.type = DBTYPE_R8;
+            break;
+        case Kind::Text:
+            b.type = DBTYPE_STR;
+            break;
+        }
+        // Texts take the provider's column size, so nothing the provider holds is cut on the way in.
+        b.size = b.type == DBTYPE_STR ? std::max<std::size_t>(info.size, 1) + 1 : SlotSize(b.type);
+        align(4);
+        b.statusOffset = offset;
+        offset += 4;
+        align(8);
+        b.valueOffset = offset;
+        offset += b.size;
+        out.push_back(b);
+    }
+    return out;
+}
+
+namespace {
+
+std::int64_t Integer(const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    const unsigned char* p = buffer + b.valueOffset;
+    switch (b.type) {
+    case DBTYPE_I2: {
+        std::int16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case DBTYPE_UI4: {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return static_cast<std::int32_t>(v);
+    }
+    case DBTYPE_R8: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return static_cast<std::int64_t>(v);
+    }
+    default: {
+        std::int32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    }
+}
+
+DBSTATUS Status(const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    DBSTATUS status;
+    std::memcpy(&status, buffer + b.statusOffset, sizeof status);
+    // A text longer than its buffer arrives cut with status 4; the rows keep what arrived.
+    return status == 4 ? DBSTATUS_S_OK : status;
+}
+
+} // namespace
+
+void Read(VSgbKey& key, const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    const DBSTATUS status = Status(buffer, b);
+    CheckColumnStatusValue(status);
+    key.id = static_cast<DB_ID>(Integer(buffer, b));
+    key.status = status;
+}
+
+void Read(VIntColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    column.Set(static_cast<std::int32_t>(Integer(buffer, b)), Status(buffer, b));
+}
+
+void Read(VFlagColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    column.Set(static_cast<std::int16_t>(Integer(buffer, b)), Status(buffer, b));
+}
+
+void Read(VNumberColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    double v;
+    std::memcpy(&v, buffer + b.valueOffset, sizeof v);
+    column.Set(v, Status(buffer, b));
+}
+
+void Read(VTextColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    const char* text = reinterpret_cast<const char*>(buffer + b.valueOffset);
+    const DBSTATUS status = Status(buffer, b);
+    CheckColumnStatusValue(status);
+    // In place: the record's string keeps its capacity from row to row.
+    if (status == DBSTATUS_S_ISNULL)
+        column.value.clear();
+    else
+        column.value.assign(text, strnlen(text, b.size));
+    column.status = status;
+}
+
+} // namespace rowsets
+
+VSgbRowsetBase::VSgbRowsetBase(VSgbSession& session, SgbTable table)
+    : mTableName(GetSgbProfile().GetTableName(table))
+    , mSession(session)
+    , mTable(table)
+{
+}
+
+VSgbRowsetBase::~VSgbRowsetBase() = default;
+
+consumer::Table* VSgbRowsetBase::GetRowset()
+{
+    if (mRowset)
+        return mRowset.get();
+    mColumnInfo.clear();
+    auto table = std::make_unique<consumer::Table>();
+    consumer::ClearErrorInfo();
+    IOpenRowset* session = mSession.GetSessionInterface();
+    HRESULT hr = session ? table->Open(session, platform::com::Utf16FromAnsi(mTableName), !mSession.IsReadOnly())
+                         : platform::com::E_UNEXPECTED;
+    std::vector<VSgbColumnInfo> columns;
+    if (SUCCEEDED(hr)) {
+        for (const consumer::ColumnInfo& c : table->Columns())
+            columns.push_back({ c.ordinal, c.flags, c.size, c.type, c.precision, c.scale });
+        mBindings = MakeBindings(columns);
+        std::vector<DBBINDING> bindings;
+        std::size_t end = 0;
+        for (const VSgbBoundColumn& b : mBindings) {
+            DBBINDING d {};
+            d.iOrdinal = b.ordinal;
+            d.obValue = b.valueOffset;
+            d.obStatus = b.statusOffset;
+            d.dwPart = DBPART_VALUE | DBPART_STATUS;
+            d.cbMaxLen = b.size;
+            d.wType = b.type;
+            bindings.push_back(d);
+            end = std::max(end, b.valueOffset + b.size);
+        }
+        mBuffer.assign(end / sizeof(std::uint64_t) + 1, 0);
+        hr = table->Bind(bindings);
+    }
+    if (session)
+        CheckOleDbResult(hr, session, IOpenRowset::iid, 10);
+    if (FAILED(hr)) {
+        mBindings.clear();
+        return nullptr;
+    }
+    mColumnInfo = std::move(columns);
+    // Rows are fetched ahead, except in the tables whose rows retrieval may delete.
+    if (mTable != SgbTable::GatewaySignal && mTable != SgbTable::VTEntry && mTable != SgbTable::MultiplexExt)
+        table->SetFetchBatch(64);
+    mRowset = std::move(table);
+    return mRowset.get();
+}
+
+const VSgbColumnInfo& VSgbRowsetBase::GetColumnInfo(std::size_t colNo) const
+{
+    SgbAssert(colNo >= 1, "colNo >= 1", kSource, __LINE__);
+    SgbAssert(colNo <= mColumnInfo.size(), "colNo <= mColumnInfo.size()", kSource, __LINE__);
+    return mColumnInfo[colNo - 1];
+}
+
+bool VSgbRowsetBase::IsColumnWritable(std::size_t colNo) const
+{
+    return (GetColumnInfo(colNo).flags & DBCOLUMNFLAGS_WRITE) != 0;
+}
+
+void VSgbRowsetBase::ReleaseRowset()
+{
+    mRowset.reset();
+}
+
+void VSgbRowsetBase::ClearBuffer()
+{
+    std::fill(mBuffer.begin(), mBuffer.end(), 0);
+}
+
+HRESULT VSgbRowsetBase::MoveFirst()
+{
+    consumer::Table* table = GetRowset();
+    if (!table)
+        return platform::com::E_FAIL;
+    ClearBuffer();
+    const HRESULT hr = table->MoveFirst(mBuffer.data());
+    if (hr == platform::com::S_OK)
+        ReadBuffer();
+    return hr;
+}
+
+HRESULT VSgbRowsetBase::MoveNext()
+{
+    if (!mRowset)
+        return platform::com::E_UNEXPECTED;
+    ClearBuffer();
+    const HRESULT hr = mRowset->MoveNext(mBuffer.data());
+    if (hr == platform::com::S_OK)
+        ReadBuffer();
+    return hr;
+}
+
+HRESULT VSgbRowsetBase::DeleteCurrent()
+{
+    return mRowset ? mRowset->DeleteCurrent() : platform::com::E_UNEXPECTED;
+}
+
+VSgbSession::VSgbSession()
+{
+    for (VSgbRowsetBase* w : std::initializer_list<VSgbRowsetBase*> { &mAttrDef, &mAttrVal, &mAttrRelVal,
+             &mControlUnit, &mControlUnitEnvVar, &mControlUnitNode, &mEnvVar, &mGroup, &mGroupObject, &mMessage,
+             &mMessageSignal, &mNetwork, &mNetworkNode, &mNode, &mNodeTxSig, &mNodeRxSig, &mNodeRxSignal,
+             &mNodeTxMsg, &mObjectValueTable, &mSignal, &mValueTable, &mValueDescription, &mVehicle,
+             &mVehicleControlUnit, &mVehicleNetwork, &mVersioninfo, &mDbInfo, &mGatewaySignal, &mVTEntry,
+             &mMultiplexExt })
+        mWrappers[static_cast<std::size_t>(w->GetTable())] = w;
+}
+
+VSgbSession::~VSgbSession()
+{
+    ReleaseRowsets();
+}
+
+bool VSgbSession::Open(IDBInitialize* dataSource, bool readOnly)
+{
+    mSession.reset();
+    if (FAILED(consumer::OpenSession(dataSource, mSession))) {
+        mSession.reset();
+        platform::ui::messageBox(VResString(33350).str(), {}, platform::ui::MB_OK);
+        return false;
+    }
+    platform::com::Variant value;
+    const HRESULT hr = consumer::GetDataSourceProperty(
+        dataSource, DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCEREADONLY, value);
+    if (FAILED(hr) || value.v.vt != platform::com::VT_BOOL) {
+        mSession.reset();
+        platform::ui::messageBox(
+            VResString(33351).str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return false;
+    }
+    mDataSourceReadOnly = value.v.boolVal == platform::com::VARIANT_TRUE;
+    mReadOnly = mDataSourceReadOnly || readOnly;
+    return true;
+}
+
+const char* VSgbSession::DatabaseKey(SgbTable table)
+{
+    switch (table) {
+    case SgbTable::ECU_EnvVar:
+        return "ControlUnitEnvVar";
+    case SgbTable::ECU_Node:
+        return "ControlUnitNode";
+    case SgbTable::Group_Object:
+        return "GroupObject";
+    case SgbTable::GatewaySignal:
+        return "GatwaySignal";
+    default:
+        return VSgbProfile::TableNameKey(table);
+    }
+}
+
+void VSgbSession::ReadTableNames(const std::string& databaseName)
+{
+    const VSgbProfile& profile = GetSgbProfile();
+    for (std::size_t i = 0; i < kSgbTableCount; ++i) {
+        const auto table = static_cast<SgbTable>(i);
+        std::string name;
+        std::string key = table == SgbTable::Signal ? VResString(33207).str() : DatabaseKey(table);
+        profile.GetProfileString(name, databaseName.c_str(), key.c_str(), profile.GetTableName(table));
+        mWrappers[i]->SetTableName(name);
+    }
+}
+
+bool VSgbSession::CheckTables()
+{
+    std::vector<std::u16string> names;
+    if (FAILED(consumer::ListTables(mSession.get(), names)))
+        return false;
+    mHasMultiplexExtTable = false;
+    const SgbTable core[] = { SgbTable::Node, SgbTable::Message, SgbTable::Signal, SgbTable::MessageSignal };
+    bool found[4] = {};
+    for (const std::u16string& wide : names) {
+        const std::string name = platform::com::AnsiFromUtf16(wide);
+        bool matched = false;
+        for (std::size_t i = 0; i < 4 && !matched; ++i)
+            if (strcasecmp(name.c_str(), GetRowsetOf(core[i]).GetTableName().c_str()) == 0)
+                found[i] = matched = true;
+        if (!matched && strcasecmp(name.c_str(), mMultiplexExt.GetTableName().c_str()) == 0)
+            mHasMultiplexExtTable = true;
+    }
+    if (!(found[0] && found[1] && found[2] && found[3])) {
+        std::string text = VResString(33243).str();
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!found[i])
+                text += "\n" + VResString(33244 + static_cast<unsigned>(i), GetRowsetOf(core[i]).GetTableName()).str();
+        platform::ui::messageBox(text, {}, platform::ui::MB_OK);
+    }
+    return true;
+}
+
+void VSgbSession::ReleaseRowsets()
+{
+    for (VSgbRowsetBase* w : { static_cast<VSgbRowsetBase*>(&mAttrDef), static_cast<VSgbRowsetBase*>(&mAttrVal),
+             static_cast<VSgbRowsetBase*>(&mAttrRelVal) })
+        w->ReleaseRowset();
+    // The rest in member order.
+    VSgbRowsetBase* rest[] = { &mControlUnit, &mControlUnitEnvVar, &mControlUnitNode, &mEnvVar, &mGroup,
+        &mGroupObject, &mMessage, &mMessageSignal, &mNetwork, &mNetworkNode, &mNode, &mNodeTxSig, &mNodeRxSig,
+        &mNodeRxSignal, &mNodeTxMsg, &mObjectValueTable, &mSignal, &mValueTable, &mValueDescription, &mVehicle,
+        &mVehicleControlUnit, &mVehicleNetwork, &mVersioninfo, &mDbInfo, &mGatewaySignal, &mVTEntry,
+        &mMultiplexExt };
+    for (VSgbRowsetBase* w : rest)
+        w->ReleaseRowset();
+}
+
+void VSgbSession::Close()
+{
+    ReleaseRowsets();
+    mSession.reset();
+}
+
+} // namespace editor
