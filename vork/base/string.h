@@ -82,9 +82,6 @@ public:
     /// Integer digits in base 2, 8, 10 or 16 (upper-case, no prefix; outside base 10 the bits are read
     /// as unsigned). Any other base gives "???" followed by the decimal value.
     static String number(int value, int base = 10);
-    /// A signed 16-bit value: bases 2, 8 and 16 give the digits of its 16-bit pattern ("FFFF" for -1),
-    /// base 10 the signed decimal, any other base "???" and the signed decimal.
-    static String number(short value, int base = 10);
     static String number(unsigned int value, int base = 10);
     static String number(unsigned short value, int base = 10);
     static String number(long value, int base = 10);
@@ -103,10 +100,6 @@ public:
     unsigned int toUInt(bool* ok = nullptr, int base = 10) const;
     std::int64_t toInt64(bool* ok = nullptr, int base = 10) const;
     std::uint64_t toUInt64(bool* ok = nullptr, int base = 10) const;
-    /// Base-2 digits up to the first white space, the first the most significant. With `ok` it is
-    /// true unless a character other than 0 and 1 was met (those are passed over) or there are more
-    /// than 64 digits; without it those failures throw vork::BadStringConversion. Empty text gives 0.
-    std::uint64_t base2ToUInt64(bool* ok = nullptr) const;
     float toFloat(bool* ok = nullptr) const;
     double toDouble(bool* ok = nullptr) const;
     /// Accepts 0 and 1 only (text after the digit is ignored).

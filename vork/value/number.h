@@ -40,12 +40,6 @@ public:
 
     /// Type 0, payload 0.
     Number() = default;
-    /// "u32", zero-extended.
-    explicit Number(std::uint32_t value) : payload_(value), type_(U32) { }
-    /// "u64".
-    explicit Number(std::uint64_t value) : payload_(value), type_(U64) { }
-    /// "i64", the value's bits.
-    explicit Number(std::int64_t value) : payload_(static_cast<std::uint64_t>(value)), type_(S64) { }
     /// A value of a code from its raw payload bits.
     static Number fromBits(std::uint32_t code, std::uint64_t payload)
     {

@@ -321,13 +321,13 @@ TEST(BaseNumbers, Base2ToUInt64)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool ok = !c.ok;
-        EXPECT_EQ(c.text.base2ToUInt64(&ok), c.value);
+        EXPECT_EQ(vork::base2ToUInt64(c.text, &ok), c.value);
         EXPECT_EQ(ok, c.ok);
         if (c.ok) {
-            EXPECT_EQ(c.text.base2ToUInt64(), c.value);
+            EXPECT_EQ(vork::base2ToUInt64(c.text), c.value);
         } else {
             try {
-                c.text.base2ToUInt64();
+                vork::base2ToUInt64(c.text);
                 ADD_FAILURE() << "no exception";
             } catch (const vork::BadStringConversion& e) {
                 const std::string what = e.what();

@@ -1,5 +1,7 @@
-// Text of signed 16-bit values by base, through the policy and through String::number alone.
+// Text of signed 16-bit values by base, through the policy and through the digits alone.
 #include "vork/property/signed_int_policy.h"
+
+#include "vork/base/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +40,10 @@ TEST(SignedIntPolicy, TextByBase)
 
 TEST(SignedIntPolicy, DigitsWithoutPrefixOrFill)
 {
-    EXPECT_EQ(vork::String::number(static_cast<short>(-1), 16), vork::String(L"FFFF"));
-    EXPECT_EQ(vork::String::number(static_cast<short>(5), 2), vork::String(L"101"));
-    EXPECT_EQ(vork::String::number(static_cast<short>(-1), 8), vork::String(L"177777"));
-    EXPECT_EQ(vork::String::number(static_cast<short>(-7), 10), vork::String(L"-7"));
+    EXPECT_EQ(vork::int16Text(-1, 16), vork::String(L"FFFF"));
+    EXPECT_EQ(vork::int16Text(5, 2), vork::String(L"101"));
+    EXPECT_EQ(vork::int16Text(-1, 8), vork::String(L"177777"));
+    EXPECT_EQ(vork::int16Text(-7, 10), vork::String(L"-7"));
 }
 
 } // namespace

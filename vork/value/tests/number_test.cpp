@@ -671,23 +671,3 @@ TEST(NumberText, ParseKeepsThePayloadWhole)
     }
 }
 
-TEST(NumberConstructors, TypeAndPayload)
-{
-    struct Case
-    {
-        const char* name;
-        vork::Number number;
-        std::uint32_t type;
-        std::uint64_t payload;
-    } cases[] = {
-        { "empty", vork::Number(), 0, 0 },
-        { "unsigned 32", vork::Number(std::uint32_t(0xFFFFFFFFu)), 4, 0xFFFFFFFFull },
-        { "unsigned 64", vork::Number(std::uint64_t(0x8000000000000001ull)), 8, 0x8000000000000001ull },
-        { "signed 64", vork::Number(std::int64_t(-2)), 136, 0xFFFFFFFFFFFFFFFEull },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.number.type(), c.type);
-        EXPECT_EQ(c.number.payload(), c.payload);
-    }
-}
