@@ -80,6 +80,9 @@ String PathShortener::shorten(const String& path)
     suffix_.clear();
     shortened_ = false;
     prefixWidth_ = ellipsisWidth_ = suffixWidth_ = -1;
+    // A path that fits as it is stays whole (the loop below would count an ellipsis it does not need).
+    if (width(path) <= maxWidth_)
+        return path;
 
     std::size_t at = findLastSeparator(middle_);
     if (at != String::npos) {

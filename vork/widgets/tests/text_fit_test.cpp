@@ -69,9 +69,12 @@ TEST(TextFit, PathsKeepTheirEnds)
         EXPECT_EQ(shortener.shorten(c.path), c.shortText);
         EXPECT_TRUE(shortener.shortened());
     }
-    // Not even the ends and the ellipsis fit: the middle goes.
+    // The ends and the ellipsis just fit: one character of the middle is the least kept.
     PathShortener tight(f.dc, f.width(L"C:\\\u2026\\setup.exe"));
-    EXPECT_EQ(tight.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\\u2026\\setup.exe"));
+    EXPECT_EQ(tight.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\\u2026l\\setup.exe"));
+    // Not even the ellipsis fits: the middle goes.
+    PathShortener tiny(f.dc, f.width(L"\u2026") - 1);
+    EXPECT_EQ(tiny.shorten(L"abc"), String(L"\u2026"));
     PathShortener startKept(f.dc, f.width(L"C:\\Prog\u2026\\setup.exe"));
     startKept.setMode(1);
     EXPECT_EQ(startKept.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\Prog\u2026\\setup.exe"));
