@@ -33,6 +33,34 @@ std::int32_t EnumNameTable::valueOf(const vork::String& text, std::int32_t fallb
     return it == map_.end() ? fallback : it->second;
 }
 
+bool EnumNameTable::findValue(const vork::String& text, std::int32_t& out) const
+{
+    const auto it = map_.find(text.ToStdWstring());
+    out = it == map_.end() ? 0 : it->second;
+    return it != map_.end();
+}
+
+bool EnumNameTable::nameOf(std::int32_t value, vork::String& out) const
+{
+    for (const auto& [text, v] : map_) {
+        if (v == value) {
+            out = vork::String(text);
+            return true;
+        }
+    }
+    out = vork::String();
+    return false;
+}
+
+std::vector<std::pair<vork::String, std::int32_t>> EnumNameTable::byText() const
+{
+    std::vector<std::pair<vork::String, std::int32_t>> out;
+    out.reserve(map_.size());
+    for (const auto& [text, v] : map_)
+        out.emplace_back(vork::String(text), v);
+    return out;
+}
+
 bool EnumNameTable::contains(const vork::String& text) const
 {
     return map_.count(text.ToStdWstring()) != 0;
@@ -247,6 +275,112 @@ const EnumNameTable& comparisonNames()
 const EnumNameTable& logicOperatorNames()
 {
     static const EnumNameTable table = EnumNameTable().add(L"Or", 0).add(L"XOR", 1).add(L"And", 2).add(L"AndNot", 3);
+    return table;
+}
+
+const EnumNameTable& canPortKindNames()
+{
+    static const EnumNameTable table = caseless()
+                                           .add(L"", -1)
+                                           .add(L"COM", 0)
+                                           .add(L"GSB", 1)
+                                           .add(L"USB", 2)
+                                           .add(L"Simulator", 3)
+                                           .add(L"FTDI", 4)
+                                           .add(L"HID", 5)
+                                           .add(L"PCAN", 6)
+                                           .add(L"Ethernet", 7)
+                                           .add(L"KantrelCAN", 8)
+                                           .add(L"DebugCAN", 9)
+                                           .add(L"XcpCAN", 10)
+                                           .add(L"KvaserCAN", 11)
+                                           .add(L"vCAN_UDP", 12)
+                                           .add(L"XcpTCP", 13)
+                                           .add(L"XcpUDP", 14);
+    return table;
+}
+
+const EnumNameTable& canFrameKindNames()
+{
+    static const EnumNameTable table
+        = caseless().add(L"Standard", 0).add(L"RTR", 1).add(L"Extended", 2).add(L"Status", 128);
+    return table;
+}
+
+const EnumNameTable& pcanBitRateNames()
+{
+    static const EnumNameTable table = caseless()
+                                           .add(L"1 MBit/s", 0x0014)
+                                           .add(L"800 kBit/s", 0x0016)
+                                           .add(L"500 kBit/s", 0x001C)
+                                           .add(L"250 kBit/s", 0x011C)
+                                           .add(L"125 kBit/s", 0x031C)
+                                           .add(L"100 kBit/s", 0x432F)
+                                           .add(L"95.238 kBit/s", 0xC34E)
+                                           .add(L"83.333 kBit/s", 0x4B14)
+                                           .add(L"50 kBit/s", 0x472F)
+                                           .add(L"47.619 kBit/s", 0x1414)
+                                           .add(L"33.333 kBit/s", 0x1D14)
+                                           .add(L"20 kBit/s", 0x532F)
+                                           .add(L"10 kBit/s", 0x672F)
+                                           .add(L"5 kBit/s", 0x7F7F);
+    return table;
+}
+
+const EnumNameTable& kvaserBitRateNames()
+{
+    static const EnumNameTable table = caseless()
+                                           .add(L"1 MBit/s", -1)
+                                           .add(L"500 kBit/s", -2)
+                                           .add(L"250 kBit/s", -3)
+                                           .add(L"125 kBit/s", -4)
+                                           .add(L"100 kBit/s", -5)
+                                           .add(L"83 kBit/s", -8)
+                                           .add(L"62 kBit/s", -6)
+                                           .add(L"50 kBit/s", -7)
+                                           .add(L"10 kBit/s", -9);
+    return table;
+}
+
+const EnumNameTable& canPortBitRateNames()
+{
+    static const EnumNameTable table
+        = caseless().add(L"1 MBit/s", 3).add(L"500 kBit/s", 7).add(L"250 kBit/s", 15).add(L"125 kBit/s", 31);
+    return table;
+}
+
+const EnumNameTable& bitGaugeDirectionNames()
+{
+    static const EnumNameTable table
+        = caseless().add(L"Pos 0 Left", 0).add(L"Pos 0 Right", 1).add(L"Pos 0 Top", 2).add(L"Pos 0 Bottom", 3);
+    return table;
+}
+
+const EnumNameTable& crossHairTypeNames()
+{
+    static const EnumNameTable table = caseless()
+                                           .add(L"Square Block", 0)
+                                           .add(L"Round Block", 1)
+                                           .add(L"Target", 2)
+                                           .add(L"Circle", 3)
+                                           .add(L"Square", 4)
+                                           .add(L"Diamond", 5)
+                                           .add(L"Plus", 6)
+                                           .add(L"Open Plus", 7)
+                                           .add(L"Times", 8)
+                                           .add(L"Corners", 9);
+    return table;
+}
+
+const EnumNameTable& shapeGaugeShapeNames()
+{
+    static const EnumNameTable table = caseless().add(L"Rectangle", 1).add(L"Ellipse", 2);
+    return table;
+}
+
+const EnumNameTable& shapeGaugeThicknessNames()
+{
+    static const EnumNameTable table = caseless().add(L"Thin", 0).add(L"Thick", 1);
     return table;
 }
 

@@ -31,11 +31,17 @@ public:
 
     /// The value of a text, or fallback when the table has no such text.
     std::int32_t valueOf(const vork::String& text, std::int32_t fallback = 0) const;
+    /// Whole-text lookup (valueOf with a found flag): stores the value and answers true, or stores 0 and answers false.
+    bool findValue(const vork::String& text, std::int32_t& out) const;
+    /// The first text in map order naming the value: stored with true, or the empty text with false.
+    bool nameOf(std::int32_t value, vork::String& out) const;
     /// Whether the table has the text.
     bool contains(const vork::String& text) const;
     /// The first text in map order whose value is the value; empty when none has it.
     vork::String textOf(std::int32_t value) const;
     const std::vector<std::pair<vork::String, std::int32_t>>& pairs() const { return pairs_; }
+    /// The (text, value) pairs in map order: the order of choice lists.
+    std::vector<std::pair<vork::String, std::int32_t>> byText() const;
 
 private:
     /// Wide characters compared one by one over the whole length (embedded zeros included).
@@ -104,6 +110,26 @@ const EnumNameTable& matchModeNames();
 const EnumNameTable& screenLibrarySortNames();
 /// "None" 0, "Ascending" 1, "Descending" 2.
 const EnumNameTable& channelListSortNames();
+
+// Tables of the CAN ports and the gauge editors; names compare without regard to case.
+/// PC-side port kinds: "" -1, "COM" 0, "GSB" 1 ... "XcpUDP" 14.
+const EnumNameTable& canPortKindNames();
+/// "Standard" 0, "RTR" 1, "Extended" 2, "Status" 128.
+const EnumNameTable& canFrameKindNames();
+/// Bit rates of the PCAN interface, each valued by its bit-timing register pair (BTR0 high byte).
+const EnumNameTable& pcanBitRateNames();
+/// Bit rates of the Kvaser interface, valued by that interface's predefined constants.
+const EnumNameTable& kvaserBitRateNames();
+/// "1 MBit/s" 3, "500 kBit/s" 7, "250 kBit/s" 15, "125 kBit/s" 31.
+const EnumNameTable& canPortBitRateNames();
+/// "Pos 0 Left" 0, "Pos 0 Right" 1, "Pos 0 Top" 2, "Pos 0 Bottom" 3 (byte values).
+const EnumNameTable& bitGaugeDirectionNames();
+/// The ten cross-hair markers, "Square Block" 0 ... "Corners" 9.
+const EnumNameTable& crossHairTypeNames();
+/// "Rectangle" 1, "Ellipse" 2.
+const EnumNameTable& shapeGaugeShapeNames();
+/// "Thin" 0, "Thick" 1.
+const EnumNameTable& shapeGaugeThicknessNames();
 
 /// Exchanges an enumeration with the archive: a binary archive holds the 32-bit value; a text
 /// archive holds the text as the named element (saving a value no text has writes an empty text;

@@ -256,6 +256,7 @@ std::uint64_t String::toUInt64(bool* ok, int base) const
     return parseInteger<std::uint64_t>(*this, ok, base);
 }
 
+
 float String::toFloat(bool* ok) const
 {
     if (empty())
@@ -316,6 +317,25 @@ namespace vork {
 String toStringBase(std::uint64_t value, int base)
 {
     return integerText(static_cast<unsigned long long>(value), base);
+}
+
+String int16Text(std::int16_t value, int base)
+{
+    if (base == 2 || base == 8 || base == 16)
+        return integerText(static_cast<unsigned short>(value), base);
+    return integerText(static_cast<int>(value), base);
+}
+
+std::uint64_t base2ToUInt64(const String& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    std::size_t digits = 0;
+    while (digits < text.length() && !std::iswspace(static_cast<wint_t>(text[digits])))
+        ++digits;
+    if (digits > 64)
+        return fail<std::uint64_t>(ok, text, 0);
+    return parseInteger<std::uint64_t>(text, ok, 2);
 }
 
 } // namespace vork

@@ -13,4 +13,13 @@ namespace vork {
 /// gives "???" followed by the decimal digits.
 String toStringBase(std::uint64_t value, int base);
 
+/// A signed 16-bit value's digits: bases 2, 8 and 16 give those of its 16-bit pattern ("FFFF" for -1),
+/// base 10 the signed decimal, any other base "???" and the signed decimal. No prefix, no fill.
+String int16Text(std::int16_t value, int base);
+
+/// Base-2 digits up to the first white space, the first the most significant. With `ok` it is true
+/// unless a character other than 0 and 1 was met (those are passed over) or there are more than 64
+/// digits; without it those failures throw vork::BadStringConversion. Empty text gives 0.
+std::uint64_t base2ToUInt64(const String& text, bool* ok = nullptr);
+
 } // namespace vork

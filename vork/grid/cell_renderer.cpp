@@ -1,5 +1,6 @@
 // The renderer policies: background fill, check box, icon, colour swatch and aligned text.
 #include "vork/grid/cell_renderer.h"
+#include "vork/widgets/text_fit.h"
 
 #include "vork/grid/abstract_grid.h"
 #include "vork/widgets/controls.h"
@@ -48,19 +49,9 @@ int rendererPreferredHeight(wxWindow& grid, int marginY)
 
 String ellipsizeToWidth(wxDC& dc, const String& text, int width)
 {
-    if (width < 0)
-        width = 0;
-    String base = text.Left(static_cast<size_t>(width));
-    if (dc.GetTextExtent(base).x <= width)
-        return base;
-    String shortened = base;
-    while (base.length() >= 2) {
-        base.RemoveLast();
-        shortened = base + wxString(wxUniChar(0x2026));
-        if (dc.GetTextExtent(shortened).x <= width)
-            break;
-    }
-    return shortened;
+    String out = text;
+    fitTextToWidth(out, width < 0 ? 0 : width, dc);
+    return out;
 }
 
 // --- basic policy

@@ -234,3 +234,61 @@ TEST(EnumNames, BinaryArchiveHoldsTheNumber)
 }
 
 } // namespace
+
+TEST(EnumNames, OutValueLookups)
+{
+    struct Case
+    {
+        const char* name;
+        const EnumNameTable& table;
+        const wchar_t* text;
+        bool found;
+        std::int32_t value;
+    } cases[] = {
+        { "sort order in lower case", channelListSortNames(), L"ascending", true, 1 },
+        { "sort order prefix", channelListSortNames(), L"Ascend", false, 0 },
+        { "filter type as stored", filterKindNames(), L"Guassian", true, 6 },
+        { "unknown filter type", filterKindNames(), L"Gaussian", false, 0 },
+        { "empty port kind", canPortKindNames(), L"", true, -1 },
+        { "port kind any case", canPortKindNames(), L"kvasercan", true, 11 },
+        { "frame kind", canFrameKindNames(), L"Status", true, 128 },
+        { "pcan rate", pcanBitRateNames(), L"95.238 kBit/s", true, 0xC34E },
+        { "kvaser 83 kbit", kvaserBitRateNames(), L"83 kBit/s", true, -8 },
+        { "four-rate code", canPortBitRateNames(), L"125 KBIT/S", true, 31 },
+        { "bit gauge", bitGaugeDirectionNames(), L"pos 0 bottom", true, 3 },
+        { "no shape 0", shapeGaugeShapeNames(), L"Triangle", false, 0 },
+        { "thickness", shapeGaugeThicknessNames(), L"THICK", true, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t out = 42;
+        EXPECT_EQ(c.table.findValue(vork::String(c.text), out), c.found);
+        EXPECT_EQ(out, c.value);
+    }
+    vork::String text = L"stale";
+    EXPECT_FALSE(channelListSortNames().nameOf(3, text));
+    EXPECT_EQ(text, vork::String());
+    EXPECT_TRUE(channelListSortNames().nameOf(2, text));
+    EXPECT_EQ(text, vork::String(L"Descending"));
+    EXPECT_TRUE(canPortKindNames().nameOf(-1, text));
+    EXPECT_EQ(text, vork::String());
+}
+
+TEST(EnumNames, ChoiceListsInTextOrder)
+{
+    std::vector<vork::String> texts;
+    std::vector<std::int32_t> values;
+    for (const auto& [text, value] : crossHairTypeNames().byText()) {
+        texts.push_back(text);
+        values.push_back(value);
+    }
+    EXPECT_EQ(texts,
+        (std::vector<vork::String> { L"Circle", L"Corners", L"Diamond", L"Open Plus", L"Plus", L"Round Block",
+            L"Square", L"Square Block", L"Target", L"Times" }));
+    EXPECT_EQ(values, (std::vector<std::int32_t> { 3, 9, 5, 7, 6, 1, 4, 0, 2, 8 }));
+    // The list order stays the order added.
+    EXPECT_EQ(crossHairTypeNames().pairs().front().first, vork::String(L"Square Block"));
+    EXPECT_EQ(kvaserBitRateNames().pairs().size(), 9u);
+    EXPECT_EQ(pcanBitRateNames().pairs().size(), 14u);
+    EXPECT_EQ(canPortKindNames().pairs().size(), 16u);
+}

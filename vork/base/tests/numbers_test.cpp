@@ -299,3 +299,41 @@ TEST(BaseToStringBase, DigitsOfEachBase)
         EXPECT_EQ(vork::toUtf8(vork::toStringBase(c.value, c.base)), c.text);
     }
 }
+
+TEST(BaseNumbers, Base2ToUInt64)
+{
+    struct Case
+    {
+        const char* name;
+        vork::String text;
+        std::uint64_t value;
+        bool ok;
+    } cases[] = {
+        { "eleven", L"1011", 11, true },
+        { "zero", L"0", 0, true },
+        { "empty", L"", 0, true },
+        { "bad digit", L"102", 2, false },
+        { "trailing blank counts only the digits read", L"101 ", 5, true },
+        { "sixty-four ones", vork::String(64, L'1'), ~std::uint64_t(0), true },
+        { "sixty-four digits with leading zeros", vork::String(63, L'0') + L"1", 1, true },
+        { "more than sixty-four digits fails", vork::String(65, L'0'), 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.ok;
+        EXPECT_EQ(vork::base2ToUInt64(c.text, &ok), c.value);
+        EXPECT_EQ(ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(vork::base2ToUInt64(c.text), c.value);
+        } else {
+            try {
+                vork::base2ToUInt64(c.text);
+                ADD_FAILURE() << "no exception";
+            } catch (const vork::BadStringConversion& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find("\"" + vork::toUtf8(c.text) + "\""), std::string::npos) << what;
+                EXPECT_NE(what.find("unsigned __int64"), std::string::npos) << what;
+            }
+        }
+    }
+}

@@ -233,6 +233,14 @@ TEST(Knob, PositionAndValueRules)
     EXPECT_EQ(knob->range(), 20);
     EXPECT_EQ(knob->value(), 0.0);
 
+    // A negative range turns the direction round.
+    knob->setMinimum(10);
+    knob->setRange(-20);
+    knob->setPosition(0.25);
+    EXPECT_EQ(knob->value(), 5.0);
+    knob->setValue(-10);
+    EXPECT_EQ(knob->position(), 1.0);
+
     log.values.clear();
     EXPECT_EQ(knob->setSilent(true), 1);
     knob->setPosition(0.75);

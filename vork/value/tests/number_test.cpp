@@ -670,3 +670,4 @@ TEST(NumberText, ParseKeepsThePayloadWhole)
         EXPECT_EQ(n.payload(), c.payload);
     }
 }
+

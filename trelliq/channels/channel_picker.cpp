@@ -1,0 +1,326 @@
+#include "trelliq/channels/channel_picker.h"
+
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/tooltip.h>
+
+#include "trelliq/channels/channel_list_copy_data.h"
+#include "trelliq/channels/channel_selection_dialog.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "vork/axis/gui/layout_metrics.h"
+#include "vork/base/format.h"
+#include "vork/gui/auto_complete.h"
+#include "vork/gui/drag_drop.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+
+using namespace vork::gui::wx;
+
+ChannelPicker::ChannelPicker(wxWindow* parent, std::uint32_t options, long style)
+    : Panel(parent, style, "vorkpanel"), showNone_((options & HideNone) == 0)
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    text_ = new TextEdit(this, vork::String(), wxBORDER_NONE);
+    button_ = new Button(this, vork::String(L"\u2026"));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(text_, 1, wxEXPAND | wxTOP, 1);
+    sizer->Add(button_, 0, wxEXPAND, 0);
+    SetSizer(sizer);
+
+    const int h = vork::gui::wx::textHeight();
+    auto dc = vork::gui::wx::screenDcWithFont(vork::gui::wx::defaultGuiFont());
+    const int w = dc->GetTextExtent(L"AAAAAAAAAAAAAAA").x;
+    button_->SetMinSize(wxSize(h + 4, h + 4));
+    button_->SetSize(wxSize(h + 4, h + 4));
+    text_->SetMinSize(wxSize(w + 30, h + 4));
+    text_->SetSize(wxSize(w + 30, h + 4));
+    SetSize(wxSize(dc->GetTextExtent(L"AAAAAAAAAAAAAAAAAAAAAAAAAAA").x, -1));
+
+    pickerModel_.setShowNone(showNone_);
+    pickerModel_.setNoneText(vork::String());
+    pickerModel_.reset();
+    sortProxy_.setSortPolicy(pickerModel_.sortPolicy());
+    sortProxy_.setSort(0, vork::ModelSortMode::Ascending);
+    sortProxy_.setSource(&pickerModel_);
+    hideProxy_.setFilterEnabled(false);
+    hideProxy_.setFilter([this](const vork::Model*, int row) {
+        Channel* excluded = excluded_.get();
+        if (!excluded || !model_.get())
+            return false;
+        const vork::ModelIndex index = sortProxy_.mapToSource(sortProxy_.index(row, 0));
+        return pickerModel_.channelAt(index.row()).get() == excluded;
+    });
+    hideProxy_.setSource(&sortProxy_);
+
+    completion_ = std::make_unique<AutoCompleteHandler>(text_);
+    completion_->setListAllWhenEmpty();
+    completion_->setModel(&hideProxy_);
+    completion_->itemChosen.connect(this, [this](vork::ModelIndex index) { onChosen(index); });
+
+    text_->textEdited.connect(this, [this](vork::String) { onUserEdit(); });
+    text_->focusGained.connect(this, [this] { onFocus(true); });
+    text_->focusLost.connect(this, [this] { onFocus(false); });
+    button_->clicked.connect(this, [this] { openSelectionDialog(); });
+    text_->Bind(wxEVT_KEY_DOWN, &ChannelPicker::onKey, this);
+    button_->Bind(wxEVT_KEY_DOWN, &ChannelPicker::onKey, this);
+    text_->Bind(wxEVT_MOUSEWHEEL, &ChannelPicker::onMouseWheel, this);
+    button_->Bind(wxEVT_MOUSEWHEEL, &ChannelPicker::onMouseWheel, this);
+    bindEvents(this);
+    bindEvents(text_);
+}
+
+ChannelPicker::~ChannelPicker()
+{
+    completion_.reset();
+    modelReset_.disconnect();
+    if (ChannelSelectionDialog* dialog = dialog_.get())
+        dialog->Destroy();
+}
+
+void ChannelPicker::bindEvents(wxWindow* window)
+{
+    window->Bind(EVT_DRAG_QUERY, &ChannelPicker::onDragQuery, this);
+    window->Bind(EVT_DRAG_LEAVE, &ChannelPicker::onDragLeave, this);
+    window->Bind(EVT_DRAG_DROP, &ChannelPicker::onDrop, this);
+}
+
+void ChannelPicker::setModel(const vork::RefCountedGuardedPtr<ChannelFilterModel>& model)
+{
+    modelReset_.disconnect();
+    pickerModel_.setSource(nullptr);
+    model_ = model;
+    if (ChannelFilterModel* m = model_.get()) {
+        pickerModel_.setSource(m);
+        modelReset_ = m->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) {
+            updateEnabled();
+        });
+    }
+    updateEnabled();
+}
+
+void ChannelPicker::setChannel(const vork::GuardedPtr<Channel>& requested)
+{
+    vork::GuardedPtr<Channel> channel = requested;
+    if (Channel* c = channel.get())
+        channel = c->getUnifiedChannel();
+    if (channel.get() == channel_.get()) {
+        updateText();
+        return;
+    }
+    channel_ = channel;
+    updateText();
+    updateEnabled();
+    channelChanged.emit(channel_);
+}
+
+void ChannelPicker::setChannelByName(const vork::String& name)
+{
+    ChannelFilterModel* model = model_.get();
+    UnifiedChannel* found = model ? model->findByName(name) : nullptr;
+    setChannel(vork::GuardedPtr<Channel>(static_cast<Channel*>(found)));
+}
+
+vork::GuardedPtr<Channel> ChannelPicker::filteredChannel(const vork::GuardedPtr<Channel>& channel) const
+{
+    ChannelFilterModel* model = model_.get();
+    Channel* c = channel.get();
+    if (!model || !c)
+        return {};
+    return c->matchFilter(model->filter());
+}
+
+void ChannelPicker::setExcludedChannel(const vork::GuardedPtr<Channel>& channel)
+{
+    excluded_ = channel;
+    hideProxy_.setFilterEnabled(excluded_.get() != nullptr);
+    hideProxy_.refilter();
+    hideProxy_.reset();
+}
+
+void ChannelPicker::showMultiple()
+{
+    text_->setValue(vork::String());
+    text_->SetHint(vork::translate(L"{Multiple}"));
+}
+
+void ChannelPicker::setDisableWhenOutsideModel(bool on)
+{
+    disableWhenOutsideModel_ = on;
+    updateEnabled();
+}
+
+void ChannelPicker::openSelectionDialog()
+{
+    if (!model_.get())
+        return;
+    if (ChannelSelectionDialog* old = dialog_.get())
+        old->Destroy();
+    auto* dialog = new ChannelSelectionDialog(this, model_, showNone_ ? ChannelSelectionDialog::ShowNone : 0);
+    dialog->setExcludedChannel(excluded_);
+    dialog->setCurrentChannel(channel_);
+    dialog_ = dialog;
+    dialog->channelsChosen().connect(this, [this] {
+        ChannelSelectionDialog* chosen = dialog_.get();
+        if (!chosen)
+            return;
+        std::vector<vork::GuardedPtr<Channel>> channels;
+        chosen->chosenChannels(channels);
+        if (channels.empty())
+            clearChannel();
+        else
+            setChannel(channels.front());
+        dialog_ = nullptr;
+        chosen->Destroy();
+    });
+    dialog->Show(true);
+}
+
+void ChannelPicker::onWheelSteps(int)
+{
+}
+
+bool ChannelPicker::Enable(bool enable)
+{
+    requestedEnable_ = enable;
+    const bool before = IsThisEnabled();
+    updateEnabled();
+    return before != IsThisEnabled();
+}
+
+void ChannelPicker::updateEnabled()
+{
+    bool effective = requestedEnable_;
+    if (disableWhenOutsideModel_) {
+        Channel* picked = channel_.get();
+        ChannelFilterModel* model = model_.get();
+        if (picked && model && !model->indexOf(vork::GuardedPtr<UnifiedChannel>(dynamic_cast<UnifiedChannel*>(picked))).isValid())
+            effective = false;
+    }
+    if (effective != IsThisEnabled())
+        Panel::Enable(effective);
+}
+
+void ChannelPicker::SetFocus()
+{
+    text_->SetFocus();
+}
+
+void ChannelPicker::DoSetToolTipText(const wxString& tip)
+{
+    Panel::DoSetToolTipText(tip);
+    text_->SetToolTip(tip);
+}
+
+void ChannelPicker::DoSetToolTip(wxToolTip* tip)
+{
+    Panel::DoSetToolTip(tip);
+    if (tip)
+        text_->SetToolTip(tip->GetTip());
+    else
+        text_->UnsetToolTip();
+}
+
+void ChannelPicker::updateText()
+{
+    Channel* c = channel_.get();
+    vork::String text;
+    if (c)
+        text = text_->HasFocus() ? c->getName() : c->getLabel();
+    text_->setValue(text);
+}
+
+void ChannelPicker::onUserEdit()
+{
+    const long insertion = text_->GetInsertionPoint();
+    completion_->showPopup(text_->getValue(), GetScreenRect());
+    text_->SetInsertionPoint(insertion);
+    if (!text_->HasFocus())
+        text_->SetFocus();
+}
+
+void ChannelPicker::onChosen(const vork::ModelIndex& index)
+{
+    if (!index.isValid() || !model_.get())
+        return;
+    const vork::ModelIndex sorted = hideProxy_.mapToSource(index);
+    const vork::ModelIndex picked = sortProxy_.mapToSource(sorted);
+    const vork::ModelIndex source = pickerModel_.mapToSource(picked);
+    UnifiedChannel* channel = source.isValid() ? model_->objectAt(source.row()) : nullptr;
+    if (!channel) {
+        clearChannel();
+        return;
+    }
+    setChannel(vork::GuardedPtr<Channel>(static_cast<Channel*>(channel)));
+    text_->SelectAll();
+}
+
+void ChannelPicker::onFocus(bool gained)
+{
+    if (!gained) {
+        updateText();
+        return;
+    }
+    const long insertion = text_->GetInsertionPoint();
+    const vork::String before = text_->getValue();
+    updateText();
+    const vork::String after = text_->getValue();
+    if (after != before && insertion >= 0)
+        text_->SetInsertionPoint(std::min<long>(insertion, static_cast<long>(after.length())));
+}
+
+void ChannelPicker::onKey(wxKeyEvent& event)
+{
+    if (completion_->isPopupShown())
+        completion_->onKey(event);
+    else
+        event.Skip();
+}
+
+void ChannelPicker::onWheel(int rotation, int delta)
+{
+    const int steps = wheel_.add(rotation, delta);
+    if (steps == 0)
+        return;
+    if (completion_->isPopupShown())
+        completion_->moveSelection(-steps);
+    else
+        onWheelSteps(-steps);
+}
+
+void ChannelPicker::onMouseWheel(wxMouseEvent& event)
+{
+    onWheel(event.GetWheelRotation(), event.GetWheelDelta());
+}
+
+void ChannelPicker::onDragQuery(DragDropEvent& event)
+{
+    if (!ChannelListCopyData::isSupported(event)) {
+        event.setResult(wxDragNone);
+        return;
+    }
+    event.setResult(wxDragCopy);
+    text_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    text_->Refresh();
+    text_->Update();
+}
+
+void ChannelPicker::onDragLeave(DragDropEvent&)
+{
+    text_->SetBackgroundColour(wxNullColour);
+    text_->Refresh();
+    text_->Update();
+}
+
+void ChannelPicker::onDrop(DragDropEvent& event)
+{
+    ChannelFilterModel* model = model_.get();
+    if (!model || !model->source() || !ChannelListCopyData::isSupported(event))
+        return;
+    ChannelListCopyData data(model->source()->setup());
+    if (!copyDataObject(event.getDataObject(), &data))
+        return;
+    if (!data.channels().empty())
+        setChannel(data.channels().front());
+    event.setResult(wxDragCopy);
+}

@@ -1,0 +1,70 @@
+// ChannelPickerModel: the channels of a filtered channel list with an optional first row that stands
+// for no channel, sorted by name with that row kept first; and the placing of a window at a point.
+#pragma once
+
+#include <memory>
+
+#include "trelliq/setup/channel_filter_model.h"
+#include "vork/model/sort_policy_generic.h"
+#include "vork/model/model.h"
+#include "vork/signals/guarded.h"
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+class ChannelPickerModel : public vork::Model
+{
+public:
+    ChannelPickerModel();
+    ~ChannelPickerModel() override;
+
+    /// Follows the source's changes (null detaches) and resets.
+    void setSource(ChannelFilterModel* source);
+    ChannelFilterModel* source() const { return source_.get(); }
+    /// The channel of a row; empty for the None row, outside the source or without a source.
+    vork::GuardedPtr<Channel> channelAt(int row) const;
+    bool isNoneRow(const vork::ModelIndex& index) const { return showNone_ && index.row() == 0; }
+    /// Stores the flag and resets.
+    void setShowNone(bool show);
+    bool showNone() const { return showNone_; }
+    void setNoneText(const vork::String& text) { noneText_ = text; }
+    /// Ascending and descending by name without regard to case, row 0 always first; for a sort proxy.
+    vork::ModelSortPolicy* sortPolicy() const { return sortPolicy_.get(); }
+
+    vork::String text(const vork::ModelIndex& index, int kind) const override;
+    int rowCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    int columnCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    vork::String columnTitle(int column, const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    /// The None row's text colour (role 15) is the system's grey text.
+    bool colour(const vork::ModelIndex& index, int role, vork::ModelColour& out) const override;
+    vork::ModelIndex index(int row, int column, const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    vork::Model* sourceModel() const override;
+    vork::ModelIndex mapToSource(const vork::ModelIndex& index) const override;
+    vork::ModelIndex mapFromSource(const vork::ModelIndex& index) const override;
+
+private:
+    bool comesFirst(int direction, int a, int b) const;
+
+    vork::GuardedPtr<ChannelFilterModel> source_;
+    bool showNone_ = false;
+    vork::String noneText_;
+    std::unique_ptr<vork::ModelSortPolicyGeneric> sortPolicy_;
+    vork::Connection changed_;
+    vork::Connection reset_;
+};
+
+/// Centres the window on the point, kept inside the client area of the display that holds the
+/// point; nothing when no display holds it.
+void placeWindowAtPoint(wxWindow* window, const wxPoint& point);
+/// The position rule of placeWindowAtPoint for a window of that size in the area.
+wxPoint placeRectAtPoint(const wxSize& size, const wxPoint& point, const wxRect& area);
+
+/// Mouse-wheel rotation gathered into whole steps.
+struct WheelSteps
+{
+    /// Adds the rotation; the whole steps it completes (rotation over delta, toward zero), 0 while
+    /// the remainder stays below one delta.
+    int add(int rotation, int delta);
+    int remainder = 0;
+};

@@ -1,0 +1,232 @@
+// The channel picker and its model: the None row, completion over the channel names, focus texts,
+// change signals, wheel steps, the exclusion filter and the placing of a window at a point.
+#include "trelliq/channels/channel_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "testing/testsupport.h"
+#include "trelliq/setup/tests/document_helpers.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "vork/base/format.h"
+#include "vork/gui/auto_complete.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using qor::testing::pumpFor;
+using vork::String;
+
+struct Fixture
+{
+    setuptest::Document doc;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "picker", wxPoint(40, 40), wxSize(360, 160));
+    ChannelPicker* picker;
+    std::vector<Channel*> changes;
+
+    explicit Fixture(std::uint32_t options = 0)
+    {
+        picker = new ChannelPicker(frame, options);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(picker, 0, wxEXPAND | wxALL, 8);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        picker->channelChanged.connect(picker, [this](const vork::GuardedPtr<Channel>& c) { changes.push_back(c.get()); });
+    }
+    ~Fixture()
+    {
+        picker->setModel({});
+        frame->Destroy();
+        pumpFor(20);
+    }
+    UnifiedChannelModel& channels() { return doc.setup->channelModel(); }
+    UnifiedChannel* add(const wchar_t* name) { return channels().addChannelNamed(4, String(name)); }
+    vork::RefCountedGuardedPtr<ChannelFilterModel> listModel()
+    {
+        return vork::RefCountedGuardedPtr<ChannelFilterModel>(&doc.setup->channelFilterModel(16));
+    }
+    std::vector<String> listed()
+    {
+        std::vector<String> out;
+        for (const vork::ModelIndex& index : picker->completion()->matches())
+            out.push_back(picker->hideProxy().text(index, vork::RoleDisplay));
+        return out;
+    }
+    void show(const std::string& name)
+    {
+        frame->Show();
+        pumpFor(50);
+        vork::gui::wx::testing::saveScreenshot(frame, name);
+    }
+};
+
+TEST(ChannelPickerModel, NoneRowAndSourceRows)
+{
+    setuptest::Document doc;
+    doc.setup->channelModel().addChannelNamed(4, String(L"Zeta"));
+    doc.setup->channelModel().addChannelNamed(4, String(L"alpha"));
+    ChannelFilterModel& source = doc.setup->channelFilterModel(16);
+    ChannelPickerModel model;
+    model.setSource(&source);
+    const int n = source.rowCount();
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(model.rowCount(), n);
+    model.setShowNone(true);
+    EXPECT_EQ(model.rowCount(), n + 1);
+    EXPECT_TRUE(model.isNoneRow(model.index(0, 0)));
+    EXPECT_FALSE(model.channelAt(0));
+    EXPECT_EQ(model.channelAt(1).get(), static_cast<Channel*>(source.objectAt(0)));
+    EXPECT_FALSE(model.channelAt(n + 1));
+    EXPECT_FALSE(model.mapToSource(model.index(0, 0)).isValid());
+    EXPECT_EQ(model.mapToSource(model.index(2, 0)).row(), 1);
+    EXPECT_EQ(model.mapFromSource(vork::ModelIndex(1, 0)).row(), 2);
+    EXPECT_FALSE(model.mapFromSource(vork::ModelIndex(1, 1)).isValid());
+    vork::ModelColour grey {};
+    EXPECT_TRUE(model.colour(model.index(0, 0), vork::RoleTextColour, grey));
+    EXPECT_FALSE(model.colour(model.index(1, 0), vork::RoleTextColour, grey));
+    EXPECT_EQ(model.text(model.index(0, 0), vork::RoleDisplay), vork::translate(L"{None}"));
+
+    // Sorted by name without regard to case; row 0 stays first in both orders.
+    vork::ModelProxySort sorted;
+    sorted.setSortPolicy(model.sortPolicy());
+    sorted.setSource(&model);
+    for (auto mode : { vork::ModelSortMode::Ascending, vork::ModelSortMode::Descending }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        sorted.setSort(0, mode);
+        EXPECT_EQ(sorted.mapToSource(sorted.index(0, 0)).row(), 0);
+        std::vector<String> names;
+        for (int r = 1; r < sorted.rowCount(); ++r)
+            names.push_back(sorted.text(sorted.index(r, 0), vork::RoleDisplay).Lower());
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end()) == (mode == vork::ModelSortMode::Ascending)
+            || names.size() < 2);
+    }
+    // Without the None row the source's first row stays first whatever its name.
+    model.setShowNone(false);
+    sorted.setSort(0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(sorted.mapToSource(sorted.index(0, 0)).row(), 0);
+
+    model.setSource(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ChannelPicker, NoneRowOfAnEmptyModelClearsTheChannel)
+{
+    Fixture f;
+    UnifiedChannel* rpm = f.add(L"RPM");
+    f.picker->setChannel(vork::GuardedPtr<Channel>(rpm));
+    // A list without a source: no channels, only the None row.
+    f.picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(new ChannelFilterModel(16)));
+    EXPECT_EQ(f.picker->pickerModel().rowCount(), 1);
+    f.show("channel_picker_none");
+    f.picker->completion()->showPopup(String(), f.picker->GetScreenRect());
+    ASSERT_EQ(f.listed(), std::vector<String> { String() });
+    vork::ModelColour grey {};
+    EXPECT_TRUE(f.picker->pickerModel().colour(f.picker->pickerModel().index(0, 0), vork::RoleTextColour, grey));
+    f.changes.clear();
+    f.picker->completion()->itemChosen.emit(f.picker->completion()->matches().front());
+    EXPECT_FALSE(f.picker->channel());
+    EXPECT_EQ(f.changes, std::vector<Channel*> { nullptr });
+    f.picker->completion()->hidePopup();
+}
+
+TEST(ChannelPicker, TypingListsContainingNamesInAnyCase)
+{
+    Fixture f;
+    f.add(L"Engine rpm");
+    f.add(L"rpm");
+    f.add(L"Rpm Limit");
+    f.add(L"Speed");
+    f.picker->setModel(f.listModel());
+    f.show("channel_picker_typing");
+    f.picker->completion()->showPopup(String(L"RPM"), f.picker->GetScreenRect());
+    std::vector<String> listed = f.listed();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<String> { L"Engine rpm", L"Rpm Limit", L"rpm" }));
+    // Choosing a row picks its channel and shows its name.
+    const auto& matches = f.picker->completion()->matches();
+    f.picker->completion()->itemChosen.emit(matches.front());
+    ASSERT_TRUE(f.picker->channel());
+    f.picker->completion()->hidePopup();
+
+    // A typed text that was not chosen gives way to the picked channel's name on leaving the field.
+    f.picker->textBox()->ChangeValue(L"Spe");
+    f.picker->textBox()->focusLost.emit();
+    EXPECT_EQ(f.picker->textBox()->getValue(), f.picker->channel()->getLabel());
+}
+
+TEST(ChannelPicker, SettingTheSameChannelEmitsNothing)
+{
+    Fixture f;
+    UnifiedChannel* speed = f.add(L"Speed");
+    f.picker->setModel(f.listModel());
+    f.picker->setChannel(vork::GuardedPtr<Channel>(speed));
+    f.picker->setChannel(vork::GuardedPtr<Channel>(speed));
+    EXPECT_EQ(f.changes.size(), 1u);
+    // A member channel stands for its unified channel.
+    f.picker->setChannel(speed->getMainChannel().get());
+    EXPECT_EQ(f.changes.size(), 1u);
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(speed));
+    f.picker->setChannelByName(L"Nope");
+    EXPECT_EQ(f.changes.back(), nullptr);
+    f.picker->setChannelByName(L"Speed");
+    EXPECT_EQ(f.changes.back(), static_cast<Channel*>(speed));
+}
+
+TEST(ChannelPicker, ExcludedChannelIsNotOffered)
+{
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* a = f.add(L"Oil A");
+    f.add(L"Oil B");
+    f.picker->setModel(f.listModel());
+    f.picker->setExcludedChannel(vork::GuardedPtr<Channel>(a));
+    f.picker->completion()->showPopup(String(L"oil"), f.picker->GetScreenRect());
+    EXPECT_EQ(f.listed(), (std::vector<String> { L"Oil B" }));
+    f.picker->setExcludedChannel({});
+    EXPECT_FALSE(f.picker->hideProxy().isFilterEnabled());
+    f.picker->completion()->showPopup(String(L"oil"), f.picker->GetScreenRect());
+    EXPECT_EQ(f.listed().size(), 2u);
+    f.picker->completion()->hidePopup();
+}
+
+TEST(ChannelPicker, WheelStepsAndPlacing)
+{
+    struct Steps : ChannelPicker
+    {
+        using ChannelPicker::ChannelPicker;
+        void onWheelSteps(int steps) override { seen.push_back(steps); }
+        std::vector<int> seen;
+    };
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "wheel");
+    auto* picker = new Steps(frame);
+    picker->onWheel(40, 120);
+    picker->onWheel(40, 120);
+    EXPECT_TRUE(picker->seen.empty());
+    picker->onWheel(40, 120);
+    EXPECT_EQ(picker->seen, std::vector<int> { -1 });
+    EXPECT_EQ(picker->wheelRemainder(), 0);
+    picker->onWheel(-250, 120);
+    EXPECT_EQ(picker->seen.back(), 2);
+    EXPECT_EQ(picker->wheelRemainder(), -10);
+    frame->Destroy();
+
+    struct Case
+    {
+        const char* name;
+        wxPoint point;
+        wxPoint expected;
+    } cases[] = {
+        { "near the right edge", wxPoint(1910, 500), wxPoint(1719, 450) },
+        { "centred", wxPoint(960, 540), wxPoint(860, 490) },
+        { "near the top left", wxPoint(5, 5), wxPoint(0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(placeRectAtPoint(wxSize(200, 100), c.point, wxRect(0, 0, 1920, 1080)), c.expected);
+    }
+}
+
+} // namespace

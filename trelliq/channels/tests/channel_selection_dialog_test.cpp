@@ -1,0 +1,167 @@
+// The channel selection dialog, shown modeless: choices with and without the None row, the add
+// button's filters, and the geometry and sort order kept in the settings.
+#include "trelliq/channels/channel_selection_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/frame.h>
+
+#include "testing/testsupport.h"
+#include "trelliq/channels/tests/channels_test_app.h"
+#include "trelliq/setup/tests/document_helpers.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using vork::String;
+
+struct DialogFixture
+{
+    setuptest::Document doc;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    UnifiedChannel* a;
+    UnifiedChannel* b;
+    DialogFixture()
+    {
+        wxGetApp().settings().setValue(L"ChannelSelectionDialog/sort", vork::Variant(String()));
+        a = doc.setup->channelModel().addChannelNamed(4, String(L"Alpha"));
+        b = doc.setup->channelModel().addChannelNamed(4, String(L"Beta"));
+    }
+    ~DialogFixture()
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    vork::RefCountedGuardedPtr<ChannelFilterModel> list(ChannelFilterMask filter = 16)
+    {
+        return vork::RefCountedGuardedPtr<ChannelFilterModel>(&doc.setup->channelFilterModel(filter));
+    }
+    int pickerRowOf(ChannelSelectionDialog& d, Channel* channel)
+    {
+        for (int r = 0; r < d.pickerModel().rowCount(); ++r)
+            if (d.pickerModel().channelAt(r).get() == channel)
+                return r;
+        return -1;
+    }
+};
+
+TEST(ChannelSelectionDialog, ChoicesWithAndWithoutTheNoneRow)
+{
+    DialogFixture f;
+    {
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
+        EXPECT_FALSE(d->chosenChannel());
+        d->setCurrentChannel(vork::GuardedPtr<Channel>(f.b));
+        EXPECT_EQ(d->chosenChannel().get(), static_cast<Channel*>(f.b));
+        d->setCurrentChannel({});
+        EXPECT_TRUE(d->grid()->selection().isEmpty());
+        d->Destroy();
+    }
+    {
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(), ChannelSelectionDialog::ShowNone);
+        d->Show();
+        vork::gui::wx::testing::saveScreenshot(d, "channel_selection_none");
+        d->grid()->setSelection(d->gridSelectionOf({ 0 }));
+        EXPECT_FALSE(d->chosenChannel());
+        std::vector<vork::GuardedPtr<Channel>> chosen;
+        d->chosenChannels(chosen);
+        EXPECT_TRUE(chosen.empty());
+        d->Destroy();
+    }
+    {
+        auto* d = new ChannelSelectionDialog(
+            f.frame, f.list(), ChannelSelectionDialog::ShowNone | ChannelSelectionDialog::MultiSelect);
+        EXPECT_EQ(d->grid()->selectionMode(), 4);
+        d->grid()->setSelection(d->gridSelectionOf({ 0, f.pickerRowOf(*d, f.a), f.pickerRowOf(*d, f.b) }));
+        std::vector<vork::GuardedPtr<Channel>> chosen;
+        d->chosenChannels(chosen);
+        ASSERT_EQ(chosen.size(), 2u);
+        EXPECT_EQ(chosen[0].get(), static_cast<Channel*>(f.a));
+        EXPECT_EQ(chosen[1].get(), static_cast<Channel*>(f.b));
+        d->setMultipleSelection(false);
+        EXPECT_EQ(d->grid()->selectionMode(), 1);
+        d->Destroy();
+    }
+}
+
+TEST(ChannelSelectionDialog, AddButtonOnlyForAlarmLists)
+{
+    struct Case
+    {
+        ChannelFilterMask filter;
+        bool add;
+    } cases[] = { { 0x1000, true }, { 0x21000, true }, { 0x1001, false }, { 0x31000, false }, { 16, false } };
+    DialogFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(ChannelSelectionDialog::canAddChannels(c.filter), c.add);
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(c.filter), 0);
+        EXPECT_EQ(d->addButton() != nullptr, c.add);
+        d->Destroy();
+    }
+    // Without an add-channel dialog, or when it is cancelled, Add cancels the selection.
+    auto* d = new ChannelSelectionDialog(f.frame, f.list(0x1000), 0);
+    int rejected = 0;
+    d->rejected.connect(d, [&] { ++rejected; });
+    d->Show();
+    d->addChannel();
+    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(d->GetReturnCode(), wxID_CANCEL);
+    d->Destroy();
+}
+
+TEST(ChannelSelectionDialog, SettingsKeptAfterOkCancelOrClose)
+{
+    vork::Settings& settings = wxGetApp().settings();
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        DialogFixture f;
+        settings.setValue(L"ChannelSelectionDialog/geometry", vork::Variant(String()));
+        std::filesystem::remove(settings.currentPath().ToStdString());
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
+        d->Show();
+        d->sortProxy().setSort(0, vork::ModelSortMode::Descending);
+        if (way < 2) {
+            wxWindow* button = d->FindWindow(way == 0 ? wxID_OK : wxID_CANCEL);
+            ASSERT_NE(button, nullptr);
+            wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+            press.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(press);
+        } else {
+            d->Close();
+        }
+        EXPECT_FALSE(settings.getValue(L"ChannelSelectionDialog/geometry").toString().empty());
+        EXPECT_EQ(settings.getValue(L"ChannelSelectionDialog/sort").toString(), String(L"Descending"));
+        EXPECT_TRUE(std::filesystem::exists(settings.currentPath().ToStdString()));
+        d->Destroy();
+    }
+}
+
+TEST(ChannelSelectionDialog, RestoresTheSortOrder)
+{
+    struct Case
+    {
+        const wchar_t* stored;
+        vork::ModelSortMode mode;
+    } cases[] = {
+        { L"DESCENDING", vork::ModelSortMode::Descending },
+        { L"descending", vork::ModelSortMode::Descending },
+        { L"sideways", vork::ModelSortMode::Unsorted },
+        { L"", vork::ModelSortMode::Ascending },
+    };
+    DialogFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vork::toUtf8(c.stored));
+        wxGetApp().settings().setValue(L"ChannelSelectionDialog/sort", vork::Variant(String(c.stored)));
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
+        EXPECT_EQ(d->sortProxy().sortMode(), c.mode);
+        d->Destroy();
+    }
+}
+
+} // namespace

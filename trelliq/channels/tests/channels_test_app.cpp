@@ -1,0 +1,15 @@
+#include "trelliq/channels/tests/channels_test_app.h"
+
+#include <wx/image.h>
+
+#include "testing/testsupport.h"
+
+wxIMPLEMENT_APP_NO_MAIN(ChannelsTestApp);
+
+bool ChannelsTestApp::OnInit()
+{
+    wxInitAllImageHandlers();
+    settings_ = std::make_unique<vork::Settings>();
+    settings_->setPath(vork::String((qor::testing::scratchFolder() / "user_settings.xml").string().c_str()));
+    return true;
+}

@@ -1,0 +1,83 @@
+// Texts and paths fitted into pixel widths, measured with a fixed-pitch font.
+#include "vork/widgets/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+namespace {
+
+using namespace vork::gui::wx;
+using vork::String;
+
+struct FixedDC
+{
+    wxBitmap bitmap { 10, 10 };
+    wxMemoryDC dc { bitmap };
+    FixedDC() { dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE))); }
+    int width(const String& text) { return dc.GetTextExtent(text).x; }
+};
+
+TEST(TextFit, CutWithEllipsis)
+{
+    FixedDC f;
+    const String ten = L"abcdefghij";
+    struct Case
+    {
+        const char* name;
+        int width;
+        String expected;
+    } cases[] = {
+        { "fits", f.width(ten), ten },
+        { "six characters and the ellipsis", f.width(L"abcdef\u2026"), L"abcdef\u2026" },
+        { "one pixel short of seven", f.width(L"abcdefg\u2026") - 1, L"abcdef\u2026" },
+        { "zero width cuts everything", 0, L"" },
+        { "negative width", -1, L"" },
+        { "at least one character before the ellipsis", 3, L"a\u2026" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        String text = ten;
+        fitTextToWidth(text, c.width, f.dc);
+        EXPECT_EQ(text, c.expected);
+    }
+    EXPECT_EQ(fittedText(ten, f.width(L"abc\u2026"), f.dc, f.width(ten)), String(L"abc\u2026"));
+    EXPECT_EQ(fittedText(ten, 5, f.dc, 5), ten); // the given extent fits
+    EXPECT_EQ(fitPathToWidth(L"C:\\a.txt", -1, f.dc), String());
+}
+
+TEST(TextFit, PathsKeepTheirEnds)
+{
+    FixedDC f;
+    struct Case
+    {
+        const char* name;
+        String path;
+        String shortText;
+    } cases[] = {
+        { "backslashes", L"C:\\Program Files\\Vendor\\Tool\\setup.exe", L"C:\\\u2026Tool\\setup.exe" },
+        { "slashes", L"C:/Program Files/Vendor/Tool/setup.exe", L"C:/\u2026Tool/setup.exe" },
+        { "mixed", L"C:/Program Files\\Vendor/Tool\\setup.exe", L"C:/\u2026Tool\\setup.exe" },
+        { "no separator", L"averyveryverylongname.txt", L"\u2026name.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitPathToWidth(c.path, f.width(c.path), f.dc), c.path); // fits: unchanged
+        PathShortener shortener(f.dc, f.width(c.shortText));
+        EXPECT_EQ(shortener.shorten(c.path), c.shortText);
+        EXPECT_TRUE(shortener.shortened());
+    }
+    // The ends and the ellipsis just fit: one character of the middle is the least kept.
+    PathShortener tight(f.dc, f.width(L"C:\\\u2026\\setup.exe"));
+    EXPECT_EQ(tight.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\\u2026l\\setup.exe"));
+    // Not even the ellipsis fits: the middle goes.
+    PathShortener tiny(f.dc, f.width(L"\u2026") - 1);
+    EXPECT_EQ(tiny.shorten(L"abc"), String(L"\u2026"));
+    PathShortener startKept(f.dc, f.width(L"C:\\Prog\u2026\\setup.exe"));
+    startKept.setMode(1);
+    EXPECT_EQ(startKept.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\Prog\u2026\\setup.exe"));
+}
+
+} // namespace
