@@ -1,6 +1,5 @@
 #include "trelliq/devices/display_driver.h"
 
-#include "trelliq/devices/driver_info.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/stream/tstream.h"
@@ -171,11 +170,6 @@ DisplayVariant DeviceInfo::firmwareVersion() const
 bool DeviceInfo::hasUnknownFirmware() const
 {
     return firmware.size() >= 10 && firmware[8] == 'N';
-}
-
-std::int16_t DeviceInfo::displayType() const
-{
-    return driverInfo ? driverInfo->displayType() : 0;
 }
 
 // Driver

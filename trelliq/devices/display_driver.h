@@ -150,7 +150,7 @@ struct DeviceInfo
     /// The text from the ninth character on, parsed; numbers -1 when there is none.
     DisplayVariant firmwareVersion() const;
     bool hasUnknownFirmware() const;
-    /// The model's display type; 0 without a model.
+    /// The model's display type; 0 without a model (defined with the catalogue).
     std::int16_t displayType() const;
 };
 

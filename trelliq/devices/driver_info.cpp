@@ -8,6 +8,11 @@ namespace Display {
 
 DriverInfo::~DriverInfo() = default;
 
+std::int16_t DeviceInfo::displayType() const
+{
+    return driverInfo ? driverInfo->displayType() : 0;
+}
+
 vork::String DriverInfo::kindText() const
 {
     return hasLogger() ? vork::translate("Display Logger") : vork::translate("Display");
