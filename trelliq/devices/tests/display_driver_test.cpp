@@ -1,0 +1,177 @@
+#include "trelliq/devices/display_driver.h"
+
+#include "trelliq/devices/driver_info.h"
+#include "vork/base/exception.h"
+#include "vork/files/paths.h"
+#include "vork/stream/tstream.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class TempFolder
+{
+public:
+    TempFolder()
+        : path_(qor::testing::scratchFolder())
+    {
+    }
+    vork::String file(const char* name) const { return vork::fromNativePath(path_ / name); }
+    void write(const char* name, const std::string& bytes) const { qor::testing::writeFile(path_ / name, bytes); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(DisplayError, TextsOfCodes)
+{
+    EXPECT_EQ(Display::errorText(0), vork::String("Succeeded"));
+    EXPECT_EQ(Display::errorText(8), vork::String("No data to download"));
+    EXPECT_EQ(Display::errorText(9), vork::String("Not supported"));
+    EXPECT_EQ(Display::errorText(10), vork::String("Unknown error"));
+    EXPECT_EQ(Display::errorText(-1), vork::String("Unknown error"));
+    EXPECT_EQ(&Display::errorText(3), &Display::errorText(3));
+    EXPECT_EQ((Display::Error { Display::Failed, "Boom" }).text(), vork::String("Boom"));
+    EXPECT_EQ((Display::Error { Display::Failed, {} }).text(), vork::String("Failed"));
+}
+
+TEST(DisplayStream, ReadingPastTheEndIsAFileReadError)
+{
+    TempFolder folder;
+    folder.write("six", "abcdef");
+    auto stream = std::make_shared<Display::FileReadStream>(folder.file("six"), "my name");
+    EXPECT_EQ(stream->name(), vork::String("my name"));
+    EXPECT_EQ(stream->size(), 6);
+    EXPECT_EQ(stream->remaining(), 6);
+    char buffer[10];
+    const Display::Error error = stream->read(buffer, 10);
+    EXPECT_EQ(error.code, Display::FileReadError);
+    EXPECT_EQ(error.message, vork::String("Failed to read from stream: End of stream"));
+}
+
+TEST(DisplayStream, ClosedStreamsAbort)
+{
+    TempFolder folder;
+    folder.write("six", "abcdef");
+    Display::FileReadStream stream(folder.file("six"), folder.file("six"));
+    char buffer[2];
+    ASSERT_TRUE(stream.read(buffer, 2).ok());
+    EXPECT_EQ(stream.position(), 2);
+    EXPECT_EQ(stream.remaining(), 4);
+    stream.close();
+    EXPECT_EQ(stream.read(buffer, 1).code, Display::Aborted);
+    EXPECT_EQ(stream.write(buffer, 1).code, Display::Aborted);
+    EXPECT_EQ(stream.position(), 0);
+    EXPECT_EQ(stream.remaining(), 0);
+    EXPECT_EQ(stream.size(), 6);
+    stream.close();
+    EXPECT_FALSE(stream.isOpen());
+}
+
+TEST(DisplayStream, WriteStreamReplacesTheFile)
+{
+    TempFolder folder;
+    folder.write("out", "old contents");
+    {
+        Display::FileWriteStream stream(folder.file("out"));
+        EXPECT_EQ(stream.size(), 0);
+        EXPECT_EQ(stream.name(), folder.file("out"));
+        stream.setSize(1000);
+        EXPECT_EQ(stream.remaining(), 1000);
+        EXPECT_TRUE(stream.write("new", 3).ok());
+        EXPECT_EQ(stream.remaining(), 997);
+    }
+    std::ifstream in(vork::nativePath(folder.file("out")));
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "new");
+}
+
+TEST(DisplayStream, MissingFileThrows)
+{
+    TempFolder folder;
+    EXPECT_THROW(Display::FileReadStream(folder.file("missing"), "x"), vork::Exception);
+}
+
+TEST(DeviceInfo, FirmwareTextParts)
+{
+    struct Case
+    {
+        const char* firmware;
+        const char* name;
+        int first;
+        char letter;
+        int second;
+        bool unknown;
+    };
+    const Case cases[] = {
+        { "ABCDEFGH1.23", "ABCDEFGH", 1, '.', 23, false },
+        { "ABCDEFGH", "ABCDEFGH", -1, 0, -1, false },
+        { "AB", "AB", -1, 0, -1, false },
+        { "  AB  ", "AB", -1, 0, -1, false },
+        { "VX7 FIRMN1", "VX7 FIRM", -1, 0, -1, true },
+        { "VX7 FIRMN", "VX7 FIRM", -1, 0, -1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        Display::DeviceInfo info;
+        info.firmware = c.firmware;
+        EXPECT_EQ(info.firmwareName(), c.name);
+        const DisplayVariant v = info.firmwareVersion();
+        EXPECT_EQ(v.first, c.first);
+        EXPECT_EQ(v.separator, c.letter);
+        EXPECT_EQ(v.second, c.second);
+        EXPECT_EQ(info.hasUnknownFirmware(), c.unknown);
+    }
+    Display::DeviceInfo none;
+    EXPECT_EQ(none.displayType(), 0);
+    none.driverInfo = Display::findDriverInfoByVidPid(Display::DisplayUsbVendorId, 0x0015);
+    EXPECT_EQ(none.displayType(), 5);
+}
+
+// A driver whose log-run count is scripted.
+class CountingDriver final : public Display::Driver
+{
+public:
+    CountingDriver(Display::Error error, std::uint32_t count)
+        : Driver(nullptr)
+        , error_(error)
+        , count_(count)
+    {
+    }
+    Display::Error programLocalTime() override { return {}; }
+    Display::Error eraseLog() override { return {}; }
+    Display::Error eraseOriginalSetup() override { return {}; }
+    Display::Error uploadSetup(const Display::StreamPtr&) override { return {}; }
+    Display::Error uploadFirmware(const Display::StreamPtr&) override { return {}; }
+    Display::Error uploadOriginalSetup(const Display::StreamPtr&) override { return {}; }
+    Display::Error uploadLoggerSetup(const Display::StreamPtr&) override { return {}; }
+    Display::Error downloadOriginalSetup(const Display::StreamPtr&) override { return {}; }
+    Display::Error downloadAppletLog(const Display::StreamPtr&, Display::AppletLogDownload) override { return {}; }
+    std::tuple<Display::Error, Display::DeviceInfo> readDeviceInfo() override { return {}; }
+    std::tuple<Display::Error, std::uint32_t> logRunCount() override { return { error_, count_ }; }
+    std::tuple<Display::Error, std::shared_ptr<Display::LogRunList>> logRuns() override { return {}; }
+    std::tuple<Display::Error, std::string> bootloaderVersion() override { return {}; }
+
+private:
+    Display::Error error_;
+    std::uint32_t count_;
+};
+
+TEST(DisplayDriver, IsLogEmptyAsksTheConcreteDriver)
+{
+    auto [error, empty] = std::make_shared<CountingDriver>(Display::Error {}, 0)->isLogEmpty();
+    EXPECT_TRUE(error.ok());
+    EXPECT_TRUE(empty);
+    auto [error2, empty2] = std::make_shared<CountingDriver>(Display::Error {}, 3)->isLogEmpty();
+    EXPECT_FALSE(empty2);
+    auto [error3, empty3] = std::make_shared<CountingDriver>(Display::Error { Display::DeviceReadError, "x" }, 0)->isLogEmpty();
+    EXPECT_EQ(error3.code, Display::DeviceReadError);
+    EXPECT_EQ(error3.message, vork::String("x"));
+}
+
+} // namespace

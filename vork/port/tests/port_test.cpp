@@ -1,0 +1,122 @@
+#include "vork/port/port.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// A port whose reads hand out scripted chunks and whose writes take a set number of bytes.
+class ScriptedPort final : public vork::PortBase
+{
+public:
+    std::deque<std::vector<std::uint8_t>> chunks;
+    std::uint32_t writeTakes = 0;
+    int reads = 0;
+
+    bool isOpen() override { return true; }
+    vork::PortStatus inputStatus(std::uint32_t& count) override
+    {
+        count = 0;
+        return 0;
+    }
+    void purgeInput() override { }
+    vork::PortStatus read(void* destination, std::uint32_t count, std::uint32_t& countRead,
+        const vork::PortCanRunChecker&) override
+    {
+        ++reads;
+        countRead = 0;
+        if (chunks.empty())
+            return vork::PortTimeout;
+        std::vector<std::uint8_t> chunk = chunks.front();
+        chunks.pop_front();
+        countRead = std::min<std::uint32_t>(count, std::uint32_t(chunk.size()));
+        std::copy(chunk.begin(), chunk.begin() + countRead, static_cast<std::uint8_t*>(destination));
+        return 0;
+    }
+    vork::PortStatus write(const void*, std::uint32_t, std::uint32_t& written) override
+    {
+        written = writeTakes;
+        return 0;
+    }
+    double byteTime() override { return 0; }
+};
+
+class RecordingSink final : public vork::PortMonitorSink
+{
+public:
+    std::vector<vork::PortTransferRecord> records;
+    std::vector<std::string> bytes;
+    void transfer(const vork::PortTransferRecord& record,
+        const std::vector<std::pair<const std::uint8_t*, std::size_t>>& ranges) override
+    {
+        records.push_back(record);
+        bytes.emplace_back(reinterpret_cast<const char*>(ranges.at(0).first), ranges.at(0).second);
+    }
+};
+
+TEST(PortBase, WriteAllReportsIncompleteWhenTheDeviceTookLess)
+{
+    vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+    const std::vector<std::uint8_t> bytes(19, 0xAA);
+    port->writeTakes = 18;
+    EXPECT_EQ(port->writeAll(bytes), vork::PortIncomplete);
+    port->writeTakes = 19;
+    EXPECT_EQ(port->writeAll(bytes), 0u);
+}
+
+TEST(PortBase, ReadAppendCollectsChunksOntoTheArray)
+{
+    vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+    port->chunks = { { 1, 2, 3, 4 }, { 5, 6, 7, 8, 9, 10 } };
+    std::vector<std::uint8_t> array { 9, 9, 9, 9, 9 };
+    vork::PortCanRunCheckerAlways always;
+    EXPECT_EQ(port->readAppend(array, 10, always), 0u);
+    ASSERT_EQ(array.size(), 15u);
+    EXPECT_EQ(array[5], 1);
+    EXPECT_EQ(array[14], 10);
+}
+
+TEST(PortBase, ReadAppendKeepsOnlyWhatCameBeforeAFailure)
+{
+    vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+    port->chunks = { { 1, 2, 3 } };
+    std::vector<std::uint8_t> array { 7 };
+    vork::PortCanRunCheckerAlways always;
+    EXPECT_EQ(port->readAppend(array, 10, always), vork::PortTimeout);
+    EXPECT_EQ(array, (std::vector<std::uint8_t> { 7, 1, 2, 3 }));
+}
+
+TEST(PortBase, ReadAppendStopsWhenTheCheckerSaysSo)
+{
+    vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+    port->chunks = { { 1 } };
+    std::vector<std::uint8_t> array;
+    bool run = false;
+    vork::PortCanRunCheckerBool checker(&run);
+    EXPECT_EQ(port->readAppend(array, 4, checker), 0u);
+    EXPECT_TRUE(array.empty());
+    EXPECT_EQ(port->reads, 0);
+}
+
+TEST(MonitoredPort, ReportsTransfersAndFailuresToTheSink)
+{
+    vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+    port->report(0, "abc", 3, 0); // no sink: nothing happens
+    auto sink = std::make_shared<RecordingSink>();
+    port->setSink(sink);
+    port->report(0, "abc", 3, 0);
+    port->report(1, "xyz", 3, vork::PortTimeout);
+    port->reportText("note", 1);
+    ASSERT_EQ(sink->records.size(), 3u);
+    EXPECT_EQ(sink->records[0].kind, 1);
+    EXPECT_EQ(sink->records[0].subKind, 0);
+    EXPECT_EQ(sink->bytes[0], "abc");
+    EXPECT_EQ(sink->records[1].kind, 8);
+    EXPECT_EQ(sink->records[1].subKind, 3);
+    EXPECT_EQ(sink->bytes[1], "ERROR");
+    EXPECT_EQ(sink->records[2].kind, 5);
+    EXPECT_EQ(sink->bytes[2], "note");
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "vork/port/serial_port.h"
+
+#include "platform/usb/tests/sim_ftdi.h"
+#include "vork/base/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::usb::sim::SimFtdi;
+using platform::usb::sim::SimFtdiDevice;
+
+TEST(SerialPortBase, ByteTime)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t baud, dataBits, parity, stopBits;
+        double expected;
+    };
+    const Case cases[] = {
+        { "8N1 at 19200", 19200, 3, 0, 0, 10 * 1000.0 / 19200 },
+        { "8N1 at 2000", 2000, 3, 0, 0, 5 },
+        { "7E2 at 1000", 1000, 2, 2, 2, 11 },
+        { "5N1.5 at 1000", 1000, 0, 0, 1, 8 },
+        { "baud rate 0", 0, 3, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::SerialSettings s;
+        s.baudRate = c.baud;
+        s.dataBits = c.dataBits;
+        s.parity = c.parity;
+        s.stopBits = c.stopBits;
+        vork::RefCountedGuardedPtr<vork::SerialPort> port(new vork::SerialPort(s));
+        EXPECT_DOUBLE_EQ(port->byteTime(), c.expected);
+    }
+}
+
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master);
+        ::unlockpt(master);
+        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal() { ::close(master); }
+    int master = -1;
+    int slave = -1;
+};
+
+TEST(SerialPort, TransfersOverAPseudoTerminal)
+{
+    PseudoTerminal pty;
+    ASSERT_GE(pty.slave, 0);
+    vork::SerialSettings s;
+    s.baudRate = 115200;
+    s.readTimeoutConstant = 100;
+    vork::RefCountedGuardedPtr<vork::SerialPort> port(new vork::SerialPort(s));
+    std::uint32_t n = 0;
+    EXPECT_EQ(port->write("x", 1, n), vork::PortNotOpen);
+    ASSERT_EQ(port->attach(pty.slave), 0u);
+
+    ASSERT_EQ(::write(pty.master, "hello", 5), 5);
+    std::vector<std::uint8_t> array { '>' };
+    vork::PortCanRunCheckerAlways always;
+    EXPECT_EQ(port->readAppend(array, 5, always), 0u);
+    EXPECT_EQ(std::string(array.begin(), array.end()), ">hello");
+
+    EXPECT_EQ(port->writeAll({ 'o', 'k' }), 0u);
+    char back[2] = {};
+    ASSERT_EQ(::read(pty.master, back, 2), 2);
+    EXPECT_EQ(std::string(back, 2), "ok");
+
+    // Nothing more comes: the read times out with what arrived.
+    ASSERT_EQ(::write(pty.master, "ab", 2), 2);
+    std::uint8_t buffer[4];
+    std::uint32_t got = 9;
+    EXPECT_EQ(port->readLocked(buffer, 4, got, always), vork::PortTimeout | vork::PortIncomplete);
+    EXPECT_EQ(got, 0u);
+
+    port->close();
+    EXPECT_EQ(port->read(buffer, 1, got, always), vork::PortNotOpen);
+}
+
+TEST(SerialPort, UnsupportedBaudRateIsRefused)
+{
+    PseudoTerminal pty;
+    vork::SerialSettings s;
+    s.baudRate = 12345;
+    vork::RefCountedGuardedPtr<vork::SerialPort> port(new vork::SerialPort(s));
+    EXPECT_EQ(port->attach(pty.slave), vork::PortSettingsFailed);
+    EXPECT_FALSE(port->isOpen());
+}
+
+class FtdiPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        library = std::make_shared<SimFtdi>();
+        device = std::make_shared<SimFtdiDevice>();
+        device->entry = { "FT123", "USB Serial" };
+        library->devices.push_back(device);
+        platform::usb::installFtdiLibrary(library);
+        settings.baudRate = 500000;
+    }
+    void TearDown() override { platform::usb::installFtdiLibrary(nullptr); }
+
+    bool called(const char* name) const
+    {
+        return std::find(device->calls.begin(), device->calls.end(), name) != device->calls.end();
+    }
+
+    std::shared_ptr<SimFtdi> library;
+    std::shared_ptr<SimFtdiDevice> device;
+    vork::SerialSettings settings;
+};
+
+TEST_F(FtdiPortTest, EnumerateAndOpen)
+{
+    const auto devices = vork::FtdiPort::enumerate();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].index, 0);
+    EXPECT_EQ(devices[0].description, vork::String("USB Serial"));
+    EXPECT_EQ(devices[0].serialNumber, "FT123");
+
+    vork::RefCountedGuardedPtr<vork::FtdiPort> port(new vork::FtdiPort(settings));
+    ASSERT_EQ(port->openByIndex(0), 0u);
+    EXPECT_TRUE(called("setLatencyTimer"));
+    EXPECT_EQ(port->eepromVendorId(), 0x0403);
+    EXPECT_EQ(port->openByIndex(3), vork::PortNotOpen);
+    EXPECT_FALSE(port->isOpen());
+
+    library->listFails = true;
+    try {
+        vork::FtdiPort::enumerate();
+        FAIL();
+    } catch (const vork::FtdiEnumException& e) {
+        EXPECT_EQ(e.message(), vork::String("Failed to enumerate ftdi devices"));
+    }
+}
+
+TEST_F(FtdiPortTest, FlowControlIsRefusedAfterLineAndBaudRate)
+{
+    settings.flowControl = 1;
+    vork::RefCountedGuardedPtr<vork::FtdiPort> port(new vork::FtdiPort(settings));
+    EXPECT_EQ(port->openByIndex(0), vork::PortSettingsFailed);
+    EXPECT_TRUE(called("setDataCharacteristics"));
+    EXPECT_TRUE(called("setBaudRate"));
+    EXPECT_FALSE(called("setFlowControl"));
+    EXPECT_FALSE(device->open);
+}
+
+TEST_F(FtdiPortTest, BaudRateZeroDoesNotTouchTheDevice)
+{
+    settings.baudRate = 0;
+    vork::RefCountedGuardedPtr<vork::FtdiPort> port(new vork::FtdiPort(settings));
+    EXPECT_EQ(port->openByIndex(0), vork::PortSettingsFailed);
+    EXPECT_TRUE(device->calls.empty());
+}
+
+TEST_F(FtdiPortTest, TransfersAndLines)
+{
+    settings.toggleRts = 1;
+    vork::RefCountedGuardedPtr<vork::FtdiPort> port(new vork::FtdiPort(settings));
+    ASSERT_EQ(port->openByIndex(0), 0u);
+    device->calls.clear();
+
+    device->writeLimit = 2;
+    std::uint32_t written = 0;
+    EXPECT_EQ(port->write("abc", 3, written), vork::PortIncomplete);
+    EXPECT_EQ(written, 2u);
+    EXPECT_EQ(device->calls, (std::vector<std::string> { "write", "setRts", "clearRts" }));
+
+    device->toRead = { 1, 2 };
+    std::uint8_t buffer[4];
+    std::uint32_t got = 0;
+    vork::PortCanRunCheckerAlways always;
+    EXPECT_EQ(port->read(buffer, 4, got, always), vork::PortTimeout | vork::PortIncomplete);
+    EXPECT_EQ(got, 2u);
+    device->toRead = { 1, 2, 3, 4 };
+    EXPECT_EQ(port->read(buffer, 4, got, always), 0u);
+    EXPECT_EQ(got, 4u);
+    device->failing.insert("read");
+    device->toRead = { 1 };
+    EXPECT_EQ(port->read(buffer, 1, got, always), vork::PortIoError);
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(device->toRead.empty()); // purged
+
+    EXPECT_EQ(port->setLine(6), vork::PortIoError);
+    EXPECT_EQ(port->setLine(4), 0u);
+    device->modemBits = 0x3F;
+    EXPECT_EQ(port->modemStatus(), 0x30u);
+    port->close();
+    EXPECT_EQ(port->setLine(4), vork::PortNotOpen);
+    EXPECT_EQ(port->modemStatus(), 0u);
+}
+
+} // namespace
