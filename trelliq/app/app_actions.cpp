@@ -83,7 +83,7 @@ const ActionRow kRows[] = {
     { "actions/uploadFirmware", -1, "firmware-upload.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/uploadFirmware"); } },
     { "actions/scanVehicleObdii", -1, "obdii-scan.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/scanVehicleObdii"); } },
     { "actions/unitPreferences", -1, "units.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.showUnitPreferences(); } },
-    { "actions/keyboardShortcuts", -1, "keyboard.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/keyboardShortcuts"); } },
+    { "actions/keyboardShortcuts", -1, "keyboard.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onActionConfig(); } },
     { "actions/darkTheme", -1, "theme.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onDarkTheme(); } },
     { "actions/help", wxID_HELP, "help.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onHelp(); } },
     { "actions/about", wxID_ABOUT, "info.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/about"); } },

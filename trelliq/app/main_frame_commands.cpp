@@ -2,6 +2,7 @@
 // identifiers, the theme switch, help, quitting and the frame's settings; and its menu bar.
 #include "trelliq/app/main_frame.h"
 
+#include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
@@ -428,6 +429,24 @@ void AppMainFrame::showSetupCheck()
 {
     // The docked setup check window comes with its own step.
     vork::logging::logInfo("Action not available yet: ", vork::String("showSetupCheck"));
+}
+
+// --- keyboard shortcuts
+
+void AppMainFrame::onActionConfig()
+{
+    trace("AppMainFrame::onActionConfig");
+    if (wxDialog* open = actionConfig_.get()) {
+        open->Show();
+        open->Raise();
+        open->SetFocus();
+        return;
+    }
+    if (!actions_)
+        return;
+    auto* dialog = new ActionConfigDialog(this, *actions_);
+    actionConfig_ = dialog;
+    dialog->Show();
 }
 
 // --- undo history window
