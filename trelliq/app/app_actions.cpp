@@ -86,7 +86,7 @@ const ActionRow kRows[] = {
     { "actions/keyboardShortcuts", -1, "keyboard.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onActionConfig(); } },
     { "actions/darkTheme", -1, "theme.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onDarkTheme(); } },
     { "actions/help", wxID_HELP, "help.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onHelp(); } },
-    { "actions/about", wxID_ABOUT, "info.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/about"); } },
+    { "actions/about", wxID_ABOUT, "info.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onAbout(); } },
     { "actions/checkForUpdate", -1, "app-update.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.onCheckForUpdate(); } },
     { "actions/checkForUpdateTest", -1, "app-update.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.onCheckForUpdateTest(); } },
     { "actions/context/configureView", -1, "cog.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },

@@ -139,6 +139,8 @@ public:
     void onUndoHistory();
     /// The keyboard-shortcut dialog (modeless, one at a time: a second call shows the open one).
     void onActionConfig();
+    /// The about box, modal.
+    void onAbout();
     wxDialog* actionConfigDialog() const { return actionConfig_.get(); }
     /// Asks, stores the other theme for the next start and asks the application to restart.
     void onDarkTheme();

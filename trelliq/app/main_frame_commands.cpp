@@ -2,6 +2,7 @@
 // identifiers, the theme switch, help, quitting and the frame's settings; and its menu bar.
 #include "trelliq/app/main_frame.h"
 
+#include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
@@ -429,6 +430,15 @@ void AppMainFrame::showSetupCheck()
 {
     // The docked setup check window comes with its own step.
     vork::logging::logInfo("Action not available yet: ", vork::String("showSetupCheck"));
+}
+
+// --- about box
+
+void AppMainFrame::onAbout()
+{
+    trace("AppMainFrame::onAbout");
+    AboutBox box(this);
+    box.ShowModal();
 }
 
 // --- keyboard shortcuts
