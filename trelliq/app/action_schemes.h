@@ -122,3 +122,6 @@ enum class SchemeImport { Imported, Unreadable, NoName, Declined, CopyFailed };
 /// name), asks before replacing an installed scheme, and copies the file. Throws what reading throws.
 SchemeImport importActionScheme(const AppActions& actions, const vork::String& source,
     const std::function<bool()>& confirmOverwrite, vork::String* installedPath = nullptr);
+/// The same, reading the file into scratch (a model over the same actions).
+SchemeImport importActionScheme(ActionGroupModel& scratch, const vork::String& source,
+    const std::function<bool()>& confirmOverwrite, vork::String* installedPath = nullptr);

@@ -33,6 +33,12 @@ SchemeImport importActionScheme(const AppActions& actions, const vork::String& s
     const std::function<bool()>& confirmOverwrite, vork::String* installedPath)
 {
     ActionGroupModel model(actions);
+    return importActionScheme(model, source, confirmOverwrite, installedPath);
+}
+
+SchemeImport importActionScheme(ActionGroupModel& model, const vork::String& source,
+    const std::function<bool()>& confirmOverwrite, vork::String* installedPath)
+{
     if (!model.load(source))
         return SchemeImport::Unreadable;
     const vork::String fileName = plainSchemeFileName(model.schemeName());

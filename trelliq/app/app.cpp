@@ -7,6 +7,7 @@
 #include "trelliq/app/run_log.h"
 #include "trelliq/app/setup_check_algorithms.h"
 #include "trelliq/app/shell_messages.h"
+#include "trelliq/app/splash_image.h"
 #include "trelliq/app/temp_folder.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/logdata/gui/access_password_dialog.h"
@@ -147,7 +148,8 @@ bool App::OnInit()
         // The log code's process-wide objects, and the prompt that log readers ask passwords with.
         zdm::buildLogStatics();
         zdm::installAccessPrompt();
-        // The splash picture is drawn by a later step: no splash window yet.
+        if (showSplash_)
+            splash_ = createSplash();
         createMainFrame();
         return true;
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/app/panels/dockable_window_registry.h"
 #include "trelliq/app/panels/properties_panel.h"
+#include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
@@ -167,6 +168,8 @@ AppMainFrame::AppMainFrame()
     registerDockingClasses();
     DockableWindowRegistry::instance().registerClass(typeid(PropertiesPanel), "PropertiesPanel",
         [](wxWindow* parent) -> wxWindow* { return PropertiesPanel::instance(parent); }, true);
+    DockableWindowRegistry::instance().registerClass(typeid(SetupCheckFrame), "SetupCheckFrame",
+        [](wxWindow* parent) -> wxWindow* { return SetupCheckFrame::instance(parent); }, true);
     DockableWindowRegistry::instance().registerClass(typeid(UndoHistoryPanel), "UndoHistoryPanel",
         [](wxWindow* parent) -> wxWindow* { return UndoHistoryPanel::instance(parent); }, true);
     AppPanel::setSettingsChangedType(EVT_SETTINGS_CHANGED);
@@ -364,7 +367,8 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         old->setUndoHandler(nullptr);
     }
     setup_ = std::move(setup);
-    // The setup check panel comes with the docking panels.
+    if (SetupCheckFrame* checks = SetupCheckFrame::existing())
+        checks->setSetup(setup_);
     vork::CommandHistory& history = appCommandHistory();
     history.clear();
     if (setup_) {

@@ -10,7 +10,9 @@
 #include "vork/signals/signal.h"
 #include "vork/undo/undo_handler.h"
 
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <memory>
@@ -136,6 +138,11 @@ public:
     void onRedo();
     /// Docks the undo history at the left; while it is docked the command only reveals it.
     void onUndoHistory();
+    /// The keyboard-shortcut dialog (modeless, one at a time: a second call shows the open one).
+    void onActionConfig();
+    /// The about box, modal.
+    void onAbout();
+    wxDialog* actionConfigDialog() const { return actionConfig_.get(); }
     /// Asks, stores the other theme for the next start and asks the application to restart.
     void onDarkTheme();
     /// Full-screen mode; switching on outside automation calls shows a toaster with the way back.
@@ -202,6 +209,7 @@ private:
     MainDockPanel* dockPanel_ = nullptr;
     std::unique_ptr<CacheContext> cacheContext_;
     std::unique_ptr<AppActions> actions_;
+    wxWeakRef<wxDialog> actionConfig_;
     std::unique_ptr<UserTaskDelegate> taskDelegate_;
     std::unique_ptr<IpcServer> ipc_;
     std::unique_ptr<ModalWatch> modalWatch_;

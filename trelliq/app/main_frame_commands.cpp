@@ -2,12 +2,15 @@
 // identifiers, the theme switch, help, quitting and the frame's settings; and its menu bar.
 #include "trelliq/app/main_frame.h"
 
+#include "trelliq/app/about_box.h"
+#include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/dock/docked_window.h"
+#include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/product.h"
 #include "trelliq/app/settings_event.h"
@@ -426,8 +429,46 @@ void AppMainFrame::fillToolBar()
 
 void AppMainFrame::showSetupCheck()
 {
-    // The docked setup check window comes with its own step.
-    vork::logging::logInfo("Action not available yet: ", vork::String("showSetupCheck"));
+    trace("AppMainFrame::showSetupCheck");
+    SetupCheckFrame* panel = SetupCheckFrame::existing();
+    if (panel && dockPanel_ && dockPanel_->revealWindow(panel))
+        return;
+    if (!dockPanel_)
+        return;
+    panel = SetupCheckFrame::instance(dockPanel_->contentWindow());
+    panel->setSetup(setup_);
+    // Jumping to a message's item waits for the configuration panel, which shows setup items.
+    DockIcon icon;
+    icon.name = "box-checked.png";
+    DockComponentRef window(new DockedWindow(panel, vork::translate("Setup Check"), icon, 0));
+    dockPanel_->dockComponent(window, DockBottom, dockPanel_->root());
+}
+
+// --- about box
+
+void AppMainFrame::onAbout()
+{
+    trace("AppMainFrame::onAbout");
+    AboutBox box(this);
+    box.ShowModal();
+}
+
+// --- keyboard shortcuts
+
+void AppMainFrame::onActionConfig()
+{
+    trace("AppMainFrame::onActionConfig");
+    if (wxDialog* open = actionConfig_.get()) {
+        open->Show();
+        open->Raise();
+        open->SetFocus();
+        return;
+    }
+    if (!actions_)
+        return;
+    auto* dialog = new ActionConfigDialog(this, *actions_);
+    actionConfig_ = dialog;
+    dialog->Show();
 }
 
 // --- undo history window

@@ -617,6 +617,24 @@ TEST_F(WindowFixture, UndoHistoryMovesToTheSelectedEntry)
     frame->onUndoHistory(); // docked already: nothing more
     EXPECT_EQ(UndoHistoryPanel::existing(), panel);
     EXPECT_EQ(dockedWindowsIn(frame->dockPanel()->root()), docked);
+    // The grid shows one row per entry with the current (last) one selected: on screen, the right
+    // end of the last row has another colour than that of the row above it.
+    vork::gui::wx::ModelGrid* grid = panel->grid();
+    ASSERT_EQ(grid->rowCount(), 4);
+    const int rowHeight = static_cast<int>(grid->rowAxis()->size(0));
+    ASSERT_GT(rowHeight, 4);
+    const auto shownSelected = [&] {
+        const wxRect view = grid->viewport()->GetScreenRect();
+        const wxImage shot = vork::gui::wx::testing::grabScreen(wxRect(view.x, view.y, view.width, 4 * rowHeight));
+        if (!shot.IsOk())
+            return false;
+        const int x = view.width - 8;
+        const auto rgb = [&shot, x](int y) {
+            return (shot.GetRed(x, y) << 16) | (shot.GetGreen(x, y) << 8) | shot.GetBlue(x, y);
+        };
+        return rgb(3 * rowHeight + rowHeight / 2) != rgb(2 * rowHeight + rowHeight / 2);
+    };
+    EXPECT_TRUE(qor::testing::pumpUntil(shownSelected, 5000));
     vork::gui::wx::testing::saveScreenshot(frame, "main-window-undo-history");
 
     struct Step

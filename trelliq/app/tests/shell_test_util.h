@@ -3,6 +3,7 @@
 
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/user_settings.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -49,9 +50,12 @@ inline void answerFileDialog(wxDialog* dialog, const wxString& name)
         dialog->EndModal(wxID_OK);
 }
 
-/// A main frame without its start-up; closed and destroyed by the test.
+/// A main frame without its start-up; closed and destroyed by the test. A new frame reads the
+/// settings files: what the test has set so far is stored first, so that the frame reads that and
+/// not what an earlier test of the process left there.
 inline AppMainFrame* makeFrame()
 {
+    UserSettings::instance().saveAll();
     auto* frame = new AppMainFrame();
     frame->Show();
     return frame;

@@ -31,7 +31,7 @@ struct PropertiesFixture : ::testing::Test
         second->setTitle("Channels");
         secondA = new wxTextCtrl(second, wxID_ANY, "c");
         properties = PropertiesPanel::instance(frame->dock->contentWindow());
-        dockNewPanel(*frame->dock, properties, "Properties", DockLeft, gauges);
+        dockNewPanel(*frame->dock, properties, "Properties", DockRight, gauges);
         frame->settle();
     }
     void TearDown() override
@@ -136,4 +136,37 @@ TEST(PropertiesPanelTitle, EditingTheTitleRenamesThePanel)
     host->Destroy();
     qor::testing::pumpFor(20);
     EXPECT_TRUE(title->isDetached());
+}
+
+// Docked beside a centre window, the properties panel sits on the side asked for, and both panels
+// fill their own frames without overlapping.
+TEST(PropertiesBeside, EachSideOfACentreWindow)
+{
+    struct Case
+    {
+        const char* name;
+        int side;
+    };
+    const Case cases[] = { { "left", DockLeft }, { "right", DockRight }, { "top", DockTop }, { "bottom", DockBottom } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new DockTestFrame();
+        auto* gaugesPanel = new PlainTestPanel(frame->dock->contentWindow());
+        DockedWindow* gauges = dockNewPanel(*frame->dock, gaugesPanel, "Gauges", DockCentre);
+        PropertiesPanel* properties = PropertiesPanel::instance(frame->dock->contentWindow());
+        dockNewPanel(*frame->dock, properties, "Properties", c.side, gauges);
+        frame->settle();
+        const wxRect centre = gaugesPanel->GetScreenRect();
+        const wxRect beside = properties->GetScreenRect();
+        EXPECT_FALSE(centre.Intersects(beside)) << centre.x << "," << centre.y << " " << beside.x << "," << beside.y;
+        switch (c.side) {
+        case DockLeft: EXPECT_LT(beside.GetRight(), centre.GetLeft()); break;
+        case DockRight: EXPECT_GT(beside.GetLeft(), centre.GetRight()); break;
+        case DockTop: EXPECT_LT(beside.GetBottom(), centre.GetTop()); break;
+        default: EXPECT_GT(beside.GetTop(), centre.GetBottom()); break;
+        }
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(PropertiesPanel::existing(), nullptr) << "the panel goes with its frame";
+    }
 }

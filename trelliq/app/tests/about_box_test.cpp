@@ -1,0 +1,74 @@
+// The about box: its version lines, a data store whose version cannot be read, and the licence folder.
+#include "trelliq/app/about_box.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/icon_lookup.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/version.h>
+
+TEST(AboutBoxText, VersionLines)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<std::uint32_t, 4> program;
+        const char* builtOn;
+        std::array<std::uint32_t, 4> store;
+        const char* expected; // the lines before the toolkit's
+    };
+    const Case cases[] = {
+        { "build number after the word", { 2, 2, 3, 200 }, "2026-12-18 - 10:00:00UTC", { 5, 1, 5, 274 },
+            "Version 2.2.3 build 200\nBuilt On 2026-12-18 - 10:00:00UTC\nCalbrin Version: 5.1.5\n" },
+        { "unreadable versions give zeros", {}, "", {}, "Version 0.0.0 build 0\nBuilt On \nCalbrin Version: 0.0.0\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = AboutBox::versionText(c.program, c.builtOn, c.store).utf8_string();
+        EXPECT_EQ(text.substr(0, std::string(c.expected).size()), c.expected);
+        const std::string toolkit = "wxWidgets Version: " + std::to_string(wxMAJOR_VERSION) + "."
+            + std::to_string(wxMINOR_VERSION) + "." + std::to_string(wxRELEASE_NUMBER) + "\nBoost Library Version: ";
+        EXPECT_NE(text.find(toolkit), std::string::npos) << text;
+        EXPECT_NE(text.back(), '\n') << "no line break after the Boost version";
+    }
+}
+
+TEST(AboutBoxWindow, ShowsTheProgramAndOpensTheLicenceFolder)
+{
+    EXPECT_FALSE(vork::gui::wx::FindPng(std::string("qor_logo_150.png")).isNull()) << "the logo is built in";
+    AppMainFrame* frame = shelltest::makeFrame();
+    vork::String opened;
+    const auto saved = AboutBox::openFolder();
+    AboutBox::openFolder() = [&opened](const vork::String& folder) { opened = folder; };
+    {
+        AboutBox box(frame);
+        EXPECT_EQ(box.GetTitle(), "About Qor Trelliq Studio");
+        box.Show();
+        wxWindow* version = box.FindWindow("version");
+        ASSERT_NE(version, nullptr);
+        // the test program has no data store library beside it: three zeros
+        if (AboutBox::storeLibraryPath().empty())
+            EXPECT_NE(version->GetLabel().Find("Calbrin Version: 0.0.0\n"), wxNOT_FOUND);
+        wxWindow* name = box.FindWindow("productName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetLabel(), "Qor Trelliq Studio");
+        EXPECT_EQ(name->GetFont().GetNumericWeight(), 700);
+        vork::gui::wx::testing::saveScreenshot(&box, "about-box");
+        wxWindow* button = nullptr;
+        for (wxWindow* child : box.GetChildren())
+            if (child->GetLabel() == "View Licenses")
+                button = child;
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    AboutBox::openFolder() = saved;
+    EXPECT_EQ(opened, vork::joinPath(vork::appFolder(), "licenses")) << "whether or not the folder exists";
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}

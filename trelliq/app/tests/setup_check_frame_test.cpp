@@ -1,0 +1,140 @@
+// The setup check panel: one instance, the messages of the frame's setup, Enter jumping to the item of
+// the first selected message, refresh, and the grid layout kept across closing.
+#include "trelliq/app/panels/setup_check_frame.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/setup_check_model.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/setup/setup.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/model_selection.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChecksFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        frame = shelltest::makeFrame();
+        ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+        SetupCheckModel& model = frame->setup()->setupCheckModel();
+        model.clear();
+        SetupCheckAlgorithmAdhoc& adhoc = model.algorithm<SetupCheckAlgorithmAdhoc>();
+        model.beginUpdate(adhoc);
+        model.addError("First", frame->setup()->rootItem(), true);
+        model.addWarning("Second", nullptr, true);
+        model.endUpdate(adhoc);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    void pressOnGrid(SetupCheckView& view, int code, bool* passedOn)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.Skip(false);
+        view.onGridKey(key);
+        *passedOn = key.GetSkipped();
+    }
+    AppMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChecksFixture, ShowsTheMessagesAndEnterGoesToTheItem)
+{
+    frame->showSetupCheck();
+    SetupCheckFrame* panel = SetupCheckFrame::existing();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(SetupCheckFrame::instance(frame->dockPanel()->contentWindow()), panel) << "one instance";
+    frame->showSetupCheck(); // docked already: only revealed
+    EXPECT_EQ(SetupCheckFrame::existing(), panel);
+    SetupCheckView& view = *panel->view();
+    ASSERT_EQ(view.model(), &frame->setup()->setupCheckModel());
+    EXPECT_EQ(view.grid()->rowCount(), 2);
+    // the first frame of a process is painted late: wait until the rows show some text
+    const auto rowsPainted = [&view] {
+        const wxRect area = view.grid()->viewport()->GetScreenRect();
+        const wxImage shot = vork::gui::wx::testing::grabScreen(wxRect(area.x, area.y, area.width, 40));
+        if (!shot.IsOk())
+            return false;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                if (shot.GetRed(x, y) != shot.GetRed(0, 0) || shot.GetBlue(x, y) != shot.GetBlue(0, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(qor::testing::pumpUntil(rowsPainted, 5000));
+    vork::gui::wx::testing::saveScreenshot(frame, "setup-check-frame");
+
+    std::vector<SetupItemPtr> shown;
+    view.setNavigator([&shown](const SetupItemPtr& item) { shown.push_back(item); });
+    bool passedOn = true;
+    view.grid()->clearSelection();
+    pressOnGrid(view, WXK_RETURN, &passedOn);
+    EXPECT_TRUE(shown.empty()) << "no selection: nothing";
+    EXPECT_FALSE(passedOn);
+
+    const SetupCheckModel& model = *view.model();
+    int first = -1;
+    for (int r = 0; r < model.size(); ++r)
+        if (model.at(r)->message == "First")
+            first = r;
+    ASSERT_GE(first, 0);
+    view.grid()->setSelection(vork::ModelSelection(model.index(first, 0)));
+    pressOnGrid(view, WXK_NUMPAD_ENTER, &passedOn);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], frame->setup()->rootItem());
+    pressOnGrid(view, 'A', &passedOn);
+    EXPECT_TRUE(passedOn) << "other keys go on to the grid";
+    EXPECT_EQ(shown.size(), 1u);
+
+    // a new setup replaces the model
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    EXPECT_EQ(view.model(), &frame->setup()->setupCheckModel());
+}
+
+TEST_F(ChecksFixture, RefreshWithoutASetupDoesNothing)
+{
+    SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+    panel->setSetup(nullptr);
+    EXPECT_EQ(panel->view()->model(), nullptr);
+    EXPECT_EQ(panel->view()->grid()->rowCount(), 0);
+    panel->view()->onRefresh();
+    panel->setSetup(frame->setup());
+    EXPECT_EQ(panel->view()->grid()->rowCount(), 2);
+    panel->view()->onRefresh(); // the user's refresh: the kept messages go, the checks run again
+    EXPECT_EQ(panel->view()->grid()->rowCount(), frame->setup()->setupCheckModel().size());
+    panel->Destroy();
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(SetupCheckFrame::existing(), nullptr);
+}
+
+TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
+{
+    SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+    panel->setSetup(frame->setup());
+    panel->SetSize(480, 300);
+    qor::testing::pumpFor(20);
+    vork::gui::wx::ModelGridAuto* grid = panel->view()->grid();
+    const vork::String before = grid->saveColumnWidths();
+    grid->columnAxis()->resize(0, 150);
+    const vork::String changed = grid->saveColumnWidths();
+    ASSERT_NE(changed, before);
+    panel->Destroy();
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(UserSettings::instance().getValue(SetupCheckFrame::kGridKey, vork::String()).toString().utf8_string(),
+        changed.utf8_string());
+    SetupCheckFrame* again = SetupCheckFrame::instance(frame);
+    again->setSetup(frame->setup());
+    EXPECT_EQ(again->view()->grid()->saveColumnWidths().utf8_string(), changed.utf8_string());
+    again->Destroy();
+    qor::testing::pumpFor(20);
+}

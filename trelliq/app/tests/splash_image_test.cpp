@@ -1,0 +1,54 @@
+// The splash picture's size and the display it goes on.
+#include "trelliq/app/splash_image.h"
+
+#include "trelliq/app/user_settings.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+
+TEST(Splash, DisplayIndexOutOfRangeGoesToDisplayZero)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned count;
+        int setting;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        { "one display", 1, 1, 0 },
+        { "a valid second display", 2, 1, 1 },
+        { "equal to the count", 2, 2, 0 },
+        { "beyond the count", 3, 7, 0 },
+        { "negative", 3, -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(splashDisplayIndex(c.count, c.setting), c.expected);
+    }
+}
+
+TEST(Splash, ImageSize)
+{
+    // a title shorter than 1.1 logos: 1.1 logos wide, 1.414 times as high
+    EXPECT_EQ(splashImageSize(100, 300, 320), wxSize(330, 466));
+    EXPECT_EQ(splashImageSize(100, 150, 320), wxSize(320, 452)) << "the scaled minimum";
+    EXPECT_EQ(splashImageSize(400, 150, 320), wxSize(400, 565));
+}
+
+TEST(Splash, PictureAndArea)
+{
+    UserSettings::instance().setValue("display_index", 5);
+    EXPECT_EQ(splashDisplayArea(), wxDisplay(0u).GetClientArea());
+    UserSettings::instance().setValue("display_index", 0);
+    const wxBitmap picture = buildSplashImage();
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_GE(picture.GetWidth(), 320);
+    EXPECT_EQ(picture.GetHeight(), static_cast<int>(picture.GetWidth() * 1.414));
+    const wxImage image = picture.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(1, image.GetHeight() / 2), image.GetGreen(1, image.GetHeight() / 2),
+                  image.GetBlue(1, image.GetHeight() / 2)),
+        wxColour(22, 29, 31));
+    vork::gui::wx::testing::saveImage(image, "splash");
+}
