@@ -4,6 +4,7 @@
 #include "calbrin/internal/session.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 namespace calbrin {
@@ -38,6 +39,21 @@ struct ReferenceMap
                 head = next;
             }
     }
+};
+
+/// The first child of a large group holding each key value, for the searches of reference resolution.
+/// Built for a (group, vid) once linear scans of it in one change stamp have read twice its children;
+/// dropped as a whole when the stamp moves.
+struct FindIndex
+{
+    struct Slot
+    {
+        uint64_t scanned = 0; // children read by linear scans in this stamp
+        bool built = false;
+        std::unordered_map<std::string, uint32_t> first; // key bytes -> child position
+    };
+    uint64_t stamp = 0;
+    std::unordered_map<uint64_t, Slot> slots; // by group address and vid
 };
 
 /// Invalidates the entries a changed or removed value of item could satisfy, or item's own entry.
