@@ -120,7 +120,8 @@ StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const 
         s->findIndex = std::make_unique<FindIndex>();
     FindIndex& index = *s->findIndex;
     if (index.stamp != s->changeStamp) {
-        index.slots.clear();
+        if (!index.slots.empty())
+            index.slots.clear();
         index.stamp = s->changeStamp;
     }
     FindIndex::Slot& slot = index.slots[(uint64_t(reinterpret_cast<uintptr_t>(g)) << 16) | vid];
