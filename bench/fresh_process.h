@@ -50,7 +50,9 @@ inline FreshRun runFresh(const char* self, const std::vector<std::string>& args)
         run.output.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "fresh process %s failed\n", args.empty() ? "" : args.front().c_str());
         std::exit(1);

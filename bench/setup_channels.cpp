@@ -82,7 +82,12 @@ void BM_AddChannels(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AddChannels)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_AddChannels)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
 void BM_OpenForEditing(benchmark::State& state)
@@ -99,7 +104,12 @@ void BM_OpenForEditing(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_OpenForEditing)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_OpenForEditing)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
 // One phase in this process; prints the processor seconds of the measured part.
@@ -121,7 +131,8 @@ int phase(const std::string& what, int count, const std::string& file)
     }
     if (what == "open") {
         const double t0 = bench::processCpuSeconds();
-        std::shared_ptr<SetupModel> setup = SetupModel::openForEditing(vork::String(fs::path(file).wstring()));
+        std::shared_ptr<SetupModel> setup
+            = SetupModel::openForEditing(vork::String(fs::path(file).wstring()));
         const double t1 = bench::processCpuSeconds();
         if (setup->channelModel().size() < count)
             return 1;
@@ -160,8 +171,8 @@ int compare(const char* self, int rounds)
         }
         worstAdd = std::max(worstAdd, addPer / firstAdd);
         worstOpen = std::max(worstOpen, openPer / firstOpen);
-        std::printf("%8d %12.1f %12.1f %10.1f %12.1f %12.1f %10.1f\n", count, bench::median(add) * 1e3, addPer,
-            addPeak / 1024.0, bench::median(open) * 1e3, openPer, openPeak / 1024.0);
+        std::printf("%8d %12.1f %12.1f %10.1f %12.1f %12.1f %10.1f\n", count, bench::median(add) * 1e3,
+            addPer, addPeak / 1024.0, bench::median(open) * 1e3, openPer, openPeak / 1024.0);
     }
     std::printf("time per channel, largest vs 500 channels: add %.2fx, open %.2fx\n", worstAdd, worstOpen);
     return 0;
