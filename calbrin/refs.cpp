@@ -82,9 +82,9 @@ bool matches(StoreItem* candidate, uint16_t vid, const Key& key)
 // Groups smaller than this are always scanned.
 constexpr uint32_t kIndexMinChildren = 16;
 
-// The bytes of a child's value that matches() compares with a narrow key: a text up to its first zero,
-// else the fixed size. False when the child cannot match any key.
-bool candidateKey(StoreItem* candidate, uint16_t vid, VidClass c, std::vector<uint8_t>& buf, std::string& out)
+// The hash of the bytes of a child's value that matches() compares with a narrow key: a text up to its
+// first zero, else the fixed size. False when the child cannot match any key.
+bool candidateKey(StoreItem* candidate, uint16_t vid, VidClass c, std::vector<uint8_t>& buf, uint64_t& out)
 {
     ValueView v = viewValue(candidate, vid);
     if (!v)
@@ -102,18 +102,18 @@ bool candidateKey(StoreItem* candidate, uint16_t vid, VidClass c, std::vector<ui
         n = buf.size();
     }
     if (c == kText || c == kLongText) {
-        out.assign(reinterpret_cast<const char*>(p), textLength(p, n));
+        out = hashStored(p, textLength(p, n));
         return true;
     }
     size_t fixed = fixedSize(c);
     if (n < fixed)
         return false;
-    out.assign(reinterpret_cast<const char*>(p), fixed);
+    out = hashStored(p, fixed);
     return true;
 }
 
 // The first child of g matching a narrow key, as the linear scan finds it. The scan runs until scans of
-// the group in this change stamp have read twice its children; then the group's index answers.
+// the group in this change stamp have read eight times its children; then the group's index answers.
 StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const Key& key)
 {
     if (!s->findIndex)
@@ -126,7 +126,7 @@ StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const 
     }
     FindIndex::Slot& slot = index.slots[(uint64_t(reinterpret_cast<uintptr_t>(g)) << 16) | vid];
     StoreItem* const* kids = g->children();
-    if (!slot.built && slot.scanned < 2 * uint64_t(g->count)) {
+    if (!slot.built && slot.scanned < 8 * uint64_t(g->count)) {
         for (uint32_t i = 0; i < g->count; ++i)
             if (matches(kids[i], vid, key)) {
                 slot.scanned += i + 1;
@@ -138,11 +138,11 @@ StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const 
     VidClass c = vidClass(vid);
     if (!slot.built) {
         std::vector<uint8_t> buf;
-        std::string bytes;
-        slot.first.reserve(g->count);
+        slot.byHash.reserve(g->count);
         for (uint32_t i = 0; i < g->count; ++i)
-            if (candidateKey(kids[i], vid, c, buf, bytes))
-                slot.first.emplace(bytes, i); // the first child with a key keeps it
+            if (uint64_t h = 0; candidateKey(kids[i], vid, c, buf, h))
+                slot.byHash.emplace_back(h, i);
+        std::sort(slot.byHash.begin(), slot.byHash.end());
         slot.built = true;
     }
     size_t n = key.size;
@@ -151,8 +151,13 @@ StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const 
         if (key.size < n)
             return nullptr;
     }
-    auto it = slot.first.find(std::string(reinterpret_cast<const char*>(key.data), n));
-    return it == slot.first.end() ? nullptr : kids[it->second];
+    // children of equal hash in position order; the first that really matches is the answer
+    const uint64_t h = hashStored(key.data, n);
+    auto it = std::lower_bound(slot.byHash.begin(), slot.byHash.end(), std::make_pair(h, uint32_t(0)));
+    for (; it != slot.byHash.end() && it->first == h; ++it)
+        if (matches(kids[it->second], vid, key))
+            return kids[it->second];
+    return nullptr;
 }
 
 // indexed: the search of a reference (narrow key), which may use the session's find index.

@@ -4,8 +4,9 @@
 #include "calbrin/internal/session.h"
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace calbrin {
 
@@ -41,16 +42,16 @@ struct ReferenceMap
     }
 };
 
-/// The first child of a large group holding each key value, for the searches of reference resolution.
-/// Built for a (group, vid) once linear scans of it in one change stamp have read twice its children;
-/// dropped as a whole when the stamp moves.
+/// The children of a large group by the hash of their key value, for the searches of reference
+/// resolution. Built for a (group, vid) once linear scans of it in one change stamp have read eight
+/// times its children; dropped as a whole when the stamp moves.
 struct FindIndex
 {
     struct Slot
     {
         uint64_t scanned = 0; // children read by linear scans in this stamp
         bool built = false;
-        std::unordered_map<std::string, uint32_t> first; // key bytes -> child position
+        std::vector<std::pair<uint64_t, uint32_t>> byHash; // (key hash, child position), sorted
     };
     uint64_t stamp = 0;
     std::unordered_map<uint64_t, Slot> slots; // by group address and vid

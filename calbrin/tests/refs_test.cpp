@@ -247,7 +247,7 @@ namespace {
 void expectResolves(StoreItem* holder, uint32_t number, StoreItem* expected, const char* step)
 {
     SCOPED_TRACE(step);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 40; ++i)
         ASSERT_EQ(CBX_getReference(holder, number), expected) << "resolution " << i;
 }
 
