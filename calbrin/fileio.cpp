@@ -597,6 +597,7 @@ void redirectHandles(StoreSession* s)
 void installTree(StoreSession* s, std::unique_ptr<TreeStore> fresh, StoreItem* root)
 {
     resetReferenceMap(s);
+    ++s->changeStamp;
     for (auto& [number, target] : s->bookmarks)
         target = nullptr;
     s->itemHashes.clear();

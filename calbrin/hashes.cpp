@@ -57,6 +57,7 @@ void settleHashes(StoreSession* s)
 void markTreeStale(StoreItem* item)
 {
     StoreSession* s = sessionOf(item);
+    ++s->changeStamp;
     if (s->itemHashes.empty())
         return;
     // A stale item has stale ancestors: the walk ends at the first one already stale.
@@ -71,6 +72,7 @@ void markTreeStale(StoreItem* item)
 void markValuesStale(StoreItem* item)
 {
     StoreSession* s = sessionOf(item);
+    ++s->changeStamp;
     if (s->itemHashes.empty())
         return;
     auto it = s->itemHashes.find(item);

@@ -79,7 +79,89 @@ bool matches(StoreItem* candidate, uint16_t vid, const Key& key)
     return std::memcmp(p, key.data, fixed) == 0;
 }
 
-StoreItem* shallowFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
+// Groups smaller than this are always scanned.
+constexpr uint32_t kIndexMinChildren = 16;
+
+// The hash of the bytes of a child's value that matches() compares with a narrow key: a text up to its
+// first zero, else the fixed size. False when the child cannot match any key.
+bool candidateKey(StoreItem* candidate, uint16_t vid, VidClass c, std::vector<uint8_t>& buf, uint64_t& out)
+{
+    ValueView v = viewValue(candidate, vid);
+    if (!v)
+        return false;
+    const uint8_t* p;
+    size_t n;
+    uint32_t prefix = prefixSize(c);
+    if (v.bytes) {
+        p = v.bytes + std::min<uint64_t>(prefix, v.size);
+        n = v.size > prefix ? v.size - prefix : 0;
+    } else {
+        if (readPayload(candidate, vid, buf) != kOk)
+            return false;
+        p = buf.data();
+        n = buf.size();
+    }
+    if (c == kText || c == kLongText) {
+        out = hashStored(p, textLength(p, n));
+        return true;
+    }
+    size_t fixed = fixedSize(c);
+    if (n < fixed)
+        return false;
+    out = hashStored(p, fixed);
+    return true;
+}
+
+// The first child of g matching a narrow key, as the linear scan finds it. The scan runs until scans of
+// the group in this change stamp have read eight times its children; then the group's index answers.
+StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const Key& key)
+{
+    if (!s->findIndex)
+        s->findIndex = std::make_unique<FindIndex>();
+    FindIndex& index = *s->findIndex;
+    if (index.stamp != s->changeStamp) {
+        if (!index.slots.empty())
+            index.slots.clear();
+        index.stamp = s->changeStamp;
+    }
+    FindIndex::Slot& slot = index.slots[(uint64_t(reinterpret_cast<uintptr_t>(g)) << 16) | vid];
+    StoreItem* const* kids = g->children();
+    if (!slot.built && slot.scanned < 8 * uint64_t(g->count)) {
+        for (uint32_t i = 0; i < g->count; ++i)
+            if (matches(kids[i], vid, key)) {
+                slot.scanned += i + 1;
+                return kids[i];
+            }
+        slot.scanned += g->count;
+        return nullptr;
+    }
+    VidClass c = vidClass(vid);
+    if (!slot.built) {
+        std::vector<uint8_t> buf;
+        slot.byHash.reserve(g->count);
+        for (uint32_t i = 0; i < g->count; ++i)
+            if (uint64_t h = 0; candidateKey(kids[i], vid, c, buf, h))
+                slot.byHash.emplace_back(h, i);
+        std::sort(slot.byHash.begin(), slot.byHash.end());
+        slot.built = true;
+    }
+    size_t n = key.size;
+    if (c != kText && c != kLongText) {
+        n = fixedSize(c);
+        if (key.size < n)
+            return nullptr;
+    }
+    // children of equal hash in position order; the first that really matches is the answer
+    const uint64_t h = hashStored(key.data, n);
+    auto it = std::lower_bound(slot.byHash.begin(), slot.byHash.end(), std::make_pair(h, uint32_t(0)));
+    for (; it != slot.byHash.end() && it->first == h; ++it)
+        if (matches(kids[it->second], vid, key))
+            return kids[it->second];
+    return nullptr;
+}
+
+// indexed: the search of a reference (narrow key), which may use the session's find index.
+StoreItem* shallowFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key, bool indexed = false)
 {
     StoreChildGroup* g = findGroup(x, tid);
     if (!g)
@@ -87,6 +169,8 @@ StoreItem* shallowFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
     StoreItem* const* kids = g->children();
     if (vid == 0)
         return g->count ? kids[0] : nullptr;
+    if (indexed && !key.utf8 && g->count >= kIndexMinChildren && vidClass(vid) != kRawData)
+        return indexedFind(sessionOf(x), g, vid, key);
     for (uint32_t i = 0; i < g->count; ++i)
         if (matches(kids[i], vid, key))
             return kids[i];
@@ -94,12 +178,12 @@ StoreItem* shallowFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
 }
 
 // A shallow find at x and then at each item below it, in file order.
-StoreItem* deepFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key)
+StoreItem* deepFind(StoreItem* x, uint16_t tid, uint16_t vid, const Key& key, bool indexed = false)
 {
     StoreItem* hit = nullptr;
     walkSubtree(x, [&](StoreItem* y) {
         if (!hit)
-            hit = shallowFind(y, tid, vid, key);
+            hit = shallowFind(y, tid, vid, key, indexed);
         return !hit;
     });
     return hit;
@@ -128,17 +212,17 @@ StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
 {
     StoreItem* root = sessionOf(x)->root;
     if (isQuick(t)) {
-        if (StoreItem* hit = shallowFind(root, t, vid, key))
+        if (StoreItem* hit = shallowFind(root, t, vid, key, true))
             return hit;
         StoreItem* hit = nullptr;
         forEachChild(root, [&](StoreItem* child) {
             if (!hit)
-                hit = shallowFind(child, t, vid, key);
+                hit = shallowFind(child, t, vid, key, true);
         });
-        return hit ? hit : deepFind(x, t, vid, key);
+        return hit ? hit : deepFind(x, t, vid, key, true);
     }
     for (StoreItem* y = x; y; y = parentOf(y))
-        if (StoreItem* hit = deepFind(y, t, vid, key))
+        if (StoreItem* hit = deepFind(y, t, vid, key, true))
             return hit;
     return nullptr;
 }

@@ -78,6 +78,7 @@ void StoreFile::readAt(uint64_t offset, void* out, uint64_t n)
 
 void resetRoot(StoreSession* s)
 {
+    ++s->changeStamp;
     s->root = newItem(s, nullptr, 0);
 }
 
@@ -156,6 +157,7 @@ StoreSession::~StoreSession()
         delete h;
     streams.clear();
     referenceMap.reset();
+    findIndex.reset();
     while (externals) {
         StoreExternalRef* next = externals->next;
         delete externals;

@@ -109,6 +109,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
         std::memcpy(v->data() + offset, data, count);
     forgetValueHash(s, v);
     s->hashesDirty = true;
+    ++s->changeStamp;
     return kOk;
 }
 

@@ -7,7 +7,8 @@
 
 namespace calbrin {
 
-/// Marks the item's values hash and its tree hash stale (and the tree hashes above it).
+/// Marks the item's values hash and its tree hash stale (and the tree hashes above it). These two and
+/// every other change also move the session's change stamp on.
 void markValuesStale(StoreItem* item);
 /// Marks the item's tree hash stale, and its ancestors' up to the first one that is stale already.
 void markTreeStale(StoreItem* item);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace calbrin {
 
@@ -38,6 +40,21 @@ struct ReferenceMap
                 head = next;
             }
     }
+};
+
+/// The children of a large group by the hash of their key value, for the searches of reference
+/// resolution. Built for a (group, vid) once linear scans of it in one change stamp have read eight
+/// times its children; dropped as a whole when the stamp moves.
+struct FindIndex
+{
+    struct Slot
+    {
+        uint64_t scanned = 0; // children read by linear scans in this stamp
+        bool built = false;
+        std::vector<std::pair<uint64_t, uint32_t>> byHash; // (key hash, child position), sorted
+    };
+    uint64_t stamp = 0;
+    std::unordered_map<uint64_t, Slot> slots; // by group address and vid
 };
 
 /// Invalidates the entries a changed or removed value of item could satisfy, or item's own entry.

@@ -15,6 +15,7 @@
 namespace calbrin {
 
 struct ReferenceMap;
+struct FindIndex;
 class Cipher;
 
 /// The file context of an attached file, a save target or a stream handle.
@@ -88,6 +89,9 @@ struct StoreSession
     std::unordered_map<const StoreItem*, calbrin::ItemHashes> itemHashes;
     std::unordered_map<const StoreItem*, void*> clientPtrs; // the items' client pointers that are set
     bool hashesDirty = false; // item hashes must be dropped before the next hash is read
+    // Moves on with every change of the tree or of a value; the find index holds for one stamp.
+    uint64_t changeStamp = 0;
+    std::unique_ptr<calbrin::FindIndex> findIndex;
 
     StoreSession();
     ~StoreSession();

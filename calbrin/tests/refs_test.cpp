@@ -239,3 +239,77 @@ TEST(StoreBookmarks, NumbersAreNeverReused)
     EXPECT_EQ(CBX_getBookmark(s, 1), nullptr);
     EXPECT_EQ(CBX_removeBookmark(s, 1), 0);
 }
+
+namespace {
+
+// Resolves the reference several times (enough for the search to index the group) and checks each
+// answer.
+void expectResolves(StoreItem* holder, uint32_t number, StoreItem* expected, const char* step)
+{
+    SCOPED_TRACE(step);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(CBX_getReference(holder, number), expected) << "resolution " << i;
+}
+
+} // namespace
+
+// Large groups are searched through an index; every change of names, order, types or members must
+// give the answer of a plain scan: the first child in order that holds the key.
+TEST(StoreReferences, ResolutionInLargeGroupsFollowsEveryChange)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t tid;
+        uint32_t vid;
+    };
+    const Case cases[] = {
+        { "text key, searched from the holder up", 106, 1002 },
+        { "text key, quick-find type", 120, 1002 },
+        { "number key", 106, 10000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        StoreItem* folder = child(s.root(), 110, "folder");
+        auto key = [&](StoreItem* item, int n) {
+            if (c.vid == 1002)
+                CBX_setUtf8(item, 1002, ("t" + std::to_string(n)).c_str());
+            else
+                setU32(item, 10000, static_cast<uint32_t>(n));
+        };
+        std::vector<StoreItem*> targets;
+        for (int i = 0; i < 40; ++i) {
+            targets.push_back(child(folder, c.tid));
+            key(targets.back(), i);
+        }
+        key(targets[30], 20); // a second holder of key 20, later in the group
+        StoreItem* holder = child(folder, 111, "holder");
+        ASSERT_NE(CBX_createReference(holder, 1, c.vid, targets[20]), nullptr);
+        ASSERT_NE(CBX_createReference(holder, 2, c.vid, targets[39]), nullptr);
+        expectResolves(holder, 1, targets[20], "first of two holders");
+        expectResolves(holder, 2, targets[39], "last child");
+
+        key(targets[20], 99);
+        expectResolves(holder, 1, targets[30], "first holder renamed");
+        ASSERT_EQ(CBX_moveItem(targets[20], 0), 0);
+        key(targets[20], 20);
+        expectResolves(holder, 1, targets[20], "renamed back and moved to the front");
+        ASSERT_EQ(CBX_deleteValue(targets[20], c.vid), 0);
+        expectResolves(holder, 1, targets[30], "key value deleted");
+
+        StoreItem* late = child(folder, c.tid);
+        key(late, 20);
+        ASSERT_EQ(CBX_moveItem(late, 1), 0);
+        expectResolves(holder, 1, late, "new holder moved in front");
+        ASSERT_EQ(CBX_deleteItem(late), 0);
+        expectResolves(holder, 1, targets[30], "new holder deleted");
+        ASSERT_EQ(CBX_changeTid(targets[30], 107), 0);
+        expectResolves(holder, 1, nullptr, "holder changed type");
+        ASSERT_EQ(CBX_changeTid(targets[30], c.tid), 0);
+        expectResolves(holder, 1, targets[30], "type changed back");
+        ASSERT_EQ(CBX_deleteItems(folder, c.tid), 0);
+        expectResolves(holder, 1, nullptr, "group deleted");
+        expectResolves(holder, 2, nullptr, "group deleted, other reference");
+    }
+}

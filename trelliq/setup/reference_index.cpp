@@ -2,6 +2,7 @@
 // the key value they copied from it.
 #include "trelliq/setup/internal/setup_tree.h"
 
+#include <cstring>
 #include <string>
 
 #include "vork/base/hash.h"
@@ -32,15 +33,20 @@ std::uint32_t ReferenceIndex::keyHash(StoreItem* item, std::uint16_t vid)
     if (!item)
         return 0;
     if (CBX_isVariableSize(vid) || CBX_isLongVariableSize(vid)) {
-        const std::uint32_t needed = CBX_getUtf8(item, vid, nullptr, 0);
-        if (needed == 0)
+        // most keys are names that fit the buffer on the stack; longer ones are read again
+        char small[256];
+        std::string large;
+        char* text = small;
+        std::uint32_t count = CBX_getUtf8(item, vid, small, sizeof small);
+        if (count > sizeof small) {
+            large.assign(count, '\0');
+            count = CBX_getUtf8(item, vid, large.data(), count);
+            text = large.data();
+        }
+        if (count == 0)
             return 0;
-        std::string text(needed, '\0');
-        CBX_getUtf8(item, vid, text.data(), needed);
-        const auto zero = text.find('\0');
-        if (zero != std::string::npos)
-            text.resize(zero);
-        return text.empty() ? 0 : vork::xxh32(text.data(), text.size(), 0);
+        const std::size_t length = std::strlen(text);
+        return length == 0 ? 0 : vork::xxh32(text, length, 0);
     }
     const std::uint32_t size = CBX_getValueSize(item, vid);
     if (size == 0)
@@ -107,11 +113,13 @@ void ReferenceIndex::referrers(SetupItemImpl& target, std::vector<SetupItemPtr>&
         if (!CBX_valueHandle(store, keyVid))
             continue;
         const std::uint32_t hash = keyHash(store, keyVid);
-        // a copy: resolving does not change the index, but listeners of later code might
-        const std::vector<ReferenceEntry*> bucket = buckets_[hash & (kBuckets - 1)];
-        for (ReferenceEntry* entry : bucket) {
-            if (entry->hash != hash || entry->keyVid != keyVid || entry->targetTid != target.tid())
-                continue;
+        // the candidates are copied: resolving does not change the index, but listeners of later code
+        // might
+        std::vector<ReferenceEntry*> candidates;
+        for (ReferenceEntry* entry : buckets_[hash & (kBuckets - 1)])
+            if (entry->hash == hash && entry->keyVid == keyVid && entry->targetTid == target.tid())
+                candidates.push_back(entry);
+        for (ReferenceEntry* entry : candidates) {
             SetupItemPtr owner = entry->item->parentItem();
             if (owner && owner->getReference(entry->rid).get() == static_cast<SetupItem*>(&target))
                 out.push_back(SetupItemPtr(entry->item));

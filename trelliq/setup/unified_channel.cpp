@@ -2,6 +2,7 @@
 // the units, raw and on-change-revert companions, the input units conversion, and the Channel slots.
 #include "trelliq/setup/unified_channel.h"
 
+#include <algorithm>
 #include <set>
 
 #include "trelliq/app/setup_checks.h"
@@ -42,6 +43,7 @@ UnifiedChannel::~UnifiedChannel()
         c.disconnect();
     for (auto& m : members_)
         m.reset();
+    owner_->forgetMembers(noted_, *this);
 }
 
 // --- members
@@ -50,6 +52,10 @@ void UnifiedChannel::setMember(Member slot, SetupChannel* channel)
 {
     connections_[slot].disconnect();
     members_[slot] = channel;
+    if (std::find(noted_.begin(), noted_.end(), channel) == noted_.end()) {
+        noted_.push_back(channel);
+        owner_->noteMember(*channel, *this);
+    }
     connections_[slot] = channel->onRemoval(this, [this](Channel& gone) { onMemberRemoved(gone); });
     channel->setUnifiedChannel(vork::GuardedPtr<Channel>(this));
 }

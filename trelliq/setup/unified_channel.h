@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "trelliq/setup/setup_channel.h"
 
@@ -142,6 +143,7 @@ private:
     UnifiedChannelModel* owner_;
     std::array<vork::GuardedPtr<SetupChannel>, 4> members_;
     std::array<vork::Connection, 4> connections_;
+    std::vector<SetupChannel*> noted_; // channels this row told its owner it took as members
     ChannelFlags flags_ = 0;
     bool dirty_ = true;
     vork::UnitAndQuantity displayUnits_;

@@ -80,6 +80,7 @@ void UnifiedChannelModel::clear()
 {
     std::vector<Element> rows;
     rows.swap(rows_);
+    listed_.clear();
     rows.clear();
     master_->clear();
 }
@@ -89,6 +90,7 @@ void UnifiedChannelModel::clearRows()
     const int n = size();
     std::vector<Element> rows;
     rows.swap(rows_);
+    listed_.clear();
     rows.clear();
     if (n > 0)
         notifyRowsRemoved(vork::ModelIndex(), 0, n - 1);
@@ -183,6 +185,7 @@ UnifiedChannel* UnifiedChannelModel::addUnified(SetupChannel& channel)
     if (position < 0 || position >= size())
         position = size();
     rows_.insert(rows_.begin() + position, std::move(unified));
+    listed_.insert(added);
     added->onRemoval(this, [this](Channel& gone) { onUnifiedRemoved(gone); });
     notifyRowsInserted(vork::ModelIndex(), position, position);
     markChanged();
@@ -223,10 +226,32 @@ UnifiedChannel* UnifiedChannelModel::findUnifiedChannel(SetupChannel& channel) c
 {
     if (auto* own = dynamic_cast<UnifiedChannel*>(channel.getUnifiedChannel().get()))
         return own;
+    if (channel.modifierKind() == 0) {
+        // a plain channel is contained only as a member: look among the rows it was made a member of
+        UnifiedChannel* found = nullptr;
+        int holders = 0;
+        const auto [first, last] = memberRows_.equal_range(&channel);
+        for (auto it = first; it != last; ++it)
+            if (listed_.count(it->second) && it->second->contains(&channel)) {
+                found = it->second;
+                ++holders;
+            }
+        if (holders <= 1)
+            return found;
+    }
     for (const auto& row : rows_)
         if (row->hasSource(&channel))
             return row.get();
     return nullptr;
+}
+
+void UnifiedChannelModel::forgetMembers(const std::vector<SetupChannel*>& channels, UnifiedChannel& row)
+{
+    for (SetupChannel* channel : channels) {
+        const auto [first, last] = memberRows_.equal_range(channel);
+        for (auto it = first; it != last;)
+            it = it->second == &row ? memberRows_.erase(it) : std::next(it);
+    }
 }
 
 UnifiedChannel* UnifiedChannelModel::unifiedForItem(SetupItem* item) const
@@ -397,6 +422,7 @@ void UnifiedChannelModel::onUnifiedRemoved(Channel& channel)
             continue;
         Element gone = std::move(rows_[static_cast<std::size_t>(r)]);
         rows_.erase(rows_.begin() + r);
+        listed_.erase(gone.get());
         notifyRowsRemoved(vork::ModelIndex(), r, r);
         gone.reset();
         markChanged();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "trelliq/setup/master_channel_model.h"
@@ -139,6 +141,10 @@ public:
         return master_->addChannel(kind, name);
     }
     void channelUnitsChanged() { markChanged(); }
+    /// A row took the channel as a member; findUnifiedChannel looks among those rows first.
+    void noteMember(SetupChannel& channel, UnifiedChannel& row) { memberRows_.emplace(&channel, &row); }
+    /// A row goes: the channels it took are forgotten.
+    void forgetMembers(const std::vector<SetupChannel*>& channels, UnifiedChannel& row);
     /// rebuildRawChannel on every other unified channel that takes this one's units channel as a
     /// source, in one undo step.
     void reevaluateDependants(UnifiedChannel& channel);
@@ -167,4 +173,7 @@ private:
     std::int32_t updateDepth_ = 0;
     bool changedPending_ = false;
     std::vector<SetupChannel*> placing_;
+    // the rows each channel was made a member of (a superset of those holding it), and the rows in rows_
+    std::unordered_multimap<const SetupChannel*, UnifiedChannel*> memberRows_;
+    std::unordered_set<const UnifiedChannel*> listed_;
 };

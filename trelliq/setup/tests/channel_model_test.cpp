@@ -239,6 +239,56 @@ TEST_F(ChannelModels, RemovalIsOneStepNamedByTheSelection)
     EXPECT_TRUE(model().findByName(vork::String("Water")));
 }
 
+// The row of a stored channel is looked up among the rows it was made a member of; the answer must
+// be the first row that contains it, through additions, removals, undo and redo and lost links.
+TEST_F(ChannelModels, FindingAChannelsRowAgreesWithAScanOfTheRows)
+{
+    const auto scan = [&](SetupChannel& channel) -> UnifiedChannel* {
+        if (auto* own = dynamic_cast<UnifiedChannel*>(channel.getUnifiedChannel().get()))
+            return own;
+        for (int r = 0; r < model().size(); ++r)
+            if (model().at(r)->contains(&channel))
+                return model().at(r);
+        return nullptr;
+    };
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        int found = 0;
+        for (const auto& c : model().master().channels())
+            if (SetupChannel* channel = c.get()) {
+                UnifiedChannel* row = model().findUnifiedChannel(*channel);
+                EXPECT_EQ(row, scan(*channel)) << text(channel->getName());
+                found += row ? 1 : 0;
+            }
+        EXPECT_GT(found, 0);
+    };
+    for (const char* name : { "Oil", "Water", "Fuel", "Boost" })
+        add(6, name);
+    add(4, "Plain");
+    add(5, "Gear Text");
+    add(8, "Alarm");
+    check("added");
+
+    // links cleared: only the member rows answer
+    for (const char* name : { "Oil", "Plain", "Gear Text" })
+        if (UnifiedChannel* row = model().findByName(vork::String(name)))
+            for (int slot = 0; slot < 4; ++slot)
+                if (SetupChannel* member = row->member(static_cast<UnifiedChannel::Member>(slot)))
+                    member->setUnifiedChannel({});
+    check("links cleared");
+
+    const vork::ModelIndex water = model().indexOf(model().findByName(vork::String("Water")));
+    ASSERT_TRUE(model().removeRows(vork::ModelSelection(water)));
+    check("row removed");
+    undo();
+    check("removal undone");
+    redo();
+    check("removal redone");
+    undo();
+    undo();
+    check("additions undone");
+}
+
 TEST_F(ChannelModels, APredefinedChannelStopsTheRemoval)
 {
     add(4, "Oil");

@@ -1,0 +1,193 @@
+// A setup document with many channels: adding 500 to 4,000 channels one undoable step at a time,
+// and opening the saved setup for editing. The time per channel should stay flat as the count grows.
+// Usage: setup_channels_bench [--benchmark_...]   repeated runs in one process (Google Benchmark)
+//        setup_channels_bench --compare [N]        each phase in a fresh process, N rounds (default 5):
+//                                                  processor time, time per channel, peak memory
+//        setup_channels_bench --phase add|open COUNT [FILE]   one run in this process (for --compare)
+#include "bench/fresh_process.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "vork/undo/command_history.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCounts[] = { 500, 1000, 2000, 4000 };
+
+std::string setupFile(int count)
+{
+    const fs::path dir = fs::temp_directory_path() / "qor_bench";
+    fs::create_directories(dir);
+    return (dir / ("setup_channels_" + std::to_string(count) + ".qorvx7")).string();
+}
+
+/// A new setup with an undo history, as the editor has it.
+struct Document
+{
+    Document()
+        : setup(SetupModel::createNew(8))
+    {
+        setup->setUndoHandler(&history);
+    }
+    ~Document() { setup->setUndoHandler(nullptr); }
+    std::shared_ptr<SetupModel> setup;
+    vork::CommandHistory history;
+};
+
+/// Adds `count` scalar channels, one undo step each; false when one was refused.
+bool addChannels(Setup& setup, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!setup.addChannelUndoable(6, vork::String(L"Bench " + std::to_wstring(i + 1))))
+            return false;
+    return true;
+}
+
+/// The saved setup with `count` added channels, made once per run of the program.
+const std::string& savedSetup(int count)
+{
+    static std::map<int, std::string> made;
+    auto it = made.find(count);
+    if (it != made.end())
+        return it->second;
+    const std::string path = setupFile(count);
+    Document doc;
+    if (!addChannels(*doc.setup, count) || !doc.setup->saveAs(vork::String(fs::path(path).wstring())))
+        std::abort();
+    return made.emplace(count, path).first->second;
+}
+
+void BM_AddChannels(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Document>();
+        state.ResumeTiming();
+        if (!addChannels(*doc->setup, count))
+            state.SkipWithError("channel refused");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AddChannels)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_OpenForEditing(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const vork::String path(fs::path(savedSetup(count)).wstring());
+    for (auto _ : state) {
+        std::shared_ptr<SetupModel> setup = SetupModel::openForEditing(path);
+        if (setup->channelModel().size() < count)
+            state.SkipWithError("channels missing");
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OpenForEditing)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// One phase in this process; prints the processor seconds of the measured part.
+int phase(const std::string& what, int count, const std::string& file)
+{
+    if (what == "add") {
+        Document doc;
+        const double t0 = bench::processCpuSeconds();
+        if (!addChannels(*doc.setup, count))
+            return 1;
+        std::printf("%.6f\n", bench::processCpuSeconds() - t0);
+        return 0;
+    }
+    if (what == "save") {
+        Document doc;
+        return addChannels(*doc.setup, count) && doc.setup->saveAs(vork::String(fs::path(file).wstring()))
+            ? 0
+            : 1;
+    }
+    if (what == "open") {
+        const double t0 = bench::processCpuSeconds();
+        std::shared_ptr<SetupModel> setup
+            = SetupModel::openForEditing(vork::String(fs::path(file).wstring()));
+        const double t1 = bench::processCpuSeconds();
+        if (setup->channelModel().size() < count)
+            return 1;
+        std::printf("%.6f\n", t1 - t0);
+        return 0;
+    }
+    return 2;
+}
+
+int compare(const char* self, int rounds)
+{
+    std::printf("processor time, median of %d fresh processes each; peak = largest peak RSS of the process\n",
+        rounds);
+    std::printf("%8s %12s %12s %10s %12s %12s %10s\n", "channels", "add ms", "add us/ch", "peak MiB",
+        "open ms", "open us/ch", "peak MiB");
+    double firstAdd = 0, firstOpen = 0;
+    double worstAdd = 0, worstOpen = 0;
+    for (int count : kCounts) {
+        const std::string file = setupFile(count);
+        bench::runFresh(self, { "--phase", "save", std::to_string(count), file });
+        std::vector<double> add, open;
+        long addPeak = 0, openPeak = 0;
+        for (int r = 0; r < rounds; ++r) {
+            bench::FreshRun a = bench::runFresh(self, { "--phase", "add", std::to_string(count) });
+            bench::FreshRun o = bench::runFresh(self, { "--phase", "open", std::to_string(count), file });
+            add.push_back(std::atof(a.output.c_str()));
+            open.push_back(std::atof(o.output.c_str()));
+            addPeak = std::max(addPeak, a.peakKiB);
+            openPeak = std::max(openPeak, o.peakKiB);
+        }
+        const double addPer = bench::median(add) / count * 1e6;
+        const double openPer = bench::median(open) / count * 1e6;
+        if (firstAdd == 0) {
+            firstAdd = addPer;
+            firstOpen = openPer;
+        }
+        worstAdd = std::max(worstAdd, addPer / firstAdd);
+        worstOpen = std::max(worstOpen, openPer / firstOpen);
+        std::printf("%8d %12.1f %12.1f %10.1f %12.1f %12.1f %10.1f\n", count, bench::median(add) * 1e3,
+            addPer, addPeak / 1024.0, bench::median(open) * 1e3, openPer, openPeak / 1024.0);
+    }
+    std::printf("time per channel, largest vs 500 channels: add %.2fx, open %.2fx\n", worstAdd, worstOpen);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
+        return phase(argv[2], std::atoi(argv[3]), argc >= 5 ? argv[4] : std::string());
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
