@@ -10,6 +10,12 @@
 #include "trelliq/math/math_builder.h"
 #include "vork/base/string.h"
 
+typedef struct StoreItem StoreItem;
+
+namespace zdm {
+class LogChannelInfo;
+}
+
 namespace zdm::CalbrinMath {
 
 /// Token codes of the display; codes 0 down to -255 are arguments (index = minus the code).
@@ -178,7 +184,8 @@ MathParseResult parseDisplayTokens(const DisplayScriptTokens& tokens, DisplayScr
 /// parentheses, separators and fillers. Throws vork::narrow_cast_error for a code below -255.
 vork::String tokenText(const DisplayScriptToken& token, const DisplayArgumentNames* names = nullptr);
 
-/// A display script kept as tokens by older setups, with its range and argument names.
+/// A display script kept as tokens by older setups, with its range and argument names. Reading
+/// from store items and applyTo are defined with the log data code (trelliq_logdata).
 struct LegacyDisplayScript
 {
     DisplayScriptTokens tokens;
@@ -192,6 +199,18 @@ struct LegacyDisplayScript
     void legacyText(vork::String& text) const;
     /// Appends the text of the tree read from the tokens. Throws zdm::MathVMException.
     void normalizedText(vork::String& text) const;
+
+    /// The whole script from a script item: its name, the tokens of the item its reference 65
+    /// names, and the argument names of its reference entries with VID_RID 1 to 64. True.
+    bool read(StoreItem* scriptItem);
+    /// Range and tokens of a token item; true when it has at least one token child.
+    bool readTokens(StoreItem* tokenItem);
+    /// Makes the definition a computed channel of this script (name, 64-bit real values, text,
+    /// range, sensor record). Throws zdm::MathVMException "Syntax Error" for damaged tokens.
+    void applyTo(LogChannelInfo& definition) const;
 };
+
+/// A script read with the defaults, then applied to the definition.
+void convertLegacyDisplayScript(StoreItem* scriptItem, LogChannelInfo& definition);
 
 } // namespace zdm::CalbrinMath
