@@ -1,0 +1,38 @@
+#include "vork/widgets/combo_box.h"
+
+namespace vork::gui::wx {
+
+ComboBox::ComboBox(wxWindow* parent, long style, wxWindowID id)
+    : wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, style | wxCB_READONLY)
+{
+    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { notifySelection(event.GetSelection()); });
+}
+
+ComboBox::~ComboBox() = default;
+
+int ComboBox::appendItem(const String& text, std::intptr_t value)
+{
+    return Append(text, reinterpret_cast<void*>(value));
+}
+
+std::intptr_t ComboBox::clientObject(int position) const
+{
+    if (!HasClientUntypedData() || position < 0 || unsigned(position) >= GetCount())
+        return 0;
+    return reinterpret_cast<std::intptr_t>(GetClientData(unsigned(position)));
+}
+
+void ComboBox::notifySelection(int index)
+{
+    GuardedPtr<ComboBox> self(this);
+    SetSelection(index);
+    selectionChanged.emit(index);
+    if (!self || index < 0 || unsigned(index) >= GetCount())
+        return;
+    const String text = GetString(unsigned(index));
+    textChosen.emit(text);
+    if (self)
+        itemChosen.emit(text, clientObject(index));
+}
+
+} // namespace vork::gui::wx

@@ -1,0 +1,75 @@
+// Read-only combo boxes whose items carry a client value: the plain one with its selection signals,
+// and the data-bound base that turns a chosen item into a value of its type.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "vork/base/string.h"
+#include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
+
+#include <wx/combobox.h>
+
+namespace vork::gui::wx {
+
+class ComboBox : public wxComboBox, public GuardedObject
+{
+public:
+    explicit ComboBox(wxWindow* parent, long style = 0, wxWindowID id = wxID_ANY);
+    ~ComboBox() override;
+
+    /// Appends an item carrying the value as its client data.
+    int appendItem(const String& text, std::intptr_t value);
+    /// The item's client value; 0 when the items carry no client data or the position is outside
+    /// them.
+    std::intptr_t clientObject(int position) const;
+    /// Selects the item (-1: none) and emits selectionChanged with the index; for an item, while the
+    /// box lives, then textChosen with its text and itemChosen with its text and client value.
+    virtual void notifySelection(int index);
+
+    Signal<int> selectionChanged;
+    Signal<String> textChosen;
+    Signal<String, std::intptr_t> itemChosen;
+};
+
+namespace detail {
+
+/// The low-order bytes of a client value as T (bool: whether the low byte is non-zero).
+template <class T> T lowBytesAs(std::intptr_t value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return (value & 0xFF) != 0;
+    } else {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::intptr_t));
+        // Little-endian: the first bytes in memory are the low-order ones.
+        T out;
+        std::memcpy(&out, &value, sizeof(T));
+        return out;
+    }
+}
+
+} // namespace detail
+
+/// A combo box whose items stand for values of T; a selection reports the item's value.
+template <class T> class DataBoundComboBoxBase : public ComboBox
+{
+public:
+    using ComboBox::ComboBox;
+
+    /// The box's own selection first; then, for an item, valueSelected with the client value of
+    /// the item now current, cut to T (0 when the items carry none).
+    void notifySelection(int index) override
+    {
+        GuardedPtr<ComboBox> self(this);
+        ComboBox::notifySelection(index);
+        if (index < 0 || !self)
+            return;
+        valueSelected.emit(detail::lowBytesAs<T>(clientObject(GetSelection())));
+    }
+
+    Signal<T> valueSelected;
+};
+
+} // namespace vork::gui::wx
