@@ -89,7 +89,8 @@ void LegacyDisplayScript::applyTo(LogChannelInfo& definition) const
     definition.displayMaximum = std::max(minimum, maximum);
 
     const auto* existing = dynamic_cast<const LogSensorInfo*>(definition.sensor.get());
-    vork::RCPtr<LogSensorInfo> sensor = existing ? existing->copy() : vork::RCPtr<LogSensorInfo>(new LogSensorInfo);
+    vork::RCPtr<LogSensorInfo> sensor
+        = existing ? existing->copy() : vork::RCPtr<LogSensorInfo>(new LogSensorInfo);
     sensor->dataType = kDoubleType;
     sensor->widthClass = 8;
     sensor->minimum = minimum;

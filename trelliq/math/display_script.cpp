@@ -2,8 +2,8 @@
 #include "trelliq/math/display_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <bit>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -220,7 +220,8 @@ int operandCount(std::int32_t type)
 
 bool isFunctionToken(std::int32_t code)
 {
-    return (code >= TokenAcos && code <= TokenLog10) || (code >= TokenSin && code <= TokenAbs) || parameterFirst(code);
+    return (code >= TokenAcos && code <= TokenLog10) || (code >= TokenSin && code <= TokenAbs)
+        || parameterFirst(code);
 }
 
 void DisplayScriptAst::clear()
@@ -348,12 +349,14 @@ void DisplayScriptAstBuilder::fail(std::int32_t column, const vork::String& name
     tree_.addError(column, utf16Length(name), vork::FormatArgs(vork::translate(message)).arg(name).str());
 }
 
-void DisplayScriptAstBuilder::addChannelReference(const vork::String& name, std::int32_t column, const MathInfoPtr&)
+void DisplayScriptAstBuilder::addChannelReference(
+    const vork::String& name, std::int32_t column, const MathInfoPtr&)
 {
     fail(column, name, "Channels may not be referenced by name.  Use argument variables (e.g. $1, $2...$N)");
 }
 
-void DisplayScriptAstBuilder::addUnitsReference(const vork::String& units, std::int32_t column, const MathInfoPtr&)
+void DisplayScriptAstBuilder::addUnitsReference(
+    const vork::String& units, std::int32_t column, const MathInfoPtr&)
 {
     fail(column, units, "Unit expressions are not supported: [%0]");
 }
@@ -389,7 +392,8 @@ void DisplayScriptAstBuilder::addFunctionCall(
     tree_.attachOperands(node, argumentCount);
 }
 
-void DisplayScriptAstBuilder::addIdentifier(const vork::String& name, std::int32_t column, const MathInfoPtr& info)
+void DisplayScriptAstBuilder::addIdentifier(
+    const vork::String& name, std::int32_t column, const MathInfoPtr& info)
 {
     if (name == L"PI") {
         addFunctionCall(name, 0, column, info);
@@ -397,7 +401,8 @@ void DisplayScriptAstBuilder::addIdentifier(const vork::String& name, std::int32
     }
     const MathConstant* constant = nullptr;
     if (info && !info->constants.empty())
-        constant = findConstant(info->constants.data(), info->constants.data() + info->constants.size(), name);
+        constant
+            = findConstant(info->constants.data(), info->constants.data() + info->constants.size(), name);
     if (!constant)
         constant = findBuiltinConstant(name);
     if (!constant) {

@@ -132,8 +132,8 @@ public:
     void addChannelReference(const vork::String& name, std::int32_t column, const MathInfoPtr& info) override;
     void addUnitsReference(const vork::String& units, std::int32_t column, const MathInfoPtr& info) override;
     void addVariable(const vork::String& text, std::int32_t column, const MathInfoPtr& info) override;
-    void addFunctionCall(
-        const vork::String& name, std::int32_t argumentCount, std::int32_t column, const MathInfoPtr& info) override;
+    void addFunctionCall(const vork::String& name, std::int32_t argumentCount, std::int32_t column,
+        const MathInfoPtr& info) override;
     void addIdentifier(const vork::String& name, std::int32_t column, const MathInfoPtr& info) override;
 
 private:

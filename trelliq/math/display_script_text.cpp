@@ -103,8 +103,8 @@ vork::String displayNumberText(double value)
 
 namespace zdm {
 
-using CalbrinMath::DisplayScriptNode;
 using CalbrinMath::displayNumberText;
+using CalbrinMath::DisplayScriptNode;
 using CalbrinMath::rightNeedsParentheses;
 
 ScriptTextWriter::ScriptTextWriter(vork::String& output, const CalbrinMath::DisplayArgumentNames* names)

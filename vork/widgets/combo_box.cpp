@@ -3,7 +3,8 @@
 namespace vork::gui::wx {
 
 ComboBox::ComboBox(wxWindow* parent, long style, wxWindowID id)
-    : wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, style | wxCB_READONLY)
+    : wxComboBox(
+        parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, style | wxCB_READONLY)
 {
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { notifySelection(event.GetSelection()); });
 }

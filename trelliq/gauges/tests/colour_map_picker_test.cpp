@@ -40,7 +40,8 @@ protected:
         sizer->Add(picker, 0, wxEXPAND);
         frame->SetSizer(sizer);
         frame->Show();
-        picker->colourMapChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [this](ColourMap map) { emitted.push_back(map); });
+        picker->colourMapChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [this](ColourMap map) { emitted.push_back(map); });
         qor::testing::pumpFor(20);
     }
     void TearDown() override
@@ -87,7 +88,8 @@ TEST_F(ColourMapEditors, NoneShowsTheTextAndStartsTheDialogAtFiveColour)
     EXPECT_EQ(picker->label()->GetLabel(), "{None}");
 
     // Confirmed unchanged, the offered preset 1 still differs from 0.
-    const ColourMap seen = pick([](ColourMapPickerDialog* d) { clickButton(d, wxID_OK); }, "colour-map-dialog-none");
+    const ColourMap seen
+        = pick([](ColourMapPickerDialog* d) { clickButton(d, wxID_OK); }, "colour-map-dialog-none");
     EXPECT_EQ(seen.preset, 1);
     ASSERT_EQ(emitted.size(), 1u);
     EXPECT_EQ(emitted[0], (ColourMap { 1, 0.0, 100.0 }));

@@ -16,12 +16,12 @@
 
 namespace {
 
+using stf_test::child;
 using zdm::CalbrinMath::DisplayScriptToken;
 using zdm::CalbrinMath::DisplayScriptTokens;
 using zdm::CalbrinMath::LegacyDisplayScript;
 using zdm::stf::writeFixed;
 using zdm::stf::writeText;
-using stf_test::child;
 
 struct Store
 {
@@ -117,8 +117,8 @@ TEST(LegacyDisplayScript, RangeOfTheTokenItem)
         StoreItem* maths = store.tokenItem("m");
         if (c.automatic)
             writeFixed<std::uint8_t>(maths, VID_AUTO, *c.automatic);
-        const std::pair<std::uint16_t, std::optional<double>> values[] = { { VID_MIN, c.min }, { VID_MAX, c.max },
-            { VID_LOW, c.low }, { VID_HIGH, c.high } };
+        const std::pair<std::uint16_t, std::optional<double>> values[]
+            = { { VID_MIN, c.min }, { VID_MAX, c.max }, { VID_LOW, c.low }, { VID_HIGH, c.high } };
         for (const auto& [vid, value] : values)
             if (value)
                 writeFixed<double>(maths, vid, *value);

@@ -81,7 +81,8 @@ void formatText(const std::uint8_t* data, std::size_t size)
     const zdm::UserFormatText format(std::string(reinterpret_cast<const char*>(data), size));
     for (const vork::Number& value : { vork::Number::fromDouble(-1234.5678), vork::Number::fromDouble(0.0),
              vork::Number::fromSigned(-(std::int64_t(1) << 40)), vork::Number::fromUnsigned(~0ull),
-             vork::Number::fromDouble(1e300), vork::Number::fromDouble(-std::numeric_limits<double>::quiet_NaN()) })
+             vork::Number::fromDouble(1e300),
+             vork::Number::fromDouble(-std::numeric_limits<double>::quiet_NaN()) })
         (void)format.format(value);
 }
 

@@ -54,7 +54,8 @@ std::string errorsOf(const DisplayScriptAst& tree)
 {
     std::string out;
     for (const zdm::MathParseResult& e : tree.errors())
-        out += e.message.utf8_string() + "@" + std::to_string(e.position) + "+" + std::to_string(e.length) + ";";
+        out += e.message.utf8_string() + "@" + std::to_string(e.position) + "+" + std::to_string(e.length)
+            + ";";
     return out;
 }
 
@@ -82,8 +83,7 @@ TEST(DisplayScript, ScriptsWriteTheDisplaysTokens)
         { "power on the right of times", L"$1 * ($2 ** 2)",
             { arg(0), op(3), op(kOpen), arg(1), op(18), number(2), op(kClose) } },
         { "highest argument", L"$64 / 2", { arg(63), op(4), number(2) } },
-        { "named constants are numbers", L"PHI + true",
-            { number(1.618033988749895), op(1), number(1) } },
+        { "named constants are numbers", L"PHI + true", { number(1.618033988749895), op(1), number(1) } },
         { "parameter before the expression", L"derivative($1 * 2, 10)",
             { op(40), number(10), op(kOpen), arg(0), op(3), number(2), op(kClose) } },
         { "one argument", L"derivative($1)", { op(40), op(kOpen), arg(0), op(kClose) } },
@@ -216,7 +216,8 @@ TEST(DisplayTokens, StoredTokensPrintAsScripts)
         DisplayScriptTokens tokens;
         const char* printed;
     } cases[] = {
-        { "parameter first", { op(40), number(10), op(kOpen), arg(0), op(kClose) }, "derivative('Speed', 10)" },
+        { "parameter first", { op(40), number(10), op(kOpen), arg(0), op(kClose) },
+            "derivative('Speed', 10)" },
         { "no parameter", { op(40), op(kOpen), arg(0), op(kClose) }, "derivative('Speed')" },
         { "left to right", { arg(0), op(1), arg(1), op(3), number(2) }, "('Speed' + 'Rpm') * 2" },
         { "pi alone", { op(17) }, "PI" },
@@ -297,7 +298,8 @@ TEST(DisplayTokens, LegacyTextSpacesTokensAsStored)
     } cases[] = {
         { "function call", { op(19), op(kOpen), arg(0), op(kClose) }, "sin($1)" },
         { "group after operator", { arg(0), op(1), op(kOpen), arg(1), op(kClose) }, "$1 + ($2)" },
-        { "separator", { op(18), op(kOpen), arg(0), op(kSeparator), number(2.5), op(kClose) }, "** ($1, 2.5)" },
+        { "separator", { op(18), op(kOpen), arg(0), op(kSeparator), number(2.5), op(kClose) },
+            "** ($1, 2.5)" },
         { "fillers print nothing", { arg(0), op(24), op(3), number(1e-7) }, "$1 * 1e-07" },
         { "pi is no function", { op(17), op(kOpen), op(kClose) }, "PI ()" },
     };
@@ -314,7 +316,8 @@ TEST(DisplayTokens, LegacyTextSpacesTokensAsStored)
 TEST(DisplayTokens, FunctionTokens)
 {
     for (std::int32_t code = -2; code < 300; ++code) {
-        const bool expected = (code >= 10 && code <= 16) || (code >= 19 && code <= 23) || (code >= 40 && code <= 43);
+        const bool expected
+            = (code >= 10 && code <= 16) || (code >= 19 && code <= 23) || (code >= 40 && code <= 43);
         EXPECT_EQ(zdm::CalbrinMath::isFunctionToken(code), expected) << code;
     }
     EXPECT_EQ(zdm::CalbrinMath::displayFunctionCode(L"pow"), 18);
