@@ -127,3 +127,23 @@ void BackgroundGraphic::draw(GaugeRenderer& renderer)
     if (bitmap_.IsOk())
         renderer.drawBitmap(bitmap_, { 0, 0 });
 }
+
+void BackgroundGraphic::addProperties(MultiProperties& properties)
+{
+    Setup* setup = properties.setup();
+    GraphicPropertyPolicy names;
+    names.nameOf = [](const Graphic& graphic) {
+        return graphic.item() ? graphic.item()->getString(VID_FILE_NAME) : graphic.fileRef().path;
+    };
+    properties.add(std::make_shared<GaugePropertyT<vork::GuardedPtr<Graphic>>>(
+        Gauge::info("gauge/backgroundImage"), GaugePropertyKind::Graphic, setup, &gauge_,
+        [this] { return graphic_; },
+        [this](const vork::GuardedPtr<Graphic>& graphic) { setGraphic(graphic); }, names));
+    properties.add(std::make_shared<GaugePropertyT<GaugeColour>>(
+        Gauge::info("gauge/transparentColour"), GaugePropertyKind::Colour, setup, &gauge_,
+        [this] { return transparentColour_.value; },
+        [this](const GaugeColour& colour) { setTransparentColour(colour); }));
+    properties.add(std::make_shared<GaugePropertyT<bool>>(
+        Gauge::info("gauge/transparent"), GaugePropertyKind::Flag, setup, &gauge_,
+        [this] { return transparent_.value; }, [this](bool on) { setTransparent(on); }));
+}

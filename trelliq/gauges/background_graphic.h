@@ -4,6 +4,7 @@
 #pragma once
 
 #include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "vork/signals/guarded.h"
 
 #include <wx/bitmap.h>
@@ -50,6 +51,10 @@ public:
     void fitGauge();
     /// The bitmap at the gauge's origin; nothing without one.
     void draw(GaugeRenderer& renderer);
+    /// The graphic, transparent-colour and transparency properties, in that order, in the
+    /// appearance category (keys "gauge/backgroundImage", "gauge/transparentColour",
+    /// "gauge/transparent").
+    void addProperties(MultiProperties& properties);
 
     /// Adapters through which assigned values pass (empty: none).
     GaugeValue<GaugeColour> transparentColour_;

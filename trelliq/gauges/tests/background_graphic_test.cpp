@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
@@ -14,6 +17,7 @@
 #include "trelliq/screens/graphic.h"
 #include "trelliq/screens/graphic_model.h"
 #include "trelliq/screens/graphic_source.h"
+#include "vork/base/exception.h"
 #include "vork/files/paths.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -34,6 +38,11 @@ public:
     {
     }
     void draw(GaugeRenderer& renderer) override { background.draw(renderer); }
+    void buildProperties(MultiProperties& properties) override
+    {
+        TestGauge::buildProperties(properties);
+        background.addProperties(properties);
+    }
 
     BackgroundGraphic background;
 
@@ -199,6 +208,52 @@ TEST_F(Background, DrawsThePictureWithoutItsTransparentColour)
     EXPECT_EQ(wxColour(masked.GetRed(10, 6), masked.GetGreen(10, 6), masked.GetBlue(10, 6)),
         wxColour(255, 255, 255));
     EXPECT_EQ(compareGolden(masked, "background_graphic_masked.png", 0), "");
+}
+
+TEST_F(Background, PropertiesEditTheGraphicTheColourAndTheFlag)
+{
+    gauge->rebuildProperties();
+    const MultiProperties& list = gauge->properties();
+    std::vector<std::string> keys;
+    for (const auto& property : list.list())
+        keys.push_back(property->key().utf8_string());
+    const std::vector<std::string> ours { "gauge/backgroundImage", "gauge/transparentColour",
+        "gauge/transparent" };
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()), ours);
+    for (const std::string& key : ours)
+        EXPECT_EQ(list.find(vork::String(key))->info().groupKey, "appearance") << key;
+
+    auto* graphicProperty
+        = dynamic_cast<GaugePropertyT<vork::GuardedPtr<Graphic>>*>(list.find("gauge/backgroundImage"));
+    ASSERT_NE(graphicProperty, nullptr);
+    EXPECT_EQ(graphicProperty->valueText(), "");
+    vork::GuardedPtr<Graphic> picture = addGraphic("named.png", 10, 10);
+    ASSERT_TRUE(picture);
+    const int before = steps();
+    graphicProperty->setValue(picture);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(gauge->background.graphic().get(), picture.get());
+    EXPECT_EQ(graphicProperty->valueText(), picture->item()->getString(VID_FILE_NAME));
+    try {
+        graphicProperty->setValueText("named.png");
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_STREQ(e.what(), "GraphicPropertyPolicy::setStringValue unexpected");
+    }
+    list.find("gauge/transparent")->setValueText("1");
+    EXPECT_TRUE(gauge->background.isTransparent());
+    list.find("gauge/transparentColour")->setValueText("#102030");
+    EXPECT_EQ(gauge->background.transparentColour(), (GaugeColour { 0x10, 0x20, 0x30, 255 }));
+
+    // Selected together, two picture gauges share one graphic property.
+    auto other = p.add<PictureGauge>({ 50, 10, 30, 20 });
+    MultiProperties shared(&p.setup());
+    shared.combine(Properties(), { gauge.get(), other.get() });
+    GaugeProperty* both = shared.find("gauge/backgroundImage");
+    ASSERT_NE(both, nullptr);
+    EXPECT_FALSE(both->isUniform());
+    EXPECT_EQ(both->kind(), GaugePropertyKind::Graphic);
 }
 
 } // namespace
