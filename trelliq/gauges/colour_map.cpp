@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "vork/base/format.h"
 
 namespace {
 
@@ -62,6 +65,20 @@ std::uint8_t mix(std::uint8_t lower, std::uint8_t upper, double f)
 }
 
 } // namespace
+
+vork::String colourMapPresetName(int number)
+{
+    static const std::vector<vork::String> names = [] {
+        std::vector<vork::String> list { vork::translate("{None}") };
+        for (int n = 1; n <= ColourMapGradient::presetCount; ++n)
+            list.push_back(vork::translate(ColourMapGradient::presetName(n)));
+        list.push_back(vork::translate("Custom"));
+        return list;
+    }();
+    if (number < 0 || std::size_t(number) >= names.size())
+        return vork::String();
+    return names[std::size_t(number)];
+}
 
 vork::String ColourMapGradient::presetName(int preset)
 {

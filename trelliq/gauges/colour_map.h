@@ -21,6 +21,10 @@ struct ColourMap
     friend bool operator==(const ColourMap&, const ColourMap&) = default;
 };
 
+/// The translated name of a preset number as lists show it: 0 "{None}", 1 to 12 the presets, 13
+/// "Custom" (never offered for choice); empty for any other number.
+vork::String colourMapPresetName(int number);
+
 class ColourMapGradient
 {
 public:

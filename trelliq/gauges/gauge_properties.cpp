@@ -280,6 +280,12 @@ void GaugeProperty::commitText(const vork::String& text)
     }
 }
 
+bool GaugePropertyPolicy<vork::GuardedPtr<Graphic>>::fromText(
+    const vork::String&, vork::GuardedPtr<Graphic>&) const
+{
+    throw vork::InternalException("GraphicPropertyPolicy::setStringValue unexpected");
+}
+
 template <class T> void GaugePropertyT<T>::requireAlive() const
 {
     if (!isAlive())
@@ -413,7 +419,9 @@ template class GaugePropertyT<GaugeFont>;
 template class GaugePropertyT<ColourMap>;
 template class GaugePropertyT<PreModifierChain>;
 template class GaugePropertyT<GaugeEnumValue>;
+template class GaugePropertyT<vork::GuardedPtr<Graphic>>;
 template class MultiGaugeProperty<vork::String>;
+template class MultiGaugeProperty<vork::GuardedPtr<Graphic>>;
 template class MultiGaugeProperty<std::int16_t>;
 template class MultiGaugeProperty<double>;
 template class MultiGaugeProperty<bool>;

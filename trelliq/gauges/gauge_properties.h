@@ -15,6 +15,7 @@
 #include "vork/signals/signal.h"
 
 class Channel;
+class Graphic;
 class Setup;
 
 /// What a property edits; properties of several gauges combine only when their kinds are equal.
@@ -31,6 +32,7 @@ enum class GaugePropertyKind : int {
     ColourMap,
     InputFilter, ///< the cell shows no text; set through its value
     Enum,
+    Graphic, ///< a graphic of the setup; never set from text
 };
 
 /// One property. Writing a value the object does not hold yet runs the setter inside one undoable
@@ -187,6 +189,27 @@ template <> struct GaugePropertyPolicy<PreModifierChain>
     static bool equal(const PreModifierChain& a, const PreModifierChain& b) { return a == b; }
     std::vector<vork::String> choices() const { return {}; }
 };
+
+/// A graphic of the setup, shown by its name (nameOf, given by the owner: the graphic type lives
+/// with the screens); the same graphic object is the same value, none equals none. Text never sets
+/// it: fromText throws vork::InternalException "GraphicPropertyPolicy::setStringValue unexpected".
+template <> struct GaugePropertyPolicy<vork::GuardedPtr<Graphic>>
+{
+    vork::String toText(const vork::GuardedPtr<Graphic>& value) const
+    {
+        Graphic* live = value.get();
+        return live && nameOf ? nameOf(*live) : vork::String();
+    }
+    bool fromText(const vork::String& text, vork::GuardedPtr<Graphic>& out) const;
+    static bool equal(const vork::GuardedPtr<Graphic>& a, const vork::GuardedPtr<Graphic>& b)
+    {
+        return a.get() == b.get();
+    }
+    std::vector<vork::String> choices() const { return {}; }
+    std::function<vork::String(const Graphic&)> nameOf;
+};
+
+using GraphicPropertyPolicy = GaugePropertyPolicy<vork::GuardedPtr<Graphic>>;
 
 /// An enumeration by its name table, (text, value) pairs in the order an editor lists them.
 struct GaugeEnumValue

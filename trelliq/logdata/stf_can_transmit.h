@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "calbrin/calbrin.h"
 #include "vork/model/field_traits.h"
@@ -38,14 +39,17 @@ private:
     std::int32_t bookmark_ = -1;
 };
 
-/// One column whose text is the element's address (lists of shared objects).
+/// One column whose display text is the element's address as a wide stream writes it (lists of
+/// shared objects; kind 6 follows kind 5, other kinds are empty).
 template <class P> class CanTxPointerTraits : public vork::FieldTraits<P>
 {
 public:
     CanTxPointerTraits()
     {
         this->addField(vork::String()).displayText = [](const P& element, const vork::ModelIndex&) {
-            return vork::String::Format("%p", static_cast<const void*>(element.get()));
+            std::wostringstream text;
+            text << static_cast<const void*>(element.get());
+            return vork::String(text.str());
         };
     }
 };

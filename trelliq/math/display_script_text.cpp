@@ -77,20 +77,9 @@ bool needsParentheses(std::int32_t type, std::int32_t parent)
     return own != 0 && own != GetPrecedenceOf(parent);
 }
 
-} // namespace zdm::CalbrinMath
-
-namespace zdm {
-
-namespace {
-
-using CalbrinMath::DisplayScriptNode;
-
-/// The text of a right operand of the same class reads as another tree unless the parent
-/// associates with it: a - (b - c), a / (b * c), a ** (b ** c) and a * (b ** c) keep their
-/// parentheses.
 bool rightNeedsParentheses(const DisplayScriptNode& node, std::int32_t parent)
 {
-    if (CalbrinMath::GetPrecedenceOf(node.type) != CalbrinMath::GetPrecedenceOf(parent))
+    if (GetPrecedenceOf(node.type) != GetPrecedenceOf(parent))
         return false;
     switch (parent) {
     case 5: // addition
@@ -102,8 +91,7 @@ bool rightNeedsParentheses(const DisplayScriptNode& node, std::int32_t parent)
     }
 }
 
-/// The shortest text that reads back as exactly this double.
-vork::String realText(double value)
+vork::String displayNumberText(double value)
 {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -111,7 +99,13 @@ vork::String realText(double value)
     return vork::String(std::string(buffer, end).c_str());
 }
 
-} // namespace
+} // namespace zdm::CalbrinMath
+
+namespace zdm {
+
+using CalbrinMath::displayNumberText;
+using CalbrinMath::DisplayScriptNode;
+using CalbrinMath::rightNeedsParentheses;
 
 ScriptTextWriter::ScriptTextWriter(vork::String& output, const CalbrinMath::DisplayArgumentNames* names)
     : out_(output)
@@ -153,7 +147,7 @@ void ScriptTextWriter::write(const DisplayScriptNode& node, std::int32_t parentT
         return;
     }
     case 26:
-        out_ += realText(node.value);
+        out_ += displayNumberText(node.value);
         return;
     case 27:
     case 30: {

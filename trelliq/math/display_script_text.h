@@ -14,7 +14,7 @@ namespace zdm::CalbrinMath {
 struct DisplayScriptNode
 {
     std::int32_t type = 0;
-    std::int32_t operand = 0;
+    std::int64_t operand = 0;
     double value = 0.0;
     vork::String name;
     std::vector<const DisplayScriptNode*> children;
@@ -29,6 +29,11 @@ int GetPrecedenceOf(std::int32_t type);
 /// Whether a node inside a parent of another class is put in parentheses (never at the root, in a
 /// call's arguments, or for values).
 bool needsParentheses(std::int32_t type, std::int32_t parent);
+/// Whether the right operand of a binary node of the parent type needs parentheses of its own so
+/// that it is not read as part of a left-to-right chain: a - (b - c), a / (b * c), a * (b ** c).
+bool rightNeedsParentheses(const DisplayScriptNode& node, std::int32_t parent);
+/// The shortest text that reads back as exactly this number.
+vork::String displayNumberText(double value);
 
 } // namespace zdm::CalbrinMath
 

@@ -45,6 +45,15 @@ void SizerBuilder::addWindow(Step& step)
     place(step, true);
 }
 
+wxSizerItem* SizerBuilder::addToColumn(Step& step, int defaultSpacing, int border)
+{
+    if (!step.container)
+        throw InternalException("SizerBuilder: the step has no container box");
+    wxSizerItem* boxItem = add(*step.container, defaultSpacing, 1, wxEXPAND | wxALL, border);
+    place(step, true);
+    return boxItem;
+}
+
 void SizerBuilder::addToSizer(Step& step)
 {
     place(step, false);

@@ -45,6 +45,9 @@ public:
     /// The window step of a column. The container's box step must have run (vork::InternalException
     /// otherwise). The item loses the centre-vertical alignment flag.
     static void addWindow(Step& step);
+    /// A window added to a vertical box in one step: the box step with proportion 1, wxEXPAND | wxALL
+    /// and the border (once), then the window step; returns the box's item.
+    static wxSizerItem* addToColumn(Step& step, int defaultSpacing, int border);
     /// The window step of a row: as addWindow, keeping the item's flags (a row item may be centred
     /// vertically).
     static void addToSizer(Step& step);

@@ -1,28 +1,39 @@
 #include "vork/widgets/combo_box.h"
 
-#include <cstdint>
-
 namespace vork::gui::wx {
 
-ComboBox::ComboBox(wxWindow* parent, wxWindowID id)
-    : wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY)
+ComboBox::ComboBox(wxWindow* parent, long style, wxWindowID id)
+    : wxComboBox(
+        parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, style | wxCB_READONLY)
 {
-    Bind(wxEVT_COMBOBOX, &ComboBox::onSelected, this);
+    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { notifySelection(event.GetSelection()); });
 }
 
-int ComboBox::append(const String& text, std::int32_t value)
+ComboBox::~ComboBox() = default;
+
+int ComboBox::appendItem(const String& text, std::intptr_t value)
 {
-    return Append(text, reinterpret_cast<void*>(static_cast<std::intptr_t>(value)));
+    return Append(text, reinterpret_cast<void*>(value));
 }
 
-int ComboBox::append(const String& text)
+std::intptr_t ComboBox::clientObject(int position) const
 {
-    return Append(text);
+    if (!HasClientUntypedData() || position < 0 || unsigned(position) >= GetCount())
+        return 0;
+    return reinterpret_cast<std::intptr_t>(GetClientData(unsigned(position)));
 }
 
-void ComboBox::clear()
+void ComboBox::notifySelection(int index)
 {
-    Clear();
+    GuardedPtr<ComboBox> self(this);
+    SetSelection(index);
+    selectionChanged.emit(index);
+    if (!self || index < 0 || unsigned(index) >= GetCount())
+        return;
+    const String text = GetString(unsigned(index));
+    textChosen.emit(text);
+    if (self)
+        itemChosen.emit(text, clientObject(index));
 }
 
 void ComboBox::setSelection(int index)
@@ -34,31 +45,18 @@ void ComboBox::setSelection(int index)
         selectionChanged.emit(after);
 }
 
-std::int32_t ComboBox::clientObject(int index) const
-{
-    if (index < 0 || index >= count() || !HasClientUntypedData())
-        return 0;
-    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetClientData(static_cast<unsigned>(index))));
-}
-
-bool ComboBox::selectByData(std::int32_t value)
+bool ComboBox::selectByData(std::intptr_t value)
 {
     const int current = GetSelection();
     if (current >= 0 && clientObject(current) == value)
         return true;
-    for (int i = 0; i < count(); ++i) {
+    for (int i = 0; i < int(GetCount()); ++i) {
         if (clientObject(i) == value) {
             setSelection(i);
             return true;
         }
     }
     return false;
-}
-
-void ComboBox::onSelected(wxCommandEvent& event)
-{
-    event.Skip();
-    selectionChanged.emit(GetSelection());
 }
 
 } // namespace vork::gui::wx

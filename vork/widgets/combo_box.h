@@ -1,6 +1,10 @@
-// The read-only combo box whose items carry an integer each: selection by index or by the carried
-// value, and a signal when the selection changes.
+// Read-only combo boxes whose items carry a client value: the plain one with its selection signals
+// and selection by value, and the data-bound base that turns a chosen item into a value of its type.
 #pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "vork/base/string.h"
 #include "vork/signals/guarded.h"
@@ -8,37 +12,69 @@
 
 #include <wx/combobox.h>
 
-#include <cstdint>
-
 namespace vork::gui::wx {
 
 class ComboBox : public wxComboBox, public GuardedObject
 {
 public:
-    explicit ComboBox(wxWindow* parent, wxWindowID id = wxID_ANY);
+    explicit ComboBox(wxWindow* parent, long style = 0, wxWindowID id = wxID_ANY);
+    ~ComboBox() override;
 
-    /// Appends an item carrying the value as its untyped client data; returns its index.
-    int append(const String& text, std::int32_t value);
-    /// Appends an item without client data.
-    int append(const String& text);
-    void clear();
-    int count() const { return static_cast<int>(GetCount()); }
-    /// The selected index, -1 for none.
-    int currentIndex() const { return GetSelection(); }
-    /// Selects the item and shows its text; emits selectionChanged when the index changed.
+    /// Appends an item carrying the value as its client data.
+    int appendItem(const String& text, std::intptr_t value);
+    /// The item's client value; 0 when the items carry no client data or the position is outside
+    /// them.
+    std::intptr_t clientObject(int position) const;
+    /// Selects the item (-1: none) and emits selectionChanged with the index; for an item, while the
+    /// box lives, then textChosen with its text and itemChosen with its text and client value.
+    virtual void notifySelection(int index);
+    /// Selects the item (-1: none) from code; emits selectionChanged when the index changed.
     void setSelection(int index);
-    /// The item's untyped client data as an integer; 0 when the items carry none or the index is
-    /// outside the list.
-    std::int32_t clientObject(int index) const;
     /// Keeps a selected item that carries the value, else selects the first that does. False (the
     /// selection unchanged) when no item carries it.
-    bool selectByData(std::int32_t value);
+    bool selectByData(std::intptr_t value);
 
-    /// The new index, after a change by the user or by setSelection.
     Signal<int> selectionChanged;
+    Signal<String> textChosen;
+    Signal<String, std::intptr_t> itemChosen;
+};
 
-private:
-    void onSelected(wxCommandEvent& event);
+namespace detail {
+
+/// The low-order bytes of a client value as T (bool: whether the low byte is non-zero).
+template <class T> T lowBytesAs(std::intptr_t value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return (value & 0xFF) != 0;
+    } else {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::intptr_t));
+        // Little-endian: the first bytes in memory are the low-order ones.
+        T out;
+        std::memcpy(&out, &value, sizeof(T));
+        return out;
+    }
+}
+
+} // namespace detail
+
+/// A combo box whose items stand for values of T; a selection reports the item's value.
+template <class T> class DataBoundComboBoxBase : public ComboBox
+{
+public:
+    using ComboBox::ComboBox;
+
+    /// The box's own selection first; then, for an item, valueSelected with the client value of
+    /// the item now current, cut to T (0 when the items carry none).
+    void notifySelection(int index) override
+    {
+        GuardedPtr<ComboBox> self(this);
+        ComboBox::notifySelection(index);
+        if (index < 0 || !self)
+            return;
+        valueSelected.emit(detail::lowBytesAs<T>(clientObject(GetSelection())));
+    }
+
+    Signal<T> valueSelected;
 };
 
 } // namespace vork::gui::wx

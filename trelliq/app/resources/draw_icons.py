@@ -169,7 +169,30 @@ def close(c):
     c.line((14.4, 9.6), (9.6, 14.4), 2.0, RED)
 
 
-ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close}
+def bowl(x0, y0, y1, width, steps=12):
+    # a half round on the right of x0 + width, from y0 down to y1
+    r = (y1 - y0) / 2.0
+    cx, cy = x0 + width, y0 + r
+    return [(x0, y0)] + [(cx + r * math.sin(math.pi * i / steps), cy - r * math.cos(math.pi * i / steps))
+                         for i in range(steps + 1)] + [(x0, y1)]
+
+
+def format_bold(c):
+    # a heavy capital B: the stem and two bowls, the lower one wider
+    c.line((4.6, 2.2), (4.6, 13.8), 2.8, SLATE)
+    c.polyline(bowl(4.6, 2.6, 7.9, 3.6), 2.5, SLATE)
+    c.polyline(bowl(4.6, 7.9, 13.4, 4.0), 2.5, SLATE)
+
+
+def format_italic(c):
+    # a slanted capital I with its serifs
+    c.line((9.6, 2.6), (6.4, 13.4), 2.0, SLATE)
+    c.line((7.0, 2.6), (12.6, 2.6), 1.5, SLATE)
+    c.line((3.4, 13.4), (9.0, 13.4), 1.5, SLATE)
+
+
+ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
+         'format-bold': format_bold, 'format-italic': format_italic}
 
 if __name__ == '__main__':
     folder = sys.argv[1]

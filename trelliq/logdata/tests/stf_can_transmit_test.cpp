@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <vector>
+
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
 #include "trelliq/logdata/stf_file.h"
@@ -216,6 +221,47 @@ TEST(StfCanTransmit, SignalListTextsFindAndSort)
     EXPECT_EQ(list.at(2)->name, "gamma");
     list.sort(2);
     EXPECT_EQ(list.at(0)->name, "gamma");
+}
+
+TEST(StfCanTransmit, PointerRowsSortByTheirAddressText)
+{
+    // Texts of kinds 5 and 6 are the address as a wide stream writes it; other kinds are empty.
+    CanTxSubSignalList list;
+    auto shared = std::make_shared<CanTxSubSignal>();
+    std::vector<CanTxSubSignalPtr> made;
+    for (int i = 0; i < 40; ++i)
+        made.push_back(i % 7 == 3 ? shared : std::make_shared<CanTxSubSignal>());
+    made.push_back(nullptr);
+    for (const CanTxSubSignalPtr& p : made)
+        list.append(p);
+    std::wostringstream first;
+    first << static_cast<const void*>(list.at(0).get());
+    EXPECT_EQ(list.text(list.index(0, 0), 5), vork::String(first.str()));
+    EXPECT_EQ(list.text(list.index(0, 0), 6), vork::String(first.str()));
+    EXPECT_EQ(list.text(list.index(0, 0), 7), vork::String());
+    EXPECT_EQ(list.text(list.index(40, 0), 5), vork::String(L"0"));
+
+    const auto key = [&](int row) { return list.text(list.index(row, 0), 5); };
+    list.sort(1);
+    ASSERT_EQ(list.size(), 41);
+    for (int row = 1; row < list.size(); ++row)
+        EXPECT_LE(key(row - 1).CmpNoCase(key(row)), 0) << row;
+    // The same object sorts next to itself; every element is still there.
+    std::multiset<CanTxSubSignal*> before, after;
+    for (const CanTxSubSignalPtr& p : made)
+        before.insert(p.get());
+    for (int row = 0; row < list.size(); ++row)
+        after.insert(list.at(row).get());
+    EXPECT_EQ(before, after);
+    std::vector<int> sharedRows;
+    for (int row = 0; row < list.size(); ++row)
+        if (list.at(row) == shared)
+            sharedRows.push_back(row);
+    ASSERT_EQ(sharedRows.size(), std::size_t(std::count(made.begin(), made.end(), shared)));
+    EXPECT_EQ(sharedRows.back() - sharedRows.front() + 1, int(sharedRows.size()));
+    list.sort(2);
+    for (int row = 1; row < list.size(); ++row)
+        EXPECT_GE(key(row - 1).CmpNoCase(key(row)), 0) << row;
 }
 
 TEST(StfCanTransmit, KeptThroughSaveAndReopen)

@@ -275,6 +275,42 @@ TEST(SizerSteps, ThreeWindowsGetTwoSpacers)
     frame->Destroy();
 }
 
+TEST(SizerSteps, ColumnStepMakesItsBoxOnFirstUse)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");
+    wxSizer* reported = nullptr;
+    SizerBuilder::Box box;
+    box.sizerOut = &reported;
+    wxWindow* windows[2] = { new wxWindow(frame, wxID_ANY), new wxWindow(frame, wxID_ANY) };
+    wxSizerItem* boxItem = nullptr;
+    for (wxWindow*& w : windows) {
+        wxSizerItem* item = nullptr;
+        SizerBuilder::Step step { &box, &w, 2, wxLEFT | wxALIGN_CENTER_VERTICAL, 1, nullptr, &item };
+        wxSizerItem* result = SizerBuilder::addToColumn(step, 6, 4);
+        if (!boxItem)
+            boxItem = result;
+        EXPECT_EQ(result, boxItem); // one box item for the level
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetFlag(), wxLEFT);
+        EXPECT_EQ(item->GetProportion(), 2);
+        EXPECT_EQ(item->GetBorder(), 1);
+    }
+    ASSERT_NE(boxItem, nullptr);
+    EXPECT_EQ(reported, box.sizer);
+    EXPECT_EQ(box.sizer->GetOrientation(), wxVERTICAL);
+    EXPECT_EQ(box.spacing, 6); // the default gap, taken on first use
+    EXPECT_EQ(boxItem->GetProportion(), 1);
+    EXPECT_EQ(boxItem->GetFlag(), wxEXPAND | wxALL);
+    EXPECT_EQ(boxItem->GetFlag(), 0x20F0);
+    EXPECT_EQ(boxItem->GetBorder(), 4);
+    ASSERT_EQ(box.sizer->GetItemCount(), 3u); // window, gap, window
+    EXPECT_TRUE(box.sizer->GetItem(size_t(1))->IsSpacer());
+    SizerBuilder::Step orphan { nullptr, &windows[0], 0, 0, 0, nullptr, nullptr };
+    EXPECT_THROW(SizerBuilder::addToColumn(orphan, 6, 4), vork::InternalException);
+    delete boxItem;
+    frame->Destroy();
+}
+
 TEST(SizerSteps, RowStepKeepsTheVerticalCentre)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");

@@ -1,29 +1,133 @@
-// The combo box's selection by carried value.
+// Combo boxes with client values: the selection signals, selection by value, and the bound value of
+// a chosen item, cut to the value type.
 #include "vork/widgets/combo_box.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
-
+#include <string>
 #include <vector>
+
+#include "testing/testsupport.h"
+
+#include <wx/frame.h>
 
 namespace {
 
 using vork::gui::wx::ComboBox;
+using vork::gui::wx::DataBoundComboBoxBase;
 
-struct Window
+enum class Direction : std::uint8_t { Up, Down, Left, Right };
+
+const vork::GuardedObject* const kNoGuard = nullptr;
+
+class ComboBoxes : public ::testing::Test
 {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "combo");
-    ~Window() { frame->Destroy(); }
+protected:
+    void SetUp() override { frame = new wxFrame(nullptr, wxID_ANY, "combo boxes"); }
+    void TearDown() override { frame->Destroy(); }
+    wxFrame* frame = nullptr;
 };
 
-TEST(ComboBox, SelectByData)
+TEST_F(ComboBoxes, SelectionSignalsCarryIndexTextAndValue)
+{
+    auto* box = new ComboBox(frame);
+    box->appendItem("one", 11);
+    box->appendItem("two", 22);
+    std::vector<std::string> heard;
+    box->selectionChanged.connect(kNoGuard, [&](int i) { heard.push_back("index " + std::to_string(i)); });
+    box->textChosen.connect(kNoGuard, [&](vork::String t) { heard.push_back("text " + t.utf8_string()); });
+    box->itemChosen.connect(kNoGuard, [&](vork::String t, std::intptr_t v) {
+        heard.push_back("item " + t.utf8_string() + " " + std::to_string(v));
+    });
+    box->notifySelection(1);
+    box->notifySelection(-1);
+    EXPECT_EQ(heard, (std::vector<std::string> { "index 1", "text two", "item two 22", "index -1" }));
+    EXPECT_EQ(box->GetSelection(), -1);
+    EXPECT_EQ(box->clientObject(0), 11);
+    EXPECT_EQ(box->clientObject(2), 0);
+    EXPECT_EQ(box->clientObject(-1), 0);
+}
+
+TEST_F(ComboBoxes, BoundValueKeepsTheLowOrderBytes)
+{
+    auto* bytes = new DataBoundComboBoxBase<unsigned char>(frame);
+    auto* flags = new DataBoundComboBoxBase<bool>(frame);
+    auto* directions = new DataBoundComboBoxBase<Direction>(frame);
+    auto* words = new DataBoundComboBoxBase<std::uint16_t>(frame);
+    bytes->appendItem("a", 0x102);
+    flags->appendItem("off", 0x100);
+    flags->appendItem("on", 0x101);
+    directions->appendItem("left", 0x302);
+    words->appendItem("w", 0x10203);
+    std::vector<int> values;
+    bytes->valueSelected.connect(kNoGuard, [&](unsigned char v) { values.push_back(v); });
+    flags->valueSelected.connect(kNoGuard, [&](bool v) { values.push_back(v ? 1 : 0); });
+    directions->valueSelected.connect(kNoGuard, [&](Direction v) { values.push_back(int(v)); });
+    words->valueSelected.connect(kNoGuard, [&](std::uint16_t v) { values.push_back(v); });
+    bytes->notifySelection(0);
+    flags->notifySelection(0);
+    flags->notifySelection(1);
+    directions->notifySelection(0);
+    words->notifySelection(0);
+    EXPECT_EQ(values, (std::vector<int> { 2, 0, 1, int(Direction::Left), 0x0203 }));
+}
+
+TEST_F(ComboBoxes, NoSelectionOrNoClientValues)
+{
+    auto* bytes = new DataBoundComboBoxBase<unsigned char>(frame);
+    bytes->appendItem("a", 5);
+    int heard = 0;
+    bytes->valueSelected.connect(kNoGuard, [&](unsigned char) { ++heard; });
+    bytes->notifySelection(-1);
+    EXPECT_EQ(heard, 0);
+
+    // Items without client data deliver the first enumerator, or false, for every choice.
+    auto* plain = new DataBoundComboBoxBase<Direction>(frame);
+    auto* flags = new DataBoundComboBoxBase<bool>(frame);
+    for (auto* box : std::initializer_list<ComboBox*> { plain, flags })
+        for (const char* text : { "x", "y", "z" })
+            box->Append(text);
+    std::vector<int> values;
+    plain->valueSelected.connect(kNoGuard, [&](Direction v) { values.push_back(int(v)); });
+    flags->valueSelected.connect(kNoGuard, [&](bool v) { values.push_back(v ? 1 : 0); });
+    for (int i = 0; i < 3; ++i) {
+        plain->notifySelection(i);
+        flags->notifySelection(i);
+    }
+    EXPECT_EQ(values, std::vector<int>(6, 0));
+
+    // While the signal is blocked nothing is emitted.
+    {
+        vork::SignalBlocker blocker(bytes->valueSelected);
+        bytes->notifySelection(0);
+    }
+    EXPECT_EQ(heard, 0);
+    bytes->notifySelection(0);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(ComboBoxes, UserChoiceReportsTheValue)
+{
+    auto* bytes = new DataBoundComboBoxBase<unsigned char>(frame);
+    bytes->appendItem("a", 7);
+    bytes->appendItem("b", 9);
+    std::vector<int> values;
+    bytes->valueSelected.connect(kNoGuard, [&](unsigned char v) { values.push_back(v); });
+    wxCommandEvent event(wxEVT_COMBOBOX, bytes->GetId());
+    event.SetInt(1);
+    event.SetEventObject(bytes);
+    bytes->HandleWindowEvent(event);
+    EXPECT_EQ(values, std::vector<int> { 9 });
+    EXPECT_EQ(bytes->GetSelection(), 1);
+}
+
+TEST_F(ComboBoxes, SelectByData)
 {
     struct Case
     {
         const char* name;
         int selectedBefore;
-        std::int32_t value;
+        std::intptr_t value;
         bool answer;
         int selectedAfter;
     } cases[] = {
@@ -35,18 +139,17 @@ TEST(ComboBox, SelectByData)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Window w;
-        auto* box = new ComboBox(w.frame);
-        box->append(L"zero", 0);
-        box->append(L"seven", 7);
-        box->append(L"seven again", 7);
-        box->append(L"four", 4);
+        auto* box = new ComboBox(frame);
+        box->appendItem(L"zero", 0);
+        box->appendItem(L"seven", 7);
+        box->appendItem(L"seven again", 7);
+        box->appendItem(L"four", 4);
         if (c.selectedBefore >= 0)
             box->setSelection(c.selectedBefore);
         std::vector<int> changes;
-        box->selectionChanged.connect(box, [&](int i) { changes.push_back(i); });
+        box->selectionChanged.connect(kNoGuard, [&](int i) { changes.push_back(i); });
         EXPECT_EQ(box->selectByData(c.value), c.answer);
-        EXPECT_EQ(box->currentIndex(), c.selectedAfter);
+        EXPECT_EQ(box->GetSelection(), c.selectedAfter);
         EXPECT_EQ(changes.size(), c.selectedAfter != c.selectedBefore ? 1u : 0u);
         if (c.selectedAfter >= 0) {
             EXPECT_EQ(box->GetValue(), box->GetString(static_cast<unsigned>(c.selectedAfter)));
@@ -54,21 +157,20 @@ TEST(ComboBox, SelectByData)
     }
 }
 
-TEST(ComboBox, ItemsWithoutDataReadAsZero)
+TEST_F(ComboBoxes, ItemsWithoutDataReadAsZero)
 {
-    Window w;
-    auto* box = new ComboBox(w.frame);
+    auto* box = new ComboBox(frame);
     EXPECT_FALSE(box->selectByData(0)); // empty list
-    box->append(L"a");
-    box->append(L"b");
+    box->Append(L"a");
+    box->Append(L"b");
     EXPECT_EQ(box->clientObject(1), 0);
     EXPECT_EQ(box->clientObject(5), 0);
     EXPECT_EQ(box->clientObject(-1), 0);
     EXPECT_TRUE(box->selectByData(0));
-    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->GetSelection(), 0);
     box->setSelection(1);
     EXPECT_TRUE(box->selectByData(0));
-    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(box->GetSelection(), 1);
 }
 
 } // namespace

@@ -1,0 +1,259 @@
+// The background picture of a gauge: its stored colour, flag and reference, the undo steps its
+// setters write, loading with present and missing graphics, fitting and drawing with a mask.
+#include "trelliq/gauges/background_graphic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include "gauge_test_helpers.h"
+#include "testing/testsupport.h"
+#include "trelliq/gauges/screen_graphics.h"
+#include "trelliq/screens/graphic.h"
+#include "trelliq/screens/graphic_model.h"
+#include "trelliq/screens/graphic_source.h"
+#include "vork/base/exception.h"
+#include "vork/files/paths.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using namespace gaugetest;
+using vork::gui::wx::testing::compareGolden;
+
+constexpr GaugeColour kMagenta { 255, 0, 255, 255 };
+
+/// A test gauge that owns a background picture as the picture gauges do.
+class PictureGauge : public TestGauge
+{
+public:
+    PictureGauge(GaugeModel& model, SetupItemPtr item)
+        : TestGauge(model, std::move(item))
+        , background(*this)
+    {
+    }
+    void draw(GaugeRenderer& renderer) override { background.draw(renderer); }
+    void buildProperties(MultiProperties& properties) override
+    {
+        TestGauge::buildProperties(properties);
+        background.addProperties(properties);
+    }
+
+    BackgroundGraphic background;
+
+protected:
+    void add(const GaugeRect& rect) override
+    {
+        TestGauge::add(rect);
+        background.store();
+    }
+    void load() override
+    {
+        TestGauge::load();
+        background.load();
+    }
+};
+
+class Background : public ::testing::Test
+{
+protected:
+    /// A picture of the size, white with a magenta square in its top left quarter, added to the
+    /// setup from a file of that name.
+    vork::GuardedPtr<Graphic> addGraphic(const char* name, int width, int height)
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), 255, 255, 255);
+        image.SetRGB(wxRect(0, 0, width / 2, height / 2), 255, 0, 255);
+        const auto path = qor::testing::scratchFolder() / name;
+        EXPECT_TRUE(image.SaveFile(path.string(), wxBITMAP_TYPE_PNG));
+        vork::GuardedPtr<GraphicSource> source
+            = p.setup().graphicModel().addFromFile(vork::fromNativePath(path));
+        return source ? source->graphicAt(0) : vork::GuardedPtr<Graphic>();
+    }
+    std::uint32_t stored(std::uint16_t vid, std::uint32_t fallback = 0xDEADBEEF)
+    {
+        return gauge->item()->getValueT<std::uint32_t>(vid, fallback);
+    }
+    int steps() { return p.history().commandCount(); }
+
+    GaugePage p;
+    std::shared_ptr<PictureGauge> gauge = p.add<PictureGauge>({ 10, 10, 30, 20 });
+};
+
+TEST_F(Background, NewGaugeStoresMagentaAndNoTransparency)
+{
+    EXPECT_EQ(gauge->background.transparentColour(), kMagenta);
+    EXPECT_FALSE(gauge->background.isTransparent());
+    EXPECT_FALSE(gauge->background.graphic());
+    EXPECT_EQ(stored(VID_BK_RGB), 0xFF00FFu);
+    EXPECT_EQ(gauge->item()->getValueT<std::uint8_t>(VID_TRANSPARENT, 9), 0);
+    EXPECT_FALSE(gauge->background.bitmap().IsOk());
+}
+
+TEST_F(Background, SettersWriteOnlyChanges)
+{
+    const int before = steps();
+    gauge->background.setTransparent(false);
+    gauge->background.setTransparentColour(kMagenta);
+    EXPECT_EQ(steps(), before);
+
+    gauge->background.setTransparent(true);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(gauge->item()->getValueT<std::uint8_t>(VID_TRANSPARENT, 9), 1);
+
+    // Only the alpha differs: still a change, written without its alpha (the item tells its
+    // gauge, which reads the stored, opaque colour back).
+    const int loads = gauge->loads;
+    gauge->background.setTransparentColour({ 255, 0, 255, 10 });
+    EXPECT_GT(gauge->loads, loads);
+    EXPECT_EQ(stored(VID_BK_RGB), 0xFF00FFu);
+    EXPECT_EQ(gauge->background.transparentColour(), kMagenta);
+    const int quiet = gauge->loads;
+    gauge->background.setTransparentColour(kMagenta);
+    EXPECT_EQ(gauge->loads, quiet);
+
+    gauge->background.setTransparentColour({ 0, 128, 255, 255 });
+    EXPECT_EQ(stored(VID_BK_RGB), 0xFF8000u);
+}
+
+TEST_F(Background, ChoosingAndClearingTheGraphic)
+{
+    vork::GuardedPtr<Graphic> picture = addGraphic("wide.png", 120, 80);
+    ASSERT_TRUE(picture);
+    const int before = steps();
+    gauge->background.setGraphic(picture);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_TRUE(gauge->item()->hasReference(BackgroundGraphic::kGraphicReference));
+    EXPECT_EQ(gauge->item()->getReference(BackgroundGraphic::kGraphicReference), picture->item());
+    EXPECT_EQ(gauge->background.graphicName(), picture->item()->getString(VID_FILE_NAME));
+    EXPECT_FALSE(gauge->background.graphicName().empty());
+    ASSERT_TRUE(gauge->background.bitmap().IsOk());
+    EXPECT_EQ(gauge->background.bitmap().GetWidth(), 120);
+    EXPECT_EQ(gauge->background.bitmap().GetMask(), nullptr);
+    gauge->background.setTransparent(true);
+    EXPECT_NE(gauge->background.bitmap().GetMask(), nullptr);
+
+    gauge->background.setGraphic(picture); // the same one: nothing
+    EXPECT_EQ(steps(), before + 2);
+
+    gauge->background.setGraphic(vork::GuardedPtr<Graphic>());
+    EXPECT_FALSE(gauge->item()->hasReference(BackgroundGraphic::kGraphicReference));
+    EXPECT_TRUE(gauge->background.graphicName().empty());
+    EXPECT_FALSE(gauge->background.bitmap().IsOk());
+}
+
+TEST_F(Background, LoadingSizesAResizableGaugeToItsGraphic)
+{
+    vork::GuardedPtr<Graphic> picture = addGraphic("wide.png", 120, 80);
+    ASSERT_TRUE(picture);
+    gauge->background.setGraphic(picture);
+    gauge->reload();
+    EXPECT_EQ(gauge->background.graphic().get(), picture.get());
+    EXPECT_EQ(gauge->size(), (GaugeSize { 120, 80 }));
+
+    // Fitting takes the bitmap's size; without one nothing changes.
+    gauge->setSize({ 5, 5 });
+    gauge->background.fitGauge();
+    EXPECT_EQ(gauge->size(), (GaugeSize { 120, 80 }));
+    gauge->background.setGraphic(vork::GuardedPtr<Graphic>());
+    gauge->setSize({ 5, 5 });
+    gauge->background.fitGauge();
+    EXPECT_EQ(gauge->size(), (GaugeSize { 5, 5 }));
+}
+
+TEST_F(Background, ReferenceToAGraphicTheSetupLacks)
+{
+    vork::GuardedPtr<Graphic> picture = addGraphic("gone.png", 120, 80);
+    ASSERT_TRUE(picture);
+    gauge->background.setGraphic(picture);
+    gauge->setSize({ 30, 20 });
+    {
+        SetupUndoScope macro(p.setup(), vork::String("drop the picture only"));
+        picture->item()->remove();
+    }
+    gauge->reload();
+    EXPECT_FALSE(gauge->background.graphic());
+    EXPECT_TRUE(gauge->background.graphicName().empty());
+    EXPECT_EQ(gauge->size(), (GaugeSize { 30, 20 }));
+    EXPECT_FALSE(gauge->background.bitmap().IsOk());
+}
+
+TEST_F(Background, DrawsThePictureWithoutItsTransparentColour)
+{
+    vork::GuardedPtr<Graphic> picture = addGraphic("small.png", 12, 8);
+    ASSERT_TRUE(picture);
+    gauge->background.setGraphic(picture);
+    auto paint = [&] {
+        wxBitmap bitmap(16, 10, 24);
+        std::unique_ptr<GaugeRenderer> renderer = p.setup().screenGraphics()->createRenderer();
+        renderer->beginDrawUnclipped(bitmap);
+        renderer->setBrush({ 0, 0, 0, 255 });
+        renderer->clear();
+        gauge->draw(*renderer);
+        renderer->endDraw();
+        return bitmap.ConvertToImage();
+    };
+    const wxImage plain = paint();
+    EXPECT_EQ(wxColour(plain.GetRed(1, 1), plain.GetGreen(1, 1), plain.GetBlue(1, 1)), wxColour(255, 0, 255));
+    gauge->background.setTransparent(true);
+    const wxImage masked = paint();
+    EXPECT_EQ(wxColour(masked.GetRed(1, 1), masked.GetGreen(1, 1), masked.GetBlue(1, 1)), wxColour(0, 0, 0));
+    EXPECT_EQ(wxColour(masked.GetRed(10, 6), masked.GetGreen(10, 6), masked.GetBlue(10, 6)),
+        wxColour(255, 255, 255));
+    EXPECT_EQ(compareGolden(masked, "background_graphic_masked.png", 0), "");
+}
+
+TEST_F(Background, PropertiesEditTheGraphicTheColourAndTheFlag)
+{
+    gauge->rebuildProperties();
+    const MultiProperties& list = gauge->properties();
+    std::vector<std::string> keys;
+    for (const auto& property : list.list())
+        keys.push_back(property->key().utf8_string());
+    const std::vector<std::string> ours { "gauge/backgroundImage", "gauge/transparentColour",
+        "gauge/transparent" };
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()), ours);
+    for (const std::string& key : ours)
+        EXPECT_EQ(list.find(vork::String(key))->info().groupKey, "appearance") << key;
+
+    auto* graphicProperty
+        = dynamic_cast<GaugePropertyT<vork::GuardedPtr<Graphic>>*>(list.find("gauge/backgroundImage"));
+    ASSERT_NE(graphicProperty, nullptr);
+    EXPECT_EQ(graphicProperty->valueText(), "");
+    vork::GuardedPtr<Graphic> picture = addGraphic("named.png", 10, 10);
+    ASSERT_TRUE(picture);
+    const int before = steps();
+    graphicProperty->setValue(picture);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(gauge->background.graphic().get(), picture.get());
+    EXPECT_EQ(graphicProperty->valueText(), picture->item()->getString(VID_FILE_NAME));
+    try {
+        graphicProperty->setValueText("named.png");
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_STREQ(e.what(), "GraphicPropertyPolicy::setStringValue unexpected");
+    }
+    list.find("gauge/transparent")->setValueText("1");
+    EXPECT_TRUE(gauge->background.isTransparent());
+    list.find("gauge/transparentColour")->setValueText("#102030");
+    EXPECT_EQ(gauge->background.transparentColour(), (GaugeColour { 0x10, 0x20, 0x30, 255 }));
+
+    // Selected together, two picture gauges share one graphic property.
+    auto other = p.add<PictureGauge>({ 50, 10, 30, 20 });
+    MultiProperties shared(&p.setup());
+    shared.combine(Properties(), { gauge.get(), other.get() });
+    GaugeProperty* both = shared.find("gauge/backgroundImage");
+    ASSERT_NE(both, nullptr);
+    EXPECT_FALSE(both->isUniform());
+    EXPECT_EQ(both->kind(), GaugePropertyKind::Graphic);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The colour map editors: preset names, the picker row and its dialog driven as a user does, and
+// the gradient strip drawn off screen and on screen.
+#include "trelliq/gauges/colour_map_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+
+namespace {
+
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::compareGolden;
+using vork::gui::wx::testing::DialogAnswerer;
+
+GaugeColour pixel(const wxImage& image, int x, int y)
+{
+    return { image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), 255 };
+}
+
+class ColourMapEditors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "colour maps", wxDefaultPosition, wxSize(320, 80));
+        picker = new ColourMapPicker(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(picker, 0, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        picker->colourMapChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [this](ColourMap map) { emitted.push_back(map); });
+        qor::testing::pumpFor(20);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+
+    /// Runs the picker's button with an answer to its dialog; the dialog's map on entry.
+    ColourMap pick(const std::function<void(ColourMapPickerDialog*)>& answer, const char* shot)
+    {
+        ColourMap seen;
+        DialogAnswerer answerer(shot, [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<ColourMapPickerDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->colourMap();
+            answer(dialog);
+        });
+        EXPECT_TRUE(picker->button()->SendClick());
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(answerer.titles(), std::vector<std::string> { "Configure Colour Map" });
+        return seen;
+    }
+
+    wxFrame* frame = nullptr;
+    ColourMapPicker* picker = nullptr;
+    std::vector<ColourMap> emitted;
+};
+
+TEST(ColourMapPresetNames, NumbersZeroToThirteen)
+{
+    EXPECT_EQ(colourMapPresetName(0), "{None}");
+    EXPECT_EQ(colourMapPresetName(1), "5 Colour");
+    EXPECT_EQ(colourMapPresetName(12), "Visible Spectrum");
+    EXPECT_EQ(colourMapPresetName(13), "Custom");
+    EXPECT_EQ(colourMapPresetName(14), "");
+    EXPECT_EQ(colourMapPresetName(-1), "");
+}
+
+TEST_F(ColourMapEditors, NoneShowsTheTextAndStartsTheDialogAtFiveColour)
+{
+    EXPECT_TRUE(picker->label()->IsShown());
+    EXPECT_FALSE(picker->stripPanel()->IsShown());
+    EXPECT_EQ(picker->label()->GetLabel(), "{None}");
+
+    // Confirmed unchanged, the offered preset 1 still differs from 0.
+    const ColourMap seen
+        = pick([](ColourMapPickerDialog* d) { clickButton(d, wxID_OK); }, "colour-map-dialog-none");
+    EXPECT_EQ(seen.preset, 1);
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0], (ColourMap { 1, 0.0, 100.0 }));
+    EXPECT_EQ(picker->colourMap().preset, 1);
+    EXPECT_FALSE(picker->label()->IsShown());
+    EXPECT_TRUE(picker->stripPanel()->IsShown());
+}
+
+TEST_F(ColourMapEditors, ChangesInTheDialogAreTakenOnlyWhenConfirmed)
+{
+    picker->setColourMap({ 4, 10.0, 20.0 });
+    emitted.clear();
+
+    // Only the end value changes: announced, the strip's preset stays.
+    pick(
+        [](ColourMapPickerDialog* d) {
+            d->endEdit()->editingFinished.emit("250");
+            EXPECT_EQ(d->colourMap(), (ColourMap { 4, 10.0, 250.0 }));
+            clickButton(d, wxID_OK);
+        },
+        "colour-map-dialog-end");
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0], (ColourMap { 4, 10.0, 250.0 }));
+    EXPECT_EQ(picker->stripPanel()->gradient().preset(), 4);
+
+    // Unchanged, or cancelled after a change: nothing.
+    pick([](ColourMapPickerDialog* d) { clickButton(d, wxID_OK); }, "colour-map-dialog-same");
+    pick(
+        [](ColourMapPickerDialog* d) {
+            d->presetList()->SetSelection(7);
+            wxCommandEvent event(wxEVT_CHOICE, d->presetList()->GetId());
+            event.SetInt(7);
+            d->presetList()->HandleWindowEvent(event);
+            EXPECT_EQ(d->colourMap().preset, 7);
+            clickButton(d, wxID_CANCEL);
+        },
+        "colour-map-dialog-cancel");
+    EXPECT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(picker->colourMap(), (ColourMap { 4, 10.0, 250.0 }));
+}
+
+TEST_F(ColourMapEditors, DialogListsPresetsAndHidesThePreviewForNone)
+{
+    ColourMapPickerDialog dialog(frame);
+    ASSERT_EQ(dialog.presetList()->GetCount(), 13u);
+    EXPECT_EQ(dialog.presetList()->GetString(0), "{None}");
+    EXPECT_EQ(dialog.presetList()->GetString(12), "Visible Spectrum");
+    dialog.setColourMap({ 9, -5.0, 5.0 });
+    EXPECT_EQ(dialog.presetList()->GetSelection(), 9);
+    EXPECT_EQ(dialog.startEdit()->value(), -5.0);
+    EXPECT_TRUE(dialog.preview()->IsShown());
+    dialog.presetList()->SetSelection(0);
+    wxCommandEvent event(wxEVT_CHOICE, dialog.presetList()->GetId());
+    dialog.presetList()->HandleWindowEvent(event);
+    EXPECT_EQ(dialog.colourMap(), (ColourMap { 0, -5.0, 5.0 }));
+    EXPECT_FALSE(dialog.preview()->IsShown());
+}
+
+TEST_F(ColourMapEditors, MultipleShowsTheText)
+{
+    picker->setColourMap({ 2, 0.0, 1.0 });
+    picker->showMultiple();
+    EXPECT_EQ(picker->label()->GetLabel(), "{Multiple}");
+    EXPECT_TRUE(picker->label()->IsShown());
+    EXPECT_FALSE(picker->stripPanel()->IsShown());
+}
+
+TEST_F(ColourMapEditors, StripTakesTheGradientAcrossItsWidth)
+{
+    ColourGradientPanel* strip = picker->stripPanel();
+    strip->setColourMap({ 4, 0.0, 1.0 });
+    ColourMapGradient gradient;
+    gradient.loadPreset(4);
+    const struct
+    {
+        int width;
+    } cases[] = { { 1 }, { 2 }, { 64 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        wxBitmap bitmap(c.width, 6, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            strip->drawStrip(dc, wxSize(c.width, 6));
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        EXPECT_EQ(strip->strip().GetWidth(), c.width);
+        EXPECT_EQ(strip->strip().GetHeight(), 1);
+        // One pixel: the first stop; otherwise the ends are the gradient's ends.
+        EXPECT_EQ(pixel(image, 0, 0), gradient.stops().front().colour);
+        EXPECT_EQ(pixel(image, 0, 5), gradient.stops().front().colour);
+        if (c.width > 1)
+            EXPECT_EQ(pixel(image, c.width - 1, 3), gradient.colourAt(1.0));
+    }
+    wxBitmap bitmap(120, 8, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        strip->setColourMap({ 7, 0.0, 1.0 });
+        strip->drawStrip(dc, wxSize(120, 8));
+    }
+    EXPECT_EQ(compareGolden(bitmap.ConvertToImage(), "colour_strip_spectrum.png", 0), "");
+}
+
+TEST_F(ColourMapEditors, PickerOnScreen)
+{
+    picker->setColourMap({ 1, 0.0, 100.0 });
+    frame->SetClientSize(wxSize(200, picker->GetBestSize().y));
+    frame->Layout();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(frame, "colour-map-picker");
+    const wxRect area(picker->stripPanel()->GetScreenRect());
+    const wxImage shown = vork::gui::wx::testing::grabScreen(area);
+    ASSERT_TRUE(shown.IsOk());
+    ColourMapGradient gradient;
+    gradient.loadPreset(1);
+    const GaugeColour first = pixel(shown, 0, shown.GetHeight() / 2);
+    const GaugeColour expected = gradient.stops().front().colour;
+    EXPECT_NEAR(first.red, expected.red, 2);
+    EXPECT_NEAR(first.green, expected.green, 2);
+    EXPECT_NEAR(first.blue, expected.blue, 2);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The gauge font editors over the installed faces (the test machine's DejaVu faces): the selector's
+// sizes, completion and commits, its style toggles, and the dialog opened from it.
+#include "trelliq/gauges/gauge_font_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "testing/testsupport.h"
+#include "trelliq/gauges/gauge_font_faces.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/auto_complete.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/spin_box.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+const char* const kFace = "DejaVu Sans";
+
+class FontEditors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GaugeFontFacesModel& faces = GaugeFontFacesModel::instance();
+        bool found = false;
+        for (int row = 0; row < faces.size(); ++row)
+            found = found || faces.at(row) == kFace;
+        ASSERT_TRUE(found) << "the DejaVu fonts are not installed";
+        frame = new wxFrame(nullptr, wxID_ANY, "fonts", wxDefaultPosition, wxSize(360, 80));
+        selector = new GaugeFontSelector(frame, "Select Font", GaugeFont { kFace, 18, 0 });
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(selector, 0, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        selector->fontChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [this](GaugeFont font) { emitted.push_back(font); });
+        qor::testing::pumpFor(20);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+
+    /// Every installed face that begins with the text, ignoring case.
+    static std::vector<std::string> facesBeginningWith(const std::string& typed)
+    {
+        GaugeFontFacesModel& faces = GaugeFontFacesModel::instance();
+        std::vector<std::string> out;
+        for (int row = 0; row < faces.size(); ++row)
+            if (faces.at(row).Left(typed.size()).CmpNoCase(vork::String(typed)) == 0)
+                out.push_back(faces.at(row).utf8_string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The program's application object, which finds the toggles' images.
+    vork::gui::wx::testing::ThemeScope theme { 0 };
+    wxFrame* frame = nullptr;
+    GaugeFontSelector* selector = nullptr;
+    std::vector<GaugeFont> emitted;
+};
+
+TEST_F(FontEditors, SizeIsKeptWithinTwoAndNineHundredNinetyNine)
+{
+    const struct
+    {
+        std::uint16_t given;
+        int shown;
+    } cases[] = { { 1, 2 }, { 2, 2 }, { 14, 14 }, { 999, 999 }, { 1200, 999 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        ASSERT_TRUE(selector->setGaugeFont(GaugeFont { kFace, c.given, 0 }));
+        EXPECT_EQ(selector->sizeBox()->value(), c.shown);
+        EXPECT_EQ(selector->gaugeFont().pointSize, c.shown);
+    }
+    EXPECT_TRUE(emitted.empty());
+}
+
+TEST_F(FontEditors, FontWithoutFaceOrSizeIsRefused)
+{
+    EXPECT_FALSE(selector->setGaugeFont(GaugeFont { "", 12, 0 }));
+    EXPECT_FALSE(selector->sizeBox()->IsEnabled());
+    EXPECT_FALSE(selector->setGaugeFont(GaugeFont { kFace, 0, 0 }));
+    EXPECT_EQ(selector->gaugeFont(), (GaugeFont { kFace, 18, 0 }));
+    EXPECT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 12, 0 }));
+    EXPECT_TRUE(selector->boldButton()->IsEnabled());
+}
+
+TEST_F(FontEditors, TypingOffersEveryFaceThatBeginsWithTheText)
+{
+    for (const char* typed : { "dejavu s", "DEJAVU", "d" }) {
+        SCOPED_TRACE(typed);
+        selector->faceEdit()->ChangeValue(typed);
+        selector->faceEdit()->textEdited.emit(typed);
+        vork::gui::wx::AutoCompleteHandler* completion = selector->completion();
+        std::vector<std::string> offered;
+        for (const vork::ModelIndex& index : completion->matches())
+            offered.push_back(GaugeFontFacesModel::instance().at(index.row()).utf8_string());
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, facesBeginningWith(typed));
+        EXPECT_FALSE(offered.empty());
+        completion->hidePopup();
+    }
+}
+
+TEST_F(FontEditors, CommittedFaceMustMatchExactly)
+{
+    selector->commitFace("dejavu sans mono");
+    EXPECT_TRUE(emitted.empty());
+    EXPECT_EQ(selector->gaugeFont().face, kFace);
+
+    selector->commitFace("DejaVu Sans Mono");
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0], (GaugeFont { "DejaVu Sans Mono", 18, 0 }));
+
+    // An empty text puts the stored font back.
+    selector->faceEdit()->ChangeValue("");
+    selector->commitFace("");
+    EXPECT_EQ(selector->faceEdit()->GetValue(), "DejaVu Sans Mono");
+    EXPECT_EQ(emitted.size(), 1u);
+
+    selector->chooseFace(-1);
+    selector->chooseFace(GaugeFontFacesModel::instance().size());
+    EXPECT_EQ(emitted.size(), 1u);
+}
+
+TEST_F(FontEditors, TogglesKeepStyleBitsTheyDoNotShow)
+{
+    ASSERT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 18, GaugeFont::Underline }));
+    selector->boldButton()->SetValue(true);
+    wxCommandEvent event(wxEVT_TOGGLEBUTTON, selector->boldButton()->GetId());
+    selector->boldButton()->HandleWindowEvent(event);
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0].style, 0x5u);
+    selector->italicButton()->SetValue(true);
+    wxCommandEvent italic(wxEVT_TOGGLEBUTTON, selector->italicButton()->GetId());
+    selector->italicButton()->HandleWindowEvent(italic);
+    EXPECT_EQ(emitted.back().style, 0x7u);
+
+    // A size change goes through the same check and is announced.
+    selector->sizeBox()->setValue(30);
+    EXPECT_EQ(emitted.back(), (GaugeFont { kFace, 30, 0x7 }));
+}
+
+TEST_F(FontEditors, DialogFromTheButtonEditsAndReturnsTheFont)
+{
+    ASSERT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 20, GaugeFont::Italic }));
+    {
+        DialogAnswerer answerer("gauge-font-dialog", [](wxDialog* d) {
+            auto* dialog = dynamic_cast<GaugeFontDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->GetTitle(), "Select Font");
+            EXPECT_EQ(dialog->selectedFace(), kFace);
+            EXPECT_EQ(dialog->sizeBox()->value(), 20);
+            EXPECT_TRUE(dialog->italicButton()->GetValue());
+            dialog->sizeBox()->setValue(32);
+            EXPECT_EQ(dialog->font(), (GaugeFont { kFace, 32, GaugeFont::Italic }));
+            clickButton(dialog, wxID_OK);
+        });
+        EXPECT_TRUE(selector->pickerButton()->SendClick());
+        EXPECT_EQ(answerer.count(), 1);
+        ASSERT_EQ(emitted.size(), 1u);
+        EXPECT_EQ(emitted[0], (GaugeFont { kFace, 32, GaugeFont::Italic }));
+    }
+
+    DialogAnswerer cancelled("gauge-font-dialog-cancel", [](wxDialog* d) {
+        auto* dialog = dynamic_cast<GaugeFontDialog*>(d);
+        dialog->sizeBox()->setValue(40);
+        clickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_TRUE(selector->pickerButton()->SendClick());
+    EXPECT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(selector->gaugeFont().pointSize, 32);
+}
+
+TEST_F(FontEditors, DialogWithAFaceThatIsNotInstalled)
+{
+    GaugeFontDialog dialog(frame, "Select Font", GaugeFont { "No Such Face 9", 24, GaugeFont::Bold });
+    EXPECT_TRUE(dialog.facesGrid()->selection().isEmpty());
+    EXPECT_EQ(dialog.sizeBox()->value(), 24);
+    EXPECT_TRUE(dialog.boldButton()->GetValue());
+    EXPECT_FALSE(dialog.italicButton()->GetValue());
+    EXPECT_TRUE(dialog.preview()->GetFont().IsOk());
+
+    // Picking a row makes its face the edited one; activating a row ends the dialog with OK.
+    vork::ModelProxySort& sorted = GaugeFontFacesModel::instance().sorted();
+    const vork::ModelIndex first = sorted.index(0, 0);
+    dialog.facesGrid()->setSelection(vork::ModelSelection(first));
+    EXPECT_EQ(dialog.font().face, sorted.text(first, vork::RoleDisplay));
+    EXPECT_EQ(dialog.font().pointSize, 24);
+}
+
+} // namespace

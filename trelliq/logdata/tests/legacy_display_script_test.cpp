@@ -1,0 +1,175 @@
+// Display scripts of older setups kept as token items: reading the tokens, the range and the
+// argument names from the store, and the computed channel made from them.
+#include "trelliq/math/display_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "calbrin/calbrin.h"
+#include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/stf_items.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
+#include "trelliq/math/log_channel_info.h"
+#include "trelliq/setup/vocabulary.h"
+
+namespace {
+
+using stf_test::child;
+using zdm::CalbrinMath::DisplayScriptToken;
+using zdm::CalbrinMath::DisplayScriptTokens;
+using zdm::CalbrinMath::LegacyDisplayScript;
+using zdm::stf::writeFixed;
+using zdm::stf::writeText;
+
+struct Store
+{
+    zdm::stf::SessionRef session { CBX_newSession() };
+    StoreItem* root = CBX_getRoot(session.get());
+
+    StoreItem* tokenItem(const char* name)
+    {
+        StoreItem* item = child(root, TID_MATHS);
+        writeText(item, VID_NAME, name);
+        return item;
+    }
+    static void operatorToken(StoreItem* maths, std::int16_t code)
+    {
+        writeFixed<std::int16_t>(child(maths, TID_GROUP), VID_OPERATOR, code);
+    }
+    static void numberToken(StoreItem* maths, double value)
+    {
+        writeFixed<double>(child(maths, TID_GROUP), VID_DOUBLE, value);
+    }
+    static void argumentName(StoreItem* script, std::optional<std::uint16_t> position, const char* name)
+    {
+        StoreItem* entry = child(script, TID_REFERENCE);
+        if (position)
+            writeFixed<std::uint16_t>(entry, VID_RID, *position);
+        writeText(entry, VID_NAME, name);
+    }
+};
+
+TEST(LegacyDisplayScript, ReadsTokensArgumentsInOrderAndNames)
+{
+    Store store;
+    StoreItem* maths = store.tokenItem("m1");
+    Store::operatorToken(maths, -7);
+    Store::operatorToken(maths, 3);
+    Store::operatorToken(maths, -7);
+    writeText(child(maths, TID_GROUP), VID_NAME, "note"); // neither value: skipped
+    Store::operatorToken(maths, 1);
+    Store::numberToken(maths, 2.5);
+    StoreItem* script = child(store.root, TID_CHANNEL);
+    writeText(script, VID_NAME, "Boost");
+    ASSERT_NE(CBX_createReference(script, 65, VID_NAME, maths), nullptr);
+    Store::argumentName(script, 2, "Rpm");
+    Store::argumentName(script, 1, "Speed");
+    Store::argumentName(script, 0, "zero");
+    Store::argumentName(script, 65, "beyond");
+    Store::argumentName(script, std::nullopt, "none");
+
+    LegacyDisplayScript legacy;
+    ASSERT_TRUE(legacy.read(script));
+    EXPECT_EQ(legacy.name, "Boost");
+    const DisplayScriptTokens expected { { 0, 0.0 }, { 3, 0.0 }, { -1, 0.0 }, { 1, 0.0 }, { 255, 2.5 } };
+    EXPECT_EQ(legacy.tokens, expected);
+    ASSERT_EQ(legacy.argumentNames.size(), 2u);
+    EXPECT_EQ(legacy.argumentNames[0], "Speed");
+    EXPECT_EQ(legacy.argumentNames[1], "Rpm");
+    vork::String flat;
+    legacy.legacyText(flat);
+    EXPECT_EQ(flat.utf8_string(), "'Speed' * 'Rpm' + 2.5");
+    vork::String text;
+    legacy.normalizedText(text);
+    EXPECT_EQ(text.utf8_string(), "('Speed' * 'Rpm') + 2.5");
+
+    // A script without a token item keeps its name and has no tokens.
+    StoreItem* bare = child(store.root, TID_CHANNEL);
+    writeText(bare, VID_NAME, "Bare");
+    ASSERT_TRUE(legacy.read(bare));
+    EXPECT_EQ(legacy.name, "Bare");
+    EXPECT_TRUE(legacy.tokens.empty());
+    EXPECT_TRUE(legacy.argumentNames.empty());
+}
+
+TEST(LegacyDisplayScript, RangeOfTheTokenItem)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<std::uint8_t> automatic;
+        std::optional<double> min, max, low, high;
+        bool automaticRange;
+        double minimum, maximum;
+    } cases[] = {
+        { "nothing stored", {}, {}, {}, {}, {}, true, 0.0, 65535.0 },
+        { "minimum and maximum", {}, -5.0, 50.0, 1.0, 2.0, false, -5.0, 50.0 },
+        { "minimum alone keeps low and high", std::uint8_t(1), -5.0, {}, {}, 80.0, true, -5.0, 80.0 },
+        { "low replaces a lone minimum", {}, -5.0, {}, -9.0, {}, true, -9.0, 65535.0 },
+        { "low and high", std::uint8_t(0), {}, {}, 3.0, 4.0, false, 3.0, 4.0 },
+        { "non-zero flag", std::uint8_t(7), {}, {}, {}, {}, true, 0.0, 65535.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store store;
+        StoreItem* maths = store.tokenItem("m");
+        if (c.automatic)
+            writeFixed<std::uint8_t>(maths, VID_AUTO, *c.automatic);
+        const std::pair<std::uint16_t, std::optional<double>> values[]
+            = { { VID_MIN, c.min }, { VID_MAX, c.max }, { VID_LOW, c.low }, { VID_HIGH, c.high } };
+        for (const auto& [vid, value] : values)
+            if (value)
+                writeFixed<double>(maths, vid, *value);
+        LegacyDisplayScript legacy;
+        EXPECT_FALSE(legacy.readTokens(maths)); // no token children
+        EXPECT_EQ(legacy.automaticRange, c.automaticRange);
+        EXPECT_EQ(legacy.minimum, c.minimum);
+        EXPECT_EQ(legacy.maximum, c.maximum);
+    }
+}
+
+TEST(LegacyDisplayScript, BecomesAComputedChannel)
+{
+    Store store;
+    StoreItem* maths = store.tokenItem("m1");
+    Store::operatorToken(maths, 40);
+    Store::numberToken(maths, 10.0);
+    Store::operatorToken(maths, 5);
+    Store::operatorToken(maths, 0);
+    Store::operatorToken(maths, 6);
+    writeFixed<double>(maths, VID_MIN, 90.0);
+    writeFixed<double>(maths, VID_MAX, -10.0);
+    StoreItem* script = child(store.root, TID_CHANNEL);
+    writeText(script, VID_NAME, "Rate");
+    ASSERT_NE(CBX_createReference(script, 65, VID_NAME, maths), nullptr);
+    Store::argumentName(script, 1, "Speed");
+
+    zdm::LogChannelInfoPtr definition = zdm::LogChannelInfo::create();
+    definition->setFlag(zdm::LogChannelInfo::FlagDoubleValues, true);
+    zdm::CalbrinMath::convertLegacyDisplayScript(script, *definition);
+    EXPECT_EQ(definition->name, "Rate");
+    EXPECT_EQ(definition->script, "derivative('Speed', 10)");
+    EXPECT_TRUE(definition->hasFlag(zdm::LogChannelInfo::FlagMath));
+    EXPECT_FALSE(definition->hasFlag(zdm::LogChannelInfo::FlagDoubleValues));
+    EXPECT_FALSE(definition->hasFlag(zdm::LogChannelInfo::FlagAutoRange));
+    EXPECT_EQ(definition->format.typeCode, 72u);
+    EXPECT_EQ(definition->format.size, 8u);
+    EXPECT_EQ(definition->displayMinimum, -10.0);
+    EXPECT_EQ(definition->displayMaximum, 90.0);
+    const auto* sensor = dynamic_cast<const zdm::LogSensorInfo*>(definition->sensor.get());
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->dataType, 72u);
+    EXPECT_EQ(sensor->widthClass, 8);
+    EXPECT_EQ(sensor->minimum, 90.0);
+    EXPECT_EQ(sensor->maximum, -10.0);
+
+    // Damaged tokens: the error reaches the caller.
+    Store::operatorToken(maths, 2);
+    Store::operatorToken(maths, 1);
+    zdm::LogChannelInfoPtr other = zdm::LogChannelInfo::create();
+    EXPECT_THROW(zdm::CalbrinMath::convertLegacyDisplayScript(script, *other), zdm::MathVMException);
+}
+
+} // namespace

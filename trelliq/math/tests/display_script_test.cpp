@@ -1,0 +1,327 @@
+// Display scripts: compiling texts into the display's token form, the builder's errors, reading
+// stored tokens back into a tree and the texts made from a token list.
+#include "trelliq/math/display_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "trelliq/math/math_info.h"
+#include "vork/widgets/core_utils.h"
+
+namespace {
+
+using zdm::CalbrinMath::compileDisplayScript;
+using zdm::CalbrinMath::DisplayArgumentNames;
+using zdm::CalbrinMath::DisplayScriptAst;
+using zdm::CalbrinMath::DisplayScriptToken;
+using zdm::CalbrinMath::DisplayScriptTokens;
+using zdm::CalbrinMath::LegacyDisplayScript;
+using zdm::CalbrinMath::parseDisplayTokens;
+
+constexpr std::int32_t kOpen = 5;
+constexpr std::int32_t kClose = 6;
+constexpr std::int32_t kSeparator = 65534;
+
+DisplayScriptToken number(double value)
+{
+    return { 255, value };
+}
+
+DisplayScriptToken arg(int index)
+{
+    return { -index, 0.0 };
+}
+
+DisplayScriptToken op(std::int32_t code)
+{
+    return { code, 0.0 };
+}
+
+std::string describe(const DisplayScriptTokens& tokens)
+{
+    std::string out;
+    for (const DisplayScriptToken& t : tokens) {
+        if (!out.empty())
+            out += " ";
+        out += t.code == 255 ? "#" + vork::String::number(t.value).utf8_string() : std::to_string(t.code);
+    }
+    return out;
+}
+
+std::string errorsOf(const DisplayScriptAst& tree)
+{
+    std::string out;
+    for (const zdm::MathParseResult& e : tree.errors())
+        out += e.message.utf8_string() + "@" + std::to_string(e.position) + "+" + std::to_string(e.length)
+            + ";";
+    return out;
+}
+
+TEST(DisplayScript, ScriptsWriteTheDisplaysTokens)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+        DisplayScriptTokens tokens;
+    } cases[] = {
+        { "function", L"sqrt($1)", { op(21), op(kOpen), arg(0), op(kClose) } },
+        { "pi is a call", L"PI", { op(17), op(kOpen), op(kClose) } },
+        { "pow takes the separator", L"pow($1, 2)",
+            { op(18), op(kOpen), arg(0), op(kSeparator), number(2), op(kClose) } },
+        { "tighter right operand grouped", L"$1 + $2 * 3",
+            { arg(0), op(1), op(kOpen), arg(1), op(3), number(3), op(kClose) } },
+        { "looser left operand grouped", L"($1 + $2) * 3",
+            { op(kOpen), arg(0), op(1), arg(1), op(kClose), op(3), number(3) } },
+        { "negated group", L"-($1 + 1)", { op(2), op(kOpen), arg(0), op(1), number(1), op(kClose) } },
+        // Read left to right, $1 - $2 - $3 would subtract in the wrong order.
+        { "right operand of the same class", L"$1 - ($2 - $3)",
+            { arg(0), op(2), op(kOpen), arg(1), op(2), arg(2), op(kClose) } },
+        { "left chain needs none", L"$1 - $2 - $3", { arg(0), op(2), arg(1), op(2), arg(2) } },
+        { "power on the right of times", L"$1 * ($2 ** 2)",
+            { arg(0), op(3), op(kOpen), arg(1), op(18), number(2), op(kClose) } },
+        { "highest argument", L"$64 / 2", { arg(63), op(4), number(2) } },
+        { "named constants are numbers", L"PHI + true", { number(1.618033988749895), op(1), number(1) } },
+        { "parameter before the expression", L"derivative($1 * 2, 10)",
+            { op(40), number(10), op(kOpen), arg(0), op(3), number(2), op(kClose) } },
+        { "one argument", L"derivative($1)", { op(40), op(kOpen), arg(0), op(kClose) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayScriptAst tree;
+        ASSERT_TRUE(compileDisplayScript(c.text, tree).ok);
+        ASSERT_EQ(errorsOf(tree), "");
+        DisplayScriptTokens tokens;
+        tree.writeTokens(tokens);
+        EXPECT_EQ(describe(tokens), describe(c.tokens));
+        EXPECT_EQ(tokens, c.tokens);
+    }
+}
+
+TEST(DisplayScript, WrittenTokensReadBackAsTheSameValue)
+{
+    // The editor's check: compile, write, read back, print.
+    const struct
+    {
+        const wchar_t* text;
+        const char* printed;
+    } cases[] = {
+        { L"$1 + $2 * 3", "$1 + ($2 * 3)" },
+        { L"$1 - ($2 - $3)", "$1 - ($2 - $3)" },
+        { L"$1 / ($2 * $3)", "$1 / ($2 * $3)" },
+        { L"-($1 + 1) * 2", "-($1 + 1) * 2" },
+        { L"sqrt($1 * $1 + $2 * $2)", "sqrt(($1 * $1) + ($2 * $2))" },
+        { L"derivative($1 * 2, 10)", "derivative($1 * 2, 10)" },
+        { L"filter_avg($2, -3)", "filter_avg($2, -3)" },
+        { L"PI * $1", "PI * $1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        DisplayScriptAst tree;
+        ASSERT_TRUE(compileDisplayScript(c.text, tree).ok);
+        LegacyDisplayScript script;
+        tree.writeTokens(script.tokens);
+        vork::String text;
+        script.normalizedText(text);
+        EXPECT_EQ(text.utf8_string(), c.printed);
+    }
+}
+
+TEST(DisplayScript, RefusedScriptsReportWhereAndWhy)
+{
+    const char* arguments = "Only function argument variables ($1, $2...$N) are supported";
+    const struct
+    {
+        const wchar_t* text;
+        std::string errors;
+    } cases[] = {
+        { L"$0", std::string(arguments) + "@0+2;" },
+        { L"$65", std::string(arguments) + "@0+3;" },
+        { L"1 + foo($1)", "Undefined function: foo@4+3;" },
+        { L"XYZ", "Undefined constant: 'XYZ'.@0+3;" },
+        { L"'Speed' * 2",
+            "Channels may not be referenced by name.  Use argument variables (e.g. $1, $2...$N)@1+5;"
+            "Stack underflow@-1+0;" },
+        { L"$1 [km/h]", "Unit expressions are not supported: [km/h]@4+4;" },
+        { L"$0 + $65", std::string(arguments) + "@0+2;" + arguments + "@5+3;Stack underflow@-1+0;" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        DisplayScriptAst tree;
+        EXPECT_TRUE(compileDisplayScript(c.text, tree).ok);
+        EXPECT_EQ(errorsOf(tree), c.errors);
+        // A tree with errors writes nothing at all.
+        DisplayScriptTokens tokens { op(99) };
+        tree.writeTokens(tokens);
+        EXPECT_EQ(tokens.size(), 1u);
+    }
+}
+
+TEST(DisplayScript, TreeKeepsTheHighestArgumentAndClearsOnEachCompile)
+{
+    DisplayScriptAst tree;
+    ASSERT_TRUE(compileDisplayScript(L"$3 + $7 * $2", tree).ok);
+    EXPECT_EQ(tree.highestArgument(), 6);
+    ASSERT_EQ(tree.roots().size(), 1u);
+    ASSERT_TRUE(compileDisplayScript(L"XYZ", tree).ok);
+    EXPECT_EQ(tree.highestArgument(), 0);
+    EXPECT_TRUE(tree.roots().empty());
+    ASSERT_TRUE(compileDisplayScript(L"2", tree).ok);
+    EXPECT_TRUE(tree.errors().empty());
+    EXPECT_EQ(tree.nodeCount(), 1u);
+}
+
+TEST(DisplayScript, WhatTheDisplayCannotComputeFailsWhenWritten)
+{
+    const struct
+    {
+        const wchar_t* text;
+    } cases[] = {
+        { L"$1 > 2" },
+        { L"$1 % 2" },
+        { L"$1 && $2" },
+        // The display reads a second operand only after a constant parameter.
+        { L"integrate($1, $2)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        DisplayScriptAst tree;
+        ASSERT_TRUE(compileDisplayScript(c.text, tree).ok);
+        EXPECT_TRUE(tree.errors().empty());
+        DisplayScriptTokens tokens;
+        try {
+            tree.writeTokens(tokens);
+            ADD_FAILURE() << "no exception";
+        } catch (const zdm::MathVMException& e) {
+            EXPECT_STREQ(e.what(), "Instruction not supported");
+        }
+    }
+}
+
+TEST(DisplayScript, GrammarFailureIsTheParseResult)
+{
+    DisplayScriptAst tree;
+    const zdm::MathParseResult r = compileDisplayScript(L"$1 +", tree);
+    EXPECT_FALSE(r.ok);
+}
+
+TEST(DisplayTokens, StoredTokensPrintAsScripts)
+{
+    const DisplayArgumentNames names { L"Speed", L"Rpm" };
+    const struct
+    {
+        const char* name;
+        DisplayScriptTokens tokens;
+        const char* printed;
+    } cases[] = {
+        { "parameter first", { op(40), number(10), op(kOpen), arg(0), op(kClose) },
+            "derivative('Speed', 10)" },
+        { "no parameter", { op(40), op(kOpen), arg(0), op(kClose) }, "derivative('Speed')" },
+        { "left to right", { arg(0), op(1), arg(1), op(3), number(2) }, "('Speed' + 'Rpm') * 2" },
+        { "pi alone", { op(17) }, "PI" },
+        { "pi with parentheses", { op(17), op(kOpen), op(kClose) }, "PI" },
+        { "unnamed argument", { arg(2), op(18), number(0.5) }, "$3 ** 0.5" },
+        { "signs", { op(1), op(2), arg(0), op(2), op(2), number(1) }, "-'Speed' - -1" },
+        { "fillers skipped", { arg(0), op(24), op(24), op(3), op(24), number(4) }, "'Speed' * 4" },
+        { "later tokens ignored", { arg(0), op(kClose), op(1), arg(1) }, "'Speed'" },
+        { "empty list", {}, "" },
+        { "function over a function", { op(21), op(20), arg(1) }, "sqrt(sqr('Rpm'))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LegacyDisplayScript script;
+        script.tokens = c.tokens;
+        script.argumentNames = names;
+        vork::String text;
+        script.normalizedText(text);
+        EXPECT_EQ(text.utf8_string(), c.printed);
+    }
+}
+
+TEST(DisplayTokens, DamagedListsAreSyntaxErrors)
+{
+    const struct
+    {
+        const char* name;
+        DisplayScriptTokens tokens;
+    } cases[] = {
+        { "pi with an argument", { op(17), op(kOpen), number(2) } },
+        { "operator without operand", { arg(0), op(1) } },
+        { "minus without operand", { op(2) } },
+        { "open group", { op(kOpen), arg(0) } },
+        { "separator in a group", { op(kOpen), arg(0), op(kSeparator), arg(1), op(kClose) } },
+        { "function without operand", { op(21) } },
+        { "parameter without expression", { op(43), number(5) } },
+        { "pow as a call", { arg(0), op(1), op(18), op(kOpen), arg(0), op(kClose) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayScriptAst tree;
+        try {
+            parseDisplayTokens(c.tokens, tree);
+            ADD_FAILURE() << "no exception";
+        } catch (const zdm::MathVMException& e) {
+            EXPECT_STREQ(e.what(), "Syntax Error");
+        }
+    }
+}
+
+TEST(DisplayTokens, DeepNestingAndWideArgumentCodesFailCleanly)
+{
+    DisplayScriptTokens deep(100000, op(kOpen));
+    DisplayScriptAst tree;
+    EXPECT_THROW(parseDisplayTokens(deep, tree), zdm::MathVMException);
+
+    EXPECT_EQ(zdm::CalbrinMath::tokenText(arg(255)).utf8_string(), "$256");
+    EXPECT_THROW(zdm::CalbrinMath::tokenText(arg(256)), vork::narrow_cast_error);
+    EXPECT_THROW(parseDisplayTokens({ arg(256) }, tree), vork::narrow_cast_error);
+}
+
+TEST(DisplayTokens, EmptyGroupLeavesAnUnderflowResult)
+{
+    DisplayScriptAst tree;
+    const zdm::MathParseResult r = parseDisplayTokens({ arg(0), op(1), op(kOpen), op(kClose) }, tree);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message.utf8_string(), "Stack underflow");
+    EXPECT_EQ(r.position, -1);
+}
+
+TEST(DisplayTokens, LegacyTextSpacesTokensAsStored)
+{
+    const struct
+    {
+        const char* name;
+        DisplayScriptTokens tokens;
+        const char* text;
+    } cases[] = {
+        { "function call", { op(19), op(kOpen), arg(0), op(kClose) }, "sin($1)" },
+        { "group after operator", { arg(0), op(1), op(kOpen), arg(1), op(kClose) }, "$1 + ($2)" },
+        { "separator", { op(18), op(kOpen), arg(0), op(kSeparator), number(2.5), op(kClose) },
+            "** ($1, 2.5)" },
+        { "fillers print nothing", { arg(0), op(24), op(3), number(1e-7) }, "$1 * 1e-07" },
+        { "pi is no function", { op(17), op(kOpen), op(kClose) }, "PI ()" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LegacyDisplayScript script;
+        script.tokens = c.tokens;
+        vork::String text;
+        script.legacyText(text);
+        EXPECT_EQ(text.utf8_string(), c.text);
+    }
+}
+
+TEST(DisplayTokens, FunctionTokens)
+{
+    for (std::int32_t code = -2; code < 300; ++code) {
+        const bool expected
+            = (code >= 10 && code <= 16) || (code >= 19 && code <= 23) || (code >= 40 && code <= 43);
+        EXPECT_EQ(zdm::CalbrinMath::isFunctionToken(code), expected) << code;
+    }
+    EXPECT_EQ(zdm::CalbrinMath::displayFunctionCode(L"pow"), 18);
+    EXPECT_EQ(zdm::CalbrinMath::displayFunctionCode(L"Sqrt"), 0);
+}
+
+} // namespace
