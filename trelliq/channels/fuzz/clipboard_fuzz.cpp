@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary bytes given to the name list and the channel list in each of their formats.
+// Arbitrary bytes given to the name list and the channel list in each of their formats.
 // Damaged data must be refused cleanly; what is taken must be offered again without fault.
 #include <cstdint>
 #include <memory>
