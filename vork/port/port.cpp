@@ -21,17 +21,20 @@ void MonitoredPort::setSink(std::shared_ptr<PortMonitorSink> sink)
     sink_ = std::move(sink);
 }
 
+std::shared_ptr<PortMonitorSink> MonitoredPort::stampedSink(PortTransferRecord& record)
+{
+    std::lock_guard<std::recursive_mutex> hold(monitorLock_);
+    if (sink_)
+        record.timeStamp = clock_.now() * 1000;
+    return sink_;
+}
+
 void MonitoredPort::report(int direction, const void* bytes, std::size_t count, PortStatus status)
 {
-    std::shared_ptr<PortMonitorSink> sink;
     PortTransferRecord record;
-    {
-        std::lock_guard<std::recursive_mutex> hold(monitorLock_);
-        sink = sink_;
-        if (!sink)
-            return;
-        record.timeStamp = clock_.now() * 1000;
-    }
+    const std::shared_ptr<PortMonitorSink> sink = stampedSink(record);
+    if (!sink)
+        return;
     static const char error[] = "ERROR";
     if (status != 0) {
         record.kind = direction == 0 ? 7 : 8;
@@ -45,15 +48,10 @@ void MonitoredPort::report(int direction, const void* bytes, std::size_t count, 
 
 void MonitoredPort::reportText(const std::string& text, int flag)
 {
-    std::shared_ptr<PortMonitorSink> sink;
     PortTransferRecord record;
-    {
-        std::lock_guard<std::recursive_mutex> hold(monitorLock_);
-        sink = sink_;
-        if (!sink)
-            return;
-        record.timeStamp = clock_.now() * 1000;
-    }
+    const std::shared_ptr<PortMonitorSink> sink = stampedSink(record);
+    if (!sink)
+        return;
     record.kind = flag != 0 ? 5 : 3;
     record.subKind = 3;
     sink->transfer(record, { { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() } });

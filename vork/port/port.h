@@ -56,6 +56,9 @@ public:
     void reportText(const std::string& text, int flag);
 
 private:
+    /// The monitor's sink, if any, with the record's time stamp set under the lock.
+    std::shared_ptr<PortMonitorSink> stampedSink(PortTransferRecord& record);
+
     std::recursive_mutex monitorLock_;
     DayClock clock_;
     std::shared_ptr<PortMonitorSink> sink_;
