@@ -108,6 +108,15 @@ bool Answer(ReadState state, bool absent, bool empty)
     AssertFailed("0", kSource, line);
 }
 
+/// The row a foreign key names; a missing one is a broken key that ends the read.
+template <class T, class Rowset, class Referenced>
+T* Required(T* found, const Rowset& rowset, const Referenced& referenced, DB_ID id, int line)
+{
+    if (!found)
+        BrokenForeignKey(rowset.GetTableName(), referenced.GetTableName(), id, line);
+    return found;
+}
+
 [[noreturn]] void BrokenForeignKey2(const std::string& table, const std::string& referenced, DB_ID id1, DB_ID id2,
     int line)
 {
@@ -385,14 +394,10 @@ bool VSgbDatabase::RetrieveVehicleNetworks()
 {
     auto& rowset = mSigbaseSession->GetRowsetVehicleNetwork();
     return Answer(EDITOR_READ(rowset, HasVehicleNetworkTable(), 10, [&](const VVehicleNetwork& row) {
-        VVehicleAd* vehicle = FindVehicleByKey(row.first);
-        if (!vehicle)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetVehicle().GetTableName(), row.first.id,
-                __LINE__);
-        VNetworkAd* network = FindNetworkByKey(row.second);
-        if (!network)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNetwork().GetTableName(),
-                row.second.id, __LINE__);
+        VVehicleAd* vehicle = Required(
+            FindVehicleByKey(row.first), rowset, mSigbaseSession->GetRowsetVehicle(), row.first.id, __LINE__);
+        VNetworkAd* network = Required(
+            FindNetworkByKey(row.second), rowset, mSigbaseSession->GetRowsetNetwork(), row.second.id, __LINE__);
         mVehicleNetworks->AddDataAd(*new VVehicleNetworkAd(row, *vehicle, *network, &rowset, *this));
         return true;
     }), false, true);
@@ -402,14 +407,10 @@ bool VSgbDatabase::RetrieveVehicleControlUnits()
 {
     auto& rowset = mSigbaseSession->GetRowsetVehicleControlUnit();
     return Answer(EDITOR_READ(rowset, HasVehicleControlUnitTable(), 10, [&](const VVehicleControlUnit& row) {
-        VVehicleAd* vehicle = FindVehicleByKey(row.first);
-        if (!vehicle)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetVehicle().GetTableName(), row.first.id,
-                __LINE__);
-        VControlUnitAd* unit = FindControlUnitByKey(row.second);
-        if (!unit)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
-                row.second.id, __LINE__);
+        VVehicleAd* vehicle = Required(
+            FindVehicleByKey(row.first), rowset, mSigbaseSession->GetRowsetVehicle(), row.first.id, __LINE__);
+        VControlUnitAd* unit = Required(
+            FindControlUnitByKey(row.second), rowset, mSigbaseSession->GetRowsetControlUnit(), row.second.id, __LINE__);
         mVehicleControlUnits->AddDataAd(*new VVehicleControlUnitAd(row, *vehicle, *unit, &rowset, *this));
         return true;
     }), false, true);
@@ -419,14 +420,10 @@ bool VSgbDatabase::RetrieveNetworkNodes()
 {
     auto& rowset = mSigbaseSession->GetRowsetNetworkNode();
     return Answer(EDITOR_READ(rowset, HasNetworkNodeTable(), 10, [&](const VNetworkNode& row) {
-        VNetworkAd* network = FindNetworkByKey(row.first);
-        if (!network)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNetwork().GetTableName(),
-                row.first.id, __LINE__);
-        VNodeAd* node = FindNodeByKey(row.second);
-        if (!node)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.second.id,
-                __LINE__);
+        VNetworkAd* network = Required(
+            FindNetworkByKey(row.first), rowset, mSigbaseSession->GetRowsetNetwork(), row.first.id, __LINE__);
+        VNodeAd* node = Required(
+            FindNodeByKey(row.second), rowset, mSigbaseSession->GetRowsetNode(), row.second.id, __LINE__);
         mNetworkNodes->AddDataAd(*new VNetworkNodeAd(row, *network, *node, &rowset, *this));
         return true;
     }), false, true);
@@ -436,14 +433,10 @@ bool VSgbDatabase::RetrieveMessageSignals()
 {
     auto& rowset = mSigbaseSession->GetRowsetMessageSignal();
     return Answer(EDITOR_READ(rowset, HasMessageSignalTable(), 5, [&](const VMessageSignal& row) {
-        VMessageAd* message = FindMessageByKey(row.message);
-        if (!message)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetMessage().GetTableName(),
-                row.message.id, __LINE__);
-        VSignalAd* signal = FindSignalByKey(row.signal);
-        if (!signal)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
-                row.signal.id, __LINE__);
+        VMessageAd* message = Required(
+            FindMessageByKey(row.message), rowset, mSigbaseSession->GetRowsetMessage(), row.message.id, __LINE__);
+        VSignalAd* signal = Required(
+            FindSignalByKey(row.signal), rowset, mSigbaseSession->GetRowsetSignal(), row.signal.id, __LINE__);
         auto* ms = new VMessageSignalAd(row, *message, *signal, &rowset, *this);
         mMessageSignals->AddDataAd(*ms);
         message->AddMessageSignal(ms);
@@ -460,10 +453,8 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
     return Answer(EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
         withTxNode = rowset.IsBound(3);
         GetEditorContext().SetSheetExtensionsOn(withTxNode);
-        VNodeAd* node = FindNodeByKey(row.node);
-        if (!node)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.node.id,
-                __LINE__);
+        VNodeAd* node = Required(
+            FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__);
         VMessageSignalAd* ms = LookupMessageSignalByIds(row.message.id, row.signal.id);
         if (!ms)
             BrokenForeignKey2(rowset.GetTableName(), mSigbaseSession->GetRowsetMessageSignal().GetTableName(),
@@ -485,14 +476,10 @@ bool VSgbDatabase::RetrieveNodeRxSigs()
 {
     auto& rowset = mSigbaseSession->GetRowsetNodeRxSig();
     return Answer(EDITOR_READ(rowset, HasNodeRxSigTableFlag(), 10, [&](const VNodeSig& row) {
-        VNodeAd* node = FindNodeByKey(row.first);
-        VSignalAd* signal = FindSignalByKey(row.second);
-        if (!node)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.first.id,
-                __LINE__);
-        if (!signal)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
-                row.second.id, __LINE__);
+        VNodeAd* node = Required(
+            FindNodeByKey(row.first), rowset, mSigbaseSession->GetRowsetNode(), row.first.id, __LINE__);
+        VSignalAd* signal = Required(
+            FindSignalByKey(row.second), rowset, mSigbaseSession->GetRowsetSignal(), row.second.id, __LINE__);
         mNodeRxSigs->AddDataAd(*new VNodeRxSigAd(row, *node, *signal, &rowset, *this));
         return true;
     }), false, true);
@@ -502,14 +489,10 @@ bool VSgbDatabase::RetrieveNodeTxSigs()
 {
     auto& rowset = mSigbaseSession->GetRowsetNodeTxSig();
     return Answer(EDITOR_READ(rowset, HasNodeTxSigTableFlag(), 10, [&](const VNodeSig& row) {
-        VNodeAd* node = FindNodeByKey(row.first);
-        VSignalAd* signal = FindSignalByKey(row.second);
-        if (!node)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.first.id,
-                __LINE__);
-        if (!signal)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
-                row.second.id, __LINE__);
+        VNodeAd* node = Required(
+            FindNodeByKey(row.first), rowset, mSigbaseSession->GetRowsetNode(), row.first.id, __LINE__);
+        VSignalAd* signal = Required(
+            FindSignalByKey(row.second), rowset, mSigbaseSession->GetRowsetSignal(), row.second.id, __LINE__);
         mNodeTxSigs->AddDataAd(*new VNodeTxSigAd(row, *node, *signal, &rowset, *this));
         return true;
     }), false, true);
@@ -519,14 +502,10 @@ bool VSgbDatabase::RetrieveNodeTxMsgs()
 {
     auto& rowset = mSigbaseSession->GetRowsetNodeTxMsg();
     return Answer(EDITOR_READ(rowset, HasNodeTxMsgTable(), 10, [&](const VNodeTxMsg& row) {
-        VNodeAd* node = FindNodeByKey(row.first);
-        if (!node)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.first.id,
-                __LINE__);
-        VMessageAd* message = FindMessageByKey(row.second);
-        if (!message)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetMessage().GetTableName(),
-                row.second.id, __LINE__);
+        VNodeAd* node = Required(
+            FindNodeByKey(row.first), rowset, mSigbaseSession->GetRowsetNode(), row.first.id, __LINE__);
+        VMessageAd* message = Required(
+            FindMessageByKey(row.second), rowset, mSigbaseSession->GetRowsetMessage(), row.second.id, __LINE__);
         mNodeTxMsgs->AddDataAd(*new VNodeTxMsgAd(row, *node, *message, &rowset, *this));
         return true;
     }), false, true);
@@ -536,14 +515,10 @@ bool VSgbDatabase::RetrieveControlUnitNodes()
 {
     auto& rowset = mSigbaseSession->GetRowsetControlUnitNode();
     return Answer(EDITOR_READ(rowset, HasControlUnitNodeTable(), 5, [&](const VControlUnitNode& row) {
-        VControlUnitAd* unit = FindControlUnitByKey(row.first);
-        if (!unit)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
-                row.first.id, __LINE__);
-        VNodeAd* node = FindNodeByKey(row.second);
-        if (!node)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.second.id,
-                __LINE__);
+        VControlUnitAd* unit = Required(
+            FindControlUnitByKey(row.first), rowset, mSigbaseSession->GetRowsetControlUnit(), row.first.id, __LINE__);
+        VNodeAd* node = Required(
+            FindNodeByKey(row.second), rowset, mSigbaseSession->GetRowsetNode(), row.second.id, __LINE__);
         mControlUnitNodes->AddDataAd(*new VControlUnitNodeAd(row, *unit, *node, &rowset, *this));
         return true;
     }), false, true);
@@ -553,14 +528,10 @@ bool VSgbDatabase::RetrieveControlUnitEnvVars()
 {
     auto& rowset = mSigbaseSession->GetRowsetControlUnitEnvVar();
     return Answer(EDITOR_READ(rowset, HasControlUnitEnvVarTable(), 5, [&](const VControlUnitEnvVar& row) {
-        VControlUnitAd* unit = FindControlUnitByKey(row.first);
-        if (!unit)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
-                row.first.id, __LINE__);
-        VEnvVarAd* variable = FindEnvVarByKey(row.second);
-        if (!variable)
-            BrokenForeignKey(rowset.GetTableName(), mSigbaseSession->GetRowsetEnvVar().GetTableName(),
-                row.second.id, __LINE__);
+        VControlUnitAd* unit = Required(
+            FindControlUnitByKey(row.first), rowset, mSigbaseSession->GetRowsetControlUnit(), row.first.id, __LINE__);
+        VEnvVarAd* variable = Required(
+            FindEnvVarByKey(row.second), rowset, mSigbaseSession->GetRowsetEnvVar(), row.second.id, __LINE__);
         mControlUnitEnvVars->AddDataAd(*new VControlUnitEnvVarAd(row, *unit, *variable, &rowset, *this));
         return true;
     }), false, true);
