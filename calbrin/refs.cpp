@@ -43,28 +43,35 @@ bool isUtf8Payload(const uint8_t* p, size_t n)
     return z + 1 < n && p[z + 1] == 3;
 }
 
+// The bytes of a value after its class's prefix: in place, or read into buf. False when unreadable.
+bool payloadOf(StoreItem* item, const ValueView& v, VidClass c, std::vector<uint8_t>& buf, const uint8_t*& p,
+    size_t& n)
+{
+    uint32_t prefix = prefixSize(c);
+    if (v.bytes) {
+        p = v.bytes + std::min<uint64_t>(prefix, v.size);
+        n = v.size > prefix ? v.size - prefix : 0;
+        return true;
+    }
+    if (readPayload(item, v.vid, buf) != kOk)
+        return false;
+    p = buf.data();
+    n = buf.size();
+    return true;
+}
+
 bool matches(StoreItem* candidate, uint16_t vid, const Key& key)
 {
     ValueView v = viewValue(candidate, vid);
     if (!v)
         return false;
     VidClass c = vidClass(vid);
-    StoreSession* s = sessionOf(candidate);
-    const uint8_t* p;
-    size_t n;
-    std::vector<uint8_t>& buf = s->scratch[2];
     if (c == kRawData)
         return true;
-    uint32_t prefix = prefixSize(c);
-    if (v.bytes) {
-        p = v.bytes + std::min<uint64_t>(prefix, v.size);
-        n = v.size > prefix ? v.size - prefix : 0;
-    } else {
-        if (readPayload(candidate, vid, buf) != kOk)
-            return false;
-        p = buf.data();
-        n = buf.size();
-    }
+    const uint8_t* p;
+    size_t n;
+    if (!payloadOf(candidate, v, c, sessionOf(candidate)->scratch[2], p, n))
+        return false;
     if (c == kText || c == kLongText) {
         size_t len = textLength(p, n);
         if (key.utf8 && !isUtf8Payload(p, n)) {
@@ -87,20 +94,10 @@ constexpr uint32_t kIndexMinChildren = 16;
 bool candidateKey(StoreItem* candidate, uint16_t vid, VidClass c, std::vector<uint8_t>& buf, uint64_t& out)
 {
     ValueView v = viewValue(candidate, vid);
-    if (!v)
-        return false;
     const uint8_t* p;
     size_t n;
-    uint32_t prefix = prefixSize(c);
-    if (v.bytes) {
-        p = v.bytes + std::min<uint64_t>(prefix, v.size);
-        n = v.size > prefix ? v.size - prefix : 0;
-    } else {
-        if (readPayload(candidate, vid, buf) != kOk)
-            return false;
-        p = buf.data();
-        n = buf.size();
-    }
+    if (!v || !payloadOf(candidate, v, c, buf, p, n))
+        return false;
     if (c == kText || c == kLongText) {
         out = hashStored(p, textLength(p, n));
         return true;
