@@ -8,6 +8,9 @@
 #include <wx/init.h>
 #include <wx/msgdlg.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tools {
 
 namespace {
@@ -49,15 +52,36 @@ int answerOf(int wxAnswer)
     }
 }
 
+bool haveDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+/// Without a display a box's text goes to standard error and it takes its default answer.
+void installConsoleUi()
+{
+    platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest& request) {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return platform::ui::defaultAnswer(request.style);
+    });
+}
+
 } // namespace
 
 ToolUi::ToolUi(int& argc, char** argv)
 {
     if (installScriptedUi())
         return;
+    if (!haveDisplay()) {
+        installConsoleUi();
+        return;
+    }
     wxApp::SetInstance(new ToolApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         wxEntryCleanup();
+        installConsoleUi();
         return;
     }
     mToolkit = true;

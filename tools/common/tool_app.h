@@ -4,8 +4,8 @@
 namespace tools {
 
 /// The scripted dialogs when QOR_TOOL_UI_SCRIPT is set; otherwise the toolkit's message boxes and
-/// file dialog once the toolkit starts (without a display, boxes take their default answer and file
-/// dialogs count as cancelled).
+/// file dialog once the toolkit starts (without a display, a box's text goes to standard error and it
+/// takes its default answer; file dialogs count as cancelled).
 class ToolUi
 {
 public:
