@@ -195,3 +195,35 @@ TEST_F(Dbcom, ADatabaseCopiedIntoItselfGainsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dbcom, DumpWritesEveryDefinitionInTheCurrentFolder)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    {
+        tools::dbcom db;
+        ASSERT_TRUE(db.open_connection(file.string()));
+        db.generate_gateway();
+        db.writeadef();
+        db.closedb(false);
+    }
+    fs::current_path(saved);
+    const std::string dump = qor::testing::readFile(folder / "adeffile.txt");
+    const auto count = [&dump](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = dump.find(what); at != std::string::npos; at = dump.find(what, at + what.size()))
+            ++n;
+        return n;
+    };
+    // Eleven fields per row, each followed by the separator; the enumeration keeps its CR LF.
+    EXPECT_EQ(count(" | "), 4u * 11);
+    EXPECT_EQ(count(" | \r\n"), 4u);
+    EXPECT_NE(dump.find(" | Owner | 10 | 2 | "), std::string::npos);
+    EXPECT_NE(dump.find(" | NodeLevel | 6 | 3 |  |  | Low\r\nHigh | 1 | "), std::string::npos); // Null: the separator only
+    EXPECT_NE(dump.find(" | Gatewaysignal | 10 | 2 | "), std::string::npos);
+}
+
+} // namespace

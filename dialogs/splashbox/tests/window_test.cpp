@@ -98,6 +98,24 @@ TEST_F(Splash, CloseWithWaitBeforeTheMinimumTimeClosesWhenItIsOver)
     EXPECT_EQ(gCloseCalls, 1); // once
 }
 
+TEST_F(Splash, TheTimerEndsTheMinimumTime)
+{
+    Splashbox::instance().minimumTime = 50;
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    splashbox::close(true);
+    EXPECT_NE(window(), nullptr);
+    EXPECT_TRUE(qor::testing::pumpUntil(gone));
+    EXPECT_EQ(gCloseCalls, 1);
+    EXPECT_FALSE(Splashbox::instance().closeRequested);
+
+    // Shown again without a close: the timer only marks the time as over.
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(qor::testing::pumpUntil([] { return Splashbox::instance().minimumTimeOver; }));
+    EXPECT_NE(window(), nullptr);
+}
+
 TEST_F(Splash, CloseAtOnceFromTheShowingThreadSkipsTheCallback)
 {
     splashbox::show(nullptr, false);
