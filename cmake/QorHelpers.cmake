@@ -353,12 +353,23 @@ function(_qor_unity_alone)
       endif()
       get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
       file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
-      if(relative IN_LIST alone)
+      # Generated sources (the parsers) define the same names in every generated file.
+      string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
+      if(relative IN_LIST alone OR in_build EQUAL 0)
         set_source_files_properties(${path} TARGET_DIRECTORY ${target}
           PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
   endforeach()
+  # Two file-local functions of one name in one batch would silently become one overload set.
+  if(QOR_BUILD_TESTS AND NOT QOR_FUZZ_BUILD)
+    find_package(Python3 COMPONENTS Interpreter QUIET)
+    if(Python3_FOUND)
+      add_test(NAME unity_batches
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/testing/check_unity_batches.py
+          ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+    endif()
+  endif()
 endfunction()
 
 function(_qor_all_targets dir out)
