@@ -324,6 +324,13 @@ vork::RCPtr<vork::gui::wx::IGridCellRenderer> DeviceModel::createRenderer()
     return vork::RCPtr<vork::gui::wx::IGridCellRenderer>(new DeviceRowRenderer(this));
 }
 
+const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& DeviceModel::sharedRenderer()
+{
+    if (!renderer_)
+        renderer_ = createRenderer();
+    return renderer_;
+}
+
 void DeviceModel::sort(vork::Model* source, vork::ModelRowMap& rowMap, int, vork::ModelSortMode mode)
 {
     if (mode == vork::ModelSortMode::Unsorted || !source)

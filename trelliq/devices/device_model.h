@@ -76,6 +76,8 @@ public:
     /// A renderer that paints rows through the traits while the model lives (an empty cell once it
     /// is gone). The grid does not own its renderer: keep the pointer while the grid uses it.
     vork::RCPtr<vork::gui::wx::IGridCellRenderer> createRenderer();
+    /// The renderer the model keeps for its lists: made by createRenderer on first use.
+    const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& sharedRenderer();
 
     wxWindow* createEditor(wxWindow*, vork::Model*, const vork::ModelIndex&, const vork::EditorAlignment&,
         vork::ModelEditorHost*) override
@@ -101,6 +103,7 @@ private:
     bool refreshAgain_ = false;
     std::shared_ptr<NoDriverFactory> placeholder_;
     DriverFactoryPtr currentDevice_;
+    vork::RCPtr<vork::gui::wx::IGridCellRenderer> renderer_;
 };
 
 } // namespace Display
