@@ -18,6 +18,19 @@ using vork::logging::Level;
 
 // Upload setup
 
+namespace {
+UploadSetupTask::Exporter& exporterSlot()
+{
+    static UploadSetupTask::Exporter exporter;
+    return exporter;
+}
+} // namespace
+
+void UploadSetupTask::setExporter(Exporter exporter)
+{
+    exporterSlot() = std::move(exporter);
+}
+
 UploadSetupTask::UploadSetupTask(const TaskContext& context, const UploadSetupOptions& options)
     : Task(context)
     , uploadOriginal_(options.uploadOriginal)
@@ -106,7 +119,10 @@ void UploadSetupTask::exportSetup()
             return vork::joinPath(folder, "-" + vork::uuidToString(vork::Uuid(true)) + ".tmp");
         };
     auto fonts = std::make_shared<MainThreadFontSheets>(service_);
-    postWork<ExportedSetupInfo>([params, fonts] { return exportSetupImage(params, *fonts); },
+    postWork<ExportedSetupInfo>(
+        [params, fonts, exporter = exporterSlot()] {
+            return exporter ? exporter(params) : exportSetupImage(params, *fonts);
+        },
         [this](const Error&, ExportedSetupInfo& info) {
             imageFile_ = info.imageFile;
             loggerSetupFile_ = info.loggerSetupFile;

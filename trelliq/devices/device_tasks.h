@@ -11,6 +11,8 @@
 namespace Display {
 
 class DeviceModel;
+struct ExportSetupParams;
+struct ExportedSetupInfo;
 
 struct UploadSetupOptions
 {
@@ -29,6 +31,10 @@ public:
 
     UploadSetupTask(const TaskContext& context, const UploadSetupOptions& options);
     ~UploadSetupTask() override;
+
+    /// Runs in place of the export (service thread) while set; tests give an image of their own.
+    using Exporter = std::function<std::pair<Error, ExportedSetupInfo>(const ExportSetupParams&)>;
+    static void setExporter(Exporter exporter);
 
     /// 0.0 until the transfer has started.
     double progress() override;

@@ -3,6 +3,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/devices/firmware_files.h"
+#include "trelliq/setup/setup.h"
 #include "vork/files/paths.h"
 
 namespace devicetest {
@@ -120,6 +121,14 @@ void DeviceFixture::unplug(const std::shared_ptr<SimDisplay>& display)
 {
     bus->unplug(display);
     refreshList();
+}
+
+void DeviceFixture::use(const std::string& usbSerial)
+{
+    Display::DeviceModel& model = controller->deviceModel();
+    for (int row = 0; row < model.size(); ++row)
+        if (model.at(row)->serialNumber() == vork::String(usbSerial.c_str()))
+            controller->setCurrentDevice(model.at(row));
 }
 
 void DeviceFixture::refreshList()

@@ -71,6 +71,8 @@ protected:
     std::shared_ptr<SimDisplay> plug(std::uint16_t product, const std::string& usbSerial = "1",
         const std::string& firmware = "VX7-APPL1X200", std::uint16_t serial = 77);
     void unplug(const std::shared_ptr<SimDisplay>& display);
+    /// Makes the listed display with that USB serial number the controller's device.
+    void use(const std::string& usbSerial);
     /// Refreshes the list and waits for the end of the refresh.
     void refreshList();
     /// Starts the task, records its log lines and waits until it has ended (false on a timeout).
