@@ -169,10 +169,12 @@ void TaskProgressPage::onTick()
     if (!watchedTask_)
         return;
     const double progress = watchedTask_->progress();
-    if (progress < 0)
+    if (progress < 0) {
         progressBar_->Pulse();
-    else
+        ++pulses_;
+    } else {
         progressBar_->SetValue(int(progress * progressBar_->GetRange()));
+    }
 }
 
 void TaskProgressPage::stopProgress()

@@ -80,6 +80,8 @@ public:
     /// Reads the task's progress into the bar (the timer's tick).
     void onTick();
     bool isFollowing() const { return timer_.get() != nullptr; }
+    /// How often the bar was pulsed (indeterminate progress).
+    int pulses() const { return pulses_; }
 
 private:
     void writeStyled(const vork::String& text, const wxTextAttr& style);
@@ -91,6 +93,7 @@ private:
     vork::gui::wx::ProgressBar* progressBar_ = nullptr;
     std::shared_ptr<Task> watchedTask_;
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> timer_;
+    int pulses_ = 0;
 };
 
 } // namespace Display
