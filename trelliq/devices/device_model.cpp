@@ -216,7 +216,10 @@ void DeviceModel::refresh()
     }
     refreshAgain_ = false;
     refreshTask_ = std::make_shared<RefreshCommand>(this);
-    service_->post(refreshTask_);
+    if (poster_)
+        poster_(refreshTask_);
+    else
+        service_->post(refreshTask_);
     refreshingChanged.emit(isRefreshing());
 }
 

@@ -14,6 +14,9 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+#include <functional>
+#include <memory>
+
 namespace Display {
 
 class DriverService;
@@ -57,6 +60,9 @@ public:
 
     /// Starts a refresh, or marks one to follow the running one.
     void refresh();
+    /// Posts the refresh command through the owner (a plain task of the driver controller); without
+    /// one the command goes to the service directly.
+    void setRefreshPoster(std::function<void(std::shared_ptr<Command>)> poster) { poster_ = std::move(poster); }
     const DriverFactoryPtr& currentDevice() const { return currentDevice_; }
     bool isRefreshing() const { return refreshTask_ != nullptr; }
     const Error& lastError() const { return lastError_; }
@@ -97,6 +103,7 @@ private:
     void chooseCurrentDevice();
 
     DriverService* service_;
+    std::function<void(std::shared_ptr<Command>)> poster_;
     Detector detector_;
     std::shared_ptr<Command> refreshTask_;
     Error lastError_;

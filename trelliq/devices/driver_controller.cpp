@@ -15,6 +15,9 @@ DriverController::DriverController(wxWindow* mainFrame, UserTaskDelegate* delega
     , delegate_(delegate)
     , deviceModel_(new DeviceModel(service_))
 {
+    deviceModel_->setRefreshPoster([this](std::shared_ptr<Command> command) {
+        createTask(vork::translate("Refresh device list"))->post(std::move(command));
+    });
     serviceThread_.start();
     deviceModel_->refresh();
 }

@@ -44,6 +44,14 @@ Bytes readBytes(const vork::String& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+/// A screenshot once the window has painted what it shows.
+void shot(wxWindow* window, const std::string& name)
+{
+    window->Refresh();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(window, name);
+}
+
 /// How the display keeps a setup file: its length in place of the first four bytes.
 Bytes storedForm(Bytes file)
 {
@@ -147,7 +155,7 @@ TEST_F(Dialogs, EachCommandHasOneLiveDialog)
         EXPECT_FALSE(onProgressPage(dialog));
         EXPECT_TRUE(dialog->actionButton()->IsEnabled());
         EXPECT_EQ(open(c.action), dialog);
-        vork::gui::wx::testing::saveScreenshot(dialog, std::string(c.shot) + "-options");
+        shot(dialog, std::string(c.shot) + "-options");
         dialog->cancelOrClose();
         EXPECT_TRUE(closed(c.action));
     }
@@ -186,7 +194,7 @@ TEST_F(Dialogs, ActivatingARowStartsTheTaskAndSuccessEndsWithATick)
     EXPECT_NE(logText(dialog).find("Program clock completed successfully"), std::string::npos);
     EXPECT_FALSE(dialog->actionButton()->IsEnabled());
     EXPECT_EQ(dialog->cancelButton()->GetLabel(), wxString("&Cancel"));
-    vork::gui::wx::testing::saveScreenshot(dialog, "program-clock-dialog-progress");
+    shot(dialog, "program-clock-dialog-progress");
     dialog->cancelButton()->SendClick();
     EXPECT_TRUE(closed("actions/programClock"));
 }
@@ -205,7 +213,7 @@ TEST_F(Dialogs, CancelCancelsAtOnceAndClosingAsksFirst)
     ASSERT_TRUE(scan);
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return scan->scanStep() == Display::ObdScanTask::WaitingForUnplug; }, 30000));
     EXPECT_NE(logText(dialog).find("Turn key on and unplug USB cable to begin scan..."), std::string::npos);
-    vork::gui::wx::testing::saveScreenshot(dialog, "obd-scan-dialog-progress");
+    shot(dialog, "obd-scan-dialog-progress");
 
     // closing asks; Cancel keeps the dialog and the task
     std::string question;
@@ -315,7 +323,7 @@ TEST_F(Dialogs, OptionsSurviveReopening)
     auto* firmwareDialog = open<Display::UploadFirmwareDialog>("actions/uploadFirmware");
     ASSERT_TRUE(firmwareDialog);
     EXPECT_EQ(firmwareDialog->page()->firmwarePath(), firmware);
-    vork::gui::wx::testing::saveScreenshot(firmwareDialog, "upload-firmware-dialog-filled");
+    shot(firmwareDialog, "upload-firmware-dialog-filled");
 }
 
 TEST_F(Dialogs, UploadWithoutASetupStaysOnTheOptionsPage)
@@ -352,7 +360,7 @@ TEST_F(Dialogs, UploadsThroughTheirDialogs)
     upload->startTask();
     ASSERT_TRUE(ends(upload));
     EXPECT_EQ(upload->endIcon(), vork::String("tick.png")) << logText(upload);
-    vork::gui::wx::testing::saveScreenshot(upload, "upload-setup-dialog-progress");
+    shot(upload, "upload-setup-dialog-progress");
     {
         auto hold = display->lock();
         EXPECT_FALSE(display->setup.empty());
@@ -368,7 +376,7 @@ TEST_F(Dialogs, UploadsThroughTheirDialogs)
     ASSERT_TRUE(ends(flash));
     EXPECT_EQ(flash->endIcon(), vork::String("tick.png")) << logText(flash);
     EXPECT_NE(logText(flash).find("Programming firmware (2.93 KiB)"), std::string::npos);
-    vork::gui::wx::testing::saveScreenshot(flash, "upload-firmware-dialog-progress");
+    shot(flash, "upload-firmware-dialog-progress");
     auto hold = display->lock();
     EXPECT_EQ(display->firmware, readBytes(firmware));
 }
@@ -615,7 +623,7 @@ TEST_F(Downloads, ADamagedDownloadIsReported)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->endIcon(), vork::String("error.png"));
     EXPECT_NE(logText(dialog).find("Failed to read downloaded file - it may be corrupted"), std::string::npos);
-    vork::gui::wx::testing::saveScreenshot(dialog, "download-setup-dialog-progress");
+    shot(dialog, "download-setup-dialog-progress");
 }
 
 } // namespace

@@ -125,6 +125,9 @@ TEST_F(DeviceTasks, UploadSetupSendsTheImageAndTheSetupFileOrErasesTheStoredCopy
         for (const std::string& line : lines)
             EXPECT_EQ(line.find("hash"), std::string::npos);
         EXPECT_DOUBLE_EQ(task->progress(), 1.0);
+        // every step once
+        for (const std::string& line : lines)
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), line.find("Reading device information") != std::string::npos || line.find("Firmware: ") == 5 || line.find("Serial: ") == 5 ? 2 : 1) << line;
         unplug(display);
     }
 }

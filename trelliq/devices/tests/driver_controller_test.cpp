@@ -8,6 +8,7 @@
 #include "trelliq/devices/firmware_files.h"
 #include "trelliq/setup/setup_model.h"
 #include "vork/files/paths.h"
+#include "vork/gui/tests/log_capture.h"
 #include "vork/undo/command_history.h"
 
 namespace {
@@ -46,6 +47,13 @@ TEST_F(Controller, BeforeTheFirstRefreshNothingIsMade)
     EXPECT_FALSE(fresh.chosenDevice());
     EXPECT_TRUE(fresh.createTask("Refresh device list"));
     EXPECT_TRUE(delegate.asked.empty());
+}
+
+TEST_F(Controller, RefreshesRunAsPlainTasks)
+{
+    vork::gui::wx::testing::LogCapture log;
+    refreshList();
+    EXPECT_EQ(log.matching("UserTask: Refresh device list").size(), 1u);
 }
 
 TEST_F(Controller, TheFirstRowIsAddressedUntilAnotherIsChosen)
