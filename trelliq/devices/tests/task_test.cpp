@@ -308,6 +308,21 @@ TEST_F(TaskTest, FailuresEndTheTask)
     }
 }
 
+TEST_F(TaskTest, WaitRunsTheResultsUntilTheEnd)
+{
+    auto task = make<Display::ProgramClockTask>();
+    task->run();
+    EXPECT_EQ(task->state(), JobRunning);
+    EXPECT_TRUE(task->wait());
+    EXPECT_EQ(task->state(), JobCompleted);
+    EXPECT_EQ(finishedCount, 1);
+
+    auto cancelled = make<Display::ProgramClockTask>();
+    cancelled->run();
+    EXPECT_FALSE(cancelled->cancelAndWait());
+    EXPECT_EQ(cancelled->state(), JobAborted);
+}
+
 TEST_F(TaskTest, MessagesFromTheServiceKeepTheirOrder)
 {
     auto task = make<StreamTask>();
