@@ -300,6 +300,8 @@ TEST_F(Dialogs, TheFirmwareFileIsCheckedBeforeStarting)
 TEST_F(Dialogs, OptionsSurviveReopening)
 {
     plug(kVx7L);
+    // a stored value that is no boolean leaves the box unticked
+    UserSettings::instance().setValue("UploadSetupOptions/upload_original_setup", vork::String("yes"));
     const vork::String firmware = vork::fromNativePath(folder / "Vx7-1X300.bin");
     {
         auto* upload = open<Display::UploadSetupDialog>("actions/uploadToDisplay");
