@@ -19,7 +19,7 @@ namespace splashbox::internal {
 
 namespace {
 
-const wxColour kGray(192, 192, 192);
+const wxColour kWindowFace(192, 192, 192);
 
 // Strings 2 and 3 of the library's Japanese string table.
 const char* const kJapaneseAbout = "バージョン情報 ";
@@ -289,7 +289,7 @@ void Splashbox::Forget(SplashboxWindow* gone)
 SplashboxWindow::SplashboxWindow()
     : mTimer(this, 1)
 {
-    SetBackgroundColour(kGray);
+    SetBackgroundColour(kWindowFace);
     Bind(wxEVT_PAINT, &SplashboxWindow::OnPaint, this);
     Bind(wxEVT_CLOSE_WINDOW, &SplashboxWindow::OnClose, this);
     Bind(wxEVT_TIMER, &SplashboxWindow::OnTimer, this);
@@ -307,7 +307,7 @@ void SplashboxWindow::PrepareAbout()
     Splashbox& box = Splashbox::instance();
     mOrder.clear();
     mWidestExtraLine = 0;
-    SetBackgroundColour(kGray);
+    SetBackgroundColour(kWindowFace);
     const splashbox::Layout layout = box.ComputeLayout(mWidestExtraLine);
     wxString caption;
     const wxString name = wxString::FromUTF8(box.productName);
@@ -442,7 +442,7 @@ void SplashboxWindow::OnPaint(wxPaintEvent&)
         mInfo->SetSize(layout.infoButton.x, layout.infoButton.y, 100, 22);
     mPainting = false;
 
-    dc.SetBrush(wxBrush(kGray));
+    dc.SetBrush(wxBrush(kWindowFace));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
     const Logo band = Splashbox::SeparatorBand();
@@ -464,7 +464,7 @@ void SplashboxWindow::OnPaint(wxPaintEvent&)
         drawBand(layout.firstBand);
     }
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextBackground(kGray);
+    dc.SetTextBackground(kWindowFace);
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(wxString::FromUTF8(box.productLine), layout.productLine.x, layout.productLine.y);
     for (int k = 0; k < std::min(box.extraCount, 3); ++k)
