@@ -22,7 +22,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -402,6 +405,9 @@ void Simulator::openFrameMemory(const std::string& name)
 {
     if (impl_->frames)
         throw std::runtime_error("Shared memory already intialized");
+    // The name is mapped and later removed: only the host's form (32 hexadecimal digits) is taken.
+    if (name.size() != 32 || !std::all_of(name.begin(), name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        throw std::runtime_error("Invalid shared memory name");
     impl_->frames = std::make_unique<FrameMemory>(name);
 }
 

@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, SimulatorReaderTest,
         ReaderCase { "PinValueOf19Bytes", 9, std::vector<std::uint8_t>(19), "Message Read Error" },
         ReaderCase { "PinValueOf20Bytes", 9, std::vector<std::uint8_t>(20), nullptr },
         ReaderCase { "UnknownType", 12, {}, "Unknown message ID" },
+        ReaderCase { "SharedMemoryNameNotFromTheHost", 2, Body().text("../../etc/x").data, "Invalid shared memory name" },
         ReaderCase { "UnexpectedFileData", 6, Body().u16(0).u64(0).u16(1).u8(9).data, nullptr }),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
