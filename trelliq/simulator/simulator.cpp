@@ -505,7 +505,13 @@ void Simulator::stop()
     impl_->connection.reset();
     impl_->acceptor.reset();
     vork::Process& process = *impl_->process;
-    if (process.status() == vork::ProcessStatus::Running || process.status() == vork::ProcessStatus::Starting) {
+    auto runs = [&process] {
+        return process.status() == vork::ProcessStatus::Running || process.status() == vork::ProcessStatus::Starting;
+    };
+    // A host that got Close ends by itself; a close request while it is ending would kill it.
+    if (closeSent && runs())
+        process.pollFinished();
+    if (runs()) {
         process.close();
         process.pollFinished();
     }
