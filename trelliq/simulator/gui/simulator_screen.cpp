@@ -168,33 +168,38 @@ void SimulatorScreen::countFrame()
     }
 }
 
+bool copyFrameToBitmap(std::uint8_t* block, std::size_t size, std::uint32_t& lastFrame, wxBitmap& bitmap)
+{
+    FramePixels pixels;
+    if (!copyNewFrame(block, size, lastFrame, pixels) || pixels.width == 0 || pixels.height == 0)
+        return false;
+    if (!bitmap.IsOk() || bitmap.GetWidth() != int(pixels.width) || bitmap.GetHeight() != int(pixels.height))
+        bitmap.Create(int(pixels.width), int(pixels.height), 32);
+    wxAlphaPixelData data(bitmap);
+    if (!data)
+        return false;
+    wxAlphaPixelData::Iterator row(data);
+    for (std::uint32_t y = 0; y < pixels.height; ++y) {
+        wxAlphaPixelData::Iterator p = row;
+        const std::uint32_t* source = pixels.pixels.data() + std::size_t(y) * pixels.width;
+        for (std::uint32_t x = 0; x < pixels.width; ++x, ++p) {
+            const std::uint32_t v = source[x];
+            p.Red() = static_cast<unsigned char>(v >> 16);
+            p.Green() = static_cast<unsigned char>(v >> 8);
+            p.Blue() = static_cast<unsigned char>(v);
+            p.Alpha() = static_cast<unsigned char>(v >> 24);
+        }
+        row.OffsetY(data, 1);
+    }
+    return true;
+}
+
 bool SimulatorScreen::drawFrame(wxDC&, ZoomPainter& painter)
 {
     Simulator* simulator = simulator_.get();
     if (!simulator || !simulator->running() || !simulator->frameMemory())
         return false;
-    FramePixels pixels;
-    if (copyNewFrame(simulator->frameMemory(), simulator->frameMemorySize(), lastFrame_, pixels)
-        && pixels.width > 0 && pixels.height > 0) {
-        if (!frame_.IsOk() || frame_.GetWidth() != int(pixels.width) || frame_.GetHeight() != int(pixels.height))
-            frame_.Create(int(pixels.width), int(pixels.height), 32);
-        wxAlphaPixelData data(frame_);
-        if (data) {
-            wxAlphaPixelData::Iterator row(data);
-            for (std::uint32_t y = 0; y < pixels.height; ++y) {
-                wxAlphaPixelData::Iterator p = row;
-                const std::uint32_t* source = pixels.pixels.data() + std::size_t(y) * pixels.width;
-                for (std::uint32_t x = 0; x < pixels.width; ++x, ++p) {
-                    const std::uint32_t v = source[x];
-                    p.Red() = static_cast<unsigned char>(v >> 16);
-                    p.Green() = static_cast<unsigned char>(v >> 8);
-                    p.Blue() = static_cast<unsigned char>(v);
-                    p.Alpha() = static_cast<unsigned char>(v >> 24);
-                }
-                row.OffsetY(data, 1);
-            }
-        }
-    }
+    copyFrameToBitmap(simulator->frameMemory(), simulator->frameMemorySize(), lastFrame_, frame_);
     if (!frame_.IsOk())
         return false;
     painter.drawBitmap(frame_);

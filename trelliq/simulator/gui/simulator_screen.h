@@ -26,6 +26,10 @@ class AnimTimer;
 }
 }
 
+/// Copies a new frame of the block (when its number differs from lastFrame) into a 32-bit bitmap
+/// of its size; false when nothing new was copied.
+bool copyFrameToBitmap(std::uint8_t* block, std::size_t size, std::uint32_t& lastFrame, wxBitmap& bitmap);
+
 struct SimButton
 {
     std::uint32_t index = 0;

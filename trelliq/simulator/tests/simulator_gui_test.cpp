@@ -321,6 +321,19 @@ TEST_F(ChannelsPanelTest, EachRowGetsTheEditorOfItsChannel)
         w->Destroy();
 }
 
+TEST_F(ChannelsPanelTest, LogicalChannelsShowOnOffAndCannotBeEdited)
+{
+    SetupChannel& alarm = d.add(8, "Overheat");
+    ASSERT_NE(alarm.getFlags() & ChannelAlarm, 0u);
+    panel->model().replaceRows({ std::make_shared<SimChannel>(alarm) });
+    const SimChannelPtr& row = panel->model().at(0);
+    EXPECT_TRUE(row->isOnOff());
+    EXPECT_EQ(row->editorKind(), SimEditorKind::None);
+    EXPECT_EQ(editorFor(0), nullptr);
+    const std::string shown = text(row->valueText());
+    EXPECT_TRUE(shown == "On" || shown == "Off" || shown == "-") << shown;
+}
+
 TEST_F(ChannelsPanelTest, TelemetryValuesSetEveryRowOfTheirName)
 {
     SetupChannel& pot = analogue(3, "Pot");
