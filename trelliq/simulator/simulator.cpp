@@ -80,6 +80,7 @@ struct Simulator::Impl
     std::uint64_t imageSize = 0;
     std::vector<std::uint8_t> chunk = std::vector<std::uint8_t>(kChunkSize);
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+    bool stopping = false;
 
     void waitForHost(Simulator& owner)
     {
@@ -196,6 +197,10 @@ void Simulator::start(const vork::String& hostProgram, const vork::String& plugi
 void Simulator::completeAccept(int connectedSocket)
 {
     asio::post(impl_->io, [this, connectedSocket] {
+        if (impl_->stopping) {
+            ::close(connectedSocket);
+            return;
+        }
         HostIO::Socket socket(impl_->io);
         boost::system::error_code error;
         socket.assign(asio::local::stream_protocol(), connectedSocket, error);
@@ -262,7 +267,7 @@ void Simulator::sendSetupChunk()
 
 void Simulator::startHost()
 {
-    if (!impl_->connection)
+    if (!impl_->connection || impl_->stopping)
         return;
     impl_->connection->sendBackgroundColour(backgroundColour_);
     impl_->connection->sendStart();
@@ -288,6 +293,8 @@ void Simulator::tick()
 
 void Simulator::armTimer()
 {
+    if (impl_->stopping)
+        return;
     impl_->timer.cancel();
     impl_->timer.expires_after(std::chrono::milliseconds(100));
     impl_->timer.async_wait([this](const boost::system::error_code& error) {
@@ -477,6 +484,7 @@ void Simulator::stop()
 {
     if (!impl_->acceptor && !impl_->connection)
         return;
+    impl_->stopping = true;
     bool closeSent = false;
     try {
         impl_->timer.cancel();
@@ -484,9 +492,9 @@ void Simulator::stop()
             impl_->connection->sendClose();
             closeSent = true;
             runCompletions();
-            if (impl_->connection)
-                impl_->connection->close();
         }
+        if (impl_->connection)
+            impl_->connection->close();
         if (impl_->acceptor) {
             boost::system::error_code error;
             impl_->acceptor->listener.cancel(error);
@@ -494,16 +502,25 @@ void Simulator::stop()
             if (error)
                 throw boost::system::system_error(error, "close");
         }
-        if (closeSent) {
-            impl_->io.restart();
-            impl_->io.run();
-        }
     } catch (const std::exception& e) {
         logging::write(logging::Level::Error, "Simulator finalization exception: ",
             vork::String::fromUtf8(e.what(), std::strlen(e.what())));
     }
+    // Every cancelled operation completes before the connection goes: a completion left queued
+    // would run on a freed connection at the next poll.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        try {
+            impl_->io.restart();
+            impl_->io.run();
+            break;
+        } catch (const std::exception& e) {
+            logging::write(logging::Level::Error, "Simulator finalization exception: ",
+                vork::String::fromUtf8(e.what(), std::strlen(e.what())));
+        }
+    }
     impl_->connection.reset();
     impl_->acceptor.reset();
+    impl_->stopping = false;
     vork::Process& process = *impl_->process;
     auto runs = [&process] {
         return process.status() == vork::ProcessStatus::Running || process.status() == vork::ProcessStatus::Starting;

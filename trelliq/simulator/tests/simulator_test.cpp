@@ -202,6 +202,11 @@ TEST_F(SimulatorTest, SecondAcceptRaisesHostIOAlreadyCreated)
     ASSERT_TRUE(pumpUntil([this] { return !sim->errorText().empty(); }));
     EXPECT_EQ(text(sim->errorText()), "Host IO already created\n");
     EXPECT_EQ(sim->connection(), nullptr);
+    // The stop ran every cancelled completion: later polls find none of the freed connection's.
+    peer.closeEnd();
+    for (int i = 0; i < 5; ++i)
+        sim->poll();
+    EXPECT_EQ(text(sim->errorText()), "Host IO already created\n");
 }
 
 TEST_F(SimulatorTest, StopTwiceSendsOneClose)
