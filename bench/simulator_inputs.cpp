@@ -20,6 +20,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -36,6 +38,10 @@ struct Scene
         for (SetupChannel* c : channels)
             list.emplace_back(c);
         inputs.rebuild(*setup, {}, list);
+        if (inputs.can.connections[0].messages.size() != 250 || inputs.can.connections[1].messages.size() != 250) {
+            std::fprintf(stderr, "the setup does not give 250 messages per port\n");
+            std::exit(1);
+        }
         int fd[2];
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fd);
         peer = fd[1];
