@@ -158,9 +158,41 @@ SimChannelsModelTraits::SimChannelsModelTraits()
     value.displayText = [](const SimChannelPtr& row, const vork::ModelIndex&) { return row->valueText(); };
 }
 
+std::uint16_t SimChannelFilter::pageOf(SetupItem& gauge)
+{
+    for (SetupItemPtr item = gauge.parentItem(); item; item = item->parentItem())
+        if (item->tid() == TID_SCREEN_PAGES)
+            return item->getValueT<std::uint16_t>(VID_IDNUM, 0xFFFF);
+    return 0xFFFF;
+}
+
+bool SimChannelFilter::gaugeOnAcceptedPage(SetupItem& gauge) const
+{
+    if (pages.empty())
+        return true;
+    const std::uint16_t page = pageOf(gauge);
+    if (pages.count(page))
+        return true;
+    return page == 0 && acceptUnnumberedPage;
+}
+
 bool SimChannelFilter::usedByGauge(SetupChannel& channel) const
 {
-    return SetupChannel::isUsedByScreenGauge(channel.item().get());
+    if (!channel.item())
+        return false;
+    std::vector<SetupItemPtr> entries;
+    channel.item()->referrers(entries);
+    for (const SetupItemPtr& entry : entries) {
+        SetupItemPtr owner = entry->parentItem();
+        if (!owner || owner->tid() == TID_XREF)
+            continue;
+        SetupItemPtr gauge = owner;
+        while (gauge && gauge->tid() != TID_GAUGE)
+            gauge = gauge->parentItem();
+        if (gauge && gaugeOnAcceptedPage(*gauge))
+            return true;
+    }
+    return false;
 }
 
 bool SimChannelFilter::isUsed(SetupChannel& channel) const

@@ -17,6 +17,7 @@
 class Channel;
 class Setup;
 class SetupChannel;
+class SetupItem;
 class Simulator;
 class ZdmTelemetry;
 
@@ -87,8 +88,13 @@ struct SimChannelFilter
     bool skipRelated = false;
 
     bool accepts(Channel& entry) const;
+    /// Used by a gauge, or (unless skipRelated) one of the channels that take it as a source is.
     bool isUsed(SetupChannel& channel) const;
+    /// A gauge on an accepted page refers to the channel (cross references apart).
     bool usedByGauge(SetupChannel& channel) const;
+    bool gaugeOnAcceptedPage(SetupItem& gauge) const;
+    /// VID_IDNUM of the gauge's page set; 0xFFFF without one.
+    static std::uint16_t pageOf(SetupItem& gauge);
 };
 
 class SimChannelsModel final : public vork::DequeModel<SimChannelPtr, SimChannelsModelTraits>,

@@ -25,6 +25,7 @@
 #include <wx/toplevel.h>
 
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -349,6 +350,48 @@ TEST_F(ChannelsPanelTest, TelemetryValuesSetEveryRowOfTheirName)
     EXPECT_EQ(changes, 1);
     EXPECT_DOUBLE_EQ(pot.value().toDouble(), 321.0);
     EXPECT_DOUBLE_EQ(other.value().toDouble(), 0.0);
+}
+
+TEST_F(ChannelsPanelTest, UsedChannelsFollowTheAcceptedPagesAndRelatedChannels)
+{
+    SetupChannel& onPage1 = d.output("OnPage1");
+    SetupChannel& onPage0 = d.output("OnPage0");
+    SetupChannel& source = d.output("Source");
+    SetupChannel& unused = d.output("Unused");
+    SetupItemPtr user;
+    {
+        SetupUndoScope s(d.setup(), vork::String("gauges"));
+        d.setup().pageItem(1)->appendChild(TID_GAUGE)->setReference(66, onPage1.item().get());
+        d.setup().pageItem(0)->appendChild(TID_GAUGE)->setReference(66, onPage0.item().get());
+    }
+    d.refer(*onPage1.item(), 1, *source.item()); // OnPage1 takes Source as its source
+    d.refreshChannels();
+    struct Case
+    {
+        const char* name;
+        std::set<std::uint16_t> pages;
+        bool unnumbered;
+        bool skipRelated;
+        bool page1, page0, related, none;
+    };
+    const Case cases[] = {
+        { "every page", {}, true, false, true, true, true, false },
+        { "page 1 with unnumbered", { 1 }, true, false, true, true, true, false },
+        { "page 1 alone", { 1 }, false, false, true, false, true, false },
+        { "page 2", { 2 }, false, false, false, false, false, false },
+        { "related skipped", {}, true, true, true, true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimChannelFilter filter;
+        filter.pages = c.pages;
+        filter.acceptUnnumberedPage = c.unnumbered;
+        filter.skipRelated = c.skipRelated;
+        EXPECT_EQ(filter.isUsed(onPage1), c.page1);
+        EXPECT_EQ(filter.isUsed(onPage0), c.page0);
+        EXPECT_EQ(filter.isUsed(source), c.related);
+        EXPECT_EQ(filter.isUsed(unused), c.none);
+    }
 }
 
 TEST_F(ChannelsPanelTest, CheckBoxesRefreshOnlyOnAChange)
