@@ -8,6 +8,7 @@
 
 #include "../../setup/tests/channel_helpers.h"
 #include "sim_test_peer.h"
+#include "platform/ui/scripted_ui.h"
 #include "simrunner/frame_memory.h"
 #include "testing/testsupport.h"
 #include "trelliq/simulator/simulator.h"
@@ -420,6 +421,16 @@ TEST(ZdmTelemetryTest, ValuesArriveAndAMessageOfAnotherTypeStopsTheClient)
     peer.send(1, Body().text("{}").data);
     ASSERT_TRUE(simtest::pumpUntil([&] { telemetry.poll(); }, [&] { return !telemetry.connected(); }));
     EXPECT_EQ(telemetry.accumulated().size(), 2u);
+}
+
+TEST(ZdmTelemetryTest, NoServerMeansAFailedConnectionWithAMessage)
+{
+    platform::ui::ScriptedUi ui;
+    ZdmTelemetry telemetry;
+    EXPECT_FALSE(telemetry.connect());
+    EXPECT_FALSE(telemetry.connected());
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0].rfind("Failed to connect\n\n", 0), 0u) << ui.texts()[0];
 }
 
 TEST(SimPluginSelectorTest, DefaultHiddenAndKeptChoice)

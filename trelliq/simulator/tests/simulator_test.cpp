@@ -256,6 +256,19 @@ INSTANTIATE_TEST_SUITE_P(Ends, SimulatorExitTest,
         ExitCase { "NotStarted", 0, vork::ProcessStatus::StartFailed, "Simulator host failed to start\n" }),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
+TEST_F(SimulatorTest, HostThatCannotStartLeavesTheStartWithItsError)
+{
+    Simulator::setStartupDelay(4000);
+    EXPECT_ANY_THROW(sim->start(vork::String("/nonexistent folder/Simrunner"), vork::String("/x/Qor_Vx.15x10.so")));
+    Simulator::setStartupDelay(0);
+    EXPECT_TRUE(sim->started());
+    EXPECT_EQ(sim->pipeName().size(), 36u);
+    EXPECT_EQ(text(sim->commandLine()), "\"/nonexistent folder/Simrunner\" \"" + sim->pipeName()
+            + "\" \"/x/Qor_Vx.15x10.so\" --startup-delay=4000");
+    sim->stop();
+    EXPECT_EQ(sim->connection(), nullptr);
+}
+
 TEST_F(SimulatorTest, AlertIsAddedToTheErrorText)
 {
     connectAndStart();
