@@ -72,6 +72,7 @@ struct CanMessageView::State
     CanLayoutSignalRef selected;
     CanLayoutSignalRef hovered;
     vork::String hoverText;
+    std::vector<vork::String> names;
     canlayout::CellMap cells {};
     wxRect outer;
     wxRect grid;
@@ -355,6 +356,7 @@ void CanMessageView::draw(vork::gui::wx::BitmapBuffer& buffer)
     // names
     dc->SetPen(wxPen(foreground, 1, wxPENSTYLE_SOLID));
     std::vector<bool> named(static_cast<std::size_t>(count), false);
+    s.names.assign(static_cast<std::size_t>(count), vork::String());
     const wxColour selectedText = contrastColour(band);
     for (int i = 0; i < 64; ++i) {
         const int sig = s.cells[static_cast<std::size_t>(i)];
@@ -367,6 +369,7 @@ void CanMessageView::draw(vork::gui::wx::BitmapBuffer& buffer)
         dc->SetTextForeground(sig == selected ? selectedText : foreground);
         vork::String text = facts[static_cast<std::size_t>(sig)].name;
         fitTextToWidth(text, s.cellWidth * run - 2 * s.smallMargin, *dc);
+        s.names[static_cast<std::size_t>(sig)] = text;
         if (!text.empty())
             dc->DrawText(text, s.grid.x + s.smallMargin + (i % 8) * s.cellWidth,
                 s.grid.y + s.smallMargin + (i / 8) * s.cellHeight);
@@ -409,6 +412,12 @@ wxRect CanMessageView::gridRect() const
 wxSize CanMessageView::cellSize() const
 {
     return wxSize(state_->cellWidth, state_->cellHeight);
+}
+
+vork::String CanMessageView::drawnName(int index) const
+{
+    return index >= 0 && index < static_cast<int>(state_->names.size()) ? state_->names[static_cast<std::size_t>(index)]
+                                                                        : vork::String();
 }
 
 vork::String CanMessageView::hoverText() const

@@ -75,6 +75,8 @@ public:
     /// The geometry of the last picture.
     wxRect gridRect() const;
     wxSize cellSize() const;
+    /// The name as the last picture wrote it (fitted to its run); empty when it wrote none.
+    vork::String drawnName(int index) const;
     /// The tooltip of the hovered signal as last set.
     vork::String hoverText() const;
     /// What a mouse move to the point does.

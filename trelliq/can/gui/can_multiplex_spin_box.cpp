@@ -13,9 +13,9 @@
 
 vork::String CanMultiplexSpinDelegate::text()
 {
-    if (value_ == kOff)
+    if (value_ == kOffValue)
         return vork::translate("Off");
-    if (value_ == kMultiplexor)
+    if (value_ == kMultiplexorValue)
         return vork::translate("Multiplexor");
     return vork::String::number(static_cast<long long>(value_));
 }
@@ -24,9 +24,9 @@ bool CanMultiplexSpinDelegate::setText(const vork::String& text)
 {
     const vork::String trimmed = text.trimmed();
     if (trimmed.empty() || trimmed.CmpNoCase(vork::translate("Off")) == 0)
-        return store(kOff);
+        return store(kOffValue);
     if (trimmed.CmpNoCase(vork::translate("Multiplexor")) == 0)
-        return store(kMultiplexor);
+        return store(kMultiplexorValue);
     bool ok = true;
     const std::int64_t number = trimmed.toInt64(&ok, -1);
     if (!ok)
@@ -51,7 +51,7 @@ bool CanMultiplexSpinDelegate::setValue(const vork::Variant& value)
 
 bool CanMultiplexSpinDelegate::store(std::int64_t value)
 {
-    value = std::clamp<std::int64_t>(value, kMultiplexor, kMaximum);
+    value = std::clamp<std::int64_t>(value, kMultiplexorValue, kMaximum);
     if (value == value_)
         return false;
     value_ = value;
@@ -61,8 +61,8 @@ bool CanMultiplexSpinDelegate::store(std::int64_t value)
 CanMultiplexor CanMultiplexSpinDelegate::toMultiplexor(std::int64_t value)
 {
     CanMultiplexor m;
-    if (value == kMultiplexor) {
-        m.mode = kMultiplexor;
+    if (value == kMultiplexorValue) {
+        m.mode = ::kMultiplexor;
     } else if (value >= 0) {
         m.mode = kMultiplexed;
         m.index = static_cast<std::uint32_t>(value);
@@ -73,9 +73,9 @@ CanMultiplexor CanMultiplexSpinDelegate::toMultiplexor(std::int64_t value)
 std::int64_t CanMultiplexSpinDelegate::fromMultiplexor(const CanMultiplexor& multiplexor)
 {
     if (multiplexor.mode == kMultiplexNone)
-        return kOff;
-    if (multiplexor.mode == kMultiplexor)
-        return kMultiplexor;
+        return kOffValue;
+    if (multiplexor.mode == ::kMultiplexor)
+        return kMultiplexorValue;
     return multiplexor.index;
 }
 

@@ -17,8 +17,8 @@ class Button;
 class CanMultiplexSpinDelegate final : public vork::gui::wx::SpinBoxDelegate
 {
 public:
-    static constexpr std::int64_t kOff = -1;
-    static constexpr std::int64_t kMultiplexor = -2;
+    static constexpr std::int64_t kOffValue = -1;
+    static constexpr std::int64_t kMultiplexorValue = -2;
     static constexpr std::int64_t kMaximum = 4294967295LL;
 
     vork::String text() override;
@@ -37,7 +37,7 @@ public:
 private:
     bool store(std::int64_t value);
 
-    std::int64_t value_ = kOff;
+    std::int64_t value_ = kOffValue;
 };
 
 class CanMultiplexSpinBox : public vork::gui::wx::SpinBoxGeneric
