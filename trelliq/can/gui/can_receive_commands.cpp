@@ -11,6 +11,7 @@
 #include "trelliq/can/gui/can_signals_model.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
+#include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/m800_data_sets.h"
 #include "trelliq/can/obdii_import.h"
@@ -250,8 +251,7 @@ void CanReceiveTab::deleteSignals()
     if (!model)
         return;
     vork::gui::wx::AbstractModelGrid* grid = signalsGrid();
-    const int currentRow = grid->currentRow();
-    const int currentColumn = std::max(grid->currentColumn(), 0);
+    const vork::ModelIndex remembered = cangui::currentGridIndex(*grid);
     std::vector<vork::GuardedPtr<Channel>> doomed;
     for (int row : grid->sourceSelection().rows())
         if (signalsModel_->validRow(row))
@@ -265,11 +265,8 @@ void CanReceiveTab::deleteSignals()
     }
     model->flushNodeEvents();
     refresh();
-    if (currentRow >= 0 && currentRow < grid->rowCount()) {
-        const vork::ModelIndex index = grid->model()->index(currentRow, currentColumn);
-        grid->setSelection(vork::ModelSelection(index));
-        grid->ensureIndexVisible(index);
-    }
+    if (remembered.isValid() && remembered.row() < grid->model()->rowCount())
+        cangui::selectCell(*grid, grid->model()->index(remembered.row(), std::max(remembered.column(), 0)));
 }
 
 // --- M800 data sets

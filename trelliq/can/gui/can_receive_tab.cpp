@@ -440,10 +440,7 @@ void CanReceiveTab::updateMaskEnabling()
 CanSetupSignal CanReceiveTab::currentSignal() const
 {
     AbstractModelGrid* grid = signalsGrid();
-    const vork::ModelIndex current = grid->currentIndex();
-    if (!current.isValid() || !grid->model())
-        return CanSetupSignal();
-    const vork::ModelIndex row = grid->model()->mapToBase(current);
+    const vork::ModelIndex row = cangui::currentBaseIndex(*grid);
     return signalsModel_->validRow(row.row()) ? signalsModel_->at(row.row()) : CanSetupSignal();
 }
 
@@ -453,10 +450,8 @@ void CanReceiveTab::selectRow(AbstractModelGrid* grid, int modelRow, int column)
     if (!shown || modelRow < 0)
         return;
     const vork::ModelIndex index = shown->mapFromBase(shown->baseIndex(modelRow, column));
-    if (!index.isValid())
-        return;
-    grid->setSelection(vork::ModelSelection(index));
-    grid->ensureIndexVisible(index);
+    if (index.isValid())
+        cangui::selectCell(*grid, index);
 }
 
 void CanReceiveTab::reloadSignals()
@@ -466,7 +461,7 @@ void CanReceiveTab::reloadSignals()
     AbstractModelGrid* grid = signalsGrid();
     wxWindowUpdateLocker freeze(grid);
     const wxPoint scroll = grid->viewStartPixels();
-    const int column = std::max(grid->currentColumn(), 0);
+    const int column = std::max(cangui::currentGridIndex(*grid).column(), 0);
     const CanSetupSignal remembered = currentSignal();
 
     std::vector<vork::GuardedPtr<Channel>> channels;
@@ -549,7 +544,7 @@ void CanReceiveTab::updateMessageLayout()
 {
     if (inLayoutUpdate_)
         return;
-    inLayoutUpdate_ = true;
+    cangui::FlagScope guard(inLayoutUpdate_);
     const CanSetupSignal current = currentSignal();
     if (current.channel.get() == layoutSignal_.channel.get()) {
         if (layoutSignal_.isEmpty()) {
@@ -557,17 +552,18 @@ void CanReceiveTab::updateMessageLayout()
             view_->setSignals(drawn_);
         }
         view_->refresh();
-    } else {
-        layoutSignal_ = current;
-        drawn_ = layoutSignals(current);
-        view_->setSignals(drawn_);
-        view_->setSelected(current);
+        fillMultiplexorSelector(true);
+        return;
     }
-    fillMultiplexorSelector();
-    inLayoutUpdate_ = false;
+    layoutSignal_ = current;
+    // the selector first: a multiplexed signal is drawn with the signals of its own multiplex value
+    fillMultiplexorSelector(choosingMultiplexor_);
+    drawn_ = layoutSignals(current);
+    view_->setSignals(drawn_);
+    view_->setSelected(current);
 }
 
-void CanReceiveTab::fillMultiplexorSelector()
+void CanReceiveTab::fillMultiplexorSelector(bool keepChoice)
 {
     cangui::FlagScope updating(updating_);
     if (!layoutSignal_.isEmpty() && layoutSignal_.isMultiplexParticipant()) {
@@ -576,7 +572,7 @@ void CanReceiveTab::fillMultiplexorSelector()
         multiplexorSelector_->Clear();
         for (std::uint32_t index : signalsModel_->multiplexIndexes(layoutSignal_.canId()))
             multiplexorSelector_->appendItem(vork::FormatArgs(vork::translate("m=%0")).argNumber(index).str(), index);
-        if (hadSelection)
+        if (keepChoice && hadSelection)
             multiplexorSelector_->setSelection(multiplexorSelector_->FindString(before));
         else
             multiplexorSelector_->selectByData(layoutSignal_.multiplexIndex());
@@ -591,6 +587,7 @@ void CanReceiveTab::fillMultiplexorSelector()
 
 void CanReceiveTab::onMultiplexorSelected()
 {
+    cangui::FlagScope choosing(choosingMultiplexor_);
     forgetLayoutSignal();
     updateMessageLayout();
 }

@@ -138,7 +138,8 @@ private:
     void loadAddressMask();
     void loadM800DataSet();
     void updateMaskEnabling();
-    void fillMultiplexorSelector();
+    /// keepChoice: the entry chosen before stays chosen; otherwise the layout signal's own index.
+    void fillMultiplexorSelector(bool keepChoice);
     std::vector<CanSetupSignal> layoutSignals(const CanSetupSignal& signal) const;
     CanSetupSignal currentSignal() const;
     ReceiveSignalsModel& activeModel() const;
@@ -196,4 +197,5 @@ private:
     bool reloadPending_ = false;
     bool modelBusy_ = false;
     bool inLayoutUpdate_ = false;
+    bool choosingMultiplexor_ = false;
 };

@@ -148,14 +148,13 @@ void CanRequestTab::makeCurrent(int modelRow, int column)
         grid()->clearSelection();
         return;
     }
-    const vork::ModelIndex index = grid()->model()->index(row, column);
-    grid()->setSelection(vork::ModelSelection(index));
-    grid()->ensureIndexVisible(index);
+    cangui::selectCell(*grid(), grid()->model()->index(row, column));
 }
 
 CanRequestItem CanRequestTab::currentItem() const
 {
-    const int row = modelRowOf(grid()->currentIndex().isValid() ? grid()->currentIndex().row() : -1);
+    const vork::ModelIndex current = cangui::currentGridIndex(*grid());
+    const int row = modelRowOf(current.isValid() ? current.row() : -1);
     return model_->validRow(row) ? model_->at(row) : CanRequestItem();
 }
 
@@ -195,7 +194,7 @@ void CanRequestTab::reloadItems()
     wxWindowUpdateLocker freeze(g);
     const wxPoint scroll = g->viewStartPixels();
     const CanRequestItem remembered = currentItem();
-    const int column = std::max(g->currentColumn(), 0);
+    const int column = std::max(cangui::currentGridIndex(*g).column(), 0);
     g->endEdit(vork::CloseEditorAction::Cancel);
     std::vector<CanRequestItem> items;
     const int port = portPanel_->portIndex();
@@ -279,16 +278,14 @@ void CanRequestTab::deleteSelected()
 {
     if (!setup_)
         return;
-    const int row = grid()->currentRow();
-    const int column = std::max(grid()->currentColumn(), 0);
+    const vork::ModelIndex remembered = cangui::currentGridIndex(*grid());
+    const int row = remembered.row();
+    const int column = std::max(remembered.column(), 0);
     deleteItems();
     setup_->flushNodeEvents();
     refresh();
-    if (row >= 0 && row < grid()->rowCount()) {
-        const vork::ModelIndex index = grid()->model()->index(row, column);
-        grid()->setSelection(vork::ModelSelection(index));
-        grid()->ensureIndexVisible(index);
-    }
+    if (row >= 0 && row < grid()->model()->rowCount())
+        cangui::selectCell(*grid(), grid()->model()->index(row, column));
 }
 
 void CanRequestTab::clearPort()

@@ -252,9 +252,7 @@ void CanTransmitTab::makeCurrent(AbstractModelGrid* grid, int modelRow, int colu
         grid->clearSelection();
         return;
     }
-    const vork::ModelIndex index = grid->model()->index(row, column);
-    grid->setSelection(vork::ModelSelection(index));
-    grid->ensureIndexVisible(index);
+    cangui::selectCell(*grid, grid->model()->index(row, column));
 }
 
 CanTransmitMsg CanTransmitTab::selectedMessage() const
@@ -320,7 +318,7 @@ void CanTransmitTab::reloadMessages()
     wxWindowUpdateLocker freeze(grid);
     const wxPoint scroll = grid->viewStartPixels();
     const CanTransmitMsg remembered = selectedMessage();
-    const int column = std::max(grid->currentColumn(), 0);
+    const int column = std::max(cangui::currentGridIndex(*grid).column(), 0);
     grid->endEdit(vork::CloseEditorAction::Cancel);
     std::vector<CanTransmitMsg> list;
     const int port = portPanel_->portIndex();
@@ -371,7 +369,7 @@ void CanTransmitTab::rebuildLayoutFrame()
 
 void CanTransmitTab::onSignalCurrentChanged()
 {
-    const vork::ModelIndex current = signalGrid()->currentIndex();
+    const vork::ModelIndex current = cangui::currentGridIndex(*signalGrid());
     const int row = current.isValid() ? modelRowOf(signalGrid(), current.row()) : -1;
     if (frame_ && row >= 0 && row < static_cast<int>(frame_->signals.size()))
         view_->setSelected(frame_->signals[static_cast<std::size_t>(row)].get());
@@ -435,7 +433,7 @@ void CanTransmitTab::deleteMessages()
 {
     if (!setup_)
         return;
-    const int row = messageGrid()->currentRow();
+    const int row = cangui::currentGridIndex(*messageGrid()).row();
     {
         SetupUndoScope macro(*setup_, translate("Delete CAN transmit messages"));
         std::vector<CanTransmitMsg> doomed;
@@ -451,7 +449,7 @@ void CanTransmitTab::deleteMessages()
     }
     setup_->flushNodeEvents();
     refresh();
-    if (row >= 0 && row < messageGrid()->rowCount())
+    if (row >= 0 && row < messageGrid()->model()->rowCount())
         makeCurrent(messageGrid(), modelRowOf(messageGrid(), row), 0);
 }
 
@@ -493,7 +491,7 @@ void CanTransmitTab::deleteSignals()
 {
     if (!setup_)
         return;
-    const int row = messageGrid()->currentRow();
+    const int row = cangui::currentGridIndex(*messageGrid()).row();
     {
         SetupUndoScope macro(*setup_, translate("Delete CAN transmit signals"));
         std::vector<CanTransmitSignal> doomed;
@@ -510,7 +508,7 @@ void CanTransmitTab::deleteSignals()
     setup_->flushNodeEvents();
     dirty_ = true;
     refresh();
-    if (row >= 0 && row < messageGrid()->rowCount())
+    if (row >= 0 && row < messageGrid()->model()->rowCount())
         makeCurrent(messageGrid(), modelRowOf(messageGrid(), row), 0);
 }
 

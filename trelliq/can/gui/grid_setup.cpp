@@ -44,6 +44,40 @@ void attachModel(vork::gui::wx::GenericModelEditor& editor, vork::Model* model, 
     editor.setDefaultRenderer(renderer);
 }
 
+namespace {
+
+vork::ModelIndex currentOf(const vork::ModelSelection& selection)
+{
+    if (selection.current().isValid() && selection.contains(selection.current()))
+        return selection.current();
+    return selection.isEmpty() ? vork::ModelIndex() : selection.at(0);
+}
+
+} // namespace
+
+vork::ModelIndex currentGridIndex(const vork::gui::wx::AbstractModelGrid& grid)
+{
+    return currentOf(grid.currentSelection());
+}
+
+vork::ModelIndex currentBaseIndex(const vork::gui::wx::AbstractModelGrid& grid)
+{
+    auto& g = const_cast<vork::gui::wx::AbstractModelGrid&>(grid);
+    return currentOf(g.sourceSelection());
+}
+
+void selectCell(vork::gui::wx::AbstractModelGrid& grid, const vork::ModelIndex& index)
+{
+    if (!index.isValid()) {
+        grid.clearSelection();
+        return;
+    }
+    vork::ModelSelection selection(index);
+    selection.setRange(index, index);
+    grid.setSelection(selection);
+    grid.ensureIndexVisible(index);
+}
+
 void sortByText(vork::Model& model, std::vector<std::int32_t>& rowMap, int column, int mode)
 {
     if (mode != 1 && mode != 2)

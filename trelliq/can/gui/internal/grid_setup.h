@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vork/base/string.h"
+#include "vork/model/model_index.h"
 #include "vork/signals/refcount.h"
 
 class wxWindow;
@@ -36,6 +37,15 @@ void attachModel(vork::gui::wx::GenericModelEditor& editor, M* model,
     const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& renderer);
 void attachModel(vork::gui::wx::GenericModelEditor& editor, vork::Model* model, vork::ModelSortPolicy* policy,
     vork::gui::wx::ModelEditorFactory* factory, const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& renderer);
+/// The grid's current cell in the grid's own model (the selection's current cell, else its first);
+/// invalid without a selection.
+vork::ModelIndex currentGridIndex(const vork::gui::wx::AbstractModelGrid& grid);
+/// The same cell in the root source model.
+vork::ModelIndex currentBaseIndex(const vork::gui::wx::AbstractModelGrid& grid);
+/// Makes the cell of the grid's own model the selection and current cell and scrolls it into view;
+/// an invalid index clears the selection.
+void selectCell(vork::gui::wx::AbstractModelGrid& grid, const vork::ModelIndex& index);
+
 /// Orders the rows by the display text of the column, ignoring case, stable; other modes keep them.
 void sortByText(vork::Model& model, std::vector<std::int32_t>& rowMap, int column, int mode);
 /// Each column as wide as its sample followed by four spaces.
