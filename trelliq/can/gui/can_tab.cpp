@@ -11,20 +11,29 @@
 #include "vork/gui/tab_control.h"
 
 CanTab::CanTab(wxWindow* parent)
+    : CanTab(parent, [](int page, wxWindow* tabs) -> AppPanel* {
+        switch (page) {
+        case 0: return new CanReceiveTab(tabs);
+        case 1: return new CanRequestTab(tabs);
+        default: return new CanTransmitTab(tabs);
+        }
+    })
+{
+}
+
+CanTab::CanTab(wxWindow* parent, const PageFactory& makePage)
     : AppPanel(parent)
 {
     tabs_ = new vork::gui::wx::TabControl(this, vork::gui::wx::TabControl::PlainBar | vork::gui::wx::TabControl::Flat);
-    receive_ = new CanReceiveTab(tabs_);
-    request_ = new CanRequestTab(tabs_);
-    transmit_ = new CanTransmitTab(tabs_);
     const char* labels[] = { "CAN Receive", "CAN Request", "CAN Transmit" };
-    AppPanel* pages[] = { receive_, request_, transmit_ };
+    for (int i = 0; i < 3; ++i)
+        pages_[static_cast<std::size_t>(i)] = makePage(i, tabs_);
     for (int i = 0; i < 3; ++i) {
         vork::gui::wx::TabInfo info;
         info.title = vork::translate(labels[i]);
         info.extraFlag = true;
         info.closable = false;
-        tabs_->insertPage(pages[i], info, tabs_->pageCount());
+        tabs_->insertPage(pages_[static_cast<std::size_t>(i)], info, tabs_->pageCount());
     }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tabs_, 1, wxEXPAND | wxALL, vork::gui::wx::defaultSpacing());
@@ -48,17 +57,30 @@ CanTab::~CanTab()
     setCanImportEntries(CanImportEntries());
 }
 
+CanReceiveTab* CanTab::receivePage() const
+{
+    return dynamic_cast<CanReceiveTab*>(pages_[0]);
+}
+
+CanRequestTab* CanTab::requestPage() const
+{
+    return dynamic_cast<CanRequestTab*>(pages_[1]);
+}
+
+CanTransmitTab* CanTab::transmitPage() const
+{
+    return dynamic_cast<CanTransmitTab*>(pages_[2]);
+}
+
 void CanTab::setSetup(std::shared_ptr<Setup> setup)
 {
-    receive_->setSetup(setup);
-    request_->setSetup(setup);
-    transmit_->setSetup(setup);
+    for (AppPanel* page : pages_)
+        page->setSetup(setup);
 }
 
 bool CanTab::showItem(const void* location)
 {
-    for (AppPanel* page : { static_cast<AppPanel*>(receive_), static_cast<AppPanel*>(request_),
-             static_cast<AppPanel*>(transmit_) })
+    for (AppPanel* page : pages_)
         if (page->showItem(location))
             return true;
     return false;
@@ -66,12 +88,14 @@ bool CanTab::showItem(const void* location)
 
 void CanTab::importCanFile(const vork::String& path)
 {
-    tabs_->selectPage(receive_);
-    receive_->importCanFile(path);
+    tabs_->selectPage(pages_[0]);
+    if (CanReceiveTab* receive = receivePage())
+        receive->importCanFile(path);
 }
 
 void CanTab::importObdiiScanFile(const vork::String& path)
 {
-    tabs_->selectPage(receive_);
-    receive_->importObdiiScanFile(path);
+    tabs_->selectPage(pages_[0]);
+    if (CanReceiveTab* receive = receivePage())
+        receive->importObdiiScanFile(path);
 }

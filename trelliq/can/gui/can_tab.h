@@ -4,6 +4,8 @@
 // the main window's file drops while it lives).
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "trelliq/app/panels/app_panel.h"
@@ -20,6 +22,9 @@ class CanTab : public AppPanel
 {
 public:
     explicit CanTab(wxWindow* parent);
+    /// Makes page 0 (receive), 1 (request) and 2 (transmit) on the tab control (tests give their own).
+    using PageFactory = std::function<AppPanel*(int page, wxWindow* parent)>;
+    CanTab(wxWindow* parent, const PageFactory& makePage);
     ~CanTab() override;
 
     void setSetup(std::shared_ptr<Setup> setup) override;
@@ -32,13 +37,13 @@ public:
     void importObdiiScanFile(const vork::String& path);
 
     vork::gui::wx::TabControl* tabs() const { return tabs_; }
-    CanReceiveTab* receivePage() const { return receive_; }
-    CanRequestTab* requestPage() const { return request_; }
-    CanTransmitTab* transmitPage() const { return transmit_; }
+    AppPanel* page(int index) const { return pages_[static_cast<std::size_t>(index)]; }
+    /// Null when the page is not of its usual kind.
+    CanReceiveTab* receivePage() const;
+    CanRequestTab* requestPage() const;
+    CanTransmitTab* transmitPage() const;
 
 private:
     vork::gui::wx::TabControl* tabs_ = nullptr;
-    CanReceiveTab* receive_ = nullptr;
-    CanRequestTab* request_ = nullptr;
-    CanTransmitTab* transmit_ = nullptr;
+    std::array<AppPanel*, 3> pages_ {};
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
+
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "trelliq/can/import_tree_models.h"

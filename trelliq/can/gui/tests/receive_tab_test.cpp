@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
+
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/can_message_view.h"
 #include "trelliq/can/gui/can_port_panel.h"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
+
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
