@@ -15,6 +15,7 @@
 #include "trelliq/can/m800_data_sets.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
@@ -25,6 +26,7 @@
 #include "vork/gui/tab_control.h"
 #include "vork/gui/ui_action.h"
 #include "vork/gui/window_help.h"
+#include "vork/model/sort_proxy.h"
 #include "vork/settings/settings_property.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/combo_box.h"
@@ -333,6 +335,9 @@ void CanReceiveTab::setSetup(std::shared_ptr<Setup> setup)
     signalsModel_->clearRows();
     obdiiModel_->clearRows();
     channels_ = vork::GuardedPtr<ChannelFilterModel>();
+    listed_.clear();
+    rowOfItem_.clear();
+    mappedModel_ = nullptr;
     layoutSignal_ = CanSetupSignal();
     drawn_.clear();
 
@@ -342,7 +347,12 @@ void CanReceiveTab::setSetup(std::shared_ptr<Setup> setup)
             root->addListener(this);
         ChannelFilterModel& list = setup_->channelFilterModel(ChannelCan);
         channels_ = vork::GuardedPtr<ChannelFilterModel>(&list);
-        list.dataChanged.connect(this, [this] { reloadPending_ = true; });
+        listed_.clear();
+        list.dataChanged.connect(this, [this] {
+            if (channelListChanged())
+                reloadPending_ = true;
+        });
+        channelListChanged();
         if (setup_->displayModel().code == 8)
             m800_ = std::make_unique<M800DataSets>(*setup_);
         portPanel_->setSetup(setup_);
@@ -352,6 +362,24 @@ void CanReceiveTab::setSetup(std::shared_ptr<Setup> setup)
         m800_->setPort(static_cast<std::uint8_t>(portPanel_->portIndex()));
     updatePortMode();
     updateActions();
+}
+
+bool CanReceiveTab::channelListChanged()
+{
+    // the list announces every refresh of its channels; only other channels or another order
+    // change the rows (a signal moves between ports only by a change of the item tree)
+    ChannelFilterModel* list = channels_.get();
+    const int n = list ? list->rowCount() : 0;
+    bool changed = n != static_cast<int>(listed_.size());
+    if (!changed)
+        for (int row = 0; row < n && !changed; ++row)
+            changed = list->objectAt(row) != listed_[static_cast<std::size_t>(row)];
+    if (!changed)
+        return false;
+    listed_.resize(static_cast<std::size_t>(n));
+    for (int row = 0; row < n; ++row)
+        listed_[static_cast<std::size_t>(row)] = list->objectAt(row);
+    return true;
 }
 
 void CanReceiveTab::updateActions()
@@ -374,7 +402,9 @@ void CanReceiveTab::updatePortMode()
 {
     cangui::FlagScope updating(updating_);
     const bool obdii = isObdiiMode();
-    modeLabel_->SetLabel(obdii ? vork::translate("OBDII Mode") : vork::translate("Normal Mode"));
+    const vork::String mode = obdii ? vork::translate("OBDII Mode") : vork::translate("Normal Mode");
+    if (modeLabel_->GetLabel() != mode)
+        modeLabel_->SetLabel(mode);
     for (wxWindow* w : std::initializer_list<wxWindow*> { m800Box_, dataSetButtons_[0], dataSetButtons_[1],
              dataSetButtons_[2], idLabel_, baseIdEdit_, maskBox_, maskEnabled_, maskLabel_, maskEdit_ })
         w->Enable(!obdii);
@@ -410,7 +440,8 @@ void CanReceiveTab::loadAddressMask()
         maskEdit_->setCanId(0x3FFFF800);
         enabled = false;
     }
-    maskEnabled_->SetValue(enabled);
+    if (maskEnabled_->GetValue() != enabled)
+        maskEnabled_->SetValue(enabled);
 }
 
 void CanReceiveTab::loadM800DataSet()
@@ -419,9 +450,9 @@ void CanReceiveTab::loadM800DataSet()
         return;
     baseIdEdit_->setCanId(m800_->baseId());
     const int set = m800_->dataSet();
-    dataSetButtons_[0]->SetValue(set == 0);
-    dataSetButtons_[1]->SetValue(set == 1);
-    dataSetButtons_[2]->SetValue(set == 3);
+    const int chosenButton = set == 1 ? 1 : (set == 3 ? 2 : 0);
+    if (!dataSetButtons_[std::size_t(chosenButton)]->GetValue())
+        dataSetButtons_[std::size_t(chosenButton)]->SetValue(true);
     const bool chosen = set == 1 || set == 3;
     idLabel_->Show(chosen);
     baseIdEdit_->Show(chosen);
@@ -480,6 +511,10 @@ void CanReceiveTab::reloadSignals()
         grid->clearSelection();
         selectRow(grid, signalsModel_->indexOf(remembered), column);
         grid->scrollTo(scroll);
+        allRowsChanged_ = true;
+        mapRowItems();
+    } else if (mappedModel_ != &model) {
+        mapRowItems();
     }
     updateMessageLayout();
 }
@@ -490,6 +525,13 @@ void CanReceiveTab::onNodeEvent(const SetupNodeEvent& event)
     if ((event.flags & (NodeItem | NodeValueChanged)) != (NodeItem | NodeValueChanged)) {
         layoutSignal_ = CanSetupSignal();
         reloadPending_ = true;
+        allRowsChanged_ = true;
+    } else if (!allRowsChanged_) {
+        // a few changed items repaint their rows; a burst repaints everything
+        if (changedItems_.size() < 64)
+            changedItems_.push_back(event.item());
+        else
+            allRowsChanged_ = true;
     }
     modelBusy_ = signalsModel_->traits().editInProgress || obdiiModel_->traits().editInProgress;
 }
@@ -515,13 +557,63 @@ void CanReceiveTab::refresh()
     if (!modelBusy_)
         closeEditors();
     dirty_ = false;
-    signalsModel_->notifyAllChanged();
-    obdiiModel_->notifyAllChanged();
+    refreshChangedRows();
     portPanel_->refreshIfPending();
     updatePortMode();
     if (wasEditing && !grid->editor())
         grid->beginEdit(true);
     updateMessageLayout();
+}
+
+void CanReceiveTab::mapRowItems()
+{
+    rowOfItem_.clear();
+    const ReceiveSignalsModel& model = activeModel();
+    mappedModel_ = &model;
+    rowOfItem_.reserve(static_cast<std::size_t>(model.rowCount()) * 3);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const CanSetupSignal& s = model.at(row);
+        for (const SetupItem* item : { s.sourceItem.get(), s.sensorItem.get(),
+                 s.setupChannel ? s.setupChannel->item().get() : nullptr })
+            if (item)
+                rowOfItem_.emplace(item, row);
+    }
+}
+
+void CanReceiveTab::refreshChangedRows()
+{
+    const bool obdii = showsObdiiPage();
+    GenericModelEditor& shown = obdii ? *obdiiEditor_ : *signalsEditor_;
+    ReceiveSignalsModel& model = obdii ? static_cast<ReceiveSignalsModel&>(*obdiiModel_) : *signalsModel_;
+    (obdii ? signalsEditor_ : obdiiEditor_)->grid()->invalidateAll();
+    const vork::ModelProxySort* proxy = shown.sortProxy();
+    bool all = allRowsChanged_ || (proxy && proxy->sortMode() != vork::ModelSortMode::Unsorted);
+    std::vector<int> rows;
+    for (const SetupItemPtr& changed : changedItems_) {
+        if (all)
+            break;
+        int row = -1;
+        int depth = 0;
+        for (SetupItemPtr item = changed; item && row < 0 && depth < 8; item = item->parentItem(), ++depth)
+            if (auto it = rowOfItem_.find(item.get()); it != rowOfItem_.end())
+                row = it->second;
+        if (row < 0 || row >= model.rowCount())
+            all = true;
+        else
+            rows.push_back(row);
+    }
+    changedItems_.clear();
+    allRowsChanged_ = false;
+    if (all) {
+        cangui::refreshTexts(shown, model);
+        return;
+    }
+    vork::ModelSelection cells;
+    for (int row : rows)
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells.add(model.index(row, column));
+    if (!cells.isEmpty())
+        model.notifyDataChanged(cells);
 }
 
 // --- the layout view

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "trelliq/app/panels/app_panel.h"
@@ -152,10 +153,21 @@ private:
     bool confirmMaskOverM800();
     void showObdiiImport(const vork::RefCountedGuardedPtr<ImportObdiiModel>& model, int port);
     void updateActions();
+    /// Whether the receive channel list holds other channels than at the last look (then noted).
+    bool channelListChanged();
+    /// Notes which row each signal's items belong to (after the rows changed).
+    void mapRowItems();
+    /// The texts of the rows whose items changed are read again (all rows when that is not known).
+    void refreshChangedRows();
     vork::String chooseFile(const CanFileRequest& request);
 
     std::shared_ptr<Setup> setup_;
     vork::GuardedPtr<ChannelFilterModel> channels_;
+    std::vector<const void*> listed_;
+    std::unordered_map<const SetupItem*, int> rowOfItem_;
+    const ReceiveSignalsModel* mappedModel_ = nullptr;
+    std::vector<SetupItemPtr> changedItems_;
+    bool allRowsChanged_ = false;
     vork::RefCountedGuardedPtr<CanSignalsModel> signalsModel_;
     vork::RefCountedGuardedPtr<ObdiiSignalsModel> obdiiModel_;
     std::unique_ptr<M800DataSets> m800_;

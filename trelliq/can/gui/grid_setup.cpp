@@ -78,6 +78,16 @@ void selectCell(vork::gui::wx::AbstractModelGrid& grid, const vork::ModelIndex& 
     grid.ensureIndexVisible(index);
 }
 
+void refreshTexts(vork::gui::wx::GenericModelEditor& editor, vork::Model& model)
+{
+    // the all-changed notice also lays the grid out again, which a change of values never needs
+    const vork::ModelProxySort* proxy = editor.sortProxy();
+    if (proxy && proxy->sortMode() != vork::ModelSortMode::Unsorted && proxy->sortColumn() >= 0)
+        model.notifyAllChanged();
+    else
+        editor.grid()->invalidateAll();
+}
+
 void sortByText(vork::Model& model, std::vector<std::int32_t>& rowMap, int column, int mode)
 {
     if (mode != 1 && mode != 2)

@@ -46,6 +46,10 @@ vork::ModelIndex currentBaseIndex(const vork::gui::wx::AbstractModelGrid& grid);
 /// an invalid index clears the selection.
 void selectCell(vork::gui::wx::AbstractModelGrid& grid, const vork::ModelIndex& index);
 
+/// The texts of every row are read again: a repaint of the whole grid, or, while the grid is
+/// sorted, an all-changed notice so that the order follows the values.
+void refreshTexts(vork::gui::wx::GenericModelEditor& editor, vork::Model& model);
+
 /// Orders the rows by the display text of the column, ignoring case, stable; other modes keep them.
 void sortByText(vork::Model& model, std::vector<std::int32_t>& rowMap, int column, int mode);
 /// Each column as wide as its sample followed by four spaces.
