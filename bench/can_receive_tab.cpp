@@ -16,7 +16,6 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/sdb/dbc_reader.h"
 #include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
@@ -88,7 +87,9 @@ struct Page
         frame->Layout();
         tab->setSetup(setup);
         tab->refresh();
+        // the page as the user sees it before the change: shown and painted once
         wxYield();
+        frame->Update();
     }
     ~Page()
     {
@@ -97,16 +98,13 @@ struct Page
         setup->setUndoHandler(nullptr);
     }
 
-    /// A value of one signal changes, its comment (outside the measurement): only value-changed
+    /// A value of one signal changes, its CAN id (outside the measurement): only value-changed
     /// node events.
     void changeValue(int i)
     {
         CanSignalsModel& rows = tab->signalsModel();
-        const CanSetupSignal& s = rows.at(i % rows.rowCount());
-        {
-            SetupUndoScope scope(*setup, vork::String("Comment"));
-            s.sourceItem->insertUtf8(VID_COMMENT, ("note " + std::to_string(i)).c_str());
-        }
+        CanSetupSignal s = rows.at(i % rows.rowCount());
+        s.setCanId(0x600 + static_cast<vork::CanId>(i % 64));
         setup->flushNodeEvents();
     }
     /// The rows are gone and a change of the tree is pending (outside the measurement).
@@ -160,10 +158,13 @@ void BM_FullRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_FullRebuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-/// One measurement: processor seconds of the measured part, printed.
+/// One measurement: processor seconds of the measured part, printed. One pass of the same kind on
+/// another row goes first, so that the page has been painted as it stands.
 int phase(const std::string& which)
 {
     Page& p = page();
+    p.changeValue(1000);
+    p.pass();
     if (which == "value")
         p.changeValue(3);
     else if (which == "rebuild")
@@ -216,14 +217,15 @@ void isolateHome()
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--fresh") == 0)
-        return fresh("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     isolateHome();
+    // also the parent of the fresh runs holds the display, which ends with its last client
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv) || !wxTheApp || !wxTheApp->CallOnInit())
         return 1;
     int result = 0;
-    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "--fresh") == 0) {
+        result = fresh("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    } else if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
         result = phase(argv[2]);
     } else {
         benchmark::Initialize(&argc, argv);
