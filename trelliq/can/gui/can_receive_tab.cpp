@@ -116,6 +116,7 @@ CanReceiveTab::CanReceiveTab(wxWindow* parent)
     cangui::attachModel(*signalsEditor_, signalsModel_.get(), signalsModel_->cellRenderer());
     cangui::attachModel(*obdiiEditor_, obdiiModel_.get(), obdiiModel_->cellRenderer());
     cangui::sizeColumns(*signalsEditor_->grid(), signalsModel_->traits().widthSamples());
+    signalsEditor_->grid()->setColumnAlignment(signalsModel_->traits().alignmentOf(1), 1);
     cangui::sizeColumns(*obdiiEditor_->grid(), obdiiModel_->traits().widthSamples());
     connectControls();
 
@@ -140,7 +141,11 @@ CanReceiveTab::~CanReceiveTab()
         if (SetupItemPtr root = setup_->rootItem())
             root->removeListener(this);
     cangui::saveProperties(properties_);
+    signalsEditor_->grid()->endEdit(vork::CloseEditorAction::Cancel);
+    signalsEditor_->grid()->setEditorFactory(nullptr);
     signalsEditor_->grid()->setModel(nullptr);
+    obdiiEditor_->grid()->endEdit(vork::CloseEditorAction::Cancel);
+    obdiiEditor_->grid()->setEditorFactory(nullptr);
     obdiiEditor_->grid()->setModel(nullptr);
 }
 

@@ -88,6 +88,7 @@ CanRequestTab::CanRequestTab(wxWindow* parent)
     cangui::attachModel(*editor_, model_.get(), model_->cellRenderer());
     editor_->sortByColumn1();
     cangui::sizeColumns(*grid, model_->traits().widthSamples());
+    grid->setColumnAlignment(2, 2);
 
     hexBox_->toggled.connect(this, [](bool on) { cangui::setHexCanIdsPreferred(on); });
     delayEdit_->textCommitted.connect(this, [this] { onTransmitDelayEntered(); });
@@ -115,6 +116,8 @@ CanRequestTab::~CanRequestTab()
         if (SetupItemPtr root = setup_->rootItem())
             root->removeListener(this);
     cangui::saveProperties(properties_);
+    editor_->grid()->endEdit(vork::CloseEditorAction::Cancel);
+    editor_->grid()->setEditorFactory(nullptr);
     editor_->grid()->setModel(nullptr);
 }
 

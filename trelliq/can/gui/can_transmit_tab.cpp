@@ -174,6 +174,8 @@ CanTransmitTab::CanTransmitTab(wxWindow* parent)
     cangui::attachModel(*signalEditor_, signals_.get(), signals_->cellRenderer());
     cangui::sizeColumns(*messageEditor_->grid(), messages_->traits().samples);
     cangui::sizeColumns(*signalEditor_->grid(), signals_->traits().samples);
+    // the message table's id column stands right-aligned
+    messageEditor_->grid()->setColumnAlignment(2, 3);
 
     messageEditor_->button(GenericModelEditor::Add)->clicked.connect(this, [this] { addMessage(); });
     messageEditor_->button(GenericModelEditor::Remove)->clicked.connect(this, [this] { deleteMessages(); });
@@ -213,7 +215,11 @@ CanTransmitTab::~CanTransmitTab()
             root->removeListener(this);
     cangui::saveProperties(properties_);
     view_->setFrame(nullptr);
+    messageEditor_->grid()->endEdit(vork::CloseEditorAction::Cancel);
+    messageEditor_->grid()->setEditorFactory(nullptr);
     messageEditor_->grid()->setModel(nullptr);
+    signalEditor_->grid()->endEdit(vork::CloseEditorAction::Cancel);
+    signalEditor_->grid()->setEditorFactory(nullptr);
     signalEditor_->grid()->setModel(nullptr);
 }
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
+
 #include "trelliq/app/drop_target.h"
+#include "trelliq/app/main_frame.h"
 #include "trelliq/can/gui/can_receive_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "vork/gui/tab_control.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {
@@ -96,6 +100,36 @@ TEST(CanTab, DroppedFilesReachTheReceivePage)
         tab->Destroy();
     }
     EXPECT_FALSE(importObdiiScanLog(String("gone.obdiilog")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanTab, TheMainWindowHandsDroppedCanFilesToThePage)
+{
+    cangui_test::Host host;
+    UserSettings::instance().saveAll();
+    auto* main = new AppMainFrame();
+    wxTheApp->SetTopWindow(main);
+    main->Show();
+    {
+        vork::gui::wx::testing::DialogAnswerer refused("drop-without-page", [](wxDialog* d) { d->EndModal(wxID_OK); });
+        main->openDroppedFiles(0, 0, { String(cangui_test::dbcFile().c_str()) });
+        EXPECT_EQ(refused.count(), 1) << "without a CAN page the file is refused";
+    }
+    auto* tab = new CanTab(main);
+    tab->setSetup(host.setup());
+    {
+        vork::gui::wx::testing::DialogAnswerer none("drop-with-page", [](wxDialog* d) { d->EndModal(wxID_OK); });
+        main->openDroppedFiles(0, 0, { String(cangui_test::dbcFile("dropped.DBC").c_str()) });
+        EXPECT_EQ(none.count(), 0);
+    }
+    ASSERT_TRUE(tab->receivePage()->dbcDialog());
+    tab->receivePage()->dbcDialog()->Destroy();
+    tab->setSetup(nullptr);
+    main->Destroy();
+    qor::testing::pumpFor(50);
 }
 
 } // namespace
