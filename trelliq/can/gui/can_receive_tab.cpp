@@ -1,5 +1,7 @@
 #include "trelliq/can/gui/can_receive_tab.h"
 
+#include <algorithm>
+
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
@@ -81,7 +83,8 @@ CanReceiveTab::CanReceiveTab(wxWindow* parent)
     outerSplitter_->split(mainSplitter_, filler, 1);
     outerSplitter_->setSizes(scaled(this, 1200), -1);
     mainSplitter_->setSizes(scaled(this, 400), -1);
-    topSplitter_->setSizes(scaled(this, 200), -1);
+    // the settings column is never narrower than its controls
+    topSplitter_->setSizes(std::max(scaled(this, 200), settings->GetBestSize().x), -1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(outerSplitter_, 1, wxEXPAND | wxALL, gap);
     SetSizer(sizer);
