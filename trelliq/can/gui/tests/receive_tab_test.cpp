@@ -353,6 +353,24 @@ TEST_F(ReceiveFixture, ShowSetupItemSelectsThePortAndTheRow)
     EXPECT_FALSE(tab->showSetupItem(host.setup()->setupItem().get()));
 }
 
+TEST_F(ReceiveFixture, TheUpdateUiPassAppliesTheChanges)
+{
+    host.signal(0, "Early", 0x100);
+    host.model().flushNodeEvents();
+    EXPECT_EQ(tab->signalsModel().rowCount(), 0) << "nothing happens before the pass";
+    tab->UpdateWindowUI();
+    EXPECT_EQ(tab->signalsModel().rowCount(), 1);
+    // while the setup is inside a change bracket the pass waits
+    host.model().beginInsert();
+    host.signal(0, "Later", 0x101);
+    tab->UpdateWindowUI();
+    EXPECT_EQ(tab->signalsModel().rowCount(), 1);
+    host.model().endInsert();
+    host.model().flushNodeEvents();
+    tab->UpdateWindowUI();
+    EXPECT_EQ(tab->signalsModel().rowCount(), 2);
+}
+
 TEST(CanReceiveTab, WithoutASetupTheImportsAreOff)
 {
     cangui_test::Host host;
