@@ -223,7 +223,7 @@ TEST_F(ViewFixture, ClicksReportTheSignalAndTheTooltipFollowsTheMouse)
     message.signals.push_back(frameSignal("Gear", 16, 4, false));
     draw();
     std::vector<int> clicked;
-    view->signalClicked.connect(nullptr, [&](std::int32_t i) { clicked.push_back(i); });
+    vork::Connection watching = view->signalClicked.connect(nullptr, [&](std::int32_t i) { clicked.push_back(i); });
     view->clickAt(centre(2, 6).x, centre(2, 6).y);
     view->clickAt(centre(0, 0).x, centre(0, 0).y);
     view->clickAt(centre(5, 5).x, centre(5, 5).y);
@@ -239,6 +239,7 @@ TEST_F(ViewFixture, ClicksReportTheSignalAndTheTooltipFollowsTheMouse)
     view->hoverAt(centre(6, 0).x, centre(6, 0).y);
     EXPECT_EQ(cangui_test::utf8(view->hoverText()), "");
     vork::gui::wx::testing::saveScreenshot(frame, "can_layout_view");
+    watching.disconnect();
 }
 
 TEST_F(ViewFixture, TooSmallToHoldCellsHitsNothing)

@@ -78,7 +78,7 @@ TEST_F(ReceiveFixture, ValueChangesRefreshTextsAndKeepTheRows)
     ASSERT_EQ(tab->layoutSignal().channel.get(), a.channel.get());
     EXPECT_EQ(tab->layoutSignals().size(), 2u);
     int removed = 0;
-    tab->signalsModel().rowsRemoved.connect(nullptr, [&] { ++removed; });
+    vork::Connection counting = tab->signalsModel().rowsRemoved.connect(nullptr, [&] { ++removed; });
     a.setMultiplier(2.5);
     pass();
     EXPECT_EQ(removed, 0);
@@ -90,6 +90,7 @@ TEST_F(ReceiveFixture, ValueChangesRefreshTextsAndKeepTheRows)
     pass();
     EXPECT_EQ(tab->signalsModel().rowCount(), 3);
     EXPECT_EQ(removed, 1);
+    counting.disconnect();
 }
 
 TEST_F(ReceiveFixture, AnObdiiPortShowsTheObdiiGrid)

@@ -198,7 +198,7 @@ TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
     single->setUndoHandler(&history);
     auto* panel = new CanPortPanel(host.frame);
     std::vector<int> ports;
-    panel->portChanged.connect(nullptr, [&](int p) { ports.push_back(p); });
+    vork::Connection watching = panel->portChanged.connect(nullptr, [&](int p) { ports.push_back(p); });
     panel->setSetup(single);
     EXPECT_FALSE(panel->portSelector()->IsShown());
     EXPECT_FALSE(panel->portLabel()->IsShown());
@@ -212,6 +212,7 @@ TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
     EXPECT_TRUE(panel->portSelector()->IsShown());
     EXPECT_EQ(panel->portCount(), 2);
     EXPECT_EQ(ports, (std::vector<int> { 0, -1, 0 }));
+    watching.disconnect();
     panel->setSetup(nullptr);
     single->setUndoHandler(nullptr);
 }

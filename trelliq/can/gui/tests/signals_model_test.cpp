@@ -257,9 +257,11 @@ TEST_F(ModelFixture, RowsAndTheirChannels)
     EXPECT_TRUE(model->differsFrom({ b.channel, a.channel }));
     EXPECT_TRUE(model->differsFrom({ a.channel }));
     int removed = -1;
-    model->rowsRemoved.connect(nullptr, [&](const vork::ModelIndex&, int, int last) { removed = last; });
+    vork::Connection watching
+        = model->rowsRemoved.connect(nullptr, [&](const vork::ModelIndex&, int, int last) { removed = last; });
     model->clearRows();
     EXPECT_EQ(removed, 1);
+    watching.disconnect();
     EXPECT_EQ(model->rowCount(), 0);
 }
 
