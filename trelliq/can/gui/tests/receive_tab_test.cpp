@@ -13,6 +13,7 @@
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/m800_data_sets.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -352,6 +353,58 @@ TEST_F(ReceiveFixture, ShowSetupItemSelectsThePortAndTheRow)
     EXPECT_EQ(tab->portPanel()->portIndex(), 1);
     EXPECT_EQ(cangui::currentBaseIndex(*grid()).row(), 0);
     EXPECT_FALSE(tab->showSetupItem(host.setup()->setupItem().get()));
+}
+
+TEST_F(ReceiveFixture, RemoveDeletesEverySelectedRowInOneStep)
+{
+    host.signal(0, "One", 0x100);
+    host.signal(0, "Two", 0x101);
+    host.signal(0, "Three", 0x102);
+    pass();
+    vork::Model* shown = grid()->model();
+    vork::ModelSelection rows(shown->index(0, 0), shown->index(1, 0));
+    grid()->setSelection(rows);
+    const int steps = host.doc.steps();
+    tab->deleteSignals();
+    EXPECT_EQ(host.doc.steps(), steps + 1);
+    ASSERT_EQ(tab->signalsModel().rowCount(), 1);
+    EXPECT_EQ(utf8(tab->signalsModel().at(0).name()), "Three");
+}
+
+TEST_F(ReceiveFixture, TheObdiiDatabaseImportAndItsQuestions)
+{
+    cangui_test::installObdiiDefinitions();
+    int chooserCalls = 0;
+    CanReceiveTab::setFileChooser([&](const CanFileRequest& request) {
+        ++chooserCalls;
+        EXPECT_EQ(utf8(request.title), "Import OBDII DB");
+        return ImportObdiiModel::definitionsPath();
+    });
+    tab->importObdiiDatabase();
+    ASSERT_TRUE(tab->obdiiDialog());
+    EXPECT_EQ(tab->obdiiDialog()->port(), 0);
+    tab->importObdiiDatabase();
+    EXPECT_EQ(chooserCalls, 1) << "the open dialog of the same port comes forward";
+    tab->portPanel()->selectPort(1);
+    tab->importObdiiDatabase();
+    EXPECT_EQ(chooserCalls, 2);
+    ASSERT_TRUE(tab->obdiiDialog());
+    EXPECT_EQ(tab->obdiiDialog()->port(), 1);
+    tab->obdiiDialog()->Destroy();
+    qor::testing::pumpFor(20);
+    // a DBC import on a port in OBD-II mode asks first; No stops before the file dialog
+    setObdii(1);
+    pass();
+    CanReceiveTab::setFileChooser([&](const CanFileRequest&) {
+        ++chooserCalls;
+        return String();
+    });
+    {
+        DialogAnswerer no("dbc-over-obdii-no", [](wxDialog* d) { d->EndModal(wxID_NO); });
+        tab->importCan();
+        EXPECT_EQ(no.count(), 1);
+    }
+    EXPECT_EQ(chooserCalls, 2);
 }
 
 TEST_F(ReceiveFixture, TheUpdateUiPassAppliesTheChanges)
