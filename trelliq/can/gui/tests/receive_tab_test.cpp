@@ -425,6 +425,22 @@ TEST_F(ReceiveFixture, TheUpdateUiPassAppliesTheChanges)
     EXPECT_EQ(tab->signalsModel().rowCount(), 2);
 }
 
+TEST(CanReceiveTab, OtherDisplayFamiliesHaveNoDataSets)
+{
+    cangui_test::Host host;
+    std::shared_ptr<SetupModel> other = SetupModel::createNew(4);
+    vork::CommandHistory history;
+    other->setUndoHandler(&history);
+    auto* tab = new CanReceiveTab(host.frame);
+    tab->setSetup(other);
+    EXPECT_FALSE(tab->m800());
+    EXPECT_TRUE(tab->dataSetButton(1)->IsEnabled()) << "the controls follow the port mode";
+    tab->onM800DataSet(1);
+    EXPECT_EQ(history.commandCount(), 0);
+    tab->setSetup(nullptr);
+    other->setUndoHandler(nullptr);
+}
+
 TEST(CanReceiveTab, WithoutASetupTheImportsAreOff)
 {
     cangui_test::Host host;
