@@ -719,8 +719,13 @@ void AppMainFrame::openDroppedFiles(int, int, const std::vector<vork::String>& f
         return;
     }
     const vork::String lowerName = vork::fileNameOf(file).toLower();
-    if (lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan") || extension == ".obdiilog") {
-        // The CAN receive tab, which imports these, comes with the configuration tabs.
+    const bool canFile = lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan");
+    if (canFile && importCanFile(file))
+        return;
+    if (extension == ".obdiilog" && importObdiiScanLog(file))
+        return;
+    if (canFile || extension == ".obdiilog") {
+        // without a CAN page nothing imports them
         showWarningMessage(vork::FormatArgs(vork::translate("You cannot drop files of type '%1' onto %2"))
                                .arg(extension)
                                .arg(vork::String(product::kShortName))
