@@ -38,12 +38,6 @@ using namespace devicetest;
 using Display::DeviceTaskDialog;
 using vork::gui::wx::testing::DialogAnswerer;
 
-Bytes readBytes(const vork::String& path)
-{
-    std::ifstream in(vork::nativePath(path), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 /// A screenshot once the window has painted what it shows.
 void shot(wxWindow* window, const std::string& name)
 {

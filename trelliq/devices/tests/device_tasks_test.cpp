@@ -19,12 +19,6 @@ namespace {
 
 using namespace devicetest;
 
-Bytes readBytes(const vork::String& path)
-{
-    std::ifstream in(vork::nativePath(path), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class DeviceTasks : public DeviceFixture
 {
 protected:

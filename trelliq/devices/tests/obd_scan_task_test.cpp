@@ -16,12 +16,6 @@ namespace {
 using namespace devicetest;
 using Display::ObdScanTask;
 
-Bytes readBytes(const vork::String& path)
-{
-    std::ifstream in(vork::nativePath(path), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Bytes pattern(std::size_t size)
 {
     Bytes bytes(size);

@@ -6,6 +6,9 @@
 #include "trelliq/setup/setup.h"
 #include "vork/files/paths.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace devicetest {
 
 namespace {
@@ -175,6 +178,12 @@ vork::String DeviceFixture::firmwareFile(const std::string& name, std::size_t si
     qor::testing::writeFile(path, std::string(size, '\x5A'));
     made.push_back(path);
     return vork::fromNativePath(path);
+}
+
+Bytes readBytes(const vork::String& path)
+{
+    std::ifstream in(vork::nativePath(path), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace devicetest

@@ -94,4 +94,7 @@ protected:
     int displays = 0;
 };
 
+/// The bytes of a file; empty when it cannot be read.
+Bytes readBytes(const vork::String& path);
+
 } // namespace devicetest
