@@ -397,24 +397,11 @@ void AppMainFrame::runDeviceCommand(const char* actionId)
         vork::logging::logInfo("Action not available yet: ", vork::String(actionId));
 }
 
-namespace {
-std::function<void(const vork::String&)>& obdiiScanLogImport()
-{
-    static std::function<void(const vork::String&)> import;
-    return import;
-}
-} // namespace
-
-void AppMainFrame::setObdiiScanLogImport(std::function<void(const vork::String& path)> import)
-{
-    obdiiScanLogImport() = std::move(import);
-}
-
 void AppMainFrame::importObdiiScanLog(const vork::String& path)
 {
     vork::logging::logInfo("AppMainFrame::importObdiiScanLog: ", path);
-    if (const auto& import = obdiiScanLogImport())
-        import(path);
+    if (!::importObdiiScanLog(path))
+        vork::logging::logInfo("AppMainFrame::importObdiiScanLog: no CAN page takes the log");
 }
 
 std::uint16_t AppMainFrame::currentModel() const
@@ -720,9 +707,9 @@ void AppMainFrame::openDroppedFiles(int, int, const std::vector<vork::String>& f
     }
     const vork::String lowerName = vork::fileNameOf(file).toLower();
     const bool canFile = lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan");
-    if (canFile && importCanFile(file))
+    if (canFile && ::importCanFile(file))
         return;
-    if (extension == ".obdiilog" && importObdiiScanLog(file))
+    if (extension == ".obdiilog" && ::importObdiiScanLog(file))
         return;
     if (canFile || extension == ".obdiilog") {
         // without a CAN page nothing imports them

@@ -129,11 +129,9 @@ public:
     void runDeviceCommand(const char* actionId);
     DeviceCommands* deviceCommands() const { return deviceCommands_.get(); }
     UserTaskDelegate* taskDelegate() const { return taskDelegate_.get(); }
-    /// Hands an OBD-II scan log to the import that setObdiiScanLogImport installed (the CAN receive
-    /// tab); without one the path is only logged.
+    /// Hands an OBD-II scan log to the CAN page's import (setCanImportEntries, drop_target.h);
+    /// without a CAN page the path is only logged.
     void importObdiiScanLog(const vork::String& path);
-    /// Installs the OBD-II scan log import (empty removes it).
-    static void setObdiiScanLogImport(std::function<void(const vork::String& path)> import);
 
     // --- new setup
     bool onMenuNewSetup();

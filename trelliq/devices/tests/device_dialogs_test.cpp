@@ -5,6 +5,7 @@
 #include "platform/usb/tests/sim_usb.h"
 #include "task_fixture.h"
 #include "testing/testsupport.h"
+#include "trelliq/app/drop_target.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -380,7 +381,7 @@ TEST_F(Dialogs, UploadsThroughTheirDialogs)
 TEST_F(Dialogs, AScanLogReachesTheObdiiImport)
 {
     std::vector<vork::String> imported;
-    AppMainFrame::setObdiiScanLogImport([&](const vork::String& path) { imported.push_back(path); });
+    setCanImportEntries({nullptr, [&](const vork::String& path) { imported.push_back(path); }});
     const vork::String app = Display::firmwareFolder();
     std::filesystem::create_directories(vork::nativePath(app));
     qor::testing::writeFile(vork::nativePath(app) / "Vx7-1X200.bin", std::string(500, 'a'));
@@ -404,7 +405,7 @@ TEST_F(Dialogs, AScanLogReachesTheObdiiImport)
     ASSERT_EQ(imported.size(), 1u);
     EXPECT_EQ(imported[0], scan->scanLogPath());
     EXPECT_EQ(readBytes(imported[0]).size(), 2048u);
-    AppMainFrame::setObdiiScanLogImport(nullptr);
+    setCanImportEntries({});
     std::filesystem::remove(vork::nativePath(imported[0]));
     std::filesystem::remove(vork::nativePath(app) / "Vx7-1X200.bin");
     std::filesystem::remove(vork::nativePath(app) / "Vx7-OBDII_Applet-1X100.bin");
