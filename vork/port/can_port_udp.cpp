@@ -4,6 +4,8 @@
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 
+#include "vork/port/internal/bytes.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -18,17 +20,10 @@
 namespace vork {
 namespace {
 
+using portbytes::le32;
+using portbytes::le16;
+
 constexpr std::size_t kReceiveSize = 512;
-
-std::uint16_t le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {

@@ -4,22 +4,21 @@
 
 #include "vork/value/datetime.h"
 
+#include "vork/port/internal/bytes.h"
+
 #include <cstring>
 #include <mutex>
 
 namespace vork {
 namespace {
 
+using portbytes::le32;
+
 constexpr CanBitRate kantrelRates[] = { { 1000000, 3 }, { 500000, 7 }, { 250000, 15 }, { 125000, 31 } };
 constexpr std::uint8_t kConfig = 0xCE;
 constexpr std::uint8_t kTransmit = 0xCF;
 constexpr std::uint8_t kReceived = 0xC1;
 constexpr std::uint8_t kStatus = 0xC2;
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 CanStatus counterBits(std::uint8_t counter)
 {
