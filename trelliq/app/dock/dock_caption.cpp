@@ -8,6 +8,7 @@
 #include "vork/widgets/dpi.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -348,10 +349,23 @@ void DockCaption::onLeftDown(wxMouseEvent& event)
         Refresh();
         return;
     }
-    // dragging a docked window by its caption comes with the drag sites
-    if (dockedWindow_)
+    if (dockedWindow_) {
+        vork::GuardedPtr<DockCaption> self(this);
         dockedWindow_->activate();
+        if (self && dockedWindow_)
+            dockedWindow_->startDrag(1, ClientToScreen(event.GetPosition()));
+    }
     event.Skip();
+}
+
+void DockCaption::fitTitleWidth()
+{
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int wanted = dc.GetTextExtent(title_).x + 4;
+    const wxSize min = GetMinSize();
+    if (wanted > min.x)
+        SetMinSize(wxSize(wanted, min.y));
 }
 
 void DockCaption::onLeftUp(wxMouseEvent& event)

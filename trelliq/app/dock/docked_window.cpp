@@ -1,6 +1,7 @@
 #include "trelliq/app/dock/docked_window.h"
 
 #include "trelliq/app/dock/dock_document.h"
+#include "trelliq/app/dock/dock_drag.h"
 #include "trelliq/app/dock/dock_events.h"
 #include "trelliq/app/dock/dock_splitter.h"
 #include "trelliq/app/dock/dock_tab_strip.h"
@@ -586,6 +587,59 @@ bool DockedWindow::togglePin(bool pressed)
     root->setAutoHide(this, pressed, true);
     root->hideAutoHidePanel(true);
     return true;
+}
+
+void DockedWindow::startDrag(int button, const wxPoint& screenPoint)
+{
+    DockPanelBase* owner = ownerPanel();
+    auto* handler = dynamic_cast<vork::gui::wx::IDragHandler*>(rootPanel());
+    if (!owner || !handler || !owner->canDrag() || vork::gui::wx::DragEventHandler::isDragging(handler))
+        return;
+    // the drag manager holds a plain pointer to this source until the drag is over
+    dragHold_ = DockComponentRef(this);
+    vork::gui::wx::DragEventHandler::beginDrag(handler, button, screenPoint, this);
+    if (!vork::gui::wx::DragEventHandler::isDragging(handler))
+        dragHold_ = DockComponentRef();
+}
+
+void DockedWindow::components(DockPanelBase*, bool, std::vector<DockComponentRef>& out)
+{
+    out.push_back(DockComponentRef(this));
+}
+
+wxWindow* DockedWindow::createDragFrame(DockPanelBase*)
+{
+    DockPanelBase* root = rootPanel();
+    auto* main = dynamic_cast<MainDockPanel*>(root);
+    if (!main)
+        return nullptr;
+    main->hideAutoHidePanel(false);
+    setState(DockStateDragging);
+    if (frame_)
+        frame_->Hide();
+    if (DockPanelBase* owner = ownerPanel())
+        owner->layout();
+    DockedWindowInfo* tab = tabs_.active();
+    return main->makeDragFrame(title(), tab ? tab->icon : DockIcon());
+}
+
+void DockedWindow::dragFinished(bool nothingDropped)
+{
+    DockComponentRef keep(std::move(dragHold_)); // may be the last reference: released on return
+    if (nothingDropped) {
+        if (state() == DockStateDragging) {
+            setState(settledState());
+            if (DockPanelBase* owner = ownerPanel())
+                owner->layout();
+        }
+        return;
+    }
+    if (DockPanelBase* root = rootPanel())
+        root->removeFromAutoHide(this);
+    if (pinButton_)
+        pinButton_->setToggled(false);
+    if (frame_ && !tabs_.empty())
+        frame_->Show();
 }
 
 void DockedWindow::layoutChanged()

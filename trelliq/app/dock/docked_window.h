@@ -5,6 +5,7 @@
 #include "trelliq/app/dock/dock_caption.h"
 #include "trelliq/app/dock/dock_panel.h"
 
+#include "vork/gui/custom_dialog.h"
 #include "vork/widgets/panel.h"
 
 class DockTabStrip;
@@ -28,7 +29,7 @@ private:
     bool handingOn_ = false;
 };
 
-class DockedWindow : public DockComponent
+class DockedWindow : public DockComponent, public IDragDockSource, public vork::gui::wx::IDragSource
 {
 public:
     DockedWindow();
@@ -74,6 +75,15 @@ public:
     void detachWindows(std::vector<DockedWindowInfoRef>& list);
     void layoutChanged();
 
+    // drag source: the caption starts a drag of the whole window
+    /// Starts a docking drag with the main panel as handler when the owner allows dragging.
+    void startDrag(int button, const wxPoint& screenPoint);
+    void components(DockPanelBase* panel, bool asFrame, std::vector<DockComponentRef>& out) override;
+    using DockComponent::layoutRecord;
+    void layoutRecord(DockLayout& out) override { out = layout_; }
+    wxWindow* createDragFrame(DockPanelBase* panel) override;
+    void dragFinished(bool nothingDropped) override;
+
     DockedWindowInfoList& tabs() { return tabs_; }
     DockedWindowPanel* frame() const { return frame_; }
     DockCaption* caption() const { return caption_.get(); }
@@ -106,6 +116,7 @@ private:
     bool showTitleBar_ = true;
     bool showBorder_ = true;
     vork::Connection focusConnection_;
+    DockComponentRef dragHold_;
 };
 
 /// Exchanges a tab icon: "name" (icon library), else "src" (the file it came from), else the picture
