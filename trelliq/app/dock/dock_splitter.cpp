@@ -463,7 +463,9 @@ bool DockSplitter::insertChild(const DockComponentRef& component, int position)
         first_ = second_;
         second_ = DockComponentRef();
     }
-    const int length = axisLength();
+    // halved along the axis of the new split, not the one the splitter had
+    const bool vertical = position == DockTop || position == DockBottom;
+    const int length = vertical ? layout_.vert.size : layout_.horz.size;
     size1_ = length / 2;
     size2_ = length - size1_;
     DockComponentRef existing = first_;
