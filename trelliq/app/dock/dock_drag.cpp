@@ -18,6 +18,25 @@
 #include <array>
 #include <stdexcept>
 
+namespace {
+
+// Without a window manager the keys go to the window under the pointer, which during a drag is
+// one of these frames: Escape there cancels the drag as it does in the main window.
+void cancelDragOnEscape(wxWindow* frame)
+{
+    const auto onKey = [](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && vork::gui::wx::DragEventHandler::instance().started()) {
+            vork::gui::wx::DragEventHandler::endDragNow(true);
+            return;
+        }
+        event.Skip();
+    };
+    frame->Bind(wxEVT_CHAR_HOOK, onKey);
+    frame->Bind(wxEVT_KEY_DOWN, onKey);
+}
+
+} // namespace
+
 // --- drag frame
 
 DragFrame::DragFrame(wxWindow* parent)
@@ -26,6 +45,7 @@ DragFrame::DragFrame(wxWindow* parent)
           "DragFrame")
 {
     SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    cancelDragOnEscape(this);
 }
 
 void DragFrame::setContent(wxWindow* window)
@@ -128,6 +148,7 @@ DockSite::DockSite(DockComponent* target, int position)
         SetSize(normal_.GetSize());
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &DockSite::onPaint, this);
+    cancelDragOnEscape(this);
 }
 
 void DockSite::setHighlighted(bool on)
@@ -160,6 +181,7 @@ DockHintFrame::DockHintFrame(MainDockPanel* main)
     opacity_ = 159;
     if (CanSetTransparent())
         SetTransparent(159);
+    cancelDragOnEscape(this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         if (IsShown())
@@ -311,4 +333,7 @@ void DockDragController::update(const vork::gui::wx::DragState& state)
     }
     hint_->SetSize(hint, wxSIZE_ALLOW_MINUS_ONE);
     hint_->Show();
+    // the sites stay above the hint
+    for (DockSite* site : sites_)
+        site->Raise();
 }

@@ -158,20 +158,25 @@ int resizeHandleMargin(bool wide)
     return wide ? 10 : 6;
 }
 
-DockRect resizeHandleInner(const DockRect& outer, bool wide)
+DockRect resizeHandleInner(const DockRect& outer, bool wide, int zone)
 {
     DockRect r = outer;
-    auto axis = [wide](int& start, int& length) {
+    auto axis = [wide](int& start, int& length, bool nearEdge) {
         if (wide) {
-            start += 10;
-            length = length >= 20 ? length - 20 : 1;
+            if (length >= 20) {
+                start += 10;
+                length -= 20;
+            } else {
+                start = nearEdge ? start + length - 11 : start + 10;
+                length = 1;
+            }
         } else if (length > 22) {
             start += 6;
             length -= 12;
         }
     };
-    axis(r.x, r.width);
-    axis(r.y, r.height);
+    axis(r.x, r.width, (zone & ResizeLeft) && !(zone & ResizeRight));
+    axis(r.y, r.height, (zone & ResizeTop) && !(zone & ResizeBottom));
     return r;
 }
 

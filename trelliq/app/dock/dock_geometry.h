@@ -76,8 +76,9 @@ DockPoint appliedResize(const DockRect& before, const DockRect& after, int zone)
 /// The handle frame's margin: 10 pixels with the wide option, else 6.
 int resizeHandleMargin(bool wide);
 /// The target's rectangle inside a handle frame rectangle: the margin comes off each side; a wide
-/// frame under 20 pixels gives the target 1, a narrow one of 22 or less keeps that side whole.
-DockRect resizeHandleInner(const DockRect& outer, bool wide);
+/// frame under 20 pixels gives the target 1 (at the far edge when zone drags the near one, so
+/// that edge stays), a narrow one of 22 or less keeps that side whole.
+DockRect resizeHandleInner(const DockRect& outer, bool wide, int zone = 0);
 /// The corners of the handle squares (10 x 10) of a frame of size (W, H): the corners, the middle of
 /// each side, then the move grip at (11, 0) when there is one.
 std::vector<DockPoint> resizeHandleCorners(int W, int H, bool grip);

@@ -386,6 +386,9 @@ MainDockPanel::MainDockPanel(wxWindow* parent)
 
 MainDockPanel::~MainDockPanel()
 {
+    for (DockPanel* p : DockPanel::panels())
+        if (p != this && p->host() == this)
+            p->setHost(nullptr);
     if (vork::gui::wx::DragEventHandler::isDragging(this))
         vork::gui::wx::DragEventHandler::endDragNow(true);
     dragController_.reset();
@@ -568,6 +571,7 @@ void MainDockPanel::onDragStart(const vork::gui::wx::DragState& state)
     placeDragFrame(frame, state.position);
     dragController_ = std::make_unique<DockDragController>(*this);
     dragController_->update(state);
+    frame->Raise(); // above the sites and the hint
 }
 
 void MainDockPanel::onDragMove(const vork::gui::wx::DragState& state)
@@ -577,6 +581,8 @@ void MainDockPanel::onDragMove(const vork::gui::wx::DragState& state)
     placeDragFrame(dragFrame_.get(), state.position);
     if (dragController_)
         dragController_->update(state);
+    if (dragFrame_)
+        dragFrame_->Raise();
 }
 
 bool MainDockPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state)
@@ -587,7 +593,8 @@ bool MainDockPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state
     auto* source = dynamic_cast<IDragDockSource*>(state.source);
     bool docked = false;
     if (!cancelled && dragController_ && source) {
-        DockComponentRef target(dragController_->target());
+        // not a counted reference: a dock panel's count is not what keeps it alive
+        vork::GuardedPtr<DockComponent> target(dragController_->target());
         const int position = dragController_->position();
         dragController_.reset();
         if (target) {
@@ -602,6 +609,12 @@ bool MainDockPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state
 
 void MainDockPanel::onDragEnd(bool, const vork::gui::wx::DragState&)
 {
+    // the window may have left another panel of this layout
+    for (DockPanel* p : std::vector<DockPanel*>(DockPanel::panels()))
+        if (p != this && p->mainPanel() == this) {
+            p->refreshState();
+            p->layout();
+        }
     refreshState();
     layout();
 }

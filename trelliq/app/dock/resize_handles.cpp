@@ -165,7 +165,7 @@ void ResizeHandleWin::setRect(int flags, const wxRect& rect)
 {
     if (!target_)
         return;
-    target_->setRect(flags, toWx(resizeHandleInner(toDock(rect), (options_ & WideMargin) != 0)));
+    target_->setRect(flags, toWx(resizeHandleInner(toDock(rect), (options_ & WideMargin) != 0, flags)));
     followTarget();
 }
 

@@ -188,18 +188,23 @@ TEST(DockGeometry, HandleFrameMargins)
     {
         const char* name;
         bool wide;
+        int zone;
         DockRect outer, inner;
     };
     const Case cases[] = {
-        { "wide", true, { 0, 0, 100, 50 }, { 10, 10, 80, 30 } },
-        { "wide, exactly 20", true, { 5, 5, 20, 20 }, { 15, 15, 0, 0 } },
-        { "wide, narrower than 20: 1 pixel", true, { 5, 5, 15, 19 }, { 15, 15, 1, 1 } },
-        { "narrow", false, { 0, 0, 100, 50 }, { 6, 6, 88, 38 } },
-        { "narrow, 22 or less keeps that side whole", false, { 0, 0, 22, 50 }, { 0, 6, 22, 38 } },
+        { "wide", true, 0, { 0, 0, 100, 50 }, { 10, 10, 80, 30 } },
+        { "wide, exactly 20", true, 0, { 5, 5, 20, 20 }, { 15, 15, 0, 0 } },
+        { "wide, narrower than 20: 1 pixel", true, ResizeRight, { 5, 5, 15, 19 }, { 15, 15, 1, 1 } },
+        // the frame's right edge is 10 past the target's: the 1-pixel target keeps its right edge
+        { "wide, left edge dragged under 20: the right edge stays", true, ResizeLeft, { 50, 5, 1, 40 }, { 40, 15, 1, 20 } },
+        { "wide, top edge dragged under 20", true, ResizeTop, { 5, 60, 40, 5 }, { 15, 54, 20, 1 } },
+        { "wide, the grip moves both edges", true, ResizeGrip, { 5, 5, 15, 19 }, { 15, 15, 1, 1 } },
+        { "narrow", false, 0, { 0, 0, 100, 50 }, { 6, 6, 88, 38 } },
+        { "narrow, 22 or less keeps that side whole", false, 0, { 0, 0, 22, 50 }, { 0, 6, 22, 38 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(resizeHandleInner(c.outer, c.wide), c.inner);
+        EXPECT_EQ(resizeHandleInner(c.outer, c.wide, c.zone), c.inner);
     }
     EXPECT_EQ(resizeHandleMargin(true), 10);
     EXPECT_EQ(resizeHandleMargin(false), 6);
