@@ -4,6 +4,7 @@
 
 #include "trelliq/app/dock/dock_caption.h"
 #include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/dock/resize_handles.h"
 
 #include "vork/gui/custom_dialog.h"
 #include "vork/widgets/panel.h"
@@ -11,8 +12,9 @@
 class DockTabStrip;
 class DockedWindow;
 
-/// The frame of a docked window.
-class DockedWindowPanel : public vork::gui::wx::Panel
+/// The frame of a docked window; while its window floats, resize handles surround it and its own
+/// edges resize it too.
+class DockedWindowPanel : public vork::gui::wx::Panel, public IDragResizable
 {
 public:
     DockedWindowPanel(wxWindow* parent, DockedWindow* owner);
@@ -23,10 +25,25 @@ public:
     wxSizer* innerSizer = nullptr;
     bool borderShown = true;
 
+    /// Makes or removes the handle frame (wide margin and move grip).
+    void setFloating(bool on);
+    ResizeHandleWin* handles() const { return handles_; }
+    bool Show(bool show = true) override;
+
+    // resizing while floating (screen coordinates)
+    void setRect(int flags, const wxRect& rect) override;
+    wxRect getRect() const override { return GetScreenRect(); }
+    void endResize() override;
+    wxRect moveGripRect(int) const override { return wxRect(); }
+    /// The handles' grip starts a docking drag of the window.
+    bool gripPressed(int button, const wxPoint& screenPoint) override;
+
 private:
     void onContextMenu(wxContextMenuEvent& event);
     DockedWindow* owner_;
     bool handingOn_ = false;
+    ResizeHandleWin* handles_ = nullptr;
+    ResizeDragTracker tracker_;
 };
 
 class DockedWindow : public DockComponent, public IDragDockSource, public vork::gui::wx::IDragSource

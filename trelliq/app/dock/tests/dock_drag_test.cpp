@@ -96,7 +96,7 @@ struct DragFixture
 /// A panel standing in for the document area.
 DockDocument* addDocument(MainDockPanel& dock)
 {
-    auto* page = new wxPanel(dock.contentWindow());
+    auto* page = new PlainTestPanel(dock.contentWindow());
     auto* document = new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page)));
     dock.dockComponent(DockComponentRef(document), DockCentre);
     return document;
@@ -401,4 +401,71 @@ TEST(DragFrame, CaptionAndImageFrames)
     EXPECT_THROW(dockSiteImages(7), std::out_of_range);
     EXPECT_THROW(dockSiteImages(0), std::out_of_range);
     parent->Destroy();
+}
+
+TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
+    f.frame->settle();
+    EXPECT_EQ(w->frame()->handles(), nullptr) << "a docked window has no handles";
+
+    w->setRect(150, 100, 220, 160, 0);
+    w->setState(DockStateFloating);
+    f.frame->settle();
+    ResizeHandleWin* handles = w->frame()->handles();
+    ASSERT_NE(handles, nullptr);
+    EXPECT_EQ(handles->options(), ResizeHandleWin::WideMargin | ResizeHandleWin::MoveGrip);
+    const wxRect frame = w->frame()->GetScreenRect();
+    EXPECT_EQ(w->frame()->GetPosition(), wxPoint(150, 100)) << "its own rectangle, not a splitter's";
+    EXPECT_EQ(frame.GetSize(), wxSize(220, 160));
+    EXPECT_EQ(dockScreenRect(*document), dock.dockAreaScreenRect()) << "the document takes the whole area";
+    qor::testing::pumpUntil([&] { return handles->IsShownOnScreen(); }, 2000);
+    EXPECT_EQ(handles->GetScreenRect(), wxRect(frame).Inflate(10, 10));
+
+    // the bottom-right handle drags the window larger
+    const wxRect outer = handles->GetScreenRect();
+    const wxPoint corner(outer.GetRight() - 3, outer.GetBottom() - 3);
+    f.sim.MouseMove(corner);
+    qor::testing::pumpUntil([&] { return wxGetMousePosition() == corner; }, 2000);
+    qor::testing::pumpFor(30);
+    f.sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int step = 1; step <= 3; ++step) {
+        const wxPoint to = corner + wxPoint(10 * step, 6 * step);
+        f.sim.MouseMove(to);
+        qor::testing::pumpUntil([&] { return wxGetMousePosition() == to; }, 2000);
+        qor::testing::pumpFor(10);
+    }
+    f.sim.MouseUp();
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(w->frame()->GetSize(), wxSize(250, 178));
+    EXPECT_EQ(w->layoutRecord().horz.size, 250);
+    EXPECT_EQ(w->layoutRecord().vert.size, 178);
+    EXPECT_EQ(handles->GetScreenRect(), wxRect(w->frame()->GetScreenRect()).Inflate(10, 10)) << "the handles follow";
+
+    // the layout keeps the floating window with its rectangle, and it floats again when read
+    const vork::String text = writeLayout(dock);
+    readLayout(dock, text);
+    f.frame->settle();
+    DockedWindow* again = nullptr;
+    for (wxWindow* child : dock.contentWindow()->GetChildren())
+        if (auto* p = dynamic_cast<DockedWindowPanel*>(child); p && p->owner() && p->owner()->state() == DockStateFloating)
+            again = p->owner();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->state(), DockStateFloating);
+    EXPECT_EQ(again->frame()->GetRect(), wxRect(150, 100, 250, 178));
+    EXPECT_NE(again->frame()->handles(), nullptr);
+
+    // the handles' grip starts a docking drag of the window
+    EXPECT_TRUE(again->frame()->gripPressed(1, again->frame()->GetScreenPosition()));
+    EXPECT_TRUE(DragEventHandler::isDragging(&dock));
+    DragEventHandler::endDragNow(true);
+    EXPECT_EQ(again->state(), DockStateFloating);
+
+    // docked again, the handles go
+    again->setState(DockStateDocked);
+    EXPECT_EQ(again->frame()->handles(), nullptr);
 }
