@@ -191,8 +191,59 @@ def format_italic(c):
     c.line((3.4, 13.4), (9.0, 13.4), 1.5, SLATE)
 
 
+AMBER = (245, 166, 35)
+PURPLE = (106, 27, 154)
+
+
+def warning(c):
+    # an amber triangle with the exclamation mark cut out of it
+    c.polygon([(8.0, 1.2), (15.3, 14.3), (0.7, 14.3)], AMBER)
+    c.cut_line((8.0, 5.4), (8.0, 9.6), 1.9)
+    c.cut_line((8.0, 12.0), (8.0, 12.05), 2.0)
+
+
+def debug(c):
+    # a beetle: round body with a cut seam, head, three legs a side and feelers
+    c.fill(lambda x, y: ((x - 8.0) / 4.2) ** 2 + ((y - 9.6) / 5.0) ** 2 <= 1.0, (3.6, 4.4, 12.4, 14.8), PURPLE)
+    c.fill(lambda x, y: (x - 8.0) ** 2 + (y - 4.0) ** 2 <= 2.4 ** 2, (5.4, 1.4, 10.6, 6.6), PURPLE)
+    c.cut_line((8.0, 6.2), (8.0, 14.0), 0.9)
+    for y in (7.5, 10.0, 12.5):
+        c.line((4.0, y), (1.4, y - 1.2), 1.1, PURPLE)
+        c.line((12.0, y), (14.6, y - 1.2), 1.1, PURPLE)
+    c.line((6.9, 2.2), (5.4, 0.6), 0.9, PURPLE)
+    c.line((9.1, 2.2), (10.6, 0.6), 0.9, PURPLE)
+
+
+def refresh(c):
+    # a circular arrow: three quarters of a ring with a head at its end
+    steps = 40
+    ring = []
+    for i in range(steps + 1):
+        a = math.radians(-60 + 285 * i / steps)
+        ring.append((8.0 + 5.2 * math.cos(a), 8.0 + 5.2 * math.sin(a)))
+    c.polyline(ring, 2.2, BLUE)
+    a = math.radians(-60)
+    tip = (8.0 + 5.2 * math.cos(a), 8.0 + 5.2 * math.sin(a))
+    c.polygon([(tip[0] + 3.4, tip[1] - 1.4), (tip[0] - 2.6, tip[1] - 2.6), (tip[0] + 0.9, tip[1] + 3.4)], BLUE)
+
+
+def box(c):
+    c.rect(1.5, 1.5, 14.5, 14.5, SLATE, 1.5)
+    c.cut(lambda x, y: 3.0 <= x <= 13.0 and 3.0 <= y <= 13.0, (3.0, 3.0, 13.0, 13.0))
+
+
+def box_checked(c):
+    box(c)
+    c.polyline([(4.2, 8.2), (7.0, 11.0), (12.0, 4.8)], 2.2, GREEN)
+
+
+def box_unchecked(c):
+    box(c)
+
+
 ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
-         'format-bold': format_bold, 'format-italic': format_italic}
+         'format-bold': format_bold, 'format-italic': format_italic, 'warning': warning, 'debug': debug,
+         'refresh': refresh, 'box-checked': box_checked, 'box-unchecked': box_unchecked}
 
 if __name__ == '__main__':
     folder = sys.argv[1]
