@@ -5,6 +5,7 @@
 
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/gradient.h"
 #include "vork/widgets/dpi.h"
 
 #include <wx/dcbuffer.h>
@@ -120,12 +121,24 @@ wxColour namedOr(const char* path, const wxColour& fallback)
     return fallback;
 }
 
+/// The middle of a theme's caption gradient (the caption fills with one colour), else fallback.
+wxColour gradientOr(const char* path, const wxColour& fallback)
+{
+    vork::gui::wx::SmartGradient g;
+    if (vork::gui::wx::SmartGradient::fromString(path, g) && g.source() && g.value().stopCount() > 0) {
+        const vork::gui::wx::Rgba v = g.value().colourAt(0.5);
+        return wxColour(v.red, v.green, v.blue);
+    }
+    return namedOr(path, fallback);
+}
+
 } // namespace
 
 wxColour DockCaption::background(bool active)
 {
-    return active ? namedOr("Preferences/FrameCaption", wxColour(61, 90, 128))
-                  : namedOr("Preferences/FrameCaptionInactive", wxColour(214, 219, 233));
+    // the themes keep the caption backgrounds as gradients
+    return active ? gradientOr("Preferences/FrameCaption", wxColour(61, 90, 128))
+                  : gradientOr("Preferences/FrameCaptionInactive", wxColour(214, 219, 233));
 }
 
 wxColour DockCaption::textColour(bool active)
