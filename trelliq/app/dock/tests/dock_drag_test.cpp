@@ -469,3 +469,44 @@ TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)
     again->setState(DockStateDocked);
     EXPECT_EQ(again->frame()->handles(), nullptr);
 }
+
+TEST(DockDrag, HeldTabHasNoPlaceUntilACancelledDragGivesItBack)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    auto* a = new PlainTestPanel(dock.contentWindow());
+    auto* b = new PlainTestPanel(dock.contentWindow());
+    auto* c = new PlainTestPanel(dock.contentWindow());
+    DockedWindow* w = dockNewPanel(dock, a, "Alpha", DockCentre);
+    for (auto* p : { b, c })
+        w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(p)), p == b ? "Beta" : "Gamma")));
+    w->tabs().activateWindow(b);
+    f.frame->settle();
+    DockTabStrip* strip = w->tabStrip();
+    DockedWindowInfo* beta = w->tabs().active();
+    ASSERT_EQ(beta->window(), b);
+
+    wxWindow* frame = strip->createDragFrame(&dock);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(strip->held(), beta);
+    EXPECT_EQ(w->tabs().active()->window(), a) << "the first other tab is shown";
+    std::vector<DockComponentRef> none;
+    strip->components(&dock, true, none);
+    EXPECT_TRUE(none.empty()) << "asked without making anything, a tab strip lists none";
+    DockLayout record;
+    strip->layoutRecord(record);
+    EXPECT_EQ(record, beta->constraints());
+    strip->Refresh();
+    strip->Update();
+    ASSERT_EQ(strip->tabRects().size(), 3u);
+    EXPECT_EQ(strip->tabRects()[1], DockRect()) << "the held tab has no tab";
+    const DockRect gamma = strip->tabRects()[2];
+    EXPECT_NE(strip->tabAt(wxPoint(gamma.x + 2, gamma.y + 2)), beta);
+    frame->Destroy();
+
+    strip->dragFinished(true);
+    EXPECT_EQ(strip->held(), nullptr);
+    EXPECT_EQ(w->tabs().active(), beta) << "back and active";
+    ASSERT_EQ(w->tabs().infos().size(), 3u);
+    EXPECT_EQ(w->tabs().infos()[1].get(), beta) << "at its old place";
+}
