@@ -8,9 +8,11 @@
 #include "vork/gui/action_handler.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/splitter.h"
+#include "vork/gui/ui_action.h"
 #include "vork/model/model_selection.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/panel.h"
 
 #include <wx/combobox.h>
@@ -100,6 +102,10 @@ ActionConfigDialog::ActionConfigDialog(wxWindow* parent, AppActions& actions)
     splitter->setSizes(FromDIP(150), -1);
     categories_->setModel(categoryList_.get());
     actions_->setModel(rows_.get());
+    actionRenderer_ = new ActionGridCellRenderer();
+    actionRenderer_->policy.rows = rows_.get();
+    actions_->setRenderer(actionRenderer_.get());
+    actions_->setRelativeColumnSizes({ 0.7f, 0.3f });
 
     auto* keyText = new Label(this, vork::translate("Keyboard Command:"));
     shortcut_ = new Label(this, vork::String());
@@ -156,7 +162,29 @@ ActionConfigDialog::ActionConfigDialog(wxWindow* parent, AppActions& actions)
 ActionConfigDialog::~ActionConfigDialog()
 {
     categories_->setModel(nullptr);
+    actions_->setRenderer(nullptr);
     actions_->setModel(nullptr);
+}
+
+int ActionGridCellRenderPolicy::textOffset(const wxWindow* grid)
+{
+    return 2 + static_cast<int>(vork::gui::wx::dpiScale(grid, 16));
+}
+
+void ActionGridCellRenderPolicy::drawText(vork::gui::wx::GridCellPaintContext& c)
+{
+    if (c.column == 0) {
+        ActionInfo* info = rows && rows->validRow(c.row) ? rows->at(c.row) : nullptr;
+        if (info && info->action && !info->action->icon().isNull()) {
+            const wxBitmap bitmap = info->action->icon().bitmapForWindow(c.grid);
+            if (bitmap.IsOk())
+                c.dc.DrawBitmap(bitmap, c.contentRect.x, c.contentRect.y, true);
+        }
+        const int shift = textOffset(c.grid);
+        c.contentRect.x += shift;
+        c.contentRect.width -= shift;
+    }
+    BasicGridCellRenderPolicy::drawText(c);
 }
 
 vork::String ActionConfigDialog::shownShortcut() const

@@ -4,6 +4,8 @@
 
 #include "trelliq/app/action_schemes.h"
 #include "trelliq/app/action_schemes_dialog.h"
+
+#include "vork/grid/cell_renderer.h"
 #include "vork/gui/dialog.h"
 
 #include <memory>
@@ -35,6 +37,18 @@ public:
 using ActionCategoryList = vork::DequeModel<const ActionGroup*, ActionCategoryTraits>;
 using ActionRowList = vork::DequeModel<ActionInfo*, ActionRowTraits>;
 
+/// Cells of the actions grid, 2 pixels in from the cell: the "Action" column draws the action's
+/// icon at the top left and its text 2 + 16 (scaled) pixels further right, room left empty without
+/// an icon; the "Shortcut" column draws its text alone.
+struct ActionGridCellRenderPolicy : vork::gui::wx::BasicGridCellRenderPolicy
+{
+    const ActionRowList* rows = nullptr;
+    void drawText(vork::gui::wx::GridCellPaintContext& context);
+    /// Where the text of the "Action" column starts, from the cell's left edge.
+    static int textOffset(const wxWindow* grid);
+};
+using ActionGridCellRenderer = vork::gui::wx::TemplateGridCellRenderer<ActionGridCellRenderPolicy>;
+
 class ActionConfigDialog : public vork::gui::wx::Dialog
 {
 public:
@@ -47,6 +61,7 @@ public:
     wxComboBox* schemeSelector() const { return selector_; }
     vork::gui::wx::ModelGridAuto* categoriesGrid() const { return categories_; }
     vork::gui::wx::ModelGridAuto* actionsGrid() const { return actions_; }
+    ActionGridCellRenderer* actionRenderer() const { return actionRenderer_.get(); }
     const ActionRowList& actionRows() const { return *rows_; }
     /// The bold label with the selected row's shortcut.
     vork::String shownShortcut() const;
@@ -95,6 +110,7 @@ private:
     wxComboBox* selector_ = nullptr;
     vork::gui::wx::ModelGridAuto* categories_ = nullptr;
     vork::gui::wx::ModelGridAuto* actions_ = nullptr;
+    vork::RCPtr<ActionGridCellRenderer> actionRenderer_;
     vork::gui::wx::Label* shortcut_ = nullptr;
     vork::gui::wx::Button* setup_ = nullptr;
     vork::gui::wx::Button* clear_ = nullptr;

@@ -5,9 +5,11 @@
 
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/gradient.h"
 #include "vork/widgets/dpi.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -119,12 +121,24 @@ wxColour namedOr(const char* path, const wxColour& fallback)
     return fallback;
 }
 
+/// The middle of a theme's caption gradient (the caption fills with one colour), else fallback.
+wxColour gradientOr(const char* path, const wxColour& fallback)
+{
+    vork::gui::wx::SmartGradient g;
+    if (vork::gui::wx::SmartGradient::fromString(path, g) && g.source() && g.value().stopCount() > 0) {
+        const vork::gui::wx::Rgba v = g.value().colourAt(0.5);
+        return wxColour(v.red, v.green, v.blue);
+    }
+    return namedOr(path, fallback);
+}
+
 } // namespace
 
 wxColour DockCaption::background(bool active)
 {
-    return active ? namedOr("Preferences/FrameCaption", wxColour(61, 90, 128))
-                  : namedOr("Preferences/FrameCaptionInactive", wxColour(214, 219, 233));
+    // the themes keep the caption backgrounds as gradients
+    return active ? gradientOr("Preferences/FrameCaption", wxColour(61, 90, 128))
+                  : gradientOr("Preferences/FrameCaptionInactive", wxColour(214, 219, 233));
 }
 
 wxColour DockCaption::textColour(bool active)
@@ -348,10 +362,23 @@ void DockCaption::onLeftDown(wxMouseEvent& event)
         Refresh();
         return;
     }
-    // dragging a docked window by its caption comes with the drag sites
-    if (dockedWindow_)
+    if (dockedWindow_) {
+        vork::GuardedPtr<DockCaption> self(this);
         dockedWindow_->activate();
+        if (self && dockedWindow_)
+            dockedWindow_->startDrag(1, ClientToScreen(event.GetPosition()));
+    }
     event.Skip();
+}
+
+void DockCaption::fitTitleWidth()
+{
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int wanted = dc.GetTextExtent(title_).x + 4;
+    const wxSize min = GetMinSize();
+    if (wanted > min.x)
+        SetMinSize(wxSize(wanted, min.y));
 }
 
 void DockCaption::onLeftUp(wxMouseEvent& event)

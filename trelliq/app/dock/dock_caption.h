@@ -74,6 +74,8 @@ public:
     DockButton* buttonAt(const wxPoint& point) const;
 
     void setTitle(const vork::String& title);
+    /// Raises the minimum width to the title's text width + 4 when that is more.
+    void fitTitleWidth();
     const vork::String& title() const { return title_; }
     void setIcon(const DockIcon& icon);
     bool active() const { return active_; }

@@ -94,6 +94,9 @@ public:
     /// may be made).
     virtual void components(DockPanelBase* panel, bool asFrame, std::vector<DockComponentRef>& out) = 0;
     virtual void layoutRecord(DockLayout& out) = 0;
+    /// The frame that follows the pointer while panel's drag runs (the caller shows and destroys
+    /// it); null: no drag happens.
+    virtual wxWindow* createDragFrame(DockPanelBase* /*panel*/) { return nullptr; }
 };
 
 class DockComponent : public vork::RefCountedGuardedObject

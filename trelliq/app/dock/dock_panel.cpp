@@ -1,7 +1,9 @@
 #include "trelliq/app/dock/dock_panel.h"
 
 #include "trelliq/app/dock/dock_autohide.h"
+#include "trelliq/app/dock/dock_drag.h"
 #include "trelliq/app/dock/docked_window.h"
+#include "trelliq/app/dock/resize_handles.h"
 
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
@@ -384,6 +386,14 @@ MainDockPanel::MainDockPanel(wxWindow* parent)
 
 MainDockPanel::~MainDockPanel()
 {
+    for (DockPanel* p : DockPanel::panels())
+        if (p != this && p->host() == this)
+            p->setHost(nullptr);
+    if (vork::gui::wx::DragEventHandler::isDragging(this))
+        vork::gui::wx::DragEventHandler::endDragNow(true);
+    dragController_.reset();
+    if (dragFrame_)
+        dragFrame_->Destroy();
     if (vork::gui::wx::theApp)
         vork::gui::wx::theApp->removeListener({ this, &MainDockPanel::appEventHook });
     if (popOut_) {
@@ -491,4 +501,120 @@ bool MainDockPanel::revealWindow(wxWindow* window)
         found = root()->revealWindow(window);
     layout();
     return found;
+}
+
+// --- docking drags
+
+namespace {
+
+bool isDragFeedback(const wxWindow* w)
+{
+    return dynamic_cast<const DragFrame*>(w) || dynamic_cast<const DockHintFrame*>(w) || dynamic_cast<const DockSite*>(w)
+        || dynamic_cast<const DockSashHint*>(w) || dynamic_cast<const ResizeHandleWin*>(w);
+}
+
+wxWindow* windowAt(wxWindow* window, const wxPoint& screen)
+{
+    if (!window->IsShown() || isDragFeedback(window))
+        return nullptr;
+    const wxWindowList& children = window->GetChildren();
+    for (auto node = children.GetLast(); node; node = node->GetPrevious())
+        if (wxWindow* found = windowAt(node->GetData(), screen))
+            return found;
+    return window->GetScreenRect().Contains(screen) ? window : nullptr;
+}
+
+/// The topmost window at a screen point, the docking's own feedback frames not counted.
+wxWindow* topmostWindowAt(const wxPoint& screen)
+{
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious())
+        if (wxWindow* found = windowAt(node->GetData(), screen))
+            return found;
+    return nullptr;
+}
+
+bool isInside(const wxWindow* window, const wxWindow* ancestor)
+{
+    for (const wxWindow* w = window; w; w = w->GetParent())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+DockPanel* MainDockPanel::panelAt(const wxPoint& screen)
+{
+    wxWindow* top = topmostWindowAt(screen);
+    for (DockPanel* p : DockPanel::panels())
+        if (p != this && p->mainPanel() == this && p->GetScreenRect().Contains(screen) && isInside(top, p))
+            return p;
+    if (GetScreenRect().Contains(screen) && isInside(top, this))
+        return this;
+    return nullptr;
+}
+
+DragFrame* MainDockPanel::makeDragFrame(const vork::String& title, const DockIcon& icon)
+{
+    return createCaptionDragFrame(contentWindow(), title, icon);
+}
+
+void MainDockPanel::onDragStart(const vork::gui::wx::DragState& state)
+{
+    auto* source = dynamic_cast<IDragDockSource*>(state.source);
+    wxWindow* frame = source ? source->createDragFrame(this) : nullptr;
+    if (dragFrame_)
+        dragFrame_->Destroy();
+    dragFrame_ = frame;
+    if (!frame)
+        return;
+    placeDragFrame(frame, state.position);
+    dragController_ = std::make_unique<DockDragController>(*this);
+    dragController_->update(state);
+    frame->Raise(); // above the sites and the hint
+}
+
+void MainDockPanel::onDragMove(const vork::gui::wx::DragState& state)
+{
+    if (!dragFrame_)
+        return;
+    placeDragFrame(dragFrame_.get(), state.position);
+    if (dragController_)
+        dragController_->update(state);
+    if (dragFrame_)
+        dragFrame_->Raise();
+}
+
+bool MainDockPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state)
+{
+    if (dragFrame_)
+        dragFrame_->Destroy();
+    dragFrame_ = nullptr;
+    auto* source = dynamic_cast<IDragDockSource*>(state.source);
+    bool docked = false;
+    if (!cancelled && dragController_ && source) {
+        // not a counted reference: a dock panel's count is not what keeps it alive
+        vork::GuardedPtr<DockComponent> target(dragController_->target());
+        const int position = dragController_->position();
+        dragController_.reset();
+        if (target) {
+            freezeWindows();
+            docked = target->dockAt(*source, position);
+            thawWindows();
+        }
+    }
+    dragController_.reset();
+    return docked;
+}
+
+void MainDockPanel::onDragEnd(bool, const vork::gui::wx::DragState&)
+{
+    // the window may have left another panel of this layout
+    for (DockPanel* p : std::vector<DockPanel*>(DockPanel::panels()))
+        if (p != this && p->mainPanel() == this) {
+            p->refreshState();
+            p->layout();
+        }
+    refreshState();
+    layout();
 }

@@ -20,6 +20,8 @@
 
 class DockAutoHideStrip;
 class DockAutoHidePanel;
+class DockDragController;
+class DragFrame;
 
 /// The translucent frame that follows a dragged sash.
 class DockSashHint : public wxFrame
@@ -119,9 +121,10 @@ protected:
     int freezes_ = 0;
 };
 
-/// The docking area of the main window: its own host, the drop target of every docking drop, and
-/// the auto-hide strips on its four sides with the pop-out that shows an auto-hidden window.
-class MainDockPanel : public DockPanel
+/// The docking area of the main window: its own host, the drop target of every docking drop and
+/// the handler of every docking drag, and the auto-hide strips on its four sides with the pop-out
+/// that shows an auto-hidden window.
+class MainDockPanel : public DockPanel, public vork::gui::wx::IDragHandler
 {
 public:
     explicit MainDockPanel(wxWindow* parent);
@@ -155,6 +158,21 @@ public:
     /// One pass of the idle check that starts or stops the close countdown.
     void idleCheck(const wxPoint& mouseScreen);
 
+    /// The dock panel of this layout under a screen point whose topmost window (drag feedback
+    /// frames not counted) lies in it; null when none.
+    DockPanel* panelAt(const wxPoint& screen);
+    /// A caption drag frame parented by the content window (the caller shows and destroys it).
+    DragFrame* makeDragFrame(const vork::String& title, const DockIcon& icon);
+    /// The drag in progress: its controller and drag frame (null when none).
+    DockDragController* dragController() const { return dragController_.get(); }
+    wxWindow* dragFrame() const { return dragFrame_.get(); }
+
+    // a docking drag (started by a caption or a tab strip)
+    void onDragStart(const vork::gui::wx::DragState& state) override;
+    void onDragMove(const vork::gui::wx::DragState& state) override;
+    bool onDrop(bool cancelled, const vork::gui::wx::DragState& state) override;
+    void onDragEnd(bool failed, const vork::gui::wx::DragState& state) override;
+
     vork::Signal<> layoutSignal;
     vork::Signal<> layoutChangedSignal;
 
@@ -171,4 +189,6 @@ public:
     std::unique_ptr<DockTimer> hideTimer_;
     bool showStrips_ = true;
     wxPoint lastMouse_ { -1, -1 };
+    std::unique_ptr<DockDragController> dragController_;
+    wxWeakRef<wxWindow> dragFrame_;
 };

@@ -463,7 +463,9 @@ bool DockSplitter::insertChild(const DockComponentRef& component, int position)
         first_ = second_;
         second_ = DockComponentRef();
     }
-    const int length = axisLength();
+    // halved along the axis of the new split, not the one the splitter had
+    const bool vertical = position == DockTop || position == DockBottom;
+    const int length = vertical ? layout_.vert.size : layout_.horz.size;
     size1_ = length / 2;
     size2_ = length - size1_;
     DockComponentRef existing = first_;
@@ -532,4 +534,24 @@ void DockSplitter::afterRead(vork::Archive& archive)
         a->afterRead(archive);
     if (b)
         b->afterRead(archive);
+}
+
+DockRect dockHintRect(const DockLayout& dragged, const DockComponent& target, int position)
+{
+    const DockLayout& t = target.layoutRecord();
+    const DockRect own { t.horz.position, t.vert.position, t.horz.size, t.vert.size };
+    if (position < DockTop || position > DockBottom)
+        return own;
+    DockComponentRef newcomer(new DummyHudDockComponent());
+    newcomer->layoutRecord() = dragged;
+    DockComponentRef copy(new DummyHudDockComponent());
+    copy->layoutRecord() = t;
+    DockComponentRef holder(new DockSplitter());
+    auto* splitter = static_cast<DockSplitter*>(holder.get());
+    splitter->setRect(own.x, own.y, own.width, own.height, 0);
+    splitter->setChild(copy);
+    splitter->insertChild(newcomer, position);
+    splitter->layout();
+    const DockLayout& n = newcomer->layoutRecord();
+    return { n.horz.position, n.vert.position, n.horz.size, n.vert.size };
 }

@@ -76,3 +76,8 @@ private:
     int size2_ = 1;
     std::unique_ptr<DockSashView> sash_;
 };
+
+/// Where a component of layout record dragged would land when docked at position on target, by a
+/// splitter's own rules (a splitter without panel has no sash): positions 1-4 share the target's
+/// rectangle; 5, 6 and anything else give the target's rectangle.
+DockRect dockHintRect(const DockLayout& dragged, const DockComponent& target, int position);

@@ -1,8 +1,10 @@
 #include "trelliq/app/dock/dock_tab_strip.h"
 
 #include "trelliq/app/dock/dock_geometry.h"
+#include "trelliq/app/dock/dock_drag.h"
 #include "trelliq/app/dock/docked_window.h"
 
+#include "vork/gui/drag_drop.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/icon.h"
 
@@ -165,5 +167,61 @@ void DockTabStrip::click(const wxPoint& point)
 
 void DockTabStrip::onLeftDown(wxMouseEvent& event)
 {
+    if (!tabAt(event.GetPosition()))
+        return;
+    vork::GuardedPtr<DockTabStrip> self(this);
     click(event.GetPosition());
+    if (self)
+        beginDragDetection(1, ClientToScreen(event.GetPosition()));
+}
+
+void DockTabStrip::beginDragDetection(int button, const wxPoint& screenPoint)
+{
+    DockPanelBase* owner = dockedWindow_ ? dockedWindow_->ownerPanel() : nullptr;
+    auto* handler = dynamic_cast<vork::gui::wx::IDragHandler*>(dockedWindow_ ? dockedWindow_->rootPanel() : nullptr);
+    if (!owner || !handler || !owner->canDrag())
+        return;
+    vork::gui::wx::DragEventHandler::beginDrag(handler, button, screenPoint, this);
+}
+
+void DockTabStrip::components(DockPanelBase*, bool asFrame, std::vector<DockComponentRef>& out)
+{
+    if (!asFrame && held_)
+        out.push_back(DockComponentRef(new DockedWindow(held_)));
+}
+
+void DockTabStrip::layoutRecord(DockLayout& out)
+{
+    out = held_ ? held_->constraints() : DockLayout();
+}
+
+wxWindow* DockTabStrip::createDragFrame(DockPanelBase*)
+{
+    auto* main = dynamic_cast<MainDockPanel*>(dockedWindow_ ? dockedWindow_->rootPanel() : nullptr);
+    if (!main || !infos_.active())
+        return nullptr;
+    held_ = infos_.active();
+    for (const DockedWindowInfoRef& info : infos_.infos())
+        if (info.get() != held_.get()) {
+            infos_.setActive(info.get());
+            break;
+        }
+    Refresh();
+    Update();
+    return main->makeDragFrame(held_->title, held_->icon);
+}
+
+void DockTabStrip::dragFinished(bool nothingDropped)
+{
+    DockedWindowInfoRef info = held_;
+    held_ = DockedWindowInfoRef();
+    Refresh();
+    if (!info)
+        return;
+    if (nothingDropped)
+        infos_.setActive(info.get());
+    else
+        infos_.remove(info.get());
+    if (dockedWindow_)
+        dockedWindow_->layout();
 }

@@ -1,6 +1,7 @@
 #include "trelliq/app/dock/docked_window.h"
 
 #include "trelliq/app/dock/dock_document.h"
+#include "trelliq/app/dock/dock_drag.h"
 #include "trelliq/app/dock/dock_events.h"
 #include "trelliq/app/dock/dock_splitter.h"
 #include "trelliq/app/dock/dock_tab_strip.h"
@@ -60,12 +61,73 @@ DockedWindowPanel::DockedWindowPanel(wxWindow* parent, DockedWindow* owner)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     setBackgroundSmartColour(vork::gui::wx::SmartColour(16));
     Bind(wxEVT_CONTEXT_MENU, &DockedWindowPanel::onContextMenu, this);
+    for (const auto& type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW })
+        Bind(type, [this](wxMouseEvent& event) { tracker_.onMouse(event); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { tracker_.onCaptureLost(); });
 }
 
 DockedWindowPanel::~DockedWindowPanel()
 {
+    setFloating(false);
     if (owner_)
         owner_->frameDestroyed();
+}
+
+void DockedWindowPanel::setFloating(bool on)
+{
+    if (on == (handles_ != nullptr))
+        return;
+    if (!on) {
+        tracker_.target = nullptr;
+        if (HasCapture())
+            ReleaseMouse();
+        handles_->setTarget(nullptr);
+        handles_->Destroy();
+        handles_ = nullptr;
+        return;
+    }
+    handles_ = new ResizeHandleWin(GetParent(), ResizeHandleWin::WideMargin | ResizeHandleWin::MoveGrip);
+    handles_->setTarget(this);
+    tracker_.target = this;
+    tracker_.window = this;
+    if (IsShown())
+        handles_->Show();
+}
+
+bool DockedWindowPanel::Show(bool show)
+{
+    const bool changed = vork::gui::wx::Panel::Show(show);
+    if (handles_) {
+        handles_->Show(show);
+        if (show)
+            handles_->followTarget();
+    }
+    return changed;
+}
+
+void DockedWindowPanel::setRect(int, const wxRect& rect)
+{
+    if (!owner_ || !GetParent())
+        return;
+    const wxPoint at = GetParent()->ScreenToClient(rect.GetPosition());
+    const wxSize min = GetMinSize();
+    const int width = std::max(rect.width, std::max(min.x, 1));
+    const int height = std::max(rect.height, std::max(min.y, 1));
+    owner_->setRect(at.x, at.y, width, height, 0);
+    owner_->layout();
+}
+
+void DockedWindowPanel::endResize()
+{
+    if (owner_)
+        owner_->layoutChanged();
+}
+
+bool DockedWindowPanel::gripPressed(int button, const wxPoint& screenPoint)
+{
+    if (owner_)
+        owner_->startDrag(button, screenPoint);
+    return true;
 }
 
 void DockedWindowPanel::updateBorder()
@@ -420,6 +482,14 @@ void DockedWindow::stateChanged(int newState, int oldState)
     }
     if (newState != DockStateHidden && newState != DockStateAutoHide)
         setVisible(true);
+    if (frame_) {
+        // a floating window keeps its own rectangle; no splitter places it
+        frame_->setFloating(newState == DockStateFloating);
+        if (newState == DockStateFloating) {
+            layout();
+            frame_->Raise();
+        }
+    }
     refreshTabStrip();
     if ((newState == DockStateAutoHide) != (oldState == DockStateAutoHide))
         if (DockPanelBase* root = rootPanel())
@@ -588,6 +658,59 @@ bool DockedWindow::togglePin(bool pressed)
     return true;
 }
 
+void DockedWindow::startDrag(int button, const wxPoint& screenPoint)
+{
+    DockPanelBase* owner = ownerPanel();
+    auto* handler = dynamic_cast<vork::gui::wx::IDragHandler*>(rootPanel());
+    if (!owner || !handler || !owner->canDrag() || vork::gui::wx::DragEventHandler::isDragging(handler))
+        return;
+    // the drag manager holds a plain pointer to this source until the drag is over
+    dragHold_ = DockComponentRef(this);
+    vork::gui::wx::DragEventHandler::beginDrag(handler, button, screenPoint, this);
+    if (!vork::gui::wx::DragEventHandler::isDragging(handler))
+        dragHold_ = DockComponentRef();
+}
+
+void DockedWindow::components(DockPanelBase*, bool, std::vector<DockComponentRef>& out)
+{
+    out.push_back(DockComponentRef(this));
+}
+
+wxWindow* DockedWindow::createDragFrame(DockPanelBase*)
+{
+    DockPanelBase* root = rootPanel();
+    auto* main = dynamic_cast<MainDockPanel*>(root);
+    if (!main)
+        return nullptr;
+    main->hideAutoHidePanel(false);
+    setState(DockStateDragging);
+    if (frame_)
+        frame_->Hide();
+    if (DockPanelBase* owner = ownerPanel())
+        owner->layout();
+    DockedWindowInfo* tab = tabs_.active();
+    return main->makeDragFrame(title(), tab ? tab->icon : DockIcon());
+}
+
+void DockedWindow::dragFinished(bool nothingDropped)
+{
+    DockComponentRef keep(std::move(dragHold_)); // may be the last reference: released on return
+    if (nothingDropped) {
+        if (state() == DockStateDragging) {
+            setState(settledState());
+            if (DockPanelBase* owner = ownerPanel())
+                owner->layout();
+        }
+        return;
+    }
+    if (DockPanelBase* root = rootPanel())
+        root->removeFromAutoHide(this);
+    if (pinButton_)
+        pinButton_->setToggled(false);
+    if (frame_ && !tabs_.empty())
+        frame_->Show();
+}
+
 void DockedWindow::layoutChanged()
 {
     if (DockPanelBase* owner = ownerPanel())
@@ -637,6 +760,10 @@ void DockedWindow::serialize(vork::Archive& archive)
         height = std::max(height, layout_.vert.min);
     if (width != layout_.horz.size || height != layout_.vert.size)
         setRect(layout_.horz.position, layout_.vert.position, width, height, 0);
+    if (frame_ && state() == DockStateFloating) {
+        frame_->setFloating(true);
+        layout();
+    }
 }
 
 void exchangeDockIcon(vork::Archive& archive, DockIcon& icon)

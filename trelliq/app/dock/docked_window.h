@@ -4,14 +4,17 @@
 
 #include "trelliq/app/dock/dock_caption.h"
 #include "trelliq/app/dock/dock_panel.h"
+#include "trelliq/app/dock/resize_handles.h"
 
+#include "vork/gui/custom_dialog.h"
 #include "vork/widgets/panel.h"
 
 class DockTabStrip;
 class DockedWindow;
 
-/// The frame of a docked window.
-class DockedWindowPanel : public vork::gui::wx::Panel
+/// The frame of a docked window; while its window floats, resize handles surround it and its own
+/// edges resize it too.
+class DockedWindowPanel : public vork::gui::wx::Panel, public IDragResizable
 {
 public:
     DockedWindowPanel(wxWindow* parent, DockedWindow* owner);
@@ -22,13 +25,28 @@ public:
     wxSizer* innerSizer = nullptr;
     bool borderShown = true;
 
+    /// Makes or removes the handle frame (wide margin and move grip).
+    void setFloating(bool on);
+    ResizeHandleWin* handles() const { return handles_; }
+    bool Show(bool show = true) override;
+
+    // resizing while floating (screen coordinates)
+    void setRect(int flags, const wxRect& rect) override;
+    wxRect getRect() const override { return GetScreenRect(); }
+    void endResize() override;
+    wxRect moveGripRect(int) const override { return wxRect(); }
+    /// The handles' grip starts a docking drag of the window.
+    bool gripPressed(int button, const wxPoint& screenPoint) override;
+
 private:
     void onContextMenu(wxContextMenuEvent& event);
     DockedWindow* owner_;
     bool handingOn_ = false;
+    ResizeHandleWin* handles_ = nullptr;
+    ResizeDragTracker tracker_;
 };
 
-class DockedWindow : public DockComponent
+class DockedWindow : public DockComponent, public IDragDockSource, public vork::gui::wx::IDragSource
 {
 public:
     DockedWindow();
@@ -74,6 +92,15 @@ public:
     void detachWindows(std::vector<DockedWindowInfoRef>& list);
     void layoutChanged();
 
+    // drag source: the caption starts a drag of the whole window
+    /// Starts a docking drag with the main panel as handler when the owner allows dragging.
+    void startDrag(int button, const wxPoint& screenPoint);
+    void components(DockPanelBase* panel, bool asFrame, std::vector<DockComponentRef>& out) override;
+    using DockComponent::layoutRecord;
+    void layoutRecord(DockLayout& out) override { out = layout_; }
+    wxWindow* createDragFrame(DockPanelBase* panel) override;
+    void dragFinished(bool nothingDropped) override;
+
     DockedWindowInfoList& tabs() { return tabs_; }
     DockedWindowPanel* frame() const { return frame_; }
     DockCaption* caption() const { return caption_.get(); }
@@ -106,6 +133,7 @@ private:
     bool showTitleBar_ = true;
     bool showBorder_ = true;
     vork::Connection focusConnection_;
+    DockComponentRef dragHold_;
 };
 
 /// Exchanges a tab icon: "name" (icon library), else "src" (the file it came from), else the picture

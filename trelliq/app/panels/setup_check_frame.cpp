@@ -7,10 +7,13 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
 #include "vork/model/model_selection.h"
+#include "vork/model/model.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +27,8 @@ SetupCheckView::SetupCheckView(wxWindow* parent)
     using namespace vork::gui::wx;
     grid_ = new ModelGridAuto(this, wxVSCROLL | wxHSCROLL | wxBORDER_THEME);
     refresh_ = new Button(this, App::findThemedIcon("refresh.png"), vork::String());
+    renderer_ = new SetupCheckRenderer();
+    grid_->setRenderer(renderer_.get());
     grid_->setColumnAxisValue(float(FromDIP(48)));
     grid_->setAxesSpacing(1);
     setWindowHelp("SetupCheckView/grid", grid_);
@@ -44,7 +49,42 @@ SetupCheckView::SetupCheckView(wxWindow* parent)
 
 SetupCheckView::~SetupCheckView()
 {
+    grid_->setRenderer(nullptr);
     grid_->setModel(nullptr);
+}
+
+vork::gui::wx::Icon SetupCheckRenderer::iconOf(vork::gui::wx::GridCellPaintContext& c)
+{
+    vork::Model* model = c.grid ? c.grid->model() : nullptr;
+    if (!model)
+        return {};
+    const vork::ModelIndex index = c.grid->index(c.row, c.column);
+    if (!index.isValid() || index.row() < 0 || index.row() >= model->rowCount())
+        return {};
+    const vork::String name = model->data(index, vork::RoleIcon).toString();
+    if (name.empty())
+        return {};
+    auto found = icons_.find(name);
+    if (found == icons_.end())
+        found = icons_.emplace(name, vork::gui::wx::App::findThemedIcon(name)).first;
+    return found->second;
+}
+
+void SetupCheckRenderer::paint(vork::gui::wx::GridCellPaintContext& c)
+{
+    prepareCellText(c);
+    drawIcon(c, iconOf(c));
+}
+
+int SetupCheckRenderer::preferredWidth(vork::gui::wx::GridCellPaintContext& c)
+{
+    const int margin = policy.marginX;
+    int width = policy.textWidth(c) + margin;
+    const vork::gui::wx::Icon icon = iconOf(c);
+    const wxBitmap bitmap = icon.isNull() || !c.grid ? wxBitmap() : icon.bitmapForWindow(c.grid);
+    if (bitmap.IsOk())
+        width += std::max(0, bitmap.GetWidth() - margin);
+    return width;
 }
 
 void SetupCheckView::setModel(SetupCheckModel* model)

@@ -5,7 +5,11 @@
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
+#include "vork/grid/cell_renderer.h"
+#include "vork/widgets/icon.h"
+
 #include <functional>
+#include <map>
 
 class SetupCheckModel;
 
@@ -13,6 +17,19 @@ namespace vork::gui::wx {
 class Button;
 class ModelGridAuto;
 } // namespace vork::gui::wx
+
+/// Draws the message cells: the "Severity" column with its level's icon before the text.
+class SetupCheckRenderer : public vork::gui::wx::AbstractBitmapGridCellRenderer
+{
+public:
+    void paint(vork::gui::wx::GridCellPaintContext& context) override;
+    int preferredWidth(vork::gui::wx::GridCellPaintContext& context) override;
+    /// The icon of a cell (the null icon for a column without one or a row outside the model).
+    vork::gui::wx::Icon iconOf(vork::gui::wx::GridCellPaintContext& context);
+
+private:
+    std::map<vork::String, vork::gui::wx::Icon> icons_;
+};
 
 class SetupCheckView : public vork::gui::wx::Panel
 {
@@ -26,6 +43,7 @@ public:
     SetupCheckModel* model() const { return model_; }
     vork::gui::wx::ModelGridAuto* grid() const { return grid_; }
     vork::gui::wx::Button* refreshButton() const { return refresh_; }
+    SetupCheckRenderer* renderer() const { return renderer_.get(); }
 
     /// Hands the message's item of that row to the navigator (when one is set).
     void activateRow(int row);
@@ -38,6 +56,7 @@ private:
     SetupCheckModel* model_ = nullptr;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
     vork::gui::wx::Button* refresh_ = nullptr;
+    vork::RCPtr<SetupCheckRenderer> renderer_;
     Navigator navigator_;
 };
 

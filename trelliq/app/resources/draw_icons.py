@@ -191,13 +191,167 @@ def format_italic(c):
     c.line((3.4, 13.4), (9.0, 13.4), 1.5, SLATE)
 
 
-ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
-         'format-bold': format_bold, 'format-italic': format_italic}
+AMBER = (245, 166, 35)
+PURPLE = (106, 27, 154)
 
-if __name__ == '__main__':
-    folder = sys.argv[1]
-    for name in (sys.argv[2:] or ICONS):
+
+def warning(c):
+    # an amber triangle with the exclamation mark cut out of it
+    c.polygon([(8.0, 1.2), (15.3, 14.3), (0.7, 14.3)], AMBER)
+    c.cut_line((8.0, 5.4), (8.0, 9.6), 1.9)
+    c.cut_line((8.0, 12.0), (8.0, 12.05), 2.0)
+
+
+def debug(c):
+    # a beetle: round body with a cut seam, head, three legs a side and feelers
+    c.fill(lambda x, y: ((x - 8.0) / 4.2) ** 2 + ((y - 9.6) / 5.0) ** 2 <= 1.0, (3.6, 4.4, 12.4, 14.8), PURPLE)
+    c.fill(lambda x, y: (x - 8.0) ** 2 + (y - 4.0) ** 2 <= 2.4 ** 2, (5.4, 1.4, 10.6, 6.6), PURPLE)
+    c.cut_line((8.0, 6.2), (8.0, 14.0), 0.9)
+    for y in (7.5, 10.0, 12.5):
+        c.line((4.0, y), (1.4, y - 1.2), 1.1, PURPLE)
+        c.line((12.0, y), (14.6, y - 1.2), 1.1, PURPLE)
+    c.line((6.9, 2.2), (5.4, 0.6), 0.9, PURPLE)
+    c.line((9.1, 2.2), (10.6, 0.6), 0.9, PURPLE)
+
+
+def refresh(c):
+    # a circular arrow: three quarters of a ring with a head at its end
+    steps = 40
+    ring = []
+    for i in range(steps + 1):
+        a = math.radians(-60 + 285 * i / steps)
+        ring.append((8.0 + 5.2 * math.cos(a), 8.0 + 5.2 * math.sin(a)))
+    c.polyline(ring, 2.2, BLUE)
+    a = math.radians(-60)
+    tip = (8.0 + 5.2 * math.cos(a), 8.0 + 5.2 * math.sin(a))
+    c.polygon([(tip[0] + 3.4, tip[1] - 1.4), (tip[0] - 2.6, tip[1] - 2.6), (tip[0] + 0.9, tip[1] + 3.4)], BLUE)
+
+
+def box(c):
+    c.rect(1.5, 1.5, 14.5, 14.5, SLATE, 1.5)
+    c.cut(lambda x, y: 3.0 <= x <= 13.0 and 3.0 <= y <= 13.0, (3.0, 3.0, 13.0, 13.0))
+
+
+def box_checked(c):
+    box(c)
+    c.polyline([(4.2, 8.2), (7.0, 11.0), (12.0, 4.8)], 2.2, GREEN)
+
+
+def box_unchecked(c):
+    box(c)
+
+
+def new(c):
+    # a page with its corner folded over
+    c.polyline([(3.2, 1.6), (9.4, 1.6), (12.8, 5.0), (12.8, 14.4), (3.2, 14.4), (3.2, 1.6)], 1.3, SLATE)
+    c.polygon([(9.0, 1.6), (9.0, 5.4), (12.8, 5.4)], SLATE)
+
+
+def folder_open(c):
+    # the folder's back with its tab, a gap, and the open front flap
+    c.polygon([(1.0, 2.5), (5.8, 2.5), (7.3, 4.0), (13.5, 4.0), (13.5, 7.0), (1.0, 7.0)], ORANGE)
+    c.polygon([(1.0, 7.0), (2.2, 7.0), (1.0, 12.0)], ORANGE)
+    c.polygon([(3.4, 7.6), (15.5, 7.6), (13.2, 14.0), (1.0, 14.0)], AMBER)
+
+
+def upload(c):
+    # an arrow rising out of a tray
+    c.line((8.0, 11.0), (8.0, 5.0), 2.0, BLUE)
+    c.polygon([(8.0, 1.2), (12.4, 6.0), (3.6, 6.0)], BLUE)
+    c.polyline([(2.0, 9.8), (2.0, 14.0), (14.0, 14.0), (14.0, 9.8)], 1.8, SLATE)
+
+
+def ring(c, cx, cy, outer, inner, colour):
+    c.fill(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer, (cx - outer, cy - outer, cx + outer, cy + outer), colour)
+    c.cut(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= inner * inner, (cx - inner, cy - inner, cx + inner, cy + inner))
+
+
+def cut(c):
+    # scissors: two blades crossing, two finger rings
+    c.line((6.4, 9.6), (11.2, 1.6), 1.6, SLATE)
+    c.line((9.6, 9.6), (4.8, 1.6), 1.6, SLATE)
+    ring(c, 4.8, 12.0, 2.8, 1.4, SLATE)
+    ring(c, 11.2, 12.0, 2.8, 1.4, SLATE)
+
+
+def sheet(c, x0, y0, x1, y1, colour):
+    c.rect(x0, y0, x1, y1, colour, 0.6)
+    c.cut(lambda x, y: x0 + 1.3 <= x <= x1 - 1.3 and y0 + 1.3 <= y <= y1 - 1.3, (x0, y0, x1, y1))
+
+
+def copy(c):
+    # two sheets, the front one over the back one with a gap around it
+    sheet(c, 1.5, 1.0, 10.0, 11.0, SLATE)
+    c.cut(lambda x, y: 5.0 <= x <= 15.5 and 4.5 <= y <= 15.5, (5.0, 4.5, 15.5, 15.5))
+    sheet(c, 6.0, 5.5, 14.5, 15.0, SLATE)
+    c.line((8.2, 8.8), (12.2, 8.8), 1.0, SLATE)
+    c.line((8.2, 11.4), (12.2, 11.4), 1.0, SLATE)
+
+
+def paste(c):
+    # a clipboard with its clip, a sheet on it
+    sheet(c, 2.0, 2.5, 14.0, 15.0, ORANGE)
+    c.rect(5.0, 1.0, 11.0, 4.6, SLATE, 0.8)
+    c.line((5.2, 8.0), (10.8, 8.0), 1.0, SLATE)
+    c.line((5.2, 10.4), (10.8, 10.4), 1.0, SLATE)
+    c.line((5.2, 12.8), (9.0, 12.8), 1.0, SLATE)
+
+
+def turn(c, mirror):
+    # a hooked arrow: up from the bottom right, round over the top, the head pointing back
+    f = (lambda x: 16.0 - x) if mirror else (lambda x: x)
+    path = [(f(12.6), 13.6), (f(12.6), 9.6)]
+    for i in range(1, 13):
+        a = math.radians(90.0 * i / 12)
+        path.append((f(8.6 + 4.0 * math.cos(a)), 9.6 - 4.0 * math.sin(a)))
+    path.append((f(5.2), 5.6))
+    c.polyline(path, 2.0, BLUE)
+    c.polygon([(f(1.4), 5.6), (f(5.8), 1.6), (f(5.8), 9.6)], BLUE)
+
+
+def undo(c):
+    turn(c, False)
+
+
+def redo(c):
+    turn(c, True)
+
+
+def units(c):
+    # a ruler with its marks cut into the top edge
+    c.rect(0.8, 5.0, 15.2, 11.0, SLATE, 0.6)
+    for i, depth in enumerate((3.0, 1.8, 3.0, 1.8, 3.0)):
+        x = 3.0 + 2.5 * i
+        c.cut(lambda px, py, x=x, depth=depth: x <= px <= x + 0.9 and 5.0 <= py <= 5.0 + depth, (x, 5.0, x + 0.9, 5.0 + depth))
+
+
+def use_dark_palette():
+    """Light shapes for the dark theme's variants (the dark- files)."""
+    global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
+    SLATE, LIGHT, GREY = (214, 219, 224), (60, 66, 72), (150, 160, 170)
+    ORANGE, AMBER, BLUE = (255, 183, 77), (255, 213, 128), (100, 181, 246)
+
+
+# the names that have a dark- variant in the program's resource table
+DARK = ('new', 'folder-open', 'save', 'saveas')
+
+ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
+         'format-bold': format_bold, 'format-italic': format_italic, 'warning': warning, 'debug': debug,
+         'refresh': refresh, 'box-checked': box_checked, 'box-unchecked': box_unchecked, 'new': new,
+         'folder-open': folder_open, 'upload': upload, 'cut': cut, 'copy': copy, 'paste': paste, 'undo': undo,
+         'redo': redo, 'units': units}
+
+def draw_all(folder, names, prefix=''):
+    for name in names:
         for size, suffix in ((16, 'x100'), (32, 'x200')):
             canvas = Canvas(size)
             ICONS[name](canvas)
-            png('%s/%s.%s.png' % (folder, name, suffix), size, canvas.pixels())
+            png('%s/%s%s.%s.png' % (folder, prefix, name, suffix), size, canvas.pixels())
+
+
+if __name__ == '__main__':
+    folder = sys.argv[1]
+    names = sys.argv[2:] or list(ICONS)
+    draw_all(folder, names)
+    use_dark_palette()
+    draw_all(folder, [n for n in names if n in DARK], 'dark-')

@@ -9,10 +9,12 @@
 #include "vork/gui/ui_action.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -251,4 +253,41 @@ TEST_F(ShortcutsDialog, CancelChangesNothing)
     EXPECT_EQ(frame->actionConfigDialog(), nullptr);
     EXPECT_EQ(open->accelerator().keyCode, before);
     EXPECT_FALSE(vork::pathExists(ActionGroupModel::userActionsPath()));
+}
+
+TEST_F(ShortcutsDialog, ActionCellsShowTheIconBeforeTheText)
+{
+    ActionConfigDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    vork::gui::wx::ModelGridAuto* grid = dialog->actionsGrid();
+    ASSERT_NE(dialog->actionRenderer(), nullptr);
+    EXPECT_EQ(grid->renderer(), dialog->actionRenderer());
+    const int withIcon = selectRowOf(*dialog, 0, "actions/fileNew");
+    const int withoutIcon = selectRowOf(*dialog, 0, "actions/fileSaveNewVersion");
+    dialog->selectAction(-1); // no selection colours
+    const int offset = ActionGridCellRenderPolicy::textOffset(grid);
+    EXPECT_EQ(offset, 2 + int(vork::gui::wx::dpiScale(grid, 16)));
+    // paints one "Action" cell of a row on white; the icon's room is the 16 pixels after the inset
+    auto iconRoomIsBlank = [&](int row, int column) {
+        wxBitmap bitmap(240, 24, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        vork::gui::wx::GridCellPaintContext context(grid, dc, wxRect(0, 0, 240, 24), row, column, 0);
+        dialog->actionRenderer()->paint(context);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        bool plain = true;
+        const unsigned char r0 = image.GetRed(0, 0), g0 = image.GetGreen(0, 0), b0 = image.GetBlue(0, 0);
+        for (int y = 2; y < 18; ++y)
+            for (int x = 2; x < offset; ++x)
+                if (image.GetRed(x, y) != r0 || image.GetGreen(x, y) != g0 || image.GetBlue(x, y) != b0)
+                    plain = false;
+        return plain;
+    };
+    EXPECT_FALSE(iconRoomIsBlank(withIcon, 0)) << "the icon at the top left";
+    EXPECT_TRUE(iconRoomIsBlank(withoutIcon, 0)) << "no icon: the room stays empty, the text starts after it";
+    const float total = float(grid->columnAxis()->totalSize());
+    ASSERT_GT(total, 0.f);
+    EXPECT_NEAR(grid->columnAxis()->size(0) / total, 0.7f, 0.02f) << "the \"Action\" column takes 0.7 of the width";
 }

@@ -6,6 +6,7 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
+#include "trelliq/app/dock/dock_caption.h"
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/settings_event.h"
@@ -657,5 +658,22 @@ TEST_F(WindowFixture, UndoHistoryMovesToTheSelectedEntry)
         EXPECT_EQ(history.position(), s.position);
         EXPECT_EQ(history.commandCount(), 3);
         EXPECT_EQ(frame->setup()->notes(), s.notes);
+    }
+}
+
+TEST(Themes, CaptionTextStandsOutFromItsBackground)
+{
+    UserSettings::instance();
+    const auto luminance = [](const wxColour& c) { return 0.299 * c.Red() + 0.587 * c.Green() + 0.114 * c.Blue(); };
+    for (bool active : { true, false }) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        // the background is the theme's caption gradient, not a fixed fallback
+        SmartGradient gradient;
+        ASSERT_TRUE(SmartGradient::fromString(active ? "Preferences/FrameCaption" : "Preferences/FrameCaptionInactive", gradient));
+        const Rgba middle = gradient.value().colourAt(0.5);
+        EXPECT_EQ(DockCaption::background(active), wxColour(middle.red, middle.green, middle.blue));
+        EXPECT_GT(std::abs(luminance(DockCaption::textColour(active)) - luminance(DockCaption::background(active))), 90.0)
+            << "background " << DockCaption::background(active).GetAsString().ToStdString() << ", text "
+            << DockCaption::textColour(active).GetAsString().ToStdString();
     }
 }

@@ -13,6 +13,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 
 namespace {
 
@@ -137,4 +138,35 @@ TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
     EXPECT_EQ(again->view()->grid()->saveColumnWidths().utf8_string(), changed.utf8_string());
     again->Destroy();
     qor::testing::pumpFor(20);
+}
+
+TEST_F(ChecksFixture, SeverityCellsShowTheirLevelsIcon)
+{
+    frame->showSetupCheck();
+    SetupCheckFrame* panel = SetupCheckFrame::existing();
+    ASSERT_NE(panel, nullptr);
+    SetupCheckView& view = *panel->view();
+    ASSERT_NE(view.renderer(), nullptr);
+    EXPECT_EQ(view.grid()->renderer(), view.renderer());
+    const SetupCheckModel& model = *view.model();
+    wxBitmap bitmap(200, 24, 24);
+    wxMemoryDC dc(bitmap);
+    for (int r = 0; r < model.size(); ++r) {
+        const vork::String expected = model.at(r)->message == "First" ? "error.png" : "warning.png";
+        SCOPED_TRACE(expected.utf8_string());
+        vork::gui::wx::GridCellPaintContext severity(view.grid(), dc, wxRect(0, 0, 200, 24), r, 0, 0);
+        const vork::gui::wx::Icon icon = view.renderer()->iconOf(severity);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_TRUE(icon.bitmapForWindow(view.grid()).IsOk()) << "the image exists";
+        EXPECT_TRUE(icon.name().Contains(expected.BeforeLast('.'))) << icon.name().utf8_string();
+        // the icon's width comes before the text
+        vork::gui::wx::GridCellPaintContext withIcon(view.grid(), dc, wxRect(0, 0, 200, 24), r, 0, 0);
+        vork::gui::wx::GridCellPaintContext message(view.grid(), dc, wxRect(0, 0, 200, 24), r, 1, 0);
+        EXPECT_TRUE(view.renderer()->iconOf(message).isNull()) << "the message column has no icon";
+        view.renderer()->prepareCellText(withIcon);
+        EXPECT_GT(view.renderer()->preferredWidth(withIcon), view.renderer()->policy.textWidth(withIcon));
+    }
+    vork::gui::wx::GridCellPaintContext outside(view.grid(), dc, wxRect(0, 0, 200, 24), model.size() + 3, 0, 0);
+    EXPECT_TRUE(view.renderer()->iconOf(outside).isNull());
+    dc.SelectObject(wxNullBitmap);
 }

@@ -262,3 +262,34 @@ TEST(DockSplitter, LayoutFormRoundTrip)
     EXPECT_EQ(r->second()->layoutRecord().vert.size, 196);
     EXPECT_EQ(r->first()->ownerPanel(), back.get());
 }
+
+TEST(DockHint, LandingRectangleFollowsTheSplitterRules)
+{
+    struct Case
+    {
+        const char* name;
+        int targetPriority;
+        int draggedBest;
+        int position;
+        DockRect hint;
+    };
+    // the target is at (20, 10), 400 x 300; the hint splitter has no sash
+    const Case cases[] = {
+        { "right of an equal: the right half", 0, -1, DockRight, { 220, 10, 200, 300 } },
+        { "above an equal: the top half", 0, -1, DockTop, { 20, 10, 400, 150 } },
+        { "left of an equal that wants 100: shares by the best sizes", 0, 100, DockLeft, { 20, 10, 133, 300 } },
+        { "right of a document: the newcomer's best size", 1, 120, DockRight, { 300, 10, 120, 300 } },
+        { "below a document", 1, 80, DockBottom, { 20, 230, 400, 80 } },
+        { "centre: the target's rectangle", 0, 100, DockCentre, { 20, 10, 400, 300 } },
+        { "insert: the target's rectangle", 1, 100, DockInsert, { 20, 10, 400, 300 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestLeaf target(c.targetPriority);
+        target.setRect(20, 10, 400, 300, 0);
+        DockLayout dragged;
+        dragged.horz.best = dragged.vert.best = c.draggedBest;
+        EXPECT_EQ(dockHintRect(dragged, target, c.position), c.hint);
+        EXPECT_EQ(target.parent(), nullptr) << "the target stays where it was";
+    }
+}
