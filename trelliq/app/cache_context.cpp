@@ -24,8 +24,6 @@
 
 namespace {
 
-std::atomic<CacheContext*> g_current { nullptr };
-
 // A copy that shares no pixel data with the original (the toolkit's sharing is not thread-safe).
 wxBitmap privateCopy(const wxBitmap& bitmap)
 {
@@ -114,71 +112,7 @@ private:
 
 } // namespace
 
-// --- CacheContext
-
-CacheContext::~CacheContext()
-{
-    CacheContext* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
-}
-
-CacheContext* CacheContext::current()
-{
-    return g_current.load();
-}
-
-void CacheContext::setCurrent(CacheContext* context)
-{
-    g_current.store(context);
-}
-
-void CacheContext::addListener(CacheContextListener* listener)
-{
-    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
-}
-
-void CacheContext::removeListener(CacheContextListener* listener)
-{
-    auto found = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (found == listeners_.end())
-        return;
-    if (notifying_)
-        *found = nullptr;
-    else
-        listeners_.erase(found);
-}
-
-void CacheContext::notify(void (CacheContextListener::*call)())
-{
-    const bool outer = !notifying_;
-    notifying_ = true;
-    // entries added during the pass are not told until the next one
-    const std::size_t count = listeners_.size();
-    for (std::size_t i = 0; i < count && i < listeners_.size(); ++i)
-        if (CacheContextListener* listener = listeners_[i])
-            (listener->*call)();
-    if (outer) {
-        notifying_ = false;
-        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
-    }
-}
-
-void CacheContext::notifyBeforeDelivery()
-{
-    notify(&CacheContextListener::beforeDelivery);
-}
-
-void CacheContext::notifyAfterDelivery()
-{
-    notify(&CacheContextListener::afterDelivery);
-}
-
-// --- CacheContextDefault
-
-namespace {
-
-// Queued requests served newest first by a few threads.
+requests served newest first by a few threads.
 class RequestPool
 {
 public:
@@ -221,6 +155,13 @@ public:
                          [&](const AsyncDiskCacheRequest& r) { return r.tag == tag; }),
             queue_.end());
         return before - queue_.size();
+    }
+
+    std::size_t countTagged(const std::string& tag) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<std::size_t>(std::count_if(
+            queue_.begin(), queue_.end(), [&](const AsyncDiskCacheRequest& r) { return r.tag == tag; }));
     }
 
     bool hasQueued() const
@@ -460,6 +401,11 @@ bool CacheContextDefault::isBusy()
     if (impl_->loads->hasQueued())
         return true;
     return impl_->touches->hasQueued() || !impl_->first->isIdle() || !impl_->second->isIdle();
+}
+
+std::size_t CacheContextDefault::pendingRequests(const std::string& tag)
+{
+    return impl_->loads->countTagged(tag);
 }
 
 void CacheContextDefault::deliverResults()

@@ -52,6 +52,8 @@ public:
     void drainCompletions();
     /// No job pending and no worker busy.
     bool isIdle() const;
+    /// stop or signalStop has been called (any thread).
+    bool isStopping() const noexcept { return !running_.load(); }
     /// Stops accepting jobs, wakes and joins the workers (each finishes its current job).
     void stop();
     /// Stops accepting jobs and wakes the workers without joining.
