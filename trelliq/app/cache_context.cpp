@@ -112,7 +112,11 @@ private:
 
 } // namespace
 
-requests served newest first by a few threads.
+// --- CacheContextDefault
+
+namespace {
+
+// Queued requests served newest first by a few threads.
 class RequestPool
 {
 public:
