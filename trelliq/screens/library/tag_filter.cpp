@@ -269,6 +269,11 @@ void TagFilterModel::setAllChecked(bool checked)
     notifyAllChanged();
 }
 
+std::uint32_t TagFilterModel::flags(const vork::ModelIndex& index) const
+{
+    return validRow(index.row()) ? (vork::ItemPlain | vork::ItemCheckable) : 0;
+}
+
 int TagFilterModel::checkSummary() const
 {
     int ticked = 0;

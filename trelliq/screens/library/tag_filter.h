@@ -88,6 +88,8 @@ public:
     void setAllChecked(bool checked);
     /// 0 no row ticked, 1 all, 2 some.
     int checkSummary() const;
+    /// Every row has its check box.
+    std::uint32_t flags(const vork::ModelIndex& index) const override;
 
     TagFilterItem& untaggedItem() const { return *untagged_; }
     TagFilterItem& favouritesItem() const { return *favourites_; }
