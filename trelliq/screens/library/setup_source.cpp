@@ -24,6 +24,11 @@
 #if TRELLIQ_SCREEN_LIBRARY_RENDER
 #include "trelliq/gauges/screen_graphics.h"
 #include "trelliq/screens/screen_image.h"
+#else
+// Without the toolkit's drawing no page image is ever made.
+class ScreenImage
+{
+};
 #endif
 
 namespace {
