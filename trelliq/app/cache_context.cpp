@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -218,6 +219,7 @@ struct CacheContextDefault::Impl : public vork::AsyncServiceListener
     bool purgePending = true; // only read and written under diskLock
 
     std::atomic<bool> deliveryPending { false };
+    bool secondFirst = false; // GUI thread only
     std::shared_ptr<vork::AsyncService> first;
     std::shared_ptr<vork::AsyncService> second;
     std::unique_ptr<RequestPool> loads;
@@ -416,8 +418,20 @@ void CacheContextDefault::deliverResults()
 {
     if (!impl_->deliveryPending.exchange(false))
         return;
+    // a burst of results is handed over across several ticks, each a few milliseconds long, so
+    // that the GUI thread stays responsive
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeliveryBudgetMs);
+    // the services take turns at going first, so that neither waits on the other's flood
+    impl_->secondFirst = !impl_->secondFirst;
+    vork::AsyncService& one = impl_->secondFirst ? *impl_->second : *impl_->first;
+    vork::AsyncService& other = impl_->secondFirst ? *impl_->first : *impl_->second;
     notifyBeforeDelivery();
-    impl_->first->drainCompletions();
-    impl_->second->drainCompletions();
+    bool left = one.drainCompletionsUntil(deadline);
+    if (std::chrono::steady_clock::now() < deadline)
+        left = other.drainCompletionsUntil(deadline) || left;
+    else
+        left = true;
     notifyAfterDelivery();
+    if (left)
+        impl_->deliveryPending = true;
 }

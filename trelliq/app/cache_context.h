@@ -12,6 +12,8 @@ class CacheContextDefault : public CacheContext
 {
 public:
     static constexpr std::size_t MemoryBudget = 0x4000000;
+    /// Milliseconds of results handed over per tick of the clock.
+    static constexpr int DeliveryBudgetMs = 6;
 
     /// Opens the disk store under root (empty: "cache" in the program's data folder) and starts
     /// the worker threads. Throws what the store's opening throws.
@@ -39,7 +41,8 @@ public:
     std::size_t pendingRequests(const std::string& tag) override;
 
     /// Runs on every tick of the animation clock: when a service has finished work, tells the
-    /// listeners and lets both services hand their results over on this thread.
+    /// listeners and lets both services hand their results over on this thread, for at most
+    /// DeliveryBudgetMs; what is left goes on the next tick.
     void deliverResults();
     /// Bytes and entries the memory cache holds now.
     std::size_t memoryCost() const;

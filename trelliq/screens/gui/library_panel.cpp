@@ -133,7 +133,12 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
         if (check)
             check->toggled.connect(this, [this](bool) { onFilterChanged(); });
     Bind(wxEVT_UPDATE_UI, &ScreenLibraryPanel::onUpdateUi, this);
-    model_->modelReset.connect(this, [this] { restoreSelection(); });
+    // the tags are counted again once per reset of the model, which gathers a burst of list
+    // changes into one
+    model_->modelReset.connect(this, [this] {
+        refreshTags();
+        restoreSelection();
+    });
     hide_->setFilter([this](const vork::Model*, int row) { return !isItemVisible(row); });
     onFilterChanged();
     relayoutTiles();
@@ -145,8 +150,6 @@ ScreenLibraryPanel::~ScreenLibraryPanel()
     grid_->sourceSelectionChanged.disconnect(this);
     grid_->sourceIndexActivated.disconnect(this);
     model_->modelReset.disconnect(this);
-    if (source_)
-        source_->itemsChanged.disconnect(this);
     grid_->setModel(nullptr);
     model_->setSource(nullptr);
     sort_->setSortPolicy(nullptr);
@@ -156,14 +159,8 @@ void ScreenLibraryPanel::setSource(ScreenLibrarySourcePtr source)
 {
     grid_->clearSelection();
     selected_.clear();
-    if (source_)
-        source_->itemsChanged.disconnect(this);
     source_ = std::move(source);
-    model_->setSource(source_);
-    if (source_) {
-        source_->itemsChanged.connect(this, [this] { refreshTags(); });
-        refreshTags();
-    }
+    model_->setSource(source_); // its reset counts the tags
 }
 
 void ScreenLibraryPanel::refresh()

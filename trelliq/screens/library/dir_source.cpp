@@ -122,6 +122,8 @@ void ScreenLibrarySourceDir::checkFile(const vork::String& path)
                     return result;
                 }
                 result.source = std::make_shared<ScreenLibrarySourceFile>(*context, path);
+                // its cached list is read here, off the GUI thread
+                result.source->prefetch();
             } catch (const std::exception&) {
                 result.source.reset();
                 result.failed = true;
@@ -151,13 +153,8 @@ void ScreenLibrarySourceDir::mergeEntry(ScreenLibraryDirEntry entry)
         return;
     }
     updateCounts();
-    if (entry.source) {
-        try {
-            entry.source->refresh();
-        } catch (const std::exception&) {
-            // shutting down
-        }
-    }
+    if (entry.source)
+        entry.source->applyPrefetched();
 }
 
 void ScreenLibrarySourceDir::pruneEntries(const std::list<vork::String>& listing)

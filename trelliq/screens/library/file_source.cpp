@@ -230,6 +230,34 @@ void ScreenLibrarySourceFile::refresh()
     appliedStage_ = 0;
 }
 
+void ScreenLibrarySourceFile::prefetch()
+{
+    std::shared_ptr<ScreenLibraryPipeline> shared = pipeline();
+    const unsigned epoch = epoch_ + 1;
+    shared->epoch = epoch;
+    epoch_ = epoch;
+    appliedStage_ = 0;
+    try {
+        prefetched_ = loadCached(*shared);
+    } catch (const std::exception& error) {
+        vork::logging::logError("Screen Library: cached record not read: ", vork::String(error.what()));
+        prefetched_.reset();
+    }
+    const bool listed = static_cast<bool>(prefetched_);
+    try {
+        shared->context->renderService()->post(
+            shared->context, [shared, epoch, listed] { validate(shared, epoch, listed); }, [](CacheContext&) { });
+    } catch (const std::exception&) {
+        prefetched_.reset(); // shutting down
+    }
+}
+
+void ScreenLibrarySourceFile::applyPrefetched()
+{
+    std::shared_ptr<ScreenLibraryCacheData> record = std::move(prefetched_);
+    applyResult(std::move(record), epoch_, kCachedStage);
+}
+
 void ScreenLibrarySourceFile::applyRecordFromPipeline(std::shared_ptr<const ScreenLibraryCacheData> record, unsigned epoch)
 {
     applyResult(std::move(record), epoch, kBuiltStage);

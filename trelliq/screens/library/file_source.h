@@ -52,6 +52,11 @@ public:
     /// Starts the pipeline. Throws "AsyncService::post: service is stopped" when the cache context's
     /// services no longer run (the list stays as it is).
     void refresh() override;
+    /// refresh for a source that nobody else holds yet, on the worker thread that made it: the
+    /// cached record is read at once and the check starts; applyPrefetched shows the record.
+    void prefetch();
+    /// On the GUI thread: the list of what prefetch read (empty without a record).
+    void applyPrefetched();
     std::size_t count() const override { return items_.size(); }
     ScreenLibraryItemPtr getItem(int row) const override;
     int rowOf(const ScreenLibraryItem* item) const override;
@@ -98,4 +103,5 @@ private:
     std::shared_ptr<ScreenLibraryPipeline> pipeline_;
     unsigned epoch_ = 0;
     int appliedStage_ = 0;
+    std::shared_ptr<ScreenLibraryCacheData> prefetched_;
 };

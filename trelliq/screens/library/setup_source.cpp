@@ -22,8 +22,12 @@
 #include "vork/thread/delegate_server.h"
 
 #if TRELLIQ_SCREEN_LIBRARY_RENDER
+#include <deque>
+#include <functional>
+
 #include "trelliq/gauges/screen_graphics.h"
 #include "trelliq/screens/screen_image.h"
+#include "vork/gui/anim_timer.h"
 #else
 // Without the toolkit's drawing no page image is ever made.
 class ScreenImage
@@ -42,6 +46,87 @@ wxBitmap scaledToHeight(const wxBitmap& bitmap, int height)
     const int width = std::max(1, static_cast<int>(std::lround(double(bitmap.GetWidth()) * height / bitmap.GetHeight())));
     return wxBitmap(bitmap.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
 }
+
+#if TRELLIQ_SCREEN_LIBRARY_RENDER
+/// Drawing handed over by the render threads: the GUI thread does a few milliseconds of it per tick
+/// of the animation clock, so that a burst of pages never holds it up for more than a frame.
+class GuiDrawQueue : public vork::GuardedObject
+{
+public:
+    static constexpr int BudgetMs = 8;
+
+    /// The one queue; kept to the end of the process.
+    static GuiDrawQueue& instance()
+    {
+        static GuiDrawQueue* queue = new GuiDrawQueue;
+        return *queue;
+    }
+
+    /// Any thread.
+    void push(std::function<void()> job)
+    {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            jobs_.push_back(std::move(job));
+            first = !attached_;
+            attached_ = true;
+        }
+        if (first) {
+            auto start = [this] { attach(); };
+            vork::MessageDelegateServer::instance().post(new vork::MessageDelegate0<decltype(start)>(std::move(start)));
+        }
+    }
+
+private:
+    void attach()
+    {
+        if (!timer_)
+            timer_ = vork::gui::wx::AnimTimer::shared();
+        if (!timer_) {
+            onTick(); // no clock: everything at once
+            return;
+        }
+        timer_->tick.disconnect(this);
+        timer_->tick.connect(this, &GuiDrawQueue::onTick);
+    }
+
+    void onTick()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BudgetMs);
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                if (jobs_.empty()) {
+                    attached_ = false;
+                    break;
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+            if (std::chrono::steady_clock::now() >= deadline)
+                return;
+        }
+        // idle: the clock is let go outside its own tick
+        if (timer_) {
+            timer_->tick.disconnect(this);
+            auto release = [this] {
+                std::lock_guard<std::mutex> hold(lock_);
+                if (!attached_)
+                    timer_.reset();
+            };
+            vork::MessageDelegateServer::instance().post(new vork::MessageDelegate0<decltype(release)>(std::move(release)));
+        }
+    }
+
+    std::mutex lock_;
+    std::deque<std::function<void()>> jobs_;
+    bool attached_ = false;
+    vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> timer_;
+};
+#endif
 
 } // namespace
 
@@ -303,7 +388,7 @@ wxImage ScreenLibrarySourceSetup::renderPageImage(ScreenPage& page)
         handoff->finished = true;
         handoff->done.notify_all();
     };
-    vork::MessageDelegateServer::instance().post(new vork::MessageDelegate0<decltype(draw)>(std::move(draw)));
+    GuiDrawQueue::instance().push(std::move(draw));
     std::unique_lock<std::mutex> hold(handoff->lock);
     while (!handoff->finished) {
         handoff->done.wait_for(hold, std::chrono::milliseconds(50));
