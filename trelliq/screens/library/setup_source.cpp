@@ -55,11 +55,20 @@ class GuiDrawQueue : public vork::GuardedObject
 public:
     static constexpr int BudgetMs = 8;
 
-    /// The one queue; kept to the end of the process.
+    /// The one queue. It goes at exit before the delegate server (made first), and lets go of the
+    /// clock then, whose thread must not outlive that server.
     static GuiDrawQueue& instance()
     {
-        static GuiDrawQueue* queue = new GuiDrawQueue;
-        return *queue;
+        static GuiDrawQueue queue;
+        return queue;
+    }
+
+    GuiDrawQueue() { vork::MessageDelegateServer::instance(); }
+    ~GuiDrawQueue() override
+    {
+        if (timer_)
+            timer_->tick.disconnect(this);
+        timer_.reset();
     }
 
     /// Any thread.

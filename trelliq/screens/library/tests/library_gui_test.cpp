@@ -28,6 +28,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/throbber.h"
 #include "vork/model/hide_proxy.h"
 #include "vork/model/reflow_proxy.h"
 #include "vork/model/sort_proxy.h"
@@ -625,7 +626,12 @@ TEST_F(Dialog, ImportingFromAFileAndAcceptingAfterTheTargetWentDoesNothing)
     ScreenLibraryDialog* dialog = importScreen(frame, target, *context, &store);
     EXPECT_EQ(dialog->GetTitle(), "Import Screen");
     ASSERT_NE(dialog->picker(), nullptr);
+    auto busy = std::make_shared<std::vector<bool>>();
+    dialog->panel()->busyChanged.connect(nullptr, [busy](bool now) { busy->push_back(now); });
     ASSERT_TRUE(pumpUntil([&] { return selectByName(*dialog, "Imported"); }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return !busy->empty() && !busy->back(); }, 30000)) << "busy while the previews are made";
+    EXPECT_TRUE(busy->front());
+    EXPECT_FALSE(dialog->busyIndicator()->running());
     vork::gui::wx::testing::saveScreenshot(dialog, "library_dialog_import");
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     dialog->runGuarded(ok);
@@ -642,6 +648,23 @@ TEST_F(Dialog, ImportingFromAFileAndAcceptingAfterTheTargetWentDoesNothing)
     pumpFor(50);
     setup = makeSetup({});
     EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(Dialog, ThePickerFormRemembersItsSourceAndSortBetweenSessions)
+{
+    const fs::path library = folder / "remembered";
+    writeSetup(library / "one.vxscreen", {});
+    {
+        auto* dialog = new ScreenLibraryDialog(frame, S("Import Screen"), *context, S("Memory"), &store);
+        dialog->picker()->setFolder(S(library));
+        dialog->panel()->sortSelector()->selectValue(ScreenLibrarySortMode::FileNameDesc);
+        delete dialog;
+    }
+    auto* again = new ScreenLibraryDialog(frame, S("Import Screen"), *context, S("Memory"), &store);
+    EXPECT_EQ(again->picker()->folder(), S(library));
+    EXPECT_EQ(again->panel()->sortSelector()->value(), ScreenLibrarySortMode::FileNameDesc);
+    EXPECT_TRUE(store.getValue(S("Memory/geometry")).isValid());
+    delete again;
 }
 
 } // namespace

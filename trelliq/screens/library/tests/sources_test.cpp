@@ -357,32 +357,45 @@ TEST_F(FolderSource, RowsRunFileAfterFileAndATouchedFileGetsANewSource)
     writeSetup(dir / "a.vxscreen", {});
     writeSetup(dir / "b.vxscreen", {});
     auto source = open();
-    ASSERT_TRUE(pumpUntil([&] {
-        return source->entries().size() == 2 && source->entries()[0].source && source->entries()[1].source
-            && source->entries()[0].source->count() > 0 && source->entries()[1].source->count() > 0;
-    }, 30000));
-    const ScreenLibraryDirEntry& firstEntry = source->entries()[0];
-    const std::size_t firstCount = firstEntry.source->count();
-    EXPECT_EQ(source->count(), firstCount + source->entries()[1].source->count());
-    EXPECT_EQ(source->getItem(static_cast<int>(firstCount)), source->entries()[1].source->getItem(0));
-    EXPECT_EQ(source->rowOf(source->entries()[1].source->getItem(1).get()), static_cast<int>(firstCount) + 1);
+    auto filled = [&] {
+        if (source->entries().size() != 2)
+            return false;
+        for (const ScreenLibraryDirEntry& entry : source->entries())
+            if (!entry.source || entry.source->count() == 0)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil(filled, 30000));
+    // entries stand in the order their checks came back
+    const ScreenLibrarySourceFile* first = source->entries()[0].source.get();
+    const ScreenLibrarySourceFile* second = source->entries()[1].source.get();
+    const std::size_t firstCount = first->count();
+    EXPECT_EQ(source->count(), firstCount + second->count());
+    EXPECT_EQ(source->getItem(static_cast<int>(firstCount)), second->getItem(0));
+    EXPECT_EQ(source->rowOf(second->getItem(1).get()), static_cast<int>(firstCount) + 1);
     EXPECT_EQ(source->getItem(static_cast<int>(source->count())), nullptr);
     EXPECT_THROW(source->rowFromPageId(1), vork::InternalException);
     EXPECT_THROW(source->pageIdFromRow(0), vork::InternalException);
 
-    std::vector<int> rows;
-    source->itemChanged.connect(nullptr, [&rows](int row) { rows.push_back(row); });
+    auto rows = std::make_shared<std::vector<int>>();
+    source->itemChanged.connect(nullptr, [rows](int row) { rows->push_back(row); });
     source->entries()[1].source->itemChanged.emit(1);
-    EXPECT_EQ(rows, (std::vector<int> { static_cast<int>(firstCount) + 1 }));
+    EXPECT_EQ(*rows, (std::vector<int> { static_cast<int>(firstCount) + 1 }));
 
     // unchanged files keep their sources; a touched one gets a new source
-    const ScreenLibrarySourceFile* keptA = source->entries()[0].source.get();
-    const ScreenLibrarySourceFile* oldB = source->entries()[1].source.get();
+    auto sourceOf = [&](const char* name) -> const ScreenLibrarySourceFile* {
+        for (const ScreenLibraryDirEntry& entry : source->entries())
+            if (fs::path(vork::toUtf8(entry.path)).filename() == name)
+                return entry.source.get();
+        return nullptr;
+    };
+    const ScreenLibrarySourceFile* keptA = sourceOf("a.vxscreen");
+    const ScreenLibrarySourceFile* oldB = sourceOf("b.vxscreen");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     vork::touchFile(S(dir / "b.vxscreen"));
     source->refresh();
-    ASSERT_TRUE(pumpUntil([&] { return source->entries().size() == 2 && source->entries()[1].source.get() != oldB; }, 30000));
-    EXPECT_EQ(source->entries()[0].source.get(), keptA);
+    ASSERT_TRUE(pumpUntil([&] { return sourceOf("b.vxscreen") && sourceOf("b.vxscreen") != oldB; }, 30000));
+    EXPECT_EQ(sourceOf("a.vxscreen"), keptA);
 }
 
 TEST_F(FolderSource, OnlyTheLastOfTwoQuickScansIsApplied)
@@ -404,13 +417,13 @@ TEST_F(FolderSource, DestroyedWhileScanningDeliversNothing)
     for (int i = 0; i < 20; ++i)
         qor::testing::writeFile(dir / ("x" + std::to_string(i) + ".txt"), "x");
     writeSetup(dir / "a.vxscreen", {});
-    bool told = false;
+    LogLines log;
     {
         auto source = open();
-        source->itemsChanged.connect(nullptr, [&told] { told = true; });
+        source->itemsChanged.connect(nullptr, [] { ADD_FAILURE() << "told after its end"; });
     }
-    qor::testing::pumpFor(500);
-    EXPECT_FALSE(told);
+    qor::testing::pumpFor(800);
+    EXPECT_EQ(log.count("Screen Library: preview setup: "), 0) << "the listing reached no one: no file was looked at";
 }
 
 TEST_F(FolderSource, AnEmptyFolderGivesNoEntriesAndStillTells)
