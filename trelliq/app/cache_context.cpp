@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -23,8 +24,6 @@
 #include <unordered_map>
 
 namespace {
-
-std::atomic<CacheContext*> g_current { nullptr };
 
 // A copy that shares no pixel data with the original (the toolkit's sharing is not thread-safe).
 wxBitmap privateCopy(const wxBitmap& bitmap)
@@ -114,66 +113,6 @@ private:
 
 } // namespace
 
-// --- CacheContext
-
-CacheContext::~CacheContext()
-{
-    CacheContext* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
-}
-
-CacheContext* CacheContext::current()
-{
-    return g_current.load();
-}
-
-void CacheContext::setCurrent(CacheContext* context)
-{
-    g_current.store(context);
-}
-
-void CacheContext::addListener(CacheContextListener* listener)
-{
-    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
-}
-
-void CacheContext::removeListener(CacheContextListener* listener)
-{
-    auto found = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (found == listeners_.end())
-        return;
-    if (notifying_)
-        *found = nullptr;
-    else
-        listeners_.erase(found);
-}
-
-void CacheContext::notify(void (CacheContextListener::*call)())
-{
-    const bool outer = !notifying_;
-    notifying_ = true;
-    // entries added during the pass are not told until the next one
-    const std::size_t count = listeners_.size();
-    for (std::size_t i = 0; i < count && i < listeners_.size(); ++i)
-        if (CacheContextListener* listener = listeners_[i])
-            (listener->*call)();
-    if (outer) {
-        notifying_ = false;
-        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
-    }
-}
-
-void CacheContext::notifyBeforeDelivery()
-{
-    notify(&CacheContextListener::beforeDelivery);
-}
-
-void CacheContext::notifyAfterDelivery()
-{
-    notify(&CacheContextListener::afterDelivery);
-}
-
 // --- CacheContextDefault
 
 namespace {
@@ -221,6 +160,13 @@ public:
                          [&](const AsyncDiskCacheRequest& r) { return r.tag == tag; }),
             queue_.end());
         return before - queue_.size();
+    }
+
+    std::size_t countTagged(const std::string& tag) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<std::size_t>(std::count_if(
+            queue_.begin(), queue_.end(), [&](const AsyncDiskCacheRequest& r) { return r.tag == tag; }));
     }
 
     bool hasQueued() const
@@ -273,6 +219,7 @@ struct CacheContextDefault::Impl : public vork::AsyncServiceListener
     bool purgePending = true; // only read and written under diskLock
 
     std::atomic<bool> deliveryPending { false };
+    bool secondFirst = false; // GUI thread only
     std::shared_ptr<vork::AsyncService> first;
     std::shared_ptr<vork::AsyncService> second;
     std::unique_ptr<RequestPool> loads;
@@ -462,12 +409,29 @@ bool CacheContextDefault::isBusy()
     return impl_->touches->hasQueued() || !impl_->first->isIdle() || !impl_->second->isIdle();
 }
 
+std::size_t CacheContextDefault::pendingRequests(const std::string& tag)
+{
+    return impl_->loads->countTagged(tag);
+}
+
 void CacheContextDefault::deliverResults()
 {
     if (!impl_->deliveryPending.exchange(false))
         return;
+    // a burst of results is handed over across several ticks, each a few milliseconds long, so
+    // that the GUI thread stays responsive
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeliveryBudgetMs);
+    // the services take turns at going first, so that neither waits on the other's flood
+    impl_->secondFirst = !impl_->secondFirst;
+    vork::AsyncService& one = impl_->secondFirst ? *impl_->second : *impl_->first;
+    vork::AsyncService& other = impl_->secondFirst ? *impl_->first : *impl_->second;
     notifyBeforeDelivery();
-    impl_->first->drainCompletions();
-    impl_->second->drainCompletions();
+    bool left = one.drainCompletionsUntil(deadline);
+    if (std::chrono::steady_clock::now() < deadline)
+        left = other.drainCompletionsUntil(deadline) || left;
+    else
+        left = true;
     notifyAfterDelivery();
+    if (left)
+        impl_->deliveryPending = true;
 }

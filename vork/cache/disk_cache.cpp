@@ -108,6 +108,10 @@ void DiskCache::openIndex()
         db_->exec(createTable);
         db_->exec(createValueIndex);
         db_->exec(createClockIndex);
+        // every look-up writes its place in the use order: a write-ahead log without a sync per
+        // write keeps that cheap (a cache loses nothing it cannot make again)
+        db_->prepare("PRAGMA journal_mode=WAL")->queryText();
+        db_->exec("PRAGMA synchronous=NORMAL");
     };
     try {
         open();

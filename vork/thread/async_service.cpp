@@ -76,6 +76,11 @@ void AsyncService::requestDrain()
 
 void AsyncService::drainCompletions()
 {
+    drainCompletionsUntil(std::chrono::steady_clock::time_point::max());
+}
+
+bool AsyncService::drainCompletionsUntil(std::chrono::steady_clock::time_point deadline)
+{
     notifyPending_.store(false);
     GuardedPtr<AsyncService> self(this);
     for (;;) {
@@ -83,15 +88,17 @@ void AsyncService::drainCompletions()
         {
             std::lock_guard guard(completions_.lock);
             if (completions_.pending.empty())
-                return;
+                return false;
             batch.splice(batch.end(), completions_.pending, completions_.pending.begin());
         }
         batch.front()();
         batch.front() = nullptr;
         if (!self)
-            return; // destroyed by the handler
+            return false; // destroyed by the handler
         std::lock_guard guard(completions_.lock);
         completions_.spare.splice(completions_.spare.end(), batch);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return !completions_.pending.empty();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "vork/signals/guarded.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -50,8 +51,13 @@ public:
     /// Runs every queued completion on the calling thread, one at a time in queued order; stops
     /// early when the service is destroyed by a handler.
     void drainCompletions();
+    /// As drainCompletions, but returns after the completion during which the deadline passed;
+    /// true when completions are left (the caller drains again later: nothing tells it anew).
+    bool drainCompletionsUntil(std::chrono::steady_clock::time_point deadline);
     /// No job pending and no worker busy.
     bool isIdle() const;
+    /// stop or signalStop has been called (any thread).
+    bool isStopping() const noexcept { return !running_.load(); }
     /// Stops accepting jobs, wakes and joins the workers (each finishes its current job).
     void stop();
     /// Stops accepting jobs and wakes the workers without joining.

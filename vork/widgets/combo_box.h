@@ -77,4 +77,48 @@ public:
     Signal<T> valueSelected;
 };
 
+/// A read-only combo box whose items stand for enum values; a selection (by the user or by code)
+/// that changes the selected item emits valueChanged once with its value.
+template <class T> class DataBoundComboBoxNative : public ComboBox
+{
+public:
+    using ComboBox::ComboBox;
+
+    int appendValue(const String& text, T value) { return appendItem(text, static_cast<std::intptr_t>(value)); }
+    void notifySelection(int index) override
+    {
+        GuardedPtr<ComboBox> self(this);
+        ComboBox::notifySelection(index);
+        if (!self)
+            return;
+        const int now = GetSelection();
+        if (now == remembered_)
+            return;
+        remembered_ = now;
+        if (now >= 0)
+            valueChanged.emit(value());
+    }
+    /// True at once when the selected item carries the value; otherwise selects the first item that
+    /// does (as a selection through the box); false when none does.
+    bool selectValue(T wanted)
+    {
+        if (GetSelection() >= 0 && value() == wanted)
+            return true;
+        for (unsigned i = 0; i < GetCount(); ++i) {
+            if (static_cast<T>(clientObject(static_cast<int>(i))) == wanted) {
+                notifySelection(static_cast<int>(i));
+                return true;
+            }
+        }
+        return false;
+    }
+    /// The selected item's value; the value 0 with nothing selected.
+    T value() const { return static_cast<T>(GetSelection() >= 0 ? clientObject(GetSelection()) : 0); }
+
+    Signal<T> valueChanged;
+
+private:
+    int remembered_ = -1;
+};
+
 } // namespace vork::gui::wx

@@ -1,6 +1,9 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
+#include "trelliq/app/cache_context_base.h"
 #include "trelliq/app/panels/file_browser.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/library/file_source.h"
 #include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/setup/calbrin_session.h"
@@ -22,6 +25,13 @@
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 
+namespace {
+
+// No header, default pages hidden, duplicates shown.
+constexpr int kPreviewOptions = 46;
+
+} // namespace
+
 BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title, int mode, std::int16_t displayType)
     : vork::gui::wx::Dialog(parent, title, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
     , mode_(mode)
@@ -31,20 +41,29 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     toolBar_ = new FileBrowserToolBar(this);
     toolBar_->setFavouritesFolder(
         vork::joinPath(vork::getSpecialFolder(vork::FolderAppData, true), "favourites/setup"));
-    notesSplitter_ = new vork::gui::wx::Splitter(this);
+    // the preview of the selected setup's screens: in the open modes, while the program publishes
+    // its preview cache
+    CacheContext* previews = saveMode_ ? nullptr : CacheContext::current();
+    if (previews)
+        previewSplitter_ = new vork::gui::wx::Splitter(this);
+    notesSplitter_ = new vork::gui::wx::Splitter(previewSplitter_ ? static_cast<wxWindow*>(previewSplitter_) : this);
     browser_ = new FileBrowserPanel(notesSplitter_);
     auto* notesPanel = new wxPanel(notesSplitter_);
     auto* label = new vork::gui::wx::Label(notesPanel, vork::translate("Notes"));
     notes_ = new vork::gui::wx::RichTextEdit(notesPanel, vork::String(),
         saveMode_ ? wxRE_MULTILINE : (wxRE_MULTILINE | wxRE_READONLY));
-    // No preview: it needs the screen preview cache, which the program does not publish yet, so
-    // there is no preview splitter either.
+    if (previewSplitter_)
+        preview_ = new ScreenLibraryPanel(previewSplitter_, kPreviewOptions);
     notesSplitter_->split(browser_, notesPanel, 0);
     notesSplitter_->setSashFromEnd(static_cast<int>(vork::gui::wx::dpiScale(this, 80)));
     auto* notesBox = new wxBoxSizer(wxVERTICAL);
     notesBox->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, spacing);
     notesBox->Add(notes_, 1, wxEXPAND | wxLEFT | wxRIGHT, spacing);
     notesPanel->SetSizer(notesBox);
+    if (previewSplitter_) {
+        previewSplitter_->split(notesSplitter_, preview_, 1);
+        previewSplitter_->setSashFromEnd(static_cast<int>(vork::gui::wx::dpiScale(this, 260)));
+    }
 
     toolBar_->link(browser_);
     filter_ = setupFileWildcard(mode, displayType);
@@ -77,14 +96,31 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     browser_->fileActivated.connect(this, [this](vork::String) { acceptSelection(); });
     browser_->nameConfirmed.connect(this, [this] { acceptSelection(); });
     main_->SetDefault();
-    browser_->fileSelected.connect(this, [this](vork::String path) {
+    browser_->fileSelected.connect(this, [this, previews](vork::String path) {
         if (!saveMode_)
             setNotes(readSetupNotes(path));
+        if (preview_)
+            showPreview(*previews, path);
     });
 
     Layout();
     buildSettings();
     loadSettings();
+}
+
+void BrowseSetupDialog::showPreview(CacheContext& context, const vork::String& path)
+{
+    if (path.empty() || !vork::isRegularFile(path)) {
+        preview_->setSource(nullptr);
+        return;
+    }
+    auto source = std::make_shared<ScreenLibrarySourceFile>(context, path);
+    preview_->setSource(source);
+    try {
+        preview_->refresh();
+    } catch (const std::exception&) {
+        // shutting down: the preview stays empty
+    }
 }
 
 int BrowseSetupDialog::ShowModal()

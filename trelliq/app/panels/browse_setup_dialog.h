@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+class CacheContext;
 class FileBrowserPanel;
+class ScreenLibraryPanel;
 class FileBrowserToolBar;
 class wxButton;
 
@@ -52,6 +54,8 @@ public:
     vork::gui::wx::Splitter* notesSplitter() const { return notesSplitter_; }
     /// The notes beside the preview; null while there is no preview.
     vork::gui::wx::Splitter* previewSplitter() const { return previewSplitter_; }
+    /// The screens of the selected setup (open modes with a preview cache only); else null.
+    ScreenLibraryPanel* preview() const { return preview_; }
 
     /// "SaveSetupDialog/" in the save modes, "OpenSetupDialog/" otherwise.
     static vork::String settingsPrefix(int mode);
@@ -70,6 +74,7 @@ public:
 
 private:
     void runPlatformDialog();
+    void showPreview(CacheContext& context, const vork::String& path);
     void buildSettings();
 
     int mode_;
@@ -79,6 +84,7 @@ private:
     FileBrowserPanel* browser_;
     vork::gui::wx::Splitter* notesSplitter_;
     vork::gui::wx::Splitter* previewSplitter_ = nullptr;
+    ScreenLibraryPanel* preview_ = nullptr;
     vork::gui::wx::RichTextEdit* notes_;
     wxButton* osDialog_;
     wxButton* main_;

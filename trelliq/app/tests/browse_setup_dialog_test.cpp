@@ -4,6 +4,11 @@
 // control; and what the list shows of each file.
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
+#include "trelliq/app/cache_context.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/library/library_source.h"
+#include "trelliq/setup/setup_model.h"
+
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/user_settings.h"
@@ -371,4 +376,35 @@ TEST(SetupBrowserLayout, DamagedTextsChangeNothing)
         EXPECT_EQ(dialog.GetSize(), defaultSize);
         EXPECT_EQ(dialog.browser()->sortMode(), defaultSort);
     }
+}
+
+// With the program's preview cache published, the open mode shows the selected setup's screens
+// beside the notes (no header, default pages hidden); the save modes show none.
+TEST(SetupBrowserPreview, TheOpenModeShowsTheSelectedSetupsScreens)
+{
+    forgetLayouts();
+    CacheContextDefault cache(vork::fromNativePath(qor::testing::scratchFolder() / "cache"));
+    CacheContext::setCurrent(&cache);
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(vork::joinPath(folder, "race.qorvx7")));
+    {
+        BrowseSetupDialog save(nullptr, "Save Setup", 1, 8);
+        EXPECT_EQ(save.preview(), nullptr);
+        EXPECT_EQ(save.previewSplitter(), nullptr);
+    }
+    {
+        BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+        ASSERT_NE(open.preview(), nullptr);
+        ASSERT_NE(open.previewSplitter(), nullptr);
+        EXPECT_EQ(open.preview()->sortSelector(), nullptr) << "no header";
+        open.navigateTo(folder);
+        open.browser()->select("race.qorvx7");
+        ASSERT_TRUE(qor::testing::pumpUntil(
+            [&] { return open.preview()->source() && open.preview()->source()->count() > 0; }, 20000));
+        EXPECT_EQ(open.preview()->source()->getItem(0)->path(), vork::joinPath(folder, "race.qorvx7"));
+        open.Show();
+        qor::testing::pumpFor(300);
+        vork::gui::wx::testing::saveScreenshot(&open, "setup-browser-preview");
+    }
+    CacheContext::setCurrent(nullptr);
 }

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -287,3 +288,30 @@ TEST(CacheContextCurrent, ThePointerIsClearedWithItsContext)
     }
     EXPECT_EQ(CacheContext::current(), nullptr);
 }
+
+namespace {
+
+// A burst of results is handed over a slice at a time, and what is left comes on the next ticks
+// without being announced again.
+TEST_F(CacheContextAsync, ABurstOfResultsIsHandedOverInSlicesOfTheBudget)
+{
+    struct Requester : vork::GuardedObject
+    {
+        int handled = 0;
+    } requester;
+    const int slow = CacheContextDefault::DeliveryBudgetMs; // each result takes the whole budget
+    for (int i = 0; i < 4; ++i)
+        context->firstService()->post(&requester, [] { return 0; }, [slow](Requester& r, int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+            ++r.handled;
+        });
+    for (int i = 0; i < 5000 && !context->firstService()->isIdle(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    context->deliverResults();
+    EXPECT_EQ(requester.handled, 1) << "one result fills the budget";
+    for (int tick = 0; tick < 10 && requester.handled < 4; ++tick)
+        context->deliverResults();
+    EXPECT_EQ(requester.handled, 4);
+}
+
+} // namespace

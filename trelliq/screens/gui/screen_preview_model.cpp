@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 
 #include "trelliq/gauges/screen_graphics.h"
+#include "trelliq/screens/library/setup_source.h"
 #include "trelliq/screens/screen_image.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
@@ -78,6 +79,11 @@ vork::String ScreenPreviewModel::label(int row) const
     if (!pageOf(row))
         return vork::String();
     return Screen::displayName(*setup_, static_cast<std::uint16_t>(at(row)->page));
+}
+
+vork::String ScreenPreviewModel::pageName(const ScreenPreview& preview) const
+{
+    return libraryPageName(setup_.get(), static_cast<std::uint16_t>(preview.page));
 }
 
 vork::String ScreenPreviewModel::text(const vork::ModelIndex& index, int kind) const

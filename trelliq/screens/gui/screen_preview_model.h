@@ -37,6 +37,9 @@ public:
     ScreenPage* pageOf(int row) const;
     /// The page's display name ("Screen %0" when unnamed); empty without a page.
     vork::String label(int row) const;
+    /// The name of the previewed page, as the screen library names it; empty without a setup or
+    /// for a page the screen does not hold.
+    vork::String pageName(const ScreenPreview& preview) const;
     /// The label for kinds 5 and 6.
     vork::String text(const vork::ModelIndex& index, int kind) const override;
     /// The first row whose text of the kind equals the text (case ignored unless exact).

@@ -715,3 +715,25 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScreenPreviews, APreviewIsNamedAsTheLibraryNamesItsPage)
+{
+    wxLogNull quiet;
+    GaugePage page;
+    ScreenPreviewModel model;
+    ScreenPreview gone;
+    gone.page = 3;
+    EXPECT_EQ(model.pageName(gone), vork::String()) << "no setup";
+    model.setSetup(page.sharedSetup());
+    const int row = model.rowOfPage(3);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(model.pageName(*model.at(row)), vork::String("Screen 3"));
+    page.setup().screen().page(3)->setName(vork::String("Laps"));
+    EXPECT_EQ(model.pageName(*model.at(row)), vork::String("Laps")) << "the new name at the next call";
+    gone.page = 999;
+    EXPECT_EQ(model.pageName(gone), vork::String()) << "a page the screen does not hold";
+}
+
+} // namespace

@@ -264,3 +264,25 @@ TEST(AsyncService, WorkWithoutResultStillCompletes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AsyncService, ADrainWithADeadlineStopsAfterTheCompletionThatPassedItAndSaysSo)
+{
+    CountingListener listener;
+    AsyncService service(&listener, 1);
+    Requester requester;
+    for (int i = 0; i < 3; ++i)
+        service.post(&requester, value(i), &Requester::onResult);
+    ASSERT_TRUE(waitFor([&] { return service.isIdle() && listener.calls > 0; }));
+    // a deadline already past: one completion, and the rest are reported as left
+    EXPECT_TRUE(service.drainCompletionsUntil(std::chrono::steady_clock::now()));
+    EXPECT_EQ(requester.results, (std::vector<int> { 0 }));
+    const int calls = listener.calls;
+    EXPECT_FALSE(service.drainCompletionsUntil(std::chrono::steady_clock::now() + 10s));
+    EXPECT_EQ(requester.results, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ(listener.calls, calls) << "what was left was not announced again";
+    EXPECT_FALSE(service.drainCompletionsUntil(std::chrono::steady_clock::now())) << "nothing left";
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// The screen library dialog and the duplicate and import commands.
+#include "trelliq/screens/gui/library_dialog.h"
+
+#include <wx/sizer.h>
+
+#include "platform/ui/ui.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/source_picker.h"
+#include "trelliq/screens/library/setup_source.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "trelliq/app/help_ids.h"
+#include "vork/base/format.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+#include "vork/gui/throbber.h"
+#include "vork/gui/window_help.h"
+#include "vork/property/settings_property_list.h"
+#include "vork/settings/settings.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
+
+namespace {
+
+constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER;
+
+} // namespace
+
+ScreenLibraryDialog::ScreenLibraryDialog(wxWindow* parent, const vork::String& title, ScreenLibrarySourcePtr source,
+    const vork::String& settingsKey, vork::Settings* store)
+    : vork::gui::wx::Dialog(parent, title, kDialogStyle), settingsKey_(settingsKey), store_(store)
+{
+    build(nullptr);
+    setSource(std::move(source));
+    loadSettings();
+}
+
+ScreenLibraryDialog::ScreenLibraryDialog(wxWindow* parent, const vork::String& title, CacheContext& context,
+    const vork::String& settingsKey, vork::Settings* store)
+    : vork::gui::wx::Dialog(parent, title, kDialogStyle), settingsKey_(settingsKey), context_(&context), store_(store)
+{
+    build(&context);
+    picker_->setFolder(defaultFolder());
+    loadSettings();
+    setSource(picker_->createAndRefresh());
+}
+
+ScreenLibraryDialog::~ScreenLibraryDialog()
+{
+    try {
+        if (store_)
+            settings_->saveTo(*store_);
+        else
+            settings_->saveToApp();
+    } catch (const std::exception&) {
+        // a settings store that cannot take the values keeps its old ones
+    }
+}
+
+vork::String ScreenLibraryDialog::defaultFolder()
+{
+    return vork::joinPath(vork::getSpecialFolder(4, false), vork::String("Setups"));
+}
+
+void ScreenLibraryDialog::build(CacheContext* context)
+{
+    trelliq_help::helpIds(); // the ids are registered before the first window asks
+    int options = ScreenLibraryPanel::HideDefaultPages;
+    if (context) {
+        options |= ScreenLibraryPanel::FileSortModes | ScreenLibraryPanel::HideDuplicatesBox
+            | ScreenLibraryPanel::HideFullSetupsBox;
+        picker_ = new ScreenLibrarySourcePicker(this, *context);
+    }
+    panel_ = new ScreenLibraryPanel(this, options);
+    busy_ = new vork::gui::wx::Throbber(this);
+    const int size = static_cast<int>(vork::gui::wx::dpiScale(this, 24));
+    busy_->setSize(size);
+    ok_ = vork::gui::wx::createOkButton(this);
+    cancel_ = vork::gui::wx::createCancelButton(this);
+    vork::gui::wx::setWindowHelp("ScreenLibraryDialog/libraryPanel", panel_);
+    vork::gui::wx::setWindowHelp("ScreenLibraryDialog/busyIndicator", busy_);
+    vork::gui::wx::setWindowHelp("ScreenLibraryDialog/ok", ok_);
+    vork::gui::wx::setWindowHelp("ScreenLibraryDialog/cancel", cancel_);
+
+    const int spacing = static_cast<int>(vork::gui::wx::dpiScale(this, 5));
+    auto* footer = new wxBoxSizer(wxHORIZONTAL);
+    footer->Add(busy_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, size / 4);
+    footer->AddStretchSpacer(1);
+    footer->Add(ok_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, spacing);
+    footer->Add(cancel_, 0, wxALIGN_CENTER_VERTICAL);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    if (picker_)
+        box->Add(picker_, 0, wxEXPAND);
+    box->Add(panel_, 1, wxEXPAND);
+    box->Add(footer, 0, wxEXPAND | wxALL, spacing);
+    SetSizer(box);
+    SetSize(vork::gui::wx::dpiScaleSize(this, 800, 600));
+    CentreOnParent();
+
+    panel_->selectionChanged.connect(this, [this](const std::vector<ScreenLibraryItemPtr>&) { updateOkButton(); });
+    panel_->itemDoubleClicked.connect(this, [this](ScreenLibraryItemPtr) {
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        runGuarded(press);
+    });
+    panel_->busyChanged.connect(this, [this](bool busy) { updateBusy(busy); });
+    if (picker_)
+        picker_->sourceChanged.connect(this, [this] { setSource(picker_->createAndRefresh()); });
+
+    settings_ = std::make_unique<vork::SettingsPropertyList>();
+    settings_->add(geometryProperty(settingsKey_ + "/geometry"));
+    if (picker_)
+        settings_->add(picker_->settingsProperty(settingsKey_ + "/source"));
+    settings_->add(panel_->settingsProperty(settingsKey_ + "/library"));
+    updateOkButton();
+}
+
+void ScreenLibraryDialog::loadSettings()
+{
+    try {
+        if (store_)
+            settings_->loadFrom(*store_);
+        else
+            settings_->loadFromApp();
+    } catch (const std::exception&) {
+        // a damaged stored value leaves the controls as they are
+    }
+}
+
+void ScreenLibraryDialog::setSource(ScreenLibrarySourcePtr source)
+{
+    panel_->setSource(std::move(source));
+    updateBusy(panel_->isBusy());
+    updateOkButton();
+}
+
+void ScreenLibraryDialog::updateOkButton()
+{
+    ok_->Enable(!panel_->selectedItems().empty());
+}
+
+void ScreenLibraryDialog::updateBusy(bool busy)
+{
+    busy_->setRunning(busy);
+    panel_->SetCursor(wxCursor(busy ? wxCURSOR_ARROWWAIT : wxCURSOR_ARROW));
+}
+
+bool ScreenLibraryDialog::isEmptyPage(const ScreenPage& page)
+{
+    return page.item()->childCount(TID_GAUGE) == 0 || page.isDefaultContent();
+}
+
+void ScreenLibraryDialog::applyToScreen(ScreenPage& page)
+{
+    if (panel_->selectedItems().empty())
+        return;
+    if (!isEmptyPage(page)) {
+        Setup& setup = page.screen().setup();
+        const vork::String name = Screen::displayName(setup, page.item().get(), page.number());
+        const vork::String text
+            = vork::FormatArgs(vork::translate("The contents of \"%0\" will be overwritten.\n\nContinue?")).arg(name).str();
+        const int answer = platform::ui::messageBox(
+            vork::toUtf8(text), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION, this);
+        if (answer != platform::ui::IDYES)
+            return;
+    }
+    ScreenLibraryItemPtr item = panel_->selectedItems().front();
+    item->assignTo(page);
+}
+
+namespace {
+
+ScreenLibraryDialog* openForPage(ScreenLibraryDialog* dialog, ScreenPage& page, const char* undoText)
+{
+    vork::GuardedPtr<ScreenPage> target(&page);
+    vork::GuardedPtr<ScreenLibraryDialog> guarded(dialog);
+    dialog->accepted.connect(dialog, [target, guarded, undoText] {
+        ScreenPage* live = target.get();
+        ScreenLibraryDialog* shown = guarded.get();
+        if (!live || !shown)
+            return;
+        SetupUndoScope macro(live->screen().setup(), vork::translate(undoText));
+        shown->applyToScreen(*live);
+    });
+    dialog->setDestroyOnHide(true);
+    dialog->Show();
+    return dialog;
+}
+
+std::shared_ptr<Setup> sharedSetup(ScreenPage& page)
+{
+    auto* owner = dynamic_cast<std::enable_shared_from_this<Setup>*>(&page.screen().setup());
+    if (!owner)
+        throw std::bad_weak_ptr();
+    return owner->shared_from_this();
+}
+
+} // namespace
+
+ScreenLibraryDialog* duplicateScreen(wxWindow* parent, ScreenPage& page, CacheContext* context, vork::Settings* store)
+{
+    auto source = std::make_shared<ScreenLibrarySourceSetup>(context, sharedSetup(page));
+    source->refresh();
+    auto* dialog = new ScreenLibraryDialog(parent, vork::translate("Duplicate Screen"), source,
+        vork::String("ScreenLibraryDialog/Duplicate"), store);
+    return openForPage(dialog, page, "Duplicate screen");
+}
+
+ScreenLibraryDialog* importScreen(wxWindow* parent, ScreenPage& page, CacheContext& context, vork::Settings* store)
+{
+    sharedSetup(page);
+    auto* dialog = new ScreenLibraryDialog(parent, vork::translate("Import Screen"), context,
+        vork::String("ScreenLibraryDialog/Import"), store);
+    return openForPage(dialog, page, "Import screen");
+}

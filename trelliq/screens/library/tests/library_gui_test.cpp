@@ -1,0 +1,670 @@
+// The screen library's windows: tile geometry and golden tiles, the panel's tile layout, keys,
+// selection across reloads, sorting, hiding and settings; the tag filter's drop-down; the source
+// picker; the dialog and the duplicate and import commands with their undo step and question.
+#include "trelliq/screens/gui/library_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/library_tile_renderer.h"
+#include "trelliq/screens/gui/source_picker.h"
+#include "trelliq/screens/gui/tags_filter_selector.h"
+#include "trelliq/screens/library/file_source.h"
+#include "trelliq/screens/library/library_model.h"
+#include "trelliq/screens/library/setup_source.h"
+#include "trelliq/screens/library/tests/source_fixture.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/throbber.h"
+#include "vork/model/hide_proxy.h"
+#include "vork/model/reflow_proxy.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/settings/settings.h"
+#include "vork/settings/settings_property.h"
+#include "vork/shell/gui/file_address_bar.h"
+#include "vork/shell/shell_path.h"
+#include "vork/undo/command_history.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace fs = std::filesystem;
+using namespace library_testing;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+namespace {
+
+// Toolkit log messages go to standard error, not to message boxes that would wait for a click.
+class StderrLog : public ::testing::Environment
+{
+public:
+    void SetUp() override { delete wxLog::SetActiveTarget(new wxLogStderr); }
+};
+::testing::Environment* const stderrLog = ::testing::AddGlobalTestEnvironment(new StderrLog);
+
+// An item whose thumbnail is a solid picture of a given colour (or none: still loading).
+class PictureItem final : public ScreenLibraryItem
+{
+public:
+    PictureItem(const char* name, const char* path, std::uint16_t page, std::uint64_t modified = 0)
+        : path_(S(path)), modified_(modified)
+    {
+        data_.page = page;
+        data_.name = S(name);
+    }
+    std::uint16_t pageId() const override { return data_.page; }
+    const vork::String& name() const override { return data_.name; }
+    const vork::String& path() const override { return path_; }
+    vork::String tooltip() const override { return data_.name; }
+    std::uint64_t modified() const override { return modified_; }
+    const ScreenLibraryPageData& pageData() const override { return data_; }
+    bool getThumbnail(wxBitmap& out, const wxSize& size) override
+    {
+        if (!picture.IsOk())
+            return false;
+        const int h = thumbnailHeight(size, wxSize(picture.GetWidth(), picture.GetHeight()));
+        const int w = picture.GetWidth() * h / picture.GetHeight();
+        out = wxBitmap(picture.Scale(std::max(1, w), std::max(1, h)));
+        return true;
+    }
+    void assignTo(ScreenPage&) override { }
+    bool isDefault() const override { return data_.is_default; }
+    ScreenLibraryPageData data_;
+    wxImage picture;
+
+private:
+    vork::String path_;
+    std::uint64_t modified_;
+};
+
+std::shared_ptr<PictureItem> item(const char* name, const char* path = "/lib/a.vxscreen", std::uint16_t page = 1,
+    std::uint64_t modified = 0)
+{
+    return std::make_shared<PictureItem>(name, path, page, modified);
+}
+
+wxImage solid(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), r, g, b);
+    return image;
+}
+
+class ListSource final : public ScreenLibrarySource
+{
+public:
+    ListSource() : ScreenLibrarySource(nullptr) { }
+    void refresh() override { }
+    std::size_t count() const override { return items.size(); }
+    ScreenLibraryItemPtr getItem(int row) const override
+    {
+        return row >= 0 && static_cast<std::size_t>(row) < items.size() ? items[static_cast<std::size_t>(row)] : nullptr;
+    }
+    int rowOf(const ScreenLibraryItem* it) const override
+    {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].get() == it)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int rowFromPageId(std::uint16_t id) const override
+    {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i]->pageId() == id)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::uint16_t pageIdFromRow(int row) const override { return getItem(row) ? getItem(row)->pageId() : 0; }
+    void collectTags(TagFilterModel& tags) const override
+    {
+        for (const auto& i : items)
+            tags.addPage(i->pageData());
+    }
+    std::vector<ScreenLibraryItemPtr> items;
+};
+
+class Frame : public ::testing::Test
+{
+protected:
+    Frame() : frame(new wxFrame(nullptr, wxID_ANY, "library", wxDefaultPosition, wxSize(900, 700))) { frame->Show(); }
+    ~Frame() override { frame->Destroy(); pumpFor(20); }
+    wxFrame* frame;
+};
+
+/// The names of the items the grid shows, in grid order.
+std::vector<std::string> shown(ScreenLibraryPanel& panel)
+{
+    std::vector<std::string> out;
+    vork::ModelProxySort& sort = panel.sortProxy();
+    for (int row = 0; row < sort.rowCount(); ++row) {
+        const vork::ModelIndex base = sort.mapToModel(sort.index(row, 0), &panel.model());
+        out.push_back(vork::toUtf8(panel.model().item(base.row())->name()));
+    }
+    return out;
+}
+
+// --- tiles
+
+struct DcWindow
+{
+    wxBitmap bitmap { 400, 300, 24 };
+    wxMemoryDC dc { bitmap };
+};
+
+TEST_F(Frame, TileLayoutAt96Dpi)
+{
+    struct Case
+    {
+        const char* name;
+        wxRect cell;
+        wxRect tile, thumb, frameRect, text;
+    };
+    const Case cases[] = {
+        { "200 x 100", { 0, 0, 200, 100 }, { 10, 10, 180, 80 }, { 20, 20, 100, 60 }, { 10, 10, 120, 80 }, { 139, 20, 30, 60 } },
+        { "200 x 60", { 0, 0, 200, 60 }, { 10, 10, 180, 40 }, { 20, 20, 33, 20 }, { 10, 10, 53, 40 }, { 72, 20, 97, 20 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenLibraryTileLayout layout;
+        DcWindow target;
+        layout.update(c.cell, frame, target.dc);
+        EXPECT_FALSE(layout.compact);
+        EXPECT_EQ(layout.tileRect, c.tile);
+        EXPECT_EQ(layout.thumbRect, c.thumb);
+        EXPECT_EQ(layout.thumbFrameRect, c.frameRect);
+        EXPECT_EQ(layout.textRect, c.text);
+        EXPECT_EQ(layout.headingLine.rect.y, c.text.y);
+        EXPECT_GT(layout.pathLine.rect.y, layout.headingLine.rect.y) << "the lines are stacked";
+    }
+    ScreenLibraryTileLayout layout;
+    DcWindow target;
+    layout.update(wxRect(0, 0, 200, 49), frame, target.dc);
+    EXPECT_TRUE(layout.compact) << "a 49-pixel cell turns compact";
+    EXPECT_EQ(layout.tileRect, wxRect(2, 2, 196, 45));
+    layout.update(wxRect(0, 0, 200, 200), frame, target.dc);
+    EXPECT_TRUE(layout.compact) << "and stays so";
+    EXPECT_FALSE(layout.showFileDetails);
+}
+
+TEST_F(Frame, TilesLookAsTheyShould)
+{
+    auto source = std::make_shared<ListSource>();
+    auto plain = item("Main Screen", "/lib/race.vxscreen", 1);
+    plain->picture = solid(80, 60, 40, 120, 200);
+    plain->data_.tags = S("Door;Race");
+    plain->data_.comment = S("Lap times");
+    plain->data_.favourite = true;
+    auto loading = item("Waiting", "/lib/race.vxscreen", 2);
+    loading->data_.comment = S("no picture yet");
+    auto disabled = item("Disabled", "/lib/race.vxscreen", 3);
+    disabled->picture = solid(100, 60, 200, 60, 40);
+    disabled->data_.enabled = false;
+    source->items = { plain, loading, disabled };
+    vork::RefCountedGuardedPtr<ScreenLibraryModel> model(new ScreenLibraryModel);
+    model->setSource(source);
+    vork::RCPtr<ScreenLibraryModelRenderer> renderer(new ScreenLibraryModelRenderer(model.get()));
+    renderer->layout().showFileDetails = false;
+
+    wxBitmap bitmap(300, 3 * 110, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(frame->GetFont());
+        for (int row = 0; row < 3; ++row) {
+            const int state = row == 2 ? vork::gui::wx::CellSelected : 0;
+            vork::gui::wx::GridCellPaintContext context(nullptr, dc, wxRect(0, row * 110, 300, 110), row, 0, state);
+            context.background = wxColour(0xE8, 0xE8, 0xE8);
+            renderer->drawTile(context, row);
+        }
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    vork::gui::wx::testing::saveImage(image, "library_tiles");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "library/tiles.png", 8), "");
+}
+
+// --- the panel
+
+class Panel : public Frame
+{
+protected:
+    ScreenLibraryPanel* make(int options)
+    {
+        auto* panel = new ScreenLibraryPanel(frame, options);
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->GetSizer()->Add(panel, 1, wxEXPAND);
+        frame->Layout();
+        return panel;
+    }
+    std::shared_ptr<ListSource> source = std::make_shared<ListSource>();
+};
+
+TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    panel->grid()->SetClientSize(100, 300);
+    panel->relayoutTiles();
+    EXPECT_EQ(panel->tileWidth(), 505);
+    EXPECT_EQ(panel->reflowProxy().columnCount(), 1);
+    EXPECT_EQ(panel->cellWidth(), 93);
+    EXPECT_EQ(panel->rowHeight(), 73);
+    EXPECT_EQ(panel->scrollStep(), 18);
+    panel->grid()->SetClientSize(1100, 300);
+    panel->relayoutTiles();
+    EXPECT_EQ(panel->reflowProxy().columnCount(), 2) << "1100 / 505";
+    EXPECT_EQ(panel->rowHeight(), 160);
+}
+
+TEST_F(Panel, EnterActivatesOnlyASelectedTile)
+{
+    ScreenLibraryPanel* panel = make(0);
+    source->items = { item("a"), item("b") };
+    panel->setSource(source);
+    int activated = 0;
+    int doubled = 0;
+    panel->itemActivated.connect(nullptr, [&activated](ScreenLibraryItemPtr) { ++activated; });
+    panel->itemDoubleClicked.connect(nullptr, [&doubled](ScreenLibraryItemPtr) { ++doubled; });
+    wxKeyEvent enter(wxEVT_CHAR_HOOK);
+    enter.m_keyCode = WXK_RETURN;
+    panel->onCharHook(enter);
+    EXPECT_TRUE(enter.GetSkipped()) << "nothing selected: the key goes on";
+    EXPECT_EQ(activated, 0);
+    panel->selectItem(source->items[1].get());
+    ASSERT_EQ(panel->selectedItems().size(), 1u);
+    EXPECT_EQ(panel->selectedPageNumber(), 1);
+    wxKeyEvent again(wxEVT_CHAR_HOOK);
+    again.m_keyCode = WXK_NUMPAD_ENTER;
+    panel->onCharHook(again);
+    EXPECT_FALSE(again.GetSkipped());
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(doubled, 0);
+}
+
+TEST_F(Panel, ADoubleClickWhoseSlotDestroysTheHolderActivatesNothing)
+{
+    ScreenLibraryPanel* panel = make(0);
+    source->items = { item("a") };
+    panel->setSource(source);
+    int activated = 0;
+    panel->itemActivated.connect(nullptr, [&activated](ScreenLibraryItemPtr) { ++activated; });
+    panel->itemDoubleClicked.connect(nullptr, [panel](ScreenLibraryItemPtr) { delete panel; });
+    panel->onTileDoubleClicked(vork::ModelIndex(0, 0));
+    EXPECT_EQ(activated, 0);
+}
+
+TEST_F(Panel, AfterAReloadTheSameItemsStaySelectedQuietly)
+{
+    ScreenLibraryPanel* panel = make(0);
+    source->items = { item("a"), item("b"), item("c") };
+    panel->setSource(source);
+    panel->selectItem(source->items[1].get());
+    int told = 0;
+    panel->selectionChanged.connect(nullptr, [&told](const std::vector<ScreenLibraryItemPtr>&) { ++told; });
+    std::swap(source->items[0], source->items[1]);
+    source->itemsChanged.emit();
+    EXPECT_EQ(told, 0);
+    ASSERT_EQ(panel->selectedItems().size(), 1u);
+    EXPECT_EQ(panel->selectedItems()[0]->name(), S("b"));
+    ASSERT_EQ(panel->grid()->sourceSelection().size(), 1);
+    EXPECT_EQ(panel->grid()->sourceSelection().at(0).row(), 0) << "the selection moved with its item";
+}
+
+TEST_F(Panel, SortModesOrderTheTiles)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::FileSortModes);
+    source->items = { item("b", "/l/x.vxscreen", 2, 5), item("A", "/l/x.vxscreen", 1, 5), item("c", "/l/y.vxscreen", 1, 9) };
+    panel->setSource(source);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(shown(*panel), (V { "b", "A", "c" }));
+    ASSERT_TRUE(panel->sortSelector()->selectValue(ScreenLibrarySortMode::NameAsc));
+    EXPECT_EQ(shown(*panel), (V { "A", "b", "c" }));
+    panel->sortSelector()->selectValue(ScreenLibrarySortMode::DateDesc);
+    EXPECT_EQ(shown(*panel), (V { "c", "A", "b" })) << "equal dates keep page order";
+    panel->sortSelector()->selectValue(ScreenLibrarySortMode::None);
+    EXPECT_EQ(shown(*panel), (V { "b", "A", "c" })) << "None restores the source order";
+    EXPECT_EQ(panel->sortSelector()->GetCount(), 7u);
+}
+
+TEST_F(Panel, StoredSettingsSelectSortAndFilterAndIgnoreTheUnknown)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::HideDuplicatesBox);
+    source->items = { item("b"), item("A"), item("c") };
+    panel->setSource(source);
+    auto property = panel->settingsProperty(S("key"));
+    property->apply(vork::Variant(S("<v sort=\"NameDesc\"><filter enabled=\"1\" untagged=\"1\" favourites=\"0\" "
+                                    "mode=\"Any\"/><hide_duplicates>0</hide_duplicates></v>")));
+    EXPECT_EQ(panel->sortSelector()->value(), ScreenLibrarySortMode::NameDesc);
+    EXPECT_EQ(shown(*panel), (std::vector<std::string> { "c", "b", "A" })) << "sorted at once";
+    EXPECT_TRUE(panel->tagFilterState().enabled);
+    EXPECT_FALSE(panel->hideDuplicatesBox()->GetValue());
+    property->apply(vork::Variant(S("<v sort=\"Sideways\"/>")));
+    EXPECT_EQ(panel->sortSelector()->value(), ScreenLibrarySortMode::None) << "an unknown name selects None";
+    property->apply(vork::Variant(S("<v sort=\"NameAsc\"/>")));
+    property->apply(vork::Variant(S("<v sort=\"FileNameAsc\"/>")));
+    EXPECT_EQ(panel->sortSelector()->value(), ScreenLibrarySortMode::NameAsc)
+        << "a mode the selector does not offer leaves it";
+    const vork::String text = property->value().toString();
+    EXPECT_NE(text.find(S("sort=\"NameAsc\"")), vork::String::npos) << text;
+    EXPECT_NE(text.find(S("<hide_duplicates>0</hide_duplicates>")), vork::String::npos) << text;
+}
+
+TEST_F(Panel, HideOptionsAndTheTagFilterDropTiles)
+{
+    auto duplicateA = item("dupA");
+    auto duplicateB = item("dupB", "/lib/b.qorvx7", 2);
+    duplicateA->data_.image_hash = duplicateB->data_.image_hash = "same";
+    auto standard = item("default", "/lib/c.vxscreen", 3);
+    standard->data_.is_default = true;
+    auto tagged = item("tagged", "/lib/d.vxscreen", 4);
+    tagged->data_.tags = S("Door");
+    source->items = { duplicateA, duplicateB, standard, tagged };
+    using V = std::vector<std::string>;
+    {
+        ScreenLibraryPanel* fixed = make(46);
+        fixed->setSource(source);
+        EXPECT_EQ(shown(*fixed), (V { "dupA", "dupB", "tagged" })) << "46: default pages hidden, duplicates shown";
+        fixed->Destroy();
+        frame->SetSizer(nullptr);
+    }
+    ScreenLibraryPanel* panel = make(57);
+    panel->setSource(source);
+    EXPECT_EQ(shown(*panel), (V { "dupA", "default", "tagged" })) << "57: duplicates and full setups hidden";
+    panel->hideDuplicatesBox()->SetValue(false);
+    panel->hideFullSetupsBox()->SetValue(false);
+    panel->onFilterChanged();
+    EXPECT_FALSE(panel->hideProxy().isFilterEnabled()) << "no filter in force: the proxy is off";
+    EXPECT_EQ(shown(*panel), (V { "dupA", "dupB", "default", "tagged" }));
+    TagFilterState state;
+    state.enabled = true;
+    state.untagged = false;
+    state.favourites = false;
+    state.tags = { S("Door") };
+    panel->tagFilterSelector()->setState(state);
+    EXPECT_EQ(shown(*panel), (V { "tagged" }));
+    EXPECT_EQ(panel->tagFilterSelector()->getValue(), S("Any Of: Door"));
+}
+
+TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
+{
+    EXPECT_EQ(TagsFilterSelector::popupLines(20), 19);
+    EXPECT_EQ(TagsFilterSelector::popupLines(2), 5);
+    EXPECT_EQ(TagsFilterSelector::popupLines(0), 4);
+    ScreenLibraryPanel* panel = make(0);
+    for (int i = 0; i < 18; ++i) {
+        auto tagged = item("t", "/lib/a.vxscreen", static_cast<std::uint16_t>(i + 1));
+        tagged->data_.tags = S("tag") + vork::String::number(i);
+        source->items.push_back(tagged);
+    }
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    ASSERT_EQ(selector->model().rowCount(), 20);
+    selector->openPopup();
+    TagsFilterPopup* popup = selector->popup();
+    ASSERT_NE(popup, nullptr);
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    EXPECT_EQ(selector->popupHeight(), (dc.GetCharHeight() + 8) * 19);
+    // tick every row but one, then the last through the model as the grid's check box does
+    selector->model().setAllChecked(true);
+    selector->model().at(5)->ticked = false;
+    selector->model().notifyAllChanged();
+    EXPECT_EQ(popup->allTagsBox()->Get3StateValue(), wxCHK_UNDETERMINED);
+    selector->model().setData(selector->model().index(5, 0), vork::RoleCheckState, vork::Variant(std::int32_t(1)));
+    EXPECT_EQ(popup->allTagsBox()->Get3StateValue(), wxCHK_CHECKED);
+    popup->onEnabledToggled(true);
+    EXPECT_TRUE(selector->state().enabled) << "the popup's change reaches the selector's state";
+    vork::gui::wx::testing::saveScreenshot(popup, "library_tag_popup");
+    popup->dismiss();
+}
+
+// --- the source picker
+
+class Picker : public CacheFixture
+{
+protected:
+    Picker() : frame(new wxFrame(nullptr, wxID_ANY, "picker", wxDefaultPosition, wxSize(700, 200)))
+    {
+        writeSetup(dir / "a.qorvx7", {});
+        writeSetup(dir / "b.qorvx7", {});
+        writeSetup(dir / "c.qorvx7", {});
+        picker = new ScreenLibrarySourcePicker(frame, *context);
+        frame->Show();
+        picker->sourceChanged.connect(nullptr, [this] { ++changes; });
+    }
+    ~Picker() override
+    {
+        frame->Destroy();
+        pumpFor(20);
+    }
+    fs::path dir = folder / "setups";
+    wxFrame* frame;
+    ScreenLibrarySourcePicker* picker;
+    int changes = 0;
+};
+
+TEST_F(Picker, ChoosingAFileListsItsFolderAndTicksTheFileBox)
+{
+    picker->addressBar()->selectPath(vork::ShellPath::fromFileSystemPath(S(dir / "b.qorvx7")));
+    EXPECT_EQ(picker->folder(), S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3 && !picker->currentFile().empty(); }, 10000));
+    EXPECT_EQ(picker->currentFile(), S(dir / "b.qorvx7"));
+    EXPECT_TRUE(picker->fileBox()->GetValue());
+    EXPECT_NE(dynamic_cast<ScreenLibrarySourceFile*>(picker->createSource().get()), nullptr);
+    picker->onFileBoxToggled(false);
+    EXPECT_TRUE(picker->currentFile().empty());
+    EXPECT_EQ(dynamic_cast<ScreenLibrarySourceFile*>(picker->createSource().get()), nullptr) << "a folder source";
+}
+
+TEST_F(Picker, StepsStopAtTheListsEnds)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    picker->step(-1);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0) << "with no entry either button selects the first";
+    picker->step(-1);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
+    picker->step(1);
+    picker->step(1);
+    picker->step(1);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 2);
+    EXPECT_TRUE(picker->fileBox()->GetValue());
+}
+
+TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
+{
+    picker->setFolder(S(dir / "a.qorvx7"));
+    ASSERT_TRUE(pumpUntil([&] { return !picker->currentFile().empty(); }, 10000));
+    const int before = changes;
+    picker->subfoldersBox()->SetValue(false);
+    picker->onSubfoldersToggled(false);
+    EXPECT_EQ(changes, before) << "nothing at once";
+    ASSERT_TRUE(pumpUntil([&] { return changes > before; }, 10000)) << "the new listing selects the file again";
+    EXPECT_EQ(picker->currentFile(), S(dir / "a.qorvx7"));
+}
+
+TEST_F(Picker, StoredSettingsRestoreTheChoice)
+{
+    auto property = picker->settingsProperty(S("key"));
+    property->apply(vork::Variant(S("<v folder=\"") + S(dir) + S("\" file=\"\" recursive2=\"0\"/>")));
+    EXPECT_EQ(picker->folder(), S(dir));
+    EXPECT_FALSE(picker->fileBox()->GetValue());
+    EXPECT_FALSE(picker->subfoldersBox()->GetValue());
+    property->apply(vork::Variant(S("<v folder=\"/no/such/folder\" file=\"") + S(dir / "c.qorvx7") + S("\"/>")));
+    EXPECT_EQ(picker->folder(), S(dir)) << "a missing folder leaves the folder";
+    ASSERT_TRUE(pumpUntil([&] { return !picker->currentFile().empty(); }, 10000));
+    EXPECT_EQ(picker->currentFile(), S(dir / "c.qorvx7"));
+    EXPECT_TRUE(picker->fileBox()->GetValue());
+    const vork::String text = property->value().toString();
+    EXPECT_NE(text.find(S("c.qorvx7")), vork::String::npos) << text;
+}
+
+// --- the dialog and the commands
+
+class Dialog : public CacheFixture
+{
+protected:
+    Dialog() : frame(new wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 700)))
+    {
+        frame->Show();
+        setup->setUndoHandler(&history);
+    }
+    ~Dialog() override
+    {
+        setup->setUndoHandler(nullptr);
+        frame->Destroy();
+        pumpFor(50);
+    }
+    ScreenPage& page(int i) { return *setup->screen().page(setup->screen().numbers()[static_cast<std::size_t>(i)]); }
+    /// Selects the tile of the page with that name in the dialog's panel.
+    bool selectByName(ScreenLibraryDialog& dialog, const char* name)
+    {
+        ScreenLibraryPanel& panel = *dialog.panel();
+        for (std::size_t row = 0; row < panel.source()->count(); ++row) {
+            ScreenLibraryItemPtr candidate = panel.source()->getItem(static_cast<int>(row));
+            if (candidate->name() == S(name)) {
+                panel.selectItem(candidate.get());
+                return !panel.selectedItems().empty();
+            }
+        }
+        return false;
+    }
+    void giveContent(ScreenPage& target, const char* name)
+    {
+        SetupUndoScope scope(*setup, S("content"));
+        target.setName(S(name));
+        target.item()->insertChild(TID_GAUGE, -1)->insertUtf16(VID_NAME, S("extra"));
+    }
+
+    wxFrame* frame;
+    std::shared_ptr<::Setup> setup = makeSetup({ { "Source", "", "", false }, { "Target", "", "", false } });
+    vork::CommandHistory history;
+    vork::Settings store;
+    platform::ui::ScriptedUi ui;
+};
+
+TEST_F(Dialog, OkNeedsASelectionAndADoubleClickAccepts)
+{
+    auto source = std::make_shared<ScreenLibrarySourceSetup>(context.get(), setup);
+    auto* dialog = new ScreenLibraryDialog(frame, S("Library"), source, S("Test"), &store);
+    dialog->Show();
+    EXPECT_FALSE(dialog->okButton()->IsEnabled());
+    ASSERT_TRUE(selectByName(*dialog, "Source"));
+    EXPECT_TRUE(dialog->okButton()->IsEnabled());
+    vork::gui::wx::testing::saveScreenshot(dialog, "library_dialog_duplicate");
+    bool accepted = false;
+    dialog->accepted.connect(nullptr, [&accepted] { accepted = true; });
+    dialog->panel()->onTileDoubleClicked(dialog->panel()->model().index(0, 0));
+    EXPECT_TRUE(accepted);
+    dialog->Destroy();
+}
+
+TEST_F(Dialog, DuplicatingOntoAFreshPageAsksNothingAndOneUndoRestores)
+{
+    ScreenPage& target = page(1);
+    const int before = history.commandCount();
+    ScreenLibraryDialog* dialog = duplicateScreen(frame, target, context.get(), &store);
+    ASSERT_TRUE(selectByName(*dialog, "Source"));
+    ASSERT_TRUE(ScreenLibraryDialog::isEmptyPage(target)) << "a new page holds its placeholder only";
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    pumpFor(50);
+    EXPECT_TRUE(ui.texts().empty()) << "a fresh page: no question";
+    EXPECT_EQ(target.name(), S("Source"));
+    ASSERT_EQ(history.commandCount(), before + 1) << "one undo step";
+    history.undo();
+    EXPECT_EQ(target.name(), S("Target"));
+}
+
+TEST_F(Dialog, OverwritingContentAsksOnceAndNoChangesNothing)
+{
+    ScreenPage& target = page(1);
+    giveContent(target, "Busy");
+    const int before = history.commandCount();
+    ScreenLibraryDialog* dialog = duplicateScreen(frame, target, context.get(), &store);
+    ASSERT_TRUE(selectByName(*dialog, "Source"));
+    ui.answer(platform::ui::IDNO);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    pumpFor(50);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0], "The contents of \"Busy\" will be overwritten.\n\nContinue?");
+    EXPECT_EQ(target.name(), S("Busy"));
+    EXPECT_EQ(history.commandCount(), before) << "an empty macro leaves no step";
+
+    ScreenLibraryDialog* again = duplicateScreen(frame, target, context.get(), &store);
+    ASSERT_TRUE(selectByName(*again, "Source"));
+    ui.answer(platform::ui::IDYES);
+    wxCommandEvent yes(wxEVT_BUTTON, wxID_OK);
+    again->runGuarded(yes);
+    pumpFor(50);
+    EXPECT_EQ(target.name(), S("Source"));
+    history.undo();
+    EXPECT_EQ(target.name(), S("Busy"));
+}
+
+TEST_F(Dialog, ImportingFromAFileAndAcceptingAfterTheTargetWentDoesNothing)
+{
+    const fs::path library = folder / "library";
+    writeSetup(library / "race.vxscreen", { { "Imported", "", "", false } });
+    store.setValue(S("ScreenLibraryDialog/Import/source"),
+        vork::Variant(S("<v folder=\"") + S(library) + S("\" file=\"\" recursive2=\"1\"/>")));
+    ScreenPage& target = page(1);
+    ScreenLibraryDialog* dialog = importScreen(frame, target, *context, &store);
+    EXPECT_EQ(dialog->GetTitle(), "Import Screen");
+    ASSERT_NE(dialog->picker(), nullptr);
+    auto busy = std::make_shared<std::vector<bool>>();
+    dialog->panel()->busyChanged.connect(nullptr, [busy](bool now) { busy->push_back(now); });
+    ASSERT_TRUE(pumpUntil([&] { return selectByName(*dialog, "Imported"); }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return !busy->empty() && !busy->back(); }, 30000)) << "busy while the previews are made";
+    EXPECT_TRUE(busy->front());
+    EXPECT_FALSE(dialog->busyIndicator()->running());
+    vork::gui::wx::testing::saveScreenshot(dialog, "library_dialog_import");
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    pumpFor(50);
+    EXPECT_EQ(target.name(), S("Imported"));
+
+    // the target's setup closes while a second dialog is open: accepting then changes nothing
+    ScreenLibraryDialog* second = importScreen(frame, page(0), *context, &store);
+    ASSERT_TRUE(pumpUntil([&] { return selectByName(*second, "Imported"); }, 30000));
+    setup->setUndoHandler(nullptr);
+    setup.reset();
+    wxCommandEvent late(wxEVT_BUTTON, wxID_OK);
+    second->runGuarded(late);
+    pumpFor(50);
+    setup = makeSetup({});
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(Dialog, ThePickerFormRemembersItsSourceAndSortBetweenSessions)
+{
+    const fs::path library = folder / "remembered";
+    writeSetup(library / "one.vxscreen", {});
+    {
+        auto* dialog = new ScreenLibraryDialog(frame, S("Import Screen"), *context, S("Memory"), &store);
+        dialog->picker()->setFolder(S(library));
+        dialog->panel()->sortSelector()->selectValue(ScreenLibrarySortMode::FileNameDesc);
+        delete dialog;
+    }
+    auto* again = new ScreenLibraryDialog(frame, S("Import Screen"), *context, S("Memory"), &store);
+    EXPECT_EQ(again->picker()->folder(), S(library));
+    EXPECT_EQ(again->panel()->sortSelector()->value(), ScreenLibrarySortMode::FileNameDesc);
+    EXPECT_TRUE(store.getValue(S("Memory/geometry")).isValid());
+    delete again;
+}
+
+} // namespace
