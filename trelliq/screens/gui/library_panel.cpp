@@ -27,7 +27,7 @@
 
 namespace {
 
-int scaled(const wxWindow* window, int length)
+int panelScaled(const wxWindow* window, int length)
 {
     return static_cast<int>(vork::gui::wx::dpiScale(window, static_cast<unsigned>(length)));
 }
@@ -41,7 +41,7 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
 {
     trelliq_help::helpIds(); // the ids are registered before the first window asks
     const bool header = (options & NoHeader) == 0;
-    const int spacing = scaled(this, 5);
+    const int spacing = panelScaled(this, 5);
     wxSizer* headerRow = nullptr;
     wxStaticText* sortLabel = nullptr;
     wxStaticText* tagLabel = nullptr;
@@ -51,7 +51,7 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
         sortSelector_ = new ScreenLibrarySortSelector(this);
         tagLabel = new vork::gui::wx::Label(this, vork::translate("Tag Filter"));
         tagSelector_ = new TagsFilterSelector(this);
-        tagSelector_->SetMinSize(wxSize(scaled(this, 240), -1));
+        tagSelector_->SetMinSize(wxSize(panelScaled(this, 240), -1));
         headerRow->Add(sortLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxBOTTOM, spacing);
         headerRow->Add(sortSelector_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * spacing);
         headerRow->Add(tagLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, spacing);
@@ -92,7 +92,7 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
     renderer_->layout().showFileDetails = (options & FileSortModes) != 0;
     grid_->setDefaultRenderer(vork::RCPtr<vork::gui::wx::IGridCellRenderer>(renderer_.get()));
     grid_->setAxesSpacing(0);
-    grid_->setColumnAxisValue(static_cast<float>(scaled(this, 48)));
+    grid_->setColumnAxisValue(static_cast<float>(panelScaled(this, 48)));
     grid_->enableToolTips(true);
     wxFont font = grid_->GetFont();
     font.SetWeight(wxFONTWEIGHT_BOLD);
@@ -271,10 +271,10 @@ void ScreenLibraryPanel::onSortChanged()
 
 void ScreenLibraryPanel::relayoutTiles()
 {
-    const int m = scaled(this, 5);
+    const int m = panelScaled(this, 5);
     const int w = grid_->GetClientSize().x;
     const int avail = w - (m + 2);
-    int h = scaled(this, 160);
+    int h = panelScaled(this, 160);
     const int t = static_cast<int>(h * 1.2666666666666666);
     if (t > avail)
         h = static_cast<int>(avail / 1.2666666666666666);

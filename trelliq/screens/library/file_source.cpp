@@ -1,6 +1,8 @@
 // One file's pages from its cached record, and the pipeline that keeps the record current.
 #include "trelliq/screens/library/file_source.h"
 
+#include "trelliq/screens/library/internal/bitmaps.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -85,13 +87,6 @@ void deliver(const std::shared_ptr<ScreenLibraryPipeline>& pipeline, std::shared
         if (std::shared_ptr<ScreenLibrarySourceFile> source = pipeline->source())
             source->applyRecordFromPipeline(record, epoch);
     });
-}
-
-wxBitmap scaledToHeight(const wxBitmap& bitmap, int height)
-{
-    const int width
-        = std::max(1, static_cast<int>(std::lround(double(bitmap.GetWidth()) * height / bitmap.GetHeight())));
-    return wxBitmap(bitmap.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
 }
 
 } // namespace

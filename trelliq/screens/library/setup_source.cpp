@@ -1,6 +1,8 @@
 // The pages of an open setup as library items.
 #include "trelliq/screens/library/setup_source.h"
 
+#include "trelliq/screens/library/internal/bitmaps.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,16 +38,6 @@ class ScreenImage
 #endif
 
 namespace {
-
-wxBitmap scaledToHeight(const wxBitmap& bitmap, int height)
-{
-    if (!bitmap.IsOk() || height <= 0)
-        return wxBitmap();
-    if (bitmap.GetHeight() == height)
-        return bitmap;
-    const int width = std::max(1, static_cast<int>(std::lround(double(bitmap.GetWidth()) * height / bitmap.GetHeight())));
-    return wxBitmap(bitmap.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
-}
 
 #if TRELLIQ_SCREEN_LIBRARY_RENDER
 /// Drawing handed over by the render threads: the GUI thread does a few milliseconds of it per tick
