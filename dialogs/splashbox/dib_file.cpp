@@ -60,7 +60,8 @@ std::optional<DibFile> DibFile::fromBytes(std::string_view bytes)
     dib.mBits = bits;
     dib.mRowLength = ((static_cast<std::size_t>(bits) * static_cast<std::size_t>(width) + 31) / 32) * 4;
     dib.mColours.resize(colourCount);
-    std::memcpy(dib.mColours.data(), data + tableStart, 4 * colourCount);
+    if (colourCount > 0) // a true-colour file has no table (and an empty vector no storage)
+        std::memcpy(dib.mColours.data(), data + tableStart, 4 * colourCount);
     const std::size_t total = dib.mRowLength * static_cast<std::size_t>(height);
     if (bytes.size() - pixelStart < total)
         return std::nullopt;

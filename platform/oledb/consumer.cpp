@@ -52,12 +52,14 @@ HRESULT GetDataSourceProperty(IDBInitialize* source, const GUID& set, DBPROPID i
     ULONG count = 0;
     DBPROPSET* sets = nullptr;
     hr = properties->GetProperties(1, &ids, &count, &sets);
-    if (FAILED(hr))
-        return hr;
+    // A provider hands the sets over with their statuses even when it answers
+    // DB_E_ERRORSOCCURRED: they are freed whatever the answer.
     if (hr == S_OK && count == 1 && sets[0].cProperties == 1)
         VariantCopy(value.get(), &sets[0].rgProperties[0].vValue);
     else if (SUCCEEDED(hr))
         hr = E_FAIL;
+    if (!sets)
+        count = 0;
     for (ULONG i = 0; i < count; ++i) {
         for (ULONG p = 0; p < sets[i].cProperties; ++p)
             VariantClear(&sets[i].rgProperties[p].vValue);
