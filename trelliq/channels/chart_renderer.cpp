@@ -131,9 +131,12 @@ void ChartRendererGC::strokeRect(const ChartRect& r)
 
 void ChartRendererGC::polygon(const ChartPoint* points, int count, bool pen, bool brush)
 {
-    if (!gc_ || count <= 0)
+    if (!gc_ || count < 2)
         return;
-    gc_->SetPen(pen ? pen_ : *wxTRANSPARENT_PEN);
+    if (pen)
+        applyPen();
+    else
+        gc_->SetPen(*wxTRANSPARENT_PEN);
     gc_->SetBrush(brush ? brush_ : *wxTRANSPARENT_BRUSH);
     const std::vector<wxPoint2DDouble> p = toWx(points, count);
     gc_->DrawLines(count, p.data(), wxODDEVEN_RULE);
@@ -161,6 +164,11 @@ void ChartRendererGC::strokePolyline(const ChartPoint* points, int count)
         return;
     applyPen();
     gc_->SetBrush(*wxTRANSPARENT_BRUSH);
+    if (count == 1) {
+        // A single point: a line of no length (the projecting cap marks the point).
+        gc_->StrokeLine(points[0].x, points[0].y, points[0].x, points[0].y);
+        return;
+    }
     const std::vector<wxPoint2DDouble> p = toWx(points, count);
     gc_->StrokeLines(count, p.data());
 }
