@@ -24,7 +24,7 @@ ChannelPicker::ChannelPicker(wxWindow* parent, std::uint32_t options, long style
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     text_ = new TextEdit(this, vork::String(), wxBORDER_NONE);
-    button_ = new Button(this, vork::String(L"\u2026"));
+    button_ = new Button(this, vork::String(L"\u2026"), wxBU_EXACTFIT); // the label needs the small button whole
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(text_, 1, wxEXPAND | wxTOP, 1);
     sizer->Add(button_, 0, wxEXPAND, 0);

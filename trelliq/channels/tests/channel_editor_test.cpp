@@ -16,6 +16,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/channels/sensor_clipboard.h"
 #include "trelliq/channels/unit_selector.h"
+#include "vork/gui/auto_complete.h"
 #include "trelliq/setup/sensor_library.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
@@ -250,7 +251,10 @@ TEST(ChannelEditor, PrimaryInputAndClone)
     f.editor->onClone();
     EXPECT_EQ(f.commands(), before);
     // The edited channel is never offered as its own input.
-    EXPECT_EQ(f.editor->primaryInput()->model()->indexOf(vork::GuardedPtr<UnifiedChannel>(a)).isValid(), true);
+    ChannelPicker* input = f.editor->primaryInput();
+    input->completion()->showPopup(L"Alpha", input->GetScreenRect());
+    EXPECT_TRUE(input->completion()->matches().empty());
+    input->completion()->hidePopup();
     f.editor->primaryInput()->setChannel(vork::GuardedPtr<Channel>(b));
     ASSERT_TRUE(a->getSource(1));
     EXPECT_EQ(a->getSource(1)->getUnifiedChannel().get(), static_cast<Channel*>(b));
