@@ -1,5 +1,9 @@
 #include "trelliq/channels/channel_list_panel.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <wx/sizer.h>
 
 #include "trelliq/setup/setup.h"
@@ -20,11 +24,30 @@
 
 using namespace vork::gui::wx;
 
+void ChannelListSortPolicy::sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode)
+{
+    if (!source || (mode != vork::ModelSortMode::Ascending && mode != vork::ModelSortMode::Descending))
+        return;
+    const int n = source->rowCount();
+    std::vector<std::wstring> keys(static_cast<std::size_t>(std::max(n, 0)));
+    for (int r = 0; r < n; ++r)
+        keys[static_cast<std::size_t>(r)] = source->text(source->index(r, column), vork::RoleDisplay).Lower().ToStdWstring();
+    auto key = [&](int row) -> const std::wstring& {
+        static const std::wstring none;
+        return row >= 0 && row < n ? keys[static_cast<std::size_t>(row)] : none;
+    };
+    if (mode == vork::ModelSortMode::Ascending)
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return key(a) < key(b); });
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return key(b) < key(a); });
+}
+
 ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
     : Panel(parent, 0, "channelListPanel"), filter_(filter == 0 ? 16 : filter),
       find_(std::make_unique<GridKbdFindController>())
 {
     grid_ = new ModelGridAuto(this, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
+    sortProxy_->setSortPolicy(&sortPolicy_);
     grid_->setModel(sortProxy_.get());
     grid_->setSelectionMode(4);
     grid_->setColumnAxisValue(static_cast<float>(dpiScale(this, 48)));
@@ -108,13 +131,15 @@ void ChannelListPanel::rebuild()
     if (setup_) {
         const ChannelFilterMask flags = filter_ | (showPredefined_->GetValue() ? 0u : 8u);
         channelModel_ = &setup_->channelFilterModel(flags);
+        // The same model again needs no new source (which sorts all rows again).
         if (ownerProxy_) {
-            ownerProxy_->setSource(channelModel_);
-            sortProxy_->setSource(ownerProxy_);
-        } else {
+            if (ownerProxy_->sourceModel() != channelModel_)
+                ownerProxy_->setSource(channelModel_);
+            if (sortProxy_->sourceModel() != ownerProxy_)
+                sortProxy_->setSource(ownerProxy_);
+        } else if (sortProxy_->sourceModel() != channelModel_) {
             sortProxy_->setSource(channelModel_);
         }
-        grid_->setModel(sortProxy_.get());
         if (renderer_)
             grid_->setDefaultRenderer(renderer_);
     } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trelliq/setup/channel_filter_model.h"
+#include "vork/model/grid_interfaces.h"
 #include "vork/model/model_proxy.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/signals/refcount.h"
@@ -24,6 +25,14 @@ class ModelGridAuto;
 } // namespace vork::gui::wx
 
 class Setup;
+
+/// Sorts the rows of a channel list by their texts without regard to case, each text read once
+/// (comparing through the channel models maps both rows to the setup's list every time).
+class ChannelListSortPolicy final : public vork::ModelSortPolicy
+{
+public:
+    void sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode) override;
+};
 
 class ChannelListPanel : public vork::gui::wx::Panel
 {
@@ -90,6 +99,7 @@ private:
     vork::RCPtr<vork::gui::wx::IGridCellRenderer> renderer_;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
     vork::gui::wx::HeaderView* header_ = nullptr;
+    ChannelListSortPolicy sortPolicy_;
     vork::RefCountedGuardedPtr<vork::ModelProxySort> sortProxy_ { new vork::ModelProxySort };
     std::unique_ptr<vork::gui::wx::GridKbdFindController> find_;
     vork::gui::wx::Panel* buttonBar_ = nullptr;
