@@ -200,23 +200,23 @@ void ChannelEditor::setSetup(const std::shared_ptr<Setup>& setup)
 
 void ChannelEditor::detachFromSetup()
 {
-    if (listenedSetup_)
-        listenedSetup_->removeSetupListener(this);
-    listenedSetup_ = nullptr;
+    // Only while the setup lives (a dead channel list means a closed setup).
+    if (UnifiedChannelModel* listened = listened_.get())
+        listened->setup().removeSetupListener(this);
+    listened_ = vork::GuardedPtr<UnifiedChannelModel>();
     for (const auto& entry : pageTable_)
         entry.second->setChannel(vork::GuardedPtr<Channel>());
 }
 
 void ChannelEditor::setChannelModel(const vork::RefCountedGuardedPtr<ChannelFilterModel>& model)
 {
-    if (model_.get())
-        detachFromSetup();
+    detachFromSetup();
     model_ = model;
     ChannelFilterModel* m = model_.get();
     if (m && m->source()) {
         Setup& setup = m->source()->setup();
         setup.addSetupListener(this);
-        listenedSetup_ = &setup;
+        listened_ = vork::GuardedPtr<UnifiedChannelModel>(m->source());
         for (UnitSelector* u : { displayUnits_, outputUnits_, inputUnits_ })
             u->setCatalogue(setup.unitQuantityModel());
         std::shared_ptr<Setup> shared;

@@ -22,6 +22,7 @@ class ChannelEditorPageLinear;
 class ChannelPicker;
 class SensorLibrary;
 class Setup;
+class UnifiedChannelModel;
 class UnitSelector;
 namespace vork {
 class Settings;
@@ -127,7 +128,7 @@ private:
 
     std::shared_ptr<Setup> setup_;
     vork::RefCountedGuardedPtr<ChannelFilterModel> model_;
-    Setup* listenedSetup_ = nullptr;
+    vork::GuardedPtr<UnifiedChannelModel> listened_; ///< the channel list whose setup hears of the editor
     vork::ModelSelection selection_;
     vork::GuardedPtr<Channel> channel_;
     vork::Connection removal_;

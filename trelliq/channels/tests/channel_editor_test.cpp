@@ -23,6 +23,7 @@
 #include "vork/gui/image_widget.h"
 #include "vork/gui/tab_control.h"
 #include "vork/grid/model_grid.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -260,6 +261,68 @@ TEST(ChannelEditor, PrimaryInputAndClone)
     EXPECT_EQ(a->getSource(1)->getUnifiedChannel().get(), static_cast<Channel*>(b));
     EXPECT_EQ(f.lastUndo(), "Set primary source on channel 'Alpha'");
     EXPECT_EQ(f.editor->primaryInput()->channel().get(), static_cast<Channel*>(b));
+}
+
+/// The first quantity of the setup's catalogue with at least two units: its first two units.
+std::pair<vork::UnitAndQuantity, vork::UnitAndQuantity> twoUnits(Setup& setup)
+{
+    auto catalogue = setup.unitQuantityModel();
+    for (int q = 0; catalogue && q < catalogue->size(); ++q) {
+        const auto& quantity = catalogue->at(q);
+        if (quantity && quantity->units().size() >= 2)
+            return { { quantity->units().at(0).plainSymbol, quantity->id() },
+                { quantity->units().at(1).plainSymbol, quantity->id() } };
+    }
+    return {};
+}
+
+TEST(ChannelEditor, UnitsAndClone)
+{
+    EditorFixture f;
+    UnifiedChannel* a = f.add(L"Alpha");
+    UnifiedChannel* b = f.add(L"Beta");
+    a->setSensorType(TID_SCALAR);
+    b->setSensorType(TID_SCALAR);
+    const auto units = twoUnits(*f.doc.setup);
+    ASSERT_FALSE(units.first.empty());
+    f.open();
+    f.select({ a });
+    ASSERT_TRUE(f.editor->outputUnits()->IsEnabled());
+    ASSERT_EQ(f.editor->outputUnits()->catalogue(), f.doc.setup->unitQuantityModel().get());
+
+    int steps = f.commands();
+    f.editor->outputUnits()->setValue(units.first);
+    EXPECT_EQ(a->getSensorUnits(), units.first);
+    EXPECT_EQ(f.commands(), steps + 1);
+    steps = f.commands();
+    f.editor->inputUnits()->setValue(units.second);
+    EXPECT_EQ(a->getInputUnits(), units.second);
+    EXPECT_EQ(f.commands(), steps + 1);
+    // A disabled selector writes nothing.
+    f.editor->inputUnits()->Enable(false);
+    steps = f.commands();
+    f.editor->inputUnits()->setValue(units.first);
+    EXPECT_EQ(a->getInputUnits(), units.second);
+    EXPECT_EQ(f.commands(), steps);
+    f.editor->refresh();
+    // The display units are offered from the output units' quantity only.
+    EXPECT_EQ(f.editor->displayUnits()->quantityFilter(), units.first.quantity);
+
+    // The units mode box: the user's choice goes to the channel.
+    f.editor->unitsMode()->notifySelection(0); // "Override"
+    EXPECT_EQ(a->getUnitsMode(), UnitsMode::Override);
+
+    // Clone: the primary source's display units become the input units, in one step.
+    b->setUnits(units.first);
+    a->setPrimarySource(vork::GuardedPtr<Channel>(b));
+    const vork::UnitAndQuantity source = b->getUnits();
+    ASSERT_FALSE(source.empty());
+    f.editor->refresh();
+    const int before = f.commands();
+    f.editor->onClone();
+    EXPECT_EQ(f.commands(), before + 1);
+    EXPECT_EQ(f.lastUndo(), "Clone input units on \"Alpha\"");
+    EXPECT_EQ(a->getInputUnits(), source);
 }
 
 TEST(ChannelEditor, CopyAndPasteASensor)
