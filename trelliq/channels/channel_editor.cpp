@@ -501,15 +501,20 @@ void ChannelEditor::copySensor()
         copySensorToClipboard(*c);
 }
 
-bool ChannelEditor::canPasteSensor(vork::String* reason)
+bool ChannelEditor::readPasteable(SensorClipboardReader& reader)
 {
-    SensorClipboardReader reader;
     if (state_.has(SensorEditable))
         reader.readClipboard();
     Channel* c = channel_.get();
     SetupItemPtr own = c ? c->getSensor() : SetupItemPtr();
-    const bool pasteable = reader.sensor() && state_.has(SensorEditable) && own
+    return reader.sensor() && state_.has(SensorEditable) && own
         && (state_.has(TypeChangeable) || CBX_getTid(reader.sensor(), nullptr) == own->tid());
+}
+
+bool ChannelEditor::canPasteSensor(vork::String* reason)
+{
+    SensorClipboardReader reader;
+    const bool pasteable = readPasteable(reader);
     if (!pasteable && reason)
         *reason = reader.error().empty() ? vork::translate(L"Can't paste sensor of this type.") : reader.error();
     return pasteable;
@@ -518,14 +523,8 @@ bool ChannelEditor::canPasteSensor(vork::String* reason)
 void ChannelEditor::pasteSensor()
 {
     SensorClipboardReader reader;
-    if (state_.has(SensorEditable))
-        reader.readClipboard();
-    Channel* c = channel_.get();
-    SetupItemPtr own = c ? c->getSensor() : SetupItemPtr();
-    const bool pasteable = reader.sensor() && state_.has(SensorEditable) && own
-        && (state_.has(TypeChangeable) || CBX_getTid(reader.sensor(), nullptr) == own->tid());
-    if (pasteable) {
-        c->pasteSensor(reader.sensor());
+    if (readPasteable(reader)) {
+        channel_->pasteSensor(reader.sensor());
         return;
     }
     const vork::String text = reader.error().empty() ? vork::translate(L"Can't paste sensor of this type.") : reader.error();

@@ -20,6 +20,7 @@ class ChannelEditorPage;
 class ChannelEditorPageLibrary;
 class ChannelEditorPageLinear;
 class ChannelPicker;
+class SensorClipboardReader;
 class SensorLibrary;
 class Setup;
 class UnifiedChannelModel;
@@ -125,6 +126,9 @@ private:
     void detachFromSetup();
     void onChannelRemoved(Channel& channel);
     void onContextMenu(wxContextMenuEvent& event);
+    /// Reads the clipboard into the reader when sensors may be edited; whether the edited channel
+    /// can take the sensor found.
+    bool readPasteable(SensorClipboardReader& reader);
 
     std::shared_ptr<Setup> setup_;
     vork::RefCountedGuardedPtr<ChannelFilterModel> model_;
