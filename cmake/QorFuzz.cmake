@@ -85,6 +85,7 @@ if(fuzz_tests AND QOR_CLANGXX AND QOR_CLANG)
       -DQOR_BUILD_TESTS=OFF
       -DQOR_BUILD_BENCH=OFF
       -DQOR_FUZZ_TESTS=OFF
+      -DQOR_UNITY=${QOR_UNITY}
       -DQOR_SHARED_DIR=${QOR_SHARED_DIR}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${fuzz_bin} --target ${targets_arg}
     INSTALL_COMMAND ""

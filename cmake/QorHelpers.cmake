@@ -320,10 +320,67 @@ function(qor_type_info_check)
 endfunction()
 
 # Called once after every module is added: shares the test helper sources, then the precompiled
-# headers.
+# headers, then takes the sources listed in cmake/unity_alone.txt out of the unity batches.
 function(qor_test_finish)
-  _qor_share_test_helpers()
-  _qor_test_precompiled_headers()
+  if(NOT QOR_FUZZ_BUILD)
+    _qor_share_test_helpers()
+    _qor_test_precompiled_headers()
+  endif()
+  _qor_unity_alone()
+endfunction()
+
+# Sources that cannot share a unity batch with their neighbours (file-local names that clash) are
+# listed in cmake/unity_alone.txt, one path from the project root per line, and compiled alone.
+function(_qor_unity_alone)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set(list_file ${PROJECT_SOURCE_DIR}/cmake/unity_alone.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  file(STRINGS ${list_file} alone REGEX "^[^#]")
+  set(targets)
+  _qor_all_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+      # Generated sources (the parsers) define the same names in every generated file.
+      string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
+      if(relative IN_LIST alone OR in_build EQUAL 0)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+  # Two file-local functions of one name in one batch would silently become one overload set.
+  if(QOR_BUILD_TESTS AND NOT QOR_FUZZ_BUILD)
+    find_package(Python3 COMPONENTS Interpreter QUIET)
+    if(Python3_FOUND)
+      add_test(NAME unity_batches
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/testing/check_unity_batches.py
+          ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+    endif()
+  endif()
+endfunction()
+
+function(_qor_all_targets dir out)
+  set(found ${${out}})
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  list(APPEND found ${targets})
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    _qor_all_targets(${child} found)
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # A helper source that several test programs list is compiled once, into an object library that

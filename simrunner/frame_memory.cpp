@@ -18,50 +18,13 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
-std::uint64_t roundUp8(std::uint64_t value)
-{
-    return (value + 7) & ~std::uint64_t(7);
-}
-
 template <class T> void put(std::uint8_t* at, T value)
 {
     for (std::size_t i = 0; i < sizeof(T); ++i)
         at[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
 }
 
-std::atomic_ref<std::uint32_t> lockWord(std::uint8_t* block)
-{
-    return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(block + 4));
-}
-
-void pause(int spins)
-{
-    if (spins < 16) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    } else if (spins < 64) {
-        std::this_thread::yield();
-    } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-}
-
 } // namespace
-
-FrameGeometry FrameGeometry::compute(std::uint32_t width, std::uint32_t height, std::size_t buttons)
-{
-    if (width > 16383 || height > 65535)
-        throw std::runtime_error("Display frame too large for the shared frame memory");
-    FrameGeometry g;
-    g.width = width;
-    g.height = height;
-    g.stride = 4 * width;
-    g.bufferArea = roundUp8(16 + std::uint64_t(g.stride) * height);
-    g.tableArea = roundUp8(16 + 12 * std::uint64_t(buttons));
-    g.blockSize = 40 + 2 * g.bufferArea + g.tableArea;
-    return g;
-}
 
 std::string newFrameMemoryName()
 {
@@ -162,18 +125,12 @@ int SharedFrameMemory::backIndex() const
 
 void SharedFrameMemory::lock()
 {
-    auto word = lockWord(block());
-    for (int spins = 0;; ++spins) {
-        std::uint32_t expected = 0;
-        if (word.compare_exchange_weak(expected, 1, std::memory_order_acquire))
-            return;
-        pause(spins);
-    }
+    lockFrameBlock(block());
 }
 
 void SharedFrameMemory::unlock()
 {
-    lockWord(block()).store(0, std::memory_order_release);
+    unlockFrameBlock(block());
 }
 
 void SharedFrameMemory::fillRect(int index, const Rect& rect, std::uint32_t colour)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "simrunner/display_layout.h"
+#include "simrunner/frame_layout.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,22 +26,6 @@ struct LedState
 {
     double level = 0.0;
     std::uint32_t colour = 0;
-};
-
-/// Sizes and offsets of the block for a frame and a number of buttons.
-struct FrameGeometry
-{
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint32_t stride = 0; ///< bytes per row, 4 * width
-    std::uint64_t bufferArea = 0; ///< B: 16 + stride * height, rounded up to 8
-    std::uint64_t tableArea = 0; ///< T: 16 + 12 * buttons, rounded up to 8
-    std::uint64_t blockSize = 0; ///< 40 + 2B + T
-
-    /// Throws std::runtime_error when width is above 16383 (the stride field has 16 bits).
-    static FrameGeometry compute(std::uint32_t width, std::uint32_t height, std::size_t buttons);
-    std::uint64_t bufferOffset(int index) const { return 40 + std::uint64_t(index) * bufferArea; }
-    std::uint64_t tableOffset() const { return 40 + 2 * bufferArea; }
 };
 
 /// 32 upper-case hexadecimal digits of a new random UUID's 16 bytes.

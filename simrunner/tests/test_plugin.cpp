@@ -7,8 +7,9 @@
 //   SIMTEST_SIZE         display size "WxH" (default 800x480); "none" refuses the display size pin
 //   SIMTEST_INFO         JSON text given for the extra information pin
 //   SIMTEST_REFUSE_INIT  any value: SIM_simulator_init returns null
-//   SIMTEST_REPORT       file that receives the counters and the setup image's first bytes on start
-//                        and on shutdown
+//   SIMTEST_REPORT       file that receives the counters, the setup image's first bytes and the last
+//                        built-in button on start and on shutdown
+//   SIMTEST_STILL        any value: only the first frame is drawn
 // Pattern of frame n (counted from 1) at panel pixel (x, y): red x & 255, green y & 255, blue n & 255.
 #include "simrunner/sim_plugin.h"
 
@@ -53,6 +54,7 @@ struct Settings
     bool answersSize = true;
     std::string info;
     std::string report;
+    bool still = false;
 };
 
 struct State
@@ -91,6 +93,7 @@ Settings readSettings()
         s.info = info;
     if (const char* report = std::getenv("SIMTEST_REPORT"))
         s.report = report;
+    s.still = std::getenv("SIMTEST_STILL") != nullptr;
     return s;
 }
 
@@ -105,7 +108,7 @@ void writeReport()
         std::snprintf(hex, sizeof hex, "%02X", byte);
         text += hex;
     }
-    text += "\n";
+    text += "\nbutton=" + std::to_string(state.lastButton) + "\n";
     platform::files::saveFileAtomically(settings.report, text);
 }
 
@@ -192,7 +195,7 @@ public:
     void step() override
     {
         ++state.steps;
-        if (state.starts > 0 && state.ticks - state.ticksAtFrame > kFrameInterval)
+        if (state.starts > 0 && !settings.still && state.ticks - state.ticksAtFrame > kFrameInterval)
             drawFrame();
     }
 

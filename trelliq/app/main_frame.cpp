@@ -12,6 +12,7 @@
 #include "trelliq/app/panels/properties_panel.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/app/device_commands.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
@@ -154,7 +155,8 @@ AppMainFrame::AppMainFrame()
                 addRecentFile(saved->path());
             refreshFrame();
         });
-    // The display device controller comes with the devices.
+    if (const DeviceCommandsFactory& factory = deviceCommandsFactory())
+        deviceCommands_ = factory(*this, *taskDelegate_);
     Bind(wxEVT_UPDATE_UI, &AppMainFrame::onUpdateUi, this);
     Bind(wxEVT_CLOSE_WINDOW, &AppMainFrame::onClose, this);
     Bind(EVT_SETTINGS_CHANGED, [](SettingsChangedEvent& event) {
@@ -250,6 +252,8 @@ AppMainFrame::~AppMainFrame()
     vork::gui::wx::ActionHandler::instance().detachWindow(this);
     trace("AppMainFrame::~AppMainFrame: DestroyChildren");
     DestroyChildren();
+    // after the task dialogs, which follow its devices and tasks
+    deviceCommands_.reset();
     releaseMembers();
     vork::gui::wx::ActionHandler::instance().detachWindow(this);
     vork::ShutdownChecker::unregister();
@@ -378,11 +382,26 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
     }
     if (statusBar_)
         statusBar_->setupCheckPanel()->setSetup(setup_.get());
-    // No configure tab or device controller yet.
+    if (deviceCommands_)
+        deviceCommands_->setSetup(setup_);
+    // No configure tab yet.
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
     old.reset();
+}
+
+void AppMainFrame::runDeviceCommand(const char* actionId)
+{
+    if (!deviceCommands_ || !deviceCommands_->run(actionId))
+        vork::logging::logInfo("Action not available yet: ", vork::String(actionId));
+}
+
+void AppMainFrame::importObdiiScanLog(const vork::String& path)
+{
+    vork::logging::logInfo("AppMainFrame::importObdiiScanLog: ", path);
+    if (!::importObdiiScanLog(path))
+        vork::logging::logInfo("AppMainFrame::importObdiiScanLog: no CAN page takes the log");
 }
 
 std::uint16_t AppMainFrame::currentModel() const
@@ -687,8 +706,13 @@ void AppMainFrame::openDroppedFiles(int, int, const std::vector<vork::String>& f
         return;
     }
     const vork::String lowerName = vork::fileNameOf(file).toLower();
-    if (lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan") || extension == ".obdiilog") {
-        // The CAN receive tab, which imports these, comes with the configuration tabs.
+    const bool canFile = lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan");
+    if (canFile && ::importCanFile(file))
+        return;
+    if (extension == ".obdiilog" && ::importObdiiScanLog(file))
+        return;
+    if (canFile || extension == ".obdiilog") {
+        // without a CAN page nothing imports them
         showWarningMessage(vork::FormatArgs(vork::translate("You cannot drop files of type '%1' onto %2"))
                                .arg(extension)
                                .arg(vork::String(product::kShortName))

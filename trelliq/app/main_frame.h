@@ -15,11 +15,13 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class AppActions;
 class CacheContext;
+class DeviceCommands;
 class IpcServer;
 class StatusBar;
 class wxAuiToolBar;
@@ -122,6 +124,15 @@ public:
     void updateRecentFilesMenu(bool registerActions);
     void onRecentFile(int index);
 
+    // --- display commands
+    /// Runs a display command through the device component; without one only logs it.
+    void runDeviceCommand(const char* actionId);
+    DeviceCommands* deviceCommands() const { return deviceCommands_.get(); }
+    UserTaskDelegate* taskDelegate() const { return taskDelegate_.get(); }
+    /// Hands an OBD-II scan log to the CAN page's import (setCanImportEntries, drop_target.h);
+    /// without a CAN page the path is only logged.
+    void importObdiiScanLog(const vork::String& path);
+
     // --- new setup
     bool onMenuNewSetup();
     bool newSetupDialog();
@@ -211,6 +222,7 @@ private:
     std::unique_ptr<AppActions> actions_;
     wxWeakRef<wxDialog> actionConfig_;
     std::unique_ptr<UserTaskDelegate> taskDelegate_;
+    std::unique_ptr<DeviceCommands> deviceCommands_;
     std::unique_ptr<IpcServer> ipc_;
     std::unique_ptr<ModalWatch> modalWatch_;
     std::vector<IpcRequest> waitingIpc_;

@@ -5,7 +5,9 @@
 #include "vork/base/string.h"
 #include "vork/signals/signal.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class Setup;
 class wxWindow;
@@ -25,27 +27,47 @@ struct UserTask
 /// Results of delegate operations.
 enum UserTaskResult : int { UserTaskStop = 1, UserTaskGoOn = 2, UserTaskGoOnWithoutUpdate = 3 };
 
+/// A byte count as "%0 B", "%0 KiB", "%0 MiB", "%0 GiB" or "%0 TiB" (two decimals above bytes).
+vork::String formatByteSize(std::uint64_t bytes);
+
 class UserTaskDelegate
 {
 public:
     UserTaskDelegate();
     virtual ~UserTaskDelegate();
 
+    /// 2 when the setup has no unsaved changes or was saved now; 1 otherwise. Throws
+    /// std::domain_error without a setup ("Invalid setup pointer") or a window ("Invalid window pointer").
+    virtual int ensureSetupSaved(UserTask& task) = 0;
     virtual int saveSetup(UserTask& task) = 0;
     virtual int saveSetupAs(UserTask& task) = 0;
     virtual int saveSetupNewVersion(UserTask& task) = 0;
     virtual int saveSetupTo(UserTask& task, const vork::String& path) = 0;
     virtual int saveScreenPackage(UserTask& task) = 0;
 
+    // Questions of the device tasks. A firmware identity is the display's firmware text: eight
+    // characters naming it, then its version.
+    virtual int confirmLogErase(UserTask& task) = 0;
+    /// 2 update, 3 go on without it, 1 stop.
+    virtual int offerFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& offeredVersion) = 0;
+    virtual int confirmFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& newVersion) = 0;
+    virtual int confirmSetupSize(UserTask& task, std::uint64_t needed, std::uint64_t available) = 0;
+    /// Hands a downloaded scan log to the program's OBD-II import; 2.
+    virtual int openObdiiScanLog(UserTask& task, const vork::String& path) = 0;
+    virtual void reportSetupNotOpen(UserTask& task) = 0;
+    virtual void reportError(UserTask& task, const vork::String& message) = 0;
+    /// 2 with a setup; otherwise reportSetupNotOpen and 1.
+    virtual int requireSetup(UserTask& task);
+
     /// Emitted with each setup that was saved.
     std::shared_ptr<vork::Signal<std::shared_ptr<Setup>>> setupSaved;
 };
 
-/// The save operations. The device operations (display connection, log erase, firmware, setup size)
-/// come with the device controller.
+/// The save operations and the device tasks' questions as task dialogs.
 class DefaultUserTaskDelegate : public UserTaskDelegate
 {
 public:
+    int ensureSetupSaved(UserTask& task) override;
     int saveSetup(UserTask& task) override;
     /// Asks for the name only while the file options have promptSaveModified.
     int saveSetupAs(UserTask& task) override;
@@ -53,4 +75,13 @@ public:
     /// 2 when the setup was saved; a save that reports failure or throws shows an error and gives 1.
     int saveSetupTo(UserTask& task, const vork::String& path) override;
     int saveScreenPackage(UserTask& task) override;
+    /// Without asking while the setting "ShowLogEraseMessages" is off.
+    int confirmLogErase(UserTask& task) override;
+    int offerFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& offeredVersion) override;
+    int confirmFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& newVersion) override;
+    int confirmSetupSize(UserTask& task, std::uint64_t needed, std::uint64_t available) override;
+    /// AppMainFrame::importObdiiScanLog.
+    int openObdiiScanLog(UserTask& task, const vork::String& path) override;
+    void reportSetupNotOpen(UserTask& task) override;
+    void reportError(UserTask& task, const vork::String& message) override;
 };

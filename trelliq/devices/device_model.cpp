@@ -216,7 +216,10 @@ void DeviceModel::refresh()
     }
     refreshAgain_ = false;
     refreshTask_ = std::make_shared<RefreshCommand>(this);
-    service_->post(refreshTask_);
+    if (poster_)
+        poster_(refreshTask_);
+    else
+        service_->post(refreshTask_);
     refreshingChanged.emit(isRefreshing());
 }
 
@@ -322,6 +325,13 @@ std::uint32_t DeviceModel::flags(const vork::ModelIndex& index) const
 vork::RCPtr<vork::gui::wx::IGridCellRenderer> DeviceModel::createRenderer()
 {
     return vork::RCPtr<vork::gui::wx::IGridCellRenderer>(new DeviceRowRenderer(this));
+}
+
+const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& DeviceModel::sharedRenderer()
+{
+    if (!renderer_)
+        renderer_ = createRenderer();
+    return renderer_;
 }
 
 void DeviceModel::sort(vork::Model* source, vork::ModelRowMap& rowMap, int, vork::ModelSortMode mode)

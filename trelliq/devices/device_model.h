@@ -14,6 +14,9 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+#include <functional>
+#include <memory>
+
 namespace Display {
 
 class DriverService;
@@ -57,6 +60,9 @@ public:
 
     /// Starts a refresh, or marks one to follow the running one.
     void refresh();
+    /// Posts the refresh command through the owner (a plain task of the driver controller); without
+    /// one the command goes to the service directly.
+    void setRefreshPoster(std::function<void(std::shared_ptr<Command>)> poster) { poster_ = std::move(poster); }
     const DriverFactoryPtr& currentDevice() const { return currentDevice_; }
     bool isRefreshing() const { return refreshTask_ != nullptr; }
     const Error& lastError() const { return lastError_; }
@@ -76,6 +82,8 @@ public:
     /// A renderer that paints rows through the traits while the model lives (an empty cell once it
     /// is gone). The grid does not own its renderer: keep the pointer while the grid uses it.
     vork::RCPtr<vork::gui::wx::IGridCellRenderer> createRenderer();
+    /// The renderer the model keeps for its lists: made by createRenderer on first use.
+    const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& sharedRenderer();
 
     wxWindow* createEditor(wxWindow*, vork::Model*, const vork::ModelIndex&, const vork::EditorAlignment&,
         vork::ModelEditorHost*) override
@@ -95,12 +103,14 @@ private:
     void chooseCurrentDevice();
 
     DriverService* service_;
+    std::function<void(std::shared_ptr<Command>)> poster_;
     Detector detector_;
     std::shared_ptr<Command> refreshTask_;
     Error lastError_;
     bool refreshAgain_ = false;
     std::shared_ptr<NoDriverFactory> placeholder_;
     DriverFactoryPtr currentDevice_;
+    vork::RCPtr<vork::gui::wx::IGridCellRenderer> renderer_;
 };
 
 } // namespace Display

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include "../../gauges/tests/gauge_test_helpers.h"

@@ -1,0 +1,274 @@
+// The disclaimer and the notices on screen: which texts and labels they show, and what each answer
+// returns. Every dialog is photographed into build/screenshots/.
+#include "dialogs/disclaim/disclaim.h"
+#include "dialogs/disclaim/internal/dialogs.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <functional>
+
+namespace {
+
+using namespace disclaim;
+namespace wxt = vork::gui::wx::testing;
+
+/// Presses a key in a dialog and fails the test when the dialog is still open a while later (it is
+/// then ended with stayedOpen, so the test goes on).
+void pressAndExpectEnd(wxDialog* dialog, int key, int stayedOpen = 999)
+{
+    wxWeakRef<wxDialog> weak(dialog);
+    wxt::pressKey(dialog, key);
+    if (!qor::testing::pumpUntil([&weak] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+        ADD_FAILURE() << "the key did not end the dialog";
+        weak->EndModal(stayedOpen);
+    }
+}
+
+struct Seen
+{
+    std::string title;
+    std::string terms;
+    std::string okLabel;
+    std::string cancelLabel;
+    bool boxShown = false;
+    std::string boxLabel;
+};
+
+Seen look(wxDialog* d)
+{
+    Seen seen;
+    seen.title = d->GetTitle().utf8_string();
+    if (auto* disclaimer = dynamic_cast<DisclaimerDialog*>(d)) {
+        seen.terms = disclaimer->TermsView()->GetValue().utf8_string();
+        seen.okLabel = d->FindWindow(wxID_OK)->GetLabel().utf8_string();
+        seen.cancelLabel = d->FindWindow(wxID_CANCEL)->GetLabel().utf8_string();
+        seen.boxShown = disclaimer->CheckBox()->IsShown();
+        seen.boxLabel = disclaimer->CheckBox()->GetLabel().utf8_string();
+        EXPECT_FALSE(disclaimer->TermsView()->IsEditable());
+        EXPECT_FALSE(disclaimer->CheckBox()->GetValue());
+    }
+    return seen;
+}
+
+TEST(Disclaimer, CountryAndTermsChooseTextAndLabels)
+{
+    struct Case
+    {
+        const char* name;
+        int country;
+        int extended;
+        bool withBox;
+        const char* termsStart;
+        const char* ok;
+        const char* cancel;
+        const char* boxLabel; ///< null: hidden
+    };
+    const Case cases[] = {
+        { "english", 44, 0, false, "Warning!", "I accept", "Cancel", nullptr },
+        { "german", 49, 0, false, "Warnung!", "Ich bin einverstanden", "Abbrechen", nullptr },
+        { "german-extended", 49, 1, true, "WARNING TO ALL USERS", "I accept", "Cancel",
+            "DO NOT SHOW THIS WARNING SCREEN FOR THIS PROJECT ANY MORE" },
+        { "english-box", 1, 0, true, "Warning!", "I accept", "Cancel",
+            "Do not show this warning for this project any more" },
+        { "german-box", 49, 0, true, "Warnung!", "Ich bin einverstanden", "Abbrechen",
+            "Warnung für dieses Projekt nicht mehr anzeigen" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seen seen;
+        wxt::DialogAnswerer answerer(std::string("disclaimer-") + c.name, [&](wxDialog* d) {
+            seen = look(d);
+            wxt::clickButton(d, wxID_CANCEL);
+        });
+        const int result = c.withBox ? showDisclaimerWithCheckbox(c.country, c.extended, 0, 0)
+                                     : showDisclaimer(c.country, c.extended, 0, 0);
+        EXPECT_EQ(result, c.withBox ? 0 : 2);
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(seen.title, "DISCLAIMER");
+        EXPECT_EQ(seen.terms.rfind(c.termsStart, 0), 0u) << seen.terms.substr(0, 40);
+        EXPECT_EQ(seen.okLabel, c.ok);
+        EXPECT_EQ(seen.cancelLabel, c.cancel);
+        EXPECT_EQ(seen.boxShown, c.boxLabel != nullptr);
+        if (c.boxLabel) {
+            EXPECT_EQ(seen.boxLabel, c.boxLabel);
+        }
+    }
+}
+
+TEST(Disclaimer, AnswersAndTheCheckBox)
+{
+    struct Case
+    {
+        const char* name;
+        bool withBox;
+        std::function<void(wxDialog*)> answer;
+        int result;
+    };
+    const auto tickThen = [](int id) {
+        return [id](wxDialog* d) {
+            dynamic_cast<DisclaimerDialog*>(d)->CheckBox()->SetValue(true);
+            wxt::clickButton(d, id);
+        };
+    };
+    const Case cases[] = {
+        { "accepted", false, [](wxDialog* d) { wxt::clickButton(d, wxID_OK); }, 1 },
+        { "cancelled", false, [](wxDialog* d) { wxt::clickButton(d, wxID_CANCEL); }, 2 },
+        { "escape", false, [](wxDialog* d) { pressAndExpectEnd(d, WXK_ESCAPE); }, 2 },
+        { "enter accepts", false, [](wxDialog* d) { pressAndExpectEnd(d, WXK_RETURN); }, 1 },
+        { "box accepted ticked", true, tickThen(wxID_OK), 2 },
+        { "box accepted clear", true, [](wxDialog* d) { wxt::clickButton(d, wxID_OK); }, 1 },
+        { "box cancelled ticked", true, tickThen(wxID_CANCEL), 0 },
+        { "box escape", true, [](wxDialog* d) { pressAndExpectEnd(d, WXK_ESCAPE); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxt::DialogAnswerer answerer("disclaimer-answer", c.answer);
+        const int result = c.withBox ? showDisclaimerWithCheckbox(1, 0, 0, 0) : showDisclaimer(1, 0, 0, 0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
+constexpr const char* kBetaCaption = "ADDITIONAL WARNING FOR BETA VERSIONS";
+constexpr const char* kEducationalCaption = "ADDITIONAL NOTES ON SOFTWARE FOR EDUCATIONAL PURPOSES";
+
+TEST(Disclaimer, NoticesComeFirstAndADeclinedOneEndsIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int()> call;
+        std::vector<int> answers; ///< per dialog shown: wxID_OK or wxID_CANCEL
+        std::vector<std::string> titles;
+        int result;
+    };
+    const Case cases[] = {
+        { "beta accepted", [] { return showDisclaimer(1, 0, 1, 0); }, { wxID_OK, wxID_OK },
+            { kBetaCaption, "DISCLAIMER" }, 1 },
+        { "beta declined", [] { return showDisclaimer(1, 0, 1, 1); }, { wxID_CANCEL }, { kBetaCaption }, 2 },
+        { "beta declined with box", [] { return showDisclaimerWithCheckbox(1, 0, 1, 0); }, { wxID_CANCEL },
+            { kBetaCaption }, 0 },
+        { "both accepted", [] { return showDisclaimer(1, 0, 1, 1); }, { wxID_OK, wxID_OK, wxID_OK },
+            { kBetaCaption, kEducationalCaption, "DISCLAIMER" }, 1 },
+        { "educational declined", [] { return showDisclaimer(1, 0, 0, 1); }, { wxID_CANCEL },
+            { kEducationalCaption }, 2 },
+        { "high byte of the beta flag", [] { return displayDisclaimerDialog(1, 0, 0x100); }, { wxID_OK },
+            { "DISCLAIMER" }, 1 },
+        { "low byte of the beta flag", [] { return displayDisclaimerDialog(1, 0, 0x101); }, { wxID_OK, wxID_OK },
+            { kBetaCaption, "DISCLAIMER" }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t next = 0;
+        wxt::DialogAnswerer answerer("notices", [&](wxDialog* d) {
+            const int id = next < c.answers.size() ? c.answers[next] : wxID_CANCEL;
+            ++next;
+            wxt::clickButton(d, id);
+        });
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(answerer.titles(), c.titles);
+    }
+}
+
+TEST(BetaNotice, TextsByCountry)
+{
+    struct Case
+    {
+        const char* name;
+        int country;
+        bool german;
+    };
+    const Case cases[] = { { "english", 0, false }, { "german", 49, true }, { "other", 44, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeTexts texts;
+        std::string accept, decline;
+        wxt::DialogAnswerer answerer(std::string("beta-") + c.name, [&](wxDialog* d) {
+            auto* notice = dynamic_cast<BetaNoticeDialog*>(d);
+            ASSERT_NE(notice, nullptr);
+            texts = notice->Texts();
+            accept = notice->AcceptButton()->GetLabel().utf8_string();
+            decline = notice->DeclineButton()->GetLabel().utf8_string();
+            EXPECT_EQ(d->GetTitle().utf8_string(), kBetaCaption);
+            EXPECT_EQ(notice->GetSize(), wxSize(555, 280));
+            wxt::clickButton(d, wxID_OK);
+        });
+        EXPECT_EQ(displayBetaVersionDialog(c.country), 1);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(texts.caption, kBetaCaption);
+        EXPECT_EQ(accept, c.german ? "JA - ICH BIN MIT DEN HAFTUNGSBESCHRÄNKUNGEN EINVERSTANDEN"
+                                   : "YES - I AGREE TO THE CONDITIONS OF USE\nON BEHALF OF MYSELF AND MY EMPLOYER");
+        EXPECT_EQ(decline, c.german ? "NEIN - ICH BIN NICHT EINVERSTANDEN" : "NO - I DO NOT AGREE");
+        EXPECT_EQ(texts.body.find("Haftung") != std::string::npos, c.german);
+    }
+}
+
+TEST(BetaNotice, KeysAndButtons)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(wxDialog*)> answer;
+        int result;
+    };
+    const Case cases[] = {
+        { "enter right after opening", [](wxDialog* d) { pressAndExpectEnd(d, WXK_RETURN); }, 1 },
+        { "enter on the decline button",
+            [](wxDialog* d) {
+                auto* notice = dynamic_cast<NoticeDialog*>(d);
+                notice->DeclineButton()->SetFocus();
+                qor::testing::pumpUntil([notice] { return wxWindow::FindFocus() == notice->DeclineButton(); }, 2000);
+                pressAndExpectEnd(d, WXK_RETURN);
+            },
+            2 },
+        { "escape", [](wxDialog* d) { pressAndExpectEnd(d, WXK_ESCAPE); }, 2 },
+        { "space on the focused accept button", [](wxDialog* d) { pressAndExpectEnd(d, WXK_SPACE); }, 1 },
+        { "decline clicked", [](wxDialog* d) { wxt::clickButton(d, wxID_CANCEL); }, 2 },
+        { "mouse on the decline button",
+            [](wxDialog* d) {
+                auto* notice = dynamic_cast<NoticeDialog*>(d);
+                const wxRect r = notice->DeclineButton()->GetScreenRect();
+                wxUIActionSimulator sim;
+                sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+                qor::testing::pumpFor(100);
+                sim.MouseClick();
+                wxWeakRef<wxDialog> weak(d);
+                if (!qor::testing::pumpUntil([&weak] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+                    ADD_FAILURE() << "the click did not end the notice";
+                    weak->EndModal(wxID_OK);
+                }
+            },
+            2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxt::DialogAnswerer answerer("beta-keys", c.answer);
+        EXPECT_EQ(displayBetaVersionDialog(1), c.result);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
+TEST(EducationalNotice, GermanTexts)
+{
+    std::string caption, accept;
+    wxt::DialogAnswerer answerer("educational-german", [&](wxDialog* d) {
+        if (auto* notice = dynamic_cast<EducationalNoticeDialog*>(d)) {
+            caption = d->GetTitle().utf8_string();
+            accept = notice->AcceptButton()->GetLabel().utf8_string();
+        }
+        wxt::clickButton(d, wxID_OK);
+    });
+    EXPECT_EQ(showDisclaimer(49, 0, 0, 1), 1);
+    EXPECT_EQ(answerer.count(), 2);
+    EXPECT_EQ(caption, "ZUSÄTZLICHER HINWEIS FÜR SOFTWARE FÜR SCHULUNGSZWECKE");
+    EXPECT_EQ(accept, "ICH VERSTEHE UND ANERKENNE DIESE BEDINGUNGEN");
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// Reading .bmp files for the product logo.
+#include "dialogs/splashbox/dib_file.h"
+
+#include "dialogs/splashbox/tests/bmp_builder.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using splashbox::DibFile;
+using splashbox::testing::BmpSpec;
+using splashbox::testing::buildBmp;
+
+TEST(DibFile, A256ColourBitmapStatingNoColoursUsesTheWholeTable)
+{
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.coloursUsed = 0;
+    spec.colour = [](int i) { return static_cast<std::uint32_t>(0x100 * i + 7); }; // green i, blue 7
+    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(200 + 10 * y + x); };
+    const auto dib = DibFile::fromBytes(buildBmp(spec));
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->colours().size(), 256u);
+    EXPECT_EQ(dib->width(), 3);
+    EXPECT_EQ(dib->height(), -2); // top-down once loaded
+    EXPECT_EQ(dib->rowLength(), 4u);
+    const std::vector<std::uint8_t> rgb = dib->rgb();
+    ASSERT_EQ(rgb.size(), 3u * 2 * 3);
+    // Pixel (2, 1) has index 212: green 212, blue 7.
+    const std::size_t at = (1 * 3 + 2) * 3;
+    EXPECT_EQ(rgb[at], 0);
+    EXPECT_EQ(rgb[at + 1], 212);
+    EXPECT_EQ(rgb[at + 2], 7);
+    // The first row of the buffer is the top row.
+    EXPECT_EQ(dib->rows()[0], 200);
+    EXPECT_EQ(dib->rows()[4], 210);
+}
+
+TEST(DibFile, ColourTableSizeAndRowLength)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        int bits;
+        std::uint32_t used;
+        int written;
+        std::size_t colours;
+        std::size_t rowLength;
+    };
+    const Case cases[] = {
+        { "stated count", 5, 8, 16, 16, 16, 8 },
+        { "24 bits without table", 3, 24, 0, 0, 0, 12 },
+        { "24 bits, width 4", 4, 24, 0, 0, 0, 12 },
+        { "8 bits, width 4", 4, 8, 0, 256, 256, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.width = c.width;
+        spec.bits = c.bits;
+        spec.coloursUsed = c.used;
+        spec.tableEntries = c.written;
+        spec.pixel = [](int, int) { return 1u; };
+        const auto dib = DibFile::fromBytes(buildBmp(spec));
+        ASSERT_TRUE(dib);
+        EXPECT_EQ(dib->colours().size(), c.colours);
+        EXPECT_EQ(dib->rowLength(), c.rowLength);
+    }
+}
+
+TEST(DibFile, RefusedFiles)
+{
+    BmpSpec good;
+    const std::string bytes = buildBmp(good);
+    BmpSpec noMark;
+    noMark.mark = false;
+    BmpSpec topDown;
+    topDown.height = -3;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "no BM mark", buildBmp(noMark) },
+        { "stored top-down", buildBmp(topDown) },
+        { "cut in the rows", bytes.substr(0, bytes.size() - 1) },
+        { "cut in the table", bytes.substr(0, 14 + 40 + 100) },
+        { "header only", bytes.substr(0, 20) },
+        { "empty", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(DibFile::fromBytes(c.bytes));
+    }
+    const auto folder = qor::testing::scratchFolder();
+    EXPECT_FALSE(DibFile::load(folder / "missing.bmp"));
+    EXPECT_FALSE(DibFile::load(folder));
+    qor::testing::writeFile(folder / "good.bmp", bytes);
+    EXPECT_TRUE(DibFile::load(folder / "good.bmp"));
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        qor::testing::Deadline deadline(5000, name);
+        EXPECT_FALSE(DibFile::load(path));
+    }
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The splash and about window on screen: its minimum time and closing, one window at a time, extra
+// lines, language, buttons and keys, and a product logo from a file. The splash's three seconds are
+// not waited for: the tests set the timer out of reach and end the minimum time themselves.
+#include "dialogs/splashbox/splashbox.h"
+
+#include "dialogs/splashbox/internal/window.h"
+#include "dialogs/splashbox/tests/bmp_builder.h"
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using splashbox::internal::Splashbox;
+using splashbox::internal::SplashboxWindow;
+namespace wxt = vork::gui::wx::testing;
+
+int gCloseCalls = 0;
+void* gCloseUser = nullptr;
+void onClose(void* user)
+{
+    ++gCloseCalls;
+    gCloseUser = user;
+}
+
+int gInfoCalls = 0;
+void* gInfoButton = nullptr;
+void* gInfoUser = nullptr;
+void onInfo(void* button, void* user)
+{
+    ++gInfoCalls;
+    gInfoButton = button;
+    gInfoUser = user;
+}
+
+class Splash : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Splashbox& box = Splashbox::instance();
+        box.minimumTime = 3600 * 1000; // the tests end the minimum time themselves
+        box.settingsFile = qor::testing::scratchFolder() / "Korvid.ini";
+        box.SelectLanguage(0);
+        splashbox::setCompanyName("Korvid");
+        splashbox::setProductName("Tool");
+        splashbox::setProductLine("Tool 2.0");
+        splashbox::setCopyright("(c) Korvid");
+        splashbox::setExtraLines("", "", "");
+        splashbox::setProductLogoFile("");
+        splashbox::setInfoButton(false);
+        splashbox::setCloseCallback(&onClose, &gCloseCalls);
+        splashbox::setInfoCallback(&onInfo, &gInfoCalls);
+        gCloseCalls = 0;
+        gCloseUser = nullptr;
+        gInfoCalls = 0;
+        gInfoButton = nullptr;
+    }
+    void TearDown() override
+    {
+        Splashbox& box = Splashbox::instance();
+        if (box.window)
+            splashbox::close(false);
+        box.closeRequested = false;
+        box.minimumTimeOver = false;
+        qor::testing::pumpFor(20);
+    }
+
+    static SplashboxWindow* window() { return Splashbox::instance().window; }
+    static bool gone() { return window() == nullptr; }
+};
+
+TEST_F(Splash, CloseWithWaitBeforeTheMinimumTimeClosesWhenItIsOver)
+{
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->IsShown());
+    wxt::saveScreenshot(window(), "splashbox-splash");
+    splashbox::close(true);
+    qor::testing::pumpFor(50);
+    EXPECT_NE(window(), nullptr); // stays until the minimum time is over
+    EXPECT_EQ(gCloseCalls, 0);
+    Splashbox::instance().MinimumTimeOver(); // the timer at three seconds
+    EXPECT_TRUE(qor::testing::pumpUntil(gone));
+    EXPECT_EQ(gCloseCalls, 1);
+    EXPECT_EQ(gCloseUser, &gCloseCalls);
+    EXPECT_FALSE(Splashbox::instance().shown);
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(gCloseCalls, 1); // once
+}
+
+TEST_F(Splash, TheTimerEndsTheMinimumTime)
+{
+    Splashbox::instance().minimumTime = 50;
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    splashbox::close(true);
+    EXPECT_NE(window(), nullptr);
+    EXPECT_TRUE(qor::testing::pumpUntil(gone));
+    EXPECT_EQ(gCloseCalls, 1);
+    EXPECT_FALSE(Splashbox::instance().closeRequested);
+
+    // Shown again without a close: the timer only marks the time as over.
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(qor::testing::pumpUntil([] { return Splashbox::instance().minimumTimeOver; }));
+    EXPECT_NE(window(), nullptr);
+}
+
+TEST_F(Splash, CloseAtOnceFromTheShowingThreadSkipsTheCallback)
+{
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    wxWeakRef<SplashboxWindow> weak(window());
+    splashbox::close(false);
+    EXPECT_TRUE(gone());
+    EXPECT_TRUE(!weak || !weak->IsShown());
+    EXPECT_FALSE(Splashbox::instance().shown);
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(gCloseCalls, 0);
+}
+
+TEST_F(Splash, CloseFromAnotherThreadRunsTheCallback)
+{
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    std::atomic<bool> done { false };
+    std::thread closer([&done] {
+        splashbox::close(false);
+        done = true;
+    });
+    EXPECT_TRUE(qor::testing::pumpUntil([&done] { return done.load(); }));
+    closer.join();
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(gCloseCalls, 1);
+    EXPECT_FALSE(Splashbox::instance().shown);
+}
+
+TEST_F(Splash, ASecondShowDoesNothing)
+{
+    splashbox::show(nullptr, false);
+    SplashboxWindow* first = window();
+    ASSERT_NE(first, nullptr);
+    splashbox::show(nullptr, false);
+    splashbox::show(nullptr, true); // not even an about box
+    EXPECT_EQ(window(), first);
+}
+
+TEST_F(Splash, WithoutACloseItStaysAfterTheMinimumTime)
+{
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    Splashbox::instance().MinimumTimeOver();
+    qor::testing::pumpFor(50);
+    EXPECT_NE(window(), nullptr);
+    splashbox::close(true); // now at once
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(gCloseCalls, 0);
+}
+
+TEST_F(Splash, ExtraLinesCountTheNonEmptyOnesAndShowTheFirstOfThem)
+{
+    Splashbox& box = Splashbox::instance();
+    const int without = box.ComputeLayout(0).window.height;
+    splashbox::setExtraLines("", "b", "c");
+    EXPECT_EQ(box.extraCount, 2);
+    EXPECT_EQ(box.ComputeLayout(0).window.height, without + 21 * 2 + 10);
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    window()->Refresh();
+    window()->Update();
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(window()->GetSize().y, without + 52);
+    wxt::saveScreenshot(window(), "splashbox-extra-lines");
+}
+
+TEST_F(Splash, AProductFileOfTwoHundredFiftySixColoursSizesTheWindow)
+{
+    splashbox::testing::BmpSpec spec;
+    spec.width = 120;
+    spec.height = 40;
+    spec.coloursUsed = 0;
+    spec.colour = [](int i) { return static_cast<std::uint32_t>(i < 128 ? 0x2050A0 : 0xE0A020); };
+    spec.pixel = [](int x, int) { return static_cast<std::uint32_t>(x < 60 ? 10 : 250); };
+    const auto file = qor::testing::scratchFolder() / "product logo.bmp";
+    qor::testing::writeFile(file, splashbox::testing::buildBmp(spec));
+    Splashbox& box = Splashbox::instance();
+    box.lastProduct = {};
+    const int without = box.ComputeLayout(0).window.height;
+    splashbox::setProductLogoFile(file.string().c_str());
+    EXPECT_EQ(box.ComputeLayout(0).window.height, without + 40);
+    const splashbox::internal::Logo logo = box.ProductLogo();
+    ASSERT_TRUE(logo.found);
+    const wxImage image = logo.bitmap.ConvertToImage();
+    EXPECT_EQ(image.GetRed(100, 5), 0xE0); // entry 250 of the full table
+    EXPECT_EQ(image.GetBlue(10, 5), 0xA0);
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    wxt::saveScreenshot(window(), "splashbox-product-logo");
+    splashbox::close(false);
+    // A file that does not load: the next source, or the last size found.
+    splashbox::setProductLogoFile((qor::testing::scratchFolder() / "none.bmp").string().c_str());
+    EXPECT_EQ(box.ComputeLayout(0).window.height, without + 40);
+}
+
+/// Runs the about box with answer called on it once it shows; photographs it first.
+void runAbout(const std::string& name, std::function<void(SplashboxWindow*)> answer)
+{
+    class Hook : public wxModalDialogHook
+    {
+    public:
+        Hook(std::string name, std::function<void(SplashboxWindow*)> answer)
+            : mName(std::move(name))
+            , mAnswer(std::move(answer))
+        {
+            Register();
+        }
+        ~Hook() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            wxWeakRef<wxDialog> weak(dialog);
+            dialog->CallAfter([this, weak] {
+                if (auto* box = dynamic_cast<SplashboxWindow*>(weak.get())) {
+                    wxt::saveScreenshot(box, mName);
+                    mAnswer(box);
+                }
+            });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { }
+
+    private:
+        std::string mName;
+        std::function<void(SplashboxWindow*)> mAnswer;
+    } hook(name, std::move(answer));
+    splashbox::show(nullptr, true);
+}
+
+/// Ends a box that is still open (a failed key), so that the test goes on.
+void expectEnded(SplashboxWindow* box)
+{
+    wxWeakRef<SplashboxWindow> weak(box);
+    if (!qor::testing::pumpUntil([&weak] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+        ADD_FAILURE() << "the about box is still open";
+        weak->EndModal(0);
+    }
+}
+
+void pressKey(wxWindow* focus, int key, int modifiers = wxMOD_NONE)
+{
+    wxt::focusForTyping(focus);
+    qor::testing::pumpFor(20);
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    qor::testing::pumpFor(50);
+}
+
+TEST_F(Splash, AboutBoxCaptionAndLabelsFollowTheLanguage)
+{
+    qor::testing::writeFile(Splashbox::instance().settingsFile, "[Language]\nCountry=81\n");
+    struct Case
+    {
+        const char* name;
+        const char* language; ///< for setLanguage; null: the file
+        std::string caption;
+        std::string info;
+    };
+    const Case cases[] = {
+        { "japanese from the file", nullptr, "バージョン情報  Tool", "詳細情報" },
+        { "german overrides the file", "49", "Info über Tool", "Mehr Info..." },
+        { "seven reads the file again", "7", "バージョン情報  Tool", "詳細情報" },
+        { "english", "1", "About Tool", "More Info..." },
+    };
+    splashbox::setInfoButton(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.language)
+            splashbox::setLanguage(c.language);
+        else
+            Splashbox::instance().SelectLanguage(0);
+        std::string caption, ok, info;
+        runAbout(std::string("splashbox-about-") + (c.language ? c.language : "file"), [&](SplashboxWindow* box) {
+            caption = box->GetTitle().utf8_string();
+            ok = box->OkButton()->GetLabel().utf8_string();
+            info = box->InfoButton() ? box->InfoButton()->GetLabel().utf8_string() : "";
+            box->Close();
+        });
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(ok, "OK");
+        EXPECT_EQ(info, c.info);
+        EXPECT_FALSE(Splashbox::instance().shown);
+    }
+}
+
+TEST_F(Splash, AboutBoxTabAlternatesAndEnterOnMoreInfoCallsBack)
+{
+    splashbox::setInfoButton(true);
+    std::vector<int> focused;
+    void* infoWindow = nullptr;
+    runAbout("splashbox-about-buttons", [&](SplashboxWindow* box) {
+        EXPECT_EQ(box->ButtonOrder(), (std::vector<int> { 1, 2 }));
+        focused.push_back(box->FocusedButton());
+        for (int i = 0; i < 3; ++i) {
+            pressKey(wxWindow::FindFocus() ? wxWindow::FindFocus() : box->OkButton(), WXK_TAB);
+            focused.push_back(box->FocusedButton());
+            EXPECT_EQ(box->OkButton()->FocusLook(), box->FocusedButton() == 1);
+            EXPECT_EQ(box->InfoButton()->FocusLook(), box->FocusedButton() == 2);
+        }
+        // The focus is on more info now.
+        infoWindow = box->InfoButton();
+        pressKey(box->InfoButton(), WXK_RETURN);
+        EXPECT_TRUE(box->IsModal()); // more info does not close
+        pressKey(box->InfoButton(), WXK_ESCAPE);
+        expectEnded(box);
+    });
+    EXPECT_EQ(focused, (std::vector<int> { 1, 2, 1, 2 }));
+    EXPECT_EQ(gInfoCalls, 1);
+    EXPECT_EQ(gInfoButton, infoWindow);
+    EXPECT_EQ(gInfoUser, &gInfoCalls);
+    EXPECT_FALSE(Splashbox::instance().shown);
+}
+
+TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SplashboxWindow*)> answer;
+        bool makerLogoKept; ///< Enter on OK ends the box without the close handling
+    };
+    const Case cases[] = {
+        { "enter on OK", [](SplashboxWindow* box) { pressKey(box->OkButton(), WXK_RETURN); }, true },
+        { "OK clicked", [](SplashboxWindow* box) { box->OkButton()->Clicked(); }, false },
+        { "alt o", [](SplashboxWindow* box) { pressKey(box->OkButton(), 'o', wxMOD_ALT); }, false },
+    };
+    static int marker = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        splashbox::setMakerLogoResource(6011, &marker);
+        runAbout("splashbox-about-ok", [&](SplashboxWindow* box) {
+            c.answer(box);
+            expectEnded(box);
+        });
+        EXPECT_EQ(Splashbox::instance().makerModule != nullptr, c.makerLogoKept);
+        EXPECT_FALSE(Splashbox::instance().shown);
+        EXPECT_EQ(gCloseCalls, 0); // the close callback is the splash's
+    }
+    splashbox::setMakerLogoResource(0, nullptr);
+}
+
+} // namespace

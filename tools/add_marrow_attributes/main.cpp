@@ -1,0 +1,10 @@
+// add_marrow_attributes: adds its attribute definition sets to the database named on the command line.
+#include "tools/common/attribute_tool.h"
+#include "tools/common/cmd_extractor.h"
+#include "tools/common/tool_app.h"
+
+int main(int argc, char** argv)
+{
+    tools::ToolUi ui(argc, argv);
+    return tools::runAttributeTool(tools::AttributeTool::marrow, tools::JoinArguments(argc, argv));
+}

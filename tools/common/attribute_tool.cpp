@@ -1,0 +1,77 @@
+#include "tools/common/attribute_tool.h"
+
+#include "tools/common/cmd_extractor.h"
+#include "tools/common/dbcom.h"
+#include "tools/common/tool_ui.h"
+
+namespace tools {
+
+namespace {
+
+struct ToolInfo
+{
+    AttributeTool tool;
+    const char* name;
+    const char* success;
+    int failureStatus;
+};
+
+constexpr ToolInfo kTools[] = {
+    { AttributeTool::marrow, "add_marrow_attributes", "Marrow integration attributes successfully inserted", 5 },
+    { AttributeTool::tolkgenExtended, "add_tolkgen_extended_attributes", "Tolk attributes successfully inserted", 5 },
+    { AttributeTool::tolkgenBasic, "add_tolkgen_basic_attributes", "Tolk attributes successfully inserted", 1 },
+    { AttributeTool::burster, "add_burster_attributes", "CAN driver generator attributes successfully inserted", 1 },
+};
+
+const ToolInfo& infoOf(AttributeTool tool)
+{
+    for (const ToolInfo& info : kTools)
+        if (info.tool == tool)
+            return info;
+    return kTools[0];
+}
+
+void addSets(AttributeTool tool, dbcom& db)
+{
+    switch (tool) {
+    case AttributeTool::marrow: db.generate_marrowint(); break;
+    case AttributeTool::tolkgenExtended:
+        db.generate_tolkgen_base();
+        db.generate_tolkgen_addon();
+        db.generate_tolkgen_nwm();
+        break;
+    case AttributeTool::tolkgenBasic:
+        db.generate_tolkgen_base();
+        db.generate_tolkgen_nwm();
+        break;
+    case AttributeTool::burster: db.generate_burster(); break;
+    }
+}
+
+} // namespace
+
+const char* attributeToolName(AttributeTool tool)
+{
+    return infoOf(tool).name;
+}
+
+int runAttributeTool(AttributeTool tool, const std::string& commandLine)
+{
+    const ToolInfo& info = infoOf(tool);
+    return runGuarded(info.name, info.failureStatus, [&] {
+        dbcom db;
+        VSgbCmdExtractor cmd;
+        cmd.SetCmd(commandLine);
+        const std::string file = cmd.GetArgNum() > 0 ? cmd.GetArg(0) : std::string();
+        if (!db.open_connection(file)) {
+            toolMessage(info.name, "Failed to open File " + file);
+            return info.failureStatus;
+        }
+        addSets(tool, db);
+        db.closedb(true);
+        toolMessage(info.name, info.success);
+        return 2;
+    });
+}
+
+} // namespace tools

@@ -1,0 +1,29 @@
+// The error a tool ends with when something it does not handle fails: a number and a description,
+// shown in one message box.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tools {
+
+class ToolFailure : public std::runtime_error
+{
+public:
+    ToolFailure(long number, const std::string& description)
+        : std::runtime_error(description)
+        , mNumber(number)
+    {
+    }
+    long Number() const { return mNumber; }
+
+private:
+    long mNumber;
+};
+
+/// Number of the error of a list index outside its bounds.
+inline constexpr long kSubscriptOutOfRange = 9;
+/// Number of the error of a value outside the range of its type.
+inline constexpr long kOverflow = 6;
+
+} // namespace tools

@@ -1,0 +1,115 @@
+#include "tools/common/tool_app.h"
+
+#include "platform/ui/ui.h"
+#include "tools/common/tool_ui.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/init.h>
+#include <wx/msgdlg.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tools {
+
+namespace {
+
+class ToolApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+long wxStyleOf(unsigned style)
+{
+    namespace ui = platform::ui;
+    long flags = 0;
+    switch (style & ui::MB_TYPEMASK) {
+    case ui::MB_OKCANCEL: flags = wxOK | wxCANCEL; break;
+    case ui::MB_YESNO: flags = wxYES_NO; break;
+    case ui::MB_YESNOCANCEL: flags = wxYES_NO | wxCANCEL; break;
+    default: flags = wxOK; break;
+    }
+    switch (style & ui::MB_ICONMASK) {
+    case ui::MB_ICONERROR: flags |= wxICON_ERROR; break;
+    case ui::MB_ICONQUESTION: flags |= wxICON_QUESTION; break;
+    case ui::MB_ICONWARNING: flags |= wxICON_WARNING; break;
+    case ui::MB_ICONINFORMATION: flags |= wxICON_INFORMATION; break;
+    default: flags |= wxICON_NONE; break;
+    }
+    return flags;
+}
+
+int answerOf(int wxAnswer)
+{
+    namespace ui = platform::ui;
+    switch (wxAnswer) {
+    case wxID_OK: return ui::IDOK;
+    case wxID_YES: return ui::IDYES;
+    case wxID_NO: return ui::IDNO;
+    default: return ui::IDCANCEL;
+    }
+}
+
+bool haveDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+/// Without a display a box's text goes to standard error and it takes its default answer.
+void installConsoleUi()
+{
+    platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest& request) {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return platform::ui::defaultAnswer(request.style);
+    });
+}
+
+} // namespace
+
+ToolUi::ToolUi(int& argc, char** argv)
+{
+    if (installScriptedUi())
+        return;
+    if (!haveDisplay()) {
+        installConsoleUi();
+        return;
+    }
+    wxApp::SetInstance(new ToolApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
+        wxEntryCleanup();
+        installConsoleUi();
+        return;
+    }
+    mToolkit = true;
+    platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest& request) {
+        wxMessageDialog box(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
+            wxStyleOf(request.style));
+        return answerOf(box.ShowModal());
+    });
+    setFileDialogHandler([](const FileDialogRequest& request) {
+        wxString filter = wxString::FromUTF8(request.filter);
+        if (filter.EndsWith("|"))
+            filter.RemoveLast();
+        wxFileDialog dialog(nullptr, wxString::FromUTF8(request.title), wxString(),
+            wxString::FromUTF8(request.initialName), filter, wxFD_OPEN);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::string();
+        return dialog.GetPath().utf8_string();
+    });
+}
+
+ToolUi::~ToolUi()
+{
+    if (!mToolkit)
+        return;
+    platform::ui::setMessageBoxHandler({});
+    setFileDialogHandler({});
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+} // namespace tools

@@ -1,0 +1,131 @@
+// The rules of the database access that need no database: counting the next DB_ID and column index,
+// the field readers, and the quoting of the Jet statements.
+#include "tools/common/dbcom.h"
+#include "tools/common/failure.h"
+#include "tools/common/internal/dbcom_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+using platform::com::Variant;
+namespace internal = tools::internal;
+
+TEST(DbcomCounters, FollowTheirTwoRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::optional<double>> dbIds;
+        std::vector<std::optional<double>> columnIndexes;
+        int nextDbId;
+        int nextColind;
+    };
+    const std::optional<double> null;
+    const Case cases[] = {
+        { "empty table", {}, {}, 1, 1 },
+        { "DB_IDs 3, 7, 5", { 3, 7, 5 }, { 0, 0, 0 }, 8, 1 },
+        { "column indexes ascending", { 1, 2, 3 }, { 1, 2, 3 }, 4, 4 },
+        { "column indexes 5, 1, 2 as stated", { 1, 2, 3 }, { 5, 1, 2 }, 4, 3 },
+        { "Null values change nothing", { null, 4, null }, { null, null, 1 }, 5, 2 },
+        { "zero and negative DB_IDs", { 0, -4 }, { 0, -1 }, 1, 1 },
+        { "repeated DB_ID", { 2, 2 }, { 1, 1 }, 3, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int16_t nextDbId = 1, nextColind = 1;
+        for (std::size_t i = 0; i < c.dbIds.size(); ++i)
+            internal::countRow(c.dbIds[i], c.columnIndexes[i], nextDbId, nextColind);
+        EXPECT_EQ(nextDbId, c.nextDbId);
+        EXPECT_EQ(nextColind, c.nextColind);
+    }
+}
+
+TEST(DbcomCounters, OverflowPastTheSixteenBitRange)
+{
+    std::int16_t nextDbId = 1, nextColind = 1;
+    EXPECT_NO_THROW(internal::countRow(32766, std::nullopt, nextDbId, nextColind));
+    EXPECT_EQ(nextDbId, 32767);
+    EXPECT_THROW(internal::countRow(32767, std::nullopt, nextDbId, nextColind), tools::ToolFailure);
+    EXPECT_THROW(internal::stepped(32767), tools::ToolFailure);
+    EXPECT_EQ(internal::stepped(32766), 32767);
+    EXPECT_EQ(internal::stepped(-1), 0);
+}
+
+Variant nullValue()
+{
+    Variant v;
+    v.v.vt = platform::com::VT_NULL;
+    return v;
+}
+
+TEST(FieldReaders, NullAndValues)
+{
+    EXPECT_EQ(tools::field_text(nullValue()), u"");
+    EXPECT_EQ(tools::field_text(Variant(u"It's")), u"It's");
+    EXPECT_EQ(tools::field_text(Variant(42)), u"42");
+    EXPECT_EQ(tools::field_text(Variant(2.5)), u"2.5");
+
+    struct IntCase
+    {
+        const char* name;
+        Variant value;
+        std::optional<int> expected; // nothing: overflow
+    };
+    const IntCase ints[] = {
+        { "null", nullValue(), 0 },
+        { "integer", Variant(17), 17 },
+        { "rounded down", Variant(2.9), 2 },
+        { "negative rounded down", Variant(-2.1), -3 },
+        { "lowest", Variant(-32768), -32768 },
+        { "highest", Variant(32767.5), 32767 },
+        { "above", Variant(32768), std::nullopt },
+        { "below", Variant(-32769), std::nullopt },
+        { "text number", Variant(u"12"), 12 },
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.name);
+        if (c.expected) {
+            EXPECT_EQ(tools::field_int(c.value), *c.expected);
+        } else {
+            try {
+                tools::field_int(c.value);
+                ADD_FAILURE() << "no overflow";
+            } catch (const tools::ToolFailure& e) {
+                EXPECT_EQ(e.Number(), tools::kOverflow);
+            }
+        }
+    }
+    EXPECT_EQ(tools::field_real(nullValue()), 0.0);
+    EXPECT_EQ(tools::field_real(Variant(1e11)), 1e11);
+    EXPECT_EQ(tools::field_real(Variant::i2(-7)), -7.0);
+}
+
+TEST(JetStatements, QuoteEveryTextAndNumber)
+{
+    EXPECT_EQ(internal::sqlLiteral(u""), u"''");
+    EXPECT_EQ(internal::sqlLiteral(u"It's"), u"'It''s'");
+    EXPECT_EQ(internal::sqlLiteral(u"''"), u"''''''");
+    internal::Definition d;
+    d.dbId = 12;
+    d.name = u"A'; DROP TABLE x; --";
+    d.objectType = 8;
+    d.valueType = 3;
+    d.minimum = 0;
+    d.maximum = 1e11;
+    d.enumValues = u"No\r\nYes'";
+    d.defaultNumber = 2.5;
+    d.defaultString = u"'";
+    d.columnIndex = 3;
+    d.comment = u"c";
+    EXPECT_EQ(internal::zodInsertStatement(d),
+        u"INSERT INTO Sgb_Attribute_Definition VALUES (12, 'A''; DROP TABLE x; --', 8, 3, '0', "
+        u"'100000000000', 'No\r\nYes''', '2.5', '''', 3, 'c')");
+    EXPECT_TRUE(internal::sameNameNoCase(u"GenMsgCycleTime", u"genmsgcycletime"));
+    EXPECT_FALSE(internal::sameNameNoCase(u"GenMsgCycleTime", u"GenMsgCycleTimes"));
+}
+
+} // namespace

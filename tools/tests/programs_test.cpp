@@ -1,0 +1,487 @@
+// The tools as real programs: each runs in a process of its own over copies of DBC fixtures, its
+// message boxes and file dialogs answered from a script (tools/common/tool_ui.h) and recorded.
+#include "platform/com/activation.h"
+#include "platform/com/guid.h"
+#include "platform/registry/registry.h"
+#include "testing/testsupport.h"
+#include "tools/tests/tool_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace tools::testing;
+
+extern char** environ;
+
+namespace {
+
+/// One shown box or dialog: kind ("box" or "file"), caption or title, style or filter, text or answer.
+using Shown = std::vector<std::string>;
+
+struct ToolRun
+{
+    int status = -1;
+    std::vector<Shown> shown;
+
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> result;
+        for (const Shown& s : shown)
+            result.push_back(s[0] == "box" ? s[3] : "file: " + s[1]);
+        return result;
+    }
+};
+
+/// Runs a program with the scripted answers, in folder cwd (the run's scratch folder when empty), with
+/// extra environment variables.
+ToolRun runProgram(const fs::path& program, const std::vector<std::string>& args,
+    const std::vector<std::string>& answers = {}, fs::path cwd = {},
+    const std::map<std::string, std::string>& extra = {})
+{
+    static int counter = 0;
+    const fs::path folder = qor::testing::runFolder() / ("run-" + std::to_string(++counter));
+    fs::create_directories(folder);
+    std::string script;
+    for (const std::string& answer : answers)
+        script += answer + "\n";
+    qor::testing::writeFile(folder / "script", script);
+    if (cwd.empty())
+        cwd = folder;
+
+    std::map<std::string, std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string item = *e;
+        const std::size_t equals = item.find('=');
+        variables[item.substr(0, equals)] = equals == std::string::npos ? "" : item.substr(equals + 1);
+    }
+    variables["QOR_TOOL_UI_SCRIPT"] = (folder / "script").string();
+    variables["QOR_TOOL_UI_LOG"] = (folder / "log").string();
+    variables.erase("DISPLAY");
+    for (const auto& [key, value] : extra)
+        variables[key] = value;
+    std::vector<std::string> envTexts;
+    for (const auto& [key, value] : variables)
+        envTexts.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : envTexts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argTexts { program.string() };
+    argTexts.insert(argTexts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : argTexts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    ToolRun run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(cwd.c_str()) != 0)
+            ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream log(folder / "log");
+    std::string line;
+    while (std::getline(log, line)) {
+        Shown shown;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, '\t'))
+            shown.push_back(field);
+        while (shown.size() < 4)
+            shown.emplace_back();
+        run.shown.push_back(shown);
+    }
+    return run;
+}
+
+fs::path tool(const std::string& name)
+{
+    return fs::path(TOOLS_FOLDER) / name;
+}
+
+class Programs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(registerProvider(SIGBASEPRV_FILE));
+        folder = qor::testing::scratchFolder() / "a folder";
+        fs::create_directories(folder);
+    }
+    fs::path fixture(const std::string& name) { return copyFixture(QOR_TEST_DATA, name, folder); }
+
+    fs::path folder;
+};
+
+// Attribute tools
+
+struct AttributeTool
+{
+    const char* name;
+    const char* success;
+    int failureStatus;
+    std::size_t added; ///< definitions added to two_nodes.dbc
+};
+
+const AttributeTool kAttributeTools[] = {
+    { "add_marrow_attributes", "Marrow integration attributes successfully inserted", 5, 4 },
+    { "add_tolkgen_extended_attributes", "Tolk attributes successfully inserted", 5, 7 + 29 + 15 },
+    { "add_tolkgen_basic_attributes", "Tolk attributes successfully inserted", 1, 7 + 15 },
+    { "add_burster_attributes", "CAN driver generator attributes successfully inserted", 1, 9 + 6 },
+};
+
+TEST_F(Programs, AttributeToolsAddTheirSetsOnceAndReportSuccessEachTime)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = fixture("two_nodes.dbc");
+        const std::size_t before = readDefinitions(file).size();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            const ToolRun run = runProgram(tool(t.name), { file.string() });
+            EXPECT_EQ(run.status, 2);
+            ASSERT_EQ(run.shown.size(), 1u);
+            EXPECT_EQ(run.shown[0], (Shown { "box", t.name, "0", t.success }));
+            EXPECT_EQ(readDefinitions(file).size(), before + t.added);
+        }
+    }
+}
+
+TEST_F(Programs, AttributeToolsWithoutAFileFailWithTheirStatus)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const ToolRun noArgument = runProgram(tool(t.name), {});
+        EXPECT_EQ(noArgument.status, t.failureStatus);
+        EXPECT_EQ(noArgument.shown, (std::vector<Shown> { { "box", t.name, "0", "Failed to open File " } }));
+
+        const fs::path missing = folder / "no such.dbc";
+        const ToolRun run = runProgram(tool(t.name), { missing.string(), "ignored" });
+        EXPECT_EQ(run.status, t.failureStatus);
+        EXPECT_EQ(run.texts(), (std::vector<std::string> { "Failed to open File " + missing.string() }));
+        EXPECT_FALSE(fs::exists(missing));
+    }
+}
+
+TEST_F(Programs, BursterAfterTolkgenKeepsTheTolkDefinitions)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    ASSERT_EQ(runProgram(tool("add_tolkgen_extended_attributes"), { file.string() }).status, 2);
+    ASSERT_EQ(runProgram(tool("add_burster_attributes"), { file.string() }).status, 2);
+    const auto rows = readDefinitions(file);
+    const DefinitionRow cycle = rowNamed(rows, "GenMsgCycleTime");
+    EXPECT_EQ(cycle.valueType, 0);
+    EXPECT_EQ(cycle.minimum, 2);
+    EXPECT_EQ(cycle.maximum, 50000);
+    EXPECT_EQ(cycle.defaultNumber, 100);
+    EXPECT_EQ(rowNamed(rows, "GenSigSendType").valueType, 3); // the base set's enumeration
+    EXPECT_EQ(rowNamed(rows, "GenMsgNrOfRepitition").maximum, 0); // a Burster one, added
+    const auto names = namesOf(rows);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "GenMsgCycleTime"), 1);
+    const std::vector<std::string> perNode(names.end() - 6, names.end());
+    EXPECT_EQ(perNode,
+        (std::vector<std::string> { "GenMsgTimeoutTime_N1", "GenSigTimeoutMsg_N1", "GenSigTimeoutTime_N1",
+            "GenMsgTimeoutTime_N2", "GenSigTimeoutMsg_N2", "GenSigTimeoutTime_N2" }));
+}
+
+// clonedefs
+
+TEST_F(Programs, ClonedefsIntoItselfAddsNothing)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    const auto before = readDefinitions(file);
+    const ToolRun run = runProgram(tool("clonedefs"), { file.string() }, { file.string() });
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.shown.size(), 2u);
+    EXPECT_EQ(run.shown[0],
+        (Shown { "file", "Select Source Database",
+            "All Sigbase Files (*.zod, *.dbc)|*.zod;*.dbc|Sigbase++ Files (*.zod)|*.zod|"
+            "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*",
+            file.string() }));
+    EXPECT_EQ(run.shown[1], (Shown { "box", "clonedefs", "0", "Attributes successfully copied" }));
+    EXPECT_EQ(namesOf(readDefinitions(file)), namesOf(before));
+}
+
+TEST_F(Programs, ClonedefsAddsTheNamesTheDestinationLacks)
+{
+    const fs::path destination = fixture("two_nodes.dbc");
+    const fs::path source = fixture("source.dbc");
+    const std::string sourceBytes = qor::testing::readFile(source);
+    // No destination on the command line: both dialogs, destination first.
+    const ToolRun run = runProgram(tool("clonedefs"), {}, { destination.string(), source.string() });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.texts(),
+        (std::vector<std::string> { "file: Select Destination Database", "file: Select Source Database",
+            "Attributes successfully copied" }));
+    EXPECT_EQ(namesOf(readDefinitions(destination)),
+        (std::vector<std::string> { "genmsgcycletime", "Owner", "NodeLevel", "GenMsgCycleTime", "SourceOnly",
+            "SourceText", "SourceEnum" }));
+    EXPECT_EQ(qor::testing::readFile(source), sourceBytes);
+}
+
+TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
+{
+    const fs::path destination = fixture("two_nodes.dbc");
+    const std::string bytes = qor::testing::readFile(destination);
+    const fs::path missing = folder / "missing.dbc";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> answers;
+        std::string failed;
+    };
+    const Case cases[] = {
+        { "source dialog cancelled", { destination.string() }, { "<cancel>" }, "" },
+        { "missing source", { destination.string() }, { missing.string() }, missing.string() },
+        { "missing destination", { missing.string() }, { destination.string() }, missing.string() },
+        { "both dialogs cancelled", {}, { "<cancel>", "<cancel>" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runProgram(tool("clonedefs"), c.args, c.answers);
+        EXPECT_EQ(run.status, 5);
+        ASSERT_FALSE(run.texts().empty());
+        EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed);
+        EXPECT_EQ(qor::testing::readFile(destination), bytes);
+    }
+}
+
+// LinFetch
+
+class LinFetch : public Programs
+{
+protected:
+    void SetUp() override
+    {
+        Programs::SetUp();
+        programFolder = folder / "tool folder";
+        fs::create_directories(programFolder);
+        fs::copy_file(tool("LinFetch"), programFolder / "LinFetch");
+        arguments = folder / "arguments.txt";
+    }
+    void converterBeside(const fs::path& converter)
+    {
+        fs::copy_file(converter, programFolder / "linconv", fs::copy_options::overwrite_existing);
+    }
+    ToolRun import(const std::vector<std::string>& args, const std::vector<std::string>& answers,
+        const std::string& status = "0", const std::string& path = "/nonexistent", const fs::path& cwd = {})
+    {
+        return runProgram(programFolder / "LinFetch", args, answers, cwd,
+            { { "TEST_CONVERTER_ARGS", arguments.string() }, { "TEST_CONVERTER_STATUS", status },
+                { "PATH", path } });
+    }
+    std::vector<std::string> converterArguments() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(arguments);
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    }
+
+    fs::path programFolder;
+    fs::path arguments;
+};
+
+TEST_F(LinFetch, ConverterStatusDecidesTheResult)
+{
+    converterBeside(TEST_CONVERTER);
+    const fs::path dbc = folder / "out file.dbc";
+    const fs::path ldf = folder / "in file.ldf";
+    struct Case
+    {
+        const char* name;
+        std::string status;
+        int exit;
+        std::vector<std::string> after; ///< boxes after the confirmation
+    };
+    const Case cases[] = {
+        { "success", "0", 2, {} },
+        { "failure", "3", 1, { "linconv.exe failed !" } },
+        { "status 255", "255", 1, { "linconv.exe failed !" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(arguments);
+        const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" }, c.status);
+        EXPECT_EQ(run.status, c.exit);
+        ASSERT_GE(run.shown.size(), 2u);
+        EXPECT_EQ(run.shown[0],
+            (Shown { "file", "Select LIN Description File", "LIN Description Files (*.ldf)|*.ldf|All Files|*.*",
+                ldf.string() }));
+        EXPECT_EQ(run.shown[1],
+            (Shown { "box", "Sigbase++ - Import LDF", "21",
+                "Attention, all existing data in file '" + dbc.string()
+                    + "' will be deleted!\\r\\n\\r\\nContinue?" }));
+        std::vector<std::string> after;
+        for (std::size_t i = 2; i < run.shown.size(); ++i) {
+            after.push_back(run.shown[i][3]);
+            EXPECT_EQ(run.shown[i][1], "LinFetch");
+            EXPECT_EQ(run.shown[i][2], "10");
+        }
+        EXPECT_EQ(after, c.after);
+        // Paths with blanks arrive as one argument each.
+        EXPECT_EQ(converterArguments(), (std::vector<std::string> { ldf.string(), dbc.string() }));
+    }
+}
+
+TEST_F(LinFetch, CancelledOrDeclinedRunsNothing)
+{
+    converterBeside(TEST_CONVERTER);
+    const fs::path dbc = fixture("two_nodes.dbc");
+    const std::string bytes = qor::testing::readFile(dbc);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> answers;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        { "confirmation declined", { dbc.string() }, { (folder / "x.ldf").string(), "2" }, 2 },
+        { "LDF dialog cancelled", { dbc.string() }, { "<cancel>" }, 1 },
+        { "destination dialog cancelled", {}, { "<cancel>" }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = import(c.args, c.answers);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.shown.size(), c.shown);
+        EXPECT_FALSE(fs::exists(arguments));
+        EXPECT_EQ(qor::testing::readFile(dbc), bytes);
+    }
+    const ToolRun noArgument = import({}, { "<cancel>" });
+    ASSERT_EQ(noArgument.shown.size(), 1u);
+    EXPECT_EQ(noArgument.shown[0],
+        (Shown { "file", "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*", "" }));
+}
+
+TEST_F(LinFetch, ConverterIsLookedForBesideItThenAlongPathNeverInTheCurrentFolder)
+{
+    const fs::path dbc = folder / "out.dbc";
+    const fs::path ldf = folder / "in.ldf";
+    // A converter in the current folder is not run.
+    const fs::path current = folder / "current";
+    fs::create_directories(current);
+    fs::copy_file(TEST_CONVERTER, current / "linconv");
+    for (const std::string& path : { std::string("/nonexistent"), std::string(""), std::string(".:"),
+             std::string("current") }) {
+        SCOPED_TRACE("PATH=" + path);
+        const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" }, "0", path, folder / "current");
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.shown.size(), 3u);
+        EXPECT_EQ(run.shown[2], (Shown { "box", "LinFetch", "10", "Error 2 in function \"CreateProcess\"" }));
+        EXPECT_FALSE(fs::exists(arguments));
+    }
+    // Along PATH.
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(TEST_CONVERTER, elsewhere / "linconv");
+    const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" }, "0", "/nonexistent:" + elsewhere.string(), current);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(converterArguments(), (std::vector<std::string> { ldf.string(), dbc.string() }));
+}
+
+TEST_F(LinFetch, RealConverterWritesTheDatabase)
+{
+    converterBeside(LINCONV_PROGRAM);
+    const fs::path ldf = fs::path(QOR_SHARED_TESTDATA) / "ldf" / "ldfparser" / "lin22.ldf";
+    ASSERT_TRUE(fs::exists(ldf));
+    const fs::path dbc = folder / "from ldf.dbc";
+    const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.shown.size(), 2u);
+    ASSERT_TRUE(fs::exists(dbc));
+    EXPECT_NE(qor::testing::readFile(dbc).find("BO_ "), std::string::npos);
+    // The result opens as a database.
+    EXPECT_NO_THROW(readDefinitions(dbc));
+
+    const fs::path broken = folder / "broken.ldf";
+    qor::testing::writeFile(broken, "this is no LIN description\n");
+    const ToolRun failed = import({ (folder / "other.dbc").string() }, { broken.string(), "1" });
+    EXPECT_EQ(failed.status, 1);
+    ASSERT_EQ(failed.shown.size(), 3u);
+    EXPECT_EQ(failed.shown[2][3], "linconv.exe failed !");
+}
+
+// Register
+
+std::wstring registeredServer()
+{
+    namespace reg = platform::registry;
+    platform::com::CLSID clsid;
+    if (platform::com::CLSIDFromProgID(u"SigbasePrv.Sigbase.1", &clsid) != platform::com::S_OK)
+        return L"<no ProgID>";
+    const std::string text = platform::com::toString(clsid);
+    const std::wstring key = L"CLSID\\" + std::wstring(text.begin(), text.end()) + L"\\InprocServer32";
+    reg::HKEY handle {};
+    if (reg::openKey(reg::HKEY_CLASSES_ROOT, key, reg::KEY_READ, &handle) != reg::ERROR_SUCCESS)
+        return L"<no key>";
+    std::vector<std::uint8_t> data;
+    reg::queryValue(handle, L"", nullptr, &data);
+    reg::closeKey(handle);
+    return reg::textOfData(data);
+}
+
+/// Every file of the registry stand-in with its bytes.
+std::map<std::string, std::string> registryFiles()
+{
+    std::map<std::string, std::string> files;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const fs::path root = fs::path(config ? config : "") / "QorTools" / "registry";
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = qor::testing::readFile(entry.path());
+    return files;
+}
+
+TEST_F(Programs, RegisterRegistersTheProviderBesideIt)
+{
+    const fs::path withBlanks = folder / "provider with blanks";
+    fs::create_directories(withBlanks);
+    fs::copy_file(tool("Register"), withBlanks / "Register");
+    const fs::path library = withBlanks / fs::path(SIGBASEPRV_FILE).filename();
+    fs::copy_file(SIGBASEPRV_FILE, library);
+    const ToolRun run = runProgram(withBlanks / "Register", { "ignored", "/s" });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.shown.empty());
+    EXPECT_EQ(fs::path(registeredServer()), fs::canonical(library));
+    // Back to the library this process holds.
+    ASSERT_TRUE(registerProvider(SIGBASEPRV_FILE));
+    EXPECT_EQ(fs::path(registeredServer()), fs::canonical(SIGBASEPRV_FILE));
+}
+
+TEST_F(Programs, RegisterWithoutTheProviderChangesNothing)
+{
+    const fs::path alone = folder / "alone here";
+    fs::create_directories(alone);
+    fs::copy_file(tool("Register"), alone / "Register");
+    const auto before = registryFiles();
+    const ToolRun run = runProgram(alone / "Register", {});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.shown.empty());
+    EXPECT_EQ(registryFiles(), before);
+
+    // A file of that name that is no library.
+    qor::testing::writeFile(alone / fs::path(SIGBASEPRV_FILE).filename(), "not a library");
+    EXPECT_EQ(runProgram(alone / "Register", {}).status, 2);
+    EXPECT_EQ(registryFiles(), before);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// What the CAN pages share: the hexadecimal-id preference, help ids, the id text of the grids,
+// and persisted layout properties.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vork/base/string.h"
+
+class wxWindow;
+
+namespace vork {
+class SettingsProperty;
+}
+
+namespace cangui {
+
+/// Sets a flag for its lifetime and puts the earlier value back, also when an exception passes.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag, bool value = true)
+        : flag_(flag)
+        , saved_(flag)
+    {
+        flag = value;
+    }
+    ~FlagScope() { flag_ = saved_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+/// The user setting "app/hex_can_ids" (true when absent).
+bool hexCanIdsPreferred();
+/// 0 for hexadecimal ids, 2 for decimal ones, by the preference.
+std::uint8_t preferredIdFormat();
+/// Hands a new value to the main window's setter; nothing without a main window.
+void setHexCanIdsPreferred(bool hex);
+/// The help entry of a registered id attached to the window.
+void attachHelp(const char* id, wxWindow* window);
+/// "0x" and 3 (standard) or 8 (extended) upper-case hexadecimal digits; decimal with format 2.
+vork::String canIdText(std::uint32_t id, std::uint8_t format);
+
+using PropertyList = std::vector<std::shared_ptr<vork::SettingsProperty>>;
+/// Applies each stored value; a missing key keeps the default.
+void loadProperties(const PropertyList& properties);
+void saveProperties(const PropertyList& properties);
+
+} // namespace cangui

@@ -1,0 +1,135 @@
+// The CAN tab: its three pages in order, setups handed to every page, items shown by the first page
+// that knows them, and the import entries the main window's file drops reach.
+#include "trelliq/can/gui/can_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+#include "trelliq/app/drop_target.h"
+#include "trelliq/app/main_frame.h"
+#include "trelliq/can/gui/can_receive_tab.h"
+#include "trelliq/can/gui/import_dialogs.h"
+#include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "vork/gui/tab_control.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using cangui_test::String;
+using cangui_test::utf8;
+
+/// A page that answers showItem for one location and counts the questions.
+class FakePage : public AppPanel
+{
+public:
+    FakePage(wxWindow* parent, const void* known, std::vector<int>& asked, int number)
+        : AppPanel(parent)
+        , known_(known)
+        , asked_(asked)
+        , number_(number)
+    {
+    }
+    bool showItem(const void* location) override
+    {
+        asked_.push_back(number_);
+        return location == known_;
+    }
+
+private:
+    const void* known_;
+    std::vector<int>& asked_;
+    int number_;
+};
+
+TEST(CanTab, AsksThePagesInOrderUntilOneShowsTheItem)
+{
+    cangui_test::Host host;
+    int onlyTransmit = 0;
+    int nobody = 0;
+    std::vector<int> asked;
+    auto* tab = new CanTab(host.frame, [&](int page, wxWindow* parent) -> AppPanel* {
+        return new FakePage(parent, page == 2 ? &onlyTransmit : nullptr, asked, page);
+    });
+    EXPECT_TRUE(tab->showItem(&onlyTransmit));
+    EXPECT_EQ(asked, (std::vector<int> { 0, 1, 2 }));
+    asked.clear();
+    EXPECT_FALSE(tab->showItem(&nobody));
+    EXPECT_EQ(asked, (std::vector<int> { 0, 1, 2 }));
+}
+
+TEST(CanTab, PagesLabelsAndSetups)
+{
+    cangui_test::Host host;
+    auto* tab = new CanTab(host.frame);
+    host.frame->Layout();
+    ASSERT_EQ(tab->tabs()->pageCount(), 3);
+    const char* labels[] = { "CAN Receive", "CAN Request", "CAN Transmit" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(utf8(tab->tabs()->infoOf(tab->page(i)).title), labels[i]);
+    ASSERT_TRUE(tab->receivePage());
+    ASSERT_TRUE(tab->requestPage());
+    ASSERT_TRUE(tab->transmitPage());
+    tab->setSetup(host.setup());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tab->page(i)->setup(), host.setup());
+    vork::gui::wx::testing::saveScreenshot(host.frame, "can_tab");
+    tab->setSetup(nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(tab->page(i)->setup());
+}
+
+TEST(CanTab, DroppedFilesReachTheReceivePage)
+{
+    cangui_test::Host host;
+    EXPECT_FALSE(importCanFile(String("nothing.dbc"))) << "no CAN page yet";
+    {
+        auto* tab = new CanTab(host.frame);
+        tab->setSetup(host.setup());
+        tab->tabs()->selectIndex(2);
+        EXPECT_TRUE(importCanFile(String(cangui_test::dbcFile().c_str())));
+        EXPECT_EQ(tab->tabs()->currentIndex(), 0);
+        ASSERT_TRUE(tab->receivePage()->dbcDialog());
+        tab->receivePage()->dbcDialog()->Destroy();
+        cangui_test::installObdiiDefinitions();
+        EXPECT_TRUE(importObdiiScanLog(String(cangui_test::scanLogFile("drop.obdiilog", { 500 }, 0x7E8).c_str())));
+        ASSERT_TRUE(tab->receivePage()->obdiiDialog());
+        tab->receivePage()->obdiiDialog()->Destroy();
+        tab->setSetup(nullptr);
+        tab->Destroy();
+    }
+    EXPECT_FALSE(importObdiiScanLog(String("gone.obdiilog")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanTab, TheMainWindowHandsDroppedCanFilesToThePage)
+{
+    cangui_test::Host host;
+    UserSettings::instance().saveAll();
+    auto* main = new AppMainFrame();
+    wxTheApp->SetTopWindow(main);
+    main->Show();
+    {
+        vork::gui::wx::testing::DialogAnswerer refused("drop-without-page", [](wxDialog* d) { d->EndModal(wxID_OK); });
+        main->openDroppedFiles(0, 0, { String(cangui_test::dbcFile().c_str()) });
+        EXPECT_EQ(refused.count(), 1) << "without a CAN page the file is refused";
+    }
+    auto* tab = new CanTab(main);
+    tab->setSetup(host.setup());
+    {
+        vork::gui::wx::testing::DialogAnswerer none("drop-with-page", [](wxDialog* d) { d->EndModal(wxID_OK); });
+        main->openDroppedFiles(0, 0, { String(cangui_test::dbcFile("dropped.DBC").c_str()) });
+        EXPECT_EQ(none.count(), 0);
+    }
+    ASSERT_TRUE(tab->receivePage()->dbcDialog());
+    tab->receivePage()->dbcDialog()->Destroy();
+    tab->setSetup(nullptr);
+    main->Destroy();
+    qor::testing::pumpFor(50);
+}
+
+} // namespace

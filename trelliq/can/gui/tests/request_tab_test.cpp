@@ -1,0 +1,212 @@
+// The CAN request page and its model: the When texts and choices, the byte editor, lengths, the
+// transmit delay that follows start-up requests, and Remove and Add in a sorted grid.
+#include "trelliq/can/gui/can_request_tab.h"
+
+#include <gtest/gtest.h>
+
+#include "trelliq/can/gui/can_port_panel.h"
+#include "trelliq/can/gui/can_request_model.h"
+#include "trelliq/can/gui/internal/grid_setup.h"
+#include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/generic_model_editor.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/panel.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using cangui_test::String;
+using cangui_test::utf8;
+
+enum Column { Name = 0, When = 1, Id = 2, Length = 3, Byte0 = 4 };
+
+struct RequestFixture : ::testing::Test
+{
+    cangui_test::Host host;
+    CanRequestTab* tab = nullptr;
+
+    void SetUp() override
+    {
+        tab = new CanRequestTab(host.frame);
+        host.frame->Layout();
+        tab->setSetup(host.setup());
+    }
+    void TearDown() override { tab->setSetup(nullptr); }
+    CanRequestItem add(const char* name, std::uint16_t rate, int port = 0)
+    {
+        CanRequestItem item = CanRequestItem::create(host.model(), CanRequestItem(), port);
+        item.setRate(rate);
+        if (Channel* c = item.channel.get())
+            c->setName(String(name));
+        host.model().flushNodeEvents();
+        return item;
+    }
+    void pass()
+    {
+        host.model().flushNodeEvents();
+        tab->refresh();
+    }
+    int row(const CanRequestItem& item) { return tab->model().indexOf(item); }
+    std::string text(int row, int column)
+    {
+        return utf8(tab->model().text(tab->model().index(row, column), vork::RoleDisplay));
+    }
+    wxWindow* editor(int row, int column)
+    {
+        return tab->model().createEditor(
+            host.frame, &tab->model(), tab->model().index(row, column), vork::EditorAlignment(), nullptr);
+    }
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (const CanRequestItem& item : tab->model().elements())
+            out.push_back(utf8(item.name()));
+        return out;
+    }
+};
+
+TEST_F(RequestFixture, RespondToTextAndChoosingAPeriod)
+{
+    CanRequestItem item = add("Wake", 500);
+    item.setRespondTo(0x123);
+    pass();
+    ASSERT_EQ(tab->model().rowCount(), 1);
+    EXPECT_EQ(text(0, When), "Rsp: 0x123");
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<int>*>(editor(0, When));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetSelection(), -1);
+    EXPECT_EQ(box->GetCount(), 7u);
+    EXPECT_EQ(utf8(String(box->GetString(0))), "Startup Only");
+    EXPECT_EQ(utf8(String(box->GetString(6))), "Respond To...");
+    box->notifySelection(3);
+    EXPECT_FALSE(item.hasRespondTo());
+    EXPECT_EQ(item.rate(), 100);
+    EXPECT_EQ(text(0, When), "Every 100ms");
+    // "Respond To..." asks; the answer is the new id
+    tab->model().traits().askRespondTo = [](wxWindow*, std::uint32_t id) {
+        EXPECT_EQ(id, 0u);
+        return std::make_pair(true, std::uint32_t(0x20000200));
+    };
+    box->notifySelection(6);
+    EXPECT_EQ(item.respondToId(), 0x20000200u);
+    EXPECT_EQ(text(0, When), "Rsp: 0x00000200");
+    tab->model().traits().idFormat = 2;
+    EXPECT_EQ(text(0, When), "Rsp: 512");
+}
+
+TEST_F(RequestFixture, AnUnofferedRateOpensWithNothingSelected)
+{
+    add("Odd", 250);
+    pass();
+    EXPECT_EQ(text(0, When), "Every 250ms");
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<int>*>(editor(0, When));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetSelection(), -1);
+    add("Startup", 0);
+    pass();
+    const int startup = tab->model().indexOf(tab->model().at(1));
+    EXPECT_EQ(text(startup, When), "Startup Only");
+}
+
+TEST_F(RequestFixture, BytesAndLength)
+{
+    CanRequestItem item = add("Data", 100);
+    item.setValue(0x0807060504030201ull);
+    pass();
+    EXPECT_EQ(text(0, Byte0), "0x01");
+    EXPECT_EQ(text(0, Byte0 + 7), "0x08");
+    auto* edit = dynamic_cast<vork::gui::wx::UIntEdit*>(editor(0, Byte0 + 2));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(utf8(edit->getValue()), "03");
+    edit->wxTextCtrl::SetValue("FF");
+    edit->commit();
+    EXPECT_EQ(item.value(), 0x0807060504FF0201ull);
+    EXPECT_EQ(text(0, Byte0 + 2), "0xFF");
+    {
+        SetupUndoScope scope(host.model(), String("length"));
+        item.item->deleteValue(VID_CAN_DLC);
+    }
+    pass();
+    EXPECT_EQ(text(0, Length), "8");
+}
+
+TEST_F(RequestFixture, TheDelayFollowsStartupRequests)
+{
+    CanRequestItem a = add("A", 100);
+    add("B", 500);
+    pass();
+    EXPECT_FALSE(tab->delayEdit()->IsEnabled());
+    EXPECT_FALSE(tab->delayLabel()->IsEnabled());
+    a.setRate(0);
+    EXPECT_FALSE(tab->delayEdit()->IsEnabled());
+    pass();
+    EXPECT_TRUE(tab->delayEdit()->IsEnabled());
+    EXPECT_TRUE(tab->delayLabel()->IsEnabled());
+    tab->delayEdit()->setValue(250ull);
+    tab->onTransmitDelayEntered();
+    EXPECT_EQ(host.port(0)->getValueT<std::uint16_t>(VID_MILLISECS, 0), 250);
+}
+
+TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
+{
+    add("Charlie", 100);
+    add("Alpha", 100);
+    add("Bravo", 100);
+    pass();
+    vork::ModelProxySort* proxy = tab->editor().sortProxy();
+    ASSERT_TRUE(proxy);
+    proxy->setSort(Name, vork::ModelSortMode::Ascending);
+    proxy->ensureSorted();
+    vork::Model* shown = tab->grid()->model();
+    EXPECT_EQ(utf8(shown->text(shown->index(0, Name), vork::RoleDisplay)), "Alpha");
+    cangui::selectCell(*tab->grid(), shown->index(0, Name));
+    tab->deleteSelected();
+    EXPECT_EQ(host.doc.lastUndo(), "Delete CAN items");
+    std::vector<std::string> left = names();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> { "Bravo", "Charlie" }));
+    // the row that followed moved up and is current
+    EXPECT_EQ(utf8(shown->text(cangui::currentGridIndex(*tab->grid()), vork::RoleDisplay)), "Bravo");
+}
+
+TEST_F(RequestFixture, AddCopiesTheCurrentPeriod)
+{
+    tab->addItem();
+    ASSERT_EQ(tab->model().rowCount(), 1);
+    EXPECT_EQ(tab->model().at(0).rate(), 100);
+    EXPECT_EQ(host.doc.lastUndo(), "Create CAN request item");
+    tab->model().at(0).setRate(500);
+    pass();
+    tab->addItem();
+    ASSERT_EQ(tab->model().rowCount(), 2);
+    const int current = cangui::currentBaseIndex(*tab->grid()).row();
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(tab->model().at(current).rate(), 500);
+    EXPECT_NE(current, 0);
+}
+
+TEST_F(RequestFixture, ClearPortAndPorts)
+{
+    add("On one", 100, 0);
+    add("On two", 100, 1);
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string> { "On one" }));
+    tab->portPanel()->selectPort(1);
+    EXPECT_EQ(names(), (std::vector<std::string> { "On two" }));
+    tab->clearPort();
+    EXPECT_EQ(host.doc.lastUndo(), "Delete all CAN Request items on Port 2");
+    pass();
+    EXPECT_TRUE(names().empty());
+    vork::gui::wx::testing::saveScreenshot(host.frame, "can_request_tab");
+    const int steps = host.doc.steps();
+    tab->clearPort();
+    EXPECT_EQ(host.doc.steps(), steps);
+}
+
+} // namespace

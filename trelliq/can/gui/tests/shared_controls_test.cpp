@@ -1,0 +1,282 @@
+// The controls the CAN pages share: the CAN id edit that follows the hexadecimal preference, the
+// multiplex spin box and the port panel.
+#include "trelliq/can/gui/app_can_id_edit.h"
+#include "trelliq/can/gui/can_multiplex_spin_box.h"
+#include "trelliq/can/gui/can_port_panel.h"
+#include "trelliq/can/gui/can_receive_tab.h"
+#include "trelliq/can/gui/can_request_tab.h"
+#include "trelliq/can/gui/can_signals_model.h"
+#include "trelliq/can/gui/can_transmit_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+#include "trelliq/app/main_frame.h"
+#include "trelliq/app/settings_event.h"
+#include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using cangui_test::String;
+using cangui_test::utf8;
+using vork::gui::wx::testing::DialogAnswerer;
+
+/// A main window, which the preference setter needs, with the windows of a test in it.
+struct MainWindow
+{
+    AppMainFrame* frame = nullptr;
+    explicit MainWindow(bool hex)
+    {
+        UserSettings::instance().setValue("app/hex_can_ids", vork::Variant(hex));
+        UserSettings::instance().saveAll();
+        frame = new AppMainFrame();
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+    }
+    ~MainWindow()
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+    }
+};
+
+// --- the CAN id edit
+
+TEST(AppCanIdEdit, FollowsThePreferenceWithoutBeingMadeAgain)
+{
+    MainWindow main(false);
+    auto* edit = new AppCanIdEdit(main.frame, 0x1A);
+    EXPECT_EQ(utf8(edit->edit()->getValue()), "26");
+    AppMainFrame::setHexCanIds(true);
+    EXPECT_EQ(utf8(edit->edit()->getValue()), "0x01A");
+    EXPECT_EQ(edit->canId(), 0x1Au);
+    EXPECT_EQ(dynamic_cast<AppCanIdEdit*>(main.frame->FindWindow(edit->GetId())), edit);
+    edit->setCanId(0x20000100);
+    EXPECT_EQ(utf8(edit->edit()->getValue()), "0x00000100");
+    AppMainFrame::setHexCanIds(false);
+    EXPECT_EQ(utf8(edit->edit()->getValue()), "256");
+}
+
+TEST(AppCanIdEdit, TheSamePreferenceAgainSendsNoEvent)
+{
+    MainWindow main(true);
+    auto* edit = new AppCanIdEdit(main.frame, 0x64);
+    int events = 0;
+    edit->Bind(EVT_SETTINGS_CHANGED, [&](SettingsChangedEvent& e) {
+        ++events;
+        e.Skip();
+    });
+    AppMainFrame::setHexCanIds(true);
+    EXPECT_EQ(events, 0);
+    AppMainFrame::setHexCanIds(false);
+    EXPECT_EQ(events, 1);
+}
+
+TEST(AppCanIdEdit, TickingOneTabsBoxTicksTheOthers)
+{
+    MainWindow main(true);
+    cantest::CanDocument doc;
+    auto* receive = new CanReceiveTab(main.frame);
+    auto* request = new CanRequestTab(main.frame);
+    auto* transmit = new CanTransmitTab(main.frame);
+    auto* edit = new AppCanIdEdit(main.frame, 0x7FF);
+    for (vork::gui::wx::CheckBox* box : { receive->hexBox(), request->hexBox(), transmit->hexBox() })
+        EXPECT_TRUE(box->GetValue());
+    request->hexBox()->SetValue(false);
+    request->hexBox()->toggled.emit(false);
+    EXPECT_FALSE(AppMainFrame::hexCanIds());
+    for (vork::gui::wx::CheckBox* box : { receive->hexBox(), request->hexBox(), transmit->hexBox() })
+        EXPECT_FALSE(box->GetValue());
+    EXPECT_EQ(utf8(edit->edit()->getValue()), "2047");
+    EXPECT_EQ(receive->signalsModel().traits().idFormat, 2);
+    vork::gui::wx::testing::saveScreenshot(main.frame, "can_tabs_in_main_window");
+}
+
+// --- the multiplex spin box
+
+struct SpinFixture : ::testing::Test
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "multiplex");
+    CanMultiplexSpinBox* box = new CanMultiplexSpinBox(frame);
+    std::vector<CanMultiplexor> emitted;
+    void SetUp() override
+    {
+        box->multiplexorChanged.connect(nullptr, [this](const CanMultiplexor& m) { emitted.push_back(m); });
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(10);
+    }
+    void type(const char* text)
+    {
+        box->edit()->setValue(String(text));
+        box->applyText();
+    }
+};
+
+TEST_F(SpinFixture, TypedTexts)
+{
+    struct Case
+    {
+        const char* name;
+        CanMultiplexor start;
+        const char* text;
+        std::int32_t mode;
+        std::uint32_t index;
+        bool emits;
+    };
+    const Case cases[] = {
+        { "off in lower case", { kMultiplexed, 4 }, "off", kMultiplexNone, 0, true },
+        { "multiplexor in upper case", {}, "MULTIPLEXOR", kMultiplexor, 0, true },
+        { "an emptied field", { kMultiplexor, 0 }, "", kMultiplexNone, 0, true },
+        { "an index", {}, "300", kMultiplexed, 300, true },
+        { "a hexadecimal index", {}, "0x10", kMultiplexed, 16, true },
+        { "not a number", { kMultiplexed, 7 }, "seven", kMultiplexed, 7, false },
+        { "above the range", {}, "99999999999", kMultiplexed, 4294967295u, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setMultiplexor(c.start);
+        emitted.clear();
+        type(c.text);
+        EXPECT_EQ(box->multiplexor().mode, c.mode);
+        EXPECT_EQ(box->multiplexor().index, c.index);
+        ASSERT_EQ(emitted.size(), c.emits ? 1u : 0u);
+    }
+    box->setMultiplexor({ kMultiplexed, 300 });
+    EXPECT_EQ(utf8(box->edit()->getValue()), "300");
+}
+
+TEST_F(SpinFixture, SteppingDownFromIndexZeroStopsAtMultiplexor)
+{
+    box->setMultiplexor({ kMultiplexed, 0 });
+    EXPECT_TRUE(emitted.empty());
+    box->stepBy(-1);
+    EXPECT_EQ(utf8(box->edit()->getValue()), "Off");
+    box->stepBy(-1);
+    EXPECT_EQ(utf8(box->edit()->getValue()), "Multiplexor");
+    box->stepBy(-1);
+    EXPECT_EQ(utf8(box->edit()->getValue()), "Multiplexor");
+    ASSERT_EQ(emitted.size(), 2u);
+    EXPECT_EQ(emitted[0].mode, kMultiplexNone);
+    EXPECT_EQ(emitted[1].mode, kMultiplexor);
+    box->stepBy(3);
+    EXPECT_EQ(box->multiplexor().index, 1u);
+}
+
+TEST_F(SpinFixture, MenuEntries)
+{
+    EXPECT_EQ(utf8(CanMultiplexSpinBox::menuEntryText(0)), "Off");
+    EXPECT_EQ(utf8(CanMultiplexSpinBox::menuEntryText(1)), "Multiplexor");
+    EXPECT_EQ(utf8(CanMultiplexSpinBox::menuEntryText(5)), "m=3");
+    EXPECT_EQ(utf8(CanMultiplexSpinBox::menuEntryText(17)), "m=15");
+    box->setMultiplexor({ kMultiplexed, 3 });
+    box->chooseMenuEntry(5);
+    EXPECT_TRUE(emitted.empty());
+    box->chooseMenuEntry(1);
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0].mode, kMultiplexor);
+    box->chooseMenuEntry(0);
+    ASSERT_EQ(emitted.size(), 2u);
+    EXPECT_EQ(emitted[1].mode, kMultiplexNone);
+}
+
+// --- the port panel
+
+TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
+{
+    cangui_test::Host host;
+    std::shared_ptr<SetupModel> single = SetupModel::createNew(1);
+    vork::CommandHistory history;
+    single->setUndoHandler(&history);
+    auto* panel = new CanPortPanel(host.frame);
+    std::vector<int> ports;
+    vork::Connection watching = panel->portChanged.connect(nullptr, [&](int p) { ports.push_back(p); });
+    panel->setSetup(single);
+    EXPECT_FALSE(panel->portSelector()->IsShown());
+    EXPECT_FALSE(panel->portLabel()->IsShown());
+    EXPECT_EQ(panel->portIndex(), 0);
+    EXPECT_EQ(utf8(panel->portName()), "Port 1");
+    EXPECT_EQ(ports, (std::vector<int> { 0 }));
+    panel->onBitRateSelected(1);
+    EXPECT_EQ(utf8(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay)),
+        "Set baud rate to 500 kbit/s on Port 1");
+    panel->setSetup(host.setup());
+    EXPECT_TRUE(panel->portSelector()->IsShown());
+    EXPECT_EQ(panel->portCount(), 2);
+    EXPECT_EQ(ports, (std::vector<int> { 0, -1, 0 }));
+    watching.disconnect();
+    panel->setSetup(nullptr);
+    single->setUndoHandler(nullptr);
+}
+
+TEST(CanPortPanel, TerminationOnAnObdiiPortAsksFirst)
+{
+    cangui_test::Host host;
+    auto* panel = new CanPortPanel(host.frame);
+    panel->setSetup(host.setup());
+    panel->selectPort(1);
+    {
+        SetupUndoScope scope(host.model(), String("obd"));
+        host.port(1)->insertValueT<std::uint8_t>(VID_OBDII_PID, 1);
+    }
+    const int steps = host.doc.steps();
+    {
+        DialogAnswerer no("termination-no", [](wxDialog* d) { d->EndModal(wxID_NO); });
+        panel->terminationBox()->SetValue(true);
+        panel->onTerminationToggled(true);
+        EXPECT_EQ(no.count(), 1);
+    }
+    EXPECT_FALSE(panel->terminationBox()->GetValue());
+    EXPECT_EQ(host.doc.steps(), steps);
+    {
+        DialogAnswerer yes("termination-yes", [](wxDialog* d) { d->EndModal(wxID_YES); });
+        panel->onTerminationToggled(true);
+        EXPECT_EQ(yes.count(), 1);
+    }
+    EXPECT_EQ(host.port(1)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 0), 1);
+    EXPECT_EQ(host.doc.lastUndo(), "Set termination resistor = true on Port 2");
+    {
+        DialogAnswerer never("termination-off", [](wxDialog* d) { d->EndModal(wxID_NO); });
+        panel->onTerminationToggled(false);
+        EXPECT_EQ(never.count(), 0);
+    }
+    EXPECT_EQ(host.port(1)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 1), 0);
+    panel->setSetup(nullptr);
+}
+
+TEST(CanPortPanel, FollowsStoredValuesAtTheNextPass)
+{
+    cangui_test::Host host;
+    auto* panel = new CanPortPanel(host.frame);
+    panel->setSetup(host.setup());
+    const int steps = host.doc.steps();
+    {
+        SetupUndoScope scope(host.model(), String("outside"));
+        host.port(0)->insertValueT<std::uint8_t>(VID_CONNECTION, kRate125k);
+        host.port(0)->insertValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 1);
+    }
+    EXPECT_TRUE(panel->refreshPending());
+    panel->UpdateWindowUI();
+    EXPECT_FALSE(panel->refreshPending());
+    EXPECT_EQ(utf8(panel->bitRateSelector()->GetStringSelection()), "125 kbit/s");
+    EXPECT_TRUE(panel->terminationBox()->GetValue());
+    EXPECT_EQ(host.doc.steps(), steps + 1);
+    // a code no entry carries leaves the selector where it was
+    {
+        SetupUndoScope scope(host.model(), String("outside"));
+        host.port(0)->insertValueT<std::uint8_t>(VID_CONNECTION, 3);
+    }
+    panel->refreshIfPending();
+    EXPECT_EQ(utf8(panel->bitRateSelector()->GetStringSelection()), "125 kbit/s");
+    panel->setSetup(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The CAN transmit page and its models: the Tx box, the Length spin, the Rate and Type editors, the
+// byte-position slot, inserting signals after the selected one, the GPSi preset and Clear Port.
+#include "trelliq/can/gui/can_transmit_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+#include "trelliq/can/gui/can_message_view.h"
+#include "trelliq/can/gui/can_port_panel.h"
+#include "trelliq/can/gui/can_transmit_models.h"
+#include "trelliq/can/gui/internal/grid_setup.h"
+#include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/spin_box.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using cangui_test::String;
+using cangui_test::utf8;
+using vork::gui::wx::testing::DialogAnswerer;
+
+enum MessageColumn { Tx = 0, Message = 1, Rate = 2, Id = 3, Length = 4 };
+enum SignalColumn { SourceChannel = 0, Type = 1, Position = 2 };
+
+struct EndRecorder : vork::ModelEditorHost
+{
+    int ends = 0;
+    void endEdit(vork::CloseEditorAction) override { ++ends; }
+};
+
+struct TransmitFixture : ::testing::Test
+{
+    cangui_test::Host host;
+    CanTransmitTab* tab = nullptr;
+    EndRecorder recorder;
+
+    void SetUp() override
+    {
+        CanTransmitTab::setGpsiCapability(true);
+        tab = new CanTransmitTab(host.frame);
+        host.frame->Layout();
+        tab->setSetup(host.setup());
+    }
+    void TearDown() override
+    {
+        tab->setSetup(nullptr);
+        CanTransmitTab::setGpsiCapability(std::nullopt);
+        CanTransmitTab::setChannelChooser({});
+    }
+    void pass()
+    {
+        host.model().flushNodeEvents();
+        tab->refresh();
+    }
+    CanTransmitMsg message()
+    {
+        CanTransmitMsg m = CanTransmitMsg::create(host.model(), CanTransmitMsg(), 0);
+        pass();
+        return m;
+    }
+    template <class M> wxWindow* editor(M& model, int row, int column)
+    {
+        return model.createEditor(host.frame, &model, model.index(row, column), vork::EditorAlignment(), &recorder);
+    }
+    std::vector<std::string> messageNames()
+    {
+        std::vector<std::string> out;
+        for (const CanTransmitMsg& m : tab->messageModel().elements())
+            out.push_back(utf8(m.name()));
+        return out;
+    }
+};
+
+TEST_F(TransmitFixture, TheTxBoxIsOneStepPerToggle)
+{
+    CanTransmitMsg m = message();
+    CanTransmitModel& model = tab->messageModel();
+    EXPECT_EQ(model.data(model.index(0, Tx), vork::RoleCheckState).toInt64(), 1) << "never written shows ticked";
+    EXPECT_EQ(model.flags(model.index(0, Tx)) & vork::ItemCheckable, vork::ItemCheckable);
+    const int steps = host.doc.steps();
+    EXPECT_TRUE(model.setData(model.index(0, Tx), vork::RoleCheckState, vork::Variant(false)));
+    EXPECT_EQ(host.doc.steps(), steps + 1);
+    EXPECT_EQ(host.doc.lastUndo(), "Disable CAN Transmit message");
+    EXPECT_FALSE(m.isEnabled());
+    EXPECT_TRUE(model.setData(model.index(0, Tx), vork::RoleCheckState, vork::Variant(true)));
+    EXPECT_EQ(host.doc.steps(), steps + 2);
+    EXPECT_EQ(host.doc.lastUndo(), "Enable CAN Transmit message");
+}
+
+TEST_F(TransmitFixture, SpinningTheLengthWritesEachValue)
+{
+    CanTransmitMsg m = message();
+    auto* spin = dynamic_cast<vork::gui::wx::SpinBox*>(editor(tab->messageModel(), 0, Length));
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->value(), 8);
+    const int steps = host.doc.steps();
+    std::vector<int> lengths;
+    for (int i = 0; i < 3; ++i) {
+        spin->stepBy(-1);
+        lengths.push_back(m.length());
+    }
+    EXPECT_EQ(lengths, (std::vector<int> { 7, 6, 5 }));
+    EXPECT_EQ(host.doc.steps(), steps + 3);
+    EXPECT_EQ(recorder.ends, 0);
+    spin->valueEntered.emit(5);
+    EXPECT_EQ(recorder.ends, 1);
+}
+
+TEST_F(TransmitFixture, TheRateEditorOffersTheUsualRates)
+{
+    CanTransmitMsg m = message();
+    m.setRate(10);
+    pass();
+    CanTransmitModel& model = tab->messageModel();
+    EXPECT_EQ(utf8(model.text(model.index(0, Rate), vork::RoleDisplay)), "2s");
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<std::uint8_t>*>(editor(model, 0, Rate));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetCount(), 7u);
+    EXPECT_EQ(utf8(String(box->GetString(0))), "100Hz");
+    EXPECT_EQ(utf8(String(box->GetString(6))), "1Hz");
+    EXPECT_EQ(box->GetSelection(), -1);
+    EXPECT_EQ(utf8(model.text(model.index(0, Rate), vork::RoleDisplay)), "2s");
+    box->notifySelection(2);
+    EXPECT_EQ(m.rate(), 5);
+    EXPECT_EQ(utf8(model.text(model.index(0, Rate), vork::RoleDisplay)), "20Hz");
+}
+
+TEST_F(TransmitFixture, TheTypeEditorOrder)
+{
+    CanTransmitMsg m = message();
+    m.addSignal(-1);
+    pass();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    ASSERT_EQ(tab->signalModel().rowCount(), 1);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<std::uint16_t>*>(editor(tab->signalModel(), 0, Type));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetCount(), 34u);
+    EXPECT_EQ(utf8(String(box->GetString(0))), "Boolean (8 bit)");
+    EXPECT_EQ(utf8(String(box->GetString(33))), "Setup Version (64 bit)");
+}
+
+TEST_F(TransmitFixture, ThePositionSlot)
+{
+    CanTransmitMsg m = message();
+    m.addSignal(-1);
+    pass();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    CanTransmitSignalsModel& model = tab->signalModel();
+    struct Watch : SetupNodeListener
+    {
+        CanTransmitSignalsModel* model;
+        std::vector<bool> seen;
+        void onNodeEvent(const SetupNodeEvent&) override { seen.push_back(model->traits().committing); }
+    } watch;
+    watch.model = &model;
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "flag set before" : "flag clear before");
+        model.traits().committing = earlier;
+        recorder.ends = 0;
+        auto* edit = dynamic_cast<vork::gui::wx::UIntEdit*>(editor(model, 0, Position));
+        ASSERT_TRUE(edit);
+        host.setup()->rootItem()->addListener(&watch);
+        edit->valueChanged.emit(earlier ? 4ull : 3ull);
+        host.setup()->rootItem()->removeListener(&watch);
+        EXPECT_EQ(model.at(0).bytePosition(), earlier ? 4 : 3);
+        EXPECT_EQ(host.doc.lastUndo(), earlier ? "Set CAN transmit signal byte position to 4"
+                                               : "Set CAN transmit signal byte position to 3");
+        ASSERT_FALSE(watch.seen.empty());
+        for (bool b : watch.seen)
+            EXPECT_TRUE(b);
+        watch.seen.clear();
+        EXPECT_EQ(model.traits().committing, earlier);
+        EXPECT_EQ(recorder.ends, 1);
+    }
+    model.traits().closeAfterCommit = false;
+    recorder.ends = 0;
+    auto* edit = dynamic_cast<vork::gui::wx::UIntEdit*>(editor(model, 0, Position));
+    edit->valueChanged.emit(2ull);
+    EXPECT_EQ(recorder.ends, 0) << "with the option off the editor stays open";
+    model.traits().closeAfterCommit = true;
+}
+
+TEST_F(TransmitFixture, InsertingAfterTheSelectedSignal)
+{
+    CanTransmitMsg m = message();
+    m.addSignal(-1);
+    m.addSignal(0);
+    m.addSignal(1);
+    pass();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    ASSERT_EQ(tab->signalModel().rowCount(), 3);
+    UnifiedChannel* source = host.doc.setup().channelModel().addChannelNamed(4, String("Oil Pressure"));
+    ASSERT_TRUE(source);
+    CanTransmitTab::setChannelChooser([&](ChannelFilterModel*) { return vork::GuardedPtr<Channel>(source); });
+    const SetupItemPtr second = tab->signalModel().at(1).item;
+    cangui::selectCell(*tab->signalGrid(), tab->signalGrid()->model()->index(1, 0));
+    tab->addSignal();
+    EXPECT_EQ(host.doc.lastUndo(), "Add CAN transmit signal on Port 1");
+    ASSERT_EQ(tab->signalModel().rowCount(), 4);
+    EXPECT_EQ(tab->signalModel().at(1).item.get(), second.get());
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->signalGrid()).row(), 2);
+    EXPECT_EQ(tab->signalModel().at(2).sourceChannel().get(), static_cast<Channel*>(source));
+    // no row selected: appended and selected
+    tab->signalGrid()->clearSelection();
+    tab->addSignal();
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->signalGrid()).row(), 4);
+    // the layout frame follows the message
+    ASSERT_TRUE(tab->layoutFrame());
+    EXPECT_EQ(tab->layoutFrame()->signals.size(), 5u);
+    vork::gui::wx::testing::saveScreenshot(host.frame, "can_transmit_tab");
+}
+
+TEST_F(TransmitFixture, GpsiTwiceOnOnePortWarnsAndAddsNothing)
+{
+    EXPECT_TRUE(tab->gpsiButton()->IsShown());
+    tab->addGpsiPreset();
+    EXPECT_EQ(host.doc.lastUndo(), "Add GPSi to CAN transmit on Port 1");
+    pass();
+    EXPECT_EQ(messageNames(),
+        (std::vector<std::string> { "GPSi Position Tx1", "GPSi Orientation Tx1", "GPSi Date Time Tx1" }));
+    EXPECT_EQ(tab->messageModel().at(0).canId(), 0x200A0000u);
+    EXPECT_EQ(tab->messageModel().at(2).rate(), 8);
+    const int steps = host.doc.steps();
+    {
+        DialogAnswerer warning("gpsi-exists", [](wxDialog* d) { d->EndModal(wxID_OK); });
+        tab->addGpsiPreset();
+        ASSERT_EQ(warning.count(), 1);
+    }
+    EXPECT_EQ(host.doc.steps(), steps);
+    tab->portPanel()->selectPort(1);
+    tab->addGpsiPreset();
+    pass();
+    EXPECT_EQ(messageNames(),
+        (std::vector<std::string> { "GPSi Position Tx2", "GPSi Orientation Tx2", "GPSi Date Time Tx2" }));
+}
+
+TEST_F(TransmitFixture, GpsiSkipsMissingChannels)
+{
+    UnifiedChannel* year = host.doc.setup().channelModel().addChannelNamed(4, String("GPSi_YearUTC"));
+    ASSERT_TRUE(year);
+    tab->addGpsiPreset();
+    pass();
+    ASSERT_EQ(tab->messageModel().rowCount(), 3);
+    const CanTransmitMsg dateTime = tab->messageModel().at(2);
+    ASSERT_EQ(dateTime.signalCount(), 1);
+    EXPECT_EQ(dateTime.signalAt(0).offset(), 2000);
+    EXPECT_EQ(dateTime.signalAt(0).bytePosition(), 1);
+    EXPECT_EQ(dateTime.signalAt(0).type(), 11);
+    EXPECT_EQ(tab->messageModel().at(0).signalCount(), 0);
+}
+
+TEST_F(TransmitFixture, ClearPortOnAnEmptyPortChangesNothing)
+{
+    const int steps = host.doc.steps();
+    tab->clearPort();
+    EXPECT_EQ(host.doc.steps(), steps);
+    message();
+    tab->clearPort();
+    pass();
+    EXPECT_EQ(tab->messageModel().rowCount(), 0);
+}
+
+TEST(CanTransmitTab, WithoutTheCapabilityThereIsNoGpsiButton)
+{
+    cangui_test::Host host;
+    auto* tab = new CanTransmitTab(host.frame);
+    tab->setSetup(host.setup());
+    EXPECT_FALSE(tab->gpsiButton()->IsShown());
+    EXPECT_FALSE(tab->gpsiButton()->IsEnabled());
+    const int steps = host.doc.steps();
+    tab->addGpsiPreset();
+    EXPECT_EQ(host.doc.steps(), steps);
+    tab->setSetup(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The device list panel over the controller's list and the progress page over tasks.
+#include "trelliq/devices/device_views.h"
+
+#include "task_fixture.h"
+#include "testing/testsupport.h"
+#include "trelliq/devices/driver_factory.h"
+#include "vork/gui/icon_label.h"
+#include "vork/gui/throbber.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/progress_bar.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include <wx/sizer.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace devicetest;
+using Display::DeviceListUI;
+using Display::TaskProgressPage;
+
+// An enumerator that fails without a text.
+class FailingEnumerator final : public Display::DriverEnumerator
+{
+public:
+    std::shared_ptr<Display::DriverFactoryList> enumerate() override { throw std::runtime_error(""); }
+};
+
+class Views : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        window = new wxFrame(nullptr, wxID_ANY, "Views", wxDefaultPosition, wxSize(420, 320));
+        window->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void TearDown() override
+    {
+        window->Destroy();
+        qor::testing::pumpFor(20);
+        DeviceFixture::TearDown();
+    }
+    template <class P, class... A> P* add(A&&... args)
+    {
+        auto* panel = new P(window, std::forward<A>(args)...);
+        window->GetSizer()->Add(panel, 1, wxEXPAND);
+        window->Layout();
+        window->Show();
+        return panel;
+    }
+    wxFrame* window = nullptr;
+};
+
+// A task whose progress the test sets.
+class SteeredTask final : public Display::Task
+{
+public:
+    using Task::Task;
+    double progress() override { return value; }
+    using Task::finish;
+    double value = 0;
+};
+
+TEST_F(Views, TheListOfAnEmptyModelAndOfThePlaceholder)
+{
+    Display::DriverController fresh(frame, &delegate);
+    auto* empty = add<DeviceListUI>(&fresh.deviceModel());
+    EXPECT_EQ(empty->grid()->rowCount(), 0);
+    EXPECT_FALSE(empty->hasSelection());
+    EXPECT_TRUE(empty->throbber()->running());
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !fresh.deviceModel().isRefreshing(); }));
+    EXPECT_FALSE(empty->throbber()->running());
+
+    auto* list = add<DeviceListUI>(&controller->deviceModel());
+    EXPECT_EQ(controller->deviceModel().size(), 1);
+    EXPECT_FALSE(list->hasSelection());
+    EXPECT_FALSE(list->selectedDevice());
+    EXPECT_FALSE(list->errorLabel()->IsShown());
+}
+
+TEST_F(Views, TheSelectionSurvivesRefreshesWhileItsDisplayIsListed)
+{
+    auto first = plug(kVx7L, "1");
+    auto second = plug(kVx35, "2");
+    auto* list = add<DeviceListUI>(&controller->deviceModel());
+    int changes = 0;
+    list->selectionChanged.connect(nullptr, [&] { ++changes; });
+    ASSERT_TRUE(list->hasSelection());
+    EXPECT_EQ(list->selectedDevice()->serialNumber(), vork::String("1"));
+    list->grid()->selectSource(vork::ModelSelection(vork::ModelIndex(1, 0)));
+    EXPECT_GE(changes, 1);
+    refreshList();
+    ASSERT_TRUE(list->selectedDevice());
+    EXPECT_EQ(list->selectedDevice()->serialNumber(), vork::String("2"));
+    unplug(second);
+    ASSERT_TRUE(list->selectedDevice());
+    EXPECT_EQ(list->selectedDevice()->serialNumber(), vork::String("1"));
+    unplug(first);
+    EXPECT_FALSE(list->hasSelection());
+    vork::gui::wx::testing::saveScreenshot(window, "device-list-ui");
+}
+
+TEST_F(Views, AFailedRefreshShowsItsErrorUntilTheNextRefresh)
+{
+    auto* list = add<DeviceListUI>(&controller->deviceModel());
+    Display::installDriverEnumerator(std::make_shared<FailingEnumerator>());
+    refreshList();
+    EXPECT_TRUE(list->errorLabel()->IsShown());
+    EXPECT_EQ(list->errorLabel()->label()->GetLabel(), Display::errorText(Display::Failed));
+    vork::gui::wx::testing::saveScreenshot(window, "device-list-error");
+    Display::installDriverEnumerator(
+        std::make_shared<Display::DefaultDriverEnumerator>([] { return std::vector<vork::String>(); }));
+    refreshList();
+    EXPECT_FALSE(list->errorLabel()->IsShown());
+}
+
+TEST_F(Views, TheProgressPageFollowsItsTask)
+{
+    auto* page = add<TaskProgressPage>();
+    auto task = std::make_shared<SteeredTask>(
+        Display::TaskContext { &controller->service(), controller.get(), UserTask(frame, "Upload setup", nullptr) });
+    page->watch(task);
+    EXPECT_TRUE(page->isFollowing());
+    task->value = 0.5;
+    page->onTick();
+    EXPECT_EQ(page->progressBar()->GetValue(), 500);
+    task->value = -1;
+    const int before = page->pulses();
+    page->onTick();
+    page->onTick();
+    EXPECT_EQ(page->pulses(), before + 2);
+    EXPECT_EQ(page->progressBar()->GetValue(), 500);
+
+    task->log(vork::logging::Level::Info, "Opening display driver");
+    task->log(vork::logging::Level::Error, "Error reading from device");
+    task->instruction.emit(vork::String());
+    const vork::String text = page->log()->GetValue();
+    EXPECT_EQ(text, vork::String("Opening display driver\nError reading from device\n\n\n\n\n"));
+    // the error line is red and bold
+    wxTextAttr style;
+    ASSERT_TRUE(page->log()->GetStyle(long(vork::String("Opening display driver\n").length()) + 1, style));
+    EXPECT_EQ(style.GetTextColour(), *wxRED);
+    EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+
+    task->finish(Display::Error { Display::Aborted, {} });
+    EXPECT_FALSE(page->isFollowing());
+    EXPECT_EQ(page->progressBar()->GetValue(), 1000);
+    EXPECT_EQ(page->progressBar()->state(), vork::gui::wx::ProgressBar::Error);
+    EXPECT_TRUE(page->log()->GetValue().EndsWith("Upload setup aborted\n"));
+    vork::gui::wx::testing::saveScreenshot(window, "task-progress-aborted");
+}
+
+TEST_F(Views, TheEndLineOfEachOutcome)
+{
+    struct Case
+    {
+        const char* name;
+        Display::Error error;
+        const char* line;
+        int barState;
+    };
+    const Case cases[] = {
+        { "completed", Display::Error {}, "Program clock completed successfully\n", vork::gui::wx::ProgressBar::Normal },
+        { "aborted", Display::Error { Display::Aborted, {} }, "Program clock aborted\n", vork::gui::wx::ProgressBar::Error },
+        { "failed", Display::Error { Display::DeviceReadError, {} }, "Program clock failed\n", vork::gui::wx::ProgressBar::Error },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* page = add<TaskProgressPage>();
+        auto task = std::make_shared<SteeredTask>(
+            Display::TaskContext { &controller->service(), controller.get(), UserTask(frame, "Program clock", nullptr) });
+        page->watch(task);
+        task->finish(c.error);
+        EXPECT_TRUE(page->log()->GetValue().EndsWith(c.line)) << vork::toUtf8(page->log()->GetValue());
+        EXPECT_EQ(page->progressBar()->state(), c.barState);
+        EXPECT_EQ(page->progressBar()->GetValue(), 1000);
+    }
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The front end's view of the host's frame block: geometry, the first frame, copies under the lock,
+// checks of what the other process wrote, the button table and release.
+#include "trelliq/simulator/frame_memory.h"
+
+#include "platform/shm/shm.h"
+#include "simrunner/frame_layout.h"
+#include "simrunner/frame_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+simrunner::DisplayLayout panel(std::uint16_t w, std::uint16_t h, int buttons)
+{
+    simrunner::DisplayLayout layout;
+    layout.panel = { 0, 0, w, h };
+    for (int i = 0; i < buttons; ++i)
+        layout.buttons.push_back({ static_cast<std::uint16_t>(10 * i), 5, 8, 6 });
+    return layout;
+}
+
+// Draws a frame whose pixel (x, y) is x + 1000 y and publishes it.
+void drawFrame(simrunner::SharedFrameMemory& host)
+{
+    std::uint32_t pitch = 0;
+    std::uint32_t* pixels = host.frameBuffer(&pitch, 0);
+    for (std::uint32_t y = 0; y < host.geometry().height; ++y)
+        for (std::uint32_t x = 0; x < host.geometry().width; ++x)
+            pixels[y * pitch + x] = x + 1000 * y;
+    host.presentFrame({});
+}
+
+TEST(FrameGeometryTest, BlockSizesFollowTheLayout)
+{
+    const auto g = simrunner::FrameGeometry::compute(480, 272, 4);
+    EXPECT_EQ(g.stride, 1920u);
+    EXPECT_EQ(g.bufferArea, 1920u * 272 + 16);
+    EXPECT_EQ(g.blockSize, 56 + 2 * (1920u * 272 + 16) + 48);
+    // 3 buttons: 36 bytes of entries, 4 more to keep 8-byte alignment
+    EXPECT_EQ(simrunner::FrameGeometry::compute(480, 272, 3).blockSize, 56 + 2 * (1920u * 272 + 16) + 40);
+}
+
+class FrameMemoryTest : public ::testing::Test
+{
+protected:
+    FrameMemoryTest()
+        : host(panel(40, 30, 4), nullptr, 0x102030)
+    {
+    }
+    simrunner::SharedFrameMemory host;
+};
+
+TEST_F(FrameMemoryTest, NothingIsCopiedBeforeTheFirstFrame)
+{
+    FrameMemory view(host.name());
+    FramePixels frame;
+    std::uint32_t last = 0;
+    EXPECT_FALSE(copyNewFrame(view.data(), view.size(), last, frame));
+    EXPECT_TRUE(frame.pixels.empty());
+
+    drawFrame(host);
+    ASSERT_TRUE(copyNewFrame(view.data(), view.size(), last, frame));
+    EXPECT_EQ(last, 1u);
+    EXPECT_EQ(frame.width, 40u);
+    EXPECT_EQ(frame.height, 30u);
+    EXPECT_EQ(frame.pixels[2 * 40 + 3] & 0xFFFFFF, 3u + 2000);
+    EXPECT_EQ(frame.pixels[2 * 40 + 3] >> 24, 0xFFu) << "the panel is opaque";
+    EXPECT_FALSE(copyNewFrame(view.data(), view.size(), last, frame)) << "same number, nothing new";
+}
+
+TEST_F(FrameMemoryTest, DisplaySizeAndButtonTable)
+{
+    FrameMemory view(host.name());
+    int w = 0, h = 0;
+    ASSERT_TRUE(readDisplaySize(view.data(), view.size(), w, h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    const auto buttons = readButtonTable(view.data(), view.size());
+    ASSERT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(buttons[3].index, 3u);
+    EXPECT_EQ(buttons[3].x, 30);
+    EXPECT_EQ(buttons[3].width, 8);
+    EXPECT_EQ(buttons[3].height, 6);
+}
+
+TEST_F(FrameMemoryTest, FrameWhoseRowsDoNotFitIsSkipped)
+{
+    FrameMemory view(host.name());
+    drawFrame(host);
+    std::uint8_t* block = view.data();
+    const int front = block[simrunner::frame::kIndexOffset];
+    std::uint8_t* buffer = block + host.geometry().bufferOffset(front);
+    const std::uint16_t huge = 60000;
+    std::memcpy(buffer + 2, &huge, 2); // height far beyond the block
+    FramePixels frame;
+    std::uint32_t last = 0;
+    EXPECT_FALSE(copyNewFrame(block, view.size(), last, frame));
+    EXPECT_EQ(last, 0u);
+
+    const std::int64_t outside = 1 << 30; // buffer pointer beyond the block
+    std::memcpy(block + simrunner::frame::kPointerOffset[front], &outside, 8);
+    EXPECT_FALSE(copyNewFrame(block, view.size(), last, frame));
+    EXPECT_TRUE(readButtonTable(block, 20).empty()) << "a block too small for its header";
+}
+
+TEST_F(FrameMemoryTest, LockHeldByTheHostSkipsTheFrame)
+{
+    FrameMemory view(host.name());
+    drawFrame(host);
+    host.lock();
+    FramePixels frame;
+    std::uint32_t last = 0;
+    EXPECT_FALSE(copyNewFrame(view.data(), view.size(), last, frame, std::chrono::milliseconds(5)));
+    host.unlock();
+    EXPECT_TRUE(copyNewFrame(view.data(), view.size(), last, frame));
+}
+
+TEST_F(FrameMemoryTest, ReleaseRemovesTheName)
+{
+    const std::string name = host.name();
+    {
+        FrameMemory view(name);
+        EXPECT_TRUE(platform::shm::SharedMemory::exists(name));
+    }
+    EXPECT_FALSE(platform::shm::SharedMemory::exists(name));
+}
+
+TEST(FrameMemoryOpenTest, MissingNameThrows)
+{
+    EXPECT_THROW(FrameMemory("0123456789ABCDEF0123456789ABCDEF"), std::system_error);
+}
+
+} // namespace

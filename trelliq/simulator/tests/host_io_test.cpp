@@ -1,0 +1,147 @@
+// HostIO over a socket pair: framing of received messages, reader errors, and the queued writes.
+#include "trelliq/simulator/host_io.h"
+
+#include "sim_test_peer.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/io_context.hpp>
+
+namespace {
+
+namespace msg = simrunner::Message;
+using simtest::Body;
+using simtest::Peer;
+
+struct Recorder : msg::Handler
+{
+    void handleMessage(msg::Record& record) override
+    {
+        types.push_back(record.type);
+        lengths.push_back(record.remaining());
+        if (record.type == 1)
+            texts.emplace_back(std::get<msg::Alert>(msg::parse(record)).text);
+    }
+    std::vector<std::uint16_t> types;
+    std::vector<std::size_t> lengths;
+    std::vector<std::string> texts;
+};
+
+class HostIOTest : public ::testing::Test
+{
+protected:
+    HostIOTest()
+    {
+        HostIO::Socket socket(io);
+        socket.assign(boost::asio::local::stream_protocol(), peer.takeFrontEnd());
+        host = std::make_unique<HostIO>(std::move(socket), recorder);
+        host->startReading();
+    }
+
+    void pump()
+    {
+        io.restart();
+        io.poll();
+    }
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        return simtest::pumpUntil([this] { pump(); }, done);
+    }
+
+    boost::asio::io_context io;
+    Peer peer;
+    Recorder recorder;
+    std::unique_ptr<HostIO> host;
+};
+
+TEST_F(HostIOTest, EmptyBodyReachesHandlerAndNextHeaderFollows)
+{
+    peer.send(5, {});
+    peer.send(1, Body().u32(7).text("next").data);
+    ASSERT_TRUE(pumpUntil([&] { return recorder.types.size() == 2; }));
+    EXPECT_EQ(recorder.types, (std::vector<std::uint16_t> { 5, 1 }));
+    EXPECT_EQ(recorder.lengths[0], 0u);
+    EXPECT_EQ(recorder.texts, (std::vector<std::string> { "next" }));
+}
+
+TEST_F(HostIOTest, HeaderInTwoPiecesDecodesLikeAWholeOne)
+{
+    const std::vector<std::uint8_t> whole = simtest::frameMessage(1, Body().u32(3).text("split").data);
+    peer.write({ whole.begin(), whole.begin() + 2 });
+    pump();
+    EXPECT_TRUE(recorder.types.empty());
+    peer.write({ whole.begin() + 2, whole.begin() + 6 });
+    pump();
+    EXPECT_TRUE(recorder.types.empty());
+    peer.write({ whole.begin() + 6, whole.end() });
+    ASSERT_TRUE(pumpUntil([&] { return !recorder.types.empty(); }));
+    EXPECT_EQ(recorder.texts, (std::vector<std::string> { "split" }));
+}
+
+TEST_F(HostIOTest, LengthAboveTheHostLimitIsAReadErrorNotAnAllocation)
+{
+    peer.write(Body().u16(3).u32(msg::kMaxBodyLength + 1).data);
+    bool thrown = false;
+    simtest::pumpUntil(
+        [&] {
+            try {
+                pump();
+            } catch (const msg::RecordExceptionRead& e) {
+                thrown = true;
+                EXPECT_STREQ(e.what(), "Message Read Error");
+            }
+        },
+        [&] { return thrown; });
+    EXPECT_TRUE(thrown);
+}
+
+TEST_F(HostIOTest, PeerClosingEndsReading)
+{
+    peer.closeEnd();
+    ASSERT_TRUE(pumpUntil([&] { return host->closing(); }));
+    EXPECT_FALSE(host->socketOpen());
+}
+
+TEST_F(HostIOTest, MessagesSentDuringAWriteGoOutTogetherInOrder)
+{
+    host->sendStart();
+    EXPECT_TRUE(host->writing());
+    host->sendBackgroundColour(0x123456);
+    host->sendPinValue(5, 1, 0);
+    EXPECT_EQ(host->queuedCount(), 1u) << "both wait in one entry";
+    ASSERT_TRUE(pumpUntil([&] { return peer.read().size() == 3; }));
+    const auto& got = peer.read();
+    EXPECT_EQ(got[0].type, 5);
+    EXPECT_EQ(got[1].type, 4);
+    EXPECT_EQ(simtest::le32(got[1].body.data()), 0x123456u);
+    EXPECT_EQ(got[2].type, 9);
+    EXPECT_EQ(got[2].body.size(), 20u);
+    EXPECT_EQ(host->queuedCount(), 0u);
+}
+
+TEST_F(HostIOTest, CallbackRunsAfterItsWriteAndBeforeLaterMessages)
+{
+    const std::uint8_t bytes[3] = { 1, 2, 3 };
+    std::size_t seenAtCallback = 0;
+    host->sendStart(); // in flight
+    host->sendFileData(0, 0, 3, bytes, [&] { seenAtCallback = peer.read().size(); });
+    host->sendClose(); // a new entry: the one above took a callback
+    EXPECT_EQ(host->queuedCount(), 2u);
+    ASSERT_TRUE(pumpUntil([&] { return peer.read().size() == 3; }));
+    EXPECT_EQ(seenAtCallback, 2u) << "Start and FileData had arrived, Close not yet";
+    const auto& got = peer.read();
+    EXPECT_EQ(got[1].type, 6);
+    EXPECT_EQ(got[1].body.size(), 2u + 8 + 2 + 3);
+    EXPECT_EQ(got[2].type, 0);
+}
+
+TEST_F(HostIOTest, NothingIsWrittenOnceClosing)
+{
+    host->close();
+    host->sendStart();
+    pump();
+    EXPECT_TRUE(peer.read().empty());
+    EXPECT_FALSE(host->writing());
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// The simulated inputs: ZuRuR data sets, plain CAN frames and their refresh marks, the PC port
+// bridge, the channel links, the GPS stream and the frames the host sends.
+#include "trelliq/simulator/sim_inputs.h"
+
+#include "../../setup/tests/channel_helpers.h"
+#include "trelliq/simulator/simulator_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <deque>
+
+namespace {
+
+using setuptest::ChannelDocument;
+using Bytes = std::vector<std::uint8_t>;
+
+struct SentFrame
+{
+    std::uint8_t port;
+    std::uint8_t length;
+    std::uint32_t id;
+    Bytes data;
+};
+
+struct HostRecorder : SimHostOutput
+{
+    void sendCanFrame(std::uint8_t port, std::uint8_t length, std::uint32_t id, const std::uint8_t data[8]) override
+    {
+        frames.push_back({ port, length, id, Bytes(data, data + 8) });
+    }
+    void sendPortData(std::uint8_t port, std::uint16_t length, const std::uint8_t* bytes) override
+    {
+        portData.emplace_back(port, Bytes(bytes, bytes + length));
+    }
+    void sendPinValue(std::uint32_t id, std::uint64_t value, std::uint64_t) override { pins.emplace_back(id, value); }
+    std::vector<SentFrame> frames;
+    std::vector<std::pair<std::uint8_t, Bytes>> portData;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> pins;
+};
+
+/// A PC CAN port that keeps what is written and hands out queued frames, then a final status.
+class FakeCanPort : public vork::CanPort
+{
+public:
+    bool isOpen() override { return true; }
+    std::uint64_t nearestBitRate(std::uint64_t r) override { return r; }
+    vork::CanStatus open(std::uint64_t) override { return 0; }
+    void close() override {}
+    vork::CanStatus flush() override { return 0; }
+    vork::CanStatus status() override { return 0; }
+    vork::CanStatus read(vork::CanPortFrame* frame, std::uint64_t*, std::uint32_t timeout) override
+    {
+        ++reads;
+        lastTimeout = timeout;
+        if (queue.empty())
+            return endStatus;
+        if (frame)
+            *frame = queue.front();
+        queue.pop_front();
+        return 0;
+    }
+    vork::CanStatus write(const vork::CanPortFrame& frame) override
+    {
+        written.push_back(frame);
+        return 0;
+    }
+    void wake() override {}
+
+    std::deque<vork::CanPortFrame> queue;
+    std::vector<vork::CanPortFrame> written;
+    vork::CanStatus endStatus = vork::CanNoFrame;
+    int reads = 0;
+    std::uint32_t lastTimeout = 99;
+};
+
+class SimInputsTest : public ::testing::Test
+{
+protected:
+    /// A ZuRuR M800 raw source on port 0 at position idnum, data set type, base id 0x100.
+    SetupChannel& zurur(std::uint16_t idnum, std::uint8_t dataSet, std::uint16_t value)
+    {
+        SetupItemPtr item;
+        {
+            SetupUndoScope scope(d.setup(), vork::String("zurur"));
+            item = d.top().appendChild(TID_ZURUR_CAN_SOURCE);
+            item->insertValueT<std::uint16_t>(VID_IDNUM, idnum);
+            item->insertValueT<std::uint8_t>(VID_DATA_TYPE, dataSet);
+            item->insertValueT<std::uint16_t>(VID_CANCODE, 0x0020); // 0x100 << 5, bytes swapped
+            item->insertValueT<std::uint8_t>(VID_CAN_PORT, 0);
+        }
+        SetupChannel& c = d.bind(item);
+        c.setValue(vork::Variant(std::uint64_t(value)));
+        return c;
+    }
+
+    /// A CAN input on the port with a 16-bit Intel signal in bytes 0 and 1 of the identifier.
+    SetupChannel& canInput(const char* name, std::uint8_t port, std::uint16_t id, double value)
+    {
+        SetupChannel& c = d.canInput(name);
+        SetupUndoScope s(d.setup(), vork::String("can"));
+        SetupItem& item = *c.item();
+        item.deleteValue(VID_EXT_CAN_OUTPUT);
+        item.insertValueT<std::uint16_t>(VID_CAN_OUTPUT, static_cast<std::uint16_t>(id << 5));
+        item.insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0);
+        item.insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 16);
+        item.insertValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 1);
+        item.insertValueT<std::uint8_t>(VID_BOOL, 1);
+        item.insertValueT<std::uint8_t>(VID_CAN_PORT, port);
+        c.setValue(vork::Variant(value));
+        return c;
+    }
+
+    void rebuild(const std::vector<SetupChannel*>& channels)
+    {
+        std::vector<vork::GuardedPtr<Channel>> list;
+        for (SetupChannel* c : channels)
+            list.emplace_back(c);
+        inputs.rebuild(d.setup(), list, list);
+    }
+
+    void tick()
+    {
+        inputs.refresh();
+        inputs.send(layout, host);
+    }
+
+    ChannelDocument d;
+    SimInputs inputs;
+    SimulatorLayout layout;
+    HostRecorder host;
+};
+
+TEST_F(SimInputsTest, DataSetOneIsSummedAndCutIntoFrames)
+{
+    rebuild({ &zurur(0, 1, 0x1234), &zurur(1, 1, 0x00FF) });
+    tick();
+    ASSERT_EQ(host.frames.size(), 2u);
+    EXPECT_EQ(host.frames[0].length, 8);
+    EXPECT_EQ(host.frames[1].length, 1);
+    EXPECT_EQ(host.frames[0].id, 0x100u);
+    EXPECT_EQ(host.frames[0].data, (Bytes { 0x12, 0x34, 0x00, 0xFF, 0x04, 0xFC, 0xFB, 0xFA }));
+    EXPECT_EQ(host.frames[1].data[0], 0x3A);
+    tick();
+    EXPECT_EQ(host.frames.size(), 4u) << "data sets go out at every send";
+}
+
+TEST_F(SimInputsTest, DataSetThreeCarriesACrc)
+{
+    rebuild({ &zurur(0, 3, 0x1234), &zurur(1, 3, 0x00FF) });
+    tick();
+    ASSERT_EQ(host.frames.size(), 2u);
+    EXPECT_EQ(host.frames[0].length, 8);
+    EXPECT_EQ(host.frames[1].length, 4);
+    const Bytes head { 0x82, 0x81, 0x80, 0x02, 0x12, 0x34, 0x00, 0xFF };
+    EXPECT_EQ(host.frames[0].data, head);
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), head.data(), 8);
+    EXPECT_EQ(Bytes(host.frames[1].data.begin(), host.frames[1].data.begin() + 4),
+        (Bytes { std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc) }));
+}
+
+TEST_F(SimInputsTest, DataSetLeavesOutPositionsBeyondItsValues)
+{
+    rebuild({ &zurur(0, 1, 0x1111), &zurur(5, 1, 0x2222) });
+    const Bytes& set = inputs.can.buildDataSet(inputs.can.connections[0]);
+    inputs.refresh();
+    const Bytes& filled = inputs.can.buildDataSet(inputs.can.connections[0]);
+    ASSERT_EQ(filled.size(), 9u);
+    EXPECT_EQ(Bytes(filled.begin(), filled.begin() + 4), (Bytes { 0x11, 0x11, 0x00, 0x00 }));
+    EXPECT_EQ(&set, &filled) << "one buffer, reused";
+}
+
+TEST_F(SimInputsTest, UnchangedMessageGoesOutOnlyAtFullRefreshMarks)
+{
+    SetupChannel& speed = canInput("Speed", 0, 0x123, 0x0102);
+    rebuild({ &speed });
+    inputs.markFullRefresh();
+    tick();
+    ASSERT_EQ(host.frames.size(), 1u);
+    EXPECT_EQ(host.frames[0].id, 0x123u);
+    EXPECT_EQ(host.frames[0].length, 8);
+    EXPECT_EQ(host.frames[0].data[0], 0x02);
+    EXPECT_EQ(host.frames[0].data[1], 0x01);
+    tick();
+    tick();
+    EXPECT_EQ(host.frames.size(), 1u);
+    inputs.markFullRefresh();
+    tick();
+    EXPECT_EQ(host.frames.size(), 2u);
+    speed.setValue(vork::Variant(7.0));
+    tick();
+    ASSERT_EQ(host.frames.size(), 3u) << "a changed value goes out";
+    EXPECT_EQ(host.frames[2].data[0], 7);
+}
+
+TEST_F(SimInputsTest, AttachedPortTakesOverItsConnection)
+{
+    SetupChannel& a = canInput("A", 0, 0x100, 1);
+    SetupChannel& b = canInput("B", 1, 0x200, 2);
+    rebuild({ &a, &b });
+    auto* port = new FakeCanPort;
+    vork::RefCountedGuardedPtr<vork::CanPort> held(port);
+    inputs.can.attachPort(1, held);
+    inputs.markFullRefresh();
+    tick();
+    ASSERT_EQ(host.frames.size(), 1u);
+    EXPECT_EQ(host.frames[0].port, 0);
+    ASSERT_EQ(port->written.size(), 1u);
+    EXPECT_EQ(port->written[0].id, 0x200u);
+    EXPECT_EQ(port->written[0].type, vork::CanFrameStandard);
+    EXPECT_EQ(port->written[0].length, 8);
+    EXPECT_EQ(port->written[0].data[0], 2);
+    EXPECT_EQ(port->lastTimeout, 1u);
+}
+
+TEST_F(SimInputsTest, ExtendedFramesStayExtendedAcrossThePort)
+{
+    FakeCanPort port;
+    SimCanFrame frame;
+    frame.id = 0x18FEF100 | CanMessageLayout::extendedFlag;
+    frame.length = 3;
+    SimInputFrame::writePortFrame(frame, port);
+    ASSERT_EQ(port.written.size(), 1u);
+    EXPECT_EQ(port.written[0].id, 0x18FEF100u);
+    EXPECT_EQ(port.written[0].type, vork::CanFrameExtended);
+    EXPECT_EQ(port.written[0].length, 3);
+}
+
+TEST_F(SimInputsTest, DrainEndsOnNoFrameAndOnErrors)
+{
+    for (vork::CanStatus end : { vork::CanNoFrame, vork::CanIllegalHandle, vork::CanOtherError }) {
+        SCOPED_TRACE(end);
+        FakeCanPort port;
+        port.endStatus = end;
+        port.queue.resize(3);
+        inputs.can.drainPort(0, port);
+        EXPECT_EQ(port.reads, 4);
+        EXPECT_TRUE(port.queue.empty()) << "frames without a responder are read and dropped";
+    }
+}
+
+TEST_F(SimInputsTest, OneLinkPerChannelInConnectionMessageSignalOrder)
+{
+    SetupChannel& a = canInput("A", 0, 0x100, 1);
+    SetupChannel& other = canInput("Other", 0, 0x300, 1);
+    CanSignalLayout signalA;
+    signalA.bitLength = 8;
+    signalA.item = SetupItemAdaptor(a.item().get());
+    CanSignalLayout signalOther = signalA;
+    signalOther.item = SetupItemAdaptor(other.item().get());
+    SimInputFrame& f = inputs.can;
+    SimCanMessage m1;
+    m1.canId = 1;
+    m1.signals = { signalA, signalOther };
+    SimCanMessage m2;
+    m2.canId = 2;
+    m2.signals = { signalA };
+    f.connections[0].messages = { m1, m2 };
+    f.connections[1].messages = { m1 };
+    f.connections[1].messages[0].signals.pop_back();
+    f.rebuildChannelLinks();
+    ASSERT_EQ(f.channelLinks.size(), 2u);
+    const SimChannelLink& link = f.channelLinks[0];
+    EXPECT_EQ(link.channel.get(), &a);
+    ASSERT_EQ(link.pairs.size(), 3u);
+    EXPECT_EQ(link.pairs[0].first, &f.connections[0].slots[0]);
+    EXPECT_EQ(link.pairs[1].first, &f.connections[0].slots[1]);
+    EXPECT_EQ(link.pairs[2].first, &f.connections[1].slots[0]);
+    EXPECT_EQ(f.channelLinks[1].pairs.size(), 1u);
+
+    f.connections[0].messages.clear();
+    f.connections[1].messages.clear();
+    f.channelLinks.clear();
+    f.rebuildChannelLinks();
+    EXPECT_TRUE(f.connections[0].slots.empty());
+    EXPECT_TRUE(f.channelLinks.empty());
+}
+
+TEST_F(SimInputsTest, PortDataReachesOnlyTheGpsStream)
+{
+    rebuild({});
+    const Bytes request { 0xB5, 0x62, 0x06, 0x02, 0x00, 0x00, 0x08, 0x1E };
+    inputs.receivePortData(3, request.data(), request.size());
+    tick();
+    EXPECT_TRUE(host.portData.empty()) << "port 3 is dropped";
+    inputs.receivePortData(0, request.data(), request.size());
+    tick();
+    ASSERT_EQ(host.portData.size(), 1u);
+    EXPECT_EQ(host.portData[0].first, 0);
+    EXPECT_EQ(Bytes(host.portData[0].second.begin(), host.portData[0].second.begin() + 4), (Bytes { 0xB5, 0x62, 0x05, 0x01 }));
+}
+
+TEST_F(SimInputsTest, HostFramesForUnknownPortsOrWithoutResponderAreDropped)
+{
+    rebuild({});
+    SimCanFrame frame;
+    frame.connection = 2;
+    inputs.can.receiveFrame(frame);
+    frame.connection = 0;
+    inputs.can.receiveFrame(frame);
+    tick();
+    EXPECT_TRUE(host.frames.empty());
+}
+
+TEST_F(SimInputsTest, AnalogueInputsSendTheirPinsEveryTime)
+{
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("a2d"));
+        item = d.top().appendChild(TID_A2D);
+        item->insertValueT<std::uint16_t>(VID_IDNUM, 3);
+    }
+    SetupChannel& input = d.bind(item);
+    input.setValue(vork::Variant(std::int32_t(250)));
+    std::vector<vork::GuardedPtr<Channel>> list { vork::GuardedPtr<Channel>(&input) };
+    inputs.rebuild(d.setup(), list, {});
+    tick();
+    EXPECT_TRUE(host.pins.empty()) << "no pin table before the layout";
+    layout.onLayout("{}");
+    tick();
+    tick();
+    using Pin = std::pair<std::uint32_t, std::uint64_t>;
+    EXPECT_EQ(host.pins, (std::vector<Pin> { { 9003, 250 }, { 9003, 250 } }));
+}
+
+} // namespace

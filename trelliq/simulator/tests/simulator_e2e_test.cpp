@@ -1,0 +1,128 @@
+// End to end: the real simulator host runs the test plug-in inside a small display shell. The
+// Simulator sends a setup image, the screen shows the plug-in's first frame (a golden image, the
+// frame-rate overlay at 0.0), a click on the second display button reaches the plug-in as its
+// built-in button 1, and stopping ends the host.
+#include "trelliq/simulator/gui/simulator_screen.h"
+
+#include "../../setup/tests/channel_helpers.h"
+#include "simrunner/tests/sim_test_support.h"
+#include "testing/testsupport.h"
+#include "trelliq/simulator/simulator.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qor::testing::pumpUntil;
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
+{
+    simtest::PluginFolder folder;
+    folder.addShell("E2E",
+        R"({"layout":{"panel_rect":{"x":0,"y":0,"w":64,"h":48},"buttons":[{"name":"Menu","x":2,"y":2,"w":10,"h":8},)"
+        R"({"name":"Set","x":20,"y":2,"w":10,"h":8}]},"ids":{"button":[{"pin":-1},{"pin":-1}]}})");
+    const fs::path report = qor::testing::scratchFolder() / "report.txt";
+    simtest::ScopedEnv shell("SIMTEST_SHELL", "E2E");
+    simtest::ScopedEnv size("SIMTEST_SIZE", "64x48");
+    simtest::ScopedEnv still("SIMTEST_STILL", "1");
+    simtest::ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+
+    const fs::path image = qor::testing::scratchFolder() / "setup.bin";
+    {
+        std::ofstream out(image, std::ios::binary);
+        for (int i = 0; i < 40; ++i)
+            out.put(static_cast<char>(0x40 + i));
+    }
+    setuptest::ChannelDocument document;
+    Simulator sim(document.doc.setup);
+    int stopped = 0;
+    sim.stopped.connect(nullptr, [&stopped] { ++stopped; });
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), wxSize(160, 120));
+    auto* scrolled = new SimulatorScreenScrolled(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(scrolled, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    frame->Layout();
+    ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
+    scrolled->setScale(1.0);
+    SimulatorScreen& screen = *scrolled->screen();
+    screen.setClock([] { return std::uint64_t(0); });
+    screen.setSimulator(&sim);
+    std::vector<std::pair<unsigned, bool>> presses;
+    screen.buttonEvent.connect(nullptr, [&sim, &presses](unsigned index, bool pressed) {
+        presses.emplace_back(index, pressed);
+        sim.pressButton(index, pressed ? 1 : 0);
+    });
+
+    sim.setBackgroundColour(0x203040);
+    sim.setSetupImagePath(vork::String(image.c_str()));
+    sim.start(vork::String(SIMRUNNER_PROGRAM), vork::String(folder.plugin().c_str()));
+    EXPECT_TRUE(sim.running());
+
+    const wxSize client = screen.GetClientSize();
+    wxBitmap bitmap(client.x, client.y);
+    auto render = [&] {
+        wxMemoryDC dc(bitmap);
+        screen.render(dc);
+    };
+    const bool shown = pumpUntil(
+        [&] {
+            sim.poll();
+            render();
+            return screen.hasFrame() && screen.buttons().size() == 2;
+        },
+        30000);
+    ASSERT_TRUE(shown) << vork::toUtf8(sim.errorText());
+    EXPECT_EQ(screen.displaySize(), wxSize(64, 48));
+    EXPECT_EQ(vork::toUtf8(screen.buttons()[1].name), "Set");
+    render();
+    const wxImage picture = bitmap.ConvertToImage();
+    vork::gui::wx::testing::saveImage(picture, "simulator-e2e-frame");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(picture, "simulator_screen_frame.png"), "");
+
+    // A click on the second button: the layout leaves it to the firmware's built-in buttons.
+    const wxRect r = scrolled->toWindow(wxRect(25, 6, 0, 0));
+    for (wxEventType type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP }) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(r.x + scrolled->scrollOffset().x, r.y + scrolled->scrollOffset().y));
+        screen.GetEventHandler()->ProcessEvent(event);
+    }
+    for (int i = 0; i < 50; ++i)
+        sim.poll();
+    EXPECT_EQ(presses, (std::vector<std::pair<unsigned, bool>> { { 1, true }, { 1, false } }));
+    ASSERT_EQ(sim.layout().buttonPins().size(), 2u) << vork::toJson(sim.layout().document());
+
+    sim.stop();
+    ASSERT_TRUE(pumpUntil([&] { return stopped == 1; }, 30000)) << vork::toUtf8(sim.errorText());
+    EXPECT_FALSE(sim.running());
+    EXPECT_EQ(vork::toUtf8(sim.errorText()), "") << "the host ended by itself after Close";
+    const std::string written = readText(report);
+    EXPECT_NE(written.find("starts=1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("button=1\n"), std::string::npos) << written;
+    // The image arrived with its length in bytes 10-13.
+    EXPECT_NE(written.find("setup=40414243444546474849280000004E"), std::string::npos) << written;
+    screen.setSimulator(nullptr);
+    frame->Destroy();
+}
+
+} // namespace

@@ -1,0 +1,460 @@
+// The simulator's windows: the frame-rate figure, button presses on the screen, the stored zoom
+// settings, the channels panel's editors and telemetry values, the telemetry client and the plug-in
+// list.
+#include "trelliq/simulator/gui/plugin_selector.h"
+#include "trelliq/simulator/gui/sim_channels_panel.h"
+#include "trelliq/simulator/gui/simulator_screen.h"
+#include "trelliq/simulator/gui/telemetry.h"
+
+#include "../../setup/tests/channel_helpers.h"
+#include "sim_test_peer.h"
+#include "platform/ui/scripted_ui.h"
+#include "simrunner/frame_memory.h"
+#include "testing/testsupport.h"
+#include "trelliq/simulator/simulator.h"
+#include "vork/gui/knob.h"
+#include "vork/settings/settings.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using setuptest::ChannelDocument;
+using simtest::Body;
+using simtest::Peer;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+struct ScreenWindow
+{
+    explicit ScreenWindow(vork::Settings* settings = nullptr)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), wxSize(320, 240));
+        scrolled = new SimulatorScreenScrolled(frame, settings);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(scrolled, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+        pumpFor(30);
+    }
+    ~ScreenWindow()
+    {
+        frame->Destroy();
+        pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
+    }
+    SimulatorScreen& screen() { return *scrolled->screen(); }
+
+    wxFrame* frame;
+    SimulatorScreenScrolled* scrolled;
+};
+
+TEST(SimulatorScreenTest, FrameRateChangesOnlyAfterMoreThanASecondAndCountsPaints)
+{
+    ScreenWindow window;
+    std::uint64_t now = 5000;
+    SimulatorScreen& screen = window.screen();
+    screen.setClock([&now] { return now; });
+    wxBitmap bitmap(200, 100);
+    auto paint = [&] {
+        wxMemoryDC dc(bitmap);
+        screen.render(dc);
+    };
+    for (int i = 0; i < 4; ++i)
+        paint(); // blank display paints count too
+    now += 1000;
+    paint();
+    EXPECT_EQ(text(screen.frameRateText()), "FPS: 0.0") << "exactly 1000 ms is not enough";
+    now += 1;
+    paint();
+    EXPECT_DOUBLE_EQ(screen.frameRate(), 6 / 1.001);
+    EXPECT_EQ(text(screen.frameRateText()), "FPS: 6.0");
+    now += 500;
+    paint();
+    EXPECT_DOUBLE_EQ(screen.frameRate(), 6 / 1.001) << "the count starts again";
+    vork::gui::wx::testing::saveScreenshot(window.frame, "simulator-screen-not-running");
+}
+
+/// A run whose frame block (from the host's own code) holds the given buttons.
+struct MappedRun
+{
+    explicit MappedRun(const std::vector<simrunner::Rect>& buttons)
+        : setup(std::make_shared<ChannelDocument>())
+        , sim(setup->doc.setup)
+    {
+        simrunner::DisplayLayout layout;
+        layout.panel = { 0, 0, 100, 60 };
+        layout.buttons = buttons;
+        host = std::make_unique<simrunner::SharedFrameMemory>(layout, nullptr, 0);
+        sim.completeAccept(peer.takeFrontEnd());
+        peer.send(2, Body().text(host->name()).data);
+        simtest::pumpUntil([this] { sim.poll(); }, [this] { return sim.frameMemory() != nullptr; });
+    }
+    std::shared_ptr<ChannelDocument> setup;
+    Peer peer;
+    Simulator sim;
+    std::unique_ptr<simrunner::SharedFrameMemory> host;
+};
+
+class ScreenButtonsTest : public ::testing::Test
+{
+protected:
+    void attach(MappedRun& run)
+    {
+        window.scrolled->setScale(1.0);
+        window.screen().setSimulator(&run.sim);
+        window.screen().buttonEvent.connect(nullptr, [this](unsigned index, bool pressed) {
+            events.emplace_back(index, pressed);
+        });
+    }
+    /// A mouse event at display pixel (x, y).
+    void mouse(wxEventType type, int x, int y)
+    {
+        const wxRect r = window.scrolled->toWindow(wxRect(x, y, 0, 0));
+        const wxPoint scroll = window.scrolled->scrollOffset();
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(r.x + scroll.x, r.y + scroll.y));
+        event.SetEventObject(&window.screen());
+        window.screen().GetEventHandler()->ProcessEvent(event);
+    }
+
+    ScreenWindow window;
+    std::vector<std::pair<unsigned, bool>> events;
+};
+
+TEST_F(ScreenButtonsTest, OverlappingButtonsGoToTheFirstAndReleaseOutsideReleasesThePressedOne)
+{
+    MappedRun run({ { 0, 0, 20, 20 }, { 10, 10, 20, 20 } });
+    attach(run);
+    ASSERT_EQ(window.screen().buttons().size(), 2u);
+    EXPECT_EQ(window.screen().displaySize(), wxSize(100, 60));
+    EXPECT_EQ(text(window.screen().buttons()[1].name), "Button") << "no layout yet";
+    mouse(wxEVT_LEFT_DOWN, 15, 15);
+    mouse(wxEVT_MOTION, 90, 50);
+    mouse(wxEVT_LEFT_UP, 90, 50);
+    using E = std::pair<unsigned, bool>;
+    EXPECT_EQ(events, (std::vector<E> { { 0, true }, { 0, false } }));
+
+    mouse(wxEVT_LEFT_DOWN, 25, 25);
+    wxMouseCaptureLostEvent lost;
+    window.screen().GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(events, (std::vector<E> { { 0, true }, { 0, false }, { 1, true }, { 1, false } }));
+}
+
+TEST_F(ScreenButtonsTest, NoButtonsNoEvents)
+{
+    MappedRun run({});
+    attach(run);
+    mouse(wxEVT_LEFT_DOWN, 5, 5);
+    mouse(wxEVT_LEFT_UP, 5, 5);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ScreenButtonsTest, NamesFollowTheLayout)
+{
+    MappedRun run({ { 0, 0, 20, 20 } });
+    attach(run);
+    run.peer.send(3, Body().text(R"({"layout":{"buttons":[{"name":"Menu"}]}})").data);
+    simtest::pumpUntil([&] { run.sim.poll(); }, [&] { return run.sim.layout().received(); });
+    EXPECT_EQ(text(window.screen().buttons()[0].name), "Button")
+        << "attached after the memory was mapped: the screen does not follow the layout";
+    window.screen().refreshButtonNames();
+    EXPECT_EQ(text(window.screen().buttons()[0].name), "Menu");
+    window.screen().setSimulator(nullptr);
+    EXPECT_TRUE(window.screen().buttons().empty());
+}
+
+TEST(SimulatorScreenSettingsTest, OnlyNumericScalesAndBooleanFitsAreTaken)
+{
+    struct Case
+    {
+        const char* name;
+        vork::Variant scale;
+        vork::Variant fit;
+        double expectedScale;
+        bool expectedFit;
+    };
+    const Case cases[] = {
+        { "numbers", vork::Variant(2.5), vork::Variant(false), 2.5, false },
+        { "text scale ignored", vork::Variant(vork::String("abc")), vork::Variant(false), 1.0, false },
+        { "integer fit ignored", vork::Variant(3.0), vork::Variant(std::int32_t(1)), 3.0, false },
+        { "fit on", vork::Variant(3.0), vork::Variant(true), -1, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::Settings settings;
+        settings.setValue(SimulatorScreenScrolled::scaleKey, c.scale);
+        settings.setValue(SimulatorScreenScrolled::autoFitKey, c.fit);
+        {
+            ScreenWindow window(&settings);
+            EXPECT_EQ(window.scrolled->autoScale(), c.expectedFit);
+            if (c.expectedScale > 0) {
+                EXPECT_DOUBLE_EQ(window.scrolled->scale(), c.expectedScale);
+            }
+            window.scrolled->setAutoScale(false);
+            window.scrolled->setScale(1.5);
+        }
+        EXPECT_DOUBLE_EQ(settings.getValue(SimulatorScreenScrolled::scaleKey).toDouble(), 1.5) << "stored back";
+        EXPECT_EQ(settings.getValue(SimulatorScreenScrolled::autoFitKey).type(), vork::Variant::Type::Bool);
+    }
+}
+
+TEST(SimChannelRangeTest, EditorsFollowTheRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        vork::Variant min;
+        vork::Variant max;
+        SimEditorKind kind;
+    };
+    const Case cases[] = {
+        { "integer 0 to 1", vork::Variant(std::int32_t(0)), vork::Variant(std::int32_t(1)), SimEditorKind::OnOff },
+        { "boolean", vork::Variant(false), vork::Variant(true), SimEditorKind::OnOff },
+        { "double 0 to 1", vork::Variant(0.0), vork::Variant(1.0), SimEditorKind::Knob },
+        { "finite", vork::Variant(std::uint32_t(0)), vork::Variant(std::uint32_t(65535)), SimEditorKind::Knob },
+        { "equal ends", vork::Variant(5.0), vork::Variant(5.0), SimEditorKind::Number },
+        { "infinite end", vork::Variant(-inf), vork::Variant(inf), SimEditorKind::Number },
+        { "no range", vork::Variant(), vork::Variant(), SimEditorKind::Number },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SimChannel::rangeKind(c.min, c.max), c.kind);
+    }
+}
+
+class ChannelsPanelTest : public ::testing::Test
+{
+protected:
+    ChannelsPanelTest()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "channels", wxPoint(50, 50), wxSize(360, 300));
+        panel = new SimChannelsPanel(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+    }
+    ~ChannelsPanelTest() override
+    {
+        frame->Destroy();
+        pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
+    }
+
+    SetupChannel& analogue(std::uint16_t idnum, const char* name)
+    {
+        SetupItemPtr item;
+        {
+            SetupUndoScope scope(d.setup(), vork::String("a2d"));
+            item = d.top().appendChild(TID_A2D);
+            item->insertValueT<std::uint16_t>(VID_IDNUM, idnum);
+            item->insertUtf16(VID_NAME, vork::String(name));
+        }
+        SetupChannel& c = d.bind(item);
+        c.setValue(vork::Variant(std::uint32_t(0)));
+        return c;
+    }
+    SetupChannel& floatInput(const char* name)
+    {
+        SetupChannel& c = d.canInput(name);
+        SetupUndoScope s(d.setup(), vork::String("can"));
+        c.item()->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 32);
+        c.item()->insertValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 2);
+        c.setValue(vork::Variant(1.5));
+        return c;
+    }
+    wxWindow* editorFor(int row)
+    {
+        return panel->model().createEditor(frame, &panel->model(), vork::ModelIndex(row, 1), {}, nullptr);
+    }
+
+    ChannelDocument d;
+    wxFrame* frame;
+    SimChannelsPanel* panel;
+};
+
+TEST_F(ChannelsPanelTest, EachRowGetsTheEditorOfItsChannel)
+{
+    SetupChannel& onOff = analogue(1002, "Switch");
+    SetupChannel& knob = analogue(3, "Pot");
+    SetupChannel& number = floatInput("Lambda");
+    panel->model().replaceRows({ std::make_shared<SimChannel>(onOff), std::make_shared<SimChannel>(knob),
+        std::make_shared<SimChannel>(number) });
+    ASSERT_EQ(panel->model().size(), 3);
+    EXPECT_EQ(text(panel->model().at(0)->valueText()), "Off");
+    wxWindow* e0 = editorFor(0);
+    wxWindow* e1 = editorFor(1);
+    wxWindow* e2 = editorFor(2);
+    EXPECT_NE(dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<bool>*>(e0), nullptr);
+    auto* knobEdit = dynamic_cast<vork::gui::wx::KnobEdit*>(e1);
+    ASSERT_NE(knobEdit, nullptr);
+    EXPECT_NE(dynamic_cast<vork::gui::wx::DoubleEdit*>(e2), nullptr);
+    EXPECT_EQ(editorFor(0) != nullptr && editorFor(5) == nullptr, true) << "no editor outside the rows";
+
+    int changes = 0;
+    panel->model().valuesChanged.connect(nullptr, [&changes] { ++changes; });
+    auto* box = static_cast<vork::gui::wx::DataBoundComboBoxBase<bool>*>(e0);
+    box->notifySelection(1);
+    EXPECT_EQ(onOff.value().toBool(), true);
+    EXPECT_EQ(text(panel->model().at(0)->valueText()), "On");
+    knobEdit->valueChanged.emit(1234.0);
+    EXPECT_DOUBLE_EQ(knob.value().toDouble(), 1234.0);
+    EXPECT_EQ(changes, 2);
+    for (wxWindow* w : { e0, e1, e2 })
+        w->Destroy();
+}
+
+TEST_F(ChannelsPanelTest, LogicalChannelsShowOnOffAndCannotBeEdited)
+{
+    SetupChannel& alarm = d.add(8, "Overheat");
+    ASSERT_NE(alarm.getFlags() & ChannelAlarm, 0u);
+    panel->model().replaceRows({ std::make_shared<SimChannel>(alarm) });
+    const SimChannelPtr& row = panel->model().at(0);
+    EXPECT_TRUE(row->isOnOff());
+    EXPECT_EQ(row->editorKind(), SimEditorKind::None);
+    EXPECT_EQ(editorFor(0), nullptr);
+    const std::string shown = text(row->valueText());
+    EXPECT_TRUE(shown == "On" || shown == "Off" || shown == "-") << shown;
+}
+
+TEST_F(ChannelsPanelTest, TelemetryValuesSetEveryRowOfTheirName)
+{
+    SetupChannel& pot = analogue(3, "Pot");
+    SetupChannel& other = analogue(4, "Other");
+    auto potRow = std::make_shared<SimChannel>(pot);
+    panel->model().replaceRows({ potRow, std::make_shared<SimChannel>(pot), std::make_shared<SimChannel>(other) });
+    int changes = 0;
+    panel->model().valuesChanged.connect(nullptr, [&changes] { ++changes; });
+    panel->onTelemetryValues({ { vork::String("Unknown"), 7.0 } });
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(pot.value().toDouble(), 0.0);
+    panel->onTelemetryValues({ { pot.getName(), 321.0 } });
+    EXPECT_EQ(changes, 1);
+    EXPECT_DOUBLE_EQ(pot.value().toDouble(), 321.0);
+    EXPECT_DOUBLE_EQ(other.value().toDouble(), 0.0);
+}
+
+TEST_F(ChannelsPanelTest, UsedChannelsFollowTheAcceptedPagesAndRelatedChannels)
+{
+    SetupChannel& onPage1 = d.output("OnPage1");
+    SetupChannel& onPage0 = d.output("OnPage0");
+    SetupChannel& source = d.output("Source");
+    SetupChannel& unused = d.output("Unused");
+    SetupItemPtr user;
+    {
+        SetupUndoScope s(d.setup(), vork::String("gauges"));
+        d.setup().pageItem(1)->appendChild(TID_GAUGE)->setReference(66, onPage1.item().get());
+        d.setup().pageItem(0)->appendChild(TID_GAUGE)->setReference(66, onPage0.item().get());
+    }
+    d.refer(*onPage1.item(), 1, *source.item()); // OnPage1 takes Source as its source
+    d.refreshChannels();
+    struct Case
+    {
+        const char* name;
+        std::set<std::uint16_t> pages;
+        bool unnumbered;
+        bool skipRelated;
+        bool page1, page0, related, none;
+    };
+    const Case cases[] = {
+        { "every page", {}, true, false, true, true, true, false },
+        { "page 1 with unnumbered", { 1 }, true, false, true, true, true, false },
+        { "page 1 alone", { 1 }, false, false, true, false, true, false },
+        { "page 2", { 2 }, false, false, false, false, false, false },
+        { "related skipped", {}, true, true, true, true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimChannelFilter filter;
+        filter.pages = c.pages;
+        filter.acceptUnnumberedPage = c.unnumbered;
+        filter.skipRelated = c.skipRelated;
+        EXPECT_EQ(filter.isUsed(onPage1), c.page1);
+        EXPECT_EQ(filter.isUsed(onPage0), c.page0);
+        EXPECT_EQ(filter.isUsed(source), c.related);
+        EXPECT_EQ(filter.isUsed(unused), c.none);
+    }
+}
+
+TEST_F(ChannelsPanelTest, CheckBoxesRefreshOnlyOnAChange)
+{
+    const int before = panel->refreshCount();
+    panel->setShowPredefined(true); // already so
+    panel->setUsedOnly(true);
+    EXPECT_EQ(panel->refreshCount(), before);
+    panel->setUsedOnly(false);
+    EXPECT_EQ(panel->refreshCount(), before + 1);
+    vork::gui::wx::testing::saveScreenshot(frame, "simulator-channels-panel");
+}
+
+TEST(ZdmTelemetryTest, ValuesArriveAndAMessageOfAnotherTypeStopsTheClient)
+{
+    Peer peer;
+    ZdmTelemetry telemetry;
+    std::vector<std::size_t> sizes;
+    telemetry.values.connect(nullptr, [&sizes](const Zdm::ChannelValues& v) { sizes.push_back(v.size()); });
+    telemetry.attach(peer.takeFrontEnd());
+    ASSERT_TRUE(telemetry.connected());
+    peer.send(0, Body().text(R"({"cd":[{"n":"A","v":1}]})").data);
+    peer.send(0, Body().text(R"({"cd":[{"n":"B","v":2}]})").data);
+    ASSERT_TRUE(simtest::pumpUntil([&] { telemetry.poll(); }, [&] { return sizes.size() == 2; }));
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 1, 2 })) << "the second emission carries both";
+    peer.send(1, Body().text("{}").data);
+    ASSERT_TRUE(simtest::pumpUntil([&] { telemetry.poll(); }, [&] { return !telemetry.connected(); }));
+    EXPECT_EQ(telemetry.accumulated().size(), 2u);
+}
+
+TEST(ZdmTelemetryTest, NoServerMeansAFailedConnectionWithAMessage)
+{
+    platform::ui::ScriptedUi ui;
+    ZdmTelemetry telemetry;
+    EXPECT_FALSE(telemetry.connect());
+    EXPECT_FALSE(telemetry.connected());
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0].rfind("Failed to connect\n\n", 0), 0u) << ui.texts()[0];
+}
+
+TEST(SimPluginSelectorTest, DefaultHiddenAndKeptChoice)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = qor::testing::scratchFolder() / "selector";
+    fs::create_directories(program / "sim");
+    for (const char* file : { "Qor_Vx.7x20.so", "Qor_Vx.15x10.so", "Szq_Vx.16x1.so" })
+        std::ofstream(program / "sim" / file) << "x";
+    const vork::String folder(program.c_str());
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "plug-ins");
+    auto* selector = new SimPluginSelector(frame, folder);
+    EXPECT_EQ(selector->GetCount(), 2u) << "the hidden plug-in is not listed";
+    EXPECT_FALSE(selector->selectedPlugin()) << "the newest is hidden: nothing is selected";
+    selector->setSelection(0);
+    const vork::String chosen = selector->selectedPlugin()->path;
+    selector->fill();
+    ASSERT_TRUE(selector->selectedPlugin());
+    EXPECT_EQ(selector->selectedPlugin()->path, chosen) << "the choice survives a refill";
+    fs::remove(program / "sim" / "Szq_Vx.16x1.so");
+    auto* fresh = new SimPluginSelector(frame, folder);
+    ASSERT_TRUE(fresh->selectedPlugin());
+    EXPECT_EQ(text(fresh->GetValue()), "Qor_Vx 15x10");
+    frame->Destroy();
+}
+
+} // namespace

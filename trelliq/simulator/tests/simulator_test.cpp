@@ -1,0 +1,370 @@
+// The Simulator over a socket pair standing in for the host: the setup image and start, reader
+// errors through the service exception path, the frame memory messages, alerts, the host's end,
+// stop, and the layout's pins and button presses.
+#include "trelliq/simulator/simulator.h"
+
+#include "../../setup/tests/channel_helpers.h"
+#include "sim_test_peer.h"
+#include "simrunner/frame_memory.h"
+#include "testing/testsupport.h"
+#include "trelliq/simulator/host_io.h"
+#include "trelliq/simulator/sim_inputs.h"
+#include "vork/process/process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using setuptest::ChannelDocument;
+using simtest::Body;
+using simtest::Peer;
+using simtest::PeerMessage;
+
+std::string text(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+class SimulatorTest : public ::testing::Test
+{
+protected:
+    SimulatorTest()
+        : sim(std::make_unique<Simulator>(d.doc.setup))
+    {
+        sim->stopped.connect(nullptr, [this] { ++stoppedCount; });
+        sim->inputsChanged.connect(nullptr, [this] { ++inputsChangedCount; });
+        sim->memoryReady.connect(nullptr, [this] { ++memoryReadyCount; });
+    }
+
+    void connect() { sim->completeAccept(peer.takeFrontEnd()); }
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        return simtest::pumpUntil([this] { sim->poll(); }, done);
+    }
+    /// Pumps until the front end has sent Start.
+    void connectAndStart()
+    {
+        connect();
+        ASSERT_TRUE(pumpUntil([this] { return !peer.ofType(5).empty(); }));
+    }
+    std::vector<std::uint16_t> types()
+    {
+        std::vector<std::uint16_t> out;
+        for (const PeerMessage& m : peer.read())
+            out.push_back(m.type);
+        return out;
+    }
+    /// The PinValue bodies received so far as (id, value, extra).
+    std::vector<std::array<std::uint64_t, 3>> pinValues()
+    {
+        std::vector<std::array<std::uint64_t, 3>> out;
+        for (const PeerMessage& m : peer.ofType(9))
+            out.push_back({ simtest::le32(m.body.data()), simtest::le64(m.body.data() + 4), simtest::le64(m.body.data() + 12) });
+        return out;
+    }
+
+    ChannelDocument d;
+    Peer peer;
+    std::unique_ptr<Simulator> sim;
+    int stoppedCount = 0;
+    int inputsChangedCount = 0;
+    int memoryReadyCount = 0;
+};
+
+TEST_F(SimulatorTest, SetupImageGoesOutInChunksBeforeColourAndStart)
+{
+    const auto path = qor::testing::scratchFolder() / "image.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 70000; ++i)
+            out.put(static_cast<char>(i * 7));
+    }
+    sim->setBackgroundColour(0x00ABCDEF);
+    sim->setSetupImagePath(vork::String(path.c_str()));
+    connect();
+    ASSERT_TRUE(pumpUntil([this] { return !peer.ofType(5).empty(); }));
+    const std::vector<std::uint16_t> order = types();
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint16_t>(order.begin(), order.begin() + 5), (std::vector<std::uint16_t> { 6, 6, 6, 4, 5 }));
+    const auto chunks = peer.ofType(6);
+    const std::uint64_t offsets[3] = { 0, 32768, 65536 };
+    const std::uint16_t lengths[3] = { 32768, 32768, 4464 };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& b = chunks[i].body;
+        EXPECT_EQ(b[0] | b[1] << 8, 0);
+        EXPECT_EQ(simtest::le64(b.data() + 2), offsets[i]);
+        EXPECT_EQ(b[10] | b[11] << 8, lengths[i]);
+        EXPECT_EQ(b.size(), 12u + lengths[i]);
+    }
+    EXPECT_EQ(simtest::le32(chunks[0].body.data() + 12 + 10), 70000u) << "the total length in bytes 10-13";
+    EXPECT_EQ(chunks[0].body[12 + 9], static_cast<std::uint8_t>(9 * 7));
+    EXPECT_EQ(chunks[1].body[12], static_cast<std::uint8_t>(32768 * 7));
+    EXPECT_EQ(simtest::le32(peer.ofType(4)[0].body.data()), 0x00ABCDEFu);
+    EXPECT_TRUE(sim->hostReady());
+}
+
+TEST_F(SimulatorTest, WithoutAnImageColourAndStartGoOutAtOnce)
+{
+    for (const char* path : { "", "/nonexistent/image.bin" }) {
+        SCOPED_TRACE(path);
+        Peer other;
+        Simulator run(d.doc.setup);
+        run.setSetupImagePath(vork::String(path));
+        run.completeAccept(other.takeFrontEnd());
+        ASSERT_TRUE(simtest::pumpUntil([&] { run.poll(); }, [&] { return !other.ofType(5).empty(); }));
+        EXPECT_EQ(other.read()[0].type, 4);
+        EXPECT_EQ(other.read()[1].type, 5);
+        EXPECT_TRUE(run.errorText().empty());
+    }
+}
+
+TEST_F(SimulatorTest, ColourSetWhenReadyIsSentAtOnce)
+{
+    connectAndStart();
+    sim->setBackgroundColour(0xFF112233);
+    ASSERT_TRUE(pumpUntil([this] { return peer.ofType(4).size() == 2; }));
+    EXPECT_EQ(simtest::le32(peer.ofType(4)[1].body.data()), 0x112233u);
+}
+
+struct ReaderCase
+{
+    const char* name;
+    std::uint16_t type;
+    std::vector<std::uint8_t> body;
+    const char* error; ///< null when the message is accepted
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SimulatorReaderTest : public SimulatorTest, public ::testing::WithParamInterface<ReaderCase>
+{
+};
+
+TEST_P(SimulatorReaderTest, MalformedBodiesStopTheRun)
+{
+    const ReaderCase& c = GetParam();
+    connectAndStart();
+    peer.send(c.type, c.body);
+    peer.send(1, Body().u32(1).text("probe").data);
+    ASSERT_TRUE(pumpUntil([this] { return !sim->errorText().empty(); }));
+    const std::string errors = text(sim->errorText());
+    if (c.error) {
+        EXPECT_EQ(errors, std::string(c.error) + "\n");
+        EXPECT_EQ(sim->connection(), nullptr) << "the run stopped";
+        EXPECT_TRUE(peer.ofType(0).empty()) << "the pipe is cancelled before the stop, so no Close";
+    } else {
+        EXPECT_EQ(errors, "Simulator host sent alert code 1:\nprobe\n");
+        EXPECT_NE(sim->connection(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, SimulatorReaderTest,
+    ::testing::Values(ReaderCase { "AlertUnder4Bytes", 1, { 1, 2, 3 }, "Message Read Error" },
+        ReaderCase { "AlertWithoutNul", 1, Body().u32(2).u8('x').data, "Message Read Error" },
+        ReaderCase { "CanFrameOf13Bytes", 7, std::vector<std::uint8_t>(13), "Message Read Error" },
+        ReaderCase { "CanFrameWithExtraBytes", 7, Body().u8(2).u8(8).u32(0x123).u64(0).u16(0xFFFF).data, nullptr },
+        ReaderCase { "PinValueOf19Bytes", 9, std::vector<std::uint8_t>(19), "Message Read Error" },
+        ReaderCase { "PinValueOf20Bytes", 9, std::vector<std::uint8_t>(20), nullptr },
+        ReaderCase { "UnknownType", 12, {}, "Unknown message ID" },
+        ReaderCase { "SharedMemoryNameNotFromTheHost", 2, Body().text("../../etc/x").data, "Invalid shared memory name" },
+        ReaderCase { "UnexpectedFileData", 6, Body().u16(0).u64(0).u16(1).u8(9).data, nullptr }),
+    [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+TEST_F(SimulatorTest, FrameMemoryIsMappedOnceAndASecondNameStopsTheRun)
+{
+    simrunner::DisplayLayout layout;
+    layout.panel = { 0, 0, 16, 8 };
+    simrunner::SharedFrameMemory host(layout, nullptr, 0);
+    connectAndStart();
+    EXPECT_EQ(sim->frameMemory(), nullptr);
+    peer.send(2, Body().text(host.name()).data);
+    ASSERT_TRUE(pumpUntil([this] { return sim->frameMemory() != nullptr; }));
+    EXPECT_EQ(memoryReadyCount, 1);
+    const std::uint8_t* mapped = sim->frameMemory();
+    peer.send(2, Body().text(host.name()).data);
+    ASSERT_TRUE(pumpUntil([this] { return !sim->errorText().empty(); }));
+    EXPECT_EQ(text(sim->errorText()), "Shared memory already intialized\n");
+    EXPECT_EQ(sim->connection(), nullptr);
+    EXPECT_EQ(sim->frameMemory(), mapped) << "the first mapping stays";
+}
+
+TEST_F(SimulatorTest, SecondAcceptRaisesHostIOAlreadyCreated)
+{
+    connectAndStart();
+    Peer second;
+    sim->completeAccept(second.takeFrontEnd());
+    ASSERT_TRUE(pumpUntil([this] { return !sim->errorText().empty(); }));
+    EXPECT_EQ(text(sim->errorText()), "Host IO already created\n");
+    EXPECT_EQ(sim->connection(), nullptr);
+    // The stop ran every cancelled completion: later polls find none of the freed connection's.
+    peer.closeEnd();
+    for (int i = 0; i < 5; ++i)
+        sim->poll();
+    EXPECT_EQ(text(sim->errorText()), "Host IO already created\n");
+}
+
+TEST_F(SimulatorTest, StopTwiceSendsOneClose)
+{
+    connectAndStart();
+    sim->stop();
+    EXPECT_EQ(sim->connection(), nullptr);
+    sim->stop();
+    peer.read();
+    EXPECT_EQ(peer.ofType(0).size(), 1u);
+    EXPECT_EQ(peer.read().back().type, 0) << "Close is the last message";
+}
+
+struct ExitCase
+{
+    const char* name;
+    int code;
+    vork::ProcessStatus state;
+    const char* text;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SimulatorExitTest : public SimulatorTest, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P(SimulatorExitTest, HostExitIsRecorded)
+{
+    const ExitCase& c = GetParam();
+    sim->onHostExit(c.code, c.state);
+    EXPECT_EQ(text(sim->errorText()), c.text);
+    EXPECT_EQ(stoppedCount, 1);
+    EXPECT_FALSE(sim->running());
+    EXPECT_FALSE(sim->started());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SimulatorExitTest,
+    ::testing::Values(ExitCase { "NormalEnd", 0, vork::ProcessStatus::Exited, "" },
+        ExitCase { "Crash", static_cast<int>(0xC0000005u), vork::ProcessStatus::Crashed,
+            "Simulator host exited unexpectedly\nError code 0xC0000005" },
+        ExitCase { "MinusOne", -1, vork::ProcessStatus::Exited, "Simulator host exited with code -1\n" },
+        ExitCase { "LargeCode", 255, vork::ProcessStatus::Exited, "Simulator host exited with code 0x000000FF\n" },
+        ExitCase { "NotStarted", 0, vork::ProcessStatus::StartFailed, "Simulator host failed to start\n" }),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+TEST_F(SimulatorTest, HostThatCannotStartLeavesTheStartWithItsError)
+{
+    Simulator::setStartupDelay(4000);
+    EXPECT_ANY_THROW(sim->start(vork::String("/nonexistent folder/Simrunner"), vork::String("/x/Qor_Vx.15x10.so")));
+    Simulator::setStartupDelay(0);
+    EXPECT_TRUE(sim->started());
+    EXPECT_EQ(sim->pipeName().size(), 36u);
+    EXPECT_EQ(text(sim->commandLine()), "\"/nonexistent folder/Simrunner\" \"" + sim->pipeName()
+            + "\" \"/x/Qor_Vx.15x10.so\" --startup-delay=4000");
+    sim->stop();
+    EXPECT_EQ(sim->connection(), nullptr);
+}
+
+TEST_F(SimulatorTest, AlertIsAddedToTheErrorText)
+{
+    connectAndStart();
+    peer.send(1, Body().u32(7).text("Low memory").data);
+    ASSERT_TRUE(pumpUntil([this] { return !sim->errorText().empty(); }));
+    EXPECT_EQ(text(sim->errorText()), "Simulator host sent alert code 7:\nLow memory\n");
+}
+
+TEST_F(SimulatorTest, ButtonsWithoutLayoutAndWithTheBuiltInPins)
+{
+    connectAndStart();
+    sim->pressButton(0, 1); // no layout yet: the built-in button index
+    peer.send(3, Body().text(R"({"layout":{"buttons":[{"name":"Menu"},{"name":"Set"}]}})").data);
+    ASSERT_TRUE(pumpUntil([this] { return sim->layout().received(); }));
+    EXPECT_EQ(sim->layoutButtonName(1), "Set");
+    EXPECT_EQ(sim->layoutButtonName(5), "");
+    sim->pressButton(0, 1);
+    sim->pressButton(0, 0);
+    sim->pressButton(7, 1);
+    sim->setBeacon(1);
+    ASSERT_TRUE(pumpUntil([this] { return pinValues().size() == 5; }));
+    using P = std::array<std::uint64_t, 3>;
+    EXPECT_EQ(pinValues(), (std::vector<P> { { 20001, 0, 1 }, { 5, 1, 0 }, { 5, 0, 0 }, { 20001, 7, 1 }, { 1, 1, 0 } }));
+    EXPECT_EQ(inputsChangedCount, 0);
+}
+
+TEST_F(SimulatorTest, ButtonOnAnAnalogueInputSetsItsChannel)
+{
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("a2d"));
+        item = d.top().appendChild(TID_A2D);
+        item->insertValueT<std::uint16_t>(VID_IDNUM, 1002);
+    }
+    SetupChannel& channel = d.bind(item);
+    channel.setValue(vork::Variant(std::int32_t(0)));
+    sim->inputs().analog.rebuild({ vork::GuardedPtr<Channel>(&channel) });
+    connectAndStart();
+    peer.send(3, Body().text(R"({"layout":{}})").data);
+    ASSERT_TRUE(pumpUntil([this] { return sim->layout().received(); }));
+    const std::size_t before = pinValues().size();
+    sim->pressButton(0, 1);
+    EXPECT_EQ(inputsChangedCount, 1);
+    EXPECT_EQ(channel.value().toInt64(), 1);
+    sim->poll();
+    EXPECT_EQ(pinValues().size(), before) << "no PinValue at the press itself";
+    sim->update();
+    ASSERT_TRUE(pumpUntil([&] { return pinValues().size() > before; }));
+    using P = std::array<std::uint64_t, 3>;
+    EXPECT_EQ(pinValues().back(), (P { 5, 1, 0 })) << "the next analogue send carries pin 5";
+}
+
+struct IntCase
+{
+    const char* json;
+    bool ok;
+    int value;
+};
+
+TEST(JsonToIntTest, TextsNumbersAndKinds)
+{
+    const IntCase cases[] = {
+        { R"("0x10")", true, 16 }, { R"("b101")", true, 5 }, { R"("0B11")", true, 3 }, { R"("$ff")", true, 255 },
+        { R"("-3")", true, -3 }, { R"("12abc")", true, 12 }, { R"("abc")", false, 0 }, { R"("")", false, 0 },
+        { R"("-")", false, 0 }, { "true", true, 1 }, { "2.9", true, 2 }, { "-2.9", true, -2 },
+        { "null", false, 42 }, { "[1]", false, 42 }, { "{}", false, 42 },
+    };
+    for (const IntCase& c : cases) {
+        SCOPED_TRACE(c.json);
+        vork::JsonObject doc;
+        ASSERT_TRUE(vork::parseJson(doc, std::string(R"({"v":)") + c.json + "}"));
+        int out = 42;
+        EXPECT_EQ(jsonToInt(*doc.find("v"), out), c.ok);
+        EXPECT_EQ(out, c.value);
+    }
+}
+
+TEST(SimulatorLayoutTest, PinListsAndDefaults)
+{
+    SimulatorLayout layout;
+    layout.onLayout(R"({"ids":{"button":[{"pin":7,"idnum":"0x10"},3,{"idnum":1}],"a2d":[{"pin":40,"idnum":77}]}})");
+    EXPECT_EQ(layout.buttonPins(), (std::vector<SimPin> { { 7, 16 }, { -1, 1 } })) << "a number element is skipped";
+    EXPECT_TRUE(layout.beaconPins().empty());
+    EXPECT_EQ(layout.pinForInput(77), 40);
+    EXPECT_EQ(layout.inputForPin(40), 77);
+
+    layout.onLayout("not json"); // the previous document stays
+    EXPECT_EQ(layout.pinForInput(77), 40);
+
+    layout.onLayout("{}");
+    EXPECT_EQ(layout.buttonPins(), (std::vector<SimPin> { { 5, -1 }, { 3, -1 } }));
+    EXPECT_EQ(layout.beaconPins(), (std::vector<SimPin> { { 1, -1 } }));
+    EXPECT_EQ(layout.pinForInput(15), 9015);
+    EXPECT_EQ(layout.pinForInput(1004), 7);
+    EXPECT_EQ(layout.pinForInput(77), 40) << "maps are updated, not emptied";
+    EXPECT_EQ(layout.pinForInput(2), 9002);
+}
+
+} // namespace
