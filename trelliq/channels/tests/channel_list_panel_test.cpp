@@ -21,7 +21,7 @@ namespace {
 
 using vork::String;
 
-struct Fixture
+struct ListFixture
 {
     setuptest::Document doc;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "channel list", wxPoint(40, 40), wxSize(320, 400));
@@ -29,7 +29,7 @@ struct Fixture
     std::vector<ChannelFilterModel*> models;
     std::vector<vork::ModelSelection> selections;
 
-    Fixture()
+    ListFixture()
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(panel, 1, wxEXPAND);
@@ -38,7 +38,7 @@ struct Fixture
         panel->modelChanged.connect(panel, [this](vork::RefCountedGuardedPtr<ChannelFilterModel> m) { models.push_back(m.get()); });
         panel->selectionChanged.connect(panel, [this](const vork::ModelSelection& s) { selections.push_back(s); });
     }
-    ~Fixture()
+    ~ListFixture()
     {
         panel->setSetup({});
         frame->Destroy();
@@ -80,7 +80,7 @@ struct Fixture
 
 TEST(ChannelListPanel, WithoutASetup)
 {
-    Fixture f;
+    ListFixture f;
     f.panel->rebuild();
     EXPECT_EQ(f.models, std::vector<ChannelFilterModel*> { nullptr });
     EXPECT_FALSE(f.panel->addButton()->IsEnabled());
@@ -92,7 +92,7 @@ TEST(ChannelListPanel, WithoutASetup)
 
 TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
 {
-    Fixture f;
+    ListFixture f;
     f.add(L"beta");
     f.add(L"Alpha");
     f.panel->setSetup(f.doc.setup);
@@ -125,7 +125,7 @@ TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
 
 TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
 {
-    Fixture f;
+    ListFixture f;
     for (const wchar_t* name : { L"A1", L"A2", L"A3", L"A4", L"A5", L"A6" })
         f.add(name);
     f.panel->setSetup(f.doc.setup);
@@ -149,7 +149,7 @@ TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
 
 TEST(ChannelListPanel, RemovingEveryRowShowsTheEmptyNotice)
 {
-    Fixture f;
+    ListFixture f;
     f.add(L"Only");
     f.panel->setSetup(f.doc.setup);
     std::vector<int> rows;
@@ -165,7 +165,7 @@ TEST(ChannelListPanel, RemovingEveryRowShowsTheEmptyNotice)
 
 TEST(ChannelListPanel, PredefinedChannelsAreShownOnRequestAndNeverRemoved)
 {
-    Fixture f;
+    ListFixture f;
     UnifiedChannel* mine = f.add(L"Mine");
     f.panel->setSetup(f.doc.setup);
     const std::size_t plain = f.shown().size();
@@ -196,7 +196,7 @@ TEST(ChannelListPanel, PredefinedChannelsAreShownOnRequestAndNeverRemoved)
 
 TEST(ChannelListPanel, AddingSelectsTheNewChannel)
 {
-    Fixture f;
+    ListFixture f;
     f.panel->setSetup(f.doc.setup);
     f.selections.clear();
     f.panel->addChannel();
@@ -211,7 +211,7 @@ TEST(ChannelListPanel, AddingSelectsTheNewChannel)
 
 TEST(ChannelListPanel, SelectItemAndAnotherSetup)
 {
-    Fixture f;
+    ListFixture f;
     UnifiedChannel* speed = f.add(L"Speed");
     f.panel->setSetup(f.doc.setup);
     SetupItemPtr item = speed->getMainChannel()->item();
@@ -233,7 +233,7 @@ TEST(ChannelListPanel, SelectItemAndAnotherSetup)
 
 TEST(ChannelListPanel, OwnerProxyBetweenSortAndChannelModel)
 {
-    Fixture f;
+    ListFixture f;
     f.add(L"Gamma");
     vork::RefCountedGuardedPtr<vork::ForwardingModelProxy> proxy(new vork::ForwardingModelProxy);
     f.panel->setOwnerProxy(proxy.get());

@@ -24,7 +24,7 @@ using vork::String;
 using vork::UnitAndQuantity;
 
 /// pressure: kPa, bar, psi; temperature: C, F; count: press ("Presses"), pc ("Prescaled count"), cnt.
-vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue()
+vork::RefCountedGuardedPtr<UnitQuantityModel> testCatalogue()
 {
     vork::RefCountedGuardedPtr<UnitQuantityModel> model(new UnitQuantityModel);
     vork::RCPtr<UnitQuantity> pressure(new UnitQuantity(L"pressure", L"Pressure"));
@@ -45,7 +45,7 @@ vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue()
     return model;
 }
 
-std::vector<String> keysOf(const UnitsAutoCompleteModel& model, const std::vector<int>& rows)
+std::vector<String> unitKeysOf(const UnitsAutoCompleteModel& model, const std::vector<int>& rows)
 {
     std::vector<String> keys;
     for (int row : rows)
@@ -55,7 +55,7 @@ std::vector<String> keysOf(const UnitsAutoCompleteModel& model, const std::vecto
 
 TEST(UnitsAutoCompleteModel, RowsTextsAndFilter)
 {
-    auto units = catalogue();
+    auto units = testCatalogue();
     UnitsAutoCompleteModel model;
     model.fill(*units, String());
     ASSERT_EQ(model.rowCount(), 9);
@@ -75,7 +75,7 @@ TEST(UnitsAutoCompleteModel, RowsTextsAndFilter)
 
 TEST(UnitsAutoCompleteModel, Match)
 {
-    auto units = catalogue();
+    auto units = testCatalogue();
     UnitsAutoCompleteModel model;
     model.fill(*units, String());
     struct Case
@@ -98,17 +98,17 @@ TEST(UnitsAutoCompleteModel, Match)
         for (int r = -1; r <= model.rowCount(); ++r)
             if (model.matches(r, c.typed))
                 rows.push_back(r);
-        EXPECT_EQ(keysOf(model, rows), c.expected);
+        EXPECT_EQ(unitKeysOf(model, rows), c.expected);
     }
 }
 
-struct Fixture
+struct SelectorFixture
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "units", wxPoint(40, 40), wxSize(360, 120));
     UnitSelector* selector;
     std::vector<UnitAndQuantity> changes;
 
-    Fixture()
+    SelectorFixture()
     {
         selector = new UnitSelector(frame, 0, UnitAndQuantity { L"kPa", L"pressure" });
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -117,7 +117,7 @@ struct Fixture
         frame->Layout();
         selector->valueChanged.connect(selector, [this](const UnitAndQuantity& v) { changes.push_back(v); });
     }
-    ~Fixture()
+    ~SelectorFixture()
     {
         frame->Destroy();
         qor::testing::pumpFor(20);
@@ -132,15 +132,15 @@ struct Fixture
 
 TEST(UnitSelector, TypingListsMatchingUnitsAndChoosingOneSelectsIt)
 {
-    Fixture f;
-    f.selector->setCatalogue(catalogue());
+    SelectorFixture f;
+    f.selector->setCatalogue(testCatalogue());
     f.show("unit_selector_typing");
     f.selector->completion()->showPopup(String(L"pres"), f.selector->GetScreenRect());
     std::vector<int> rows;
     for (const vork::ModelIndex& index : f.selector->completion()->matches())
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(keysOf(f.selector->unitsModel(), rows),
+    EXPECT_EQ(unitKeysOf(f.selector->unitsModel(), rows),
         (std::vector<String> { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" }));
     f.selector->completion()->itemChosen.emit(vork::ModelIndex(7, 0)); // count:cnt
     f.selector->completion()->hidePopup();
@@ -174,8 +174,8 @@ TEST(UnitSelector, CommittingTypedTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
-        f.selector->setCatalogue(catalogue());
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
         f.selector->edit()->ChangeValue(c.text); // as typed
         f.selector->commitText(c.text);
         EXPECT_EQ(f.selector->value(), c.expected);
@@ -184,8 +184,8 @@ TEST(UnitSelector, CommittingTypedTexts)
             EXPECT_EQ(f.changes.front(), c.expected);
         EXPECT_EQ(f.selector->edit()->getValue(), c.expected.text());
     }
-    // Without a catalogue every commit clears; an empty value commits once.
-    Fixture f;
+    // Without a testCatalogue every commit clears; an empty value commits once.
+    SelectorFixture f;
     f.selector->commitText(L"bar");
     f.selector->commitText(L"");
     EXPECT_EQ(f.changes, (std::vector<UnitAndQuantity> { UnitAndQuantity() }));
@@ -193,8 +193,8 @@ TEST(UnitSelector, CommittingTypedTexts)
 
 TEST(UnitSelector, CommitThroughTheTextField)
 {
-    Fixture f;
-    f.selector->setCatalogue(catalogue());
+    SelectorFixture f;
+    f.selector->setCatalogue(testCatalogue());
     f.show("unit_selector_commit");
     f.selector->edit()->SetFocus();
     f.selector->edit()->SelectAll();
@@ -207,10 +207,10 @@ TEST(UnitSelector, CommitThroughTheTextField)
 
 TEST(UnitSelector, ShowValueEmitsNothingAndDescribesTheUnit)
 {
-    Fixture f;
+    SelectorFixture f;
     f.selector->showValue(UnitAndQuantity { L"bar", L"pressure" });
     EXPECT_EQ(f.selector->edit()->GetToolTipText(), String());
-    f.selector->setCatalogue(catalogue());
+    f.selector->setCatalogue(testCatalogue());
     f.selector->showValue(UnitAndQuantity { L"bars", L"pressure" }); // found through its alias
     EXPECT_EQ(f.selector->edit()->getValue(), L"pressure:bars");
     EXPECT_EQ(f.selector->edit()->GetToolTipText(), L"pressure:bar [bar, Bar]");
@@ -224,7 +224,7 @@ TEST(UnitSelector, ShowValueEmitsNothingAndDescribesTheUnit)
 
 TEST(UnitSelectorDialog, WithQuantities)
 {
-    auto units = catalogue();
+    auto units = testCatalogue();
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
     {
         auto* d = new UnitSelectorDialog(frame, L"Select Units", units, String());
@@ -256,7 +256,7 @@ TEST(UnitSelectorDialog, WithQuantities)
 
 TEST(UnitSelectorDialog, FixedQuantityShowsItsUnitsOnly)
 {
-    auto units = catalogue();
+    auto units = testCatalogue();
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
     wxGetApp().settings().setValue(L"UnitSelectorDialog/geometry/unitsOnly", vork::Variant(String()));
     auto* d = new UnitSelectorDialog(frame, L"Select Units", units, L"count");
@@ -289,8 +289,8 @@ TEST(UnitSelector, DialogAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
-        f.selector->setCatalogue(catalogue());
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
         vork::gui::wx::testing::DialogAnswerer answerer("unit_selector_dialog_modal", [&](wxDialog* dialog) {
             auto* d = dynamic_cast<UnitSelectorDialog*>(dialog);
             ASSERT_NE(d, nullptr);
@@ -309,7 +309,7 @@ TEST(UnitSelector, DialogAnswers)
 
 TEST(UnitsOverview, PageAndFrame)
 {
-    auto units = catalogue();
+    auto units = testCatalogue();
     const String page = unitsOverviewHtml(*units, L"Product");
     EXPECT_EQ(page.find(L"<h2>Units Overview</h2><h3>Product</h3><p><b>Pressure Units</b><br><table width="), 0u);
     EXPECT_NE(page.find(L"<tr><td valign=\"top\">Kilopascal</td><td valign=\"top\">kPa</td>"
