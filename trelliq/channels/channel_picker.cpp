@@ -7,7 +7,9 @@
 
 #include "trelliq/channels/channel_list_copy_data.h"
 #include "trelliq/channels/channel_selection_dialog.h"
+#include "trelliq/setup/setup.h"
 #include "trelliq/setup/unified_channel_model.h"
+#include "trelliq/setup/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/auto_complete.h"
@@ -22,7 +24,7 @@ ChannelPicker::ChannelPicker(wxWindow* parent, std::uint32_t options, long style
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     text_ = new TextEdit(this, vork::String(), wxBORDER_NONE);
-    button_ = new Button(this, vork::String(L"\u2026"));
+    button_ = new Button(this, vork::String(L"\u2026"), wxBU_EXACTFIT); // the label needs the small button whole
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(text_, 1, wxEXPAND | wxTOP, 1);
     sizer->Add(button_, 0, wxEXPAND, 0);
@@ -112,6 +114,34 @@ void ChannelPicker::setChannel(const vork::GuardedPtr<Channel>& requested)
     updateText();
     updateEnabled();
     channelChanged.emit(channel_);
+}
+
+void ChannelPicker::setChannelItem(SetupItem* item)
+{
+    vork::String fallback = item ? item->getString(VID_NAME) : vork::String();
+    vork::GuardedPtr<Channel> found;
+    ChannelFilterModel* model = model_.get();
+    if (model && model->source() && item)
+        found = model->source()->setup().channelForItem(item);
+    setChannel(found);
+    if (!found.get() && !fallback.empty())
+        text_->setValue(fallback);
+}
+
+vork::GuardedPtr<SetupChannel> ChannelPicker::outputSetupChannel() const
+{
+    Channel* picked = channel_.get();
+    if (!picked)
+        return {};
+    vork::GuardedPtr<Channel> member = picked->matchFilter(1024);
+    Channel* c = member.get();
+    return vork::GuardedPtr<SetupChannel>(c ? c->asSetupChannel() : nullptr);
+}
+
+SetupItemPtr ChannelPicker::channelItem() const
+{
+    vork::GuardedPtr<SetupChannel> channel = outputSetupChannel();
+    return channel.get() ? channel->item() : SetupItemPtr();
 }
 
 void ChannelPicker::setChannelByName(const vork::String& name)

@@ -36,6 +36,14 @@ public:
     /// Takes the channel's unified form; emits channelChanged when that differs from the picked one.
     void setChannel(const vork::GuardedPtr<Channel>& channel);
     void clearChannel() { setChannel(vork::GuardedPtr<Channel>()); }
+    /// Shows the channel the item stands for (the setup's channelForItem); when no live channel is
+    /// found the item's stored name stays in the text box.
+    void setChannelItem(SetupItem* item);
+    /// The item of outputSetupChannel; null without one.
+    SetupItemPtr channelItem() const;
+    /// The picked channel's member that passes the output filter 1024, as a setup channel; empty
+    /// when there is none.
+    vork::GuardedPtr<SetupChannel> outputSetupChannel() const;
     /// The first channel of the model named exactly so, or none.
     void setChannelByName(const vork::String& name);
     /// The member of the channel that passes the model's filter; empty without a model.

@@ -1,6 +1,9 @@
 #include "trelliq/channels/channel_picker_model.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <wx/display.h>
 #include <wx/settings.h>
@@ -9,11 +12,45 @@
 #include "trelliq/setup/unified_channel.h"
 #include "vork/base/format.h"
 
+namespace {
+
+/// Row 0 first, the others by name without regard to case; every name is read once per sort.
+class PickerSortPolicy final : public vork::ModelSortPolicy
+{
+public:
+    explicit PickerSortPolicy(const ChannelPickerModel& model) : model_(model) {}
+
+    void sort(vork::Model*, vork::ModelRowMap& rows, int, vork::ModelSortMode mode) override
+    {
+        if (mode != vork::ModelSortMode::Ascending && mode != vork::ModelSortMode::Descending)
+            return;
+        const int n = model_.rowCount();
+        std::vector<std::wstring> keys(static_cast<std::size_t>(std::max(n, 0)));
+        for (int r = 1; r < n; ++r)
+            keys[static_cast<std::size_t>(r)]
+                = model_.text(model_.index(r, 0), vork::RoleDisplay).Lower().ToStdWstring();
+        const bool ascending = mode == vork::ModelSortMode::Ascending;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            if (a == b || b == 0)
+                return false;
+            if (a == 0)
+                return true;
+            if (a < 0 || a >= n || b < 0 || b >= n)
+                return a < b;
+            const std::wstring& ka = keys[static_cast<std::size_t>(a)];
+            const std::wstring& kb = keys[static_cast<std::size_t>(b)];
+            return ascending ? ka < kb : kb < ka;
+        });
+    }
+
+private:
+    const ChannelPickerModel& model_;
+};
+
+} // namespace
+
 ChannelPickerModel::ChannelPickerModel()
-    : noneText_(vork::translate(L"{None}")),
-      sortPolicy_(std::make_unique<vork::ModelSortPolicyGeneric>(
-          [this](int, int a, int b) { return comesFirst(-1, a, b); },
-          [this](int, int a, int b) { return comesFirst(1, a, b); }))
+    : noneText_(vork::translate(L"{None}")), sortPolicy_(std::make_unique<PickerSortPolicy>(*this))
 {
 }
 
@@ -62,6 +99,13 @@ vork::String ChannelPickerModel::text(const vork::ModelIndex& index, int kind) c
         return noneText_;
     ChannelFilterModel* source = source_.get();
     return source ? source->text(mapToSource(index), kind) : vork::String();
+}
+
+std::uint32_t ChannelPickerModel::flags(const vork::ModelIndex& index) const
+{
+    if (index.column() < 0)
+        return vork::ItemPlain;
+    return index.row() >= 0 && index.row() < rowCount() ? vork::ItemPlain : 0u;
 }
 
 int ChannelPickerModel::rowCount(const vork::ModelIndex& parent) const
@@ -113,18 +157,6 @@ vork::ModelIndex ChannelPickerModel::mapFromSource(const vork::ModelIndex& index
     if (index.column() != 0 && index.column() != -1)
         return vork::ModelIndex();
     return vork::ModelIndex(index.row() + (showNone_ ? 1 : 0), index.column(), index.nodePtr());
-}
-
-bool ChannelPickerModel::comesFirst(int direction, int a, int b) const
-{
-    if (a == 0)
-        return true;
-    if (b == 0)
-        return false;
-    const int c = text(index(a, 0), vork::RoleDisplay).CmpNoCase(text(index(b, 0), vork::RoleDisplay));
-    if (c == 0)
-        return false;
-    return (c < 0 ? -1 : 1) == direction;
 }
 
 wxPoint placeRectAtPoint(const wxSize& size, const wxPoint& point, const wxRect& area)

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "trelliq/setup/channel_filter_model.h"
-#include "vork/model/sort_policy_generic.h"
+#include "vork/model/grid_interfaces.h"
 #include "vork/model/model.h"
 #include "vork/signals/guarded.h"
 
@@ -42,14 +42,21 @@ public:
     vork::Model* sourceModel() const override;
     vork::ModelIndex mapToSource(const vork::ModelIndex& index) const override;
     vork::ModelIndex mapFromSource(const vork::ModelIndex& index) const override;
+    // A flat list, answered here: asking the channel models below maps every row to the setup's
+    // channel list, one search per row.
+    bool hasChildren(const vork::ModelIndex& index) const override { return !index.isValid(); }
+    bool canHaveChildren(const vork::ModelIndex& index) const override { return !index.isValid(); }
+    vork::ModelIndex parent(const vork::ModelIndex&) const override { return vork::ModelIndex(); }
+    bool isExpanded(const vork::ModelIndex& index) const override { return index.isRoot(); }
+    /// Plain for every row of the list, 0 outside it.
+    std::uint32_t flags(const vork::ModelIndex& index) const override;
 
 private:
-    bool comesFirst(int direction, int a, int b) const;
 
     vork::GuardedPtr<ChannelFilterModel> source_;
     bool showNone_ = false;
     vork::String noneText_;
-    std::unique_ptr<vork::ModelSortPolicyGeneric> sortPolicy_;
+    std::unique_ptr<vork::ModelSortPolicy> sortPolicy_;
     vork::Connection changed_;
     vork::Connection reset_;
 };

@@ -1,11 +1,15 @@
-// Reading store item trees from XML.
+// Store item trees to and from XML.
 #include "trelliq/setup/store_xml.h"
 
+#include <charconv>
 #include <map>
+#include <ostream>
+#include <type_traits>
 #include <sstream>
 #include <vector>
 
 #include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/sensor_library.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/crypto/base64.h"
@@ -145,9 +149,27 @@ StoreItem* insertChildItem(StoreItem* item, const vork::DomElement& element)
     return child;
 }
 
+bool isBlankText(const vork::DomNode& node)
+{
+    const vork::DomText* text = node.asText();
+    if (!text)
+        return false;
+    for (wchar_t c : text->text())
+        if (c != L' ' && c != L'\t' && c != L'\n' && c != L'\r')
+            return false;
+    return true;
+}
+
 void readDataElement(StoreItem* item, const vork::DomElement& element)
 {
-    const vork::DomNode* first = element.firstChild();
+    // An indented document puts line breaks around the CDATA section.
+    const vork::DomNode* first = nullptr;
+    for (const auto& child : element.children()) {
+        if (!isBlankText(*child)) {
+            first = child.get();
+            break;
+        }
+    }
     if (!first)
         throw vork::Exception("Invalid data node");
     const vork::DomCDATA* cdata = first->asCDATA();
@@ -156,8 +178,6 @@ void readDataElement(StoreItem* item, const vork::DomElement& element)
     const std::string text = vork::toNarrow(cdata->text());
     std::vector<std::uint8_t> bytes;
     vork::base64DecodeInto(text.data(), text.size(), bytes);
-    if (bytes.empty())
-        return;
     StoreDataDescriptor descriptor {};
     descriptor.flags = 8;
     descriptor.size = bytes.size();
@@ -248,4 +268,137 @@ void readStoreItemXml(StoreItem* item, const std::string& bytes)
 void storeItemFromXml(StoreItem* item, const vork::String& text)
 {
     readStoreItemXml(item, vork::toUtf8(text));
+}
+
+namespace {
+
+vork::String decimal(std::uint64_t value)
+{
+    return vork::String(std::to_string(value).c_str());
+}
+
+/// The shortest text that reads back to the same double.
+vork::String shortestDouble(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return vork::String(std::string(buffer, result.ptr).c_str());
+}
+
+template <class T> bool readFixed(StoreItem* item, std::uint16_t vid, T& out)
+{
+    if (CBX_getValueSize(item, vid) != sizeof(T))
+        return false;
+    return CBX_getValue(item, vid, &out, sizeof(T)) == sizeof(T);
+}
+
+template <class T> vork::String fixedText(StoreItem* item, std::uint16_t vid)
+{
+    T value {};
+    if (!readFixed(item, vid, value))
+        return L"0";
+    if constexpr (std::is_same_v<T, double>)
+        return shortestDouble(value);
+    else
+        return decimal(static_cast<std::uint64_t>(value));
+}
+
+vork::String valueText(StoreItem* item, std::uint16_t vid)
+{
+    switch (CBX_vidType(vid)) {
+    case 1: {
+        std::uint8_t v = 0;
+        return readFixed(item, vid, v) && v != 0 ? L"1" : L"0";
+    }
+    case 2: return fixedText<std::uint8_t>(item, vid);
+    case 3: return fixedText<std::uint16_t>(item, vid);
+    case 4:
+    case 10: return fixedText<std::uint32_t>(item, vid);
+    case 5:
+        if (vid >= 13500)
+            return fixedText<std::uint64_t>(item, vid);
+        return fixedText<double>(item, vid);
+    case 6: return fixedText<double>(item, vid);
+    case 7:
+    case 8:
+    case 11: {
+        vork::String text;
+        CalbrinItemRef::getText(item, vid, text);
+        return text;
+    }
+    default: return vork::String();
+    }
+}
+
+void writeValue(StoreItem* item, std::uint16_t vid, vork::DomElement& element)
+{
+    if (CBX_vidType(vid) != 9) {
+        element.setAttribute(valueAttributeName(vid), valueText(item, vid));
+        return;
+    }
+    auto* data = element.addChildElement(L"v:data");
+    std::vector<std::uint8_t> bytes(CBX_getValueSize(item, vid));
+    if (!bytes.empty())
+        bytes.resize(CBX_getValue(item, vid, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    // Always a CDATA section, so that an empty block reads back as empty.
+    data->appendChild(new vork::DomCDATA(vork::base64EncodeString(bytes.data(), bytes.size())));
+}
+
+/// Values, then children, depth first (without recursion: stored trees may nest deeply).
+void writeTree(StoreItem* top, vork::DomElement& topElement)
+{
+    struct Pending
+    {
+        StoreItem* item;
+        vork::DomElement* element;
+    };
+    std::vector<Pending> stack { { top, &topElement } };
+    std::vector<std::uint16_t> ids;
+    while (!stack.empty()) {
+        const Pending at = stack.back();
+        stack.pop_back();
+        ids.assign(CBX_getValueList(at.item, nullptr, 0), 0);
+        if (!ids.empty())
+            CBX_getValueList(at.item, ids.data(), static_cast<std::uint32_t>(ids.size()));
+        for (std::uint16_t vid : ids)
+            writeValue(at.item, vid, *at.element);
+        ids.assign(CBX_getTypeList(at.item, nullptr, 0), 0);
+        if (!ids.empty())
+            CBX_getTypeList(at.item, ids.data(), static_cast<std::uint32_t>(ids.size()));
+        std::vector<Pending> children;
+        for (std::uint16_t tid : ids) {
+            const std::uint32_t count = CBX_getItemCount(at.item, tid);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                StoreItem* child = CBX_getItem(at.item, tid, i);
+                if (child)
+                    children.push_back({ child, at.element->addChildElement(typeElementName(tid)) });
+            }
+        }
+        // Elements exist already in order; the stack only decides when their content is filled.
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+} // namespace
+
+void writeStoreItemXml(StoreItem* item, std::ostream& output)
+{
+    vork::RCPtr<vork::Dom> document(new vork::Dom);
+    const std::uint32_t tid = CBX_getTid(item, nullptr);
+    auto* root = new vork::DomElement(tid == 0 ? vork::String(L"calbrin") : typeElementName(static_cast<std::uint16_t>(tid)));
+    document->root().appendChild(root);
+    writeTree(item, *root);
+    vork::XmlSerializer writer;
+    writer.setPrettyPrint(true);
+    writer.setIndentStep(2);
+    writer.setWriteDeclaration(true);
+    writer.write(*document, output);
+}
+
+vork::String storeItemToXml(StoreItem* item)
+{
+    std::ostringstream bytes;
+    writeStoreItemXml(item, bytes);
+    const std::string text = bytes.str();
+    return vork::String::fromUtf8(text.data(), text.size());
 }

@@ -176,6 +176,28 @@ TEST(ChannelPicker, SettingTheSameChannelEmitsNothing)
     EXPECT_EQ(f.changes.back(), static_cast<Channel*>(speed));
 }
 
+TEST(ChannelPicker, ChannelItems)
+{
+    Fixture f;
+    UnifiedChannel* speed = f.add(L"Speed");
+    f.picker->setModel(f.listModel());
+    SetupItemPtr item = speed->getMainChannel()->item();
+    f.picker->setChannelItem(item.get());
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(speed));
+    ASSERT_TRUE(f.picker->outputSetupChannel());
+    EXPECT_EQ(f.picker->channelItem().get(), f.picker->outputSetupChannel()->item().get());
+
+    // An item no channel stands for: no channel, but its stored name stays in view.
+    SetupItemPtr ghost = setuptest::addNamed(*f.doc.setup, *f.doc.setup->setupItem(), TID_NOTES, "Ghost");
+    f.picker->setChannelItem(ghost.get());
+    EXPECT_FALSE(f.picker->channel());
+    EXPECT_EQ(f.picker->textBox()->getValue(), L"Ghost");
+    EXPECT_FALSE(f.picker->outputSetupChannel());
+    EXPECT_FALSE(f.picker->channelItem());
+    f.picker->setChannelItem(nullptr);
+    EXPECT_EQ(f.picker->textBox()->getValue(), String());
+}
+
 TEST(ChannelPicker, ExcludedChannelIsNotOffered)
 {
     Fixture f(ChannelPicker::HideNone);

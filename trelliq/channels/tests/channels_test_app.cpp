@@ -3,12 +3,14 @@
 #include <wx/image.h>
 
 #include "testing/testsupport.h"
+#include "trelliq/app/help_ids.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ChannelsTestApp);
 
 bool ChannelsTestApp::OnInit()
 {
     wxInitAllImageHandlers();
+    trelliq_help::helpIds(); // the program registers its help ids at start
     settings_ = std::make_unique<vork::Settings>();
     settings_->setPath(vork::String((qor::testing::scratchFolder() / "user_settings.xml").string().c_str()));
     return true;

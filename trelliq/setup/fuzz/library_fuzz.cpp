@@ -1,11 +1,12 @@
-// Fuzz target: arbitrary bytes read as the XML form of a store item tree, and loaded as the sensor
-// library (a store file or that XML form); each entry's notes are read, and a copy of it in a setup is
+// Fuzz target: arbitrary bytes read as the XML form of a store item tree (whatever was read is written
+// as XML and read back, which must give the same tree), and loaded as the sensor library (a store file or that XML form); each entry's notes are read, and a copy of it in a setup is
 // compared with it and converted through. Refusals are exceptions of the library's family; anything
 // else is a fault.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "trelliq/setup/sensor_library.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/store_xml.h"
+#include "trelliq/setup/tests/store_tree_compare.h"
 
 namespace {
 
@@ -29,6 +31,18 @@ SetupModel& document()
 {
     static const std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
     return *setup;
+}
+
+/// A tree written as XML reads back into an empty root as the same tree.
+void roundTrip(StoreItem* tree)
+{
+    std::ostringstream text;
+    writeStoreItemXml(tree, text);
+    Calbrin5::LegacySession again;
+    readStoreItemXml(again.root(), text.str());
+    const std::string difference = storetest::treeDifference(tree, again.root());
+    if (!difference.empty())
+        __builtin_trap();
 }
 
 void exercise(const SensorLibraryEntry& entry)
@@ -62,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             readStoreItemXml(session.root(), bytes);
         } catch (const vork::Exception&) {
-            // the reader's errors
+            // the reader's errors; what it read before stays and must still round-trip
         }
+        roundTrip(session.root());
     }
     const std::string path = scratchFile();
     {

@@ -1,0 +1,252 @@
+// The channel list panel: rebuilds and their announcements, the selection kept across rebuilds and
+// mapped to the channel model, adding and removing channels with the refusal of predefined ones.
+#include "trelliq/channels/channel_list_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "trelliq/setup/tests/document_helpers.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "vork/gui/icon_label.h"
+#include "vork/grid/model_grid.h"
+#include "vork/model/model_proxy.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using vork::String;
+
+struct ListFixture
+{
+    setuptest::Document doc;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "channel list", wxPoint(40, 40), wxSize(320, 400));
+    ChannelListPanel* panel = new ChannelListPanel(frame, 0);
+    std::vector<ChannelFilterModel*> models;
+    std::vector<vork::ModelSelection> selections;
+
+    ListFixture()
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        panel->modelChanged.connect(panel, [this](vork::RefCountedGuardedPtr<ChannelFilterModel> m) { models.push_back(m.get()); });
+        panel->selectionChanged.connect(panel, [this](const vork::ModelSelection& s) { selections.push_back(s); });
+    }
+    ~ListFixture()
+    {
+        panel->setSetup({});
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    String lastUndo() { return doc.history.text(doc.history.index(doc.history.position(), 0), 5); }
+    UnifiedChannel* add(const wchar_t* name) { return doc.setup->channelModel().addChannelNamed(4, String(name)); }
+    /// Names of the grid's rows, in grid order.
+    std::vector<String> shown() const
+    {
+        std::vector<String> names;
+        vork::Model* m = panel->grid()->model();
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            names.push_back(m->text(m->index(r, 0), vork::RoleDisplay));
+        return names;
+    }
+    void selectGridRows(const std::vector<int>& rows)
+    {
+        vork::ModelSelection selection;
+        for (int r : rows)
+            selection.add(vork::ModelIndex(r, 0));
+        panel->grid()->setSelection(selection);
+    }
+    std::vector<int> gridRows() const
+    {
+        std::vector<int> rows;
+        for (const vork::ModelIndex& i : panel->grid()->selection())
+            rows.push_back(i.row());
+        return rows;
+    }
+    std::vector<String> selectedNames() const
+    {
+        std::vector<String> names;
+        for (const auto& c : panel->selectedChannels())
+            names.push_back(c->getName());
+        return names;
+    }
+};
+
+TEST(ChannelListPanel, WithoutASetup)
+{
+    ListFixture f;
+    f.panel->rebuild();
+    EXPECT_EQ(f.models, std::vector<ChannelFilterModel*> { nullptr });
+    EXPECT_FALSE(f.panel->addButton()->IsEnabled());
+    EXPECT_FALSE(f.panel->removeButton()->IsEnabled());
+    EXPECT_TRUE(f.panel->emptyNotice()->IsShown());
+    EXPECT_TRUE(f.panel->selectedChannels().empty());
+    EXPECT_FALSE(f.panel->selectItem(nullptr));
+}
+
+TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
+{
+    ListFixture f;
+    f.add(L"beta");
+    f.add(L"Alpha");
+    f.panel->setSetup(f.doc.setup);
+    ASSERT_EQ(f.models.size(), 1u);
+    EXPECT_EQ(f.models.back(), &f.doc.setup->channelFilterModel(16 | 8));
+    EXPECT_EQ(f.panel->channelModel(), f.models.back());
+    const std::vector<String> names = f.shown();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const String& a, const String& b) { return a.CmpNoCase(b) < 0; }));
+    EXPECT_TRUE(f.panel->addButton()->IsEnabled());
+    EXPECT_FALSE(f.panel->removeButton()->IsEnabled());
+    EXPECT_FALSE(f.panel->emptyNotice()->IsShown());
+    f.frame->Show();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "channel_list_panel");
+
+    // The selection is announced in rows of the channel model; one channel or several.
+    const int alpha = static_cast<int>(std::find(names.begin(), names.end(), L"Alpha") - names.begin());
+    const int beta = static_cast<int>(std::find(names.begin(), names.end(), L"beta") - names.begin());
+    f.selectGridRows({ beta });
+    ASSERT_FALSE(f.selections.empty());
+    ASSERT_EQ(f.selections.back().size(), 1);
+    EXPECT_EQ(f.panel->channelModel()->objectAt(f.selections.back().at(0).row())->getName(), L"beta");
+    EXPECT_EQ(f.panel->selectedChannel()->getName(), L"beta");
+    EXPECT_TRUE(f.panel->removeButton()->IsEnabled());
+    f.selectGridRows({ beta, alpha });
+    EXPECT_FALSE(f.panel->selectedChannel());
+    EXPECT_EQ(f.selectedNames(), (std::vector<String> { L"beta", L"Alpha" }));
+}
+
+TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
+{
+    ListFixture f;
+    for (const wchar_t* name : { L"A1", L"A2", L"A3", L"A4", L"A5", L"A6" })
+        f.add(name);
+    f.panel->setSetup(f.doc.setup);
+    std::vector<String> before = f.shown();
+    const int first = static_cast<int>(std::find(before.begin(), before.end(), L"A1") - before.begin());
+    f.selectGridRows({ first + 2, first + 3, first + 4 });
+    f.panel->removeChannels();
+    std::vector<String> after = f.shown();
+    EXPECT_EQ(after.size(), before.size() - 3);
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"A3"), 0);
+    EXPECT_EQ(f.gridRows(), std::vector<int> { first + 2 });
+    EXPECT_EQ(f.panel->selectedChannel()->getName(), L"A6");
+    EXPECT_EQ(f.lastUndo(), L"Remove Channels");
+
+    // The last row: the new last row is selected.
+    const int last = static_cast<int>(after.size()) - 1;
+    f.selectGridRows({ last });
+    f.panel->removeChannels();
+    EXPECT_EQ(f.gridRows(), std::vector<int> { last - 1 });
+}
+
+TEST(ChannelListPanel, RemovingEveryRowShowsTheEmptyNotice)
+{
+    ListFixture f;
+    f.add(L"Only");
+    f.panel->setSetup(f.doc.setup);
+    std::vector<int> rows;
+    for (int r = 0; r < static_cast<int>(f.shown().size()); ++r)
+        rows.push_back(r);
+    f.selectGridRows(rows);
+    f.panel->removeChannels();
+    EXPECT_TRUE(f.shown().empty());
+    EXPECT_TRUE(f.panel->grid()->selection().isEmpty());
+    EXPECT_TRUE(f.panel->emptyNotice()->IsShown());
+    EXPECT_FALSE(f.panel->removeButton()->IsEnabled());
+}
+
+TEST(ChannelListPanel, PredefinedChannelsAreShownOnRequestAndNeverRemoved)
+{
+    ListFixture f;
+    UnifiedChannel* mine = f.add(L"Mine");
+    f.panel->setSetup(f.doc.setup);
+    const std::size_t plain = f.shown().size();
+    f.panel->selectChannels({ vork::GuardedPtr<Channel>(mine) });
+    ASSERT_EQ(f.selectedNames(), std::vector<String> { L"Mine" });
+
+    f.panel->showPredefinedBox()->SetValue(true);
+    f.panel->showPredefinedBox()->toggled.emit(true);
+    EXPECT_EQ(f.models.back(), &f.doc.setup->channelFilterModel(16));
+    EXPECT_EQ(f.selectedNames(), std::vector<String> { L"Mine" }); // kept across the rebuild
+    ASSERT_GT(f.shown().size(), plain) << "a new setup has predefined channels";
+
+    ChannelFilterModel* model = f.panel->channelModel();
+    UnifiedChannel* predefined = nullptr;
+    for (int r = 0; r < model->rowCount() && !predefined; ++r)
+        if (model->objectAt(r)->getFlags() & ChannelPredefined)
+            predefined = model->objectAt(r);
+    ASSERT_NE(predefined, nullptr);
+    const std::size_t all = f.shown().size();
+    f.panel->selectChannels({ vork::GuardedPtr<Channel>(mine), vork::GuardedPtr<Channel>(predefined) });
+    platform::ui::ScriptedUi ui;
+    f.panel->removeChannels();
+    EXPECT_EQ(f.shown().size(), all);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts().front(), "Can't delete predefined channel \"" + vork::toUtf8(predefined->getName()) + "\"");
+    EXPECT_TRUE(f.panel->grid()->selection().isEmpty());
+}
+
+TEST(ChannelListPanel, AddingSelectsTheNewChannel)
+{
+    ListFixture f;
+    f.panel->setSetup(f.doc.setup);
+    f.selections.clear();
+    f.panel->addChannel();
+    const auto selected = f.panel->selectedChannel();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->getName(), L"Channel 1");
+    ASSERT_FALSE(f.selections.empty());
+    EXPECT_EQ(f.panel->channelModel()->objectAt(f.selections.back().at(0).row()), selected.get());
+    f.panel->addChannel();
+    EXPECT_EQ(f.panel->selectedChannel()->getName(), L"Channel 2");
+}
+
+TEST(ChannelListPanel, SelectItemAndAnotherSetup)
+{
+    ListFixture f;
+    UnifiedChannel* speed = f.add(L"Speed");
+    f.panel->setSetup(f.doc.setup);
+    SetupItemPtr item = speed->getMainChannel()->item();
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(f.panel->selectItem(item.get()));
+    EXPECT_EQ(f.selectedNames(), std::vector<String> { L"Speed" });
+    // An item no listed channel owns leaves the selection as it is.
+    EXPECT_FALSE(f.panel->selectItem(f.doc.setup->setupItem().get()));
+    EXPECT_EQ(f.selectedNames(), std::vector<String> { L"Speed" });
+
+    // Another setup: a new model, and nothing of the old selection.
+    setuptest::Document other;
+    f.panel->setSetup(other.setup);
+    EXPECT_EQ(f.models.back(), &other.setup->channelFilterModel(16 | 8));
+    EXPECT_TRUE(f.panel->selectedChannels().empty());
+    f.panel->setSetup({});
+    EXPECT_EQ(f.models.back(), nullptr);
+}
+
+TEST(ChannelListPanel, OwnerProxyBetweenSortAndChannelModel)
+{
+    ListFixture f;
+    f.add(L"Gamma");
+    vork::RefCountedGuardedPtr<vork::ForwardingModelProxy> proxy(new vork::ForwardingModelProxy);
+    f.panel->setOwnerProxy(proxy.get());
+    f.panel->setSetup(f.doc.setup);
+    EXPECT_EQ(proxy->sourceModel(), f.panel->channelModel());
+    EXPECT_EQ(f.panel->sortProxy().sourceModel(), proxy.get());
+    const std::vector<String> names = f.shown();
+    const int gamma = static_cast<int>(std::find(names.begin(), names.end(), L"Gamma") - names.begin());
+    f.selectGridRows({ gamma });
+    EXPECT_EQ(f.selectedNames(), std::vector<String> { L"Gamma" });
+    f.panel->setOwnerProxy(nullptr);
+    EXPECT_EQ(f.panel->sortProxy().sourceModel(), f.panel->channelModel());
+    f.panel->setSetup({});
+}
+
+} // namespace

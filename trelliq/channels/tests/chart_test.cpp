@@ -1,0 +1,269 @@
+// The chart of the editor pages: the renderer's clip, origin and text height, the chart's layout
+// margins and axis views, the line layer's sampling and mapping, the point under the mouse, and
+// the drawing as golden images.
+#include "trelliq/channels/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "testing/testsupport.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+wxColour pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+wxColour colourOf(const ChartColour& c)
+{
+    return wxColour(c.red, c.green, c.blue);
+}
+
+/// A data set with an X and a Y series over new axes of those ranges; Y = 2 X + 1.
+std::shared_ptr<ChartDataSet> line(double x0, double x1, double y0, double y1)
+{
+    auto data = std::make_shared<ChartDataSet>();
+    auto x = std::make_shared<ChartAxis>();
+    x->setRange(x0, x1);
+    auto y = std::make_shared<ChartAxis>();
+    y->horizontal = false;
+    y->rotateTitle = true;
+    y->setRange(y0, y1);
+    data->series.push_back(ChartSeries { [](double t) { return t; }, [](double v) { return v; }, x });
+    data->series.push_back(ChartSeries { [](double t) { return 2 * t + 1; }, {}, y });
+    data->from = x0;
+    data->to = x1;
+    return data;
+}
+
+struct Painted
+{
+    wxBitmap bitmap;
+    wxImage image() const { return bitmap.ConvertToImage(); }
+};
+
+Painted paint(Chart2D& chart, int w, int h)
+{
+    Painted out { wxBitmap(w, h, 24) };
+    ChartRendererGC renderer;
+    renderer.beginPaintNoClip(out.bitmap);
+    chart.setRect(wxRect(0, 0, w, h), renderer);
+    chart.paint(renderer);
+    renderer.endPaint();
+    return out;
+}
+
+TEST(ChartRenderer, TextHeightOriginAndClip)
+{
+    wxBitmap bitmap(60, 60, 24);
+    ChartRendererGC renderer;
+    renderer.beginPaint(bitmap, wxRect(0, 0, 10, 10));
+    renderer.setFont(*wxNORMAL_FONT, ChartColour { 0, 0, 0, 255 });
+    EXPECT_EQ(renderer.getTextHeight(), renderer.getTextExtent(L"8y").y);
+    EXPECT_GT(renderer.getTextHeight(), 0);
+    EXPECT_EQ(renderer.getSize(), wxSize(60, 60));
+
+    renderer.setClip(wxRect(0, 0, 60, 60)); // replaces the clip of beginPaint
+    EXPECT_EQ(renderer.clip(), wxRect(0, 0, 60, 60));
+    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
+    renderer.clear();
+    renderer.setBrush(ChartColour { 0, 0, 255, 255 });
+    renderer.setOrigin(5, 5);
+    renderer.setOrigin(20, 20); // only the second counts
+    renderer.fillRect(ChartRect { 0, 0, 4, 4 });
+    renderer.setOrigin(0, 0);
+    renderer.setClip(wxRect(40, 40, 10, 10));
+    renderer.fillRect(ChartRect { 30, 30, 30, 30 });
+    // A pixel line lies on top of what the context drew before it.
+    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 1);
+    renderer.drawPixelLine(wxPoint(41, 45), wxPoint(49, 45));
+    renderer.endPaint();
+
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(pixel(image, 21, 21), *wxBLUE);
+    EXPECT_EQ(pixel(image, 6, 6), *wxWHITE);
+    EXPECT_EQ(pixel(image, 35, 35), *wxWHITE); // outside the second clip
+    EXPECT_EQ(pixel(image, 42, 42), *wxBLUE);
+    EXPECT_EQ(pixel(image, 44, 45), *wxRED);
+}
+
+TEST(Chart2D, WithoutLayersBackgroundPlotAndFrameInsideMargins)
+{
+    Chart2D chart;
+    const Painted painted = paint(chart, 200, 150);
+    ChartRendererGC measure;
+    wxBitmap scratch(1, 1, 24);
+    measure.beginPaintNoClip(scratch);
+    measure.setFont(chart.labelFont(), ChartColour { 0, 0, 0, 255 });
+    const int m = measure.getTextExtent(L"0000").x;
+    measure.endPaint();
+    EXPECT_EQ(chart.plotRect(), wxRect(m, m, 200 - 2 * m, 150 - 2 * m));
+    EXPECT_TRUE(chart.axisViews().empty());
+    const wxImage image = painted.image();
+    const Chart2D::Palette& p = chart.palette();
+    EXPECT_EQ(pixel(image, 1, 1), colourOf(p[Chart2D::ChartBackground]));
+    EXPECT_EQ(pixel(image, 100, 75), colourOf(p[Chart2D::PlotBackground]));
+    EXPECT_EQ(pixel(image, m - 1, 75), colourOf(p[Chart2D::PlotFrame]));
+    EXPECT_EQ(pixel(image, 100, m - 1), colourOf(p[Chart2D::PlotFrame]));
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "chart_empty.png"), "");
+}
+
+TEST(Chart2D, LayersOnOneAxisPairShareItsViews)
+{
+    Chart2D chart;
+    auto first = line(0, 5, 0, 11);
+    auto second = std::make_shared<ChartDataSet>();
+    second->series = first->series;
+    chart.addLayer(std::make_shared<ChartLayer2DLine>(first));
+    chart.addLayer(std::make_shared<ChartLayer2DLine>(second));
+    paint(chart, 240, 180);
+    EXPECT_EQ(chart.axisViews().size(), 2u);
+    EXPECT_EQ(chart.horizontalViews().size(), 1u);
+    EXPECT_EQ(chart.verticalViews().size(), 1u);
+    EXPECT_FALSE(chart.isDirty());
+    // The bottom axis band starts on the plot's last row; the left band ends beside the frame.
+    const wxRect& plot = chart.plotRect();
+    EXPECT_EQ(chart.horizontalViews()[0]->band.y, plot.y + plot.height - 1);
+    const wxRect& left = chart.verticalViews()[0]->band;
+    EXPECT_EQ(left.x + left.width, plot.x - 1);
+    EXPECT_EQ(left.y, plot.y);
+    EXPECT_EQ(left.height, plot.height);
+}
+
+TEST(ChartLayer2DLine, Sampling)
+{
+    struct Case
+    {
+        const char* name;
+        double from, to, step;
+        bool interpolate;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        { "every step and the end", 0, 5, 1, true, 6 },
+        { "the end when the step does not reach it", 0, 2.5, 1, true, 4 },
+        { "to not above from: one point", 3, 3, 1, true, 1 },
+        { "to below from: one point", 3, 1, 1, true, 1 },
+        { "staircase: three samples, five points", 0, 2, 1, false, 5 },
+        { "a step that is not positive takes the span", 0, 4, 0, true, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart2D chart;
+        auto data = line(0, 5, 0, 11);
+        data->from = c.from;
+        data->to = c.to;
+        data->step = c.step;
+        auto layer = std::make_shared<ChartLayer2DLine>(data);
+        layer->interpolate = c.interpolate;
+        chart.addLayer(layer);
+        paint(chart, 240, 180);
+        EXPECT_EQ(layer->points().size(), c.points);
+    }
+}
+
+TEST(ChartLayer2DLine, MappingAndAZeroWidthRange)
+{
+    Chart2D chart;
+    auto data = line(2, 2, 7, 7); // both ranges of zero width: one unit wide
+    data->from = 2;
+    data->to = 2;
+    auto layer = std::make_shared<ChartLayer2DLine>(data);
+    chart.addLayer(layer);
+    paint(chart, 240, 180);
+    const wxRect& plot = chart.plotRect();
+    EXPECT_DOUBLE_EQ(layer->xScale, plot.width / 1.0);
+    EXPECT_DOUBLE_EQ(layer->yScale, -plot.height / 1.0);
+    ASSERT_EQ(layer->points().size(), 1u);
+    EXPECT_DOUBLE_EQ(layer->points()[0].x, plot.x); // X minimum at the plot's left edge
+    // Y = 2 * 2 + 1 = 5, two units below the range's minimum 7
+    EXPECT_DOUBLE_EQ(layer->points()[0].y, plot.y + plot.height + 2.0 * plot.height);
+}
+
+TEST(ChartLayer2DLine, PointAtRoundsByTheRange)
+{
+    struct Case
+    {
+        const char* name;
+        double x0, x1;
+        double expected;
+    };
+    const Case cases[] = {
+        { "range 5: two decimals", 10, 15, 12.35 },
+        { "range 100: one decimal", 0, 100, 12.3 },
+        { "range 1000: none", 0, 1000, 12 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartLayer2DLine layer(line(c.x0, c.x1, 0, 1));
+        layer.xScale = 1;
+        layer.xOffset = 100 - 12.3456;
+        const auto xy = layer.pointAt(wxPoint(100, 0));
+        EXPECT_NEAR(xy.first, c.expected, 1e-12);
+        EXPECT_NEAR(xy.second, 2 * c.expected + 1, 1e-12); // Y's value at the X series' inverse of X
+    }
+    // Without a Y series the point is (X, X); a zero scale counts as 1.
+    auto data = line(0, 1000, 0, 1);
+    data->series.pop_back();
+    ChartLayer2DLine alone(data);
+    alone.xScale = 0;
+    EXPECT_EQ(alone.pointAt(wxPoint(40, 0)), std::make_pair(40.0, 40.0));
+}
+
+TEST(ChartAxisTickGenMetrics, NeedsARenderer)
+{
+    ChartAxisTickGenMetrics metrics;
+    try {
+        metrics.beginMeasure();
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "ChartAxisTickGenMetrics: Invalid renderer pointer");
+    }
+}
+
+TEST(Chart2DView, StatusTextAndGolden)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "chart", wxPoint(40, 40), wxSize(320, 240));
+    auto* view = new Chart2DView(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(view, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->SetClientSize(320, 240);
+    frame->Layout();
+    auto data = line(10, 15, 21, 31);
+    data->series[0].axis->title = L"Input";
+    data->series[1].axis->title = L"Output";
+    view->addLayer(std::make_shared<ChartLayer2DLine>(data));
+    view->SetBackgroundColour(wxColour(238, 238, 238));
+    view->SetForegroundColour(*wxBLACK);
+    view->applyPalette();
+    const wxImage image = view->render().ConvertToImage();
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "chart_line.png"), "");
+
+    const wxRect plot = view->chart().plotRect();
+    auto* layer = dynamic_cast<ChartLayer2DLine*>(view->chart().layers().front().get());
+    const wxPoint inside(plot.x + plot.width / 3, plot.y + 4);
+    const auto xy = layer->pointAt(inside);
+    view->mouseAt(inside);
+    EXPECT_EQ(view->statusText(), vork::FormatArgs(L"X = %0, Y = %1").argReal(xy.first).argReal(xy.second).str());
+    view->mouseAt(wxPoint(plot.x + plot.width, plot.y)); // the plot widened by one pixel to the right
+    EXPECT_FALSE(view->statusText().empty());
+    view->mouseAt(wxPoint(plot.x - 2, plot.y));
+    EXPECT_TRUE(view->statusText().empty());
+    view->mouseAt(inside);
+    view->mouseLeft();
+    EXPECT_TRUE(view->statusText().empty());
+    frame->Show();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(frame, "chart_view");
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+} // namespace

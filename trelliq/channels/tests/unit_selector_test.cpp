@@ -1,0 +1,343 @@
+// The unit selector: its completion rows and match, committing typed texts, showing stored values,
+// the dialog with and without quantities, and the units overview page.
+#include "trelliq/channels/unit_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "testing/testsupport.h"
+#include "trelliq/app/html_frame.h"
+#include "trelliq/channels/tests/channels_test_app.h"
+#include "vork/base/appinfo.h"
+#include "vork/gui/auto_complete.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using vork::String;
+using vork::UnitAndQuantity;
+
+/// pressure: kPa, bar, psi; temperature: C, F; count: press ("Presses"), pc ("Prescaled count"), cnt.
+vork::RefCountedGuardedPtr<UnitQuantityModel> testCatalogue()
+{
+    vork::RefCountedGuardedPtr<UnitQuantityModel> model(new UnitQuantityModel);
+    vork::RCPtr<UnitQuantity> pressure(new UnitQuantity(L"pressure", L"Pressure"));
+    pressure->addUnit(Unit(L"Kilopascal", L"kPa", L"kPa", 1.0, 0.0));
+    pressure->addUnit(Unit(Unit(L"Bar", L"bar", L"bar", 100.0, 0.0), { String(L"bars") }));
+    pressure->addUnit(Unit(L"Pounds per square inch", L"psi", L"psi", 6.895, 0.0));
+    vork::RCPtr<UnitQuantity> temperature(new UnitQuantity(L"temperature", L"Temperature"));
+    temperature->addUnit(Unit(L"Celsius", L"\u00B0C", L"C", 1.0, 0.0));
+    temperature->addUnit(Unit(L"Fahrenheit", L"\u00B0F", L"F", 5.0 / 9.0, -32.0 * 5.0 / 9.0));
+    vork::RCPtr<UnitQuantity> count(new UnitQuantity(L"count", L"Driver's Count"));
+    count->addUnit(Unit(L"Presses", L"presses", L"press", 1.0, 0.0));
+    count->addUnit(Unit(L"Prescaled count", L"pc", L"pc", 1.0, 0.0));
+    count->addUnit(Unit(L"Count", L"cnt", L"cnt", 1.0, 0.0));
+    count->addUnit(Unit(L"Bar", L"bars", L"bar", 1.0, 0.0)); // the same key as a pressure unit
+    model->append(pressure);
+    model->append(temperature);
+    model->append(count);
+    return model;
+}
+
+std::vector<String> unitKeysOf(const UnitsAutoCompleteModel& model, const std::vector<int>& rows)
+{
+    std::vector<String> keys;
+    for (int row : rows)
+        keys.push_back(model.unitAt(row)->quantity + L":" + model.unitAt(row)->plainSymbol);
+    return keys;
+}
+
+TEST(UnitsAutoCompleteModel, RowsTextsAndFilter)
+{
+    auto units = testCatalogue();
+    UnitsAutoCompleteModel model;
+    model.fill(*units, String());
+    ASSERT_EQ(model.rowCount(), 9);
+    EXPECT_EQ(model.text(model.index(0, 0), 5), L"pressure:kPa [kPa, Kilopascal]");
+    EXPECT_EQ(model.text(model.index(3, 0), 6), L"temperature:C [\u00B0C, Celsius]");
+    EXPECT_EQ(model.text(model.index(0, 0), 17), String());
+    EXPECT_EQ(model.text(model.index(9, 0), 5), String());
+    EXPECT_EQ(unitDescription(nullptr), String());
+
+    model.clear();
+    model.fill(*units, L"temperature");
+    EXPECT_EQ(model.rowCount(), 2);
+    model.clear();
+    model.fill(*units, L"Temperature"); // exact key only
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(UnitsAutoCompleteModel, Match)
+{
+    auto units = testCatalogue();
+    UnitsAutoCompleteModel model;
+    model.fill(*units, String());
+    struct Case
+    {
+        const char* name;
+        const wchar_t* typed;
+        std::vector<String> expected;
+    };
+    const Case cases[] = {
+        { "quantity key or unit key or name", L"pres",
+            { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" } },
+        { "any case", L"PReS", { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" } },
+        { "unit key", L"ps", { L"pressure:psi" } },
+        { "longer than every field", L"pressure:kPa and more", {} },
+        { "nothing", L"xyz", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> rows;
+        for (int r = -1; r <= model.rowCount(); ++r)
+            if (model.matches(r, c.typed))
+                rows.push_back(r);
+        EXPECT_EQ(unitKeysOf(model, rows), c.expected);
+    }
+}
+
+struct SelectorFixture
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "units", wxPoint(40, 40), wxSize(360, 120));
+    UnitSelector* selector;
+    std::vector<UnitAndQuantity> changes;
+
+    SelectorFixture()
+    {
+        selector = new UnitSelector(frame, 0, UnitAndQuantity { L"kPa", L"pressure" });
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(selector, 0, wxEXPAND | wxALL, 8);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        selector->valueChanged.connect(selector, [this](const UnitAndQuantity& v) { changes.push_back(v); });
+    }
+    ~SelectorFixture()
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    void show(const std::string& name)
+    {
+        frame->Show();
+        qor::testing::pumpFor(50);
+        vork::gui::wx::testing::saveScreenshot(frame, name);
+    }
+};
+
+TEST(UnitSelector, TypingListsMatchingUnitsAndChoosingOneSelectsIt)
+{
+    SelectorFixture f;
+    f.selector->setCatalogue(testCatalogue());
+    f.show("unit_selector_typing");
+    f.selector->completion()->showPopup(String(L"pres"), f.selector->GetScreenRect());
+    std::vector<int> rows;
+    for (const vork::ModelIndex& index : f.selector->completion()->matches())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(unitKeysOf(f.selector->unitsModel(), rows),
+        (std::vector<String> { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" }));
+    f.selector->completion()->itemChosen.emit(vork::ModelIndex(7, 0)); // count:cnt
+    f.selector->completion()->hidePopup();
+    EXPECT_EQ(f.changes, (std::vector<UnitAndQuantity> { { L"cnt", L"count" } }));
+    EXPECT_EQ(f.selector->edit()->getValue(), L"count:cnt");
+
+    // A quantity filter offers that quantity's units only.
+    f.selector->setQuantityFilter(L"temperature");
+    EXPECT_EQ(f.selector->unitsModel().rowCount(), 2);
+    f.selector->setCatalogue({});
+    EXPECT_EQ(f.selector->unitsModel().rowCount(), 0);
+}
+
+TEST(UnitSelector, CommittingTypedTexts)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        UnitAndQuantity expected;
+        bool emits;
+    };
+    const Case cases[] = {
+        { "a key selects the first quantity that has it", L"bar", { L"bar", L"pressure" }, true },
+        { "quantity and key", L"count:bar", { L"bar", L"count" }, true },
+        { "blanks around both parts", L"  count :  press ", { L"press", L"count" }, true },
+        { "parts compared exactly", L"Count:press", { L"kPa", L"pressure" }, false },
+        { "unknown", L"furlong", { L"kPa", L"pressure" }, false },
+        { "the value itself", L"pressure:kPa", { L"kPa", L"pressure" }, false },
+        { "empty clears", L"", { String(), String() }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
+        f.selector->edit()->ChangeValue(c.text); // as typed
+        f.selector->commitText(c.text);
+        EXPECT_EQ(f.selector->value(), c.expected);
+        EXPECT_EQ(f.changes.size(), c.emits ? 1u : 0u);
+        if (c.emits)
+            EXPECT_EQ(f.changes.front(), c.expected);
+        EXPECT_EQ(f.selector->edit()->getValue(), c.expected.text());
+    }
+    // Without a testCatalogue every commit clears; an empty value commits once.
+    SelectorFixture f;
+    f.selector->commitText(L"bar");
+    f.selector->commitText(L"");
+    EXPECT_EQ(f.changes, (std::vector<UnitAndQuantity> { UnitAndQuantity() }));
+}
+
+TEST(UnitSelector, CommitThroughTheTextField)
+{
+    SelectorFixture f;
+    f.selector->setCatalogue(testCatalogue());
+    f.show("unit_selector_commit");
+    f.selector->edit()->SetFocus();
+    f.selector->edit()->SelectAll();
+    f.selector->edit()->WriteText(L"F"); // a user edit: the text event marks the field edited
+    f.selector->completion()->hidePopup();
+    f.selector->edit()->commit();
+    EXPECT_EQ(f.selector->value(), (UnitAndQuantity { L"F", L"temperature" }));
+    EXPECT_EQ(f.changes.size(), 1u);
+}
+
+TEST(UnitSelector, ShowValueEmitsNothingAndDescribesTheUnit)
+{
+    SelectorFixture f;
+    f.selector->showValue(UnitAndQuantity { L"bar", L"pressure" });
+    EXPECT_EQ(f.selector->edit()->GetToolTipText(), String());
+    f.selector->setCatalogue(testCatalogue());
+    f.selector->showValue(UnitAndQuantity { L"bars", L"pressure" }); // found through its alias
+    EXPECT_EQ(f.selector->edit()->getValue(), L"pressure:bars");
+    EXPECT_EQ(f.selector->edit()->GetToolTipText(), L"pressure:bar [bar, Bar]");
+    f.selector->showValue(UnitAndQuantity { L"bar", L"volume" });
+    EXPECT_EQ(f.selector->edit()->GetToolTipText(), String());
+    f.selector->setValue(UnitAndQuantity { L"bar", L"volume" }); // shown already
+    EXPECT_TRUE(f.changes.empty());
+    f.selector->setValue(UnitAndQuantity { L"C", L"temperature" });
+    EXPECT_EQ(f.changes.size(), 1u);
+}
+
+TEST(UnitSelectorDialog, WithQuantities)
+{
+    auto units = testCatalogue();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    {
+        auto* d = new UnitSelectorDialog(frame, L"Select Units", units, String());
+        ASSERT_NE(d->quantitiesGrid(), nullptr);
+        d->setValue(UnitAndQuantity { L"F", L"temperature" });
+        EXPECT_EQ(d->result(), (UnitAndQuantity { L"F", L"temperature" }));
+        EXPECT_EQ(d->quantitiesGrid()->selection().at(0).row(), 1);
+        EXPECT_EQ(d->unitsGrid()->selection().at(0).row(), 1);
+        // Another quantity selects its first unit.
+        d->quantitiesGrid()->setSelection(vork::ModelSelection(vork::ModelIndex(2, 0)));
+        EXPECT_EQ(d->result(), (UnitAndQuantity { L"press", L"count" }));
+        d->Show();
+        qor::testing::pumpFor(50);
+        vork::gui::wx::testing::saveScreenshot(d, "unit_selector_dialog");
+        d->Destroy();
+    }
+    {
+        // An unknown quantity: the first rows.
+        auto* d = new UnitSelectorDialog(frame, L"Select Units", units, String());
+        d->setValue(UnitAndQuantity { L"x", L"nope" });
+        EXPECT_EQ(d->quantitiesGrid()->selection().at(0).row(), 0);
+        d->Destroy();
+    }
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(wxGetApp().settings().getValue(L"UnitSelectorDialog/geometry/withQuantity").toString().empty());
+    EXPECT_FALSE(wxGetApp().settings().getValue(L"UnitSelectorDialog/splitter/main").toString().empty());
+    frame->Destroy();
+}
+
+TEST(UnitSelectorDialog, FixedQuantityShowsItsUnitsOnly)
+{
+    auto units = testCatalogue();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    wxGetApp().settings().setValue(L"UnitSelectorDialog/geometry/unitsOnly", vork::Variant(String()));
+    auto* d = new UnitSelectorDialog(frame, L"Select Units", units, L"count");
+    EXPECT_EQ(d->quantitiesGrid(), nullptr);
+    EXPECT_EQ(d->GetSize(), vork::gui::wx::dpiScaleSize(d, 220, 350));
+    d->setValue(UnitAndQuantity { L"kPa", L"pressure" });
+    EXPECT_EQ(d->result().quantity, L"count");
+    EXPECT_EQ(d->unitsGrid()->selection().at(0).row(), 0);
+    d->setValue(UnitAndQuantity { L"pc", L"count" });
+    EXPECT_EQ(d->result(), (UnitAndQuantity { L"pc", L"count" }));
+    d->Destroy();
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(wxGetApp().settings().getValue(L"UnitSelectorDialog/geometry/unitsOnly").toString().empty());
+    frame->Destroy();
+}
+
+TEST(UnitSelector, DialogAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        int button; // 0: None
+        UnitAndQuantity expected;
+        std::size_t changes;
+    };
+    const Case cases[] = {
+        { "OK takes the dialog's choice", wxID_OK, { L"pc", L"count" }, 1 },
+        { "Cancel changes nothing", wxID_CANCEL, { L"kPa", L"pressure" }, 0 },
+        { "None clears", 0, UnitAndQuantity(), 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
+        vork::gui::wx::testing::DialogAnswerer answerer("unit_selector_dialog_modal", [&](wxDialog* dialog) {
+            auto* d = dynamic_cast<UnitSelectorDialog*>(dialog);
+            ASSERT_NE(d, nullptr);
+            d->setValue(UnitAndQuantity { L"pc", L"count" });
+            if (c.button == 0)
+                d->noneButton()->SendClick();
+            else
+                vork::gui::wx::testing::clickButton(d, c.button);
+        });
+        f.selector->openDialog();
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(f.selector->value(), c.expected);
+        EXPECT_EQ(f.changes.size(), c.changes);
+    }
+}
+
+TEST(UnitsOverview, PageAndFrame)
+{
+    auto units = testCatalogue();
+    const String page = unitsOverviewHtml(*units, L"Product");
+    EXPECT_EQ(page.find(L"<h2>Units Overview</h2><h3>Product</h3><p><b>Pressure Units</b><br><table width="), 0u);
+    EXPECT_NE(page.find(L"<tr><td valign=\"top\">Kilopascal</td><td valign=\"top\">kPa</td>"
+                        L"<td valign=\"top\">pressure:kPa</td></tr>"),
+        String::npos);
+    EXPECT_NE(page.find(L"<td valign=\"top\">pressure:bar<br><br><i>Aliases:</i><br>bars</td>"), String::npos);
+    // Only one unit has aliases; the apostrophe of a name is written as an entity.
+    std::size_t aliases = 0;
+    for (std::size_t at = page.find(L"Aliases:"); at != String::npos; at = page.find(L"Aliases:", at + 1))
+        ++aliases;
+    EXPECT_EQ(aliases, 1u);
+    EXPECT_NE(page.find(L"<b>Driver&apos;s Count Units</b>"), String::npos);
+    EXPECT_NE(page.find(L"<td valign=\"top\">Pounds per square inch</td>"), String::npos);
+    EXPECT_EQ(page.find(L"'"), String::npos);
+    EXPECT_NE(page.find(L"\u00B0C"), String::npos);
+
+    wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* d = new UnitSelectorDialog(owner, L"Select Units", units, String());
+    auto* frame = dynamic_cast<HtmlFrame*>(d->showOverview());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), L"Unit Info - " + vork::appTitle);
+    EXPECT_NE(frame->page().find(L"Pressure Units"), String::npos);
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(frame, "units_overview");
+    frame->Destroy();
+    d->Destroy();
+    owner->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Writing store item trees as XML: the text of every value type, the data block, the element tree,
+// and the round trip through the reader.
+#include "trelliq/setup/store_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "store_tree_compare.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/value_interface.h"
+#include "trelliq/setup/vocabulary.h"
+
+namespace {
+
+/// The first value id of the vocabulary with that store type (and at least `from`).
+std::uint16_t vidOfType(int type, std::uint16_t from = 0)
+{
+    for (std::size_t i = 0; i < vocabulary::valueCount(); ++i) {
+        const std::uint16_t vid = vocabulary::valueEntry(i)->id;
+        if (vid >= from && CBX_vidType(vid) == type)
+            return vid;
+    }
+    return 0;
+}
+
+std::string xmlOf(StoreItem* item)
+{
+    std::ostringstream out;
+    writeStoreItemXml(item, out);
+    return out.str();
+}
+
+std::string attribute(std::uint16_t vid, const std::string& text)
+{
+    return " " + vork::toUtf8(valueAttributeName(vid)) + "=\"" + text + "\"";
+}
+
+void setData(StoreItem* item, const std::vector<std::uint8_t>& bytes)
+{
+    StoreDataDescriptor descriptor {};
+    descriptor.flags = 8;
+    descriptor.size = bytes.size();
+    descriptor.data = const_cast<std::uint8_t*>(bytes.data());
+    ASSERT_EQ(CBX_insertData(item, &descriptor, 0), 0);
+}
+
+TEST(StoreXmlWrite, SmallTreeByteExact)
+{
+    Calbrin5::LegacySession session;
+    StoreItem* scalar = Calbrin5::appendItem(session.root(), TID_SCALAR);
+    SetupItemAdaptor values(scalar);
+    values.insertUtf16(VID_NAME, L"Oil");
+    values.insertValueT<double>(VID_MULTIPLIER, 0.1);
+    StoreItem* notes = Calbrin5::appendItem(scalar, TID_NOTES);
+    SetupItemAdaptor(notes).insertUtf16(VID_LONG_VARSTR, L"plain");
+    EXPECT_EQ(xmlOf(session.root()),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+        "<calbrin>\n"
+        "  <SCALAR NAME=\"Oil\" MULTIPLIER=\"0.1\">\n"
+        "    <NOTES LONG_VARSTR=\"plain\"/>\n"
+        "  </SCALAR>\n"
+        "</calbrin>\n");
+    // A tree whose top item has a type is written under that type's name.
+    EXPECT_EQ(xmlOf(notes).find("<NOTES LONG_VARSTR="), xmlOf(notes).find('\n') + 1);
+}
+
+TEST(StoreXmlWrite, ValueTextsByType)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t vid;
+        std::vector<std::uint8_t> bytes;
+        std::string text;
+        bool sameBytes = true; ///< false: the value reads back equal, not byte for byte
+    };
+    const double tenth = 0.1;
+    const double third = 1.0 / 3.0;
+    const double tiny = 5e-324;
+    auto bytesOf = [](const auto& v) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+        return std::vector<std::uint8_t>(p, p + sizeof v);
+    };
+    const std::uint64_t big = 18446744073709551615ull;
+    const Case cases[] = {
+        { "booleanSet", vidOfType(1), { 7 }, "1", false },
+        { "booleanClear", vidOfType(1), { 0 }, "0" },
+        { "byte", vidOfType(2), { 200 }, "200" },
+        { "wordMinusOne", vidOfType(3), { 0xFF, 0xFF }, "65535" },
+        { "long", vidOfType(4), bytesOf(std::uint32_t(4000000000u)), "4000000000" },
+        { "unsigned64", vidOfType(5, 13500), bytesOf(big), "18446744073709551615" },
+        { "doubleTenth", VID_MULTIPLIER, bytesOf(tenth), "0.1" },
+        { "doubleThird", VID_MULTIPLIER, bytesOf(third), "0.3333333333333333" },
+        { "doubleSubnormal", VID_MULTIPLIER, bytesOf(tiny), "5e-324" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.vid, 0);
+        Calbrin5::LegacySession session;
+        StoreItem* item = Calbrin5::appendItem(session.root(), TID_SCALAR);
+        ASSERT_EQ(CBX_setValue(item, c.vid, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())), 0);
+        const std::string xml = xmlOf(session.root());
+        EXPECT_NE(xml.find(attribute(c.vid, c.text)), std::string::npos) << xml;
+        Calbrin5::LegacySession again;
+        readStoreItemXml(again.root(), xml);
+        if (c.sameBytes)
+            EXPECT_EQ(storetest::treeDifference(session.root(), again.root()), "");
+        else
+            EXPECT_EQ(storetest::valueBytes(CBX_getItem(again.root(), TID_SCALAR, 0), c.vid), std::vector<std::uint8_t> { 1 });
+    }
+}
+
+TEST(StoreXmlWrite, DataBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* element;
+    };
+    const Case cases[] = {
+        { "bytes", { 0, 1, 2, 255 }, "<v:data>\n<![CDATA[AAEC/w==]]>" },
+        { "empty", {}, "<v:data>\n<![CDATA[]]>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calbrin5::LegacySession session;
+        setData(session.root(), c.bytes);
+        const std::string xml = xmlOf(session.root());
+        EXPECT_NE(xml.find(c.element), std::string::npos) << xml;
+        Calbrin5::LegacySession again;
+        readStoreItemXml(again.root(), xml);
+        EXPECT_EQ(storetest::treeDifference(session.root(), again.root()), "");
+        EXPECT_EQ(storetest::valueBytes(again.root(), VID_DATA), c.bytes);
+    }
+}
+
+TEST(StoreXmlWrite, TextsAndNestedTreesRoundTrip)
+{
+    Calbrin5::LegacySession session;
+    StoreItem* root = session.root();
+    SetupItemAdaptor(root).insertUtf16(VID_NAME, L"Top's \"quoted\" & <marked>");
+    StoreItem* scalar = Calbrin5::appendItem(root, TID_SCALAR);
+    SetupItemAdaptor values(scalar);
+    values.insertUtf16(VID_NAME, vork::String(L"\u00D6l \u2013 tab\tline\nreturn\r\nend"));
+    values.insertValueT<double>(VID_MULTIPLIER, -0.0);
+    values.insertValueT<double>(VID_OFFSET, std::nextafter(1.0, 2.0));
+    Calbrin5::appendItem(scalar, TID_FT_IOPAIR);
+    SetupItemAdaptor(Calbrin5::appendItem(scalar, TID_FT_IOPAIR)).insertValueT<std::uint16_t>(VID_FTI_WORD, 9);
+    Calbrin5::appendItem(root, TID_FUNCTION);
+    StoreItem* deep = root;
+    for (int i = 0; i < 200; ++i)
+        deep = Calbrin5::appendItem(deep, TID_NOTES);
+    setData(deep, { 1, 2, 3 });
+
+    const vork::String text = storeItemToXml(root);
+    Calbrin5::LegacySession again;
+    storeItemFromXml(again.root(), text);
+    EXPECT_EQ(storetest::treeDifference(root, again.root()), "");
+
+    // Pasting the text of one item under a parent adds one child of that type.
+    Calbrin5::LegacySession target;
+    storeItemFromXml(target.root(), storeItemToXml(scalar));
+    ASSERT_EQ(CBX_getItemCount(target.root(), TID_SCALAR), 1u);
+    EXPECT_EQ(storetest::treeDifference(scalar, CBX_getItem(target.root(), TID_SCALAR, 0)), "");
+}
+
+} // namespace
