@@ -16,6 +16,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/db_info_ad.h"
 #include "editor/database/save_interfaces.h"
+#include "editor/database/internal/version_rowset.h"
 #include "editor/database/session.h"
 #include "editor/dialogs/oledb_check.h"
 #include "editor/shell/assertion.h"
@@ -269,6 +270,8 @@ VValidationResultSet VSgbDatabase::Connect(bool readOnly)
             }
         }
     mTablesRetrievedOk = result.Type() == 0;
+    SetSpecialProtocolFlag();
+    ClearChangeFlags();
     return result;
 }
 
@@ -373,21 +376,6 @@ std::string VSgbDatabase::GetName() const
     return platform::com::Utf8FromUtf16(platform::com::bstrView(value.v.bstrVal));
 }
 
-bool VSgbDatabase::HasDuplicateMessageIds() const
-{
-    std::map<std::uint32_t, const VMessageAd*> seen;
-    for (VMessageAd* message : *mMessages) {
-        const auto [it, inserted] = seen.emplace(message->GetFullCanId(), message);
-        if (!inserted) {
-            VValidationResult entry(140);
-            entry.AddParam(FormatIdValue(static_cast<std::uint32_t>(message->GetCanId()), 2));
-            VValidationResultSet(entry).ShowMessage(5);
-            return true;
-        }
-    }
-    return false;
-}
-
 void VSgbDatabase::CreateRoots()
 {
     auto make = [this](VDataAdRoot*& root, VDataAdRoot* created, const char* empty, const char* made) {
@@ -463,7 +451,7 @@ VDataAdRoot* VSgbDatabase::GetNodesRoot() const
 
 VDbInfoAd* VSgbDatabase::GetDbInfoAd() const
 {
-    return mDbInfos->front();
+    return mTablePresent[26] ? mDbInfos->front() : nullptr;
 }
 
 // Lookups.
