@@ -59,6 +59,17 @@ bool StoredValueText(VDataAdRoot& object, const VAttrDefAd* definition, std::str
     return true;
 }
 
+/// A value row of a table without the further key columns leaves them unread (null): such a row
+/// belongs to a plain object and matches whatever further keys the caller names.
+bool OptionalIdMatches(const VSgbKey& column, const VSgbKey& given)
+{
+    return column.status != DBSTATUS_S_OK || column.id == given.id;
+}
+bool OptionalKeyMatches(const VSgbKey& column, const VSgbKey& given)
+{
+    return column.status != DBSTATUS_S_OK || column == given;
+}
+
 template <typename Ad, typename Pred> Ad* FirstOf(const VSgbDataAdList<Ad>& list, Pred&& pred)
 {
     for (Ad* ad : list)
@@ -467,7 +478,7 @@ VAttrValAd* VSgbDatabase::FindAttrValue(
             continue;
         const VAttrVal& row = value->GetRow();
         if (row.objectId.id == object.id && row.attributeDefinition.id == definition.id
-            && row.optObjectId1.id == key3.id && row.optObjectId2.id == key4.id)
+            && OptionalIdMatches(row.optObjectId1, key3) && OptionalIdMatches(row.optObjectId2, key4))
             return value;
     }
     return nullptr;
@@ -480,7 +491,8 @@ VAttrValAd* VSgbDatabase::FindAttrValueOfDef(
         if (&value->GetAttrDefAd() != &definition)
             continue;
         const VAttrVal& row = value->GetRow();
-        if (row.objectId == object && row.optObjectId1 == key3 && row.optObjectId2 == key4)
+        if (row.objectId == object && OptionalKeyMatches(row.optObjectId1, key3)
+            && OptionalKeyMatches(row.optObjectId2, key4))
             return value;
     }
     return nullptr;

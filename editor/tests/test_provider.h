@@ -8,6 +8,7 @@
 
 #include "platform/com/guid.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct TestTableContent
     std::vector<VVTEntry> vtEntries; ///< Sgb_VT_Entries: DB_ID, Node, Message, Signal,
                                      ///< Rx_Node, Valuetable, Value
     std::vector<VDbInfo> dbInfos; ///< Sgb_Db_Info: DB_ID, Editor_Version, a text, a value, a text, five values
+    /// Offered only when set (a DBC file's own group tables are used otherwise).
+    std::optional<std::vector<VGroup>> groups; ///< Sgb_Group: DB_ID, Name, Object_Type, Group_Type, Comment
+    std::optional<std::vector<VGroupObject>> groupObjects; ///< Sgb_Group_Object: the eight columns
+    std::optional<std::vector<VVersioninfo>> versionInfos; ///< Sgb_Versioninfo: type, object, version, modified
+    /// The real provider opens the same path too and serves every table this one does not (but not
+    /// its save interface: the database is one without a saving provider).
+    bool overDbc = false;
 };
 
 /// Makes the provider available to CoCreateInstance in this process (once).
