@@ -90,6 +90,12 @@ constexpr ProviderColumn versionInfoColumns[] = {
     intColumn(u"Version", 3, 2),
     intColumn(u"Modified", 4, 3),
 };
+constexpr ProviderColumn nodeRxSignalColumns[] = {
+    intColumn(u"Node", 1, 0),
+    intColumn(u"Message", 2, 1),
+    intColumn(u"Signal", 3, 2),
+    intColumn(u"TxNode", 4, 3),
+};
 constexpr ProviderColumn vtEntryColumns[] = {
     intColumn(u"DB_ID", 1, 0),
     intColumn(u"Node", 2, 1),
@@ -161,6 +167,9 @@ const TableInfo kTables[] = {
     { u"Sgb_Versioninfo", versionInfoColumns,
         [](const TestTableContent& c) { return ToTestRows(c.versionInfos.value_or(std::vector<VVersioninfo> {})); },
         [](const TestTableContent& c) { return c.versionInfos.has_value(); } },
+    { u"Sgb_Node_RxSignal", nodeRxSignalColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignalsWithTxNode.value_or(std::vector<VNodeRxSignal> {})); },
+        [](const TestTableContent& c) { return c.nodeRxSignalsWithTxNode.has_value(); } },
 };
 
 std::mutex& contentMutex()
@@ -205,10 +214,11 @@ PropertySetDefinition rowsetProperties()
 class TestRowset : public RowsetImpl
 {
 public:
-    TestRowset(std::span<const ProviderColumn> columns, std::vector<TestRow> rows)
+    TestRowset(std::span<const ProviderColumn> columns, std::vector<TestRow> rows, std::size_t unreadable)
         : RowsetImpl(rowsetProperties())
         , mColumns(columns)
         , mRows(std::move(rows))
+        , mUnreadable(unreadable)
     {
         SetStatusArrayOffset(offsetof(TestRow, status));
     }
@@ -224,12 +234,13 @@ protected:
     DBCOUNTITEM GetRowCount() const override { return mRows.size(); }
     const void* GetRowData(DBCOUNTITEM position) const override
     {
-        return position < mRows.size() ? &mRows[position] : nullptr;
+        return position < mRows.size() && position != mUnreadable ? &mRows[position] : nullptr;
     }
 
 private:
     std::span<const ProviderColumn> mColumns;
     std::vector<TestRow> mRows;
+    std::size_t mUnreadable;
 };
 
 /// The TABLES schema rowset: one row per table the provider offers.
@@ -345,8 +356,10 @@ public:
         if (!table)
             return DB_E_NOTABLE;
         std::vector<TestRow> rows = table->rows(content);
+        const auto unreadable = content.unreadableRow.find(std::u16string(name));
         Object<TestRowset>* created = nullptr;
-        HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows));
+        HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows),
+            unreadable == content.unreadableRow.end() ? static_cast<std::size_t>(-1) : unreadable->second);
         if (FAILED(hr))
             return hr;
         hr = created->SetRowsetProperties(setCount, sets);

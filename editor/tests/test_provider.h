@@ -8,6 +8,7 @@
 
 #include "platform/com/guid.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct TestTableContent
     std::optional<std::vector<VGroup>> groups; ///< Sgb_Group: DB_ID, Name, Object_Type, Group_Type, Comment
     std::optional<std::vector<VGroupObject>> groupObjects; ///< Sgb_Group_Object: the eight columns
     std::optional<std::vector<VVersioninfo>> versionInfos; ///< Sgb_Versioninfo: type, object, version, modified
+    /// Sgb_Node_RxSignal with the transmitter column: Node, Message, Signal, TxNode.
+    std::optional<std::vector<VNodeRxSignal>> nodeRxSignalsWithTxNode;
+    /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
+    std::map<std::u16string, std::size_t> unreadableRow;
     /// The real provider opens the same path too and serves every table this one does not (but not
     /// its save interface: the database is one without a saving provider).
     bool overDbc = false;

@@ -29,6 +29,7 @@
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
+#include "editor/database/tests/database_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,6 @@ namespace {
 
 using testing::RegisterSigbaseProvider;
 
-std::string WriteDbc(const std::string& text, const std::string& name)
-{
-    const auto path = qor::testing::scratchFolder() / name;
-    qor::testing::writeFile(path, text);
-    return path.string();
-}
 
 std::string NameOf(const VDataAdRoot* ad)
 {
@@ -66,7 +61,6 @@ template <typename Range> std::string Names(const Range& range)
     return out;
 }
 
-const char kHeader[] = "VERSION \"\"\nNS_ :\nBS_:\n";
 
 // Three nodes; A is sent by N1 (column and BO_TX_BU_) and N3 (BO_TX_BU_), B by N2, C by nobody.
 const char kTopology[] = R"(BU_: N1 N2 N3
@@ -101,71 +95,10 @@ VAL_ 200 S3 0 "Off" 1 "On" 2 "Err" ;
 SIG_GROUP_ 100 G1 1 : S1 S2;
 )";
 
-class QueriesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(RegisterSigbaseProvider(), platform::com::S_OK);
-        testing::RegisterTestTablesProvider();
-        mSavedKind = GetGlobalProtocolKind();
-        SetEditorAppSettings(&app);
-    }
-    void TearDown() override
-    {
-        SetEditorAppSettings(nullptr);
-        SetGlobalProtocolKind(mSavedKind);
-    }
-
-    /// Opens the DBC text through the real provider; the result code.
-    int OpenDbc(VSgbDatabase& database, const std::string& body, const std::string& name)
-    {
-        const std::string path = WriteDbc(std::string(kHeader) + body, name);
-        return database.Open(DescribeDataSource(path), false).Type();
-    }
-    /// Opens the DBC text through the test provider laid over the real one, with the extra tables.
-    int OpenOverDbc(VSgbDatabase& database, const std::string& path, testing::TestTableContent content)
-    {
-        content.overDbc = true;
-        testing::SetTestTableContent(path, content);
-        VSgbDataSourceDesc desc;
-        desc.clsid = testing::CLSID_TestTables;
-        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
-        return database.Open(desc, false).Type();
-    }
-    /// The DB_IDs the real provider gives the file's objects, by name, read once through a database.
-    std::map<std::string, DB_ID> IdsOf(const std::string& path)
-    {
-        VSgbDatabase probe;
-        EXPECT_EQ(probe.Open(DescribeDataSource(path), true).Type(), 0);
-        std::map<std::string, DB_ID> ids;
-        for (VNetworkAd* n : probe.GetNetworkList())
-            ids["net"] = n->GetDbID()->id;
-        for (VNodeAd* n : probe.GetNodeList())
-            ids[n->GetName()] = n->GetDbID()->id;
-        for (VControlUnitAd* u : probe.GetControlUnitList())
-            ids["ecu:" + u->GetName()] = u->GetDbID()->id;
-        for (VSignalAd* s : probe.GetSignalList())
-            ids[s->GetName()] = s->GetDbID()->id;
-        for (VMessageAd* m : probe.GetMessageList())
-            ids[m->GetName()] = m->GetDbID()->id;
-        for (VValueTableAd* t : probe.GetValueTableList())
-            ids["vt:" + t->GetName()] = t->GetDbID()->id;
-        for (VSignalAd* s : probe.GetSignalList())
-            if (VValueTableAd* t = probe.FindValueTableOfObject(*s))
-                ids["vtOf:" + s->GetName()] = t->GetDbID()->id;
-        return ids;
-    }
-
-    platform::ui::ScriptedUi ui;
-    VSgbAppSettings app;
-    int mSavedKind = 0;
-};
-
-VSgbKey Key(DB_ID id)
-{
-    return { id, DBSTATUS_S_OK };
-}
+using QueriesTest = testing::DatabaseFixture;
+using testing::Key;
+using testing::WriteDbc;
+using testing::kHeader;
 
 /// A named query and the text it should give.
 struct QueryCase
