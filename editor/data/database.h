@@ -12,6 +12,7 @@
 #include <array>
 #include <iosfwd>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -74,6 +75,7 @@ class VSgbSession;
 class VSgbAttribute;
 class VSgbVersionInfoMixin;
 class VSgbRowsetAttrVal;
+class VSgbRowsetBase;
 class VSgbRowsetGroupObject;
 class VVersionInfoRowsetOverTable;
 template <typename Ad> class VSgbDataAdList;
@@ -813,6 +815,86 @@ public:
     /// Deletes the entry's row and takes it off the list.
     void DeleteVTEntry(VVTEntryAd& entry);
 
+    // Column capabilities: the provider's write flag of the column, or an attribute that holds the
+    // property (35.143's property tests).
+
+    bool CanWriteAttrDefColumnIndex();
+    bool CanWriteControlUnitName();
+    bool CanWriteControlUnitComment();
+    bool CanWriteNetworkName();
+    bool CanWriteNetworkComment();
+    bool CanWriteNetworkBaudrate();
+    bool CanWriteNetworkProtocol();
+    bool CanWriteMessageCycleTime();
+    bool CanWriteMessageTxType();
+    bool CanWriteNodeAddress();
+    bool CanWriteSignalInitialValue();
+    bool CanWriteValueTableName();
+    bool CanWriteValueTableComment();
+    /// Bits 0 to 4 of the attribute-held properties: cycle time, transmission type, initial value,
+    /// protocol, node address.
+    bool IsAttrPropertyKnown(int bit) const { return (mLookupDone >> bit) & 1u; }
+    bool GetAttrPropertyValue(int bit) const { return (mLookupFound >> bit) & 1u; }
+
+    /// The assignment memory: the right-hand object's key value and the left-hand adapter.
+    void RememberAssignedSignal(VSignalAd* lhs, const VDataAdRoot* rhs);
+    void RememberAssignedValueTable(VValueTableAd* lhs, const VDataAdRoot* rhs);
+    void ForgetAssignments()
+    {
+        mSignalCounterparts.clear();
+        mValueTableCounterparts.clear();
+    }
+    /// Whether the definition with the key has a value.
+    bool HasAttrValues(const VSgbKey& definition) const;
+    /// 139 for each message whose identifier key repeats among the messages of database the filter
+    /// accepts (every one of them, keys ascending as signed numbers), 66 for each message with more
+    /// than one multiplexor signal group; the single result 0 when this provider cannot save.
+    VValidationResultSet& CheckMessages(VValidationResultSet& result, const VSgbDatabase& database,
+        const std::function<bool(const VMessageAd&)>& filter) const;
+
+    /// The list of an adapter's class (the argument only chooses); node receptions: the base objects.
+#define EDITOR_DATA_AD_LIST(Ad, member)                                                                      \
+    VSgbDataAdList<Ad>& DataAdList(const Ad&) { return *member; }                                             \
+    const VSgbDataAdList<Ad>& DataAdList(const Ad&) const { return *member; }
+    EDITOR_DATA_AD_LIST(VAttrDefAd, mAttrDefs)
+    EDITOR_DATA_AD_LIST(VAttrValAd, mAttrVals)
+    EDITOR_DATA_AD_LIST(VControlUnitAd, mControlUnits)
+    EDITOR_DATA_AD_LIST(VControlUnitEnvVarAd, mControlUnitEnvVars)
+    EDITOR_DATA_AD_LIST(VControlUnitGroupAd, mControlUnitGroups)
+    EDITOR_DATA_AD_LIST(VControlUnitGroupControlUnitAd, mControlUnitGroupControlUnits)
+    EDITOR_DATA_AD_LIST(VControlUnitNodeAd, mControlUnitNodes)
+    EDITOR_DATA_AD_LIST(VDbInfoAd, mDbInfos)
+    EDITOR_DATA_AD_LIST(VEnvVarAd, mEnvVars)
+    EDITOR_DATA_AD_LIST(VGatewaySignalAd, mGatewaySignals)
+    EDITOR_DATA_AD_LIST(VMessageAd, mMessages)
+    EDITOR_DATA_AD_LIST(VMessageSignalAd, mMessageSignals)
+    EDITOR_DATA_AD_LIST(VMessageSignalGroupAd, mMessageSignalGroups)
+    EDITOR_DATA_AD_LIST(VMultiplexExtAd, mMultiplexExtensions)
+    EDITOR_DATA_AD_LIST(VNetworkAd, mNetworks)
+    EDITOR_DATA_AD_LIST(VNetworkNodeAd, mNetworkNodes)
+    EDITOR_DATA_AD_LIST(VNetworkNodeGroupAd, mNetworkNodeGroups)
+    EDITOR_DATA_AD_LIST(VNodeAd, mNodes)
+    EDITOR_DATA_AD_LIST(VNodeGroupAd, mNodeGroups)
+    EDITOR_DATA_AD_LIST(VNodeGroupNodeAd, mNodeGroupNodes)
+    EDITOR_DATA_AD_LIST(VNodeRxSigAd, mNodeRxSigs)
+    EDITOR_DATA_AD_LIST(VNodeRxSignalAd, mNodeRxSignals)
+    EDITOR_DATA_AD_LIST(VNodeTxMsgAd, mNodeTxMsgs)
+    EDITOR_DATA_AD_LIST(VNodeTxSigAd, mNodeTxSigs)
+    EDITOR_DATA_AD_LIST(VObjectValueTableAd, mObjectValueTables)
+    EDITOR_DATA_AD_LIST(VSignalAd, mSignals)
+    EDITOR_DATA_AD_LIST(VSignalGroupAd, mSignalGroups)
+    EDITOR_DATA_AD_LIST(VSignalGroupSignalAd, mSignalGroupSignals)
+    EDITOR_DATA_AD_LIST(VSignalGroupSignalGroupAd, mSignalGroupSignalGroups)
+    EDITOR_DATA_AD_LIST(VSignalSubsignalAd, mSignalSubsignals)
+    EDITOR_DATA_AD_LIST(VVTEntryAd, mVTEntries)
+    EDITOR_DATA_AD_LIST(VValueDescriptionAd, mValueDescriptions)
+    EDITOR_DATA_AD_LIST(VValueTableAd, mValueTables)
+    EDITOR_DATA_AD_LIST(VVehicleAd, mVehicles)
+    EDITOR_DATA_AD_LIST(VVehicleControlUnitAd, mVehicleControlUnits)
+    EDITOR_DATA_AD_LIST(VVehicleControlUnitGroupAd, mVehicleControlUnitGroups)
+    EDITOR_DATA_AD_LIST(VVehicleNetworkAd, mVehicleNetworks)
+#undef EDITOR_DATA_AD_LIST
+
     bool ProviderCanSave() const override { return mProviderCanSave; }
     bool HasRelationAttributes() const override { return mTablePresent[2]; }
 
@@ -868,6 +950,7 @@ private:
     /// A virtual message signal of the subsignal in the message, with its proxy recorded.
     VVirtMessageSignalAd* MakeVirtMessageSignal(const VSignalSubsignalAd& subsignal, VMessageAd& message);
     template <typename Pred> bool AnyNetwork(Pred&& pred) const;
+    static bool IsWritable(VSgbRowsetBase& rowset, std::size_t column);
     /// The message signal of (message id, signal id) while the tables are read.
     VMessageSignalAd* LookupMessageSignalByIds(DB_ID message, DB_ID signal) const;
 

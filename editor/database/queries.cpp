@@ -1043,4 +1043,148 @@ bool VSgbDatabase::IsSubsignal(const VSignalAd& signal) const
     return false;
 }
 
+// Column capabilities, assignment memory, message checks.
+
+bool VSgbDatabase::IsWritable(VSgbRowsetBase& rowset, std::size_t column)
+{
+    if (!rowset.GetRowset() || column > rowset.GetColumnCount())
+        return false;
+    return rowset.IsColumnWritable(column);
+}
+
+bool VSgbDatabase::CanWriteAttrDefColumnIndex()
+{
+    return IsWritable(mSigbaseSession->GetRowsetAttrDef(), 10);
+}
+
+bool VSgbDatabase::CanWriteControlUnitName()
+{
+    return IsWritable(mSigbaseSession->GetRowsetControlUnit(), 2);
+}
+
+bool VSgbDatabase::CanWriteControlUnitComment()
+{
+    return IsWritable(mSigbaseSession->GetRowsetControlUnit(), 3);
+}
+
+bool VSgbDatabase::CanWriteNetworkName()
+{
+    return IsWritable(mSigbaseSession->GetRowsetNetwork(), 2);
+}
+
+bool VSgbDatabase::CanWriteNetworkComment()
+{
+    return IsWritable(mSigbaseSession->GetRowsetNetwork(), 3);
+}
+
+bool VSgbDatabase::CanWriteNetworkBaudrate()
+{
+    return IsWritable(mSigbaseSession->GetRowsetNetwork(), 5);
+}
+
+bool VSgbDatabase::CanWriteNetworkProtocol()
+{
+    return HasBusTypeAttribute() || IsWritable(mSigbaseSession->GetRowsetNetwork(), 4);
+}
+
+bool VSgbDatabase::CanWriteMessageCycleTime()
+{
+    return HasCycleTimeAttribute() || IsWritable(mSigbaseSession->GetRowsetMessage(), 7);
+}
+
+bool VSgbDatabase::CanWriteMessageTxType()
+{
+    return HasSendTypeAttribute() || IsWritable(mSigbaseSession->GetRowsetMessage(), 6);
+}
+
+bool VSgbDatabase::CanWriteNodeAddress()
+{
+    return HasNodeAddressAttribute() || IsWritable(mSigbaseSession->GetRowsetNode(), 3);
+}
+
+bool VSgbDatabase::CanWriteSignalInitialValue()
+{
+    return HasStartValueAttribute() || IsWritable(mSigbaseSession->GetRowsetSignal(), 6);
+}
+
+bool VSgbDatabase::CanWriteValueTableName()
+{
+    return IsWritable(mSigbaseSession->GetRowsetValueTable(), 2);
+}
+
+bool VSgbDatabase::CanWriteValueTableComment()
+{
+    return IsWritable(mSigbaseSession->GetRowsetValueTable(), 3);
+}
+
+void VSgbDatabase::RememberAssignedSignal(VSignalAd* lhs, const VDataAdRoot* rhs)
+{
+    if (lhs && rhs)
+        mSignalCounterparts[rhs->GetDbID()->id] = lhs;
+}
+
+void VSgbDatabase::RememberAssignedValueTable(VValueTableAd* lhs, const VDataAdRoot* rhs)
+{
+    if (lhs && rhs)
+        mValueTableCounterparts[rhs->GetDbID()->id] = lhs;
+}
+
+bool VSgbDatabase::HasAttrValues(const VSgbKey& definition) const
+{
+    VAttrDefAd* def = FindAttrDefByKey(definition);
+    if (!def)
+        return false;
+    for (VAttrValAd* value : *mAttrVals)
+        if (&value->GetAttrDefAd() == def && value->GetRow().attributeDefinition == definition)
+            return true;
+    return false;
+}
+
+VValidationResultSet& VSgbDatabase::CheckMessages(VValidationResultSet& result, const VSgbDatabase& database,
+    const std::function<bool(const VMessageAd&)>& filter) const
+{
+    VValidationResultSet found;
+    if (!ProviderCanSave()) {
+        result = VValidationResultSet(VValidationResult(0));
+        return result;
+    }
+    std::vector<VMessageAd*> messages;
+    for (VMessageAd* message : database.GetMessageAds())
+        if (!filter || filter(*message))
+            messages.push_back(message);
+    if (messages.empty()) {
+        result = VValidationResultSet(VValidationResult(0));
+        return result;
+    }
+    SgbAssert(mSigbaseSession->GetRowsetMessage().GetRowset() != nullptr, "messageSet", kSource, __LINE__);
+    std::vector<std::pair<std::int32_t, VMessageAd*>> recorded;
+    std::set<std::int32_t> repeated;
+    for (VMessageAd* message : messages) {
+        const auto key = static_cast<std::int32_t>(message->GetFullCanId());
+        for (const auto& entry : recorded)
+            if (entry.first == key)
+                repeated.insert(key);
+        recorded.emplace_back(key, message);
+        int multiplexorGroups = 0;
+        for (VMessageSignalGroupAd* link : database.GetMessageSignalGroupAds())
+            if (link->IsParent(*message) && link->GetSignalGroupAd().GetGroupType() == VSignalGroupAd::Multiplexor)
+                ++multiplexorGroups;
+        if (multiplexorGroups > 1) {
+            VValidationResult entry(66);
+            entry.AddParam(message->GetName());
+            found.Add(entry);
+        }
+    }
+    for (std::int32_t key : repeated)
+        for (const auto& entry : recorded)
+            if (entry.first == key) {
+                VValidationResult duplicate(139);
+                duplicate.AddParam(FormatIdValue(static_cast<std::uint32_t>(entry.second->GetCanId()), GetNumberFormat()));
+                duplicate.AddParam(entry.second->GetName());
+                found.Add(duplicate);
+            }
+    result = found;
+    return result;
+}
+
 } // namespace editor

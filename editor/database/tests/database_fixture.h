@@ -11,6 +11,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/tests/table_reader.h"
@@ -23,9 +24,28 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace editor::testing {
+
+/// A profile of the test's own, installed for the object's life.
+class TestProfile
+{
+public:
+    explicit TestProfile(const std::string& text)
+        : mPath((qor::testing::scratchFolder() / "sigbase.ini").string())
+    {
+        qor::testing::writeFile(mPath, text);
+        mProfile = std::make_unique<VSgbProfile>(mPath.c_str());
+        InstallSgbProfile(mProfile.get());
+    }
+    ~TestProfile() { InstallSgbProfile(nullptr); }
+
+private:
+    std::string mPath;
+    std::unique_ptr<VSgbProfile> mProfile;
+};
 
 inline std::string WriteDbc(const std::string& text, const std::string& name)
 {

@@ -1180,6 +1180,111 @@ TEST_F(OverDbcTest, VirtualEntriesOfSubsignals)
     }
 }
 
+// The properties held in attributes: looked for only when the profile says so, then cached.
+struct PropertyCase
+{
+    const char* name;
+    const char* definitions;
+    const char* expected; ///< cycle time, send type, bus type, node address, start value
+};
+
+class PropertyTest : public QueriesTest, public ::testing::WithParamInterface<PropertyCase>
+{
+};
+
+TEST_P(PropertyTest, FindsTheUsableDefinition)
+{
+    const PropertyCase& c = GetParam();
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, std::string("BU_: N1\nBO_ 100 A: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N1\n") + c.definitions,
+                  std::string(c.name) + ".dbc"),
+        0);
+    const std::string answers = Bool(database.HasCycleTimeAttribute()) + " " + Bool(database.HasSendTypeAttribute()) + " "
+        + Bool(database.HasBusTypeAttribute()) + " " + Bool(database.HasNodeAddressAttribute()) + " "
+        + Bool(database.HasStartValueAttribute());
+    EXPECT_EQ(answers, c.expected);
+    for (int bit = 0; bit < 5; ++bit)
+        EXPECT_TRUE(database.IsAttrPropertyKnown(bit)) << bit;
+    EXPECT_EQ(database.CanWriteMessageCycleTime() || !database.HasCycleTimeAttribute(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, PropertyTest,
+    ::testing::Values(
+        PropertyCase { "all",
+            "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\nBA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\";\n"
+            "BA_DEF_ \"BusType\" STRING;\nBA_DEF_ BU_ \"NmStationAddress\" HEX 0 255;\n"
+            "BA_DEF_ SG_ \"GenSigStartValue\" FLOAT 0 100;\n"
+            "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\nBA_DEF_DEF_ \"GenMsgSendType\" \"Cyclic\";\nBA_DEF_DEF_ \"BusType\" \"\";\n"
+            "BA_DEF_DEF_ \"NmStationAddress\" 0;\nBA_DEF_DEF_ \"GenSigStartValue\" 0;\n",
+            "true true true true true" },
+        PropertyCase { "wrongTypes",
+            "BA_DEF_ BO_ \"GenMsgCycleTime\" FLOAT 0 10000;\nBA_DEF_ BO_ \"GenMsgSendType\" STRING;\n"
+            "BA_DEF_ BO_ \"BusType\" STRING;\nBA_DEF_ BU_ \"NmStationAddress\" STRING;\n"
+            "BA_DEF_ SG_ \"GenSigStartValue\" STRING;\n"
+            "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\nBA_DEF_DEF_ \"GenMsgSendType\" \"\";\nBA_DEF_DEF_ \"BusType\" \"\";\n"
+            "BA_DEF_DEF_ \"NmStationAddress\" \"\";\nBA_DEF_DEF_ \"GenSigStartValue\" \"\";\n",
+            "false false false false false" },
+        PropertyCase { "integerAddressAndHexCycle",
+            "BA_DEF_ BO_ \"GenMsgCycleTime\" HEX 0 10000;\nBA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n"
+            "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\nBA_DEF_DEF_ \"NmStationAddress\" 0;\n",
+            "true false false true false" }),
+    [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QueriesTest, PropertyTestsStayAnsweredUntilTheCacheIsCleared)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kTopology, "cache.dbc"), 0);
+    EXPECT_FALSE(database.HasCycleTimeAttribute()); // the profile's switch is off
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    EXPECT_FALSE(database.HasCycleTimeAttribute());
+    database.ClearChangeFlags();
+    EXPECT_TRUE(database.HasCycleTimeAttribute());
+    EXPECT_TRUE(database.GetAttrPropertyValue(0));
+    EXPECT_TRUE(database.CanWriteMessageCycleTime());
+}
+
+TEST_F(QueriesTest, CheckMessagesReportsEveryRepeatedIdentifier)
+{
+    const std::string messages = "BU_: N1\nBO_ 256 First: 8 N1\nBO_ 256 Second: 8 N1\nBO_ 256 Third: 8 N1\n"
+                                 "BO_ 2147483904 Extended: 8 N1\nBO_ 512 Other: 8 N1\n";
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, messages, "check.dbc"), 0);
+    VValidationResultSet result;
+    database.CheckMessages(result, database, nullptr);
+    std::vector<std::string> names;
+    for (const VValidationResult& entry : result.GetEntries()) {
+        EXPECT_EQ(entry.Code(), 139);
+        names.push_back(entry.Params().at(1));
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "First", "Second", "Third" }));
+    // A filter that keeps one of them: nothing repeats.
+    VValidationResultSet filtered;
+    database.CheckMessages(filtered, database, [](const VMessageAd& m) { return m.GetName() != "Second" && m.GetName() != "Third"; });
+    EXPECT_EQ(filtered.Type(), 0);
+    EXPECT_TRUE(database.HasAttrValues({ 12345, DBSTATUS_S_OK }) == false);
+}
+
+TEST_F(QueriesTest, AssignmentMemoryAndTheListOfAClass)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kTopology, "memory.dbc"), 0);
+    VSignalAd* s1 = database.FindSignal("S1");
+    VSignalAd* s3 = database.FindSignal("S3");
+    database.RememberAssignedSignal(nullptr, s3);
+    database.RememberAssignedSignal(s1, nullptr);
+    EXPECT_EQ(database.FindSignalCounterpart(*s3), nullptr);
+    database.RememberAssignedSignal(s1, s3);
+    EXPECT_EQ(database.FindSignalCounterpart(*s3), s1);
+    EXPECT_EQ(database.FindInSignalCounterparts(s3->GetDbID()->id), s1);
+    database.ForgetAssignments();
+    EXPECT_EQ(database.FindSignalCounterpart(*s3), nullptr);
+    EXPECT_EQ(&database.DataAdList(*s1), &database.GetSignalList());
+    EXPECT_EQ(&database.DataAdList(*database.GetNodeRxSignalList().front()), &database.GetNodeRxSignalList());
+    EXPECT_TRUE(database.HasAttrValues(*database.FindAttrDef("GenMsgCycleTime")->GetDbID()));
+    EXPECT_FALSE(database.HasAttrValues(*database.FindAttrDef("Gen2")->GetDbID()));
+}
+
 // Gateway routes are compared by equality of the adapters, not by address.
 TEST_F(QueriesTest, NoGatewayRoutesInADbcFile)
 {
