@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 #include <map>
+#include <unordered_map>
 
 namespace editor {
 
@@ -154,7 +155,7 @@ private:
 
     bool mKeyed;
     std::vector<Ad*> mAdapters;
-    std::map<DB_ID, Ad*> mIndex;
+    std::unordered_map<DB_ID, Ad*> mIndex;
 };
 
 /// An ordered index of adapters by DB_ID; holds no references.

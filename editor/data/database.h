@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -1020,7 +1021,14 @@ private:
     bool mMultiplexExtLinked = false;
     bool mHasEnvVars = false;
     /// (message id, signal id) -> message signal while the tables are read.
-    std::map<std::pair<DB_ID, DB_ID>, VMessageSignalAd*> mMessageSignalIndex;
+    struct IdPairHash
+    {
+        std::size_t operator()(const std::pair<DB_ID, DB_ID>& ids) const noexcept
+        {
+            return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(ids.first)) << 32) | std::uint32_t(ids.second));
+        }
+    };
+    std::unordered_map<std::pair<DB_ID, DB_ID>, VMessageSignalAd*, IdPairHash> mMessageSignalIndex;
     /// Definitions left out for their object type while the tables are read.
     std::set<DB_ID> mSkippedAttrDefs;
     /// A table failed between rows while the tables were read.

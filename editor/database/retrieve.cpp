@@ -196,6 +196,7 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
         const bool ok = (this->*reader.read)();
         if (reader.read == &VSgbDatabase::RetrieveMessageSignals) {
             mMessageSignalIndex.clear();
+            mMessageSignalIndex.reserve(mMessageSignals->size());
             for (VMessageSignalAd* ms : *mMessageSignals)
                 mMessageSignalIndex.emplace(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
         }

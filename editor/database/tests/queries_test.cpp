@@ -1305,6 +1305,13 @@ TEST_F(QueriesTest, DatabaseIdentity)
     std::ostringstream out;
     database.WriteDatabaseInfo(out);
     EXPECT_EQ(out.str(), "Database '" + path + "'\n     File:   " + path + "\n");
+    // A file name without extension gets the one of the provider that serves it.
+    const std::string bare = WriteDbc(std::string(kHeader) + kTopology, "bare");
+    VSgbDataSourceDesc desc = DescribeDataSource(path);
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(bare)));
+    VSgbDatabase withoutExtension;
+    ASSERT_EQ(withoutExtension.Open(desc, true).Type(), 0);
+    EXPECT_EQ(withoutExtension.GetFilePath(), bare + ".dbc");
     // Never opened: no provider to ask.
     VSgbDatabase closed;
     std::ostringstream none;
