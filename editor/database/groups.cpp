@@ -267,6 +267,9 @@ void VSgbDatabase::BuildVirtMessageSignals()
 
 void VSgbDatabase::BuildVirtNodeRxSignals()
 {
+    // Receptions of packet signals only: without virtual message signals there is nothing to find.
+    if (mVirtMessageSignals->empty())
+        return;
     const std::vector<VNodeRxSignalAd*> receptions(mNodeRxSignals->begin(), mNodeRxSignals->end());
     for (VNodeRxSignalAd* rx : receptions) {
         SgbAssert(rx != nullptr, "pNodeRxSig", kSource, __LINE__);

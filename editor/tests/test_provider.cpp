@@ -29,14 +29,14 @@ using platform::com::ULONG;
 
 namespace {
 
-/// One row of any test table: up to seven integer columns and two texts, one status per column in
+/// One row of any test table: up to twelve integer columns and two texts, one status per column in
 /// column order.
 struct TestRow
 {
-    std::int32_t ints[8] = {};
+    std::int32_t ints[12] = {};
     char name[257] = {};
     char comment[1025] = {};
-    DBSTATUS status[10] = {};
+    DBSTATUS status[14] = {};
 };
 
 constexpr DBCOLUMNFLAGS kFixed = DBCOLUMNFLAGS_ISFIXEDLENGTH;
@@ -95,6 +95,21 @@ constexpr ProviderColumn nodeRxSignalColumns[] = {
     intColumn(u"Message", 2, 1),
     intColumn(u"Signal", 3, 2),
     intColumn(u"TxNode", 4, 3),
+};
+constexpr ProviderColumn gatewayColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    intColumn(u"Vehicle", 2, 1),
+    intColumn(u"Dest_Signal", 3, 2),
+    intColumn(u"Dest_Network", 4, 3),
+    intColumn(u"Dest_Message", 5, 4),
+    intColumn(u"Dest_TxNode", 6, 5),
+    intColumn(u"Gateway_ECU", 7, 6),
+    intColumn(u"Src_Signal", 8, 7),
+    intColumn(u"Src_Network", 9, 8),
+    intColumn(u"Src_Message", 10, 9),
+    intColumn(u"Src_RxNode", 11, 10),
+    { u"Comment", 12, 0, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    intColumn(u"Reserved_ID", 13, 11),
 };
 constexpr ProviderColumn vtEntryColumns[] = {
     intColumn(u"DB_ID", 1, 0),
@@ -170,6 +185,9 @@ const TableInfo kTables[] = {
     { u"Sgb_Node_RxSignal", nodeRxSignalColumns,
         [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignalsWithTxNode.value_or(std::vector<VNodeRxSignal> {})); },
         [](const TestTableContent& c) { return c.nodeRxSignalsWithTxNode.has_value(); } },
+    { u"Sgb_Gateway_Signal", gatewayColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.gatewaySignals.value_or(std::vector<VGatewaySignal> {})); },
+        [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },
 };
 
 std::mutex& contentMutex()

@@ -35,6 +35,9 @@ struct TestTableContent
     std::optional<std::vector<VVersioninfo>> versionInfos; ///< Sgb_Versioninfo: type, object, version, modified
     /// Sgb_Node_RxSignal with the transmitter column: Node, Message, Signal, TxNode.
     std::optional<std::vector<VNodeRxSignal>> nodeRxSignalsWithTxNode;
+    /// Sgb_Gateway_Signal: DB_ID, Vehicle, the destination's signal, network, message and transmitter,
+    /// the gateway ECU, the source's signal, network, message and receiver, Comment, Reserved_ID.
+    std::optional<std::vector<VGatewaySignal>> gatewaySignals;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
     /// The real provider opens the same path too and serves every table this one does not (but not

@@ -1139,6 +1139,106 @@ TEST_F(OverDbcTest, ValueTableEntries)
     RunCases(database, cases);
 }
 
+TEST_F(OverDbcTest, MoreQueries)
+{
+    VSgbDatabase& d = database;
+    VNodeAd* n1 = d.FindNode("N1");
+    VNodeAd* n2 = d.FindNode("N2");
+    VMessageAd* a = d.FindMessage("A");
+    VMessageAd* b = d.FindMessage("B");
+    VSignalAd* s3 = d.FindSignal("S3");
+    ASSERT_TRUE(n1 && n2 && a && b && s3);
+    VMessageSignalAd* bS3 = d.FindItem(*b->GetDbID(), *s3->GetDbID());
+    ASSERT_NE(bS3, nullptr);
+    const std::vector<QueryCase> cases = {
+        { "names", [&](VSgbDatabase& db) {
+              std::set<std::string> units, messages;
+              db.CollectControlUnitNames(units);
+              db.CollectMessageNames(messages);
+              std::vector<std::string> list, signals;
+              db.FillMessageNameList(&list);
+              db.FillSignalNameList(&signals);
+              return std::to_string(units.size()) + "/" + *messages.begin() + "/" + list.back() + "/" + std::to_string(signals.size());
+          }, "3/A/C/5" }, // messages compared by name
+        { "FindNodeGroup and captions", [&](VSgbDatabase& db) {
+              return db.FindNodeGroup("NG")->GetName() + db.FindVehicleByCaption("Truck")->GetName()
+                  + Bool(db.FindNodeGroup("ng") == nullptr);
+          }, "NGTrucktrue" },
+        { "counterparts", [&](VSgbDatabase& db) {
+              db.RememberAssignedValueTable(db.FindValueTableOfObject(*s3), db.FindValueTableOfObject(*s3));
+              return Bool(db.FindInValueTableCounterparts(db.FindValueTableOfObject(*s3)->GetDbID()->id) != nullptr);
+          }, "true" },
+        { "CollectNetworkNodesOf", [&](VSgbDatabase& db) {
+              std::vector<VNetworkNodeAd*> work;
+              return std::to_string(db.CollectNetworkNodesOf(*n1, work).size());
+          }, "1" },
+        { "node transmissions", [&](VSgbDatabase& db) {
+              std::vector<VNodeTxMsgAd*> ofNode, ofMessage;
+              std::vector<VMessageSignalAd*> signals;
+              std::set<VMessageAd*> sent, byColumn;
+              std::set<VNodeAd*> transmitter;
+              return std::to_string(db.CollectNodeTxMsgsOfNode(*n1, ofNode).size())
+                  + std::to_string(db.CollectNodeTxMsgsOfMessage(*a, ofMessage).size())
+                  + std::to_string(db.CollectSignalsOfNodeTxMessages(*n2, signals).size())
+                  + std::to_string(db.CollectMessageSetOfNodeTxMsgs(*n1, sent).size())
+                  + std::to_string(db.CollectMessagesTransmittedBy(*n2).size())
+                  + std::to_string(db.InsertTransmitterOfMessage(*db.FindMessage("C"), transmitter).size())
+                  + Bool(db.IsMessageTransmitted(*b)) + Bool(db.IsMessageTransmitted(*db.FindMessage("C")));
+          }, "122110truefalse" },
+        { "receptions of a node", [&](VSgbDatabase& db) {
+              std::vector<VMessageSignalAd*> forMessage;
+              return std::to_string(db.CollectNodeRxSignalsOfNode(*n1).size())
+                  + std::to_string(db.CollectRxMessageSignalsOfNodeForMessage(*n1, *b, forMessage).size())
+                  + Bool(db.IsMessageSignalReceived(*bS3));
+          }, "22true" },
+        { "reception ranges", [&](VSgbDatabase& db) {
+              const std::vector<VNodeRxSignalAd*> all(db.GetNodeRxSignalList().begin(), db.GetNodeRxSignalList().end());
+              VNodeRxSignalAd* target = db.FindSubObject(*n1, *bS3);
+              const auto same = db.FindRxSignalWithSameKeys(all.begin(), all.end(), *target);
+              const auto base = db.FindRxSignalWithoutTransmitter(all.begin(), all.end(), *target);
+              return Bool(same != all.end() && *same == target) + Bool(base != all.end());
+          }, "truetrue" },
+        { "long-name attributes of nothing", [&](VSgbDatabase& db) {
+              return Bool(db.IsMessageLongNameAttribute(nullptr) || db.IsNodeLongNameAttribute(nullptr)
+                  || db.IsSignalLongNameAttribute(nullptr));
+          }, "false" },
+        { "attribute-value table by object kind", [&](VSgbDatabase& db) {
+              const VAttrDefAd* def = db.FindAttrDef("GenMsgCycleTime");
+              return db.GetAttrValRowset(*a, *def).GetTableName() + "|" + db.GetAttrValRowset(*bS3, *def).GetTableName();
+          }, "Sgb_Attribute_Value|Sgb_AttributeRel_Value" },
+        { "value-table links", [&](VSgbDatabase& db) {
+              std::vector<VObjectValueTableAd*> links;
+              std::vector<VValueTableAd*> tables;
+              return std::to_string(db.CollectObjectValueTablesOfValueTable(*db.FindValueTableOfObject(*s3), links).size())
+                  + std::to_string(db.CollectValueTablesOfEnvVar(*db.FindEnvVar("EnvA"), tables).size());
+          }, "10" },
+        { "virtual entries of a subsignal", [&](VSgbDatabase& db) {
+              std::vector<VVirtMessageSignalAd*> ofLink;
+              std::vector<VVirtNodeRxSignalAd*> received, receivedOfLink;
+              VSignalSubsignalAd* link = db.GetSignalSubsignalList().front();
+              return std::to_string(db.CollectVirtMessageSignalsOfSubsignal(*link, ofLink).size())
+                  + std::to_string(db.CollectVirtNodeRxSignalsOfSubsignal(*link, receivedOfLink).size())
+                  + std::to_string(db.CollectVirtNodeRxSignalsOf(*db.FindSubObject(*n1, *bS3), received).size());
+          }, "100" },
+        { "value-table entries by relation", [&](VSgbDatabase& db) {
+              std::vector<VVTEntryAd*> bySig, bySignal, byTx;
+              return std::to_string(db.CollectVTEntriesOfNodeRxSig(*db.GetNodeRxSigList().front(), bySig).size())
+                  + std::to_string(db.CollectVTEntriesOfNodeRxSignal(*db.FindSubObject(*n1, *bS3), bySignal).size())
+                  + std::to_string(db.CollectVTEntriesOfNodeTxMsg(*db.FindRelationByIds(*n2, *b), byTx).size());
+          }, "011" },
+        { "lists the adapters walk", [&](VSgbDatabase& db) {
+              return std::to_string(db.GetNetworkNodeGroupAds().size()) + std::to_string(db.GetNodeGroupNodeAds().size())
+                  + std::to_string(db.GetVehicleControlUnitGroupAds().size()) + std::to_string(db.GetMessageSignalGroupAds().size())
+                  + std::to_string(db.GetSignalSubsignalAds().size()) + std::to_string(db.CopyNetworkList().size());
+          }, "121121" },
+        { "referencing mappings", [&](VSgbDatabase& db) {
+              std::vector<VMessageSignalAd*> l;
+              return Names(db.CollectReferencing(*s3, l)) + Bool(db.IsDataSourceReadOnly());
+          }, "B::S3true" }, // the test provider reports a read-only source
+    };
+    RunCases(database, cases);
+}
+
 // Each subsignal row of S3 gives a virtual message signal in each message that carries S3, with a
 // proxy; removing them drops the proxies too.
 TEST_F(OverDbcTest, VirtualEntriesOfSubsignals)

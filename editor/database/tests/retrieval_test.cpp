@@ -2,6 +2,7 @@
 // rows that cannot be read, and the consistency check of receptions per transmitter.
 #include "editor/database/tests/database_fixture.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/database/consistency.h"
@@ -366,6 +367,126 @@ TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
     EXPECT_FALSE(database.IsRxSignalWithTransmitter(*base, nullptr));
     // Only base objects count for the usage checks.
     EXPECT_TRUE(database.IsMessageReceived(*database.FindMessage("B")));
+}
+
+// Gateway routes: compared by the adapters' equality, each route once where a relation meets it twice.
+TEST_F(RetrievalTest, GatewayRouteQueries)
+{
+    auto route = [this](DB_ID id, const char* destSignal, const char* destTx, const char* gateway,
+                     const char* srcSignal, const char* srcRx) {
+        VGatewaySignal g;
+        g.dbId = Key(id);
+        g.vehicle = Key(1);
+        g.destSignal = Key(ids[destSignal]);
+        g.destNetwork = Key(ids["net"]);
+        g.destMessage = Key(0);
+        g.destTxNode = Key(ids[destTx]);
+        g.gatewayEcu = Key(ids[std::string("ecu:") + gateway]);
+        g.srcSignal = Key(ids[srcSignal]);
+        g.srcNetwork = Key(ids["net"]);
+        g.srcMessage = Key(0);
+        g.srcRxNode = Key(ids[srcRx]);
+        g.comment.Set("", DBSTATUS_S_OK);
+        g.reservedId = { 0, DBSTATUS_S_OK };
+        return g;
+    };
+    testing::TestTableContent content;
+    content.gatewaySignals = std::vector<VGatewaySignal> { route(1, "S1", "N1", "N2", "S3", "N2"),
+        route(2, "S3", "N2", "N2", "S1", "N1") };
+    VVehicle vehicle;
+    vehicle.dbId = Key(1);
+    vehicle.name.Set("Car", DBSTATUS_S_OK);
+    content.vehicles = { vehicle };
+    VVehicleNetwork onCar;
+    onCar.first = Key(1);
+    onCar.second = Key(ids["net"]);
+    content.vehicleNetworks = { onCar };
+    VNodeSig n2s3;
+    n2s3.first = Key(ids["N2"]);
+    n2s3.second = Key(ids["S3"]);
+    content.nodeRxSignals = { n2s3 };
+    VNodeSig n1s1;
+    n1s1.first = Key(ids["N1"]);
+    n1s1.second = Key(ids["S1"]);
+    content.nodeTxSignals = { n1s1 };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(database.GetGatewaySignalList().size(), 2u);
+    VSignalAd* s1 = database.FindSignal("S1");
+    VSignalAd* s3 = database.FindSignal("S3");
+    VNodeAd* n1 = database.FindNode("N1");
+    VNodeAd* n2 = database.FindNode("N2");
+    VNetworkAd* net = database.GetFirstNetwork();
+    VControlUnitAd* gateway = database.FindControlUnit("N2");
+    VVehicleAd* car = database.FindVehicle("Car");
+    ASSERT_TRUE(s1 && s3 && n1 && n2 && net && gateway && car);
+    auto ids = [](const std::vector<VGatewaySignalAd*>& l) {
+        std::string out;
+        for (auto* g : l)
+            out += std::to_string(g->GetDbID()->id);
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::vector<VGatewaySignalAd*>(std::vector<VGatewaySignalAd*>&)> run;
+        const char* expected;
+    };
+    // A copy equal in all columns finds what the original finds.
+    VSignalAd copyOfS1(*s1);
+    const Case cases[] = {
+        { "dest signal", [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(*s1, l); }, "1" },
+        { "dest signal, a copy", [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(copyOfS1, l); }, "1" },
+        { "dest network", [&](auto& l) { return database.CollectGatewaySignalsOfDestNetwork(*net, l); }, "12" },
+        { "dest transmitter", [&](auto& l) { return database.CollectGatewaySignalsOfDestTransmitter(*n1, l); }, "1" },
+        { "source signal", [&](auto& l) { return database.CollectGatewaySignalsOfSourceSignal(*s3, l); }, "1" },
+        { "source network", [&](auto& l) { return database.CollectGatewaySignalsOfSourceNetwork(*net, l); }, "12" },
+        { "source receiver", [&](auto& l) { return database.CollectGatewaySignalsOfSourceReceiver(*n1, l); }, "2" },
+        { "source node signal", [&](auto& l) {
+             return database.CollectGatewaySignalsOfSourceNodeSignal(*database.GetNodeRxSigList().front(), l);
+         }, "1" },
+        { "dest node signal", [&](auto& l) {
+             return database.CollectGatewaySignalsOfDestNodeSignal(*database.GetNodeTxSigList().front(), l);
+         }, "1" },
+        { "control unit", [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, nullptr); }, "12" },
+        // The car holds the network but not the gateway's control unit.
+        { "vehicle", [&](auto& l) { return database.CollectGatewaySignalsOfVehicle(*car, l); }, "" },
+        { "control unit in the car", [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, car); }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VGatewaySignalAd*> l;
+        EXPECT_EQ(ids(c.run(l)), c.expected);
+    }
+    // Each route once, what the list held included.
+    VControlUnitNodeAd* unitNode = database.FindControlUnitNode(*gateway, *n2);
+    ASSERT_NE(unitNode, nullptr);
+    std::vector<VGatewaySignalAd*> l { database.GetGatewaySignalList().front() };
+    EXPECT_EQ(database.CollectGatewaySignalsOfControlUnitNode(*unitNode, l).size(), 2u);
+    std::vector<VGatewaySignalAd*> m;
+    EXPECT_EQ(database.CollectGatewaySignalsOfNetworkNode(*database.FindNetworkNode(*net->GetDbID(), *n2->GetDbID()), m).size(), 2u);
+}
+
+// A group row copied into a group: a status above 15 stops the copy there.
+TEST(GroupRows, AssignRowCopiesUpToABadStatus)
+{
+    VSgbDatabase database;
+    VNodeGroupAd group(nullptr, database);
+    VGroup row;
+    row.dbId = Key(5);
+    row.name.Set("Named", DBSTATUS_S_OK);
+    row.objectType = { 6, DBSTATUS_S_OK };
+    row.groupType = { 0, DBSTATUS_S_OK };
+    row.comment.Set("c", DBSTATUS_S_OK);
+    AssignRow(group, row);
+    EXPECT_EQ(group.GetRow(), row);
+    VGroup bad = row;
+    bad.name.value = "Other";
+    bad.objectType.status = 16;
+    bad.comment.value = "not copied";
+    EXPECT_THROW(AssignRow(group, bad), VSgbAssertException);
+    EXPECT_EQ(group.GetName(), "Other");
+    EXPECT_EQ(group.GetComment(), "c");
 }
 
 } // namespace
