@@ -297,7 +297,12 @@ void VSgbRowsetBase::ReleaseRowset()
 
 void VSgbRowsetBase::ClearBuffer()
 {
-    std::fill(mBuffer.begin(), mBuffer.end(), 0);
+    // What a read looks at: the statuses, the number slots and the first byte of each text.
+    unsigned char* buffer = MutableBuffer();
+    for (const VSgbBoundColumn& b : mBindings) {
+        std::memset(buffer + b.statusOffset, 0, sizeof(DBSTATUS));
+        std::memset(buffer + b.valueOffset, 0, b.type == DBTYPE_STR ? 1 : b.size);
+    }
 }
 
 HRESULT VSgbRowsetBase::MoveFirst()
