@@ -378,7 +378,7 @@ std::string VSgbDatabase::GetName() const
 
 void VSgbDatabase::CreateRoots()
 {
-    auto make = [this](VDataAdRoot*& root, VDataAdRoot* created, const char* empty, const char* made) {
+    auto make = [](VDataAdRoot*& root, VDataAdRoot* created, const char* empty, const char* made) {
         SgbAssert(root == nullptr, empty, kSource, __LINE__);
         root = created;
         SgbAssert(root != nullptr, made, kSource, __LINE__);
