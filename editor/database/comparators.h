@@ -94,4 +94,24 @@ private:
     VSgbKey mSignal;
 };
 
+/// Keys order by value only when both have the status 0; others are unordered.
+inline bool DbKeyLess(const VSgbKey& a, const VSgbKey& b)
+{
+    return a.status == DBSTATUS_S_OK && b.status == DBSTATUS_S_OK && a.id < b.id;
+}
+
+/// Two relations with equal keys at both ends.
+inline bool AdapterPairEquals(const VDataAdRoot& a, const VDataAdRoot& b)
+{
+    return *a.GetDbID() == *b.GetDbID() && *a.GetOptID1() == *b.GetOptID1();
+}
+
+/// By the first ends' keys, then, when those are equal, by the second ends'.
+inline bool AdapterPairLess(const VDataAdRoot& a, const VDataAdRoot& b)
+{
+    if (*a.GetDbID() == *b.GetDbID())
+        return DbKeyLess(*a.GetOptID1(), *b.GetOptID1());
+    return DbKeyLess(*a.GetDbID(), *b.GetDbID());
+}
+
 } // namespace editor

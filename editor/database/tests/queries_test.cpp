@@ -639,6 +639,20 @@ TEST(Comparators, SimilarNamesMatchAnywhereAndExactNamesOnly)
     }
 }
 
+TEST(Comparators, KeysOrderOnlyWithStatusZero)
+{
+    const VSgbKey one { 1, DBSTATUS_S_OK };
+    const VSgbKey two { 2, DBSTATUS_S_OK };
+    const VSgbKey nullOne { 1, DBSTATUS_S_ISNULL };
+    const VSgbKey nullTwo { 2, DBSTATUS_S_ISNULL };
+    EXPECT_TRUE(DbKeyLess(one, two));
+    EXPECT_FALSE(DbKeyLess(two, one));
+    EXPECT_FALSE(DbKeyLess(nullOne, nullTwo));
+    EXPECT_FALSE(DbKeyLess(nullTwo, nullOne));
+    EXPECT_FALSE(nullOne == nullTwo);
+    EXPECT_FALSE(DbKeyLess(nullOne, two));
+}
+
 // Identifiers: one report naming the second and the first; formats keep numbers apart.
 struct DuplicateCase
 {
