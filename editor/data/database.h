@@ -813,8 +813,9 @@ public:
     std::vector<VVTEntryAd*>& CollectVTEntriesOfValueTable(const VDataAdRoot& valueTable, std::vector<VVTEntryAd*>& list) const;
     /// A new entry of the four objects with its row written; null when the row cannot be written.
     VVTEntryAd* CreateVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, VValueDescriptionAd& description, VNodeAd& rxNode);
-    /// Deletes the entry's row and takes it off the list.
-    void DeleteVTEntry(VVTEntryAd& entry);
+    /// Deletes the entry's row and takes it off the list; false (the entry kept) when the row cannot
+    /// be deleted.
+    bool DeleteVTEntry(VVTEntryAd& entry);
 
     // Column capabilities: the provider's write flag of the column, or an attribute that holds the
     // property (35.143's property tests).

@@ -455,12 +455,14 @@ VVTEntryAd* VSgbDatabase::CreateVTEntry(
     return entry;
 }
 
-void VSgbDatabase::DeleteVTEntry(VVTEntryAd& entry)
+bool VSgbDatabase::DeleteVTEntry(VVTEntryAd& entry)
 {
+    // The entry stays while its row does: a later save would write it again.
     auto& rowset = mSigbaseSession->GetRowsetVTEntry();
-    if (SeekRow(entry) == platform::com::S_OK)
-        rowset.DeleteCurrent();
+    if (SeekRow(entry) != platform::com::S_OK || FAILED(rowset.DeleteCurrent()))
+        return false;
     mVTEntries->RemoveDataAd(entry);
+    return true;
 }
 
 } // namespace editor

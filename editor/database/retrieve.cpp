@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace editor {
 
@@ -467,11 +468,12 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
 {
     auto& rowset = mSigbaseSession->GetRowsetNodeRxSignal();
     // A table without the transmitter column holds base objects only (receptions from any transmitter).
-    bool withTxNode = false;
-    mNodeRxSignalHasTxNode = rowset.GetRowset() && rowset.IsBound(3);
+    const bool withTxNode = rowset.GetRowset() && rowset.IsBound(3);
+    mNodeRxSignalHasTxNode = withTxNode;
+    bool first = true;
     return Answer(EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
-        withTxNode = rowset.IsBound(3);
-        GetEditorContext().SetSheetExtensionsOn(withTxNode);
+        if (std::exchange(first, false))
+            GetEditorContext().SetSheetExtensionsOn(withTxNode);
         VNodeAd* node = Required(
             FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__);
         VMessageSignalAd* ms = LookupMessageSignalByIds(row.message.id, row.signal.id);

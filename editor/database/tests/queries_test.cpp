@@ -1149,6 +1149,11 @@ TEST_F(OverDbcTest, ValueTableEntries)
               const bool ok = db.SetVTEntry(*n2, *bS3, *n1, *table, 1, false) && db.SetVTEntry(*n2, *bS3, *n1, *table, 2, true);
               return Bool(ok) + std::to_string(db.GetVTEntryList().size());
           }, "true1" },
+        // The test provider's table cannot be written: the entry stays with its row.
+        { "SetVTEntry remove on a read-only table", [&](VSgbDatabase& db) {
+              const bool ok = db.SetVTEntry(*n2, *bS3, *n1, *table, 1, true);
+              return Bool(ok) + std::to_string(db.GetVTEntryList().size()) + Bool(db.DeleteVTEntry(*entry));
+          }, "true1false" },
     };
     RunCases(database, cases);
 }
