@@ -967,17 +967,19 @@ bool VSgbDatabase::IsSignalReceivedBy(const VDataAdRoot& node, const VSignalAd& 
 bool VSgbDatabase::FindDuplicateMessageIds(
     const VNetworkAd& network, std::multimap<std::uint32_t, VMessageAd*>& duplicates) const
 {
-    // A DBC database has one network: its messages are those transmitted on it or by no node.
-    std::vector<VMessageAd*> messages;
+    // The network's messages: those whose transmitter column or a node-transmits-message relation names
+    // one of its nodes (directly or through a node group).
     std::vector<VNodeAd*> nodes;
     CollectNetworkNodePartners(network, nodes);
+    auto onNetwork = [&nodes](const VSgbKey& key) {
+        return std::any_of(nodes.begin(), nodes.end(), [&key](const VNodeAd* node) { return *node->GetDbID() == key; });
+    };
+    std::vector<VMessageAd*> messages;
     for (VMessageAd* message : *mMessages) {
-        const VSgbKey& sender = message->GetRow().sender;
-        bool onNetwork = mNetworks->size() <= 1;
-        for (VNodeAd* node : nodes)
-            if (*node->GetDbID() == sender)
-                onNetwork = true;
-        if (onNetwork)
+        bool passes = onNetwork(message->GetRow().sender);
+        for (auto it = mNodeTxMsgs->begin(); !passes && it != mNodeTxMsgs->end(); ++it)
+            passes = (*it)->GetMessageKey() == *message->GetDbID() && onNetwork((*it)->GetNodeKey());
+        if (passes)
             messages.push_back(message);
     }
     std::multimap<std::uint32_t, VMessageAd*> all;

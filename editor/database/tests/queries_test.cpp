@@ -699,8 +699,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, DuplicateIdTest,
 TEST_F(QueriesTest, FindDuplicateMessageIdsListsEveryMessageOfARepeatedKey)
 {
     VSgbDatabase database;
+    // A message that no node of the network sends is not the network's.
     ASSERT_EQ(OpenDbc(database, "BU_: N1\nBO_ 256 First: 8 N1\nBO_ 256 Second: 8 N1\nBO_ 256 Third: 8 N1\n"
-                                "BO_ 512 Other: 8 N1\n",
+                                "BO_ 512 Other: 8 N1\nBO_ 256 Orphan: 8 Korvid__XXX\n",
                   "dupmap.dbc"),
         0);
     std::multimap<std::uint32_t, VMessageAd*> duplicates;
