@@ -5,6 +5,7 @@
 #include "editor/data/data_ad_templates.h"
 #include "editor/data/row_records.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace editor {
@@ -13,6 +14,7 @@ class VSgbRowsetMessageSignal;
 class VMessageAd;
 class VSignalAd;
 class VMultiplexExtAd;
+class VNodeRxSignalAd;
 
 /// A bit index reflected within its byte: (x / 8) * 8 + 7 - x % 8.
 int ReflectBit(int bit);
@@ -91,6 +93,13 @@ public:
         mMultiplexExt = nullptr;
         mMultiplexorOf.clear();
     }
+    /// The node receptions (base objects) of this mapping, kept by the database; not counted.
+    const std::vector<VNodeRxSignalAd*>& GetRxSignals() const { return mRxSignals; }
+    void AddRxSignal(VNodeRxSignalAd* relation) { mRxSignals.push_back(relation); }
+    void RemoveRxSignal(const VNodeRxSignalAd* relation)
+    {
+        mRxSignals.erase(std::remove(mRxSignals.begin(), mRxSignals.end(), relation), mRxSignals.end());
+    }
     /// The multiplexing view text ("Multiplexing/Group").
     std::string GetMultiplexingText() const;
 
@@ -99,6 +108,7 @@ private:
     VSignalAd* mSignal;
     VMultiplexExtAd* mMultiplexExt = nullptr;
     std::vector<VMultiplexExtAd*> mMultiplexorOf;
+    std::vector<VNodeRxSignalAd*> mRxSignals;
 };
 
 /// The layout checks at a displayed start bit: negative positions (62, 63), the frame type's payload

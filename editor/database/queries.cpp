@@ -931,25 +931,22 @@ bool VSgbDatabase::IsSignalTransmittedByNode(const VSignalAd& signal) const
 bool VSgbDatabase::IsMessageReceived(const VMessageAd& message) const
 {
     for (VMessageSignalAd* ms : message.GetMessageSignals())
-        for (VNodeRxSignalAd* rx : *mNodeRxSignals)
-            if (&rx->GetMessageSignalAd() == ms && rx->GetMessageKey() == *message.GetDbID())
+        for (VNodeRxSignalAd* rx : ms->GetRxSignals())
+            if (rx->GetMessageKey() == *message.GetDbID())
                 return true;
     return false;
 }
 
 bool VSgbDatabase::IsMessageSignalReceived(const VMessageSignalAd& messageSignal) const
 {
-    for (VNodeRxSignalAd* rx : *mNodeRxSignals)
-        if (&rx->GetMessageSignalAd() == &messageSignal)
-            return true;
-    return false;
+    return !messageSignal.GetRxSignals().empty();
 }
 
 bool VSgbDatabase::IsSignalReceivedInMessage(const VSignalAd& signal) const
 {
     for (VMessageSignalAd* ms : signal.GetMessageSignals())
-        for (VNodeRxSignalAd* rx : *mNodeRxSignals)
-            if (&rx->GetMessageSignalAd() == ms && rx->GetSignalKey() == *signal.GetDbID())
+        for (VNodeRxSignalAd* rx : ms->GetRxSignals())
+            if (rx->GetSignalKey() == *signal.GetDbID())
                 return true;
     return false;
 }
@@ -957,9 +954,8 @@ bool VSgbDatabase::IsSignalReceivedInMessage(const VSignalAd& signal) const
 bool VSgbDatabase::IsSignalReceivedBy(const VDataAdRoot& node, const VSignalAd& signal) const
 {
     for (VMessageSignalAd* ms : signal.GetMessageSignals())
-        for (VNodeRxSignalAd* rx : *mNodeRxSignals)
-            if (&rx->GetMessageSignalAd() == ms && rx->GetSignalKey() == *signal.GetDbID()
-                && rx->GetNodeKey() == *node.GetDbID())
+        for (VNodeRxSignalAd* rx : ms->GetRxSignals())
+            if (rx->GetSignalKey() == *signal.GetDbID() && rx->GetNodeKey() == *node.GetDbID())
                 return true;
     return false;
 }

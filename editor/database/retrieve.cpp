@@ -486,6 +486,7 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
         if (relation->IsBaseObj()) {
             mNodeRxSignals->AddDataAd(*relation);
             node->AddRxSignal(relation);
+            ms->AddRxSignal(relation);
         } else {
             mNodeRxSignalSubObjList->AddDataAd(*relation);
         }

@@ -1136,10 +1136,10 @@ std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOfSubsi
 
 std::vector<VNodeAd*>& VSgbDatabase::CollectRxNodesOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mNodeRxSignals, list, [&](const VNodeRxSignalAd& r) {
-        return &r.GetMessageSignalAd() == &messageSignal && r.GetMessageKey() == *messageSignal.GetDbID()
-            && r.GetSignalKey() == *messageSignal.GetOptID1();
-    }, [](VNodeRxSignalAd& r) { return &r.GetNodeAd(); });
+    for (VNodeRxSignalAd* rx : messageSignal.GetRxSignals())
+        if (rx->GetMessageKey() == *messageSignal.GetDbID() && rx->GetSignalKey() == *messageSignal.GetOptID1())
+            list.push_back(&rx->GetNodeAd());
+    return list;
 }
 EDITOR_TWIN(VNodeAd, CollectRxNodesOfMessageSignal, VMessageSignalAd)
 
