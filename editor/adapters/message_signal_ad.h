@@ -5,7 +5,6 @@
 #include "editor/data/data_ad_templates.h"
 #include "editor/data/row_records.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace editor {
@@ -22,6 +21,43 @@ int ReflectBit(int bit);
 /// MotSigDisplayFormat and IntelSigDisplayFormat settings.
 int DisplayedStartBit(int stored, int byteOrder, int length, int dlc);
 int StoredStartBit(int displayed, int byteOrder, int length, int dlc);
+
+/// The reception after this one in its mapping's chain, or null.
+VNodeRxSignalAd* NextRxSignalOfMapping(const VNodeRxSignalAd* relation);
+
+/// A forward range over a mapping's chain of receptions.
+class VRxSignalChain
+{
+public:
+    class iterator
+    {
+    public:
+        explicit iterator(VNodeRxSignalAd* at)
+            : mAt(at)
+        {
+        }
+        VNodeRxSignalAd* operator*() const { return mAt; }
+        iterator& operator++()
+        {
+            mAt = NextRxSignalOfMapping(mAt);
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return mAt != other.mAt; }
+
+    private:
+        VNodeRxSignalAd* mAt;
+    };
+    explicit VRxSignalChain(VNodeRxSignalAd* first)
+        : mFirst(first)
+    {
+    }
+    iterator begin() const { return iterator(mFirst); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return mFirst == nullptr; }
+
+private:
+    VNodeRxSignalAd* mFirst;
+};
 
 class VMessageSignalAd : public VDataAdRelImp<VMessageSignal, VSgbRowsetMessageSignal, 9>
 {
@@ -93,13 +129,12 @@ public:
         mMultiplexExt = nullptr;
         mMultiplexorOf.clear();
     }
-    /// The node receptions (base objects) of this mapping, kept by the database; not counted.
-    const std::vector<VNodeRxSignalAd*>& GetRxSignals() const { return mRxSignals; }
-    void AddRxSignal(VNodeRxSignalAd* relation) { mRxSignals.push_back(relation); }
-    void RemoveRxSignal(const VNodeRxSignalAd* relation)
-    {
-        mRxSignals.erase(std::remove(mRxSignals.begin(), mRxSignals.end(), relation), mRxSignals.end());
-    }
+    /// The node receptions (base objects) of this mapping in the order added, kept by the database
+    /// and chained through the receptions themselves; not counted.
+    VRxSignalChain GetRxSignals() const { return VRxSignalChain(mFirstRx); }
+    void AddRxSignal(VNodeRxSignalAd* relation);
+    void RemoveRxSignal(const VNodeRxSignalAd* relation);
+    void ClearRxSignals() { mFirstRx = mLastRx = nullptr; }
     /// The multiplexing view text ("Multiplexing/Group").
     std::string GetMultiplexingText() const;
 
@@ -108,7 +143,8 @@ private:
     VSignalAd* mSignal;
     VMultiplexExtAd* mMultiplexExt = nullptr;
     std::vector<VMultiplexExtAd*> mMultiplexorOf;
-    std::vector<VNodeRxSignalAd*> mRxSignals;
+    VNodeRxSignalAd* mFirstRx = nullptr;
+    VNodeRxSignalAd* mLastRx = nullptr;
 };
 
 /// The layout checks at a displayed start bit: negative positions (62, 63), the frame type's payload

@@ -319,6 +319,9 @@ bool VSgbDatabase::SaveAs(const std::string& path)
 
 void VSgbDatabase::Close()
 {
+    // The receptions go first: their mappings' lists of them need no updating one by one.
+    for (VMessageSignalAd* ms : *mMessageSignals)
+        ms->ClearRxSignals();
     mMessageSignalGroups->RemoveAllDataAd();
     mSignalGroupSignals->RemoveAllDataAd();
     mNodeRxSignals->RemoveAllDataAd();

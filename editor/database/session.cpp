@@ -248,6 +248,7 @@ consumer::Table* VSgbRowsetBase::GetRowset()
         for (const consumer::ColumnInfo& c : table->Columns())
             columns.push_back({ c.ordinal, c.flags, c.size, c.type, c.precision, c.scale });
         mBindings = MakeBindings(columns);
+        MakeClearRanges();
         std::vector<DBBINDING> bindings;
         std::size_t end = 0;
         for (const VSgbBoundColumn& b : mBindings) {
@@ -297,11 +298,25 @@ void VSgbRowsetBase::ReleaseRowset()
 
 void VSgbRowsetBase::ClearBuffer()
 {
-    // What a read looks at: the statuses, the number slots and the first byte of each text.
     unsigned char* buffer = MutableBuffer();
+    for (const auto& [offset, length] : mClearRanges)
+        std::memset(buffer + offset, 0, length);
+}
+
+void VSgbRowsetBase::MakeClearRanges()
+{
+    // What a read looks at: the statuses, the number slots and the first byte of each text; ranges
+    // that touch are merged.
+    mClearRanges.clear();
     for (const VSgbBoundColumn& b : mBindings) {
-        std::memset(buffer + b.statusOffset, 0, sizeof(DBSTATUS));
-        std::memset(buffer + b.valueOffset, 0, b.type == DBTYPE_STR ? 1 : b.size);
+        for (const auto& range : { std::make_pair(b.statusOffset, sizeof(DBSTATUS)),
+                 std::make_pair(b.valueOffset, b.type == DBTYPE_STR ? std::size_t(1) : b.size) }) {
+            if (!mClearRanges.empty() && mClearRanges.back().first + mClearRanges.back().second + 8 >= range.first
+                && mClearRanges.back().first <= range.first)
+                mClearRanges.back().second = range.first + range.second - mClearRanges.back().first;
+            else
+                mClearRanges.push_back(range);
+        }
     }
 }
 

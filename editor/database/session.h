@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -93,6 +94,7 @@ protected:
 
 private:
     void ClearBuffer();
+    void MakeClearRanges();
 
     std::unique_ptr<platform::oledb::consumer::Table> mRowset;
     std::string mTableName;
@@ -101,6 +103,8 @@ private:
     SgbTable mTable;
     std::vector<VSgbBoundColumn> mBindings;
     std::vector<std::uint64_t> mBuffer;
+    /// The byte ranges ClearBuffer zeroes before each row.
+    std::vector<std::pair<std::size_t, std::size_t>> mClearRanges;
     std::size_t mRowsRead = 0;
 };
 
@@ -236,12 +240,22 @@ protected:
     /// Bound columns are overwritten row by row; unbound ones keep the record's initial state.
     void ReadBuffer() override
     {
-        auto columns = mRecord.Columns();
+        using Columns = decltype(mRecord.Columns());
+        static const auto readers = MakeReaders(std::make_index_sequence<std::tuple_size_v<Columns>>());
         for (const VSgbBoundColumn& b : Bindings())
-            ReadColumn(columns, b, std::make_index_sequence<std::tuple_size_v<decltype(columns)>>());
+            readers[b.column](mRecord, Buffer(), b);
     }
 
 private:
+    using ColumnReader = void (*)(Record&, const unsigned char*, const VSgbBoundColumn&);
+    /// One reader per record column, so a row costs one call per bound column.
+    template <std::size_t... I> static std::array<ColumnReader, sizeof...(I)> MakeReaders(std::index_sequence<I...>)
+    {
+        return { { [](Record& record, const unsigned char* buffer, const VSgbBoundColumn& b) {
+            rowsets::Read(std::get<I>(record.Columns()), buffer, b);
+        }... } };
+    }
+
     void WriteBuffer(const Record& record)
     {
         auto columns = record.Columns();
