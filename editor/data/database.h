@@ -1022,14 +1022,8 @@ private:
     bool mMultiplexExtLinked = false;
     bool mHasEnvVars = false;
     /// (message id, signal id) -> message signal while the tables are read.
-    struct IdPairHash
-    {
-        std::size_t operator()(const std::pair<DB_ID, DB_ID>& ids) const noexcept
-        {
-            return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(ids.first)) << 32) | std::uint32_t(ids.second));
-        }
-    };
-    std::unordered_map<std::pair<DB_ID, DB_ID>, VMessageSignalAd*, IdPairHash> mMessageSignalIndex;
+    /// Sorted by (message id, signal id), equal pairs in list order.
+    std::vector<std::pair<std::pair<DB_ID, DB_ID>, VMessageSignalAd*>> mMessageSignalIndex;
     /// Definitions left out for their object type while the tables are read.
     std::set<DB_ID> mSkippedAttrDefs;
     /// A table failed between rows while the tables were read.

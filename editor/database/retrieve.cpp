@@ -28,6 +28,7 @@
 
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -133,8 +134,10 @@ T* Required(T* found, const Rowset& rowset, const Referenced& referenced, DB_ID 
 
 VMessageSignalAd* VSgbDatabase::LookupMessageSignalByIds(DB_ID message, DB_ID signal) const
 {
-    const auto found = mMessageSignalIndex.find({ message, signal });
-    return found == mMessageSignalIndex.end() ? nullptr : found->second;
+    const std::pair<DB_ID, DB_ID> ids { message, signal };
+    const auto found = std::lower_bound(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), ids,
+        [](const auto& entry, const std::pair<DB_ID, DB_ID>& key) { return entry.first < key; });
+    return found == mMessageSignalIndex.end() || found->first != ids ? nullptr : found->second;
 }
 
 VValidationResultSet VSgbDatabase::RetrieveTables()
@@ -199,10 +202,12 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
             mMessageSignalIndex.clear();
             mMessageSignalIndex.reserve(mMessageSignals->size());
             for (VMessageSignalAd* ms : *mMessageSignals)
-                mMessageSignalIndex.emplace(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+                mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+            std::stable_sort(mMessageSignalIndex.begin(), mMessageSignalIndex.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
         }
         if ((reader.required && !ok) || mReadFailed) {
-            mMessageSignalIndex.clear();
+            decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
             return VValidationResultSet(VValidationResult(276));
         }
         if (reader.read == &VSgbDatabase::RetrieveVTEntries) {
@@ -212,7 +217,7 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
     }
     CheckNodeRxSignalConsistency();
     BuildValueTableUsageTexts();
-    mMessageSignalIndex.clear();
+    decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
     char trace[96];
     std::snprintf(trace, sizeof trace, "RetrieveTables consumed: %u ms \n", Milliseconds() - start);
     OutputDebugText(trace);
@@ -471,12 +476,19 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
     const bool withTxNode = rowset.GetRowset() && rowset.IsBound(3);
     mNodeRxSignalHasTxNode = withTxNode;
     bool first = true;
+    std::pair<DB_ID, DB_ID> lastIds;
+    VMessageSignalAd* lastMapping = nullptr;
     return Answer(EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
         if (std::exchange(first, false))
             GetEditorContext().SetSheetExtensionsOn(withTxNode);
         VNodeAd* node = Required(
             FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__);
-        VMessageSignalAd* ms = LookupMessageSignalByIds(row.message.id, row.signal.id);
+        // A mapping's receivers come one after another: the last lookup is asked first.
+        if (!lastMapping || lastIds != std::make_pair(row.message.id, row.signal.id)) {
+            lastIds = { row.message.id, row.signal.id };
+            lastMapping = LookupMessageSignalByIds(row.message.id, row.signal.id);
+        }
+        VMessageSignalAd* ms = lastMapping;
         if (!ms)
             BrokenForeignKey2(rowset.GetTableName(), mSigbaseSession->GetRowsetMessageSignal().GetTableName(),
                 row.message.id, row.signal.id, __LINE__);
