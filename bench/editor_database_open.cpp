@@ -58,8 +58,8 @@ std::size_t ReadThroughProvider(const std::string& path)
         table.eKind = DBKIND_NAME;
         table.uName.pwszName = tableName.data();
         ComPtr<IRowset> rowset;
-        if (FAILED(session->OpenRowset(
-                nullptr, &table, nullptr, IRowset::iid, 0, nullptr, reinterpret_cast<IUnknown**>(rowset.put()))))
+        if (FAILED(session->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
+                reinterpret_cast<IUnknown**>(rowset.put()))))
             return 0;
         std::vector<DBBINDING> bindings;
         std::size_t size = 0;
@@ -78,7 +78,8 @@ std::size_t ReadThroughProvider(const std::string& path)
         ComPtr<IAccessor> accessor;
         rowset.as(accessor);
         HACCESSOR handle = 0;
-        accessor->CreateAccessor(DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
+        accessor->CreateAccessor(
+            DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
         HROW held[64];
         for (HRESULT hr = S_OK; hr == S_OK;) {
             DBCOUNTITEM obtained = 0;
@@ -169,7 +170,8 @@ int Compare(const char* self, int runs)
         std::printf("%-7s fresh process %8.1f ms CPU, peak %7.0f KiB; warm %8.1f ms CPU\n", sides[s],
             freshMedian[s] * 1e3, bench::median(peak), warmMedian[s] * 1e3);
     }
-    std::printf("editor / anchor: fresh %.2fx, warm %.2fx\n", freshMedian[1] / freshMedian[0], warmMedian[1] / warmMedian[0]);
+    std::printf("editor / anchor: fresh %.2fx, warm %.2fx\n", freshMedian[1] / freshMedian[0],
+        warmMedian[1] / warmMedian[0]);
     return 0;
 }
 

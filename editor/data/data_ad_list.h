@@ -4,13 +4,13 @@
 
 #include "editor/data/data_ad.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <string>
-#include <algorithm>
-#include <vector>
 #include <map>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace editor {
 
@@ -52,7 +52,8 @@ public:
     /// Removes the entry of the id when it is that adapter's.
     void Erase(DB_ID id, const Ad* adapter)
     {
-        if (id >= 0 && static_cast<std::size_t>(id) < mDense.size() && mDense[static_cast<std::size_t>(id)] == adapter) {
+        if (id >= 0 && static_cast<std::size_t>(id) < mDense.size()
+            && mDense[static_cast<std::size_t>(id)] == adapter) {
             mDense[static_cast<std::size_t>(id)] = nullptr;
             --mCount;
             return;
@@ -72,7 +73,10 @@ public:
 
 private:
     /// A table of at most a few times the entries (and 4096 slots at least) stays small.
-    bool IsDense(DB_ID id) const { return id >= 0 && static_cast<std::size_t>(id) < std::max<std::size_t>(4096, 4 * mCount + 16); }
+    bool IsDense(DB_ID id) const
+    {
+        return id >= 0 && static_cast<std::size_t>(id) < std::max<std::size_t>(4096, 4 * mCount + 16);
+    }
 
     std::vector<Ad*> mDense;
     std::unordered_map<DB_ID, Ad*> mSparse;

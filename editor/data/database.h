@@ -10,13 +10,12 @@
 #include "platform/com/variant.h"
 
 #include <array>
-#include <iosfwd>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -307,7 +306,10 @@ public:
     /// The direct node-signal tables (receive and transmit) and their rows naming a signal.
     virtual bool HasNodeRxSigTable() const { return mTablePresent[16]; }
     virtual bool HasNodeTxSigTable() const { return mTablePresent[15]; }
-    virtual bool IsSignalReceivedDirectly(const VSignalAd& signal) const { return IsSignalReceivedByNode(signal); }
+    virtual bool IsSignalReceivedDirectly(const VSignalAd& signal) const
+    {
+        return IsSignalReceivedByNode(signal);
+    }
     virtual bool IsSignalTransmittedDirectly(const VSignalAd& signal) const
     {
         return IsSignalTransmittedByNode(signal);
@@ -470,138 +472,215 @@ public:
 
     VNetworkNodeAd* FindNetworkNode(const VSgbKey& network, const VSgbKey& node) const;
     VControlUnitNodeAd* FindControlUnitNode(const VDataAdRoot& controlUnit, const VDataAdRoot& node) const;
-    VControlUnitEnvVarAd* FindControlUnitEnvVar(const VDataAdRoot& controlUnit, const VDataAdRoot& envVar) const;
+    VControlUnitEnvVarAd* FindControlUnitEnvVar(
+        const VDataAdRoot& controlUnit, const VDataAdRoot& envVar) const;
     VNetworkNodeGroupAd* FindNetworkNodeGroup(const VSgbKey& network, const VSgbKey& group) const;
     VNetworkNodeGroupAd* FindNetworkNodeGroup(const VDataAdRoot& network, const VDataAdRoot& group) const;
     VNodeGroupNodeAd* FindNodeGroupNode(const VDataAdRoot& group, const VDataAdRoot& node) const;
 
-    std::vector<VNetworkNodeAd*> CollectNetworkRelations(const VDataAdRoot& network, std::vector<VNetworkNodeAd*>& work) const;
-    std::vector<VNetworkNodeAd*> CollectNetworkNodesOf(const VDataAdRoot& node, std::vector<VNetworkNodeAd*>& work) const;
-    std::vector<VControlUnitNodeAd*>& CollectRelationsOf(const VDataAdRoot& controlUnit, std::vector<VControlUnitNodeAd*>& list) const;
+    std::vector<VNetworkNodeAd*> CollectNetworkRelations(
+        const VDataAdRoot& network, std::vector<VNetworkNodeAd*>& work) const;
+    std::vector<VNetworkNodeAd*> CollectNetworkNodesOf(
+        const VDataAdRoot& node, std::vector<VNetworkNodeAd*>& work) const;
+    std::vector<VControlUnitNodeAd*>& CollectRelationsOf(
+        const VDataAdRoot& controlUnit, std::vector<VControlUnitNodeAd*>& list) const;
     std::vector<VControlUnitNodeAd*> CollectRelationsOf(const VDataAdRoot& controlUnit) const;
-    std::vector<VControlUnitNodeAd*>& CollectRelationsReferring(const VDataAdRoot& node, std::vector<VControlUnitNodeAd*>& list) const;
+    std::vector<VControlUnitNodeAd*>& CollectRelationsReferring(
+        const VDataAdRoot& node, std::vector<VControlUnitNodeAd*>& list) const;
     std::vector<VControlUnitNodeAd*> CollectRelationsReferring(const VDataAdRoot& node) const;
-    std::vector<VControlUnitEnvVarAd*>& CollectControlUnitEnvVars(const VDataAdRoot& controlUnit, std::vector<VControlUnitEnvVarAd*>& list) const;
-    std::vector<VControlUnitEnvVarAd*>& CollectEnvVarControlUnitRels(const VDataAdRoot& envVar, std::vector<VControlUnitEnvVarAd*>& list) const;
-    std::vector<VNetworkNodeGroupAd*>& CollectNetworkNodeGroupsOfNetwork(const VDataAdRoot& network, std::vector<VNetworkNodeGroupAd*>& list) const;
+    std::vector<VControlUnitEnvVarAd*>& CollectControlUnitEnvVars(
+        const VDataAdRoot& controlUnit, std::vector<VControlUnitEnvVarAd*>& list) const;
+    std::vector<VControlUnitEnvVarAd*>& CollectEnvVarControlUnitRels(
+        const VDataAdRoot& envVar, std::vector<VControlUnitEnvVarAd*>& list) const;
+    std::vector<VNetworkNodeGroupAd*>& CollectNetworkNodeGroupsOfNetwork(
+        const VDataAdRoot& network, std::vector<VNetworkNodeGroupAd*>& list) const;
     std::vector<VNetworkNodeGroupAd*> CollectNetworkNodeGroupsOfNetwork(const VDataAdRoot& network) const;
-    std::vector<VNetworkNodeGroupAd*>& CollectNetworkNodeGroupsOfNodeGroup(const VDataAdRoot& group, std::vector<VNetworkNodeGroupAd*>& list) const;
+    std::vector<VNetworkNodeGroupAd*>& CollectNetworkNodeGroupsOfNodeGroup(
+        const VDataAdRoot& group, std::vector<VNetworkNodeGroupAd*>& list) const;
     std::vector<VNetworkNodeGroupAd*> CollectNetworkNodeGroupsOfNodeGroup(const VDataAdRoot& group) const;
-    std::vector<VNodeGroupNodeAd*>& CollectByOwner(const VDataAdRoot& group, std::vector<VNodeGroupNodeAd*>& list) const;
+    std::vector<VNodeGroupNodeAd*>& CollectByOwner(
+        const VDataAdRoot& group, std::vector<VNodeGroupNodeAd*>& list) const;
     std::vector<VNodeGroupNodeAd*> CollectByOwner(const VDataAdRoot& group) const;
-    std::vector<VNodeGroupNodeAd*>& CollectNodeGroupRelsOfNode(const VDataAdRoot& node, std::vector<VNodeGroupNodeAd*>& list) const;
+    std::vector<VNodeGroupNodeAd*>& CollectNodeGroupRelsOfNode(
+        const VDataAdRoot& node, std::vector<VNodeGroupNodeAd*>& list) const;
     std::vector<VNodeGroupNodeAd*> CollectNodeGroupRelsOfNode(const VDataAdRoot& node) const;
-    std::vector<VControlUnitGroupControlUnitAd*>& CollectControlUnitGroupRelsOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VControlUnitGroupControlUnitAd*>& list) const;
+    std::vector<VControlUnitGroupControlUnitAd*>& CollectControlUnitGroupRelsOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VControlUnitGroupControlUnitAd*>& list) const;
 
-    std::vector<VNetworkAd*>& CollectNetworksOfVehicle(const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const;
-    std::vector<VNodeAd*>& CollectNodesOfNetwork(const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
+    std::vector<VNetworkAd*>& CollectNetworksOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodesOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
     std::vector<VNodeAd*> CollectNodesOfNetwork(const VDataAdRoot& network) const;
-    std::vector<VNodeAd*>& CollectNodesOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodesOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VNodeAd*>& list) const;
     std::vector<VNodeAd*> CollectNodesOfControlUnit(const VDataAdRoot& controlUnit) const;
-    std::vector<VControlUnitAd*>& CollectControlUnitsOfNode(const VDataAdRoot& node, std::vector<VControlUnitAd*>& list) const;
+    std::vector<VControlUnitAd*>& CollectControlUnitsOfNode(
+        const VDataAdRoot& node, std::vector<VControlUnitAd*>& list) const;
     std::vector<VControlUnitAd*> CollectControlUnitsOfNode(const VDataAdRoot& node) const;
-    std::vector<VEnvVarAd*>& CollectEnvVarsOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VEnvVarAd*>& list) const;
+    std::vector<VEnvVarAd*>& CollectEnvVarsOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VEnvVarAd*>& list) const;
     std::vector<VEnvVarAd*> CollectEnvVarsOfControlUnit(const VDataAdRoot& controlUnit) const;
-    std::vector<VControlUnitAd*>& CollectControlUnitsOfEnvVar(const VDataAdRoot& envVar, std::vector<VControlUnitAd*>& list) const;
+    std::vector<VControlUnitAd*>& CollectControlUnitsOfEnvVar(
+        const VDataAdRoot& envVar, std::vector<VControlUnitAd*>& list) const;
     std::vector<VControlUnitAd*> CollectControlUnitsOfEnvVar(const VDataAdRoot& envVar) const;
-    std::set<VControlUnitAd*>& CollectControlUnitSetOfEnvVar(const VDataAdRoot& envVar, std::set<VControlUnitAd*>& set) const;
-    std::vector<VNodeGroupAd*>& CollectNodeGroupsOfNetwork(const VDataAdRoot& network, std::vector<VNodeGroupAd*>& list) const;
-    std::vector<VNodeAd*>& CollectNodesOfNodeGroup(const VDataAdRoot& group, std::vector<VNodeAd*>& list) const;
+    std::set<VControlUnitAd*>& CollectControlUnitSetOfEnvVar(
+        const VDataAdRoot& envVar, std::set<VControlUnitAd*>& set) const;
+    std::vector<VNodeGroupAd*>& CollectNodeGroupsOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeGroupAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodesOfNodeGroup(
+        const VDataAdRoot& group, std::vector<VNodeAd*>& list) const;
     std::vector<VNodeAd*> CollectNodesOfNodeGroup(const VDataAdRoot& group) const;
     /// The network's nodes: direct members, then the members of its node groups (duplicates kept).
-    std::vector<VNodeAd*>& CollectNetworkNodePartners(const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
-    std::vector<VNodeAd*>& CollectNodeGroupNodesOfNetwork(const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNetworkNodePartners(
+        const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodeGroupNodesOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
     /// The node's networks: direct relations, then those reached through its node groups.
-    std::vector<VNetworkAd*>& CollectNetworksOfNode(const VDataAdRoot& node, std::vector<VNetworkAd*>& list) const;
+    std::vector<VNetworkAd*>& CollectNetworksOfNode(
+        const VDataAdRoot& node, std::vector<VNetworkAd*>& list) const;
     std::vector<VNetworkAd*> CollectNetworksOfNode(const VDataAdRoot& node) const;
 
     // Signal groups.
 
-    std::vector<VMessageSignalAd*>& CollectSignalGroupSignals(const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VSignalGroupSignalGroupAd*>& CollectGroupsOf(const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectSignalGroupSignals(
+        const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VSignalGroupSignalGroupAd*>& CollectGroupsOf(
+        const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const;
     std::vector<VSignalGroupSignalGroupAd*> CollectGroupsOf(const VDataAdRoot& group) const;
-    std::vector<VSignalGroupSignalGroupAd*>& CollectGroupsContainingGroup(const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const;
+    std::vector<VSignalGroupSignalGroupAd*>& CollectGroupsContainingGroup(
+        const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const;
     std::vector<VSignalGroupSignalGroupAd*> CollectGroupsContainingGroup(const VDataAdRoot& group) const;
-    std::vector<VMessageSignalGroupAd*>& CollectGroupsContaining(const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalGroupAd*>& CollectGroupsContaining(
+        const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const;
     std::vector<VMessageSignalGroupAd*> CollectGroupsContaining(const VDataAdRoot& message) const;
-    std::vector<VMessageSignalGroupAd*>& CollectKindTwoSignalGroupRelsOfMessage(const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const;
-    std::vector<VMessageSignalGroupAd*>& CollectMessageRelsOfSignalGroup(const VDataAdRoot& group, std::vector<VMessageSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalGroupAd*>& CollectKindTwoSignalGroupRelsOfMessage(
+        const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalGroupAd*>& CollectMessageRelsOfSignalGroup(
+        const VDataAdRoot& group, std::vector<VMessageSignalGroupAd*>& list) const;
     std::vector<VMessageSignalGroupAd*> CollectMessageRelsOfSignalGroup(const VDataAdRoot& group) const;
     VMessageSignalGroupAd* FindMessageSignalGroupOfMessage(const VSgbKey& message) const;
     /// The members of the groups nested (one level) in the message's kind-2 signal groups.
-    std::vector<VMessageSignalAd*>& CollectNestedGroupSignalsOfMessage(const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectNestedGroupSignalsOfMessage(
+        const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const;
 
     // Message signals, receptions and transmissions.
 
     VMessageSignalAd* FindSameMessageSignal(const VMessageSignalAd& relation) const;
-    std::vector<VMessageSignalAd*>& CollectSignalsOfMessage(const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VMessageSignalAd*>& CollectReferencing(const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VMessageAd*>& CollectMessagesOfSignal(const VSignalAd& signal, std::vector<VMessageAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectSignalsOfMessage(
+        const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectReferencing(
+        const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageAd*>& CollectMessagesOfSignal(
+        const VSignalAd& signal, std::vector<VMessageAd*>& list) const;
     std::vector<VMessageAd*> CollectMessagesOfSignal(const VSignalAd& signal) const;
-    std::vector<VSignalAd*>& CollectPacketSignalsOfSignal(const VDataAdRoot& signal, std::vector<VSignalAd*>& list) const;
+    std::vector<VSignalAd*>& CollectPacketSignalsOfSignal(
+        const VDataAdRoot& signal, std::vector<VSignalAd*>& list) const;
 
     VNodeRxSignalAd* FindSubObject(const VNodeAd& node, const VMessageSignalAd& messageSignal) const;
-    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNode(const VNodeAd& node, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNode(
+        const VNodeAd& node, std::vector<VNodeRxSignalAd*>& list) const;
     std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfNode(const VNodeAd& node) const;
-    std::vector<VMessageSignalAd*>& CollectRxMessageSignalsOfNode(const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectRxMessageSignalsOfNode(
+        const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
     /// Each message once, in order of first appearance (also against what the list held).
-    std::vector<VMessageAd*>& CollectRxMessagesOfOwnerNode(const VNodeAd& node, std::vector<VMessageAd*>& list) const;
+    std::vector<VMessageAd*>& CollectRxMessagesOfOwnerNode(
+        const VNodeAd& node, std::vector<VMessageAd*>& list) const;
     std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsBySignal(const VDataAdRoot& signal) const;
-    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfMessage(const VMessageAd& message, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfMessage(
+        const VMessageAd& message, std::vector<VNodeRxSignalAd*>& list) const;
     std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfMessage(const VMessageAd& message) const;
-    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VNodeRxSignalAd*>& list) const;
-    std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfMessageSignal(const VMessageSignalAd& messageSignal) const;
-    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNodeForMessage(const VNodeAd& node, const VDataAdRoot& message, std::vector<VNodeRxSignalAd*>& list) const;
-    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNodeForSignal(const VNodeAd& node, const VDataAdRoot& signal, std::vector<VNodeRxSignalAd*>& list) const;
-    std::vector<VMessageSignalAd*>& CollectRxMessageSignalsOfNodeForMessage(const VNodeAd& node, const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNodeForMessage(
+        const VNodeAd& node, const VDataAdRoot& message, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNodeForSignal(
+        const VNodeAd& node, const VDataAdRoot& signal, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectRxMessageSignalsOfNodeForMessage(
+        const VNodeAd& node, const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const;
 
     /// The message signals of the messages the node sends by relation or by transmitter column, once each.
-    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNode(const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNodeForSignal(const VNodeAd& node, const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VMessageSignalAd*>& CollectSignalsOfNodeTxMessages(const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VMessageAd*>& CollectMessagesTransmittedByOwnerNode(const VNodeAd& node, std::vector<VMessageAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNode(
+        const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNodeForSignal(
+        const VNodeAd& node, const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectSignalsOfNodeTxMessages(
+        const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageAd*>& CollectMessagesTransmittedByOwnerNode(
+        const VNodeAd& node, std::vector<VMessageAd*>& list) const;
     VNodeTxMsgAd* FindRelationByIds(const VDataAdRoot& node, const VDataAdRoot& message) const;
-    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNode(const VDataAdRoot& node, std::vector<VNodeTxMsgAd*>& list) const;
-    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfMessage(const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const;
-    std::vector<VNodeAd*>& CollectTxNodesOfMessage(const VDataAdRoot& message, std::vector<VNodeAd*>& list) const;
-    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNodeForSignal(const VDataAdRoot& node, const VDataAdRoot& signal, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNode(
+        const VDataAdRoot& node, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfMessage(
+        const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VNodeAd*>& CollectTxNodesOfMessage(
+        const VDataAdRoot& message, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNodeForSignal(
+        const VDataAdRoot& node, const VDataAdRoot& signal, std::vector<VNodeTxMsgAd*>& list) const;
     /// CollectTxMessageSignalsOfNode of each node of the network, direct members first.
-    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNetwork(const VDataAdRoot& network, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNetwork(
+        const VDataAdRoot& network, std::vector<VMessageSignalAd*>& list) const;
 
     VNodeRxSigAd* FindNodeRxSig(const VDataAdRoot& node, const VDataAdRoot& signal) const;
     VNodeTxSigAd* FindNodeTxSig(const VDataAdRoot& node, const VDataAdRoot& signal) const;
-    std::vector<VNodeRxSigAd*>& CollectNodeRxSigsMatching(const VDataAdRoot& node, std::vector<VNodeRxSigAd*>& list) const;
+    std::vector<VNodeRxSigAd*>& CollectNodeRxSigsMatching(
+        const VDataAdRoot& node, std::vector<VNodeRxSigAd*>& list) const;
     std::vector<VNodeRxSigAd*> CollectNodeRxSigsMatching(const VDataAdRoot& node) const;
-    std::vector<VNodeTxSigAd*>& CollectNodeTxSigsMatching(const VDataAdRoot& node, std::vector<VNodeTxSigAd*>& list) const;
+    std::vector<VNodeTxSigAd*>& CollectNodeTxSigsMatching(
+        const VDataAdRoot& node, std::vector<VNodeTxSigAd*>& list) const;
     std::vector<VNodeTxSigAd*> CollectNodeTxSigsMatching(const VDataAdRoot& node) const;
-    std::vector<VNodeRxSigAd*>& CollectNodeRxSigsReferring(const VDataAdRoot& signal, std::vector<VNodeRxSigAd*>& list) const;
-    std::vector<VNodeTxSigAd*>& CollectNodeTxSigsReferring(const VDataAdRoot& signal, std::vector<VNodeTxSigAd*>& list) const;
-    std::vector<VNodeAd*>& CollectRxNodesOfSignal(const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeRxSigAd*>& CollectNodeRxSigsReferring(
+        const VDataAdRoot& signal, std::vector<VNodeRxSigAd*>& list) const;
+    std::vector<VNodeTxSigAd*>& CollectNodeTxSigsReferring(
+        const VDataAdRoot& signal, std::vector<VNodeTxSigAd*>& list) const;
+    std::vector<VNodeAd*>& CollectRxNodesOfSignal(
+        const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const;
     std::vector<VNodeAd*> CollectRxNodesOfSignal(const VDataAdRoot& signal) const;
-    std::vector<VNodeAd*>& CollectTxNodesOfSignal(const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*>& CollectTxNodesOfSignal(
+        const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const;
     std::vector<VNodeAd*> CollectTxNodesOfSignal(const VDataAdRoot& signal) const;
     /// The node's direct receptions whose signal no mapped reception in covered carries.
-    std::vector<VNodeRxSigAd*>& CollectUnmappedRxSigsOfNode(const VNodeAd& node, std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const;
-    std::vector<VNodeRxSigAd*>& CollectUnmappedRxSigsOfNetwork(const VDataAdRoot& network, std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const;
-    std::vector<VNodeTxSigAd*>& CollectUnmappedTxSigsOfNode(const VNodeAd& node, std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const;
-    std::vector<VNodeTxSigAd*>& CollectUnmappedTxSigsOfNetwork(const VDataAdRoot& network, std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const;
+    std::vector<VNodeRxSigAd*>& CollectUnmappedRxSigsOfNode(
+        const VNodeAd& node, std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const;
+    std::vector<VNodeRxSigAd*>& CollectUnmappedRxSigsOfNetwork(const VDataAdRoot& network,
+        std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const;
+    std::vector<VNodeTxSigAd*>& CollectUnmappedTxSigsOfNode(
+        const VNodeAd& node, std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const;
+    std::vector<VNodeTxSigAd*>& CollectUnmappedTxSigsOfNetwork(const VDataAdRoot& network,
+        std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const;
 
-    VVirtMessageSignalAd* FindVirtMessageSignal(const VVirtMessageSignalAd& virtualSignal, const std::vector<VVirtMessageSignalAd*>& list) const;
-    std::vector<VDataAdRoot*>& CollectMessageSignalProxies(const std::vector<VVirtMessageSignalAd*>& virtualSignals, std::vector<VDataAdRoot*>& list) const;
+    VVirtMessageSignalAd* FindVirtMessageSignal(
+        const VVirtMessageSignalAd& virtualSignal, const std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VDataAdRoot*>& CollectMessageSignalProxies(
+        const std::vector<VVirtMessageSignalAd*>& virtualSignals, std::vector<VDataAdRoot*>& list) const;
 
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestSignal(const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestNetwork(const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestTransmitter(const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceSignal(const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceNetwork(const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceReceiver(const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceNodeSignal(const VNodeRxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestNodeSignal(const VNodeTxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfControlUnit(const VControlUnitAd& controlUnit, std::vector<VGatewaySignalAd*>& list, const VVehicleAd* vehicle) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfVehicle(const VVehicleAd& vehicle, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestSignal(
+        const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestNetwork(
+        const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestTransmitter(
+        const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceSignal(
+        const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceNetwork(
+        const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceReceiver(
+        const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceNodeSignal(
+        const VNodeRxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestNodeSignal(
+        const VNodeTxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfControlUnit(const VControlUnitAd& controlUnit,
+        std::vector<VGatewaySignalAd*>& list, const VVehicleAd* vehicle) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfVehicle(
+        const VVehicleAd& vehicle, std::vector<VGatewaySignalAd*>& list) const;
     /// Each gateway signal once, in ascending address order (what the list held included).
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfControlUnitNode(const VControlUnitNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
-    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfNetworkNode(const VNetworkNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfControlUnitNode(
+        const VControlUnitNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfNetworkNode(
+        const VNetworkNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
 
     /// The identifier a new message gets: the first free J1939 parameter group in protocol mode 9,
     /// the first free label 1..255 in mode 16 (both with a saving provider), else the lowest free number.
@@ -609,76 +688,119 @@ public:
 
     // Relation queries by one end and the objects at the other end.
 
-    VSignalGroupSignalAd* FindSignalGroupSignal(const VDataAdRoot& group, const VMessageSignalAd& messageSignal) const;
+    VSignalGroupSignalAd* FindSignalGroupSignal(
+        const VDataAdRoot& group, const VMessageSignalAd& messageSignal) const;
     VSignalGroupSignalGroupAd* FindSignalGroupSignalGroup(const VSgbKey& parent, const VSgbKey& child) const;
-    VSignalGroupSignalGroupAd* FindSignalGroupSignalGroup(const VDataAdRoot& parent, const VDataAdRoot& child) const;
+    VSignalGroupSignalGroupAd* FindSignalGroupSignalGroup(
+        const VDataAdRoot& parent, const VDataAdRoot& child) const;
     VSignalSubsignalAd* FindSignalSubsignal(const VDataAdRoot& packetSignal, const VDataAdRoot& signal) const;
     VVehicleControlUnitAd* FindVehicleControlUnit(const VSgbKey& vehicle, const VSgbKey& controlUnit) const;
-    VVehicleControlUnitGroupAd* FindVehicleControlUnitGroup(const VSgbKey& vehicle, const VSgbKey& group) const;
-    VVehicleControlUnitGroupAd* FindVehicleControlUnitGroup(const VDataAdRoot& vehicle, const VDataAdRoot& group) const;
+    VVehicleControlUnitGroupAd* FindVehicleControlUnitGroup(
+        const VSgbKey& vehicle, const VSgbKey& group) const;
+    VVehicleControlUnitGroupAd* FindVehicleControlUnitGroup(
+        const VDataAdRoot& vehicle, const VDataAdRoot& group) const;
     VVehicleNetworkAd* FindVehicleNetwork(const VSgbKey& vehicle, const VSgbKey& network) const;
     /// The version part of the vehicle (0), network (2) or control unit (4) with the key; null otherwise.
     VSgbVersionInfoMixin* GetVersionInfoOf(int objectType, const VSgbKey& key) const;
 
-    std::vector<VSignalGroupSignalAd*>& CollectSignalGroupSignalsOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VSignalGroupSignalAd*>& list) const;
-    std::vector<VSignalGroupSignalAd*> CollectSignalGroupSignalsOfMessageSignal(const VMessageSignalAd& messageSignal) const;
-    std::vector<VSignalGroupSignalAd*>& CollectSignalGroupMembers(const VDataAdRoot& group, std::vector<VSignalGroupSignalAd*>& list) const;
+    std::vector<VSignalGroupSignalAd*>& CollectSignalGroupSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VSignalGroupSignalAd*>& list) const;
+    std::vector<VSignalGroupSignalAd*> CollectSignalGroupSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal) const;
+    std::vector<VSignalGroupSignalAd*>& CollectSignalGroupMembers(
+        const VDataAdRoot& group, std::vector<VSignalGroupSignalAd*>& list) const;
     std::vector<VSignalGroupSignalAd*> CollectSignalGroupMembers(const VDataAdRoot& group) const;
-    std::vector<VSignalSubsignalAd*>& CollectMembersOf(const VDataAdRoot& packetSignal, std::vector<VSignalSubsignalAd*>& list) const;
-    std::vector<VSignalSubsignalAd*>& CollectSubsignalRelationsOfMember(const VDataAdRoot& signal, std::vector<VSignalSubsignalAd*>& list) const;
-    std::vector<VVehicleControlUnitGroupAd*>& CollectVehicleRelationsOfControlUnitGroup(const VDataAdRoot& group, std::vector<VVehicleControlUnitGroupAd*>& list) const;
-    std::vector<VVehicleControlUnitGroupAd*> CollectVehicleRelationsOfControlUnitGroup(const VDataAdRoot& group) const;
-    std::vector<VVehicleControlUnitGroupAd*>& CollectControlUnitGroupRelationsOfVehicle(const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitGroupAd*>& list) const;
-    std::vector<VVehicleControlUnitGroupAd*> CollectControlUnitGroupRelationsOfVehicle(const VDataAdRoot& vehicle) const;
-    std::vector<VVehicleControlUnitAd*>& CollectVehicleControlUnitsOfVehicle(const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitAd*>& list) const;
+    std::vector<VSignalSubsignalAd*>& CollectMembersOf(
+        const VDataAdRoot& packetSignal, std::vector<VSignalSubsignalAd*>& list) const;
+    std::vector<VSignalSubsignalAd*>& CollectSubsignalRelationsOfMember(
+        const VDataAdRoot& signal, std::vector<VSignalSubsignalAd*>& list) const;
+    std::vector<VVehicleControlUnitGroupAd*>& CollectVehicleRelationsOfControlUnitGroup(
+        const VDataAdRoot& group, std::vector<VVehicleControlUnitGroupAd*>& list) const;
+    std::vector<VVehicleControlUnitGroupAd*> CollectVehicleRelationsOfControlUnitGroup(
+        const VDataAdRoot& group) const;
+    std::vector<VVehicleControlUnitGroupAd*>& CollectControlUnitGroupRelationsOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitGroupAd*>& list) const;
+    std::vector<VVehicleControlUnitGroupAd*> CollectControlUnitGroupRelationsOfVehicle(
+        const VDataAdRoot& vehicle) const;
+    std::vector<VVehicleControlUnitAd*>& CollectVehicleControlUnitsOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitAd*>& list) const;
     std::vector<VVehicleControlUnitAd*> CollectVehicleControlUnitsOfVehicle(const VDataAdRoot& vehicle) const;
-    std::vector<VVehicleControlUnitAd*>& CollectVehicleControlUnitsOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VVehicleControlUnitAd*>& list) const;
-    std::vector<VVehicleControlUnitAd*> CollectVehicleControlUnitsOfControlUnit(const VDataAdRoot& controlUnit) const;
-    std::vector<VVehicleNetworkAd*>& CollectVehicleNetworksOfVehicle(const VDataAdRoot& vehicle, std::vector<VVehicleNetworkAd*>& list) const;
+    std::vector<VVehicleControlUnitAd*>& CollectVehicleControlUnitsOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VVehicleControlUnitAd*>& list) const;
+    std::vector<VVehicleControlUnitAd*> CollectVehicleControlUnitsOfControlUnit(
+        const VDataAdRoot& controlUnit) const;
+    std::vector<VVehicleNetworkAd*>& CollectVehicleNetworksOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VVehicleNetworkAd*>& list) const;
     std::vector<VVehicleNetworkAd*> CollectVehicleNetworksOfVehicle(const VDataAdRoot& vehicle) const;
-    std::vector<VVehicleNetworkAd*>& CollectVehicleNetworksOfNetwork(const VDataAdRoot& network, std::vector<VVehicleNetworkAd*>& list) const;
+    std::vector<VVehicleNetworkAd*>& CollectVehicleNetworksOfNetwork(
+        const VDataAdRoot& network, std::vector<VVehicleNetworkAd*>& list) const;
     std::vector<VVehicleNetworkAd*> CollectVehicleNetworksOfNetwork(const VDataAdRoot& network) const;
-    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNetwork(const VDataAdRoot& network, std::vector<VNodeTxMsgAd*>& list) const;
-    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOfMessage(const VMessageAd& message, std::vector<VVirtMessageSignalAd*>& list) const;
-    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOf(const VMessageSignalAd& messageSignal, std::vector<VVirtMessageSignalAd*>& list) const;
-    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOfSubsignal(const VSignalSubsignalAd& subsignal, std::vector<VVirtMessageSignalAd*>& list) const;
-    std::vector<VVirtNodeRxSignalAd*>& CollectVirtNodeRxSignalsOf(const VNodeRxSignalAd& relation, std::vector<VVirtNodeRxSignalAd*>& list) const;
-    std::vector<VVirtNodeRxSignalAd*>& CollectVirtNodeRxSignalsOfSubsignal(const VSignalSubsignalAd& subsignal, std::vector<VVirtNodeRxSignalAd*>& list) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOfMessage(
+        const VMessageAd& message, std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOf(
+        const VMessageSignalAd& messageSignal, std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOfSubsignal(
+        const VSignalSubsignalAd& subsignal, std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VVirtNodeRxSignalAd*>& CollectVirtNodeRxSignalsOf(
+        const VNodeRxSignalAd& relation, std::vector<VVirtNodeRxSignalAd*>& list) const;
+    std::vector<VVirtNodeRxSignalAd*>& CollectVirtNodeRxSignalsOfSubsignal(
+        const VSignalSubsignalAd& subsignal, std::vector<VVirtNodeRxSignalAd*>& list) const;
 
-    std::vector<VNodeAd*>& CollectRxNodesOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*>& CollectRxNodesOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VNodeAd*>& list) const;
     std::vector<VNodeAd*> CollectRxNodesOfMessageSignal(const VMessageSignalAd& messageSignal) const;
     std::set<VNodeAd*>& CollectRxNodesOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const;
     std::set<VNodeAd*>& CollectNodesOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const;
-    std::vector<VSignalAd*>& CollectRxSignalsOfNode(const VDataAdRoot& node, std::vector<VSignalAd*>& list) const;
-    std::vector<VSignalAd*>& CollectTxSignalsOfNode(const VDataAdRoot& node, std::vector<VSignalAd*>& list) const;
-    std::vector<VMessageSignalAd*>& CollectMessageSignalsOfSignalGroup(const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const;
-    std::vector<VSignalAd*>& CollectSignalsInMessage(const VMessageAd& message, std::vector<VSignalAd*>& list) const;
-    std::set<VMessageAd*>& CollectMessagesTransmittedBy(const VDataAdRoot& node, std::set<VMessageAd*>& set) const;
+    std::vector<VSignalAd*>& CollectRxSignalsOfNode(
+        const VDataAdRoot& node, std::vector<VSignalAd*>& list) const;
+    std::vector<VSignalAd*>& CollectTxSignalsOfNode(
+        const VDataAdRoot& node, std::vector<VSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectMessageSignalsOfSignalGroup(
+        const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VSignalAd*>& CollectSignalsInMessage(
+        const VMessageAd& message, std::vector<VSignalAd*>& list) const;
+    std::set<VMessageAd*>& CollectMessagesTransmittedBy(
+        const VDataAdRoot& node, std::set<VMessageAd*>& set) const;
     std::set<VMessageAd*> CollectMessagesTransmittedBy(const VDataAdRoot& node) const;
-    std::set<VMessageAd*>& CollectMessagesSentOnNetwork(const VDataAdRoot& network, std::set<VMessageAd*>& set) const;
-    std::vector<VMessageAd*>& CollectMessagesSentOnNetwork(const VDataAdRoot& network, std::vector<VMessageAd*>& list) const;
-    std::vector<VMessageAd*>& CollectMessagesOfNodeTxMsgs(const VDataAdRoot& node, std::vector<VMessageAd*>& list) const;
-    std::set<VMessageAd*>& CollectMessageSetOfNodeTxMsgs(const VDataAdRoot& node, std::set<VMessageAd*>& set) const;
+    std::set<VMessageAd*>& CollectMessagesSentOnNetwork(
+        const VDataAdRoot& network, std::set<VMessageAd*>& set) const;
+    std::vector<VMessageAd*>& CollectMessagesSentOnNetwork(
+        const VDataAdRoot& network, std::vector<VMessageAd*>& list) const;
+    std::vector<VMessageAd*>& CollectMessagesOfNodeTxMsgs(
+        const VDataAdRoot& node, std::vector<VMessageAd*>& list) const;
+    std::set<VMessageAd*>& CollectMessageSetOfNodeTxMsgs(
+        const VDataAdRoot& node, std::set<VMessageAd*>& set) const;
     std::set<VNodeAd*>& InsertTransmitterOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const;
-    std::vector<VControlUnitAd*>& ListControlUnitsOfVehicle(const VDataAdRoot& vehicle, std::vector<VControlUnitAd*>& list) const;
-    std::vector<VNetworkAd*>& ListNetworksOfVehicle(const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const;
-    std::vector<VVehicleAd*>& CollectVehiclesOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VVehicleAd*>& list) const;
+    std::vector<VControlUnitAd*>& ListControlUnitsOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VControlUnitAd*>& list) const;
+    std::vector<VNetworkAd*>& ListNetworksOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const;
+    std::vector<VVehicleAd*>& CollectVehiclesOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VVehicleAd*>& list) const;
     std::vector<VVehicleAd*> CollectVehiclesOfControlUnit(const VDataAdRoot& controlUnit) const;
-    std::vector<VVehicleAd*>& CollectVehiclesOfNetwork(const VDataAdRoot& network, std::vector<VVehicleAd*>& list) const;
+    std::vector<VVehicleAd*>& CollectVehiclesOfNetwork(
+        const VDataAdRoot& network, std::vector<VVehicleAd*>& list) const;
     std::vector<VVehicleAd*> CollectVehiclesOfNetwork(const VDataAdRoot& network) const;
     /// The message's signals neither in one of its kind-2 signal groups nor multiplexed.
-    std::vector<VMessageSignalAd*>& CollectPlainMessageSignals(const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectPlainMessageSignals(
+        const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
     bool IsSignalPlacedInMessage(const VSignalAd& signal) const;
     using RxSignalIterator = std::vector<VNodeRxSignalAd*>::const_iterator;
-    RxSignalIterator FindRxSignalWithSameKeys(RxSignalIterator first, RxSignalIterator last, const VNodeRxSignalAd& target) const;
-    RxSignalIterator FindRxSignalWithoutTransmitter(RxSignalIterator first, RxSignalIterator last, const VNodeRxSignalAd& target) const;
+    RxSignalIterator FindRxSignalWithSameKeys(
+        RxSignalIterator first, RxSignalIterator last, const VNodeRxSignalAd& target) const;
+    RxSignalIterator FindRxSignalWithoutTransmitter(
+        RxSignalIterator first, RxSignalIterator last, const VNodeRxSignalAd& target) const;
     bool IsRxSignalWithTransmitter(const VNodeRxSignalAd& target, const VNodeRxSignalAd* relation) const;
 
     // Node receptions per transmitter (sub-objects).
 
     VNodeRxSignalAd* FindBaseNodeRxSignal(const VNodeRxSignalAd& relation) const;
-    std::vector<VNodeRxSignalAd*>& CollectSubObjects(const VNodeRxSignalAd& base, std::vector<VNodeRxSignalAd*>& list) const;
-    std::vector<VNodeRxSignalAd*>& CollectRxSignalsFromTxNode(const VDataAdRoot& node, const VDataAdRoot& message, const VDataAdRoot& txNode, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectSubObjects(
+        const VNodeRxSignalAd& base, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectRxSignalsFromTxNode(const VDataAdRoot& node,
+        const VDataAdRoot& message, const VDataAdRoot& txNode, std::vector<VNodeRxSignalAd*>& list) const;
     /// One entry per sub-object of the relation's reception: its transmitter, null when no node has the key.
     std::vector<VNodeAd*> CollectTxNodesOfRxSignal(const VNodeRxSignalAd& relation) const;
     bool NodeRxSignalTableHasTxNode() const { return mNodeRxSignalHasTxNode; }
@@ -690,20 +812,29 @@ public:
     /// Null for an empty name; else the first definition of the object type with exactly that name.
     VAttrDefAd* FindAttrDefsByName(int objectType, const std::string& name) const;
     VAttrDefAd* FindAttrDefByNameAndType(int objectType, const std::string& name, int valueType) const;
-    std::vector<VAttrDefAd*>& CollectAttrDefsOfObjectType(int objectType, std::vector<VAttrDefAd*>& list) const;
+    std::vector<VAttrDefAd*>& CollectAttrDefsOfObjectType(
+        int objectType, std::vector<VAttrDefAd*>& list) const;
     /// "Gen*" matches every name containing "Gen"; a pattern without "*" matches the exact name.
-    std::vector<VAttrDefAd*>& CollectAttrDefsBySimilarName(const std::string& pattern, std::vector<VAttrDefAd*>& list) const;
-    std::vector<VAttrValAd*>& CollectAttrValuesOfDef(const VSgbKey& definition, std::vector<VAttrValAd*>& list) const;
+    std::vector<VAttrDefAd*>& CollectAttrDefsBySimilarName(
+        const std::string& pattern, std::vector<VAttrDefAd*>& list) const;
+    std::vector<VAttrValAd*>& CollectAttrValuesOfDef(
+        const VSgbKey& definition, std::vector<VAttrValAd*>& list) const;
     /// The definition's value for the object: ids compared, statuses not.
-    VAttrValAd* FindAttrValue(const VSgbKey& object, const VSgbKey& definition, const VSgbKey& key3, const VSgbKey& key4) const;
+    VAttrValAd* FindAttrValue(
+        const VSgbKey& object, const VSgbKey& definition, const VSgbKey& key3, const VSgbKey& key4) const;
     /// The definition's value for the object: whole keys compared.
-    VAttrValAd* FindAttrValueOfDef(const VSgbKey& object, const VAttrDefAd& definition, const VSgbKey& key3, const VSgbKey& key4) const;
+    VAttrValAd* FindAttrValueOfDef(
+        const VSgbKey& object, const VAttrDefAd& definition, const VSgbKey& key3, const VSgbKey& key4) const;
     /// The object's number of a numeric definition of that name, else its default; false for none or a
     /// string definition (number untouched).
-    bool GetAttrNumberValue(int objectType, const VSgbKey& object, const std::string& name, double& number, const VSgbKey& key3, const VSgbKey& key4) const;
-    bool FindAttrValueByName(int objectType, const VSgbKey& object, const std::string& name, int valueType, VAttrValAd*& value, const VSgbKey& key3, const VSgbKey& key4) const;
+    bool GetAttrNumberValue(int objectType, const VSgbKey& object, const std::string& name, double& number,
+        const VSgbKey& key3, const VSgbKey& key4) const;
+    bool FindAttrValueByName(int objectType, const VSgbKey& object, const std::string& name, int valueType,
+        VAttrValAd*& value, const VSgbKey& key3, const VSgbKey& key4) const;
     /// Per definition of the object type: the object's value into values, else the definition into unset.
-    std::vector<VAttrValAd*>& CollectAttrValuesOfObject(int objectType, const VSgbKey& object, std::vector<VAttrValAd*>& values, std::vector<VAttrDefAd*>& unset, const VSgbKey& key3, const VSgbKey& key4) const;
+    std::vector<VAttrValAd*>& CollectAttrValuesOfObject(int objectType, const VSgbKey& object,
+        std::vector<VAttrValAd*>& values, std::vector<VAttrDefAd*>& unset, const VSgbKey& key3,
+        const VSgbKey& key4) const;
     static const std::string& GetMessageLongNameAttrName();
     static const std::string& GetNodeLongNameAttrName();
     static const std::string& GetSignalLongNameAttrName();
@@ -711,18 +842,27 @@ public:
     // Value tables.
 
     VObjectValueTableAd* FindObjectValueTable(const VDataAdRoot& object, const VDataAdRoot& valueTable) const;
-    std::vector<VObjectValueTableAd*>& CollectObjectValueTablesOf(const VDataAdRoot& object, std::vector<VObjectValueTableAd*>& list) const;
-    std::vector<VObjectValueTableAd*>& CollectObjectValueTablesOfValueTable(const VDataAdRoot& valueTable, std::vector<VObjectValueTableAd*>& list) const;
-    std::vector<VEnvVarAd*>& CollectEnvVarsOfValueTable(const VDataAdRoot& valueTable, std::vector<VEnvVarAd*>& list) const;
+    std::vector<VObjectValueTableAd*>& CollectObjectValueTablesOf(
+        const VDataAdRoot& object, std::vector<VObjectValueTableAd*>& list) const;
+    std::vector<VObjectValueTableAd*>& CollectObjectValueTablesOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VObjectValueTableAd*>& list) const;
+    std::vector<VEnvVarAd*>& CollectEnvVarsOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VEnvVarAd*>& list) const;
     VValueTableAd* FindValueTableOfObject(const VDataAdRoot& object) const;
-    std::vector<VValueTableAd*>& CollectValueTablesOfKind(const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const;
-    std::vector<VValueTableAd*>& CollectValueTablesOfEnvVar(const VDataAdRoot& envVar, std::vector<VValueTableAd*>& list) const;
-    std::vector<VSignalAd*>& CollectSignalsOfValueTable(const VDataAdRoot& valueTable, std::vector<VSignalAd*>& list) const;
+    std::vector<VValueTableAd*>& CollectValueTablesOfKind(
+        const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const;
+    std::vector<VValueTableAd*>& CollectValueTablesOfEnvVar(
+        const VDataAdRoot& envVar, std::vector<VValueTableAd*>& list) const;
+    std::vector<VSignalAd*>& CollectSignalsOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VSignalAd*>& list) const;
     VValueDescriptionAd* FindValueDescription(const VDataAdRoot& valueTable, std::int32_t value) const;
-    VValueDescriptionAd* FindValueDescriptionByText(const VDataAdRoot& valueTable, std::int32_t value, const std::string& text) const;
-    std::vector<VValueDescriptionAd*>& CollectMatching(const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const;
+    VValueDescriptionAd* FindValueDescriptionByText(
+        const VDataAdRoot& valueTable, std::int32_t value, const std::string& text) const;
+    std::vector<VValueDescriptionAd*>& CollectMatching(
+        const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const;
     /// By ascending value; equal values keep their list order.
-    std::vector<VValueDescriptionAd*>& CollectValueDescriptionsSorted(const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const;
+    std::vector<VValueDescriptionAd*>& CollectValueDescriptionsSorted(
+        const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const;
     /// "<none>", then every value table's name sorted by bytes.
     void GetValueTableStringsForListViews(std::vector<std::string>& texts) const;
     /// The prefix and the usage text of the id, or empty.
@@ -775,13 +915,22 @@ public:
     VSgbDataAdList<VNodeGroupAd>& GetNodeGroupList() { return *mNodeGroups; }
     VSgbDataAdList<VSignalGroupAd>& GetSignalGroupList() { return *mSignalGroups; }
     VSgbDataAdList<VControlUnitGroupAd>& GetControlUnitGroupList() { return *mControlUnitGroups; }
-    VSgbDataAdList<VControlUnitGroupControlUnitAd>& GetControlUnitGroupControlUnitList() { return *mControlUnitGroupControlUnits; }
-    VSgbDataAdList<VVehicleControlUnitGroupAd>& GetVehicleControlUnitGroupList() { return *mVehicleControlUnitGroups; }
+    VSgbDataAdList<VControlUnitGroupControlUnitAd>& GetControlUnitGroupControlUnitList()
+    {
+        return *mControlUnitGroupControlUnits;
+    }
+    VSgbDataAdList<VVehicleControlUnitGroupAd>& GetVehicleControlUnitGroupList()
+    {
+        return *mVehicleControlUnitGroups;
+    }
     VSgbDataAdList<VNodeGroupNodeAd>& GetNodeGroupNodeList() { return *mNodeGroupNodes; }
     VSgbDataAdList<VNetworkNodeGroupAd>& GetNetworkNodeGroupList() { return *mNetworkNodeGroups; }
     VSgbDataAdList<VSignalGroupSignalAd>& GetSignalGroupSignalList() { return *mSignalGroupSignals; }
     VSgbDataAdList<VMessageSignalGroupAd>& GetMessageSignalGroupList() { return *mMessageSignalGroups; }
-    VSgbDataAdList<VSignalGroupSignalGroupAd>& GetSignalGroupSignalGroupList() { return *mSignalGroupSignalGroups; }
+    VSgbDataAdList<VSignalGroupSignalGroupAd>& GetSignalGroupSignalGroupList()
+    {
+        return *mSignalGroupSignalGroups;
+    }
     VSgbDataAdList<VSignalSubsignalAd>& GetSignalSubsignalList() { return *mSignalSubsignals; }
 
     // Usage checks and identifiers.
@@ -793,26 +942,43 @@ public:
     bool IsSignalReceivedBy(const VDataAdRoot& node, const VSignalAd& signal) const;
     /// True when the network's messages have pairwise different identifier keys; otherwise the
     /// messages of every repeated key, keys ascending, in list order.
-    bool FindDuplicateMessageIds(const VNetworkAd& network, std::multimap<std::uint32_t, VMessageAd*>& duplicates) const;
+    bool FindDuplicateMessageIds(
+        const VNetworkAd& network, std::multimap<std::uint32_t, VMessageAd*>& duplicates) const;
 
     // Value-table entries.
 
     /// Adds (or with remove takes away) the entry of the value; always true.
-    bool SetVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, VNodeAd& rxNode, const VValueTableAd& valueTable, std::int32_t value, bool remove);
-    std::vector<VValueDescriptionAd*>& CollectFreeValueDescriptions(std::vector<VValueDescriptionAd*>& result, const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode, std::vector<VValueDescriptionAd*>& work) const;
-    bool IsVTEntryFree(const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode, const VValueTableAd& valueTable, std::int32_t value) const;
-    std::vector<VVTEntryAd*>& CollectVTEntries(const VDataAdRoot& txNode, const VMessageSignalAd& messageSignal, const VDataAdRoot& rxNode, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfMessage(const VDataAdRoot& message, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfNode(const VDataAdRoot& node, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeRxSig(const VNodeRxSigAd& relation, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeRxSignal(const VNodeRxSignalAd& relation, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeTxMsg(const VNodeTxMsgAd& relation, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfSignal(const VDataAdRoot& signal, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfValueDescription(const VValueDescriptionAd& description, std::vector<VVTEntryAd*>& list) const;
-    std::vector<VVTEntryAd*>& CollectVTEntriesOfValueTable(const VDataAdRoot& valueTable, std::vector<VVTEntryAd*>& list) const;
+    bool SetVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, VNodeAd& rxNode,
+        const VValueTableAd& valueTable, std::int32_t value, bool remove);
+    std::vector<VValueDescriptionAd*>& CollectFreeValueDescriptions(std::vector<VValueDescriptionAd*>& result,
+        const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode,
+        std::vector<VValueDescriptionAd*>& work) const;
+    bool IsVTEntryFree(const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode,
+        const VValueTableAd& valueTable, std::int32_t value) const;
+    std::vector<VVTEntryAd*>& CollectVTEntries(const VDataAdRoot& txNode,
+        const VMessageSignalAd& messageSignal, const VDataAdRoot& rxNode,
+        std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfMessage(
+        const VDataAdRoot& message, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNode(
+        const VDataAdRoot& node, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeRxSig(
+        const VNodeRxSigAd& relation, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeRxSignal(
+        const VNodeRxSignalAd& relation, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeTxMsg(
+        const VNodeTxMsgAd& relation, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfSignal(
+        const VDataAdRoot& signal, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfValueDescription(
+        const VValueDescriptionAd& description, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VVTEntryAd*>& list) const;
     /// A new entry of the four objects with its row written; null when the row cannot be written.
-    VVTEntryAd* CreateVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, VValueDescriptionAd& description, VNodeAd& rxNode);
+    VVTEntryAd* CreateVTEntry(
+        VNodeAd& txNode, VMessageSignalAd& messageSignal, VValueDescriptionAd& description, VNodeAd& rxNode);
     /// Deletes the entry's row and takes it off the list; false (the entry kept) when the row cannot
     /// be deleted.
     bool DeleteVTEntry(VVTEntryAd& entry);
@@ -856,8 +1022,14 @@ public:
 
     /// The list of an adapter's class (the argument only chooses); node receptions: the base objects.
 #define EDITOR_DATA_AD_LIST(Ad, member)                                                                      \
-    VSgbDataAdList<Ad>& DataAdList(const Ad&) { return *member; }                                             \
-    const VSgbDataAdList<Ad>& DataAdList(const Ad&) const { return *member; }
+    VSgbDataAdList<Ad>& DataAdList(const Ad&)                                                                \
+    {                                                                                                        \
+        return *member;                                                                                      \
+    }                                                                                                        \
+    const VSgbDataAdList<Ad>& DataAdList(const Ad&) const                                                    \
+    {                                                                                                        \
+        return *member;                                                                                      \
+    }
     EDITOR_DATA_AD_LIST(VAttrDefAd, mAttrDefs)
     EDITOR_DATA_AD_LIST(VAttrValAd, mAttrVals)
     EDITOR_DATA_AD_LIST(VControlUnitAd, mControlUnits)

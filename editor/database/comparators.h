@@ -85,7 +85,8 @@ public:
     bool Matches(const VDataAdRoot& adapter) const override
     {
         const auto* rx = dynamic_cast<const VNodeRxSignalAd*>(&adapter);
-        return rx && rx->GetNodeKey() == mNode && rx->GetMessageKey() == mMessage && rx->GetSignalKey() == mSignal;
+        return rx && rx->GetNodeKey() == mNode && rx->GetMessageKey() == mMessage
+            && rx->GetSignalKey() == mSignal;
     }
 
 private:

@@ -124,63 +124,78 @@ VSgbVersionInfoRowset* VSgbDatabase::GetVersionInfoRowset() const
 void VSgbDatabase::RetrieveControlUnitGroupControlUnit(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 4), "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnit", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 4), "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnit",
+        kSource, __LINE__);
     VControlUnitGroupAd* parent = FindControlUnitGroupByKey(row.parentDbId);
     VControlUnitAd* object = FindControlUnitByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(), row.objectDbId.id, __LINE__);
-    mControlUnitGroupControlUnits->AddDataAd(*new VControlUnitGroupControlUnitAd(row, *parent, *object, &rowset, *this));
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetControlUnit().GetTableName(),
+            row.objectDbId.id, __LINE__);
+    mControlUnitGroupControlUnits->AddDataAd(
+        *new VControlUnitGroupControlUnitAd(row, *parent, *object, &rowset, *this));
 }
 
 void VSgbDatabase::RetrieveMessageSignalGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 17), "rowset->m_Object_Type == VEnumAttrDefObjectType::SignalGroup", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 17), "rowset->m_Object_Type == VEnumAttrDefObjectType::SignalGroup",
+        kSource, __LINE__);
     VMessageAd* parent = FindMessageByKey(row.parentDbId);
     VSignalGroupAd* object = FindSignalGroupByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetMessage().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetMessage().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.objectDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.objectDbId.id, __LINE__);
     mMessageSignalGroups->AddDataAd(*new VMessageSignalGroupAd(row, *parent, *object, &rowset, *this));
 }
 
 void VSgbDatabase::RetrieveNetworkNodeGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 14), "rowset->m_Object_Type == VEnumAttrDefObjectType::NodeGroup", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 14), "rowset->m_Object_Type == VEnumAttrDefObjectType::NodeGroup",
+        kSource, __LINE__);
     VNetworkAd* parent = FindNetworkByKey(row.parentDbId);
     VNodeGroupAd* object = FindNodeGroupByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNetwork().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNetwork().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.objectDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.objectDbId.id, __LINE__);
     mNetworkNodeGroups->AddDataAd(*new VNetworkNodeGroupAd(row, *parent, *object, &rowset, *this));
 }
 
 void VSgbDatabase::RetrieveNodeGroupNode(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 6), "rowset->m_Object_Type == VEnumAttrDefObjectType::Node", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 6), "rowset->m_Object_Type == VEnumAttrDefObjectType::Node", kSource,
+        __LINE__);
     VNodeGroupAd* parent = FindNodeGroupByKey(row.parentDbId);
     VNodeAd* object = FindNodeByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(), row.objectDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetNode().GetTableName(),
+            row.objectDbId.id, __LINE__);
     mNodeGroupNodes->AddDataAd(*new VNodeGroupNodeAd(row, *parent, *object, &rowset, *this));
 }
 
 void VSgbDatabase::RetrieveSignalGroupSignal(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 9), "rowset->m_Object_Type == VEnumAttrDefObjectType::MessageSignal", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 9), "rowset->m_Object_Type == VEnumAttrDefObjectType::MessageSignal",
+        kSource, __LINE__);
     VSignalGroupAd* parent = FindSignalGroupByKey(row.parentDbId);
     VMessageSignalAd* object = FindItem(row.objectDbId, row.objectDbId2);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object) {
         const int line = __LINE__;
         VResString text(33254);
@@ -199,50 +214,64 @@ void VSgbDatabase::RetrieveSignalGroupSignal(VSgbRowsetGroupObject& rowset)
 void VSgbDatabase::RetrieveSignalGroupSignalGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 17), "rowset->m_Object_Type == VEnumAttrDefObjectType::SignalGroup", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 17), "rowset->m_Object_Type == VEnumAttrDefObjectType::SignalGroup",
+        kSource, __LINE__);
     VSignalGroupAd* parent = FindSignalGroupByKey(row.parentDbId);
     VSignalGroupAd* object = FindSignalGroupByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.objectDbId.id, __LINE__);
-    mSignalGroupSignalGroups->AddDataAd(*new VSignalGroupSignalGroupAd(row, *parent, *object, &rowset, *this));
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.objectDbId.id, __LINE__);
+    mSignalGroupSignalGroups->AddDataAd(
+        *new VSignalGroupSignalGroupAd(row, *parent, *object, &rowset, *this));
 }
 
 void VSgbDatabase::RetrieveSignalSubsignal(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.parentType, 10), "rowset->m_Parent_Type == VEnumAttrDefObjectType::Signal", kSource, __LINE__);
-    SgbAssert(HasType(row.objectType, 10), "rowset->m_Object_Type == VEnumAttrDefObjectType::Signal", kSource, __LINE__);
+    SgbAssert(HasType(row.parentType, 10), "rowset->m_Parent_Type == VEnumAttrDefObjectType::Signal", kSource,
+        __LINE__);
+    SgbAssert(HasType(row.objectType, 10), "rowset->m_Object_Type == VEnumAttrDefObjectType::Signal", kSource,
+        __LINE__);
     VSignalAd* parent = FindSignalByKey(row.parentDbId);
     VSignalAd* object = FindSignalByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(), row.objectDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetSignal().GetTableName(),
+            row.objectDbId.id, __LINE__);
     mSignalSubsignals->AddDataAd(*new VSignalSubsignalAd(row, *parent, *object, &rowset, *this));
 }
 
 void VSgbDatabase::RetrieveVehicleControlUnitGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 29), "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnitGroup", kSource, __LINE__);
+    SgbAssert(HasType(row.objectType, 29),
+        "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnitGroup", kSource, __LINE__);
     VVehicleAd* parent = FindVehicleByKey(row.parentDbId);
     VControlUnitGroupAd* object = FindControlUnitGroupByKey(row.objectDbId);
     if (!parent)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetVehicle().GetTableName(), row.parentDbId.id, __LINE__);
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetVehicle().GetTableName(),
+            row.parentDbId.id, __LINE__);
     if (!object)
-        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(), row.objectDbId.id, __LINE__);
-    mVehicleControlUnitGroups->AddDataAd(*new VVehicleControlUnitGroupAd(row, *parent, *object, &rowset, *this));
+        BrokenGroupKey(rowset.GetTableName(), mSigbaseSession->GetRowsetGroup().GetTableName(),
+            row.objectDbId.id, __LINE__);
+    mVehicleControlUnitGroups->AddDataAd(
+        *new VVehicleControlUnitGroupAd(row, *parent, *object, &rowset, *this));
 }
 
 // Virtual entries of packet signals.
 
-VVirtMessageSignalAd* VSgbDatabase::MakeVirtMessageSignal(const VSignalSubsignalAd& subsignal, VMessageAd& message)
+VVirtMessageSignalAd* VSgbDatabase::MakeVirtMessageSignal(
+    const VSignalSubsignalAd& subsignal, VMessageAd& message)
 {
     auto* virtualSignal = new VVirtMessageSignalAd(subsignal, message);
     // The proxy stands for the virtual entry where a message signal is expected.
-    auto* proxy = new VMessageSignalAd(message, subsignal.GetSignalAd(), &mSigbaseSession->GetRowsetMessageSignal(), *this);
+    auto* proxy = new VMessageSignalAd(
+        message, subsignal.GetSignalAd(), &mSigbaseSession->GetRowsetMessageSignal(), *this);
     proxy->SetStoredStartBitUnchecked(virtualSignal->GetStartBit());
     proxy->AddRef();
     mMessageSignalProxies.emplace(virtualSignal, proxy);
@@ -381,8 +410,8 @@ void VSgbDatabase::CheckNodeRxSignalConsistency()
     int errors = 0;
     std::ostringstream log;
     auto finding = [&log, &errors](const VNodeRxSignalAd& rx, const char* text) {
-        log << "Node: " << rx.GetNodeKey().id << " Msg: " << rx.GetMessageKey().id << " Signal: "
-            << rx.GetSignalKey().id << " TxNode: " << rx.GetTxNodeDbID().id << text << "\n";
+        log << "Node: " << rx.GetNodeKey().id << " Msg: " << rx.GetMessageKey().id
+            << " Signal: " << rx.GetSignalKey().id << " TxNode: " << rx.GetTxNodeDbID().id << text << "\n";
         ++errors;
     };
     auto sameKeys = [](const VNodeRxSignalAd& a, const VNodeRxSignalAd& b) {
@@ -392,7 +421,8 @@ void VSgbDatabase::CheckNodeRxSignalConsistency()
     bool aborted = false;
     for (VNodeRxSignalAd* base : *mNodeRxSignals) {
         if (errors > 50) {
-            log << "More than " << 50 << " errors detected: consistency check aborted." << "\n";
+            log << "More than " << 50 << " errors detected: consistency check aborted."
+                << "\n";
             aborted = true;
             break;
         }
@@ -419,8 +449,9 @@ void VSgbDatabase::CheckNodeRxSignalConsistency()
         }
     if (errors == 0)
         return;
-    if (platform::ui::messageBox("Please contact the Korvid support: \nDuring consistency check of table "
-                                 "Sgb_Node_RxSignal error's were detected.\nWould you log the errors in a file?",
+    if (platform::ui::messageBox(
+            "Please contact the Korvid support: \nDuring consistency check of table "
+            "Sgb_Node_RxSignal error's were detected.\nWould you log the errors in a file?",
             {}, platform::ui::MB_YESNO)
         != platform::ui::IDYES)
         return;

@@ -207,8 +207,9 @@ void VSgbDatabase::SetSpecialProtocolFlag()
         mSpecialProtocol = UsesMultiplexExtTable();
         return;
     }
-    mSpecialProtocol = HasJ1939Network() || HasEthernetNetwork() || IsCanOpenProtocol() || IsCanOpenSafetyProtocol()
-        || IsAerospaceProtocol() || HasAfdxNetwork() || HasArinc429Network() || IsMultiplexExtEnabled();
+    mSpecialProtocol = HasJ1939Network() || HasEthernetNetwork() || IsCanOpenProtocol()
+        || IsCanOpenSafetyProtocol() || IsAerospaceProtocol() || HasAfdxNetwork() || HasArinc429Network()
+        || IsMultiplexExtEnabled();
 }
 
 // Names, captions and identifiers.
@@ -299,7 +300,8 @@ VMessageAd* VSgbDatabase::FindMessageById(std::int32_t id) const
 std::string VSgbDatabase::GetSignalCaption(const VSignalAd& signal) const
 {
     const std::string& name = GetSgbProfile().GetAttrSigLongName();
-    if (VAttrDefAd* definition = name.empty() ? nullptr : FindAttrDefByNameAndType(10, name, AttrValueType_String))
+    if (VAttrDefAd* definition
+        = name.empty() ? nullptr : FindAttrDefByNameAndType(10, name, AttrValueType_String))
         if (VAttrValAd* value = FindAttrValueOfDef(*signal.GetDbID(), *definition, NoKey(), NoKey()))
             if (!value->GetValueText().empty())
                 return value->GetValueText();
@@ -326,7 +328,8 @@ void VSgbDatabase::CollectMessageNames(std::set<std::string>& names) const
 
 namespace {
 
-template <typename Ad> void FillNames(const VSgbDataAdList<Ad>& from, std::vector<std::string>* list, int line)
+template <typename Ad>
+void FillNames(const VSgbDataAdList<Ad>& from, std::vector<std::string>* list, int line)
 {
     SgbAssert(list != nullptr, "m_pList", kSource, line);
     list->clear();
@@ -360,7 +363,8 @@ void VSgbDatabase::FillSignalNameList(std::vector<std::string>* list) const
 std::string VSgbDatabase::GetFilePath() const
 {
     platform::com::Variant value;
-    HRESULT hr = consumer::GetDataSourceProperty(mDataSource.get(), DBPROPSET_DATASOURCE, DBPROP_CURRENTCATALOG, value);
+    HRESULT hr = consumer::GetDataSourceProperty(
+        mDataSource.get(), DBPROPSET_DATASOURCE, DBPROP_CURRENTCATALOG, value);
     if (FAILED(hr) || value.v.vt == platform::com::VT_EMPTY) {
         value = platform::com::Variant();
         hr = consumer::GetDataSourceProperty(
@@ -432,13 +436,15 @@ VAttrDefAd* VSgbDatabase::FindAttrDefsByName(int objectType, const std::string& 
         [&](const VAttrDefAd& d) { return d.GetAttrObjectType() == objectType && d.GetName() == name; });
 }
 
-VAttrDefAd* VSgbDatabase::FindAttrDefByNameAndType(int objectType, const std::string& name, int valueType) const
+VAttrDefAd* VSgbDatabase::FindAttrDefByNameAndType(
+    int objectType, const std::string& name, int valueType) const
 {
     VAttrDefAd* found = FindAttrDefsByName(objectType, name);
     return found && found->GetValueType() == valueType ? found : nullptr;
 }
 
-std::vector<VAttrDefAd*>& VSgbDatabase::CollectAttrDefsOfObjectType(int objectType, std::vector<VAttrDefAd*>& list) const
+std::vector<VAttrDefAd*>& VSgbDatabase::CollectAttrDefsOfObjectType(
+    int objectType, std::vector<VAttrDefAd*>& list) const
 {
     for (VAttrDefAd* def : *mAttrDefs)
         if (def->GetAttrObjectType() == objectType)
@@ -456,7 +462,8 @@ std::vector<VAttrDefAd*>& VSgbDatabase::CollectAttrDefsBySimilarName(
     return list;
 }
 
-std::vector<VAttrValAd*>& VSgbDatabase::CollectAttrValuesOfDef(const VSgbKey& definition, std::vector<VAttrValAd*>& list) const
+std::vector<VAttrValAd*>& VSgbDatabase::CollectAttrValuesOfDef(
+    const VSgbKey& definition, std::vector<VAttrValAd*>& list) const
 {
     VAttrDefAd* def = FindAttrDefByKey(definition);
     if (!def)
@@ -498,8 +505,8 @@ VAttrValAd* VSgbDatabase::FindAttrValueOfDef(
     return nullptr;
 }
 
-bool VSgbDatabase::GetAttrNumberValue(int objectType, const VSgbKey& object, const std::string& name, double& number,
-    const VSgbKey& key3, const VSgbKey& key4) const
+bool VSgbDatabase::GetAttrNumberValue(int objectType, const VSgbKey& object, const std::string& name,
+    double& number, const VSgbKey& key3, const VSgbKey& key4) const
 {
     VAttrDefAd* def = FirstOf(*mAttrDefs,
         [&](const VAttrDefAd& d) { return d.GetAttrObjectType() == objectType && d.GetName() == name; });
@@ -519,8 +526,8 @@ bool VSgbDatabase::GetAttrNumberValue(int objectType, const VSgbKey& object, con
     }
 }
 
-bool VSgbDatabase::FindAttrValueByName(int objectType, const VSgbKey& object, const std::string& name, int valueType,
-    VAttrValAd*& value, const VSgbKey& key3, const VSgbKey& key4) const
+bool VSgbDatabase::FindAttrValueByName(int objectType, const VSgbKey& object, const std::string& name,
+    int valueType, VAttrValAd*& value, const VSgbKey& key3, const VSgbKey& key4) const
 {
     value = nullptr;
     VAttrDefAd* def = FirstOf(*mAttrDefs,
@@ -532,7 +539,8 @@ bool VSgbDatabase::FindAttrValueByName(int objectType, const VSgbKey& object, co
 }
 
 std::vector<VAttrValAd*>& VSgbDatabase::CollectAttrValuesOfObject(int objectType, const VSgbKey& object,
-    std::vector<VAttrValAd*>& values, std::vector<VAttrDefAd*>& unset, const VSgbKey& key3, const VSgbKey& key4) const
+    std::vector<VAttrValAd*>& values, std::vector<VAttrDefAd*>& unset, const VSgbKey& key3,
+    const VSgbKey& key4) const
 {
     for (VAttrDefAd* def : *mAttrDefs) {
         if (def->GetAttrObjectType() != objectType)
@@ -675,7 +683,8 @@ bool VSgbDatabase::HasCycleTimeAttribute()
 bool VSgbDatabase::HasSendTypeAttribute()
 {
     return CachedLookup(mLookupDone, mLookupFound, 0x02, [this] {
-        return FindAttrDefByNameAndType(8, GetSgbProfile().GetAttrMsgSendType(), AttrValueType_Enum) != nullptr;
+        return FindAttrDefByNameAndType(8, GetSgbProfile().GetAttrMsgSendType(), AttrValueType_Enum)
+            != nullptr;
     });
 }
 
@@ -733,7 +742,8 @@ bool IsLinkOf(const VObjectValueTableAd& link, const VDataAdRoot& object)
 
 } // namespace
 
-VObjectValueTableAd* VSgbDatabase::FindObjectValueTable(const VDataAdRoot& object, const VDataAdRoot& valueTable) const
+VObjectValueTableAd* VSgbDatabase::FindObjectValueTable(
+    const VDataAdRoot& object, const VDataAdRoot& valueTable) const
 {
     return FirstOf(*mObjectValueTables, [&](const VObjectValueTableAd& link) {
         return IsLinkOf(link, object) && link.IsOfValueTable(valueTable);
@@ -770,7 +780,8 @@ namespace {
 
 } // namespace
 
-std::vector<VEnvVarAd*>& VSgbDatabase::CollectEnvVarsOfValueTable(const VDataAdRoot& valueTable, std::vector<VEnvVarAd*>& list) const
+std::vector<VEnvVarAd*>& VSgbDatabase::CollectEnvVarsOfValueTable(
+    const VDataAdRoot& valueTable, std::vector<VEnvVarAd*>& list) const
 {
     for (VObjectValueTableAd* link : *mObjectValueTables) {
         if (link->GetLinkedObjectType() != 20 || !link->IsOfValueTable(valueTable))
@@ -792,7 +803,8 @@ VValueTableAd* VSgbDatabase::FindValueTableOfObject(const VDataAdRoot& object) c
     return nullptr;
 }
 
-std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfKind(const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const
+std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfKind(
+    const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const
 {
     for (VObjectValueTableAd* link : *mObjectValueTables) {
         if (link->GetLinkedObjectType() != 10 || *link->GetObjectKey() != *signal.GetDbID())
@@ -800,13 +812,15 @@ std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfKind(const VDataA
         VValueTableAd* table = FindValueTable(*link->GetValueTableKey());
         if (!table)
             ReportBrokenKey(mSigbaseSession->GetRowsetObjectValueTable().GetTableName(),
-                mSigbaseSession->GetRowsetValueTable().GetTableName(), link->GetValueTableKey()->id, __LINE__);
+                mSigbaseSession->GetRowsetValueTable().GetTableName(), link->GetValueTableKey()->id,
+                __LINE__);
         list.push_back(table);
     }
     return list;
 }
 
-std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfEnvVar(const VDataAdRoot& envVar, std::vector<VValueTableAd*>& list) const
+std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfEnvVar(
+    const VDataAdRoot& envVar, std::vector<VValueTableAd*>& list) const
 {
     for (VObjectValueTableAd* link : *mObjectValueTables) {
         if (link->GetLinkedObjectType() != 20 || *link->GetObjectKey() != *envVar.GetDbID())
@@ -814,13 +828,15 @@ std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfEnvVar(const VDat
         VValueTableAd* table = FindValueTable(*link->GetValueTableKey());
         if (!table)
             ReportBrokenKey(mSigbaseSession->GetRowsetObjectValueTable().GetTableName(),
-                mSigbaseSession->GetRowsetValueTable().GetTableName(), link->GetValueTableKey()->id, __LINE__);
+                mSigbaseSession->GetRowsetValueTable().GetTableName(), link->GetValueTableKey()->id,
+                __LINE__);
         list.push_back(table);
     }
     return list;
 }
 
-std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsOfValueTable(const VDataAdRoot& valueTable, std::vector<VSignalAd*>& list) const
+std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsOfValueTable(
+    const VDataAdRoot& valueTable, std::vector<VSignalAd*>& list) const
 {
     for (VObjectValueTableAd* link : *mObjectValueTables) {
         if (link->GetLinkedObjectType() != 10 || !link->IsOfValueTable(valueTable))
@@ -834,7 +850,8 @@ std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsOfValueTable(const VDataAdR
     return list;
 }
 
-VValueDescriptionAd* VSgbDatabase::FindValueDescription(const VDataAdRoot& valueTable, std::int32_t value) const
+VValueDescriptionAd* VSgbDatabase::FindValueDescription(
+    const VDataAdRoot& valueTable, std::int32_t value) const
 {
     return FirstOf(*mValueDescriptions,
         [&](const VValueDescriptionAd& d) { return d.BelongsTo(valueTable) && d.GetValue() == value; });
@@ -862,8 +879,9 @@ std::vector<VValueDescriptionAd*>& VSgbDatabase::CollectValueDescriptionsSorted(
 {
     std::vector<VValueDescriptionAd*> own;
     CollectMatching(valueTable, own);
-    std::stable_sort(own.begin(), own.end(),
-        [](const VValueDescriptionAd* a, const VValueDescriptionAd* b) { return a->GetValue() < b->GetValue(); });
+    std::stable_sort(own.begin(), own.end(), [](const VValueDescriptionAd* a, const VValueDescriptionAd* b) {
+        return a->GetValue() < b->GetValue();
+    });
     list.insert(list.end(), own.begin(), own.end());
     return list;
 }
@@ -968,7 +986,8 @@ bool VSgbDatabase::FindDuplicateMessageIds(
     std::vector<VNodeAd*> nodes;
     CollectNetworkNodePartners(network, nodes);
     auto onNetwork = [&nodes](const VSgbKey& key) {
-        return std::any_of(nodes.begin(), nodes.end(), [&key](const VNodeAd* node) { return *node->GetDbID() == key; });
+        return std::any_of(
+            nodes.begin(), nodes.end(), [&key](const VNodeAd* node) { return *node->GetDbID() == key; });
     };
     std::vector<VMessageAd*> messages;
     for (VMessageAd* message : *mMessages) {
@@ -1165,7 +1184,8 @@ VValidationResultSet& VSgbDatabase::CheckMessages(VValidationResultSet& result, 
         recorded.emplace_back(key, message);
         int multiplexorGroups = 0;
         for (VMessageSignalGroupAd* link : database.GetMessageSignalGroupAds())
-            if (link->IsParent(*message) && link->GetSignalGroupAd().GetGroupType() == VSignalGroupAd::Multiplexor)
+            if (link->IsParent(*message)
+                && link->GetSignalGroupAd().GetGroupType() == VSignalGroupAd::Multiplexor)
                 ++multiplexorGroups;
         if (multiplexorGroups > 1) {
             VValidationResult entry(66);
@@ -1177,7 +1197,8 @@ VValidationResultSet& VSgbDatabase::CheckMessages(VValidationResultSet& result, 
         for (const auto& entry : recorded)
             if (entry.first == key) {
                 VValidationResult duplicate(139);
-                duplicate.AddParam(FormatIdValue(static_cast<std::uint32_t>(entry.second->GetCanId()), GetNumberFormat()));
+                duplicate.AddParam(
+                    FormatIdValue(static_cast<std::uint32_t>(entry.second->GetCanId()), GetNumberFormat()));
                 duplicate.AddParam(entry.second->GetName());
                 found.Add(duplicate);
             }

@@ -311,7 +311,8 @@ void VSgbRowsetBase::MakeClearRanges()
     for (const VSgbBoundColumn& b : mBindings) {
         for (const auto& range : { std::make_pair(b.statusOffset, sizeof(DBSTATUS)),
                  std::make_pair(b.valueOffset, b.type == DBTYPE_STR ? std::size_t(1) : b.size) }) {
-            if (!mClearRanges.empty() && mClearRanges.back().first + mClearRanges.back().second + 8 >= range.first
+            if (!mClearRanges.empty()
+                && mClearRanges.back().first + mClearRanges.back().second + 8 >= range.first
                 && mClearRanges.back().first <= range.first)
                 mClearRanges.back().second = range.first + range.second - mClearRanges.back().first;
             else

@@ -173,17 +173,38 @@ void Write(const VNumberColumn& column, unsigned char* buffer, const VSgbBoundCo
 void Write(const VTextColumn& column, unsigned char* buffer, const VSgbBoundColumn& b);
 
 // The columns a row is found by for a write, compared by value and status.
-inline auto KeyColumns(const VAttrVal& r) { return std::tie(r.objectId, r.attributeDefinition, r.optObjectId1, r.optObjectId2); }
-inline auto KeyColumns(const VObjectValueTable& r) { return std::tie(r.objectType, r.objectDbId, r.valueTable); }
-inline auto KeyColumns(const VMultiplexExt& r) { return std::tie(r.message, r.signal, r.multiplexorSignal); }
+inline auto KeyColumns(const VAttrVal& r)
+{
+    return std::tie(r.objectId, r.attributeDefinition, r.optObjectId1, r.optObjectId2);
+}
+inline auto KeyColumns(const VObjectValueTable& r)
+{
+    return std::tie(r.objectType, r.objectDbId, r.valueTable);
+}
+inline auto KeyColumns(const VMultiplexExt& r)
+{
+    return std::tie(r.message, r.signal, r.multiplexorSignal);
+}
 inline auto KeyColumns(const VGroupObject& r)
 {
     return std::tie(r.parentType, r.parentDbId, r.objectType, r.objectDbId, r.objectDbId2);
 }
-inline auto KeyColumns(const VNodeRxSignal& r) { return std::tie(r.node, r.message, r.signal, r.txNode); }
-inline auto KeyColumns(const VMessageSignal& r) { return std::tie(r.message, r.signal); }
-inline auto KeyColumns(const VValueDescription& r) { return std::tie(r.valueTable, r.value); }
-inline auto KeyColumns(const VVersioninfo& r) { return std::tie(r.objectType, r.objectId); }
+inline auto KeyColumns(const VNodeRxSignal& r)
+{
+    return std::tie(r.node, r.message, r.signal, r.txNode);
+}
+inline auto KeyColumns(const VMessageSignal& r)
+{
+    return std::tie(r.message, r.signal);
+}
+inline auto KeyColumns(const VValueDescription& r)
+{
+    return std::tie(r.valueTable, r.value);
+}
+inline auto KeyColumns(const VVersioninfo& r)
+{
+    return std::tie(r.objectType, r.objectId);
+}
 /// Entities by their DB_ID, two-key relations by both keys.
 template <typename Record> auto KeyColumns(const Record& r)
 {
@@ -206,7 +227,8 @@ public:
     /// Makes the row whose key columns equal the record's current (see SeekRow).
     platform::com::HRESULT SeekRecord(const Record& target)
     {
-        return SeekRow([this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); });
+        return SeekRow(
+            [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); });
     }
     /// Writes the record's bound columns as a new row, or over the current row.
     platform::com::HRESULT InsertRecord(const Record& record)
@@ -249,7 +271,8 @@ protected:
 private:
     using ColumnReader = void (*)(Record&, const unsigned char*, const VSgbBoundColumn&);
     /// One reader per record column, so a row costs one call per bound column.
-    template <std::size_t... I> static std::array<ColumnReader, sizeof...(I)> MakeReaders(std::index_sequence<I...>)
+    template <std::size_t... I>
+    static std::array<ColumnReader, sizeof...(I)> MakeReaders(std::index_sequence<I...>)
     {
         return { { [](Record& record, const unsigned char* buffer, const VSgbBoundColumn& b) {
             rowsets::Read(std::get<I>(record.Columns()), buffer, b);

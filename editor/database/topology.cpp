@@ -43,7 +43,8 @@ std::vector<Out*>& AppendIf(const VSgbDataAdList<Ad>& list, std::vector<Out*>& o
     return out;
 }
 
-template <typename Ad, typename Pred> std::vector<Ad*>& AppendIf(const VSgbDataAdList<Ad>& list, std::vector<Ad*>& out, Pred&& pred)
+template <typename Ad, typename Pred>
+std::vector<Ad*>& AppendIf(const VSgbDataAdList<Ad>& list, std::vector<Ad*>& out, Pred&& pred)
 {
     return AppendIf(list, out, pred, [](Ad& ad) { return &ad; });
 }
@@ -75,7 +76,15 @@ bool SameAdapter(const VDataAdRoot* a, const VDataAdRoot& b)
     return false;
 }
 
-enum GatewayPart { DestSignal, DestNetwork, DestTransmitter, GatewayUnit, SourceSignal, SourceNetwork, SourceReceiver };
+enum GatewayPart {
+    DestSignal,
+    DestNetwork,
+    DestTransmitter,
+    GatewayUnit,
+    SourceSignal,
+    SourceNetwork,
+    SourceReceiver
+};
 
 bool IsBaseKey(const VSgbKey& key)
 {
@@ -99,46 +108,57 @@ VNetworkNodeAd* VSgbDatabase::FindNetworkNode(const VSgbKey& network, const VSgb
     return FirstOf(*mNetworkNodes, [&](const VNetworkNodeAd& r) { return r.Matches(network, node); });
 }
 
-VControlUnitNodeAd* VSgbDatabase::FindControlUnitNode(const VDataAdRoot& controlUnit, const VDataAdRoot& node) const
+VControlUnitNodeAd* VSgbDatabase::FindControlUnitNode(
+    const VDataAdRoot& controlUnit, const VDataAdRoot& node) const
 {
-    return FirstOf(*mControlUnitNodes, [&](const VControlUnitNodeAd& r) { return r.IsFirst(controlUnit) && r.IsSecond(node); });
+    return FirstOf(*mControlUnitNodes,
+        [&](const VControlUnitNodeAd& r) { return r.IsFirst(controlUnit) && r.IsSecond(node); });
 }
 
-VControlUnitEnvVarAd* VSgbDatabase::FindControlUnitEnvVar(const VDataAdRoot& controlUnit, const VDataAdRoot& envVar) const
+VControlUnitEnvVarAd* VSgbDatabase::FindControlUnitEnvVar(
+    const VDataAdRoot& controlUnit, const VDataAdRoot& envVar) const
 {
-    return FirstOf(*mControlUnitEnvVars, [&](const VControlUnitEnvVarAd& r) { return r.IsFirst(controlUnit) && r.IsSecond(envVar); });
+    return FirstOf(*mControlUnitEnvVars,
+        [&](const VControlUnitEnvVarAd& r) { return r.IsFirst(controlUnit) && r.IsSecond(envVar); });
 }
 
 VNetworkNodeGroupAd* VSgbDatabase::FindNetworkNodeGroup(const VSgbKey& network, const VSgbKey& group) const
 {
-    return FirstOf(*mNetworkNodeGroups, [&](const VNetworkNodeGroupAd& r) { return r.Matches(network, group); });
+    return FirstOf(
+        *mNetworkNodeGroups, [&](const VNetworkNodeGroupAd& r) { return r.Matches(network, group); });
 }
 
-VNetworkNodeGroupAd* VSgbDatabase::FindNetworkNodeGroup(const VDataAdRoot& network, const VDataAdRoot& group) const
+VNetworkNodeGroupAd* VSgbDatabase::FindNetworkNodeGroup(
+    const VDataAdRoot& network, const VDataAdRoot& group) const
 {
     return FindNetworkNodeGroup(*network.GetDbID(), *group.GetDbID());
 }
 
 VNodeGroupNodeAd* VSgbDatabase::FindNodeGroupNode(const VDataAdRoot& group, const VDataAdRoot& node) const
 {
-    return FirstOf(*mNodeGroupNodes, [&](const VNodeGroupNodeAd& r) { return r.IsParent(group) && r.IsObject(node); });
+    return FirstOf(
+        *mNodeGroupNodes, [&](const VNodeGroupNodeAd& r) { return r.IsParent(group) && r.IsObject(node); });
 }
 
-std::vector<VNetworkNodeAd*> VSgbDatabase::CollectNetworkRelations(const VDataAdRoot& network, std::vector<VNetworkNodeAd*>& work) const
+std::vector<VNetworkNodeAd*> VSgbDatabase::CollectNetworkRelations(
+    const VDataAdRoot& network, std::vector<VNetworkNodeAd*>& work) const
 {
     AppendIf(*mNetworkNodes, work, [&](const VNetworkNodeAd& r) { return r.IsFirst(network); });
     return work;
 }
 
-std::vector<VNetworkNodeAd*> VSgbDatabase::CollectNetworkNodesOf(const VDataAdRoot& node, std::vector<VNetworkNodeAd*>& work) const
+std::vector<VNetworkNodeAd*> VSgbDatabase::CollectNetworkNodesOf(
+    const VDataAdRoot& node, std::vector<VNetworkNodeAd*>& work) const
 {
     AppendIf(*mNetworkNodes, work, [&](const VNetworkNodeAd& r) { return r.IsSecond(node); });
     return work;
 }
 
-std::vector<VControlUnitNodeAd*>& VSgbDatabase::CollectRelationsOf(const VDataAdRoot& controlUnit, std::vector<VControlUnitNodeAd*>& list) const
+std::vector<VControlUnitNodeAd*>& VSgbDatabase::CollectRelationsOf(
+    const VDataAdRoot& controlUnit, std::vector<VControlUnitNodeAd*>& list) const
 {
-    return AppendIf(*mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsFirst(controlUnit); });
+    return AppendIf(
+        *mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsFirst(controlUnit); });
 }
 
 std::vector<VControlUnitNodeAd*> VSgbDatabase::CollectRelationsOf(const VDataAdRoot& controlUnit) const
@@ -147,7 +167,8 @@ std::vector<VControlUnitNodeAd*> VSgbDatabase::CollectRelationsOf(const VDataAdR
     return CollectRelationsOf(controlUnit, list);
 }
 
-std::vector<VControlUnitNodeAd*>& VSgbDatabase::CollectRelationsReferring(const VDataAdRoot& node, std::vector<VControlUnitNodeAd*>& list) const
+std::vector<VControlUnitNodeAd*>& VSgbDatabase::CollectRelationsReferring(
+    const VDataAdRoot& node, std::vector<VControlUnitNodeAd*>& list) const
 {
     return AppendIf(*mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsSecond(node); });
 }
@@ -158,39 +179,50 @@ std::vector<VControlUnitNodeAd*> VSgbDatabase::CollectRelationsReferring(const V
     return CollectRelationsReferring(node, list);
 }
 
-std::vector<VControlUnitEnvVarAd*>& VSgbDatabase::CollectControlUnitEnvVars(const VDataAdRoot& controlUnit, std::vector<VControlUnitEnvVarAd*>& list) const
+std::vector<VControlUnitEnvVarAd*>& VSgbDatabase::CollectControlUnitEnvVars(
+    const VDataAdRoot& controlUnit, std::vector<VControlUnitEnvVarAd*>& list) const
 {
-    return AppendIf(*mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsFirst(controlUnit); });
+    return AppendIf(
+        *mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsFirst(controlUnit); });
 }
 
-std::vector<VControlUnitEnvVarAd*>& VSgbDatabase::CollectEnvVarControlUnitRels(const VDataAdRoot& envVar, std::vector<VControlUnitEnvVarAd*>& list) const
+std::vector<VControlUnitEnvVarAd*>& VSgbDatabase::CollectEnvVarControlUnitRels(
+    const VDataAdRoot& envVar, std::vector<VControlUnitEnvVarAd*>& list) const
 {
-    return AppendIf(*mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsSecond(envVar); });
+    return AppendIf(
+        *mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsSecond(envVar); });
 }
 
-std::vector<VNetworkNodeGroupAd*>& VSgbDatabase::CollectNetworkNodeGroupsOfNetwork(const VDataAdRoot& network, std::vector<VNetworkNodeGroupAd*>& list) const
+std::vector<VNetworkNodeGroupAd*>& VSgbDatabase::CollectNetworkNodeGroupsOfNetwork(
+    const VDataAdRoot& network, std::vector<VNetworkNodeGroupAd*>& list) const
 {
-    return AppendIf(*mNetworkNodeGroups, list, [&](const VNetworkNodeGroupAd& r) { return r.IsParent(network); });
+    return AppendIf(
+        *mNetworkNodeGroups, list, [&](const VNetworkNodeGroupAd& r) { return r.IsParent(network); });
 }
 
-std::vector<VNetworkNodeGroupAd*> VSgbDatabase::CollectNetworkNodeGroupsOfNetwork(const VDataAdRoot& network) const
+std::vector<VNetworkNodeGroupAd*> VSgbDatabase::CollectNetworkNodeGroupsOfNetwork(
+    const VDataAdRoot& network) const
 {
     std::vector<VNetworkNodeGroupAd*> list;
     return CollectNetworkNodeGroupsOfNetwork(network, list);
 }
 
-std::vector<VNetworkNodeGroupAd*>& VSgbDatabase::CollectNetworkNodeGroupsOfNodeGroup(const VDataAdRoot& group, std::vector<VNetworkNodeGroupAd*>& list) const
+std::vector<VNetworkNodeGroupAd*>& VSgbDatabase::CollectNetworkNodeGroupsOfNodeGroup(
+    const VDataAdRoot& group, std::vector<VNetworkNodeGroupAd*>& list) const
 {
-    return AppendIf(*mNetworkNodeGroups, list, [&](const VNetworkNodeGroupAd& r) { return r.IsObject(group); });
+    return AppendIf(
+        *mNetworkNodeGroups, list, [&](const VNetworkNodeGroupAd& r) { return r.IsObject(group); });
 }
 
-std::vector<VNetworkNodeGroupAd*> VSgbDatabase::CollectNetworkNodeGroupsOfNodeGroup(const VDataAdRoot& group) const
+std::vector<VNetworkNodeGroupAd*> VSgbDatabase::CollectNetworkNodeGroupsOfNodeGroup(
+    const VDataAdRoot& group) const
 {
     std::vector<VNetworkNodeGroupAd*> list;
     return CollectNetworkNodeGroupsOfNodeGroup(group, list);
 }
 
-std::vector<VNodeGroupNodeAd*>& VSgbDatabase::CollectByOwner(const VDataAdRoot& group, std::vector<VNodeGroupNodeAd*>& list) const
+std::vector<VNodeGroupNodeAd*>& VSgbDatabase::CollectByOwner(
+    const VDataAdRoot& group, std::vector<VNodeGroupNodeAd*>& list) const
 {
     return AppendIf(*mNodeGroupNodes, list, [&](const VNodeGroupNodeAd& r) { return r.IsParent(group); });
 }
@@ -201,7 +233,8 @@ std::vector<VNodeGroupNodeAd*> VSgbDatabase::CollectByOwner(const VDataAdRoot& g
     return CollectByOwner(group, list);
 }
 
-std::vector<VNodeGroupNodeAd*>& VSgbDatabase::CollectNodeGroupRelsOfNode(const VDataAdRoot& node, std::vector<VNodeGroupNodeAd*>& list) const
+std::vector<VNodeGroupNodeAd*>& VSgbDatabase::CollectNodeGroupRelsOfNode(
+    const VDataAdRoot& node, std::vector<VNodeGroupNodeAd*>& list) const
 {
     return AppendIf(*mNodeGroupNodes, list, [&](const VNodeGroupNodeAd& r) { return r.IsObject(node); });
 }
@@ -219,15 +252,19 @@ std::vector<VControlUnitGroupControlUnitAd*>& VSgbDatabase::CollectControlUnitGr
         [&](const VControlUnitGroupControlUnitAd& r) { return r.IsObject(controlUnit); });
 }
 
-std::vector<VNetworkAd*>& VSgbDatabase::CollectNetworksOfVehicle(const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const
+std::vector<VNetworkAd*>& VSgbDatabase::CollectNetworksOfVehicle(
+    const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const
 {
-    return AppendIf(*mVehicleNetworks, list, [&](const VVehicleNetworkAd& r) { return r.IsFirst(vehicle); },
+    return AppendIf(
+        *mVehicleNetworks, list, [&](const VVehicleNetworkAd& r) { return r.IsFirst(vehicle); },
         [](VVehicleNetworkAd& r) { return &r.GetNetworkAd(); });
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectNodesOfNetwork(const VDataAdRoot& network, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectNodesOfNetwork(
+    const VDataAdRoot& network, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mNetworkNodes, list, [&](const VNetworkNodeAd& r) { return r.IsFirst(network); },
+    return AppendIf(
+        *mNetworkNodes, list, [&](const VNetworkNodeAd& r) { return r.IsFirst(network); },
         [](VNetworkNodeAd& r) { return &r.GetNodeAd(); });
 }
 
@@ -237,9 +274,11 @@ std::vector<VNodeAd*> VSgbDatabase::CollectNodesOfNetwork(const VDataAdRoot& net
     return CollectNodesOfNetwork(network, list);
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectNodesOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectNodesOfControlUnit(
+    const VDataAdRoot& controlUnit, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsFirst(controlUnit); },
+    return AppendIf(
+        *mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsFirst(controlUnit); },
         [](VControlUnitNodeAd& r) { return &r.GetNodeAd(); });
 }
 
@@ -249,9 +288,11 @@ std::vector<VNodeAd*> VSgbDatabase::CollectNodesOfControlUnit(const VDataAdRoot&
     return CollectNodesOfControlUnit(controlUnit, list);
 }
 
-std::vector<VControlUnitAd*>& VSgbDatabase::CollectControlUnitsOfNode(const VDataAdRoot& node, std::vector<VControlUnitAd*>& list) const
+std::vector<VControlUnitAd*>& VSgbDatabase::CollectControlUnitsOfNode(
+    const VDataAdRoot& node, std::vector<VControlUnitAd*>& list) const
 {
-    return AppendIf(*mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsSecond(node); },
+    return AppendIf(
+        *mControlUnitNodes, list, [&](const VControlUnitNodeAd& r) { return r.IsSecond(node); },
         [](VControlUnitNodeAd& r) { return &r.GetControlUnitAd(); });
 }
 
@@ -261,9 +302,11 @@ std::vector<VControlUnitAd*> VSgbDatabase::CollectControlUnitsOfNode(const VData
     return CollectControlUnitsOfNode(node, list);
 }
 
-std::vector<VEnvVarAd*>& VSgbDatabase::CollectEnvVarsOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VEnvVarAd*>& list) const
+std::vector<VEnvVarAd*>& VSgbDatabase::CollectEnvVarsOfControlUnit(
+    const VDataAdRoot& controlUnit, std::vector<VEnvVarAd*>& list) const
 {
-    return AppendIf(*mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsFirst(controlUnit); },
+    return AppendIf(
+        *mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsFirst(controlUnit); },
         [](VControlUnitEnvVarAd& r) { return &r.GetEnvVarAd(); });
 }
 
@@ -273,9 +316,11 @@ std::vector<VEnvVarAd*> VSgbDatabase::CollectEnvVarsOfControlUnit(const VDataAdR
     return CollectEnvVarsOfControlUnit(controlUnit, list);
 }
 
-std::vector<VControlUnitAd*>& VSgbDatabase::CollectControlUnitsOfEnvVar(const VDataAdRoot& envVar, std::vector<VControlUnitAd*>& list) const
+std::vector<VControlUnitAd*>& VSgbDatabase::CollectControlUnitsOfEnvVar(
+    const VDataAdRoot& envVar, std::vector<VControlUnitAd*>& list) const
 {
-    return AppendIf(*mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsSecond(envVar); },
+    return AppendIf(
+        *mControlUnitEnvVars, list, [&](const VControlUnitEnvVarAd& r) { return r.IsSecond(envVar); },
         [](VControlUnitEnvVarAd& r) { return &r.GetControlUnitAd(); });
 }
 
@@ -285,22 +330,27 @@ std::vector<VControlUnitAd*> VSgbDatabase::CollectControlUnitsOfEnvVar(const VDa
     return CollectControlUnitsOfEnvVar(envVar, list);
 }
 
-std::set<VControlUnitAd*>& VSgbDatabase::CollectControlUnitSetOfEnvVar(const VDataAdRoot& envVar, std::set<VControlUnitAd*>& set) const
+std::set<VControlUnitAd*>& VSgbDatabase::CollectControlUnitSetOfEnvVar(
+    const VDataAdRoot& envVar, std::set<VControlUnitAd*>& set) const
 {
     for (VControlUnitAd* unit : CollectControlUnitsOfEnvVar(envVar))
         set.insert(unit);
     return set;
 }
 
-std::vector<VNodeGroupAd*>& VSgbDatabase::CollectNodeGroupsOfNetwork(const VDataAdRoot& network, std::vector<VNodeGroupAd*>& list) const
+std::vector<VNodeGroupAd*>& VSgbDatabase::CollectNodeGroupsOfNetwork(
+    const VDataAdRoot& network, std::vector<VNodeGroupAd*>& list) const
 {
-    return AppendIf(*mNetworkNodeGroups, list, [&](const VNetworkNodeGroupAd& r) { return r.IsParent(network); },
+    return AppendIf(
+        *mNetworkNodeGroups, list, [&](const VNetworkNodeGroupAd& r) { return r.IsParent(network); },
         [](VNetworkNodeGroupAd& r) { return &r.GetNodeGroupAd(); });
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectNodesOfNodeGroup(const VDataAdRoot& group, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectNodesOfNodeGroup(
+    const VDataAdRoot& group, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mNodeGroupNodes, list, [&](const VNodeGroupNodeAd& r) { return r.IsParent(group); },
+    return AppendIf(
+        *mNodeGroupNodes, list, [&](const VNodeGroupNodeAd& r) { return r.IsParent(group); },
         [](VNodeGroupNodeAd& r) { return &r.GetNodeAd(); });
 }
 
@@ -310,13 +360,15 @@ std::vector<VNodeAd*> VSgbDatabase::CollectNodesOfNodeGroup(const VDataAdRoot& g
     return CollectNodesOfNodeGroup(group, list);
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectNetworkNodePartners(const VDataAdRoot& network, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectNetworkNodePartners(
+    const VDataAdRoot& network, std::vector<VNodeAd*>& list) const
 {
     CollectNodesOfNetwork(network, list);
     return CollectNodeGroupNodesOfNetwork(network, list);
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectNodeGroupNodesOfNetwork(const VDataAdRoot& network, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectNodeGroupNodesOfNetwork(
+    const VDataAdRoot& network, std::vector<VNodeAd*>& list) const
 {
     for (VNetworkNodeGroupAd* relation : *mNetworkNodeGroups)
         if (relation->IsParent(network))
@@ -324,9 +376,11 @@ std::vector<VNodeAd*>& VSgbDatabase::CollectNodeGroupNodesOfNetwork(const VDataA
     return list;
 }
 
-std::vector<VNetworkAd*>& VSgbDatabase::CollectNetworksOfNode(const VDataAdRoot& node, std::vector<VNetworkAd*>& list) const
+std::vector<VNetworkAd*>& VSgbDatabase::CollectNetworksOfNode(
+    const VDataAdRoot& node, std::vector<VNetworkAd*>& list) const
 {
-    AppendIf(*mNetworkNodes, list, [&](const VNetworkNodeAd& r) { return r.IsSecond(node); },
+    AppendIf(
+        *mNetworkNodes, list, [&](const VNetworkNodeAd& r) { return r.IsSecond(node); },
         [](VNetworkNodeAd& r) { return &r.GetNetworkAd(); });
     for (VNetworkNodeGroupAd* relation : *mNetworkNodeGroups)
         if (FindNodeGroupNode(relation->GetNodeGroupAd(), node))
@@ -342,15 +396,19 @@ std::vector<VNetworkAd*> VSgbDatabase::CollectNetworksOfNode(const VDataAdRoot& 
 
 // Signal groups.
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalGroupSignals(const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalGroupSignals(
+    const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const
 {
-    return AppendIf(*mSignalGroupSignals, list, [&](const VSignalGroupSignalAd& r) { return r.IsParent(group); },
+    return AppendIf(
+        *mSignalGroupSignals, list, [&](const VSignalGroupSignalAd& r) { return r.IsParent(group); },
         [](VSignalGroupSignalAd& r) { return &r.GetMessageSignalAd(); });
 }
 
-std::vector<VSignalGroupSignalGroupAd*>& VSgbDatabase::CollectGroupsOf(const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const
+std::vector<VSignalGroupSignalGroupAd*>& VSgbDatabase::CollectGroupsOf(
+    const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const
 {
-    return AppendIf(*mSignalGroupSignalGroups, list, [&](const VSignalGroupSignalGroupAd& r) { return r.IsParent(group); });
+    return AppendIf(*mSignalGroupSignalGroups, list,
+        [&](const VSignalGroupSignalGroupAd& r) { return r.IsParent(group); });
 }
 
 std::vector<VSignalGroupSignalGroupAd*> VSgbDatabase::CollectGroupsOf(const VDataAdRoot& group) const
@@ -359,20 +417,25 @@ std::vector<VSignalGroupSignalGroupAd*> VSgbDatabase::CollectGroupsOf(const VDat
     return CollectGroupsOf(group, list);
 }
 
-std::vector<VSignalGroupSignalGroupAd*>& VSgbDatabase::CollectGroupsContainingGroup(const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const
+std::vector<VSignalGroupSignalGroupAd*>& VSgbDatabase::CollectGroupsContainingGroup(
+    const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const
 {
-    return AppendIf(*mSignalGroupSignalGroups, list, [&](const VSignalGroupSignalGroupAd& r) { return r.IsObject(group); });
+    return AppendIf(*mSignalGroupSignalGroups, list,
+        [&](const VSignalGroupSignalGroupAd& r) { return r.IsObject(group); });
 }
 
-std::vector<VSignalGroupSignalGroupAd*> VSgbDatabase::CollectGroupsContainingGroup(const VDataAdRoot& group) const
+std::vector<VSignalGroupSignalGroupAd*> VSgbDatabase::CollectGroupsContainingGroup(
+    const VDataAdRoot& group) const
 {
     std::vector<VSignalGroupSignalGroupAd*> list;
     return CollectGroupsContainingGroup(group, list);
 }
 
-std::vector<VMessageSignalGroupAd*>& VSgbDatabase::CollectGroupsContaining(const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const
+std::vector<VMessageSignalGroupAd*>& VSgbDatabase::CollectGroupsContaining(
+    const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const
 {
-    return AppendIf(*mMessageSignalGroups, list, [&](const VMessageSignalGroupAd& r) { return r.IsParent(message); });
+    return AppendIf(
+        *mMessageSignalGroups, list, [&](const VMessageSignalGroupAd& r) { return r.IsParent(message); });
 }
 
 std::vector<VMessageSignalGroupAd*> VSgbDatabase::CollectGroupsContaining(const VDataAdRoot& message) const
@@ -381,19 +444,23 @@ std::vector<VMessageSignalGroupAd*> VSgbDatabase::CollectGroupsContaining(const 
     return CollectGroupsContaining(message, list);
 }
 
-std::vector<VMessageSignalGroupAd*>& VSgbDatabase::CollectKindTwoSignalGroupRelsOfMessage(const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const
+std::vector<VMessageSignalGroupAd*>& VSgbDatabase::CollectKindTwoSignalGroupRelsOfMessage(
+    const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const
 {
     return AppendIf(*mMessageSignalGroups, list, [&](const VMessageSignalGroupAd& r) {
         return r.IsParent(message) && r.GetSignalGroupAd().GetGroupType() == VSignalGroupAd::Multiplexor;
     });
 }
 
-std::vector<VMessageSignalGroupAd*>& VSgbDatabase::CollectMessageRelsOfSignalGroup(const VDataAdRoot& group, std::vector<VMessageSignalGroupAd*>& list) const
+std::vector<VMessageSignalGroupAd*>& VSgbDatabase::CollectMessageRelsOfSignalGroup(
+    const VDataAdRoot& group, std::vector<VMessageSignalGroupAd*>& list) const
 {
-    return AppendIf(*mMessageSignalGroups, list, [&](const VMessageSignalGroupAd& r) { return r.IsObject(group); });
+    return AppendIf(
+        *mMessageSignalGroups, list, [&](const VMessageSignalGroupAd& r) { return r.IsObject(group); });
 }
 
-std::vector<VMessageSignalGroupAd*> VSgbDatabase::CollectMessageRelsOfSignalGroup(const VDataAdRoot& group) const
+std::vector<VMessageSignalGroupAd*> VSgbDatabase::CollectMessageRelsOfSignalGroup(
+    const VDataAdRoot& group) const
 {
     std::vector<VMessageSignalGroupAd*> list;
     return CollectMessageRelsOfSignalGroup(group, list);
@@ -401,10 +468,12 @@ std::vector<VMessageSignalGroupAd*> VSgbDatabase::CollectMessageRelsOfSignalGrou
 
 VMessageSignalGroupAd* VSgbDatabase::FindMessageSignalGroupOfMessage(const VSgbKey& message) const
 {
-    return FirstOf(*mMessageSignalGroups, [&](const VMessageSignalGroupAd& r) { return r.GetParentKey() == message; });
+    return FirstOf(
+        *mMessageSignalGroups, [&](const VMessageSignalGroupAd& r) { return r.GetParentKey() == message; });
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectNestedGroupSignalsOfMessage(const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectNestedGroupSignalsOfMessage(
+    const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const
 {
     for (VMessageSignalGroupAd* link : CollectGroupsContaining(message)) {
         if (link->GetSignalGroupAd().GetGroupType() != VSignalGroupAd::Multiplexor)
@@ -422,7 +491,8 @@ VMessageSignalAd* VSgbDatabase::FindSameMessageSignal(const VMessageSignalAd& re
     return FindItem(*relation.GetDbID(), *relation.GetOptID1());
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfMessage(const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfMessage(
+    const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
 {
     for (VMessageSignalAd* ms : message.GetMessageSignals())
         if (Is(*ms->GetDbID(), message))
@@ -430,7 +500,8 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfMessage(const VMes
     return list;
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectReferencing(const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectReferencing(
+    const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const
 {
     for (VMessageSignalAd* ms : signal.GetMessageSignals())
         if (Is(*ms->GetOptID1(), signal))
@@ -438,7 +509,8 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectReferencing(const VSignalAd
     return list;
 }
 
-std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesOfSignal(const VSignalAd& signal, std::vector<VMessageAd*>& list) const
+std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesOfSignal(
+    const VSignalAd& signal, std::vector<VMessageAd*>& list) const
 {
     for (VMessageSignalAd* ms : signal.GetMessageSignals())
         if (Is(*ms->GetOptID1(), signal))
@@ -452,9 +524,11 @@ std::vector<VMessageAd*> VSgbDatabase::CollectMessagesOfSignal(const VSignalAd& 
     return CollectMessagesOfSignal(signal, list);
 }
 
-std::vector<VSignalAd*>& VSgbDatabase::CollectPacketSignalsOfSignal(const VDataAdRoot& signal, std::vector<VSignalAd*>& list) const
+std::vector<VSignalAd*>& VSgbDatabase::CollectPacketSignalsOfSignal(
+    const VDataAdRoot& signal, std::vector<VSignalAd*>& list) const
 {
-    return AppendIf(*mSignalSubsignals, list, [&](const VSignalSubsignalAd& r) { return Is(*r.GetOptID1(), signal); },
+    return AppendIf(
+        *mSignalSubsignals, list, [&](const VSignalSubsignalAd& r) { return Is(*r.GetOptID1(), signal); },
         [](VSignalSubsignalAd& r) { return &r.GetPacketSignalAd(); });
 }
 
@@ -469,7 +543,8 @@ VNodeRxSignalAd* VSgbDatabase::FindSubObject(const VNodeAd& node, const VMessage
     return nullptr;
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfNode(const VNodeAd& node, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfNode(
+    const VNodeAd& node, std::vector<VNodeRxSignalAd*>& list) const
 {
     for (VNodeRxSignalAd* rx : node.GetRxSignals())
         if (Is(rx->GetNodeKey(), node))
@@ -483,7 +558,8 @@ std::vector<VNodeRxSignalAd*> VSgbDatabase::CollectNodeRxSignalsOfNode(const VNo
     return CollectNodeRxSignalsOfNode(node, list);
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNode(const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNode(
+    const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const
 {
     for (VNodeRxSignalAd* rx : node.GetRxSignals())
         if (Is(rx->GetNodeKey(), node))
@@ -491,7 +567,8 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNode(cons
     return list;
 }
 
-std::vector<VMessageAd*>& VSgbDatabase::CollectRxMessagesOfOwnerNode(const VNodeAd& node, std::vector<VMessageAd*>& list) const
+std::vector<VMessageAd*>& VSgbDatabase::CollectRxMessagesOfOwnerNode(
+    const VNodeAd& node, std::vector<VMessageAd*>& list) const
 {
     for (VNodeRxSignalAd* rx : node.GetRxSignals()) {
         VMessageAd* message = &rx->GetMessageSignalAd().GetMessageAd();
@@ -508,7 +585,8 @@ std::vector<VNodeRxSignalAd*> VSgbDatabase::CollectNodeRxSignalsBySignal(const V
         [&](const VNodeRxSignalAd& r) { return Is(*r.GetMessageSignalAd().GetOptID1(), signal); });
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfMessage(const VMessageAd& message, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfMessage(
+    const VMessageAd& message, std::vector<VNodeRxSignalAd*>& list) const
 {
     return AppendIf(*mNodeRxSignals, list,
         [&](const VNodeRxSignalAd& r) { return &r.GetMessageSignalAd().GetMessageAd() == &message; });
@@ -520,33 +598,38 @@ std::vector<VNodeRxSignalAd*> VSgbDatabase::CollectNodeRxSignalsOfMessage(const 
     return CollectNodeRxSignalsOfMessage(message, list);
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfMessageSignal(
+    const VMessageSignalAd& messageSignal, std::vector<VNodeRxSignalAd*>& list) const
 {
     return AppendIf(*mNodeRxSignals, list,
         [&](const VNodeRxSignalAd& r) { return &r.GetMessageSignalAd() == &messageSignal; });
 }
 
-std::vector<VNodeRxSignalAd*> VSgbDatabase::CollectNodeRxSignalsOfMessageSignal(const VMessageSignalAd& messageSignal) const
+std::vector<VNodeRxSignalAd*> VSgbDatabase::CollectNodeRxSignalsOfMessageSignal(
+    const VMessageSignalAd& messageSignal) const
 {
     std::vector<VNodeRxSignalAd*> list;
     return CollectNodeRxSignalsOfMessageSignal(messageSignal, list);
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfNodeForMessage(const VNodeAd& node, const VDataAdRoot& message, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfNodeForMessage(
+    const VNodeAd& node, const VDataAdRoot& message, std::vector<VNodeRxSignalAd*>& list) const
 {
     return AppendIf(*mNodeRxSignals, list, [&](const VNodeRxSignalAd& r) {
         return Is(*r.GetMessageSignalAd().GetDbID(), message) && &r.GetNodeAd() == &node;
     });
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfNodeForSignal(const VNodeAd& node, const VDataAdRoot& signal, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectNodeRxSignalsOfNodeForSignal(
+    const VNodeAd& node, const VDataAdRoot& signal, std::vector<VNodeRxSignalAd*>& list) const
 {
     return AppendIf(*mNodeRxSignals, list, [&](const VNodeRxSignalAd& r) {
         return Is(*r.GetMessageSignalAd().GetOptID1(), signal) && &r.GetNodeAd() == &node;
     });
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNodeForMessage(const VNodeAd& node, const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNodeForMessage(
+    const VNodeAd& node, const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const
 {
     std::vector<VNodeRxSignalAd*> relations;
     for (VNodeRxSignalAd* rx : CollectNodeRxSignalsOfNodeForMessage(node, message, relations))
@@ -556,7 +639,8 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNodeForMe
 
 // Transmissions.
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNode(const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNode(
+    const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const
 {
     if (mMessageSignals->empty())
         return list;
@@ -567,13 +651,15 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNode(cons
         keys.emplace(message->GetDbID()->id, message->GetDbID()->status);
     for (VMessageSignalAd* ms : *mMessageSignals) {
         const VSgbKey& message = *ms->GetDbID();
-        if (keys.count({ message.id, message.status }) || ms->GetMessageAd().GetRow().sender == *node.GetDbID())
+        if (keys.count({ message.id, message.status })
+            || ms->GetMessageAd().GetRow().sender == *node.GetDbID())
             list.push_back(ms);
     }
     return list;
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNodeForSignal(const VNodeAd& node, const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNodeForSignal(
+    const VNodeAd& node, const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const
 {
     std::vector<VMessageSignalAd*> all;
     for (VMessageSignalAd* ms : CollectTxMessageSignalsOfNode(node, all))
@@ -582,7 +668,8 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNodeForSi
     return list;
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfNodeTxMessages(const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfNodeTxMessages(
+    const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const
 {
     std::vector<VMessageAd*> sent;
     for (VMessageAd* message : CollectMessagesOfNodeTxMsgs(node, sent))
@@ -590,40 +677,48 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfNodeTxMessages(con
     return list;
 }
 
-std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesTransmittedByOwnerNode(const VNodeAd& node, std::vector<VMessageAd*>& list) const
+std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesTransmittedByOwnerNode(
+    const VNodeAd& node, std::vector<VMessageAd*>& list) const
 {
     return AppendIf(*mMessages, list, [&](const VMessageAd& m) { return m.IsTransmitter(node); });
 }
 
 VNodeTxMsgAd* VSgbDatabase::FindRelationByIds(const VDataAdRoot& node, const VDataAdRoot& message) const
 {
-    return FirstOf(*mNodeTxMsgs, [&](const VNodeTxMsgAd& r) { return r.IsFirst(node) && r.IsSecond(message); });
+    return FirstOf(
+        *mNodeTxMsgs, [&](const VNodeTxMsgAd& r) { return r.IsFirst(node) && r.IsSecond(message); });
 }
 
-std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNode(const VDataAdRoot& node, std::vector<VNodeTxMsgAd*>& list) const
+std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNode(
+    const VDataAdRoot& node, std::vector<VNodeTxMsgAd*>& list) const
 {
     return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsFirst(node); });
 }
 
-std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfMessage(const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const
+std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfMessage(
+    const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const
 {
     return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); });
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectTxNodesOfMessage(const VDataAdRoot& message, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectTxNodesOfMessage(
+    const VDataAdRoot& message, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); },
+    return AppendIf(
+        *mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); },
         [](VNodeTxMsgAd& r) { return &r.GetNodeAd(); });
 }
 
-std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNodeForSignal(const VDataAdRoot& node, const VDataAdRoot& signal, std::vector<VNodeTxMsgAd*>& list) const
+std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNodeForSignal(
+    const VDataAdRoot& node, const VDataAdRoot& signal, std::vector<VNodeTxMsgAd*>& list) const
 {
     return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) {
         return r.IsFirst(node) && FindItem(r.GetMessageKey(), *signal.GetDbID()) != nullptr;
     });
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNetwork(const VDataAdRoot& network, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNetwork(
+    const VDataAdRoot& network, std::vector<VMessageSignalAd*>& list) const
 {
     std::vector<VNodeAd*> nodes;
     CollectNetworkNodePartners(network, nodes);
@@ -636,15 +731,18 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectTxMessageSignalsOfNetwork(c
 
 VNodeRxSigAd* VSgbDatabase::FindNodeRxSig(const VDataAdRoot& node, const VDataAdRoot& signal) const
 {
-    return FirstOf(*mNodeRxSigs, [&](const VNodeRxSigAd& r) { return Is(*r.GetDbID(), node) && Is(*r.GetOptID1(), signal); });
+    return FirstOf(*mNodeRxSigs,
+        [&](const VNodeRxSigAd& r) { return Is(*r.GetDbID(), node) && Is(*r.GetOptID1(), signal); });
 }
 
 VNodeTxSigAd* VSgbDatabase::FindNodeTxSig(const VDataAdRoot& node, const VDataAdRoot& signal) const
 {
-    return FirstOf(*mNodeTxSigs, [&](const VNodeTxSigAd& r) { return Is(*r.GetDbID(), node) && Is(*r.GetOptID1(), signal); });
+    return FirstOf(*mNodeTxSigs,
+        [&](const VNodeTxSigAd& r) { return Is(*r.GetDbID(), node) && Is(*r.GetOptID1(), signal); });
 }
 
-std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectNodeRxSigsMatching(const VDataAdRoot& node, std::vector<VNodeRxSigAd*>& list) const
+std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectNodeRxSigsMatching(
+    const VDataAdRoot& node, std::vector<VNodeRxSigAd*>& list) const
 {
     return AppendIf(*mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetDbID(), node); });
 }
@@ -655,7 +753,8 @@ std::vector<VNodeRxSigAd*> VSgbDatabase::CollectNodeRxSigsMatching(const VDataAd
     return CollectNodeRxSigsMatching(node, list);
 }
 
-std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectNodeTxSigsMatching(const VDataAdRoot& node, std::vector<VNodeTxSigAd*>& list) const
+std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectNodeTxSigsMatching(
+    const VDataAdRoot& node, std::vector<VNodeTxSigAd*>& list) const
 {
     return AppendIf(*mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetDbID(), node); });
 }
@@ -666,19 +765,25 @@ std::vector<VNodeTxSigAd*> VSgbDatabase::CollectNodeTxSigsMatching(const VDataAd
     return CollectNodeTxSigsMatching(node, list);
 }
 
-std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectNodeRxSigsReferring(const VDataAdRoot& signal, std::vector<VNodeRxSigAd*>& list) const
+std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectNodeRxSigsReferring(
+    const VDataAdRoot& signal, std::vector<VNodeRxSigAd*>& list) const
 {
-    return AppendIf(*mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); });
+    return AppendIf(
+        *mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); });
 }
 
-std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectNodeTxSigsReferring(const VDataAdRoot& signal, std::vector<VNodeTxSigAd*>& list) const
+std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectNodeTxSigsReferring(
+    const VDataAdRoot& signal, std::vector<VNodeTxSigAd*>& list) const
 {
-    return AppendIf(*mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); });
+    return AppendIf(
+        *mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); });
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectRxNodesOfSignal(const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectRxNodesOfSignal(
+    const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); },
+    return AppendIf(
+        *mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); },
         [](VNodeRxSigAd& r) { return static_cast<VNodeAd*>(r.GetFirstAd()); });
 }
 
@@ -688,9 +793,11 @@ std::vector<VNodeAd*> VSgbDatabase::CollectRxNodesOfSignal(const VDataAdRoot& si
     return CollectRxNodesOfSignal(signal, list);
 }
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectTxNodesOfSignal(const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectTxNodesOfSignal(
+    const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const
 {
-    return AppendIf(*mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); },
+    return AppendIf(
+        *mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetSecondAd()->GetDbID(), signal); },
         [](VNodeTxSigAd& r) { return static_cast<VNodeAd*>(r.GetFirstAd()); });
 }
 
@@ -707,16 +814,16 @@ std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectUnmappedRxSigsOfNode(
     CollectNodeRxSignalsOfNode(node, covered);
     for (VNodeRxSigAd* relation : direct) {
         const VSgbKey& signal = *relation->GetSecondAd()->GetDbID();
-        const bool mapped = std::any_of(
-            covered.begin(), covered.end(), [&](const VNodeRxSignalAd* rx) { return rx->GetSignalKey() == signal; });
+        const bool mapped = std::any_of(covered.begin(), covered.end(),
+            [&](const VNodeRxSignalAd* rx) { return rx->GetSignalKey() == signal; });
         if (!mapped)
             list.push_back(relation);
     }
     return list;
 }
 
-std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectUnmappedRxSigsOfNetwork(
-    const VDataAdRoot& network, std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const
+std::vector<VNodeRxSigAd*>& VSgbDatabase::CollectUnmappedRxSigsOfNetwork(const VDataAdRoot& network,
+    std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const
 {
     std::vector<VNodeAd*> nodes;
     for (VNodeAd* node : CollectNetworkNodePartners(network, nodes))
@@ -731,16 +838,16 @@ std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectUnmappedTxSigsOfNode(
     CollectSignalsOfNodeTxMessages(node, covered);
     for (VNodeTxSigAd* relation : direct) {
         const VSgbKey& signal = *relation->GetSecondAd()->GetDbID();
-        const bool mapped = std::any_of(
-            covered.begin(), covered.end(), [&](const VMessageSignalAd* ms) { return *ms->GetOptID1() == signal; });
+        const bool mapped = std::any_of(covered.begin(), covered.end(),
+            [&](const VMessageSignalAd* ms) { return *ms->GetOptID1() == signal; });
         if (!mapped)
             list.push_back(relation);
     }
     return list;
 }
 
-std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectUnmappedTxSigsOfNetwork(
-    const VDataAdRoot& network, std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const
+std::vector<VNodeTxSigAd*>& VSgbDatabase::CollectUnmappedTxSigsOfNetwork(const VDataAdRoot& network,
+    std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const
 {
     std::vector<VNodeAd*> nodes;
     for (VNodeAd* node : CollectNetworkNodePartners(network, nodes))
@@ -769,7 +876,8 @@ std::vector<VDataAdRoot*>& VSgbDatabase::CollectMessageSignalProxies(
         VVirtMessageSignalAd* own = FindVirtMessageSignal(*virtualSignal, all);
         SgbAssert(own != nullptr, "pVirtMsgSignal", kSource, __LINE__);
         const auto found = mMessageSignalProxies.find(own);
-        SgbAssert(found != mMessageSignalProxies.end(), "iter != mMessageSignalProxies.end()", kSource, __LINE__);
+        SgbAssert(
+            found != mMessageSignalProxies.end(), "iter != mMessageSignalProxies.end()", kSource, __LINE__);
         list.push_back(found->second);
     }
     return list;
@@ -786,7 +894,8 @@ VDataAdRoot* VSgbDatabase::GetMessageSignalProxy(VVirtMessageSignalAd& virtualSi
 namespace {
 
 template <typename List>
-std::vector<VGatewaySignalAd*>& GatewaysWhere(const List& list, std::vector<VGatewaySignalAd*>& out, int part, const VDataAdRoot& object)
+std::vector<VGatewaySignalAd*>& GatewaysWhere(
+    const List& list, std::vector<VGatewaySignalAd*>& out, int part, const VDataAdRoot& object)
 {
     for (VGatewaySignalAd* gateway : list)
         if (SameAdapter(gateway->GetParts()[part], object))
@@ -796,37 +905,44 @@ std::vector<VGatewaySignalAd*>& GatewaysWhere(const List& list, std::vector<VGat
 
 } // namespace
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestSignal(const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestSignal(
+    const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const
 {
     return GatewaysWhere(*mGatewaySignals, list, DestSignal, signal);
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestNetwork(const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestNetwork(
+    const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const
 {
     return GatewaysWhere(*mGatewaySignals, list, DestNetwork, network);
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestTransmitter(const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestTransmitter(
+    const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const
 {
     return GatewaysWhere(*mGatewaySignals, list, DestTransmitter, node);
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceSignal(const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceSignal(
+    const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const
 {
     return GatewaysWhere(*mGatewaySignals, list, SourceSignal, signal);
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceNetwork(const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceNetwork(
+    const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const
 {
     return GatewaysWhere(*mGatewaySignals, list, SourceNetwork, network);
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceReceiver(const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceReceiver(
+    const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const
 {
     return GatewaysWhere(*mGatewaySignals, list, SourceReceiver, node);
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceNodeSignal(const VNodeRxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceNodeSignal(
+    const VNodeRxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const
 {
     for (VGatewaySignalAd* gateway : *mGatewaySignals)
         if (SameAdapter(gateway->GetParts()[SourceReceiver], *relation.GetFirstAd())
@@ -835,7 +951,8 @@ std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfSourceNodeS
     return list;
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestNodeSignal(const VNodeTxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfDestNodeSignal(
+    const VNodeTxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const
 {
     for (VGatewaySignalAd* gateway : *mGatewaySignals)
         if (SameAdapter(gateway->GetParts()[DestTransmitter], *relation.GetFirstAd())
@@ -858,7 +975,8 @@ std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfControlUnit
     return list;
 }
 
-std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfVehicle(const VVehicleAd& vehicle, std::vector<VGatewaySignalAd*>& list) const
+std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfVehicle(
+    const VVehicleAd& vehicle, std::vector<VGatewaySignalAd*>& list) const
 {
     for (VGatewaySignalAd* gateway : *mGatewaySignals) {
         const auto& parts = gateway->GetParts();
@@ -930,7 +1048,8 @@ std::int32_t VSgbDatabase::GetFreeMessageId() const
                 const std::uint32_t candidate = (format << 8) | specific;
                 if (groups.count(candidate))
                     continue;
-                const std::uint32_t group = format < 240 ? ((candidate & 0x3FF00) | 0xFE) : (candidate & 0x3FFFF);
+                const std::uint32_t group
+                    = format < 240 ? ((candidate & 0x3FF00) | 0xFE) : (candidate & 0x3FFFF);
                 return static_cast<std::int32_t>((group << 8) | 0x0C0000FE);
             }
         }
@@ -947,48 +1066,59 @@ std::int32_t VSgbDatabase::GetFreeMessageId() const
 
 // Relations by one end.
 
-VSignalGroupSignalAd* VSgbDatabase::FindSignalGroupSignal(const VDataAdRoot& group, const VMessageSignalAd& messageSignal) const
+VSignalGroupSignalAd* VSgbDatabase::FindSignalGroupSignal(
+    const VDataAdRoot& group, const VMessageSignalAd& messageSignal) const
 {
     return FirstOf(*mSignalGroupSignals, [&](const VSignalGroupSignalAd& r) {
         return r.Matches(*group.GetDbID(), *messageSignal.GetDbID(), *messageSignal.GetOptID1());
     });
 }
 
-VSignalGroupSignalGroupAd* VSgbDatabase::FindSignalGroupSignalGroup(const VSgbKey& parent, const VSgbKey& child) const
+VSignalGroupSignalGroupAd* VSgbDatabase::FindSignalGroupSignalGroup(
+    const VSgbKey& parent, const VSgbKey& child) const
 {
-    return FirstOf(*mSignalGroupSignalGroups, [&](const VSignalGroupSignalGroupAd& r) { return r.Matches(parent, child); });
+    return FirstOf(*mSignalGroupSignalGroups,
+        [&](const VSignalGroupSignalGroupAd& r) { return r.Matches(parent, child); });
 }
 
-VSignalGroupSignalGroupAd* VSgbDatabase::FindSignalGroupSignalGroup(const VDataAdRoot& parent, const VDataAdRoot& child) const
+VSignalGroupSignalGroupAd* VSgbDatabase::FindSignalGroupSignalGroup(
+    const VDataAdRoot& parent, const VDataAdRoot& child) const
 {
     return FindSignalGroupSignalGroup(*parent.GetDbID(), *child.GetDbID());
 }
 
-VSignalSubsignalAd* VSgbDatabase::FindSignalSubsignal(const VDataAdRoot& packetSignal, const VDataAdRoot& signal) const
+VSignalSubsignalAd* VSgbDatabase::FindSignalSubsignal(
+    const VDataAdRoot& packetSignal, const VDataAdRoot& signal) const
 {
     return FirstOf(*mSignalSubsignals, [&](const VSignalSubsignalAd& r) {
         return r.GetParentKey() == *packetSignal.GetDbID() && r.GetObjectKey() == *signal.GetDbID();
     });
 }
 
-VVehicleControlUnitAd* VSgbDatabase::FindVehicleControlUnit(const VSgbKey& vehicle, const VSgbKey& controlUnit) const
+VVehicleControlUnitAd* VSgbDatabase::FindVehicleControlUnit(
+    const VSgbKey& vehicle, const VSgbKey& controlUnit) const
 {
-    return FirstOf(*mVehicleControlUnits, [&](const VVehicleControlUnitAd& r) { return r.Matches(vehicle, controlUnit); });
+    return FirstOf(*mVehicleControlUnits,
+        [&](const VVehicleControlUnitAd& r) { return r.Matches(vehicle, controlUnit); });
 }
 
-VVehicleControlUnitGroupAd* VSgbDatabase::FindVehicleControlUnitGroup(const VSgbKey& vehicle, const VSgbKey& group) const
+VVehicleControlUnitGroupAd* VSgbDatabase::FindVehicleControlUnitGroup(
+    const VSgbKey& vehicle, const VSgbKey& group) const
 {
-    return FirstOf(*mVehicleControlUnitGroups, [&](const VVehicleControlUnitGroupAd& r) { return r.Matches(vehicle, group); });
+    return FirstOf(*mVehicleControlUnitGroups,
+        [&](const VVehicleControlUnitGroupAd& r) { return r.Matches(vehicle, group); });
 }
 
-VVehicleControlUnitGroupAd* VSgbDatabase::FindVehicleControlUnitGroup(const VDataAdRoot& vehicle, const VDataAdRoot& group) const
+VVehicleControlUnitGroupAd* VSgbDatabase::FindVehicleControlUnitGroup(
+    const VDataAdRoot& vehicle, const VDataAdRoot& group) const
 {
     return FindVehicleControlUnitGroup(*vehicle.GetDbID(), *group.GetDbID());
 }
 
 VVehicleNetworkAd* VSgbDatabase::FindVehicleNetwork(const VSgbKey& vehicle, const VSgbKey& network) const
 {
-    return FirstOf(*mVehicleNetworks, [&](const VVehicleNetworkAd& r) { return r.Matches(vehicle, network); });
+    return FirstOf(
+        *mVehicleNetworks, [&](const VVehicleNetworkAd& r) { return r.Matches(vehicle, network); });
 }
 
 VSgbVersionInfoMixin* VSgbDatabase::GetVersionInfoOf(int objectType, const VSgbKey& key) const
@@ -1005,74 +1135,93 @@ VSgbVersionInfoMixin* VSgbDatabase::GetVersionInfoOf(int objectType, const VSgbK
     }
 }
 
-#define EDITOR_TWIN(Type, Name, Arg)                                                                          \
-    std::vector<Type*> VSgbDatabase::Name(const Arg& object) const                                             \
+#define EDITOR_TWIN(Type, Name, Arg)                                                                         \
+    std::vector<Type*> VSgbDatabase::Name(const Arg& object) const                                           \
     {                                                                                                        \
         std::vector<Type*> list;                                                                             \
         return Name(object, list);                                                                           \
     }
 
-std::vector<VSignalGroupSignalAd*>& VSgbDatabase::CollectSignalGroupSignalsOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VSignalGroupSignalAd*>& list) const
+std::vector<VSignalGroupSignalAd*>& VSgbDatabase::CollectSignalGroupSignalsOfMessageSignal(
+    const VMessageSignalAd& messageSignal, std::vector<VSignalGroupSignalAd*>& list) const
 {
     return AppendIf(*mSignalGroupSignals, list, [&](const VSignalGroupSignalAd& r) {
-        return r.GetObjectKey() == *messageSignal.GetDbID() && r.GetObjectKey2() == *messageSignal.GetOptID1();
+        return r.GetObjectKey() == *messageSignal.GetDbID()
+            && r.GetObjectKey2() == *messageSignal.GetOptID1();
     });
 }
 EDITOR_TWIN(VSignalGroupSignalAd, CollectSignalGroupSignalsOfMessageSignal, VMessageSignalAd)
 
-std::vector<VSignalGroupSignalAd*>& VSgbDatabase::CollectSignalGroupMembers(const VDataAdRoot& group, std::vector<VSignalGroupSignalAd*>& list) const
+std::vector<VSignalGroupSignalAd*>& VSgbDatabase::CollectSignalGroupMembers(
+    const VDataAdRoot& group, std::vector<VSignalGroupSignalAd*>& list) const
 {
-    return AppendIf(*mSignalGroupSignals, list, [&](const VSignalGroupSignalAd& r) { return r.IsParent(group); });
+    return AppendIf(
+        *mSignalGroupSignals, list, [&](const VSignalGroupSignalAd& r) { return r.IsParent(group); });
 }
 EDITOR_TWIN(VSignalGroupSignalAd, CollectSignalGroupMembers, VDataAdRoot)
 
-std::vector<VSignalSubsignalAd*>& VSgbDatabase::CollectMembersOf(const VDataAdRoot& packetSignal, std::vector<VSignalSubsignalAd*>& list) const
+std::vector<VSignalSubsignalAd*>& VSgbDatabase::CollectMembersOf(
+    const VDataAdRoot& packetSignal, std::vector<VSignalSubsignalAd*>& list) const
 {
-    return AppendIf(*mSignalSubsignals, list, [&](const VSignalSubsignalAd& r) { return r.IsParent(packetSignal); });
+    return AppendIf(
+        *mSignalSubsignals, list, [&](const VSignalSubsignalAd& r) { return r.IsParent(packetSignal); });
 }
 
-std::vector<VSignalSubsignalAd*>& VSgbDatabase::CollectSubsignalRelationsOfMember(const VDataAdRoot& signal, std::vector<VSignalSubsignalAd*>& list) const
+std::vector<VSignalSubsignalAd*>& VSgbDatabase::CollectSubsignalRelationsOfMember(
+    const VDataAdRoot& signal, std::vector<VSignalSubsignalAd*>& list) const
 {
-    return AppendIf(*mSignalSubsignals, list, [&](const VSignalSubsignalAd& r) { return r.IsObject(signal); });
+    return AppendIf(
+        *mSignalSubsignals, list, [&](const VSignalSubsignalAd& r) { return r.IsObject(signal); });
 }
 
-std::vector<VVehicleControlUnitGroupAd*>& VSgbDatabase::CollectVehicleRelationsOfControlUnitGroup(const VDataAdRoot& group, std::vector<VVehicleControlUnitGroupAd*>& list) const
+std::vector<VVehicleControlUnitGroupAd*>& VSgbDatabase::CollectVehicleRelationsOfControlUnitGroup(
+    const VDataAdRoot& group, std::vector<VVehicleControlUnitGroupAd*>& list) const
 {
-    return AppendIf(*mVehicleControlUnitGroups, list, [&](const VVehicleControlUnitGroupAd& r) { return r.IsObject(group); });
+    return AppendIf(*mVehicleControlUnitGroups, list,
+        [&](const VVehicleControlUnitGroupAd& r) { return r.IsObject(group); });
 }
 EDITOR_TWIN(VVehicleControlUnitGroupAd, CollectVehicleRelationsOfControlUnitGroup, VDataAdRoot)
 
-std::vector<VVehicleControlUnitGroupAd*>& VSgbDatabase::CollectControlUnitGroupRelationsOfVehicle(const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitGroupAd*>& list) const
+std::vector<VVehicleControlUnitGroupAd*>& VSgbDatabase::CollectControlUnitGroupRelationsOfVehicle(
+    const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitGroupAd*>& list) const
 {
-    return AppendIf(*mVehicleControlUnitGroups, list, [&](const VVehicleControlUnitGroupAd& r) { return r.IsParent(vehicle); });
+    return AppendIf(*mVehicleControlUnitGroups, list,
+        [&](const VVehicleControlUnitGroupAd& r) { return r.IsParent(vehicle); });
 }
 EDITOR_TWIN(VVehicleControlUnitGroupAd, CollectControlUnitGroupRelationsOfVehicle, VDataAdRoot)
 
-std::vector<VVehicleControlUnitAd*>& VSgbDatabase::CollectVehicleControlUnitsOfVehicle(const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitAd*>& list) const
+std::vector<VVehicleControlUnitAd*>& VSgbDatabase::CollectVehicleControlUnitsOfVehicle(
+    const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitAd*>& list) const
 {
-    return AppendIf(*mVehicleControlUnits, list, [&](const VVehicleControlUnitAd& r) { return r.IsFirst(vehicle); });
+    return AppendIf(
+        *mVehicleControlUnits, list, [&](const VVehicleControlUnitAd& r) { return r.IsFirst(vehicle); });
 }
 EDITOR_TWIN(VVehicleControlUnitAd, CollectVehicleControlUnitsOfVehicle, VDataAdRoot)
 
-std::vector<VVehicleControlUnitAd*>& VSgbDatabase::CollectVehicleControlUnitsOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VVehicleControlUnitAd*>& list) const
+std::vector<VVehicleControlUnitAd*>& VSgbDatabase::CollectVehicleControlUnitsOfControlUnit(
+    const VDataAdRoot& controlUnit, std::vector<VVehicleControlUnitAd*>& list) const
 {
-    return AppendIf(*mVehicleControlUnits, list, [&](const VVehicleControlUnitAd& r) { return r.IsSecond(controlUnit); });
+    return AppendIf(
+        *mVehicleControlUnits, list, [&](const VVehicleControlUnitAd& r) { return r.IsSecond(controlUnit); });
 }
 EDITOR_TWIN(VVehicleControlUnitAd, CollectVehicleControlUnitsOfControlUnit, VDataAdRoot)
 
-std::vector<VVehicleNetworkAd*>& VSgbDatabase::CollectVehicleNetworksOfVehicle(const VDataAdRoot& vehicle, std::vector<VVehicleNetworkAd*>& list) const
+std::vector<VVehicleNetworkAd*>& VSgbDatabase::CollectVehicleNetworksOfVehicle(
+    const VDataAdRoot& vehicle, std::vector<VVehicleNetworkAd*>& list) const
 {
     return AppendIf(*mVehicleNetworks, list, [&](const VVehicleNetworkAd& r) { return r.IsFirst(vehicle); });
 }
 EDITOR_TWIN(VVehicleNetworkAd, CollectVehicleNetworksOfVehicle, VDataAdRoot)
 
-std::vector<VVehicleNetworkAd*>& VSgbDatabase::CollectVehicleNetworksOfNetwork(const VDataAdRoot& network, std::vector<VVehicleNetworkAd*>& list) const
+std::vector<VVehicleNetworkAd*>& VSgbDatabase::CollectVehicleNetworksOfNetwork(
+    const VDataAdRoot& network, std::vector<VVehicleNetworkAd*>& list) const
 {
     return AppendIf(*mVehicleNetworks, list, [&](const VVehicleNetworkAd& r) { return r.IsSecond(network); });
 }
 EDITOR_TWIN(VVehicleNetworkAd, CollectVehicleNetworksOfNetwork, VDataAdRoot)
 
-std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNetwork(const VDataAdRoot& network, std::vector<VNodeTxMsgAd*>& list) const
+std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNetwork(
+    const VDataAdRoot& network, std::vector<VNodeTxMsgAd*>& list) const
 {
     std::vector<VNodeAd*> nodes;
     for (VNodeAd* node : CollectNetworkNodePartners(network, nodes))
@@ -1080,7 +1229,8 @@ std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNetwork(const VData
     return list;
 }
 
-std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfMessage(const VMessageAd& message, std::vector<VVirtMessageSignalAd*>& list) const
+std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfMessage(
+    const VMessageAd& message, std::vector<VVirtMessageSignalAd*>& list) const
 {
     for (VVirtMessageSignalAd* virt : *mVirtMessageSignals) {
         SgbAssert(virt != nullptr, "pVirtMsgSig", kSource, __LINE__);
@@ -1090,7 +1240,8 @@ std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfMes
     return list;
 }
 
-std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOf(const VMessageSignalAd& messageSignal, std::vector<VVirtMessageSignalAd*>& list) const
+std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOf(
+    const VMessageSignalAd& messageSignal, std::vector<VVirtMessageSignalAd*>& list) const
 {
     for (VVirtMessageSignalAd* virt : *mVirtMessageSignals) {
         SgbAssert(virt != nullptr, "pVirtMsgSig", kSource, __LINE__);
@@ -1101,17 +1252,20 @@ std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOf(co
     return list;
 }
 
-std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfSubsignal(const VSignalSubsignalAd& subsignal, std::vector<VVirtMessageSignalAd*>& list) const
+std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfSubsignal(
+    const VSignalSubsignalAd& subsignal, std::vector<VVirtMessageSignalAd*>& list) const
 {
     for (VVirtMessageSignalAd* virt : *mVirtMessageSignals) {
         SgbAssert(virt != nullptr, "pVirtSig", kSource, __LINE__);
-        if (virt->GetParentKey() == subsignal.GetParentKey() && virt->GetObjectKey() == subsignal.GetObjectKey())
+        if (virt->GetParentKey() == subsignal.GetParentKey()
+            && virt->GetObjectKey() == subsignal.GetObjectKey())
             list.push_back(virt);
     }
     return list;
 }
 
-std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOf(const VNodeRxSignalAd& relation, std::vector<VVirtNodeRxSignalAd*>& list) const
+std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOf(
+    const VNodeRxSignalAd& relation, std::vector<VVirtNodeRxSignalAd*>& list) const
 {
     for (VVirtNodeRxSignalAd* virt : *mVirtNodeRxSignals) {
         SgbAssert(virt != nullptr, "pVirtNodeRxSig", kSource, __LINE__);
@@ -1122,11 +1276,13 @@ std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOf(cons
     return list;
 }
 
-std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOfSubsignal(const VSignalSubsignalAd& subsignal, std::vector<VVirtNodeRxSignalAd*>& list) const
+std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOfSubsignal(
+    const VSignalSubsignalAd& subsignal, std::vector<VVirtNodeRxSignalAd*>& list) const
 {
     for (VVirtNodeRxSignalAd* virt : *mVirtNodeRxSignals) {
         SgbAssert(virt != nullptr, "pVirtNodeRxSig", kSource, __LINE__);
-        if (virt->GetParentKey() == subsignal.GetParentKey() && virt->GetObjectKey() == subsignal.GetObjectKey())
+        if (virt->GetParentKey() == subsignal.GetParentKey()
+            && virt->GetObjectKey() == subsignal.GetObjectKey())
             list.push_back(virt);
     }
     return list;
@@ -1134,16 +1290,19 @@ std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOfSubsi
 
 // Objects at the other end.
 
-std::vector<VNodeAd*>& VSgbDatabase::CollectRxNodesOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VNodeAd*>& list) const
+std::vector<VNodeAd*>& VSgbDatabase::CollectRxNodesOfMessageSignal(
+    const VMessageSignalAd& messageSignal, std::vector<VNodeAd*>& list) const
 {
     for (VNodeRxSignalAd* rx : messageSignal.GetRxSignals())
-        if (rx->GetMessageKey() == *messageSignal.GetDbID() && rx->GetSignalKey() == *messageSignal.GetOptID1())
+        if (rx->GetMessageKey() == *messageSignal.GetDbID()
+            && rx->GetSignalKey() == *messageSignal.GetOptID1())
             list.push_back(&rx->GetNodeAd());
     return list;
 }
 EDITOR_TWIN(VNodeAd, CollectRxNodesOfMessageSignal, VMessageSignalAd)
 
-std::set<VNodeAd*>& VSgbDatabase::CollectRxNodesOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const
+std::set<VNodeAd*>& VSgbDatabase::CollectRxNodesOfMessage(
+    const VMessageAd& message, std::set<VNodeAd*>& set) const
 {
     std::vector<VMessageSignalAd*> signals;
     for (VMessageSignalAd* ms : CollectSignalsOfMessage(message, signals))
@@ -1152,32 +1311,39 @@ std::set<VNodeAd*>& VSgbDatabase::CollectRxNodesOfMessage(const VMessageAd& mess
     return set;
 }
 
-std::set<VNodeAd*>& VSgbDatabase::CollectNodesOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const
+std::set<VNodeAd*>& VSgbDatabase::CollectNodesOfMessage(
+    const VMessageAd& message, std::set<VNodeAd*>& set) const
 {
     InsertTransmitterOfMessage(message, set);
     return CollectRxNodesOfMessage(message, set);
 }
 
-std::vector<VSignalAd*>& VSgbDatabase::CollectRxSignalsOfNode(const VDataAdRoot& node, std::vector<VSignalAd*>& list) const
+std::vector<VSignalAd*>& VSgbDatabase::CollectRxSignalsOfNode(
+    const VDataAdRoot& node, std::vector<VSignalAd*>& list) const
 {
-    return AppendIf(*mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetDbID(), node); },
+    return AppendIf(
+        *mNodeRxSigs, list, [&](const VNodeRxSigAd& r) { return Is(*r.GetDbID(), node); },
         [](VNodeRxSigAd& r) { return static_cast<VSignalAd*>(r.GetSecondAd()); });
 }
 
-std::vector<VSignalAd*>& VSgbDatabase::CollectTxSignalsOfNode(const VDataAdRoot& node, std::vector<VSignalAd*>& list) const
+std::vector<VSignalAd*>& VSgbDatabase::CollectTxSignalsOfNode(
+    const VDataAdRoot& node, std::vector<VSignalAd*>& list) const
 {
-    return AppendIf(*mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetDbID(), node); },
+    return AppendIf(
+        *mNodeTxSigs, list, [&](const VNodeTxSigAd& r) { return Is(*r.GetDbID(), node); },
         [](VNodeTxSigAd& r) { return static_cast<VSignalAd*>(r.GetSecondAd()); });
 }
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectMessageSignalsOfSignalGroup(const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectMessageSignalsOfSignalGroup(
+    const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const
 {
     for (VSignalGroupSignalAd* member : CollectSignalGroupMembers(group))
         list.push_back(&member->GetMessageSignalAd());
     return list;
 }
 
-std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsInMessage(const VMessageAd& message, std::vector<VSignalAd*>& list) const
+std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsInMessage(
+    const VMessageAd& message, std::vector<VSignalAd*>& list) const
 {
     for (VMessageSignalAd* ms : message.GetMessageSignals())
         if (Is(*ms->GetDbID(), message))
@@ -1185,7 +1351,8 @@ std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsInMessage(const VMessageAd&
     return list;
 }
 
-std::set<VMessageAd*>& VSgbDatabase::CollectMessagesTransmittedBy(const VDataAdRoot& node, std::set<VMessageAd*>& set) const
+std::set<VMessageAd*>& VSgbDatabase::CollectMessagesTransmittedBy(
+    const VDataAdRoot& node, std::set<VMessageAd*>& set) const
 {
     for (VMessageAd* message : *mMessages)
         if (message->IsTransmitter(node))
@@ -1199,7 +1366,8 @@ std::set<VMessageAd*> VSgbDatabase::CollectMessagesTransmittedBy(const VDataAdRo
     return CollectMessagesTransmittedBy(node, set);
 }
 
-std::set<VMessageAd*>& VSgbDatabase::CollectMessagesSentOnNetwork(const VDataAdRoot& network, std::set<VMessageAd*>& set) const
+std::set<VMessageAd*>& VSgbDatabase::CollectMessagesSentOnNetwork(
+    const VDataAdRoot& network, std::set<VMessageAd*>& set) const
 {
     std::vector<VNodeAd*> nodes;
     for (VNodeAd* node : CollectNetworkNodePartners(network, nodes))
@@ -1207,7 +1375,8 @@ std::set<VMessageAd*>& VSgbDatabase::CollectMessagesSentOnNetwork(const VDataAdR
     return set;
 }
 
-std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesSentOnNetwork(const VDataAdRoot& network, std::vector<VMessageAd*>& list) const
+std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesSentOnNetwork(
+    const VDataAdRoot& network, std::vector<VMessageAd*>& list) const
 {
     std::set<VMessageAd*> set;
     CollectMessagesSentOnNetwork(network, set);
@@ -1215,13 +1384,16 @@ std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesSentOnNetwork(const VData
     return list;
 }
 
-std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesOfNodeTxMsgs(const VDataAdRoot& node, std::vector<VMessageAd*>& list) const
+std::vector<VMessageAd*>& VSgbDatabase::CollectMessagesOfNodeTxMsgs(
+    const VDataAdRoot& node, std::vector<VMessageAd*>& list) const
 {
-    return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.GetNodeKey() == *node.GetDbID(); },
+    return AppendIf(
+        *mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.GetNodeKey() == *node.GetDbID(); },
         [](VNodeTxMsgAd& r) { return &r.GetMessageAd(); });
 }
 
-std::set<VMessageAd*>& VSgbDatabase::CollectMessageSetOfNodeTxMsgs(const VDataAdRoot& node, std::set<VMessageAd*>& set) const
+std::set<VMessageAd*>& VSgbDatabase::CollectMessageSetOfNodeTxMsgs(
+    const VDataAdRoot& node, std::set<VMessageAd*>& set) const
 {
     std::vector<VMessageAd*> list;
     for (VMessageAd* message : CollectMessagesOfNodeTxMsgs(node, list))
@@ -1229,7 +1401,8 @@ std::set<VMessageAd*>& VSgbDatabase::CollectMessageSetOfNodeTxMsgs(const VDataAd
     return set;
 }
 
-std::set<VNodeAd*>& VSgbDatabase::InsertTransmitterOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const
+std::set<VNodeAd*>& VSgbDatabase::InsertTransmitterOfMessage(
+    const VMessageAd& message, std::set<VNodeAd*>& set) const
 {
     const VSgbKey& sender = message.GetRow().sender;
     if (sender.status != DBSTATUS_S_ISNULL)
@@ -1238,37 +1411,44 @@ std::set<VNodeAd*>& VSgbDatabase::InsertTransmitterOfMessage(const VMessageAd& m
     return set;
 }
 
-std::vector<VControlUnitAd*>& VSgbDatabase::ListControlUnitsOfVehicle(const VDataAdRoot& vehicle, std::vector<VControlUnitAd*>& list) const
+std::vector<VControlUnitAd*>& VSgbDatabase::ListControlUnitsOfVehicle(
+    const VDataAdRoot& vehicle, std::vector<VControlUnitAd*>& list) const
 {
     for (VVehicleControlUnitAd* relation : CollectVehicleControlUnitsOfVehicle(vehicle))
         list.push_back(&relation->GetControlUnitAd());
     return list;
 }
 
-std::vector<VNetworkAd*>& VSgbDatabase::ListNetworksOfVehicle(const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const
+std::vector<VNetworkAd*>& VSgbDatabase::ListNetworksOfVehicle(
+    const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const
 {
     for (VVehicleNetworkAd* relation : CollectVehicleNetworksOfVehicle(vehicle))
         list.push_back(&relation->GetNetworkAd());
     return list;
 }
 
-std::vector<VVehicleAd*>& VSgbDatabase::CollectVehiclesOfControlUnit(const VDataAdRoot& controlUnit, std::vector<VVehicleAd*>& list) const
+std::vector<VVehicleAd*>& VSgbDatabase::CollectVehiclesOfControlUnit(
+    const VDataAdRoot& controlUnit, std::vector<VVehicleAd*>& list) const
 {
-    return AppendIf(*mVehicleControlUnits, list, [&](const VVehicleControlUnitAd& r) { return r.IsSecond(controlUnit); },
+    return AppendIf(
+        *mVehicleControlUnits, list, [&](const VVehicleControlUnitAd& r) { return r.IsSecond(controlUnit); },
         [](VVehicleControlUnitAd& r) { return &r.GetVehicleAd(); });
 }
 EDITOR_TWIN(VVehicleAd, CollectVehiclesOfControlUnit, VDataAdRoot)
 
-std::vector<VVehicleAd*>& VSgbDatabase::CollectVehiclesOfNetwork(const VDataAdRoot& network, std::vector<VVehicleAd*>& list) const
+std::vector<VVehicleAd*>& VSgbDatabase::CollectVehiclesOfNetwork(
+    const VDataAdRoot& network, std::vector<VVehicleAd*>& list) const
 {
-    return AppendIf(*mVehicleNetworks, list, [&](const VVehicleNetworkAd& r) { return r.IsSecond(network); },
+    return AppendIf(
+        *mVehicleNetworks, list, [&](const VVehicleNetworkAd& r) { return r.IsSecond(network); },
         [](VVehicleNetworkAd& r) { return &r.GetVehicleAd(); });
 }
 EDITOR_TWIN(VVehicleAd, CollectVehiclesOfNetwork, VDataAdRoot)
 
 #undef EDITOR_TWIN
 
-std::vector<VMessageSignalAd*>& VSgbDatabase::CollectPlainMessageSignals(const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectPlainMessageSignals(
+    const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
 {
     std::vector<VMessageSignalAd*> grouped;
     CollectNestedGroupSignalsOfMessage(message, grouped);
@@ -1308,7 +1488,8 @@ VSgbDatabase::RxSignalIterator VSgbDatabase::FindRxSignalWithoutTransmitter(
     return last;
 }
 
-bool VSgbDatabase::IsRxSignalWithTransmitter(const VNodeRxSignalAd& target, const VNodeRxSignalAd* relation) const
+bool VSgbDatabase::IsRxSignalWithTransmitter(
+    const VNodeRxSignalAd& target, const VNodeRxSignalAd* relation) const
 {
     return relation && SameReception(*relation, target) && !IsBaseKey(relation->GetTxNodeDbID());
 }
@@ -1322,7 +1503,8 @@ VNodeRxSignalAd* VSgbDatabase::FindBaseNodeRxSignal(const VNodeRxSignalAd& relat
     return found == bases.end() ? nullptr : *found;
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectSubObjects(const VNodeRxSignalAd& base, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectSubObjects(
+    const VNodeRxSignalAd& base, std::vector<VNodeRxSignalAd*>& list) const
 {
     for (VNodeRxSignalAd* sub : *mNodeRxSignalSubObjList)
         if (IsRxSignalWithTransmitter(base, sub))
@@ -1330,8 +1512,8 @@ std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectSubObjects(const VNodeRxSign
     return list;
 }
 
-std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectRxSignalsFromTxNode(const VDataAdRoot& node, const VDataAdRoot& message,
-    const VDataAdRoot& txNode, std::vector<VNodeRxSignalAd*>& list) const
+std::vector<VNodeRxSignalAd*>& VSgbDatabase::CollectRxSignalsFromTxNode(const VDataAdRoot& node,
+    const VDataAdRoot& message, const VDataAdRoot& txNode, std::vector<VNodeRxSignalAd*>& list) const
 {
     return AppendIf(*mNodeRxSignalSubObjList, list, [&](const VNodeRxSignalAd& r) {
         return Is(r.GetNodeKey(), node) && Is(r.GetMessageKey(), message) && Is(r.GetTxNodeDbID(), txNode);
@@ -1358,8 +1540,8 @@ bool SameMapping(const VSgbKey& message, const VSgbKey& signal, const VMessageSi
 
 } // namespace
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntries(
-    const VDataAdRoot& txNode, const VMessageSignalAd& messageSignal, const VDataAdRoot& rxNode, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntries(const VDataAdRoot& txNode,
+    const VMessageSignalAd& messageSignal, const VDataAdRoot& rxNode, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) {
         const VVTEntry& r = e.GetRow();
@@ -1367,58 +1549,71 @@ std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntries(
     });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfMessage(const VDataAdRoot& message, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfMessage(
+    const VDataAdRoot& message, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) { return Is(e.GetRow().message, message); });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfMessageSignal(const VMessageSignalAd& messageSignal, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfMessageSignal(
+    const VMessageSignalAd& messageSignal, std::vector<VVTEntryAd*>& list) const
 {
-    return AppendIf(*mVTEntries, list,
-        [&](const VVTEntryAd& e) { return SameMapping(e.GetRow().message, e.GetRow().signal, messageSignal); });
+    return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) {
+        return SameMapping(e.GetRow().message, e.GetRow().signal, messageSignal);
+    });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNode(const VDataAdRoot& node, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNode(
+    const VDataAdRoot& node, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list,
         [&](const VVTEntryAd& e) { return Is(e.GetRow().rxNode, node) || Is(e.GetRow().node, node); });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNodeRxSig(const VNodeRxSigAd& relation, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNodeRxSig(
+    const VNodeRxSigAd& relation, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) {
         return e.GetRow().rxNode == *relation.GetDbID() && e.GetRow().signal == *relation.GetOptID1();
     });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNodeRxSignal(const VNodeRxSignalAd& relation, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNodeRxSignal(
+    const VNodeRxSignalAd& relation, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) {
         const VVTEntry& r = e.GetRow();
-        return r.rxNode == relation.GetNodeKey() && r.message == relation.GetMessageKey() && r.signal == relation.GetSignalKey();
+        return r.rxNode == relation.GetNodeKey() && r.message == relation.GetMessageKey()
+            && r.signal == relation.GetSignalKey();
     });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNodeTxMsg(const VNodeTxMsgAd& relation, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfNodeTxMsg(
+    const VNodeTxMsgAd& relation, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) {
         return e.GetRow().node == relation.GetNodeKey() && e.GetRow().message == relation.GetMessageKey();
     });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfSignal(const VDataAdRoot& signal, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfSignal(
+    const VDataAdRoot& signal, std::vector<VVTEntryAd*>& list) const
 {
     return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) { return Is(e.GetRow().signal, signal); });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfValueDescription(const VValueDescriptionAd& description, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfValueDescription(
+    const VValueDescriptionAd& description, std::vector<VVTEntryAd*>& list) const
 {
-    return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) { return e.GetDescriptionAd() == &description; });
+    return AppendIf(
+        *mVTEntries, list, [&](const VVTEntryAd& e) { return e.GetDescriptionAd() == &description; });
 }
 
-std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfValueTable(const VDataAdRoot& valueTable, std::vector<VVTEntryAd*>& list) const
+std::vector<VVTEntryAd*>& VSgbDatabase::CollectVTEntriesOfValueTable(
+    const VDataAdRoot& valueTable, std::vector<VVTEntryAd*>& list) const
 {
-    return AppendIf(*mVTEntries, list, [&](const VVTEntryAd& e) { return Is(e.GetRow().valueTable, valueTable); });
+    return AppendIf(
+        *mVTEntries, list, [&](const VVTEntryAd& e) { return Is(e.GetRow().valueTable, valueTable); });
 }
 
 bool VSgbDatabase::SetVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, VNodeAd& rxNode,
@@ -1428,8 +1623,8 @@ bool VSgbDatabase::SetVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, 
     VVTEntryAd* found = nullptr;
     for (VVTEntryAd* entry : CollectVTEntries(txNode, messageSignal, rxNode, entries)) {
         const VValueDescriptionAd* d = entry->GetDescriptionAd();
-        if (d->GetValueTableKey()->id == valueTable.GetDbID()->id && d->GetValueTableKey()->status == DBSTATUS_S_OK
-            && d->GetValue() == value) {
+        if (d->GetValueTableKey()->id == valueTable.GetDbID()->id
+            && d->GetValueTableKey()->status == DBSTATUS_S_OK && d->GetValue() == value) {
             found = entry;
             break;
         }
@@ -1445,9 +1640,9 @@ bool VSgbDatabase::SetVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, 
     return true;
 }
 
-std::vector<VValueDescriptionAd*>& VSgbDatabase::CollectFreeValueDescriptions(std::vector<VValueDescriptionAd*>& result,
-    const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode,
-    std::vector<VValueDescriptionAd*>& work) const
+std::vector<VValueDescriptionAd*>& VSgbDatabase::CollectFreeValueDescriptions(
+    std::vector<VValueDescriptionAd*>& result, const VNodeAd& txNode, const VMessageSignalAd& messageSignal,
+    const VNodeAd& rxNode, std::vector<VValueDescriptionAd*>& work) const
 {
     work.clear();
     std::set<std::int32_t> taken;
@@ -1465,14 +1660,14 @@ std::vector<VValueDescriptionAd*>& VSgbDatabase::CollectFreeValueDescriptions(st
     return result;
 }
 
-bool VSgbDatabase::IsVTEntryFree(const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode,
-    const VValueTableAd& valueTable, std::int32_t value) const
+bool VSgbDatabase::IsVTEntryFree(const VNodeAd& txNode, const VMessageSignalAd& messageSignal,
+    const VNodeAd& rxNode, const VValueTableAd& valueTable, std::int32_t value) const
 {
     std::vector<VVTEntryAd*> entries;
     for (VVTEntryAd* entry : CollectVTEntries(txNode, messageSignal, rxNode, entries)) {
         const VValueDescriptionAd* d = entry->GetDescriptionAd();
-        if (d->GetValueTableKey()->id == valueTable.GetDbID()->id && d->GetValueTableKey()->status == DBSTATUS_S_OK
-            && d->GetValue() == value)
+        if (d->GetValueTableKey()->id == valueTable.GetDbID()->id
+            && d->GetValueTableKey()->status == DBSTATUS_S_OK && d->GetValue() == value)
             return false;
     }
     return true;

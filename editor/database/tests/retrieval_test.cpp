@@ -121,11 +121,9 @@ TEST_P(BrokenMemberTest, StopsTheOpening)
 
 INSTANTIATE_TEST_SUITE_P(Rows, BrokenMemberTest,
     ::testing::Values(
-        BrokenMemberCase { "missingNode",
-            [](const auto&) { return Member(14, 71, 6, 999); },
+        BrokenMemberCase { "missingNode", [](const auto&) { return Member(14, 71, 6, 999); },
             "The table 'Sgb_Group_Object' references the table 'Sgb_Node' with the database ID '999'" },
-        BrokenMemberCase { "missingGroup",
-            [](const auto& ids) { return Member(14, 72, 6, ids.at("N1")); },
+        BrokenMemberCase { "missingGroup", [](const auto& ids) { return Member(14, 72, 6, ids.at("N1")); },
             "The table 'Sgb_Group_Object' references the table 'Sgb_Group' with the database ID '72'" },
         // The message exists, but carries no such signal: both ids are named.
         BrokenMemberCase { "missingMessageSignal",
@@ -138,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, BrokenMemberTest,
                 return o;
             },
             "" },
-        BrokenMemberCase { "unknownPair", [](const auto& ids) { return Member(6, ids.at("N1"), 6, ids.at("N2")); }, "" }),
+        BrokenMemberCase {
+            "unknownPair", [](const auto& ids) { return Member(6, ids.at("N1"), 6, ids.at("N2")); }, "" }),
     [](const ::testing::TestParamInfo<BrokenMemberCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RetrievalTest, AMissingMessageSignalOfAReceptionNamesBothIds)
@@ -246,8 +245,8 @@ public:
     DB_ID Id(const char* name) const { return ids.at(name); }
     std::string Line(const char* node, DB_ID txNode, const char* text) const
     {
-        return "Node: " + std::to_string(Id(node)) + " Msg: " + std::to_string(Id("B")) + " Signal: "
-            + std::to_string(Id("S3")) + " TxNode: " + std::to_string(txNode) + text;
+        return "Node: " + std::to_string(Id(node)) + " Msg: " + std::to_string(Id("B"))
+            + " Signal: " + std::to_string(Id("S3")) + " TxNode: " + std::to_string(txNode) + text;
     }
 };
 
@@ -275,7 +274,8 @@ TEST_P(ConsistencyTest, WritesItsFindingsWhenAsked)
         return;
     }
     ASSERT_EQ(ui.texts().size(), 1u);
-    EXPECT_NE(ui.texts().front().find("During consistency check of table Sgb_Node_RxSignal"), std::string::npos);
+    EXPECT_NE(
+        ui.texts().front().find("During consistency check of table Sgb_Node_RxSignal"), std::string::npos);
     ASSERT_EQ(chooserCalls, 1);
     std::istringstream in(qor::testing::readFile(log));
     std::string stamp;
@@ -292,19 +292,30 @@ const char kExtraSub[] = " : sub-object (= object with TxNode) mustn't exist.";
 const char kMissingBase[] = " : Base-object with TxNode = -2 doesn't exist.";
 
 INSTANTIATE_TEST_SUITE_P(Tables, ConsistencyTest,
-    ::testing::Values(
-        ConsistencyCase { "consistent",
-            [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal> { t.Row("N1", -2), t.Row("N1", t.Id("N2")) }; },
-            [](const ConsistencyTest&) { return std::vector<std::string> {}; } },
+    ::testing::Values(ConsistencyCase { "consistent",
+                          [](const ConsistencyTest& t) {
+                              return std::vector<VNodeRxSignal> { t.Row("N1", -2), t.Row("N1", t.Id("N2")) };
+                          },
+                          [](const ConsistencyTest&) { return std::vector<std::string> {}; } },
         ConsistencyCase { "baseWithoutSubObject",
-            [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal> { t.Row("N1", -2), t.Row("N3", -1) }; },
-            [](const ConsistencyTest& t) { return std::vector<std::string> { t.Line("N1", -2, kMissingSub) }; } },
+            [](const ConsistencyTest& t) {
+                return std::vector<VNodeRxSignal> { t.Row("N1", -2), t.Row("N3", -1) };
+            },
+            [](const ConsistencyTest& t) {
+                return std::vector<std::string> { t.Line("N1", -2, kMissingSub) };
+            } },
         ConsistencyCase { "subObjectOfAPlainBase",
-            [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal> { t.Row("N1", -1), t.Row("N1", t.Id("N2")) }; },
-            [](const ConsistencyTest& t) { return std::vector<std::string> { t.Line("N1", -1, kExtraSub) }; } },
+            [](const ConsistencyTest& t) {
+                return std::vector<VNodeRxSignal> { t.Row("N1", -1), t.Row("N1", t.Id("N2")) };
+            },
+            [](const ConsistencyTest& t) {
+                return std::vector<std::string> { t.Line("N1", -1, kExtraSub) };
+            } },
         ConsistencyCase { "subObjectWithoutBase",
             [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal> { t.Row("N3", t.Id("N2")) }; },
-            [](const ConsistencyTest& t) { return std::vector<std::string> { t.Line("N3", t.Id("N2"), kMissingBase) }; } },
+            [](const ConsistencyTest& t) {
+                return std::vector<std::string> { t.Line("N3", t.Id("N2"), kMissingBase) };
+            } },
         // The count is tested before each object: the 52nd writes the abort line.
         ConsistencyCase { "moreThanFifty",
             [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal>(60, t.Row("N1", -2)); },
@@ -343,8 +354,9 @@ TEST_F(RetrievalTest, TheCheckWritesNothingUnlessAskedAndNeedsTheTransmitterColu
 TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
 {
     testing::TestTableContent content;
-    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { Reception("N1", "B", "S3", -2),
-        Reception("N1", "B", "S3", ids["N2"]), Reception("N1", "B", "S3", ids["N3"]), Reception("N1", "B", "S3", 777) };
+    content.nodeRxSignalsWithTxNode
+        = std::vector<VNodeRxSignal> { Reception("N1", "B", "S3", -2), Reception("N1", "B", "S3", ids["N2"]),
+              Reception("N1", "B", "S3", ids["N3"]), Reception("N1", "B", "S3", 777) };
     VSgbDatabase database;
     ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_EQ(database.GetNodeRxSignalList().size(), 1u);
@@ -360,7 +372,8 @@ TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
     EXPECT_EQ(transmitters[0]->GetName(), "N2");
     EXPECT_EQ(transmitters[2], nullptr);
     std::vector<VNodeRxSignalAd*> fromN2;
-    database.CollectRxSignalsFromTxNode(*database.FindNode("N1"), *database.FindMessage("B"), *database.FindNode("N2"), fromN2);
+    database.CollectRxSignalsFromTxNode(
+        *database.FindNode("N1"), *database.FindMessage("B"), *database.FindNode("N2"), fromN2);
     EXPECT_EQ(fromN2.size(), 1u);
     EXPECT_TRUE(database.IsRxSignalWithTransmitter(*base, sub));
     EXPECT_FALSE(database.IsRxSignalWithTransmitter(*base, base));
@@ -436,22 +449,37 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
     VSignalAd copyOfS1(*s1);
     const Case cases[] = {
         { "dest signal", [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(*s1, l); }, "1" },
-        { "dest signal, a copy", [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(copyOfS1, l); }, "1" },
-        { "dest network", [&](auto& l) { return database.CollectGatewaySignalsOfDestNetwork(*net, l); }, "12" },
-        { "dest transmitter", [&](auto& l) { return database.CollectGatewaySignalsOfDestTransmitter(*n1, l); }, "1" },
-        { "source signal", [&](auto& l) { return database.CollectGatewaySignalsOfSourceSignal(*s3, l); }, "1" },
-        { "source network", [&](auto& l) { return database.CollectGatewaySignalsOfSourceNetwork(*net, l); }, "12" },
-        { "source receiver", [&](auto& l) { return database.CollectGatewaySignalsOfSourceReceiver(*n1, l); }, "2" },
-        { "source node signal", [&](auto& l) {
-             return database.CollectGatewaySignalsOfSourceNodeSignal(*database.GetNodeRxSigList().front(), l);
-         }, "1" },
-        { "dest node signal", [&](auto& l) {
-             return database.CollectGatewaySignalsOfDestNodeSignal(*database.GetNodeTxSigList().front(), l);
-         }, "1" },
-        { "control unit", [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, nullptr); }, "12" },
+        { "dest signal, a copy",
+            [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(copyOfS1, l); }, "1" },
+        { "dest network", [&](auto& l) { return database.CollectGatewaySignalsOfDestNetwork(*net, l); },
+            "12" },
+        { "dest transmitter",
+            [&](auto& l) { return database.CollectGatewaySignalsOfDestTransmitter(*n1, l); }, "1" },
+        { "source signal", [&](auto& l) { return database.CollectGatewaySignalsOfSourceSignal(*s3, l); },
+            "1" },
+        { "source network", [&](auto& l) { return database.CollectGatewaySignalsOfSourceNetwork(*net, l); },
+            "12" },
+        { "source receiver", [&](auto& l) { return database.CollectGatewaySignalsOfSourceReceiver(*n1, l); },
+            "2" },
+        { "source node signal",
+            [&](auto& l) {
+                return database.CollectGatewaySignalsOfSourceNodeSignal(
+                    *database.GetNodeRxSigList().front(), l);
+            },
+            "1" },
+        { "dest node signal",
+            [&](auto& l) {
+                return database.CollectGatewaySignalsOfDestNodeSignal(
+                    *database.GetNodeTxSigList().front(), l);
+            },
+            "1" },
+        { "control unit",
+            [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, nullptr); },
+            "12" },
         // The car holds the network but not the gateway's control unit.
         { "vehicle", [&](auto& l) { return database.CollectGatewaySignalsOfVehicle(*car, l); }, "" },
-        { "control unit in the car", [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, car); }, "" },
+        { "control unit in the car",
+            [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, car); }, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,7 +492,11 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
     std::vector<VGatewaySignalAd*> l { database.GetGatewaySignalList().front() };
     EXPECT_EQ(database.CollectGatewaySignalsOfControlUnitNode(*unitNode, l).size(), 2u);
     std::vector<VGatewaySignalAd*> m;
-    EXPECT_EQ(database.CollectGatewaySignalsOfNetworkNode(*database.FindNetworkNode(*net->GetDbID(), *n2->GetDbID()), m).size(), 2u);
+    EXPECT_EQ(
+        database
+            .CollectGatewaySignalsOfNetworkNode(*database.FindNetworkNode(*net->GetDbID(), *n2->GetDbID()), m)
+            .size(),
+        2u);
 }
 
 // A group row copied into a group: a status above 15 stops the copy there.
