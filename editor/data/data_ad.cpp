@@ -9,9 +9,96 @@
 #include "editor/validate/validation_result.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <sys/mman.h>
 #include <map>
 
 namespace editor {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define EDITOR_POOLED_ADAPTERS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define EDITOR_POOLED_ADAPTERS 0
+#endif
+#endif
+#ifndef EDITOR_POOLED_ADAPTERS
+#define EDITOR_POOLED_ADAPTERS 1
+#endif
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestPooled = 512;
+constexpr std::size_t kChunkBytes = std::size_t(8) << 20;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+/// One thread's free blocks per size class and the rest of its current chunk. Chunks are kept for the
+/// life of the process: blocks go back to the lists, never to the heap.
+struct AdapterPool
+{
+    FreeBlock* free[kLargestPooled / kGranule] = {};
+    char* cursor = nullptr;
+    std::size_t left = 0;
+};
+
+AdapterPool& ThreadPool()
+{
+    static thread_local AdapterPool pool;
+    return pool;
+}
+
+std::size_t SizeClass(std::size_t size)
+{
+    return (size + kGranule - 1) / kGranule - 1;
+}
+
+} // namespace
+
+void* VRefHandler::operator new(std::size_t size)
+{
+    if (!EDITOR_POOLED_ADAPTERS || size == 0 || size > kLargestPooled)
+        return ::operator new(size);
+    AdapterPool& pool = ThreadPool();
+    const std::size_t sizeClass = SizeClass(size);
+    if (FreeBlock* block = pool.free[sizeClass]) {
+        pool.free[sizeClass] = block->next;
+        return block;
+    }
+    const std::size_t bytes = (sizeClass + 1) * kGranule;
+    if (pool.left < bytes) {
+        // Large chunks in huge pages: the first touch of a new block is one fault per 2 MiB.
+        void* chunk = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (chunk == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+        pool.cursor = static_cast<char*>(chunk);
+        pool.left = kChunkBytes;
+    }
+    void* block = pool.cursor;
+    pool.cursor += bytes;
+    pool.left -= bytes;
+    return block;
+}
+
+void VRefHandler::operator delete(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+    if (!EDITOR_POOLED_ADAPTERS || size == 0 || size > kLargestPooled) {
+        ::operator delete(block);
+        return;
+    }
+    auto* freed = static_cast<FreeBlock*>(block);
+    AdapterPool& pool = ThreadPool();
+    freed->next = pool.free[SizeClass(size)];
+    pool.free[SizeClass(size)] = freed;
+}
 
 VRefHandler::VRefHandler()
     : mMyAddress(this)

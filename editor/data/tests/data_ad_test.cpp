@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace editor {
 namespace {
 
@@ -446,6 +449,81 @@ TEST_F(DataAd, ListsFindTheLiveAdapterByKey)
         EXPECT_EQ(live->RefCount(), 1);
     }
     live->Release();
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+/// A counted object of a chosen size whose bytes carry a pattern of its own.
+template <std::size_t Bytes> struct PatternObject : VRefHandler
+{
+    explicit PatternObject(unsigned char seed)
+        : seed(seed)
+    {
+        for (std::size_t i = 0; i < Bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed + i);
+    }
+    bool Intact() const
+    {
+        for (std::size_t i = 0; i < Bytes; ++i)
+            if (bytes[i] != static_cast<unsigned char>(seed + i))
+                return false;
+        return true;
+    }
+    unsigned char seed;
+    unsigned char bytes[Bytes];
+};
+
+// Objects of small and large sizes made and destroyed out of order keep their own bytes.
+TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)
+{
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    struct Entry
+    {
+        VRefHandler* object;
+        std::function<bool()> intact;
+    };
+    std::vector<Entry> entries;
+    auto make = [&](unsigned char seed) -> Entry {
+        switch (next() % 4) {
+        case 0: {
+            auto* o = new PatternObject<8>(seed);
+            return { o, [o] { return o->Intact(); } };
+        }
+        case 1: {
+            auto* o = new PatternObject<100>(seed);
+            return { o, [o] { return o->Intact(); } };
+        }
+        case 2: {
+            auto* o = new PatternObject<500>(seed);
+            return { o, [o] { return o->Intact(); } };
+        }
+        default: {
+            auto* o = new PatternObject<2000>(seed); // above the pooled sizes
+            return { o, [o] { return o->Intact(); } };
+        }
+        }
+    };
+    for (int round = 0; round < 4000; ++round) {
+        if (entries.empty() || next() % 3 != 0) {
+            Entry e = make(static_cast<unsigned char>(round));
+            e.object->AddRef();
+            entries.push_back(e);
+        } else {
+            const std::size_t at = next() % entries.size();
+            ASSERT_TRUE(entries[at].intact()) << round;
+            entries[at].object->Release();
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    for (Entry& e : entries) {
+        EXPECT_TRUE(e.intact());
+        e.object->Release();
+    }
 }
 
 } // namespace
