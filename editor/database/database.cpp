@@ -593,7 +593,11 @@ std::vector<VAttrDefAd*> VSgbDatabase::CollectAttrDefsOfObjectType(int objectTyp
 VAttrValAd* VSgbDatabase::FindAttributeValue(
     const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey& optId1, const VSgbKey& optId2) const
 {
-    for (VAttrValAd* value : *mAttrVals) {
+    // The definition's own values: a definition without the key has none.
+    VAttrDefAd* definition = mAttrDefs->Find(attrDef);
+    if (!definition)
+        return nullptr;
+    for (VAttrValAd* value : definition->GetValues()) {
         const VAttrVal& row = value->GetRow();
         if (row.objectId.id == object.id && row.attributeDefinition.id == attrDef.id
             && (row.optObjectId1.status != DBSTATUS_S_OK || row.optObjectId1.id == optId1.id)

@@ -468,8 +468,8 @@ std::vector<VAttrValAd*>& VSgbDatabase::CollectAttrValuesOfDef(
     VAttrDefAd* def = FindAttrDefByKey(definition);
     if (!def)
         return list;
-    for (VAttrValAd* value : *mAttrVals)
-        if (&value->GetAttrDefAd() == def && value->GetRow().attributeDefinition == definition)
+    for (VAttrValAd* value : def->GetValues())
+        if (value->GetRow().attributeDefinition == definition)
             list.push_back(value);
     return list;
 }
@@ -480,9 +480,7 @@ VAttrValAd* VSgbDatabase::FindAttrValue(
     VAttrDefAd* def = FindAttrDefByKey(definition);
     if (!def)
         return nullptr;
-    for (VAttrValAd* value : *mAttrVals) {
-        if (&value->GetAttrDefAd() != def)
-            continue;
+    for (VAttrValAd* value : def->GetValues()) {
         const VAttrVal& row = value->GetRow();
         if (row.objectId.id == object.id && row.attributeDefinition.id == definition.id
             && OptionalIdMatches(row.optObjectId1, key3) && OptionalIdMatches(row.optObjectId2, key4))
@@ -494,9 +492,7 @@ VAttrValAd* VSgbDatabase::FindAttrValue(
 VAttrValAd* VSgbDatabase::FindAttrValueOfDef(
     const VSgbKey& object, const VAttrDefAd& definition, const VSgbKey& key3, const VSgbKey& key4) const
 {
-    for (VAttrValAd* value : *mAttrVals) {
-        if (&value->GetAttrDefAd() != &definition)
-            continue;
+    for (VAttrValAd* value : definition.GetValues()) {
         const VAttrVal& row = value->GetRow();
         if (row.objectId == object && OptionalKeyMatches(row.optObjectId1, key3)
             && OptionalKeyMatches(row.optObjectId2, key4))
@@ -1151,8 +1147,8 @@ bool VSgbDatabase::HasAttrValues(const VSgbKey& definition) const
     VAttrDefAd* def = FindAttrDefByKey(definition);
     if (!def)
         return false;
-    for (VAttrValAd* value : *mAttrVals)
-        if (&value->GetAttrDefAd() == def && value->GetRow().attributeDefinition == definition)
+    for (VAttrValAd* value : def->GetValues())
+        if (value->GetRow().attributeDefinition == definition)
             return true;
     return false;
 }

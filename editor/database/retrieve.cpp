@@ -289,6 +289,7 @@ bool VSgbDatabase::RetrieveAttrValues(bool relations)
         }
         auto* value = new VAttrValAd(row, *definition, &rowset, *this);
         mAttrVals->AddDataAd(*value);
+        definition->AddValue(*value);
         return true;
     });
     return Answer(state, relations, true);
