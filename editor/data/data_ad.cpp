@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <new>
 #include <sys/mman.h>
-#include <map>
 
 namespace editor {
 
