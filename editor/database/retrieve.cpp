@@ -203,8 +203,10 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
             mMessageSignalIndex.reserve(mMessageSignals->size());
             for (VMessageSignalAd* ms : *mMessageSignals)
                 mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
-            std::stable_sort(mMessageSignalIndex.begin(), mMessageSignalIndex.end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Usually read in order already.
+            const auto byIds = [](const auto& a, const auto& b) { return a.first < b.first; };
+            if (!std::is_sorted(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds))
+                std::stable_sort(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
         }
         if ((reader.required && !ok) || mReadFailed) {
             decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
