@@ -148,30 +148,33 @@ double RunOnce(const std::string& side, const std::string& path)
 int Compare(const char* self, int runs)
 {
     const std::string& path = bench::standardDbcFile();
-    std::printf("file %s (%ju bytes), %d runs per side\n", path.c_str(),
+    std::printf("file %s (%ju bytes), %d runs per side, the sides taking turns\n", path.c_str(),
         static_cast<std::uintmax_t>(std::filesystem::file_size(path)), runs);
-    double freshMedian[2] = {};
-    double warmMedian[2] = {};
-    const char* sides[2] = { "anchor", "editor" };
-    for (int s = 0; s < 2; ++s) {
-        std::vector<double> cpu;
-        std::vector<double> peak;
-        for (int i = 0; i < runs; ++i) {
-            const bench::FreshRun run = bench::runFresh(self, { "--phase", sides[s], path });
-            cpu.push_back(run.cpuSeconds);
-            peak.push_back(static_cast<double>(run.peakKiB));
+    // Fresh processes, anchor and editor one after the other, so both see the machine alike.
+    std::vector<double> freshCpu[2], peak[2], freshRatio;
+    for (int i = 0; i < runs; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const bench::FreshRun run = bench::runFresh(self, { "--phase", side == 0 ? "anchor" : "editor", path });
+            freshCpu[side].push_back(run.cpuSeconds);
+            peak[side].push_back(static_cast<double>(run.peakKiB));
         }
-        std::vector<double> warm;
-        RunOnce(sides[s], path); // warm-up
-        for (int i = 0; i < runs; ++i)
-            warm.push_back(RunOnce(sides[s], path));
-        freshMedian[s] = bench::median(cpu);
-        warmMedian[s] = bench::median(warm);
-        std::printf("%-7s fresh process %8.1f ms CPU, peak %7.0f KiB; warm %8.1f ms CPU\n", sides[s],
-            freshMedian[s] * 1e3, bench::median(peak), warmMedian[s] * 1e3);
+        freshRatio.push_back(freshCpu[1].back() / freshCpu[0].back());
     }
-    std::printf("editor / anchor: fresh %.2fx, warm %.2fx\n", freshMedian[1] / freshMedian[0],
-        warmMedian[1] / warmMedian[0]);
+    // Warm: both sides once to warm up, then in turns in this process.
+    std::vector<double> warmCpu[2], warmRatio;
+    RunOnce("anchor", path);
+    RunOnce("editor", path);
+    for (int i = 0; i < runs; ++i) {
+        warmCpu[0].push_back(RunOnce("anchor", path));
+        warmCpu[1].push_back(RunOnce("editor", path));
+        warmRatio.push_back(warmCpu[1].back() / warmCpu[0].back());
+    }
+    const char* names[2] = { "anchor", "editor" };
+    for (int side = 0; side < 2; ++side)
+        std::printf("%-7s fresh process %8.1f ms CPU, peak %7.0f KiB; warm %8.1f ms CPU\n", names[side],
+            bench::median(freshCpu[side]) * 1e3, bench::median(peak[side]), bench::median(warmCpu[side]) * 1e3);
+    std::printf("editor / anchor (median of the pairs): fresh %.2fx, warm %.2fx\n", bench::median(freshRatio),
+        bench::median(warmRatio));
     return 0;
 }
 

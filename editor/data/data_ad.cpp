@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <new>
+#include <vector>
 #include <sys/mman.h>
 
 namespace editor {
@@ -38,13 +39,17 @@ struct FreeBlock
     FreeBlock* next;
 };
 
-/// One thread's free blocks per size class and the rest of its current chunk. Chunks are kept for the
-/// life of the process: blocks go back to the lists, never to the heap.
+/// One thread's free blocks per size class and its chunks. Chunks are kept for the life of the
+/// process; when no block of the thread is in use any more (a database closed), blocks are handed
+/// out again from the start of the first chunk, in order.
 struct AdapterPool
 {
     FreeBlock* free[kLargestPooled / kGranule] = {};
+    std::vector<char*> chunks;
+    std::size_t nextChunk = 0;
     char* cursor = nullptr;
     std::size_t left = 0;
+    std::size_t live = 0;
 };
 
 AdapterPool& ThreadPool()
@@ -58,6 +63,20 @@ std::size_t SizeClass(std::size_t size)
     return (size + kGranule - 1) / kGranule - 1;
 }
 
+void TakeChunk(AdapterPool& pool)
+{
+    if (pool.nextChunk == pool.chunks.size()) {
+        // Large chunks in huge pages: the first touch of new blocks is one fault per 2 MiB.
+        void* chunk = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (chunk == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+        pool.chunks.push_back(static_cast<char*>(chunk));
+    }
+    pool.cursor = pool.chunks[pool.nextChunk++];
+    pool.left = kChunkBytes;
+}
+
 } // namespace
 
 void* VRefHandler::operator new(std::size_t size)
@@ -66,20 +85,14 @@ void* VRefHandler::operator new(std::size_t size)
         return ::operator new(size);
     AdapterPool& pool = ThreadPool();
     const std::size_t sizeClass = SizeClass(size);
+    ++pool.live;
     if (FreeBlock* block = pool.free[sizeClass]) {
         pool.free[sizeClass] = block->next;
         return block;
     }
     const std::size_t bytes = (sizeClass + 1) * kGranule;
-    if (pool.left < bytes) {
-        // Large chunks in huge pages: the first touch of a new block is one fault per 2 MiB.
-        void* chunk = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (chunk == MAP_FAILED)
-            throw std::bad_alloc();
-        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
-        pool.cursor = static_cast<char*>(chunk);
-        pool.left = kChunkBytes;
-    }
+    if (pool.left < bytes)
+        TakeChunk(pool);
     void* block = pool.cursor;
     pool.cursor += bytes;
     pool.left -= bytes;
@@ -94,10 +107,17 @@ void VRefHandler::operator delete(void* block, std::size_t size) noexcept
         ::operator delete(block);
         return;
     }
-    auto* freed = static_cast<FreeBlock*>(block);
     AdapterPool& pool = ThreadPool();
+    auto* freed = static_cast<FreeBlock*>(block);
     freed->next = pool.free[SizeClass(size)];
     pool.free[SizeClass(size)] = freed;
+    if (--pool.live == 0) {
+        for (FreeBlock*& list : pool.free)
+            list = nullptr;
+        pool.nextChunk = 0;
+        pool.cursor = nullptr;
+        pool.left = 0;
+    }
 }
 
 VRefHandler::VRefHandler()
