@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <vector>
@@ -52,10 +53,19 @@ struct AdapterPool
     std::size_t live = 0;
 };
 
+/// Each chunk starts with its pool; chunks are aligned to their size, so a block finds its chunk.
+constexpr std::size_t kChunkHeader = 64;
+
 AdapterPool& ThreadPool()
 {
     static thread_local AdapterPool pool;
     return pool;
+}
+
+AdapterPool* OwnerOf(const void* block)
+{
+    const auto base = reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kChunkBytes) - 1);
+    return *reinterpret_cast<AdapterPool* const*>(base);
 }
 
 std::size_t SizeClass(std::size_t size)
@@ -66,15 +76,24 @@ std::size_t SizeClass(std::size_t size)
 void TakeChunk(AdapterPool& pool)
 {
     if (pool.nextChunk == pool.chunks.size()) {
-        // Large chunks in huge pages: the first touch of new blocks is one fault per 2 MiB.
-        void* chunk = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (chunk == MAP_FAILED)
+        // Twice the size, then trimmed to an aligned chunk. Huge pages: the first touch of new
+        // blocks is one fault per 2 MiB.
+        void* area = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED)
             throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(area);
+        const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t(kChunkBytes) - 1);
+        if (aligned > start)
+            munmap(area, aligned - start);
+        if (aligned + kChunkBytes < start + 2 * kChunkBytes)
+            munmap(reinterpret_cast<void*>(aligned + kChunkBytes), start + 2 * kChunkBytes - aligned - kChunkBytes);
+        auto* chunk = reinterpret_cast<char*>(aligned);
         madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
-        pool.chunks.push_back(static_cast<char*>(chunk));
+        *reinterpret_cast<AdapterPool**>(chunk) = &pool;
+        pool.chunks.push_back(chunk);
     }
-    pool.cursor = pool.chunks[pool.nextChunk++];
-    pool.left = kChunkBytes;
+    pool.cursor = pool.chunks[pool.nextChunk++] + kChunkHeader;
+    pool.left = kChunkBytes - kChunkHeader;
 }
 
 } // namespace
@@ -108,6 +127,9 @@ void VRefHandler::operator delete(void* block, std::size_t size) noexcept
         return;
     }
     AdapterPool& pool = ThreadPool();
+    // A block of another thread's pool stays counted there and is not used again.
+    if (OwnerOf(block) != &pool)
+        return;
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = pool.free[SizeClass(size)];
     pool.free[SizeClass(size)] = freed;
