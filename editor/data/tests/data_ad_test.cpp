@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace editor {
@@ -523,6 +524,42 @@ TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)
     for (Entry& e : entries) {
         EXPECT_TRUE(e.intact());
         e.object->Release();
+    }
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// An object freed on another thread than the one that made it leaves both threads' objects intact.
+TEST(RefHandler, ObjectsFreedOnAnotherThreadDisturbNothing)
+{
+    std::vector<PatternObject<64>*> made;
+    std::thread maker([&made] {
+        for (int i = 0; i < 100; ++i) {
+            made.push_back(new PatternObject<64>(static_cast<unsigned char>(i)));
+            made.back()->AddRef();
+        }
+    });
+    maker.join();
+    auto* own = new PatternObject<64>(7);
+    own->AddRef();
+    for (PatternObject<64>* o : made) {
+        EXPECT_TRUE(o->Intact());
+        o->Release();
+    }
+    // This thread's pool starts again once its own objects are gone; the next ones are whole.
+    own->Release();
+    std::vector<PatternObject<64>*> again;
+    for (int i = 0; i < 100; ++i) {
+        again.push_back(new PatternObject<64>(static_cast<unsigned char>(i + 1)));
+        again.back()->AddRef();
+    }
+    for (PatternObject<64>* o : again) {
+        EXPECT_TRUE(o->Intact());
+        o->Release();
     }
 }
 
