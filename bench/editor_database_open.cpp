@@ -1,43 +1,194 @@
 // Opening a large DBC file into the editor's database: the provider created through COM, its session,
-// every table read into adapter lists. Compare with provider_read_bench's BM_ProviderReadAllTables,
-// which reads the same rows through the provider alone.
+// every table read into adapter lists. The anchor reads the same rows through the provider alone: a
+// data source and session, every table with GetData, each column by its own type.
+//
+//   editor_database_bench              Google Benchmark, both sides warm
+//   editor_database_bench --compare N  both sides in N fresh processes each and N warm runs each:
+//                                      median processor time and peak memory, one clock
+#include "bench/fresh_process.h"
 #include "bench/generated_input.h"
-#include "editor/data/database.h"
-#include "editor/data/data_ad_list.h"
 #include "editor/adapters/message_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "provider/data_source.h"
 #include "provider/module.h"
 #include "provider/sigbase_ids.h"
+#include "provider/table_rows.h"
 
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
+#include "platform/oledb/rowset_interfaces.h"
+#include "platform/oledb/session_interfaces.h"
 #include "platform/ui/ui.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
 
-void BM_EditorDatabaseOpen(benchmark::State& state)
+using namespace platform::com;
+using namespace platform::oledb;
+
+/// Every row of every table the provider serves, read with GetData in batches; the row count, or
+/// 0 when something fails.
+std::size_t ReadThroughProvider(const std::string& path)
 {
-    platform::com::CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
-    const std::string& path = bench::standardDbcFile();
+    ComPtr<IDBInitialize> source;
+    Object<provider::VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, source.putVoid());
+    ComPtr<IDBProperties> properties;
+    source.as(properties);
+    Variant name(Utf16FromUtf8(path));
+    DBPROP prop {};
+    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop.vValue = name.v;
+    DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
+    if (FAILED(properties->SetProperties(1, &set)) || FAILED(source->Initialize()))
+        return 0;
+    ComPtr<IDBCreateSession> create;
+    source.as(create);
+    ComPtr<IOpenRowset> session;
+    if (FAILED(create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(session.put()))))
+        return 0;
+    std::size_t rows = 0;
+    for (const provider::VSigbaseTableInfo& info : provider::SigbaseTables()) {
+        std::u16string tableName = info.name;
+        DBID table {};
+        table.eKind = DBKIND_NAME;
+        table.uName.pwszName = tableName.data();
+        ComPtr<IRowset> rowset;
+        if (FAILED(session->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
+                reinterpret_cast<IUnknown**>(rowset.put()))))
+            return 0;
+        std::vector<DBBINDING> bindings;
+        std::size_t size = 0;
+        for (const auto& column : info.columns) {
+            DBBINDING b {};
+            b.iOrdinal = column.ordinal;
+            b.dwPart = DBPART_VALUE | DBPART_STATUS;
+            b.wType = column.type;
+            b.cbMaxLen = column.size;
+            b.obStatus = size;
+            b.obValue = size + 8;
+            size += 8 + ((column.size + 7) & ~std::size_t(7));
+            bindings.push_back(b);
+        }
+        std::vector<unsigned char> buffer(size);
+        ComPtr<IAccessor> accessor;
+        rowset.as(accessor);
+        HACCESSOR handle = 0;
+        accessor->CreateAccessor(
+            DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
+        HROW held[64];
+        for (HRESULT hr = S_OK; hr == S_OK;) {
+            DBCOUNTITEM obtained = 0;
+            HROW* out = held;
+            hr = rowset->GetNextRows(0, 0, 64, &obtained, &out);
+            for (DBCOUNTITEM i = 0; i < obtained; ++i)
+                if (FAILED(rowset->GetData(held[i], handle, buffer.data())))
+                    return 0;
+            benchmark::DoNotOptimize(buffer.data());
+            rowset->ReleaseRows(obtained, held, nullptr, nullptr, nullptr);
+            rows += obtained;
+        }
+        accessor->ReleaseAccessor(handle, nullptr);
+    }
+    return rows;
+}
+
+/// The file opened into a database; its message count, or 0 when the opening fails.
+std::size_t OpenInEditor(const std::string& path)
+{
+    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
     editor::VSgbDataSourceDesc desc;
     desc.clsid = provider::CLSID_Sigbase;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
+    editor::VSgbDatabase database;
+    if (database.Open(desc, false).Type() != 0)
+        return 0;
+    return database.GetMessageList().size();
+}
+
+void BM_ProviderReadAllTablesAnchor(benchmark::State& state)
+{
+    const std::string& path = bench::standardDbcFile();
+    std::size_t rows = 0;
+    for (auto _ : state)
+        if ((rows = ReadThroughProvider(path)) == 0)
+            state.SkipWithError("read failed");
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ProviderReadAllTablesAnchor)->Unit(benchmark::kMillisecond);
+
+void BM_EditorDatabaseOpen(benchmark::State& state)
+{
+    const std::string& path = bench::standardDbcFile();
     std::size_t messages = 0;
-    for (auto _ : state) {
-        editor::VSgbDatabase database;
-        if (database.Open(desc, false).Type() != 0)
+    for (auto _ : state)
+        if ((messages = OpenInEditor(path)) == 0)
             state.SkipWithError("open failed");
-        messages = database.GetMessageList().size();
-    }
     state.counters["messages"] = static_cast<double>(messages);
-    state.SetBytesProcessed(
-        state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_EditorDatabaseOpen)->Unit(benchmark::kMillisecond);
 
+/// One run of a side in this process: its processor seconds.
+double RunOnce(const std::string& side, const std::string& path)
+{
+    const double start = bench::processCpuSeconds();
+    const std::size_t n = side == "anchor" ? ReadThroughProvider(path) : OpenInEditor(path);
+    if (n == 0) {
+        std::fprintf(stderr, "%s failed\n", side.c_str());
+        std::exit(1);
+    }
+    return bench::processCpuSeconds() - start;
+}
+
+int Compare(const char* self, int runs)
+{
+    const std::string& path = bench::standardDbcFile();
+    std::printf("file %s (%ju bytes), %d runs per side, the sides taking turns\n", path.c_str(),
+        static_cast<std::uintmax_t>(std::filesystem::file_size(path)), runs);
+    // Fresh processes, anchor and editor one after the other, so both see the machine alike.
+    std::vector<double> freshCpu[2], peak[2], freshRatio;
+    for (int i = 0; i < runs; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const bench::FreshRun run = bench::runFresh(self, { "--phase", side == 0 ? "anchor" : "editor", path });
+            freshCpu[side].push_back(run.cpuSeconds);
+            peak[side].push_back(static_cast<double>(run.peakKiB));
+        }
+        freshRatio.push_back(freshCpu[1].back() / freshCpu[0].back());
+    }
+    // Warm: both sides once to warm up, then in turns in this process.
+    std::vector<double> warmCpu[2], warmRatio;
+    RunOnce("anchor", path);
+    RunOnce("editor", path);
+    for (int i = 0; i < runs; ++i) {
+        warmCpu[0].push_back(RunOnce("anchor", path));
+        warmCpu[1].push_back(RunOnce("editor", path));
+        warmRatio.push_back(warmCpu[1].back() / warmCpu[0].back());
+    }
+    const char* names[2] = { "anchor", "editor" };
+    for (int side = 0; side < 2; ++side)
+        std::printf("%-7s fresh process %8.1f ms CPU, peak %7.0f KiB; warm %8.1f ms CPU\n", names[side],
+            bench::median(freshCpu[side]) * 1e3, bench::median(peak[side]), bench::median(warmCpu[side]) * 1e3);
+    std::printf("editor / anchor (median of the pairs): fresh %.2fx, warm %.2fx\n", bench::median(freshRatio),
+        bench::median(warmRatio));
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0) {
+        RunOnce(argv[2], argv[3]);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return Compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "editor/adapters/message_signal_ad.h"
 
+#include "editor/adapters/relation_ad.h"
+
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -462,6 +464,39 @@ int FindFreeStartBit(
             withinByte = false;
         else
             return candidate;
+    }
+}
+
+VNodeRxSignalAd* NextRxSignalOfMapping(const VNodeRxSignalAd* relation)
+{
+    return relation->GetNextOfMapping();
+}
+
+void VMessageSignalAd::AddRxSignal(VNodeRxSignalAd* relation)
+{
+    relation->SetNextOfMapping(nullptr);
+    if (mLastRx)
+        mLastRx->SetNextOfMapping(relation);
+    else
+        mFirstRx = relation;
+    mLastRx = relation;
+}
+
+void VMessageSignalAd::RemoveRxSignal(const VNodeRxSignalAd* relation)
+{
+    VNodeRxSignalAd* previous = nullptr;
+    for (VNodeRxSignalAd* at = mFirstRx; at; previous = at, at = at->GetNextOfMapping()) {
+        if (at != relation)
+            continue;
+        VNodeRxSignalAd* next = at->GetNextOfMapping();
+        if (previous)
+            previous->SetNextOfMapping(next);
+        else
+            mFirstRx = next;
+        if (mLastRx == at)
+            mLastRx = previous;
+        at->SetNextOfMapping(nullptr);
+        return;
     }
 }
 

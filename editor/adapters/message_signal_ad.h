@@ -13,6 +13,7 @@ class VSgbRowsetMessageSignal;
 class VMessageAd;
 class VSignalAd;
 class VMultiplexExtAd;
+class VNodeRxSignalAd;
 
 /// A bit index reflected within its byte: (x / 8) * 8 + 7 - x % 8.
 int ReflectBit(int bit);
@@ -20,6 +21,43 @@ int ReflectBit(int bit);
 /// MotSigDisplayFormat and IntelSigDisplayFormat settings.
 int DisplayedStartBit(int stored, int byteOrder, int length, int dlc);
 int StoredStartBit(int displayed, int byteOrder, int length, int dlc);
+
+/// The reception after this one in its mapping's chain, or null.
+VNodeRxSignalAd* NextRxSignalOfMapping(const VNodeRxSignalAd* relation);
+
+/// A forward range over a mapping's chain of receptions.
+class VRxSignalChain
+{
+public:
+    class iterator
+    {
+    public:
+        explicit iterator(VNodeRxSignalAd* at)
+            : mAt(at)
+        {
+        }
+        VNodeRxSignalAd* operator*() const { return mAt; }
+        iterator& operator++()
+        {
+            mAt = NextRxSignalOfMapping(mAt);
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return mAt != other.mAt; }
+
+    private:
+        VNodeRxSignalAd* mAt;
+    };
+    explicit VRxSignalChain(VNodeRxSignalAd* first)
+        : mFirst(first)
+    {
+    }
+    iterator begin() const { return iterator(mFirst); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return mFirst == nullptr; }
+
+private:
+    VNodeRxSignalAd* mFirst;
+};
 
 class VMessageSignalAd : public VDataAdRelImp<VMessageSignal, VSgbRowsetMessageSignal, 9>
 {
@@ -91,6 +129,12 @@ public:
         mMultiplexExt = nullptr;
         mMultiplexorOf.clear();
     }
+    /// The node receptions (base objects) of this mapping in the order added, kept by the database
+    /// and chained through the receptions themselves; not counted.
+    VRxSignalChain GetRxSignals() const { return VRxSignalChain(mFirstRx); }
+    void AddRxSignal(VNodeRxSignalAd* relation);
+    void RemoveRxSignal(const VNodeRxSignalAd* relation);
+    void ClearRxSignals() { mFirstRx = mLastRx = nullptr; }
     /// The multiplexing view text ("Multiplexing/Group").
     std::string GetMultiplexingText() const;
 
@@ -99,6 +143,8 @@ private:
     VSignalAd* mSignal;
     VMultiplexExtAd* mMultiplexExt = nullptr;
     std::vector<VMultiplexExtAd*> mMultiplexorOf;
+    VNodeRxSignalAd* mFirstRx = nullptr;
+    VNodeRxSignalAd* mLastRx = nullptr;
 };
 
 /// The layout checks at a displayed start bit: negative positions (62, 63), the frame type's payload

@@ -5,6 +5,7 @@
 #include "editor/data/data_ad_templates.h"
 #include "editor/data/row_records.h"
 
+#include <algorithm>
 #include <list>
 #include <set>
 #include <string>
@@ -67,9 +68,12 @@ public:
     void CheckMultiplexorReception(VValidationResultSet& result) const;
 
     /// The node-receives-signal relations that name this node (kept by the database, not counted).
-    const std::list<VNodeRxSignalAd*>& GetRxSignals() const { return mRxSignals; }
+    const std::vector<VNodeRxSignalAd*>& GetRxSignals() const { return mRxSignals; }
     void AddRxSignal(VNodeRxSignalAd* relation) { mRxSignals.push_back(relation); }
-    void RemoveRxSignal(VNodeRxSignalAd* relation) { mRxSignals.remove(relation); }
+    void RemoveRxSignal(VNodeRxSignalAd* relation)
+    {
+        mRxSignals.erase(std::remove(mRxSignals.begin(), mRxSignals.end(), relation), mRxSignals.end());
+    }
 
 private:
     void CreateBranches();
@@ -78,7 +82,7 @@ private:
     void CheckJ1939Address(VValidationResultSet& result, VSgbDatabase& database) const;
 
     VDataAdRoot* mBranches[6] = {};
-    std::list<VNodeRxSignalAd*> mRxSignals;
+    std::vector<VNodeRxSignalAd*> mRxSignals;
 };
 
 /// A node in the role of the transmitter of a received signal.

@@ -386,6 +386,8 @@ VNodeRxSignalAd::VNodeRxSignalAd(const VNodeRxSignalAd& other)
 
 VNodeRxSignalAd::~VNodeRxSignalAd() noexcept(false)
 {
+    // A relation that goes leaves its message signal's list of receptions.
+    mMessageSignal->RemoveRxSignal(this);
     mNode->Release();
     mMessageSignal->Release();
 }

@@ -294,10 +294,16 @@ public:
     bool IsPacketSignal() const;
     /// Whether the message and signal keys are those of the message signal.
     bool IsOfMessageSignal(const VMessageSignalAd& messageSignal) const;
+    /// The next reception in the message signal's chain (kept by the message signal).
+    VNodeRxSignalAd* GetNextOfMapping() const { return mNextOfMapping; }
+    void SetNextOfMapping(VNodeRxSignalAd* next) { mNextOfMapping = next; }
 
 protected:
     VNodeAd* mNode;
     VMessageSignalAd* mMessageSignal;
+
+private:
+    VNodeRxSignalAd* mNextOfMapping = nullptr;
 };
 
 /// A copy of a relation that also knows its transmitting node (not counted).

@@ -39,6 +39,7 @@ public:
     std::string GetDisplayText() const override;
     VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
     bool IsRelation() const override { return false; }
+    VValueDescriptionAd* GetDescriptionAd() const { return mDescription; }
 
 private:
     VDataAdRoot* mNode;

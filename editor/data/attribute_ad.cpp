@@ -494,7 +494,35 @@ VAttrValAd& VAttrValAd::operator=(const VAttrValAd& rhs)
 
 VAttrValAd::~VAttrValAd()
 {
+    if (mInDefChain)
+        mAttrDefAd->RemoveValue(*this);
     mAttrDefAd->Release();
+}
+
+VAttrValueChain::iterator& VAttrValueChain::iterator::operator++()
+{
+    mAt = mAt->mNextOfDef;
+    return *this;
+}
+
+void VAttrDefAd::AddValue(VAttrValAd& value)
+{
+    SgbAssert(!value.mInDefChain && value.mAttrDefAd == this, "!value.mInDefChain", kSource, 1000);
+    value.mPreviousOfDef = mLastValue;
+    value.mNextOfDef = nullptr;
+    (mLastValue ? mLastValue->mNextOfDef : mFirstValue) = &value;
+    mLastValue = &value;
+    value.mInDefChain = true;
+}
+
+void VAttrDefAd::RemoveValue(VAttrValAd& value)
+{
+    if (!value.mInDefChain)
+        return;
+    (value.mPreviousOfDef ? value.mPreviousOfDef->mNextOfDef : mFirstValue) = value.mNextOfDef;
+    (value.mNextOfDef ? value.mNextOfDef->mPreviousOfDef : mLastValue) = value.mPreviousOfDef;
+    value.mPreviousOfDef = value.mNextOfDef = nullptr;
+    value.mInDefChain = false;
 }
 
 bool VAttrValAd::IsEqual(const VAttrValAd& other) const

@@ -28,6 +28,38 @@ enum VEnumAttrDefValueType : int {
     AttrValueType_File = 5,
 };
 
+class VAttrValAd;
+
+/// A forward range over a definition's chain of values.
+class VAttrValueChain
+{
+public:
+    class iterator
+    {
+    public:
+        explicit iterator(VAttrValAd* at)
+            : mAt(at)
+        {
+        }
+        VAttrValAd* operator*() const { return mAt; }
+        iterator& operator++();
+        bool operator!=(const iterator& other) const { return mAt != other.mAt; }
+
+    private:
+        VAttrValAd* mAt;
+    };
+    explicit VAttrValueChain(VAttrValAd* first)
+        : mFirst(first)
+    {
+    }
+    iterator begin() const { return iterator(mFirst); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return mFirst == nullptr; }
+
+private:
+    VAttrValAd* mFirst;
+};
+
 class VAttrDefAd : public VDataAdEntityImp<VAttrDef, VSgbRowsetAttrDef, 11>
 {
     using Base = VDataAdEntityImp<VAttrDef, VSgbRowsetAttrDef, 11>;
@@ -82,10 +114,18 @@ public:
     /// File and unknown value types.
     VValidationResult SetValue(const std::string& text);
 
+    /// The database's values of this definition in the order added, chained through the values (a
+    /// value leaves the chain when it goes); not counted. Copies start without values.
+    VAttrValueChain GetValues() const { return VAttrValueChain(mFirstValue); }
+    void AddValue(VAttrValAd& value);
+    void RemoveValue(VAttrValAd& value);
+
 private:
     void RebuildEnumValueList();
 
     std::vector<std::string> mEnumValueList;
+    VAttrValAd* mFirstValue = nullptr;
+    VAttrValAd* mLastValue = nullptr;
 };
 
 class VAttrValAd : public VDataAdRelImp<VAttrVal, VSgbRowsetAttrVal, 12>
@@ -139,8 +179,15 @@ public:
     VValidationResult CopyFileContent(const VAttrValAd& destination) const;
 
 private:
+    friend class VAttrDefAd;
+    friend class VAttrValueChain::iterator;
+
     VAttrDefAd* mAttrDefAd;
     VDataAdRoot* mObject = nullptr;
+    // The definition's chain of values.
+    VAttrValAd* mPreviousOfDef = nullptr;
+    VAttrValAd* mNextOfDef = nullptr;
+    bool mInDefChain = false;
 };
 
 /// Splits the enumeration texts at line feeds; a CR before a line feed is dropped. An empty text

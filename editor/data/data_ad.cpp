@@ -9,9 +9,138 @@
 #include "editor/validate/validation_result.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <new>
+#include <vector>
+#include <sys/mman.h>
 
 namespace editor {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define EDITOR_POOLED_ADAPTERS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define EDITOR_POOLED_ADAPTERS 0
+#endif
+#endif
+#ifndef EDITOR_POOLED_ADAPTERS
+#define EDITOR_POOLED_ADAPTERS 1
+#endif
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestPooled = 512;
+constexpr std::size_t kChunkBytes = std::size_t(8) << 20;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+/// One thread's free blocks per size class and its chunks. Chunks are kept for the life of the
+/// process; when no block of the thread is in use any more (a database closed), blocks are handed
+/// out again from the start of the first chunk, in order.
+struct AdapterPool
+{
+    FreeBlock* free[kLargestPooled / kGranule] = {};
+    std::vector<char*> chunks;
+    std::size_t nextChunk = 0;
+    char* cursor = nullptr;
+    std::size_t left = 0;
+    std::size_t live = 0;
+};
+
+/// Each chunk starts with its pool; chunks are aligned to their size, so a block finds its chunk.
+constexpr std::size_t kChunkHeader = 64;
+
+AdapterPool& ThreadPool()
+{
+    static thread_local AdapterPool pool;
+    return pool;
+}
+
+AdapterPool* OwnerOf(const void* block)
+{
+    const auto base = reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kChunkBytes) - 1);
+    return *reinterpret_cast<AdapterPool* const*>(base);
+}
+
+std::size_t SizeClass(std::size_t size)
+{
+    return (size + kGranule - 1) / kGranule - 1;
+}
+
+void TakeChunk(AdapterPool& pool)
+{
+    if (pool.nextChunk == pool.chunks.size()) {
+        // Twice the size, then trimmed to an aligned chunk. Huge pages: the first touch of new
+        // blocks is one fault per 2 MiB.
+        void* area = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(area);
+        const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t(kChunkBytes) - 1);
+        if (aligned > start)
+            munmap(area, aligned - start);
+        if (aligned + kChunkBytes < start + 2 * kChunkBytes)
+            munmap(reinterpret_cast<void*>(aligned + kChunkBytes), start + 2 * kChunkBytes - aligned - kChunkBytes);
+        auto* chunk = reinterpret_cast<char*>(aligned);
+        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+        *reinterpret_cast<AdapterPool**>(chunk) = &pool;
+        pool.chunks.push_back(chunk);
+    }
+    pool.cursor = pool.chunks[pool.nextChunk++] + kChunkHeader;
+    pool.left = kChunkBytes - kChunkHeader;
+}
+
+} // namespace
+
+void* VRefHandler::operator new(std::size_t size)
+{
+    if (!EDITOR_POOLED_ADAPTERS || size == 0 || size > kLargestPooled)
+        return ::operator new(size);
+    AdapterPool& pool = ThreadPool();
+    const std::size_t sizeClass = SizeClass(size);
+    ++pool.live;
+    if (FreeBlock* block = pool.free[sizeClass]) {
+        pool.free[sizeClass] = block->next;
+        return block;
+    }
+    const std::size_t bytes = (sizeClass + 1) * kGranule;
+    if (pool.left < bytes)
+        TakeChunk(pool);
+    void* block = pool.cursor;
+    pool.cursor += bytes;
+    pool.left -= bytes;
+    return block;
+}
+
+void VRefHandler::operator delete(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+    if (!EDITOR_POOLED_ADAPTERS || size == 0 || size > kLargestPooled) {
+        ::operator delete(block);
+        return;
+    }
+    AdapterPool& pool = ThreadPool();
+    // A block of another thread's pool stays counted there and is not used again.
+    if (OwnerOf(block) != &pool)
+        return;
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = pool.free[SizeClass(size)];
+    pool.free[SizeClass(size)] = freed;
+    if (--pool.live == 0) {
+        for (FreeBlock*& list : pool.free)
+            list = nullptr;
+        pool.nextChunk = 0;
+        pool.cursor = nullptr;
+        pool.left = 0;
+    }
+}
 
 VRefHandler::VRefHandler()
     : mMyAddress(this)

@@ -4,6 +4,7 @@
 
 #include "editor/data/keys.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ public:
     VRefHandler& operator=(const VRefHandler&) { return *this; }
     /// Asserts "mMyAddress == this" and "mRefCount == 0" (the assertion throws).
     virtual ~VRefHandler() noexcept(false);
+
+    /// Objects come from per-thread pools of a few size classes: an open database makes hundreds of
+    /// thousands of them. Sanitizer builds take them from the global heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     void AddRef() { ++mRefCount; }
     /// Destroys the object when the last reference goes.

@@ -4,12 +4,13 @@
 
 #include "editor/data/data_ad.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <string>
-#include <algorithm>
-#include <vector>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace editor {
 
@@ -18,6 +19,69 @@ namespace editor {
 /// trace) when the counter wraps round.
 int MakeFreeCopyName(
     const std::string& source, std::string& newName, const std::function<bool(const std::string&)>& taken);
+
+/// Adapters by DB_ID, the first entered winning: the small non-negative ids most tables use in a
+/// table, any other in a hash map.
+template <typename Ad> class VSgbDbIdIndex
+{
+public:
+    void Insert(DB_ID id, Ad* adapter)
+    {
+        if (IsDense(id) && mSparse.find(id) == mSparse.end()) {
+            const auto slot = static_cast<std::size_t>(id);
+            if (slot >= mDense.size())
+                mDense.resize(slot + 1, nullptr);
+            if (!mDense[slot]) {
+                mDense[slot] = adapter;
+                ++mCount;
+            }
+            return;
+        }
+        if (!Find(id) && mSparse.emplace(id, adapter).second)
+            ++mCount;
+    }
+    Ad* Find(DB_ID id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < mDense.size() && mDense[static_cast<std::size_t>(id)])
+            return mDense[static_cast<std::size_t>(id)];
+        if (mSparse.empty())
+            return nullptr;
+        const auto found = mSparse.find(id);
+        return found == mSparse.end() ? nullptr : found->second;
+    }
+    /// Removes the entry of the id when it is that adapter's.
+    void Erase(DB_ID id, const Ad* adapter)
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < mDense.size()
+            && mDense[static_cast<std::size_t>(id)] == adapter) {
+            mDense[static_cast<std::size_t>(id)] = nullptr;
+            --mCount;
+            return;
+        }
+        const auto found = mSparse.find(id);
+        if (found != mSparse.end() && found->second == adapter) {
+            mSparse.erase(found);
+            --mCount;
+        }
+    }
+    void Clear()
+    {
+        mDense.clear();
+        mSparse.clear();
+        mCount = 0;
+    }
+
+private:
+    /// A table of at most a few times the entries (and 4096 slots at least) stays small.
+    bool IsDense(DB_ID id) const
+    {
+        return id >= 0 && static_cast<std::size_t>(id) < std::max<std::size_t>(4096, 4 * mCount + 16);
+    }
+
+    std::vector<Ad*> mDense;
+    std::unordered_map<DB_ID, Ad*> mSparse;
+    std::size_t mCount = 0;
+};
 
 /// Adapters of one table in reading order; the list holds one reference on each. A keyed list (the
 /// lists of objects with a DB_ID of their own) also indexes its adapters by DB_ID, the first added
@@ -39,7 +103,7 @@ public:
         adapter.AddRef();
         mAdapters.push_back(&adapter);
         if (mKeyed)
-            mIndex.emplace(adapter.GetDbID()->id, &adapter);
+            mIndex.Insert(adapter.GetDbID()->id, &adapter);
     }
     void AddDataAd(Ad& adapter) { Append(adapter); }
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
@@ -66,7 +130,7 @@ public:
     }
     void Clear()
     {
-        mIndex.clear();
+        mIndex.Clear();
         // Taken out first: a release may reach this list again.
         std::vector<Ad*> held;
         held.swap(mAdapters);
@@ -94,10 +158,10 @@ public:
     {
         if (key.status != DBSTATUS_S_OK)
             return nullptr;
-        auto found = mIndex.find(key.id);
-        if (found == mIndex.end() || found->second->GetDbID()->status != DBSTATUS_S_OK)
+        Ad* found = mIndex.Find(key.id);
+        if (!found || found->GetDbID()->status != DBSTATUS_S_OK)
             return nullptr;
-        return found->second;
+        return found;
     }
     /// The first adapter whose first, second (and third) keys equal the given ones.
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2) const
@@ -145,16 +209,11 @@ public:
     Ad* front() const { return mAdapters.empty() ? nullptr : mAdapters.front(); }
 
 private:
-    void EraseIndex(const Ad& adapter)
-    {
-        auto found = mIndex.find(adapter.GetDbID()->id);
-        if (found != mIndex.end() && found->second == &adapter)
-            mIndex.erase(found);
-    }
+    void EraseIndex(const Ad& adapter) { mIndex.Erase(adapter.GetDbID()->id, &adapter); }
 
     bool mKeyed;
     std::vector<Ad*> mAdapters;
-    std::map<DB_ID, Ad*> mIndex;
+    VSgbDbIdIndex<Ad> mIndex;
 };
 
 /// An ordered index of adapters by DB_ID; holds no references.

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,6 +72,12 @@ template <typename Rowset, int N> class VNodeSigAd;
 using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
 using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 class VSgbSession;
+class VSgbAttribute;
+class VSgbVersionInfoMixin;
+class VSgbRowsetAttrVal;
+class VSgbRowsetBase;
+class VSgbRowsetGroupObject;
+class VVersionInfoRowsetOverTable;
 template <typename Ad> class VSgbDataAdList;
 
 /// Which provider serves a database file and where the file is.
@@ -266,10 +274,7 @@ public:
 
     /// The first attribute definition with the exact name for the object type whose value type is the
     /// one given (-1: any), or null.
-    virtual VAttrDefAd* FindAttrDef(const std::string& /*name*/, int /*objectType*/, int /*valueType*/) const
-    {
-        return nullptr;
-    }
+    virtual VAttrDefAd* FindAttrDef(const std::string& name, int objectType, int valueType) const;
     /// A new value row of the definition for the object, kept by the database; null when none can be made.
     virtual VAttrValAd* CreateAttributeValue(VDataAdRoot& /*object*/, VAttrDefAd& /*definition*/)
     {
@@ -279,33 +284,36 @@ public:
     virtual std::vector<VMessageAd*> GetMessageAds() const;
     /// The message of each node-transmits-message relation of the nodes on the network, in list order
     /// (a message sent by two nodes is listed twice).
-    virtual std::vector<VMessageAd*> GetNetworkTxMessages(const VNetworkAd& /*network*/) const { return {}; }
+    virtual std::vector<VMessageAd*> GetNetworkTxMessages(const VNetworkAd& network) const;
     /// Whether a vehicle-network relation names the network.
-    virtual bool IsNetworkInVehicle(const VNetworkAd& /*network*/) const { return false; }
+    virtual bool IsNetworkInVehicle(const VNetworkAd& network) const;
     /// Whether the network protocol can be edited (attribute or writable column).
     virtual bool IsProtocolEditable() const { return true; }
     /// The node adapter with the key, or null.
     virtual VDataAdRoot* FindNodeAd(const VSgbKey& key) const;
     /// Whether messages carry a transmission type (attribute or column).
     virtual bool HasMessageTxType() const { return true; }
-    /// Whether some node receives a signal of the message in it.
-    virtual bool IsMessageReceived(const VMessageAd& /*message*/) const { return false; }
+    /// Whether some node receives a signal of the message in it (base receptions only).
+    virtual bool IsMessageReceived(const VMessageAd& message) const;
     /// Whether a node-transmits-message relation names the message.
-    virtual bool IsMessageTransmitted(const VMessageAd& /*message*/) const { return false; }
+    virtual bool IsMessageTransmitted(const VMessageAd& message) const;
     /// Whether a node receives the message signal.
-    virtual bool IsMessageSignalReceived(const VMessageSignalAd& /*messageSignal*/) const { return false; }
+    virtual bool IsMessageSignalReceived(const VMessageSignalAd& messageSignal) const;
     /// The raw values of the first value table linked to the signal; false when none is linked.
-    virtual bool GetLinkedValueTable(const VSignalAd& /*signal*/, std::vector<long long>& /*rawValues*/) const
-    {
-        return false;
-    }
+    virtual bool GetLinkedValueTable(const VSignalAd& signal, std::vector<long long>& rawValues) const;
     /// Whether some packet signal holds the signal as a subsignal.
-    virtual bool IsSubsignal(const VSignalAd& /*signal*/) const { return false; }
+    virtual bool IsSubsignal(const VSignalAd& signal) const;
     /// The direct node-signal tables (receive and transmit) and their rows naming a signal.
-    virtual bool HasNodeRxSigTable() const { return false; }
-    virtual bool HasNodeTxSigTable() const { return false; }
-    virtual bool IsSignalReceivedDirectly(const VSignalAd& /*signal*/) const { return false; }
-    virtual bool IsSignalTransmittedDirectly(const VSignalAd& /*signal*/) const { return false; }
+    virtual bool HasNodeRxSigTable() const { return mTablePresent[16]; }
+    virtual bool HasNodeTxSigTable() const { return mTablePresent[15]; }
+    virtual bool IsSignalReceivedDirectly(const VSignalAd& signal) const
+    {
+        return IsSignalReceivedByNode(signal);
+    }
+    virtual bool IsSignalTransmittedDirectly(const VSignalAd& signal) const
+    {
+        return IsSignalTransmittedByNode(signal);
+    }
     /// Extended multiplexing: whether it is in use, and the links between its rows and the message
     /// signals (made on demand, made again after they went stale).
     virtual bool IsExtMultiplexingInUse() const;
@@ -328,11 +336,11 @@ public:
     virtual std::vector<VValueDescriptionAd*> GetValueDescriptionAds() const;
     virtual std::vector<VVehicleNetworkAd*> GetVehicleNetworkAds() const;
     virtual std::vector<VVehicleControlUnitAd*> GetVehicleControlUnitAds() const;
-    virtual std::vector<VNetworkNodeGroupAd*> GetNetworkNodeGroupAds() const { return {}; }
-    virtual std::vector<VNodeGroupNodeAd*> GetNodeGroupNodeAds() const { return {}; }
-    virtual std::vector<VVehicleControlUnitGroupAd*> GetVehicleControlUnitGroupAds() const { return {}; }
-    virtual std::vector<VMessageSignalGroupAd*> GetMessageSignalGroupAds() const { return {}; }
-    virtual std::vector<VSignalSubsignalAd*> GetSignalSubsignalAds() const { return {}; }
+    virtual std::vector<VNetworkNodeGroupAd*> GetNetworkNodeGroupAds() const;
+    virtual std::vector<VNodeGroupNodeAd*> GetNodeGroupNodeAds() const;
+    virtual std::vector<VVehicleControlUnitGroupAd*> GetVehicleControlUnitGroupAds() const;
+    virtual std::vector<VMessageSignalGroupAd*> GetMessageSignalGroupAds() const;
+    virtual std::vector<VSignalSubsignalAd*> GetSignalSubsignalAds() const;
     /// The message signal of a message key and a signal key, or null.
     virtual VMessageSignalAd* FindItem(const VSgbKey& message, const VSgbKey& signal) const;
     /// "Message::Signal" of each mapping whose signal uses the value table, joined by ", ".
@@ -340,7 +348,7 @@ public:
     /// Whether the provider reports the value-table name column writable.
     virtual bool IsValueTableNameWritable() const { return true; }
     /// The version-information table's rowset, or null when the database has no such table.
-    virtual VSgbVersionInfoRowset* GetVersionInfoRowset() const { return nullptr; }
+    virtual VSgbVersionInfoRowset* GetVersionInfoRowset() const;
 
     // The per-table operations of the create, copy and delete commands. A database that cannot make
     // the change answers 282 and leaves the new-object pointer null.
@@ -367,14 +375,699 @@ public:
     virtual VDataAdRoot* FindLiveObject(const VDataAdRoot& /*copy*/) const { return nullptr; }
 
     // The virtual entries of packet signals, kept after mappings, receptions and subsignals change.
-    virtual void AddVirtualMessageSignals(VMessageAd& /*message*/, VSignalAd& /*signal*/) { }
-    virtual void AddVirtualNodeRxSignals(VNodeAd& /*node*/, VMessageSignalAd& /*messageSignal*/) { }
-    virtual void RemoveVirtualMessageSignals(VMessageSignalAd& /*messageSignal*/) { }
-    virtual void RemoveVirtualNodeRxSignals(VNodeAd& /*node*/, VMessageSignalAd& /*messageSignal*/) { }
+    virtual void AddVirtualMessageSignals(VMessageAd& message, VSignalAd& signal)
+    {
+        CreateVirtualMessageSignals(message, signal);
+    }
+    virtual void AddVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal)
+    {
+        CreateVirtualNodeRxSignals(node, messageSignal);
+    }
+    virtual void RemoveVirtualMessageSignals(VMessageSignalAd& messageSignal)
+    {
+        DeleteVirtualMessageSignalsOf(messageSignal);
+    }
+    virtual void RemoveVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal)
+    {
+        DeleteVirtualNodeRxSignals(node, messageSignal);
+    }
     virtual void AddSubsignalMessageSignals(VSignalAd& /*packetSignal*/, VSignalAd& /*subSignal*/) { }
     virtual void AddSubsignalNodeRxSignals(VSignalAd& /*packetSignal*/, VSignalAd& /*subSignal*/) { }
     virtual void RemoveSubsignalMessageSignals(VSignalSubsignalAd& /*link*/) { }
     virtual void RemoveSubsignalNodeRxSignals(VSignalSubsignalAd& /*link*/) { }
+
+    // Bus type and protocol mode. "Any network" predicates walk a copy of the network list.
+
+    bool IsReadOnly() const { return !ProviderCanSave(); }
+    bool IsDataSourceReadOnly() const;
+    /// Set once per opening: a special protocol or stored extended multiplexing is in force.
+    bool IsSpecialProtocol() const { return mSpecialProtocol; }
+    bool HasJ1939Network() const;
+    bool HasJ1939ProtocolTypeNetwork() const;
+    bool HasEthernetNetwork() const;
+    bool HasAfdxNetwork() const;
+    /// False at once without the provider's save interface.
+    bool HasArinc429Network() const;
+    /// A network of kind 11, or one whose stored "BusType" is "J1708" (case ignored).
+    bool IsJ1708() const;
+    /// IsJ1708; proprietary is set when a stored "J1587ProprietaryFormat" is "Vellin" (case ignored).
+    bool GetJ1708Kind(bool& proprietary) const;
+    /// A network whose "ProtocolType" text (value or default) is exactly the text.
+    bool HasProtocolType(const std::string& text) const;
+    bool IsAerospaceProtocol() const { return HasProtocolType("Aerospace"); }
+    bool IsCanOpenProtocol() const { return HasProtocolType("CANopen"); }
+    bool IsCanOpenSafetyProtocol() const { return HasProtocolType("CANopenSafety"); }
+    bool IsNmeaOrIsobus() const { return HasProtocolType("NMEA2000") || HasProtocolType("ISO11783"); }
+    /// The first network's "MultiplexExtEnabled" text (value or default) is "yes", case ignored.
+    bool IsMultiplexExtEnabled() const;
+    bool UsesMultiplexExtTable() const;
+    bool HasMultiplexedSignalGroup() const;
+    bool CanStoreExtMultiplexing() const { return UsesMultiplexExtTable() && !HasMultiplexedSignalGroup(); }
+    bool IsExtMultiplexing() const;
+    std::vector<VNetworkAd*> CopyNetworkList() const { return GetNetworkAds(); }
+
+    // Lookups by name, caption and identifier: the first in list order, or null.
+
+    VAttrDefAd* FindAttrDef(const std::string& name) const;
+    VControlUnitAd* FindControlUnit(const std::string& name) const;
+    VEnvVarAd* FindEnvVar(const std::string& name) const;
+    VMessageAd* FindMessage(const std::string& name) const;
+    VNetworkAd* FindNetwork(const std::string& name) const;
+    VNodeAd* FindNode(const std::string& name) const;
+    VNodeGroupAd* FindNodeGroup(const std::string& name) const;
+    VNodeAd* FindNodeByCaption(const std::string& caption) const;
+    VSignalAd* FindSignal(const std::string& name) const;
+    VSignalAd* FindSignalByCaption(const std::string& caption) const;
+    VSignalGroupAd* FindSignalGroup(const std::string& name) const;
+    VVehicleAd* FindVehicle(const std::string& name) const;
+    VVehicleAd* FindVehicleByCaption(const std::string& caption) const;
+    VValueTableAd* FindValueTableByName(const std::string& name) const;
+    VMessageAd* FindMessageById(std::int32_t id) const;
+    /// The signal's caption: the value of the profile's signal long-name attribute, else its name.
+    std::string GetSignalCaption(const VSignalAd& signal) const;
+
+    void CollectControlUnitNames(std::set<std::string>& names) const;
+    void CollectNodeNames(std::set<std::string>& names) const;
+    /// The messages' comparison keys (name or identifier text, as the comparison setting says).
+    void CollectMessageNames(std::set<std::string>& names) const;
+    void FillMessageNameList(std::vector<std::string>* list) const;
+    void FillNodeNameList(std::vector<std::string>* list) const;
+    void FillSignalNameList(std::vector<std::string>* list) const;
+
+    /// The database file's path from the catalog or data-source name, empty when neither is reported.
+    std::string GetFilePath() const;
+    /// Text 33345 with the name and the path.
+    void WriteDatabaseInfo(std::ostream& out) const;
+    VNetworkAd* GetFirstNetwork() const;
+    /// The user accepted multiplexor values above 32767 once for this database.
+    void SetLargeMultiplexValueAccepted() { mHasLargeMultiplexorValues = true; }
+    VSignalAd* FindInSignalCounterparts(std::int32_t id) const;
+    VValueTableAd* FindInValueTableCounterparts(std::int32_t id) const;
+    VSignalAd* FindSignalCounterpart(const VDataAdRoot& signal) const;
+    std::map<std::int32_t, VSignalAd*>& GetSignalCounterparts() { return mSignalCounterparts; }
+    std::map<std::int32_t, VValueTableAd*>& GetValueTableCounterparts() { return mValueTableCounterparts; }
+
+    // Topology: relations between vehicles, networks, control units, nodes, groups and variables.
+    // Collections append in list order and return the list.
+
+    VNetworkNodeAd* FindNetworkNode(const VSgbKey& network, const VSgbKey& node) const;
+    VControlUnitNodeAd* FindControlUnitNode(const VDataAdRoot& controlUnit, const VDataAdRoot& node) const;
+    VControlUnitEnvVarAd* FindControlUnitEnvVar(
+        const VDataAdRoot& controlUnit, const VDataAdRoot& envVar) const;
+    VNetworkNodeGroupAd* FindNetworkNodeGroup(const VSgbKey& network, const VSgbKey& group) const;
+    VNetworkNodeGroupAd* FindNetworkNodeGroup(const VDataAdRoot& network, const VDataAdRoot& group) const;
+    VNodeGroupNodeAd* FindNodeGroupNode(const VDataAdRoot& group, const VDataAdRoot& node) const;
+
+    std::vector<VNetworkNodeAd*> CollectNetworkRelations(
+        const VDataAdRoot& network, std::vector<VNetworkNodeAd*>& work) const;
+    std::vector<VNetworkNodeAd*> CollectNetworkNodesOf(
+        const VDataAdRoot& node, std::vector<VNetworkNodeAd*>& work) const;
+    std::vector<VControlUnitNodeAd*>& CollectRelationsOf(
+        const VDataAdRoot& controlUnit, std::vector<VControlUnitNodeAd*>& list) const;
+    std::vector<VControlUnitNodeAd*> CollectRelationsOf(const VDataAdRoot& controlUnit) const;
+    std::vector<VControlUnitNodeAd*>& CollectRelationsReferring(
+        const VDataAdRoot& node, std::vector<VControlUnitNodeAd*>& list) const;
+    std::vector<VControlUnitNodeAd*> CollectRelationsReferring(const VDataAdRoot& node) const;
+    std::vector<VControlUnitEnvVarAd*>& CollectControlUnitEnvVars(
+        const VDataAdRoot& controlUnit, std::vector<VControlUnitEnvVarAd*>& list) const;
+    std::vector<VControlUnitEnvVarAd*>& CollectEnvVarControlUnitRels(
+        const VDataAdRoot& envVar, std::vector<VControlUnitEnvVarAd*>& list) const;
+    std::vector<VNetworkNodeGroupAd*>& CollectNetworkNodeGroupsOfNetwork(
+        const VDataAdRoot& network, std::vector<VNetworkNodeGroupAd*>& list) const;
+    std::vector<VNetworkNodeGroupAd*> CollectNetworkNodeGroupsOfNetwork(const VDataAdRoot& network) const;
+    std::vector<VNetworkNodeGroupAd*>& CollectNetworkNodeGroupsOfNodeGroup(
+        const VDataAdRoot& group, std::vector<VNetworkNodeGroupAd*>& list) const;
+    std::vector<VNetworkNodeGroupAd*> CollectNetworkNodeGroupsOfNodeGroup(const VDataAdRoot& group) const;
+    std::vector<VNodeGroupNodeAd*>& CollectByOwner(
+        const VDataAdRoot& group, std::vector<VNodeGroupNodeAd*>& list) const;
+    std::vector<VNodeGroupNodeAd*> CollectByOwner(const VDataAdRoot& group) const;
+    std::vector<VNodeGroupNodeAd*>& CollectNodeGroupRelsOfNode(
+        const VDataAdRoot& node, std::vector<VNodeGroupNodeAd*>& list) const;
+    std::vector<VNodeGroupNodeAd*> CollectNodeGroupRelsOfNode(const VDataAdRoot& node) const;
+    std::vector<VControlUnitGroupControlUnitAd*>& CollectControlUnitGroupRelsOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VControlUnitGroupControlUnitAd*>& list) const;
+
+    std::vector<VNetworkAd*>& CollectNetworksOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodesOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*> CollectNodesOfNetwork(const VDataAdRoot& network) const;
+    std::vector<VNodeAd*>& CollectNodesOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*> CollectNodesOfControlUnit(const VDataAdRoot& controlUnit) const;
+    std::vector<VControlUnitAd*>& CollectControlUnitsOfNode(
+        const VDataAdRoot& node, std::vector<VControlUnitAd*>& list) const;
+    std::vector<VControlUnitAd*> CollectControlUnitsOfNode(const VDataAdRoot& node) const;
+    std::vector<VEnvVarAd*>& CollectEnvVarsOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VEnvVarAd*>& list) const;
+    std::vector<VEnvVarAd*> CollectEnvVarsOfControlUnit(const VDataAdRoot& controlUnit) const;
+    std::vector<VControlUnitAd*>& CollectControlUnitsOfEnvVar(
+        const VDataAdRoot& envVar, std::vector<VControlUnitAd*>& list) const;
+    std::vector<VControlUnitAd*> CollectControlUnitsOfEnvVar(const VDataAdRoot& envVar) const;
+    std::set<VControlUnitAd*>& CollectControlUnitSetOfEnvVar(
+        const VDataAdRoot& envVar, std::set<VControlUnitAd*>& set) const;
+    std::vector<VNodeGroupAd*>& CollectNodeGroupsOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeGroupAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodesOfNodeGroup(
+        const VDataAdRoot& group, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*> CollectNodesOfNodeGroup(const VDataAdRoot& group) const;
+    /// The network's nodes: direct members, then the members of its node groups (duplicates kept).
+    std::vector<VNodeAd*>& CollectNetworkNodePartners(
+        const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*>& CollectNodeGroupNodesOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeAd*>& list) const;
+    /// The node's networks: direct relations, then those reached through its node groups.
+    std::vector<VNetworkAd*>& CollectNetworksOfNode(
+        const VDataAdRoot& node, std::vector<VNetworkAd*>& list) const;
+    std::vector<VNetworkAd*> CollectNetworksOfNode(const VDataAdRoot& node) const;
+
+    // Signal groups.
+
+    std::vector<VMessageSignalAd*>& CollectSignalGroupSignals(
+        const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VSignalGroupSignalGroupAd*>& CollectGroupsOf(
+        const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const;
+    std::vector<VSignalGroupSignalGroupAd*> CollectGroupsOf(const VDataAdRoot& group) const;
+    std::vector<VSignalGroupSignalGroupAd*>& CollectGroupsContainingGroup(
+        const VDataAdRoot& group, std::vector<VSignalGroupSignalGroupAd*>& list) const;
+    std::vector<VSignalGroupSignalGroupAd*> CollectGroupsContainingGroup(const VDataAdRoot& group) const;
+    std::vector<VMessageSignalGroupAd*>& CollectGroupsContaining(
+        const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalGroupAd*> CollectGroupsContaining(const VDataAdRoot& message) const;
+    std::vector<VMessageSignalGroupAd*>& CollectKindTwoSignalGroupRelsOfMessage(
+        const VDataAdRoot& message, std::vector<VMessageSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalGroupAd*>& CollectMessageRelsOfSignalGroup(
+        const VDataAdRoot& group, std::vector<VMessageSignalGroupAd*>& list) const;
+    std::vector<VMessageSignalGroupAd*> CollectMessageRelsOfSignalGroup(const VDataAdRoot& group) const;
+    VMessageSignalGroupAd* FindMessageSignalGroupOfMessage(const VSgbKey& message) const;
+    /// The members of the groups nested (one level) in the message's kind-2 signal groups.
+    std::vector<VMessageSignalAd*>& CollectNestedGroupSignalsOfMessage(
+        const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const;
+
+    // Message signals, receptions and transmissions.
+
+    VMessageSignalAd* FindSameMessageSignal(const VMessageSignalAd& relation) const;
+    std::vector<VMessageSignalAd*>& CollectSignalsOfMessage(
+        const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectReferencing(
+        const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageAd*>& CollectMessagesOfSignal(
+        const VSignalAd& signal, std::vector<VMessageAd*>& list) const;
+    std::vector<VMessageAd*> CollectMessagesOfSignal(const VSignalAd& signal) const;
+    std::vector<VSignalAd*>& CollectPacketSignalsOfSignal(
+        const VDataAdRoot& signal, std::vector<VSignalAd*>& list) const;
+
+    VNodeRxSignalAd* FindSubObject(const VNodeAd& node, const VMessageSignalAd& messageSignal) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNode(
+        const VNodeAd& node, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfNode(const VNodeAd& node) const;
+    std::vector<VMessageSignalAd*>& CollectRxMessageSignalsOfNode(
+        const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
+    /// Each message once, in order of first appearance (also against what the list held).
+    std::vector<VMessageAd*>& CollectRxMessagesOfOwnerNode(
+        const VNodeAd& node, std::vector<VMessageAd*>& list) const;
+    std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsBySignal(const VDataAdRoot& signal) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfMessage(
+        const VMessageAd& message, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfMessage(const VMessageAd& message) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*> CollectNodeRxSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNodeForMessage(
+        const VNodeAd& node, const VDataAdRoot& message, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectNodeRxSignalsOfNodeForSignal(
+        const VNodeAd& node, const VDataAdRoot& signal, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectRxMessageSignalsOfNodeForMessage(
+        const VNodeAd& node, const VDataAdRoot& message, std::vector<VMessageSignalAd*>& list) const;
+
+    /// The message signals of the messages the node sends by relation or by transmitter column, once each.
+    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNode(
+        const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNodeForSignal(
+        const VNodeAd& node, const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectSignalsOfNodeTxMessages(
+        const VNodeAd& node, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VMessageAd*>& CollectMessagesTransmittedByOwnerNode(
+        const VNodeAd& node, std::vector<VMessageAd*>& list) const;
+    VNodeTxMsgAd* FindRelationByIds(const VDataAdRoot& node, const VDataAdRoot& message) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNode(
+        const VDataAdRoot& node, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfMessage(
+        const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VNodeAd*>& CollectTxNodesOfMessage(
+        const VDataAdRoot& message, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNodeForSignal(
+        const VDataAdRoot& node, const VDataAdRoot& signal, std::vector<VNodeTxMsgAd*>& list) const;
+    /// CollectTxMessageSignalsOfNode of each node of the network, direct members first.
+    std::vector<VMessageSignalAd*>& CollectTxMessageSignalsOfNetwork(
+        const VDataAdRoot& network, std::vector<VMessageSignalAd*>& list) const;
+
+    VNodeRxSigAd* FindNodeRxSig(const VDataAdRoot& node, const VDataAdRoot& signal) const;
+    VNodeTxSigAd* FindNodeTxSig(const VDataAdRoot& node, const VDataAdRoot& signal) const;
+    std::vector<VNodeRxSigAd*>& CollectNodeRxSigsMatching(
+        const VDataAdRoot& node, std::vector<VNodeRxSigAd*>& list) const;
+    std::vector<VNodeRxSigAd*> CollectNodeRxSigsMatching(const VDataAdRoot& node) const;
+    std::vector<VNodeTxSigAd*>& CollectNodeTxSigsMatching(
+        const VDataAdRoot& node, std::vector<VNodeTxSigAd*>& list) const;
+    std::vector<VNodeTxSigAd*> CollectNodeTxSigsMatching(const VDataAdRoot& node) const;
+    std::vector<VNodeRxSigAd*>& CollectNodeRxSigsReferring(
+        const VDataAdRoot& signal, std::vector<VNodeRxSigAd*>& list) const;
+    std::vector<VNodeTxSigAd*>& CollectNodeTxSigsReferring(
+        const VDataAdRoot& signal, std::vector<VNodeTxSigAd*>& list) const;
+    std::vector<VNodeAd*>& CollectRxNodesOfSignal(
+        const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*> CollectRxNodesOfSignal(const VDataAdRoot& signal) const;
+    std::vector<VNodeAd*>& CollectTxNodesOfSignal(
+        const VDataAdRoot& signal, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*> CollectTxNodesOfSignal(const VDataAdRoot& signal) const;
+    /// The node's direct receptions whose signal no mapped reception in covered carries.
+    std::vector<VNodeRxSigAd*>& CollectUnmappedRxSigsOfNode(
+        const VNodeAd& node, std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const;
+    std::vector<VNodeRxSigAd*>& CollectUnmappedRxSigsOfNetwork(const VDataAdRoot& network,
+        std::vector<VNodeRxSigAd*>& list, std::vector<VNodeRxSignalAd*>& covered) const;
+    std::vector<VNodeTxSigAd*>& CollectUnmappedTxSigsOfNode(
+        const VNodeAd& node, std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const;
+    std::vector<VNodeTxSigAd*>& CollectUnmappedTxSigsOfNetwork(const VDataAdRoot& network,
+        std::vector<VNodeTxSigAd*>& list, std::vector<VMessageSignalAd*>& covered) const;
+
+    VVirtMessageSignalAd* FindVirtMessageSignal(
+        const VVirtMessageSignalAd& virtualSignal, const std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VDataAdRoot*>& CollectMessageSignalProxies(
+        const std::vector<VVirtMessageSignalAd*>& virtualSignals, std::vector<VDataAdRoot*>& list) const;
+
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestSignal(
+        const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestNetwork(
+        const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestTransmitter(
+        const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceSignal(
+        const VSignalAd& signal, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceNetwork(
+        const VNetworkAd& network, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceReceiver(
+        const VNodeAd& node, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfSourceNodeSignal(
+        const VNodeRxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfDestNodeSignal(
+        const VNodeTxSigAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfControlUnit(const VControlUnitAd& controlUnit,
+        std::vector<VGatewaySignalAd*>& list, const VVehicleAd* vehicle) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfVehicle(
+        const VVehicleAd& vehicle, std::vector<VGatewaySignalAd*>& list) const;
+    /// Each gateway signal once, in ascending address order (what the list held included).
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfControlUnitNode(
+        const VControlUnitNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+    std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfNetworkNode(
+        const VNetworkNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+
+    /// The identifier a new message gets: the first free J1939 parameter group in protocol mode 9,
+    /// the first free label 1..255 in mode 16 (both with a saving provider), else the lowest free number.
+    std::int32_t GetFreeMessageId() const;
+
+    // Relation queries by one end and the objects at the other end.
+
+    VSignalGroupSignalAd* FindSignalGroupSignal(
+        const VDataAdRoot& group, const VMessageSignalAd& messageSignal) const;
+    VSignalGroupSignalGroupAd* FindSignalGroupSignalGroup(const VSgbKey& parent, const VSgbKey& child) const;
+    VSignalGroupSignalGroupAd* FindSignalGroupSignalGroup(
+        const VDataAdRoot& parent, const VDataAdRoot& child) const;
+    VSignalSubsignalAd* FindSignalSubsignal(const VDataAdRoot& packetSignal, const VDataAdRoot& signal) const;
+    VVehicleControlUnitAd* FindVehicleControlUnit(const VSgbKey& vehicle, const VSgbKey& controlUnit) const;
+    VVehicleControlUnitGroupAd* FindVehicleControlUnitGroup(
+        const VSgbKey& vehicle, const VSgbKey& group) const;
+    VVehicleControlUnitGroupAd* FindVehicleControlUnitGroup(
+        const VDataAdRoot& vehicle, const VDataAdRoot& group) const;
+    VVehicleNetworkAd* FindVehicleNetwork(const VSgbKey& vehicle, const VSgbKey& network) const;
+    /// The version part of the vehicle (0), network (2) or control unit (4) with the key; null otherwise.
+    VSgbVersionInfoMixin* GetVersionInfoOf(int objectType, const VSgbKey& key) const;
+
+    std::vector<VSignalGroupSignalAd*>& CollectSignalGroupSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VSignalGroupSignalAd*>& list) const;
+    std::vector<VSignalGroupSignalAd*> CollectSignalGroupSignalsOfMessageSignal(
+        const VMessageSignalAd& messageSignal) const;
+    std::vector<VSignalGroupSignalAd*>& CollectSignalGroupMembers(
+        const VDataAdRoot& group, std::vector<VSignalGroupSignalAd*>& list) const;
+    std::vector<VSignalGroupSignalAd*> CollectSignalGroupMembers(const VDataAdRoot& group) const;
+    std::vector<VSignalSubsignalAd*>& CollectMembersOf(
+        const VDataAdRoot& packetSignal, std::vector<VSignalSubsignalAd*>& list) const;
+    std::vector<VSignalSubsignalAd*>& CollectSubsignalRelationsOfMember(
+        const VDataAdRoot& signal, std::vector<VSignalSubsignalAd*>& list) const;
+    std::vector<VVehicleControlUnitGroupAd*>& CollectVehicleRelationsOfControlUnitGroup(
+        const VDataAdRoot& group, std::vector<VVehicleControlUnitGroupAd*>& list) const;
+    std::vector<VVehicleControlUnitGroupAd*> CollectVehicleRelationsOfControlUnitGroup(
+        const VDataAdRoot& group) const;
+    std::vector<VVehicleControlUnitGroupAd*>& CollectControlUnitGroupRelationsOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitGroupAd*>& list) const;
+    std::vector<VVehicleControlUnitGroupAd*> CollectControlUnitGroupRelationsOfVehicle(
+        const VDataAdRoot& vehicle) const;
+    std::vector<VVehicleControlUnitAd*>& CollectVehicleControlUnitsOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VVehicleControlUnitAd*>& list) const;
+    std::vector<VVehicleControlUnitAd*> CollectVehicleControlUnitsOfVehicle(const VDataAdRoot& vehicle) const;
+    std::vector<VVehicleControlUnitAd*>& CollectVehicleControlUnitsOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VVehicleControlUnitAd*>& list) const;
+    std::vector<VVehicleControlUnitAd*> CollectVehicleControlUnitsOfControlUnit(
+        const VDataAdRoot& controlUnit) const;
+    std::vector<VVehicleNetworkAd*>& CollectVehicleNetworksOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VVehicleNetworkAd*>& list) const;
+    std::vector<VVehicleNetworkAd*> CollectVehicleNetworksOfVehicle(const VDataAdRoot& vehicle) const;
+    std::vector<VVehicleNetworkAd*>& CollectVehicleNetworksOfNetwork(
+        const VDataAdRoot& network, std::vector<VVehicleNetworkAd*>& list) const;
+    std::vector<VVehicleNetworkAd*> CollectVehicleNetworksOfNetwork(const VDataAdRoot& network) const;
+    std::vector<VNodeTxMsgAd*>& CollectNodeTxMsgsOfNetwork(
+        const VDataAdRoot& network, std::vector<VNodeTxMsgAd*>& list) const;
+    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOfMessage(
+        const VMessageAd& message, std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOf(
+        const VMessageSignalAd& messageSignal, std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VVirtMessageSignalAd*>& CollectVirtMessageSignalsOfSubsignal(
+        const VSignalSubsignalAd& subsignal, std::vector<VVirtMessageSignalAd*>& list) const;
+    std::vector<VVirtNodeRxSignalAd*>& CollectVirtNodeRxSignalsOf(
+        const VNodeRxSignalAd& relation, std::vector<VVirtNodeRxSignalAd*>& list) const;
+    std::vector<VVirtNodeRxSignalAd*>& CollectVirtNodeRxSignalsOfSubsignal(
+        const VSignalSubsignalAd& subsignal, std::vector<VVirtNodeRxSignalAd*>& list) const;
+
+    std::vector<VNodeAd*>& CollectRxNodesOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VNodeAd*>& list) const;
+    std::vector<VNodeAd*> CollectRxNodesOfMessageSignal(const VMessageSignalAd& messageSignal) const;
+    std::set<VNodeAd*>& CollectRxNodesOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const;
+    std::set<VNodeAd*>& CollectNodesOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const;
+    std::vector<VSignalAd*>& CollectRxSignalsOfNode(
+        const VDataAdRoot& node, std::vector<VSignalAd*>& list) const;
+    std::vector<VSignalAd*>& CollectTxSignalsOfNode(
+        const VDataAdRoot& node, std::vector<VSignalAd*>& list) const;
+    std::vector<VMessageSignalAd*>& CollectMessageSignalsOfSignalGroup(
+        const VDataAdRoot& group, std::vector<VMessageSignalAd*>& list) const;
+    std::vector<VSignalAd*>& CollectSignalsInMessage(
+        const VMessageAd& message, std::vector<VSignalAd*>& list) const;
+    std::set<VMessageAd*>& CollectMessagesTransmittedBy(
+        const VDataAdRoot& node, std::set<VMessageAd*>& set) const;
+    std::set<VMessageAd*> CollectMessagesTransmittedBy(const VDataAdRoot& node) const;
+    std::set<VMessageAd*>& CollectMessagesSentOnNetwork(
+        const VDataAdRoot& network, std::set<VMessageAd*>& set) const;
+    std::vector<VMessageAd*>& CollectMessagesSentOnNetwork(
+        const VDataAdRoot& network, std::vector<VMessageAd*>& list) const;
+    std::vector<VMessageAd*>& CollectMessagesOfNodeTxMsgs(
+        const VDataAdRoot& node, std::vector<VMessageAd*>& list) const;
+    std::set<VMessageAd*>& CollectMessageSetOfNodeTxMsgs(
+        const VDataAdRoot& node, std::set<VMessageAd*>& set) const;
+    std::set<VNodeAd*>& InsertTransmitterOfMessage(const VMessageAd& message, std::set<VNodeAd*>& set) const;
+    std::vector<VControlUnitAd*>& ListControlUnitsOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VControlUnitAd*>& list) const;
+    std::vector<VNetworkAd*>& ListNetworksOfVehicle(
+        const VDataAdRoot& vehicle, std::vector<VNetworkAd*>& list) const;
+    std::vector<VVehicleAd*>& CollectVehiclesOfControlUnit(
+        const VDataAdRoot& controlUnit, std::vector<VVehicleAd*>& list) const;
+    std::vector<VVehicleAd*> CollectVehiclesOfControlUnit(const VDataAdRoot& controlUnit) const;
+    std::vector<VVehicleAd*>& CollectVehiclesOfNetwork(
+        const VDataAdRoot& network, std::vector<VVehicleAd*>& list) const;
+    std::vector<VVehicleAd*> CollectVehiclesOfNetwork(const VDataAdRoot& network) const;
+    /// The message's signals neither in one of its kind-2 signal groups nor multiplexed.
+    std::vector<VMessageSignalAd*>& CollectPlainMessageSignals(
+        const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
+    bool IsSignalPlacedInMessage(const VSignalAd& signal) const;
+    using RxSignalIterator = std::vector<VNodeRxSignalAd*>::const_iterator;
+    RxSignalIterator FindRxSignalWithSameKeys(
+        RxSignalIterator first, RxSignalIterator last, const VNodeRxSignalAd& target) const;
+    RxSignalIterator FindRxSignalWithoutTransmitter(
+        RxSignalIterator first, RxSignalIterator last, const VNodeRxSignalAd& target) const;
+    bool IsRxSignalWithTransmitter(const VNodeRxSignalAd& target, const VNodeRxSignalAd* relation) const;
+
+    // Node receptions per transmitter (sub-objects).
+
+    VNodeRxSignalAd* FindBaseNodeRxSignal(const VNodeRxSignalAd& relation) const;
+    std::vector<VNodeRxSignalAd*>& CollectSubObjects(
+        const VNodeRxSignalAd& base, std::vector<VNodeRxSignalAd*>& list) const;
+    std::vector<VNodeRxSignalAd*>& CollectRxSignalsFromTxNode(const VDataAdRoot& node,
+        const VDataAdRoot& message, const VDataAdRoot& txNode, std::vector<VNodeRxSignalAd*>& list) const;
+    /// One entry per sub-object of the relation's reception: its transmitter, null when no node has the key.
+    std::vector<VNodeAd*> CollectTxNodesOfRxSignal(const VNodeRxSignalAd& relation) const;
+    bool NodeRxSignalTableHasTxNode() const { return mNodeRxSignalHasTxNode; }
+    /// Checks the base objects against the sub-objects after reading; offers to log the findings.
+    void CheckNodeRxSignalConsistency();
+
+    // Attribute definitions and values.
+
+    /// Null for an empty name; else the first definition of the object type with exactly that name.
+    VAttrDefAd* FindAttrDefsByName(int objectType, const std::string& name) const;
+    VAttrDefAd* FindAttrDefByNameAndType(int objectType, const std::string& name, int valueType) const;
+    std::vector<VAttrDefAd*>& CollectAttrDefsOfObjectType(
+        int objectType, std::vector<VAttrDefAd*>& list) const;
+    /// "Gen*" matches every name containing "Gen"; a pattern without "*" matches the exact name.
+    std::vector<VAttrDefAd*>& CollectAttrDefsBySimilarName(
+        const std::string& pattern, std::vector<VAttrDefAd*>& list) const;
+    std::vector<VAttrValAd*>& CollectAttrValuesOfDef(
+        const VSgbKey& definition, std::vector<VAttrValAd*>& list) const;
+    /// The definition's value for the object: ids compared, statuses not.
+    VAttrValAd* FindAttrValue(
+        const VSgbKey& object, const VSgbKey& definition, const VSgbKey& key3, const VSgbKey& key4) const;
+    /// The definition's value for the object: whole keys compared.
+    VAttrValAd* FindAttrValueOfDef(
+        const VSgbKey& object, const VAttrDefAd& definition, const VSgbKey& key3, const VSgbKey& key4) const;
+    /// The object's number of a numeric definition of that name, else its default; false for none or a
+    /// string definition (number untouched).
+    bool GetAttrNumberValue(int objectType, const VSgbKey& object, const std::string& name, double& number,
+        const VSgbKey& key3, const VSgbKey& key4) const;
+    bool FindAttrValueByName(int objectType, const VSgbKey& object, const std::string& name, int valueType,
+        VAttrValAd*& value, const VSgbKey& key3, const VSgbKey& key4) const;
+    /// Per definition of the object type: the object's value into values, else the definition into unset.
+    std::vector<VAttrValAd*>& CollectAttrValuesOfObject(int objectType, const VSgbKey& object,
+        std::vector<VAttrValAd*>& values, std::vector<VAttrDefAd*>& unset, const VSgbKey& key3,
+        const VSgbKey& key4) const;
+    static const std::string& GetMessageLongNameAttrName();
+    static const std::string& GetNodeLongNameAttrName();
+    static const std::string& GetSignalLongNameAttrName();
+
+    // Value tables.
+
+    VObjectValueTableAd* FindObjectValueTable(const VDataAdRoot& object, const VDataAdRoot& valueTable) const;
+    std::vector<VObjectValueTableAd*>& CollectObjectValueTablesOf(
+        const VDataAdRoot& object, std::vector<VObjectValueTableAd*>& list) const;
+    std::vector<VObjectValueTableAd*>& CollectObjectValueTablesOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VObjectValueTableAd*>& list) const;
+    std::vector<VEnvVarAd*>& CollectEnvVarsOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VEnvVarAd*>& list) const;
+    VValueTableAd* FindValueTableOfObject(const VDataAdRoot& object) const;
+    std::vector<VValueTableAd*>& CollectValueTablesOfKind(
+        const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const;
+    std::vector<VValueTableAd*>& CollectValueTablesOfEnvVar(
+        const VDataAdRoot& envVar, std::vector<VValueTableAd*>& list) const;
+    std::vector<VSignalAd*>& CollectSignalsOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VSignalAd*>& list) const;
+    VValueDescriptionAd* FindValueDescription(const VDataAdRoot& valueTable, std::int32_t value) const;
+    VValueDescriptionAd* FindValueDescriptionByText(
+        const VDataAdRoot& valueTable, std::int32_t value, const std::string& text) const;
+    std::vector<VValueDescriptionAd*>& CollectMatching(
+        const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const;
+    /// By ascending value; equal values keep their list order.
+    std::vector<VValueDescriptionAd*>& CollectValueDescriptionsSorted(
+        const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const;
+    /// "<none>", then every value table's name sorted by bytes.
+    void GetValueTableStringsForListViews(std::vector<std::string>& texts) const;
+    /// The prefix and the usage text of the id, or empty.
+    std::string GetIdText(std::int32_t id, const std::string& prefix) const;
+    VDataAdRoot* GetValueTablesRoot() const { return mValueTablesRoot; }
+
+    // Special attribute definitions and the properties held in user attributes (cached until
+    // ClearChangeFlags).
+
+    bool IsMessageLongNameAttribute(const VSgbAttribute* attribute) const;
+    bool IsNodeLongNameAttribute(const VSgbAttribute* attribute) const;
+    bool IsSignalLongNameAttribute(const VSgbAttribute* attribute) const;
+    /// 0 no definition of the name, 2 it has the long name's object and value type, 1 otherwise.
+    int GetMessageLongNameDefState() const;
+    int GetNodeLongNameDefState() const;
+    int GetSignalLongNameDefState() const;
+    VAttrDefAd* GetJ1939PgAppearanceAttrDef();
+    VAttrDefAd* GetSigLongNameAttrDef();
+    /// The attribute-value table of relations for a relation, else that of objects.
+    VSgbRowsetAttrVal& GetAttrValRowset(const VDataAdRoot& object, const VAttrDefAd& definition);
+    bool HasCycleTimeAttribute();
+    bool HasSendTypeAttribute();
+    bool HasBusTypeAttribute();
+    bool HasNodeAddressAttribute();
+    bool HasStartValueAttribute();
+    /// Forgets the cached lookups.
+    void ClearChangeFlags()
+    {
+        mLookupDone = 0;
+        mLookupFound = 0;
+    }
+    bool IsControlUnitInVehicle(const VDataAdRoot& controlUnit) const;
+
+    // Virtual entries of packet signals.
+
+    void CreateVirtualMessageSignals(VMessageAd& message, VSignalAd& signal);
+    void CreateVirtualMessageSignalsOf(VMessageSignalAd& messageSignal);
+    void DeleteVirtualMessageSignals(VMessageAd& message, VSignalAd& signal);
+    void DeleteVirtualMessageSignalsOf(VMessageSignalAd& messageSignal);
+    void CreateVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal);
+    void DeleteVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal);
+    /// Drops the proxies of the virtual message signals and takes them off the list.
+    void RemoveVirtMessageSignals(const std::vector<VVirtMessageSignalAd*>& list);
+    VSgbDataAdList<VVirtMessageSignalAd>& GetVirtMessageSignalList() { return *mVirtMessageSignals; }
+    VSgbDataAdList<VVirtNodeRxSignalAd>& GetVirtNodeRxSignalList() { return *mVirtNodeRxSignals; }
+    VDataAdRoot* GetMessageSignalProxy(VVirtMessageSignalAd& virtualSignal) const;
+
+    // Group lists.
+
+    VSgbDataAdList<VNodeGroupAd>& GetNodeGroupList() { return *mNodeGroups; }
+    VSgbDataAdList<VSignalGroupAd>& GetSignalGroupList() { return *mSignalGroups; }
+    VSgbDataAdList<VControlUnitGroupAd>& GetControlUnitGroupList() { return *mControlUnitGroups; }
+    VSgbDataAdList<VControlUnitGroupControlUnitAd>& GetControlUnitGroupControlUnitList()
+    {
+        return *mControlUnitGroupControlUnits;
+    }
+    VSgbDataAdList<VVehicleControlUnitGroupAd>& GetVehicleControlUnitGroupList()
+    {
+        return *mVehicleControlUnitGroups;
+    }
+    VSgbDataAdList<VNodeGroupNodeAd>& GetNodeGroupNodeList() { return *mNodeGroupNodes; }
+    VSgbDataAdList<VNetworkNodeGroupAd>& GetNetworkNodeGroupList() { return *mNetworkNodeGroups; }
+    VSgbDataAdList<VSignalGroupSignalAd>& GetSignalGroupSignalList() { return *mSignalGroupSignals; }
+    VSgbDataAdList<VMessageSignalGroupAd>& GetMessageSignalGroupList() { return *mMessageSignalGroups; }
+    VSgbDataAdList<VSignalGroupSignalGroupAd>& GetSignalGroupSignalGroupList()
+    {
+        return *mSignalGroupSignalGroups;
+    }
+    VSgbDataAdList<VSignalSubsignalAd>& GetSignalSubsignalList() { return *mSignalSubsignals; }
+
+    // Usage checks and identifiers.
+
+    bool IsNodeInNetwork(const VDataAdRoot& node) const;
+    bool IsSignalReceivedByNode(const VSignalAd& signal) const;
+    bool IsSignalTransmittedByNode(const VSignalAd& signal) const;
+    bool IsSignalReceivedInMessage(const VSignalAd& signal) const;
+    bool IsSignalReceivedBy(const VDataAdRoot& node, const VSignalAd& signal) const;
+    /// True when the network's messages have pairwise different identifier keys; otherwise the
+    /// messages of every repeated key, keys ascending, in list order.
+    bool FindDuplicateMessageIds(
+        const VNetworkAd& network, std::multimap<std::uint32_t, VMessageAd*>& duplicates) const;
+
+    // Value-table entries.
+
+    /// Adds (or with remove takes away) the entry of the value; always true.
+    bool SetVTEntry(VNodeAd& txNode, VMessageSignalAd& messageSignal, VNodeAd& rxNode,
+        const VValueTableAd& valueTable, std::int32_t value, bool remove);
+    std::vector<VValueDescriptionAd*>& CollectFreeValueDescriptions(std::vector<VValueDescriptionAd*>& result,
+        const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode,
+        std::vector<VValueDescriptionAd*>& work) const;
+    bool IsVTEntryFree(const VNodeAd& txNode, const VMessageSignalAd& messageSignal, const VNodeAd& rxNode,
+        const VValueTableAd& valueTable, std::int32_t value) const;
+    std::vector<VVTEntryAd*>& CollectVTEntries(const VDataAdRoot& txNode,
+        const VMessageSignalAd& messageSignal, const VDataAdRoot& rxNode,
+        std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfMessage(
+        const VDataAdRoot& message, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfMessageSignal(
+        const VMessageSignalAd& messageSignal, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNode(
+        const VDataAdRoot& node, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeRxSig(
+        const VNodeRxSigAd& relation, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeRxSignal(
+        const VNodeRxSignalAd& relation, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfNodeTxMsg(
+        const VNodeTxMsgAd& relation, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfSignal(
+        const VDataAdRoot& signal, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfValueDescription(
+        const VValueDescriptionAd& description, std::vector<VVTEntryAd*>& list) const;
+    std::vector<VVTEntryAd*>& CollectVTEntriesOfValueTable(
+        const VDataAdRoot& valueTable, std::vector<VVTEntryAd*>& list) const;
+    /// A new entry of the four objects with its row written; null when the row cannot be written.
+    VVTEntryAd* CreateVTEntry(
+        VNodeAd& txNode, VMessageSignalAd& messageSignal, VValueDescriptionAd& description, VNodeAd& rxNode);
+    /// Deletes the entry's row and takes it off the list; false (the entry kept) when the row cannot
+    /// be deleted.
+    bool DeleteVTEntry(VVTEntryAd& entry);
+
+    // Column capabilities: the provider's write flag of the column, or an attribute that holds the
+    // property (35.143's property tests).
+
+    bool CanWriteAttrDefColumnIndex();
+    bool CanWriteControlUnitName();
+    bool CanWriteControlUnitComment();
+    bool CanWriteNetworkName();
+    bool CanWriteNetworkComment();
+    bool CanWriteNetworkBaudrate();
+    bool CanWriteNetworkProtocol();
+    bool CanWriteMessageCycleTime();
+    bool CanWriteMessageTxType();
+    bool CanWriteNodeAddress();
+    bool CanWriteSignalInitialValue();
+    bool CanWriteValueTableName();
+    bool CanWriteValueTableComment();
+    /// Bits 0 to 4 of the attribute-held properties: cycle time, transmission type, initial value,
+    /// protocol, node address.
+    bool IsAttrPropertyKnown(int bit) const { return (mLookupDone >> bit) & 1u; }
+    bool GetAttrPropertyValue(int bit) const { return (mLookupFound >> bit) & 1u; }
+
+    /// The assignment memory: the right-hand object's key value and the left-hand adapter.
+    void RememberAssignedSignal(VSignalAd* lhs, const VDataAdRoot* rhs);
+    void RememberAssignedValueTable(VValueTableAd* lhs, const VDataAdRoot* rhs);
+    void ForgetAssignments()
+    {
+        mSignalCounterparts.clear();
+        mValueTableCounterparts.clear();
+    }
+    /// Whether the definition with the key has a value.
+    bool HasAttrValues(const VSgbKey& definition) const;
+    /// 139 for each message whose identifier key repeats among the messages of database the filter
+    /// accepts (every one of them, keys ascending as signed numbers), 66 for each message with more
+    /// than one multiplexor signal group; the single result 0 when this provider cannot save.
+    VValidationResultSet& CheckMessages(VValidationResultSet& result, const VSgbDatabase& database,
+        const std::function<bool(const VMessageAd&)>& filter) const;
+
+    /// The list of an adapter's class (the argument only chooses); node receptions: the base objects.
+#define EDITOR_DATA_AD_LIST(Ad, member)                                                                      \
+    VSgbDataAdList<Ad>& DataAdList(const Ad&)                                                                \
+    {                                                                                                        \
+        return *member;                                                                                      \
+    }                                                                                                        \
+    const VSgbDataAdList<Ad>& DataAdList(const Ad&) const                                                    \
+    {                                                                                                        \
+        return *member;                                                                                      \
+    }
+    EDITOR_DATA_AD_LIST(VAttrDefAd, mAttrDefs)
+    EDITOR_DATA_AD_LIST(VAttrValAd, mAttrVals)
+    EDITOR_DATA_AD_LIST(VControlUnitAd, mControlUnits)
+    EDITOR_DATA_AD_LIST(VControlUnitEnvVarAd, mControlUnitEnvVars)
+    EDITOR_DATA_AD_LIST(VControlUnitGroupAd, mControlUnitGroups)
+    EDITOR_DATA_AD_LIST(VControlUnitGroupControlUnitAd, mControlUnitGroupControlUnits)
+    EDITOR_DATA_AD_LIST(VControlUnitNodeAd, mControlUnitNodes)
+    EDITOR_DATA_AD_LIST(VDbInfoAd, mDbInfos)
+    EDITOR_DATA_AD_LIST(VEnvVarAd, mEnvVars)
+    EDITOR_DATA_AD_LIST(VGatewaySignalAd, mGatewaySignals)
+    EDITOR_DATA_AD_LIST(VMessageAd, mMessages)
+    EDITOR_DATA_AD_LIST(VMessageSignalAd, mMessageSignals)
+    EDITOR_DATA_AD_LIST(VMessageSignalGroupAd, mMessageSignalGroups)
+    EDITOR_DATA_AD_LIST(VMultiplexExtAd, mMultiplexExtensions)
+    EDITOR_DATA_AD_LIST(VNetworkAd, mNetworks)
+    EDITOR_DATA_AD_LIST(VNetworkNodeAd, mNetworkNodes)
+    EDITOR_DATA_AD_LIST(VNetworkNodeGroupAd, mNetworkNodeGroups)
+    EDITOR_DATA_AD_LIST(VNodeAd, mNodes)
+    EDITOR_DATA_AD_LIST(VNodeGroupAd, mNodeGroups)
+    EDITOR_DATA_AD_LIST(VNodeGroupNodeAd, mNodeGroupNodes)
+    EDITOR_DATA_AD_LIST(VNodeRxSigAd, mNodeRxSigs)
+    EDITOR_DATA_AD_LIST(VNodeRxSignalAd, mNodeRxSignals)
+    EDITOR_DATA_AD_LIST(VNodeTxMsgAd, mNodeTxMsgs)
+    EDITOR_DATA_AD_LIST(VNodeTxSigAd, mNodeTxSigs)
+    EDITOR_DATA_AD_LIST(VObjectValueTableAd, mObjectValueTables)
+    EDITOR_DATA_AD_LIST(VSignalAd, mSignals)
+    EDITOR_DATA_AD_LIST(VSignalGroupAd, mSignalGroups)
+    EDITOR_DATA_AD_LIST(VSignalGroupSignalAd, mSignalGroupSignals)
+    EDITOR_DATA_AD_LIST(VSignalGroupSignalGroupAd, mSignalGroupSignalGroups)
+    EDITOR_DATA_AD_LIST(VSignalSubsignalAd, mSignalSubsignals)
+    EDITOR_DATA_AD_LIST(VVTEntryAd, mVTEntries)
+    EDITOR_DATA_AD_LIST(VValueDescriptionAd, mValueDescriptions)
+    EDITOR_DATA_AD_LIST(VValueTableAd, mValueTables)
+    EDITOR_DATA_AD_LIST(VVehicleAd, mVehicles)
+    EDITOR_DATA_AD_LIST(VVehicleControlUnitAd, mVehicleControlUnits)
+    EDITOR_DATA_AD_LIST(VVehicleControlUnitGroupAd, mVehicleControlUnitGroups)
+    EDITOR_DATA_AD_LIST(VVehicleNetworkAd, mVehicleNetworks)
+#undef EDITOR_DATA_AD_LIST
 
     bool ProviderCanSave() const override { return mProviderCanSave; }
     bool HasRelationAttributes() const override { return mTablePresent[2]; }
@@ -412,6 +1105,26 @@ private:
     bool RetrieveGatewaySignals();
     bool RetrieveVTEntries();
     bool RetrieveMultiplexExtensions();
+    bool RetrieveGroups();
+    bool RetrieveGroupObjects();
+    bool RetrieveVersionInfo();
+    void BuildVirtMessageSignals();
+    void BuildVirtNodeRxSignals();
+    // The eight kinds of group-member rows.
+    void RetrieveControlUnitGroupControlUnit(VSgbRowsetGroupObject& rowset);
+    void RetrieveMessageSignalGroup(VSgbRowsetGroupObject& rowset);
+    void RetrieveNetworkNodeGroup(VSgbRowsetGroupObject& rowset);
+    void RetrieveNodeGroupNode(VSgbRowsetGroupObject& rowset);
+    void RetrieveSignalGroupSignal(VSgbRowsetGroupObject& rowset);
+    void RetrieveSignalGroupSignalGroup(VSgbRowsetGroupObject& rowset);
+    void RetrieveSignalSubsignal(VSgbRowsetGroupObject& rowset);
+    void RetrieveVehicleControlUnitGroup(VSgbRowsetGroupObject& rowset);
+    /// Sets the special-protocol flag from the networks read (once per opening).
+    void SetSpecialProtocolFlag();
+    /// A virtual message signal of the subsignal in the message, with its proxy recorded.
+    VVirtMessageSignalAd* MakeVirtMessageSignal(const VSignalSubsignalAd& subsignal, VMessageAd& message);
+    template <typename Pred> bool AnyNetwork(Pred&& pred) const;
+    static bool IsWritable(VSgbRowsetBase& rowset, std::size_t column);
     /// The message signal of (message id, signal id) while the tables are read.
     VMessageSignalAd* LookupMessageSignalByIds(DB_ID message, DB_ID signal) const;
 
@@ -481,11 +1194,22 @@ private:
     bool mMultiplexExtLinked = false;
     bool mHasEnvVars = false;
     /// (message id, signal id) -> message signal while the tables are read.
-    std::map<std::pair<DB_ID, DB_ID>, VMessageSignalAd*> mMessageSignalIndex;
+    /// Sorted by (message id, signal id), equal pairs in list order.
+    std::vector<std::pair<std::pair<DB_ID, DB_ID>, VMessageSignalAd*>> mMessageSignalIndex;
     /// Definitions left out for their object type while the tables are read.
     std::set<DB_ID> mSkippedAttrDefs;
     /// A table failed between rows while the tables were read.
     bool mReadFailed = false;
+    bool mSpecialProtocol = false;
+    bool mNodeRxSignalHasTxNode = false;
+    /// Bits of the cached attribute lookups: done, and found.
+    unsigned mLookupDone = 0;
+    unsigned mLookupFound = 0;
+    VAttrDefAd* mJ1939PgAppearanceDef = nullptr;
+    VAttrDefAd* mSigLongNameDef = nullptr;
+    std::map<std::int32_t, VSignalAd*> mSignalCounterparts;
+    std::map<std::int32_t, VValueTableAd*> mValueTableCounterparts;
+    std::unique_ptr<VVersionInfoRowsetOverTable> mVersionInfoRowset;
 };
 
 } // namespace editor

@@ -74,6 +74,15 @@ void CopyColumns(Tuple dst, const auto& src, std::index_sequence<I...>)
     (CopyColumn(std::get<I>(dst), std::get<I>(src)), ...);
 }
 
+inline void CheckStatusOf(const VSgbKey& key)
+{
+    CheckColumnStatusValue(key.status);
+}
+template <typename T> void CheckStatusOf(const VColumn<T>& column)
+{
+    CheckColumnStatusValue(column.status);
+}
+
 } // namespace rows
 
 /// What every record shares: construction with the new values, copying column by column in record
@@ -104,6 +113,13 @@ public:
         const auto src = other.Columns();
         rows::CopyColumns(dst, src, std::make_index_sequence<std::tuple_size_v<decltype(dst)>>());
     }
+    /// A new record as a copy: every status is checked first (a status above 15 raises the assertion
+    /// and the record is not made), then the columns are taken over.
+    void CopyConstruct(const Record& other)
+    {
+        std::apply([](const auto&... c) { (rows::CheckStatusOf(c), ...); }, other.Columns());
+        self().Columns() = other.Columns();
+    }
     bool operator==(const VRowRecord& other) const
     {
         return static_cast<const Record&>(*this).Columns() == static_cast<const Record&>(other).Columns();
@@ -127,8 +143,7 @@ void SetDefaultName(VTextColumn& name, DBSTATUS status, unsigned stringId, const
     Type(const Type& other)                                                                                  \
         : VRowRecord<Type>()                                                                                 \
     {                                                                                                        \
-        this->InitNew();                                                                                     \
-        this->AssignFrom(other);                                                                             \
+        this->CopyConstruct(other);                                                                          \
     }                                                                                                        \
     Type& operator=(const Type& other)                                                                       \
     {                                                                                                        \
@@ -207,8 +222,7 @@ template <int N> struct VNamedRow : VRowRecord<VNamedRow<N>>
     VNamedRow(const VNamedRow& other)
         : VRowRecord<VNamedRow<N>>()
     {
-        this->InitNew();
-        this->AssignFrom(other);
+        this->CopyConstruct(other);
     }
     VNamedRow& operator=(const VNamedRow& other)
     {

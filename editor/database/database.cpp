@@ -16,6 +16,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/db_info_ad.h"
 #include "editor/database/save_interfaces.h"
+#include "editor/database/internal/version_rowset.h"
 #include "editor/database/session.h"
 #include "editor/dialogs/oledb_check.h"
 #include "editor/shell/assertion.h"
@@ -269,6 +270,8 @@ VValidationResultSet VSgbDatabase::Connect(bool readOnly)
             }
         }
     mTablesRetrievedOk = result.Type() == 0;
+    SetSpecialProtocolFlag();
+    ClearChangeFlags();
     return result;
 }
 
@@ -316,6 +319,9 @@ bool VSgbDatabase::SaveAs(const std::string& path)
 
 void VSgbDatabase::Close()
 {
+    // The receptions go first: their mappings' lists of them need no updating one by one.
+    for (VMessageSignalAd* ms : *mMessageSignals)
+        ms->ClearRxSignals();
     mMessageSignalGroups->RemoveAllDataAd();
     mSignalGroupSignals->RemoveAllDataAd();
     mNodeRxSignals->RemoveAllDataAd();
@@ -373,24 +379,9 @@ std::string VSgbDatabase::GetName() const
     return platform::com::Utf8FromUtf16(platform::com::bstrView(value.v.bstrVal));
 }
 
-bool VSgbDatabase::HasDuplicateMessageIds() const
-{
-    std::map<std::uint32_t, const VMessageAd*> seen;
-    for (VMessageAd* message : *mMessages) {
-        const auto [it, inserted] = seen.emplace(message->GetFullCanId(), message);
-        if (!inserted) {
-            VValidationResult entry(140);
-            entry.AddParam(FormatIdValue(static_cast<std::uint32_t>(message->GetCanId()), 2));
-            VValidationResultSet(entry).ShowMessage(5);
-            return true;
-        }
-    }
-    return false;
-}
-
 void VSgbDatabase::CreateRoots()
 {
-    auto make = [this](VDataAdRoot*& root, VDataAdRoot* created, const char* empty, const char* made) {
+    auto make = [](VDataAdRoot*& root, VDataAdRoot* created, const char* empty, const char* made) {
         SgbAssert(root == nullptr, empty, kSource, __LINE__);
         root = created;
         SgbAssert(root != nullptr, made, kSource, __LINE__);
@@ -463,7 +454,7 @@ VDataAdRoot* VSgbDatabase::GetNodesRoot() const
 
 VDbInfoAd* VSgbDatabase::GetDbInfoAd() const
 {
-    return mDbInfos->front();
+    return mTablePresent[26] ? mDbInfos->front() : nullptr;
 }
 
 // Lookups.
@@ -602,7 +593,11 @@ std::vector<VAttrDefAd*> VSgbDatabase::CollectAttrDefsOfObjectType(int objectTyp
 VAttrValAd* VSgbDatabase::FindAttributeValue(
     const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey& optId1, const VSgbKey& optId2) const
 {
-    for (VAttrValAd* value : *mAttrVals) {
+    // The definition's own values: a definition without the key has none.
+    VAttrDefAd* definition = mAttrDefs->Find(attrDef);
+    if (!definition)
+        return nullptr;
+    for (VAttrValAd* value : definition->GetValues()) {
         const VAttrVal& row = value->GetRow();
         if (row.objectId.id == object.id && row.attributeDefinition.id == attrDef.id
             && (row.optObjectId1.status != DBSTATUS_S_OK || row.optObjectId1.id == optId1.id)

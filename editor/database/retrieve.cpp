@@ -17,6 +17,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/db_info_ad.h"
+#include "editor/database/internal/version_rowset.h"
 #include "editor/database/session.h"
 #include "editor/dialogs/oledb_check.h"
 #include "editor/globals/code_texts.h"
@@ -27,8 +28,10 @@
 
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace editor {
 
@@ -131,8 +134,10 @@ T* Required(T* found, const Rowset& rowset, const Referenced& referenced, DB_ID 
 
 VMessageSignalAd* VSgbDatabase::LookupMessageSignalByIds(DB_ID message, DB_ID signal) const
 {
-    const auto found = mMessageSignalIndex.find({ message, signal });
-    return found == mMessageSignalIndex.end() ? nullptr : found->second;
+    const std::pair<DB_ID, DB_ID> ids { message, signal };
+    const auto found = std::lower_bound(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), ids,
+        [](const auto& entry, const std::pair<DB_ID, DB_ID>& key) { return entry.first < key; });
+    return found == mMessageSignalIndex.end() || found->first != ids ? nullptr : found->second;
 }
 
 VValidationResultSet VSgbDatabase::RetrieveTables()
@@ -151,6 +156,9 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
         return result;
     }
     HasAttrRelValTable() = mSigbaseSession->GetRowsetAttrRelVal().GetRowset() != nullptr;
+    mVersionInfoRowset.reset();
+    if (mSigbaseSession->GetRowsetVersioninfo().GetRowset())
+        mVersionInfoRowset = std::make_unique<VVersionInfoRowsetOverTable>(mSigbaseSession->GetRowsetVersioninfo());
 
     struct Reader
     {
@@ -181,6 +189,9 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
         { &VSgbDatabase::RetrieveNodeTxMsgs, false },
         { &VSgbDatabase::RetrieveControlUnitNodes, true },
         { &VSgbDatabase::RetrieveControlUnitEnvVars, true },
+        { &VSgbDatabase::RetrieveGroups, false },
+        { &VSgbDatabase::RetrieveGroupObjects, false },
+        { &VSgbDatabase::RetrieveVersionInfo, false },
         { &VSgbDatabase::RetrieveGatewaySignals, false },
         { &VSgbDatabase::RetrieveVTEntries, false },
         { &VSgbDatabase::RetrieveMultiplexExtensions, false },
@@ -189,16 +200,26 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
         const bool ok = (this->*reader.read)();
         if (reader.read == &VSgbDatabase::RetrieveMessageSignals) {
             mMessageSignalIndex.clear();
+            mMessageSignalIndex.reserve(mMessageSignals->size());
             for (VMessageSignalAd* ms : *mMessageSignals)
-                mMessageSignalIndex.emplace(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+                mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+            // Usually read in order already.
+            const auto byIds = [](const auto& a, const auto& b) { return a.first < b.first; };
+            if (!std::is_sorted(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds))
+                std::stable_sort(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
         }
         if ((reader.required && !ok) || mReadFailed) {
-            mMessageSignalIndex.clear();
+            decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
             return VValidationResultSet(VValidationResult(276));
         }
+        if (reader.read == &VSgbDatabase::RetrieveVTEntries) {
+            BuildVirtMessageSignals();
+            BuildVirtNodeRxSignals();
+        }
     }
+    CheckNodeRxSignalConsistency();
     BuildValueTableUsageTexts();
-    mMessageSignalIndex.clear();
+    decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
     char trace[96];
     std::snprintf(trace, sizeof trace, "RetrieveTables consumed: %u ms \n", Milliseconds() - start);
     OutputDebugText(trace);
@@ -270,6 +291,7 @@ bool VSgbDatabase::RetrieveAttrValues(bool relations)
         }
         auto* value = new VAttrValAd(row, *definition, &rowset, *this);
         mAttrVals->AddDataAd(*value);
+        definition->AddValue(*value);
         return true;
     });
     return Answer(state, relations, true);
@@ -282,7 +304,9 @@ bool VSgbDatabase::RetrieveVehicles()
 {
     auto& rowset = mSigbaseSession->GetRowsetVehicle();
     return Answer(EDITOR_READ(rowset, HasVehicleTable(), 10, [&](const VVehicle& row) {
-        mVehicles->AddDataAd(*new VVehicleAd(row, &rowset, *this));
+        auto* vehicle = new VVehicleAd(row, &rowset, *this);
+        vehicle->SetRowset(mVersionInfoRowset.get());
+        mVehicles->AddDataAd(*vehicle);
         return true;
     }), false, true);
 }
@@ -292,6 +316,7 @@ bool VSgbDatabase::RetrieveNetworks()
     auto& rowset = mSigbaseSession->GetRowsetNetwork();
     const ReadState state = EDITOR_READ(rowset, HasNetworkTable(), 10, [&](const VNetwork& row) {
         auto* network = new VNetworkAd(row, &rowset, *this);
+        network->SetRowset(mVersionInfoRowset.get());
         mNetworks->AddDataAd(*network);
         SetGlobalProtocolKind(network->GetProtocol());
         if (ProviderCanSave())
@@ -305,7 +330,9 @@ bool VSgbDatabase::RetrieveControlUnits()
 {
     auto& rowset = mSigbaseSession->GetRowsetControlUnit();
     return Answer(EDITOR_READ(rowset, HasControlUnitTable(), 5, [&](const VControlUnit& row) {
-        mControlUnits->AddDataAd(*new VControlUnitAd(row, &rowset, *this));
+        auto* unit = new VControlUnitAd(row, &rowset, *this);
+        unit->SetRowset(mVersionInfoRowset.get());
+        mControlUnits->AddDataAd(*unit);
         return true;
     }), false, true);
 }
@@ -449,13 +476,22 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
 {
     auto& rowset = mSigbaseSession->GetRowsetNodeRxSignal();
     // A table without the transmitter column holds base objects only (receptions from any transmitter).
-    bool withTxNode = false;
+    const bool withTxNode = rowset.GetRowset() && rowset.IsBound(3);
+    mNodeRxSignalHasTxNode = withTxNode;
+    bool first = true;
+    std::pair<DB_ID, DB_ID> lastIds;
+    VMessageSignalAd* lastMapping = nullptr;
     return Answer(EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
-        withTxNode = rowset.IsBound(3);
-        GetEditorContext().SetSheetExtensionsOn(withTxNode);
+        if (std::exchange(first, false))
+            GetEditorContext().SetSheetExtensionsOn(withTxNode);
         VNodeAd* node = Required(
             FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__);
-        VMessageSignalAd* ms = LookupMessageSignalByIds(row.message.id, row.signal.id);
+        // A mapping's receivers come one after another: the last lookup is asked first.
+        if (!lastMapping || lastIds != std::make_pair(row.message.id, row.signal.id)) {
+            lastIds = { row.message.id, row.signal.id };
+            lastMapping = LookupMessageSignalByIds(row.message.id, row.signal.id);
+        }
+        VMessageSignalAd* ms = lastMapping;
         if (!ms)
             BrokenForeignKey2(rowset.GetTableName(), mSigbaseSession->GetRowsetMessageSignal().GetTableName(),
                 row.message.id, row.signal.id, __LINE__);
@@ -465,6 +501,7 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
         if (relation->IsBaseObj()) {
             mNodeRxSignals->AddDataAd(*relation);
             node->AddRxSignal(relation);
+            ms->AddRxSignal(relation);
         } else {
             mNodeRxSignalSubObjList->AddDataAd(*relation);
         }
@@ -594,6 +631,71 @@ bool VSgbDatabase::RetrieveMultiplexExtensions()
             *new VMultiplexExtAd(row, *multiplexed, *multiplexor, &rowset, *this));
         return true;
     }), false, false);
+}
+
+bool VSgbDatabase::RetrieveGroups()
+{
+    auto& rowset = mSigbaseSession->GetRowsetGroup();
+    return Answer(EDITOR_READ(rowset, HasGroupTable(), 5, [&](const VGroup& row) {
+        // The members' object type tells the three kinds apart; other kinds are left out.
+        if (row.objectType.status != DBSTATUS_S_OK)
+            return true;
+        switch (row.objectType.value) {
+        case 4:
+            mControlUnitGroups->AddDataAd(*new VControlUnitGroupAd(row, &rowset, *this));
+            break;
+        case 6:
+            mNodeGroups->AddDataAd(*new VNodeGroupAd(row, &rowset, *this));
+            break;
+        case 9:
+            mSignalGroups->AddDataAd(*new VSignalGroupAd(row, &rowset, *this));
+            break;
+        default:
+            break;
+        }
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveGroupObjects()
+{
+    auto& rowset = mSigbaseSession->GetRowsetGroupObject();
+    return Answer(EDITOR_READ(rowset, HasGroupObjectTable(), 5, [&](const VGroupObject& row) {
+        const int parent = row.parentType.status == DBSTATUS_S_OK ? row.parentType.value : -1;
+        const int object = row.objectType.status == DBSTATUS_S_OK ? row.objectType.value : -1;
+        if (parent == 0 && object == 29)
+            RetrieveVehicleControlUnitGroup(rowset);
+        else if (parent == 2 && object == 14)
+            RetrieveNetworkNodeGroup(rowset);
+        else if (parent == 8 && object == 17)
+            RetrieveMessageSignalGroup(rowset);
+        else if (parent == 10 && object == 10)
+            RetrieveSignalSubsignal(rowset);
+        else if (parent == 14 && object == 6)
+            RetrieveNodeGroupNode(rowset);
+        else if (parent == 17 && object == 9)
+            RetrieveSignalGroupSignal(rowset);
+        else if (parent == 17 && object == 17)
+            RetrieveSignalGroupSignalGroup(rowset);
+        else if (parent == 29 && object == 4)
+            RetrieveControlUnitGroupControlUnit(rowset);
+        else
+            AssertFailed("false", kSource, __LINE__);
+        return true;
+    }), false, true);
+}
+
+bool VSgbDatabase::RetrieveVersionInfo()
+{
+    auto& rowset = mSigbaseSession->GetRowsetVersioninfo();
+    return Answer(EDITOR_READ(rowset, HasVersionInfoTable(), 5, [&](const VVersioninfo& row) {
+        VSgbVersionInfoMixin* object = GetVersionInfoOf(row.objectType.value, row.objectId);
+        if (object && mVersionInfoRowset) {
+            object->SetRowset(mVersionInfoRowset.get());
+            object->ReadRow(ToVersionInfoRow(row));
+        }
+        return true;
+    }), false, true);
 }
 
 #undef EDITOR_READ

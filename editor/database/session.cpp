@@ -158,6 +158,70 @@ void Read(VTextColumn& column, const unsigned char* buffer, const VSgbBoundColum
     column.status = status;
 }
 
+namespace {
+
+void PutStatus(unsigned char* buffer, const VSgbBoundColumn& b, DBSTATUS status)
+{
+    std::memcpy(buffer + b.statusOffset, &status, sizeof status);
+}
+
+void PutInteger(unsigned char* buffer, const VSgbBoundColumn& b, std::int64_t value)
+{
+    unsigned char* p = buffer + b.valueOffset;
+    switch (b.type) {
+    case DBTYPE_I2: {
+        const auto v = static_cast<std::int16_t>(value);
+        std::memcpy(p, &v, sizeof v);
+        break;
+    }
+    case DBTYPE_R8: {
+        const auto v = static_cast<double>(value);
+        std::memcpy(p, &v, sizeof v);
+        break;
+    }
+    default: {
+        const auto v = static_cast<std::int32_t>(value);
+        std::memcpy(p, &v, sizeof v);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void Write(const VSgbKey& key, unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    PutInteger(buffer, b, key.id);
+    PutStatus(buffer, b, key.status);
+}
+
+void Write(const VIntColumn& column, unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    PutInteger(buffer, b, column.value);
+    PutStatus(buffer, b, column.status);
+}
+
+void Write(const VFlagColumn& column, unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    PutInteger(buffer, b, column.value);
+    PutStatus(buffer, b, column.status);
+}
+
+void Write(const VNumberColumn& column, unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    std::memcpy(buffer + b.valueOffset, &column.value, sizeof column.value);
+    PutStatus(buffer, b, column.status);
+}
+
+void Write(const VTextColumn& column, unsigned char* buffer, const VSgbBoundColumn& b)
+{
+    char* text = reinterpret_cast<char*>(buffer + b.valueOffset);
+    const std::size_t n = std::min(column.value.size(), b.size - 1);
+    std::memcpy(text, column.value.data(), n);
+    text[n] = '\0';
+    PutStatus(buffer, b, column.status);
+}
+
 } // namespace rowsets
 
 VSgbRowsetBase::VSgbRowsetBase(VSgbSession& session, SgbTable table)
@@ -184,6 +248,7 @@ consumer::Table* VSgbRowsetBase::GetRowset()
         for (const consumer::ColumnInfo& c : table->Columns())
             columns.push_back({ c.ordinal, c.flags, c.size, c.type, c.precision, c.scale });
         mBindings = MakeBindings(columns);
+        MakeClearRanges();
         std::vector<DBBINDING> bindings;
         std::size_t end = 0;
         for (const VSgbBoundColumn& b : mBindings) {
@@ -233,7 +298,27 @@ void VSgbRowsetBase::ReleaseRowset()
 
 void VSgbRowsetBase::ClearBuffer()
 {
-    std::fill(mBuffer.begin(), mBuffer.end(), 0);
+    unsigned char* buffer = MutableBuffer();
+    for (const auto& [offset, length] : mClearRanges)
+        std::memset(buffer + offset, 0, length);
+}
+
+void VSgbRowsetBase::MakeClearRanges()
+{
+    // What a read looks at: the statuses, the number slots and the first byte of each text; ranges
+    // that touch are merged.
+    mClearRanges.clear();
+    for (const VSgbBoundColumn& b : mBindings) {
+        for (const auto& range : { std::make_pair(b.statusOffset, sizeof(DBSTATUS)),
+                 std::make_pair(b.valueOffset, b.type == DBTYPE_STR ? std::size_t(1) : b.size) }) {
+            if (!mClearRanges.empty()
+                && mClearRanges.back().first + mClearRanges.back().second + 8 >= range.first
+                && mClearRanges.back().first <= range.first)
+                mClearRanges.back().second = range.first + range.second - mClearRanges.back().first;
+            else
+                mClearRanges.push_back(range);
+        }
+    }
 }
 
 HRESULT VSgbRowsetBase::MoveFirst()
@@ -243,8 +328,10 @@ HRESULT VSgbRowsetBase::MoveFirst()
         return platform::com::E_FAIL;
     ClearBuffer();
     const HRESULT hr = table->MoveFirst(mBuffer.data());
-    if (hr == platform::com::S_OK)
+    if (hr == platform::com::S_OK) {
+        ++mRowsRead;
         ReadBuffer();
+    }
     return hr;
 }
 
@@ -254,14 +341,45 @@ HRESULT VSgbRowsetBase::MoveNext()
         return platform::com::E_UNEXPECTED;
     ClearBuffer();
     const HRESULT hr = mRowset->MoveNext(mBuffer.data());
-    if (hr == platform::com::S_OK)
+    if (hr == platform::com::S_OK) {
+        ++mRowsRead;
         ReadBuffer();
+    }
     return hr;
 }
 
 HRESULT VSgbRowsetBase::DeleteCurrent()
 {
     return mRowset ? mRowset->DeleteCurrent() : platform::com::E_UNEXPECTED;
+}
+
+HRESULT VSgbRowsetBase::InsertBuffer()
+{
+    consumer::Table* table = GetRowset();
+    return table ? table->Insert(mBuffer.data()) : platform::com::E_FAIL;
+}
+
+HRESULT VSgbRowsetBase::SetCurrentBuffer()
+{
+    return mRowset ? mRowset->SetCurrent(mBuffer.data()) : platform::com::E_UNEXPECTED;
+}
+
+HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
+{
+    consumer::ClearErrorInfo();
+    consumer::Table* table = GetRowset();
+    if (!table)
+        return platform::com::E_FAIL;
+    // A write follows: no rows may be held ahead of the current one.
+    table->SetFetchBatch(1);
+    HRESULT hr = MoveFirst();
+    if (FAILED(hr)) {
+        CheckOleDbResult(hr, table->Rowset(), IRowset::iid, 0);
+        return hr;
+    }
+    while (hr == platform::com::S_OK && !isTarget())
+        hr = MoveNext();
+    return hr;
 }
 
 VSgbSession::VSgbSession()

@@ -11,8 +11,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -70,6 +72,12 @@ public:
     platform::com::HRESULT MoveNext();
     /// Deletes the current row.
     platform::com::HRESULT DeleteCurrent();
+    /// Makes the row isTarget accepts current, scanning from the first row one row at a time; S_OK
+    /// when found, else what stopped the scan (DB_S_ENDOFROWSET after the last row). A failing move
+    /// to the first row is shown at level 0. The table is read one row per fetch from then on.
+    platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget);
+    /// Rows fetched since the table was opened.
+    std::size_t GetRowsRead() const { return mRowsRead; }
 
 protected:
     /// The bindings of the record's columns for the table's column information.
@@ -79,9 +87,14 @@ protected:
 
     const std::vector<VSgbBoundColumn>& Bindings() const { return mBindings; }
     const unsigned char* Buffer() const { return reinterpret_cast<const unsigned char*>(mBuffer.data()); }
+    unsigned char* MutableBuffer() { return reinterpret_cast<unsigned char*>(mBuffer.data()); }
+    /// Writes the row buffer as a new row, or over the current row.
+    platform::com::HRESULT InsertBuffer();
+    platform::com::HRESULT SetCurrentBuffer();
 
 private:
     void ClearBuffer();
+    void MakeClearRanges();
 
     std::unique_ptr<platform::oledb::consumer::Table> mRowset;
     std::string mTableName;
@@ -90,6 +103,9 @@ private:
     SgbTable mTable;
     std::vector<VSgbBoundColumn> mBindings;
     std::vector<std::uint64_t> mBuffer;
+    /// The byte ranges ClearBuffer zeroes before each row.
+    std::vector<std::pair<std::size_t, std::size_t>> mClearRanges;
+    std::size_t mRowsRead = 0;
 };
 
 namespace rowsets {
@@ -149,6 +165,54 @@ void Read(VIntColumn& column, const unsigned char* buffer, const VSgbBoundColumn
 void Read(VFlagColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b);
 void Read(VNumberColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b);
 void Read(VTextColumn& column, const unsigned char* buffer, const VSgbBoundColumn& b);
+/// Writes a record column into its bound slot.
+void Write(const VSgbKey& key, unsigned char* buffer, const VSgbBoundColumn& b);
+void Write(const VIntColumn& column, unsigned char* buffer, const VSgbBoundColumn& b);
+void Write(const VFlagColumn& column, unsigned char* buffer, const VSgbBoundColumn& b);
+void Write(const VNumberColumn& column, unsigned char* buffer, const VSgbBoundColumn& b);
+void Write(const VTextColumn& column, unsigned char* buffer, const VSgbBoundColumn& b);
+
+// The columns a row is found by for a write, compared by value and status.
+inline auto KeyColumns(const VAttrVal& r)
+{
+    return std::tie(r.objectId, r.attributeDefinition, r.optObjectId1, r.optObjectId2);
+}
+inline auto KeyColumns(const VObjectValueTable& r)
+{
+    return std::tie(r.objectType, r.objectDbId, r.valueTable);
+}
+inline auto KeyColumns(const VMultiplexExt& r)
+{
+    return std::tie(r.message, r.signal, r.multiplexorSignal);
+}
+inline auto KeyColumns(const VGroupObject& r)
+{
+    return std::tie(r.parentType, r.parentDbId, r.objectType, r.objectDbId, r.objectDbId2);
+}
+inline auto KeyColumns(const VNodeRxSignal& r)
+{
+    return std::tie(r.node, r.message, r.signal, r.txNode);
+}
+inline auto KeyColumns(const VMessageSignal& r)
+{
+    return std::tie(r.message, r.signal);
+}
+inline auto KeyColumns(const VValueDescription& r)
+{
+    return std::tie(r.valueTable, r.value);
+}
+inline auto KeyColumns(const VVersioninfo& r)
+{
+    return std::tie(r.objectType, r.objectId);
+}
+/// Entities by their DB_ID, two-key relations by both keys.
+template <typename Record> auto KeyColumns(const Record& r)
+{
+    if constexpr (requires { r.dbId; })
+        return std::tie(r.dbId);
+    else
+        return std::tie(r.first, r.second);
+}
 
 } // namespace rowsets
 
@@ -160,6 +224,23 @@ public:
 
     /// The current row as last read (the record's initial state before the first read).
     const Record& Current() const { return mRecord; }
+    /// Makes the row whose key columns equal the record's current (see SeekRow).
+    platform::com::HRESULT SeekRecord(const Record& target)
+    {
+        return SeekRow(
+            [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); });
+    }
+    /// Writes the record's bound columns as a new row, or over the current row.
+    platform::com::HRESULT InsertRecord(const Record& record)
+    {
+        WriteBuffer(record);
+        return InsertBuffer();
+    }
+    platform::com::HRESULT SetCurrentRecord(const Record& record)
+    {
+        WriteBuffer(record);
+        return SetCurrentBuffer();
+    }
     /// Whether the table has the record's column of that position (from 0) bound.
     bool IsBound(std::size_t column) const
     {
@@ -181,12 +262,34 @@ protected:
     /// Bound columns are overwritten row by row; unbound ones keep the record's initial state.
     void ReadBuffer() override
     {
-        auto columns = mRecord.Columns();
+        using Columns = decltype(mRecord.Columns());
+        static const auto readers = MakeReaders(std::make_index_sequence<std::tuple_size_v<Columns>>());
         for (const VSgbBoundColumn& b : Bindings())
-            ReadColumn(columns, b, std::make_index_sequence<std::tuple_size_v<decltype(columns)>>());
+            readers[b.column](mRecord, Buffer(), b);
     }
 
 private:
+    using ColumnReader = void (*)(Record&, const unsigned char*, const VSgbBoundColumn&);
+    /// One reader per record column, so a row costs one call per bound column.
+    template <std::size_t... I>
+    static std::array<ColumnReader, sizeof...(I)> MakeReaders(std::index_sequence<I...>)
+    {
+        return { { [](Record& record, const unsigned char* buffer, const VSgbBoundColumn& b) {
+            rowsets::Read(std::get<I>(record.Columns()), buffer, b);
+        }... } };
+    }
+
+    void WriteBuffer(const Record& record)
+    {
+        auto columns = record.Columns();
+        for (const VSgbBoundColumn& b : Bindings())
+            WriteColumn(columns, b, std::make_index_sequence<std::tuple_size_v<decltype(columns)>>());
+    }
+    template <typename Tuple, std::size_t... I>
+    void WriteColumn(const Tuple& columns, const VSgbBoundColumn& b, std::index_sequence<I...>)
+    {
+        ((I == b.column ? rowsets::Write(std::get<I>(columns), MutableBuffer(), b) : void()), ...);
+    }
     template <typename Tuple, std::size_t... I>
     void ReadColumn(Tuple& columns, const VSgbBoundColumn& b, std::index_sequence<I...>)
     {

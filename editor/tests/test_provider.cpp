@@ -3,12 +3,14 @@
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/com/server.h"
+#include "platform/oledb/consumer.h"
 #include "platform/oledb/interfaces.h"
 #include "platform/oledb/properties.h"
 #include "platform/oledb/provider/rowset_impl.h"
 #include "platform/oledb/provider/schema_rows.h"
 #include "platform/oledb/session_interfaces.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -27,14 +29,14 @@ using platform::com::ULONG;
 
 namespace {
 
-/// One row of any test table: up to seven integer columns and two texts, one status per column in
+/// One row of any test table: up to twelve integer columns and two texts, one status per column in
 /// column order.
 struct TestRow
 {
-    std::int32_t ints[8] = {};
+    std::int32_t ints[12] = {};
     char name[257] = {};
     char comment[1025] = {};
-    DBSTATUS status[10] = {};
+    DBSTATUS status[14] = {};
 };
 
 constexpr DBCOLUMNFLAGS kFixed = DBCOLUMNFLAGS_ISFIXEDLENGTH;
@@ -64,6 +66,50 @@ constexpr ProviderColumn dbInfoColumns[] = {
     intColumn(u"Value_8", 8, 5),
     intColumn(u"Value_9", 9, 6),
     intColumn(u"Value_10", 10, 7),
+};
+constexpr ProviderColumn groupColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    { u"Name", 2, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    intColumn(u"Object_Type", 3, 1),
+    intColumn(u"Group_Type", 4, 2),
+    { u"Comment", 5, 0, sizeof TestRow::comment, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+};
+constexpr ProviderColumn groupObjectColumns[] = {
+    intColumn(u"Parent_Type", 1, 0),
+    intColumn(u"Parent_DB_ID", 2, 1),
+    intColumn(u"Object_Type", 3, 2),
+    intColumn(u"Object_DB_ID", 4, 3),
+    intColumn(u"Object_DB_ID_2", 5, 4),
+    intColumn(u"Opt_Object_Ref_1", 6, 5),
+    intColumn(u"Opt_Object_Ref_2", 7, 6),
+    intColumn(u"Opt_Object_Value", 8, 7),
+};
+constexpr ProviderColumn versionInfoColumns[] = {
+    intColumn(u"Object_Type", 1, 0),
+    intColumn(u"Object_DB_ID", 2, 1),
+    intColumn(u"Version", 3, 2),
+    intColumn(u"Modified", 4, 3),
+};
+constexpr ProviderColumn nodeRxSignalColumns[] = {
+    intColumn(u"Node", 1, 0),
+    intColumn(u"Message", 2, 1),
+    intColumn(u"Signal", 3, 2),
+    intColumn(u"TxNode", 4, 3),
+};
+constexpr ProviderColumn gatewayColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    intColumn(u"Vehicle", 2, 1),
+    intColumn(u"Dest_Signal", 3, 2),
+    intColumn(u"Dest_Network", 4, 3),
+    intColumn(u"Dest_Message", 5, 4),
+    intColumn(u"Dest_TxNode", 6, 5),
+    intColumn(u"Gateway_ECU", 7, 6),
+    intColumn(u"Src_Signal", 8, 7),
+    intColumn(u"Src_Network", 9, 8),
+    intColumn(u"Src_Message", 10, 9),
+    intColumn(u"Src_RxNode", 11, 10),
+    { u"Comment", 12, 0, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    intColumn(u"Reserved_ID", 13, 11),
 };
 constexpr ProviderColumn vtEntryColumns[] = {
     intColumn(u"DB_ID", 1, 0),
@@ -112,6 +158,8 @@ struct TableInfo
     const char16_t* name;
     std::span<const ProviderColumn> columns;
     std::vector<TestRow> (*rows)(const TestTableContent&);
+    /// Null: always offered.
+    bool (*offered)(const TestTableContent&) = nullptr;
 };
 
 const TableInfo kTables[] = {
@@ -126,6 +174,20 @@ const TableInfo kTables[] = {
         [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignals); } },
     { u"Sgb_VT_Entries", vtEntryColumns, [](const TestTableContent& c) { return ToTestRows(c.vtEntries); } },
     { u"Sgb_Db_Info", dbInfoColumns, [](const TestTableContent& c) { return ToTestRows(c.dbInfos); } },
+    { u"Sgb_Group", groupColumns, [](const TestTableContent& c) { return ToTestRows(c.groups.value_or(std::vector<VGroup> {})); },
+        [](const TestTableContent& c) { return c.groups.has_value(); } },
+    { u"Sgb_Group_Object", groupObjectColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.groupObjects.value_or(std::vector<VGroupObject> {})); },
+        [](const TestTableContent& c) { return c.groupObjects.has_value(); } },
+    { u"Sgb_Versioninfo", versionInfoColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.versionInfos.value_or(std::vector<VVersioninfo> {})); },
+        [](const TestTableContent& c) { return c.versionInfos.has_value(); } },
+    { u"Sgb_Node_RxSignal", nodeRxSignalColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignalsWithTxNode.value_or(std::vector<VNodeRxSignal> {})); },
+        [](const TestTableContent& c) { return c.nodeRxSignalsWithTxNode.has_value(); } },
+    { u"Sgb_Gateway_Signal", gatewayColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.gatewaySignals.value_or(std::vector<VGatewaySignal> {})); },
+        [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },
 };
 
 std::mutex& contentMutex()
@@ -137,6 +199,24 @@ std::map<std::u16string, TestTableContent>& contents()
 {
     static std::map<std::u16string, TestTableContent> c;
     return c;
+}
+
+/// A copy of the content set for the path (empty when none).
+TestTableContent ContentOf(const std::u16string& path)
+{
+    std::lock_guard lock(contentMutex());
+    const auto it = contents().find(path);
+    return it == contents().end() ? TestTableContent {} : it->second;
+}
+
+/// The tables of kTables the path's content offers.
+std::vector<const TableInfo*> OfferedTables(const TestTableContent& content)
+{
+    std::vector<const TableInfo*> out;
+    for (const TableInfo& t : kTables)
+        if (!t.offered || t.offered(content))
+            out.push_back(&t);
+    return out;
 }
 
 PropertySetDefinition rowsetProperties()
@@ -152,10 +232,11 @@ PropertySetDefinition rowsetProperties()
 class TestRowset : public RowsetImpl
 {
 public:
-    TestRowset(std::span<const ProviderColumn> columns, std::vector<TestRow> rows)
+    TestRowset(std::span<const ProviderColumn> columns, std::vector<TestRow> rows, std::size_t unreadable)
         : RowsetImpl(rowsetProperties())
         , mColumns(columns)
         , mRows(std::move(rows))
+        , mUnreadable(unreadable)
     {
         SetStatusArrayOffset(offsetof(TestRow, status));
     }
@@ -171,24 +252,25 @@ protected:
     DBCOUNTITEM GetRowCount() const override { return mRows.size(); }
     const void* GetRowData(DBCOUNTITEM position) const override
     {
-        return position < mRows.size() ? &mRows[position] : nullptr;
+        return position < mRows.size() && position != mUnreadable ? &mRows[position] : nullptr;
     }
 
 private:
     std::span<const ProviderColumn> mColumns;
     std::vector<TestRow> mRows;
+    std::size_t mUnreadable;
 };
 
 /// The TABLES schema rowset: one row per table the provider offers.
 class TestTablesRowset : public RowsetImpl
 {
 public:
-    TestTablesRowset()
+    explicit TestTablesRowset(const std::vector<std::u16string>& names)
         : RowsetImpl(rowsetProperties())
     {
-        for (const TableInfo& t : kTables) {
+        for (const std::u16string& name : names) {
             TablesRow row;
-            SetSchemaText(row.tableName, t.name);
+            SetSchemaText(row.tableName, name.c_str());
             SetSchemaText(row.tableType, u"TABLE");
             mRows.push_back(row);
         }
@@ -215,9 +297,10 @@ private:
 class TestSession : public platform::com::ObjectRoot, public IOpenRowset, public IDBSchemaRowset
 {
 public:
-    TestSession(IUnknown* source, std::u16string path)
+    TestSession(IUnknown* source, std::u16string path, IOpenRowset* inner)
         : mSource(source)
         , mPath(std::move(path))
+        , mInner(inner)
     {
     }
     IUnknown* GetInterface(REFIID iid)
@@ -235,8 +318,18 @@ public:
             return DB_E_NOAGGREGATION;
         if (schema != DBSCHEMA_TABLES)
             return platform::com::E_INVALIDARG;
+        std::vector<std::u16string> names;
+        for (const TableInfo* t : OfferedTables(ContentOf(mPath)))
+            names.emplace_back(t->name);
+        if (mInner) {
+            std::vector<std::u16string> inner;
+            consumer::ListTables(mInner.get(), inner);
+            for (const std::u16string& name : inner)
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
+        }
         Object<TestTablesRowset>* created = nullptr;
-        HRESULT hr = Object<TestTablesRowset>::CreateHeld(nullptr, &created);
+        HRESULT hr = Object<TestTablesRowset>::CreateHeld(nullptr, &created, names);
         if (FAILED(hr))
             return hr;
         created->SetSite(static_cast<IOpenRowset*>(this));
@@ -270,22 +363,21 @@ public:
         if (tableId->eKind != DBKIND_NAME || !tableId->uName.pwszName)
             return DB_E_NOTABLE;
         const std::u16string_view name(tableId->uName.pwszName);
+        const TestTableContent content = ContentOf(mPath);
         const TableInfo* table = nullptr;
-        for (const TableInfo& t : kTables) {
-            if (name == t.name)
-                table = &t;
+        for (const TableInfo* t : OfferedTables(content)) {
+            if (name == t->name)
+                table = t;
         }
+        if (!table && mInner)
+            return mInner->OpenRowset(outer, tableId, indexId, iid, setCount, sets, rowset);
         if (!table)
             return DB_E_NOTABLE;
-        std::vector<TestRow> rows;
-        {
-            std::lock_guard lock(contentMutex());
-            const auto it = contents().find(mPath);
-            if (it != contents().end())
-                rows = table->rows(it->second);
-        }
+        std::vector<TestRow> rows = table->rows(content);
+        const auto unreadable = content.unreadableRow.find(std::u16string(name));
         Object<TestRowset>* created = nullptr;
-        HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows));
+        HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows),
+            unreadable == content.unreadableRow.end() ? static_cast<std::size_t>(-1) : unreadable->second);
         if (FAILED(hr))
             return hr;
         hr = created->SetRowsetProperties(setCount, sets);
@@ -302,6 +394,7 @@ public:
 private:
     ComPtr<IUnknown> mSource;
     std::u16string mPath;
+    ComPtr<IOpenRowset> mInner;
 };
 
 class TestDataSource : public platform::com::ObjectRoot,
@@ -331,6 +424,14 @@ public:
         mPath = path && path->vt == platform::com::VT_BSTR
             ? std::u16string(platform::com::bstrView(path->bstrVal))
             : std::u16string();
+        if (ContentOf(mPath).overDbc) {
+            platform::com::CLSID clsid {};
+            HRESULT hr = platform::com::CLSIDFromProgID(u"SigbasePrv.Sigbase", &clsid);
+            if (SUCCEEDED(hr))
+                hr = consumer::CreateDataSource(clsid, mPath, mInner);
+            if (FAILED(hr))
+                return hr;
+        }
         mInitialized = true;
         return platform::com::S_OK;
     }
@@ -365,8 +466,14 @@ public:
             return platform::com::E_UNEXPECTED;
         if (outer)
             return DB_E_NOAGGREGATION;
-        return Object<TestSession>::CreateInstance(
-            nullptr, iid, reinterpret_cast<void**>(session), static_cast<IDBInitialize*>(this), mPath);
+        ComPtr<IOpenRowset> inner;
+        if (mInner) {
+            const HRESULT hr = consumer::OpenSession(mInner.get(), inner);
+            if (FAILED(hr))
+                return hr;
+        }
+        return Object<TestSession>::CreateInstance(nullptr, iid, reinterpret_cast<void**>(session),
+            static_cast<IDBInitialize*>(this), mPath, inner.get());
     }
 
 private:
@@ -375,6 +482,8 @@ private:
     PropertyStore mProperties;
     bool mInitialized = false;
     std::u16string mPath;
+    /// The real provider's data source on the same path, when the content asks for it.
+    ComPtr<IDBInitialize> mInner;
 };
 
 HRESULT GetTestTablesClassObject(platform::com::REFCLSID clsid, REFIID iid, void** object)
@@ -403,7 +512,8 @@ std::vector<std::u16string> TestTableNames()
 {
     std::vector<std::u16string> names;
     for (const TableInfo& t : kTables)
-        names.emplace_back(t.name);
+        if (!t.offered)
+            names.emplace_back(t.name);
     return names;
 }
 

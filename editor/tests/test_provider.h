@@ -8,6 +8,8 @@
 
 #include "platform/com/guid.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ struct TestTableContent
     std::vector<VVTEntry> vtEntries; ///< Sgb_VT_Entries: DB_ID, Node, Message, Signal,
                                      ///< Rx_Node, Valuetable, Value
     std::vector<VDbInfo> dbInfos; ///< Sgb_Db_Info: DB_ID, Editor_Version, a text, a value, a text, five values
+    /// Offered only when set (a DBC file's own group tables are used otherwise).
+    std::optional<std::vector<VGroup>> groups; ///< Sgb_Group: DB_ID, Name, Object_Type, Group_Type, Comment
+    std::optional<std::vector<VGroupObject>> groupObjects; ///< Sgb_Group_Object: the eight columns
+    std::optional<std::vector<VVersioninfo>> versionInfos; ///< Sgb_Versioninfo: type, object, version, modified
+    /// Sgb_Node_RxSignal with the transmitter column: Node, Message, Signal, TxNode.
+    std::optional<std::vector<VNodeRxSignal>> nodeRxSignalsWithTxNode;
+    /// Sgb_Gateway_Signal: DB_ID, Vehicle, the destination's signal, network, message and transmitter,
+    /// the gateway ECU, the source's signal, network, message and receiver, Comment, Reserved_ID.
+    std::optional<std::vector<VGatewaySignal>> gatewaySignals;
+    /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
+    std::map<std::u16string, std::size_t> unreadableRow;
+    /// The real provider opens the same path too and serves every table this one does not (but not
+    /// its save interface: the database is one without a saving provider).
+    bool overDbc = false;
 };
 
 /// Makes the provider available to CoCreateInstance in this process (once).

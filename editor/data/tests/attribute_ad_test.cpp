@@ -318,3 +318,50 @@ TEST_F(Attributes, FileContents)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+// A definition's chain holds the values added, in order; a copy is in no chain; a value that goes
+// leaves it.
+TEST(AttrDefValues, TheChainFollowsTheValuesLives)
+{
+    VSgbDatabase database;
+    VAttrDef defRow;
+    defRow.dbId = { 1, DBSTATUS_S_OK };
+    defRow.name.Set("Def", DBSTATUS_S_OK);
+    auto* def = new VAttrDefAd(defRow, nullptr, database);
+    def->AddRef();
+    std::vector<VAttrValAd*> values;
+    for (DB_ID object : { 10, 11, 12 }) {
+        VAttrVal row;
+        row.objectId = { object, DBSTATUS_S_OK };
+        row.attributeDefinition = *def->GetDbID();
+        auto* value = new VAttrValAd(row, *def, nullptr, database);
+        value->AddRef();
+        def->AddValue(*value);
+        values.push_back(value);
+    }
+    auto objects = [&] {
+        std::vector<DB_ID> ids;
+        for (VAttrValAd* v : def->GetValues())
+            ids.push_back(v->GetRow().objectId.id);
+        return ids;
+    };
+    EXPECT_EQ(objects(), (std::vector<DB_ID> { 10, 11, 12 }));
+    {
+        VAttrValAd copy(*values[0]);
+        EXPECT_EQ(objects().size(), 3u);
+    }
+    EXPECT_EQ(objects(), (std::vector<DB_ID> { 10, 11, 12 }));
+    values[1]->Release();
+    EXPECT_EQ(objects(), (std::vector<DB_ID> { 10, 12 }));
+    values[2]->Release();
+    EXPECT_EQ(objects(), (std::vector<DB_ID> { 10 }));
+    values[0]->Release();
+    EXPECT_TRUE(def->GetValues().empty());
+    def->Release();
+}
+
+} // namespace
+} // namespace editor

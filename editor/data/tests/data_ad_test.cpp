@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+#include <vector>
+
 namespace editor {
 namespace {
 
@@ -446,6 +450,117 @@ TEST_F(DataAd, ListsFindTheLiveAdapterByKey)
         EXPECT_EQ(live->RefCount(), 1);
     }
     live->Release();
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+/// A counted object of a chosen size whose bytes carry a pattern of its own.
+template <std::size_t Bytes> struct PatternObject : VRefHandler
+{
+    explicit PatternObject(unsigned char seed)
+        : seed(seed)
+    {
+        for (std::size_t i = 0; i < Bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed + i);
+    }
+    bool Intact() const
+    {
+        for (std::size_t i = 0; i < Bytes; ++i)
+            if (bytes[i] != static_cast<unsigned char>(seed + i))
+                return false;
+        return true;
+    }
+    unsigned char seed;
+    unsigned char bytes[Bytes];
+};
+
+// Objects of small and large sizes made and destroyed out of order keep their own bytes.
+TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)
+{
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    struct Entry
+    {
+        VRefHandler* object;
+        std::function<bool()> intact;
+    };
+    std::vector<Entry> entries;
+    auto make = [&](unsigned char seed) -> Entry {
+        switch (next() % 4) {
+        case 0: {
+            auto* o = new PatternObject<8>(seed);
+            return { o, [o] { return o->Intact(); } };
+        }
+        case 1: {
+            auto* o = new PatternObject<100>(seed);
+            return { o, [o] { return o->Intact(); } };
+        }
+        case 2: {
+            auto* o = new PatternObject<500>(seed);
+            return { o, [o] { return o->Intact(); } };
+        }
+        default: {
+            auto* o = new PatternObject<2000>(seed); // above the pooled sizes
+            return { o, [o] { return o->Intact(); } };
+        }
+        }
+    };
+    for (int round = 0; round < 4000; ++round) {
+        if (entries.empty() || next() % 3 != 0) {
+            Entry e = make(static_cast<unsigned char>(round));
+            e.object->AddRef();
+            entries.push_back(e);
+        } else {
+            const std::size_t at = next() % entries.size();
+            ASSERT_TRUE(entries[at].intact()) << round;
+            entries[at].object->Release();
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    for (Entry& e : entries) {
+        EXPECT_TRUE(e.intact());
+        e.object->Release();
+    }
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// An object freed on another thread than the one that made it leaves both threads' objects intact.
+TEST(RefHandler, ObjectsFreedOnAnotherThreadDisturbNothing)
+{
+    std::vector<PatternObject<64>*> made;
+    std::thread maker([&made] {
+        for (int i = 0; i < 100; ++i) {
+            made.push_back(new PatternObject<64>(static_cast<unsigned char>(i)));
+            made.back()->AddRef();
+        }
+    });
+    maker.join();
+    auto* own = new PatternObject<64>(7);
+    own->AddRef();
+    for (PatternObject<64>* o : made) {
+        EXPECT_TRUE(o->Intact());
+        o->Release();
+    }
+    // This thread's pool starts again once its own objects are gone; the next ones are whole.
+    own->Release();
+    std::vector<PatternObject<64>*> again;
+    for (int i = 0; i < 100; ++i) {
+        again.push_back(new PatternObject<64>(static_cast<unsigned char>(i + 1)));
+        again.back()->AddRef();
+    }
+    for (PatternObject<64>* o : again) {
+        EXPECT_TRUE(o->Intact());
+        o->Release();
+    }
 }
 
 } // namespace

@@ -339,7 +339,8 @@ std::vector<std::string> ProviderRows(const std::string& path)
     for (const char* table : { "Sgb_Attribute_Definition", "Sgb_Attribute_Value", "Sgb_AttributeRel_Value",
              "Sgb_Network", "Sgb_ECU", "Sgb_Node", "Sgb_Message", "Sgb_Signal", "Sgb_EnvVar", "Sgb_Valuetable",
              "Sgb_Value_Description", "Sgb_Object_Valuetable", "Sgb_Network_Node", "Sgb_Message_Signal",
-             "Sgb_Node_RxSignal", "Sgb_Node_TxMessage", "Sgb_ECU_Node", "Sgb_ECU_EnvVar", "Sgb_Multiplexing_Ext" }) {
+             "Sgb_Node_RxSignal", "Sgb_Node_TxMessage", "Sgb_ECU_Node", "Sgb_ECU_EnvVar", "Sgb_Multiplexing_Ext",
+             "Sgb_Group", "Sgb_Group_Object" }) {
         platform::oledb::consumer::Table rows;
         EXPECT_TRUE(platform::com::SUCCEEDED(rows.Open(connection.session.get(), platform::com::Utf16FromUtf8(table), false)))
             << table;
@@ -468,6 +469,15 @@ TEST_F(DatabaseTest, EverySampleFileOpensWithOneAdapterPerProviderRow)
         EXPECT_EQ(database.GetControlUnitNodeList().size(), count("Sgb_ECU_Node"));
         EXPECT_EQ(database.GetControlUnitEnvVarList().size(), count("Sgb_ECU_EnvVar"));
         EXPECT_EQ(database.GetMultiplexExtList().size(), count("Sgb_Multiplexing_Ext"));
+        // Signal groups, with their member and message rows.
+        EXPECT_EQ(database.GetNodeGroupList().size() + database.GetSignalGroupList().size()
+                + database.GetControlUnitGroupList().size(),
+            count("Sgb_Group"));
+        EXPECT_EQ(database.GetSignalGroupSignalList().size() + database.GetMessageSignalGroupList().size()
+                + database.GetSignalGroupSignalGroupList().size() + database.GetSignalSubsignalList().size()
+                + database.GetNodeGroupNodeList().size() + database.GetNetworkNodeGroupList().size()
+                + database.GetControlUnitGroupControlUnitList().size() + database.GetVehicleControlUnitGroupList().size(),
+            count("Sgb_Group_Object"));
         // Definitions of object types the editor does not show are left out, with their values.
         EXPECT_LE(database.GetAttrDefList().size(), count("Sgb_Attribute_Definition"));
         EXPECT_LE(database.GetAttrValList().size(), count("Sgb_Attribute_Value") + count("Sgb_AttributeRel_Value"));

@@ -1,0 +1,525 @@
+// Reading the group, group-member, version and per-transmitter reception tables, broken references,
+// rows that cannot be read, and the consistency check of receptions per transmitter.
+#include "editor/database/tests/database_fixture.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/database/consistency.h"
+#include "editor/database/seek_row.h"
+#include "editor/database/session.h"
+#include "editor/shell/assertion.h"
+
+#include <filesystem>
+
+namespace editor {
+namespace {
+
+using testing::Key;
+using testing::kHeader;
+using testing::WriteDbc;
+
+const char kFile[] = R"(BU_: N1 N2 N3
+BO_ 100 A: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 B: 8 N2
+ SG_ S3 : 0|16@1+ (1,0) [0|65535] "" N1
+)";
+
+class RetrievalTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = WriteDbc(std::string(kHeader) + kFile, "retrieval.dbc");
+        ids = IdsOf(path);
+        ++ids["net"]; // the provider's network numbers count on across readings
+    }
+    void TearDown() override
+    {
+        SetConsistencyLogFileChooser({});
+        DatabaseFixture::TearDown();
+    }
+
+    /// Opens over the file; an assertion gives -1.
+    int Open(VSgbDatabase& database, const testing::TestTableContent& content)
+    {
+        try {
+            return OpenOverDbc(database, path, content);
+        } catch (const VSgbAssertException&) {
+            return -1;
+        }
+    }
+
+    VNodeRxSignal Reception(const char* node, const char* message, const char* signal, DB_ID txNode) const
+    {
+        VNodeRxSignal r;
+        r.node = Key(ids.at(node));
+        r.message = Key(ids.at(message));
+        r.signal = Key(ids.at(signal));
+        r.txNode = Key(txNode);
+        return r;
+    }
+
+    std::string path;
+    std::map<std::string, DB_ID> ids;
+};
+
+VGroupObject Member(int parentType, DB_ID parent, int objectType, DB_ID object, DB_ID object2 = 0)
+{
+    VGroupObject o;
+    o.parentType = { parentType, DBSTATUS_S_OK };
+    o.parentDbId = Key(parent);
+    o.objectType = { objectType, DBSTATUS_S_OK };
+    o.objectDbId = Key(object);
+    o.objectDbId2 = Key(object2);
+    o.optObjectRef1 = Key(0);
+    o.optObjectRef2 = Key(0);
+    o.optObjectValue = { 0, DBSTATUS_S_OK };
+    return o;
+}
+
+VGroup Group(DB_ID id, const char* name, int memberType)
+{
+    VGroup g;
+    g.dbId = Key(id);
+    g.name.Set(name, DBSTATUS_S_OK);
+    g.objectType = { memberType, DBSTATUS_S_OK };
+    g.groupType = { 0, DBSTATUS_S_OK };
+    g.comment.Set("", DBSTATUS_S_OK);
+    return g;
+}
+
+// Group-member rows that cannot be resolved stop the opening with a warning naming both tables.
+struct BrokenMemberCase
+{
+    const char* name;
+    std::function<VGroupObject(const std::map<std::string, DB_ID>&)> row;
+    const char* warning; ///< part of the warning shown, empty for an assertion without warning
+};
+
+class BrokenMemberTest : public RetrievalTest, public ::testing::WithParamInterface<BrokenMemberCase>
+{
+};
+
+TEST_P(BrokenMemberTest, StopsTheOpening)
+{
+    const BrokenMemberCase& c = GetParam();
+    testing::TestTableContent content;
+    content.groups = std::vector<VGroup> { Group(70, "Sig", 9), Group(71, "Nodes", 6) };
+    content.groupObjects = std::vector<VGroupObject> { c.row(ids) };
+    VSgbDatabase database;
+    EXPECT_EQ(Open(database, content), -1);
+    const std::vector<std::string> texts = ui.texts();
+    ASSERT_FALSE(texts.empty());
+    if (*c.warning)
+        EXPECT_NE(texts.front().find(c.warning), std::string::npos) << texts.front();
+    else
+        EXPECT_EQ(texts.front().find("foreign key"), std::string::npos) << texts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenMemberTest,
+    ::testing::Values(
+        BrokenMemberCase { "missingNode", [](const auto&) { return Member(14, 71, 6, 999); },
+            "The table 'Sgb_Group_Object' references the table 'Sgb_Node' with the database ID '999'" },
+        BrokenMemberCase { "missingGroup", [](const auto& ids) { return Member(14, 72, 6, ids.at("N1")); },
+            "The table 'Sgb_Group_Object' references the table 'Sgb_Group' with the database ID '72'" },
+        // The message exists, but carries no such signal: both ids are named.
+        BrokenMemberCase { "missingMessageSignal",
+            [](const auto& ids) { return Member(17, 70, 9, ids.at("A"), ids.at("S3")); },
+            "references the table 'Sgb_Message_Signal' with the database ID '(" },
+        BrokenMemberCase { "nullMemberType",
+            [](const auto& ids) {
+                VGroupObject o = Member(14, 71, 6, ids.at("N1"));
+                o.objectType.status = DBSTATUS_S_ISNULL;
+                return o;
+            },
+            "" },
+        BrokenMemberCase {
+            "unknownPair", [](const auto& ids) { return Member(6, ids.at("N1"), 6, ids.at("N2")); }, "" }),
+    [](const ::testing::TestParamInfo<BrokenMemberCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RetrievalTest, AMissingMessageSignalOfAReceptionNamesBothIds)
+{
+    testing::TestTableContent content;
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { Reception("N1", "A", "S3", -1) };
+    VSgbDatabase database;
+    EXPECT_EQ(Open(database, content), -1);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().front().find("references the table 'Sgb_Message_Signal' with the database ID '("
+                  + std::to_string(ids["A"]) + "," + std::to_string(ids["S3"]) + ")'"),
+        std::string::npos)
+        << ui.texts().front();
+}
+
+// A row that cannot be read fails the opening, also in a table the database may lack.
+TEST_F(RetrievalTest, AnUnreadableRowFailsTheOpening)
+{
+    for (const char* table : { "Sgb_Vehicle", "Sgb_Node_RxSignal" }) {
+        SCOPED_TRACE(table);
+        testing::TestTableContent content;
+        VVehicle vehicle;
+        vehicle.dbId = Key(1);
+        vehicle.name.Set("Car", DBSTATUS_S_OK);
+        content.vehicles = { vehicle, vehicle, vehicle };
+        content.nodeRxSignalsWithTxNode
+            = std::vector<VNodeRxSignal> { Reception("N1", "B", "S3", -1), Reception("N2", "A", "S1", -1) };
+        content.unreadableRow[platform::com::Utf16FromUtf8(table)] = 1;
+        VSgbDatabase database;
+        EXPECT_EQ(Open(database, content), 276);
+        EXPECT_FALSE(database.TablesRetrievedOk());
+    }
+}
+
+TEST_F(RetrievalTest, VersionRowsGoToTheirVehiclesNetworksAndControlUnits)
+{
+    testing::TestTableContent content;
+    VVehicle vehicle;
+    vehicle.dbId = Key(1);
+    vehicle.name.Set("Car", DBSTATUS_S_OK);
+    content.vehicles = { vehicle };
+    auto version = [](int type, DB_ID id, int number, int modified) {
+        VVersioninfo v;
+        v.objectType = { type, DBSTATUS_S_OK };
+        v.objectId = Key(id);
+        v.version = { number, DBSTATUS_S_OK };
+        v.modified = { static_cast<std::int16_t>(modified), DBSTATUS_S_OK };
+        return v;
+    };
+    // A node has no version: its row is passed over.
+    content.versionInfos = std::vector<VVersioninfo> { version(0, 1, 3, 0), version(2, ids["net"], 7, 1),
+        version(4, ids["ecu:N2"], 2, 0), version(6, ids["N1"], 9, 1) };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(database.HasVersionInfoTable());
+    ASSERT_NE(database.GetVersionInfoRowset(), nullptr);
+    VVehicleAd* car = database.FindVehicle("Car");
+    VNetworkAd* network = database.GetFirstNetwork();
+    VControlUnitAd* n2 = database.FindControlUnit("N2");
+    VControlUnitAd* n1 = database.FindControlUnit("N1");
+    ASSERT_TRUE(car && network && n1 && n2);
+    EXPECT_EQ(car->GetVersion(), 3);
+    EXPECT_EQ(network->GetVersion(), 7);
+    EXPECT_TRUE(network->IsModified());
+    EXPECT_EQ(n2->GetVersion(), 2);
+    EXPECT_EQ(n1->GetVersion(), 0);
+    EXPECT_TRUE(n1->HasVersionInfo()); // the table is there: it would be written on the next change
+    // The network's row is found again through the table.
+    EXPECT_EQ(network->FindRow(2, network->GetDbID()->id, network->GetDbID()->status), platform::com::S_OK);
+}
+
+// Of two rows with equal keys the first in table order becomes current.
+TEST_F(RetrievalTest, PositioningFindsTheFirstOfEqualRows)
+{
+    testing::TestTableContent content;
+    VNodeSig a;
+    a.first = Key(ids["N1"]);
+    a.second = Key(ids["S1"]);
+    VNodeSig b = a;
+    b.second = Key(ids["S3"]);
+    content.nodeRxSignals = { b, a, b, a };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0);
+    ASSERT_EQ(database.GetNodeRxSigList().size(), 4u);
+    VSgbRowsetNodeRxSig& rowset = database.GetSession().GetRowsetNodeRxSig();
+    VNodeRxSigAd* lastOfA = *(database.GetNodeRxSigList().end() - 1);
+    const std::size_t before = rowset.GetRowsRead();
+    EXPECT_EQ(SeekRow(*lastOfA), platform::com::S_OK);
+    EXPECT_EQ(rowset.GetRowsRead() - before, 2u); // the second row, not the fourth
+}
+
+// The check of receptions per transmitter: each case a table and the log's lines after the date.
+class ConsistencyTest;
+struct ConsistencyCase
+{
+    const char* name;
+    std::function<std::vector<VNodeRxSignal>(const ConsistencyTest&)> rows;
+    std::function<std::vector<std::string>(const ConsistencyTest&)> findings; ///< none: no message at all
+};
+
+class ConsistencyTest : public RetrievalTest, public ::testing::WithParamInterface<ConsistencyCase>
+{
+public:
+    VNodeRxSignal Row(const char* node, DB_ID txNode) const { return Reception(node, "B", "S3", txNode); }
+    DB_ID Id(const char* name) const { return ids.at(name); }
+    std::string Line(const char* node, DB_ID txNode, const char* text) const
+    {
+        return "Node: " + std::to_string(Id(node)) + " Msg: " + std::to_string(Id("B"))
+            + " Signal: " + std::to_string(Id("S3")) + " TxNode: " + std::to_string(txNode) + text;
+    }
+};
+
+TEST_P(ConsistencyTest, WritesItsFindingsWhenAsked)
+{
+    const ConsistencyCase& c = GetParam();
+    testing::TestTableContent content;
+    content.nodeRxSignalsWithTxNode = c.rows(*this);
+    const std::string log = (qor::testing::scratchFolder() / (std::string(c.name) + ".log")).string();
+    int chooserCalls = 0;
+    SetConsistencyLogFileChooser([&](std::string& chosen) {
+        ++chooserCalls;
+        chosen = log;
+        return true;
+    });
+    ui.answer(platform::ui::IDYES);
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(database.NodeRxSignalTableHasTxNode());
+    const std::vector<std::string> findings = c.findings(*this);
+    if (findings.empty()) {
+        EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(chooserCalls, 0);
+        EXPECT_FALSE(std::filesystem::exists(log));
+        return;
+    }
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(
+        ui.texts().front().find("During consistency check of table Sgb_Node_RxSignal"), std::string::npos);
+    ASSERT_EQ(chooserCalls, 1);
+    std::istringstream in(qor::testing::readFile(log));
+    std::string stamp;
+    std::getline(in, stamp);
+    EXPECT_NE(stamp.find(", "), std::string::npos) << stamp; // "Tuesday, 03.09.2024: 14:05:09"
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, findings);
+}
+
+const char kMissingSub[] = " : sub-object (= object with TxNode) doesn't exist.";
+const char kExtraSub[] = " : sub-object (= object with TxNode) mustn't exist.";
+const char kMissingBase[] = " : Base-object with TxNode = -2 doesn't exist.";
+
+INSTANTIATE_TEST_SUITE_P(Tables, ConsistencyTest,
+    ::testing::Values(ConsistencyCase { "consistent",
+                          [](const ConsistencyTest& t) {
+                              return std::vector<VNodeRxSignal> { t.Row("N1", -2), t.Row("N1", t.Id("N2")) };
+                          },
+                          [](const ConsistencyTest&) { return std::vector<std::string> {}; } },
+        ConsistencyCase { "baseWithoutSubObject",
+            [](const ConsistencyTest& t) {
+                return std::vector<VNodeRxSignal> { t.Row("N1", -2), t.Row("N3", -1) };
+            },
+            [](const ConsistencyTest& t) {
+                return std::vector<std::string> { t.Line("N1", -2, kMissingSub) };
+            } },
+        ConsistencyCase { "subObjectOfAPlainBase",
+            [](const ConsistencyTest& t) {
+                return std::vector<VNodeRxSignal> { t.Row("N1", -1), t.Row("N1", t.Id("N2")) };
+            },
+            [](const ConsistencyTest& t) {
+                return std::vector<std::string> { t.Line("N1", -1, kExtraSub) };
+            } },
+        ConsistencyCase { "subObjectWithoutBase",
+            [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal> { t.Row("N3", t.Id("N2")) }; },
+            [](const ConsistencyTest& t) {
+                return std::vector<std::string> { t.Line("N3", t.Id("N2"), kMissingBase) };
+            } },
+        // The count is tested before each object: the 52nd writes the abort line.
+        ConsistencyCase { "moreThanFifty",
+            [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal>(60, t.Row("N1", -2)); },
+            [](const ConsistencyTest& t) {
+                std::vector<std::string> lines(51, t.Line("N1", -2, kMissingSub));
+                lines.push_back("More than 50 errors detected: consistency check aborted.");
+                return lines;
+            } }),
+    [](const ::testing::TestParamInfo<ConsistencyCase>& info) { return std::string(info.param.name); });
+
+// Answering No writes nothing; a table without the transmitter column is not checked at all.
+TEST_F(RetrievalTest, TheCheckWritesNothingUnlessAskedAndNeedsTheTransmitterColumn)
+{
+    int chooserCalls = 0;
+    SetConsistencyLogFileChooser([&](std::string&) {
+        ++chooserCalls;
+        return false;
+    });
+    testing::TestTableContent content;
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { Reception("N1", "B", "S3", -2) };
+    ui.answer(platform::ui::IDNO);
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(Open(database, content), 0);
+        EXPECT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(chooserCalls, 0);
+    }
+    ui.clear();
+    VSgbDatabase plain;
+    ASSERT_EQ(plain.Open(DescribeDataSource(path), false).Type(), 0);
+    EXPECT_FALSE(plain.NodeRxSignalTableHasTxNode());
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+// Sub-objects: found from their base object and back.
+TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
+{
+    testing::TestTableContent content;
+    content.nodeRxSignalsWithTxNode
+        = std::vector<VNodeRxSignal> { Reception("N1", "B", "S3", -2), Reception("N1", "B", "S3", ids["N2"]),
+              Reception("N1", "B", "S3", ids["N3"]), Reception("N1", "B", "S3", 777) };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(database.GetNodeRxSignalList().size(), 1u);
+    ASSERT_EQ(database.GetNodeRxSignalSubObjList().size(), 3u);
+    VNodeRxSignalAd* base = database.GetNodeRxSignalList().front();
+    VNodeRxSignalAd* sub = database.GetNodeRxSignalSubObjList().front();
+    EXPECT_EQ(database.FindBaseNodeRxSignal(*sub), base);
+    std::vector<VNodeRxSignalAd*> subs;
+    EXPECT_EQ(database.CollectSubObjects(*base, subs).size(), 3u);
+    // The unknown transmitter 777 stays a null entry.
+    const std::vector<VNodeAd*> transmitters = database.CollectTxNodesOfRxSignal(*base);
+    ASSERT_EQ(transmitters.size(), 3u);
+    EXPECT_EQ(transmitters[0]->GetName(), "N2");
+    EXPECT_EQ(transmitters[2], nullptr);
+    std::vector<VNodeRxSignalAd*> fromN2;
+    database.CollectRxSignalsFromTxNode(
+        *database.FindNode("N1"), *database.FindMessage("B"), *database.FindNode("N2"), fromN2);
+    EXPECT_EQ(fromN2.size(), 1u);
+    EXPECT_TRUE(database.IsRxSignalWithTransmitter(*base, sub));
+    EXPECT_FALSE(database.IsRxSignalWithTransmitter(*base, base));
+    EXPECT_FALSE(database.IsRxSignalWithTransmitter(*base, nullptr));
+    // Only base objects count for the usage checks.
+    EXPECT_TRUE(database.IsMessageReceived(*database.FindMessage("B")));
+}
+
+// Gateway routes: compared by the adapters' equality, each route once where a relation meets it twice.
+TEST_F(RetrievalTest, GatewayRouteQueries)
+{
+    auto route = [this](DB_ID id, const char* destSignal, const char* destTx, const char* gateway,
+                     const char* srcSignal, const char* srcRx) {
+        VGatewaySignal g;
+        g.dbId = Key(id);
+        g.vehicle = Key(1);
+        g.destSignal = Key(ids[destSignal]);
+        g.destNetwork = Key(ids["net"]);
+        g.destMessage = Key(0);
+        g.destTxNode = Key(ids[destTx]);
+        g.gatewayEcu = Key(ids[std::string("ecu:") + gateway]);
+        g.srcSignal = Key(ids[srcSignal]);
+        g.srcNetwork = Key(ids["net"]);
+        g.srcMessage = Key(0);
+        g.srcRxNode = Key(ids[srcRx]);
+        g.comment.Set("", DBSTATUS_S_OK);
+        g.reservedId = { 0, DBSTATUS_S_OK };
+        return g;
+    };
+    testing::TestTableContent content;
+    content.gatewaySignals = std::vector<VGatewaySignal> { route(1, "S1", "N1", "N2", "S3", "N2"),
+        route(2, "S3", "N2", "N2", "S1", "N1") };
+    VVehicle vehicle;
+    vehicle.dbId = Key(1);
+    vehicle.name.Set("Car", DBSTATUS_S_OK);
+    content.vehicles = { vehicle };
+    VVehicleNetwork onCar;
+    onCar.first = Key(1);
+    onCar.second = Key(ids["net"]);
+    content.vehicleNetworks = { onCar };
+    VNodeSig n2s3;
+    n2s3.first = Key(ids["N2"]);
+    n2s3.second = Key(ids["S3"]);
+    content.nodeRxSignals = { n2s3 };
+    VNodeSig n1s1;
+    n1s1.first = Key(ids["N1"]);
+    n1s1.second = Key(ids["S1"]);
+    content.nodeTxSignals = { n1s1 };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(database.GetGatewaySignalList().size(), 2u);
+    VSignalAd* s1 = database.FindSignal("S1");
+    VSignalAd* s3 = database.FindSignal("S3");
+    VNodeAd* n1 = database.FindNode("N1");
+    VNodeAd* n2 = database.FindNode("N2");
+    VNetworkAd* net = database.GetFirstNetwork();
+    VControlUnitAd* gateway = database.FindControlUnit("N2");
+    VVehicleAd* car = database.FindVehicle("Car");
+    ASSERT_TRUE(s1 && s3 && n1 && n2 && net && gateway && car);
+    auto ids = [](const std::vector<VGatewaySignalAd*>& l) {
+        std::string out;
+        for (auto* g : l)
+            out += std::to_string(g->GetDbID()->id);
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::vector<VGatewaySignalAd*>(std::vector<VGatewaySignalAd*>&)> run;
+        const char* expected;
+    };
+    // A copy equal in all columns finds what the original finds.
+    VSignalAd copyOfS1(*s1);
+    const Case cases[] = {
+        { "dest signal", [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(*s1, l); }, "1" },
+        { "dest signal, a copy",
+            [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(copyOfS1, l); }, "1" },
+        { "dest network", [&](auto& l) { return database.CollectGatewaySignalsOfDestNetwork(*net, l); },
+            "12" },
+        { "dest transmitter",
+            [&](auto& l) { return database.CollectGatewaySignalsOfDestTransmitter(*n1, l); }, "1" },
+        { "source signal", [&](auto& l) { return database.CollectGatewaySignalsOfSourceSignal(*s3, l); },
+            "1" },
+        { "source network", [&](auto& l) { return database.CollectGatewaySignalsOfSourceNetwork(*net, l); },
+            "12" },
+        { "source receiver", [&](auto& l) { return database.CollectGatewaySignalsOfSourceReceiver(*n1, l); },
+            "2" },
+        { "source node signal",
+            [&](auto& l) {
+                return database.CollectGatewaySignalsOfSourceNodeSignal(
+                    *database.GetNodeRxSigList().front(), l);
+            },
+            "1" },
+        { "dest node signal",
+            [&](auto& l) {
+                return database.CollectGatewaySignalsOfDestNodeSignal(
+                    *database.GetNodeTxSigList().front(), l);
+            },
+            "1" },
+        { "control unit",
+            [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, nullptr); },
+            "12" },
+        // The car holds the network but not the gateway's control unit.
+        { "vehicle", [&](auto& l) { return database.CollectGatewaySignalsOfVehicle(*car, l); }, "" },
+        { "control unit in the car",
+            [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, car); }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VGatewaySignalAd*> l;
+        EXPECT_EQ(ids(c.run(l)), c.expected);
+    }
+    // Each route once, what the list held included.
+    VControlUnitNodeAd* unitNode = database.FindControlUnitNode(*gateway, *n2);
+    ASSERT_NE(unitNode, nullptr);
+    std::vector<VGatewaySignalAd*> l { database.GetGatewaySignalList().front() };
+    EXPECT_EQ(database.CollectGatewaySignalsOfControlUnitNode(*unitNode, l).size(), 2u);
+    std::vector<VGatewaySignalAd*> m;
+    EXPECT_EQ(
+        database
+            .CollectGatewaySignalsOfNetworkNode(*database.FindNetworkNode(*net->GetDbID(), *n2->GetDbID()), m)
+            .size(),
+        2u);
+}
+
+// A group row copied into a group: a status above 15 stops the copy there.
+TEST(GroupRows, AssignRowCopiesUpToABadStatus)
+{
+    VSgbDatabase database;
+    VNodeGroupAd group(nullptr, database);
+    VGroup row;
+    row.dbId = Key(5);
+    row.name.Set("Named", DBSTATUS_S_OK);
+    row.objectType = { 6, DBSTATUS_S_OK };
+    row.groupType = { 0, DBSTATUS_S_OK };
+    row.comment.Set("c", DBSTATUS_S_OK);
+    AssignRow(group, row);
+    EXPECT_EQ(group.GetRow(), row);
+    VGroup bad = row;
+    bad.name.value = "Other";
+    bad.objectType.status = 16;
+    bad.comment.value = "not copied";
+    EXPECT_THROW(AssignRow(group, bad), VSgbAssertException);
+    EXPECT_EQ(group.GetName(), "Other");
+    EXPECT_EQ(group.GetComment(), "c");
+}
+
+} // namespace
+} // namespace editor
