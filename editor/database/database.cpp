@@ -1,4 +1,5 @@
 #include "editor/data/database.h"
+#include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
@@ -43,7 +44,6 @@ using platform::com::HRESULT;
 
 namespace {
 
-constexpr const char* kSource = "Database\\SgbDatabase";
 
 struct DataSourceType
 {
@@ -229,7 +229,7 @@ VValidationResultSet VSgbDatabase::Connect(bool readOnly)
         mDataSource.reset();
         const HRESULT hres = consumer::CreateDataSource(mPendingDataSourceDesc->clsid, path, mDataSource);
         mPendingDataSourceDesc.reset();
-        SgbAssert(SUCCEEDED(hres), "SUCCEEDED(hres)", kSource, __LINE__);
+        SgbAssert(SUCCEEDED(hres), "SUCCEEDED(hres)", kDatabaseSource, __LINE__);
     }
     if (!mSigbaseSession->Open(mDataSource.get(), readOnly))
         return VValidationResultSet(VValidationResult(276));
@@ -382,9 +382,9 @@ std::string VSgbDatabase::GetName() const
 void VSgbDatabase::CreateRoots()
 {
     auto make = [](VDataAdRoot*& root, VDataAdRoot* created, const char* empty, const char* made) {
-        SgbAssert(root == nullptr, empty, kSource, __LINE__);
+        SgbAssert(root == nullptr, empty, kDatabaseSource, __LINE__);
         root = created;
-        SgbAssert(root != nullptr, made, kSource, __LINE__);
+        SgbAssert(root != nullptr, made, kDatabaseSource, __LINE__);
         root->AddRef();
     };
     make(mDatabaseRoot, new VDatabaseAd(*this), "mDatabaseRoot == 0", "mDatabaseRoot");
@@ -423,32 +423,32 @@ bool VSgbDatabase::HasRoots() const
 
 VDataAdRoot* VSgbDatabase::GetDatabaseRoot() const
 {
-    SgbAssert(mDatabaseRoot != nullptr, "mDatabaseRoot", kSource, __LINE__);
+    SgbAssert(mDatabaseRoot != nullptr, "mDatabaseRoot", kDatabaseSource, __LINE__);
     return mDatabaseRoot;
 }
 VDataAdRoot* VSgbDatabase::GetAttrDefsRoot() const
 {
-    SgbAssert(mAttrDefsRoot != nullptr, "mAttrDefsRoot", kSource, __LINE__);
+    SgbAssert(mAttrDefsRoot != nullptr, "mAttrDefsRoot", kDatabaseSource, __LINE__);
     return mAttrDefsRoot;
 }
 VDataAdRoot* VSgbDatabase::GetNetworksRoot() const
 {
-    SgbAssert(mNetworksRoot != nullptr, "mNetworksRoot", kSource, __LINE__);
+    SgbAssert(mNetworksRoot != nullptr, "mNetworksRoot", kDatabaseSource, __LINE__);
     return mNetworksRoot;
 }
 VDataAdRoot* VSgbDatabase::GetMessagesRoot() const
 {
-    SgbAssert(mMessagesRoot != nullptr, "mMessagesRoot", kSource, __LINE__);
+    SgbAssert(mMessagesRoot != nullptr, "mMessagesRoot", kDatabaseSource, __LINE__);
     return mMessagesRoot;
 }
 VDataAdRoot* VSgbDatabase::GetSignalsRoot() const
 {
-    SgbAssert(mSignalsRoot != nullptr, "mSignalsRoot", kSource, __LINE__);
+    SgbAssert(mSignalsRoot != nullptr, "mSignalsRoot", kDatabaseSource, __LINE__);
     return mSignalsRoot;
 }
 VDataAdRoot* VSgbDatabase::GetNodesRoot() const
 {
-    SgbAssert(mNodesRoot != nullptr, "mNodesRoot", kSource, __LINE__);
+    SgbAssert(mNodesRoot != nullptr, "mNodesRoot", kDatabaseSource, __LINE__);
     return mNodesRoot;
 }
 
@@ -521,7 +521,7 @@ VDataAdRoot* VSgbDatabase::FindObject(int type, const VSgbKey& key1, const VSgbK
     case 35:
         return mNodeTxMsgs->FindByKeys(key1, key2);
     default:
-        AssertFailed("0", kSource, __LINE__);
+        AssertFailed("0", kDatabaseSource, __LINE__);
     }
 }
 
@@ -571,9 +571,9 @@ std::vector<VDataAdRoot*>& VSgbDatabase::CollectObjectsOfType(int type, std::vec
     case 40: Collect(*mGatewaySignals, list); break;
     default: {
         char trace[256];
-        std::snprintf(trace, sizeof trace, VResString(33167).c_str(), type, "objectType", kSource, __LINE__);
+        std::snprintf(trace, sizeof trace, VResString(33167).c_str(), type, "objectType", kDatabaseSource, __LINE__);
         OutputDebugText(trace);
-        AssertFailed("0", kSource, __LINE__);
+        AssertFailed("0", kDatabaseSource, __LINE__);
     }
     }
     return list;
@@ -619,7 +619,7 @@ VValidationResultSet VSgbDatabase::AssignAttrDefImp(VDataAdRoot&, const VDataAdR
 
 std::string VSgbDatabase::ReadAttributeFile(const VAttrValAd&)
 {
-    AssertFailed("0", kSource, __LINE__);
+    AssertFailed("0", kDatabaseSource, __LINE__);
 }
 
 void VSgbDatabase::WriteAttributeFile(const VAttrValAd&, const std::string&) { }

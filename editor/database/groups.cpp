@@ -1,6 +1,7 @@
 // Reading the group, group-member and version tables, the virtual entries of packet signals, the
 // consistency check of node receptions per transmitter, and value-table entries.
 #include "editor/data/database.h"
+#include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
@@ -35,15 +36,14 @@ using platform::com::HRESULT;
 
 namespace {
 
-constexpr const char* kSource = "Database\\SgbDatabase";
 constexpr const char* kSource3 = "Database\\SgbDatabase3";
 
 [[noreturn]] void BrokenGroupKey(const std::string& table, const std::string& referenced, DB_ID id, int line)
 {
     VResString text(33253);
-    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kSource).Arg(std::to_string(line));
+    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kDatabaseSource).Arg(std::to_string(line));
     platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-    AssertFailed("0", kSource, line);
+    AssertFailed("0", kDatabaseSource, line);
 }
 
 bool HasType(const VIntColumn& column, int type)
@@ -125,7 +125,7 @@ void VSgbDatabase::RetrieveControlUnitGroupControlUnit(VSgbRowsetGroupObject& ro
 {
     const VGroupObject& row = rowset.Current();
     SgbAssert(HasType(row.objectType, 4), "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnit",
-        kSource, __LINE__);
+        kDatabaseSource, __LINE__);
     VControlUnitGroupAd* parent = FindControlUnitGroupByKey(row.parentDbId);
     VControlUnitAd* object = FindControlUnitByKey(row.objectDbId);
     if (!parent)
@@ -142,7 +142,7 @@ void VSgbDatabase::RetrieveMessageSignalGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
     SgbAssert(HasType(row.objectType, 17), "rowset->m_Object_Type == VEnumAttrDefObjectType::SignalGroup",
-        kSource, __LINE__);
+        kDatabaseSource, __LINE__);
     VMessageAd* parent = FindMessageByKey(row.parentDbId);
     VSignalGroupAd* object = FindSignalGroupByKey(row.objectDbId);
     if (!parent)
@@ -158,7 +158,7 @@ void VSgbDatabase::RetrieveNetworkNodeGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
     SgbAssert(HasType(row.objectType, 14), "rowset->m_Object_Type == VEnumAttrDefObjectType::NodeGroup",
-        kSource, __LINE__);
+        kDatabaseSource, __LINE__);
     VNetworkAd* parent = FindNetworkByKey(row.parentDbId);
     VNodeGroupAd* object = FindNodeGroupByKey(row.objectDbId);
     if (!parent)
@@ -173,7 +173,7 @@ void VSgbDatabase::RetrieveNetworkNodeGroup(VSgbRowsetGroupObject& rowset)
 void VSgbDatabase::RetrieveNodeGroupNode(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.objectType, 6), "rowset->m_Object_Type == VEnumAttrDefObjectType::Node", kSource,
+    SgbAssert(HasType(row.objectType, 6), "rowset->m_Object_Type == VEnumAttrDefObjectType::Node", kDatabaseSource,
         __LINE__);
     VNodeGroupAd* parent = FindNodeGroupByKey(row.parentDbId);
     VNodeAd* object = FindNodeByKey(row.objectDbId);
@@ -190,7 +190,7 @@ void VSgbDatabase::RetrieveSignalGroupSignal(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
     SgbAssert(HasType(row.objectType, 9), "rowset->m_Object_Type == VEnumAttrDefObjectType::MessageSignal",
-        kSource, __LINE__);
+        kDatabaseSource, __LINE__);
     VSignalGroupAd* parent = FindSignalGroupByKey(row.parentDbId);
     VMessageSignalAd* object = FindItem(row.objectDbId, row.objectDbId2);
     if (!parent)
@@ -203,10 +203,10 @@ void VSgbDatabase::RetrieveSignalGroupSignal(VSgbRowsetGroupObject& rowset)
             .Arg(mSigbaseSession->GetRowsetMessageSignal().GetTableName())
             .Arg(std::to_string(row.objectDbId.id))
             .Arg(std::to_string(row.objectDbId2.id))
-            .Arg(kSource)
+            .Arg(kDatabaseSource)
             .Arg(std::to_string(line));
         platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-        AssertFailed("0", kSource, line);
+        AssertFailed("0", kDatabaseSource, line);
     }
     mSignalGroupSignals->AddDataAd(*new VSignalGroupSignalAd(row, *parent, *object, &rowset, *this));
 }
@@ -215,7 +215,7 @@ void VSgbDatabase::RetrieveSignalGroupSignalGroup(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
     SgbAssert(HasType(row.objectType, 17), "rowset->m_Object_Type == VEnumAttrDefObjectType::SignalGroup",
-        kSource, __LINE__);
+        kDatabaseSource, __LINE__);
     VSignalGroupAd* parent = FindSignalGroupByKey(row.parentDbId);
     VSignalGroupAd* object = FindSignalGroupByKey(row.objectDbId);
     if (!parent)
@@ -231,9 +231,9 @@ void VSgbDatabase::RetrieveSignalGroupSignalGroup(VSgbRowsetGroupObject& rowset)
 void VSgbDatabase::RetrieveSignalSubsignal(VSgbRowsetGroupObject& rowset)
 {
     const VGroupObject& row = rowset.Current();
-    SgbAssert(HasType(row.parentType, 10), "rowset->m_Parent_Type == VEnumAttrDefObjectType::Signal", kSource,
+    SgbAssert(HasType(row.parentType, 10), "rowset->m_Parent_Type == VEnumAttrDefObjectType::Signal", kDatabaseSource,
         __LINE__);
-    SgbAssert(HasType(row.objectType, 10), "rowset->m_Object_Type == VEnumAttrDefObjectType::Signal", kSource,
+    SgbAssert(HasType(row.objectType, 10), "rowset->m_Object_Type == VEnumAttrDefObjectType::Signal", kDatabaseSource,
         __LINE__);
     VSignalAd* parent = FindSignalByKey(row.parentDbId);
     VSignalAd* object = FindSignalByKey(row.objectDbId);
@@ -250,7 +250,7 @@ void VSgbDatabase::RetrieveVehicleControlUnitGroup(VSgbRowsetGroupObject& rowset
 {
     const VGroupObject& row = rowset.Current();
     SgbAssert(HasType(row.objectType, 29),
-        "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnitGroup", kSource, __LINE__);
+        "rowset->m_Object_Type == VEnumAttrDefObjectType::ControlUnitGroup", kDatabaseSource, __LINE__);
     VVehicleAd* parent = FindVehicleByKey(row.parentDbId);
     VControlUnitGroupAd* object = FindControlUnitGroupByKey(row.objectDbId);
     if (!parent)
@@ -282,13 +282,13 @@ void VSgbDatabase::BuildVirtMessageSignals()
 {
     const std::vector<VSignalSubsignalAd*> links(mSignalSubsignals->begin(), mSignalSubsignals->end());
     for (VSignalSubsignalAd* link : links) {
-        SgbAssert(link != nullptr, "pSigSubsig", kSource, __LINE__);
+        SgbAssert(link != nullptr, "pSigSubsig", kDatabaseSource, __LINE__);
         std::vector<VMessageSignalAd*> mappings;
         CollectReferencing(link->GetPacketSignalAd(), mappings);
         for (VMessageSignalAd* ms : mappings) {
-            SgbAssert(ms != nullptr, "pMsgSig", kSource, __LINE__);
+            SgbAssert(ms != nullptr, "pMsgSig", kDatabaseSource, __LINE__);
             VVirtMessageSignalAd* virt = MakeVirtMessageSignal(*link, ms->GetMessageAd());
-            SgbAssert(virt != nullptr, "pVirtMsgSig", kSource, __LINE__);
+            SgbAssert(virt != nullptr, "pVirtMsgSig", kDatabaseSource, __LINE__);
             mVirtMessageSignals->AddDataAd(*virt);
         }
     }
@@ -301,12 +301,12 @@ void VSgbDatabase::BuildVirtNodeRxSignals()
         return;
     const std::vector<VNodeRxSignalAd*> receptions(mNodeRxSignals->begin(), mNodeRxSignals->end());
     for (VNodeRxSignalAd* rx : receptions) {
-        SgbAssert(rx != nullptr, "pNodeRxSig", kSource, __LINE__);
+        SgbAssert(rx != nullptr, "pNodeRxSig", kDatabaseSource, __LINE__);
         if (!rx->GetMessageSignalAd().GetSignalAd().IsPacketSignal())
             continue;
         std::vector<VVirtMessageSignalAd*> virtuals;
         for (VVirtMessageSignalAd* virt : CollectVirtMessageSignalsOf(rx->GetMessageSignalAd(), virtuals)) {
-            SgbAssert(virt != nullptr, "pVirtMsgSig", kSource, __LINE__);
+            SgbAssert(virt != nullptr, "pVirtMsgSig", kDatabaseSource, __LINE__);
             auto* received = new VVirtNodeRxSignalAd(*virt, rx->GetNodeAd());
             mVirtNodeRxSignals->AddDataAd(*received);
         }
@@ -371,7 +371,7 @@ void VSgbDatabase::CreateVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& m
     std::vector<VVirtMessageSignalAd*> virtuals;
     for (VVirtMessageSignalAd* virt : CollectVirtMessageSignalsOf(messageSignal, virtuals)) {
         auto* received = new VVirtNodeRxSignalAd(*virt, node);
-        SgbAssert(received != nullptr, "pVirtNodeRxSig", kSource, __LINE__);
+        SgbAssert(received != nullptr, "pVirtNodeRxSig", kDatabaseSource, __LINE__);
         mVirtNodeRxSignals->AddDataAd(*received);
     }
 }
@@ -382,7 +382,7 @@ void VSgbDatabase::DeleteVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& m
         return;
     std::vector<VVirtNodeRxSignalAd*> gone;
     for (VVirtNodeRxSignalAd* virt : *mVirtNodeRxSignals) {
-        SgbAssert(virt != nullptr, "pVirtNodeRxSig", kSource, __LINE__);
+        SgbAssert(virt != nullptr, "pVirtNodeRxSig", kDatabaseSource, __LINE__);
         if (*virt->GetDbID() == *node.GetDbID() && *virt->GetOptID1() == *messageSignal.GetDbID()
             && virt->GetParentKey() == *messageSignal.GetOptID1())
             gone.push_back(virt);

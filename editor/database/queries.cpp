@@ -1,6 +1,8 @@
 // The open database's answers about protocols, names, attributes, value tables and usage: walks over
 // the adapter lists in list order.
 #include "editor/data/database.h"
+#include "editor/database/internal/first_of.h"
+#include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
@@ -40,7 +42,6 @@ using namespace platform::oledb;
 
 namespace {
 
-constexpr const char* kSource = "Database\\SgbDatabase";
 
 bool EqualsNoCase(const std::string& a, const char* b)
 {
@@ -70,13 +71,7 @@ bool OptionalKeyMatches(const VSgbKey& column, const VSgbKey& given)
     return column.status != DBSTATUS_S_OK || column == given;
 }
 
-template <typename Ad, typename Pred> Ad* FirstOf(const VSgbDataAdList<Ad>& list, Pred&& pred)
-{
-    for (Ad* ad : list)
-        if (pred(*ad))
-            return ad;
-    return nullptr;
-}
+using detail::FirstOf;
 
 } // namespace
 
@@ -85,7 +80,7 @@ template <typename Ad, typename Pred> Ad* FirstOf(const VSgbDataAdList<Ad>& list
 template <typename Pred> bool VSgbDatabase::AnyNetwork(Pred&& pred) const
 {
     for (VNetworkAd* network : CopyNetworkList()) {
-        SgbAssert(network != nullptr, "*iter", kSource, __LINE__);
+        SgbAssert(network != nullptr, "*iter", kDatabaseSource, __LINE__);
         if (pred(*network))
             return true;
     }
@@ -141,7 +136,7 @@ bool VSgbDatabase::GetJ1708Kind(bool& proprietary) const
     const VAttrDefAd* busType = FindAttrDef("BusType");
     const VAttrDefAd* format = FindAttrDef("J1587ProprietaryFormat");
     for (VNetworkAd* network : networks) {
-        SgbAssert(network != nullptr, "*iter", kSource, __LINE__);
+        SgbAssert(network != nullptr, "*iter", kDatabaseSource, __LINE__);
         std::string text;
         if (network->GetProtocol() == 11)
             result = true;
@@ -331,10 +326,10 @@ namespace {
 template <typename Ad>
 void FillNames(const VSgbDataAdList<Ad>& from, std::vector<std::string>* list, int line)
 {
-    SgbAssert(list != nullptr, "m_pList", kSource, line);
+    SgbAssert(list != nullptr, "m_pList", kDatabaseSource, line);
     list->clear();
     for (Ad* ad : from) {
-        SgbAssert(ad != nullptr, "pDataAd", kSource, line);
+        SgbAssert(ad != nullptr, "pDataAd", kDatabaseSource, line);
         list->push_back(ad->GetName());
     }
 }
@@ -353,9 +348,9 @@ void VSgbDatabase::FillNodeNameList(std::vector<std::string>* list) const
 
 void VSgbDatabase::FillSignalNameList(std::vector<std::string>* list) const
 {
-    SgbAssert(list != nullptr, "m_pList", kSource, __LINE__);
+    SgbAssert(list != nullptr, "m_pList", kDatabaseSource, __LINE__);
     for (VSignalAd* signal : *mSignals) {
-        SgbAssert(signal != nullptr, "pDataAd", kSource, __LINE__);
+        SgbAssert(signal != nullptr, "pDataAd", kDatabaseSource, __LINE__);
         list->push_back(signal->GetName());
     }
 }
@@ -372,7 +367,7 @@ std::string VSgbDatabase::GetFilePath() const
     }
     if (FAILED(hr) || value.v.vt == platform::com::VT_EMPTY)
         return std::string();
-    SgbAssert(value.v.vt == platform::com::VT_BSTR, "dataSourceFile.vt == VT_BSTR", kSource, __LINE__);
+    SgbAssert(value.v.vt == platform::com::VT_BSTR, "dataSourceFile.vt == VT_BSTR", kDatabaseSource, __LINE__);
     std::string path = platform::com::Utf8FromUtf16(platform::com::bstrView(value.v.bstrVal));
     const auto slash = path.find_last_of("/\\");
     const auto dot = path.find_last_of('.');
@@ -576,7 +571,7 @@ bool IsLongNameAttribute(const VSgbAttribute* attribute, int objectType, const s
     if (!attribute)
         return false;
     const VAttrDefAd* def = attribute->GetAttrDefAd();
-    SgbAssert(def != nullptr, "pAttrDef", kSource, __LINE__);
+    SgbAssert(def != nullptr, "pAttrDef", kDatabaseSource, __LINE__);
     return def->GetAttrObjectType() == objectType && def->GetValueType() == AttrValueType_String
         && def->GetName() == name;
 }
@@ -769,9 +764,9 @@ namespace {
 [[noreturn]] void ReportBrokenKey(const std::string& table, const std::string& referenced, DB_ID id, int line)
 {
     VResString text(33253);
-    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kSource).Arg(std::to_string(line));
+    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kDatabaseSource).Arg(std::to_string(line));
     platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-    AssertFailed("0", kSource, line);
+    AssertFailed("0", kDatabaseSource, line);
 }
 
 } // namespace
@@ -1169,7 +1164,7 @@ VValidationResultSet& VSgbDatabase::CheckMessages(VValidationResultSet& result, 
         result = VValidationResultSet(VValidationResult(0));
         return result;
     }
-    SgbAssert(mSigbaseSession->GetRowsetMessage().GetRowset() != nullptr, "messageSet", kSource, __LINE__);
+    SgbAssert(mSigbaseSession->GetRowsetMessage().GetRowset() != nullptr, "messageSet", kDatabaseSource, __LINE__);
     std::vector<std::pair<std::int32_t, VMessageAd*>> recorded;
     std::set<std::int32_t> repeated;
     for (VMessageAd* message : messages) {

@@ -1,5 +1,6 @@
 // Reading every table of an open database into its adapter lists.
 #include "editor/data/database.h"
+#include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
@@ -40,7 +41,6 @@ using platform::com::HRESULT;
 
 namespace {
 
-constexpr const char* kSource = "Database\\SgbDatabase";
 
 unsigned Milliseconds()
 {
@@ -68,7 +68,7 @@ ReadState ReadTable(Wrapper& wrapper, bool& present, int level, int line, OnRow&
         return ReadState::Empty;
     auto trace = [line](HRESULT code) {
         char text[256];
-        std::snprintf(text, sizeof text, VResString(33152).c_str(), kSource, line, static_cast<int>(code));
+        std::snprintf(text, sizeof text, VResString(33152).c_str(), kDatabaseSource, line, static_cast<int>(code));
         OutputDebugText(text);
     };
     if (hr != platform::com::S_OK) {
@@ -106,9 +106,9 @@ bool Answer(ReadState state, bool absent, bool empty)
 [[noreturn]] void BrokenForeignKey(const std::string& table, const std::string& referenced, DB_ID id, int line)
 {
     VResString text(33253);
-    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kSource).Arg(std::to_string(line));
+    text.Arg(table).Arg(referenced).Arg(std::to_string(id)).Arg(kDatabaseSource).Arg(std::to_string(line));
     platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-    AssertFailed("0", kSource, line);
+    AssertFailed("0", kDatabaseSource, line);
 }
 
 /// The row a foreign key names; a missing one is a broken key that ends the read.
@@ -124,10 +124,10 @@ T* Required(T* found, const Rowset& rowset, const Referenced& referenced, DB_ID 
     int line)
 {
     VResString text(33254);
-    text.Arg(table).Arg(referenced).Arg(std::to_string(id1)).Arg(std::to_string(id2)).Arg(kSource).Arg(
+    text.Arg(table).Arg(referenced).Arg(std::to_string(id1)).Arg(std::to_string(id2)).Arg(kDatabaseSource).Arg(
         std::to_string(line));
     platform::ui::messageBox(text.str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-    AssertFailed("0", kSource, line);
+    AssertFailed("0", kDatabaseSource, line);
 }
 
 } // namespace
@@ -680,7 +680,7 @@ bool VSgbDatabase::RetrieveGroupObjects()
         else if (parent == 29 && object == 4)
             RetrieveControlUnitGroupControlUnit(rowset);
         else
-            AssertFailed("false", kSource, __LINE__);
+            AssertFailed("false", kDatabaseSource, __LINE__);
         return true;
     }), false, true);
 }

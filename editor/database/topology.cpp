@@ -2,6 +2,8 @@
 // signals a node sends or receives, gateway routes, group members, free message identifiers.
 // Single results are the first match in list order; collections append in list order.
 #include "editor/data/database.h"
+#include "editor/database/internal/first_of.h"
+#include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
@@ -24,15 +26,8 @@ namespace editor {
 
 namespace {
 
-constexpr const char* kSource = "Database\\SgbDatabase";
 
-template <typename Ad, typename Pred> Ad* FirstOf(const VSgbDataAdList<Ad>& list, Pred&& pred)
-{
-    for (Ad* ad : list)
-        if (pred(*ad))
-            return ad;
-    return nullptr;
-}
+using detail::FirstOf;
 
 template <typename Ad, typename Out, typename Pred, typename Map>
 std::vector<Out*>& AppendIf(const VSgbDataAdList<Ad>& list, std::vector<Out*>& out, Pred&& pred, Map&& map)
@@ -874,10 +869,10 @@ std::vector<VDataAdRoot*>& VSgbDatabase::CollectMessageSignalProxies(
     const std::vector<VVirtMessageSignalAd*> all(mVirtMessageSignals->begin(), mVirtMessageSignals->end());
     for (VVirtMessageSignalAd* virtualSignal : virtualSignals) {
         VVirtMessageSignalAd* own = FindVirtMessageSignal(*virtualSignal, all);
-        SgbAssert(own != nullptr, "pVirtMsgSignal", kSource, __LINE__);
+        SgbAssert(own != nullptr, "pVirtMsgSignal", kDatabaseSource, __LINE__);
         const auto found = mMessageSignalProxies.find(own);
         SgbAssert(
-            found != mMessageSignalProxies.end(), "iter != mMessageSignalProxies.end()", kSource, __LINE__);
+            found != mMessageSignalProxies.end(), "iter != mMessageSignalProxies.end()", kDatabaseSource, __LINE__);
         list.push_back(found->second);
     }
     return list;
@@ -1233,7 +1228,7 @@ std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfMes
     const VMessageAd& message, std::vector<VVirtMessageSignalAd*>& list) const
 {
     for (VVirtMessageSignalAd* virt : *mVirtMessageSignals) {
-        SgbAssert(virt != nullptr, "pVirtMsgSig", kSource, __LINE__);
+        SgbAssert(virt != nullptr, "pVirtMsgSig", kDatabaseSource, __LINE__);
         if (virt->GetMessageAd().IsEqual(message))
             list.push_back(virt);
     }
@@ -1244,7 +1239,7 @@ std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOf(
     const VMessageSignalAd& messageSignal, std::vector<VVirtMessageSignalAd*>& list) const
 {
     for (VVirtMessageSignalAd* virt : *mVirtMessageSignals) {
-        SgbAssert(virt != nullptr, "pVirtMsgSig", kSource, __LINE__);
+        SgbAssert(virt != nullptr, "pVirtMsgSig", kDatabaseSource, __LINE__);
         if (virt->GetMessageAd().IsEqual(messageSignal.GetMessageAd())
             && virt->GetPacketSignalAd().IsEqual(messageSignal.GetSignalAd()))
             list.push_back(virt);
@@ -1256,7 +1251,7 @@ std::vector<VVirtMessageSignalAd*>& VSgbDatabase::CollectVirtMessageSignalsOfSub
     const VSignalSubsignalAd& subsignal, std::vector<VVirtMessageSignalAd*>& list) const
 {
     for (VVirtMessageSignalAd* virt : *mVirtMessageSignals) {
-        SgbAssert(virt != nullptr, "pVirtSig", kSource, __LINE__);
+        SgbAssert(virt != nullptr, "pVirtSig", kDatabaseSource, __LINE__);
         if (virt->GetParentKey() == subsignal.GetParentKey()
             && virt->GetObjectKey() == subsignal.GetObjectKey())
             list.push_back(virt);
@@ -1268,7 +1263,7 @@ std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOf(
     const VNodeRxSignalAd& relation, std::vector<VVirtNodeRxSignalAd*>& list) const
 {
     for (VVirtNodeRxSignalAd* virt : *mVirtNodeRxSignals) {
-        SgbAssert(virt != nullptr, "pVirtNodeRxSig", kSource, __LINE__);
+        SgbAssert(virt != nullptr, "pVirtNodeRxSig", kDatabaseSource, __LINE__);
         if (*virt->GetDbID() == relation.GetNodeKey() && *virt->GetOptID1() == relation.GetMessageKey()
             && virt->GetParentKey() == relation.GetSignalKey())
             list.push_back(virt);
@@ -1280,7 +1275,7 @@ std::vector<VVirtNodeRxSignalAd*>& VSgbDatabase::CollectVirtNodeRxSignalsOfSubsi
     const VSignalSubsignalAd& subsignal, std::vector<VVirtNodeRxSignalAd*>& list) const
 {
     for (VVirtNodeRxSignalAd* virt : *mVirtNodeRxSignals) {
-        SgbAssert(virt != nullptr, "pVirtNodeRxSig", kSource, __LINE__);
+        SgbAssert(virt != nullptr, "pVirtNodeRxSig", kDatabaseSource, __LINE__);
         if (virt->GetParentKey() == subsignal.GetParentKey()
             && virt->GetObjectKey() == subsignal.GetObjectKey())
             list.push_back(virt);

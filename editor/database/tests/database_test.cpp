@@ -20,6 +20,7 @@
 #include "editor/database/save_interfaces.h"
 #include "editor/database/session.h"
 #include "editor/shell/assertion.h"
+#include "editor/database/tests/database_fixture.h"
 #include "editor/tests/table_reader.h"
 #include "editor/tests/test_provider.h"
 
@@ -39,6 +40,7 @@ namespace editor {
 namespace {
 
 using testing::RegisterSigbaseProvider;
+using testing::WriteDbc;
 
 std::string FixturePath(const std::string& name)
 {
@@ -49,13 +51,6 @@ std::string ScratchCopy(const std::string& source, const std::string& name)
 {
     const auto path = qor::testing::scratchFolder() / name;
     std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
-    return path.string();
-}
-
-std::string WriteDbc(const std::string& text, const std::string& name)
-{
-    const auto path = qor::testing::scratchFolder() / name;
-    qor::testing::writeFile(path, text);
     return path.string();
 }
 
