@@ -466,10 +466,12 @@ private:
         for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
             const sigblk& signal = **sig;
             // The next signal's receivers and texts lie elsewhere in the library's heap: start
-            // loading them while this one is filled.
+            // loading them while this one is filled, and the record of the signal after it, so that
+            // the next round finds it in the cache.
             if (const sigblk* next = signal.next) {
                 __builtin_prefetch(next->receivers);
                 __builtin_prefetch(next->comment);
+                __builtin_prefetch(next->next);
             }
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
