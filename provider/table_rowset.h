@@ -108,9 +108,8 @@ protected:
             return mShared->IsPacked() ? mShared->size() : mSharedRows.size();
         return m_rgRowData.GetCount();
     }
-    /// A packed row is unpacked into one of three scratch rows (by position), so the row asked for
-    /// and the two after it, which GetData looks at ahead, are each unpacked once and stay valid
-    /// together.
+    /// A packed row is unpacked into one of three scratch rows (by position): a row asked for stays
+    /// valid while the two after it are asked for too, and one asked for again is not unpacked again.
     const void* GetRowData(DBCOUNTITEM position) const override
     {
         if (mShared) {

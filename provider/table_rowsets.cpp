@@ -123,8 +123,10 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
         return E_OUTOFMEMORY;
     }
     bool errors = false;
+    // Packed rows are made one at a time as they are read: nothing to bring into the cache ahead.
+    SetLookAhead(!shared->IsPacked());
     if (shared->IsPacked()) {
-        // Packed rows are read in place; their statuses were summed when they were added.
+        // Their statuses were summed when they were added.
         errors = shared->packedRows().RowsWithErrors() != 0;
     } else {
         try {
@@ -164,6 +166,7 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::ownRows()
     }
     mShared.reset();
     std::vector<const Row*>().swap(mSharedRows);
+    SetLookAhead(true);
     return S_OK;
 }
 
