@@ -19,14 +19,10 @@ using namespace platform::oledb;
 namespace {
 
 // A save keeps ExportUnmappedSignals and the export rules from the latest one that read them: every
-// test starts from the settings of a profile that sets nothing, whatever ran before it.
+// test starts from the settings the module starts with, whatever ran before it.
 class SaveSettingsReset : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        LoadSaveSettings(std::string());
-        ExportRules().clear();
-    }
+    void OnTestStart(const ::testing::TestInfo&) override { ResetSaveSettings(); }
 };
 
 const bool kSaveSettingsReset = [] {
