@@ -214,9 +214,15 @@ int compare(const char* self, int rounds)
     for (int k = 0; k < 2; ++k)
         std::printf("%-10s %14.1f %16.1f %10.1f\n", names[k], bench::median(part[k]) * 1e3,
             bench::median(whole[k]) * 1e3, peak[k] / 1024.0);
-    std::printf("provider / library: open+read %.2fx, whole process %.2fx, peak memory %.2fx\n",
-        bench::median(part[0]) / bench::median(part[1]), bench::median(whole[0]) / bench::median(whole[1]),
-        static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
+    // Each round's two processes run one after the other: the ratio within a round follows the
+    // machine's load less than the ratio of the medians does.
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < part[0].size(); ++r)
+        ratios.push_back(part[0][r] / part[1][r]);
+    std::printf("provider / library: open+read %.2fx (median of the rounds' ratios %.2fx), whole process "
+                "%.2fx, peak memory %.2fx\n",
+        bench::median(part[0]) / bench::median(part[1]), bench::median(ratios),
+        bench::median(whole[0]) / bench::median(whole[1]), static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
     return 0;
 }
 
