@@ -131,7 +131,11 @@ int compare(const char* self, int rounds)
     for (int k = 0; k < 2; ++k)
         std::printf("%5d signals %10.1f ms %8.1f MiB peak\n", sizes[k], bench::median(times[k]) * 1e3,
             peak[k] / 1024.0);
-    std::printf("2,000 / 1,000 signals: %.2fx\n", bench::median(times[1]) / bench::median(times[0]));
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < times[0].size(); ++r)
+        ratios.push_back(times[1][r] / times[0][r]);
+    std::printf("2,000 / 1,000 signals: %.2fx (median of the rounds' ratios %.2fx)\n",
+        bench::median(times[1]) / bench::median(times[0]), bench::median(ratios));
     return 0;
 }
 

@@ -94,7 +94,11 @@ int compare(const char* self, int rounds)
         std::printf("%-4s %8.2f %10.1f %10.1f %14.1f %10.1f %12.2f\n", kinds[k], mb, bench::median(times[k]) * 1e3,
             perMb[k], bench::median(whole[k]) * 1e3, peak[k] / 1024.0, peak[k] * 1024.0 / bytes[k]);
     }
-    std::printf("LDF / DBC time per byte: %.2fx\n", perMb[0] / perMb[1]);
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < times[0].size(); ++r)
+        ratios.push_back((times[0][r] / bytes[0]) / (times[1][r] / bytes[1]));
+    std::printf("LDF / DBC time per byte: %.2fx (median of the rounds' ratios %.2fx)\n", perMb[0] / perMb[1],
+        bench::median(ratios));
     return 0;
 }
 
