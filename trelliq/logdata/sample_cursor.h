@@ -291,17 +291,14 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
         return valueAtSlow(t);
     // The samples are read in place: copies of them would pass through memory.
     const vork::Number* v = fastValues_ + q;
-    // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one, or on
-    // the sample itself at its time.
-    if (fastMode_ == kFastHold) {
-        position_ = q + (within != 0 ? 1 : 0);
-        return v[0];
-    }
     if (within == 0) [[unlikely]] {
         position_ = q;
         return v[0];
     }
     position_ = q + 1;
+    // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
+    if (fastMode_ == kFastHold)
+        return v[0];
     const double m = double(within) / fastPeriod_;
     if (fastMode_ == kFastLinear)
         return vork::Number::fromDouble(
