@@ -292,7 +292,8 @@ int compare(const char* self, const std::string& dir, int rounds)
                 const bool store = (k == 0) == (r % 2 == 0);
                 if (cold)
                     evict(store ? storePath : sqlitePath);
-                (store ? a : b) = spawnPhase(self, store ? "store-read" : "sqlite-read", store ? storePath : sqlitePath);
+                (store ? a : b)
+                    = spawnPhase(self, store ? "store-read" : "sqlite-read", store ? storePath : sqlitePath);
             }
             if (a.values != long(kItems) * kValues || b.values != long(kItems) * kValues) {
                 std::fprintf(stderr, "wrong value count\n");
@@ -313,15 +314,16 @@ int compare(const char* self, const std::string& dir, int rounds)
         std::printf("  store  %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB (peak %.2f x file)\n",
             median(storeTimes) * 1e3, median(storeCpu) * 1e3, storePeak / 1024.0, storeFile / 1048576.0,
             storePeak * 1024.0 / static_cast<double>(storeFile));
-        std::printf("  sqlite %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB\n", median(sqliteTimes) * 1e3,
-            median(sqliteCpu) * 1e3, sqlitePeak / 1024.0, sqliteFile / 1048576.0);
+        std::printf("  sqlite %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB\n",
+            median(sqliteTimes) * 1e3, median(sqliteCpu) * 1e3, sqlitePeak / 1024.0, sqliteFile / 1048576.0);
         auto span = [](const std::vector<double>& v) {
-            return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+            return std::make_pair(
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
         };
         std::printf("  store / sqlite, processor: median %.3f (%.3f to %.3f)\n", median(cpuRatios),
             span(cpuRatios).first, span(cpuRatios).second);
-        std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios), span(ratios).first,
-            span(ratios).second);
+        std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios),
+            span(ratios).first, span(ratios).second);
     }
     std::remove(storePath.c_str());
     std::remove(sqlitePath.c_str());

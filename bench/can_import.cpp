@@ -123,7 +123,8 @@ int compare(const char* self, int rounds)
     long peak[2] = { 0, 0 };
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < 2; ++k) {
-            const bench::FreshRun run = bench::runFresh(self, { "--phase", "import", std::to_string(sizes[k]) });
+            const bench::FreshRun run
+                = bench::runFresh(self, { "--phase", "import", std::to_string(sizes[k]) });
             times[k].push_back(std::atof(run.output.c_str()));
             peak[k] = std::max(peak[k], run.peakKiB);
         }

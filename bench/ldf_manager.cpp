@@ -91,8 +91,9 @@ int compare(const char* self, int rounds)
     for (int k = 0; k < 2; ++k) {
         const double mb = bytes[k] / 1e6;
         perMb[k] = bench::median(times[k]) * 1e3 / mb;
-        std::printf("%-4s %8.2f %10.1f %10.1f %14.1f %10.1f %12.2f\n", kinds[k], mb, bench::median(times[k]) * 1e3,
-            perMb[k], bench::median(whole[k]) * 1e3, peak[k] / 1024.0, peak[k] * 1024.0 / bytes[k]);
+        std::printf("%-4s %8.2f %10.1f %10.1f %14.1f %10.1f %12.2f\n", kinds[k], mb,
+            bench::median(times[k]) * 1e3, perMb[k], bench::median(whole[k]) * 1e3, peak[k] / 1024.0,
+            peak[k] * 1024.0 / bytes[k]);
     }
     std::vector<double> ratios;
     for (std::size_t r = 0; r < times[0].size(); ++r)

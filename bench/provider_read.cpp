@@ -208,7 +208,8 @@ int compare(const char* self, int rounds)
             peak[k] = std::max(peak[k], run.peakKiB);
         }
     }
-    std::printf("processor time, median of %d fresh processes each, run alternately; peak = largest peak RSS\n",
+    std::printf(
+        "processor time, median of %d fresh processes each, run alternately; peak = largest peak RSS\n",
         rounds);
     std::printf("%-10s %14s %16s %10s\n", "", "open+read ms", "whole process ms", "peak MiB");
     for (int k = 0; k < 2; ++k)
@@ -222,7 +223,8 @@ int compare(const char* self, int rounds)
     std::printf("provider / library: open+read %.2fx (median of the rounds' ratios %.2fx), whole process "
                 "%.2fx, peak memory %.2fx\n",
         bench::median(part[0]) / bench::median(part[1]), bench::median(ratios),
-        bench::median(whole[0]) / bench::median(whole[1]), static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
+        bench::median(whole[0]) / bench::median(whole[1]),
+        static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
     return 0;
 }
 

@@ -455,7 +455,8 @@ void expectReadsBackAsLoaded(const std::string& path)
         for (const auto* got : { &fromPacked, &fromList }) {
             ASSERT_EQ(got->size(), expected.size());
             for (std::size_t i = 0; i < got->size(); ++i)
-                ASSERT_EQ((*got)[i], expected[i]) << "row " << i << (got == &fromList ? " (list)" : " (packed)");
+                ASSERT_EQ((*got)[i], expected[i])
+                    << "row " << i << (got == &fromList ? " (list)" : " (packed)");
         }
     };
     check(static_cast<VSigbaseTableRowNetwork*>(nullptr));
