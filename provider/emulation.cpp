@@ -398,7 +398,9 @@ private:
         SetValue(row, dbId, signal);
         const DBSTATUS rowStatus = row.GetColStatusSummary();
         e.Table<VSigbaseTableRowSignal>().Add(row);
-        addAttributeValueRows(mgr.GetAttributeIterator(signal, dbName), dbId);
+        // Most signals hold no values: their list is empty without asking the library for it.
+        if (signal.attrs)
+            addAttributeValueRows(mgr.GetAttributeIterator(signal, dbName), dbId);
         const DBSTATUS result = getValueDescriptions(10, dbId, row.mName, signal.value_list);
         if (result != 0) {
             TraceCallError(__FILE__, __LINE__,
@@ -501,8 +503,8 @@ private:
                 rx.mSignal = signalDbId;
                 add(rx);
                 // Most receivers carry no value; the few that do get their rows after the
-                // transmitters' values.
-                if (*mgr.GetAttributeIterator(**receiver, dbName))
+                // transmitters' values. (A receiver's value list starts at its record's list.)
+                if ((*receiver)->attrs)
                     receiversWithValues.push_back({ *receiver, &signal, receiver.GetNode(), msgDbId });
             }
         }
