@@ -3,8 +3,10 @@
 // Usage: calbrin_store_bench [--benchmark_...]   repeated runs in one process (Google Benchmark)
 //        calbrin_store_bench --once [FILE]        one store run in this process, printed like the anchor
 //        calbrin_store_bench --compare [DIR] [N]  both sides side by side, each phase in a fresh process,
-//                                                 N rounds (default 5); times and peak memory of each
+//                                                 N pairs (default 11), page cache warm and cold; times
+//                                                 and peak memory of each
 // Both sides write durably: the store's save syncs its file, SQLite runs with synchronous=FULL.
+#include "bench/fresh_process.h"
 #include "calbrin/calbrin.h"
 
 #include <benchmark/benchmark.h>
@@ -18,16 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -243,38 +241,23 @@ struct PhaseResult
 // Runs one phase in a fresh process of this program; its peak memory comes from the kernel.
 PhaseResult spawnPhase(const char* self, const std::string& phase, const std::string& path)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string flag = "--phase";
-    char* argv[] = { const_cast<char*>(self), flag.data(), const_cast<char*>(phase.c_str()),
-        const_cast<char*>(path.c_str()), nullptr };
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0)
-        std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    struct rusage usage
-    {
-    };
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "phase %s failed\n", phase.c_str());
-        std::exit(1);
-    }
+    const bench::FreshRun run = bench::runFresh(self, { "--phase", phase, path });
     PhaseResult r;
-    std::sscanf(out.c_str(), "%lf %lf %ld", &r.seconds, &r.cpuSeconds, &r.values);
-    r.peakKiB = usage.ru_maxrss;
+    std::sscanf(run.output.c_str(), "%lf %lf %ld", &r.seconds, &r.cpuSeconds, &r.values);
+    r.peakKiB = run.peakKiB;
     return r;
+}
+
+// Drops the file's pages from the page cache (they are clean after the build's sync), so that the
+// next open reads it from the disk.
+void evict(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
 }
 
 double median(std::vector<double> v)
@@ -296,46 +279,52 @@ int compare(const char* self, const std::string& dir, int rounds)
     std::string sqlitePath = dir + "/calbrin_compare.sqlite";
     spawnPhase(self, "store-build", storePath);
     spawnPhase(self, "sqlite-build", sqlitePath);
-    std::vector<double> storeTimes, sqliteTimes, ratios, storeCpu, sqliteCpu, cpuRatios;
-    long storePeak = 0, sqlitePeak = 0;
-    for (int r = 0; r < rounds; ++r) {
-        // Alternate which side goes first so that neither always finds a warmer machine.
-        PhaseResult a, b;
-        if (r % 2 == 0) {
-            a = spawnPhase(self, "store-read", storePath);
-            b = spawnPhase(self, "sqlite-read", sqlitePath);
-        } else {
-            b = spawnPhase(self, "sqlite-read", sqlitePath);
-            a = spawnPhase(self, "store-read", storePath);
+    std::printf("reopen+read, median of %d pairs, each phase in a fresh process; the page cache warm, and\n"
+                "cold (the file's pages dropped before each open)\n",
+        rounds);
+    for (const bool cold : { false, true }) {
+        std::vector<double> storeTimes, sqliteTimes, ratios, storeCpu, sqliteCpu, cpuRatios;
+        long storePeak = 0, sqlitePeak = 0;
+        for (int r = 0; r < rounds; ++r) {
+            // Alternate which side goes first so that neither always finds a warmer machine.
+            PhaseResult a, b;
+            for (int k = 0; k < 2; ++k) {
+                const bool store = (k == 0) == (r % 2 == 0);
+                if (cold)
+                    evict(store ? storePath : sqlitePath);
+                (store ? a : b)
+                    = spawnPhase(self, store ? "store-read" : "sqlite-read", store ? storePath : sqlitePath);
+            }
+            if (a.values != long(kItems) * kValues || b.values != long(kItems) * kValues) {
+                std::fprintf(stderr, "wrong value count\n");
+                return 1;
+            }
+            storeTimes.push_back(a.seconds);
+            sqliteTimes.push_back(b.seconds);
+            ratios.push_back(a.seconds / b.seconds);
+            storeCpu.push_back(a.cpuSeconds);
+            sqliteCpu.push_back(b.cpuSeconds);
+            cpuRatios.push_back(a.cpuSeconds / b.cpuSeconds);
+            storePeak = std::max(storePeak, a.peakKiB);
+            sqlitePeak = std::max(sqlitePeak, b.peakKiB);
         }
-        if (a.values != long(kItems) * kValues || b.values != long(kItems) * kValues) {
-            std::fprintf(stderr, "wrong value count\n");
-            return 1;
-        }
-        storeTimes.push_back(a.seconds);
-        sqliteTimes.push_back(b.seconds);
-        ratios.push_back(a.seconds / b.seconds);
-        storeCpu.push_back(a.cpuSeconds);
-        sqliteCpu.push_back(b.cpuSeconds);
-        cpuRatios.push_back(a.cpuSeconds / b.cpuSeconds);
-        storePeak = std::max(storePeak, a.peakKiB);
-        sqlitePeak = std::max(sqlitePeak, b.peakKiB);
+        long storeFile = fileSize(storePath);
+        long sqliteFile = fileSize(sqlitePath);
+        std::printf("%s page cache:\n", cold ? "cold" : "warm");
+        std::printf("  store  %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB (peak %.2f x file)\n",
+            median(storeTimes) * 1e3, median(storeCpu) * 1e3, storePeak / 1024.0, storeFile / 1048576.0,
+            storePeak * 1024.0 / static_cast<double>(storeFile));
+        std::printf("  sqlite %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB\n",
+            median(sqliteTimes) * 1e3, median(sqliteCpu) * 1e3, sqlitePeak / 1024.0, sqliteFile / 1048576.0);
+        auto span = [](const std::vector<double>& v) {
+            return std::make_pair(
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+        };
+        std::printf("  store / sqlite, processor: median %.3f (%.3f to %.3f)\n", median(cpuRatios),
+            span(cpuRatios).first, span(cpuRatios).second);
+        std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios),
+            span(ratios).first, span(ratios).second);
     }
-    long storeFile = fileSize(storePath);
-    long sqliteFile = fileSize(sqlitePath);
-    std::printf("reopen+read, median of %d rounds, each phase in a fresh process:\n", rounds);
-    std::printf("  store  %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB (peak %.2f x file)\n",
-        median(storeTimes) * 1e3, median(storeCpu) * 1e3, storePeak / 1024.0, storeFile / 1048576.0,
-        storePeak * 1024.0 / static_cast<double>(storeFile));
-    std::printf("  sqlite %.1f ms (processor %.1f ms), peak %.1f MiB, file %.1f MiB\n",
-        median(sqliteTimes) * 1e3, median(sqliteCpu) * 1e3, sqlitePeak / 1024.0, sqliteFile / 1048576.0);
-    auto span = [](const std::vector<double>& v) {
-        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
-    };
-    std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios),
-        span(ratios).first, span(ratios).second);
-    std::printf("  store / sqlite, processor: median %.3f (%.3f to %.3f)\n", median(cpuRatios),
-        span(cpuRatios).first, span(cpuRatios).second);
     std::remove(storePath.c_str());
     std::remove(sqlitePath.c_str());
     return 0;
@@ -374,7 +363,7 @@ int main(int argc, char** argv)
         return runPhase(argv[2], argv[3]);
     if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
         std::string dir = argc > 2 ? argv[2] : tempFolder();
-        int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+        int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
         return compare("/proc/self/exe", dir, rounds);
     }
     if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {

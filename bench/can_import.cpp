@@ -1,5 +1,10 @@
 // The display program's DBC reader against the database library's on the common 5 MB DBC file
 // (time and memory per file byte), and importing 1,000 and 2,000 signals into a CAN port.
+//   can_import_bench                   Google Benchmark, processor time
+//   can_import_bench --compare [N]     imports of 1,000 and 2,000 signals alternately, each in a fresh
+//                                      process, N rounds (default 5): medians, peak memory, ratio
+//   can_import_bench --phase import SIGNALS   one import in this process (for --compare)
+#include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "trelliq/can/import_can.h"
 #include "trelliq/can/import_tree_models.h"
@@ -10,9 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -92,6 +100,56 @@ void BM_ImportSignals(benchmark::State& state)
 }
 BENCHMARK(BM_ImportSignals)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// One import in this process; prints the processor seconds of the import alone.
+int phase(int signals)
+{
+    const std::string text = signalsText(signals);
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    model->setDatabase(sdbapi::loadDbcText(text.data(), static_cast<std::uint32_t>(text.size())), false);
+    ImportTask task;
+    task.setup = setup.get();
+    ImportDbc import(*model, 0, task);
+    const double t0 = bench::processCpuSeconds();
+    import.run();
+    std::printf("%.6f\n", bench::processCpuSeconds() - t0);
+    return 0;
+}
+
+int compare(const char* self, int rounds)
+{
+    const int sizes[2] = { 1000, 2000 };
+    std::vector<double> times[2];
+    long peak[2] = { 0, 0 };
+    for (int r = 0; r < rounds; ++r)
+        for (int k = 0; k < 2; ++k) {
+            const bench::FreshRun run
+                = bench::runFresh(self, { "--phase", "import", std::to_string(sizes[k]) });
+            times[k].push_back(std::atof(run.output.c_str()));
+            peak[k] = std::max(peak[k], run.peakKiB);
+        }
+    std::printf("processor time of the import, median of %d fresh processes each, run alternately\n", rounds);
+    for (int k = 0; k < 2; ++k)
+        std::printf("%5d signals %10.1f ms %8.1f MiB peak\n", sizes[k], bench::median(times[k]) * 1e3,
+            peak[k] / 1024.0);
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < times[0].size(); ++r)
+        ratios.push_back(times[1][r] / times[0][r]);
+    std::printf("2,000 / 1,000 signals: %.2fx (median of the rounds' ratios %.2fx)\n",
+        bench::median(times[1]) / bench::median(times[0]), bench::median(ratios));
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0 && std::strcmp(argv[2], "import") == 0)
+        return phase(std::atoi(argv[3]));
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,16 +1,25 @@
 // Opening LDF files of about 1.2, 2.5 and 5 MB as LIN databases through the manager, to set beside
 // dbc_manager_bench's open of the 5 MB DBC file. The files come from bench/gen_ldf.py at scales
 // 0.25, 0.5 and 1 (the same files as ldf_convert_bench).
+//   ldf_manager_bench                 Google Benchmark (warm: every open after the first)
+//   ldf_manager_bench --compare [N]   the first open of the 5 MB LDF and of the 5 MB DBC file, each in a
+//                                     fresh process, alternately, N rounds (default 5): processor time
+//                                     per megabyte, peak memory against the file size
+//   ldf_manager_bench --phase ldf|dbc one first open in this process (for --compare)
+#include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "zorov/db/manager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,6 +49,70 @@ void BM_OpenLdfThroughManager(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLdfThroughManager)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// One open in this process; prints the processor seconds of the open and the file's size.
+int phase(const std::string& kind)
+{
+    const std::string& path = kind == "ldf" ? bench::ldfFile(4) : bench::standardDbcFile();
+    if (path.empty())
+        return 1;
+    const double t0 = bench::processCpuSeconds();
+    SigbaseManager manager(static_cast<void*>(nullptr));
+    const char* name = nullptr;
+    if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk)
+        return 1;
+    const double t1 = bench::processCpuSeconds();
+    std::printf("%.6f %llu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
+    return 0;
+}
+
+int compare(const char* self, int rounds)
+{
+    bench::ldfFile(4);
+    bench::standardDbcFile();
+    const char* kinds[2] = { "ldf", "dbc" };
+    std::vector<double> times[2], whole[2];
+    long peak[2] = { 0, 0 };
+    double bytes[2] = { 1, 1 };
+    for (int r = 0; r < rounds; ++r)
+        for (int k = 0; k < 2; ++k) {
+            const bench::FreshRun run = bench::runFresh(self, { "--phase", kinds[k] });
+            double seconds = 0;
+            unsigned long long size = 0;
+            std::sscanf(run.output.c_str(), "%lf %llu", &seconds, &size);
+            times[k].push_back(seconds);
+            whole[k].push_back(run.cpuSeconds);
+            bytes[k] = static_cast<double>(size);
+            peak[k] = std::max(peak[k], run.peakKiB);
+        }
+    std::printf("first open, processor time, median of %d fresh processes each, run alternately\n", rounds);
+    std::printf("%-4s %8s %10s %10s %14s %10s %12s\n", "", "MB", "open ms", "ms per MB", "process ms",
+        "peak MiB", "peak / file");
+    double perMb[2];
+    for (int k = 0; k < 2; ++k) {
+        const double mb = bytes[k] / 1e6;
+        perMb[k] = bench::median(times[k]) * 1e3 / mb;
+        std::printf("%-4s %8.2f %10.1f %10.1f %14.1f %10.1f %12.2f\n", kinds[k], mb,
+            bench::median(times[k]) * 1e3, perMb[k], bench::median(whole[k]) * 1e3, peak[k] / 1024.0,
+            peak[k] * 1024.0 / bytes[k]);
+    }
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < times[0].size(); ++r)
+        ratios.push_back((times[0][r] / bytes[0]) / (times[1][r] / bytes[1]));
+    std::printf("LDF / DBC time per byte: %.2fx (median of the rounds' ratios %.2fx)\n", perMb[0] / perMb[1],
+        bench::median(ratios));
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0)
+        return phase(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 // Cursor reads between the samples of an in-memory fixed-rate channel, once per interpolation mode,
-// beside the same interpolation done by a plain loop over a vector of doubles (the anchor). Each run
-// makes 10 million reads in time order, ten between every two samples, into blocks of 64 values as
-// the math engine and the graphs consume them.
+// beside the same interpolation done by a plain loop over a vector of doubles that steps its sample
+// index with the time (the anchor, BM_SteppingLoop), and by one that divides the time on every read
+// (BM_DividingLoop). Each run makes 10 million reads in time order, ten between every two samples,
+// into blocks of 64 values as the math engine and the graphs consume them.
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_cursor.h"
 
@@ -107,7 +108,74 @@ double interpolate(const std::vector<double>& v, std::int64_t period, std::int64
     }
 }
 
-void BM_PlainLoop(benchmark::State& state)
+// The anchor: the sample index and the time past it are stepped with the time, no division of the
+// time; the fraction is the cursor's, the time past the sample over the period. One loop per mode, as
+// a program that knows its mode would write it.
+template <std::int32_t Mode>
+double interpolateAt(const double* v, std::size_t n, std::size_t i, std::int64_t within, double period)
+{
+    const double y0 = v[i];
+    if constexpr (Mode == 0) {
+        return y0;
+    } else {
+        const double y1 = v[i + 1];
+        const double m = double(within) / period;
+        if constexpr (Mode == 1) {
+            return between(y0, y1, m);
+        } else if constexpr (Mode == 2) {
+            return between(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+        } else {
+            const double yp = v[i > 0 ? i - 1 : 0];
+            const double y2 = v[i + 2 < n ? i + 2 : i + 1];
+            const double a0 = y2 - y1 - yp + y0;
+            const double a1 = yp - y0 - a0;
+            const double a2 = y1 - yp;
+            return ((a0 * m + a1) * m + a2) * m + y0;
+        }
+    }
+}
+
+template <std::int32_t Mode> void steppingLoop(benchmark::State& state)
+{
+    const std::vector<double>& v = samples();
+    std::int64_t period = kPeriod;
+    std::int64_t step = kStep;
+    benchmark::DoNotOptimize(period);
+    benchmark::DoNotOptimize(step);
+    const double periodReal = double(period);
+    double block[64];
+    for (auto _ : state) {
+        std::size_t i = 0;
+        std::int64_t within = 50;
+        for (std::int64_t k = 0; k < kReads; ++k) {
+            block[k & 63] = interpolateAt<Mode>(v.data(), v.size(), i, within, periodReal);
+            if ((k & 63) == 63)
+                benchmark::DoNotOptimize(block);
+            within += step;
+            while (within >= period) {
+                within -= period;
+                ++i;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+void BM_SteppingLoop(benchmark::State& state)
+{
+    switch (state.range(0)) {
+    case 0:
+        return steppingLoop<0>(state);
+    case 1:
+        return steppingLoop<1>(state);
+    case 2:
+        return steppingLoop<2>(state);
+    default:
+        return steppingLoop<3>(state);
+    }
+}
+
+void BM_DividingLoop(benchmark::State& state)
 {
     const auto mode = std::int32_t(state.range(0));
     const std::vector<double>& v = samples();
@@ -127,6 +195,7 @@ void BM_PlainLoop(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CursorRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteppingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DividingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

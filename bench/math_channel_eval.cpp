@@ -1,6 +1,14 @@
 // Math channels recomputed over whole in-memory logs of 10 million samples: the three expressions and
 // input values of the shared muparser anchor (../shared/bench/muparser_eval.cpp), each channel read
 // in blocks as a view reads it. The program is compiled before timing; the figure is ns/sample.
+// With muparser installed the anchor runs here too (BM_Muparser*), on the same clock: processor time.
+// Ahead of the project's headers, one of which turns on the toolkit's wide-text mode.
+#if defined(QOR_BENCH_MUPARSER)
+#include <muParser.h>
+
+#include <cstring>
+#endif
+
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/math/math_channel.h"
@@ -113,6 +121,62 @@ void BM_ChannelOnly(benchmark::State& state)
     static Log log({ "ax" }, L"'ax'");
     readWhole(state, log);
 }
+
+#if defined(QOR_BENCH_MUPARSER)
+// muparser's text type, narrow or wide as the library was built.
+mu::string_type muText(const char* text)
+{
+    return mu::string_type(text, text + std::strlen(text));
+}
+
+// The anchor as the shared program runs it: the inputs set per sample, one Eval each.
+void muparserEvaluate(benchmark::State& state, const char* expression)
+{
+    double rpm = 0, tps = 0, speed = 0, lat = 0, oil_t = 0, ax = 0, ay = 0;
+    mu::Parser parser;
+    parser.DefineVar(muText("rpm"), &rpm);
+    parser.DefineVar(muText("tps"), &tps);
+    parser.DefineVar(muText("speed"), &speed);
+    parser.DefineVar(muText("lat"), &lat);
+    parser.DefineVar(muText("oil_t"), &oil_t);
+    parser.DefineVar(muText("ax"), &ax);
+    parser.DefineVar(muText("ay"), &ay);
+    parser.DefineFun(muText("if"), [](double c, double a, double b) { return c != 0 ? a : b; });
+    parser.SetExpr(muText(expression));
+    double checksum = 0;
+    for (auto _ : state) {
+        for (long i = 0; i < long(kSamples); ++i) {
+            rpm = 1000 + double(i % 7000);
+            tps = double(i % 100);
+            speed = double(i % 300) * 0.5;
+            lat = double(i) * 1e-6;
+            oil_t = 80 + double(i % 40);
+            ax = double(i % 19) * 0.1;
+            ay = double(i % 23) * 0.1;
+            checksum += parser.Eval();
+        }
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.counters["per_sample"] = benchmark::Counter(
+        double(kSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_MuparserExpression1(benchmark::State& state)
+{
+    muparserEvaluate(state, "(rpm * 0.5 + tps) / max(speed, 1) + sin(lat)");
+}
+void BM_MuparserExpression2(benchmark::State& state)
+{
+    muparserEvaluate(state, "if(rpm > 6500, 1, 0) * (oil_t - 20) * 1.8 + 32");
+}
+void BM_MuparserExpression3(benchmark::State& state)
+{
+    muparserEvaluate(state, "sqrt(ax*ax + ay*ay) / 9.81");
+}
+BENCHMARK(BM_MuparserExpression1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MuparserExpression2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MuparserExpression3)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 BENCHMARK(BM_ChannelOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 // Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark)
 //        stf_log_read_bench --compare [N]         every phase in a fresh process, N rounds (default
 //                                                 5), warm file cache; times and peak memory
+#include "bench/fresh_process.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/stf_data_source.h"
 #include "trelliq/logdata/stf_file.h"
@@ -19,10 +20,7 @@
 #endif
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +33,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -335,34 +331,10 @@ struct PhaseResult
 
 PhaseResult spawnPhase(const std::string& phase)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string self = "/proc/self/exe", flag = "--phase";
-    char* argv[] = { self.data(), flag.data(), const_cast<char*>(phase.c_str()), nullptr };
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
-        std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "phase %s failed\n", phase.c_str());
-        std::exit(1);
-    }
+    const bench::FreshRun run = bench::runFresh("/proc/self/exe", { "--phase", phase });
     PhaseResult r;
-    std::sscanf(out.c_str(), "%lf %lf %lld %lf", &r.seconds, &r.cpuSeconds, &r.samples, &r.sum);
-    r.peakKiB = usage.ru_maxrss;
+    std::sscanf(run.output.c_str(), "%lf %lf %lld %lf", &r.seconds, &r.cpuSeconds, &r.samples, &r.sum);
+    r.peakKiB = run.peakKiB;
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "calbrin/internal/values.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -143,9 +144,20 @@ int32_t indexOf(const StoreItem* item)
     if (!g)
         return -1;
     StoreItem* const* kids = g->children();
-    for (uint32_t i = 0; i < g->count; ++i)
-        if (kids[i] == item)
+    // Children are mostly asked for in order: the one found last, or the one after it. Readers on
+    // several threads may ask at once (streamed sessions), so the hint is read and written whole.
+    std::atomic_ref<uint16_t> hint(const_cast<uint16_t&>(g->lastFound));
+    const uint32_t last = hint.load(std::memory_order_relaxed);
+    for (uint32_t i = last; i < last + 2 && i < g->count; ++i)
+        if (kids[i] == item) {
+            hint.store(static_cast<uint16_t>(i), std::memory_order_relaxed);
             return static_cast<int32_t>(i);
+        }
+    for (uint32_t i = 0; i < g->count; ++i)
+        if (kids[i] == item) {
+            hint.store(static_cast<uint16_t>(i), std::memory_order_relaxed);
+            return static_cast<int32_t>(i);
+        }
     return -1;
 }
 

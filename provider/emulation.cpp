@@ -5,8 +5,9 @@
 
 #include "zorov/db/write_manager.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace provider {
@@ -77,6 +78,113 @@ std::int32_t VSigbasePpEmulation::NextDbIdValueTable()
     check(mNextDbIdValueTable >= 1, "mNextDbIdValueTable >= 1", __LINE__);
     return mNextDbIdValueTable++;
 }
+
+/// A map from record addresses to values, open addressing over one array (a large database has one
+/// entry per signal); the part of the map interface that VDbIdMap and the loader use. Entries are
+/// never removed.
+template <class Value> class VRecordAddressMap
+{
+    struct Slot
+    {
+        const void* key = nullptr;
+        Value value {};
+    };
+
+public:
+    using value_type = std::pair<const void*, Value>;
+    /// Points at a slot, whose key and value read as first and second.
+    class iterator
+    {
+    public:
+        explicit iterator(Slot* slot)
+            : mSlot(slot)
+        {
+        }
+        struct Ref
+        {
+            const void* const& first;
+            Value& second;
+            Ref* operator->() { return this; }
+        };
+        Ref operator->() const { return { mSlot->key, mSlot->value }; }
+        bool operator==(const iterator& other) const { return mSlot == other.mSlot; }
+
+    private:
+        Slot* mSlot;
+    };
+
+    /// Adds key with value unless the key is present (the null address included); the entry and
+    /// whether it was added.
+    std::pair<iterator, bool> emplace(const void* key, const Value& value)
+    {
+        if (!key) {
+            const bool added = !mHasNull;
+            if (added) {
+                mNull.value = value;
+                mHasNull = true;
+            }
+            return { iterator(&mNull), added };
+        }
+        if ((mCount + 1) * 2 > mSlots.size())
+            rehash(std::max<std::size_t>(64, mSlots.size() * 2));
+        Slot& slot = slotFor(key);
+        const bool added = slot.key == nullptr;
+        if (added) {
+            slot.key = key;
+            slot.value = value;
+            ++mCount;
+        }
+        return { iterator(&slot), added };
+    }
+    iterator find(const void* key) const
+    {
+        if (!key)
+            return mHasNull ? iterator(&mNull) : end();
+        if (mSlots.empty())
+            return end();
+        Slot& slot = slotFor(key);
+        return slot.key ? iterator(&slot) : end();
+    }
+    iterator end() const { return iterator(nullptr); }
+    std::size_t size() const { return mCount + (mHasNull ? 1 : 0); }
+    void reserve(std::size_t count)
+    {
+        std::size_t slots = 64;
+        while (slots < count * 2)
+            slots *= 2;
+        if (slots > mSlots.size())
+            rehash(slots);
+    }
+
+private:
+    // The slot holding key, or the empty one where it would go.
+    Slot& slotFor(const void* key) const
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+        std::size_t i = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> mShift);
+        while (mSlots[i].key && mSlots[i].key != key)
+            i = (i + 1) & mask;
+        return mSlots[i];
+    }
+    void rehash(std::size_t slots)
+    {
+        std::vector<Slot> old(slots);
+        old.swap(mSlots);
+        mShift = 64;
+        for (std::size_t n = slots; n > 1; n /= 2)
+            --mShift;
+        for (const Slot& slot : old)
+            if (slot.key)
+                slotFor(slot.key) = slot;
+    }
+
+    mutable std::vector<Slot> mSlots;
+    mutable Slot mNull;
+    unsigned mShift = 64;
+    bool mHasNull = false;
+    std::size_t mCount = 0;
+};
 
 /// One run of GetTables: the record-to-row maps and the collected row statuses.
 class VSigbaseTableLoader
@@ -286,11 +394,13 @@ private:
     {
         check(e.mNextDbIdSignal >= 1, "mNextDbIdSignal >= 1", __LINE__);
         dbId = e.mNextDbIdSignal++;
-        // Signal rows are the bulk of a database: filled where they stay.
-        VSigbaseTableRowSignal& row = e.Table<VSigbaseTableRowSignal>().AddFresh();
+        VSigbaseTableRowSignal row;
         SetValue(row, dbId, signal);
         const DBSTATUS rowStatus = row.GetColStatusSummary();
-        addAttributeValueRows(mgr.GetAttributeIterator(signal, dbName), dbId);
+        e.Table<VSigbaseTableRowSignal>().Add(row);
+        // Most signals hold no values: their list is empty without asking the library for it.
+        if (signal.attrs)
+            addAttributeValueRows(mgr.GetAttributeIterator(signal, dbName), dbId);
         const DBSTATUS result = getValueDescriptions(10, dbId, row.mName, signal.value_list);
         if (result != 0) {
             TraceCallError(__FILE__, __LINE__,
@@ -354,13 +464,16 @@ private:
         add(row);
         addAttributeValueRows(mgr.GetAttributeIterator(static_cast<const msgblk&>(message), dbName), msgDbId);
 
+        multiplexed.clear();
         for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
             const sigblk& signal = **sig;
             // The next signal's receivers and texts lie elsewhere in the library's heap: start
-            // loading them while this one is filled.
+            // loading them while this one is filled, and the record of the signal after it, so that
+            // the next round finds it in the cache.
             if (const sigblk* next = signal.next) {
                 __builtin_prefetch(next->receivers);
                 __builtin_prefetch(next->comment);
+                __builtin_prefetch(next->next);
             }
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
@@ -373,6 +486,8 @@ private:
             place.mMultiplexDependent = SigbaseManager::SignalIsMultiplexed(&signal) ? 1 : 0;
             const muxor_val_range* ranges = SigbaseManager::GetMultiplexorValueRanges(&signal);
             place.mMultiplexorValue = ranges ? ranges->first : 0;
+            if (place.mMultiplexDependent && ranges && SigbaseManager::GetMultiplexorSignal(&signal))
+                multiplexed.push_back(&signal);
             status |= signalStatus;
             add(place);
             const VRelDbIdPair placeIds(msgDbId, signalDbId);
@@ -388,18 +503,16 @@ private:
                 rx.mSignal = signalDbId;
                 add(rx);
                 // Most receivers carry no value; the few that do get their rows after the
-                // transmitters' values.
-                if (*mgr.GetAttributeIterator(**receiver, dbName))
+                // transmitters' values. (A receiver's value list starts at its record's list.)
+                if ((*receiver)->attrs)
                     receiversWithValues.push_back({ *receiver, &signal, receiver.GetNode(), msgDbId });
             }
         }
 
-        for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
-            const sigblk* signal = *sig;
+        // The multiplexed signals that have a multiplexor and value ranges, in signal order.
+        for (const sigblk* signal : multiplexed) {
             const sigblk* multiplexor = SigbaseManager::GetMultiplexorSignal(signal);
             const muxor_val_range* ranges = SigbaseManager::GetMultiplexorValueRanges(signal);
-            if (!SigbaseManager::SignalIsMultiplexed(signal) || !multiplexor || !ranges)
-                continue;
             VSigbaseTableRowMultiplexExt ext;
             ext.SetAllColStatus(DBSTATUS_S_OK);
             ext.mMessage = msgDbId;
@@ -523,37 +636,42 @@ private:
     std::int32_t networkDbId = 0;
     DBSTATUS status = 0;
     // Records are found by address; their order does not matter.
-    template <class Value>
-    using RecordMap = VDbIdMap<const void*, Value, std::unordered_map<const void*, Value>>;
+    template <class Value> using RecordMap = VDbIdMap<const void*, Value, VRecordAddressMap<Value>>;
     RecordMap<std::int32_t> dbIdMapAttrDef;
     RecordMap<std::int32_t> dbIdMapNode;
     RecordMap<std::int32_t> dbIdMapControlUnit;
     RecordMap<std::int32_t> dbIdMapEnvVar;
     RecordMap<std::int32_t> dbIdMapMsg;
     // Signals by record: the DB_ID of each, and the place (message, signal) of those in a message.
+    // Most loads never look a signal up (no multiplexing, groups or receiver values): the entries are
+    // only noted in order until the first lookup indexes them.
     class SignalMap
     {
     public:
         /// The first DB_ID and the first place given for a record stay.
         void insert(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
         {
-            auto [it, added] = mMap.try_emplace(record, Entry { dbId, {}, place != nullptr });
-            if (place && (added || !it->second.hasPlace)) {
-                it->second.place = *place;
-                it->second.hasPlace = true;
+            if (mIndexed) {
+                add(record, dbId, place);
+                return;
             }
+            if (mNoted.empty() || mNoted.back().size() == kNotesPerBlock) {
+                mNoted.emplace_back();
+                mNoted.back().reserve(kNotesPerBlock);
+            }
+            mNoted.back().push_back({ record, dbId, place ? *place : VRelDbIdPair(), place != nullptr });
         }
-        bool find(const void* record, std::int32_t& dbId) const
+        bool find(const void* record, std::int32_t& dbId)
         {
-            const auto it = mMap.find(record);
+            const auto it = index().find(record);
             if (it == mMap.end())
                 return false;
             dbId = it->second.dbId;
             return true;
         }
-        bool find(const void* record, VRelDbIdPair& place) const
+        bool find(const void* record, VRelDbIdPair& place)
         {
-            const auto it = mMap.find(record);
+            const auto it = index().find(record);
             if (it == mMap.end() || !it->second.hasPlace)
                 return false;
             place = it->second.place;
@@ -567,9 +685,46 @@ private:
             VRelDbIdPair place;
             bool hasPlace;
         };
-        std::unordered_map<const void*, Entry> mMap;
+        struct Note
+        {
+            const void* record;
+            std::int32_t dbId;
+            VRelDbIdPair place;
+            bool hasPlace;
+        };
+        static constexpr std::size_t kNotesPerBlock = 4096;
+
+        void add(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
+        {
+            auto [entry, added] = mMap.emplace(record, Entry { dbId, {}, false });
+            if (place && (added || !entry->second.hasPlace)) {
+                entry->second.place = *place;
+                entry->second.hasPlace = true;
+            }
+        }
+        // The entries noted so far, added in their order.
+        VRecordAddressMap<Entry>& index()
+        {
+            if (!mIndexed) {
+                std::size_t count = 0;
+                for (const auto& block : mNoted)
+                    count += block.size();
+                mMap.reserve(count);
+                for (const auto& block : mNoted)
+                    for (const Note& n : block)
+                        add(n.record, n.dbId, n.hasPlace ? &n.place : nullptr);
+                std::vector<std::vector<Note>>().swap(mNoted);
+                mIndexed = true;
+            }
+            return mMap;
+        }
+
+        std::vector<std::vector<Note>> mNoted;
+        bool mIndexed = false;
+        VRecordAddressMap<Entry> mMap;
     };
     SignalMap signalMap;
+    std::vector<const sigblk*> multiplexed; ///< of the message being loaded
     struct PendingReceiver
     {
         const rxblk* receiver;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "provider/error_records.h"
+#include "provider/internal/packed_rows.h"
 #include "provider/internal/row_memory.h"
 #include "provider/table_rows.h"
 
@@ -26,32 +27,47 @@ namespace provider {
 
 using platform::com::HRESULT;
 
-/// The rows of one table, in load order; rows inserted later are appended. Rowsets share the rows
-/// they copied: any change of the table, and any mutable access to its rows, first gives the table
-/// its own copy while a rowset still holds the rows (copy on write), so a rowset's rows never change.
+/// The rows of one table, in load order; rows inserted later are appended. Rows added to a new table
+/// are kept packed (texts cut after their terminator) until the first mutable access, which unpacks
+/// them into a list. Rowsets share the rows they copied: any change of the table, and any mutable
+/// access to its rows, first gives the table its own copy while a rowset still holds the rows (copy on
+/// write), so a rowset's rows never change.
 template <class Row> class VSigbaseEmulationTable
 {
 public:
     using List = std::list<Row, VSigbaseRowAllocator<Row>>;
 
-    /// The list and the pool of its nodes.
+    /// Packed rows, or the list and the pool of its nodes.
     class Store
     {
     public:
-        Store() { new (&mRows) List(VSigbaseRowAllocator<Row>(&mPool)); }
+        explicit Store(bool packed)
+            : mPacked(packed)
+        {
+            if (!packed)
+                new (&mRows) List(VSigbaseRowAllocator<Row>(&mPool));
+        }
         ~Store()
         {
             // Nodes of plain rows that all came from the pool go with its chunks, without a walk.
-            if (!std::is_trivially_destructible_v<Row> || mPool.HeapBlocks() != 0)
+            if (!mPacked && (!std::is_trivially_destructible_v<Row> || mPool.HeapBlocks() != 0))
                 rows().~List();
         }
         Store(const Store&) = delete;
         Store& operator=(const Store&) = delete;
 
+        bool IsPacked() const { return mPacked; }
+        std::size_t size() const { return mPacked ? mPackedRows.size() : rows().size(); }
+        /// The list; only for a store that is not packed.
         List& rows() { return *std::launder(reinterpret_cast<List*>(&mRows)); }
         const List& rows() const { return *std::launder(reinterpret_cast<const List*>(&mRows)); }
+        /// The rows of a packed store.
+        VSigbasePackedRows<Row>& packedRows() { return mPackedRows; }
+        const VSigbasePackedRows<Row>& packedRows() const { return mPackedRows; }
 
     private:
+        bool mPacked;
+        VSigbasePackedRows<Row> mPackedRows;
         VSigbaseRowPoolHolder mPool;
         alignas(List) unsigned char mRows[sizeof(List)];
     };
@@ -60,16 +76,21 @@ public:
     VSigbaseEmulationTable(const VSigbaseEmulationTable&) = delete;
     VSigbaseEmulationTable& operator=(const VSigbaseEmulationTable&) = delete;
 
-    void Add(const Row& row) { Own().push_back(row); }
-    /// Appends a fresh row (initial values) and returns it, to be filled in place.
-    Row& AddFresh() { return Own().emplace_back(); }
-    std::size_t Count() const { return mStore->rows().size(); }
-    /// The rows, to change: the table's own copy. A reference taken here must not be written through
-    /// after a rowset has shared the rows.
+    void Add(const Row& row)
+    {
+        if (mStore->IsPacked() && mStore.use_count() == 1)
+            mStore->packedRows().push_back(row);
+        else
+            Own().push_back(row);
+    }
+    std::size_t Count() const { return mStore->size(); }
+    /// The rows, to change: the table's own copy, unpacked. A reference taken here must not be written
+    /// through after a rowset has shared the rows.
     List& Rows() { return Own(); }
-    const List& Rows() const { return mStore->rows(); }
+    /// The rows, unpacked when they are packed (the rows themselves stay as they are).
+    const List& Rows() const { return Unpacked(); }
     /// Removes every row.
-    void Clear() { mStore = std::make_shared<Store>(); }
+    void Clear() { mStore = std::make_shared<Store>(true); }
 
     /// The rows as they stand, for a rowset to read; they stay as they are while it holds them.
     std::shared_ptr<const Store> Share() const { return mStore; }
@@ -79,11 +100,29 @@ public:
     HRESULT GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row);
 
 private:
-    /// The list, copied first when a rowset shares it.
+    /// The rows as a list: a packed store is replaced by an unpacked copy; a store that a rowset holds
+    /// stays with it.
+    const List& Unpacked() const
+    {
+        if (mStore->IsPacked()) {
+            auto list = std::make_shared<Store>(false);
+            const VSigbasePackedRows<Row>& packed = mStore->packedRows();
+            Row row;
+            for (std::size_t i = 0; i < packed.size(); ++i) {
+                packed.unpack(i, row);
+                list->rows().push_back(row);
+            }
+            mStore = std::move(list);
+        }
+        return mStore->rows();
+    }
+    /// The list, unpacked first, or copied first when a rowset shares it.
     List& Own()
     {
-        if (mStore.use_count() > 1) {
-            auto own = std::make_shared<Store>();
+        if (mStore->IsPacked()) {
+            Unpacked();
+        } else if (mStore.use_count() > 1) {
+            auto own = std::make_shared<Store>(false);
             for (const Row& row : mStore->rows())
                 own->rows().push_back(row);
             mStore = std::move(own);
@@ -91,7 +130,8 @@ private:
         return mStore->rows();
     }
 
-    std::shared_ptr<Store> mStore = std::make_shared<Store>();
+    // Unpacking a const table replaces the store, not the rows.
+    mutable std::shared_ptr<Store> mStore = std::make_shared<Store>(true);
 };
 
 /// A map that refuses a second value for a key; ordered unless another map type is given.

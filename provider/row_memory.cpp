@@ -62,10 +62,19 @@ void* AllocateRowBlock(std::size_t size)
         return std::malloc(size);
     if (void* block = blockCache().take(size))
         return block;
-    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
+    // Mapped with room to start on a huge-page boundary, the rest given back: huge pages make the
+    // first touch of a large block cheap, and the kernel gives them only to aligned ranges.
+    const std::size_t room = size + kLargeRowBlock;
+    void* mapped = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         return nullptr;
-    // Huge pages make the first touch of a large block cheap.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargeRowBlock - 1) & ~std::uintptr_t(kLargeRowBlock - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (start + room > aligned + size)
+        munmap(reinterpret_cast<void*>(aligned + size), start + room - (aligned + size));
+    void* block = reinterpret_cast<void*>(aligned);
     madvise(block, size, MADV_HUGEPAGE);
     return block;
 }

@@ -160,6 +160,12 @@ void LoadSaveSettings(const std::string& profilePath)
     saveFlags.removeExtMultiplexingInfo = readFlag(profilePath, "RemoveExtMultiplexingInfo", 0);
 }
 
+void ResetSaveSettings()
+{
+    saveFlags = SaveFlags {};
+    ExportRules().clear();
+}
+
 void LoadExportRules(VSigbaseExportList& list, const std::string& profilePath)
 {
     list.clear();

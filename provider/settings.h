@@ -40,6 +40,8 @@ bool IsExportUnmappedSignals();
 
 /// Reads the eight save settings from section "SigbasePrv" (each on when its key reads exactly 1).
 void LoadSaveSettings(const std::string& profilePath);
+/// The save settings and export rules the module starts with, before any save read a profile.
+void ResetSaveSettings();
 
 /// One attribute export rule: the name or pattern it matches, the second name (empty for a
 /// suppression) and the kind (bit 0x2: a copy under the second name; bit 0x1: the definition itself

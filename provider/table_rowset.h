@@ -104,12 +104,27 @@ protected:
     std::span<const VSigbaseColumn> GetColumns() const override { return SigbaseTable(Row::kTable).columns; }
     DBCOUNTITEM GetRowCount() const override
     {
-        return mShared ? mSharedRows.size() : m_rgRowData.GetCount();
+        if (mShared)
+            return mShared->IsPacked() ? mShared->size() : mSharedRows.size();
+        return m_rgRowData.GetCount();
     }
+    /// A packed row is unpacked into one of three scratch rows (by position): a row asked for stays
+    /// valid while the two after it are asked for too, and one asked for again is not unpacked again.
     const void* GetRowData(DBCOUNTITEM position) const override
     {
-        if (mShared)
-            return position < mSharedRows.size() ? mSharedRows[position] : nullptr;
+        if (mShared) {
+            if (!mShared->IsPacked())
+                return position < mSharedRows.size() ? mSharedRows[position] : nullptr;
+            if (position >= mShared->size())
+                return nullptr;
+            const std::size_t slot = position % kScratchRows;
+            if (mScratchAt[slot] != position) {
+                mShared->packedRows().unpack(position, mScratch[slot]);
+                mScratchAt[slot] = position;
+                mShared->packedRows().prefetch(position + kScratchRows);
+            }
+            return &mScratch[slot];
+        }
         return position < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(position)]
                                                  : nullptr;
     }
@@ -126,9 +141,13 @@ private:
     /// (nothing changed) when the cache cannot take them.
     HRESULT ownRows();
 
-    /// The session's rows as they stood at Execute, with their addresses in order.
+    /// The session's rows as they stood at Execute, with their addresses in order when they are a
+    /// list.
     std::shared_ptr<const typename VSigbaseEmulationTable<Row>::Store> mShared;
     std::vector<const Row*> mSharedRows;
+    static constexpr std::size_t kScratchRows = 3;
+    mutable Row mScratch[kScratchRows];
+    mutable DBCOUNTITEM mScratchAt[kScratchRows] = { ~DBCOUNTITEM(0), ~DBCOUNTITEM(0), ~DBCOUNTITEM(0) };
 
     std::u16string mCommandText;
     std::u16string mIndexText;

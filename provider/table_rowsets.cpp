@@ -115,23 +115,30 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
     m_rgRowData.RemoveAll();
     mShared.reset();
     mSharedRows.clear();
+    std::fill(std::begin(mScratchAt), std::end(mScratchAt), ~DBCOUNTITEM(0));
     auto shared = table->Share();
-    const auto& list = shared->rows();
-    const std::size_t numElems = list.size();
+    const std::size_t numElems = shared->size();
     if (numElems > 0xFFFFFFFFu) {
         TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
-    try {
-        mSharedRows.reserve(numElems);
-    } catch (const std::bad_alloc&) {
-        TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
-        return E_OUTOFMEMORY;
-    }
     bool errors = false;
-    for (const Row& entry : list) {
-        errors = errors || entry.GetColStatusSummary() != 0;
-        mSharedRows.push_back(&entry);
+    // Packed rows are made one at a time as they are read: nothing to bring into the cache ahead.
+    SetLookAhead(!shared->IsPacked());
+    if (shared->IsPacked()) {
+        // Their statuses were summed when they were added.
+        errors = shared->packedRows().RowsWithErrors() != 0;
+    } else {
+        try {
+            mSharedRows.reserve(numElems);
+        } catch (const std::bad_alloc&) {
+            TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
+            return E_OUTOFMEMORY;
+        }
+        for (const Row& entry : shared->rows()) {
+            errors = errors || entry.GetColStatusSummary() != 0;
+            mSharedRows.push_back(&entry);
+        }
     }
     mShared = std::move(shared);
     *rowsAffected = static_cast<DBROWCOUNT>(numElems);
@@ -142,14 +149,24 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::ownRows()
 {
     if (!mShared)
         return S_OK;
-    if (!m_rgRowData.Reserve(static_cast<std::uint32_t>(mSharedRows.size()))) {
+    const auto count = static_cast<std::uint32_t>(GetRowCount());
+    if (!m_rgRowData.Reserve(count)) {
         TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
-    for (const Row* row : mSharedRows)
-        m_rgRowData.Add(*row);
+    if (mShared->IsPacked()) {
+        Row row;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            mShared->packedRows().unpack(i, row);
+            m_rgRowData.Add(row);
+        }
+    } else {
+        for (const Row* row : mSharedRows)
+            m_rgRowData.Add(*row);
+    }
     mShared.reset();
     std::vector<const Row*>().swap(mSharedRows);
+    SetLookAhead(true);
     return S_OK;
 }
 

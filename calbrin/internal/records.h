@@ -106,10 +106,12 @@ struct StoreChildGroup
     uint16_t tid;
     uint16_t count;
     uint16_t capacity;
+    uint16_t lastFound; // where indexOf found a child last: a hint, checked before it is used
 
     StoreItem** children() { return capacity <= 1 ? &kids.one : kids.many; }
     StoreItem* const* children() const { return capacity <= 1 ? &kids.one : kids.many; }
 };
+static_assert(sizeof(StoreChildGroup) == 16);
 
 /// An item. Items read from a file without being streamed keep their values packed: a pointer to
 /// their stored id list in the session's file image, read in place until a value is changed or its

@@ -161,6 +161,60 @@ TEST(StoreTree, MoveItemRotatesInsideItsGroup)
     EXPECT_EQ(CBX_moveItem(s.root(), 0), 5);
 }
 
+// An item's index is its position among its group's children whatever order the positions are asked
+// in, also after the group changed between two questions (the lookup keeps a hint of where it found
+// the last child).
+TEST(StoreTree, ItemIndexIsItsPositionWhateverTheOrderOfTheQuestions)
+{
+    constexpr uint32_t kCount = 40;
+    // Each row asks for every child once, in its order, after an optional change of the group.
+    const struct
+    {
+        const char* name;
+        int change; // 0 none, 1 delete the child at 7, 2 move the last child to the front
+        std::vector<uint32_t> order;
+    } cases[] = {
+        { "forward", 0, {} },
+        { "backward", 0, { 39, 38, 37, 20, 19, 2, 1, 0 } },
+        { "each twice", 0, { 5, 5, 6, 6, 0, 0, 39, 39 } },
+        { "jumps", 0, { 0, 39, 1, 38, 20, 21, 19, 22 } },
+        { "after a delete", 1, {} },
+        { "after a move", 2, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        StoreItem* root = s.root();
+        CBX_appendItems(root, 110, 3); // another group first
+        ASSERT_EQ(CBX_appendItems(root, 120, kCount), 0);
+        std::vector<StoreItem*> children;
+        for (uint32_t i = 0; i < kCount; ++i)
+            children.push_back(CBX_getItem(root, 120, i));
+        // A first round in order leaves the hint at the end.
+        int32_t index = -1;
+        for (StoreItem* child : children)
+            CBX_getTid(child, &index);
+        if (c.change == 1) {
+            ASSERT_EQ(CBX_deleteItem(children[7]), 0);
+            children.erase(children.begin() + 7);
+        } else if (c.change == 2) {
+            ASSERT_EQ(CBX_moveItem(children.back(), 0), 0);
+            children.insert(children.begin(), children.back());
+            children.pop_back();
+        }
+        std::vector<uint32_t> order = c.order;
+        if (order.empty())
+            for (uint32_t i = 0; i < children.size(); ++i)
+                order.push_back(i);
+        for (uint32_t position : order) {
+            index = -1;
+            EXPECT_EQ(CBX_getTid(children[position], &index), 120u);
+            EXPECT_EQ(index, static_cast<int32_t>(position)) << "position " << position;
+            EXPECT_EQ(CBX_getItem(root, 120, position), children[position]);
+        }
+    }
+}
+
 TEST(StoreTree, ChangeTidMovesToEndOfOtherGroup)
 {
     Session s;

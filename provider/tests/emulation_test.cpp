@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 using namespace provider;
 using namespace platform::oledb;
@@ -363,3 +366,138 @@ TEST(Load, EverySampleFileThatReadsLoads)
 }
 
 } // namespace
+
+namespace {
+
+// Rows of every byte value with texts of the lengths that matter (empty, one character, one short of
+// the field, the whole field without terminator) and statuses within and beyond a byte keep every
+// byte outside their texts and every text up to its terminator when packed and unpacked.
+template <class Row> void expectPackedRowsKeepTheirValues()
+{
+    SCOPED_TRACE(platform::com::Utf8FromUtf16(SigbaseTable(Row::kTable).name));
+    std::vector<const VSigbaseColumn*> texts;
+    for (const VSigbaseColumn& column : SigbaseTable(Row::kTable).columns)
+        if (column.type == DBTYPE_STR)
+            texts.push_back(&column);
+    auto inText = [&](std::size_t byte) {
+        for (const VSigbaseColumn* t : texts)
+            if (byte >= t->offset && byte < t->offset + t->size)
+                return true;
+        return false;
+    };
+    std::vector<Row> rows(6);
+    std::uint32_t seed = 12345;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&rows[r]);
+        for (std::size_t b = 0; b < sizeof(Row); ++b) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[b] = static_cast<unsigned char>((seed >> 16) | 1); // no zero byte
+        }
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            const std::size_t size = texts[t]->size;
+            const std::size_t lengths[] = { 0, 1, size - 1, size, size / 2, 3 };
+            const std::size_t length = lengths[(r + t) % 6];
+            if (length < size)
+                bytes[texts[t]->offset + length] = 0;
+        }
+    }
+    // Statuses as the load leaves them (small numbers, up to 255) and beyond a byte.
+    for (std::size_t r : { 0, 2, 4 })
+        for (ULONG i = 0; i < Row::kStatusCount; ++i)
+            rows[r].mStatus[i] = static_cast<DBSTATUS>((r + i) % 14);
+    rows[4].mStatus[Row::kStatusCount - 1] = 0xFF;
+    rows[2].mStatus[0] = 0x100;
+    rows[1].mStatus[0] = DBSTATUS_S_TRUNCATED;
+    VSigbasePackedRows<Row> packed;
+    for (const Row& row : rows)
+        packed.push_back(row);
+    ASSERT_EQ(packed.size(), rows.size());
+    std::size_t withErrors = 0;
+    for (const Row& row : rows)
+        withErrors += row.GetColStatusSummary() != 0 ? 1 : 0;
+    EXPECT_EQ(packed.RowsWithErrors(), withErrors);
+    // Unpacked in an order other than the adding one, over a row that held another one before.
+    Row out = rows[0];
+    for (std::size_t r : { 3, 0, 5, 1, 4, 2 }) {
+        SCOPED_TRACE(r);
+        packed.unpack(r, out);
+        const auto* want = reinterpret_cast<const unsigned char*>(&rows[r]);
+        const auto* got = reinterpret_cast<const unsigned char*>(&out);
+        for (std::size_t b = 0; b < sizeof(Row); ++b) {
+            if (!inText(b)) {
+                ASSERT_EQ(got[b], want[b]) << "byte " << b;
+            }
+        }
+        for (const VSigbaseColumn* t : texts) {
+            const std::size_t length = ColumnValueLength(*t, want + t->offset);
+            ASSERT_EQ(ColumnValueLength(*t, got + t->offset), length) << "column " << t->ordinal;
+            EXPECT_EQ(std::memcmp(got + t->offset, want + t->offset, length), 0) << "column " << t->ordinal;
+        }
+        // Cells read texts up to a terminator, which a whole field lacks.
+        bool terminated = true;
+        for (const VSigbaseColumn* t : texts)
+            terminated = terminated && ColumnValueLength(*t, want + t->offset) < t->size;
+        if (terminated) {
+            EXPECT_EQ(provider::testing::CellsOf(out), provider::testing::CellsOf(rows[r]));
+        }
+    }
+}
+
+} // namespace
+
+TEST(Load, PackedRowsOfEveryTableKeepTheirValues)
+{
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowNetwork>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowControlUnit>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowEnvVar>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowNode>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowMessage>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowSignal>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowMessageSignal>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowNetworkNode>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowControlUnitNode>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowControlUnitEnvVar>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowNodeRxSignal>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowAttrDef>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowAttrValue>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowGroup>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowGroupObject>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowObjectValueTable>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowValueDescription>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowValueTable>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowNodeTxMessage>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowAttrRelValue>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowGatewaySignal>();
+    expectPackedRowsKeepTheirValues<VSigbaseTableRowMultiplexExt>();
+}
+
+TEST(Load, PackedTableUnpacksOnFirstChangeAndKeepsWhatARowsetShares)
+{
+    VSigbaseEmulationTable<VSigbaseTableRowSignal> table;
+    VSigbaseTableRowSignal row;
+    for (int id : { 1, 2, 3 }) {
+        row.mDbId = id;
+        std::snprintf(row.mName, sizeof row.mName, "S%d", id);
+        table.Add(row);
+    }
+    const auto shared = table.Share();
+    ASSERT_TRUE(shared->IsPacked());
+    EXPECT_EQ(shared->size(), 3u);
+    // A change while the rows are shared goes to an unpacked copy.
+    table.Rows().front().mDbId = 7;
+    row.mDbId = 4;
+    table.Add(row);
+    EXPECT_FALSE(table.Share()->IsPacked());
+    ASSERT_EQ(shared->size(), 3u);
+    VSigbaseTableRowSignal out;
+    shared->packedRows().unpack(0, out);
+    EXPECT_EQ(out.mDbId, 1);
+    EXPECT_STREQ(out.mName, "S1");
+    std::vector<int> ids;
+    for (const auto& r : table.Rows())
+        ids.push_back(r.mDbId);
+    EXPECT_EQ(ids, (std::vector<int> { 7, 2, 3, 4 }));
+    table.Clear();
+    EXPECT_TRUE(table.Share()->IsPacked());
+    EXPECT_EQ(table.Count(), 0u);
+}

@@ -4,6 +4,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/oledb/interfaces.h"
 #include "provider/data_source.h"
+#include "provider/settings.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,22 @@ namespace provider::testing {
 
 using namespace platform::com;
 using namespace platform::oledb;
+
+namespace {
+
+// A save keeps ExportUnmappedSignals and the export rules from the latest one that read them: every
+// test starts from the settings the module starts with, whatever ran before it.
+class SaveSettingsReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { ResetSaveSettings(); }
+};
+
+const bool kSaveSettingsReset = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SaveSettingsReset);
+    return true;
+}();
+
+} // namespace
 
 std::vector<Record> TakeErrorRecords()
 {

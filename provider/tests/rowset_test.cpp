@@ -428,7 +428,8 @@ TEST(Reading, OpenArgumentsAreChecked)
 
 namespace {
 
-// Every table of a database read through the provider equals the rows its session loaded.
+// Every table of a database read through the provider equals the rows its session loaded: read from
+// the rows as loaded (packed), and again once the table has been unpacked into its list.
 void expectReadsBackAsLoaded(const std::string& path)
 {
     ProviderSession s(path);
@@ -436,16 +437,27 @@ void expectReadsBackAsLoaded(const std::string& path)
     auto check = [&]<class Row>(Row*) {
         const auto* name = SigbaseTable(Row::kTable).name;
         SCOPED_TRACE(platform::com::Utf8FromUtf16(name));
-        ComPtr<IRowset> rowset;
-        const HRESULT hr = s.openTable(name, rowset);
+        ASSERT_TRUE(loaded.Table<Row>().Share()->IsPacked());
+        ComPtr<IRowset> packed;
+        const HRESULT hr = s.openTable(name, packed);
         ASSERT_TRUE(hr == S_OK || hr == DB_S_ERRORSOCCURRED) << std::hex << hr;
+        const auto fromPacked = provider::testing::ReadRows(packed.get());
         std::vector<std::vector<Cell>> expected;
-        for (const Row& row : loaded.Table<Row>().Rows())
+        bool errors = false;
+        for (const Row& row : loaded.Table<Row>().Rows()) {
             expected.push_back(provider::testing::CellsOf(row));
-        const auto got = provider::testing::ReadRows(rowset.get());
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_EQ(got[i], expected[i]) << "row " << i;
+            errors = errors || row.GetColStatusSummary() != 0;
+        }
+        EXPECT_EQ(hr, errors ? DB_S_ERRORSOCCURRED : S_OK);
+        ComPtr<IRowset> unpacked;
+        ASSERT_EQ(s.openTable(name, unpacked), hr);
+        const auto fromList = provider::testing::ReadRows(unpacked.get());
+        for (const auto* got : { &fromPacked, &fromList }) {
+            ASSERT_EQ(got->size(), expected.size());
+            for (std::size_t i = 0; i < got->size(); ++i)
+                ASSERT_EQ((*got)[i], expected[i])
+                    << "row " << i << (got == &fromList ? " (list)" : " (packed)");
+        }
     };
     check(static_cast<VSigbaseTableRowNetwork*>(nullptr));
     check(static_cast<VSigbaseTableRowControlUnit*>(nullptr));

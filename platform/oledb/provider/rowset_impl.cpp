@@ -301,25 +301,27 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
 
     const auto columns = GetColumns();
     // Consumers read rows in order: start bringing the fields of the next two rows into the cache.
-    if (a != mPrefetchFor || accessor != mPrefetchAccessor) {
-        mPrefetchFor = a;
-        mPrefetchAccessor = accessor;
-        mPrefetchOffsets.assign(1, 0);
-        for (const DBBINDING& b : a->bindings) {
-            if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size())
-                mPrefetchOffsets.push_back(columns[b.iOrdinal - 1].offset);
+    if (mLookAhead) {
+        if (a != mPrefetchFor || accessor != mPrefetchAccessor) {
+            mPrefetchFor = a;
+            mPrefetchAccessor = accessor;
+            mPrefetchOffsets.assign(1, 0);
+            for (const DBBINDING& b : a->bindings) {
+                if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size())
+                    mPrefetchOffsets.push_back(columns[b.iOrdinal - 1].offset);
+            }
+            std::sort(mPrefetchOffsets.begin(), mPrefetchOffsets.end());
+            mPrefetchOffsets.erase(std::unique(mPrefetchOffsets.begin(), mPrefetchOffsets.end(),
+                                       [](std::size_t x, std::size_t y) { return x / 64 == y / 64; }),
+                mPrefetchOffsets.end());
         }
-        std::sort(mPrefetchOffsets.begin(), mPrefetchOffsets.end());
-        mPrefetchOffsets.erase(std::unique(mPrefetchOffsets.begin(), mPrefetchOffsets.end(),
-                                   [](std::size_t x, std::size_t y) { return x / 64 == y / 64; }),
-            mPrefetchOffsets.end());
-    }
-    for (DBCOUNTITEM ahead = row; ahead <= row + 1; ++ahead) {
-        const auto* next = static_cast<const unsigned char*>(GetRowData(ahead));
-        if (!next)
-            break;
-        for (const std::size_t offset : mPrefetchOffsets)
-            __builtin_prefetch(next + offset);
+        for (DBCOUNTITEM ahead = row; ahead <= row + 1; ++ahead) {
+            const auto* next = static_cast<const unsigned char*>(GetRowData(ahead));
+            if (!next)
+                break;
+            for (const std::size_t offset : mPrefetchOffsets)
+                __builtin_prefetch(next + offset);
+        }
     }
     auto* buffer = static_cast<unsigned char*>(data);
     DBCOUNTITEM failed = 0;

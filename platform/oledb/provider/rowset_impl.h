@@ -96,6 +96,9 @@ protected:
         mStatusOffset = offset;
         mStatusArray = true;
     }
+    /// Whether GetData asks for the next two records to bring them into the cache (the default);
+    /// off where GetRowData makes each record on demand, so that there is nothing to bring.
+    void SetLookAhead(bool on) { mLookAhead = on; }
 
 private:
     bool isHeld(HROW row) const
@@ -111,6 +114,7 @@ private:
     std::vector<DBREFCOUNT> mRowRefs;
     DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
     bool mStatusArray = false;
+    bool mLookAhead = true;
     std::size_t mStatusOffset = 0;
     /// The distinct cache lines (by field offset) that the bindings of the last accessor read.
     const Accessor* mPrefetchFor = nullptr;

@@ -1,0 +1,192 @@
+// The rows of one table kept packed: each row's bytes with every text cut after its terminator and the
+// column statuses in a byte each where they fit, in chunks that only grow, and unpacked into a whole
+// row when read. A signal row of 1.6 KB packs into about 100 bytes, so a large database loads
+// without touching a hundred megabytes of row memory.
+#pragma once
+
+#include "provider/internal/row_memory.h"
+#include "provider/table_rows.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace provider {
+
+template <class Row> class VSigbasePackedRows
+{
+public:
+    VSigbasePackedRows() = default;
+    ~VSigbasePackedRows()
+    {
+        for (std::size_t i = 0; i < mChunks.size(); ++i)
+            FreeRowBlock(mChunks[i], chunkSize(i));
+    }
+    VSigbasePackedRows(const VSigbasePackedRows&) = delete;
+    VSigbasePackedRows& operator=(const VSigbasePackedRows&) = delete;
+
+    std::size_t size() const { return mStarts.size(); }
+    /// Rows whose status summary was not 0 when they were added.
+    std::size_t RowsWithErrors() const { return mRowsWithErrors; }
+
+    /// Appends a packed copy of row. Throws std::bad_alloc (nothing appended) when memory runs out.
+    void push_back(const Row& row)
+    {
+        const Layout& layout = layoutOf();
+        if (mEnd - mNext < static_cast<std::ptrdiff_t>(layout.packedMax))
+            addChunk();
+        if (mStarts.size() == mStarts.capacity())
+            mStarts.reserve(std::max<std::size_t>(64, mStarts.capacity() * 2));
+        const auto* in = reinterpret_cast<const unsigned char*>(&row);
+        unsigned char* out = mNext;
+        // Statuses are small numbers: one byte each when they all are.
+        bool small = true;
+        for (std::size_t i = 0; i < Row::kStatusCount; ++i)
+            small = small && row.mStatus[i] < 0x100;
+        *out++ = small ? 1 : 0;
+        if (small) {
+            for (std::size_t i = 0; i < Row::kStatusCount; ++i)
+                *out++ = static_cast<unsigned char>(row.mStatus[i]);
+        } else {
+            std::memcpy(out, in, kStatusBytes);
+            out += kStatusBytes;
+        }
+        std::size_t pos = kStatusBytes;
+        for (std::size_t t = 0; t < layout.textCount; ++t) {
+            const Text& text = layout.texts[t];
+            std::memcpy(out, in + pos, text.offset - pos);
+            out += text.offset - pos;
+            const void* end = std::memchr(in + text.offset, 0, text.size);
+            const auto length = static_cast<std::uint16_t>(
+                end ? static_cast<const unsigned char*>(end) - (in + text.offset) : text.size);
+            std::memcpy(out, &length, sizeof length);
+            out += sizeof length;
+            std::memcpy(out, in + text.offset, length);
+            out += length;
+            pos = text.offset + text.size;
+        }
+        std::memcpy(out, in + pos, sizeof(Row) - pos);
+        out += sizeof(Row) - pos;
+        mStarts.push_back(static_cast<std::uint32_t>((mChunks.size() - 1) << kOffsetBits)
+            | static_cast<std::uint32_t>(mNext - mChunks.back()));
+        mNext = out;
+        if (row.GetColStatusSummary() != 0)
+            ++mRowsWithErrors;
+    }
+
+    /// Writes the row at position (below size()) into row. Text bytes behind a terminator are left as
+    /// row held them; nothing reads them.
+    void unpack(std::size_t position, Row& row) const
+    {
+        const Layout& layout = layoutOf();
+        const std::uint32_t start = mStarts[position];
+        const unsigned char* in = mChunks[start >> kOffsetBits] + (start & kOffsetMask);
+        auto* out = reinterpret_cast<unsigned char*>(&row);
+        if (*in++) {
+            for (std::size_t i = 0; i < Row::kStatusCount; ++i)
+                row.mStatus[i] = *in++;
+        } else {
+            std::memcpy(out, in, kStatusBytes);
+            in += kStatusBytes;
+        }
+        std::size_t pos = kStatusBytes;
+        for (std::size_t t = 0; t < layout.textCount; ++t) {
+            const Text& text = layout.texts[t];
+            std::memcpy(out + pos, in, text.offset - pos);
+            in += text.offset - pos;
+            std::uint16_t length;
+            std::memcpy(&length, in, sizeof length);
+            in += sizeof length;
+            std::memcpy(out + text.offset, in, length);
+            if (length < text.size)
+                out[text.offset + length] = '\0';
+            in += length;
+            pos = text.offset + text.size;
+        }
+        std::memcpy(out + pos, in, sizeof(Row) - pos);
+    }
+
+    /// Prefetches the first bytes of the packed row at position, when there is one.
+    void prefetch(std::size_t position) const
+    {
+        if (position < mStarts.size()) {
+            const std::uint32_t start = mStarts[position];
+            __builtin_prefetch(mChunks[start >> kOffsetBits] + (start & kOffsetMask));
+        }
+    }
+
+private:
+    // Chunks grow from 16 KB by four times, then take the large blocks of AllocateRowBlock, so that
+    // small tables stay small and large ones take huge pages.
+    static constexpr unsigned kOffsetBits = 21;
+    static constexpr std::uint32_t kOffsetMask = (std::uint32_t(1) << kOffsetBits) - 1;
+    static constexpr std::size_t kFirstChunk = std::size_t(16) << 10;
+    static_assert(kLargeRowBlock == std::size_t(1) << kOffsetBits, "offsets span a large block");
+    static_assert(sizeof(Row) + 64 < kFirstChunk, "a packed row fits a chunk");
+
+    static std::size_t chunkSize(std::size_t index)
+    {
+        return index < 3 ? kFirstChunk << (2 * index) : kLargeRowBlock;
+    }
+
+    // The statuses open every row.
+    static constexpr std::size_t kStatusBytes = sizeof(DBSTATUS) * Row::kStatusCount;
+    static_assert(offsetof(Row, mStatus) == 0 && sizeof(Row::mStatus) == kStatusBytes);
+
+    struct Text
+    {
+        std::size_t offset;
+        std::size_t size;
+    };
+    struct Layout
+    {
+        std::vector<Text> texts;
+        std::size_t textCount = 0;
+        std::size_t packedMax = sizeof(Row);
+    };
+
+    // The text fields in the order they lie in the row.
+    static const Layout& layoutOf()
+    {
+        static const Layout layout = [] {
+            Layout l;
+            for (const VSigbaseColumn& column : SigbaseTable(Row::kTable).columns) {
+                if (column.type != platform::oledb::DBTYPE_STR)
+                    continue;
+                l.texts.push_back({ column.offset, column.size });
+            }
+            std::sort(l.texts.begin(), l.texts.end(),
+                [](const Text& a, const Text& b) { return a.offset < b.offset; });
+            l.textCount = l.texts.size();
+            l.packedMax = sizeof(Row) + 1 + l.textCount * sizeof(std::uint16_t);
+            return l;
+        }();
+        return layout;
+    }
+
+    void addChunk()
+    {
+        const std::size_t size = chunkSize(mChunks.size());
+        if (mChunks.size() >= (std::size_t(1) << (32 - kOffsetBits)))
+            throw std::bad_alloc();
+        mChunks.reserve(mChunks.size() + 1);
+        auto* chunk = static_cast<unsigned char*>(AllocateRowBlock(size));
+        if (!chunk)
+            throw std::bad_alloc();
+        mChunks.push_back(chunk);
+        mNext = chunk;
+        mEnd = chunk + size;
+    }
+
+    std::vector<unsigned char*> mChunks;
+    std::vector<std::uint32_t> mStarts; ///< chunk index and offset of each row
+    unsigned char* mNext = nullptr;
+    unsigned char* mEnd = nullptr;
+    std::size_t mRowsWithErrors = 0;
+};
+
+} // namespace provider
