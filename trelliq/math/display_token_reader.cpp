@@ -273,7 +273,10 @@ void LegacyDisplayScript::legacyText(vork::String& text) const
 void LegacyDisplayScript::normalizedText(vork::String& text) const
 {
     DisplayScriptAst tree;
-    parseDisplayTokens(tokens, tree);
+    const MathParseResult parsed = parseDisplayTokens(tokens, tree);
+    // A tree with a shortfall of operands has no text.
+    if (!tree.errors().empty())
+        throw MathVMException(parsed.message);
     tree.printText(text, &argumentNames);
 }
 

@@ -288,6 +288,25 @@ TEST(DisplayTokens, EmptyGroupLeavesAnUnderflowResult)
     EXPECT_EQ(r.position, -1);
 }
 
+TEST(DisplayTokens, ATreeShortOfOperandsHasNoText)
+{
+    const DisplayScriptTokens cases[] = {
+        { arg(0), op(1), op(kOpen), op(kClose) },
+        { op(40), op(kOpen), op(kClose), op(2), op(kOpen), arg(1), op(2), op(40), op(kOpen), op(kClose), op(2), op(17), op(kClose) },
+    };
+    for (const auto& tokens : cases) {
+        LegacyDisplayScript script;
+        script.tokens = tokens;
+        vork::String text;
+        try {
+            script.normalizedText(text);
+            ADD_FAILURE() << "no exception for " << text.utf8_string();
+        } catch (const zdm::MathVMException& e) {
+            EXPECT_STREQ(e.what(), "Stack underflow");
+        }
+    }
+}
+
 TEST(DisplayTokens, LegacyTextSpacesTokensAsStored)
 {
     const struct
