@@ -1073,6 +1073,10 @@ public:
     bool HasRelationAttributes() const override { return mTablePresent[2]; }
 
 private:
+    /// The value tables linked to an object of the linked-object type (10 signal, 20 environment
+    /// variable); a link to a missing table is reported and gives a null entry.
+    std::vector<VValueTableAd*>& CollectValueTablesLinkedTo(
+        std::int32_t linkedType, const VDataAdRoot& object, std::vector<VValueTableAd*>& list) const;
     /// One reader per table, in the order of retrieval; false when the table could not be read.
     VValidationResultSet RetrieveTables();
     void CreateRoots();

@@ -794,11 +794,11 @@ VValueTableAd* VSgbDatabase::FindValueTableOfObject(const VDataAdRoot& object) c
     return nullptr;
 }
 
-std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfKind(
-    const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const
+std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesLinkedTo(
+    std::int32_t linkedType, const VDataAdRoot& object, std::vector<VValueTableAd*>& list) const
 {
     for (VObjectValueTableAd* link : *mObjectValueTables) {
-        if (link->GetLinkedObjectType() != 10 || *link->GetObjectKey() != *signal.GetDbID())
+        if (link->GetLinkedObjectType() != linkedType || *link->GetObjectKey() != *object.GetDbID())
             continue;
         VValueTableAd* table = FindValueTable(*link->GetValueTableKey());
         if (!table)
@@ -810,20 +810,16 @@ std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfKind(
     return list;
 }
 
+std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfKind(
+    const VDataAdRoot& signal, std::vector<VValueTableAd*>& list) const
+{
+    return CollectValueTablesLinkedTo(10, signal, list);
+}
+
 std::vector<VValueTableAd*>& VSgbDatabase::CollectValueTablesOfEnvVar(
     const VDataAdRoot& envVar, std::vector<VValueTableAd*>& list) const
 {
-    for (VObjectValueTableAd* link : *mObjectValueTables) {
-        if (link->GetLinkedObjectType() != 20 || *link->GetObjectKey() != *envVar.GetDbID())
-            continue;
-        VValueTableAd* table = FindValueTable(*link->GetValueTableKey());
-        if (!table)
-            ReportBrokenKey(mSigbaseSession->GetRowsetObjectValueTable().GetTableName(),
-                mSigbaseSession->GetRowsetValueTable().GetTableName(), link->GetValueTableKey()->id,
-                __LINE__);
-        list.push_back(table);
-    }
-    return list;
+    return CollectValueTablesLinkedTo(20, envVar, list);
 }
 
 std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsOfValueTable(

@@ -33,6 +33,9 @@ std::u16string toUtf16(std::wstring_view text);
 /// Wide text of UTF-16 code units; pairs are joined, lone surrogates become U+FFFD.
 std::wstring fromUtf16(std::u16string_view units);
 
+/// Appends the UTF-8 bytes of one character; surrogates and values beyond U+10FFFF become U+FFFD.
+void appendUtf8(std::string& out, char32_t c);
+
 /// Number of UTF-16 code units that toUtf16 would give.
 std::size_t utf16Length(std::wstring_view text);
 

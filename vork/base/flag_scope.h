@@ -6,7 +6,7 @@ namespace vork {
 class FlagScope
 {
 public:
-    FlagScope(bool& flag, bool value)
+    explicit FlagScope(bool& flag, bool value = true)
         : flag_(flag)
         , saved_(flag)
     {

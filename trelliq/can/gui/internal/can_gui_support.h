@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "vork/base/flag_scope.h"
 #include "vork/base/string.h"
 
 class wxWindow;
@@ -16,24 +17,7 @@ class SettingsProperty;
 
 namespace cangui {
 
-/// Sets a flag for its lifetime and puts the earlier value back, also when an exception passes.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag, bool value = true)
-        : flag_(flag)
-        , saved_(flag)
-    {
-        flag = value;
-    }
-    ~FlagScope() { flag_ = saved_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
+using vork::FlagScope;
 
 /// The user setting "app/hex_can_ids" (true when absent).
 bool hexCanIdsPreferred();
