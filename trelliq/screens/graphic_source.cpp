@@ -6,7 +6,9 @@
 
 #include "trelliq/screens/graphic.h"
 #include "trelliq/screens/graphic_model.h"
+#include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/files/paths.h"
 
@@ -143,6 +145,17 @@ SetupItemPtr GraphicSourceInput::sensorItem() const
     if (!item_ || !item_->isValid())
         return nullptr;
     return item_->getReference(kSensorKey);
+}
+
+SetupItemPtr GraphicSourceInput::ownSensorItem()
+{
+    if (!item_ || !item_->isValid())
+        return nullptr;
+    vork::GuardedPtr<Channel> channel = item_->setup().channelForItem(item_.get());
+    SetupChannel* setupChannel = channel ? channel->asSetupChannel() : nullptr;
+    if (!setupChannel || !setupChannel->getSensor())
+        return sensorItem();
+    return setupChannel->unshareSensor();
 }
 
 int GraphicSourceInput::graphicCount() const

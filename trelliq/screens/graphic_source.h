@@ -117,6 +117,8 @@ public:
     bool isMultiple() const override { return true; }
 
     SetupItemPtr sensorItem() const;
+    /// The sensor item, first unshared (undo macro "Unshare sensor") when other channels share it.
+    SetupItemPtr ownSensorItem();
     /// The first entry whose value matches, -1 when none.
     int indexForValue(double value) const;
     /// Reference of entry index to the picture's element; an empty pointer clears it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Redraws the command icons named on the command line (all of them without names) into FOLDER:
-#   python3 draw_icons.py FOLDER [tick cross save saveas close]
+#   python3 draw_icons.py FOLDER [tick cross save saveas close update more-horiz graphic-multi ...]
 #
 # Draws the program's small command icons at 16 and 32 pixels (x100 and x200) as RGBA PNGs:
 # shapes are filled on a 16 times finer grid and averaged, so edges are smooth at both sizes.
@@ -195,6 +195,36 @@ AMBER = (245, 166, 35)
 PURPLE = (106, 27, 154)
 
 
+def update(c):
+    # reload: an open circle of an arrow turning clockwise
+    steps = 18
+    pts = [(8.0 + 5.2 * math.cos(math.radians(a)), 8.0 + 5.2 * math.sin(math.radians(a)))
+           for a in [-60 + 285 * i / steps for i in range(steps + 1)]]
+    c.polyline(pts, 2.0, BLUE)
+    c.polygon([(10.0, 0.8), (14.6, 3.4), (10.6, 6.6)], BLUE)
+
+
+def more_horiz(c):
+    # three dots in a row
+    for x in (3.5, 8.0, 12.5):
+        c.rect(x - 1.4, 6.6, x + 1.4, 9.4, SLATE, 1.4)
+
+
+def picture(c, x0, y0, x1, y1):
+    c.rect(x0, y0, x1, y1, SLATE, 0.6)
+    c.rect(x0 + 0.9, y0 + 0.9, x1 - 0.9, y1 - 0.9, LIGHT)
+    c.polygon([(x0 + 1.2, y1 - 1.2), (x0 + 3.6, y1 - 4.2), (x0 + 5.2, y1 - 2.6), (x0 + 6.8, y1 - 4.8),
+               (x1 - 1.2, y1 - 1.2)], GREEN)
+
+
+def graphic_multi(c):
+    # two pictures, one behind the other: a graphic selector
+    picture(c, 5.0, 1.0, 15.0, 9.5)
+    c.cut(lambda x, y: 0.2 <= x <= 11.8 and 5.2 <= y <= 15.8, (0.2, 5.2, 11.8, 15.8))
+    picture(c, 1.0, 6.0, 11.0, 14.5)
+
+
+
 def warning(c):
     # an amber triangle with the exclamation mark cut out of it
     c.polygon([(8.0, 1.2), (15.3, 14.3), (0.7, 14.3)], AMBER)
@@ -339,7 +369,7 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'format-bold': format_bold, 'format-italic': format_italic, 'warning': warning, 'debug': debug,
          'refresh': refresh, 'box-checked': box_checked, 'box-unchecked': box_unchecked, 'new': new,
          'folder-open': folder_open, 'upload': upload, 'cut': cut, 'copy': copy, 'paste': paste, 'undo': undo,
-         'redo': redo, 'units': units}
+         'redo': redo, 'units': units, 'update': update, 'more-horiz': more_horiz, 'graphic-multi': graphic_multi}
 
 def draw_all(folder, names, prefix=''):
     for name in names:

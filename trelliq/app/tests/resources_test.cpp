@@ -125,7 +125,8 @@ TEST(Resources, HelpBesideTheProgramMustBeARegularFile)
 }
 
 // The small command icons show what they stand for: ink where the shape is, nothing around it (a
-// tick, a cross, a disk with its label, the disk with a pencil, a page with a red cross).
+// tick, a cross, a disk with its label, the disk with a pencil, a page with a red cross, the reload
+// arrow, three dots, two pictures).
 TEST(Resources, CommandIconsHaveTheirShapes)
 {
     struct Point
@@ -146,6 +147,9 @@ TEST(Resources, CommandIconsHaveTheirShapes)
         { "close.png", { { 4, 5 }, { 10, 10 }, { 13, 13 } }, { { 0, 0 }, { 15, 0 }, { 0, 15 } } },
         { "format-bold.png", { { 4, 3 }, { 4, 8 }, { 10, 5 }, { 11, 10 } }, { { 7, 5 }, { 14, 2 }, { 0, 0 }, { 14, 14 } } },
         { "format-italic.png", { { 7, 8 }, { 11, 2 }, { 4, 13 } }, { { 2, 2 }, { 13, 13 }, { 12, 8 } } },
+        { "update.png", { { 8, 13 }, { 3, 8 }, { 12, 3 } }, { { 8, 8 }, { 0, 15 }, { 15, 15 } } },
+        { "more-horiz.png", { { 3, 7 }, { 8, 8 }, { 12, 8 } }, { { 8, 3 }, { 8, 13 }, { 0, 0 } } },
+        { "graphic-multi.png", { { 1, 10 }, { 6, 12 }, { 14, 3 } }, { { 0, 0 }, { 15, 15 }, { 2, 2 } } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

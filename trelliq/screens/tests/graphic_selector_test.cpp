@@ -1,0 +1,349 @@
+// The graphic selector's entry table and editor: cells, flags and "-" texts, blinking as one undo
+// step, refused values, the cell editors, unsharing a shared sensor before a write, resizing a
+// picked graphic to the selector's size, and the editor's name, input and count.
+#include "trelliq/screens/gui/graphic_selector_model.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include "graphic_gui_helpers.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/screens/gui/graphic_picker.h"
+#include "trelliq/screens/gui/graphic_resize_dialog.h"
+#include "trelliq/screens/gui/graphic_selector_editor.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/setup_channel.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/spin_box.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using namespace graphictest;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+using Column = GraphicSelectorModel::Column;
+
+class Selectors : public ::testing::Test
+{
+protected:
+    Selectors()
+    {
+        addImageHandlers();
+        frame = new wxFrame(nullptr, wxID_ANY, "selectors");
+        frame->SetClientSize(700, 400);
+        item = addSelector("Gear", { 0, 1, 2, 3 });
+        source = s.setup->graphicInputModel().sourceForItem(item);
+        model->setSetup(s.setup);
+        model->setSource(source);
+    }
+    ~Selectors() override
+    {
+        model->setSource({});
+        frame->Destroy();
+    }
+
+    /// A graphic selector channel whose sensor holds entries of these channel values.
+    SetupItemPtr addSelector(const char* name, const std::vector<double>& values)
+    {
+        SetupItemPtr output = s.setup->addChannelUndoable(10, vork::String(name));
+        SetupUndoScope scope(*s.setup, vork::String("entries"));
+        SetupItemPtr sensor = output->getReference(65);
+        while (sensor->childCount(TID_GROUP) > 0) // a new selector comes with two entries
+            sensor->removeChild(TID_GROUP, 0);
+        for (double v : values) {
+            SetupItemPtr entry = sensor->insertChild(TID_GROUP, -1);
+            entry->insertValueT<double>(VID_DOUBLE, v);
+            for (std::uint16_t vid : { VID_DURATION, VID_ON_TIME, VID_OFF_TIME })
+                entry->insertValueT<double>(vid, 0.0);
+        }
+        return output;
+    }
+    GraphicSourceInput& input() { return *dynamic_cast<GraphicSourceInput*>(source.get()); }
+    SetupItemPtr entry(int row) { return model->entryAt(row); }
+    double value(int row, std::uint16_t vid) { return entry(row)->getValueT<double>(vid, -1.0); }
+    std::string cell(int row, int column) { return U(model->text(model->index(row, column), vork::RoleDisplay)); }
+    std::string lastStep() { return U(s.history.text(vork::ModelIndex(s.history.commandCount(), 0), vork::RoleDisplay)); }
+    vork::GuardedPtr<Graphic> picture(const char* path, int w, int h) { return s.addPicture(path, w, h)->graphicAt(0); }
+
+    HistorySetup s;
+    wxFrame* frame;
+    SetupItemPtr item;
+    vork::GuardedPtr<GraphicSource> source;
+    vork::RefCountedGuardedPtr<GraphicSelectorModel> model { new GraphicSelectorModel };
+};
+
+TEST_F(Selectors, TheDefaultRowShowsDashesAndCannotBeEdited)
+{
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->columnCount(), 7);
+    EXPECT_EQ(cell(0, Column::Index), "Default");
+    EXPECT_EQ(cell(2, Column::Index), "2");
+    EXPECT_EQ(cell(2, Column::ChannelValue), "2");
+    for (int column : { Column::EnableBlink, Column::OnTime, Column::OffTime, Column::MaxDuration }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(cell(0, column), "-");
+        EXPECT_FALSE(model->flags(model->index(0, column)) & (vork::ItemEditable | vork::ItemCheckable));
+    }
+    EXPECT_EQ(model->flags(model->index(2, Column::EnableBlink)), 1u + 32u);
+    EXPECT_EQ(model->flags(model->index(2, Column::OnTime)), 1u + 64u) << "not blinking";
+    EXPECT_EQ(cell(2, Column::OnTime), "-");
+    EXPECT_EQ(model->flags(model->index(2, Column::MaxDuration)), 1u + 2u);
+    EXPECT_EQ(model->flags(model->index(2, Column::ChannelValue)), 7u);
+    EXPECT_EQ(U(model->columnTitle(Column::ChannelValue)), "Channel\nValue");
+    EXPECT_EQ(U(model->headerData(model->index(0, Column::MaxDuration), vork::RoleAltText).toString()),
+        "A value of 0 disables Max Duration");
+    EXPECT_EQ(model->flags(model->index(9, 0)), 0u) << "no row";
+}
+
+TEST_F(Selectors, BlinkingWritesBothTimesAsOneStep)
+{
+    {
+        SetupUndoScope scope(*s.setup, vork::String("times"));
+        entry(2)->insertValueT<double>(VID_ON_TIME, 0.5);
+        entry(2)->insertValueT<double>(VID_OFF_TIME, 2.0);
+    }
+    const vork::ModelIndex blink = model->index(2, Column::EnableBlink);
+    EXPECT_TRUE(model->data(blink, vork::RoleCheckState).toBool());
+    const int steps = s.steps();
+    EXPECT_TRUE(model->setData(blink, vork::RoleCheckState, vork::Variant(false)));
+    EXPECT_EQ(value(2, VID_ON_TIME), 0.0);
+    EXPECT_EQ(value(2, VID_OFF_TIME), 0.0);
+    EXPECT_EQ(cell(2, Column::OnTime), "-");
+    EXPECT_TRUE(model->setData(blink, vork::RoleCheckState, vork::Variant(true)));
+    EXPECT_EQ(value(2, VID_ON_TIME), 1.0);
+    EXPECT_EQ(value(2, VID_OFF_TIME), 1.0);
+    EXPECT_EQ(model->flags(model->index(2, Column::OnTime)), 1u + 2u);
+    EXPECT_EQ(cell(2, Column::OffTime), "1");
+    EXPECT_EQ(s.steps(), steps + 2);
+    EXPECT_EQ(lastStep(), "Modify Graphic Selector");
+    s.history.undo();
+    EXPECT_EQ(value(2, VID_ON_TIME), 0.0);
+    EXPECT_EQ(value(2, VID_OFF_TIME), 0.0);
+    s.history.undo();
+    EXPECT_EQ(value(2, VID_ON_TIME), 0.5) << "one undo restores both earlier values";
+    EXPECT_EQ(value(2, VID_OFF_TIME), 2.0);
+}
+
+TEST_F(Selectors, ValuesThatAreNoBooleanChangeNothing)
+{
+    const vork::ModelIndex blink = model->index(1, Column::EnableBlink);
+    const int steps = s.steps();
+    for (const vork::Variant& v : { vork::Variant(vork::String("maybe")), vork::Variant() }) {
+        EXPECT_FALSE(model->setData(blink, vork::RoleCheckState, v));
+    }
+    EXPECT_FALSE(model->setData(model->index(1, Column::ChannelValue), vork::RoleSourceValue, vork::Variant(vork::String("x"))));
+    EXPECT_EQ(s.steps(), steps);
+    EXPECT_EQ(value(1, VID_ON_TIME), 0.0);
+}
+
+TEST_F(Selectors, AnOffTimeAloneCountsAsBlinking)
+{
+    {
+        SetupUndoScope scope(*s.setup, vork::String("times"));
+        entry(1)->insertValueT<double>(VID_OFF_TIME, 250.0);
+        entry(0)->insertValueT<double>(VID_OFF_TIME, 250.0);
+    }
+    EXPECT_TRUE(GraphicSelectorModel::blinkEnabled(*entry(1)));
+    EXPECT_TRUE(model->data(model->index(1, Column::EnableBlink), vork::RoleCheckState).toBool());
+    EXPECT_FALSE(GraphicSelectorModel::blinkEnabled(*entry(0))) << "never the default entry";
+}
+
+TEST_F(Selectors, TheCellEditorsWriteDoubles)
+{
+    wxWindow* window = model->createEditor(frame, model.get(), model->index(1, Column::ChannelValue), {}, nullptr);
+    auto* edit = dynamic_cast<vork::gui::wx::UIntEdit*>(window);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->value(), 1u);
+    edit->setValue(vork::String("12"));
+    edit->textCommitted.emit(vork::String("12"));
+    EXPECT_EQ(value(1, VID_DOUBLE), 12.0);
+    EXPECT_EQ(lastStep(), "Modify Graphic Selector");
+
+    auto* duration = dynamic_cast<vork::gui::wx::DoubleEdit*>(
+        model->createEditor(frame, model.get(), model->index(3, Column::MaxDuration), {}, nullptr));
+    ASSERT_TRUE(duration);
+    duration->setValue(1500.5);
+    duration->textCommitted.emit(vork::String("1500.5"));
+    EXPECT_EQ(value(3, VID_DURATION), 1500.5);
+
+    EXPECT_EQ(model->createEditor(frame, model.get(), model->index(0, Column::MaxDuration), {}, nullptr), nullptr);
+    EXPECT_EQ(model->createEditor(frame, model.get(), model->index(2, Column::OnTime), {}, nullptr), nullptr);
+    auto* picker = dynamic_cast<GraphicPickerLarge*>(
+        model->createEditor(frame, model.get(), model->index(2, Column::GraphicColumn), {}, nullptr));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->setup(), s.setup);
+    window->Destroy();
+    duration->Destroy();
+    picker->Destroy();
+}
+
+TEST_F(Selectors, ASharedSensorIsUnsharedBeforeTheWrite)
+{
+    SetupItemPtr other = s.setup->addChannelUndoable(10, vork::String("Other"));
+    SetupItemPtr shared = item->getReference(65);
+    {
+        SetupUndoScope scope(*s.setup, vork::String("share"));
+        other->createReference(65, VID_NAME, shared.get());
+    }
+    ASSERT_EQ(other->getReference(65), shared);
+    model->setData(model->index(1, Column::ChannelValue), vork::RoleSourceValue, vork::Variant(7.0));
+    SetupItemPtr own = item->getReference(65);
+    EXPECT_NE(own, shared) << "the selector got a copy";
+    EXPECT_EQ(other->getReference(65), shared);
+    EXPECT_EQ(shared->childAt(TID_GROUP, 1)->getValueT<double>(VID_DOUBLE, -1), 1.0) << "the other channel keeps its value";
+    EXPECT_EQ(own->childAt(TID_GROUP, 1)->getValueT<double>(VID_DOUBLE, -1), 7.0);
+    EXPECT_EQ(model->entryGroup(), own->childGroup(TID_GROUP)) << "the table shows the copy";
+    EXPECT_EQ(cell(1, Column::ChannelValue), "7");
+}
+
+TEST_F(Selectors, APickOfAnotherSizeGoesThroughTheResizeDialog)
+{
+    input().setGraphicAt(0, picture("/pictures/first.png", 80, 40));
+    vork::GuardedPtr<Graphic> big = picture("/pictures/big.png", 100, 50);
+    const int rows = s.graphics().rowCount();
+    int width = 0;
+    int height = 0;
+    {
+        DialogAnswerer cancel("resize-for-selector", [&](wxDialog* d) {
+            if (auto* dialog = dynamic_cast<GraphicResizeDialog*>(d)) {
+                width = dialog->request().width;
+                height = dialog->request().height;
+            }
+            clickButton(d, wxID_CANCEL);
+        });
+        model->setGraphicForRow(*entry(3), big, frame);
+        EXPECT_EQ(cancel.titles(), std::vector<std::string> { "Resize Graphic for Selector" });
+    }
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 40);
+    EXPECT_FALSE(input().graphicAt(3)) << "cancel leaves row 3";
+    EXPECT_EQ(s.graphics().rowCount(), rows);
+    {
+        DialogAnswerer accept("resize-for-selector-ok", [](wxDialog* d) { clickButton(d, wxID_OK); });
+        model->setGraphicForRow(*entry(3), big, frame);
+    }
+    ASSERT_EQ(s.graphics().rowCount(), rows + 1);
+    vork::GuardedPtr<Graphic> assigned = input().graphicAt(3);
+    ASSERT_TRUE(assigned);
+    EXPECT_EQ(assigned->width(), 80);
+    EXPECT_EQ(assigned->height(), 40);
+    EXPECT_EQ(U(assigned->fileRef().path), "big-80x40.png");
+    EXPECT_EQ(U(model->text(model->index(3, Column::GraphicColumn), vork::RoleDisplay)), "big-80x40.png");
+}
+
+TEST_F(Selectors, TheOnlyGraphicIsAssignedWithoutADialog)
+{
+    DialogAnswerer none("no-resize", [](wxDialog* d) { clickButton(d, wxID_CANCEL); });
+    model->setGraphicForRow(*entry(1), picture("/pictures/any.png", 100, 50), frame);
+    ASSERT_TRUE(input().graphicAt(1));
+    // replacing the only graphic of the selector asks nothing either
+    model->setGraphicForRow(*entry(1), picture("/pictures/other.png", 30, 30), frame);
+    EXPECT_EQ(input().graphicAt(1)->width(), 30);
+    EXPECT_EQ(none.count(), 0);
+    model->setGraphicForRow(*entry(1), vork::GuardedPtr<Graphic>(), frame);
+    EXPECT_FALSE(input().graphicAt(1)) << "an empty pick clears";
+}
+
+// --- the editor
+
+class SelectorEditing : public Selectors
+{
+protected:
+    SelectorEditing()
+    {
+        editor = new GraphicSelectorEditor(frame);
+        editor->setSetup(s.setup);
+        channel = s.setup->channelForItem(item.get());
+        frame->Show();
+    }
+    GraphicSelectorEditor* editor;
+    vork::GuardedPtr<Channel> channel;
+};
+
+TEST_F(SelectorEditing, FillingTheControlsWritesNothing)
+{
+    const int steps = s.steps();
+    const std::int64_t stamp = s.setup->changeStamp();
+    editor->setSelector(channel);
+    editor->refreshControls();
+    editor->onUpdate();
+    EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "Gear");
+    EXPECT_EQ(editor->countBox()->value(), 4);
+    EXPECT_TRUE(editor->countBox()->IsEnabled());
+    EXPECT_EQ(editor->model()->rowCount(), 4);
+    EXPECT_EQ(s.steps(), steps);
+    EXPECT_EQ(s.setup->changeStamp(), stamp);
+    vork::gui::wx::testing::saveScreenshot(frame, "graphic_selector_editor");
+
+    editor->setSelector({});
+    EXPECT_EQ(editor->countBox()->value(), 2);
+    EXPECT_FALSE(editor->nameEdit()->IsEnabled());
+    EXPECT_EQ(s.steps(), steps);
+}
+
+TEST_F(SelectorEditing, TheCountStaysInRangeAndAddsEntries)
+{
+    SetupItemPtr two = addSelector("Two", { 0, 1 });
+    editor->setSelector(s.setup->channelForItem(two.get()));
+    GraphicSourceInput* source = editor->source();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(editor->countBox()->value(), 2);
+    editor->countBox()->setValue(4);
+    ASSERT_EQ(source->graphicCount(), 4);
+    EXPECT_EQ(source->channelValueAt(2), 2.0);
+    EXPECT_EQ(source->channelValueAt(3), 3.0);
+    EXPECT_EQ(lastStep(), "Set Graphic Selector Count");
+    editor->countBox()->setValue(1);
+    EXPECT_EQ(editor->countBox()->value(), 2);
+    EXPECT_EQ(source->graphicCount(), 2);
+    editor->countBox()->setValue(1000);
+    EXPECT_EQ(editor->countBox()->value(), 255);
+    EXPECT_EQ(source->graphicCount(), 255);
+}
+
+TEST_F(SelectorEditing, ACountChangeUnsharesASharedSensor)
+{
+    SetupItemPtr other = s.setup->addChannelUndoable(10, vork::String("Other"));
+    SetupItemPtr shared = item->getReference(65);
+    {
+        SetupUndoScope scope(*s.setup, vork::String("share"));
+        other->createReference(65, VID_NAME, shared.get());
+    }
+    editor->setSelector(channel);
+    editor->countBox()->setValue(6);
+    EXPECT_EQ(shared->childCount(TID_GROUP), 4) << "the other channel's entries stay";
+    EXPECT_EQ(item->getReference(65)->childCount(TID_GROUP), 6);
+    EXPECT_EQ(editor->model()->rowCount(), 6) << "the grid shows the copy";
+}
+
+TEST_F(SelectorEditing, SeveralSelectorsShowMultipleAndEditNothing)
+{
+    editor->setSelector(channel);
+    editor->showMultiple();
+    EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "{Multiple}");
+    EXPECT_FALSE(editor->nameEdit()->IsEnabled());
+    EXPECT_FALSE(editor->countBox()->IsEnabled());
+    EXPECT_EQ(editor->model()->rowCount(), 0);
+    editor->setSelector(channel);
+    EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "Gear");
+}
+
+TEST_F(SelectorEditing, NameAndInputAreWrittenAndUndoRefreshesThem)
+{
+    editor->setSelector(channel);
+    editor->nameEdit()->setValue(vork::String("Gear Symbol"));
+    editor->nameEdit()->textCommitted.emit(vork::String("Gear Symbol"));
+    EXPECT_EQ(U(channel->getName()), "Gear Symbol");
+    const std::int64_t stamp = s.setup->changeStamp();
+    s.history.undo();
+    EXPECT_EQ(U(channel->getName()), "Gear");
+    EXPECT_NE(s.setup->changeStamp(), stamp);
+    editor->onUpdate();
+    EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "Gear") << "the change marker moved";
+}
+
+} // namespace

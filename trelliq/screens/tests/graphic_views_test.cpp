@@ -1,0 +1,330 @@
+// Graphic views on real windows: the zoomed bitmap view with its checkerboard and frame, the
+// summary cell of a graphic, the thumbnail grid and its renderer, and the list model of chosen
+// graphics.
+#include "trelliq/screens/gui/graphic_views.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include "graphic_gui_helpers.h"
+#include "trelliq/screens/gui/graphic_list_model.h"
+#include "vork/grid/abstract_grid.h"
+#include "vork/grid/grid_axis.h"
+#include "vork/widgets/dpi.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using namespace graphictest;
+using vork::gui::wx::testing::compareGolden;
+
+wxColour pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+/// 100 x 50: the left half transparent, the right half opaque blue.
+wxBitmap halfTransparent()
+{
+    wxImage image(100, 50, false);
+    image.SetRGB(wxRect(0, 0, 100, 50), 0, 0, 255);
+    image.InitAlpha();
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            image.SetAlpha(x, y, x < 50 ? 0 : 255);
+    return wxBitmap(image);
+}
+
+class Views : public ::testing::Test
+{
+protected:
+    Views()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "graphic views");
+        frame->SetClientSize(400, 300);
+    }
+    ~Views() override { frame->Destroy(); }
+
+    wxImage render(ZoomedBitmapView& view)
+    {
+        const wxSize size = view.canvas()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            view.paint(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    wxFrame* frame;
+};
+
+TEST_F(Views, ZoomedBitmapOverCheckerboardAndFrame)
+{
+    auto* view = new ZoomedBitmapView(frame, wxBORDER_NONE);
+    view->SetSize(0, 0, 240, 140);
+    view->setCheckerboard();
+    view->setFrame();
+    view->setBitmap(halfTransparent());
+    view->setScale(2.0);
+    frame->Show();
+    EXPECT_EQ(view->contentSize(), wxSize(100, 50));
+    const wxRect r = view->bitmapRect();
+    EXPECT_EQ(r.GetSize(), wxSize(200, 100));
+    const wxImage shown = render(*view);
+    ASSERT_TRUE(shown.IsOk());
+    wxMemoryDC probe;
+    const int square = static_cast<int>(vork::gui::wx::dcScalePercent(probe) * 16 / 100) / 2;
+    ASSERT_GT(square, 0);
+    const wxColour white(255, 255, 255);
+    const wxColour grey(191, 191, 191);
+    // under the transparent half: white squares at the corner, grey beside them
+    EXPECT_EQ(pixel(shown, r.x + 1, r.y + 1), white);
+    EXPECT_EQ(pixel(shown, r.x + square + 1, r.y + 1), grey);
+    EXPECT_EQ(pixel(shown, r.x + 1, r.y + square + 1), grey);
+    EXPECT_EQ(pixel(shown, r.x + square + 1, r.y + square + 1), white);
+    // the opaque half zoomed, the frame one pixel outside
+    EXPECT_EQ(pixel(shown, r.x + 150, r.y + 50), wxColour(0, 0, 255));
+    EXPECT_EQ(pixel(shown, r.GetRight() - 1, r.GetBottom() - 1), wxColour(0, 0, 255));
+    EXPECT_EQ(pixel(shown, r.x - 1, r.y + 20), wxColour(128, 128, 128));
+    EXPECT_EQ(pixel(shown, r.x + 20, r.GetBottom() + 1), wxColour(128, 128, 128));
+    EXPECT_NE(pixel(shown, r.x - 3, r.y + 20), grey);
+    EXPECT_EQ(compareGolden(shown, "zoomed_bitmap_checkerboard.png"), "");
+    vork::gui::wx::testing::saveScreenshot(frame, "zoomed_bitmap_view");
+}
+
+TEST_F(Views, EmptyBitmapShowsOnlyTheBackground)
+{
+    auto* view = new ZoomedBitmapView(frame, wxBORDER_NONE);
+    view->SetSize(0, 0, 120, 80);
+    view->setCheckerboard();
+    view->setBitmap(halfTransparent());
+    view->setBitmap(wxBitmap());
+    EXPECT_EQ(view->contentSize(), wxSize(100, 50)) << "an empty bitmap leaves the content size";
+    EXPECT_FALSE(view->bitmapRect().GetWidth() > 0);
+    const wxImage shown = render(*view);
+    const wxColour background = view->GetBackgroundColour();
+    for (const wxPoint& p : { wxPoint(1, 1), wxPoint(60, 40), wxPoint(110, 70) })
+        EXPECT_EQ(pixel(shown, p.x, p.y), wxColour(background.Red(), background.Green(), background.Blue()));
+}
+
+TEST_F(Views, ZoomControlsDriveTheView)
+{
+    auto* view = new ZoomedBitmapView(frame, wxBORDER_NONE);
+    view->SetSize(0, 0, 200, 200);
+    view->setBitmap(halfTransparent());
+    ZoomControlsTarget& target = *view;
+    target.setScale(3.0);
+    EXPECT_DOUBLE_EQ(target.scale(), 3.0);
+    EXPECT_FALSE(target.autoScale());
+    target.setAutoScale(true);
+    EXPECT_TRUE(target.autoScale());
+    EXPECT_DOUBLE_EQ(target.scale(), 2.0) << "100 x 50 fitted into 200 x 200";
+}
+
+TEST(GraphicCells, LayoutOfTheSummary)
+{
+    const GraphicCellLayout at96 = graphicCellLayout(wxRect(10, 20, 300, 60), 100);
+    EXPECT_EQ(at96.thumbnail, wxRect(15, 25, 80, 50));
+    EXPECT_EQ(at96.text.x, 10 + 89);
+    EXPECT_EQ(at96.text.width, 205);
+    // a narrow cell gives half its width to the thumbnail
+    const GraphicCellLayout narrow = graphicCellLayout(wxRect(0, 0, 100, 60), 100);
+    EXPECT_EQ(narrow.thumbnail, wxRect(5, 5, 40, 50));
+    EXPECT_EQ(narrow.text, wxRect(49, 0, 45, 60));
+}
+
+TEST(GraphicCells, ByteSizes)
+{
+    struct Case
+    {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {
+        { 0, "0 B" }, { 1023, "1023 B" }, { 1024, "1.00 KiB" }, { 1536, "1.50 KiB" },
+        { 1048575, "1024.00 KiB" }, { 1048576, "1.00 MiB" }, { 1073741824, "1.00 GiB" },
+        { 1099511627776ull, "1.00 TiB" }, { 3 * 1099511627776ull, "3.00 TiB" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(U(formatByteSize(c.bytes)), c.text);
+    }
+}
+
+TEST(GraphicCells, SummaryAndDeadGraphic)
+{
+    HistorySetup s;
+    vork::GuardedPtr<GraphicSource> source = s.addPicture("/pictures/gear-indicator.png", 160, 100);
+    vork::GuardedPtr<Graphic> graphic = source->graphicAt(0);
+    ASSERT_TRUE(graphic);
+    wxBitmap bitmap(300, 60, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
+    const vork::String text = graphicSummaryText(*graphic, dc, 205);
+    EXPECT_EQ(U(text), "gear-indicator.png\n160x100\n" + U(formatByteSize(graphic->storedDataSize())));
+    EXPECT_NE(U(graphicSummaryText(*graphic, dc, 30)).find("\u2026"), std::string::npos) << "a long name is cut";
+
+    auto drawn = [&](const vork::GuardedPtr<Graphic>& g) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetTextForeground(*wxBLACK);
+        drawGraphicCell(dc, g, wxRect(0, 0, 300, 60));
+        dc.SelectObject(wxNullBitmap);
+        wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return image;
+    };
+    const wxImage cell = drawn(graphic);
+    // the thumbnail's red corner at the top left of the 80 x 50 box (the picture scaled to 80 x 50)
+    EXPECT_EQ(pixel(cell, 6, 6), wxColour(255, 0, 0));
+    EXPECT_EQ(pixel(cell, 60, 40), wxColour(40, 160, 90));
+    EXPECT_EQ(pixel(cell, 2, 2), wxColour(255, 255, 255)) << "the margin stays empty";
+
+    const wxImage dead = drawn(vork::GuardedPtr<Graphic>());
+    int dark = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x)
+            dark += dead.GetRed(x, y) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "\"No Graphic\\nSelected\" is drawn";
+    int darkLeft = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            darkLeft += dead.GetRed(x, y) < 128 ? 1 : 0;
+    EXPECT_EQ(darkLeft, 0) << "centred, no thumbnail";
+}
+
+TEST_F(Views, GridRowsFollowTheWidth)
+{
+    auto* grid = new GraphicGrid(frame);
+    HistorySetup s;
+    s.addPicture("/pictures/a.png", 20, 10);
+    s.addPicture("/pictures/b.png", 20, 10);
+    grid->setGraphicModel(&s.graphics());
+    grid->SetSize(0, 0, 400, 300);
+    frame->Show();
+    const int client = grid->GetClientSize().x;
+    grid->updateColumnWidth();
+    EXPECT_EQ(int(grid->rowAxis()->defaultSize()), client * 600 / 800);
+    int px = 0;
+    int py = 0;
+    grid->GetScrollPixelsPerUnit(&px, &py);
+    EXPECT_EQ(py, client * 600 / 6400);
+    grid->SetClientSize(400, 300);
+    grid->updateColumnWidth();
+    EXPECT_EQ(int(grid->rowAxis()->defaultSize()), 300);
+    grid->GetScrollPixelsPerUnit(&px, &py);
+    EXPECT_EQ(py, 37);
+    grid->setGraphicModel(nullptr);
+    EXPECT_EQ(grid->model(), nullptr);
+}
+
+TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)
+{
+    HistorySetup s;
+    s.addPicture("/pictures/a.png", 40, 20);
+    // a selector without graphics: the badge still shows
+    SetupItemPtr output;
+    {
+        SetupUndoScope scope(*s.setup, vork::String("selector"));
+        output = s.setup->setupItem()->insertChild(TID_OUTPUT, -1);
+        output->insertUtf16(VID_NAME, vork::String("Gear picture"));
+        SetupItemPtr sensor = s.setup->setupItem()->insertChild(TID_BITMAP_SEL, -1);
+        sensor->insertUtf16(VID_NAME, vork::String("Gear sensor"));
+        sensor->insertChild(TID_GROUP, -1)->insertValueT<double>(VID_DOUBLE, 0.0);
+        output->createReference(65, VID_NAME, sensor.get());
+    }
+    GraphicSourceInput selector(output);
+    vork::RefCountedGuardedPtr<GraphicListModel> list(new GraphicListModel(&s.graphics()));
+    list->append(s.graphics().sourceAt(0));
+    list->append(vork::GuardedPtr<GraphicSource>(&selector));
+
+    auto* grid = new GraphicGrid(frame);
+    grid->SetSize(0, 0, 200, 400);
+    grid->setGraphicModel(list.get());
+    frame->Show();
+    auto cellImage = [&](int row) {
+        wxBitmap bitmap(150, 100, 24);
+        wxMemoryDC dc(bitmap);
+        vork::gui::wx::GridCellPaintContext context(grid, dc, wxRect(0, 0, 150, 100), row, 0, 0);
+        grid->graphicRenderer()->paint(context);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage picture = cellImage(0);
+    EXPECT_EQ(pixel(picture, 75, 50), wxColour(40, 160, 90)) << "the thumbnail in the middle";
+    const wxImage badge = cellImage(1);
+    const wxColour background = pixel(badge, 149, 99);
+    bool badgeSeen = false;
+    for (int y = 5; y < 17 && !badgeSeen; ++y)
+        for (int x = 5; x < 17 && !badgeSeen; ++x)
+            badgeSeen = pixel(badge, x, y) != background;
+    EXPECT_TRUE(badgeSeen) << "the selector's badge at the area's top-left corner";
+    EXPECT_EQ(pixel(badge, 75, 50), background) << "no graphic: nothing in the middle";
+    EXPECT_EQ(compareGolden(badge, "graphic_cell_selector_badge.png"), "");
+    grid->setGraphicModel(nullptr);
+}
+
+// --- the list model
+
+TEST(GraphicList, RowsOutOfRangeAndDeadSources)
+{
+    HistorySetup s;
+    vork::GuardedPtr<GraphicSource> a = s.addPicture("/pictures/a.png", 20, 10);
+    vork::GuardedPtr<GraphicSource> b = s.addPicture("/pictures/b.png", 20, 10);
+    vork::RefCountedGuardedPtr<GraphicListModel> list(new GraphicListModel(&s.graphics()));
+    EXPECT_EQ(list->columnCount(), 1) << "even empty";
+    EXPECT_EQ(list->rowCount(), 0);
+    int inserted = 0;
+    list->rowsInserted.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelIndex&, int first, int last) { inserted += (first == last) ? 1 : 100; });
+    list->append(a);
+    list->append(b);
+    list->append(a);
+    EXPECT_EQ(inserted, 3);
+    EXPECT_EQ(list->graphicModel(), &s.graphics());
+    for (int row : { -1, 3 }) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(list->sourceAt(row));
+        EXPECT_TRUE(list->nameAt(row).IsEmpty());
+        EXPECT_FALSE(list->thumbnailAt(row, 10, 10).IsOk());
+        EXPECT_FALSE(list->isInputRow(row));
+    }
+    EXPECT_EQ(list->indexOfSource(a).row(), 0) << "two rows of one source: the first";
+    EXPECT_EQ(list->indexOfSource(b).row(), 1);
+    EXPECT_EQ(list->indexOfName(vork::String("/pictures/b.png")).row(), 1);
+    EXPECT_FALSE(list->indexOfName(vork::String("/pictures/B.png")).isValid());
+    EXPECT_EQ(list->sourceForItem(b->setupItem()).get(), b.get());
+    EXPECT_EQ(U(list->text(list->index(1, 0), 5)), "b.png");
+    EXPECT_EQ(U(list->text(list->index(1, 0), 17)), "/pictures/b.png");
+    EXPECT_TRUE(list->thumbnailAt(1, 10, 10).IsOk());
+
+    // the source dies: the row stays, empty
+    const SetupItemPtr bItem = b->setupItem();
+    {
+        SetupUndoScope scope(*s.setup, vork::String("remove"));
+        bItem->remove();
+    }
+    ASSERT_FALSE(b);
+    EXPECT_EQ(list->rowCount(), 3);
+    EXPECT_TRUE(list->nameAt(1).IsEmpty());
+    EXPECT_FALSE(list->thumbnailAt(1, 10, 10).IsOk());
+    EXPECT_FALSE(list->indexOfName(vork::String("/pictures/b.png")).isValid());
+    EXPECT_TRUE(list->text(list->index(1, 0), 5).IsEmpty());
+}
+
+TEST(GraphicList, ChangesOfTheGraphicModelAreAnnounced)
+{
+    HistorySetup s;
+    vork::GuardedPtr<GraphicSource> a = s.addPicture("/pictures/a.png", 20, 10);
+    vork::RefCountedGuardedPtr<GraphicListModel> list(new GraphicListModel(&s.graphics()));
+    list->append(a);
+    int changes = 0;
+    list->dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changes; });
+    s.addPicture("/pictures/b.png", 20, 10);
+    s.setup->flushNodeEvents();
+    EXPECT_GT(changes, 0);
+}
+
+} // namespace
