@@ -42,7 +42,8 @@ void DriverController::setCurrentDevice(DriverFactoryPtr device)
 
 bool DriverController::ensureCurrentDevice()
 {
-    if (!chosenDevice_ && deviceModel_ && deviceModel_->size() > 0)
+    // the placeholder row of an empty list is no display
+    if (!chosenDevice_ && deviceModel_ && deviceModel_->size() > 0 && deviceModel_->at(0)->isDevice())
         chosenDevice_ = deviceModel_->at(0);
     return chosenDevice_ != nullptr;
 }

@@ -191,7 +191,27 @@ def format_italic(c):
     c.line((3.4, 13.4), (9.0, 13.4), 1.5, SLATE)
 
 
-ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
+def plug_pair(c, gap, colour):
+    # a plug (left, with two prongs) and a socket (right) on one cable; gap parts them
+    half = gap / 2.0
+    c.line((0.8, 8.0), (3.4 - half, 8.0), 1.4, colour)
+    c.rect(3.2 - half, 4.6, 7.0 - half, 11.4, colour, 0.8)
+    c.line((7.0 - half, 6.6), (9.0 - half, 6.6), 1.1, colour)
+    c.line((7.0 - half, 9.4), (9.0 - half, 9.4), 1.1, colour)
+    c.rect(9.0 + half, 4.6, 12.8 + half, 11.4, colour, 0.8)
+    c.line((12.6 + half, 8.0), (15.2, 8.0), 1.4, colour)
+
+
+def connect(c):
+    plug_pair(c, 0.0, GREEN)
+
+
+def disconnect(c):
+    plug_pair(c, 2.4, GREY)
+    c.line((7.4, 13.6), (8.6, 2.4), 1.2, RED)
+
+
+ICONS = {'tick': tick, 'connect': connect, 'disconnect': disconnect, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
          'format-bold': format_bold, 'format-italic': format_italic}
 
 if __name__ == '__main__':
