@@ -144,22 +144,26 @@ const com::DispatchEntry<ComDeviceImpl> kDeviceMembers[] = {
     { 6, u"DownloadSetup", com::DISPATCH_METHOD, { com::VT_BSTR, com::VT_VARIANT }, 2, 1,
         [](ComDeviceImpl& self, VARIANT* args, VARIANT* result) {
             ITrelJob* job = nullptr;
-            return jobResult(self.DownloadSetup(args[0].bstrVal, args[1], &job), job, result);
+            const HRESULT hr = self.DownloadSetup(args[0].bstrVal, args[1], &job);
+            return jobResult(hr, job, result);
         } },
     { 7, u"UploadSetup", com::DISPATCH_METHOD, { com::VT_BSTR, com::VT_VARIANT }, 2, 1,
         [](ComDeviceImpl& self, VARIANT* args, VARIANT* result) {
             ITrelJob* job = nullptr;
-            return jobResult(self.UploadSetup(args[0].bstrVal, args[1], &job), job, result);
+            const HRESULT hr = self.UploadSetup(args[0].bstrVal, args[1], &job);
+            return jobResult(hr, job, result);
         } },
     { 8, u"UploadFirmware", com::DISPATCH_METHOD, { com::VT_BSTR, com::VT_VARIANT }, 2, 1,
         [](ComDeviceImpl& self, VARIANT* args, VARIANT* result) {
             ITrelJob* job = nullptr;
-            return jobResult(self.UploadFirmware(args[0].bstrVal, args[1], &job), job, result);
+            const HRESULT hr = self.UploadFirmware(args[0].bstrVal, args[1], &job);
+            return jobResult(hr, job, result);
         } },
     { 9, u"EraseLog", com::DISPATCH_METHOD, { com::VT_VARIANT }, 1, 0,
         [](ComDeviceImpl& self, VARIANT* args, VARIANT* result) {
             ITrelJob* job = nullptr;
-            return jobResult(self.EraseLog(args[0], &job), job, result);
+            const HRESULT hr = self.EraseLog(args[0], &job);
+            return jobResult(hr, job, result);
         } },
 };
 
