@@ -54,6 +54,10 @@ template <class Make> HRESULT deviceTaskCall(ITrelJob** job, Make&& make)
         Display::DriverController* controller = mainDeviceController();
         if (!controller)
             return com::E_POINTER;
+        // the list's placeholder row when nothing is connected is no display to make a task for
+        const Display::DriverFactoryPtr device = controller->currentDevice();
+        if (!device || !device->isDevice())
+            return com::E_FAIL;
         return startJob(make(*controller), job);
     });
 }

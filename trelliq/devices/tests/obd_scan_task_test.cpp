@@ -16,7 +16,7 @@ namespace {
 using namespace devicetest;
 using Display::ObdScanTask;
 
-Bytes readBytes(const vork::String& path)
+Bytes readScanLogBytes(const vork::String& path)
 {
     std::ifstream in(vork::nativePath(path), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -93,7 +93,7 @@ TEST_F(ObdScan, AScanFromUnplugToImport)
     EXPECT_EQ(instructions, std::vector<std::string> { "Turn key on and unplug USB cable to begin scan..." });
     {
         auto hold = first->lock();
-        EXPECT_EQ(first->firmware, readBytes(applet));
+        EXPECT_EQ(first->firmware, readScanLogBytes(applet));
     }
 
     bus->unplug(first);
@@ -125,11 +125,11 @@ TEST_F(ObdScan, AScanFromUnplugToImport)
     EXPECT_TRUE(std::regex_match(vork::toUtf8(vork::fileNameOf(log)), std::regex("[0-9]{8}T[0-9]{6}\\.obdiilog")));
     Bytes expected = scan;
     expected.resize(3 * 2048, 0);
-    EXPECT_EQ(readBytes(log), expected);
+    EXPECT_EQ(readScanLogBytes(log), expected);
     EXPECT_EQ(delegate.scanLogs, std::vector<vork::String> { log });
     {
         auto hold = back->lock();
-        EXPECT_EQ(back->firmware, readBytes(application));
+        EXPECT_EQ(back->firmware, readScanLogBytes(application));
         EXPECT_TRUE(back->logRuns.empty());
     }
     EXPECT_TRUE(logged("Info:Connecting..."));
@@ -164,7 +164,7 @@ TEST_F(ObdScan, AFailedDownloadStillRestoresTheFirmware)
     EXPECT_TRUE(logged("Error:Applet log download failed."));
     EXPECT_TRUE(delegate.scanLogs.empty());
     auto hold = back->lock();
-    EXPECT_EQ(back->firmware, readBytes(application));
+    EXPECT_EQ(back->firmware, readScanLogBytes(application));
 }
 
 TEST_F(ObdScan, CancellingWhileWaitingEndsAtOnce)

@@ -6,7 +6,12 @@
 #include "trelliq/app/automation/com_call.h"
 #include "trelliq/app/automation/com_options_map.h"
 #include "trelliq/app/shell_messages.h"
+#include "platform/com/activation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/registry/registry.h"
 #include "vork/gui/message_box.h"
+
+#include <sstream>
 
 namespace {
 
@@ -182,6 +187,40 @@ TEST_F(ObjectsTest, NestedCallsKeepTheOuterErrorTextAndOptions)
     }
     EXPECT_EQ(comFileOptions(), 7);
     EXPECT_EQ(comCallDepth(), 1);
+}
+
+TEST(Registration, WritesTheKeysAndRemovesThemAgain)
+{
+    namespace reg = platform::registry;
+    std::ostringstream out, err;
+    registerComServer(out, err);
+    EXPECT_NE(out.str().find("Registering COM server...\nComRegisterServer succeeded"), std::string::npos) << out.str();
+    const std::wstring classKey = L"CLSID\\" + vork::comGuidText(vork::comApplicationClassId).ToStdWstring();
+    reg::HKEY key {};
+    ASSERT_EQ(reg::openKey(reg::HKEY_CLASSES_ROOT, classKey + L"\\LocalServer32", reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+    reg::closeKey(key);
+    com::CLSID clsid {};
+    EXPECT_EQ(com::CLSIDFromProgID(u"QorTrelliq.Application", &clsid), com::S_OK);
+    EXPECT_EQ(clsid, vork::comApplicationClassId);
+
+    std::ostringstream out2, err2;
+    unregisterComServer(out2, err2);
+    EXPECT_NE(out2.str().find("ComUnregisterServer succeeded"), std::string::npos);
+    EXPECT_NE(reg::openKey(reg::HKEY_CLASSES_ROOT, classKey, reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+    EXPECT_NE(com::CLSIDFromProgID(u"QorTrelliq.Application", &clsid), com::S_OK);
+}
+
+TEST(Registration, WithoutWriteAccessItFailsWithAccessDenied)
+{
+    std::ostringstream out, err;
+    platform::files::fault::reset();
+    platform::files::fault::failAt(1);
+    const HRESULT hr = registerComServer(out, err);
+    platform::files::fault::reset();
+    EXPECT_EQ(hr, com::E_ACCESSDENIED);
+    const std::string expected = "ComRegisterServer failed!" + vork::toUtf8(vork::winErrorText(5));
+    EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str();
+    EXPECT_EQ(out.str().find("ComRegisterServer succeeded"), std::string::npos);
 }
 
 } // namespace
