@@ -42,8 +42,7 @@ void DriverController::setCurrentDevice(DriverFactoryPtr device)
 
 bool DriverController::ensureCurrentDevice()
 {
-    // the placeholder row of an empty list is no display
-    if (!chosenDevice_ && deviceModel_ && deviceModel_->size() > 0 && deviceModel_->at(0)->isDevice())
+    if (!chosenDevice_ && deviceModel_ && deviceModel_->size() > 0)
         chosenDevice_ = deviceModel_->at(0);
     return chosenDevice_ != nullptr;
 }
