@@ -193,8 +193,7 @@ bool App::OnInit()
         return false;
     }
     MetricsSettings::instance();
-    const vork::String logPath = setupRunLog();
-    platform::crash::addFile(vork::nativePath(logPath), "Log File", 1);
+    setupRunLog();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(vork::toUtf8(vork::String(argv[i])));

@@ -17,6 +17,7 @@
 
 #include <wx/app.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -420,6 +421,8 @@ HRESULT ClassObjectRegistration::registerClassObject()
         static_cast<com::IClassFactory*>(&ComApplicationFactory::instance()), com::CLSCTX_SERVER,
         com::REGCLS_MULTIPLEUSE, &cookie_);
     registered_ = SUCCEEDED(hr);
+    static const bool revokedAtExit = (std::atexit([] { ClassObjectRegistration::instance().revoke(); }), true);
+    (void)revokedAtExit;
     return hr;
 }
 
