@@ -9,7 +9,9 @@ namespace platform::com {
 
 namespace {
 
-// A parsed JSON value; objects keep their members in a map (a repeated name keeps the last).
+struct JsonMember;
+
+// A parsed JSON value; objects keep their members in order (a repeated name: the last one counts).
 struct Json
 {
     enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
@@ -19,17 +21,25 @@ struct Json
     std::int64_t integer = 0;
     std::u16string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::u16string, Json>> members;
+    std::vector<JsonMember> members;
 
-    const Json* member(std::u16string_view name) const
-    {
-        const Json* found = nullptr;
-        for (const auto& m : members)
-            if (m.first == name)
-                found = &m.second;
-        return found;
-    }
+    const Json* member(std::u16string_view name) const;
 };
+
+struct JsonMember
+{
+    std::u16string first;
+    Json second;
+};
+
+const Json* Json::member(std::u16string_view name) const
+{
+    const Json* found = nullptr;
+    for (const JsonMember& m : members)
+        if (m.first == name)
+            found = &m.second;
+    return found;
+}
 
 constexpr int maxJsonDepth = 32;
 
@@ -126,7 +136,7 @@ private:
             Json item;
             if (!value(item, depth + 1))
                 return false;
-            out.members.emplace_back(std::move(name), std::move(item));
+            out.members.push_back(JsonMember { std::move(name), std::move(item) });
             skipSpace();
             if (pos_ < text_.size() && text_[pos_] == ',') {
                 ++pos_;
@@ -361,7 +371,7 @@ bool wireValueOf(const Json& json, WireValue& out, std::string& error, int depth
                 error = "an option holds a plain value";
                 return false;
             }
-            out.options.emplace_back(m.first, std::move(item));
+            out.options.push_back(WireOption { m.first, std::move(item) });
         }
     } else {
         error = "unknown value type";

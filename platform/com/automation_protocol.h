@@ -19,6 +19,8 @@
 
 namespace platform::com {
 
+struct WireOption;
+
 /// A typed value as it travels; dispatch values carry a handle of the connection.
 struct WireValue
 {
@@ -28,7 +30,14 @@ struct WireValue
     bool boolean = false;
     std::u16string text;
     bool isOptions = false;
-    std::vector<std::pair<std::u16string, WireValue>> options;
+    std::vector<WireOption> options;
+};
+
+/// One named value of an options object.
+struct WireOption
+{
+    std::u16string first; ///< the name
+    WireValue second;
 };
 
 struct AutomationRequest

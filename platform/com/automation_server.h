@@ -5,6 +5,8 @@
 // nest. Each connection keeps its own table of object handles; a release or a disconnect releases them.
 #pragma once
 
+#include "platform/com/guid.h"
+
 #include <sys/types.h>
 
 #include <atomic>
@@ -23,8 +25,6 @@ class PipeServer;
 }
 
 namespace platform::com {
-
-struct GUID;
 
 class AutomationServer
 {

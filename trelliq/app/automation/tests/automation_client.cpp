@@ -105,7 +105,7 @@ com::WireValue wireOptions(const std::vector<std::pair<std::u16string, bool>>& v
         com::WireValue item;
         item.vt = com::VT_BOOL;
         item.boolean = flag;
-        options.options.emplace_back(name, item);
+        options.options.push_back(com::WireOption { name, item });
     }
     return options;
 }
