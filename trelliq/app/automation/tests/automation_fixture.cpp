@@ -9,6 +9,7 @@
 #include "trelliq/devices/driver_controller.h"
 #include "trelliq/devices/driver_info.h"
 #include "vork/gui/message_box.h"
+#include "vork/widgets/tests/gui_util.h"
 
 namespace automationtest {
 
@@ -80,8 +81,11 @@ void AutomationFixture::SetUp()
 void AutomationFixture::TearDown()
 {
     app.reset();
-    if (frame)
+    if (frame) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        vork::gui::wx::testing::saveScreenshot(frame, std::string("automation-") + test->test_suite_name() + "-" + test->name());
         frame->Destroy();
+    }
     qor::testing::pumpFor(30);
     trelliq::automation::ComApplication::setQuitHandler({});
     setDeviceCommandsFactory({});
