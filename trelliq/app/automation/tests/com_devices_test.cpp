@@ -14,6 +14,8 @@
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include <wx/app.h>
+
 namespace {
 
 using namespace automationtest;
@@ -165,6 +167,27 @@ TEST_F(DevicesTest, AJobFollowsItsTask)
     EXPECT_EQ(done->Wait(), com::S_OK);
     done->get_Failed(&failed);
     EXPECT_EQ(failed, 0);
+}
+
+TEST_F(DevicesTest, CallsArrivingDuringWaitRunNestedAndKeepTheOuterScope)
+{
+    std::shared_ptr<SteeredTask> task = steeredTask();
+    ComPtr<ITrelJob> job = ComPtr<ITrelJob>::attach(new ComJob(task));
+    HRESULT nested = com::S_OK;
+    int depthInside = 0;
+    // what the transport delivers while the GUI thread waits: another script's call, then the task's end
+    wxTheApp->CallAfter([&] {
+        com::Bstr missing(u"/nowhere/nested.vxs");
+        nested = app->OpenSetup(missing.get(), Variant().v);
+        depthInside = comCallDepth();
+        task->finish(Display::Error::failed("Display went away"));
+    });
+    EXPECT_EQ(job->Wait(), com::E_FAIL);
+    EXPECT_EQ(nested, com::E_FAIL);
+    EXPECT_EQ(depthInside, 1);
+    EXPECT_EQ(comCallDepth(), 0);
+    // the nested call's text came first in the outer call, so it stays
+    EXPECT_EQ(comLastError(), vork::String("Selected file does not exist"));
 }
 
 TEST_F(DevicesTest, MessageLevelWords)
