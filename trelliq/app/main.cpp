@@ -1,10 +1,12 @@
-// The display design program: the toolkit's entry creates App; the display commands are installed
-// before it runs.
+// The display design program: the toolkit's entry creates App; the display commands and the
+// automation server are installed before it runs.
 #include "trelliq/app/app.h"
+#include "trelliq/app/automation/automation_runtime.h"
 #include "trelliq/devices/display_commands.h"
 
 namespace {
 [[maybe_unused]] const bool displayCommandsInstalled = (Display::installDisplayCommands(), true);
-}
+[[maybe_unused]] const bool automationInstalled = (trelliq::automation::installAutomation(), true);
+} // namespace
 
 wxIMPLEMENT_APP(App);

@@ -191,6 +191,8 @@ AppMainFrame::AppMainFrame()
     createMenuBar();
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
+    if (deviceCommands_)
+        statusBar_->setDeviceModel(deviceCommands_->deviceModel());
     // No configure tab yet.
     setStatusText(vork::translate("Ready"));
     applyInitialSize();
