@@ -3,7 +3,8 @@
 // limit) and SQLite reading the raw samples stored as one blob per channel and 64 KiB block.
 // The log (100 channels of 2-byte samples at 1000 Hz for 40 minutes, about 480 MB) is written once
 // through the log file writer and kept with its SQLite copy under the temporary folder's qor_bench.
-// Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark)
+// Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark),
+//                                                 with each phase's peak memory
 //        stf_log_read_bench --compare [N]         every phase in a fresh process, N rounds (default
 //                                                 5), warm file cache; times and peak memory
 #include "bench/fresh_process.h"
@@ -455,12 +456,28 @@ int compare(int rounds)
     return 0;
 }
 
+/// Starts a new peak of resident memory for this process (Linux: "5" to clear_refs); false when
+/// the system does not offer it.
+bool resetPeakMemory()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = ::write(fd, "5", 1) == 1;
+    ::close(fd);
+    return done;
+}
+
 void BM_Read(benchmark::State& state, const char* phase)
 {
+    const bool peakKnown = resetPeakMemory();
     Totals totals;
     for (auto _ : state)
         totals = runNamed(phase);
     state.counters["samples"] = static_cast<double>(totals.samples);
+    // The peak of this phase's runs, on top of what the process held before.
+    if (peakKnown)
+        state.counters["peak_MiB"] = static_cast<double>(bench::ownPeakKiB()) / 1024.0;
 }
 
 BENCHMARK_CAPTURE(BM_Read, plain, "plain")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
