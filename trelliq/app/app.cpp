@@ -14,6 +14,7 @@
 #include "trelliq/app/user_settings.h"
 #include "trelliq/logdata/gui/access_password_dialog.h"
 #include "trelliq/logdata/log_statics.h"
+#include "trelliq/logdata/native_log_settings.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
@@ -225,9 +226,11 @@ bool App::OnInit()
             vork::gui::wx::registerThemedWindowClasses();
         registerStockResources();
         registerSetupCheckAlgorithms();
-        // The log code's process-wide objects, and the prompt that log readers ask passwords with.
+        // The log code's process-wide objects, the prompt that log readers ask passwords with, and
+        // the secrets and ECU descriptions native logs need.
         zdm::buildLogStatics();
         zdm::installAccessPrompt();
+        zdm::stf::applyNativeLogSettings(UserSettings::instance());
         if (showSplash_)
             splash_ = createSplash();
         createMainFrame();
