@@ -22,8 +22,8 @@ using platform::com::SUCCEEDED;
 
 namespace {
 
-constexpr const char* kName = TEST_PLUGIN_NAME;
-constexpr com::CLSID kPlugInClass = com::guid("{7A0C3E55-1B2D-4F60-8E91-C4D2B7A61F0E}");
+[[maybe_unused]] constexpr const char* kName = TEST_PLUGIN_NAME;
+[[maybe_unused]] constexpr com::CLSID kPlugInClass = com::guid("{7A0C3E55-1B2D-4F60-8E91-C4D2B7A61F0E}");
 
 void copyText(char* buffer, int size, const std::string& text)
 {
