@@ -7,6 +7,7 @@
 #include "editor/data/database.h"
 #include "editor/globals/editor_context.h"
 #include "editor/plugins/tests/test_recorder.h"
+#include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
 
 #include "platform/com/com_error.h"
@@ -325,6 +326,18 @@ TEST_F(PlugInHost, EnvironmentVariableFeatureNeedsTheProfileSetting)
     VSgbFeatureConditions j1939;
     j1939.j1939ProtocolTypeNetwork = true;
     EXPECT_TRUE(manager.UpdateFeatureCommand(1, 33741, j1939, VSgbPlugInManager::kContextGroup));
+
+    // With the profile's setting on, the feature is offered.
+    const fs::path ini = fs::path(folder.Root()) / "sigbase.ini";
+    std::ofstream(ini) << "[System]\nEnableCreatingOfEnvVars=1\n";
+    const VSgbProfile profile(ini.string().c_str());
+    InstallSgbProfile(&profile);
+    VSgbMenu offered;
+    manager.AddFeatureMenuItems(6, offered, VSgbPlugInManager::kContextGroup);
+    InstallSgbProfile(nullptr);
+    EXPECT_EQ(itemTexts(offered),
+        (std::vector<std::string> { "-", "33740 Create environment variables for Tx/Rx signals...",
+            "33741 Alpha node feature" }));
 
     // No separator without features.
     VSgbMenu empty;
