@@ -5,6 +5,7 @@
 #include "editor/data/data_ad.h"
 #include "editor/data/database.h"
 #include "editor/globals/editor_context.h"
+#include "editor/plugins/modify_rights.h"
 #include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -154,8 +155,10 @@ VSgbPlugInManager::VSgbPlugInManager() = default;
 
 VSgbPlugInManager::~VSgbPlugInManager()
 {
-    if (mHandlerInstalled)
+    if (mHandlerInstalled) {
         SetPlugInEventHandler(std::move(mPreviousHandler));
+        SetAttributeRightsQuery(std::move(mPreviousRightsQuery));
+    }
     if (mHoldsMapping)
         GetEditorContext().SetTxTypeMapping(nullptr);
 }
@@ -168,6 +171,7 @@ void VSgbPlugInManager::Init(const std::string& folder)
     if (!mHandlerInstalled) {
         mPreviousHandler = SetPlugInEventHandler(
             [this](int kind, com::IUnknown* argument) { FireEvent(kind, argument, IsFirstOnlyEvent(kind)); });
+        mPreviousRightsQuery = SetAttributeRightsQuery(&GetAttributeModifyRights);
         mHandlerInstalled = true;
     }
     LoadPlugIns(folder);

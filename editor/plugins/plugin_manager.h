@@ -15,6 +15,7 @@
 
 namespace editor {
 
+class VSgbAttribute;
 class VSgbDocument;
 
 /// What enabling a feature asks of the document's database.
@@ -55,8 +56,8 @@ public:
     VSgbPlugInManager& operator=(const VSgbPlugInManager&) = delete;
 
     /// Empties the COM tables and loads the plug-ins of the "PlugIns" subfolder of folder (only that
-    /// folder, only its *.so files, in name order). From then on the events of the data adapters reach
-    /// the plug-ins through this manager.
+    /// folder, only its *.so files, in name order). From then on the events of the data adapters and
+    /// the attributes' modification rights reach the plug-ins through this manager.
     void Init(const std::string& folder);
     void LoadPlugIns(const std::string& folder);
 
@@ -109,6 +110,7 @@ private:
     bool mHandlerInstalled = false;
     std::string mInfoText;
     std::function<void(int, platform::com::IUnknown*)> mPreviousHandler;
+    std::function<int(const VSgbAttribute&)> mPreviousRightsQuery;
 };
 
 /// Events are off while it lives; the state before comes back at its end.

@@ -86,7 +86,9 @@ TEST(ModificationRule, UnrestrictedUnlessTheBehaviourModuleRulesAndNoSuperUser)
 
 TEST_F(Rights, NoHandlerLeavesZero)
 {
+    EXPECT_EQ(attribute->GetModifyRights(), 0); // no plug-in host yet
     LoadPlugIns({});
+    EXPECT_EQ(attribute->GetModifyRights(), 0);
     EXPECT_EQ(GetAttributeModifyRights(*attribute), 0);
     EXPECT_TRUE(CanModifyAttribute(*attribute));
 }
@@ -95,6 +97,8 @@ TEST_F(Rights, HandlersSetTheRights)
 {
     LoadPlugIns({ { TEST_PLUGIN_ALPHA, "alpha.so" } });
     EXPECT_EQ(GetAttributeModifyRights(*attribute), 1);
+    // The attribute itself asks the plug-ins through the host.
+    EXPECT_EQ(attribute->GetModifyRights(), 1);
     // Unrestricted here, so no plug-in is asked.
     EXPECT_TRUE(CanModifyAttribute(*attribute));
 }
