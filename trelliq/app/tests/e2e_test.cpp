@@ -17,6 +17,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/ui_action.h"
+#include "vork/port/can_adapters.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ struct Facts
         std::string log;
     };
     std::vector<SwitchRun> switches;
+    bool canLibraryBefore = false;
+    bool canLibraryAfter = false;
 };
 Facts g_facts;
 
@@ -197,8 +200,13 @@ public:
             "e2e", [this](wxDialog* d) { answer(d); });
         const fs::path check = dataFolder() / "shutdown_check.txt";
         g_facts.shutdownCheckBefore = fs::exists(check) ? qor::testing::readFile(check) : "";
+#ifdef CAN_ADAPTER_FOLDER
+        vork::KvaserCanPort::setLibraryFolder(CAN_ADAPTER_FOLDER);
+#endif
+        g_facts.canLibraryBefore = vork::KvaserCanPort::libraryLoaded();
         if (!App::OnInit())
             return false;
+        g_facts.canLibraryAfter = vork::KvaserCanPort::libraryLoaded();
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { step(); });
         timer_.Start(50);
         return true;
@@ -338,6 +346,16 @@ TEST(EndToEnd, StartSaveAndClose)
         EXPECT_TRUE(contains(g_facts.runLog, std::string("> ~ <Info> :") + line));
     }
     EXPECT_LT(g_facts.runLog.find("App::OnExit"), g_facts.runLog.find("App::~App"));
+}
+
+TEST(EndToEnd, StartUpLoadsTheCanAdapterLibrary)
+{
+#ifndef CAN_ADAPTER_FOLDER
+    GTEST_SKIP() << "no simulated adapter library in this build";
+#endif
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_FALSE(g_facts.canLibraryBefore);
+    EXPECT_TRUE(g_facts.canLibraryAfter) << "the start-up loads and initialises the library";
 }
 
 TEST(EndToEnd, CrashQuestionAfterAKilledRun)
