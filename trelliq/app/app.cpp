@@ -12,6 +12,7 @@
 #include "trelliq/app/splash_image.h"
 #include "trelliq/app/temp_folder.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/logdata/gui/access_password_dialog.h"
 #include "trelliq/logdata/log_statics.h"
 #include "trelliq/logdata/native_log_settings.h"
@@ -24,6 +25,7 @@
 #include "vork/files/special_folders.h"
 #include "vork/gui/app_services.h"
 #include "vork/gui/splash.h"
+#include "vork/port/can_adapters.h"
 #include "vork/sys/shutdown_checker.h"
 #include "vork/update/gui/app_updater.h"
 
@@ -226,6 +228,9 @@ bool App::OnInit()
             vork::gui::wx::registerThemedWindowClasses();
         registerStockResources();
         registerSetupCheckAlgorithms();
+        registerPropertyKeyGroups();
+        // The PC adapter library is optional: without it its ports are simply not offered.
+        vork::KvaserCanPort::initializeLibrary();
         // The log code's process-wide objects, the prompt that log readers ask passwords with, and
         // the secrets and ECU descriptions native logs need.
         zdm::buildLogStatics();

@@ -20,6 +20,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/ui_action.h"
+#include "vork/port/can_adapters.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,8 @@ struct Facts
         std::string log;
     };
     std::vector<SwitchRun> switches;
+    bool canLibraryBefore = false;
+    bool canLibraryAfter = false;
 };
 Facts g_facts;
 
@@ -209,8 +212,13 @@ public:
         UserSettings::instance().setValue(zdm::stf::kPassPhraseSecondSetting, vork::String("second text"));
         UserSettings::instance().setValue(zdm::stf::kCalibrationKeySetting, vork::String(kTestCalibrationKey));
         UserSettings::instance().saveDefault();
+#ifdef CAN_ADAPTER_FOLDER
+        vork::KvaserCanPort::setLibraryFolder(CAN_ADAPTER_FOLDER);
+#endif
+        g_facts.canLibraryBefore = vork::KvaserCanPort::libraryLoaded();
         if (!App::OnInit())
             return false;
+        g_facts.canLibraryAfter = vork::KvaserCanPort::libraryLoaded();
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { step(); });
         timer_.Start(50);
         return true;
@@ -362,6 +370,16 @@ TEST(EndToEnd, NativeLogSecretsComeFromTheSettings)
     EXPECT_EQ(g_facts.passPhrase, "1E8A91C664C274CEC38319C5B8086DFA4B9F6EDE");
     EXPECT_FALSE(contains(g_facts.runLog, "first text"));
     EXPECT_FALSE(contains(g_facts.runLog, kTestCalibrationKey));
+}
+
+TEST(EndToEnd, StartUpLoadsTheCanAdapterLibrary)
+{
+#ifndef CAN_ADAPTER_FOLDER
+    GTEST_SKIP() << "no simulated adapter library in this build";
+#endif
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_FALSE(g_facts.canLibraryBefore);
+    EXPECT_TRUE(g_facts.canLibraryAfter) << "the start-up loads and initialises the library";
 }
 
 TEST(EndToEnd, CrashQuestionAfterAKilledRun)
