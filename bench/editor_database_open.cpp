@@ -7,6 +7,7 @@
 //                                      median processor time and peak memory, one clock
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "bench/provider_tables.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
@@ -31,70 +32,10 @@ namespace {
 using namespace platform::com;
 using namespace platform::oledb;
 
-/// Every row of every table the provider serves, read with GetData in batches; the row count, or
-/// 0 when something fails.
+/// Every row of every table the provider serves; the row count, or 0 when something fails.
 std::size_t ReadThroughProvider(const std::string& path)
 {
-    ComPtr<IDBInitialize> source;
-    Object<provider::VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, source.putVoid());
-    ComPtr<IDBProperties> properties;
-    source.as(properties);
-    Variant name(Utf16FromUtf8(path));
-    DBPROP prop {};
-    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-    prop.vValue = name.v;
-    DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
-    if (FAILED(properties->SetProperties(1, &set)) || FAILED(source->Initialize()))
-        return 0;
-    ComPtr<IDBCreateSession> create;
-    source.as(create);
-    ComPtr<IOpenRowset> session;
-    if (FAILED(create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(session.put()))))
-        return 0;
-    std::size_t rows = 0;
-    for (const provider::VSigbaseTableInfo& info : provider::SigbaseTables()) {
-        std::u16string tableName = info.name;
-        DBID table {};
-        table.eKind = DBKIND_NAME;
-        table.uName.pwszName = tableName.data();
-        ComPtr<IRowset> rowset;
-        if (FAILED(session->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
-                reinterpret_cast<IUnknown**>(rowset.put()))))
-            return 0;
-        std::vector<DBBINDING> bindings;
-        std::size_t size = 0;
-        for (const auto& column : info.columns) {
-            DBBINDING b {};
-            b.iOrdinal = column.ordinal;
-            b.dwPart = DBPART_VALUE | DBPART_STATUS;
-            b.wType = column.type;
-            b.cbMaxLen = column.size;
-            b.obStatus = size;
-            b.obValue = size + 8;
-            size += 8 + ((column.size + 7) & ~std::size_t(7));
-            bindings.push_back(b);
-        }
-        std::vector<unsigned char> buffer(size);
-        ComPtr<IAccessor> accessor;
-        rowset.as(accessor);
-        HACCESSOR handle = 0;
-        accessor->CreateAccessor(
-            DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
-        HROW held[64];
-        for (HRESULT hr = S_OK; hr == S_OK;) {
-            DBCOUNTITEM obtained = 0;
-            HROW* out = held;
-            hr = rowset->GetNextRows(0, 0, 64, &obtained, &out);
-            for (DBCOUNTITEM i = 0; i < obtained; ++i)
-                if (FAILED(rowset->GetData(held[i], handle, buffer.data())))
-                    return 0;
-            benchmark::DoNotOptimize(buffer.data());
-            rowset->ReleaseRows(obtained, held, nullptr, nullptr, nullptr);
-            rows += obtained;
-        }
-        accessor->ReleaseAccessor(handle, nullptr);
-    }
-    return rows;
+    return bench::readAllProviderTables(path).value_or(0);
 }
 
 /// The file opened into a database; its message count, or 0 when the opening fails.

@@ -8,6 +8,7 @@
 //   provider_read_bench --phase provider|library   one run in this process (for --compare)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "bench/provider_tables.h"
 #include "provider/data_source.h"
 #include "provider/table_rows.h"
 #include "zorov/db/write_manager.h"
@@ -30,98 +31,25 @@ using namespace platform::oledb;
 
 namespace {
 
-// A new data source and session on the file.
-ComPtr<IOpenRowset> openSession(const std::string& path)
-{
-    ComPtr<IDBInitialize> init;
-    Object<provider::VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, init.putVoid());
-    ComPtr<IDBProperties> properties;
-    init.as(properties);
-    DBPROP prop;
-    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-    Variant value(Utf16FromUtf8(path));
-    prop.vValue = value.v;
-    DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
-    properties->SetProperties(1, &set);
-    init->Initialize();
-    ComPtr<IDBCreateSession> create;
-    init.as(create);
-    ComPtr<IOpenRowset> open;
-    create->CreateSession(nullptr, IOpenRowset::iid, reinterpret_cast<IUnknown**>(open.put()));
-    return open;
-}
-
-// Reads every row of one table with GetData, every column by its own type with its status; the row
-// count.
-std::size_t readTable(IOpenRowset* open, const provider::VSigbaseTableInfo& info, benchmark::State* state)
-{
-    std::u16string name = info.name;
-    DBID table;
-    table.eKind = DBKIND_NAME;
-    table.uName.pwszName = name.data();
-    ComPtr<IRowset> rowset;
-    if (FAILED(open->OpenRowset(nullptr, &table, nullptr, IRowset::iid, 0, nullptr,
-            reinterpret_cast<IUnknown**>(rowset.put())))) {
-        if (state)
-            state->SkipWithError("open failed");
-        return 0;
-    }
-
-    std::vector<DBBINDING> bindings;
-    std::size_t offset = 0;
-    for (const auto& c : info.columns) {
-        DBBINDING b;
-        b.iOrdinal = c.ordinal;
-        b.dwPart = DBPART_VALUE | DBPART_STATUS;
-        b.wType = c.type;
-        b.cbMaxLen = c.size;
-        b.obStatus = offset;
-        b.obValue = offset + 8;
-        offset += 8 + ((c.size + 7) & ~std::size_t(7));
-        bindings.push_back(b);
-    }
-    std::vector<unsigned char> buffer(offset);
-    ComPtr<IAccessor> accessor;
-    rowset.as(accessor);
-    HACCESSOR handle = 0;
-    accessor->CreateAccessor(
-        DBACCESSOR_ROWDATA, bindings.size(), bindings.data(), buffer.size(), &handle, nullptr);
-
-    std::size_t rows = 0;
-    HROW handles[256];
-    for (;;) {
-        DBCOUNTITEM obtained = 0;
-        HROW* out = handles;
-        const HRESULT hr = rowset->GetNextRows(0, 0, 256, &obtained, &out);
-        for (DBCOUNTITEM i = 0; i < obtained; ++i) {
-            if (FAILED(rowset->GetData(handles[i], handle, buffer.data())) && state)
-                state->SkipWithError("GetData failed");
-        }
-        benchmark::DoNotOptimize(buffer.data());
-        rowset->ReleaseRows(obtained, handles, nullptr, nullptr, nullptr);
-        rows += obtained;
-        if (hr != S_OK)
-            break;
-    }
-    accessor->ReleaseAccessor(handle, nullptr);
-    return rows;
-}
-
-// Opens the file through a new data source and session and reads every Sgb_Signal row; the row count.
+// Opens the file through a new data source and session and reads every Sgb_Signal row; the row count,
+// 0 when something fails (reported to the benchmark when there is one).
 std::size_t readSignals(const std::string& path, benchmark::State* state)
 {
-    ComPtr<IOpenRowset> open = openSession(path);
-    return readTable(open.get(), provider::SigbaseTable(provider::VSigbaseTableId::Signal), state);
+    auto open = bench::openProviderSession(path);
+    auto rows = open ? bench::readProviderTable(open.get(), provider::SigbaseTable(provider::VSigbaseTableId::Signal))
+                     : std::nullopt;
+    if (!rows && state)
+        state->SkipWithError("read failed");
+    return rows.value_or(0);
 }
 
 // The same for every table the provider serves; the rows of all tables.
 std::size_t readAllTables(const std::string& path, benchmark::State* state)
 {
-    ComPtr<IOpenRowset> open = openSession(path);
-    std::size_t rows = 0;
-    for (const provider::VSigbaseTableInfo& info : provider::SigbaseTables())
-        rows += readTable(open.get(), info, state);
-    return rows;
+    auto rows = bench::readAllProviderTables(path);
+    if (!rows && state)
+        state->SkipWithError("read failed");
+    return rows.value_or(0);
 }
 
 void BM_ProviderReadSignals(benchmark::State& state)
