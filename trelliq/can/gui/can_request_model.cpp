@@ -179,25 +179,9 @@ CanRequestModelTraits::CanRequestModelTraits()
 
 wxWindow* CanRequestModelTraits::idEditor(CanRequestItem& item, const Request& r)
 {
-    AppCanIdEdit* edit = keptIdEdit.get();
-    if (edit && edit->GetParent() == r.parent) {
-        edit->idChanged.disconnect(edit);
-        edit->idEntered.disconnect(edit);
-        edit->setCanId(item.canId());
-        edit->Show();
-    } else {
-        edit = new AppCanIdEdit(r.parent, item.canId(), wxBORDER_NONE | (r.alignment.horizontal == 1 ? wxTE_CENTRE : 0));
-        if (!keptIdEdit) {
-            keptIdEdit = vork::GuardedPtr<AppCanIdEdit>(edit);
-            reusable.emplace_back(edit);
-        }
-    }
+    AppCanIdEdit* edit = cangui::idCellEditor(keptIdEdit, reusable, r.parent, item.canId(), r.alignment, r.host);
     edit->idChanged.connect(edit, [this, item, r](std::uint32_t id) mutable {
         runEdit(r, false, [&] { item.setCanId(id); });
-    });
-    edit->idEntered.connect(edit, [r] {
-        if (r.host)
-            r.host->endEdit(vork::CloseEditorAction::Commit);
     });
     return edit;
 }

@@ -323,25 +323,9 @@ wxWindow* CanSignalsModelTraits::idEditor(CanSetupSignal& s, const CanCellEditRe
 {
     if (s.isProtected())
         return nullptr;
-    AppCanIdEdit* edit = keptIdEdit.get();
-    if (edit && edit->GetParent() == r.parent) {
-        edit->idChanged.disconnect(edit);
-        edit->idEntered.disconnect(edit);
-        edit->setCanId(s.canId());
-        edit->Show();
-    } else {
-        edit = new AppCanIdEdit(r.parent, s.canId(), wxBORDER_NONE | (r.alignment.horizontal == 1 ? wxTE_CENTRE : 0));
-        if (!keptIdEdit) {
-            keptIdEdit = vork::GuardedPtr<AppCanIdEdit>(edit);
-            reusable.emplace_back(edit);
-        }
-    }
+    AppCanIdEdit* edit = cangui::idCellEditor(keptIdEdit, reusable, r.parent, s.canId(), r.alignment, r.host);
     edit->idChanged.connect(edit, [this, s, r](std::uint32_t id) mutable {
         runEdit(r, false, [&] { s.setCanId(id); });
-    });
-    edit->idEntered.connect(edit, [r] {
-        if (r.host)
-            r.host->endEdit(vork::CloseEditorAction::Commit);
     });
     return edit;
 }

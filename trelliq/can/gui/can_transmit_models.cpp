@@ -120,25 +120,9 @@ CanTransmitModelTraits::CanTransmitModelTraits()
 
 wxWindow* CanTransmitModelTraits::idEditor(CanTransmitMsg& m, const CanTransmitEditRequest& r)
 {
-    AppCanIdEdit* edit = keptIdEdit.get();
-    if (edit && edit->GetParent() == r.parent) {
-        edit->idChanged.disconnect(edit);
-        edit->idEntered.disconnect(edit);
-        edit->setCanId(m.canId());
-        edit->Show();
-    } else {
-        edit = new AppCanIdEdit(r.parent, m.canId(), wxBORDER_NONE | (r.alignment.horizontal == 1 ? wxTE_CENTRE : 0));
-        if (!keptIdEdit) {
-            keptIdEdit = vork::GuardedPtr<AppCanIdEdit>(edit);
-            created.emplace_back(edit);
-        }
-    }
+    AppCanIdEdit* edit = cangui::idCellEditor(keptIdEdit, created, r.parent, m.canId(), r.alignment, r.host);
     edit->idChanged.connect(edit, [this, m, r](std::uint32_t id) mutable {
         runCommit(r, false, [&] { m.setCanId(id); });
-    });
-    edit->idEntered.connect(edit, [r] {
-        if (r.host)
-            r.host->endEdit(vork::CloseEditorAction::Commit);
     });
     return edit;
 }

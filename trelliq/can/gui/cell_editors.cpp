@@ -1,5 +1,8 @@
 #include "trelliq/can/gui/internal/cell_editors.h"
 
+#include <wx/weakref.h>
+
+#include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/units.h"
 #include "vork/widgets/panel.h"
@@ -52,6 +55,29 @@ vork::gui::wx::UIntEdit* uintEditor(wxWindow* parent, unsigned long long value, 
 {
     return prepare(
         new vork::gui::wx::UIntEdit(parent, value, maximum, minDigits, base, alignmentStyle(alignment)), alignment);
+}
+
+AppCanIdEdit* idCellEditor(vork::GuardedPtr<AppCanIdEdit>& kept, std::vector<wxWeakRef<wxWindow>>& created,
+    wxWindow* parent, std::uint32_t id, const vork::EditorAlignment& alignment, vork::ModelEditorHost* host)
+{
+    AppCanIdEdit* edit = kept.get();
+    if (edit && edit->GetParent() == parent) {
+        edit->idChanged.disconnect(edit);
+        edit->idEntered.disconnect(edit);
+        edit->setCanId(id);
+        edit->Show();
+    } else {
+        edit = new AppCanIdEdit(parent, id, wxBORDER_NONE | (alignment.horizontal == 1 ? wxTE_CENTRE : 0));
+        if (!kept) {
+            kept = vork::GuardedPtr<AppCanIdEdit>(edit);
+            created.emplace_back(edit);
+        }
+    }
+    edit->idEntered.connect(edit, [host] {
+        if (host)
+            host->endEdit(vork::CloseEditorAction::Commit);
+    });
+    return edit;
 }
 
 } // namespace cangui

@@ -7,9 +7,14 @@
 #include "vork/model/grid_interfaces.h"
 #include "vork/signals/guarded.h"
 
+#include <cstdint>
+#include <vector>
+
+class AppCanIdEdit;
 class UnitQuantityModel;
 class UnitSelector;
 class wxWindow;
+template <class T> class wxWeakRef;
 
 namespace vork::gui::wx {
 class DoubleEdit;
@@ -28,5 +33,10 @@ UnitSelector* unitsEditor(wxWindow* parent, const vork::UnitAndQuantity& units,
 /// An unsigned field in base 10 or 16 within 0..maximum.
 vork::gui::wx::UIntEdit* uintEditor(wxWindow* parent, unsigned long long value, unsigned maximum, unsigned minDigits,
     int base, const vork::EditorAlignment& alignment);
+/// The id field of a grid's id cells, showing `id`: the one the grid keeps while it sits on the same
+/// parent (its earlier connections dropped), else a new one, which becomes the kept one (listed in
+/// `created`) when the grid keeps none. Enter commits the edit through the host.
+AppCanIdEdit* idCellEditor(vork::GuardedPtr<AppCanIdEdit>& kept, std::vector<wxWeakRef<wxWindow>>& created,
+    wxWindow* parent, std::uint32_t id, const vork::EditorAlignment& alignment, vork::ModelEditorHost* host);
 
 } // namespace cangui
