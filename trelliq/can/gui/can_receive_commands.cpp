@@ -150,22 +150,30 @@ void CanReceiveTab::importCanFile(const vork::String& path)
     dialog->Show();
 }
 
-void CanReceiveTab::importObdiiDatabase()
+int CanReceiveTab::obdiiImportPort()
 {
     if (!setup_)
-        return;
+        return -1;
     const int port = portPanel_->portIndex();
     if (checkSingleObdiiPort(port, *setup_))
-        return;
+        return -1;
     if (ImportObdiiDialog* open = obdiiDialog_.get()) {
         if (open->port() == port) {
             open->Show();
             open->Raise();
             open->RequestUserAttention(wxUSER_ATTENTION_INFO);
-            return;
+            return -1;
         }
         open->Destroy();
     }
+    return port;
+}
+
+void CanReceiveTab::importObdiiDatabase()
+{
+    const int port = obdiiImportPort();
+    if (port < 0)
+        return;
     CanFileRequest request;
     request.folder = UserSettings::instance().dbcFolder();
     request.title = translate("Import OBDII DB");
@@ -180,20 +188,9 @@ void CanReceiveTab::importObdiiDatabase()
 
 void CanReceiveTab::importObdiiScan()
 {
-    if (!setup_)
+    const int port = obdiiImportPort();
+    if (port < 0)
         return;
-    const int port = portPanel_->portIndex();
-    if (checkSingleObdiiPort(port, *setup_))
-        return;
-    if (ImportObdiiDialog* open = obdiiDialog_.get()) {
-        if (open->port() == port) {
-            open->Show();
-            open->Raise();
-            open->RequestUserAttention(wxUSER_ATTENTION_INFO);
-            return;
-        }
-        open->Destroy();
-    }
     CanFileRequest request;
     request.folder = vork::getSpecialFolderFile("OBDII", true);
     request.title = translate("Import OBDII Scan");

@@ -151,6 +151,9 @@ private:
     void unsetObdiiMode();
     bool confirmObdiiRemoval();
     bool confirmMaskOverM800();
+    /// The port an OBD-II import may start on; -1 without a setup, when the port cannot take one, or
+    /// when that port's import is open already (brought to the front).
+    int obdiiImportPort();
     void showObdiiImport(const vork::RefCountedGuardedPtr<ImportObdiiModel>& model, int port);
     void updateActions();
     /// Whether the receive channel list holds other channels than at the last look (then noted).
