@@ -236,6 +236,30 @@ int zombieChildren()
     return count;
 }
 
+std::set<std::string> exportedSymbols(const std::filesystem::path& library)
+{
+    std::string quoted = "'";
+    for (char c : library.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    FILE* pipe = ::popen(("nm -D --defined-only " + quoted + " 2>&1").c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot run nm");
+    std::set<std::string> names;
+    std::string output;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        output += line;
+        std::istringstream fields(line);
+        std::string address, kind, name;
+        if (fields >> address >> kind >> name)
+            names.insert(name);
+    }
+    if (::pclose(pipe) != 0)
+        throw std::runtime_error("nm failed on " + library.string() + ": " + output);
+    return names;
+}
+
 } // namespace qor::testing
 
 #ifdef QOR_LSAN_SUPPRESSIONS

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,10 @@ int zombieChildren();
 /// folder, a FIFO that nobody writes to, a Unix socket (made in a new scratch folder) and the
 /// devices /dev/null and /dev/zero.
 std::vector<std::pair<std::string, std::filesystem::path>> specialFiles();
+
+/// The names of the dynamic symbols a shared library defines, as `nm -D --defined-only` lists them.
+/// Throws std::runtime_error when nm cannot be run or fails.
+std::set<std::string> exportedSymbols(const std::filesystem::path& library);
 
 /// Ends the process with a message when the scope is not left within the time: for calls that
 /// must return at once, such as a reader given a FIFO (which would otherwise hang the test).

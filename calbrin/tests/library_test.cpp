@@ -1,8 +1,9 @@
 // The shared library as programs load it: it exports exactly the CBX_ functions its header declares,
 // and its version text comes from its own version record.
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <dlfcn.h>
 #include <fstream>
 #include <regex>
@@ -29,20 +30,7 @@ std::set<std::string> declaredFunctions()
 // Defined dynamic symbols of the library, as nm lists them.
 std::set<std::string> exportedSymbols()
 {
-    std::set<std::string> names;
-    std::string command = std::string("nm -D --defined-only '") + CALBRIN_LIBRARY + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream fields(line);
-        std::string address, kind, name;
-        if (fields >> address >> kind >> name)
-            names.insert(name);
-    }
-    ::pclose(pipe);
-    return names;
+    return qor::testing::exportedSymbols(CALBRIN_LIBRARY);
 }
 
 class Library : public ::testing::Test

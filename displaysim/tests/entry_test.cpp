@@ -3,10 +3,10 @@
 #include "firmware_fixture.h"
 
 #include "displaysim/plugin.h"
+#include "testing/testsupport.h"
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -242,19 +242,7 @@ TEST(PluginLibrary, ExportsTheTwoEntriesOnly)
     close();
     dlclose(library);
 
-    std::set<std::string> exported;
-    FILE* pipe = ::popen((std::string("nm -D --defined-only '") + PLUGIN_LIBRARY + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        const auto space = text.find_last_of(' ');
-        std::string name = text.substr(space + 1);
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-            name.pop_back();
-        exported.insert(name);
-    }
-    ::pclose(pipe);
+    const std::set<std::string> exported = qor::testing::exportedSymbols(PLUGIN_LIBRARY);
     EXPECT_EQ(exported, (std::set<std::string> { "SIM_simulator_close", "SIM_simulator_init" }));
 }
 

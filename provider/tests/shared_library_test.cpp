@@ -13,15 +13,14 @@
 #include "platform/oledb/rowset_interfaces.h"
 #include "platform/oledb/session_interfaces.h"
 #include "platform/registry/registry.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 using namespace platform::com;
 using namespace platform::oledb;
@@ -66,18 +65,7 @@ std::wstring defaultValue(const std::wstring& path)
 
 TEST(ProviderExports, AreTheFourEntryPointsOnly)
 {
-    FILE* pipe = popen(("nm -D --defined-only " + std::string(SIGBASEPRV_FILE)).c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream in(line);
-        std::string address, type, name;
-        in >> address >> type >> name;
-        if (!name.empty())
-            names.insert(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
+    const std::set<std::string> names = qor::testing::exportedSymbols(SIGBASEPRV_FILE);
     EXPECT_EQ(names,
         (std::set<std::string> {
             "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer" }));

@@ -1,14 +1,13 @@
 // The disclaimer library as a host loads it: exactly its five exports, and the answers of the dialog
 // exports in a process without a toolkit application (the dialogs cannot be shown there).
 #include "platform/dynlib/dynlib.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -23,18 +22,7 @@ void keepToolkitLoaded()
 
 TEST(DisclaimLibrary, ExportsTheFiveFunctionsOnly)
 {
-    FILE* pipe = popen(("nm -D --defined-only '" + std::string(DISCLAIM_LIBRARY) + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream in(line);
-        std::string address, type, name;
-        in >> address >> type >> name;
-        if (!name.empty())
-            names.insert(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
+    const std::set<std::string> names = qor::testing::exportedSymbols(DISCLAIM_LIBRARY);
     EXPECT_EQ(names,
         (std::set<std::string> { "DisplayBetaVersionDlg", "DisplayDisclaimDlg", "DisplayVersion", "ShowDisclaimer",
             "ShowDisclaimerWithCheckbox" }));

@@ -1,14 +1,13 @@
 // The splash library as a host loads it: exactly its sw* exports, its own version texts, and nothing
 // shown in a process without a toolkit application.
 #include "platform/dynlib/dynlib.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -22,27 +21,9 @@ void keepToolkitLoaded()
     ASSERT_NE(kept, nullptr) << dlerror();
 }
 
-std::set<std::string> exportedNames(const std::string& file)
-{
-    std::set<std::string> names;
-    FILE* pipe = popen(("nm -D --defined-only '" + file + "'").c_str(), "r");
-    if (!pipe)
-        return names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream in(line);
-        std::string address, type, name;
-        in >> address >> type >> name;
-        if (!name.empty())
-            names.insert(name);
-    }
-    pclose(pipe);
-    return names;
-}
-
 TEST(SplashboxLibrary, ExportsItsFunctionsOnly)
 {
-    EXPECT_EQ(exportedNames(SPLASHBOX_LIBRARY),
+    EXPECT_EQ(qor::testing::exportedSymbols(SPLASHBOX_LIBRARY),
         (std::set<std::string> { "swCloseSplashbox", "swGetVersionInfo", "swGetVersionString", "swSetBmpIDKorvidLogo",
             "swSetBmpIDProdLogo", "swSetBmpProdHandle", "swSetCompanyName", "swSetCopyright", "swSetExtraLines",
             "swSetInfoButton", "swSetKorvidBmpFileName", "swSetLanguage", "swSetOnTimerCallBack",
