@@ -73,7 +73,8 @@ void ChannelEditorPageNonLinear::createChart()
     data_ = std::make_shared<ChartDataSet>();
     positionAxis_ = std::make_shared<ChartAxis>();
     positionAxis_->horizontal = true;
-    // The chart draws over positions, so the points stand evenly apart.
+    // The chart draws over positions, so the points stand evenly apart; the labels show inputs.
+    positionAxis_->labelValue = [this](double p) { return positionToInput(p); };
     data_->series.push_back(ChartSeries { [](double p) { return p; }, [](double p) { return p; }, positionAxis_ });
     valueAxis_ = std::make_shared<ChartAxis>();
     valueAxis_->horizontal = false;

@@ -536,7 +536,7 @@ void ChannelFilterListPanel::setChain(const InputModifierChain& chain)
         model_->setChain(chain);
     else {
         model_ = vork::RefCountedGuardedPtr<ChannelFilter::ListModel>(new ChannelFilter::ListModel(chain));
-        model_->modelReset.connect(this, [this] { changed.emit(); });
+        model_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) { changed.emit(); });
     }
     editor_->setModel(model_.get());
     if (g->selection().isEmpty() && model_->size() > 0)
