@@ -156,14 +156,15 @@ double ChannelEditorPageNonLinear::inputToPosition(double input) const
     const int n = pointCount();
     if (input < inputMin_)
         return (input - inputMin_) / extension_;
+    // Beyond the last point the positions go on from it, as positionToInput has them.
     if (input > inputMax_)
-        return n + (input - inputMax_) / extension_;
+        return (n > 0 ? n - 1 : 0) + (input - inputMax_) / extension_;
     for (int i = 0; i + 1 < n; ++i) {
         const double t = (input - pointInput(i)) / (pointInput(i + 1) - pointInput(i));
         if (t >= 0 && t < 1)
             return i + t;
     }
-    return n;
+    return n > 0 ? n - 1 : 0;
 }
 
 double ChannelEditorPageNonLinear::valueAtPosition(double position) const

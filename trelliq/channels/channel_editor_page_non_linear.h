@@ -44,6 +44,7 @@ public:
     /// The input range widened by a tenth of its width on both sides (remembered for the mapping).
     std::pair<double, double> inputAxisRange();
     double positionToInput(double position) const;
+    /// The inverse of positionToInput (for the chart's readout under the mouse).
     double inputToPosition(double input) const;
     /// The curve at a position: the table's lookup when it interpolates, else the nearer point's
     /// output (0 for a table without points).

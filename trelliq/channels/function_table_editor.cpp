@@ -42,6 +42,35 @@ vork::String copiedNumberText(const vork::Number& n)
     return vork::String::number(n.toDouble(), 'g', -1);
 }
 
+/// Insert goes before the selected row (at the end without one), Remove takes the selected row.
+class TableGridEditor final : public GenericModelEditor
+{
+public:
+    explicit TableGridEditor(FunctionTableEditorPanel& panel)
+        : panel_(panel)
+    {
+    }
+    void onAdd() override
+    {
+        grid()->endEdit(vork::CloseEditorAction::Commit);
+        panel_.insertEntry(selectedRow());
+    }
+    void onRemove() override
+    {
+        grid()->endEdit(vork::CloseEditorAction::Commit);
+        panel_.removeEntry(selectedRow());
+    }
+
+private:
+    int selectedRow() const
+    {
+        const std::vector<int> rows = grid()->selection().sortedRows();
+        return rows.empty() ? -1 : rows.front();
+    }
+
+    FunctionTableEditorPanel& panel_;
+};
+
 } // namespace
 
 vork::String functionTableNumberText(const vork::Number& number)
@@ -136,7 +165,7 @@ FunctionTableEditorPanel::FunctionTableEditorPanel(wxWindow* parent)
     , table_(new FunctionTable)
     , model_(new FunctionTableEntryModel)
     , inserter_(new vork::ModelProxyBackInserter)
-    , editor_(std::make_unique<GenericModelEditor>())
+    , editor_(std::make_unique<TableGridEditor>(*this))
 {
     model_->owner = this;
     wxBoxSizer* gridSizer = editor_->createGrid(this,
