@@ -434,10 +434,21 @@ void PickerDialog::chooseKind(int row)
     properties_->notifyAllChanged();
 }
 
-void PickerDialog::accept()
+void PickerDialog::applyChoice()
 {
     if (selected_ >= 0 && item_.channelItem())
         kinds_->at(selected_)->apply(item_);
+}
+
+void PickerDialog::runGuarded(wxCommandEvent& event)
+{
+    applyChoice();
+    Dialog::runGuarded(event);
+}
+
+void PickerDialog::accept()
+{
+    applyChoice();
     Dialog::accept();
 }
 

@@ -124,6 +124,9 @@ public:
     Item& workingCopy() { return item_; }
     vork::PropertyModel& properties() { return *properties_; }
     vork::gui::wx::ModelGridAuto* kindGrid() const { return kindGrid_; }
+    /// Applies the selected kind with its parameters to the filter (what OK does before it closes).
+    void applyChoice();
+    void runGuarded(wxCommandEvent& event) override;
     void accept() override;
 
 private:
