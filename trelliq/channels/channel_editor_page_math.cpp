@@ -330,8 +330,7 @@ void ChannelEditorPageMath::refreshInputs()
                 rows_.resize(std::size_t(i) + 1, { nullptr, nullptr });
             auto& row = rows_[std::size_t(i)];
             if (!row.second) {
-                row.first = new Label(this, vork::FormatArgs(vork::translate(L"Input $%1")).arg(vork::String()).arg(
-                    vork::String::number(static_cast<int>(i) + 1)).str());
+                row.first = new Label(this, vork::FormatArgs(vork::translate(L"Input $%1")).argInt(static_cast<int>(i) + 1).str());
                 row.second = new ChannelPicker(this, 0, wxBORDER_THEME);
                 row.second->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup.channelFilterModel(0x400)));
                 row.second->channelChanged.connect(this, [this](const vork::GuardedPtr<Channel>&) {
