@@ -21,6 +21,7 @@
 #include "vork/settings/settings.h"
 #include "vork/settings/settings_property.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
@@ -646,4 +647,118 @@ wxWindow* ChannelFilterListPanel::createEditor(wxWindow* parent, vork::Model*, c
         }
     });
     return picker;
+}
+
+// --- the chain's window
+
+ChannelFilterListDialog::ChannelFilterListDialog(wxWindow* parent, const InputModifierChain& chain, vork::Settings* settings)
+    : Dialog(parent, vork::translate(L"Input Filter"), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    , settings_(settings)
+{
+    panel_ = new ChannelFilterListPanel(this, 1);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(panel_, 1, wxEXPAND | wxALL, defaultSpacing());
+    SetSizer(outer);
+    panel_->setChain(chain);
+    SetSize(dpiScaleSize(this, 400, 300));
+    centreOn(parent ? wxGetTopLevelParent(parent) : nullptr);
+    if (vork::Settings* store = this->settings()) {
+        const vork::String geometry = store->getValue(L"ChannelFilterListDialog/geometry3").toString();
+        if (!geometry.empty())
+            geometryProperty(L"ChannelFilterListDialog/geometry3")->apply(vork::Variant(geometry));
+    }
+}
+
+ChannelFilterListDialog::~ChannelFilterListDialog()
+{
+    if (vork::Settings* store = settings())
+        store->setValue(L"ChannelFilterListDialog/geometry3", geometryProperty(L"ChannelFilterListDialog/geometry3")->value());
+}
+
+vork::Settings* ChannelFilterListDialog::settings() const
+{
+    return settings_ ? settings_ : theApp ? &theApp->settings() : nullptr;
+}
+
+// --- the chain's summary
+
+ChannelFilterListPicker::ChannelFilterListPicker(wxWindow* parent, const InputModifierChain& chain)
+    : Panel(parent, 0, "ChannelFilterListPicker")
+    , chain_(chain)
+{
+    setBackgroundSmartColour(SmartColour(5));
+    text_ = new TextEdit(this, vork::String(), wxTE_READONLY | wxBORDER_NONE);
+    text_->SetBackgroundColour(GetBackgroundColour());
+    text_->SetMinSize(wxSize(30, -1));
+    button_ = new Button(this, vork::String(L"\u2026"));
+    const int side = GetFont().GetPixelSize().y + 4;
+    button_->SetMinSize(wxSize(side, side));
+    button_->SetMaxSize(wxSize(side, side));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(text_, 1, wxALIGN_CENTER_VERTICAL | wxTOP, 1);
+    row->Add(button_, 0, wxALIGN_CENTER_VERTICAL);
+    SetSizer(row);
+    button_->clicked.connect(this, [this] { openDialog(); });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        updateText();
+        event.Skip();
+    });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        closeWhenHidden();
+        event.Skip();
+    });
+    updateText();
+}
+
+ChannelFilterListPicker::~ChannelFilterListPicker()
+{
+    if (ChannelFilterListDialog* d = dialog_.get())
+        d->Destroy();
+}
+
+std::pair<vork::String, vork::String> ChannelFilterListPicker::summaryOf(const InputModifierChain& chain)
+{
+    if (!chain.owner() || !chain.owner()->isValid())
+        return {};
+    const std::vector<SetupItemPtr> filters = chain.filters();
+    if (filters.size() >= 2)
+        return { vork::translate(L"Multiple Filters"), vork::String() };
+    if (filters.empty())
+        return {};
+    ChannelFilter::Item params;
+    params.load(filters.front());
+    const ChannelFilter::TypeModel& kinds = ChannelFilter::TypeModel::instance();
+    return { kinds.typeName(params), kinds.typeDescription(params) };
+}
+
+void ChannelFilterListPicker::updateText()
+{
+    const auto summary = summaryOf(chain_);
+    if (summary.first == text_->getValue())
+        return;
+    text_->setValue(summary.first);
+    text_->SetToolTip(summary.second);
+}
+
+void ChannelFilterListPicker::openDialog()
+{
+    if (!dialog_) {
+        auto* d = new ChannelFilterListDialog(wxGetTopLevelParent(this), chain_);
+        d->panel()->changed.connect(this, [this] {
+            updateText();
+            changed.emit();
+        });
+        dialog_ = vork::GuardedPtr<ChannelFilterListDialog>(d);
+    }
+    dialog_->Show();
+    dialog_->Raise();
+}
+
+void ChannelFilterListPicker::closeWhenHidden()
+{
+    ChannelFilterListDialog* d = dialog_.get();
+    if (d && !IsShownOnScreen()) {
+        dialog_ = vork::GuardedPtr<ChannelFilterListDialog>();
+        d->Destroy();
+    }
 }

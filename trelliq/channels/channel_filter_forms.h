@@ -1,11 +1,13 @@
 // The windows that choose a channel filter's kind and edit its parameters: the parameters form
 // (kinds beside or above a property grid; every change written at once), the "Configure Filter"
-// dialog (written on OK), the picker field that opens it, and the list panel of a whole filter
-// chain with its buttons and the form of the selected filter.
+// dialog (written on OK), the picker field that opens it, the list panel of a whole filter chain
+// with its buttons and the form of the selected filter, that panel in its own window, and the
+// one-line summary of a chain that opens the window (the chain's editor in property grids).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "trelliq/setup/channel_filter.h"
 #include "trelliq/setup/channel_filter_list_model.h"
@@ -21,6 +23,7 @@ class Settings;
 } // namespace vork
 namespace vork::gui::wx {
 class AbstractModelGrid;
+class Button;
 class ComboBox;
 class GenericModelEditor;
 class ModelGridAuto;
@@ -195,4 +198,51 @@ private:
     vork::RefCountedGuardedPtr<ChannelFilter::ListModel> model_;
     ChannelFilter::ParamsForm* form_ = nullptr;
     bool updating_ = false;
+};
+
+/// "Input Filter": the list panel (with the drop-down kind list) in a window of its own that is not
+/// modal; every change applies at once.
+class ChannelFilterListDialog : public vork::gui::wx::Dialog
+{
+public:
+    /// The geometry is kept in the settings (the application's store when null).
+    ChannelFilterListDialog(wxWindow* parent, const InputModifierChain& chain, vork::Settings* settings = nullptr);
+    ~ChannelFilterListDialog() override;
+
+    ChannelFilterListPanel* panel() const { return panel_; }
+
+private:
+    vork::Settings* settings() const;
+
+    ChannelFilterListPanel* panel_ = nullptr;
+    vork::Settings* settings_;
+};
+
+/// A read-only summary of a chain ("Multiple Filters", the one filter's kind, or nothing) with a
+/// button that opens the chain's window; the window closes when the picker is no longer shown.
+class ChannelFilterListPicker : public vork::gui::wx::Panel
+{
+public:
+    ChannelFilterListPicker(wxWindow* parent, const InputModifierChain& chain);
+    ~ChannelFilterListPicker() override;
+
+    /// Writes the summary text and tip when they differ from what is shown.
+    void updateText();
+    /// The summary of the chain and its tip.
+    static std::pair<vork::String, vork::String> summaryOf(const InputModifierChain& chain);
+    /// Opens the window when none is open and shows it.
+    void openDialog();
+    /// Closes an open window once the picker is not on screen.
+    void closeWhenHidden();
+    ChannelFilterListDialog* dialog() const { return dialog_.get(); }
+    vork::gui::wx::TextEdit* textField() const { return text_; }
+    vork::gui::wx::Button* button() const { return button_; }
+
+    vork::Signal<> changed;
+
+private:
+    InputModifierChain chain_;
+    vork::gui::wx::TextEdit* text_ = nullptr;
+    vork::gui::wx::Button* button_ = nullptr;
+    vork::GuardedPtr<ChannelFilterListDialog> dialog_;
 };

@@ -17,6 +17,8 @@
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/property/property_model.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
 
 namespace {
 
@@ -288,6 +290,55 @@ TEST(ChannelEditorPageFilter, SplittersSurviveReopening)
     auto* page = new ChannelEditorPageFilter(f.frame);
     EXPECT_EQ(page->splitterX()->saveState(), x);
     EXPECT_EQ(page->splitterX()->firstSize(), 333);
+}
+
+
+TEST(ChannelFilterListPicker, SummaryOfTheChainAndItsWindow)
+{
+    FilterFixture f;
+    const InputModifierChain chain(f.channel->getMainChannel()->item(), 1);
+    auto* picker = new ChannelFilterListPicker(f.frame, chain);
+    f.frame->GetSizer()->Add(picker, 0, wxEXPAND);
+    f.frame->Layout();
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Multiple Filters");
+    EXPECT_EQ(picker->button()->GetLabel().utf8_string(), "\u2026");
+    // One filter, a rolling average: its kind's name.
+    f.select({ 0 });
+    f.panel()->removeSelection();
+    f.doc.setup->flushNodeEvents();
+    f.select({ 0 });
+    f.panel()->paramsForm()->chooseKind(kRollingAverage);
+    picker->updateText();
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Rolling Average");
+    EXPECT_EQ(ChannelFilterListPicker::summaryOf(InputModifierChain()).first, vork::String());
+
+    // The window: the chain's panel with the drop-down kinds; opened once.
+    picker->openDialog();
+    ChannelFilterListDialog* dialog = picker->dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "Input Filter");
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_NE(dialog->panel()->paramsForm()->kindCombo(), nullptr);
+    ASSERT_NE(dialog->panel()->model(), nullptr);
+    EXPECT_EQ(dialog->panel()->model()->size(), 2);
+    picker->openDialog();
+    EXPECT_EQ(picker->dialog(), dialog);
+    int changed = 0;
+    picker->changed.connect(picker, [&changed] { ++changed; });
+    dialog->panel()->addFilter();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Multiple Filters");
+    qor::testing::pumpFor(30);
+    vork::gui::wx::testing::saveScreenshot(dialog, "filter_list_dialog");
+
+    // Hidden with its row: the window closes.
+    picker->Hide();
+    picker->closeWhenHidden();
+    EXPECT_EQ(picker->dialog(), nullptr);
+    qor::testing::pumpFor(20);
+    picker->Destroy();
 }
 
 } // namespace
