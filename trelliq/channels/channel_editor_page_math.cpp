@@ -4,6 +4,7 @@
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 
+#include "trelliq/app/setup_checks.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
@@ -267,6 +268,10 @@ void ChannelEditorPageMath::applyScript(const DisplayScript& script)
                 } else if (token.code == zdm::CalbrinMath::TokenSeparator) {
                     drop(VID_OPERATOR);
                     drop(VID_DOUBLE);
+                } else {
+                    reportSetupCheckError(setup.setupCheckModel(),
+                        vork::translate(L"Internal Error: Unexpected OID when applying Maths equation to calbrin"),
+                        stored->item());
                 }
             }
         }
@@ -413,22 +418,29 @@ vork::String ChannelEditorPageMath::loadScriptText()
     SetupItem* sensor = sensorItem().get();
     if (!sensor)
         return vork::String();
-    const vork::String stored = sensor->getString(VID_LONG_VARSTR);
-    if (!stored.empty())
-        return stored;
+    const vork::String text = sensor->getString(VID_LONG_VARSTR);
+    if (!text.empty())
+        return text;
     DisplayScriptTokens tokens;
     if (!readLegacyDisplayTokens(*sensor, tokens))
         return vork::String();
+    zdm::CalbrinMath::LegacyDisplayScript script;
+    script.tokens = tokens;
+    vork::String asStored;
+    script.legacyText(asStored);
+    vork::String normalized;
     try {
-        return tokenListText(tokens);
+        normalized = tokenListText(tokens);
     } catch (const vork::Exception&) {
         // A damaged list shows as its tokens, for the user to mend.
-        zdm::CalbrinMath::LegacyDisplayScript script;
-        script.tokens = tokens;
-        vork::String text;
-        script.legacyText(text);
-        return text;
+        return asStored;
     }
+    SetupChannel* stored = storedChannel();
+    if (normalized != asStored && stored)
+        reportSetupCheckInfo(stored->getSetup().setupCheckModel(),
+            vork::FormatArgs(vork::translate(L"Interpreted legacy Maths script \"%0\" as \"%1\"")).arg(asStored).arg(normalized).str(),
+            stored->item());
+    return normalized;
 }
 
 void ChannelEditorPageMath::refresh()

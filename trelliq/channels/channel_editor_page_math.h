@@ -73,6 +73,9 @@ public:
     const std::map<std::uint16_t, std::uint8_t>& occurrenceInputs() const { return occurrences_; }
     const std::set<std::uint8_t>& usedInputs() const { return used_; }
     std::int64_t maxInputIndex() const { return maxInput_; }
+    vork::gui::wx::SplitterLayout* mainSplitter() const { return mainSplitter_; }
+    vork::gui::wx::SplitterLayout* editorSplitter() const { return editorSplitter_; }
+    vork::gui::wx::SplitterLayout* inputsSplitter() const { return inputsSplitter_; }
 
 private:
     void onTextChanged();

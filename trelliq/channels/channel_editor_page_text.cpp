@@ -71,9 +71,16 @@ ChannelEditorPageText::ChannelEditorPageText(wxWindow* container, vork::Settings
     setUpColumns(*advanced_, true);
 
     const int s = defaultSpacing();
+    // The box goes first in the editor's button row (below the grid).
+    wxSizerItem* buttonRow = gridSizer->GetItemCount() > 2 ? gridSizer->GetItem(std::size_t(2)) : nullptr;
+    if (buttonRow && buttonRow->GetSizer()) {
+        buttonRow->GetSizer()->Insert(0, advancedBox_, 0, wxALIGN_CENTER_VERTICAL);
+        buttonRow->GetSizer()->InsertSpacer(1, 2 * s);
+    } else {
+        gridSizer->Add(advancedBox_, 0, wxALIGN_LEFT | wxTOP, s);
+    }
     auto* leftColumn = new wxBoxSizer(wxVERTICAL);
-    leftColumn->Add(gridSizer, 1, wxEXPAND | wxBOTTOM, s);
-    leftColumn->Add(advancedBox_, 0, wxALIGN_LEFT);
+    leftColumn->Add(gridSizer, 1, wxEXPAND);
     left->SetSizer(leftColumn);
 
     wxClientDC dc(this);

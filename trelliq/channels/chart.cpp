@@ -651,7 +651,10 @@ void Chart2DView::mouseAt(const wxPoint& point)
         return;
     }
     const auto xy = line->pointAt(point);
-    setStatus(vork::FormatArgs(vork::translate(L"X = %0, Y = %1")).argReal(xy.first).argReal(xy.second).str());
+    // An axis whose labels map its values shows the mapped X as well.
+    const ChartSeries* xs = line->data() ? line->data()->xSeries() : nullptr;
+    const double x = xs && xs->axis && xs->axis->labelValue ? xs->axis->labelValue(xy.first) : xy.first;
+    setStatus(vork::FormatArgs(vork::translate(L"X = %0, Y = %1")).argReal(x).argReal(xy.second).str());
 }
 
 void Chart2DView::mouseLeft()

@@ -196,6 +196,8 @@ FunctionTableEditorPanel::FunctionTableEditorPanel(wxWindow* parent)
     interpolate_->toggled.connect(this, [this](bool on) { setInterpolate(on); });
     signed_->toggled.connect(this, [this](bool on) { setSigned(on); });
     g->contextMenuAtIndex.connect(this, [this](vork::ModelIndex index, wxPoint point) { onContextMenu(index, point); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { copy(); }, wxID_COPY);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { paste(); }, wxID_PASTE);
     g->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         const bool ctrl = event.GetModifiers() == wxMOD_CONTROL;
         if (ctrl && (event.GetKeyCode() == 'C' || event.GetKeyCode() == 'V')) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "trelliq/app/setup_check_model.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -19,6 +20,8 @@ using editortest::Fixture;
 
 struct MathFixture : Fixture
 {
+    editortest::ForgetLayouts forget { L"ChannelEditorPageMath/splitter/main", L"ChannelEditorPageMath/splitter/editor",
+        L"ChannelEditorPageMath/splitter/inputs" };
     ChannelEditorPageMath* page = new ChannelEditorPageMath(frame);
     UnifiedChannel* channel = add(L"Result");
     UnifiedChannel* speed = add(L"Speed");
@@ -194,7 +197,7 @@ TEST(ChannelEditorPageMath, AnOlderSensorGainsTheTextAndTheInputChildren)
         {
             int code; // -1: a number
             double value;
-        } tokens[] = { { 0, 0 }, { 1, 0 }, { 5, 0 }, { 0, 0 }, { 3, 0 }, { -1, 2 }, { 6, 0 } };
+        } tokens[] = { { 0, 0 }, { 1, 0 }, { 0, 0 }, { 3, 0 }, { -1, 2 } };
         for (const auto& t : tokens) {
             SetupItemPtr child = sensor->insertChild(TID_GROUP, -1);
             if (t.code >= 0)
@@ -209,13 +212,39 @@ TEST(ChannelEditorPageMath, AnOlderSensorGainsTheTextAndTheInputChildren)
     EXPECT_TRUE(f.page->loadScriptText().empty()); // no channel shown yet
     f.show();
     f.doc.setup->flushNodeEvents();
-    EXPECT_EQ(f.page->codeEdit()->getValue().utf8_string(), "$1 + ($2 * 2)");
-    EXPECT_EQ(f.page->sensorItem()->getString(VID_LONG_VARSTR).utf8_string(), "$1 + ($2 * 2)");
+    // The display reads the tokens left to right: the sum comes first.
+    EXPECT_EQ(f.page->codeEdit()->getValue().utf8_string(), "($1 + $2) * 2");
+    EXPECT_EQ(f.page->sensorItem()->getString(VID_LONG_VARSTR).utf8_string(), "($1 + $2) * 2");
+    EXPECT_EQ(f.stored(), "o5 o0 o1 o0 o6 o3 d2");
     ASSERT_EQ(f.item()->childCount(TID_CHANNEL), 2);
     EXPECT_EQ(f.item()->childAt(TID_CHANNEL, 0)->getReference(1), MathFixture::itemOf(f.speed));
     EXPECT_EQ(f.item()->childAt(TID_CHANNEL, 1)->getReference(1), MathFixture::itemOf(f.rpm));
     EXPECT_EQ(f.page->inputPicker(0)->channel().get(), static_cast<Channel*>(f.speed));
     EXPECT_EQ(f.page->inputPicker(1)->channel().get(), static_cast<Channel*>(f.rpm));
+    // The stored form reads otherwise than it looks: the interpretation is noted.
+    SetupCheckModel& checks = f.doc.setup->setupCheckModel();
+    std::vector<std::string> infos;
+    for (int r = 0; r < checks.size(); ++r)
+        if (checks.at(r)->severity == SetupCheckItem::Info)
+            infos.push_back(checks.at(r)->message.utf8_string());
+    EXPECT_EQ(infos, std::vector<std::string> { "Interpreted legacy Maths script \"$1 + $2 * 2\" as \"($1 + $2) * 2\"" });
+}
+
+TEST(ChannelEditorPageMath, AnOlderSensorReadAsItIsNotesNothing)
+{
+    MathFixture f;
+    {
+        SetupUndoScope scope(*f.doc.setup, L"older");
+        SetupItemPtr sensor = f.channel->setSensorType(TID_MATHS);
+        sensor->insertChild(TID_GROUP, -1)->insertValueT<std::uint16_t>(VID_OPERATOR, 0);
+        sensor->insertChild(TID_GROUP, -1)->insertValueT<std::uint16_t>(VID_OPERATOR, 4);
+        sensor->insertChild(TID_GROUP, -1)->insertValueT<double>(VID_DOUBLE, 8);
+    }
+    f.show();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.page->codeEdit()->getValue().utf8_string(), "$1 / 8");
+    EXPECT_EQ(f.stored(), "o0 o4 d8");
+    EXPECT_EQ(f.doc.setup->setupCheckModel().size(), 0);
 }
 
 TEST(ChannelEditorPageMath, ALostChannelLeavesNoInputs)
@@ -231,15 +260,18 @@ TEST(ChannelEditorPageMath, ALostChannelLeavesNoInputs)
 
 TEST(ChannelEditorPageMath, SplittersAndFont)
 {
-    vork::String saved;
-    {
-        MathFixture f;
-        const wxFont font = f.page->codeEdit()->GetFont();
-        EXPECT_TRUE(font.GetFaceName().CmpNoCase("Consolas") == 0 || font.GetFamily() == wxFONTFAMILY_TELETYPE);
-        EXPECT_EQ(font.GetPointSize(), f.page->GetFont().GetPointSize());
-    }
     MathFixture f;
-    EXPECT_TRUE(f.page->codeEdit()->GetFont().IsOk());
+    const wxFont font = f.page->codeEdit()->GetFont();
+    EXPECT_TRUE(font.GetFaceName().CmpNoCase("Consolas") == 0 || font.GetFamily() == wxFONTFAMILY_TELETYPE);
+    EXPECT_EQ(font.GetPointSize(), f.page->GetFont().GetPointSize());
+    f.page->mainSplitter()->setSizes(300, -1);
+    f.page->editorSplitter()->setSizes(90, -1);
+    f.page->inputsSplitter()->setSizes(140, -1);
+    f.page->Destroy();
+    auto* again = new ChannelEditorPageMath(f.frame);
+    EXPECT_EQ(again->mainSplitter()->firstSize(), 300);
+    EXPECT_EQ(again->editorSplitter()->firstSize(), 90);
+    EXPECT_EQ(again->inputsSplitter()->firstSize(), 140);
 }
 
 } // namespace

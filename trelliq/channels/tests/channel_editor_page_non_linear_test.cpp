@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "editor_fixture.h"
 #include "trelliq/channels/chart.h"
 #include "trelliq/channels/function_table_editor.h"
@@ -25,6 +28,7 @@ struct Point
 
 struct NonLinearFixture : Fixture
 {
+    editortest::ForgetLayouts forget { L"ChannelEditorPageNonLinear/splitter/table_chart" };
     ChannelEditorPageNonLinear* page = new ChannelEditorPageNonLinear(frame);
     UnifiedChannel* channel = add(L"Oil Pressure");
 
@@ -133,6 +137,14 @@ TEST(ChannelEditorPageNonLinear, PointsStandEvenlyOnTheChart)
         EXPECT_DOUBLE_EQ(f.page->inputToPosition(c.input), c.position);
         EXPECT_DOUBLE_EQ(f.page->positionAxis()->labelValue(c.position), c.input);
     }
+    // The readout under the mouse gives the input, not the position.
+    f.page->chartView()->render();
+    const ChartLayer2DLine& line = *f.page->lineLayer();
+    const wxRect plot = f.page->chartView()->chart().plotRect();
+    f.page->chartView()->mouseAt(wxPoint(static_cast<int>(std::lround(0.5 * line.xScale + line.xOffset)), plot.y + 2));
+    const std::string status = f.page->chartView()->statusText().utf8_string();
+    ASSERT_EQ(status.rfind("X = ", 0), 0u) << status;
+    EXPECT_NEAR(std::stod(status.substr(4)), 5.0, 0.5) << status;
 }
 
 TEST(ChannelEditorPageNonLinear, StepAndInterpolatedCurves)
@@ -211,15 +223,13 @@ TEST(ChannelEditorPageNonLinear, ChartGoldens)
 
 TEST(ChannelEditorPageNonLinear, SplitterLayoutSurvivesReopening)
 {
-    vork::String saved;
-    {
-        NonLinearFixture f;
-        f.page->splitter()->setSizes(150, -1);
-        saved = f.page->splitter()->saveState();
-    }
     NonLinearFixture f;
-    EXPECT_EQ(f.page->splitter()->saveState(), saved);
-    EXPECT_EQ(f.page->splitter()->firstSize(), 150);
+    f.page->splitter()->setSizes(150, -1);
+    const vork::String saved = f.page->splitter()->saveState();
+    f.page->Destroy();
+    auto* again = new ChannelEditorPageNonLinear(f.frame);
+    EXPECT_EQ(again->splitter()->saveState(), saved);
+    EXPECT_EQ(again->splitter()->firstSize(), 150);
 }
 
 } // namespace

@@ -31,6 +31,7 @@ struct Entry
 
 struct TextFixture : Fixture
 {
+    editortest::ForgetLayouts forget { L"ChannelEditorPageText/splitter/main", L"ChannelEditorPageText/table" };
     ChannelEditorPageText* page = new ChannelEditorPageText(frame);
     UnifiedChannel* channel = add(L"Gear");
 
@@ -255,15 +256,15 @@ TEST(ChannelEditorPageText, AddAndRemoveButtons)
 
 TEST(ChannelEditorPageText, LayoutSurvivesReopening)
 {
-    vork::String split;
-    vork::String table;
-    {
-        TextFixture f;
-        f.page->splitter()->setSizes(210, -1);
-        split = f.page->splitter()->saveState();
-    }
     TextFixture f;
-    EXPECT_EQ(f.page->splitter()->saveState(), split);
+    f.page->splitter()->setSizes(210, -1);
+    const vork::String split = f.page->splitter()->saveState();
+    const vork::String table = f.page->editor().saveLayout();
+    f.page->Destroy();
+    auto* again = new ChannelEditorPageText(f.frame);
+    f.host(again);
+    EXPECT_EQ(again->splitter()->saveState(), split);
+    EXPECT_EQ(again->editor().saveLayout().utf8_string(), table.utf8_string());
 }
 
 } // namespace

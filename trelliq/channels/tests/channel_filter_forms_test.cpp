@@ -30,6 +30,7 @@ constexpr int kSampleAndHold = 8;
 /// A filter page showing the channel "Speed" with two filters in front of it.
 struct FilterFixture : Fixture
 {
+    editortest::ForgetLayouts forget { L"ChannelEditorPageFilter/splitter_x", L"ChannelEditorPageFilter/splitter_y" };
     ChannelEditorPageFilter* page = new ChannelEditorPageFilter(frame);
     UnifiedChannel* channel = add(L"Speed");
 
@@ -277,21 +278,14 @@ TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
 
 TEST(ChannelEditorPageFilter, SplittersSurviveReopening)
 {
-    vork::String x;
-    {
-        Fixture f;
-        auto* page = new ChannelEditorPageFilter(f.frame);
-        f.host(page);
-        page->splitterX()->setSizes(333, -1);
-        x = page->splitterX()->saveState();
-        page->Destroy();
-    }
-    Fixture f;
-    auto* page = new ChannelEditorPageFilter(f.frame);
-    EXPECT_EQ(page->splitterX()->saveState(), x);
-    EXPECT_EQ(page->splitterX()->firstSize(), 333);
+    FilterFixture f;
+    f.page->splitterX()->setSizes(333, -1);
+    f.page->splitterY()->setSizes(222, -1);
+    f.page->Destroy();
+    auto* again = new ChannelEditorPageFilter(f.frame);
+    EXPECT_EQ(again->splitterX()->firstSize(), 333);
+    EXPECT_EQ(again->splitterY()->firstSize(), 222);
 }
-
 
 TEST(ChannelFilterListPicker, SummaryOfTheChainAndItsWindow)
 {
