@@ -434,9 +434,18 @@ const wchar_t* BitStringModelTraits::widthSampleOf(std::int32_t fieldNumber)
     return fieldNumber == TextField ? L"AAAAAAAAAAAAAAAAAAA" : L"AAAAAAAAA";
 }
 
-std::uint32_t BitStringModel::flags(const vork::ModelIndex&) const
+std::uint32_t BitStringModel::flags(const vork::ModelIndex& index) const
 {
-    return 7;
+    if (!isRow(index.row()))
+        return 0;
+    if (index.column() < 0)
+        return vork::ItemPlain;
+    const BitStringModelTraits::Field* f = traits().field(index.column());
+    if (f && f->flagsGetter) {
+        const BitStringItem* row = item(index);
+        return row ? f->flagsGetter(*row) : 0;
+    }
+    return vork::ItemPlain | (f ? f->flags : 0);
 }
 
 vork::Variant BitStringModel::headerData(const vork::ModelIndex& index, int role) const

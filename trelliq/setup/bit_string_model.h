@@ -148,7 +148,8 @@ private:
 class BitStringModel : public vork::ModelAddTraits<BitStringModelBase, BitStringModelTraits>
 {
 public:
-    /// Flags of a cell: 7 for every cell (also for a negative column).
+    /// Flags of a cell: the column's flags getter, else its flags with bits 0-2 set (7 for a
+    /// negative column); none for a row outside the list.
     std::uint32_t flags(const vork::ModelIndex& index) const override;
     /// Role 6 of a header: its help id; role 12: the field number.
     vork::Variant headerData(const vork::ModelIndex& index, int role) const override;

@@ -184,8 +184,9 @@ TEST_F(TextSensor, ModeAndPrioritizing)
         prioritizeTextSensor(sensor.get());
         EXPECT_EQ(items(), c.prioritized);
         EXPECT_EQ(steps(), before + (c.needs ? 1 : 0));
-        if (c.needs)
+        if (c.needs) {
             EXPECT_EQ(lastUndo(), "Prioritize Text Sensor");
+        }
     }
 }
 
@@ -202,6 +203,11 @@ TEST_F(TextSensor, EmptySensorShowsOneEmptyRowAndTypingAValueAppends)
     EXPECT_EQ(model.columnTitle(0), vork::String(L"Value"));
     EXPECT_EQ(model.columnTitle(1), vork::String(L"Text"));
     EXPECT_EQ(model.headerData(model.index(0, 0), vork::RoleAltText).toString(), vork::String(L"BitStringModel/Value"));
+    // The new row is editable; rows beyond it have no flags.
+    EXPECT_EQ(model.flags(model.index(0, 0)), 7u);
+    EXPECT_EQ(model.flags(vork::ModelIndex(0, -1)), 7u);
+    EXPECT_EQ(model.flags(vork::ModelIndex(1, 0)), 0u);
+    EXPECT_EQ(model.flags(vork::ModelIndex(-1, 0)), 0u);
 
     const int before = steps();
     ASSERT_TRUE(model.setData(model.index(0, 0), vork::RoleSourceValue, vork::Variant(std::uint64_t(5))));
@@ -274,8 +280,9 @@ TEST_F(TextSensor, RemovingAndMovingRows)
         expected += m.moved ? 1 : 0;
         EXPECT_EQ(steps(), expected);
         EXPECT_EQ(items(), m.after);
-        if (m.moved)
+        if (m.moved) {
             EXPECT_EQ(lastUndo(), "Move text sensor items");
+        }
     }
     EXPECT_FALSE(model.removeRows(rowsOf({ 3 })));
     EXPECT_EQ(steps(), expected);
