@@ -198,8 +198,9 @@ FunctionTableEditorPanel::FunctionTableEditorPanel(wxWindow* parent)
     g->contextMenuAtIndex.connect(this, [this](vork::ModelIndex index, wxPoint point) { onContextMenu(index, point); });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { copy(); }, wxID_COPY);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { paste(); }, wxID_PASTE);
-    g->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        const bool ctrl = event.GetModifiers() == wxMOD_CONTROL;
+    g->Bind(wxEVT_CHAR_HOOK, [this, g](wxKeyEvent& event) {
+        // In an open cell editor the keys copy and paste its text.
+        const bool ctrl = event.GetModifiers() == wxMOD_CONTROL && !g->editor();
         if (ctrl && (event.GetKeyCode() == 'C' || event.GetKeyCode() == 'V')) {
             if (event.GetKeyCode() == 'C')
                 copy();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
+#include <wx/uiaction.h>
 
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
@@ -137,6 +138,51 @@ TEST(FunctionTableEditorPanel, CopyGivesAHeaderAndOneLinePerEntry)
     EXPECT_EQ(rowsOf(f.panel->model()), "(0, 0.5) (100, 12.25)");
     EXPECT_EQ(f.changes, before + 1);
     EXPECT_TRUE(f.panel->isModified());
+}
+
+std::string clipboardText()
+{
+    std::string text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
+            text = vork::String(data.GetText()).utf8_string();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+void putOnClipboard(const wchar_t* text)
+{
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(vork::String(text)));
+    wxTheClipboard->Close();
+}
+
+TEST(FunctionTableEditorPanel, CopyAndPasteKeysInTheGridButNotInACellEditor)
+{
+    PanelFixture f;
+    f.load({ entry(s32(0), 0.5), entry(s32(100), 12.25) });
+    putOnClipboard(L"something else");
+    wxWindow* viewport = f.panel->grid()->viewport();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(viewport));
+    wxUIActionSimulator sim;
+    sim.Char('c', wxMOD_CONTROL);
+    EXPECT_TRUE(qor::testing::pumpUntil([] { return clipboardText() == "Raw\tReal\n0\t0.5\n100\t12.25\n"; }));
+
+    // In an open cell editor the keys belong to its text: the table stays as it is.
+    putOnClipboard(L"Raw\tReal\n5\t6\n");
+    wxWindow* editor = f.panel->grid()->editCell(0, 1, true);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(editor));
+    sim.Char('v', wxMOD_CONTROL);
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(rowsOf(f.panel->model()), "(0, 0.5) (100, 12.25)");
+    f.panel->grid()->endEdit(vork::CloseEditorAction::Cancel);
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(viewport));
+    sim.Char('v', wxMOD_CONTROL);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return rowsOf(f.panel->model()) == "(5, 6)"; }));
 }
 
 TEST(FunctionTableEditorPanel, PastesThatDoNotReadChangeNothing)
