@@ -3,8 +3,12 @@
 #include <wx/dcscreen.h>
 #include <wx/sizer.h>
 
+#include "trelliq/channels/channel_editor_page_filter.h"
 #include "trelliq/channels/channel_editor_page_library.h"
 #include "trelliq/channels/channel_editor_page_linear.h"
+#include "trelliq/channels/channel_editor_page_math.h"
+#include "trelliq/channels/channel_editor_page_non_linear.h"
+#include "trelliq/channels/channel_editor_page_text.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/channels/sensor_clipboard.h"
 #include "trelliq/channels/unit_selector.h"
@@ -74,10 +78,20 @@ ChannelEditor::ChannelEditor(wxWindow* parent, SensorLibrary* library, vork::Set
 
     // Pages in the order of the page table.
     linear_ = new ChannelEditorPageLinear(pages_);
+    nonLinear_ = new ChannelEditorPageNonLinear(pages_, settings);
     library_ = new ChannelEditorPageLibrary(pages_, library, settings);
+    text_ = new ChannelEditorPageText(pages_, settings);
+    filter_ = new ChannelEditorPageFilter(pages_, settings);
+    math_ = new ChannelEditorPageMath(pages_, settings);
     pages_->addPage(linear_);
+    pages_->addPage(nonLinear_);
     pages_->addPage(library_);
-    pageTable_ = { { SensorKind::Linear, linear_ }, { SensorKind::Library, library_ } };
+    pages_->addPage(text_);
+    pages_->addPage(filter_);
+    pages_->addPage(math_);
+    pageTable_ = { { SensorKind::Linear, linear_ }, { SensorKind::NonLinear, nonLinear_ },
+        { SensorKind::Library, library_ }, { SensorKind::Text, text_ }, { SensorKind::Filter, filter_ },
+        { SensorKind::Math, math_ } };
 
     const int s = defaultSpacing();
     const int gap = static_cast<int>(dpiScale(this, 10));

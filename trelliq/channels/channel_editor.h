@@ -17,8 +17,12 @@
 #include "vork/widgets/panel.h"
 
 class ChannelEditorPage;
+class ChannelEditorPageFilter;
 class ChannelEditorPageLibrary;
 class ChannelEditorPageLinear;
+class ChannelEditorPageMath;
+class ChannelEditorPageNonLinear;
+class ChannelEditorPageText;
 class ChannelPicker;
 class SensorClipboardReader;
 class SensorLibrary;
@@ -106,6 +110,10 @@ public:
     vork::gui::wx::PageContainer* pageArea() const { return pages_; }
     ChannelEditorPageLinear* linearPage() const { return linear_; }
     ChannelEditorPageLibrary* libraryPage() const { return library_; }
+    ChannelEditorPageNonLinear* nonLinearPage() const { return nonLinear_; }
+    ChannelEditorPageText* textPage() const { return text_; }
+    ChannelEditorPageFilter* filterPage() const { return filter_; }
+    ChannelEditorPageMath* mathPage() const { return math_; }
     /// The context menu's items, as the popup would offer them: (text, enabled).
     std::vector<std::pair<vork::String, bool>> contextItems();
 
@@ -154,6 +162,10 @@ private:
     vork::gui::wx::PageContainer* pages_ = nullptr;
     ChannelEditorPageLinear* linear_ = nullptr;
     ChannelEditorPageLibrary* library_ = nullptr;
+    ChannelEditorPageNonLinear* nonLinear_ = nullptr;
+    ChannelEditorPageText* text_ = nullptr;
+    ChannelEditorPageFilter* filter_ = nullptr;
+    ChannelEditorPageMath* math_ = nullptr;
     std::vector<std::pair<SensorKind, ChannelEditorPage*>> pageTable_;
     State state_;
     bool updating_ = false;

@@ -279,8 +279,17 @@ void Chart2D::measureAxis(ChartRenderer& renderer, ChartAxisView& view)
 {
     const ChartAxis& axis = *view.axis;
     scratch_.clear();
-    if (axis.showLabels)
+    if (axis.showLabels && axis.labelValue) {
+        for (int i = 0; i < view.ticks.tickCount(); ++i) {
+            if (!view.ticks.isLabelled(i))
+                continue;
+            const vork::String text = vork::String::number(axis.labelValue(view.ticks.value(i)), 'g', 6);
+            if (text.length() > scratch_.length())
+                scratch_ = text;
+        }
+    } else if (axis.showLabels) {
         view.ticks.longestLabel(scratch_);
+    }
     renderer.setFont(view.labelFont, kBlack);
     view.labelExtent = scratch_.empty() || !axis.showLabels ? wxSize(0, 0) : renderer.getTextExtent(scratch_);
     view.gap = labelGap_ >= 0 ? labelGap_ : renderer.getTextExtent(L" ").x;
@@ -499,7 +508,7 @@ void Chart2D::paintAxis(ChartRenderer& renderer, ChartAxisView& v)
             renderer.drawPixelLine(wxPoint(x, line), wxPoint(x, end));
             if (!labelled || !axis.showLabels)
                 continue;
-            v.ticks.lastLabel(scratch_);
+            tickLabel(v, position, scratch_);
             renderer.setFont(v.labelFont, palette_[Text]);
             wxSize extent = renderer.getTextExtent(scratch_);
             if (axis.rotateLabels)
@@ -519,7 +528,7 @@ void Chart2D::paintAxis(ChartRenderer& renderer, ChartAxisView& v)
             renderer.drawPixelLine(wxPoint(line, y), wxPoint(end, y));
             if (!labelled || !axis.showLabels)
                 continue;
-            v.ticks.lastLabel(scratch_);
+            tickLabel(v, position, scratch_);
             renderer.setFont(v.labelFont, palette_[Text]);
             wxSize extent = renderer.getTextExtent(scratch_);
             if (axis.rotateLabels)
@@ -532,6 +541,22 @@ void Chart2D::paintAxis(ChartRenderer& renderer, ChartAxisView& v)
                 renderer.drawText(scratch_, ChartPoint { double(left), double(top - 2) });
         }
     }
+}
+
+void Chart2D::tickLabel(const ChartAxisView& view, int position, vork::String& out) const
+{
+    const ChartAxis& axis = *view.axis;
+    if (!axis.labelValue) {
+        view.ticks.lastLabel(out);
+        return;
+    }
+    const double perPixel = view.ticks.length() > 0 ? view.ticks.span() / view.ticks.length() : 0.0;
+    // The tick's value back from its pixel, snapped to the tick step it came from.
+    double value = view.ticks.start() + position * perPixel;
+    const double step = view.ticks.minorStep() > 0 ? view.ticks.minorStep() : view.ticks.majorStep();
+    if (step > 0)
+        value = view.ticks.firstTick() + std::round((value - view.ticks.firstTick()) / step) * step;
+    out = vork::String::number(axis.labelValue(value), 'g', 6);
 }
 
 void Chart2D::paintTitles(ChartRenderer& renderer)
@@ -626,7 +651,10 @@ void Chart2DView::mouseAt(const wxPoint& point)
         return;
     }
     const auto xy = line->pointAt(point);
-    setStatus(vork::FormatArgs(vork::translate(L"X = %0, Y = %1")).argReal(xy.first).argReal(xy.second).str());
+    // An axis whose labels map its values shows the mapped X as well.
+    const ChartSeries* xs = line->data() ? line->data()->xSeries() : nullptr;
+    const double x = xs && xs->axis && xs->axis->labelValue ? xs->axis->labelValue(xy.first) : xy.first;
+    setStatus(vork::FormatArgs(vork::translate(L"X = %0, Y = %1")).argReal(x).argReal(xy.second).str());
 }
 
 void Chart2DView::mouseLeft()

@@ -48,6 +48,8 @@ public:
     bool showTitle = true;
     bool rotateLabels = false;
     bool rotateTitle = false;
+    /// When set, a tick's label shows this function of the tick's axis value instead of the value.
+    std::function<double(double)> labelValue;
 };
 
 /// Maps the data set's sampling parameter to a coordinate on its axis (and back, when it can).
@@ -200,6 +202,8 @@ private:
     void gridLines(ChartRenderer& renderer, ChartAxisView& view, bool minor);
     void zeroLine(ChartRenderer& renderer, ChartAxisView& view);
     void clearViews();
+    /// The label of the tick at a pixel position along the axis (the iteration's last tick).
+    void tickLabel(const ChartAxisView& view, int position, vork::String& out) const;
 
     wxRect chartRect_;
     wxRect plotRect_;

@@ -302,9 +302,14 @@ void DisplayScriptAst::writeTokens(DisplayScriptTokens& tokens) const
 {
     if (!errors_.empty())
         return;
-    TokenWriter writer(tokens);
     for (const DisplayScriptNode* root : stack_)
-        writer.write(*root, 0);
+        writeDisplayScriptTokens(tokens, *root, 0);
+}
+
+void writeDisplayScriptTokens(DisplayScriptTokens& tokens, const DisplayScriptNode& node, std::int32_t parentType)
+{
+    TokenWriter writer(tokens);
+    writer.write(node, parentType);
 }
 
 void DisplayScriptAst::printText(vork::String& text, const DisplayArgumentNames* names) const

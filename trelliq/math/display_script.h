@@ -113,6 +113,11 @@ private:
     std::int64_t highestArgument_ = 0;
 };
 
+/// Appends the display's tokens of one node written as an operand of a parent of that type (0 for a
+/// statement, 31 inside a call's arguments). Throws zdm::MathVMException "Instruction not
+/// supported" for a node the display cannot evaluate; tokens written before stay.
+void writeDisplayScriptTokens(DisplayScriptTokens& tokens, const DisplayScriptNode& node, std::int32_t parentType = 0);
+
 /// Builds a display script tree from the math grammar; refuses what the display cannot compute
 /// with an error in the tree and goes on.
 class DisplayScriptAstBuilder final : public IMathProgramBuilder

@@ -47,18 +47,19 @@ void Item::load(SetupItemPtr channelItem)
     channelItem_ = std::move(channelItem);
     if (!channelItem_)
         return;
+    // Stored values are taken as they are; only the setters keep the limits.
     if (SetupItemPtr sensor = channelItem_->getReference(65)) {
-        setLowerLimit(sensor->getValueT<double>(VID_MIN, lowerLimit_));
-        setUpperLimit(sensor->getValueT<double>(VID_MAX, upperLimit_));
-        setRate(sensor->getValueT<double>(VID_FILTER_RATE, rate_));
-        setUpdatePeriod(sensor->getValueT<std::uint16_t>(VID_UPDATE_PERIOD, updatePeriod_));
-        setRollingPeriod(sensor->getValueT<std::uint16_t>(VID_ROLLING_PERIOD, rollingPeriod_));
-        setRollingModifier(sensor->getValueT<std::uint16_t>(VID_ROLLING_MODIFIER, rollingModifier_));
+        lowerLimit_ = sensor->getValueT<double>(VID_MIN, lowerLimit_);
+        upperLimit_ = sensor->getValueT<double>(VID_MAX, upperLimit_);
+        rate_ = sensor->getValueT<double>(VID_FILTER_RATE, rate_);
+        updatePeriod_ = sensor->getValueT<std::uint16_t>(VID_UPDATE_PERIOD, updatePeriod_);
+        rollingPeriod_ = sensor->getValueT<std::uint16_t>(VID_ROLLING_PERIOD, rollingPeriod_);
+        rollingModifier_ = sensor->getValueT<std::uint16_t>(VID_ROLLING_MODIFIER, rollingModifier_);
     }
-    setFallbackValue(channelItem_->getValueT<double>(VID_DOUBLE, fallbackValue_));
-    setTimeout(channelItem_->getValueT<std::uint16_t>(VID_MILLISECS, timeout_));
-    setResetSource(channelItem_->getReference(67));
-    setResetTrigger(channelItem_->getValueT<std::uint16_t>(VID_RESET_TYPE, resetTrigger_));
+    fallbackValue_ = channelItem_->getValueT<double>(VID_DOUBLE, fallbackValue_);
+    timeout_ = channelItem_->getValueT<std::uint16_t>(VID_MILLISECS, timeout_);
+    resetSource_ = channelItem_->getReference(67);
+    resetTrigger_ = channelItem_->getValueT<std::uint16_t>(VID_RESET_TYPE, resetTrigger_);
 }
 
 // --- kinds

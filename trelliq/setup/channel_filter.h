@@ -36,7 +36,8 @@ public:
 
     /// Takes the channel item and reads the values (absent ones take the starting values): limits,
     /// rate, periods and rolling modifier from its sensor (reference 65); fallback value, time-out,
-    /// reset source (reference 67) and reset trigger from the channel item.
+    /// reset source (reference 67) and reset trigger from the channel item. Stored values are taken
+    /// beyond the setters' limits.
     void load(SetupItemPtr channelItem);
 
     const SetupItemPtr& channelItem() const { return channelItem_; }

@@ -2,8 +2,12 @@
 #include "trelliq/setup/function_table.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "trelliq/setup/setup_node.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/format.h"
+#include "vork/base/string.h"
 
 FunctionTable::~FunctionTable() = default;
 
@@ -80,6 +84,81 @@ void FunctionTable::load(SetupItem* item)
     sortFunctionTablePoints(loaded);
     points_.swap(loaded);
     updateRanges();
+}
+
+void FunctionTable::save(SetupItem* item) const
+{
+    if (!item)
+        return;
+    SetupUndoScope scope(*item, vork::translate(L"Function table"));
+    item->insertValueIfChangedT<std::uint8_t>(VID_INTERPOLATE, interpolate_ ? 1 : 0);
+    item->insertValueIfChangedT<std::uint8_t>(VID_SIGNED, signed_ ? 1 : 0);
+    const int count = static_cast<int>(points_.size());
+    for (int i = 0; i < count; ++i) {
+        SetupItemPtr pair = item->childAt(TID_FT_IOPAIR, i);
+        if (!pair)
+            pair = item->insertChild(TID_FT_IOPAIR, -1);
+        const Entry& p = points_[static_cast<std::size_t>(i)];
+        pair->insertValueIfChangedT<double>(VID_FTI_DOUBLE, p.input.toDouble());
+        pair->insertValueIfChangedT<double>(VID_FTO_DOUBLE, p.output.toDouble());
+        // The double forms are what this writes; older input forms would take precedence on load.
+        for (std::uint16_t vid : { std::uint16_t(VID_FTI_WORD), std::uint16_t(VID_RAW_VALUE_64) })
+            if (pair->hasValue(vid))
+                pair->deleteValue(vid);
+    }
+    while (item->childCount(TID_FT_IOPAIR) > count)
+        item->removeChild(TID_FT_IOPAIR, item->childCount(TID_FT_IOPAIR) - 1);
+}
+
+namespace {
+
+/// Non-empty pieces of the text between any of the separators.
+std::vector<vork::String> tablePieces(const vork::String& text, const wchar_t* separators)
+{
+    std::vector<vork::String> pieces;
+    vork::String piece;
+    for (const auto& ch : text) {
+        if (std::wcschr(separators, static_cast<wchar_t>(ch.GetValue())) && ch.GetValue() != 0) {
+            if (!piece.empty())
+                pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += ch;
+        }
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+bool startsWithDigit(const vork::String& line)
+{
+    return !line.empty() && line[0] >= L'0' && line[0] <= L'9';
+}
+
+} // namespace
+
+FunctionTable FunctionTable::fromText(const vork::String& text)
+{
+    const std::vector<vork::String> lines = tablePieces(text, L"\r\n");
+    std::size_t first = 0;
+    while (first < lines.size() && first < 5 && !startsWithDigit(lines[first]))
+        ++first;
+    FunctionTable table;
+    if (first >= 5 || first >= lines.size())
+        return table;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::vector<vork::String> fields = tablePieces(lines[i], L", \t");
+        bool inputOk = false;
+        bool outputOk = false;
+        const int input = fields.size() >= 2 ? fields[0].toInt(&inputOk, 10) : 0;
+        const double output = fields.size() >= 2 ? fields[1].toDouble(&outputOk) : 0.0;
+        if (fields.size() < 2 || !inputOk || !outputOk)
+            return FunctionTable();
+        table.points_.push_back(
+            Entry { vork::Number::fromSigned(input, vork::Number::S32), vork::Number::fromDouble(output) });
+    }
+    return table;
 }
 
 void FunctionTable::sort()

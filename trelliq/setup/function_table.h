@@ -10,6 +10,9 @@
 #include "vork/value/number.h"
 
 class SetupItem;
+namespace vork {
+class String;
+}
 
 class FunctionTable : public vork::RCObject
 {
@@ -28,8 +31,19 @@ public:
     /// the points are emptied. A VID_RAW_VALUE_64 whose id is not 8 bytes wide throws
     /// vork::InternalException "ValueInterface::getValueTP: incorrect sizeof".
     void load(SetupItem* item);
+    /// Writes the flags and one TID_FT_IOPAIR child per point (VID_FTI_DOUBLE, VID_FTO_DOUBLE) in
+    /// point order, removing surplus children, inside the undo macro "Function table". Nothing
+    /// without an item.
+    void save(SetupItem* item) const;
     /// Ascending by input (order among equal inputs not defined).
     void sort();
+    /// The four range ends from the points; unchanged without points.
+    void recomputeRanges() { updateRanges(); }
+
+    /// A table from copied rows: up to four leading lines that do not start with a digit are
+    /// skipped, then every line must hold a 32-bit integer input and a real output separated by
+    /// commas, tabs or spaces. Any line that does not read gives an empty table (no error).
+    static FunctionTable fromText(const vork::String& text);
 
     const std::vector<Entry>& points() const { return points_; }
     std::vector<Entry>& points() { return points_; }
@@ -49,6 +63,7 @@ public:
     bool interpolate() const { return interpolate_; }
     void setInterpolate(bool on) { interpolate_ = on; }
     bool isSigned() const { return signed_; }
+    void setSigned(bool on) { signed_ = on; }
 
     /// The output for input x: the double 0 without points.
     vork::Number lookup(const vork::Number& x) const;

@@ -10,8 +10,12 @@
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
 #include "trelliq/app/unit_preferences.h"
+#include "trelliq/channels/channel_editor_page_filter.h"
 #include "trelliq/channels/channel_editor_page_library.h"
 #include "trelliq/channels/channel_editor_page_linear.h"
+#include "trelliq/channels/channel_editor_page_math.h"
+#include "trelliq/channels/channel_editor_page_non_linear.h"
+#include "trelliq/channels/channel_editor_page_text.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/channels/sensor_clipboard.h"
@@ -222,6 +226,44 @@ TEST(ChannelEditor, RenameAndTypeChoice)
     EXPECT_EQ(f.commands(), before + 1);
     EXPECT_EQ(a->getSensor()->tid(), TID_SCALAR);
     EXPECT_EQ(f.editor->currentPage(), f.editor->linearPage());
+}
+
+TEST(ChannelEditor, EveryKindChosenShowsItsPageAndConvertsTheSensor)
+{
+    const struct
+    {
+        const char* name;
+        SensorKind kind;
+        std::uint16_t sensor;
+    } cases[] = {
+        { "non-linear", SensorKind::NonLinear, TID_FUNCTION },
+        { "text", SensorKind::Text, TID_BIT_STRING },
+        { "filter", SensorKind::Filter, TID_RATE_FILTER },
+        { "math", SensorKind::Math, TID_MATHS },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f;
+        UnifiedChannel* a = f.add(L"Alpha");
+        a->setSensorType(TID_SCALAR);
+        f.open();
+        f.select({ a });
+        ChannelEditorPage* page = f.editor->pageFor(c.kind);
+        ASSERT_NE(page, nullptr);
+        const int before = f.commands();
+        f.editor->onTypeChosen(c.kind);
+        EXPECT_EQ(f.commands(), before + 1);
+        EXPECT_EQ(a->getSensor()->tid(), c.sensor);
+        EXPECT_EQ(f.editor->currentPage(), page);
+        EXPECT_EQ(f.editor->linearPage()->channel(), nullptr);
+        // The next refresh reads the kind back and keeps the page.
+        f.doc.setup->flushNodeEvents();
+        f.editor->refresh();
+        EXPECT_EQ(f.editor->state().sensorType, c.kind);
+        EXPECT_EQ(f.editor->currentPage(), page);
+        qor::testing::pumpFor(30);
+        vork::gui::wx::testing::saveScreenshot(f.frame, std::string("channel_editor_") + c.name);
+    }
 }
 
 TEST(ChannelEditor, DeletingTheEditedChannelEmptiesIt)

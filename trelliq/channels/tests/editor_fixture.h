@@ -10,9 +10,22 @@
 #include "testing/testsupport.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
+#include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace editortest {
+
+/// Empties the stored layouts of the keys, so a page starts with its own defaults whatever an
+/// earlier test stored.
+struct ForgetLayouts
+{
+    explicit ForgetLayouts(std::initializer_list<const wchar_t*> keys)
+    {
+        for (const wchar_t* key : keys)
+            vork::gui::wx::theApp->settings().setValue(key, vork::Variant(vork::String()));
+    }
+};
 
 struct Fixture
 {

@@ -344,3 +344,59 @@ TEST(DisplayTokens, FunctionTokens)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DisplayScriptTokenWriter, OneStatementAtATime)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+        DisplayScriptTokens tokens;
+    } cases[] = {
+        { "lone number", L"2.5", { number(2.5) } },
+        { "third argument", L"$3", { arg(2) } },
+        { "first argument", L"$1", { arg(0) } },
+        { "left chain of minus", L"$1 - $2 - $3", { arg(0), op(2), arg(1), op(2), arg(2) } },
+        { "times and divide share a class", L"$1 * $2 / $3", { arg(0), op(3), arg(1), op(4), arg(2) } },
+        { "right operand of the same class keeps its group", L"$1 - ($2 - $3)",
+            { arg(0), op(2), op(kOpen), arg(1), op(2), arg(2), op(kClose) } },
+        { "product under a sum", L"$1 + 2 * $2", { arg(0), op(1), op(kOpen), number(2), op(3), arg(1), op(kClose) } },
+        { "sum under a product", L"($1 + $2) * 2", { op(kOpen), arg(0), op(1), arg(1), op(kClose), op(3), number(2) } },
+        { "negated sum", L"-($1 + 1)", { op(2), op(kOpen), arg(0), op(1), number(1), op(kClose) } },
+        { "no groups inside arguments", L"pow($1, $2 * 3)",
+            { op(18), op(kOpen), arg(0), op(kSeparator), arg(1), op(3), number(3), op(kClose) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayScriptAst tree;
+        ASSERT_TRUE(compileDisplayScript(c.text, tree).ok);
+        ASSERT_EQ(tree.roots().size(), 1u);
+        DisplayScriptTokens tokens;
+        zdm::CalbrinMath::writeDisplayScriptTokens(tokens, *tree.roots().front(), 0);
+        EXPECT_EQ(describe(tokens), describe(c.tokens));
+    }
+}
+
+TEST(DisplayScriptTokenWriter, EmptyStatementAndUnknownNodes)
+{
+    zdm::CalbrinMath::DisplayScriptNode empty;
+    empty.type = 51;
+    DisplayScriptTokens tokens;
+    zdm::CalbrinMath::writeDisplayScriptTokens(tokens, empty, 0);
+    EXPECT_TRUE(tokens.empty());
+
+    // A node type the display has no token for fails; what was written before stays.
+    zdm::CalbrinMath::DisplayScriptNode left;
+    left.type = 30;
+    zdm::CalbrinMath::DisplayScriptNode odd;
+    odd.type = 13;
+    zdm::CalbrinMath::DisplayScriptNode sum;
+    sum.type = 5;
+    sum.children = { &left, &odd };
+    EXPECT_THROW(zdm::CalbrinMath::writeDisplayScriptTokens(tokens, sum, 0), zdm::MathVMException);
+    EXPECT_EQ(describe(tokens), "0 1");
+}
+
+} // namespace

@@ -166,6 +166,7 @@ TEST(FilterParameters, StartingValuesAndLimits)
         { "rollingPeriodAbove", &Item::setRollingPeriod, &Item::rollingPeriod, 7000, 5000 },
         { "timeoutAbove", &Item::setTimeout, &Item::timeout, 65000, 60000 },
         { "timeoutAtLimit", &Item::setTimeout, &Item::timeout, 60000, 60000 },
+        { "timeoutAtTheTop", &Item::setTimeout, &Item::timeout, 65535, 60000 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +257,26 @@ TEST_F(Filters, ValuesOnTheSensorItem)
     TypeModel::instance().at(4)->apply(params); // "Rate Reject"
     EXPECT_EQ(filter.getSensor()->getValueT<double>(VID_FILTER_RATE, 0), 12.5);
     EXPECT_EQ(loaded().rate(), 12.5);
+}
+
+TEST_F(Filters, LoadingTakesMissingValuesAsDefaultsAndStoredOnesUnlimited)
+{
+    Item average = loaded();
+    TypeModel::instance().at(7)->apply(average); // "Rolling Average"
+    SetupItemPtr sensor = filter.getSensor();
+    ASSERT_TRUE(sensor);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("strip"));
+        sensor->deleteValue(VID_UPDATE_PERIOD);
+        filter.item()->deleteValue(VID_MILLISECS);
+        sensor->insertValueT<std::uint16_t>(VID_ROLLING_PERIOD, 65535);
+    }
+    const Item params = loaded();
+    EXPECT_EQ(params.updatePeriod(), 10);
+    EXPECT_EQ(params.timeout(), 2000);
+    EXPECT_EQ(params.rollingPeriod(), 65535);
+    EXPECT_EQ(params.rollingModifier(), 2);
+    EXPECT_EQ(TypeModel::instance().indexOf(params), 7);
 }
 
 TEST_F(Filters, TimeoutFallbackOnTheChannelItem)

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "document_helpers.h"
 #include "trelliq/setup/sensor_conversion.h"
+#include "trelliq/setup/setup_undo_scope.h"
 
 namespace {
 
@@ -331,6 +333,81 @@ TEST_F(Conversion, TextSensorGetsItsTextTable)
     EXPECT_EQ(c.textTable->sorted[1].text, vork::String("Low"));
     c.load(nullptr);
     EXPECT_FALSE(c.textTable);
+}
+
+
+std::string pointsOf(const FunctionTable& table)
+{
+    std::string out;
+    for (const FunctionTable::Entry& e : table.points()) {
+        if (!out.empty())
+            out += " ";
+        out += "(" + e.input.toString().utf8_string() + "@" + std::to_string(e.input.type()) + ", "
+            + e.output.toString().utf8_string() + "@" + std::to_string(e.output.type()) + ")";
+    }
+    return out;
+}
+
+TEST(TableText, CopiedRowsBecomePoints)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+        const char* points;
+    } cases[] = {
+        { "header then rows", L"Raw\tReal\n0\t1.5\n100\t2\n", "(0@132, 1.5@72) (100@132, 2@72)" },
+        { "carriage returns and blank lines", L"Raw\tReal\r\n\r\n0\t1.5\r\n\r\n100\t2", "(0@132, 1.5@72) (100@132, 2@72)" },
+        { "comma and space together", L"0, 1.5\n7 ,\t-2.25", "(0@132, 1.5@72) (7@132, -2.25@72)" },
+        { "further fields ignored", L"1\t2\t3\n", "(1@132, 2@72)" },
+        { "four header lines", L"a\nb\nc\nd\n5\t6", "(5@132, 6@72)" },
+        { "five lines of letters", L"a\nb\nc\nd\ne\n5\t6", "" },
+        { "negative first input is a header", L"-5\t1\n3\t4", "(3@132, 4@72)" },
+        { "negative input after the first", L"3\t4\n-5\t1", "(3@132, 4@72) (-5@132, 1@72)" },
+        { "one number empties everything", L"0\t1\n5\n7\t8", "" },
+        // The input is read as the integer it starts with.
+        { "fractional input", L"0\t1\n1.5\t2", "(0@132, 1@72) (1@132, 2@72)" },
+        { "input that is no number", L"0\t1\n1x\t2\nx\t3", "" },
+        { "output that is no number", L"0\tx", "" },
+        { "input beyond 32 bits", L"0\t1\n4294967296\t2", "" },
+        { "nothing", L"", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FunctionTable table = FunctionTable::fromText(c.text);
+        EXPECT_EQ(pointsOf(table), c.points);
+        EXPECT_TRUE(table.interpolate());
+        EXPECT_FALSE(table.isSigned());
+        EXPECT_EQ(table.maxInput().toDouble(), 0.0);
+    }
+}
+
+TEST_F(Tables, SavedTableLoadsBackAndDropsSurplusPairs)
+{
+    SetupItemPtr item = function({ { 1, 10 }, { 2, 20 }, { 3, 30 } });
+    FunctionTable table = FunctionTable::fromText(L"0\t0.5\n100\t12.25");
+    table.setInterpolate(false);
+    table.setSigned(true);
+    const int before = doc.history.commandCount();
+    {
+        SetupUndoScope scope(setup(), vork::String("outer"));
+        table.save(item.get());
+    }
+    EXPECT_EQ(doc.history.commandCount(), before + 1);
+    EXPECT_EQ(item->childCount(TID_FT_IOPAIR), 2);
+    const FunctionTable loaded = load(item);
+    EXPECT_EQ(pointsOf(loaded), "(0@72, 0.5@72) (100@72, 12.25@72)");
+    EXPECT_FALSE(loaded.interpolate());
+    EXPECT_TRUE(loaded.isSigned());
+    EXPECT_EQ(loaded.maxInput().toDouble(), 100.0);
+
+    // Saving the same table again changes nothing.
+    const int saved = doc.history.commandCount();
+    {
+        SetupUndoScope scope(setup(), vork::String("again"));
+        loaded.save(item.get());
+    }
+    EXPECT_EQ(doc.history.commandCount(), saved);
 }
 
 } // namespace

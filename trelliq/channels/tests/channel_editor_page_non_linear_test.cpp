@@ -1,0 +1,235 @@
+// The non-linear page: the conversion to a function sensor, storing edits in one undo step without
+// reloading the table, the chart's mapping over table positions, the stepped and interpolated
+// curves (golden images) and the splitter layout kept across pages.
+#include "trelliq/channels/channel_editor_page_non_linear.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "editor_fixture.h"
+#include "trelliq/channels/chart.h"
+#include "trelliq/channels/function_table_editor.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/gui/splitter.h"
+#include "vork/widgets/controls.h"
+
+namespace {
+
+using editortest::Fixture;
+
+struct Point
+{
+    double in;
+    double out;
+};
+
+struct NonLinearFixture : Fixture
+{
+    editortest::ForgetLayouts forget { L"ChannelEditorPageNonLinear/splitter/table_chart" };
+    ChannelEditorPageNonLinear* page = new ChannelEditorPageNonLinear(frame);
+    UnifiedChannel* channel = add(L"Oil Pressure");
+
+    NonLinearFixture() { host(page); }
+    /// Shows the channel, then gives its sensor these points.
+    void show(std::initializer_list<Point> points, bool interpolate = true)
+    {
+        page->setChannel(guard(channel));
+        SetupUndoScope scope(*doc.setup, L"points");
+        SetupItem& sensor = *page->sensorItem();
+        while (sensor.childCount(TID_FT_IOPAIR) > 0)
+            sensor.removeChild(TID_FT_IOPAIR, 0);
+        for (const Point& p : points) {
+            SetupItemPtr pair = sensor.insertChild(TID_FT_IOPAIR, -1);
+            pair->insertValueT<double>(VID_FTI_DOUBLE, p.in);
+            pair->insertValueT<double>(VID_FTO_DOUBLE, p.out);
+        }
+        sensor.insertValueT<std::uint8_t>(VID_INTERPOLATE, interpolate ? 1 : 0);
+    }
+    void settle()
+    {
+        doc.setup->flushNodeEvents();
+        page->refresh();
+    }
+    std::string rows()
+    {
+        std::string out;
+        FunctionTableEntryModel& m = page->tableEditor()->model();
+        for (int r = 0; r < m.size(); ++r)
+            out += (out.empty() ? "" : " ") + m.text(m.index(r, 0), vork::RoleDisplay).utf8_string() + ":"
+                + m.text(m.index(r, 1), vork::RoleDisplay).utf8_string();
+        return out;
+    }
+};
+
+TEST(ChannelEditorPageNonLinear, ShowingItMakesAFunctionSensorInOneStep)
+{
+    NonLinearFixture f;
+    f.channel->setSensorType(TID_SCALAR);
+    const int before = f.commands();
+    f.page->setChannel(f.guard(f.channel));
+    ASSERT_TRUE(f.page->sensorItem());
+    EXPECT_EQ(f.page->sensorItem()->tid(), TID_FUNCTION);
+    EXPECT_EQ(f.commands(), before + 1);
+    // The channel list's channel names the step for all of its members.
+    EXPECT_EQ(f.lastUndo().rfind("Change sensor type", 0), 0u);
+    // A function sensor stays as it is.
+    f.show({ { 0, 1 }, { 10, 2 } });
+    const int after = f.commands();
+    f.page->setChannel(f.guard(f.channel));
+    EXPECT_EQ(f.commands(), after);
+    EXPECT_EQ(f.rows(), "0:1 10:2");
+}
+
+TEST(ChannelEditorPageNonLinear, EditsAreStoredInOneStepWithoutReloadingTheTable)
+{
+    NonLinearFixture f;
+    f.show({ { 10, 1 }, { 20, 2 } });
+    f.settle();
+    ASSERT_EQ(f.rows(), "10:1 20:2");
+    const int before = f.commands();
+    // A new point typed below the others: stored sorted, shown where it was typed.
+    f.page->tableEditor()->commitCell(2, 0, L"5");
+    EXPECT_EQ(f.commands(), before + 1);
+    EXPECT_EQ(f.lastUndo(), "Modified non-linear scale for 'Oil Pressure'");
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.rows(), "10:1 20:2 5:0");
+    FunctionTable stored;
+    stored.load(f.page->sensorItem().get());
+    ASSERT_EQ(stored.points().size(), 3u);
+    EXPECT_EQ(stored.points()[0].input.toDouble(), 5.0);
+    EXPECT_EQ(f.page->table()->points().size(), 3u);
+    // The flags go the same way.
+    f.page->tableEditor()->setInterpolate(false);
+    EXPECT_EQ(f.commands(), before + 2);
+    EXPECT_EQ(f.page->sensorItem()->getValueT<std::uint8_t>(VID_INTERPOLATE, 1), 0);
+    EXPECT_FALSE(f.page->lineLayer()->interpolate);
+    // Undo brings the sensor's table back into the page.
+    f.doc.history.undo();
+    f.doc.history.undo();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.rows(), "10:1 20:2");
+}
+
+TEST(ChannelEditorPageNonLinear, PointsStandEvenlyOnTheChart)
+{
+    NonLinearFixture f;
+    f.show({ { 0, 5 }, { 10, 7 }, { 1000, 6 } });
+    f.settle();
+    EXPECT_EQ(f.page->positionAxis()->activeRange(), std::make_pair(-1.0, 3.0));
+    EXPECT_EQ(f.page->inputAxisRange(), std::make_pair(-100.0, 1100.0));
+    EXPECT_EQ(f.page->valueAxis()->activeRange(), std::make_pair(5.0, 7.0));
+    EXPECT_EQ(f.page->dataSet()->from, -1.0);
+    EXPECT_EQ(f.page->dataSet()->to, 3.0);
+    EXPECT_EQ(f.page->dataSet()->step, 0.5);
+    EXPECT_EQ(f.page->valueAxis()->title, L"Oil Pressure");
+    const struct
+    {
+        double position;
+        double input;
+    } cases[] = { { -1, -100 }, { -0.5, -50 }, { 0, 0 }, { 0.5, 5 }, { 1, 10 }, { 1.5, 505 }, { 2, 1000 },
+        { 2.5, 1050 }, { 3, 1100 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_DOUBLE_EQ(f.page->positionToInput(c.position), c.input);
+        EXPECT_DOUBLE_EQ(f.page->inputToPosition(c.input), c.position);
+        EXPECT_DOUBLE_EQ(f.page->positionAxis()->labelValue(c.position), c.input);
+    }
+    // The readout under the mouse gives the input, not the position.
+    f.page->chartView()->render();
+    const ChartLayer2DLine& line = *f.page->lineLayer();
+    const wxRect plot = f.page->chartView()->chart().plotRect();
+    f.page->chartView()->mouseAt(wxPoint(static_cast<int>(std::lround(0.5 * line.xScale + line.xOffset)), plot.y + 2));
+    const std::string status = f.page->chartView()->statusText().utf8_string();
+    ASSERT_EQ(status.rfind("X = ", 0), 0u) << status;
+    EXPECT_NEAR(std::stod(status.substr(4)), 5.0, 0.5) << status;
+}
+
+TEST(ChannelEditorPageNonLinear, StepAndInterpolatedCurves)
+{
+    const struct
+    {
+        const char* name;
+        bool interpolate;
+        double position;
+        double value;
+    } cases[] = {
+        { "step below the middle", false, 0.49, 2 },
+        { "step at the middle", false, 0.5, 4 },
+        { "step before the first point", false, -0.8, 2 },
+        { "step after the last point", false, 2.9, 3 },
+        { "interpolated between points", true, 0.5, 3 },
+        { "interpolated before the first point", true, -1, 2 },
+        { "interpolated on a point", true, 2, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NonLinearFixture f;
+        f.show({ { 0, 2 }, { 10, 4 }, { 20, 3 } }, c.interpolate);
+        f.settle();
+        EXPECT_DOUBLE_EQ(f.page->valueAtPosition(c.position), c.value);
+        EXPECT_EQ(f.page->lineLayer()->interpolate, c.interpolate);
+    }
+}
+
+TEST(ChannelEditorPageNonLinear, TablesWithoutSpread)
+{
+    NonLinearFixture f;
+    f.show({});
+    f.settle();
+    // No points: nothing is drawn and nothing is read.
+    EXPECT_TRUE(f.page->chartView()->chart().layers().empty());
+    EXPECT_EQ(f.page->positionAxis()->activeRange(), std::make_pair(-1.0, 1.0));
+    EXPECT_EQ(f.page->valueAtPosition(0.7), 0.0);
+    f.page->tableEditor()->setInterpolate(false);
+    EXPECT_EQ(f.page->valueAtPosition(0.7), 0.0);
+    // One input for every point: an axis one unit wide around it.
+    f.show({ { 5, 1 }, { 5, 2 } });
+    f.settle();
+    EXPECT_EQ(f.page->inputAxisRange(), std::make_pair(4.5, 5.5));
+    EXPECT_EQ(f.page->chartView()->chart().layers().size(), 1u);
+    EXPECT_DOUBLE_EQ(f.page->positionToInput(-1), 4.5);
+    EXPECT_DOUBLE_EQ(f.page->inputToPosition(4.5), -1.0);
+}
+
+TEST(ChannelEditorPageNonLinear, ChartGoldens)
+{
+    const struct
+    {
+        bool interpolate;
+        const char* golden;
+    } cases[] = { { false, "nonlinear_chart_step.png" }, { true, "nonlinear_chart_interpolated.png" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        NonLinearFixture f;
+        f.show({ { 0, 0 }, { 10, 40 }, { 50, 70 }, { 1000, 100 } }, c.interpolate);
+        f.settle();
+        Chart2DView* view = f.page->chartView();
+        f.frame->SetClientSize(640, 300);
+        f.page->splitter()->setSizes(-1, 360);
+        f.frame->Layout();
+        f.page->splitter()->updateLayout();
+        qor::testing::pumpFor(20);
+        view->SetBackgroundColour(wxColour(238, 238, 238));
+        view->SetForegroundColour(*wxBLACK);
+        view->applyPalette();
+        const wxImage image = view->render().ConvertToImage();
+        EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, c.golden), "");
+        vork::gui::wx::testing::saveScreenshot(f.frame, c.interpolate ? "nonlinear_page_interpolated" : "nonlinear_page_step");
+    }
+}
+
+TEST(ChannelEditorPageNonLinear, SplitterLayoutSurvivesReopening)
+{
+    NonLinearFixture f;
+    f.page->splitter()->setSizes(150, -1);
+    const vork::String saved = f.page->splitter()->saveState();
+    f.page->Destroy();
+    auto* again = new ChannelEditorPageNonLinear(f.frame);
+    EXPECT_EQ(again->splitter()->saveState(), saved);
+    EXPECT_EQ(again->splitter()->firstSize(), 150);
+}
+
+} // namespace

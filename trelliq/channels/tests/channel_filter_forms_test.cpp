@@ -1,0 +1,338 @@
+// The filter windows: the parameters form (a kind's properties, writing at once), the picker dialog
+// (OK and Cancel), the list panel of a chain with its refusals shown as messages, and the filter
+// page that hosts it.
+#include "trelliq/channels/channel_filter_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+#include "editor_fixture.h"
+#include "platform/ui/scripted_ui.h"
+#include "trelliq/channels/channel_editor_page_filter.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/generic_model_editor.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/splitter.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/property/property_model.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using editortest::Fixture;
+
+constexpr int kRollingAverage = 7;
+constexpr int kSampleAndHold = 8;
+
+/// A filter page showing the channel "Speed" with two filters in front of it.
+struct FilterFixture : Fixture
+{
+    editortest::ForgetLayouts forget { L"ChannelEditorPageFilter/splitter_x", L"ChannelEditorPageFilter/splitter_y" };
+    ChannelEditorPageFilter* page = new ChannelEditorPageFilter(frame);
+    UnifiedChannel* channel = add(L"Speed");
+
+    FilterFixture()
+    {
+        host(page);
+        page->setChannel(guard(channel));
+        panel()->addFilter();
+        panel()->addFilter();
+        doc.setup->flushNodeEvents();
+    }
+    ChannelFilterListPanel* panel() { return page->filterListPanel(); }
+    ChannelFilter::ListModel& model() { return *panel()->model(); }
+    SetupItemPtr filterItem(int row) { return model().at(row).channelItem(); }
+    int kindOf(int row)
+    {
+        ChannelFilter::Item params;
+        params.load(filterItem(row));
+        return ChannelFilter::TypeModel::instance().indexOf(params);
+    }
+    void select(std::initializer_list<int> rows)
+    {
+        vork::ModelSelection selection;
+        for (int r : rows)
+            selection.add(vork::ModelIndex(r, 0));
+        panel()->grid()->setSelection(selection);
+    }
+    std::vector<std::string> labels(vork::PropertyModel& properties)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < properties.rowCount(); ++r)
+            out.push_back(properties.propertyAt(properties.index(r, 0))->label().utf8_string());
+        return out;
+    }
+};
+
+TEST(ChannelEditorPageFilter, ShowingItMakesAFilterOnce)
+{
+    Fixture f;
+    auto* page = new ChannelEditorPageFilter(f.frame);
+    f.host(page);
+    UnifiedChannel* channel = f.add(L"Speed");
+    const int before = f.commands();
+    page->setChannel(f.guard(channel));
+    EXPECT_EQ(channel->getSensor()->tid(), TID_RATE_FILTER);
+    EXPECT_EQ(f.commands(), before + 1);
+    // A channel classified as a filter keeps its sensor.
+    page->setChannel(f.guard(channel));
+    EXPECT_EQ(f.commands(), before + 1);
+    ASSERT_TRUE(page->filterListPanel()->model());
+    EXPECT_EQ(page->filterListPanel()->model()->size(), 1); // the channel itself
+    // No channel: no model.
+    page->setChannel(vork::GuardedPtr<Channel>());
+    EXPECT_EQ(page->filterListPanel()->model(), nullptr);
+    EXPECT_FALSE(page->filterListPanel()->paramsForm()->IsEnabled());
+}
+
+TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
+{
+    FilterFixture f;
+    ASSERT_EQ(f.model().size(), 3);
+    EXPECT_EQ(f.model().at(2).channelItem().get(), f.channel->getMainChannel()->item().get());
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        int direction;
+        const char* message;
+    } cases[] = {
+        { "second-last row down", { 1 }, 1, "Can't move the last item in a channel filter chain" },
+        { "last row up", { 2 }, -1, "Can't move the last item in a channel filter chain" },
+        { "two rows up", { 0, 1 }, -1, "Multiple selection not supported" },
+        { "first row up", { 0 }, -1, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        vork::ModelSelection selection;
+        for (int r : c.rows)
+            selection.add(vork::ModelIndex(r, 0));
+        f.panel()->grid()->setSelection(selection);
+        const SetupItemPtr first = f.filterItem(0);
+        f.panel()->moveSelection(c.direction);
+        f.doc.setup->flushNodeEvents();
+        if (c.message)
+            EXPECT_EQ(ui.texts(), std::vector<std::string> { c.message });
+        else
+            EXPECT_TRUE(ui.texts().empty());
+        EXPECT_EQ(f.filterItem(0), first);
+    }
+    // A move that works: the rows follow the chain.
+    const SetupItemPtr first = f.filterItem(0);
+    f.select({ 0 });
+    f.panel()->moveSelection(1);
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.filterItem(1), first);
+    EXPECT_EQ(f.lastUndo(), "Change Filter Order");
+    EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
+}
+
+TEST(ChannelFilterListPanel, RemovingEveryRowKeepsTheChannel)
+{
+    FilterFixture f;
+    platform::ui::ScriptedUi ui;
+    f.select({ 0, 1, 2 });
+    f.panel()->removeSelection();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "Can't remove the last item in a channel filter chain" });
+    EXPECT_EQ(f.model().size(), 1);
+    EXPECT_EQ(f.lastUndo(), "Remove Filter");
+    // Undo brings the filters back.
+    f.doc.history.undo();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.model().size(), 3);
+}
+
+TEST(ChannelFilterListPanel, TheFormFollowsOneSelectedRow)
+{
+    FilterFixture f;
+    f.select({ 0 });
+    EXPECT_TRUE(f.panel()->paramsForm()->IsEnabled());
+    EXPECT_EQ(f.panel()->paramsForm()->item().channelItem(), f.filterItem(0));
+    f.select({ 0, 1 });
+    EXPECT_FALSE(f.panel()->paramsForm()->IsEnabled());
+    EXPECT_FALSE(f.panel()->paramsForm()->item().channelItem());
+    // Add selects the new filter's row.
+    f.panel()->addFilter();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.model().size(), 4);
+    EXPECT_EQ(f.panel()->grid()->selection().size(), 1);
+    EXPECT_EQ(f.lastUndo(), "Add Filter");
+    vork::gui::wx::testing::saveScreenshot(f.frame, "filter_page");
+}
+
+TEST(ChannelFilterParamsForm, ChoosingAKindShowsItsParametersAndWritesAtOnce)
+{
+    const struct
+    {
+        int kind;
+        std::vector<std::string> labels;
+    } cases[] = {
+        { kSampleAndHold, { "Update Period (ms)" } },
+        { kRollingAverage, { "Update Period (ms)", "Rolling Period (ms)" } },
+        { 0, { "Reset Trigger", "Reset Source" } },
+        { 3, { "Minimum", "Maximum" } },
+        { 4, { "Rate" } },
+        { 9, { "Fallback Value", "Timeout (ms)" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        FilterFixture f;
+        f.select({ 0 });
+        ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+        const int before = f.commands();
+        form.chooseKind(c.kind);
+        EXPECT_EQ(f.labels(form.properties()), c.labels);
+        EXPECT_EQ(f.kindOf(0), c.kind);
+        EXPECT_EQ(f.commands(), before + 1);
+    }
+}
+
+TEST(ChannelFilterParamsForm, ARollingPeriodIsWrittenAtOnce)
+{
+    FilterFixture f;
+    f.select({ 0 });
+    ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+    form.chooseKind(kRollingAverage);
+    f.doc.setup->flushNodeEvents();
+    ASSERT_EQ(form.properties().rowCount(), 2);
+    vork::Property* rolling = form.properties().propertyAt(form.properties().index(1, 0));
+    rolling->setValueText(L"250");
+    SetupItemPtr sensor = f.filterItem(0)->getReference(65);
+    ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->getValueT<std::uint16_t>(VID_ROLLING_PERIOD, 0), 250);
+    EXPECT_EQ(rolling->valueText().utf8_string(), "250");
+    // A text that does not read changes nothing; a period beyond the limit is kept at it.
+    const int before = f.commands();
+    rolling->setValueText(L"soon");
+    EXPECT_EQ(f.commands(), before);
+    rolling->setValueText(L"9000");
+    EXPECT_EQ(sensor->getValueT<std::uint16_t>(VID_ROLLING_PERIOD, 0), 5000);
+    // Undo reaches the form through the setup.
+    f.doc.history.undo();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(rolling->valueText().utf8_string(), "250");
+}
+
+TEST(ChannelFilterParamsForm, AnItemSelectsItsKind)
+{
+    FilterFixture f;
+    f.select({ 0 });
+    f.panel()->paramsForm()->chooseKind(kRollingAverage);
+    f.select({ 1 });
+    EXPECT_NE(f.panel()->paramsForm()->selectedKind(), kRollingAverage);
+    // Rolling modifier 2 is the average, not the minimum of the same sensor type.
+    f.select({ 0 });
+    EXPECT_EQ(f.panel()->paramsForm()->selectedKind(), kRollingAverage);
+    EXPECT_EQ(f.panel()->paramsForm()->kindGrid()->selection().sortedRows(), std::vector<int> { kRollingAverage });
+    // The combo form shows the same.
+    ChannelFilter::ParamsForm combo(f.frame, 1);
+    combo.setItem(f.filterItem(0));
+    EXPECT_EQ(combo.selectedKind(), kRollingAverage);
+    EXPECT_EQ(combo.properties().rowCount(), 2);
+}
+
+TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
+{
+    const struct
+    {
+        const char* name;
+        int button;
+        int kind;
+    } cases[] = { { "cancel", wxID_CANCEL, -1 }, { "ok", wxID_OK, kSampleAndHold } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterFixture f;
+        const int kind = f.kindOf(0);
+        ChannelFilter::Picker* picker = new ChannelFilter::Picker(f.frame, f.filterItem(0));
+        int changed = 0;
+        picker->changed.connect(picker, [&changed] { ++changed; });
+        const int before = f.commands();
+        vork::gui::wx::testing::DialogAnswerer answerer(std::string("filter_picker_") + c.name, [&c](wxDialog* dialog) {
+            auto* d = dynamic_cast<ChannelFilter::PickerDialog*>(dialog);
+            ASSERT_NE(d, nullptr);
+            d->chooseKind(kSampleAndHold);
+            ASSERT_EQ(d->properties().rowCount(), 1);
+            d->properties().propertyAt(d->properties().index(0, 0))->setValueText(L"40");
+            vork::gui::wx::testing::clickButton(dialog, c.button);
+        });
+        picker->openDialog();
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(answerer.titles(), std::vector<std::string> { "Configure Filter" });
+        EXPECT_EQ(changed, 1);
+        if (c.kind < 0) {
+            EXPECT_EQ(f.kindOf(0), kind);
+            EXPECT_EQ(f.commands(), before);
+        } else {
+            EXPECT_EQ(f.kindOf(0), c.kind);
+            EXPECT_EQ(f.filterItem(0)->getReference(65)->getValueT<std::uint16_t>(VID_UPDATE_PERIOD, 0), 40);
+            EXPECT_EQ(f.commands(), before + 1);
+        }
+        picker->Destroy();
+    }
+}
+
+TEST(ChannelEditorPageFilter, SplittersSurviveReopening)
+{
+    FilterFixture f;
+    f.page->splitterX()->setSizes(333, -1);
+    f.page->splitterY()->setSizes(222, -1);
+    f.page->Destroy();
+    auto* again = new ChannelEditorPageFilter(f.frame);
+    EXPECT_EQ(again->splitterX()->firstSize(), 333);
+    EXPECT_EQ(again->splitterY()->firstSize(), 222);
+}
+
+TEST(ChannelFilterListPicker, SummaryOfTheChainAndItsWindow)
+{
+    FilterFixture f;
+    const InputModifierChain chain(f.channel->getMainChannel()->item(), 1);
+    auto* picker = new ChannelFilterListPicker(f.frame, chain);
+    f.frame->GetSizer()->Add(picker, 0, wxEXPAND);
+    f.frame->Layout();
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Multiple Filters");
+    EXPECT_EQ(picker->button()->GetLabel().utf8_string(), "\u2026");
+    // One filter, a rolling average: its kind's name.
+    f.select({ 0 });
+    f.panel()->removeSelection();
+    f.doc.setup->flushNodeEvents();
+    f.select({ 0 });
+    f.panel()->paramsForm()->chooseKind(kRollingAverage);
+    picker->updateText();
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Rolling Average");
+    EXPECT_EQ(ChannelFilterListPicker::summaryOf(InputModifierChain()).first, vork::String());
+
+    // The window: the chain's panel with the drop-down kinds; opened once.
+    picker->openDialog();
+    ChannelFilterListDialog* dialog = picker->dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "Input Filter");
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_NE(dialog->panel()->paramsForm()->kindCombo(), nullptr);
+    ASSERT_NE(dialog->panel()->model(), nullptr);
+    EXPECT_EQ(dialog->panel()->model()->size(), 2);
+    picker->openDialog();
+    EXPECT_EQ(picker->dialog(), dialog);
+    int changed = 0;
+    picker->changed.connect(picker, [&changed] { ++changed; });
+    dialog->panel()->addFilter();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Multiple Filters");
+    qor::testing::pumpFor(30);
+    vork::gui::wx::testing::saveScreenshot(dialog, "filter_list_dialog");
+
+    // Hidden with its row: the window closes.
+    picker->Hide();
+    picker->closeWhenHidden();
+    EXPECT_EQ(picker->dialog(), nullptr);
+    qor::testing::pumpFor(20);
+    picker->Destroy();
+}
+
+} // namespace
