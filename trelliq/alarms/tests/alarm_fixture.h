@@ -47,6 +47,11 @@ template <class F> void edit(Setup& setup, F&& change)
     change();
 }
 
+inline std::string u8(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
 /// VID_RID of every reference entry of the item, in order.
 std::vector<int> referenceKeys(SetupItem& item);
 
