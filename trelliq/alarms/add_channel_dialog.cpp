@@ -64,6 +64,8 @@ AddChannelDialog::AddChannelDialog(wxWindow* parent, std::shared_ptr<Setup> setu
     }
     editor_->setChannel(channel_);
 
+    // the page container has no size of its own: room for the alarm page's grid and edits
+    editor_->SetMinSize(FromDIP(wxSize(640, 460)));
     const int s = defaultSpacing();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(editor_, 1, wxEXPAND);
