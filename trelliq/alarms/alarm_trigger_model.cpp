@@ -82,7 +82,7 @@ AlarmTriggerModel::OutputsListener::~OutputsListener()
 
 void AlarmTriggerModel::OutputsListener::onNodeEvent(const SetupNodeEvent& event)
 {
-    if ((event.flags & NodeGroup) && (event.flags & NodeInserted) && event.group() == group_)
+    if ((event.flags & NodeGroup) && (event.flags & NodeInserted) && event.group() == group_ && !owner_.busy_)
         owner_.dirty_ = true;
 }
 
@@ -135,15 +135,17 @@ bool AlarmTriggerModel::isTrigger(const Channel* channel) const
 
 int AlarmTriggerModel::selectedCount() const
 {
-    return static_cast<int>(selected_.size());
+    return static_cast<int>(
+        std::count_if(selected_.begin(), selected_.end(), [](const vork::GuardedPtr<Channel>& c) { return c.get() != nullptr; }));
 }
 
 bool AlarmTriggerModel::setTrigger(Channel* channel, bool on)
 {
     if (!setup_ || !channel || isTrigger(channel) == on)
         return true;
-    SetupUndoScope scope(*setup_, vork::translate("Set Alarm Trigger"));
+    // the model's own writes raise node events when the macro closes: they need no synchronising
     BusyFlag busy(busy_);
+    SetupUndoScope scope(*setup_, vork::translate("Set Alarm Trigger"));
     if (on) {
         if (static_cast<int>(selected_.size()) >= maxTriggers)
             return false;
@@ -189,6 +191,7 @@ void AlarmTriggerModel::selectAll()
 {
     if (!setup_)
         return;
+    BusyFlag busy(busy_);
     SetupUndoScope scope(*setup_, vork::translate("Alarm Triggers: Select All"));
     setAllTriggers(true);
 }
@@ -197,6 +200,7 @@ void AlarmTriggerModel::selectNone()
 {
     if (!setup_)
         return;
+    BusyFlag busy(busy_);
     SetupUndoScope scope(*setup_, vork::translate("Alarm Triggers: Select None"));
     setAllTriggers(false);
 }
@@ -442,12 +446,13 @@ bool AlarmTriggerModel::synchronise(bool repair)
 
 void AlarmTriggerModel::onNodeEvent(const SetupNodeEvent&)
 {
-    dirty_ = true;
+    if (!busy_)
+        dirty_ = true;
 }
 
-void AlarmTriggerModel::endUpdate(bool changed)
+void AlarmTriggerModel::endUpdate(bool)
 {
-    if (busy_ || !setup_ || !setup_->isInitialized() || (!dirty_ && !changed))
+    if (busy_ || !setup_ || !setup_->isInitialized() || !dirty_)
         return;
     dirty_ = false;
     const bool replaying = setup_->isUndoExecuting() || setup_->isReplayingUndo();

@@ -38,6 +38,7 @@ public:
     void selectAll();
     void selectNone();
     vork::GuardedPtr<Channel> channelAt(int row) const;
+    /// The chosen channels that still live.
     int selectedCount() const;
     const std::vector<vork::GuardedPtr<Channel>>& selected() const { return selected_; }
 
