@@ -16,6 +16,7 @@
 #include "trelliq/setup/store_xml.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/exception.h"
+#include "vork/base/format.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/window_help.h"

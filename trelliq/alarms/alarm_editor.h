@@ -17,7 +17,6 @@ class ClipboardTree;
 class AlarmEditorPageAlarm;
 class AlarmEditorPageWarningMessage;
 class ShiftLightSetup;
-class StoreItem;
 namespace vork::gui::wx {
 class PageContainer;
 class TextEdit;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
 #include "vork/widgets/panel.h"
 
 class AlarmTriggerModel;

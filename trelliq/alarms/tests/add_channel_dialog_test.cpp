@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
+
 #include "alarm_fixture.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"

@@ -6,6 +6,7 @@
 
 #include "alarm_gui_fixture.h"
 #include "trelliq/alarms/alarm_condition_model.h"
+#include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
@@ -137,6 +138,26 @@ TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
     const int before = f.doc.steps();
     f.model().setInput(0, vork::GuardedPtr<Channel>(f.oil));
     EXPECT_EQ(f.doc.steps(), before);
+}
+
+TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)
+{
+    AlarmPage f(2);
+    UnifiedChannel& rpm = f.doc.output("RPM");
+    auto* picker = dynamic_cast<ChannelPicker*>(f.cellEditor(1, AlarmConditionModel::Input));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->model(), &f.doc.setup().channelFilterModel(1024));
+    picker->setChannel(vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(f.doc.lastStep(), "Set condition input channel");
+    EXPECT_EQ(u8(f.cell(1, AlarmConditionModel::Input)), "RPM");
+    EXPECT_EQ(AlarmDocument::itemOf(*f.oil)->getReference(2), AlarmDocument::itemOf(rpm));
+    picker->Destroy();
+
+    auto* limit = dynamic_cast<vork::gui::wx::DoubleEdit*>(f.cellEditor(0, AlarmConditionModel::Limit));
+    ASSERT_TRUE(limit);
+    AlarmPage::type(limit, "12.5");
+    EXPECT_EQ(f.limits(), (std::vector<double> { 12.5, 1 }));
+    limit->Destroy();
 }
 
 TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
