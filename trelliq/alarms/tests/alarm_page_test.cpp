@@ -269,8 +269,9 @@ TEST(AlarmPageLeds, BoxesShowTheStoredTriggers)
         EXPECT_EQ(left->GetValue(), c.lights);
         EXPECT_EQ(f.doc.setup().shiftLightSetup().isLedTrigger(0, vork::GuardedPtr<Channel>(f.oil)), c.lights);
         EXPECT_FALSE(f.page().ledBox(1)->GetValue());
-        if (c.lights)
+        if (c.lights) {
             EXPECT_EQ(f.doc.lastStep(), "Edit LED Triggers");
+        }
     }
 }
 

@@ -203,8 +203,9 @@ TEST(AlarmTriggersAtLoad, BrokenTriggersAreRepaired)
         SetupItemPtr trigger = setup->setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "Alarm Page Trigger");
         EXPECT_EQ(static_cast<bool>(trigger), c.triggerLeft);
         EXPECT_EQ(setup->alarmTriggerModel().selectedCount(), c.keepA ? 1 : 0);
-        if (trigger)
+        if (trigger) {
             EXPECT_EQ(referenceKeys(*trigger), (std::vector<int> { 65, 1 }));
+        }
     }
 }
 

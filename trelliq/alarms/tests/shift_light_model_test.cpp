@@ -26,13 +26,16 @@ TEST(ShiftLightModel, RowsAndTheDefaultSource)
     EXPECT_EQ(u8(model.text(model.index(7, 0), vork::RoleDisplay)), "All Flash");
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(u8(model.text(model.index(row, 1), vork::RoleDisplay)), "") << row;
-    const SetupItemPtr engine = model.sourceItem(); // the new setup's "EngineSpeed", if it has one
-    if (!engine)
-        EXPECT_EQ(model.shiftLightSetup()->shiftLightSource(), nullptr);
+    // no light has a source yet: the default is the channel "EngineSpeed" when the setup has one
+    vork::GuardedPtr<Channel> engine = doc.setup().channelGuardByName(vork::String("EngineSpeed"), 1024);
+    EXPECT_EQ(model.sourceItem(), engine ? AlarmDocument::itemOf(*engine) : SetupItemPtr());
+    EXPECT_FALSE(model.shiftLightSetup()->shiftLightSource());
 
     UnifiedChannel& rpm = doc.output("RPM");
+    const int before = doc.steps();
     model.setSource(vork::GuardedPtr<Channel>(&rpm));
-    EXPECT_EQ(doc.steps() > 0, true);
+    EXPECT_EQ(doc.steps(), before); // no light has a limit to write again
+    EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(rpm));
     model.setLimit(2, 6500);
     EXPECT_EQ(doc.lastStep(), "Set shift light limit");
     EXPECT_EQ(u8(model.text(model.index(2, 1), vork::RoleDisplay)), "6500");

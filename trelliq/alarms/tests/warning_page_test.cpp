@@ -76,8 +76,9 @@ TEST(WarningPageLoad, EntriesAreLinedUpInOneStep)
         ASSERT_EQ(f.editor->currentPage(), &f.page());
         EXPECT_EQ(f.entryRows(), c.expected);
         EXPECT_EQ(f.doc.steps(), before + (c.step ? 1 : 0));
-        if (c.step)
+        if (c.step) {
             EXPECT_EQ(f.doc.lastStep(), "Validate warning message setup (Warn)");
+        }
         f.select(nullptr);
         f.select(f.warn);
         EXPECT_EQ(f.doc.steps(), before + (c.step ? 1 : 0)) << "loading again changes nothing";
