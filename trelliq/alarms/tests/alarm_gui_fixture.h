@@ -2,6 +2,8 @@
 // alarm editor, connected as the alarms tab connects them, over a new setup with an undo history.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -36,6 +38,9 @@ struct AlarmFrame
     }
     ~AlarmFrame()
     {
+        if (frame->IsShown())
+            screenshot(std::string("alarms_") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()
+                + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         list->setSetup({});
         frame->Destroy();
         qor::testing::pumpFor(20);

@@ -31,6 +31,8 @@ struct TriggerEditor
     }
     ~TriggerEditor()
     {
+        if (!frame->IsShown())
+            show(std::string("alarm_triggers_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         frame->Destroy();
         qor::testing::pumpFor(20);
     }
