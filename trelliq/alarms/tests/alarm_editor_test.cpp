@@ -10,6 +10,8 @@
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
 #include "trelliq/alarms/alarm_editor_page_warning.h"
 #include "trelliq/channels/sensor_clipboard.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/text_edit.h"
@@ -120,6 +122,32 @@ TEST(AlarmEditorClipboard, PasteNeedsAStoreTreeWithASensor)
             EXPECT_EQ(ui.texts().back(), c.warning);
         }
     }
+}
+
+// A predefined channel (0x100) takes no paste: the menu offers it disabled and a paste writes nothing.
+TEST(AlarmEditorClipboard, APredefinedChannelTakesNoPaste)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    Channel* fixed = nullptr;
+    ChannelFilterModel& all = f.doc.setup().channelFilterModel(0);
+    for (int r = 0; r < all.rowCount() && !fixed; ++r)
+        if (UnifiedChannel* c = all.objectAt(r); c && (c->getFlags() & ChannelPredefined))
+            fixed = c;
+    ASSERT_TRUE(fixed) << "a new setup has predefined channels";
+    f.select(&oil);
+    f.editor->copySensor();
+    f.editor->setChannel(vork::GuardedPtr<Channel>(fixed));
+    EXPECT_FALSE(f.editor->canEditChannel());
+    const auto items = f.editor->contextItems();
+    EXPECT_TRUE(items[0].second);
+    EXPECT_FALSE(items[1].second);
+    const SetupItemPtr sensor = fixed->getSensor();
+    const int before = f.doc.steps();
+    f.editor->pasteSensor();
+    EXPECT_EQ(f.doc.steps(), before);
+    EXPECT_EQ(fixed->getSensor(), sensor);
 }
 
 TEST(AlarmEditorClipboard, CopyAndPasteOntoAnotherAlarmIsOneStep)

@@ -98,6 +98,41 @@ TEST(WarningPageTimes, MillisecondsShowAsSeconds)
     f.screenshot("warning_page");
 }
 
+// Entries the stored field cannot hold (below 0, 2^32 ms and up) are refused: no step, and the edit
+// shows the stored time again.
+TEST(WarningPageTimes, RefusedEntriesShowTheStoredTimeAgain)
+{
+    WarningPage f(1, { 0 });
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->insertValueT<double>(VID_ON_TIME, 1500.0);
+        f.sensor->insertValueT<double>(VID_OFF_TIME, 250.0);
+        f.sensor->insertValueT<double>(VID_MIN, 4000.0);
+    });
+    f.select(f.warn);
+    const struct
+    {
+        const char* name;
+        vork::gui::wx::DoubleEdit* edit;
+        std::uint16_t vid;
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {
+        { "negative on time", f.page().onTimeEdit(), VID_ON_TIME, "-1", "1.500", 1500.0 },
+        { "off time of 2^32 ms", f.page().offTimeEdit(), VID_OFF_TIME, "4294967.296", "0.250", 250.0 },
+        { "huge min on time", f.page().minOnTimeEdit(), VID_MIN, "1e12", "4.000", 4000.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = f.doc.steps();
+        c.edit->wxTextCtrl::SetValue(c.typed);
+        c.edit->commit();
+        EXPECT_EQ(f.doc.steps(), before);
+        EXPECT_EQ(u8(c.edit->getValue()), c.shown);
+        EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, c.vid), c.stored);
+    }
+}
+
 TEST(WarningPageMessages, AddingSelectsTheNewRow)
 {
     WarningPage f(3, { 0, 1, 2 });

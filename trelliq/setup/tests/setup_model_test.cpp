@@ -116,7 +116,6 @@ TEST_F(Lifecycle, NewSetupIsUnmodifiedUntilEdited)
     EXPECT_EQ(treeMismatch(*setup.rootItem()), "");
 }
 
-
 TEST_F(Lifecycle, ShiftLightSetupComesWithTheSetup)
 {
     Document doc; // display type 8 has shift lights
