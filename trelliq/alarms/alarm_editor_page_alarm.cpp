@@ -17,6 +17,7 @@
 #include "vork/base/format.h"
 #include "vork/gui/window_help.h"
 #include "vork/grid/generic_model_editor.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
@@ -64,13 +65,15 @@ void sizeGridColumns(AbstractModelGrid& grid, const std::vector<vork::String>& s
         grid.setColumnSize(static_cast<int>(c), static_cast<float>(dc.GetTextExtent(samples[c] + "    ").x));
 }
 
-void restoreEditorLayout(GenericModelEditor& editor, const char* key)
+bool restoreEditorLayout(GenericModelEditor& editor, const char* key)
 {
     if (!theApp)
-        return;
+        return false;
     const vork::String layout = theApp->settings().getValue(vork::String(key)).toString();
-    if (!layout.empty())
-        editor.restoreLayout(layout);
+    if (layout.empty())
+        return false;
+    editor.restoreLayout(layout);
+    return true;
 }
 
 void saveEditorLayout(GenericModelEditor& editor, const char* key)
@@ -125,7 +128,7 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
     attachAlarmHelp("AlarmEditorPageAlarm/ledNotificationBox", leds);
     attachAlarmHelp("AlarmEditorPageAlarm/triggerLeftLed", left_);
     attachAlarmHelp("AlarmEditorPageAlarm/triggerRightLed", right_);
-    restoreEditorLayout(*editor_, kConditionEditorKey);
+    shareColumns_ = !restoreEditorLayout(*editor_, kConditionEditorKey);
 
     const int s = defaultSpacing();
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -152,6 +155,16 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
     if (Button* remove = editor_->button(GenericModelEditor::Remove))
         remove->clicked.connect(this, [this] { removeSelectedConditions(); });
     table->selectionChanged.connect(this, [this](const vork::ModelSelection&) { updateRemoveButton(); });
+    // the columns share the width until the user sizes one
+    table->viewport()->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (shareColumns_)
+            CallAfter([this] { shareColumnWidths(); });
+    });
+    table->columnSized.connect(this, [this](int, int) {
+        if (!sharingColumns_)
+            shareColumns_ = false;
+    });
     left_->toggled.connect(this, [this](bool on) { onLedToggled(0, on); });
     right_->toggled.connect(this, [this](bool on) { onLedToggled(1, on); });
     refresh();
@@ -159,7 +172,13 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
 
 AlarmEditorPageAlarm::~AlarmEditorPageAlarm()
 {
-    saveEditorLayout(*editor_, kConditionEditorKey);
+    // columns that still share the width leave no layout behind, so the next page shares them too
+    if (shareColumns_) {
+        if (theApp)
+            theApp->settings().setValue(vork::String(kConditionEditorKey), vork::Variant(vork::String()));
+    } else {
+        saveEditorLayout(*editor_, kConditionEditorKey);
+    }
     if (AbstractModelGrid* table = editor_->grid()) {
         table->setEditorFactory(nullptr);
         table->setModel(nullptr);
@@ -182,6 +201,23 @@ AlarmConditionList AlarmEditorPageAlarm::conditionList() const
 {
     SetupChannel* own = setupChannel_.get();
     return AlarmConditionList(own ? own->item() : nullptr, sensorItem(), displayName());
+}
+
+void AlarmEditorPageAlarm::shareColumnWidths()
+{
+    static const float shares[AlarmConditionModel::ColumnCount] = { 0.4f, 0.2f, 0.2f, 0.2f };
+    AbstractModelGrid* table = grid();
+    if (!shareColumns_ || !table || table->columnCount() != AlarmConditionModel::ColumnCount)
+        return;
+    auto* axis = table->columnAxis();
+    const int width = table->viewport()->GetClientSize().x - axis->spacing() * (AlarmConditionModel::ColumnCount + 1);
+    if (width <= 0)
+        return;
+    const bool previous = sharingColumns_;
+    sharingColumns_ = true;
+    for (int c = 0; c < AlarmConditionModel::ColumnCount; ++c)
+        table->setColumnSize(c, std::floor(static_cast<float>(width) * shares[c]));
+    sharingColumns_ = previous;
 }
 
 void AlarmEditorPageAlarm::setShiftLightSetup(ShiftLightSetup* setup)

@@ -46,6 +46,11 @@ public:
     vork::gui::wx::DoubleEdit* retriggerEdit() const { return retrigger_; }
     vork::gui::wx::CheckBox* ledBox(int led) const { return led == 0 ? left_ : right_; }
     const AlarmInfo& alarmInfo() const { return info_; }
+    /// Whether the columns still follow the grid's width (0.4, 0.2, 0.2, 0.2): until the user sizes
+    /// one or a saved layout is restored.
+    bool columnsShareWidth() const { return shareColumns_; }
+    /// Gives the four columns their shares of the grid's width.
+    void shareColumnWidths();
 
 private:
     void selectLastRow();
@@ -62,12 +67,14 @@ private:
     vork::gui::wx::CheckBox* left_ = nullptr;
     vork::gui::wx::CheckBox* right_ = nullptr;
     ShiftLightSetup* shiftLights_ = nullptr;
+    bool shareColumns_ = true;
+    bool sharingColumns_ = false;
 };
 
 /// Selects the grid's last row (none without rows) and scrolls it into view.
 void selectLastGridRow(vork::gui::wx::AbstractModelGrid& grid);
 /// Sizes the grid's columns to the texts followed by four blanks, in the grid's font.
 void sizeGridColumns(vork::gui::wx::AbstractModelGrid& grid, const std::vector<vork::String>& samples);
-/// The user settings key's layout into the editor, and back.
-void restoreEditorLayout(vork::gui::wx::GenericModelEditor& editor, const char* key);
+/// The user settings key's layout into the editor (true when one was stored), and back.
+bool restoreEditorLayout(vork::gui::wx::GenericModelEditor& editor, const char* key);
 void saveEditorLayout(vork::gui::wx::GenericModelEditor& editor, const char* key);

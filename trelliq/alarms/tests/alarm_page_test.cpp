@@ -10,6 +10,7 @@
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
@@ -169,6 +170,40 @@ TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
     model.setRemoveHandler([&](const vork::ModelSelection&) { ++calls; });
     EXPECT_TRUE(model.removeSelection(vork::ModelSelection(model.index(0, 0))));
     EXPECT_EQ(calls, 1);
+}
+
+// The four columns share the grid's width 0.4, 0.2, 0.2, 0.2 and follow it, until the user sizes one.
+TEST(AlarmPageLayout, ColumnsShareTheWidthUntilOneIsSized)
+{
+    AlarmPage f(2);
+    vork::gui::wx::AbstractModelGrid* table = f.page().grid();
+    auto widths = [&] {
+        std::vector<float> out;
+        for (int c = 0; c < AlarmConditionModel::ColumnCount; ++c)
+            out.push_back(table->columnAxis()->size(c));
+        return out;
+    };
+    auto expectShares = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<float> w = widths();
+        const float room = static_cast<float>(table->viewport()->GetClientSize().x);
+        EXPECT_GT(w[0], 0.35f * room);
+        EXPECT_LE(w[0] + w[1] + w[2] + w[3], room);
+        EXPECT_GT(w[0] + w[1] + w[2] + w[3], 0.9f * room);
+        for (int c = 1; c < AlarmConditionModel::ColumnCount; ++c)
+            EXPECT_NEAR(w[c] * 2.0f, w[0], 2.0f) << "column " << c;
+    };
+    ASSERT_TRUE(f.page().columnsShareWidth());
+    expectShares("shown");
+    f.frame->SetSize(wxSize(1200, 600));
+    qor::testing::pumpFor(50);
+    expectShares("wider");
+
+    table->setColumnSize(1, 90.0f);
+    EXPECT_FALSE(f.page().columnsShareWidth());
+    f.frame->SetSize(wxSize(800, 600));
+    qor::testing::pumpFor(50);
+    EXPECT_FLOAT_EQ(widths()[1], 90.0f) << "a sized column keeps its width";
 }
 
 TEST(AlarmPageLoad, ASharedSensorIsMadeTheChannelsOwnInOneStep)
