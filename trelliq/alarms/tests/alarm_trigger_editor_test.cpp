@@ -5,6 +5,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include "alarm_fixture.h"
 #include "testing/testsupport.h"
@@ -84,6 +85,44 @@ TEST(AlarmTriggerEditor, TheBoxFollowsAndSetsTheChoice)
     f.doc.history().undo();
     EXPECT_EQ(model.selectedCount(), 0);
     EXPECT_EQ(f.box(), wxCHK_UNCHECKED);
+}
+
+// Mouse clicks: one on a row's check box chooses that alarm, the box below selects all, then none.
+TEST(AlarmTriggerEditor, ClicksChooseRowsAndAll)
+{
+    TriggerEditor f;
+    f.doc.alarm("A");
+    UnifiedChannel& b = f.doc.alarm("B");
+    f.doc.alarm("C");
+    f.editor->bind(&f.doc.setup());
+    f.show("alarm_trigger_editor_clicks");
+    AlarmTriggerModel& model = f.doc.setup().alarmTriggerModel();
+    wxUIActionSimulator sim;
+    const auto click = [&](wxWindow* window, const wxPoint& at) {
+        sim.MouseMove(window->ClientToScreen(at));
+        qor::testing::pumpFor(30);
+        sim.MouseClick();
+        qor::testing::pumpFor(50);
+    };
+
+    vork::gui::wx::AbstractModelGrid* grid = f.editor->grid();
+    const wxRect cell = grid->clientCellRect(1, 0);
+    click(grid->viewport(), wxPoint(cell.x + 8, cell.y + cell.height / 2));
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return model.selectedCount() == 1; }));
+    EXPECT_TRUE(model.isTrigger(&b));
+    EXPECT_EQ(f.doc.lastStep(), "Set Alarm Trigger");
+    EXPECT_EQ(f.box(), wxCHK_UNDETERMINED);
+
+    wxCheckBox* box = f.editor->selectAllBox();
+    const wxPoint onBox(8, box->GetSize().y / 2);
+    click(box, onBox);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return model.selectedCount() == 0; }));
+    EXPECT_EQ(f.doc.lastStep(), "Alarm Triggers: Select None");
+    EXPECT_EQ(f.box(), wxCHK_UNCHECKED);
+    click(box, onBox);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return model.selectedCount() == 3; }));
+    EXPECT_EQ(f.doc.lastStep(), "Alarm Triggers: Select All");
+    EXPECT_EQ(f.box(), wxCHK_CHECKED);
 }
 
 TEST(AlarmTriggerEditor, TheAlarmPagePropertyMakesIt)
