@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include "alarm_gui_fixture.h"
 #include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/channels/channel_picker.h"
@@ -308,6 +310,31 @@ TEST(AlarmPageLeds, BoxesShowTheStoredTriggers)
             EXPECT_EQ(f.doc.lastStep(), "Edit LED Triggers");
         }
     }
+}
+
+// A mouse click on the left box makes the alarm a trigger of the left LED; the next click takes it
+// back and the LED channel goes with its last trigger.
+TEST(AlarmPageLeds, ClicksOnTheLeftBoxEditItsTriggers)
+{
+    AlarmPage f(1);
+    vork::gui::wx::CheckBox* left = f.page().ledBox(0);
+    ShiftLightSetup& lights = f.doc.setup().shiftLightSetup();
+    const vork::GuardedPtr<Channel> oil(f.oil);
+    wxUIActionSimulator sim;
+    const auto click = [&] {
+        sim.MouseMove(left->ClientToScreen(wxPoint(8, left->GetSize().y / 2)));
+        qor::testing::pumpFor(30);
+        sim.MouseClick();
+    };
+    click();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lights.isLedTrigger(0, oil); }));
+    EXPECT_TRUE(left->GetValue());
+    EXPECT_EQ(f.doc.lastStep(), "Edit LED Triggers");
+    EXPECT_TRUE(f.doc.setup().channelGuardByName(vork::String("Alarm LED Left"), 0).get());
+    click();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !lights.isLedTrigger(0, oil); }));
+    EXPECT_FALSE(left->GetValue());
+    EXPECT_FALSE(f.doc.setup().channelGuardByName(vork::String("Alarm LED Left"), 0).get());
 }
 
 } // namespace
