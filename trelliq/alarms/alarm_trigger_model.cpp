@@ -82,7 +82,8 @@ AlarmTriggerModel::OutputsListener::~OutputsListener()
 
 void AlarmTriggerModel::OutputsListener::onNodeEvent(const SetupNodeEvent& event)
 {
-    if ((event.flags & NodeGroup) && (event.flags & NodeInserted) && event.group() == group_ && !owner_.busy_)
+    if ((event.flags & NodeGroup) && (event.flags & (NodeInserted | NodeRemoved)) && event.group() == group_
+        && !owner_.busy_)
         owner_.dirty_ = true;
 }
 
@@ -97,6 +98,9 @@ AlarmTriggerModel::AlarmTriggerModel(Setup& setup)
     if (ChannelFilterModel* source = source_.get())
         sourceChanged_ = source->dataChanged.connect(
             static_cast<const vork::GuardedObject*>(this), [this](const vork::ModelSelection&, const vork::Model*) {
+                // the alarm list changed (a channel came back with undo, say): read the choice again
+                if (!busy_ && setup_)
+                    synchronise(false);
                 notifyAllChanged();
             });
     setup_->addSetupListener(this);

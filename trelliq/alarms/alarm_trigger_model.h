@@ -62,8 +62,10 @@ public:
     vork::String columnTitle(int column, const vork::ModelIndex& parent = vork::ModelIndex()) const override;
     std::uint32_t flags(const vork::ModelIndex& index) const override;
 
-    // --- listeners: node events of the two items and insertions of outputs mark the model; the
-    // end of the batch synchronises (undo replays only re-read the items)
+    // --- listeners: node events of the two items and insertions into or removals from the outputs
+    // mark the model; the end of the batch synchronises (undo replays only re-read the items), and
+    // so a deleted chosen alarm leaves the trigger in the same step. A change of the alarm list
+    // re-reads the choice.
     void onNodeEvent(const SetupNodeEvent& event) override;
     void beginUpdate() override { }
     void endUpdate(bool changed) override;

@@ -8,6 +8,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/setup/channel.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/vocabulary.h"
 
 namespace {
@@ -122,6 +123,51 @@ TEST_F(AlarmTriggers, TheLastDeselectionRemovesTheTrigger)
     EXPECT_TRUE(trigger());
     EXPECT_TRUE(checked(0));
     EXPECT_EQ(model().selectedCount(), 1);
+}
+
+// Deleting a chosen alarm channel in the session drops it from the choice and closes the gap in
+// the keys and the math chain; deleting the last one takes the trigger away; undo brings it back.
+TEST_F(AlarmTriggers, DeletedChannelsLeaveTheChoice)
+{
+    UnifiedChannel& a = doc.alarm("A");
+    UnifiedChannel& b = doc.alarm("B");
+    UnifiedChannel& c = doc.alarm("C");
+    for (Channel* x : { static_cast<Channel*>(&a), static_cast<Channel*>(&b), static_cast<Channel*>(&c) })
+        model().setTrigger(x, true);
+    UnifiedChannelModel& channels = doc.setup().channelModel();
+    const auto removeChannel = [&](UnifiedChannel& x) {
+        ASSERT_TRUE(channels.removeSelection(vork::ModelSelection(channels.indexOf(&x))));
+    };
+    const SetupItemPtr itemA = AlarmDocument::itemOf(a);
+    const SetupItemPtr itemC = AlarmDocument::itemOf(c);
+
+    const int before = doc.steps();
+    removeChannel(b);
+    EXPECT_EQ(doc.steps(), before + 1) << doc.lastStep();
+    EXPECT_EQ(model().selectedCount(), 2);
+    ASSERT_TRUE(trigger());
+    EXPECT_EQ(trigger()->getReference(1), itemA);
+    EXPECT_EQ(trigger()->getReference(2), itemC);
+    EXPECT_FALSE(trigger()->getReference(3));
+    EXPECT_EQ(operators(*math()), (std::vector<int> { 0, 1, 0 }));
+
+    removeChannel(a);
+    removeChannel(c);
+    EXPECT_EQ(model().selectedCount(), 0);
+    EXPECT_FALSE(trigger());
+    EXPECT_FALSE(math());
+    EXPECT_FALSE(withKey100(doc.setup(), 0, TID_KEYPAD_EVENT));
+
+    doc.history().undo(); // C is back, and chosen again
+    EXPECT_EQ(model().selectedCount(), 1);
+    ASSERT_TRUE(trigger());
+    EXPECT_EQ(referenceKeys(*trigger()), (std::vector<int> { 65, 1 }));
+    EXPECT_TRUE(withKey100(doc.setup(), 0, TID_KEYPAD_EVENT));
+    doc.history().undo();
+    doc.history().undo(); // A and B too
+    EXPECT_EQ(model().selectedCount(), 3);
+    EXPECT_EQ(referenceKeys(*trigger()), (std::vector<int> { 65, 1, 2, 3 }));
+    EXPECT_EQ(operators(*math()), (std::vector<int> { 0, 1, 0, 1, 0 }));
 }
 
 TEST_F(AlarmTriggers, SelectAllStopsAtSixtyFour)
