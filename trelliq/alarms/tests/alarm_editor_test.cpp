@@ -7,11 +7,13 @@
 
 #include "alarm_gui_fixture.h"
 #include "platform/ui/scripted_ui.h"
+#include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
 #include "trelliq/alarms/alarm_editor_page_warning.h"
 #include "trelliq/channels/sensor_clipboard.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/unified_channel.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/text_edit.h"
@@ -67,6 +69,25 @@ TEST(AlarmEditor, NoChannelReleasesEveryPage)
     EXPECT_FALSE(f.editor->warningPage()->channel());
     EXPECT_FALSE(f.editor->alarmPage()->sensorItem());
     f.screenshot("alarm_editor_no_channel");
+}
+
+// Deleting the edited channel leaves the editor with no channel: every page lets go of its items.
+TEST(AlarmEditor, ADeletedChannelIsLetGo)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&oil));
+    ASSERT_EQ(f.editor->currentPage(), f.editor->alarmPage());
+    ASSERT_TRUE(f.editor->alarmPage()->sensorItem());
+    UnifiedChannelModel& channels = f.doc.setup().channelModel();
+    ASSERT_TRUE(channels.removeSelection(vork::ModelSelection(channels.indexOf(&oil))));
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(f.editor->channel());
+    EXPECT_TRUE(f.editor->noChannelLabel()->IsShown());
+    EXPECT_FALSE(f.editor->alarmPage()->channel());
+    EXPECT_FALSE(f.editor->alarmPage()->sensorItem());
+    EXPECT_EQ(f.editor->alarmPage()->conditionModel().rowCount(), 0);
 }
 
 TEST(AlarmEditor, AChannelOfNeitherKindShowsTheNameOnly)
