@@ -10,6 +10,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
+#include "trelliq/alarms/alarm_editor_page_warning.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/vocabulary.h"
@@ -70,6 +71,27 @@ TEST(AddChannelDialog, OkLeavesOneStepNamedAfterTheChannel)
     EXPECT_TRUE(added->getFlags() & ChannelAlarm);
     EXPECT_EQ(f.doc.steps(), before + 1);
     EXPECT_EQ(f.doc.lastStep(), "Add Channel Alarm 1");
+}
+
+// Kind 9 makes a warning text channel, edited on the message page.
+TEST(AddChannelDialog, AWarningTextChannelGetsTheMessagePage)
+{
+    DialogFixture f;
+    const int before = f.doc.steps();
+    bool messagePage = false;
+    DialogAnswerer answer("add_channel_dialog_warning", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<AddChannelDialog*>(d);
+        AlarmEditor* editor = dialog ? dialog->editor() : nullptr;
+        messagePage = editor && editor->currentPage() == static_cast<AlarmEditorPage*>(editor->warningPage());
+        clickButton(d, wxID_OK);
+    });
+    vork::GuardedPtr<Channel> added = AddChannelDialog::run(f.frame, f.doc.shared(), 9);
+    ASSERT_TRUE(added.get());
+    EXPECT_TRUE(messagePage);
+    EXPECT_EQ(vork::toUtf8(added->getName()), "Warning Text 1");
+    EXPECT_TRUE(added->getFlags() & ChannelText);
+    EXPECT_EQ(f.doc.steps(), before + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Add Channel Warning Text 1");
 }
 
 TEST(AddChannelDialog, ItsUndoStopsAtTheCreation)
