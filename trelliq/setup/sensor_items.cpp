@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
@@ -300,6 +301,10 @@ SetupItemPtr getUnitScalar(Setup& setup)
 SetupItemPtr appendAlarmCondition(SetupItem& sensor)
 {
     SetupGroupPtr conditions = sensor.childGroup(TID_GROUP, false);
+    // reference keys 1-64 hold the inputs; 65 is the channel's source
+    if (conditions && conditions->size() >= 64)
+        throw NoFreeAlarmSlotsException(
+            vork::FormatArgs(vork::translate("No free alarm condition slots for %0")).arg(sensor.name()).str());
     SetupItemPtr last
         = conditions && conditions->size() > 0 ? conditions->item(conditions->size() - 1) : nullptr;
     SetupItemPtr condition = sensor.appendChild(TID_GROUP);

@@ -80,7 +80,8 @@ std::uint64_t getBitmask(SetupItem* item);
 SetupItemPtr getUnitScalar(Setup& setup);
 
 /// Appends a condition (limit 0, comparator 1, logic 0) to an alarm sensor and joins the former last
-/// one to it with AND. Null when the store refused the item.
+/// one to it with AND. Null when the store refused the item. A sensor with 64 conditions already
+/// throws NoFreeAlarmSlotsException "No free alarm condition slots for %0" (the sensor's name).
 SetupItemPtr appendAlarmCondition(SetupItem& sensor);
 
 /// The remove action of the alarm warning message page: in one undo macro "Remove alarm

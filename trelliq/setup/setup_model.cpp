@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/ui/ui.h"
+#include "trelliq/alarms/alarm_trigger_model.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/setup_checks.h"
@@ -183,6 +184,8 @@ void SetupModel::init()
         trace("SetupModel: create shift light setup");
         shiftLightSetup_ = std::make_unique<ShiftLightSetup>(*this);
         shiftLightSetup_->validate();
+        trace("SetupModel: create alarm trigger model");
+        alarmTriggerModel_ = vork::RefCountedGuardedPtr<AlarmTriggerModel>(new AlarmTriggerModel(*this));
         trace("SetupModel: applyUnitPreferences");
         applyUnitPreferencesIfAuto();
         if (displayModel().hasLapTiming()) {
@@ -324,6 +327,9 @@ SetupModel::~SetupModel()
         undoHandler_->removeListener(this);
     proxy_.removeListener(this);
     afterCommand_.disconnect();
+    if (AlarmTriggerModel* triggers = alarmTriggerModel_.get())
+        triggers->detach();
+    alarmTriggerModel_ = nullptr;
     shiftLightSetup_.reset();
     tagDefinitions_ = nullptr;
     screen_.reset();
@@ -566,7 +572,9 @@ ShiftLightSetup& SetupModel::shiftLightSetup()
 
 AlarmTriggerModel& SetupModel::alarmTriggerModel()
 {
-    notCreated("Alarm trigger model");
+    if (!alarmTriggerModel_)
+        notCreated("Alarm trigger model");
+    return *alarmTriggerModel_;
 }
 
 // Made on first use: the two tags files are read then, and a file that does not read is reported to

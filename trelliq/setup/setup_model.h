@@ -308,6 +308,7 @@ private:
     std::int32_t flushDepth_ = 0;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<ShiftLightSetup> shiftLightSetup_;
+    vork::RefCountedGuardedPtr<AlarmTriggerModel> alarmTriggerModel_;
     std::unique_ptr<GraphicModel> graphicModel_;
     std::unique_ptr<GraphicInputModel> graphicInputModel_;
     vork::RefCountedGuardedPtr<TagDefinitionsModel> tagDefinitions_;

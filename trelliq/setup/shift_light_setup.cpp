@@ -326,7 +326,7 @@ bool ShiftLightSetup::isInputOf(SetupItem& alarm, SetupItem& item)
     return false;
 }
 
-bool ShiftLightSetup::isChannelInputOf(SetupItem& alarm, Channel& channel)
+SetupItemPtr ShiftLightSetup::triggerItemOf(Channel& channel)
 {
     SetupChannel* resolved = nullptr;
     if (Channel* matched = channel.matchFilter(0x400).get())
@@ -336,7 +336,49 @@ bool ShiftLightSetup::isChannelInputOf(SetupItem& alarm, Channel& channel)
             resolved = units;
     if (!resolved)
         resolved = channel.asSetupChannel();
-    return resolved && resolved->item() && isInputOf(alarm, *resolved->item());
+    return resolved ? resolved->item() : nullptr;
+}
+
+bool ShiftLightSetup::isChannelInputOf(SetupItem& alarm, Channel& channel)
+{
+    SetupItemPtr item = triggerItemOf(channel);
+    return item && isInputOf(alarm, *item);
+}
+
+void ShiftLightSetup::editLedTrigger(int side, const vork::GuardedPtr<Channel>& channel, bool enable)
+{
+    Channel* live = channel.get();
+    if (!hasShiftLights() || !live || (side != 0 && side != 1))
+        return;
+    SetupItemPtr item = triggerItemOf(*live);
+    if (!item)
+        return;
+    SetupItemPtr& led = alarmLeds_[static_cast<std::size_t>(side)];
+    if (led && !led->isValid())
+        led = nullptr;
+    if (!led && !enable)
+        return; // no LED channel, so nothing triggers it
+    SetupUndoScope scope(setup_, vork::translate("Edit LED Triggers"));
+    if (!led)
+        led = alarmLed(side);
+    if (led && enable != isInputOf(*led, *item)) {
+        if (enable)
+            addInput(*led, *item);
+        else
+            removeInput(*led, *item);
+    }
+    // a LED channel lives only while it has a trigger
+    removeIfNoConditions(led);
+    followLeds();
+}
+
+bool ShiftLightSetup::isLedTrigger(int side, const vork::GuardedPtr<Channel>& channel)
+{
+    Channel* live = channel.get();
+    if (!hasShiftLights() || !live || (side != 0 && side != 1))
+        return false;
+    SetupItemPtr led = alarmLeds_[static_cast<std::size_t>(side)];
+    return led && led->isValid() && isChannelInputOf(*led, *live);
 }
 
 void ShiftLightSetup::addInput(SetupItem& alarm, SetupItem& item)

@@ -9,6 +9,7 @@
 
 #include "trelliq/setup/setup_node.h"
 #include "vork/base/string.h"
+#include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 
 class Channel;
@@ -77,6 +78,15 @@ public:
     void removeIfNoConditions(SetupItemPtr& alarm);
     bool isUsedByShiftLightGauge(SetupItem& item);
     void refreshAlarmLed(int side);
+    /// The shift light gauge (created when missing); none without shift lights.
+    SetupItemPtr ledGauge() { return shiftLightGauge(); }
+    /// Makes the channel a trigger of the left (0) or right (1) alarm LED or stops it being one, in
+    /// the undo macro "Edit LED Triggers"; the LED channel is made when missing and deleted with its
+    /// last trigger. Nothing without shift lights or for a channel without an item of its own. A
+    /// 65th trigger throws NoFreeAlarmSlotsException.
+    void editLedTrigger(int side, const vork::GuardedPtr<Channel>& channel, bool enable);
+    /// Whether the LED channel exists and has the channel among its inputs.
+    bool isLedTrigger(int side, const vork::GuardedPtr<Channel>& channel);
     void initAlarmLed(int side);
     SetupItemPtr rememberedAlarmLed(int side) const { return alarmLeds_[static_cast<std::size_t>(side & 1)]; }
 
@@ -86,6 +96,8 @@ private:
     void followLeds();
     void stopListening();
     std::vector<SetupItemPtr> inputEntries(SetupItem& alarm);
+    /// The stored channel whose item an LED input names for the channel.
+    SetupItemPtr triggerItemOf(Channel& channel);
 
     Setup& setup_;
     std::array<SetupItemPtr, 2> alarmLeds_;

@@ -12,6 +12,7 @@
 #include "platform/files/atomic_save.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
+#include "trelliq/alarms/alarm_trigger_model.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/unit_preferences.h"
@@ -113,19 +114,6 @@ TEST_F(Lifecycle, NewSetupIsUnmodifiedUntilEdited)
     doc.history.redo();
     EXPECT_TRUE(setup.isModified());
     EXPECT_EQ(treeMismatch(*setup.rootItem()), "");
-}
-
-TEST_F(Lifecycle, AccessorsOfModelsNotBuiltYet)
-{
-    Document doc;
-    SetupModel& setup = *doc.setup;
-    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
-        { "Alarm trigger model not created yet.", [&] { setup.alarmTriggerModel(); } },
-    };
-    for (const auto& [text, call] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(messageOf<vork::InternalException>(call), text);
-    }
 }
 
 TEST_F(Lifecycle, ShiftLightSetupComesWithTheSetup)
@@ -278,6 +266,27 @@ TEST_F(Opening, SetupItemTypeTwentyThreeComesFirst)
     EXPECT_EQ(setup->setupItemType(), EQUIP_VX24);
     EXPECT_FALSE(setup->isStripped());
     EXPECT_EQ(setup->setupItem()->tid(), EQUIP_VX24);
+}
+
+// An editable setup gets its shift light setup and alarm trigger model; a preview has neither.
+TEST_F(Opening, PreviewsHaveNoAlarmTriggerModel)
+{
+    const fs::path path = dir / "plain.qorvx7";
+    {
+        Document doc;
+        EXPECT_NO_THROW(doc.setup->alarmTriggerModel());
+        EXPECT_EQ(doc.setup->alarmTriggerModel().rowCount(), 0);
+        ASSERT_TRUE(doc.setup->saveCopyTo(S(path)));
+    }
+    auto preview = SetupModel::openForPreview(S(path));
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        { "Alarm trigger model not created yet.", [&] { preview->alarmTriggerModel(); } },
+        { "Shift Light setup not created yet.", [&] { preview->shiftLightSetup(); } },
+    };
+    for (const auto& [text, call] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(messageOf<vork::InternalException>(call), text);
+    }
 }
 
 // A setup with font tables: removed and reported when edited (the document is then modified), kept

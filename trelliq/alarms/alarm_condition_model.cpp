@@ -1,0 +1,298 @@
+// The alarm condition grid's model and cell editors.
+#include "trelliq/alarms/alarm_condition_model.h"
+
+#include <sstream>
+
+#include "trelliq/alarms/alarm_info.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/tid_model.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/gui/help.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/text_edit.h"
+#include "vork/base/format.h"
+
+namespace {
+
+/// The limit as a default wide stream writes it (six significant digits).
+vork::String limitText(double value)
+{
+    std::wostringstream out;
+    out << value;
+    return vork::String(out.str());
+}
+
+std::uint8_t conditionByte(SetupItem& condition, std::uint16_t vid, std::uint8_t fallback)
+{
+    return condition.getValueT<std::uint8_t>(vid, fallback);
+}
+
+} // namespace
+
+AlarmConditionModel::AlarmConditionModel() = default;
+
+AlarmConditionModel::~AlarmConditionModel()
+{
+    sourceChanged_.disconnect();
+    setListenedItem(listened_, *this, nullptr);
+}
+
+void AlarmConditionModel::setAlarm(const AlarmInfo& info)
+{
+    sourceChanged_.disconnect();
+    source_ = nullptr;
+    if (const SetupItemPtr& alarm = info.alarmItem(); alarm && alarm->isValid()) {
+        source_ = vork::RefCountedGuardedPtr<TidModel>(new TidModel(alarm->childGroup(TID_GROUP, true)));
+        sourceChanged_ = source_->dataChanged.connect(static_cast<const vork::GuardedObject*>(this),
+            [this](const vork::ModelSelection&, const vork::Model*) { notifyAllChanged(); });
+    }
+    reset();
+}
+
+void AlarmConditionModel::setSetupChannel(const vork::GuardedPtr<SetupChannel>& channel)
+{
+    setupChannel_ = channel;
+    SetupChannel* live = setupChannel_.get();
+    setListenedItem(listened_, *this, live ? live->item() : nullptr);
+    notifyAllChanged();
+}
+
+SetupItemPtr AlarmConditionModel::channelItem() const
+{
+    SetupChannel* live = setupChannel_.get();
+    return live ? live->item() : nullptr;
+}
+
+void AlarmConditionModel::onNodeEvent(const SetupNodeEvent&)
+{
+    notifyAllChanged();
+}
+
+SetupItemPtr AlarmConditionModel::conditionAt(int row) const
+{
+    TidModel* source = source_.get();
+    return source ? source->itemAt(row) : nullptr;
+}
+
+vork::String AlarmConditionModel::sizingText(int column)
+{
+    switch (column) {
+    case Input: return vork::String("Long-ish Channel Name");
+    case Limit: return vork::String("999999.999");
+    default: return vork::translate(column == Condition ? "Condition" : "Logic");
+    }
+}
+
+const char* AlarmConditionModel::helpId(int column)
+{
+    static const char* const ids[] = { "AlarmConditionModel/Input", "AlarmConditionModel/Condition",
+        "AlarmConditionModel/Limit", "AlarmConditionModel/Logic" };
+    return column >= 0 && column < ColumnCount ? ids[column] : "";
+}
+
+// --- writes
+
+void AlarmConditionModel::setInput(int row, const vork::GuardedPtr<Channel>& channel)
+{
+    SetupChannel* own = setupChannel_.get();
+    SetupItemPtr condition = conditionAt(row);
+    SetupChannel* picked = primarySetupChannel(channel.get());
+    if (!own || !condition || !picked || !picked->item() || picked == own || row >= alarms::maxConditions)
+        return;
+    SetupUndoScope scope(own->getSetup(), vork::translate("Set condition input channel"));
+    own->item()->setReference(static_cast<std::uint16_t>(row + 1), picked->item().get());
+}
+
+void AlarmConditionModel::setComparator(int row, std::uint8_t code)
+{
+    if (SetupItemPtr condition = conditionAt(row)) {
+        SetupUndoScope scope(*condition, vork::translate("Set alarm comparison operator"));
+        condition->insertValueT<std::uint8_t>(VID_COMPARATOR, code);
+    }
+}
+
+void AlarmConditionModel::setLimit(int row, double value)
+{
+    if (SetupItemPtr condition = conditionAt(row)) {
+        SetupUndoScope scope(*condition, vork::translate("Set alarm limit value"));
+        condition->insertValueT<double>(VID_DOUBLE, value);
+    }
+}
+
+void AlarmConditionModel::setLogic(int row, std::uint8_t code)
+{
+    if (SetupItemPtr condition = conditionAt(row)) {
+        SetupUndoScope scope(*condition, vork::translate("Set alarm logical operator"));
+        condition->insertValueT<std::uint8_t>(VID_LOGIC, code);
+    }
+}
+
+// --- model
+
+int AlarmConditionModel::rowCount(const vork::ModelIndex& parent) const
+{
+    TidModel* source = source_.get();
+    return source && !parent.isValid() ? source->rowCount() : 0;
+}
+
+int AlarmConditionModel::columnCount(const vork::ModelIndex&) const
+{
+    return ColumnCount;
+}
+
+vork::String AlarmConditionModel::columnTitle(int column, const vork::ModelIndex&) const
+{
+    static const char* const titles[] = { "Input", "Condition", "Limit", "Logic" };
+    return column >= 0 && column < ColumnCount ? vork::translate(titles[column]) : vork::String();
+}
+
+vork::Variant AlarmConditionModel::headerData(const vork::ModelIndex& index, int kind) const
+{
+    if (kind == vork::RoleDisplay)
+        return vork::Variant(columnTitle(index.column()));
+    if (kind == vork::RoleAltText) {
+        const vork::gui::wx::HelpEntry* entry = vork::gui::wx::helpRegistry().find(helpId(index.column()));
+        return vork::Variant(entry ? entry->tip : vork::String());
+    }
+    if (kind == vork::RoleFieldNumber)
+        return vork::Variant(static_cast<std::int32_t>(index.column()));
+    return vork::noValue();
+}
+
+std::uint32_t AlarmConditionModel::flags(const vork::ModelIndex& index) const
+{
+    return conditionAt(index.row()) && index.column() >= 0 && index.column() < ColumnCount ? vork::ItemPlain : 0u;
+}
+
+vork::String AlarmConditionModel::text(const vork::ModelIndex& index, int kind) const
+{
+    SetupItemPtr condition = conditionAt(index.row());
+    if (!condition || (kind != vork::RoleDisplay && kind != vork::RoleAltText))
+        return vork::String();
+    const bool tip = kind == vork::RoleAltText;
+    switch (index.column()) {
+    case Input: {
+        SetupItemPtr item = channelItem();
+        SetupItemPtr input = item ? item->getReference(static_cast<std::uint16_t>(index.row() + 1)) : nullptr;
+        vork::GuardedPtr<Channel> channel = input ? input->setup().channelForItem(input.get()) : vork::GuardedPtr<Channel>();
+        return channel ? channel->getDisplayName() : vork::String();
+    }
+    case Condition: {
+        const std::uint8_t code = conditionByte(*condition, VID_COMPARATOR, 1);
+        return tip ? comparisonOperatorDescription(code) : comparisonOperatorSymbol(code);
+    }
+    case Limit:
+        return limitText(condition->getValueT<double>(VID_DOUBLE, 0.0));
+    case Logic: {
+        const std::uint8_t code = conditionByte(*condition, VID_LOGIC, 0);
+        return tip ? logicOperatorDescription(code) : logicOperatorName(code);
+    }
+    default:
+        return vork::String();
+    }
+}
+
+vork::Variant AlarmConditionModel::data(const vork::ModelIndex& index, int role) const
+{
+    SetupItemPtr condition = conditionAt(index.row());
+    if (!condition)
+        return vork::noValue();
+    if (role == vork::RoleDisplay)
+        return vork::Variant(text(index, vork::RoleDisplay));
+    if (role == vork::RoleSourceValue) {
+        switch (index.column()) {
+        case Condition: return vork::Variant(static_cast<std::int32_t>(conditionByte(*condition, VID_COMPARATOR, 1)));
+        case Limit: return vork::Variant(condition->getValueT<double>(VID_DOUBLE, 0.0));
+        case Logic: return vork::Variant(static_cast<std::int32_t>(conditionByte(*condition, VID_LOGIC, 0)));
+        default: break;
+        }
+    }
+    return vork::noValue();
+}
+
+bool AlarmConditionModel::removeSelection(const vork::ModelSelection& selection)
+{
+    if (!removeHandler_)
+        return false;
+    removeHandler_(selection);
+    return true;
+}
+
+// --- editors
+
+wxWindow* AlarmConditionModel::createEditor(wxWindow* parent, vork::Model*, const vork::ModelIndex& index,
+    const vork::EditorAlignment&, vork::ModelEditorHost* host)
+{
+    using namespace vork::gui::wx;
+    SetupItemPtr condition = conditionAt(index.row());
+    if (!condition)
+        return nullptr;
+    vork::GuardedPtr<AlarmConditionModel> self(this);
+    const int row = index.row();
+    const auto finish = [host] {
+        if (host)
+            host->endEdit(vork::CloseEditorAction::Commit);
+    };
+    switch (index.column()) {
+    case Input: {
+        SetupChannel* own = setupChannel_.get();
+        if (!own)
+            return nullptr;
+        auto* picker = new ChannelPicker(parent, ChannelPicker::HideNone, wxBORDER_THEME);
+        picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&own->getSetup().channelFilterModel(1024)));
+        picker->setExcludedChannel(editedChannel_);
+        SetupItemPtr input = own->item()->getReference(static_cast<std::uint16_t>(row + 1));
+        picker->setChannelItem(input.get());
+        picker->channelChanged.connect(picker, [self, row, finish](const vork::GuardedPtr<Channel>& picked) {
+            if (self)
+                self->setInput(row, picked);
+            finish();
+        });
+        return picker;
+    }
+    case Condition: {
+        auto* box = new DataBoundComboBoxBase<std::uint8_t>(parent, wxCB_READONLY);
+        for (const AlarmListEntry& e : alarmComparators())
+            box->appendItem(vork::String(e.name), e.code);
+        box->selectByData(conditionByte(*condition, VID_COMPARATOR, 1));
+        box->valueSelected.connect(box, [self, row, finish](std::uint8_t code) {
+            if (self)
+                self->setComparator(row, code);
+            finish();
+        });
+        return box;
+    }
+    case Limit: {
+        auto* edit = new DoubleEdit(parent, condition->getValueT<double>(VID_DOUBLE, 0.0), wxTE_PROCESS_ENTER);
+        edit->valueChanged.connect(edit, [self, row, finish](double value) {
+            if (self)
+                self->setLimit(row, value);
+            finish();
+        });
+        return edit;
+    }
+    case Logic: {
+        const std::uint8_t code = conditionByte(*condition, VID_LOGIC, 0);
+        if (code == 0)
+            return nullptr; // the last condition closes the chain
+        auto* box = new DataBoundComboBoxBase<std::uint8_t>(parent, wxCB_READONLY);
+        for (const AlarmListEntry& e : alarmLogicOperators())
+            if (e.code <= 3)
+                box->appendItem(vork::String(e.name), e.code);
+        box->selectByData(code);
+        box->valueSelected.connect(box, [self, row, finish](std::uint8_t chosen) {
+            if (self)
+                self->setLogic(row, chosen);
+            finish();
+        });
+        return box;
+    }
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,199 @@
+// The alarm editor: the page a channel's kind shows, no channel, renaming, and the sensor clipboard.
+#include "trelliq/alarms/alarm_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+
+#include "alarm_gui_fixture.h"
+#include "platform/ui/scripted_ui.h"
+#include "trelliq/alarms/alarm_condition_model.h"
+#include "trelliq/alarms/alarm_editor_page_alarm.h"
+#include "trelliq/alarms/alarm_editor_page_warning.h"
+#include "trelliq/channels/sensor_clipboard.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/unified_channel.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/gui/tab_control.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using alarmtest::AlarmFrame;
+
+TEST(AlarmEditor, TheKindFlagsChooseThePage)
+{
+    AlarmFrame f;
+    f.open();
+    const struct
+    {
+        const char* name;
+        ChannelFlags flags;
+        int page; // 0 alarm, 1 warning, -1 none
+    } cases[] = {
+        { "alarm", ChannelAlarm, 0 },
+        { "warning text", ChannelText, 1 },
+        { "both", ChannelAlarm | ChannelText, 0 },
+        { "neither", ChannelOutput, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmEditorPage* page = f.editor->pageFor(c.flags);
+        EXPECT_EQ(page, c.page == 0   ? static_cast<AlarmEditorPage*>(f.editor->alarmPage())
+                : c.page == 1         ? static_cast<AlarmEditorPage*>(f.editor->warningPage())
+                                      : nullptr);
+    }
+}
+
+TEST(AlarmEditor, NoChannelReleasesEveryPage)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    f.select(&oil);
+    EXPECT_EQ(f.editor->currentPage(), f.editor->alarmPage());
+    EXPECT_EQ(f.editor->alarmPage()->channel(), static_cast<Channel*>(&oil));
+    EXPECT_FALSE(f.editor->warningPage()->channel());
+    EXPECT_FALSE(f.editor->noChannelLabel()->IsShown());
+    EXPECT_EQ(vork::toUtf8(f.editor->nameEdit()->getValue()), "Oil");
+    f.screenshot("alarm_editor");
+
+    f.select(nullptr);
+    EXPECT_TRUE(f.editor->noChannelLabel()->IsShown());
+    EXPECT_EQ(vork::toUtf8(f.editor->noChannelLabel()->GetLabel()), "No Channel Selected");
+    EXPECT_FALSE(f.editor->nameEdit()->IsShown());
+    EXPECT_FALSE(f.editor->pageArea()->IsShown());
+    EXPECT_FALSE(f.editor->alarmPage()->channel());
+    EXPECT_FALSE(f.editor->warningPage()->channel());
+    EXPECT_FALSE(f.editor->alarmPage()->sensorItem());
+    f.screenshot("alarm_editor_no_channel");
+}
+
+// Deleting the edited channel leaves the editor with no channel: every page lets go of its items.
+TEST(AlarmEditor, ADeletedChannelIsLetGo)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&oil));
+    ASSERT_EQ(f.editor->currentPage(), f.editor->alarmPage());
+    ASSERT_TRUE(f.editor->alarmPage()->sensorItem());
+    UnifiedChannelModel& channels = f.doc.setup().channelModel();
+    ASSERT_TRUE(channels.removeSelection(vork::ModelSelection(channels.indexOf(&oil))));
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(f.editor->channel());
+    EXPECT_TRUE(f.editor->noChannelLabel()->IsShown());
+    EXPECT_FALSE(f.editor->alarmPage()->channel());
+    EXPECT_FALSE(f.editor->alarmPage()->sensorItem());
+    EXPECT_EQ(f.editor->alarmPage()->conditionModel().rowCount(), 0);
+}
+
+TEST(AlarmEditor, AChannelOfNeitherKindShowsTheNameOnly)
+{
+    AlarmFrame f;
+    UnifiedChannel& plain = f.doc.output("Plain");
+    f.open();
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&plain));
+    EXPECT_TRUE(f.editor->nameEdit()->IsShown());
+    EXPECT_EQ(f.editor->currentPage(), nullptr);
+}
+
+TEST(AlarmEditor, RenamingGoesThroughTheChannel)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    f.select(&oil);
+    f.editor->nameEdit()->wxTextCtrl::SetValue("Oil pressure");
+    f.editor->nameEdit()->commit();
+    EXPECT_EQ(vork::toUtf8(oil.getName()), "Oil pressure");
+    EXPECT_EQ(vork::toUtf8(f.editor->nameEdit()->getValue()), "Oil pressure");
+}
+
+TEST(AlarmEditorClipboard, PasteNeedsAStoreTreeWithASensor)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    f.select(&oil);
+    platform::ui::ScriptedUi ui;
+    const struct
+    {
+        const char* name;
+        const char* text;
+        bool pasteEnabled;
+        const char* warning;
+    } cases[] = {
+        { "not XML", "abc", false, "" },
+        { "not a store tree", "<nonsense", true, "Clipboard does not appear to contain valid sensor data." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setClipboardText(vork::String(c.text));
+        const auto items = f.editor->contextItems();
+        EXPECT_TRUE(items[0].second);
+        EXPECT_EQ(items[1].second, c.pasteEnabled);
+        const int before = f.doc.steps();
+        f.editor->pasteSensor();
+        EXPECT_EQ(f.doc.steps(), before);
+        if (*c.warning) {
+            ASSERT_FALSE(ui.texts().empty());
+            EXPECT_EQ(ui.texts().back(), c.warning);
+        }
+    }
+}
+
+// A predefined channel (0x100) takes no paste: the menu offers it disabled and a paste writes nothing.
+TEST(AlarmEditorClipboard, APredefinedChannelTakesNoPaste)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    Channel* fixed = nullptr;
+    ChannelFilterModel& all = f.doc.setup().channelFilterModel(0);
+    for (int r = 0; r < all.rowCount() && !fixed; ++r)
+        if (UnifiedChannel* c = all.objectAt(r); c && (c->getFlags() & ChannelPredefined))
+            fixed = c;
+    ASSERT_TRUE(fixed) << "a new setup has predefined channels";
+    f.select(&oil);
+    f.editor->copySensor();
+    f.editor->setChannel(vork::GuardedPtr<Channel>(fixed));
+    EXPECT_FALSE(f.editor->canEditChannel());
+    const auto items = f.editor->contextItems();
+    EXPECT_TRUE(items[0].second);
+    EXPECT_FALSE(items[1].second);
+    const SetupItemPtr sensor = fixed->getSensor();
+    const int before = f.doc.steps();
+    f.editor->pasteSensor();
+    EXPECT_EQ(f.doc.steps(), before);
+    EXPECT_EQ(fixed->getSensor(), sensor);
+}
+
+TEST(AlarmEditorClipboard, CopyAndPasteOntoAnotherAlarmIsOneStep)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    UnifiedChannel& water = f.doc.alarm("Water");
+    alarmtest::edit(f.doc.setup(), [&] {
+        oil.getSensor()->childAt(TID_GROUP, 0)->insertValueT<double>(VID_DOUBLE, 120.0);
+        oil.getSensor()->appendChild(TID_GROUP);
+    });
+    f.open();
+    f.select(&oil);
+    f.editor->copySensor();
+    f.select(&water);
+    ASSERT_TRUE(f.editor->contextItems()[1].second);
+    const int before = f.doc.steps();
+    f.editor->pasteSensor();
+    EXPECT_EQ(f.doc.steps(), before + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Paste sensor on channel Water");
+    SetupItemPtr pasted = water.getSensor();
+    ASSERT_TRUE(pasted);
+    EXPECT_NE(pasted, oil.getSensor());
+    EXPECT_EQ(pasted->childCount(TID_GROUP), 2);
+    EXPECT_EQ(pasted->childAt(TID_GROUP, 0)->getValueT<double>(VID_DOUBLE, 0), 120.0);
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The alarm page: the condition grid's cells and editors, the sensor check on load, the timing
+// edits, removing conditions and the LED boxes.
+#include "trelliq/alarms/alarm_editor_page_alarm.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+
+#include "alarm_gui_fixture.h"
+#include "trelliq/alarms/alarm_condition_model.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/generic_model_editor.h"
+#include "vork/grid/grid_axis.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using alarmtest::AlarmFrame;
+
+using alarmtest::u8;
+
+/// An alarm "Oil" with conditions whose limits are their row numbers, shown in the editor.
+struct AlarmPage : AlarmFrame
+{
+    explicit AlarmPage(int conditions, std::int16_t type = 8)
+        : AlarmFrame(type)
+    {
+        oil = &doc.alarm("Oil");
+        sensor = oil->getSensor();
+        alarmtest::edit(doc.setup(), [&] {
+            while (sensor->childCount(TID_GROUP) < conditions)
+                appendAlarmCondition(*sensor);
+            while (sensor->childCount(TID_GROUP) > conditions)
+                sensor->removeLastGroupChild();
+            for (int i = 0; i < conditions; ++i)
+                sensor->childAt(TID_GROUP, i)->insertValueT<double>(VID_DOUBLE, i);
+        });
+        open();
+        select(oil);
+    }
+    AlarmEditorPageAlarm& page() { return *editor->alarmPage(); }
+    AlarmConditionModel& model() { return page().conditionModel(); }
+    vork::String cell(int row, int column, int kind = vork::RoleDisplay)
+    {
+        return model().text(model().index(row, column), kind);
+    }
+    wxWindow* cellEditor(int row, int column)
+    {
+        return model().createEditor(frame, &model(), model().index(row, column), vork::EditorAlignment(), nullptr);
+    }
+    std::vector<double> limits()
+    {
+        std::vector<double> out;
+        for (int i = 0; i < sensor->childCount(TID_GROUP); ++i)
+            out.push_back(sensor->childAt(TID_GROUP, i)->getValueT<double>(VID_DOUBLE, -1));
+        return out;
+    }
+    /// Types the text into the edit and commits it, as the user does.
+    static void type(vork::gui::wx::TextEdit* edit, const char* text)
+    {
+        edit->wxTextCtrl::SetValue(text);
+        edit->commit();
+    }
+
+    UnifiedChannel* oil = nullptr;
+    SetupItemPtr sensor;
+};
+
+TEST(AlarmConditionGrid, LogicCellsAndTheirEditors)
+{
+    AlarmPage f(3);
+    ASSERT_EQ(f.editor->currentPage(), &f.page());
+    ASSERT_EQ(f.model().rowCount(), 3);
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Logic)), "AND");
+    EXPECT_EQ(u8(f.cell(2, AlarmConditionModel::Logic)), "");
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        wxWindow* editor = f.cellEditor(row, AlarmConditionModel::Logic);
+        EXPECT_EQ(editor != nullptr, row < 2);
+        if (editor)
+            editor->Destroy();
+    }
+
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->childAt(TID_GROUP, 1)->insertValueT<std::uint8_t>(VID_LOGIC, 4);
+        f.sensor->childAt(TID_GROUP, 0)->deleteValue(VID_COMPARATOR);
+    });
+    EXPECT_EQ(u8(f.cell(1, AlarmConditionModel::Logic)), "XOR");
+    EXPECT_EQ(u8(f.cell(1, AlarmConditionModel::Logic, vork::RoleAltText)), "True if only one of inputs A or B are true");
+    auto* logic = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<std::uint8_t>*>(f.cellEditor(1, AlarmConditionModel::Logic));
+    ASSERT_TRUE(logic);
+    ASSERT_EQ(logic->GetCount(), 3u);
+    EXPECT_EQ(u8(logic->GetString(0)), "AND");
+    EXPECT_EQ(u8(logic->GetString(1)), "OR");
+    EXPECT_EQ(u8(logic->GetString(2)), "NOR");
+    logic->notifySelection(2);
+    EXPECT_EQ(f.doc.lastStep(), "Set alarm logical operator");
+    EXPECT_EQ(f.sensor->childAt(TID_GROUP, 1)->getValueT<std::uint8_t>(VID_LOGIC, 0), 3);
+    logic->Destroy();
+
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Condition)), "<");
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Condition, vork::RoleAltText)), "Less than");
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Input)), "");
+    EXPECT_EQ(u8(f.cell(2, AlarmConditionModel::Limit)), "2");
+    f.screenshot("alarm_page");
+}
+
+TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
+{
+    AlarmPage f(2);
+    UnifiedChannel& rpm = f.doc.output("RPM");
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+        const char* step;
+        std::function<bool()> stored;
+    } cases[] = {
+        { "comparator", [&] { f.model().setComparator(0, 6); }, "Set alarm comparison operator",
+            [&] { return f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint8_t>(VID_COMPARATOR, 0) == 6; } },
+        { "limit", [&] { f.model().setLimit(1, 7.5); }, "Set alarm limit value",
+            [&] { return f.sensor->childAt(TID_GROUP, 1)->getValueT<double>(VID_DOUBLE, 0) == 7.5; } },
+        { "input", [&] { f.model().setInput(1, vork::GuardedPtr<Channel>(&rpm)); }, "Set condition input channel",
+            [&] { return u8(f.cell(1, AlarmConditionModel::Input)) == "RPM"; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = f.doc.steps();
+        c.write();
+        EXPECT_EQ(f.doc.steps(), before + 1);
+        EXPECT_EQ(f.doc.lastStep(), c.step);
+        EXPECT_TRUE(c.stored());
+    }
+    // the alarm itself is no input of its own
+    const int before = f.doc.steps();
+    f.model().setInput(0, vork::GuardedPtr<Channel>(f.oil));
+    EXPECT_EQ(f.doc.steps(), before);
+}
+
+TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)
+{
+    AlarmPage f(2);
+    UnifiedChannel& rpm = f.doc.output("RPM");
+    auto* picker = dynamic_cast<ChannelPicker*>(f.cellEditor(1, AlarmConditionModel::Input));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->model(), &f.doc.setup().channelFilterModel(1024));
+    picker->setChannel(vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(f.doc.lastStep(), "Set condition input channel");
+    EXPECT_EQ(u8(f.cell(1, AlarmConditionModel::Input)), "RPM");
+    EXPECT_EQ(AlarmDocument::itemOf(*f.oil)->getReference(2), AlarmDocument::itemOf(rpm));
+    picker->Destroy();
+
+    auto* limit = dynamic_cast<vork::gui::wx::DoubleEdit*>(f.cellEditor(0, AlarmConditionModel::Limit));
+    ASSERT_TRUE(limit);
+    AlarmPage::type(limit, "12.5");
+    EXPECT_EQ(f.limits(), (std::vector<double> { 12.5, 1 }));
+    limit->Destroy();
+}
+
+TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
+{
+    AlarmConditionModel model;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.removeSelection(vork::ModelSelection(model.index(0, 0))));
+    int calls = 0;
+    model.setRemoveHandler([&](const vork::ModelSelection&) { ++calls; });
+    EXPECT_TRUE(model.removeSelection(vork::ModelSelection(model.index(0, 0))));
+    EXPECT_EQ(calls, 1);
+}
+
+// The four columns share the grid's width 0.4, 0.2, 0.2, 0.2 and follow it, until the user sizes one.
+TEST(AlarmPageLayout, ColumnsShareTheWidthUntilOneIsSized)
+{
+    AlarmPage f(2);
+    vork::gui::wx::AbstractModelGrid* table = f.page().grid();
+    auto widths = [&] {
+        std::vector<float> out;
+        for (int c = 0; c < AlarmConditionModel::ColumnCount; ++c)
+            out.push_back(table->columnAxis()->size(c));
+        return out;
+    };
+    auto expectShares = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<float> w = widths();
+        const float room = static_cast<float>(table->viewport()->GetClientSize().x);
+        EXPECT_GT(w[0], 0.35f * room);
+        EXPECT_LE(w[0] + w[1] + w[2] + w[3], room);
+        EXPECT_GT(w[0] + w[1] + w[2] + w[3], 0.9f * room);
+        for (int c = 1; c < AlarmConditionModel::ColumnCount; ++c)
+            EXPECT_NEAR(w[c] * 2.0f, w[0], 2.0f) << "column " << c;
+    };
+    ASSERT_TRUE(f.page().columnsShareWidth());
+    expectShares("shown");
+    f.frame->SetSize(wxSize(1200, 600));
+    qor::testing::pumpFor(50);
+    expectShares("wider");
+
+    table->setColumnSize(1, 90.0f);
+    EXPECT_FALSE(f.page().columnsShareWidth());
+    f.frame->SetSize(wxSize(800, 600));
+    qor::testing::pumpFor(50);
+    EXPECT_FLOAT_EQ(widths()[1], 90.0f) << "a sized column keeps its width";
+}
+
+TEST(AlarmPageLoad, ASharedSensorIsMadeTheChannelsOwnInOneStep)
+{
+    AlarmFrame f;
+    UnifiedChannel& a = f.doc.alarm("Oil");
+    UnifiedChannel& b = f.doc.alarm("Water");
+    SetupItemPtr shared = a.getSensor();
+    alarmtest::edit(f.doc.setup(), [&] {
+        shared->insertValueT<std::uint8_t>(VID_AUTO, 0);
+        AlarmDocument::itemOf(b)->createReference(65, VID_NAME, shared.get());
+    });
+    f.open();
+    const int before = f.doc.steps();
+    f.select(&b);
+    EXPECT_EQ(f.doc.steps(), before + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Validate alarm setup (Water)");
+    SetupItemPtr own = AlarmDocument::itemOf(b)->getReference(65);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(f.editor->alarmPage()->sensorItem(), own);
+    EXPECT_EQ(f.editor->alarmPage()->alarmInfo().alarmItem(), own);
+    f.select(&a);
+    f.select(&b);
+    EXPECT_EQ(f.doc.steps(), before + 1);
+}
+
+TEST(AlarmPageTimes, StoredMillisecondsShowAsSeconds)
+{
+    AlarmPage f(1);
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, 1500);
+    });
+    EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "1.500");
+    AlarmPage::type(f.page().retriggerEdit(), "0.25");
+    EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint32_t>(VID_LONG, 0), 250u);
+    EXPECT_EQ(f.doc.lastStep(), "Set alarm retrigger time (Oil)");
+
+    // a pre-delay the 16-bit field cannot hold is refused and the stored one shown again
+    const int before = f.doc.steps();
+    AlarmPage::type(f.page().preDelayEdit(), "70");
+    EXPECT_EQ(f.doc.steps(), before);
+    EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "1.500");
+    EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1500);
+}
+
+TEST(AlarmPageTimes, AnAlarmWithoutConditionsShowsNoTiming)
+{
+    AlarmPage f(0);
+    EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "");
+    EXPECT_FALSE(f.page().preDelayEdit()->IsEnabled());
+    EXPECT_FALSE(f.page().retriggerEdit()->IsEnabled());
+    f.page().onAddCondition();
+    EXPECT_EQ(f.doc.lastStep(), "Add alarm condition (Oil)");
+    EXPECT_TRUE(f.page().preDelayEdit()->IsEnabled());
+    EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "0.000");
+    EXPECT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 0 }));
+}
+
+TEST(AlarmPageRemove, SeveralRowsGoInOneStepAndTheLastRowIsSelected)
+{
+    AlarmPage f(5);
+    vork::gui::wx::Button* remove = f.page().conditionEditor().button(vork::gui::wx::GenericModelEditor::Remove);
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->IsEnabled());
+    vork::ModelSelection rows;
+    rows.add(f.model().index(1, 0));
+    rows.add(f.model().index(3, 0));
+    f.page().grid()->setSelection(rows);
+    EXPECT_TRUE(remove->IsEnabled());
+    const int before = f.doc.steps();
+    f.page().removeSelectedConditions();
+    EXPECT_EQ(f.doc.steps(), before + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Remove alarm conditions (Oil)");
+    EXPECT_EQ(f.limits(), (std::vector<double> { 0, 2, 4 }));
+    EXPECT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 2 }));
+
+    // a reload leaves nothing selected and the button off
+    f.select(nullptr);
+    f.select(f.oil);
+    EXPECT_TRUE(f.page().grid()->selection().isEmpty());
+    EXPECT_FALSE(remove->IsEnabled());
+}
+
+TEST(AlarmPageLeds, BoxesShowTheStoredTriggers)
+{
+    const struct
+    {
+        const char* name;
+        std::int16_t type;
+        bool lights;
+    } cases[] = { { "with alarm LEDs", 8, true }, { "without alarm LEDs", 10, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmPage f(1, c.type);
+        vork::gui::wx::CheckBox* left = f.page().ledBox(0);
+        left->SetValue(true);
+        f.page().onLedToggled(0, true);
+        EXPECT_EQ(left->GetValue(), c.lights);
+        EXPECT_EQ(f.doc.setup().shiftLightSetup().isLedTrigger(0, vork::GuardedPtr<Channel>(f.oil)), c.lights);
+        EXPECT_FALSE(f.page().ledBox(1)->GetValue());
+        if (c.lights) {
+            EXPECT_EQ(f.doc.lastStep(), "Edit LED Triggers");
+        }
+    }
+}
+
+// A mouse click on the left box makes the alarm a trigger of the left LED; the next click takes it
+// back and the LED channel goes with its last trigger.
+TEST(AlarmPageLeds, ClicksOnTheLeftBoxEditItsTriggers)
+{
+    AlarmPage f(1);
+    vork::gui::wx::CheckBox* left = f.page().ledBox(0);
+    ShiftLightSetup& lights = f.doc.setup().shiftLightSetup();
+    const vork::GuardedPtr<Channel> oil(f.oil);
+    wxUIActionSimulator sim;
+    const auto click = [&] {
+        sim.MouseMove(left->ClientToScreen(wxPoint(8, left->GetSize().y / 2)));
+        qor::testing::pumpFor(30);
+        sim.MouseClick();
+    };
+    click();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lights.isLedTrigger(0, oil); }));
+    EXPECT_TRUE(left->GetValue());
+    EXPECT_EQ(f.doc.lastStep(), "Edit LED Triggers");
+    EXPECT_TRUE(f.doc.setup().channelGuardByName(vork::String("Alarm LED Left"), 0).get());
+    click();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !lights.isLedTrigger(0, oil); }));
+    EXPECT_FALSE(left->GetValue());
+    EXPECT_FALSE(f.doc.setup().channelGuardByName(vork::String("Alarm LED Left"), 0).get());
+}
+
+} // namespace

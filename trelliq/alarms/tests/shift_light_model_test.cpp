@@ -1,0 +1,72 @@
+// The shift light grid model: its fixed rows, the default source and limits written with it.
+#include "trelliq/alarms/shift_light_model.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include "alarm_fixture.h"
+#include "testing/testsupport.h"
+#include "trelliq/setup/shift_light_setup.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+
+using alarmtest::u8;
+
+TEST(ShiftLightModel, RowsAndTheDefaultSource)
+{
+    AlarmDocument doc;
+    ShiftLightModel model;
+    model.setSetup(doc.shared());
+    ASSERT_EQ(model.rowCount(), 8);
+    EXPECT_EQ(u8(model.text(model.index(0, 0), vork::RoleDisplay)), "1 - Green");
+    EXPECT_EQ(u8(model.text(model.index(7, 0), vork::RoleDisplay)), "All Flash");
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(u8(model.text(model.index(row, 1), vork::RoleDisplay)), "") << row;
+    // no light has a source yet: the default is the channel "EngineSpeed" when the setup has one
+    vork::GuardedPtr<Channel> engine = doc.setup().channelGuardByName(vork::String("EngineSpeed"), 1024);
+    EXPECT_EQ(model.sourceItem(), engine ? AlarmDocument::itemOf(*engine) : SetupItemPtr());
+    EXPECT_FALSE(model.shiftLightSetup()->shiftLightSource());
+
+    UnifiedChannel& rpm = doc.output("RPM");
+    const int before = doc.steps();
+    model.setSource(vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(doc.steps(), before); // no light has a limit to write again
+    EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(rpm));
+    model.setLimit(2, 6500);
+    EXPECT_EQ(doc.lastStep(), "Set shift light limit");
+    EXPECT_EQ(u8(model.text(model.index(2, 1), vork::RoleDisplay)), "6500");
+    EXPECT_EQ(doc.setup().shiftLightSetup().lightSource(2), AlarmDocument::itemOf(rpm));
+}
+
+TEST(ShiftLightModel, ALimitKeepsTheLightsOwnSource)
+{
+    AlarmDocument doc;
+    UnifiedChannel& rpm = doc.output("RPM");
+    UnifiedChannel& speed = doc.output("Road speed");
+    ShiftLightSetup& lights = doc.setup().shiftLightSetup();
+    alarmtest::edit(doc.setup(), [&] { lights.setShiftLight(0, 5000, AlarmDocument::itemOf(speed).get()); });
+    ShiftLightModel model;
+    model.setSetup(doc.shared());
+    EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(speed));
+    model.setSource(vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(lights.lightSource(0), AlarmDocument::itemOf(rpm));
+    model.setLimit(1, 5500);
+    model.setLimit(0, 5100);
+    EXPECT_EQ(lights.lightSource(1), AlarmDocument::itemOf(rpm));
+    EXPECT_EQ(lights.shiftLightLimit(0), 5100);
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "lights");
+    auto* edit = dynamic_cast<vork::gui::wx::DoubleEdit*>(
+        model.createEditor(frame, &model, model.index(1, 1), vork::EditorAlignment(), nullptr));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->value(), 5500);
+    EXPECT_FALSE(model.createEditor(frame, &model, model.index(1, 0), vork::EditorAlignment(), nullptr));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// The warning message page: timings, the entry check on load, adding and removing messages, the
+// channel cells.
+#include "trelliq/alarms/alarm_editor_page_warning.h"
+
+#include <gtest/gtest.h>
+
+#include "alarm_gui_fixture.h"
+#include "trelliq/alarms/warning_message_model.h"
+#include "trelliq/alarms/warning_messages.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/generic_model_editor.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using alarmtest::AlarmFrame;
+
+using alarmtest::u8;
+
+/// A warning text channel "Warn" with labels and entries as given, not yet shown.
+struct WarningPage : AlarmFrame
+{
+    WarningPage(int labels, const std::vector<int>& entries)
+        : AlarmFrame(8, 0x2000)
+    {
+        warn = &doc.add(9, "Warn");
+        item = AlarmDocument::itemOf(*warn);
+        sensor = warn->getSensor();
+        alarmtest::edit(doc.setup(), [&] {
+            sensor->childGroup(TID_GROUP, true)->clear();
+            item->childGroup(TID_GROUP, true)->clear();
+            for (int i = 0; i < labels; ++i)
+                sensor->appendChild(TID_GROUP)->insertString(VID_VARSTR, ("text " + std::to_string(i)).c_str());
+            for (int e : entries)
+                item->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(VID_IDNUM, static_cast<std::uint16_t>(e));
+        });
+        open();
+    }
+    AlarmEditorPageWarningMessage& page() { return *editor->warningPage(); }
+    WarningMessageModel& model() { return page().messageModel(); }
+    std::vector<int> entryRows()
+    {
+        std::vector<int> out;
+        for (int i = 0; i < item->childCount(TID_GROUP); ++i)
+            out.push_back(item->childAt(TID_GROUP, i)->getValueT<std::uint16_t>(VID_IDNUM, 999));
+        return out;
+    }
+
+    UnifiedChannel* warn = nullptr;
+    SetupItemPtr item;
+    SetupItemPtr sensor;
+};
+
+TEST(WarningPageLoad, EntriesAreLinedUpInOneStep)
+{
+    const struct
+    {
+        const char* name;
+        int labels;
+        std::vector<int> entries;
+        std::vector<int> expected;
+        bool step;
+    } cases[] = {
+        { "unknown and missing rows", 3, { 2, 0, 7 }, { 0, 1, 2 }, true },
+        { "no entries", 2, {}, { 0, 1 }, true },
+        { "in order", 2, { 0, 1 }, { 0, 1 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningPage f(c.labels, c.entries);
+        const int before = f.doc.steps();
+        f.select(f.warn);
+        ASSERT_EQ(f.editor->currentPage(), &f.page());
+        EXPECT_EQ(f.entryRows(), c.expected);
+        EXPECT_EQ(f.doc.steps(), before + (c.step ? 1 : 0));
+        if (c.step) {
+            EXPECT_EQ(f.doc.lastStep(), "Validate warning message setup (Warn)");
+        }
+        f.select(nullptr);
+        f.select(f.warn);
+        EXPECT_EQ(f.doc.steps(), before + (c.step ? 1 : 0)) << "loading again changes nothing";
+    }
+}
+
+TEST(WarningPageTimes, MillisecondsShowAsSeconds)
+{
+    WarningPage f(1, { 0 });
+    alarmtest::edit(f.doc.setup(), [&] { f.sensor->insertValueT<double>(VID_ON_TIME, 1500.0); });
+    f.select(f.warn);
+    EXPECT_EQ(u8(f.page().onTimeEdit()->getValue()), "1.500");
+    f.page().offTimeEdit()->wxTextCtrl::SetValue("0.25");
+    f.page().offTimeEdit()->commit();
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_OFF_TIME), 250.0);
+    EXPECT_EQ(f.doc.lastStep(), "Set warning message off time (Warn)");
+    f.screenshot("warning_page");
+}
+
+// Entries the stored field cannot hold (below 0, 2^32 ms and up) are refused: no step, and the edit
+// shows the stored time again.
+TEST(WarningPageTimes, RefusedEntriesShowTheStoredTimeAgain)
+{
+    WarningPage f(1, { 0 });
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->insertValueT<double>(VID_ON_TIME, 1500.0);
+        f.sensor->insertValueT<double>(VID_OFF_TIME, 250.0);
+        f.sensor->insertValueT<double>(VID_MIN, 4000.0);
+    });
+    f.select(f.warn);
+    const struct
+    {
+        const char* name;
+        vork::gui::wx::DoubleEdit* edit;
+        std::uint16_t vid;
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {
+        { "negative on time", f.page().onTimeEdit(), VID_ON_TIME, "-1", "1.500", 1500.0 },
+        { "off time of 2^32 ms", f.page().offTimeEdit(), VID_OFF_TIME, "4294967.296", "0.250", 250.0 },
+        { "huge min on time", f.page().minOnTimeEdit(), VID_MIN, "1e12", "4.000", 4000.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = f.doc.steps();
+        c.edit->wxTextCtrl::SetValue(c.typed);
+        c.edit->commit();
+        EXPECT_EQ(f.doc.steps(), before);
+        EXPECT_EQ(u8(c.edit->getValue()), c.shown);
+        EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, c.vid), c.stored);
+    }
+}
+
+TEST(WarningPageMessages, AddingSelectsTheNewRow)
+{
+    WarningPage f(3, { 0, 1, 2 });
+    f.select(f.warn);
+    f.page().onAddMessage();
+    EXPECT_EQ(f.doc.lastStep(), "Add warning message (Warn)");
+    EXPECT_EQ(f.entryRows(), (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(f.model().rowCount(), 4);
+    EXPECT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 3 }));
+}
+
+TEST(WarningPageMessages, RemovingRowsRenumbersAndSelectsTheFollowingRow)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        std::vector<std::string> left;
+        int selected;
+    } cases[] = {
+        { "rows 1 and 3", { 1, 3 }, { "text 0", "text 2", "text 4" }, 2 },
+        { "the last row", { 4 }, { "text 0", "text 1", "text 2", "text 3" }, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningPage f(5, { 0, 1, 2, 3, 4 });
+        f.select(f.warn);
+        vork::gui::wx::Button* remove = f.page().messageEditor().button(vork::gui::wx::GenericModelEditor::Remove);
+        EXPECT_FALSE(remove->IsEnabled());
+        vork::ModelSelection selection;
+        for (int r : c.rows)
+            selection.add(f.model().index(r, 0));
+        f.page().grid()->setSelection(selection);
+        const int before = f.doc.steps();
+        f.page().onRemoveMessages();
+        EXPECT_EQ(f.doc.steps(), before + 1);
+        EXPECT_EQ(f.doc.lastStep(), "Remove alarm condition(s) (Warn)");
+        std::vector<std::string> left;
+        for (int r = 0; r < f.model().rowCount(); ++r)
+            left.push_back(u8(f.model().text(f.model().index(r, WarningMessageModel::WarningLabel), vork::RoleDisplay)));
+        EXPECT_EQ(left, c.left);
+        std::vector<int> renumbered;
+        for (int i = 0; i < static_cast<int>(c.left.size()); ++i)
+            renumbered.push_back(i);
+        EXPECT_EQ(f.entryRows(), renumbered);
+        EXPECT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { c.selected }));
+    }
+}
+
+TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
+{
+    WarningPage f(2, { 0, 1 });
+    UnifiedChannel& oil = f.doc.output("Oil");
+    f.select(f.warn);
+    const int before = f.doc.steps();
+    f.model().setReferencedChannel(1, WarningMessageModel::Input, vork::GuardedPtr<Channel>(f.warn));
+    f.model().setReferencedChannel(1, WarningMessageModel::Input, vork::GuardedPtr<Channel>());
+    EXPECT_EQ(f.doc.steps(), before);
+    f.model().setReferencedChannel(1, WarningMessageModel::LabelInput, vork::GuardedPtr<Channel>(&oil));
+    EXPECT_EQ(f.doc.lastStep(), "Set condition input channel");
+    EXPECT_EQ(f.item->childAt(TID_GROUP, 1)->getReference(1), AlarmDocument::itemOf(oil));
+    EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::LabelInput), vork::RoleDisplay)), "Oil");
+    EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::Input), vork::RoleDisplay)), "");
+    f.model().setLabelText(0, WarningMessageModel::LabelInputFormat, vork::String("##9"));
+    EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+}
+
+} // namespace
