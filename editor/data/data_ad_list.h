@@ -202,6 +202,12 @@ public:
         return MakeFreeCopyName(source, newName, [this](const std::string& name) { return ContainsName(name); });
     }
 
+    /// Orders the adapters by the comparison, equal ones keeping their order; the index stays.
+    template <typename Less> void Sort(Less less)
+    {
+        std::stable_sort(mAdapters.begin(), mAdapters.end(), [&less](const Ad* a, const Ad* b) { return less(*a, *b); });
+    }
+
     std::size_t size() const { return mAdapters.size(); }
     bool empty() const { return mAdapters.empty(); }
     auto begin() const { return mAdapters.begin(); }

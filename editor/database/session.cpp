@@ -364,6 +364,27 @@ HRESULT VSgbRowsetBase::SetCurrentBuffer()
     return mRowset ? mRowset->SetCurrent(mBuffer.data()) : platform::com::E_UNEXPECTED;
 }
 
+HRESULT VSgbRowsetBase::ReadCurrent()
+{
+    if (!mRowset)
+        return platform::com::E_UNEXPECTED;
+    ClearBuffer();
+    const HRESULT hr = mRowset->ReadCurrent(mBuffer.data());
+    if (SUCCEEDED(hr))
+        ReadBuffer();
+    return hr;
+}
+
+platform::com::IUnknown* VSgbRowsetBase::GetChangeInterface() const
+{
+    return mRowset ? mRowset->Change() : nullptr;
+}
+
+platform::com::IUnknown* VSgbRowsetBase::GetRowsetInterface() const
+{
+    return mRowset ? mRowset->Rowset() : nullptr;
+}
+
 HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
 {
     consumer::ClearErrorInfo();
