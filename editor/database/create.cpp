@@ -536,7 +536,9 @@ template <typename T> T* PartAs(const VSgbCreateRequest& request, std::size_t in
     return dynamic_cast<T*>(request.parts[index]);
 }
 
-template <typename Ad> VValidationResult Summary(const VValidationResultSet& set, Ad* made, VDataAdRoot*& newObject)
+/// The set's summary and the made object; made is read only here, after the creation ran.
+template <typename Ad>
+VValidationResult Summary(const VValidationResultSet& set, Ad* const& made, VDataAdRoot*& newObject)
 {
     newObject = made;
     return set.ValidationResult();
