@@ -361,23 +361,43 @@ TEST_F(WritesTest, ADefinitionThatChangesItsObjectTypeMovesItsAttributes)
 
 TEST_F(WritesTest, ARemovedObjectLeavesItsListAndTheFile)
 {
-    const std::string path = File("remove.dbc");
+    const std::string path = File("remove.dbc", std::string("BU_: N1 N2 N3\n") + (kTwoMessages + 11));
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
-    VNodeAd* node = database.FindNode("N2");
+    ASSERT_EQ(Names(database.GetNodeList()), (std::vector<std::string> { "N1", "N2", "N3" }));
+    VNodeAd* node = database.FindNode("N3");
     ASSERT_NE(node, nullptr);
     node->AddRef();
     const int references = node->RefCount();
     EXPECT_EQ(database.EraseDataAdImp(*node).Code(), 0);
     EXPECT_EQ(node->RefCount(), references - 1);
-    EXPECT_EQ(Names(database.GetNodeList()), (std::vector<std::string> { "N1" }));
+    EXPECT_EQ(Names(database.GetNodeList()), (std::vector<std::string> { "N1", "N2" }));
     EXPECT_EQ(database.FindNodeByKey(*node->GetDbID()), nullptr);
     node->Release();
-    // A removed network leaves its list too.
+    // A removed network leaves its list, the list's reference with it.
     VNetworkAd* network = database.GetNetworkList().front();
+    network->AddRef();
+    const int held = network->RefCount();
     EXPECT_EQ(database.EraseDataAdImp(*network).Code(), 0);
     EXPECT_TRUE(database.GetNetworkList().empty());
+    EXPECT_EQ(network->RefCount(), held - 1);
+    network->Release();
     EXPECT_EQ(errorDialogs, 0);
+    // The node row is gone from the file (the network row is the file's own and is written anew).
+    database.Close();
+    database.Disconnect();
+    VSgbDatabase fresh;
+    ASSERT_EQ(Open(fresh, path), 0);
+    VNodeAd* n3 = fresh.FindNode("N3");
+    ASSERT_NE(n3, nullptr);
+    ASSERT_EQ(fresh.EraseDataAdImp(*n3).Code(), 0);
+    VSgbDatabase reopened;
+    SaveAndReopen(fresh, reopened, path);
+    EXPECT_EQ(Names(reopened.GetNodeList()), (std::vector<std::string> { "N1", "N2" }));
+    const std::string text = qor::testing::readFile(path);
+    const std::size_t nodes = text.find("BU_:");
+    ASSERT_NE(nodes, std::string::npos);
+    EXPECT_EQ(text.substr(nodes, text.find('\n', nodes) - nodes).find("N3"), std::string::npos) << text;
 }
 
 TEST_F(WritesTest, ARemovalTheProviderRefusesKeepsTheAdapterListed)
