@@ -32,7 +32,7 @@ namespace {
 
 using testing::DatabaseFixture;
 
-constexpr char kBody[] = R"(BU_: N1 N2
+constexpr char kCreateBody[] = R"(BU_: N1 N2
 BO_ 100 M1: 8 N1
  SG_ A : 0|8@1+ (1,0) [0|255] "" N2
 BO_ 200 M2: 8 N2
@@ -63,7 +63,7 @@ protected:
 
     std::string File(const std::string& name)
     {
-        return testing::WriteDbc(std::string(testing::kHeader) + kBody, name);
+        return testing::WriteDbc(std::string(testing::kHeader) + kCreateBody, name);
     }
     int Open(VSgbDatabase& database, const std::string& path, bool readOnly = false)
     {
