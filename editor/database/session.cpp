@@ -263,6 +263,9 @@ consumer::Table* VSgbRowsetBase::GetRowset()
             end = std::max(end, b.valueOffset + b.size);
         }
         mBuffer.assign(end / sizeof(std::uint64_t) + 1, 0);
+        // In the table's column order: a provider may take a written row's bindings by position.
+        std::stable_sort(bindings.begin(), bindings.end(),
+            [](const DBBINDING& a, const DBBINDING& b) { return a.iOrdinal < b.iOrdinal; });
         hr = table->Bind(bindings);
     }
     if (session)

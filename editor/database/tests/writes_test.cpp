@@ -333,28 +333,41 @@ TEST_F(WritesTest, ANodeGivesItsNewNameToItsControlUnitsOrPutsEverythingBack)
     }
 }
 
-TEST_F(WritesTest, ADefinitionThatChangesItsObjectTypeMovesItsAttributes)
+TEST_F(WritesTest, ADefinitionThatChangesItsObjectTypeMovesItsAttributesOnceItsRowIsWritten)
 {
-    const std::string path = File("move_attribute.dbc");
-    VSgbDatabase database;
-    ASSERT_EQ(Open(database, path), 0);
-    VAttrDefAd* def = database.FindAttrDef("Level");
-    ASSERT_NE(def, nullptr);
-    VMessageAd* message = database.FindMessage("M1");
-    VSignalAd* signal = database.FindSignal("A");
-    ASSERT_NE(message->FindAttribute(*def), nullptr);
-    ASSERT_EQ(signal->FindAttribute(*def), nullptr);
-    VAttrDefAd changed(*def);
-    ASSERT_LT(changed.SetObjectType(10).Code(), 120);
-    EXPECT_EQ(database.AssignDataAdImp(*def, changed, true).Code(), 0);
-    EXPECT_EQ(def->GetAttrObjectType(), 10);
-    EXPECT_EQ(message->FindAttribute(*def), nullptr);
-    ASSERT_NE(signal->FindAttribute(*def), nullptr);
-    EXPECT_EQ(signal->FindAttribute(*def)->GetAttrValAd(), nullptr);
-    VSgbDatabase reopened;
-    SaveAndReopen(database, reopened, path);
-    EXPECT_NE(qor::testing::readFile(path).find("BA_DEF_ SG_  \"Level\" INT 0 100;"), std::string::npos)
-        << qor::testing::readFile(path);
+    for (bool readOnly : { false, true }) {
+        SCOPED_TRACE(readOnly ? "write refused" : "written");
+        const std::string path = File(readOnly ? "move_attribute_ro.dbc" : "move_attribute.dbc");
+        VSgbDatabase database;
+        ASSERT_EQ(Open(database, path, readOnly), 0);
+        VAttrDefAd* def = database.FindAttrDef("Level");
+        ASSERT_NE(def, nullptr);
+        VMessageAd* message = database.FindMessage("M1");
+        VSignalAd* signal = database.FindSignal("A");
+        ASSERT_NE(message->FindAttribute(*def), nullptr);
+        ASSERT_EQ(signal->FindAttribute(*def), nullptr);
+        VAttrDefAd changed(*def);
+        ASSERT_LT(changed.SetObjectType(10).Code(), 120);
+        const VValidationResult result = database.AssignDataAdImp(*def, changed, true);
+        if (readOnly) {
+            // Nothing moved: the messages keep the attribute, the signals never got it.
+            EXPECT_EQ(result.Code(), 273);
+            EXPECT_EQ(result.Params(), (std::vector<std::string> { "Attribute Definition", "Level" }));
+            EXPECT_EQ(def->GetAttrObjectType(), 8);
+            EXPECT_NE(message->FindAttribute(*def), nullptr);
+            EXPECT_EQ(signal->FindAttribute(*def), nullptr);
+            continue;
+        }
+        EXPECT_EQ(result.Code(), 0);
+        EXPECT_EQ(def->GetAttrObjectType(), 10);
+        EXPECT_EQ(message->FindAttribute(*def), nullptr);
+        ASSERT_NE(signal->FindAttribute(*def), nullptr);
+        EXPECT_EQ(signal->FindAttribute(*def)->GetAttrValAd(), nullptr);
+        VSgbDatabase reopened;
+        SaveAndReopen(database, reopened, path);
+        EXPECT_NE(qor::testing::readFile(path).find("BA_DEF_ SG_  \"Level\" INT 0 100;"), std::string::npos)
+            << qor::testing::readFile(path);
+    }
 }
 
 // Removal.
@@ -398,6 +411,47 @@ TEST_F(WritesTest, ARemovedObjectLeavesItsListAndTheFile)
     const std::size_t nodes = text.find("BU_:");
     ASSERT_NE(nodes, std::string::npos);
     EXPECT_EQ(text.substr(nodes, text.find('\n', nodes) - nodes).find("N3"), std::string::npos) << text;
+}
+
+TEST_F(WritesTest, ARemovedNetworkLeavesItsListAndTheFile)
+{
+    // Networks are made only where their protocol can be written: here by the bus-type attribute.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    for (bool remove : { false, true }) {
+        SCOPED_TRACE(remove ? "made and removed" : "made");
+        const std::string path = File(remove ? "remove_network.dbc" : "made_network.dbc", R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_  "DBName" STRING ;
+BA_DEF_  "BusType" STRING ;
+BA_DEF_DEF_  "DBName" "";
+BA_DEF_DEF_  "BusType" "CAN";
+BA_ "DBName" "Body";
+)");
+        VSgbDatabase database;
+        ASSERT_EQ(Open(database, path), 0);
+        ASSERT_EQ(database.GetNetworkList().size(), 1u);
+        VNetworkAd* network = nullptr;
+        ASSERT_EQ(database.CreateDataAdImp(network).Type(), 0) << lastError;
+        VNetworkAd named(*network);
+        ASSERT_LT(named.SetName("Chassis").Type(), 120);
+        ASSERT_EQ(database.AssignDataAdImp(*network, named, true).Code(), 0);
+        if (remove) {
+            network->AddRef();
+            const int held = network->RefCount();
+            EXPECT_EQ(database.EraseDataAdImp(*network).Code(), 0);
+            EXPECT_EQ(network->RefCount(), held - 1);
+            EXPECT_EQ(database.FindNetworkByKey(*network->GetDbID()), nullptr);
+            network->Release();
+        }
+        EXPECT_EQ(database.GetNetworkList().size(), remove ? 1u : 2u);
+        ASSERT_TRUE(database.Save());
+        database.Disconnect();
+        // The file takes its name from the last network row.
+        const std::string text = qor::testing::readFile(path);
+        EXPECT_EQ(text.find("BA_ \"DBName\" \"Chassis\";") != std::string::npos, !remove) << text;
+        EXPECT_EQ(text.find("BA_ \"DBName\" \"Body\";") != std::string::npos, remove) << text;
+    }
 }
 
 TEST_F(WritesTest, ARemovalTheProviderRefusesKeepsTheAdapterListed)
