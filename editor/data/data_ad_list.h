@@ -106,6 +106,15 @@ public:
             mIndex.Insert(adapter.GetDbID()->id, &adapter);
     }
     void AddDataAd(Ad& adapter) { Append(adapter); }
+    /// Moves the adapter's index entry from the DB_ID it had to the one it has now (its row got a new
+    /// key); the list's order stays.
+    void Reindex(Ad& adapter, DB_ID oldId)
+    {
+        if (!mKeyed)
+            return;
+        mIndex.Erase(oldId, &adapter);
+        mIndex.Insert(adapter.GetDbID()->id, &adapter);
+    }
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {

@@ -129,9 +129,15 @@ template <typename Ad> VValidationResultSet VSgbDatabase::InsertDataAdImp(Ad& da
 template <typename Ad> VValidationResult VSgbDatabase::AssignRow(Ad& lhs, const Ad& rhs, bool setPrimaryKeys)
 {
     lhs.MarkModified(*this);
+    const VSgbKey oldKey = *lhs.GetDbID();
     const HRESULT hr = UpdateRowOf(lhs, rhs, setPrimaryKeys);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
+        // A row with a new key is found under it from now on.
+        if constexpr (requires { lhs.GetRow().dbId; })
+            if (oldKey.id != lhs.GetDbID()->id)
+                DataAdList(lhs).Reindex(lhs, oldKey.id);
         return VValidationResult();
+    }
     VValidationResult valRes = WriteFailureOf(273, lhs);
     TraceValidationResult(valRes, "valRes", kDatabaseSource, __LINE__);
     return valRes;
