@@ -559,7 +559,7 @@ VValidationResult VSgbDatabase::CreateDataAdImp(const VSgbCreateRequest& request
     switch (r.objectType) {
     case 11: {
         VAttrDefAd* made = nullptr;
-        return Summary(CreateDataAdImp(made, r.integer == 0 ? 8 : r.integer), made, newObject);
+        return Summary(CreateDataAdImp(made, r.integer), made, newObject);
     }
     case 4: {
         if (r.parts.empty()) {

@@ -10,6 +10,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
@@ -283,6 +284,46 @@ TEST_F(CreateTest, APacketSignalGivesEveryMessageThatCarriesItTheVirtualSignalsO
     EXPECT_EQ(placed, (std::vector<std::pair<std::string, int>> { { "A", 0 }, { "Sub0", 32 }, { "Sub1", 40 }, { "Sub2", 48 } }));
     EXPECT_EQ(reopened.FindMessage("M2")->GetMessageSignals().size(), 1u);
     EXPECT_NE(qor::testing::readFile(path).find("SIG_GROUP_ 100 Packet"), std::string::npos);
+}
+
+TEST_F(CreateTest, AValueTableWithItsDescriptionsIsLinkedToASignal)
+{
+    const std::string path = File("value_table.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VValueTableAd* table = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(table).Type(), 0);
+    VValueTableAd named(*table);
+    ASSERT_LT(named.SetName("Switch").Type(), 120);
+    ASSERT_EQ(database.AssignDataAdImp(*table, named, true).Code(), 0);
+    for (const auto& [value, text] : { std::pair<int, const char*> { 0, "off" }, { 1, "on" } }) {
+        VValueDescriptionAd* description = nullptr;
+        ASSERT_EQ(database.CreateDataAdImp(*table, value, text, description).Type(), 0);
+        EXPECT_EQ(description->GetValueTableAd(), table);
+    }
+    VSignalAd* signal = database.FindSignal("A");
+    VObjectValueTableAd* link = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*signal, *table, link).Type(), 0);
+    EXPECT_EQ(link->GetLinkedObjectType(), 10);
+    EXPECT_EQ(database.FindValueTableOfObject(*signal), table);
+    std::vector<VValueDescriptionAd*> descriptions;
+    EXPECT_EQ(database.CollectValueDescriptionsSorted(*table, descriptions).size(), 2u);
+    VSgbDatabase reopened;
+    SaveAndReopen(database, reopened, path);
+    const std::string text = qor::testing::readFile(path);
+    EXPECT_NE(text.find("VAL_TABLE_ Switch 0 \"off\" 1 \"on\" ;"), std::string::npos) << text;
+    // The file keeps a signal's descriptions on the signal; reading gives the signal a table of its own.
+    EXPECT_NE(text.find("VAL_ 100 A 0 \"off\" 1 \"on\" ;"), std::string::npos) << text;
+    VSignalAd* stored = reopened.FindSignal("A");
+    VValueTableAd* storedTable = reopened.FindValueTableOfObject(*stored);
+    ASSERT_NE(storedTable, nullptr);
+    EXPECT_EQ(storedTable->GetName(), "VtSig_A");
+    std::vector<VValueDescriptionAd*> storedDescriptions;
+    reopened.CollectValueDescriptionsSorted(*storedTable, storedDescriptions);
+    ASSERT_EQ(storedDescriptions.size(), 2u);
+    EXPECT_EQ(storedDescriptions[0]->GetValue(), 0);
+    EXPECT_EQ(storedDescriptions[1]->GetValue(), 1);
+    EXPECT_EQ(storedDescriptions[1]->GetDescription(), "on");
 }
 
 // Attribute values.
