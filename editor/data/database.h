@@ -487,6 +487,15 @@ public:
         VAttrValAd*& newDataAd, const VSgbKey& optKey1 = NoKey(), const VSgbKey& optKey2 = NoKey());
     /// Whether the database uses extended multiplexing (the flag of the opening for a saving provider).
     bool HasExtendedMultiplexing() const;
+    /// The message-signal test of a transfer filter.
+    using MessageSignalTest = std::function<bool(const VMessageSignalAd&)>;
+    /// The last step of a transfer from source into a database of the own provider, which stores no
+    /// groups: every transferred multiplexor signal whose values the source names by a multiplexor
+    /// signal group (and by no value table) gets a value table of the group's name, one description
+    /// per nested group (its value and name), linked to the signal. Only the message signals both
+    /// tests accept count; each signal is converted once. The results of every write are collected.
+    VValidationResultSet ConvertMultiplexorGroupsToValueTables(
+        VSgbDatabase& source, const MessageSignalTest& filter, const MessageSignalTest& secondFilter);
     /// Deletes the per-transmitter reception of the transmitter; the base object returns to the
     /// marker of receptions without transmitters when its last one goes.
     VValidationResult DeletePerTransmitterRxSignal(VNodeRxSignalAd& relation, VNodeAd& txNode);

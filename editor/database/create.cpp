@@ -28,8 +28,11 @@
 
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <type_traits>
+#include <vector>
 
 namespace editor {
 
@@ -517,6 +520,59 @@ VValidationResultSet VSgbDatabase::CreateDataAdImp(const VSgbKey& object, const 
     def->AddValue(*created);
     newDataAd = created;
     return valResSet;
+}
+
+VValidationResultSet VSgbDatabase::ConvertMultiplexorGroupsToValueTables(
+    VSgbDatabase& source, const MessageSignalTest& filter, const MessageSignalTest& secondFilter)
+{
+    VValidationResultSet result;
+    const VSgbDataAdList<VMessageSignalGroupAd>& groupRows = source.GetMessageSignalGroupList();
+    const bool anyMultiplexorGroup = std::any_of(groupRows.begin(), groupRows.end(),
+        [](const VMessageSignalGroupAd* row) { return row->IsMultiplexorGroup(); });
+    if (!anyMultiplexorGroup || !ProviderCanSave())
+        return result;
+    std::vector<VMessageSignalAd*> accepted;
+    for (VMessageSignalAd* ms : source.GetMessageSignalList())
+        if (filter(*ms))
+            accepted.push_back(ms);
+    std::vector<VMessageSignalAd*> kept;
+    for (VMessageSignalAd* ms : accepted)
+        if (secondFilter(*ms))
+            kept.push_back(ms);
+    std::set<DB_ID> converted;
+    for (VMessageSignalAd* ms : kept) {
+        if (!ms->IsMultiplexor())
+            continue;
+        VSignalAd& sourceSignal = ms->GetSignalAd();
+        const DB_ID signalId = sourceSignal.GetDbID()->id;
+        VSignalAd* signal = FindInSignalCounterparts(signalId);
+        if (!signal || converted.count(signalId) || source.FindValueTableOfObject(sourceSignal))
+            continue;
+        // The first group row of the message, whatever its group's type.
+        const auto row = std::find_if(groupRows.begin(), groupRows.end(),
+            [ms](const VMessageSignalGroupAd* r) { return r->IsParent(ms->GetMessageAd()); });
+        if (row == groupRows.end())
+            continue;
+        VSignalGroupAd& group = (*row)->GetSignalGroupAd();
+        VValueTableAd* table = nullptr;
+        result.Append(CreateDataAdImp(table));
+        if (!table)
+            continue;
+        converted.insert(signalId);
+        // A name that is no valid symbol leaves the table's own.
+        table->SetName(group.GetName());
+        result.Add(AssignDataAd(*table, *table, true));
+        for (VSignalGroupSignalGroupAd* nested : source.GetSignalGroupSignalGroupList()) {
+            if (!nested->IsParent(group))
+                continue;
+            VValueDescriptionAd* description = nullptr;
+            result.Append(
+                CreateDataAdImp(*table, nested->GetObjectValue(), nested->GetChildGroupAd().GetName(), description));
+        }
+        VObjectValueTableAd* link = nullptr;
+        result.Append(CreateDataAdImp(*signal, *table, link));
+    }
+    return result;
 }
 
 bool VSgbDatabase::HasExtendedMultiplexing() const

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,123 @@ TEST_F(CreateTest, AValueTableWithItsDescriptionsIsLinkedToASignal)
     EXPECT_EQ(storedDescriptions[0]->GetValue(), 0);
     EXPECT_EQ(storedDescriptions[1]->GetValue(), 1);
     EXPECT_EQ(storedDescriptions[1]->GetDescription(), "on");
+}
+
+// Multiplexor signal groups of a transfer's source.
+
+TEST_F(CreateTest, AMultiplexorGroupOfTheSourceBecomesAValueTableOfTheTransferredSignal)
+{
+    struct Case
+    {
+        const char* name;
+        int groupType; ///< of the source's group named by both messages
+        bool sourceValueTable;
+        bool secondAccepts;
+        bool transferred;
+        std::size_t tables; ///< value tables made
+    };
+    const Case cases[] = {
+        { "converted once for two messages", VSignalGroupAd::Multiplexor, false, true, true, 1 },
+        { "no multiplexor group", VSignalGroupAd::Plain, false, true, true, 0 },
+        { "value table in the source", VSignalGroupAd::Multiplexor, true, true, true, 0 },
+        { "refused by the second filter", VSignalGroupAd::Multiplexor, false, false, true, 0 },
+        { "signal not transferred", VSignalGroupAd::Multiplexor, false, true, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|3] "" N2
+BO_ 200 M2: 8 N2
+ SG_ Other : 0|8@1+ (1,0) [0|3] "" N1
+)";
+        if (c.sourceValueTable)
+            body += "VAL_ 100 Mux 0 \"Zero\" ;\n";
+        const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + body, "mux_source.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+        auto group = [](DB_ID id, const char* name, int kind) {
+            VGroup g;
+            g.dbId = testing::Key(id);
+            g.name.Set(name, DBSTATUS_S_OK);
+            g.objectType = { 9, DBSTATUS_S_OK };
+            g.groupType = { kind, DBSTATUS_S_OK };
+            g.comment.Set("", DBSTATUS_S_OK);
+            return g;
+        };
+        auto member = [](int parentType, DB_ID parent, DB_ID object, int value) {
+            VGroupObject o;
+            o.parentType = { parentType, DBSTATUS_S_OK };
+            o.parentDbId = testing::Key(parent);
+            o.objectType = { 17, DBSTATUS_S_OK };
+            o.objectDbId = testing::Key(object);
+            o.objectDbId2 = testing::Key(0);
+            o.optObjectRef1 = testing::Key(0);
+            o.optObjectRef2 = testing::Key(0);
+            o.optObjectValue = { value, DBSTATUS_S_OK };
+            return o;
+        };
+        testing::TestTableContent content;
+        content.groups = std::vector<VGroup> { group(60, "MuxValues", c.groupType),
+            group(61, "Idle", VSignalGroupAd::Multiplexed), group(62, "Active", VSignalGroupAd::Multiplexed) };
+        content.groupObjects = std::vector<VGroupObject> { member(8, ids.at("M1"), 60, 0),
+            member(8, ids.at("M2"), 60, 0), member(17, 60, 61, 0), member(17, 60, 62, 1) };
+        VSgbDatabase source;
+        ASSERT_EQ(OpenOverDbc(source, sourcePath, content), 0) << ::testing::PrintToString(ui.texts());
+        VSignalAd* sourceMux = source.FindSignal("Mux");
+        ASSERT_NE(sourceMux, nullptr);
+        // The signal is the multiplexor of M2 too, as in a source whose provider keeps a signal in
+        // several messages (a file's does not: the mapping is listed by hand).
+        VMessageSignalAd* second = nullptr;
+        ASSERT_EQ(source.CreateDataAdImp(*source.FindMessage("M2"), *sourceMux, 8, second, nullptr, true).Type(), 0);
+        second->GetRow().multiplexorSignal = { 1, DBSTATUS_S_OK };
+        source.GetMessageSignalList().AddDataAd(*second);
+        sourceMux->AddMessageSignal(second);
+        ASSERT_TRUE(sourceMux->GetMessageSignals().front()->IsMultiplexor());
+        ASSERT_TRUE(second->IsMultiplexor());
+        ASSERT_EQ(sourceMux->GetMessageSignals().size(), 2u);
+        ASSERT_EQ(source.GetSignalGroupSignalGroupList().size(), 2u);
+
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1
+BO_ 300 T1: 8 N1
+ SG_ Mux : 0|8@1+ (1,0) [0|3] "" N1
+)",
+            "mux_target.dbc");
+        VSgbDatabase target;
+        ASSERT_EQ(Open(target, path), 0);
+        VSignalAd* mux = target.FindSignal("Mux");
+        if (c.transferred)
+            target.RememberAssignedSignal(mux, sourceMux);
+        const std::size_t tables = target.GetValueTableList().size();
+        int asked = 0;
+        const VValidationResultSet result = target.ConvertMultiplexorGroupsToValueTables(
+            source, [&asked](const VMessageSignalAd&) { return ++asked, true; },
+            [&c](const VMessageSignalAd& ms) { return c.secondAccepts && ms.GetSignalAd().GetName() == "Mux"; });
+        EXPECT_EQ(result.Type(), 0) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(errorDialogs, 0);
+        EXPECT_EQ(target.GetValueTableList().size(), tables + c.tables);
+        if (c.groupType == VSignalGroupAd::Multiplexor) {
+            EXPECT_EQ(asked, 3);
+        }
+        if (c.tables == 0) {
+            EXPECT_EQ(target.FindValueTableOfObject(*mux), nullptr);
+            continue;
+        }
+        VValueTableAd* table = target.FindValueTableOfObject(*mux);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->GetName(), "MuxValues");
+        std::vector<VValueDescriptionAd*> descriptions;
+        target.CollectValueDescriptionsSorted(*table, descriptions);
+        ASSERT_EQ(descriptions.size(), 2u);
+        EXPECT_EQ(descriptions[0]->GetValue(), 0);
+        EXPECT_EQ(descriptions[0]->GetDescription(), "Idle");
+        EXPECT_EQ(descriptions[1]->GetValue(), 1);
+        EXPECT_EQ(descriptions[1]->GetDescription(), "Active");
+        source.Disconnect();
+        VSgbDatabase reopened;
+        SaveAndReopen(target, reopened, path);
+        const std::string text = qor::testing::readFile(path);
+        EXPECT_NE(text.find("VAL_ 300 Mux 0 \"Idle\" 1 \"Active\" ;"), std::string::npos) << text;
+    }
 }
 
 // Attribute values.
