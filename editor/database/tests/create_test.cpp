@@ -287,6 +287,75 @@ TEST_F(CreateTest, APacketSignalGivesEveryMessageThatCarriesItTheVirtualSignalsO
     EXPECT_NE(qor::testing::readFile(path).find("SIG_GROUP_ 100 Packet"), std::string::npos);
 }
 
+TEST_F(CreateTest, EveryReceiverOfAPacketSignalReceivesItsSubsignalsVirtually)
+{
+    const std::string path = File("packet_receivers.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    auto makePacket = [&](const std::string& name) {
+        VSignalAd* packet = NewSignal(database, name, 16);
+        VSignalAd changed(*packet);
+        EXPECT_LT(changed.SetValuetype(8).Code(), 120);
+        EXPECT_EQ(database.AssignDataAdImp(*packet, changed, true).Code(), 0);
+        return packet;
+    };
+    VSignalAd* packet = makePacket("Packet");
+    VSignalAd* unmapped = makePacket("Loose");
+    ASSERT_TRUE(packet && unmapped);
+    VMessageSignalAd* mapping = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*database.FindMessage("M1"), *packet, 32, mapping).Type(), 0);
+    for (const char* node : { "N1", "N2" }) {
+        VNodeRxSignalAd* reception = nullptr;
+        ASSERT_EQ(database.CreateDataAdImp(*database.FindNode(node), *mapping, reception).Type(), 0);
+    }
+    VSignalAd* sub = NewSignal(database, "Part", 8);
+    VSignalSubsignalAd* row = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*packet, *sub, 8, row).Type(), 0);
+    database.AddVirtMessageSignalsOfSubsignal(*packet, *sub);
+    database.AddVirtNodeRxSignalsOfSubsignal(*packet, *sub);
+    ASSERT_EQ(database.GetVirtMessageSignalList().size(), 1u);
+    ASSERT_EQ(database.GetVirtNodeRxSignalList().size(), 2u);
+    std::vector<std::string> receivers;
+    for (VVirtNodeRxSignalAd* virt : database.GetVirtNodeRxSignalList())
+        receivers.push_back(virt->GetNodeAd().GetName());
+    std::sort(receivers.begin(), receivers.end());
+    EXPECT_EQ(receivers, (std::vector<std::string> { "N1", "N2" }));
+
+    // A packet signal in no message: its subsignal is nowhere virtual.
+    VSignalAd* other = NewSignal(database, "Piece", 8);
+    VSignalSubsignalAd* looseRow = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*unmapped, *other, 0, looseRow).Type(), 0);
+    database.AddVirtMessageSignalsOfSubsignal(*looseRow);
+    database.AddVirtNodeRxSignalsOfSubsignal(*looseRow);
+    EXPECT_EQ(database.GetVirtMessageSignalList().size(), 1u);
+    EXPECT_EQ(database.GetVirtNodeRxSignalList().size(), 2u);
+
+    // A new definition for received signals reaches the virtual receptions too.
+    VVirtNodeRxSignalAd* virtualReception = database.GetVirtNodeRxSignalList().front();
+    VMessageAd* message = database.FindMessage("M2");
+    virtualReception->GetAttributeList();
+    message->GetAttributeList();
+    VAttrDefAd* forReceptions = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(forReceptions, 7).Type(), 0);
+    EXPECT_EQ(forReceptions->GetAttrObjectType(), 7);
+    EXPECT_NE(virtualReception->FindAttribute(*forReceptions), nullptr);
+    EXPECT_EQ(message->FindAttribute(*forReceptions), nullptr);
+    // A file holds no attributes of mappings: the refused object type leaves the message type, and
+    // the messages get the attribute instead.
+    VAttrDefAd* forMappings = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(forMappings, 9).Type(), 0);
+    EXPECT_EQ(forMappings->GetAttrObjectType(), 8);
+    EXPECT_NE(message->FindAttribute(*forMappings), nullptr);
+    EXPECT_EQ(virtualReception->FindAttribute(*forMappings), nullptr);
+
+    // Taking the subsignal out leaves nothing virtual behind.
+    database.RemoveVirtMessageSignalsOfSubsignal(*packet, *sub);
+    database.RemoveVirtNodeRxSignalsOfSubsignal(*packet, *sub);
+    EXPECT_TRUE(database.GetVirtMessageSignalList().empty());
+    EXPECT_TRUE(database.GetVirtNodeRxSignalList().empty());
+    EXPECT_TRUE(database.GetMessageSignalProxies().empty());
+}
+
 TEST_F(CreateTest, AValueTableWithItsDescriptionsIsLinkedToASignal)
 {
     const std::string path = File("value_table.dbc");
