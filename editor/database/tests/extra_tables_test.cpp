@@ -178,6 +178,23 @@ TEST_F(ExtraTablesTest, AValueDescriptionEntryIsWrittenWhenSetAndDeletedWhenClea
     EXPECT_TRUE(again.GetVTEntryList().empty());
 }
 
+TEST_F(ExtraTablesTest, ARenamedNodeLeavesItsControlUnitsAloneWithoutASavingProvider)
+{
+    const std::string path = Prepare("rename_unsaved.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Reopen(database, path), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_FALSE(database.ProviderCanSave());
+    VNodeAd* node = database.FindNode("N1");
+    ASSERT_NE(node, nullptr);
+    const std::vector<VControlUnitAd*> units = database.CollectControlUnitsOfNode(*node);
+    ASSERT_EQ(units.size(), 1u);
+    VNodeAd renamed(*node);
+    ASSERT_LT(renamed.SetName("Engine").Type(), 120);
+    EXPECT_EQ(database.AssignDataAdImp(*node, renamed, true).Code(), 0);
+    EXPECT_EQ(node->GetName(), "Engine");
+    EXPECT_EQ(units.front()->GetName(), "N1");
+}
+
 TEST_F(ExtraTablesTest, TheDatabaseInformationRowIsAssignedInPlace)
 {
     const std::string path = Prepare("db_info.dbc");
