@@ -587,6 +587,50 @@ TEST_F(CreateTest, AnAttributeValueIsCheckedAgainstItsDefinitionBeforeItIsStored
     }
 }
 
+TEST_F(CreateTest, ARelationsValueGoesToTheRelationTableAndAnUnknownValueTypeIsRefusedFirst)
+{
+    std::string body = kCreateBody;
+    body.insert(body.find("BA_DEF_DEF_"), "BA_DEF_REL_ BU_SG_REL_ \"Gain\" INT 0 10;\n");
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, "relation_value.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VAttrDefAd* gain = database.FindAttrDef("Gain");
+    ASSERT_NE(gain, nullptr);
+    ASSERT_EQ(gain->GetAttrObjectType(), 7);
+    VNodeAd* n2 = database.FindNode("N2");
+    VMessageAd* m1 = database.FindMessage("M1");
+    VSignalAd* a = database.FindSignal("A");
+    ASSERT_TRUE(n2 && m1 && a);
+
+    // An unknown value type is answered before the object is looked for (no such object here).
+    VAttrDefAd* level = database.FindAttrDef("Level");
+    const int valueType = level->GetRow().valueType.value;
+    level->GetRow().valueType.value = 6;
+    VAttrValAd* refused = reinterpret_cast<VAttrValAd*>(1);
+    EXPECT_EQ(database.CreateDataAdImp({ 999999, DBSTATUS_S_OK }, *level->GetDbID(), 1, "", refused).Type(),
+        VValidationResult::RuntimeError_UnexpectedCase);
+    EXPECT_EQ(refused, nullptr);
+    level->GetRow().valueType.value = valueType;
+
+    VAttrValAd* made = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*n2->GetDbID(), *gain->GetDbID(), 3, "", made, *m1->GetDbID(), *a->GetDbID())
+                  .Type(),
+        0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRowset(), &database.GetSession().GetRowsetAttrRelVal());
+    EXPECT_EQ(database.CreateDataAdImp(*n2->GetDbID(), *gain->GetDbID(), 11, "", made, *m1->GetDbID(), *a->GetDbID())
+                  .Type(),
+        198);
+
+    VSgbDatabase reopened;
+    SaveAndReopen(database, reopened, path);
+    VAttrDefAd* storedGain = reopened.FindAttrDef("Gain");
+    VAttrValAd* stored = reopened.FindAttrValue(*reopened.FindNode("N2")->GetDbID(), *storedGain->GetDbID(),
+        *reopened.FindMessage("M1")->GetDbID(), *reopened.FindSignal("A")->GetDbID());
+    ASSERT_NE(stored, nullptr) << qor::testing::readFile(path);
+    EXPECT_EQ(stored->GetNumberValue(), 3);
+}
+
 TEST_F(CreateTest, ADefaultValueIsMadeWithoutBeingStored)
 {
     const std::string path = File("default_value.dbc");
