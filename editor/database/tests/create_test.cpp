@@ -396,6 +396,40 @@ TEST_F(CreateTest, AValueTableWithItsDescriptionsIsLinkedToASignal)
     EXPECT_EQ(storedDescriptions[1]->GetDescription(), "on");
 }
 
+TEST_F(CreateTest, ExtendedMultiplexingIsInUseByTheOpeningsFindingsOrByAnyRow)
+{
+    struct Case
+    {
+        const char* name;
+        const char* ranges; ///< SG_MUL_VAL_ line, or none
+        bool saving;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "plain multiplexing, own provider", "", true, false },
+        { "a range of four values, own provider", "SG_MUL_VAL_ 100 Data Mux 0-3;\n", true, true },
+        { "plain multiplexing, other provider", "", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|3] "" N2
+ SG_ Data m0 : 8|8@1+ (1,0) [0|255] "" N2
+)" + c.ranges,
+            c.saving ? "ext_mux_own.dbc" : "ext_mux_other.dbc");
+        VSgbDatabase database;
+        if (c.saving) {
+            ASSERT_EQ(Open(database, path), 0);
+        } else {
+            ASSERT_EQ(OpenOverDbc(database, path, {}), 0);
+        }
+        ASSERT_EQ(database.ProviderCanSave(), c.saving);
+        ASSERT_FALSE(database.GetMultiplexExtList().empty());
+        EXPECT_EQ(database.HasExtendedMultiplexing(), c.expected);
+    }
+}
+
 // Multiplexor signal groups of a transfer's source.
 
 TEST_F(CreateTest, AMultiplexorGroupOfTheSourceBecomesAValueTableOfTheTransferredSignal)
