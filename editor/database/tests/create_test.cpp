@@ -122,6 +122,15 @@ TEST_F(CreateTest, AKindTheFileCannotStoreAnswersItsTableCodeWithoutAnObject)
                 return r;
             },
             71 },
+        // The file's protocol column is not writable and no attribute carries the protocol.
+        { "network",
+            [&](bool& none) {
+                VNetworkAd* made = reinterpret_cast<VNetworkAd*>(1);
+                VValidationResultSet r = database.CreateDataAdImp(made);
+                none = made == nullptr;
+                return r;
+            },
+            213 },
         { "control unit group",
             [&](bool& none) {
                 VControlUnitGroupAd* made = nullptr;
@@ -168,6 +177,7 @@ TEST_F(CreateTest, AKindTheFileCannotStoreAnswersItsTableCodeWithoutAnObject)
         EXPECT_TRUE(none);
     }
     EXPECT_TRUE(database.GetNodeGroupList().empty());
+    EXPECT_EQ(database.GetNetworkList().size(), 1u);
     EXPECT_EQ(errorDialogs, 0);
     vehicle->Release();
 }
@@ -717,6 +727,26 @@ TEST_F(CreateTest, ADeletedMappingLeavesItsMessageAndSignalOnlyWhenItsRowIsGone)
         EXPECT_TRUE(reopened.FindMessage("M1")->GetMessageSignals().empty());
         EXPECT_EQ(qor::testing::readFile(path).find("SG_ A "), std::string::npos);
     }
+}
+
+TEST_F(CreateTest, ADeletedValueLeavesItsDefinitionAndTheFile)
+{
+    const std::string path = File("delete_value.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VAttrDefAd* def = database.FindAttrDef("Level");
+    VMessageAd* message = database.FindMessage("M2");
+    VAttrValAd* made = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*message->GetDbID(), *def->GetDbID(), 42, "", made).Type(), 0);
+    const std::size_t values = database.GetAttrValList().size();
+    EXPECT_EQ(database.DeleteDataAdImp(*made).Code(), 0);
+    EXPECT_EQ(database.GetAttrValList().size(), values - 1);
+    // The file holds no other value of the definition.
+    for (VAttrValAd* value : def->GetValues())
+        ADD_FAILURE() << "the definition still lists a value of " << value->GetDbID()->id;
+    VSgbDatabase reopened;
+    SaveAndReopen(database, reopened, path);
+    EXPECT_EQ(qor::testing::readFile(path).find("BA_ \"Level\" BO_ 200"), std::string::npos);
 }
 
 TEST_F(CreateTest, ADeletedDefinitionLeavesTheAttributesOfItsObjects)
