@@ -2,8 +2,10 @@
 // by saving the file and reading it back, and the failures that must leave table and file alone.
 #include "editor/data/database.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,49 @@ TEST_F(WritesTest, ARefusedInsertNamesTheKindAndTheObjectAndAddsTheAdaptersOwnFi
             EXPECT_EQ(qor::testing::readFile(path), before);
         }
     }
+}
+
+TEST_F(WritesTest, ARefusedRowOfAKindWithoutTextOfItsOwnNamesTheKindItIsReportedAs)
+{
+    const std::string path = File("refused_kinds.dbc", R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|3] "" N2
+ SG_ Data m0 : 8|8@1+ (1,0) [0|255] "" N2
+SIG_GROUP_ 100 G1 1 : Mux;
+SIG_GROUP_ 100 G2 1 : Data;
+)");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path, true), 0);
+    const std::vector<VMessageSignalAd*>& mappings = database.FindMessage("M1")->GetMessageSignals();
+    ASSERT_EQ(mappings.size(), 2u);
+    ASSERT_EQ(database.GetSignalGroupList().size(), 2u);
+    VMultiplexExtAd* extension = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*mappings[1], *mappings[0], "1-2", extension, true).Type(), 0);
+    ASSERT_NE(extension, nullptr);
+    extension->AddRef();
+    auto* nested = new VSignalGroupSignalGroupAd(&database.GetSession().GetRowsetGroupObject(),
+        **database.GetSignalGroupList().begin(), **std::next(database.GetSignalGroupList().begin()), database);
+    nested->AddRef();
+    struct Case
+    {
+        const char* name;
+        std::function<VValidationResultSet()> insert;
+        const char* kind;
+    };
+    const Case cases[] = {
+        { "extended multiplexing row", [&] { return database.InsertDataAdImp(*extension); }, "Unspecified" },
+        { "signal group in a signal group", [&] { return database.InsertDataAdImp(*nested); }, "Signal Group" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResultSet result = c.insert();
+        ASSERT_FALSE(result.GetEntries().empty());
+        EXPECT_EQ(result.GetEntries().front().Code(), 274);
+        ASSERT_FALSE(result.GetEntries().front().Params().empty());
+        EXPECT_EQ(result.GetEntries().front().Params().front(), c.kind);
+    }
+    nested->Release();
+    extension->Release();
 }
 
 // Assignment.
