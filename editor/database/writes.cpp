@@ -382,10 +382,15 @@ VValidationResult VSgbDatabase::DeleteDataAdImp(VDataAdRoot& object)
     const bool handled = writes::DispatchWritable(object, [&](auto& typed) {
         using Ad = std::decay_t<decltype(typed)>;
         if constexpr (std::is_same_v<Ad, VControlUnitGroupControlUnitAd> || std::is_same_v<Ad, VVehicleControlUnitGroupAd>
-            || std::is_same_v<Ad, VDbInfoAd>)
+            || std::is_same_v<Ad, VDbInfoAd>) {
             result = VValidationResult(VValidationResult::RuntimeError_Unspecified);
-        else
+        } else if constexpr (std::is_same_v<Ad, VNodeRxSignalAd>) {
+            // A per-transmitter row lives in a list of its own: it goes the way of its transmitter.
+            VNodeAd* txNode = typed.IsBaseObj() ? nullptr : FindNodeByKey(typed.GetTxNodeDbID());
+            result = txNode ? DeletePerTransmitterRxSignal(typed, *txNode) : DeleteDataAd(typed);
+        } else {
             result = DeleteDataAd(typed);
+        }
     });
     if (!handled)
         TraceValidationResult(result, "DeleteDataAdImp", kDatabaseSource, __LINE__);

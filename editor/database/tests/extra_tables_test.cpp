@@ -124,6 +124,13 @@ TEST_F(ExtraTablesTest, AReceptionPerTransmitterMarksItsBaseObjectAndItsDeletion
         EXPECT_EQ(base->GetTxNodeDbID().id, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
         EXPECT_EQ(sub->GetTxNodeDbID(), *sender->GetDbID());
         EXPECT_EQ(database.GetNodeRxSignalSubObjList().size(), 1u);
+        // The row itself given to the one-argument delete leaves its own list and unmarks the base.
+        EXPECT_EQ(database.DeleteDataAdImp(*static_cast<VDataAdRoot*>(sub)).Code(), 0);
+        EXPECT_TRUE(database.GetNodeRxSignalSubObjList().empty());
+        EXPECT_EQ(database.GetNodeRxSignalList().size(), 1u);
+        EXPECT_EQ(base->GetTxNodeDbID().id, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes);
+        ASSERT_EQ(database.CreateDataAdImp(*receiver, *ms, *sender, sub).Code(), 0);
+        EXPECT_EQ(base->GetTxNodeDbID().id, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
         database.Disconnect();
     }
     VSgbDatabase reopened;
