@@ -33,7 +33,9 @@
 
 namespace editor {
 
+using platform::com::FAILED;
 using platform::com::HRESULT;
+using platform::com::SUCCEEDED;
 
 namespace {
 
