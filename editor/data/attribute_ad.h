@@ -119,6 +119,8 @@ public:
     VAttrValueChain GetValues() const { return VAttrValueChain(mFirstValue); }
     void AddValue(VAttrValAd& value);
     void RemoveValue(VAttrValAd& value);
+    /// Rebuilds the list of enumeration texts from the row's text (after the row was read back).
+    void RefreshEnumValueList() { RebuildEnumValueList(); }
 
 private:
     void RebuildEnumValueList();

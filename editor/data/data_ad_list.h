@@ -106,6 +106,15 @@ public:
             mIndex.Insert(adapter.GetDbID()->id, &adapter);
     }
     void AddDataAd(Ad& adapter) { Append(adapter); }
+    /// Moves the adapter's index entry from the DB_ID it had to the one it has now (its row got a new
+    /// key); the list's order stays.
+    void Reindex(Ad& adapter, DB_ID oldId)
+    {
+        if (!mKeyed)
+            return;
+        mIndex.Erase(oldId, &adapter);
+        mIndex.Insert(adapter.GetDbID()->id, &adapter);
+    }
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {
@@ -200,6 +209,12 @@ public:
     int MakeCopyName(const std::string& source, std::string& newName) const
     {
         return MakeFreeCopyName(source, newName, [this](const std::string& name) { return ContainsName(name); });
+    }
+
+    /// Orders the adapters by the comparison, equal ones keeping their order; the index stays.
+    template <typename Less> void Sort(Less less)
+    {
+        std::stable_sort(mAdapters.begin(), mAdapters.end(), [&less](const Ad* a, const Ad* b) { return less(*a, *b); });
     }
 
     std::size_t size() const { return mAdapters.size(); }

@@ -257,8 +257,8 @@ public:
     /// The value of a definition for an object (the match compares the DB_IDs only), or null.
     virtual VAttrValAd* FindAttributeValue(const VSgbKey& object, const VSgbKey& attrDef,
         const VSgbKey& optId1, const VSgbKey& optId2) const;
-    /// Copies rhs's values into lhs's row and writes the row; key columns only when setPrimaryKeys.
-    /// A code below 120 is success.
+    /// Copies rhs's values into lhs's row and writes the row; key columns only when setPrimaryKeys
+    /// (AssignDataAd of their class; 282 for a virtual object). A code below 120 is success.
     virtual VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys);
     /// The attribute-definition form: also moves the definition's values when its object type changes.
     virtual VValidationResultSet AssignAttrDefImp(
@@ -354,25 +354,21 @@ public:
     // the change answers 282 and leaves the new-object pointer null.
 
     /// Creates the object of the request's table (a default row, or a relation between its parts),
-    /// keeps it in the table's list and hands it back through newObject.
-    virtual VValidationResult CreateDataAdImp(const VSgbCreateRequest& /*request*/, VDataAdRoot*& /*newObject*/)
-    {
-        return VValidationResult(282);
-    }
+    /// keeps it in the table's list and hands it back through newObject: the summary of the typed
+    /// creation's set.
+    virtual VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject);
     /// Writes a copy of the source as a new object (new name, new row) and hands it back.
     virtual VValidationResult CopyDataAdImp(const VDataAdRoot& /*source*/, VDataAdRoot*& /*newObject*/)
     {
         return VValidationResult(282);
     }
-    /// Deletes the object's row and takes it off the lists.
-    virtual VValidationResult DeleteDataAdImp(VDataAdRoot& /*object*/) { return VValidationResult(282); }
-    /// Deletes a node-receives-signal relation for one transmitting node.
-    virtual VValidationResult DeleteDataAdImp(VNodeRxSignalAd& /*relation*/, VNodeAd* /*txNode*/)
-    {
-        return VValidationResult(282);
-    }
-    /// The live object whose keys (first, second and third) and object type are those of the copy.
-    virtual VDataAdRoot* FindLiveObject(const VDataAdRoot& /*copy*/) const { return nullptr; }
+    /// Deletes the object's row, then undoes its links and takes it off its list (DeleteDataAd of its
+    /// class); 282 for a virtual object.
+    virtual VValidationResult DeleteDataAdImp(VDataAdRoot& object);
+    /// Deletes a node-receives-signal relation for one transmitting node (null: the base object).
+    virtual VValidationResult DeleteDataAdImp(VNodeRxSignalAd& relation, VNodeAd* txNode);
+    /// The live object of the copy's class whose key columns are the copy's, or null.
+    virtual VDataAdRoot* FindLiveObject(const VDataAdRoot& copy) const;
 
     // The virtual entries of packet signals, kept after mappings, receptions and subsignals change.
     virtual void AddVirtualMessageSignals(VMessageAd& message, VSignalAd& signal)
@@ -391,10 +387,118 @@ public:
     {
         DeleteVirtualNodeRxSignals(node, messageSignal);
     }
-    virtual void AddSubsignalMessageSignals(VSignalAd& /*packetSignal*/, VSignalAd& /*subSignal*/) { }
-    virtual void AddSubsignalNodeRxSignals(VSignalAd& /*packetSignal*/, VSignalAd& /*subSignal*/) { }
-    virtual void RemoveSubsignalMessageSignals(VSignalSubsignalAd& /*link*/) { }
-    virtual void RemoveSubsignalNodeRxSignals(VSignalSubsignalAd& /*link*/) { }
+    virtual void AddSubsignalMessageSignals(VSignalAd& packetSignal, VSignalAd& subSignal);
+    virtual void AddSubsignalNodeRxSignals(VSignalAd& packetSignal, VSignalAd& subSignal);
+    virtual void RemoveSubsignalMessageSignals(VSignalSubsignalAd& link);
+    virtual void RemoveSubsignalNodeRxSignals(VSignalSubsignalAd& link);
+
+    // Row writes. Each goes through the table's rowset and answers a validation result; a failed
+    // write shows the provider's error records and leaves the table as it was.
+
+    /// Inserts the adapter's row as it stands: empty on success, else 274 (kind, name) followed by the
+    /// adapter's own validation. The adapter and the lists stay as they were.
+    template <typename Ad> VValidationResultSet InsertDataAdImp(Ad& dataAd);
+    /// Finds lhs's row by lhs's key, writes rhs's columns (the key columns only with setPrimaryKeys)
+    /// and reads the row back into lhs: 0, or 273 (kind, name) with lhs's row record unchanged.
+    template <typename Ad> VValidationResult AssignRow(Ad& lhs, const Ad& rhs, bool setPrimaryKeys = true);
+    /// AssignRow with what the kind keeps in step (message-signal start bits of a signal whose byte
+    /// order changes, control-unit names of a node, attributes of a definition whose object type
+    /// changes, virtual message signals of a message): the row first, its dependents after it; a
+    /// dependent that cannot be written puts back what was written and answers its failure.
+    template <typename Ad> VValidationResult AssignDataAd(Ad& lhs, const Ad& rhs, bool setPrimaryKeys = true);
+    /// Deletes the adapter's row: 0, or 275 (kind, name). The adapter and its list stay.
+    template <typename Ad> VValidationResult RemoveDataAdImp(Ad& dataAd);
+    /// RemoveDataAdImp, then (below 120) takes the adapter off its list, releasing the list's
+    /// reference; a failure leaves it listed with its references.
+    template <typename Ad> VValidationResult EraseDataAdImp(Ad& dataAd);
+    /// EraseDataAdImp that undoes the object's links to other adapters once its row is gone (a failed
+    /// delete leaves them).
+    template <typename Ad> VValidationResult DeleteDataAd(Ad& dataAd);
+
+    // Creating objects: each answers the set of the insertion (Info_Ok with newDataAd, the list's
+    // object, set), or the missing table's code with newDataAd null and nothing changed.
+
+    VValidationResultSet CreateDataAdImp(VAttrDefAd*& newDataAd, int objectType = 8);
+    VValidationResultSet CreateDataAdImp(VControlUnitAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VControlUnitGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VEnvVarAd*& newDataAd);
+    /// A message with the first free identifier.
+    VValidationResultSet CreateDataAdImp(VMessageAd*& newDataAd);
+    /// 213 also when the protocol cannot be written.
+    VValidationResultSet CreateDataAdImp(VNetworkAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VSignalAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VSignalGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VValueTableAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VVehicleAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VControlUnitAd& unit, VEnvVarAd& envVar, VControlUnitEnvVarAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VControlUnitAd& unit, VNodeAd& node, VControlUnitNodeAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(
+        VControlUnitGroupAd& group, VControlUnitAd& unit, VControlUnitGroupControlUnitAd*& newDataAd);
+    /// Start bit -1: the first free position (of the occupied list, or of the message's own signals).
+    /// With doNotStore the adapter is made and handed over unlisted and unowned.
+    VValidationResultSet CreateDataAdImp(VMessageAd& message, VSignalAd& signal, int startBit,
+        VMessageSignalAd*& newDataAd, const std::vector<VMessageSignalAd*>* occupied = nullptr,
+        bool doNotStore = false);
+    VValidationResultSet CreateDataAdImp(
+        VMessageAd& message, VSignalGroupAd& group, VMessageSignalGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VMessageSignalAd& multiplexed, VMessageSignalAd& multiplexor,
+        const std::string& valueRanges, VMultiplexExtAd*& newDataAd, bool doNotStore = false);
+    VValidationResultSet CreateDataAdImp(VNetworkAd& network, VNodeAd& node, VNetworkNodeAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNetworkAd& network, VNodeGroupAd& group, VNetworkNodeGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeAd& node, VMessageAd& message, VNodeTxMsgAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeAd& node, VMessageSignalAd& messageSignal, VNodeRxSignalAd*& newDataAd);
+    /// A per-transmitter reception: its base object (made when missing) gets the marker of
+    /// receptions with transmitters; 216 without the table.
+    VValidationResult CreateDataAdImp(
+        VNodeAd& node, VMessageSignalAd& messageSignal, VNodeAd& txNode, VNodeRxSignalAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeAd& txNode, VMessageSignalAd& messageSignal,
+        VValueDescriptionAd& description, VNodeAd& rxNode, VVTEntryAd*& newDataAd, bool doNotStore = false);
+    VValidationResultSet CreateDataAdImp(VNodeAd& node, VSignalAd& signal, VNodeRxSigAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeAd& node, VSignalAd& signal, VNodeTxSigAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VNodeGroupAd& group, VNodeAd& node, VNodeGroupNodeAd*& newDataAd);
+    /// A start bit the subsignal setter refuses leaves the row's initial one.
+    VValidationResultSet CreateDataAdImp(VSignalAd& packetSignal, VSignalAd& subSignal, int startBit,
+        VSignalSubsignalAd*& newDataAd, bool doNotStore = false);
+    /// The parts in the order of VGatewaySignalAd::Parts.
+    VValidationResultSet CreateDataAdImp(
+        const std::array<VDataAdRoot*, 7>& parts, VGatewaySignalAd*& newDataAd, bool doNotStore = false);
+    VValidationResultSet CreateDataAdImp(
+        VSignalGroupAd& parent, VSignalGroupAd& child, VSignalGroupSignalGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(
+        VSignalGroupAd& group, VMessageSignalAd& messageSignal, VSignalGroupSignalAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VVehicleAd& vehicle, VControlUnitAd& unit, VVehicleControlUnitAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(
+        VVehicleAd& vehicle, VControlUnitGroupAd& group, VVehicleControlUnitGroupAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(VVehicleAd& vehicle, VNetworkAd& network, VVehicleNetworkAd*& newDataAd);
+    /// A missing end after the insertion is a broken foreign key (message box, then the assertion).
+    VValidationResultSet CreateDataAdImp(VDataAdRoot& object, VValueTableAd& valueTable, VObjectValueTableAd*& newDataAd);
+    VValidationResultSet CreateDataAdImp(
+        VValueTableAd& valueTable, std::int32_t value, const std::string& text, VValueDescriptionAd*& newDataAd);
+    /// An attribute value checked against its definition (124, 197, 198, 187, 192; 280 for an unknown
+    /// value type), stored in the table its object and definition need (81 without it) and attached
+    /// to the object's attribute. An unknown definition or object is a broken foreign key.
+    VValidationResultSet CreateDataAdImp(const VSgbKey& object, const VSgbKey& definition, double number,
+        const std::string& text, VAttrValAd*& newDataAd, const VSgbKey& optKey1 = NoKey(),
+        const VSgbKey& optKey2 = NoKey());
+    /// A value of the definition's default for the object, not stored: the caller owns it.
+    VValidationResultSet MakeDefaultAttrValAd(const VSgbKey& object, const VSgbKey& definition,
+        VAttrValAd*& newDataAd, const VSgbKey& optKey1 = NoKey(), const VSgbKey& optKey2 = NoKey());
+    /// Whether the database uses extended multiplexing (the flag of the opening for a saving provider).
+    bool HasExtendedMultiplexing() const;
+    /// The message-signal test of a transfer filter.
+    using MessageSignalTest = std::function<bool(const VMessageSignalAd&)>;
+    /// The last step of a transfer from source into a database of the own provider, which stores no
+    /// groups: every transferred multiplexor signal whose values the source names by a multiplexor
+    /// signal group (and by no value table) gets a value table of the group's name, one description
+    /// per nested group (its value and name), linked to the signal. Only the message signals both
+    /// tests accept count; each signal is converted once. The results of every write are collected.
+    VValidationResultSet ConvertMultiplexorGroupsToValueTables(
+        VSgbDatabase& source, const MessageSignalTest& filter, const MessageSignalTest& secondFilter);
+    /// Deletes the per-transmitter reception of the transmitter; the base object returns to the
+    /// marker of receptions without transmitters when its last one goes.
+    VValidationResult DeletePerTransmitterRxSignal(VNodeRxSignalAd& relation, VNodeAd& txNode);
 
     // Bus type and protocol mode. "Any network" predicates walk a copy of the network list.
 
@@ -906,6 +1010,26 @@ public:
     void DeleteVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal);
     /// Drops the proxies of the virtual message signals and takes them off the list.
     void RemoveVirtMessageSignals(const std::vector<VVirtMessageSignalAd*>& list);
+    /// The virtual message signals a packet message signal lacks (its signal must be a packet signal).
+    void AddVirtMessageSignals(VMessageSignalAd& messageSignal);
+    void AddVirtMessageSignalsOfMessage(VMessageAd& message);
+    /// One virtual message signal of the subsignal per message that carries the packet signal.
+    void AddVirtMessageSignalsOfSubsignal(VSignalAd& packetSignal, VSignalAd& subSignal);
+    void AddVirtMessageSignalsOfSubsignal(VSignalSubsignalAd& subsignal);
+    /// One virtual reception of the subsignal per reception of the packet signal.
+    void AddVirtNodeRxSignalsOfSubsignal(VSignalAd& packetSignal, VSignalAd& subSignal);
+    void AddVirtNodeRxSignalsOfSubsignal(VSignalSubsignalAd& subsignal);
+    void RemoveVirtMessageSignals(VMessageSignalAd& messageSignal);
+    void RemoveVirtMessageSignalsOfMessage(VMessageAd& message);
+    void RemoveVirtMessageSignalsOfSubsignal(VSignalAd& packetSignal, VSignalAd& subSignal);
+    void RemoveVirtMessageSignalsOfSubsignal(const VSignalSubsignalAd& subsignal);
+    void RemoveVirtNodeRxSignalsOfSubsignal(VSignalAd& packetSignal, VSignalAd& subSignal);
+    void RemoveVirtNodeRxSignalsOfSubsignal(const VSignalSubsignalAd& subsignal);
+    /// The proxy map (one reference each).
+    const std::map<VVirtMessageSignalAd*, VDataAdRoot*>& GetMessageSignalProxies() const
+    {
+        return mMessageSignalProxies;
+    }
     VSgbDataAdList<VVirtMessageSignalAd>& GetVirtMessageSignalList() { return *mVirtMessageSignals; }
     VSgbDataAdList<VVirtNodeRxSignalAd>& GetVirtNodeRxSignalList() { return *mVirtNodeRxSignals; }
     VDataAdRoot* GetMessageSignalProxy(VVirtMessageSignalAd& virtualSignal) const;
@@ -1073,6 +1197,16 @@ public:
     bool HasRelationAttributes() const override { return mTablePresent[2]; }
 
 private:
+    /// Erase with the links of the object undone between the row's deletion and the list's release.
+    template <typename Ad> VValidationResult EraseWith(Ad& dataAd, const std::function<void()>& afterDelete);
+    /// The links of a deleted object to other adapters, undone.
+    template <typename Ad> void UnlinkDeleted(Ad& dataAd);
+    /// Adds the new adapter to its list with the links of its kind.
+    template <typename Ad> void ListCreated(Ad& dataAd);
+    /// Steps 5 and 6 of every creation: insert, then list and link; a refused row destroys the adapter.
+    template <typename Ad> VValidationResultSet StoreCreated(Ad* created, Ad*& newDataAd);
+    /// Attributes of the definition given to (add) or taken from the objects of the object type.
+    void MoveAttributes(VAttrDefAd& definition, int objectType, bool add);
     /// The value tables linked to an object of the linked-object type (10 signal, 20 environment
     /// variable); a link to a missing table is reported and gives a null entry.
     std::vector<VValueTableAd*>& CollectValueTablesLinkedTo(

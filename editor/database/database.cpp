@@ -607,16 +607,6 @@ VAttrValAd* VSgbDatabase::FindAttributeValue(
     return nullptr;
 }
 
-VValidationResult VSgbDatabase::AssignDataAdImp(VDataAdRoot&, const VDataAdRoot&, bool)
-{
-    return VValidationResult(282);
-}
-
-VValidationResultSet VSgbDatabase::AssignAttrDefImp(VDataAdRoot&, const VDataAdRoot&, bool)
-{
-    return VValidationResultSet(VValidationResult(282));
-}
-
 std::string VSgbDatabase::ReadAttributeFile(const VAttrValAd&)
 {
     AssertFailed("0", kDatabaseSource, __LINE__);

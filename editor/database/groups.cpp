@@ -473,27 +473,15 @@ void VSgbDatabase::CheckNodeRxSignalConsistency()
 VVTEntryAd* VSgbDatabase::CreateVTEntry(
     VNodeAd& txNode, VMessageSignalAd& messageSignal, VValueDescriptionAd& description, VNodeAd& rxNode)
 {
-    auto& rowset = mSigbaseSession->GetRowsetVTEntry();
-    if (!rowset.GetRowset())
-        return nullptr;
-    auto* entry = new VVTEntryAd(&rowset, txNode, messageSignal, description, rxNode, *this);
-    if (FAILED(rowset.InsertRecord(entry->GetRow()))) {
-        entry->AddRef();
-        entry->Release();
-        return nullptr;
-    }
-    mVTEntries->AddDataAd(*entry);
+    VVTEntryAd* entry = nullptr;
+    CreateDataAdImp(txNode, messageSignal, description, rxNode, entry);
     return entry;
 }
 
 bool VSgbDatabase::DeleteVTEntry(VVTEntryAd& entry)
 {
     // The entry stays while its row does: a later save would write it again.
-    auto& rowset = mSigbaseSession->GetRowsetVTEntry();
-    if (SeekRow(entry) != platform::com::S_OK || FAILED(rowset.DeleteCurrent()))
-        return false;
-    mVTEntries->RemoveDataAd(entry);
-    return true;
+    return DeleteDataAd(entry).Code() < 120;
 }
 
 } // namespace editor

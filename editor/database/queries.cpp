@@ -1123,14 +1123,15 @@ bool VSgbDatabase::CanWriteValueTableComment()
 
 void VSgbDatabase::RememberAssignedSignal(VSignalAd* lhs, const VDataAdRoot* rhs)
 {
+    // The first assignment of a source key wins.
     if (lhs && rhs)
-        mSignalCounterparts[rhs->GetDbID()->id] = lhs;
+        mSignalCounterparts.emplace(rhs->GetDbID()->id, lhs);
 }
 
 void VSgbDatabase::RememberAssignedValueTable(VValueTableAd* lhs, const VDataAdRoot* rhs)
 {
     if (lhs && rhs)
-        mValueTableCounterparts[rhs->GetDbID()->id] = lhs;
+        mValueTableCounterparts.emplace(rhs->GetDbID()->id, lhs);
 }
 
 bool VSgbDatabase::HasAttrValues(const VSgbKey& definition) const

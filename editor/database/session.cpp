@@ -263,6 +263,9 @@ consumer::Table* VSgbRowsetBase::GetRowset()
             end = std::max(end, b.valueOffset + b.size);
         }
         mBuffer.assign(end / sizeof(std::uint64_t) + 1, 0);
+        // In the table's column order: a provider may take a written row's bindings by position.
+        std::stable_sort(bindings.begin(), bindings.end(),
+            [](const DBBINDING& a, const DBBINDING& b) { return a.iOrdinal < b.iOrdinal; });
         hr = table->Bind(bindings);
     }
     if (session)
@@ -362,6 +365,27 @@ HRESULT VSgbRowsetBase::InsertBuffer()
 HRESULT VSgbRowsetBase::SetCurrentBuffer()
 {
     return mRowset ? mRowset->SetCurrent(mBuffer.data()) : platform::com::E_UNEXPECTED;
+}
+
+HRESULT VSgbRowsetBase::ReadCurrent()
+{
+    if (!mRowset)
+        return platform::com::E_UNEXPECTED;
+    ClearBuffer();
+    const HRESULT hr = mRowset->ReadCurrent(mBuffer.data());
+    if (SUCCEEDED(hr))
+        ReadBuffer();
+    return hr;
+}
+
+platform::com::IUnknown* VSgbRowsetBase::GetChangeInterface() const
+{
+    return mRowset ? mRowset->Change() : nullptr;
+}
+
+platform::com::IUnknown* VSgbRowsetBase::GetRowsetInterface() const
+{
+    return mRowset ? mRowset->Rowset() : nullptr;
 }
 
 HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)

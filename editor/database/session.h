@@ -78,6 +78,11 @@ public:
     platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget);
     /// Rows fetched since the table was opened.
     std::size_t GetRowsRead() const { return mRowsRead; }
+    /// Reads the current row into the record buffer again (after a write).
+    platform::com::HRESULT ReadCurrent();
+    /// The open table's IRowsetChange, null without one; the rowset's IRowset.
+    platform::com::IUnknown* GetChangeInterface() const;
+    platform::com::IUnknown* GetRowsetInterface() const;
 
 protected:
     /// The bindings of the record's columns for the table's column information.
@@ -224,11 +229,24 @@ public:
 
     /// The current row as last read (the record's initial state before the first read).
     const Record& Current() const { return mRecord; }
-    /// Makes the row whose key columns equal the record's current (see SeekRow).
+    /// Makes the row whose key columns equal the record's current (see SeekRow). Key columns the
+    /// table does not have are not compared.
     platform::com::HRESULT SeekRecord(const Record& target)
     {
+        if (!GetRowset())
+            return platform::com::E_FAIL;
+        Record probe = target;
+        CopyUnboundInto(probe);
         return SeekRow(
-            [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); });
+            [this, &probe] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(probe); });
+    }
+    /// Copies the bound columns of the current row into the record; the others stay.
+    void CopyBoundInto(Record& target) const
+    {
+        auto to = target.Columns();
+        const auto from = mRecord.Columns();
+        for (const VSgbBoundColumn& b : Bindings())
+            CopyColumnAt(to, from, b.column, std::make_index_sequence<std::tuple_size_v<decltype(to)>>());
     }
     /// Writes the record's bound columns as a new row, or over the current row.
     platform::com::HRESULT InsertRecord(const Record& record)
@@ -269,6 +287,22 @@ protected:
     }
 
 private:
+    template <typename To, typename From, std::size_t... I>
+    static void CopyColumnAt(To& to, const From& from, std::size_t column, std::index_sequence<I...>)
+    {
+        ((I == column ? void(std::get<I>(to) = std::get<I>(from)) : void()), ...);
+    }
+    /// Columns without a binding take the record buffer's values, which no read changes.
+    void CopyUnboundInto(Record& target) const
+    {
+        auto to = target.Columns();
+        const auto from = mRecord.Columns();
+        constexpr std::size_t count = std::tuple_size_v<decltype(to)>;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!IsBound(i))
+                CopyColumnAt(to, from, i, std::make_index_sequence<count>());
+    }
+
     using ColumnReader = void (*)(Record&, const unsigned char*, const VSgbBoundColumn&);
     /// One reader per record column, so a row costs one call per bound column.
     template <std::size_t... I>

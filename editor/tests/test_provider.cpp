@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -219,21 +220,33 @@ std::vector<const TableInfo*> OfferedTables(const TestTableContent& content)
     return out;
 }
 
-PropertySetDefinition rowsetProperties()
+/// The rows of one table of one path; writable rowsets share them, so writes outlive the rowset.
+using SharedRows = std::shared_ptr<std::vector<TestRow>>;
+
+/// The rows written so far, per path and table, once a writable rowset was opened on them.
+std::map<std::pair<std::u16string, std::u16string>, SharedRows>& writtenTables()
 {
-    // Read-only: a request for IRowsetChange cannot be granted.
+    static std::map<std::pair<std::u16string, std::u16string>, SharedRows> tables;
+    return tables;
+}
+
+PropertySetDefinition rowsetProperties(bool writable)
+{
+    // Read-only unless the content asks otherwise: then IRowsetChange and updatability may be granted.
     return { DBPROPSET_ROWSET, DBPROPFLAGS_ROWSET,
         { { DBPROP_IRowset, platform::com::VT_BOOL, false, platform::com::Variant::boolean(true),
               u"IRowset" },
-            { DBPROP_IRowsetChange, platform::com::VT_BOOL, false, platform::com::Variant::boolean(false),
-                u"IRowsetChange" } } };
+            { DBPROP_IRowsetChange, platform::com::VT_BOOL, writable, platform::com::Variant::boolean(false),
+                u"IRowsetChange" },
+            { DBPROP_UPDATABILITY, platform::com::VT_I4, writable, platform::com::Variant(std::int32_t(0)),
+                u"Updatability" } } };
 }
 
-class TestRowset : public RowsetImpl
+class TestRowset : public RowsetImpl, public IRowsetChange
 {
 public:
-    TestRowset(std::span<const ProviderColumn> columns, std::vector<TestRow> rows, std::size_t unreadable)
-        : RowsetImpl(rowsetProperties())
+    TestRowset(std::span<const ProviderColumn> columns, SharedRows rows, std::size_t unreadable, bool writable)
+        : RowsetImpl(rowsetProperties(writable))
         , mColumns(columns)
         , mRows(std::move(rows))
         , mUnreadable(unreadable)
@@ -242,22 +255,103 @@ public:
     }
     IUnknown* GetInterface(REFIID iid)
     {
+        if (iid == IRowsetChange::iid)
+            return RowsetFlag(DBPROP_IRowsetChange) ? static_cast<IRowsetChange*>(this) : nullptr;
         return platform::com::interfaceOf<IAccessor, IObjectWithSite, IRowsetInfo, IColumnsInfo, IConvertType,
             IRowsetIdentity, IRowset>(this, iid);
     }
     HRESULT FinalConstruct() { return CreateConverter(); }
 
+    // IRowsetChange: integers and texts of the bound columns; a text longer than its column is refused.
+    HRESULT DeleteRows(HCHAPTER, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[]) override
+    {
+        std::vector<std::size_t> gone;
+        HRESULT hr = platform::com::S_OK;
+        for (DBCOUNTITEM i = 0; i < count; ++i) {
+            const bool valid = rows[i] != DB_NULL_HROW && rows[i] <= mRows->size();
+            if (valid)
+                gone.push_back(rows[i] - 1);
+            else
+                hr = DB_S_ERRORSOCCURRED;
+            if (statuses)
+                statuses[i] = valid ? DBROWSTATUS_S_OK : DBROWSTATUS_E_INVALID;
+        }
+        std::sort(gone.rbegin(), gone.rend());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        for (std::size_t position : gone)
+            mRows->erase(mRows->begin() + static_cast<std::ptrdiff_t>(position));
+        return hr;
+    }
+    HRESULT SetData(HROW row, HACCESSOR accessor, void* data) override
+    {
+        if (row == DB_NULL_HROW || row > mRows->size())
+            return DB_E_ERRORSOCCURRED;
+        TestRow changed = (*mRows)[row - 1];
+        const HRESULT hr = Fill(changed, accessor, data);
+        if (SUCCEEDED(hr))
+            (*mRows)[row - 1] = changed;
+        return hr;
+    }
+    HRESULT InsertRow(HCHAPTER, HACCESSOR accessor, void* data, HROW* row) override
+    {
+        if (row)
+            *row = DB_NULL_HROW;
+        TestRow fresh;
+        const HRESULT hr = Fill(fresh, accessor, data);
+        if (FAILED(hr))
+            return hr;
+        mRows->push_back(fresh);
+        return hr;
+    }
+
 protected:
     std::span<const ProviderColumn> GetColumns() const override { return mColumns; }
-    DBCOUNTITEM GetRowCount() const override { return mRows.size(); }
+    DBCOUNTITEM GetRowCount() const override { return mRows->size(); }
     const void* GetRowData(DBCOUNTITEM position) const override
     {
-        return position < mRows.size() && position != mUnreadable ? &mRows[position] : nullptr;
+        return position < mRows->size() && position != mUnreadable ? &(*mRows)[position] : nullptr;
     }
 
 private:
+    HRESULT Fill(TestRow& row, HACCESSOR handle, const void* data) const
+    {
+        const Accessor* accessor = const_cast<TestRowset*>(this)->Accessors().Find(handle);
+        if (!accessor)
+            return DB_E_BADACCESSORHANDLE;
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (const DBBINDING& b : accessor->bindings) {
+            const auto column = std::find_if(
+                mColumns.begin(), mColumns.end(), [&b](const ProviderColumn& c) { return c.ordinal == b.iOrdinal; });
+            if (column == mColumns.end())
+                return DB_E_ERRORSOCCURRED;
+            DBSTATUS status = DBSTATUS_S_OK;
+            if (b.dwPart & DBPART_STATUS)
+                std::memcpy(&status, bytes + b.obStatus, sizeof status);
+            if (status == DBSTATUS_S_IGNORE)
+                continue;
+            const auto index = static_cast<std::size_t>(column - mColumns.begin());
+            row.status[index] = status;
+            if (status != DBSTATUS_S_OK)
+                continue;
+            auto* target = reinterpret_cast<unsigned char*>(&row) + column->offset;
+            if (column->type == DBTYPE_I4 && b.wType == DBTYPE_I4) {
+                std::memcpy(target, bytes + b.obValue, 4);
+            } else if (column->type == DBTYPE_STR && b.wType == DBTYPE_STR) {
+                const char* text = reinterpret_cast<const char*>(bytes + b.obValue);
+                const std::size_t length = strnlen(text, b.cbMaxLen);
+                if (length >= column->size)
+                    return DB_E_ERRORSOCCURRED;
+                std::memcpy(target, text, length);
+                target[length] = '\0';
+            } else {
+                return DB_E_UNSUPPORTEDCONVERSION;
+            }
+        }
+        return platform::com::S_OK;
+    }
+
     std::span<const ProviderColumn> mColumns;
-    std::vector<TestRow> mRows;
+    SharedRows mRows;
     std::size_t mUnreadable;
 };
 
@@ -266,7 +360,7 @@ class TestTablesRowset : public RowsetImpl
 {
 public:
     explicit TestTablesRowset(const std::vector<std::u16string>& names)
-        : RowsetImpl(rowsetProperties())
+        : RowsetImpl(rowsetProperties(false))
     {
         for (const std::u16string& name : names) {
             TablesRow row;
@@ -373,11 +467,20 @@ public:
             return mInner->OpenRowset(outer, tableId, indexId, iid, setCount, sets, rowset);
         if (!table)
             return DB_E_NOTABLE;
-        std::vector<TestRow> rows = table->rows(content);
+        SharedRows rows;
+        if (content.writable) {
+            SharedRows& written = writtenTables()[{ mPath, std::u16string(name) }];
+            if (!written)
+                written = std::make_shared<std::vector<TestRow>>(table->rows(content));
+            rows = written;
+        } else {
+            rows = std::make_shared<std::vector<TestRow>>(table->rows(content));
+        }
         const auto unreadable = content.unreadableRow.find(std::u16string(name));
         Object<TestRowset>* created = nullptr;
         HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows),
-            unreadable == content.unreadableRow.end() ? static_cast<std::size_t>(-1) : unreadable->second);
+            unreadable == content.unreadableRow.end() ? static_cast<std::size_t>(-1) : unreadable->second,
+            content.writable);
         if (FAILED(hr))
             return hr;
         hr = created->SetRowsetProperties(setCount, sets);
@@ -407,7 +510,7 @@ public:
         : mProperties({ { DBPROPSET_DBINIT, DBPROPFLAGS_DBINIT,
                             { { DBPROP_INIT_DATASOURCE, platform::com::VT_BSTR, true, {}, u"Data Source" } } },
             { DBPROPSET_DATASOURCEINFO, DBPROPFLAGS_DATASOURCEINFO,
-                { { DBPROP_DATASOURCEREADONLY, platform::com::VT_BOOL, false,
+                { { DBPROP_DATASOURCEREADONLY, platform::com::VT_BOOL, true,
                     platform::com::Variant::boolean(true), u"Read-Only Data Source" } } } })
     {
     }
@@ -424,7 +527,15 @@ public:
         mPath = path && path->vt == platform::com::VT_BSTR
             ? std::u16string(platform::com::bstrView(path->bstrVal))
             : std::u16string();
-        if (ContentOf(mPath).overDbc) {
+        const TestTableContent content = ContentOf(mPath);
+        if (content.writable) {
+            DBPROP writable {};
+            writable.dwPropertyID = DBPROP_DATASOURCEREADONLY;
+            writable.vValue = platform::com::Variant::boolean(false).v;
+            DBPROPSET set { &writable, 1, DBPROPSET_DATASOURCEINFO };
+            mProperties.SetProperties(1, &set, all, all);
+        }
+        if (content.overDbc) {
             platform::com::CLSID clsid {};
             HRESULT hr = platform::com::CLSIDFromProgID(u"SigbasePrv.Sigbase", &clsid);
             if (SUCCEEDED(hr))
@@ -505,7 +616,11 @@ void RegisterTestTablesProvider()
 void SetTestTableContent(const std::string& path, TestTableContent content)
 {
     std::lock_guard lock(contentMutex());
-    contents()[platform::com::Utf16FromUtf8(path)] = std::move(content);
+    const std::u16string key = platform::com::Utf16FromUtf8(path);
+    contents()[key] = std::move(content);
+    auto& written = writtenTables();
+    for (auto it = written.begin(); it != written.end();)
+        it = it->first.first == key ? written.erase(it) : std::next(it);
 }
 
 std::vector<std::u16string> TestTableNames()

@@ -1,7 +1,7 @@
 // A small in-process OLE DB provider for the editor's tests: it offers the tables a DBC file never has
 // (vehicles and their relations, node transmit and receive signals, unused value descriptions) with
-// the column layouts of the editor's row records. Read-only; the rows of each data source path are set
-// by the test before a rowset is opened.
+// the column layouts of the editor's row records. Read-only unless the content is writable; the rows of
+// each data source path are set by the test before a rowset is opened.
 #pragma once
 
 #include "editor/data/row_records.h"
@@ -43,6 +43,9 @@ struct TestTableContent
     /// The real provider opens the same path too and serves every table this one does not (but not
     /// its save interface: the database is one without a saving provider).
     bool overDbc = false;
+    /// The data source is writable: rowsets grant IRowsetChange, and what they write stays with the
+    /// path for the rowsets opened later in the process (SetTestTableContent starts it afresh).
+    bool writable = false;
 };
 
 /// Makes the provider available to CoCreateInstance in this process (once).

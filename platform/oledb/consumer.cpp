@@ -338,4 +338,13 @@ HRESULT Table::Insert(void* buffer)
     return mChange->InsertRow(0, mAccessor, buffer, nullptr);
 }
 
+HRESULT Table::ReadCurrent(void* buffer)
+{
+    if (!mRowset)
+        return E_UNEXPECTED;
+    if (mRow == DB_NULL_HROW)
+        return DB_E_BADROWHANDLE;
+    return mRowset->GetData(mRow, mAccessor, buffer);
+}
+
 } // namespace platform::oledb::consumer

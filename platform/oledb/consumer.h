@@ -81,6 +81,8 @@ public:
     HRESULT SetCurrent(void* buffer);
     /// Appends a row from the buffer.
     HRESULT Insert(void* buffer);
+    /// Reads the current row into the buffer again; DB_E_BADROWHANDLE when there is none.
+    HRESULT ReadCurrent(void* buffer);
 
     bool IsOpen() const { return static_cast<bool>(mRowset); }
     IRowset* Rowset() const { return mRowset.get(); }

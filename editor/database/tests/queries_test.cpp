@@ -1730,6 +1730,9 @@ TEST_F(QueriesTest, AssignmentMemoryAndTheListOfAClass)
     database.RememberAssignedSignal(s1, s3);
     EXPECT_EQ(database.FindSignalCounterpart(*s3), s1);
     EXPECT_EQ(database.FindInSignalCounterparts(s3->GetDbID()->id), s1);
+    // A later assignment of the same source keeps the first counterpart.
+    database.RememberAssignedSignal(database.FindSignal("S2"), s3);
+    EXPECT_EQ(database.FindSignalCounterpart(*s3), s1);
     database.ForgetAssignments();
     EXPECT_EQ(database.FindSignalCounterpart(*s3), nullptr);
     EXPECT_EQ(&database.DataAdList(*s1), &database.GetSignalList());

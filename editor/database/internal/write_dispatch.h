@@ -1,0 +1,48 @@
+// The table adapter class of a polymorphic adapter, for the entry points that take any adapter.
+#pragma once
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/database/db_info_ad.h"
+
+namespace editor::writes {
+
+template <typename... Ads> struct AdList
+{
+};
+
+/// Every adapter class with a table row of its own (the virtual objects have none).
+using TableAdapters = AdList<VAttrDefAd, VAttrValAd, VControlUnitAd, VControlUnitEnvVarAd, VControlUnitGroupAd,
+    VControlUnitGroupControlUnitAd, VControlUnitNodeAd, VDbInfoAd, VEnvVarAd, VGatewaySignalAd, VMessageAd,
+    VMessageSignalAd, VMessageSignalGroupAd, VMultiplexExtAd, VNetworkAd, VNetworkNodeAd, VNetworkNodeGroupAd,
+    VNodeAd, VNodeGroupAd, VNodeGroupNodeAd, VNodeRxSigAd, VNodeRxSignalAd, VNodeTxMsgAd, VNodeTxSigAd,
+    VObjectValueTableAd, VSignalAd, VSignalGroupAd, VSignalGroupSignalAd, VSignalGroupSignalGroupAd,
+    VSignalSubsignalAd, VVTEntryAd, VValueDescriptionAd, VValueTableAd, VVehicleAd, VVehicleControlUnitAd,
+    VVehicleControlUnitGroupAd, VVehicleNetworkAd>;
+
+template <typename F, typename... Ads> bool DispatchIn(VDataAdRoot& object, F&& f, AdList<Ads...>)
+{
+    return ((dynamic_cast<Ads*>(&object) ? (f(*dynamic_cast<Ads*>(&object)), true) : false) || ...);
+}
+
+/// Calls f with the object as its table adapter class; false (f not called) for a virtual object or
+/// an adapter without a table.
+template <typename F> bool DispatchWritable(VDataAdRoot& object, F&& f)
+{
+    if (dynamic_cast<VVirtMessageSignalAd*>(&object))
+        return false;
+    return DispatchIn(object, f, TableAdapters());
+}
+
+} // namespace editor::writes
