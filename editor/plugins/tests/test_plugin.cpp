@@ -11,7 +11,9 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -288,12 +290,18 @@ PLUGIN_EXPORT com::HRESULT DllGetClassObject(com::REFCLSID, com::REFIID, void** 
 #if TEST_PLUGIN_KIND == 3
 PLUGIN_EXPORT editor::VPlugInFeatureTable* GetPlugInFeatures()
 {
+    // The plug-in owns its features for as long as it is loaded, as the table does.
+    static std::vector<std::unique_ptr<LibraryFeature>> owned;
     static editor::VPlugInFeatureTable table = [] {
         editor::VPlugInFeatureTable t;
         static const int flags[8] = { -2, -1, 0x01 | 0x02, 0x02 | 0x08, 0x04, 0x02 | 0x10, 0x02 | 0x20, 0x03 };
+        auto make = [](std::string name, int placement, int flag) {
+            owned.push_back(std::make_unique<LibraryFeature>(std::move(name), placement, flag));
+            return owned.back().get();
+        };
         for (int i = 0; i < 8; ++i)
-            t[i].push_back(new LibraryFeature("Library signal feature " + std::to_string(i), 10, flags[i]));
-        t[8].push_back(new LibraryFeature("Library file feature", 38, -1));
+            t[i].push_back(make("Library signal feature " + std::to_string(i), 10, flags[i]));
+        t[8].push_back(make("Library file feature", 38, -1));
         return t;
     }();
     return &table;
