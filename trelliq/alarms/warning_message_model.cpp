@@ -2,6 +2,7 @@
 #include "trelliq/alarms/warning_message_model.h"
 
 #include "trelliq/alarms/alarm_info.h"
+#include "trelliq/alarms/internal/grid_header.h"
 #include "trelliq/alarms/warning_messages.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/channel_filter_model.h"
@@ -10,7 +11,6 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tid_model.h"
 #include "trelliq/setup/vocabulary.h"
-#include "vork/gui/help.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/base/format.h"
 
@@ -142,15 +142,7 @@ vork::String WarningMessageModel::columnTitle(int column, const vork::ModelIndex
 
 vork::Variant WarningMessageModel::headerData(const vork::ModelIndex& index, int kind) const
 {
-    if (kind == vork::RoleDisplay)
-        return vork::Variant(columnTitle(index.column()));
-    if (kind == vork::RoleAltText) {
-        const vork::gui::wx::HelpEntry* entry = vork::gui::wx::helpRegistry().find(helpId(index.column()));
-        return vork::Variant(entry ? entry->tip : vork::String());
-    }
-    if (kind == vork::RoleFieldNumber)
-        return vork::Variant(static_cast<std::int32_t>(index.column()));
-    return vork::noValue();
+    return alarmGridHeader(columnTitle(index.column()), helpId(index.column()), index.column(), kind);
 }
 
 std::uint32_t WarningMessageModel::flags(const vork::ModelIndex& index) const
