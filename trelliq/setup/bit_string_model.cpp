@@ -365,16 +365,22 @@ BitStringModelTraits::Field& BitStringModelTraits::addColumn(std::int32_t number
     return f;
 }
 
-void BitStringModelTraits::addSimpleColumns()
+// The value of the simple form and the mask of the advanced one: the same stored number.
+void BitStringModelTraits::addValueColumn(std::int32_t number, const wchar_t* title)
 {
-    Field& value = addColumn(ValueField, L"Value");
-    value.displayText = [](const BitStringItem& row, const vork::ModelIndex&) {
+    Field& f = addColumn(number, title);
+    f.displayText = [](const BitStringItem& row, const vork::ModelIndex&) {
         return row.isPlaceholder() ? vork::String() : vork::String::number(static_cast<unsigned long long>(row.value()));
     };
-    value.setters[vork::RoleSourceValue] = [](BitStringItem& row, const vork::ModelIndex&, const vork::Variant& v) {
+    f.setters[vork::RoleSourceValue] = [](BitStringItem& row, const vork::ModelIndex&, const vork::Variant& v) {
         row.setValue(v.toUInt64());
         return true;
     };
+}
+
+void BitStringModelTraits::addSimpleColumns()
+{
+    addValueColumn(ValueField, L"Value");
     Field& text = addColumn(TextField, L"Text");
     text.displayText = [](const BitStringItem& row, const vork::ModelIndex&) { return row.text(); };
     text.setters[vork::RoleSourceValue] = [](BitStringItem& row, const vork::ModelIndex&, const vork::Variant& v) {
@@ -385,14 +391,7 @@ void BitStringModelTraits::addSimpleColumns()
 
 void BitStringModelTraits::addAdvancedColumns()
 {
-    Field& mask = addColumn(MaskField, L"Mask");
-    mask.displayText = [](const BitStringItem& row, const vork::ModelIndex&) {
-        return row.isPlaceholder() ? vork::String() : vork::String::number(static_cast<unsigned long long>(row.value()));
-    };
-    mask.setters[vork::RoleSourceValue] = [](BitStringItem& row, const vork::ModelIndex&, const vork::Variant& v) {
-        row.setValue(v.toUInt64());
-        return true;
-    };
+    addValueColumn(MaskField, L"Mask");
     Field& priority = addColumn(PriorityField, L"Priority");
     priority.displayText = [](const BitStringItem& row, const vork::ModelIndex&) {
         return row.isPlaceholder() ? vork::String() : vork::String::number(static_cast<unsigned int>(row.priority()));

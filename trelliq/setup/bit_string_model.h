@@ -143,6 +143,7 @@ public:
 
 private:
     Field& addColumn(std::int32_t number, const wchar_t* title);
+    void addValueColumn(std::int32_t number, const wchar_t* title);
 };
 
 class BitStringModel : public vork::ModelAddTraits<BitStringModelBase, BitStringModelTraits>
