@@ -5,6 +5,8 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/command_history.h"
+#include "trelliq/app/configure_tab_link.h"
+#include "trelliq/app/dock/dock_document.h"
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/dock/docked_window.h"
 #include "trelliq/app/panels/app_panel.h"
@@ -12,6 +14,7 @@
 #include "trelliq/app/panels/properties_panel.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "vork/gui/window_help.h"
 #include "trelliq/app/device_commands.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
@@ -191,7 +194,13 @@ AppMainFrame::AppMainFrame()
     createMenuBar();
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
-    // No configure tab yet.
+    if (const ConfigureTabFactory& makeTab = configureTabFactory()) {
+        configureLink_ = makeTab(dockPanel_->contentWindow());
+        configureTab_ = &configureLink_->panel();
+        AppPanel::setCentralPageProvider([this]() -> wxWindow* { return configureTab_.get(); });
+        vork::gui::wx::setWindowHelp("AppMainFrame/main\t", configureTab_.get());
+        dockConfigureTab();
+    }
     setStatusText(vork::translate("Ready"));
     applyInitialSize();
     requestTitleUpdate();
@@ -359,6 +368,36 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    if (configureTab_.get())
+        configureLink_->selectScreensPage();
+}
+
+AppPanel* AppMainFrame::configureTab() const
+{
+    return configureTab_.get();
+}
+
+void AppMainFrame::dockConfigureTab()
+{
+    AppPanel* tab = configureTab_.get();
+    if (!tab || !dockPanel_ || (dockPanel_->root() && dockPanel_->root()->findPanel(tab)))
+        return;
+    DockComponentRef document(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(tab))));
+    dockPanel_->dockComponent(document, DockRight, dockPanel_->root());
+}
+
+void AppMainFrame::connectSetupCheckNavigator()
+{
+    SetupCheckFrame* checks = SetupCheckFrame::existing();
+    if (!checks)
+        return;
+    vork::GuardedPtr<AppMainFrame> self(this);
+    checks->view()->setNavigator([self](const SetupItemPtr& subject) {
+        AppMainFrame* frame = self.get();
+        AppPanel* tab = frame ? frame->configureTab() : nullptr;
+        if (tab && frame->setup() && subject)
+            tab->showItem(subject.get());
+    });
 }
 
 // --- the current setup
@@ -371,8 +410,10 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         old->setUndoHandler(nullptr);
     }
     setup_ = std::move(setup);
-    if (SetupCheckFrame* checks = SetupCheckFrame::existing())
+    if (SetupCheckFrame* checks = SetupCheckFrame::existing()) {
         checks->setSetup(setup_);
+        connectSetupCheckNavigator();
+    }
     vork::CommandHistory& history = appCommandHistory();
     history.clear();
     if (setup_) {
@@ -384,7 +425,6 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         statusBar_->setupCheckPanel()->setSetup(setup_.get());
     if (deviceCommands_)
         deviceCommands_->setSetup(setup_);
-    // No configure tab yet.
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
