@@ -11,6 +11,7 @@
 #include "vork/base/format.h"
 #include "vork/base/format.h"
 #include "vork/grid/drag_drop.h"
+#include "vork/grid/header_adapter.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/drag_drop.h"
 #include "vork/gui/menu.h"
@@ -47,6 +48,7 @@ GaugeTreePanel::GaugeTreePanel(wxWindow* parent)
 {
     tree_ = new vork::gui::wx::TreeGridAuto(this, wxVSCROLL | wxHSCROLL | wxBORDER_NONE);
     tree_->setSelectionMode(4);
+    vork::gui::wx::createHeaderView(tree_);
     dragDrop_ = std::make_unique<vork::gui::wx::ModelGridDragDrop>(tree_);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(tree_, 1, wxEXPAND);

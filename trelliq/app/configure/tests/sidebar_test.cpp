@@ -66,13 +66,22 @@ protected:
     /// One tick at the clock's present time.
     void tick(TabFrame& f) { bar(f).animation().tick(); }
     int overlayWidth(TabFrame& f) { return bar(f).overlay()->GetSize().x; }
-    /// What the screen shows of the window.
+    /// What the screen shows of the window, once two grabs in a row agree (a busy machine may
+    /// paint late).
     wxImage picture(wxWindow* window)
     {
-        window->Refresh();
-        window->Update();
-        qor::testing::pumpFor(50);
-        return vork::gui::wx::testing::grabScreen(window->GetScreenRect());
+        wxImage last;
+        for (int i = 0; i < 40; ++i) {
+            window->Refresh();
+            window->Update();
+            qor::testing::pumpFor(40);
+            wxImage now = vork::gui::wx::testing::grabScreen(window->GetScreenRect());
+            if (last.IsOk() && now.IsOk() && now.GetSize() == last.GetSize()
+                && std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3, last.GetData()))
+                return now;
+            last = now;
+        }
+        return last;
     }
     /// The button shows the icon of that name.
     static bool showsIcon(vork::gui::wx::Button* button, const char* name)
