@@ -246,6 +246,32 @@ TEST_F(MainWindow, TheScreenListPopupOpensOnTheEditedPageAndCloses)
     EXPECT_EQ(chosen, (std::vector<int> { other }));
     EXPECT_EQ(design().editor()->canvas().currentPage(), other);
 
+    // a press inside keeps it, one on the tab outside it closes it
+    popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    auto press = [](wxWindow* window, const wxPoint& screen) {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetEventObject(window);
+        event.SetPosition(window->ScreenToClient(screen));
+        return event;
+    };
+    const wxRect inside = popup->GetScreenRect();
+    wxMouseEvent within = press(popup->libraryPanel(), inside.GetPosition() + wxPoint(10, 10));
+    popup->filterEvent(within);
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(design().popup(), popup);
+    wxMouseEvent outside = press(tab, tab->GetScreenPosition() + wxPoint(2, 2));
+    popup->filterEvent(outside);
+    qor::testing::pumpUntil([this] { return design().popup() == nullptr; }, 2000);
+    EXPECT_EQ(design().popup(), nullptr);
+
+    // another setup closes it
+    popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    design().setSetup(setup);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(design().popup(), nullptr);
+
     popup = openPopup();
     ASSERT_NE(popup, nullptr);
     frame->SetSize(frame->GetSize() + wxSize(-40, -30));
