@@ -60,6 +60,8 @@ public:
     /// Rows by title without regard to case: mode 1 ascending, 2 descending.
     void sortByTitle(int mode);
     vork::ModelIndex find(const vork::String& text, int kind, bool caseSensitive) const override;
+    /// 7 for a row of the list, 0 outside it.
+    std::uint32_t flags(const vork::ModelIndex& index) const override { return validRow(index.row()) ? 7u : 0u; }
 
     /// Makes the sample gauges instead of the gauge classes (tests); null restores the classes.
     static void setSampleGaugeMaker(GaugeModel::GaugeMaker maker);

@@ -4,11 +4,15 @@
 #include <wx/choice.h>
 
 #include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/screens/gui/graphic_property_editor.h"
 #include "trelliq/setup/screen.h"
+#include "vork/base/format.h"
+#include "vork/gui/colour_picker.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -66,6 +70,65 @@ wxWindow* makeTextEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>&
     return edit;
 }
 
+/// The colour of a "#RRGGBB" text (black for any other text).
+wxColour colourOfText(const vork::String& text)
+{
+    GaugeColour colour;
+    if (!GaugePropertyPolicy<GaugeColour>().fromText(text, colour))
+        return *wxBLACK;
+    return wxColour(colour.red, colour.green, colour.blue);
+}
+
+wxWindow* makeColourEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    auto* picker = new vork::gui::wx::ColourPicker(parent);
+    std::weak_ptr<GaugeProperty> weak = property;
+    auto show = [picker, weak] {
+        auto p = weak.lock();
+        if (!p || !p->isAlive())
+            return;
+        picker->setColour(vork::gui::wx::SmartColour(colourOfText(p->valueText())));
+        if (!p->isUniform()) {
+            picker->setText(vork::String());
+            picker->edit()->SetHint(wxString(GaugeProperty::multipleValuesText()));
+        }
+    };
+    show();
+    picker->colourChangedSignal.connect(picker, [weak](vork::gui::wx::SmartColour chosen) {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        const wxColour c = chosen.colour();
+        const GaugeColour value { c.Red(), c.Green(), c.Blue(), 255 };
+        p->commitText(GaugePropertyPolicy<GaugeColour>().toText(value));
+    });
+    property->changed.connect(picker, show);
+    return picker;
+}
+
+wxWindow* makeFontEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    GaugeFont font;
+    GaugePropertyPolicy<GaugeFont>().fromText(property->valueText(), font);
+    auto* selector = new GaugeFontSelector(parent, property->info().label, font);
+    if (!property->isUniform())
+        selector->showGreyedText(GaugeProperty::multipleValuesText());
+    std::weak_ptr<GaugeProperty> weak = property;
+    selector->fontChanged.connect(selector, [weak](GaugeFont chosen) {
+        if (auto p = weak.lock())
+            p->commitText(GaugePropertyPolicy<GaugeFont>().toText(chosen));
+    });
+    property->changed.connect(selector, [selector, weak] {
+        auto p = weak.lock();
+        if (!p || !p->isAlive())
+            return;
+        GaugeFont now;
+        if (GaugePropertyPolicy<GaugeFont>().fromText(p->valueText(), now))
+            selector->setGaugeFont(now);
+    });
+    return selector;
+}
+
 } // namespace
 
 GaugePropertyRow::GaugePropertyRow(std::shared_ptr<GaugeProperty> property, std::shared_ptr<Setup> setup)
@@ -113,6 +176,14 @@ wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
         if (!property_->isReadOnly())
             return new PropertyChoice(parent, property_);
         break;
+    case GaugePropertyKind::Colour:
+        if (!property_->isReadOnly())
+            return makeColourEditor(parent, property_);
+        break;
+    case GaugePropertyKind::Font:
+        if (!property_->isReadOnly())
+            return makeFontEditor(parent, property_);
+        break;
     case GaugePropertyKind::Graphic:
         if (wxWindow* picker = createGraphicPropertyEditor(parent, property_, setup_))
             return picker;
@@ -133,10 +204,13 @@ wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
     return makeTextEditor(parent, property_);
 }
 
-void GaugePropertyRow::destroyEditor(vork::PropertyModel*, wxWindow* editor)
+void GaugePropertyRow::destroyEditor(vork::PropertyModel* owner, wxWindow* editor)
 {
-    if (editor)
-        editor->Destroy();
+    // an edit may rebuild the form from inside the editor's own handler: it goes later, hidden
+    if (!editor)
+        return;
+    editor->Hide();
+    vork::Property::destroyEditor(owner, editor);
 }
 
 void addGaugeProperties(vork::PropertyModel& model, const Properties& properties, const std::shared_ptr<Setup>& setup)

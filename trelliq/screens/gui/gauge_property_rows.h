@@ -32,6 +32,7 @@ public:
     /// graphic, a selectable label for read-only text, a text field otherwise; none for an input
     /// filter.
     wxWindow* createEditor(vork::PropertyModel* owner, wxWindow* parent) override;
+    /// Hides the editor and destroys it from the main loop.
     void destroyEditor(vork::PropertyModel* owner, wxWindow* editor) override;
     bool isDefault() const override { return false; }
     bool isEditable() const override { return property_->isAlive() && !property_->isReadOnly(); }

@@ -9,6 +9,7 @@
 
 #include "configure_test_util.h"
 #include "trelliq/gauges/gauge_font.h"
+#include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/prop_info.h"
@@ -20,6 +21,7 @@
 #include "trelliq/setup/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tree_grid.h"
+#include "vork/gui/colour_picker.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/ui_action.h"
 #include "vork/gui/window_snapshot.h"
@@ -213,6 +215,29 @@ TEST(GaugePropertyRows, EditingTheNameIsOneUndoStep)
     EXPECT_EQ(p.history().commandCount(), before + 1);
 }
 
+TEST_F(Form, ColourAndFontRowsGetTheirPickers)
+{
+    gaugetest::GaugePage p;
+    vork::RefCountedGuardedPtr<SelectionPropertyModel> page(new SelectionPropertyModel);
+    page->setPage(&p.page(), p.sharedSetup());
+    form->setModel(page.get());
+    auto editorOf = [this](const char* key) -> wxWindow* {
+        for (const auto& category : form->categories())
+            for (const auto& row : category->properties)
+                if (row->property.get() && row->property->name() == vork::String(key))
+                    return row->editor;
+        return nullptr;
+    };
+    auto* colour = dynamic_cast<vork::gui::wx::ColourPicker*>(editorOf("screen/colour"));
+    ASSERT_NE(colour, nullptr) << "the page's colour";
+    EXPECT_NE(dynamic_cast<GaugeFontSelector*>(editorOf("screen/defaultFont")), nullptr);
+    const int before = p.history().commandCount();
+    colour->setColour(vork::gui::wx::SmartColour(wxColour(10, 20, 30)));
+    EXPECT_EQ(p.history().commandCount(), before + 1) << "one undo step";
+    EXPECT_EQ(vork::toUtf8(page->properties().find(vork::String("screen/colour"))->valueText()), "#0A141E");
+    form->setModel(nullptr);
+}
+
 // --- font value and descriptions
 
 TEST(GaugeFontValue, DefaultsTextAndStyle)
@@ -308,6 +333,22 @@ TEST_F(Palette, SeventeenCodesGiveSixteenTilesInOrder)
     EXPECT_EQ(panel->model().at(0)->gauge.get(), first) << "the same setup keeps the rows";
     EXPECT_EQ(panel->rowHeight(), 32);
     vork::gui::wx::testing::saveScreenshot(frame, "gauge_palette");
+}
+
+TEST_F(Palette, TitlesFindAndSortWithoutRegardToCase)
+{
+    panel->setSetup(p.sharedSetup());
+    GaugeListModel& m = panel->model();
+    // test gauges have no help topic: every title is the fallback
+    EXPECT_EQ(vork::toUtf8(m.text(m.index(0, 0), 5)), "Gauge");
+    EXPECT_EQ(m.find(vork::String("gauge"), 5, false).row(), 0);
+    EXPECT_FALSE(m.find(vork::String("gauge"), 5, true).isValid()) << "exact match";
+    EXPECT_FALSE(m.find(vork::String("Needle"), 5, false).isValid());
+    const std::vector<int> before = codes();
+    m.sortByTitle(1);
+    EXPECT_EQ(codes(), before) << "equal titles keep their order";
+    EXPECT_EQ(m.flags(m.index(0, 0)), 7u);
+    EXPECT_EQ(m.flags(m.index(99, 0)), 0u);
 }
 
 TEST_F(Palette, ATileDragsTheCreateGaugeTextAndEndsUnselected)

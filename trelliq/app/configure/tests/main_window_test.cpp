@@ -127,6 +127,9 @@ TEST_F(MainWindow, FromScreensToAPlacedAndEditedGauge)
     ASSERT_EQ(tab->currentPage(), &design());
     ScreenPanel& canvas = design().editor()->canvas();
     EXPECT_EQ(canvas.currentPage(), number);
+    vork::String title("Design");
+    screens().transformTitle(&design(), title);
+    EXPECT_EQ(title, canvas.pageDisplayName()) << "a tab of the design page is titled by its page";
     qor::testing::pumpFor(30);
 
     // a ValueGauge tile dropped on the middle of the page
