@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 
 #include "../../../gauges/tests/gauge_test_helpers.h"
 #include "testing/testsupport.h"

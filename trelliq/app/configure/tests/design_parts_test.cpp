@@ -5,6 +5,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include "configure_test_util.h"
