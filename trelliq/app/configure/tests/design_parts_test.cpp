@@ -23,6 +23,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/colour_picker.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/ui_action.h"
 #include "vork/gui/window_snapshot.h"
@@ -489,6 +490,26 @@ TEST_F(Tree, ACanvasSelectionShowsOnceWithoutEcho)
     tree->tree()->selectSource(vork::ModelSelection(p.model().indexOf(a.get())));
     EXPECT_TRUE(sel.isSelected(a.get()));
     EXPECT_FALSE(sel.isSelected(b.get()));
+}
+
+TEST_F(Tree, SelectNoneCancelsADragAndClearsTheSelection)
+{
+    auto a = make("A");
+    tree->setSetup(p.sharedSetup());
+    tree->setPage(1);
+    p.model().selection().add(a);
+    struct Handler : vork::gui::wx::IDragHandler
+    {
+        bool cancelled = false;
+        void onDragEnd(bool cancel, const vork::gui::wx::DragState&) override { cancelled = cancel; }
+    } handler;
+    tree->tree()->SetFocus();
+    vork::gui::wx::DragEventHandler::beginDrag(&handler, 1, tree->GetScreenPosition(), nullptr);
+    ASSERT_TRUE(vork::gui::wx::DragEventHandler::isDragging(&handler));
+    tree->selectNone();
+    EXPECT_FALSE(vork::gui::wx::DragEventHandler::isDragging(&handler));
+    EXPECT_TRUE(handler.cancelled);
+    EXPECT_TRUE(p.model().selection().isEmpty());
 }
 
 // --- the lock strip
