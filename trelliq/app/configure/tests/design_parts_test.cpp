@@ -3,10 +3,15 @@
 // gauge tree and its selection sync, and the layout lock strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <wx/checkbox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "configure_test_util.h"
 #include "trelliq/gauges/gauge_font.h"
@@ -183,6 +188,22 @@ TEST_F(Form, RowsHeadingsCheckBoxesAndWidth)
     vork::gui::wx::testing::saveScreenshot(frame, "property_form");
 }
 
+TEST_F(Form, AModelThatDiesWhileShownLeavesTheFormBlankAtTheNextRebuild)
+{
+    vork::PropertyCategory* design = model->category("design", "Design");
+    add("Name", "text", design);
+    form->setModel(model.get());
+    ASSERT_EQ(form->categories().size(), 1u);
+    wxWeakRef<wxWindow> editor(form->categories()[0]->properties[0]->editor);
+    ASSERT_TRUE(editor);
+    model.reset();
+    form->destroyControls();
+    form->buildControls();
+    EXPECT_FALSE(editor) << "the editor of a dead property is destroyed directly";
+    EXPECT_TRUE(form->categories().empty());
+    EXPECT_FALSE(form->noPropertiesLabel()->IsShown()) << "blank, as without a model";
+}
+
 TEST_F(Form, FocusFirstEditorSkipsWhatTakesNoInput)
 {
     vork::PropertyCategory* design = model->category("design", "Design");
@@ -215,6 +236,44 @@ TEST(GaugePropertyRows, EditingTheNameIsOneUndoStep)
     name->commitText(vork::String("Renamed"));
     EXPECT_EQ(gauge->name(), vork::String("Renamed"));
     EXPECT_EQ(p.history().commandCount(), before + 1);
+}
+
+TEST(GaugePropertyRows, TheSelectionChoosesThePageOrTheGaugeAndResetsOncePerChange)
+{
+    wxLogNull quiet;
+    gaugetest::GaugePage p;
+    auto a = p.add<gaugetest::TestGauge>({ 10, 10, 20, 20 });
+    auto b = p.add<gaugetest::TestGauge>({ 40, 10, 20, 20 });
+    vork::RefCountedGuardedPtr<SelectionPropertyModel> model(new SelectionPropertyModel);
+    model->setPage(&p.page(), p.sharedSetup());
+    int resets = 0;
+    model->modelReset.connect(nullptr, [&resets] { ++resets; });
+    auto keys = [&model] {
+        std::vector<std::string> out;
+        for (const auto& property : model->properties().list())
+            out.push_back(vork::toUtf8(property->key()));
+        return out;
+    };
+    const std::vector<std::string> pageKeys = keys();
+    ASSERT_FALSE(pageKeys.empty());
+    EXPECT_NE(std::find(pageKeys.begin(), pageKeys.end(), "screen/colour"), pageKeys.end()) << "the page's own";
+
+    p.model().selection().add(a);
+    EXPECT_EQ(resets, 1);
+    std::vector<std::string> own;
+    for (const auto& property : a->properties().list())
+        own.push_back(vork::toUtf8(property->key()));
+    EXPECT_EQ(keys(), own) << "one gauge: exactly its own properties";
+
+    p.model().selection().add(b);
+    EXPECT_EQ(resets, 2);
+    p.model().selection().clear();
+    EXPECT_EQ(resets, 3);
+    EXPECT_EQ(keys(), pageKeys) << "nothing selected: the page again";
+
+    model->setPage(nullptr, nullptr);
+    p.model().selection().add(a);
+    EXPECT_EQ(resets, 4) << "once for leaving the page, never again for its selection";
 }
 
 TEST_F(Form, ColourAndFontRowsGetTheirPickers)
@@ -490,6 +549,20 @@ TEST_F(Tree, ACanvasSelectionShowsOnceWithoutEcho)
     tree->tree()->selectSource(vork::ModelSelection(p.model().indexOf(a.get())));
     EXPECT_TRUE(sel.isSelected(a.get()));
     EXPECT_FALSE(sel.isSelected(b.get()));
+}
+
+TEST_F(Tree, APageThatDoesNotExistLeavesTheTreeWithoutAModel)
+{
+    make("A");
+    tree->setSetup(p.sharedSetup());
+    tree->setPage(1);
+    ASSERT_NE(tree->tree()->treeProxy()->sourceModel(), nullptr);
+    tree->setPage(999);
+    EXPECT_EQ(tree->tree()->treeProxy()->sourceModel(), nullptr);
+    EXPECT_EQ(tree->tree()->rowCount(), 0);
+    EXPECT_EQ(tree->currentPage(), nullptr);
+    tree->setPage(1);
+    EXPECT_EQ(tree->tree()->treeProxy()->sourceModel(), &p.page().gaugeModel()) << "back on a real page";
 }
 
 TEST_F(Tree, SelectNoneCancelsADragAndClearsTheSelection)

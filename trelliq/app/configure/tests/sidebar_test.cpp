@@ -186,6 +186,51 @@ TEST_F(Sidebar, RestingFliesOutQuadraticallyToTheExpandedWidth)
     f.shot("sidebar_folded_back");
 }
 
+TEST_F(Sidebar, FlownOutFoldsBackOnDeactivationAndOnAChoiceAwayFromTheStrip)
+{
+    enum class Act { Deactivate, ChooseOffTheStrip, ChooseOnTheStrip };
+    struct Case
+    {
+        const char* name;
+        Act act;
+        bool staysOut;
+    };
+    for (const Case c : { Case { "deactivation", Act::Deactivate, false },
+                          Case { "choice beside the strip", Act::ChooseOffTheStrip, false },
+                          Case { "choice over the strip", Act::ChooseOnTheStrip, true } }) {
+        SCOPED_TRACE(c.name);
+        TabFrame f;
+        ClockScope clock;
+        ConfigPageSidebar& s = bar(f);
+        pointAt(overStrip(f));
+        hover(f);
+        clock.now += 150;
+        tick(f);
+        ASSERT_TRUE(s.isPoppedOut());
+        const wxRect overlay = s.overlay()->GetScreenRect();
+        switch (c.act) {
+        case Act::Deactivate: {
+            wxActivateEvent away(wxEVT_ACTIVATE, false);
+            s.filterApplicationEvent(away);
+            break;
+        }
+        case Act::ChooseOffTheStrip:
+            pointAt(wxPoint(overlay.x + overlay.width - 5, overlay.y + 5));
+            ASSERT_TRUE(s.isPoppedOut()) << "the pointer is still over the overlay";
+            f.tab->selectPage(f.tab->designTab());
+            break;
+        case Act::ChooseOnTheStrip:
+            f.tab->selectPage(f.tab->designTab());
+            break;
+        }
+        EXPECT_EQ(s.isPoppedOut(), c.staysOut);
+        if (c.act != Act::Deactivate)
+            EXPECT_EQ(f.tab->currentPage(), f.tab->designTab()) << "the choice shows its page";
+        if (!c.staysOut)
+            EXPECT_EQ(overlayWidth(f), s.GetSize().x) << "folded back onto the strip";
+    }
+}
+
 TEST_F(Sidebar, LockedIgnoresHoverAndTheSettingSurvivesARestart)
 {
     {
