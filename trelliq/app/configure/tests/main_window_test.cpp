@@ -15,6 +15,7 @@
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/user_settings.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -30,6 +31,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/menu.h"
+#include "vork/gui/splitter.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/ui_action.h"
 #include "vork/undo/command_history.h"
@@ -45,6 +47,8 @@ protected:
     MainWindow()
     {
         clearSidebarSettings();
+        for (const char* key : { "ScreensTabPanel/splitter/main", "ScreensTabPanel/splitter/left" })
+            UserSettings::instance().setValue(key, vork::String());
         useTestGauges();
         installConfigureTab();
         frame = shelltest::makeFrame();
@@ -356,6 +360,24 @@ TEST_F(MainWindow, SelectNoneFromAPropertyFieldFocusesTheEditor)
     EXPECT_FALSE(canvas.selection().isEmpty()) << "the selection stays";
     design().selectNone();
     EXPECT_TRUE(canvas.selection().isEmpty());
+}
+
+TEST_F(MainWindow, TheDesignSplittersStartAt250AndSurviveARestart)
+{
+    EXPECT_EQ(vork::toUtf8(design().leftSplitter()->saveState()), "250,-1") << "the gauge tree";
+    EXPECT_EQ(vork::toUtf8(design().mainSplitter()->saveState()), "-1,250") << "the property form";
+    design().leftSplitter()->setSizes(310, -1);
+    design().mainSplitter()->setSizes(-1, 280);
+    frame->Destroy();
+    frame = nullptr;
+    qor::testing::pumpFor(30);
+
+    frame = shelltest::makeFrame();
+    qor::testing::pumpUntil([this] { return frame->IsShownOnScreen(); });
+    tab = dynamic_cast<ConfigureTab*>(frame->configureTab());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(vork::toUtf8(design().leftSplitter()->saveState()), "310,-1");
+    EXPECT_EQ(vork::toUtf8(design().mainSplitter()->saveState()), "-1,280");
 }
 
 TEST_F(MainWindow, TheWorkspaceBringsTheTabBack)
