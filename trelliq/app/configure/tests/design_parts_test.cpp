@@ -337,6 +337,37 @@ TEST(PropertyDescriptions, SharedPerKeyAndKeyedWithoutHelp)
     EXPECT_TRUE(unknown->description.empty());
 }
 
+TEST(PropertyDescriptions, SharedKeysAreListedUnderTheirHeadings)
+{
+    struct Case
+    {
+        const char* key;
+        const char* group;
+        const char* caption;
+    };
+    const Case cases[] = {
+        { "gauge/left", "layout", "Layout" },
+        { "gauge/caption", "design", "Design" },
+        { "gauge/squareMode", "appearance", "Appearance" },
+        { "gauge/specialFormat", "data", "Data" },
+        { "gauge/alarmFlash", "colour_mode", "Colour Mode" },
+        { "gauge/cursorShape", "cursor", "Cursor" },
+        { "gauge/lowerLimitEnd", "lower_limit", "Lower Limit" },
+        { "gauge/upperLimitStart", "upper_limit", "Upper Limit" },
+        { "gauge/flashRate", "flash", "Flash" },
+        { "gauge/gradientDirection", "gradient", "Gradient" },
+        { "filter/rateLimitRate", "parameters", "Parameters" },
+        { "gauge/bitCount", "parameters", "Parameters" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::shared_ptr<PropInfo> info = GaugeModel::propertyInfo(vork::String(c.key));
+        EXPECT_EQ(vork::toUtf8(info->key), c.key);
+        EXPECT_EQ(vork::toUtf8(info->groupKey), c.group);
+        EXPECT_EQ(vork::toUtf8(info->groupCaption), c.caption);
+    }
+}
+
 // --- the palette
 
 class Palette : public ::testing::Test
