@@ -228,6 +228,7 @@ TEST_F(Sidebar, FlownOutFoldsBackOnDeactivationAndOnAChoiceAwayFromTheStrip)
             EXPECT_EQ(f.tab->currentPage(), f.tab->designTab()) << "the choice shows its page";
         if (!c.staysOut)
             EXPECT_EQ(overlayWidth(f), s.GetSize().x) << "folded back onto the strip";
+        pointAt(overPageArea(f)); // no row of a later sidebar lies under the pointer
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(Sidebar, ExpandedIsWideShowsCollapseAndIgnoresHover)
     TabFrame f;
     ConfigPageSidebar& s = bar(f);
     s.toggleExpanded();
-    qor::testing::pumpFor(20);
+    pointAt(overPageArea(f)); // the pointer highlights no row in the picture
     EXPECT_TRUE(s.isExpanded());
     EXPECT_TRUE(UserSettings::instance().getValue("ConfigPageSidebar/expanded", false).toBool());
     EXPECT_EQ(s.GetSize().x, s.expandedWidth() + 1);
@@ -276,7 +277,7 @@ TEST_F(Sidebar, AWarningRowShowsTheOverlayOverItsIcon)
     TabFrame f;
     ConfigPageSidebar& s = bar(f);
     s.toggleExpanded();
-    qor::testing::pumpFor(20);
+    pointAt(overPageArea(f));
     const wxImage plain = picture(s.overlay());
     f.tab->items().at(2).warning = true;
     f.tab->items().notifyAllChanged();
