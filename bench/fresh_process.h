@@ -21,7 +21,7 @@ struct FreshRun
 {
     std::string output;
     double cpuSeconds = 0; // user + system of the whole child
-    long peakKiB = 0;
+    long peakKiB = 0; // never below the caller's own peak: the kernel carries it across the exec
 };
 
 // Runs `self args...` with stdout captured; exits the caller when the child fails.
@@ -61,6 +61,22 @@ inline FreshRun runFresh(const char* self, const std::vector<std::string>& args)
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.peakKiB = usage.ru_maxrss;
     return run;
+}
+
+// Peak resident memory of this process (VmHWM) in KiB, 0 when unknown: for a fresh process to
+// report itself when its parent may have grown larger than it.
+inline long ownPeakKiB()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
 }
 
 // Processor time of this process in seconds.

@@ -3,7 +3,8 @@
 // limit) and SQLite reading the raw samples stored as one blob per channel and 64 KiB block.
 // The log (100 channels of 2-byte samples at 1000 Hz for 40 minutes, about 480 MB) is written once
 // through the log file writer and kept with its SQLite copy under the temporary folder's qor_bench.
-// Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark)
+// Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark),
+//                                                 with each phase's peak memory
 //        stf_log_read_bench --compare [N]         every phase in a fresh process, N rounds (default
 //                                                 5), warm file cache; times and peak memory
 #include "bench/fresh_process.h"
@@ -20,6 +21,9 @@
 #endif
 
 #include <fcntl.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,24 +181,92 @@ struct Totals
     double sum = 0.0;
 };
 
+#if defined(__x86_64__)
+// The conversion and the running sums of toDoubles in one pass, eight or sixteen samples a step.
+// The samples are whole numbers and their sums stay far below 2^53, so any order of additions
+// gives the same checksum. Each returns how many samples it took.
+__attribute__((target("avx2"))) std::size_t toDoublesAvx2(
+    const std::uint8_t* raw, std::size_t count, double* values, double* sums)
+{
+    __m256d low = _mm256_loadu_pd(sums), high = _mm256_loadu_pd(sums + 4);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i words = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + i * 2)));
+        const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(words));
+        const __m256d second = _mm256_cvtepi32_pd(_mm256_extracti128_si256(words, 1));
+        _mm256_storeu_pd(values + i, first);
+        _mm256_storeu_pd(values + i + 4, second);
+        low = _mm256_add_pd(low, first);
+        high = _mm256_add_pd(high, second);
+    }
+    _mm256_storeu_pd(sums, low);
+    _mm256_storeu_pd(sums + 4, high);
+    return i;
+}
+
+__attribute__((target("avx512f"))) std::size_t toDoublesAvx512(
+    const std::uint8_t* raw, std::size_t count, double* values, double* sums)
+{
+    __m512d low = _mm512_loadu_pd(sums), high = _mm512_setzero_pd();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i words
+            = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + i * 2)));
+        const __m512d first = _mm512_cvtepi32_pd(_mm512_castsi512_si256(words));
+        const __m512d second = _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(words, 1));
+        _mm512_storeu_pd(values + i, first);
+        _mm512_storeu_pd(values + i + 8, second);
+        low = _mm512_add_pd(low, first);
+        high = _mm512_add_pd(high, second);
+    }
+    _mm512_storeu_pd(sums, _mm512_add_pd(low, high));
+    return i;
+}
+
+using WideConversion = std::size_t (*)(const std::uint8_t*, std::size_t, double*, double*);
+
+WideConversion pickWideConversion()
+{
+    if (__builtin_cpu_supports("avx512f"))
+        return toDoublesAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return toDoublesAvx2;
+    return nullptr;
+}
+
+const WideConversion kWideConversion = pickWideConversion();
+#endif
+
 /// Little-endian unsigned 16-bit samples to doubles, added to the totals (eight running sums, so
-/// that the checksum does not wait on one chain of additions).
+/// that the checksum does not wait on one chain of additions). The same code for every side; the
+/// doubles are made a piece at a time into a buffer that stays in the first-level cache, as a
+/// consumer that draws or computes block by block would use them.
 void toDoubles(const std::uint8_t* raw, std::size_t count, std::vector<double>& out, Totals& totals)
 {
-    out.resize(count);
+    constexpr std::size_t kPiece = 4096; // a multiple of 8
+    out.resize(std::min(count, kPiece));
     double* values = out.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint16_t v;
-        std::memcpy(&v, raw + i * 2, 2);
-        values[i] = double(v);
-    }
     double sums[8] = {};
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        for (int k = 0; k < 8; ++k)
-            sums[k] += values[i + std::size_t(k)];
-    for (; i < count; ++i)
-        sums[0] += values[i];
+    for (std::size_t first = 0; first < count; first += kPiece) {
+        const std::size_t n = std::min(kPiece, count - first);
+        const std::uint8_t* bytes = raw + first * 2;
+        std::size_t i = 0;
+#if defined(__x86_64__)
+        if (kWideConversion)
+            i = kWideConversion(bytes, n, values, sums);
+#endif
+        const std::size_t summed = i;
+        for (std::size_t j = i; j < n; ++j) {
+            std::uint16_t v;
+            std::memcpy(&v, bytes + j * 2, 2);
+            values[j] = double(v);
+        }
+        for (; i + 8 <= n; i += 8)
+            for (int k = 0; k < 8; ++k)
+                sums[k] += values[i + std::size_t(k)];
+        for (i = std::max(i, summed); i < n; ++i)
+            sums[0] += values[i];
+    }
     for (double s : sums)
         totals.sum += s;
     totals.samples += static_cast<std::int64_t>(count);
@@ -316,7 +388,8 @@ int runPhase(const std::string& phase)
     const double t0 = now(), c0 = cpuNow();
     const Totals totals = runNamed(phase);
     const double t1 = now(), c1 = cpuNow();
-    std::printf("%.6f %.6f %lld %.1f\n", t1 - t0, c1 - c0, static_cast<long long>(totals.samples), totals.sum);
+    std::printf("%.6f %.6f %lld %.1f %ld\n", t1 - t0, c1 - c0, static_cast<long long>(totals.samples), totals.sum,
+        bench::ownPeakKiB());
     return 0;
 }
 
@@ -333,8 +406,8 @@ PhaseResult spawnPhase(const std::string& phase)
 {
     const bench::FreshRun run = bench::runFresh("/proc/self/exe", { "--phase", phase });
     PhaseResult r;
-    std::sscanf(run.output.c_str(), "%lf %lf %lld %lf", &r.seconds, &r.cpuSeconds, &r.samples, &r.sum);
-    r.peakKiB = run.peakKiB;
+    // The phase's own peak: the kernel's figure also holds this process's peak (the log written).
+    std::sscanf(run.output.c_str(), "%lf %lf %lld %lf %ld", &r.seconds, &r.cpuSeconds, &r.samples, &r.sum, &r.peakKiB);
     return r;
 }
 
@@ -368,10 +441,12 @@ int compare(int rounds)
         }
     std::printf("open + read every sample to doubles, median of %d rounds, each in a fresh process, warm cache:\n",
         rounds);
-    const double plain = median(times[0]);
+    std::printf("  %-13s %10s %10s %12s %12s %10s\n", "phase", "wall ms", "CPU ms", "x plain wall", "x plain CPU",
+        "peak MiB");
+    const double plain = median(times[0]), plainCpu = median(cpu[0]);
     for (std::size_t i = 0; i < phases.size(); ++i)
-        std::printf("  %-13s %8.1f ms (processor %8.1f ms)  %5.2f x plain  peak %7.1f MiB  samples %lld  sum %.0f\n",
-            phases[i].c_str(), median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(times[i]) / plain,
+        std::printf("  %-13s %10.1f %10.1f %12.2f %12.2f %10.1f  samples %lld  sum %.0f\n", phases[i].c_str(),
+            median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(times[i]) / plain, median(cpu[i]) / plainCpu,
             peaks[i] / 1024.0, last[i].samples, last[i].sum);
     struct stat st {};
     if (::stat(logPath().c_str(), &st) == 0)
@@ -381,12 +456,28 @@ int compare(int rounds)
     return 0;
 }
 
+/// Starts a new peak of resident memory for this process (Linux: "5" to clear_refs); false when
+/// the system does not offer it.
+bool resetPeakMemory()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = ::write(fd, "5", 1) == 1;
+    ::close(fd);
+    return done;
+}
+
 void BM_Read(benchmark::State& state, const char* phase)
 {
+    const bool peakKnown = resetPeakMemory();
     Totals totals;
     for (auto _ : state)
         totals = runNamed(phase);
     state.counters["samples"] = static_cast<double>(totals.samples);
+    // The peak of this phase's runs, on top of what the process held before.
+    if (peakKnown)
+        state.counters["peak_MiB"] = static_cast<double>(bench::ownPeakKiB()) / 1024.0;
 }
 
 BENCHMARK_CAPTURE(BM_Read, plain, "plain")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,1 +1,1 @@
-// Holds the test programs' precompiled headers (testing/CMakeLists.txt); compiles to nothing.
+// Holds precompiled headers of the test programs and of the toolkit libraries; compiles to nothing.

@@ -800,10 +800,24 @@ bool VSgbAttribute::operator<(const VSgbAttribute& other) const
     return *mAttrDefAd < *other.mAttrDefAd;
 }
 
+namespace {
+AttributeRightsQuery& attributeRightsQuery()
+{
+    static AttributeRightsQuery query;
+    return query;
+}
+} // namespace
+
+AttributeRightsQuery SetAttributeRightsQuery(AttributeRightsQuery query)
+{
+    return std::exchange(attributeRightsQuery(), std::move(query));
+}
+
 int VSgbAttribute::GetModifyRights() const
 {
-    // Plug-ins answer through event 61 of the plug-in manager; without one nobody sets a right.
-    return 0;
+    // Plug-ins answer through event 61 of the plug-in host; without one nobody sets a right.
+    const AttributeRightsQuery& query = attributeRightsQuery();
+    return query ? query(*this) : 0;
 }
 
 VSgbAttribute* VSgbAttributeList::Find(const VDataAdRoot& attrDefAd)

@@ -5,6 +5,7 @@
 #include "editor/data/keys.h"
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -61,6 +62,12 @@ private:
 
 class VAttrDefAd;
 class VAttrValAd;
+class VSgbAttribute;
+
+/// How the plug-ins are asked about changing an attribute; the plug-in host installs it (empty: none).
+using AttributeRightsQuery = std::function<int(const VSgbAttribute& attribute)>;
+/// Installs the query and returns the one installed before.
+AttributeRightsQuery SetAttributeRightsQuery(AttributeRightsQuery query);
 
 /// One attribute of an object: its definition and, when the object has one, its value. Both are
 /// held with counted references.

@@ -8,7 +8,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/validate/check_options.h"
 #include "editor/validate/codes.h"
-#include "editor/validate/data_exchange.h"
+#include "mfc/data_exchange.h"
 
 #include "platform/ui/ui.h"
 

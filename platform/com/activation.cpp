@@ -31,6 +31,41 @@ Builtins& builtins()
     return *instance;
 }
 
+struct RegisteredObject
+{
+    CLSID clsid;
+    IUnknown* object;
+    DWORD context;
+};
+
+struct ClassObjects
+{
+    std::mutex lock;
+    DWORD nextCookie = 1;
+    std::map<DWORD, RegisteredObject> byCookie;
+};
+
+ClassObjects& classObjects()
+{
+    static ClassObjects* instance = new ClassObjects; // never destroyed: revocations may run at exit
+    return *instance;
+}
+
+// The registered class object of clsid for the context, with a reference; null when there is none.
+IUnknown* registeredClassObject(REFCLSID clsid, DWORD context)
+{
+    ClassObjects& table = classObjects();
+    std::lock_guard<std::mutex> guard(table.lock);
+    for (auto& [cookie, entry] : table.byCookie) {
+        (void)cookie;
+        if (entry.clsid == clsid && (entry.context & context) != 0) {
+            entry.object->AddRef();
+            return entry.object;
+        }
+    }
+    return nullptr;
+}
+
 struct LoadedLibraries
 {
     std::mutex lock;
@@ -162,6 +197,11 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
     if (!object)
         return E_INVALIDARG;
     *object = nullptr;
+    if (IUnknown* registered = registeredClassObject(clsid, context)) {
+        const HRESULT hr = registered->QueryInterface(iid, object);
+        registered->Release();
+        return hr;
+    }
     GetClassObjectFunction builtin = nullptr;
     {
         Builtins& b = builtins();
@@ -187,6 +227,34 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     if (FAILED(hr))
         return hr;
     return factory->CreateInstance(outer, iid, object);
+}
+
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD context, DWORD, DWORD* cookie)
+{
+    if (!object || !cookie)
+        return E_INVALIDARG;
+    ClassObjects& table = classObjects();
+    object->AddRef();
+    std::lock_guard<std::mutex> guard(table.lock);
+    *cookie = table.nextCookie++;
+    table.byCookie[*cookie] = RegisteredObject { clsid, object, context };
+    return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD cookie)
+{
+    IUnknown* object = nullptr;
+    {
+        ClassObjects& table = classObjects();
+        std::lock_guard<std::mutex> guard(table.lock);
+        auto it = table.byCookie.find(cookie);
+        if (it == table.byCookie.end())
+            return E_INVALIDARG;
+        object = it->second.object;
+        table.byCookie.erase(it);
+    }
+    object->Release();
+    return S_OK;
 }
 
 void CoRegisterBuiltinClass(REFCLSID clsid, GetClassObjectFunction function)

@@ -44,6 +44,17 @@ QOR_COM_API HRESULT CoGetClassObject(
 QOR_COM_API HRESULT CoCreateInstance(
     REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
+inline constexpr DWORD REGCLS_SINGLEUSE = 0;
+inline constexpr DWORD REGCLS_MULTIPLEUSE = 1;
+
+/// Makes a class object of this process available to CoGetClassObject (context CLSCTX_LOCAL_SERVER or
+/// CLSCTX_INPROC_SERVER, before the built-in classes) and to the automation transport; takes a
+/// reference until it is revoked. E_INVALIDARG for a null object or cookie.
+QOR_COM_API HRESULT CoRegisterClassObject(
+    REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie);
+/// Ends a registration and releases its reference; E_INVALIDARG for a cookie that is not registered.
+QOR_COM_API HRESULT CoRevokeClassObject(DWORD cookie);
+
 /// A function that hands out class objects the way DllGetClassObject does.
 using GetClassObjectFunction = HRESULT (*)(REFCLSID clsid, REFIID iid, void** object);
 /// Makes a class available in process before any registry lookup (the platform's own classes, and

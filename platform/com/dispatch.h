@@ -40,6 +40,11 @@ protected:
 // Invoke flags.
 inline constexpr std::uint16_t DISPATCH_METHOD = 0x1;
 inline constexpr std::uint16_t DISPATCH_PROPERTYGET = 0x2;
+inline constexpr std::uint16_t DISPATCH_PROPERTYPUT = 0x4;
+inline constexpr std::uint16_t DISPATCH_PROPERTYPUTREF = 0x8;
+/// The named argument that carries the value of a property put.
+inline constexpr DISPID DISPID_PROPERTYPUT = -3;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x800;
 
 /// IDispatch of a dual interface that has no members of its own: no type information, no names.
 template <class Base> class NoMemberDispatch : public Base

@@ -60,12 +60,15 @@ inline constexpr HRESULT SELFREG_E_TYPELIB = hresult(0x80040200u);
 inline constexpr HRESULT SELFREG_E_CLASS = hresult(0x80040201u);
 inline constexpr HRESULT DISP_E_UNKNOWNINTERFACE = hresult(0x80020001u);
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = hresult(0x80020003u);
+inline constexpr HRESULT DISP_E_PARAMNOTFOUND = hresult(0x80020004u);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = hresult(0x80020005u);
 inline constexpr HRESULT DISP_E_UNKNOWNNAME = hresult(0x80020006u);
 inline constexpr HRESULT DISP_E_NONAMEDARGS = hresult(0x80020007u);
 inline constexpr HRESULT DISP_E_EXCEPTION = hresult(0x80020009u);
+inline constexpr HRESULT DISP_E_OVERFLOW = hresult(0x8002000Au);
 inline constexpr HRESULT DISP_E_BADINDEX = hresult(0x8002000Bu);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = hresult(0x8002000Eu);
+inline constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = hresult(0x8002000Fu);
 /// A library whose load code failed (ERROR_DLL_INIT_FAILED).
 inline constexpr HRESULT E_DLL_INIT_FAILED = HRESULT_FROM_WIN32(1114);
 /// A library file that could not be loaded (ERROR_MOD_NOT_FOUND).

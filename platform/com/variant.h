@@ -70,6 +70,13 @@ HRESULT VariantClear(VARIANT* v);
 /// a text cannot be copied (dest stays empty).
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
 
+/// Converts source to type vt into dest (dest may be source). Handled: EMPTY, NULL, I2, I4, R8, BOOL,
+/// BSTR, DISPATCH, UNKNOWN, and a source by reference to one of them. Texts convert to numbers and
+/// booleans in the C locale ("true"/"false" in any case, or a number); numbers to booleans by
+/// non-zero. DISP_E_TYPEMISMATCH when there is no conversion (dest untouched), DISP_E_OVERFLOW when
+/// the value does not fit, E_INVALIDARG for null pointers.
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, std::uint16_t flags, VARTYPE vt);
+
 /// Arguments of a dispatch call or of an error record. (The error records keep rgvarg[0] as the first
 /// parameter.)
 struct DISPPARAMS

@@ -331,7 +331,17 @@ int lockName(const fs::path& lockPath)
 
 PipeServer::PipeServer(std::string_view pipeName) : impl_(std::make_unique<Impl>())
 {
-    impl_->path = pathForName(pipeName);
+    listenAt(pathForName(pipeName));
+}
+
+PipeServer::PipeServer(const fs::path& socketPath, AtPath) : impl_(std::make_unique<Impl>())
+{
+    listenAt(socketPath);
+}
+
+void PipeServer::listenAt(const fs::path& socketPath)
+{
+    impl_->path = socketPath;
     Local::endpoint endpoint = socketEndpoint(impl_->path);
     impl_->lockPath = impl_->path;
     impl_->lockPath += ".lock";
@@ -418,7 +428,11 @@ int PipeServer::nativeHandle() const
 
 PipeStream connect(std::string_view pipeName)
 {
-    fs::path path = pathForName(pipeName);
+    return connectPath(pathForName(pipeName));
+}
+
+PipeStream connectPath(const fs::path& path)
+{
     PipeStream stream;
     stream.impl_ = std::make_unique<PipeStream::Impl>();
     boost::system::error_code ec;

@@ -89,6 +89,7 @@ public:
 private:
     friend class PipeServer;
     friend PipeStream connect(std::string_view pipeName);
+    friend PipeStream connectPath(const std::filesystem::path& socketPath);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -100,6 +101,11 @@ public:
     /// Takes the name. Throws std::invalid_argument for a bad name and std::system_error otherwise
     /// (std::errc::address_in_use when a live server holds the name; a stale file is replaced).
     explicit PipeServer(std::string_view pipeName);
+    /// Listens at a socket file of the caller's choosing (its folder must exist), as above.
+    struct AtPath
+    {
+    };
+    PipeServer(const std::filesystem::path& socketPath, AtPath);
     /// Stops listening and removes the name.
     ~PipeServer();
     PipeServer(const PipeServer&) = delete;
@@ -114,9 +120,13 @@ public:
     int nativeHandle() const;
 
 private:
+    void listenAt(const std::filesystem::path& socketPath);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+/// Connects to the server listening at a socket file. Throws std::system_error.
+PipeStream connectPath(const std::filesystem::path& socketPath);
 
 /// Connects to the server holding pipeName. Throws std::invalid_argument for a bad name and
 /// std::system_error (ENOENT or ECONNREFUSED when no server holds it).

@@ -1,6 +1,8 @@
 #include "trelliq/app/app.h"
 
+#include "platform/crash/crash_report.h"
 #include "platform/mutex/mutex.h"
+#include "trelliq/app/metrics_settings.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/product.h"
 #include "trelliq/app/resources.h"
@@ -10,8 +12,10 @@
 #include "trelliq/app/splash_image.h"
 #include "trelliq/app/temp_folder.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/logdata/gui/access_password_dialog.h"
 #include "trelliq/logdata/log_statics.h"
+#include "trelliq/logdata/native_log_settings.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
@@ -21,6 +25,7 @@
 #include "vork/files/special_folders.h"
 #include "vork/gui/app_services.h"
 #include "vork/gui/splash.h"
+#include "vork/port/can_adapters.h"
 #include "vork/sys/shutdown_checker.h"
 #include "vork/update/gui/app_updater.h"
 
@@ -34,12 +39,73 @@
 #define TRELLIQ_UPDATE_SERVER ""
 #endif
 
+#ifndef TRELLIQ_CRASH_EMAIL
+#define TRELLIQ_CRASH_EMAIL ""
+#endif
+#ifndef TRELLIQ_CRASH_UPLOAD
+#define TRELLIQ_CRASH_UPLOAD ""
+#endif
+
 namespace {
 
 App* g_current = nullptr;
 bool g_startedByCom = false;
 
+AutomationHooks& hookSlot()
+{
+    static AutomationHooks hooks;
+    return hooks;
+}
+
 } // namespace
+
+void setAutomationHooks(AutomationHooks hooks)
+{
+    hookSlot() = std::move(hooks);
+}
+
+const AutomationHooks& automationHooks()
+{
+    return hookSlot();
+}
+
+bool crashReporterVersionMatches(unsigned major, unsigned minor, unsigned revision)
+{
+    return (major * 10 + minor) * 100 + revision == 1403;
+}
+
+int crashCallback()
+{
+    if (vork::logging::LogStream* log = vork::logging::logStream())
+        log->flushFile();
+    return 1;
+}
+
+bool App::checkCrashReporterVersion()
+{
+    const platform::crash::Version version = platform::crash::reporterVersion();
+    return crashReporterVersionMatches(version.major, version.minor, version.revision);
+}
+
+bool App::installCrashHandler()
+{
+    platform::crash::InstallInfo info;
+    info.appName = vork::toUtf8(vork::String(product::kShortName));
+    info.appVersion = vork::toUtf8(vork::String(product::kVersion));
+    info.emailTo = TRELLIQ_CRASH_EMAIL;
+    info.emailSubject = "Qor Trelliq Studio (2.2.3.200) Error Report";
+    info.uploadUrl = TRELLIQ_CRASH_UPLOAD;
+    info.flags = 0x855FFF;
+    info.reportFolder = vork::nativePath(vork::joinPath(vork::userDataFolder(), "CrashReports"));
+    info.callback = crashCallback;
+    if (platform::crash::install(info) != 0) {
+        const std::string error = platform::crash::lastErrorMessage();
+        showErrorMessage(vork::String::fromUtf8(error.data(), error.size()));
+        return false;
+    }
+    platform::crash::setOption(18);
+    return true;
+}
 
 void product::applyIdentity()
 {
@@ -95,11 +161,13 @@ App::App() : updater_(std::make_unique<vork::gui::wx::AppUpdater>())
 App::~App()
 {
     vork::logging::logInfo("App::~App");
-    // The automation class object is registered with the automation server (not built yet).
+    if (const auto& shutDown = automationHooks().shutDown)
+        shutDown();
     g_current = nullptr;
     vork::ShutdownChecker::unregister();
     vork::logging::logInfo("SetShutdownOK");
     vork::logging::logInfo("UninstallCrashHandler");
+    platform::crash::uninstall();
     freeConsole();
     updater_.reset();
     splash_ = nullptr;
@@ -117,16 +185,31 @@ bool App::startedByCom()
 
 bool App::OnInit()
 {
-    // The crash reporter and the usage identifiers come with their own steps; nothing to check yet.
+    if (!checkCrashReporterVersion()) {
+        vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
+        showErrorMessage(vork::translate("The version of CrashRpt.dll is invalid.\n"));
+        return false;
+    }
+    if (!installCrashHandler()) {
+        vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
+        showErrorMessage(vork::translate("Failed to initialize crash handler.\n"));
+        return false;
+    }
+    MetricsSettings::instance();
     setupRunLog();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(vork::toUtf8(vork::String(argv[i])));
     const CommandSwitches switches = scanCommandLine(arguments);
     if (switches.unregister || switches.regserver) {
-        // The automation server's registration is not built yet: the switch ends the program.
         attachConsole();
-        return false;
+        const AutomationHooks& hooks = automationHooks();
+        const std::function<int()>& command = switches.unregister ? hooks.unregisterServer : hooks.registerServer;
+        if (!command)
+            return false;
+        // OnRun answers the command's status instead of running the main loop
+        commandStatus_ = command();
+        return true;
     }
     showSplash_ = !switches.startedByCom();
     if (switches.startedByCom()) {
@@ -145,9 +228,14 @@ bool App::OnInit()
             vork::gui::wx::registerThemedWindowClasses();
         registerStockResources();
         registerSetupCheckAlgorithms();
-        // The log code's process-wide objects, and the prompt that log readers ask passwords with.
+        registerPropertyKeyGroups();
+        // The PC adapter library is optional: without it its ports are simply not offered.
+        vork::KvaserCanPort::initializeLibrary();
+        // The log code's process-wide objects, the prompt that log readers ask passwords with, and
+        // the secrets and ECU descriptions native logs need.
         zdm::buildLogStatics();
         zdm::installAccessPrompt();
+        zdm::stf::applyNativeLogSettings(UserSettings::instance());
         if (showSplash_)
             splash_ = createSplash();
         createMainFrame();
@@ -161,9 +249,9 @@ bool App::OnInit()
 
 void App::createMainFrame()
 {
-    // No display-driver enumerator exists yet.
     auto* frame = new AppMainFrame();
-    // The automation application object comes with the automation server.
+    if (const auto& created = automationHooks().mainFrameCreated)
+        created(startedByCom());
     if (showSplash_) {
         frame->setSplash(splash_.get());
         frame->Show();
@@ -176,7 +264,16 @@ void App::createMainFrame()
     temp_folder::ensureTempFolder(frame);
     frame->startup();
     closeSplash();
+    if (const auto& started = automationHooks().mainFrameStarted)
+        started();
     startAutomaticUpdateCheck();
+}
+
+int App::OnRun()
+{
+    if (commandStatus_ >= 0)
+        return commandStatus_;
+    return vork::gui::wx::App::OnRun();
 }
 
 int App::OnExit()

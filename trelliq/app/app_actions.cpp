@@ -33,12 +33,6 @@ struct ActionRow
     Handler handler;
 };
 
-// Commands whose windows come with later steps of the program.
-void notAvailableYet(const char* id)
-{
-    vork::logging::logInfo("Action not available yet: ", vork::String(id));
-}
-
 // In creation order; the ten recent-file actions follow "actions/closeSetup".
 const ActionRow kRows[] = {
     { "actions/fileNew", wxID_NEW, "new.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.onMenuNewSetup(); } },
@@ -50,7 +44,7 @@ const ActionRow kRows[] = {
     { "actions/downloadFromDisplay", -1, "download.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/downloadFromDisplay"); } },
     { "actions/exportSetupBinary", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; } },
     { "actions/lockLayout", -1, "layout-edit.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.toggleLockLayout(checked, args); } },
-    { "actions/audit", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; notAvailableYet("actions/audit"); } },
+    { "actions/audit", -1, "", [](AppMainFrame& f, bool, ActionEventArgs&) { f.writeAuditGraph(); } },
     { "actions/closeSetup", wxID_CLOSE, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.closeSetup(); } },
     { "actions/exit", wxID_EXIT, "cross.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.onQuit(); } },
     { "actions/undo", -1, "undo.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onUndo(); } },

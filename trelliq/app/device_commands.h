@@ -10,6 +10,9 @@
 class AppMainFrame;
 class Setup;
 class UserTaskDelegate;
+namespace Display {
+class DeviceModel;
+}
 
 class DeviceCommands
 {
@@ -20,6 +23,8 @@ public:
     virtual bool run(const std::string& actionId) = 0;
     /// The frame's current setup changed.
     virtual void setSetup(const std::shared_ptr<Setup>& setup) = 0;
+    /// The list of connected displays the commands work with; null when there is none.
+    virtual Display::DeviceModel* deviceModel() { return nullptr; }
 };
 
 using DeviceCommandsFactory = std::function<std::unique_ptr<DeviceCommands>(AppMainFrame&, UserTaskDelegate&)>;

@@ -194,6 +194,8 @@ AppMainFrame::AppMainFrame()
     createMenuBar();
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
+    if (deviceCommands_)
+        statusBar_->setDeviceModel(deviceCommands_->deviceModel());
     if (const ConfigureTabFactory& makeTab = configureTabFactory()) {
         configureLink_ = makeTab(dockPanel_->contentWindow());
         configureTab_ = &configureLink_->panel();

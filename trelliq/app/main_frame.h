@@ -195,6 +195,9 @@ public:
     UnitPreferencesDialog* unitPreferencesDialog() const;
     /// No panel can be active yet: the action is not handled.
     void dispatchToActivePanel(vork::gui::wx::ActionEventArgs& args);
+    /// "actions/audit": the open setup's channel dependencies as "Audit/audit.gv" in the documents
+    /// folder, opened in the code editor; nothing without a setup.
+    void writeAuditGraph();
     /// The file-drop handler: opens the first file by its type.
     void openDroppedFiles(int x, int y, const std::vector<vork::String>& files);
 

@@ -1,5 +1,6 @@
 #include "trelliq/app/run_log.h"
 
+#include "platform/crash/crash_report.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
@@ -62,7 +63,8 @@ void installAppWxLog()
 vork::String setupRunLog()
 {
     const vork::String path = vork::logging::openRunLog(logFolder());
-    // Crash reports would attach the file here ("Log File"); there is no crash reporter yet.
+    // a crash report takes a copy of the log as it was when the crash came
+    platform::crash::addFile(vork::nativePath(path), "Log File", 1);
     vork::gui::wx::logSystemInfo();
     installAppWxLog();
     DeleteOldLogFiles(logFolder());

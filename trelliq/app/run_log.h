@@ -10,7 +10,8 @@
 vork::String logFolder();
 
 /// Opens this run's log file in logFolder() (a fresh name per start), writes the start-up banner,
-/// installs AppWxLog as the toolkit's log target and deletes old log files. Returns the log file's
+/// adds the file to crash reports, installs AppWxLog as the toolkit's log target and deletes old log
+/// files. Returns the log file's
 /// path. Throws std::runtime_error "Failed to open log file stream" when the file cannot be opened.
 vork::String setupRunLog();
 

@@ -1,5 +1,6 @@
 #include "trelliq/app/status_bar.h"
 
+#include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/themes.h"
@@ -256,8 +257,7 @@ StatusBar::StatusBar(wxWindow* frame)
     gauge_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH,
         wxDefaultValidator, "gauge");
     setupCheckPanel_ = new SetupCheckStatusPanel(this);
-    // The attached display's state comes with the device status; its field stays empty until then.
-    attachedDisplayPanel_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "attachedDisplay");
+    attachedDisplayPanel_ = new AttachedDisplayPanel(this);
     {
         wxScreenDC dc;
         dc.SetFont(GetFont());
@@ -285,6 +285,11 @@ StatusBar::StatusBar(wxWindow* frame)
 }
 
 StatusBar::~StatusBar() = default;
+
+void StatusBar::setDeviceModel(Display::DeviceModel* model)
+{
+    attachedDisplayPanel_->setDeviceModel(model);
+}
 
 void StatusBar::DoUpdateStatusText(int field)
 {

@@ -16,7 +16,11 @@
 
 class Setup;
 class SetupCheckModel;
+class AttachedDisplayPanel;
 class wxGauge;
+namespace Display {
+class DeviceModel;
+}
 
 namespace vork::gui::wx {
 class AnimTimer;
@@ -90,7 +94,9 @@ public:
 
     vork::gui::wx::Label* label() const { return label_; }
     wxGauge* gauge() const { return gauge_; }
-    wxWindow* attachedDisplayPanel() const { return attachedDisplayPanel_; }
+    AttachedDisplayPanel* attachedDisplayPanel() const { return attachedDisplayPanel_; }
+    /// Hands the display controller's device model (or none) to the attached-display indicator.
+    void setDeviceModel(Display::DeviceModel* model);
     SetupCheckStatusPanel* setupCheckPanel() const { return setupCheckPanel_; }
     /// The width of the three fixed fields.
     int fixedFieldWidth() const { return fixedWidth_; }
@@ -106,7 +112,7 @@ private:
 
     vork::gui::wx::Label* label_ = nullptr;
     wxGauge* gauge_ = nullptr;
-    wxWindow* attachedDisplayPanel_ = nullptr;
+    AttachedDisplayPanel* attachedDisplayPanel_ = nullptr;
     SetupCheckStatusPanel* setupCheckPanel_ = nullptr;
     int fixedWidth_ = 0;
 };

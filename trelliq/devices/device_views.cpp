@@ -93,7 +93,12 @@ void DeviceListUI::updateState()
 
 void DeviceListUI::updateError()
 {
-    const Error error = model_->lastError();
+    showStatus(model_->lastError());
+}
+
+void DeviceListUI::showStatus(const Error& status)
+{
+    const Error error = status;
     if (!error.ok()) {
         errorLabel_->label()->SetLabel(error.text());
         errorLabel_->Show();

@@ -44,6 +44,10 @@ public:
     vork::gui::wx::Button* refreshButton() const { return refreshButton_; }
     vork::gui::wx::Throbber* throbber() const { return throbber_; }
 
+    /// The warning label for a status: a code other than 0 shows its text (the code's standard
+    /// message without one); code 0 hides the label, whatever its text.
+    void showStatus(const Error& status);
+
     vork::Signal<> selectionChanged;
     vork::Signal<> activated;
 

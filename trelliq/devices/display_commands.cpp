@@ -94,6 +94,11 @@ void DisplayCommands::setSetup(const std::shared_ptr<Setup>& setup)
     controller_->setSetup(setup);
 }
 
+DeviceModel* DisplayCommands::deviceModel()
+{
+    return &controller_->deviceModel();
+}
+
 wxDialog* DisplayCommands::dialog(const std::string& actionId) const
 {
     const int index = commandIndex(actionId);

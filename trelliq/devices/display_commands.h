@@ -9,6 +9,7 @@ class wxDialog;
 
 namespace Display {
 
+class DeviceModel;
 class DriverController;
 
 /// Installs the main frame's factory of display commands (at program start, before the main frame).
@@ -25,6 +26,7 @@ public:
     /// Shows the command's dialog, made anew when none is alive.
     bool run(const std::string& actionId) override;
     void setSetup(const std::shared_ptr<Setup>& setup) override;
+    DeviceModel* deviceModel() override;
 
     DriverController& controller() { return *controller_; }
     /// The command's live dialog; null when none.

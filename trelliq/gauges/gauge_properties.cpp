@@ -46,16 +46,36 @@ bool GaugePropertyPolicy<vork::String>::fromText(const vork::String& text, vork:
     return true;
 }
 
-vork::String GaugePropertyPolicy<std::int16_t>::toText(std::int16_t value) const
-{
-    return vork::String::number(static_cast<int>(value));
-}
-
 bool GaugePropertyPolicy<std::int16_t>::fromText(const vork::String& text, std::int16_t& out) const
 {
+    const vork::String t = text.trimmed();
+    const int base = textPolicy.base;
+    if ((base == 16 || base == 2) && t.length() > 2 && t[0] == L'0'
+        && (t[1] == (base == 16 ? L'x' : L'b') || t[1] == (base == 16 ? L'X' : L'B'))) {
+        // the 16-bit pattern, as toText writes it
+        const std::size_t most = base == 16 ? 4 : 16;
+        if (t.length() - 2 > most)
+            return false;
+        unsigned pattern = 0;
+        for (std::size_t i = 2; i < t.length(); ++i) {
+            const wchar_t c = static_cast<wchar_t>(t[i]);
+            int digit = -1;
+            if (c >= L'0' && c <= L'9')
+                digit = c - L'0';
+            else if (c >= L'a' && c <= L'f')
+                digit = c - L'a' + 10;
+            else if (c >= L'A' && c <= L'F')
+                digit = c - L'A' + 10;
+            if (digit < 0 || digit >= base)
+                return false;
+            pattern = pattern * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        }
+        out = static_cast<std::int16_t>(static_cast<std::uint16_t>(pattern));
+        return true;
+    }
     bool ok = true;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok || text.trimmed().empty() || v < -32768 || v > 32767)
+    const int v = t.toInt(&ok);
+    if (!ok || t.empty() || v < -32768 || v > 32767)
         return false;
     out = static_cast<std::int16_t>(v);
     return true;
@@ -328,8 +348,15 @@ template <class T> bool GaugePropertyT<T>::commitParsed(const vork::String& text
 template <class T>
 std::shared_ptr<GaugeProperty> GaugePropertyT<T>::combine(const std::vector<std::shared_ptr<GaugeProperty>>& others)
 {
+    if (!info().combinesObjects())
+        return nullptr;
     std::vector<std::shared_ptr<GaugePropertyT>> parts;
     for (const std::shared_ptr<GaugeProperty>& other : others) {
+        if (other && other->kind() == kind())
+            if (const auto* multi = dynamic_cast<const MultiGaugeProperty<T>*>(other.get())) {
+                parts.insert(parts.end(), multi->parts().begin(), multi->parts().end());
+                continue;
+            }
         auto typed = std::dynamic_pointer_cast<GaugePropertyT>(other);
         if (!typed || typed->kind() != kind())
             return nullptr;

@@ -11,6 +11,7 @@
 #include "trelliq/gauges/gauge_font.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/setup/channel_reference.h"
+#include "vork/property/signed_int_policy.h"
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 
@@ -67,7 +68,8 @@ public:
     /// Cuts the property from its object (its list went): it reads as gone from then on.
     void detach() { detached_ = true; }
     bool isDetached() const { return detached_; }
-    /// A property that edits this and the others together; null when they cannot combine.
+    /// A property that edits this and the others together (combined ones among them add their
+    /// parts); null when they cannot combine or the description allows one object only.
     virtual std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>& others) = 0;
 
     /// All objects behind the property hold the same value (always for a single object).
@@ -116,13 +118,15 @@ template <> struct GaugePropertyPolicy<vork::String>
     std::vector<vork::String> choices() const { return {}; }
 };
 
-/// Decimal, -32768 to 32767.
+/// -32768 to 32767, written in the text policy's base (decimal for the gauges); reads decimal, and
+/// the "0x" and "0b" forms of the 16-bit pattern when the base is 16 or 2.
 template <> struct GaugePropertyPolicy<std::int16_t>
 {
-    vork::String toText(std::int16_t value) const;
+    vork::String toText(std::int16_t value) const { return textPolicy.toText(value); }
     bool fromText(const vork::String& text, std::int16_t& out) const;
     static bool equal(std::int16_t a, std::int16_t b) { return a == b; }
     std::vector<vork::String> choices() const { return {}; }
+    vork::SignedIntPolicy textPolicy { 10 };
 };
 
 /// Shortest decimal form; with optional set, NaN reads as the empty text and back.
@@ -306,6 +310,7 @@ public:
     {
         return nullptr;
     }
+    const std::vector<std::shared_ptr<Part>>& parts() const { return parts_; }
 
 protected:
     bool commitParsed(const vork::String& text) override;

@@ -7,9 +7,9 @@
 
 namespace {
 
-std::shared_ptr<PropInfo> info(const char* key, const char* group, const char* caption)
+std::shared_ptr<PropInfo> info(const vork::PropertyKey& key, const char* group, const char* caption)
 {
-    auto out = std::make_shared<PropInfo>(*PropInfo::find(vork::String(key)));
+    auto out = std::make_shared<PropInfo>(*PropInfo::find(key.name()));
     out->groupKey = vork::String(group);
     out->groupCaption = vork::translate(vork::String(caption));
     return out;
@@ -20,10 +20,45 @@ GaugeFont toGaugeFont(const FontChoice& font)
     return GaugeFont { font.face, font.pointSize, font.style };
 }
 
+ScreenPropertyKeys internScreenKeys()
+{
+    const auto key = [](const char* name) { return vork::internPropertyKey(vork::String(name)); };
+    ScreenPropertyKeys k;
+    k.screenId = key("screen/screenId");
+    k.name = key("screen/name");
+    k.colour = key("screen/colour");
+    k.enabled = key("screen/enabled");
+    k.tags = key("screen/tags");
+    k.favourite = key("screen/favourite");
+    k.splashDuration = key("screen/splashDuration");
+    k.alarmTriggers = key("screen/alarmTriggers");
+    k.onChangeTriggers = key("screen/onChangeTriggers");
+    k.defaultBgColour = key("screen/defaultBgColour");
+    k.defaultLineColour = key("screen/defaultLineColour");
+    k.defaultFillColour = key("screen/defaultFillColour");
+    k.defaultTextColour = key("screen/defaultTextColour");
+    k.defaultWarningColour = key("screen/defaultWarningColour");
+    k.defaultFont = key("screen/defaultFont");
+    return k;
+}
+
 } // namespace
+
+const ScreenPropertyKeys& screenPropertyKeys()
+{
+    static const ScreenPropertyKeys keys = internScreenKeys();
+    return keys;
+}
+
+void registerPropertyKeyGroups()
+{
+    vork::internPropertyKey(vork::String("App"));
+    screenPropertyKeys();
+}
 
 void buildPageProperties(ScreenPage& page, Properties& properties)
 {
+    const ScreenPropertyKeys& keys = screenPropertyKeys();
     using Text = GaugePropertyT<vork::String>;
     using Flag = GaugePropertyT<bool>;
     using Colour = GaugePropertyT<GaugeColour>;
@@ -32,44 +67,44 @@ void buildPageProperties(ScreenPage& page, Properties& properties)
     Setup* setup = &page.item()->setup();
     ScreenPage* p = &page;
     const std::uint16_t number = page.number();
-    const auto placeholder = [&](const char* key, const char* group, const char* caption, const char* text) {
+    const auto placeholder = [&](const vork::PropertyKey& key, const char* group, const char* caption, const char* text) {
         const vork::String shown = vork::translate(vork::String(text));
         properties.add(std::make_shared<Text>(info(key, group, caption), GaugePropertyKind::ReadOnlyText, setup, p,
             [shown] { return shown; }, Text::Setter()));
     };
 
-    properties.add(std::make_shared<Text>(info("screen/screenId", "screen", "Screen"), GaugePropertyKind::ReadOnlyText,
+    properties.add(std::make_shared<Text>(info(keys.screenId, "screen", "Screen"), GaugePropertyKind::ReadOnlyText,
         setup, p, [setup, number] { return Screen::shortName(*setup, number); }, Text::Setter()));
-    properties.add(std::make_shared<Text>(info("screen/name", "screen", "Screen"), GaugePropertyKind::Text, setup, p,
+    properties.add(std::make_shared<Text>(info(keys.name, "screen", "Screen"), GaugePropertyKind::Text, setup, p,
         [p] { return p->name(); }, [p](const vork::String& v) { p->setName(v); }));
-    properties.add(std::make_shared<Colour>(info("screen/colour", "screen", "Screen"), GaugePropertyKind::Colour, setup,
+    properties.add(std::make_shared<Colour>(info(keys.colour, "screen", "Screen"), GaugePropertyKind::Colour, setup,
         p, [p] { return p->screenColour(); }, [p](const GaugeColour& v) { p->setColour(0, v); }));
     if (page.supportsEnable())
-        properties.add(std::make_shared<Flag>(info("screen/enabled", "screen", "Screen"), GaugePropertyKind::Flag,
+        properties.add(std::make_shared<Flag>(info(keys.enabled, "screen", "Screen"), GaugePropertyKind::Flag,
             setup, p, [p] { return p->isEnabled(); }, [p](const bool& v) { p->setEnabled(v); }));
-    placeholder("screen/tags", "tags", "Tags", "{tags}");
-    properties.add(std::make_shared<Flag>(info("screen/favourite", "tags", "Tags"), GaugePropertyKind::Flag, setup, p,
+    placeholder(keys.tags, "tags", "Tags", "{tags}");
+    properties.add(std::make_shared<Flag>(info(keys.favourite, "tags", "Tags"), GaugePropertyKind::Flag, setup, p,
         [p] { return p->isFavourite(); }, [p](const bool& v) { p->setFavourite(v); }));
     if (number == 253)
-        properties.add(std::make_shared<Real>(info("screen/splashDuration", "splash_screen", "Splash Screen"),
+        properties.add(std::make_shared<Real>(info(keys.splashDuration, "splash_screen", "Splash Screen"),
             GaugePropertyKind::Real, setup, p, [p] { return p->splashDuration(); },
             [p](const double& v) { p->setSplashDuration(v); }));
     const vork::String special = Screen::specialName(*setup, number);
     if (special == vork::translate(vork::String("Alarm Screen")))
-        placeholder("screen/alarmTriggers", "alarm_triggers", "Alarm Triggers", "{alarms}");
+        placeholder(keys.alarmTriggers, "alarm_triggers", "Alarm Triggers", "{alarms}");
     if (special == vork::translate(vork::String("On Change Screen")))
-        placeholder("screen/onChangeTriggers", "on_change_triggers", "On Change Triggers", "{triggers}");
+        placeholder(keys.onChangeTriggers, "on_change_triggers", "On Change Triggers", "{triggers}");
 
     const struct
     {
-        const char* key;
+        const vork::PropertyKey& key;
         int which;
     } defaults[] = {
-        { "screen/defaultBgColour", 1 },
-        { "screen/defaultLineColour", 2 },
-        { "screen/defaultFillColour", 3 },
-        { "screen/defaultTextColour", 4 },
-        { "screen/defaultWarningColour", 5 },
+        { keys.defaultBgColour, 1 },
+        { keys.defaultLineColour, 2 },
+        { keys.defaultFillColour, 3 },
+        { keys.defaultTextColour, 4 },
+        { keys.defaultWarningColour, 5 },
     };
     for (const auto& d : defaults) {
         const int which = d.which;
@@ -79,7 +114,7 @@ void buildPageProperties(ScreenPage& page, Properties& properties)
         properties.add(std::make_shared<Colour>(info(d.key, "defaults", "Defaults"), GaugePropertyKind::Colour, setup, p,
             [p, getter] { return (p->*getter)(); }, [p, which](const GaugeColour& v) { p->setColour(which, v); }));
     }
-    properties.add(std::make_shared<Font>(info("screen/defaultFont", "defaults", "Defaults"), GaugePropertyKind::Font,
+    properties.add(std::make_shared<Font>(info(keys.defaultFont, "defaults", "Defaults"), GaugePropertyKind::Font,
         setup, p, [p] { return toGaugeFont(p->defaultFont()); },
         [p](const GaugeFont& v) { p->setDefaultFont(FontChoice { v.face, v.pointSize, v.style }); }));
 }

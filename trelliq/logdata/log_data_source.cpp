@@ -230,7 +230,7 @@ bool LogDataSource::saveNotes(const vork::String& path, vork::String& error)
     return save(error, path);
 }
 
-std::vector<vorkcom::EcuIdentity> LogDataSource::fileEntries()
+vorkcom::EcuIdentity LogDataSource::fileEntries()
 {
     return {};
 }

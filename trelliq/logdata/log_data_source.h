@@ -161,8 +161,9 @@ public:
     virtual bool loadCalibration(std::uint32_t a, vork::String* error, std::uint32_t b);
     /// save(error, path).
     virtual bool saveNotes(const vork::String& path, vork::String& error);
-    /// The ECU identities the log names; empty (the base) for logs without any.
-    virtual std::vector<vorkcom::EcuIdentity> fileEntries();
+    /// A copy of the named entries of the ECU identity the log names; empty (the base) for logs
+    /// that name no ECU.
+    virtual vorkcom::EcuIdentity fileEntries();
     /// The log's access control; null (the base) for logs without one.
     virtual SetupAclInterface* accessControl();
     /// Called with the write lock held through guard.

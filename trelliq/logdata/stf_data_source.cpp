@@ -253,7 +253,8 @@ bool LogDataSourceStf::storeFlagA()
 
 bool LogDataSourceStf::hasLinkedObject()
 {
-    return false;
+    vork::RwMutexSharedGuard guard(sourceLock());
+    return file_.ecuDescription != nullptr;
 }
 
 bool LogDataSourceStf::storeQuery()
@@ -277,6 +278,12 @@ bool LogDataSourceStf::loadCalibration(std::uint32_t, vork::String* error, std::
 {
     vork::RwMutexExclusiveGuard guard(sourceLock());
     return file_.loadCalibration(error);
+}
+
+vorkcom::EcuIdentity LogDataSourceStf::fileEntries()
+{
+    vork::RwMutexSharedGuard guard(sourceLock());
+    return file_.ecuIdentity;
 }
 
 SetupAclInterface* LogDataSourceStf::accessControl()

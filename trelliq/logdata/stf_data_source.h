@@ -47,11 +47,14 @@ public:
     /// The extension of the file's path with its dot; ".stf" when it has none.
     vork::String fileExtension() override;
     bool storeFlagA() override;
+    /// Whether the log is linked to an installed ECU description.
     bool hasLinkedObject() override;
     bool storeQuery() override;
     bool storeFlagB() override;
     bool saveNotes(const vork::String& path, vork::String& error) override;
     bool loadCalibration(std::uint32_t a, vork::String* error, std::uint32_t b) override;
+    /// A copy of the open log's ECU identity; empty when it names no ECU or nothing is open.
+    vorkcom::EcuIdentity fileEntries() override;
     /// The open log's access list.
     SetupAclInterface* accessControl() override;
     bool openFile(const vork::String& path, vork::String& error, SourceWriteLock& guard) override;

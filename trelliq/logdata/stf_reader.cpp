@@ -67,7 +67,8 @@ void bufferCopy(unsigned width, bool bigEndian, const std::uint8_t* raw, std::ui
     const std::size_t bytes = static_cast<std::size_t>(count) * width;
     if (block.rawBytes.size() < bytes)
         block.rawBytes.resize(bytes);
-    if (count != 0)
+    // Samples read straight into the block are in place already.
+    if (count != 0 && raw != block.rawBytes.data())
         kCopies[width](raw, count, bigEndian, block.rawBytes.data());
     if (!block.times.empty()) {
         if (block.times.size() < count)
@@ -206,11 +207,24 @@ std::uint64_t StfChannelReader::read(SampleBlock& block, std::uint64_t& nextInde
     } else {
         if (handle_ == nullptr)
             throw std::logic_error(kInvalidHandle);
-        handle_->buffer.resize(static_cast<std::size_t>(end - first));
-        if (!source_->readBytes(stream_, first, handle_->buffer.data(), handle_->buffer.size(), file_.session()))
+        const LogChannelInfo& info = *source_->info();
+        const std::size_t bytes = static_cast<std::size_t>(end - first);
+        // Samples that need no reordering go straight into the block; the others through the handle.
+        const bool direct = info.format.typeCode != 72 && block.elementSize() == w
+            && (w == 1 || !info.hasFlag(LogChannelInfo::FlagBigEndian));
+        std::uint8_t* target;
+        if (direct) {
+            if (block.rawBytes.size() < bytes)
+                block.rawBytes.resize(bytes);
+            target = block.rawBytes.data();
+        } else {
+            handle_->buffer.resize(bytes);
+            target = handle_->buffer.data();
+        }
+        if (!source_->readBytes(stream_, first, target, bytes, file_.session()))
             return 0;
-        rawFirst_ = handle_->buffer.data();
-        rawEnd_ = rawFirst_ + handle_->buffer.size();
+        rawFirst_ = target;
+        rawEnd_ = rawFirst_ + bytes;
     }
     const std::uint64_t count = (end - first) / w;
     const std::int64_t period = static_cast<std::int32_t>(source_->info()->ownTimeBase.period);

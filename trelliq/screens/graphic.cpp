@@ -59,6 +59,20 @@ std::vector<std::uint8_t> encodePng(const wxImage& image)
     return bytes;
 }
 
+/// Points a reference entry at the target again, with the target's key value as it is now.
+void repointGraphicReference(SetupItem& entry, SetupItem& target)
+{
+    if (entry.getValueSize(VID_RID) == 0 || entry.getValueSize(VID_REF) == 0)
+        throw vork::InternalException("updateReference called on something that does not look like a reference.");
+    entry.insertValueT<std::uint16_t>(VID_REF, target.tid());
+    for (const std::uint16_t key : { VID_FILE_NAME, VID_NAME })
+        if (entry.getValueSize(key) != 0) {
+            const std::vector<std::uint8_t> value = target.getBytes(key);
+            if (!value.empty())
+                entry.insertBytes(key, value);
+        }
+}
+
 /// Thumbnails by "<hash>-<w>x<h>", for the life of the process.
 std::map<std::string, wxImage>& thumbnailCache()
 {
@@ -419,15 +433,28 @@ void Graphic::reload()
 
 void Graphic::setSourceFile(const vork::String& path)
 {
-    fileRef_.setPath(path);
-    if (item_) {
+    const vork::String oldPath = fileRef_.path;
+    try {
+        if (!item_) {
+            fileRef_.setPath(path);
+            reload();
+            return;
+        }
+        // the referrers are found by the element's current key, so before it changes
+        std::vector<SetupItemPtr> referrers;
+        item_->referrers(referrers);
         SetupUndoScope scope(*item_, tr("Add Graphic"));
+        fileRef_.setPath(path);
         while (item_->childCount(TID_TEMPLATE_FILE) > 0)
             item_->removeChild(TID_TEMPLATE_FILE, 0);
         reload();
-        return;
+        for (const SetupItemPtr& entry : referrers)
+            if (entry && entry->isValid())
+                repointGraphicReference(*entry, *item_);
+    } catch (...) {
+        fileRef_.setPath(oldPath);
+        throw;
     }
-    reload();
 }
 
 void Graphic::removeFromSetup()

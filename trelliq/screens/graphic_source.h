@@ -39,6 +39,8 @@ public:
     virtual vork::String text(int kind) const = 0;
     virtual SetupItemPtr setupItem() const = 0;
     virtual bool isMultiple() const = 0;
+    /// A guarded pointer to the source itself where it can be shared (a selector); else empty.
+    virtual vork::GuardedPtr<GraphicSource> guardedPtr() { return {}; }
 };
 
 class GraphicSourceNull final : public GraphicSource
@@ -115,6 +117,7 @@ public:
     vork::String text(int) const override { return name(); }
     SetupItemPtr setupItem() const override { return item_; }
     bool isMultiple() const override { return true; }
+    vork::GuardedPtr<GraphicSource> guardedPtr() override { return vork::GuardedPtr<GraphicSource>(this); }
 
     SetupItemPtr sensorItem() const;
     /// The sensor item, first unshared (undo macro "Unshare sensor") when other channels share it.

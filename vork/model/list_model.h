@@ -230,12 +230,12 @@ public:
         return traits_.title(column);
     }
 
-    /// Inside the list the traits write the value and the edited cell is announced; elsewhere the
-    /// base decides (the add row).
+    /// Inside the list the traits write the value, else the base may take it; either way the edited
+    /// cell is announced. Elsewhere the base decides (the add row).
     bool setData(const ModelIndex& index, int role, const Variant& value) override
     {
         if (auto* element = this->item(index)) {
-            if (!traits_.setData(*element, index, role, value))
+            if (!traits_.setData(*element, index, role, value) && !Base::setData(index, role, value))
                 return false;
             this->notifyDataChanged(ModelSelection(index));
             return true;

@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -401,6 +402,12 @@ struct KvaserApi
     }
 };
 
+std::atomic<bool>& kvaserLoaded()
+{
+    static std::atomic<bool> loaded { false };
+    return loaded;
+}
+
 /// The program's one copy of the library, loaded and initialised once.
 KvaserApi* kvaser()
 {
@@ -411,6 +418,7 @@ KvaserApi* kvaser()
         if (loaded->load()) {
             loaded->initializeLibrary();
             api = loaded;
+            kvaserLoaded() = true;
         } else {
             delete loaded;
         }
@@ -437,6 +445,11 @@ void KvaserCanPort::setLibraryFolder(const std::filesystem::path& folder)
 bool KvaserCanPort::initializeLibrary()
 {
     return kvaser() != nullptr;
+}
+
+bool KvaserCanPort::libraryLoaded()
+{
+    return kvaserLoaded();
 }
 
 int KvaserCanPort::channelCount()

@@ -68,6 +68,8 @@ public:
     /// Loads the library and initialises it once; true when it is present. The program calls it
     /// at start-up; the listing functions call it too.
     static bool initializeLibrary();
+    /// Whether an earlier initializeLibrary found the library (looks for nothing itself).
+    static bool libraryLoaded();
     /// Where the library is looked for (before its first use); empty for the program's folder.
     static void setLibraryFolder(const std::filesystem::path& folder);
     static int channelCount();

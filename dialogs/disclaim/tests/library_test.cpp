@@ -4,11 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <set>
 #include <sstream>
 
 namespace {
+
+/// The library brings the toolkit and the system's drawing libraries with it. A host keeps those
+/// loaded for good; so does the test, or unloading the library would make their lifetime tables
+/// look like leaks.
+void keepToolkitLoaded()
+{
+    static void* const kept = dlopen(DISCLAIM_LIBRARY, RTLD_NOW | RTLD_NODELETE);
+    ASSERT_NE(kept, nullptr) << dlerror();
+}
 
 TEST(DisclaimLibrary, ExportsTheFiveFunctionsOnly)
 {
@@ -32,6 +43,7 @@ TEST(DisclaimLibrary, ExportsTheFiveFunctionsOnly)
 TEST(DisclaimLibrary, WithoutAToolkitApplicationNothingIsShown)
 {
     platform::dynlib::Library library;
+    keepToolkitLoaded();
     ASSERT_TRUE(library.load(DISCLAIM_LIBRARY)) << library.error();
     using Three = int (*)(int, int, int);
     using Four = int (*)(int, int, int, int);

@@ -4,12 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 
 namespace {
+
+/// The library brings the toolkit and the system's drawing libraries with it. A host keeps those
+/// loaded for good; so does the test, or unloading the library would make their lifetime tables
+/// look like leaks.
+void keepToolkitLoaded()
+{
+    static void* const kept = dlopen(SPLASHBOX_LIBRARY, RTLD_NOW | RTLD_NODELETE);
+    ASSERT_NE(kept, nullptr) << dlerror();
+}
 
 std::set<std::string> exportedNames(const std::string& file)
 {
@@ -42,6 +53,7 @@ TEST(SplashboxLibrary, ExportsItsFunctionsOnly)
 TEST(SplashboxLibrary, VersionTextsOfItsOwnFile)
 {
     platform::dynlib::Library library;
+    keepToolkitLoaded();
     ASSERT_TRUE(library.load(SPLASHBOX_LIBRARY)) << library.error();
     using Text = const char* (*)();
     using Value = const char* (*)(const char*);
@@ -59,6 +71,7 @@ TEST(SplashboxLibrary, VersionTextsOfItsOwnFile)
 TEST(SplashboxLibrary, WithoutAToolkitApplicationNothingIsShown)
 {
     platform::dynlib::Library library;
+    keepToolkitLoaded();
     ASSERT_TRUE(library.load(SPLASHBOX_LIBRARY)) << library.error();
     using Show = void (*)(void*, int);
     using Close = void (*)(int);

@@ -4,7 +4,7 @@
 #include "editor/shell/output.h"
 #include "editor/shell/settings.h"
 #include "editor/validate/check_options.h"
-#include "editor/validate/data_exchange.h"
+#include "mfc/data_exchange.h"
 
 #include "platform/ui/scripted_ui.h"
 

@@ -61,7 +61,8 @@ void ResizeDragTracker::onMouse(wxMouseEvent& event)
             window->SetCursor(wxCursor(wxCURSOR_ARROW));
             return;
         }
-        if (event.Moving() || event.Dragging())
+        // a press needs no motion before it: the frame may have appeared under a still pointer
+        if (event.Moving() || event.Dragging() || event.LeftDown())
             updateZone(event.GetPosition());
     }
     if (event.LeftDown()) {

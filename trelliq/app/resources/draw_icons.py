@@ -195,6 +195,27 @@ AMBER = (245, 166, 35)
 PURPLE = (106, 27, 154)
 
 
+def plug_pair(c, gap, colour):
+    # a plug (left, with two prongs) and a socket (right) on one cable; gap parts them
+    half = gap / 2.0
+    c.line((0.8, 8.0), (3.4 - half, 8.0), 1.4, colour)
+    c.rect(3.2 - half, 4.6, 7.0 - half, 11.4, colour, 0.8)
+    c.line((7.0 - half, 6.6), (9.0 - half, 6.6), 1.1, colour)
+    c.line((7.0 - half, 9.4), (9.0 - half, 9.4), 1.1, colour)
+    c.rect(9.0 + half, 4.6, 12.8 + half, 11.4, colour, 0.8)
+    c.line((12.6 + half, 8.0), (15.2, 8.0), 1.4, colour)
+
+
+def connect(c):
+    plug_pair(c, 0.0, GREEN)
+
+
+def disconnect(c):
+    plug_pair(c, 2.4, GREY)
+    c.line((7.4, 13.6), (8.6, 2.4), 1.2, RED)
+
+
+
 def update(c):
     # reload: an open circle of an arrow turning clockwise
     steps = 18
@@ -441,7 +462,8 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'redo': redo, 'units': units, 'update': update, 'more-horiz': more_horiz, 'graphic-multi': graphic_multi,
          'display': display, 'display-all': display_all, 'can-bus': can_bus, 'graphic-single': graphic_single,
          'expand-right': expand_right, 'collapse-left': collapse_left, 'warning-overlay': warning_overlay,
-         'layout-lock-black': layout_lock_black}
+         'layout-lock-black': layout_lock_black,
+         'connect': connect, 'disconnect': disconnect}
 
 def draw_all(folder, names, prefix=''):
     for name in names:

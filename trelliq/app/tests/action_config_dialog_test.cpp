@@ -291,3 +291,17 @@ TEST_F(ShortcutsDialog, ActionCellsShowTheIconBeforeTheText)
     ASSERT_GT(total, 0.f);
     EXPECT_NEAR(grid->columnAxis()->size(0) / total, 0.7f, 0.02f) << "the \"Action\" column takes 0.7 of the width";
 }
+
+namespace {
+
+TEST(ActionRowList, TwoColumnTitles)
+{
+    vork::RefCountedGuardedPtr<ActionRowList> rows(new ActionRowList);
+    EXPECT_EQ(rows->columnCount(), 2);
+    EXPECT_EQ(rows->columnTitle(0), vork::String("Action"));
+    EXPECT_EQ(rows->columnTitle(1), vork::String("Shortcut"));
+    EXPECT_EQ(rows->columnTitle(2), vork::String()) << "a further column has no title";
+    EXPECT_EQ(rows->columnTitle(-1), vork::String());
+}
+
+} // namespace

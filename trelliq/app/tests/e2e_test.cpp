@@ -13,12 +13,16 @@
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/logdata/native_log_settings.h"
+#include "trelliq/logdata/stf_ecu.h"
+#include "trelliq/logdata/stf_file.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/ui_action.h"
+#include "vork/port/can_adapters.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +68,8 @@ struct Facts
     std::string shutdownCheckBefore;
     std::string shutdownCheckAfter;
     bool configureTabIsTheDocument = false; // shown, with the Screens page, after the start
+    std::string calibrationKey; // as the log code has them once the program has started
+    std::string passPhrase;
     struct SwitchRun
     {
         std::string argument;
@@ -71,6 +77,8 @@ struct Facts
         std::string log;
     };
     std::vector<SwitchRun> switches;
+    bool canLibraryBefore = false;
+    bool canLibraryAfter = false;
 };
 Facts g_facts;
 
@@ -190,6 +198,8 @@ std::u16string u16(const std::string& text)
     return std::u16string(text.begin(), text.end());
 }
 
+constexpr char kTestCalibrationKey[] = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
+
 // The program's App with a script that drives the main window once it runs.
 class ScriptedApp : public App
 {
@@ -201,8 +211,18 @@ public:
             "e2e", [this](wxDialog* d) { answer(d); });
         const fs::path check = dataFolder() / "shutdown_check.txt";
         g_facts.shutdownCheckBefore = fs::exists(check) ? qor::testing::readFile(check) : "";
+        // The secrets of native logs, in the settings file the start-up reads.
+        UserSettings::instance().setValue(zdm::stf::kPassPhraseFirstSetting, vork::String("first text"));
+        UserSettings::instance().setValue(zdm::stf::kPassPhraseSecondSetting, vork::String("second text"));
+        UserSettings::instance().setValue(zdm::stf::kCalibrationKeySetting, vork::String(kTestCalibrationKey));
+        UserSettings::instance().saveDefault();
+#ifdef CAN_ADAPTER_FOLDER
+        vork::KvaserCanPort::setLibraryFolder(CAN_ADAPTER_FOLDER);
+#endif
+        g_facts.canLibraryBefore = vork::KvaserCanPort::libraryLoaded();
         if (!App::OnInit())
             return false;
+        g_facts.canLibraryAfter = vork::KvaserCanPort::libraryLoaded();
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { step(); });
         timer_.Start(50);
         return true;
@@ -238,6 +258,8 @@ private:
                 || frame->GetTitle() != "Untitled - Qor Trelliq Studio")
                 return;
             g_facts.titleAfterStartup = frame->GetTitle().utf8_string();
+            g_facts.calibrationKey = zdm::stf::calibrationKey();
+            g_facts.passPhrase = zdm::stf::File::storePassPhrase();
             g_facts.ownWindows = viewableWindowsOf(getpid());
             if (auto* tab = dynamic_cast<ConfigureTab*>(frame->configureTab()))
                 g_facts.configureTabIsTheDocument = tab->IsShownOnScreen() && tab->currentPage() == tab->screensTab()
@@ -350,6 +372,26 @@ TEST(EndToEnd, StartSaveAndClose)
         EXPECT_TRUE(contains(g_facts.runLog, std::string("> ~ <Info> :") + line));
     }
     EXPECT_LT(g_facts.runLog.find("App::OnExit"), g_facts.runLog.find("App::~App"));
+}
+
+TEST(EndToEnd, NativeLogSecretsComeFromTheSettings)
+{
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_EQ(g_facts.calibrationKey, kTestCalibrationKey);
+    // The SHA-1 digest of the two texts, in hexadecimal.
+    EXPECT_EQ(g_facts.passPhrase, "1E8A91C664C274CEC38319C5B8086DFA4B9F6EDE");
+    EXPECT_FALSE(contains(g_facts.runLog, "first text"));
+    EXPECT_FALSE(contains(g_facts.runLog, kTestCalibrationKey));
+}
+
+TEST(EndToEnd, StartUpLoadsTheCanAdapterLibrary)
+{
+#ifndef CAN_ADAPTER_FOLDER
+    GTEST_SKIP() << "no simulated adapter library in this build";
+#endif
+    ASSERT_TRUE(g_facts.ran);
+    EXPECT_FALSE(g_facts.canLibraryBefore);
+    EXPECT_TRUE(g_facts.canLibraryAfter) << "the start-up loads and initialises the library";
 }
 
 TEST(EndToEnd, CrashQuestionAfterAKilledRun)

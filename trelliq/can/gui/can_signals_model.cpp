@@ -9,6 +9,7 @@
 #include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/gui/internal/cell_editors.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
+#include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/units.h"
 #include "trelliq/setup/vocabulary.h"
@@ -310,12 +311,8 @@ void CanSignalsModelTraits::addNormalColumns()
         vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue;
         if (s.channel)
             catalogue = s.channel->getUnitCatalogue();
-        const vork::UnitAndQuantity current = s.units();
-        auto* edit = cangui::unitsEditor(r.parent, current, r.alignment);
-        edit->textCommitted.connect(edit, [this, s, r, catalogue, current](const String& text) mutable {
-            vork::UnitAndQuantity units;
-            if (!cangui::parseUnits(text, catalogue.get(), current.quantity, units))
-                return;
+        auto* edit = cangui::unitsEditor(r.parent, s.units(), catalogue);
+        edit->valueChanged.connect(edit, [this, s, r](const vork::UnitAndQuantity& units) mutable {
             runEdit(r, true, [&] { s.setUnits(units); });
         });
         return edit;

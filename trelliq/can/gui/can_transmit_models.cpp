@@ -8,6 +8,7 @@
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/rate_codes.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
@@ -221,17 +222,11 @@ CanTransmitSignalsModelTraits::CanTransmitSignalsModelTraits()
     units.displayText = [](const CanTransmitSignal& s, const vork::ModelIndex&) { return s.units().text(); };
     editors.back() = [this](CanTransmitSignal& s, const CanTransmitEditRequest& r) -> wxWindow* {
         vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue;
-        vork::String quantity;
-        if (Channel* source = s.sourceChannel().get()) {
+        if (Channel* source = s.sourceChannel().get())
             catalogue = source->getUnitCatalogue();
-            quantity = source->getUnits().quantity;
-        }
-        auto* edit = cangui::unitsEditor(r.parent, s.units(), r.alignment);
-        edit->textCommitted.connect(edit, [this, s, r, catalogue, quantity](const String& text) mutable {
-            vork::UnitAndQuantity parsed;
-            if (!cangui::parseUnits(text, catalogue.get(), quantity, parsed))
-                return;
-            runCommit(r, true, [&] { s.setUnits(parsed); });
+        auto* edit = cangui::unitsEditor(r.parent, s.units(), catalogue);
+        edit->valueChanged.connect(edit, [this, s, r](const vork::UnitAndQuantity& units) mutable {
+            runCommit(r, true, [&] { s.setUnits(units); });
         });
         return edit;
     };

@@ -1,5 +1,6 @@
 #include "trelliq/can/gui/internal/cell_editors.h"
 
+#include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/units.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/text_edit.h"
@@ -37,10 +38,13 @@ vork::gui::wx::DoubleEdit* doubleEditor(wxWindow* parent, double value, const vo
     return prepare(new vork::gui::wx::DoubleEdit(parent, value, alignmentStyle(alignment)), alignment);
 }
 
-vork::gui::wx::TextEdit* unitsEditor(
-    wxWindow* parent, const vork::UnitAndQuantity& units, const vork::EditorAlignment& alignment)
+UnitSelector* unitsEditor(wxWindow* parent, const vork::UnitAndQuantity& units,
+    const vork::RefCountedGuardedPtr<UnitQuantityModel>& catalogue)
 {
-    return textEditor(parent, units.text(), alignment);
+    auto* selector = new UnitSelector(parent, vork::gui::wx::themedBorder(wxBORDER_THEME), units);
+    selector->setCatalogue(catalogue);
+    selector->edit()->SelectAll();
+    return selector;
 }
 
 vork::gui::wx::UIntEdit* uintEditor(wxWindow* parent, unsigned long long value, unsigned maximum, unsigned minDigits,
@@ -48,30 +52,6 @@ vork::gui::wx::UIntEdit* uintEditor(wxWindow* parent, unsigned long long value, 
 {
     return prepare(
         new vork::gui::wx::UIntEdit(parent, value, maximum, minDigits, base, alignmentStyle(alignment)), alignment);
-}
-
-bool parseUnits(const vork::String& text, const UnitQuantityModel* catalogue, const vork::String& preferredQuantity,
-    vork::UnitAndQuantity& out)
-{
-    const vork::String typed = text.trimmed();
-    if (typed.empty() || !catalogue) {
-        out = vork::UnitAndQuantity();
-        return true;
-    }
-    vork::String quantity;
-    const Unit* unit = nullptr;
-    if (typed.Find(':') == wxNOT_FOUND && !preferredQuantity.empty())
-        unit = findUnitByPlainSymbol(typed, findQuantityUnits(*catalogue, preferredQuantity));
-    if (unit) {
-        quantity = preferredQuantity;
-    } else {
-        unit = findUnitByPath(typed, *catalogue, quantity);
-    }
-    if (!unit)
-        return false;
-    out.unit = unit->plainSymbol;
-    out.quantity = quantity;
-    return true;
 }
 
 } // namespace cangui

@@ -13,6 +13,8 @@
 
 #include <wx/sizer.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -26,6 +28,37 @@ class FailingEnumerator final : public Display::DriverEnumerator
 {
 public:
     std::shared_ptr<Display::DriverFactoryList> enumerate() override { throw std::runtime_error(""); }
+};
+
+// An enumerator that keeps the refresh busy until the test lets it finish with an empty list.
+class HeldEnumerator final : public Display::DriverEnumerator
+{
+public:
+    std::shared_ptr<Display::DriverFactoryList> enumerate() override
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return released; });
+        return std::make_shared<Display::DriverFactoryList>();
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+    bool waitEntered()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(30), [this] { return entered; });
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
 };
 
 class Views : public DeviceFixture
@@ -115,6 +148,55 @@ TEST_F(Views, AFailedRefreshShowsItsErrorUntilTheNextRefresh)
         std::make_shared<Display::DefaultDriverEnumerator>([] { return std::vector<vork::String>(); }));
     refreshList();
     EXPECT_FALSE(list->errorLabel()->IsShown());
+}
+
+TEST_F(Views, WhileTheListIsBusyTheWarningKeepsItsState)
+{
+    auto* list = add<DeviceListUI>(&controller->deviceModel());
+    Display::installDriverEnumerator(std::make_shared<FailingEnumerator>());
+    refreshList();
+    ASSERT_TRUE(list->errorLabel()->IsShown());
+    const wxString shown = list->errorLabel()->label()->GetLabel();
+
+    auto held = std::make_shared<HeldEnumerator>();
+    Display::installDriverEnumerator(held);
+    controller->deviceModel().refresh();
+    ASSERT_TRUE(held->waitEntered());
+    qor::testing::pumpFor(50);
+    EXPECT_TRUE(controller->deviceModel().isRefreshing());
+    EXPECT_TRUE(list->throbber()->running());
+    EXPECT_TRUE(list->errorLabel()->IsShown());
+    EXPECT_EQ(list->errorLabel()->label()->GetLabel(), shown);
+    held->release();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !controller->deviceModel().isRefreshing(); }));
+    EXPECT_FALSE(list->throbber()->running());
+    EXPECT_FALSE(list->errorLabel()->IsShown());
+    // with no row selected and no display to choose, nothing is selected
+    EXPECT_FALSE(list->hasSelection());
+}
+
+TEST_F(Views, TheWarningFollowsTheStatusCode)
+{
+    auto* list = add<DeviceListUI>(&controller->deviceModel());
+    struct Case
+    {
+        const char* name;
+        Display::Error status;
+        bool shown;
+        wxString text;
+    };
+    const Case cases[] = {
+        { "a failure with its text", Display::Error { Display::DeviceReadError, "Cable pulled" }, true, "Cable pulled" },
+        { "a failure without text", Display::Error { Display::NotOpen, "" }, true, Display::errorText(Display::NotOpen) },
+        { "code 0 with a text", Display::Error { Display::Succeeded, "All fine" }, false, " " },
+        { "code 0", Display::Error {}, false, " " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->showStatus(c.status);
+        EXPECT_EQ(list->errorLabel()->IsShown(), c.shown);
+        EXPECT_EQ(list->errorLabel()->label()->GetLabel(), c.text);
+    }
 }
 
 TEST_F(Views, TheProgressPageFollowsItsTask)

@@ -136,6 +136,34 @@ TEST_F(PropertyEdits, ObjectsThatDifferShowTheHintAndOneCommitWritesThemAll)
         EXPECT_EQ(U(n->text()), "Oil");
 }
 
+TEST_F(PropertyEdits, CombinedPropertiesFlattenAndSingleObjectOnesDoNotCombine)
+{
+    auto a = object("Oil");
+    auto b = object("Fuel");
+    auto c = object("Water");
+    std::shared_ptr<GaugeProperty> pair = textProperty(*b)->combine({ textProperty(*b), textProperty(*c) });
+    ASSERT_TRUE(pair);
+    std::shared_ptr<GaugeProperty> all = textProperty(*a)->combine({ textProperty(*a), pair });
+    ASSERT_TRUE(all);
+    const auto* flat = dynamic_cast<MultiGaugeProperty<vork::String>*>(all.get());
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->parts().size(), 3u) << "the nested combination adds its parts";
+    const int before = steps();
+    all->commitText(vork::String("Brake"));
+    EXPECT_EQ(steps(), before + 1);
+    for (Named* n : { a.get(), b.get(), c.get() })
+        EXPECT_EQ(U(n->text()), "Brake");
+
+    auto single = textProperty(*a);
+    auto info = std::make_shared<PropInfo>(single->info());
+    info->flags |= PropInfo::SingleObjectOnly;
+    auto lone = std::make_shared<GaugePropertyT<vork::String>>(info, GaugePropertyKind::Text, setup.get(), a.get(),
+        [&a] { return a->text(); }, [&a](const vork::String& v) { a->setText(v); });
+    EXPECT_FALSE(info->combinesObjects());
+    EXPECT_EQ(lone->combine({ lone, textProperty(*b) }), nullptr);
+    EXPECT_TRUE(PropInfo().combinesObjects()) << "descriptions combine by default";
+}
+
 TEST_F(PropertyEdits, ARefusedEditIsReportedOnceAndTheRealValueShown)
 {
     auto a = object("Oil");
@@ -255,6 +283,70 @@ TEST_F(PropertyEdits, PagePropertiesFollowTheirScreen)
     buildPageProperties(*setup->screen().page(253), splash);
     EXPECT_TRUE(splash.find(vork::String("screen/splashDuration")));
     EXPECT_FALSE(splash.find(vork::String("screen/onChangeTriggers")));
+}
+
+TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
+{
+    registerPropertyKeyGroups();
+    const ScreenPropertyKeys& keys = screenPropertyKeys();
+    const vork::PropertyKey all[] = { keys.screenId, keys.name, keys.colour, keys.enabled, keys.tags, keys.favourite,
+        keys.splashDuration, keys.alarmTriggers, keys.onChangeTriggers, keys.defaultBgColour, keys.defaultLineColour,
+        keys.defaultFillColour, keys.defaultTextColour, keys.defaultWarningColour, keys.defaultFont };
+    const char* names[] = { "screen/screenId", "screen/name", "screen/colour", "screen/enabled", "screen/tags",
+        "screen/favourite", "screen/splashDuration", "screen/alarmTriggers", "screen/onChangeTriggers",
+        "screen/defaultBgColour", "screen/defaultLineColour", "screen/defaultFillColour", "screen/defaultTextColour",
+        "screen/defaultWarningColour", "screen/defaultFont" };
+    static_assert(sizeof all / sizeof all[0] == 15 && sizeof names / sizeof names[0] == 15);
+    for (std::size_t i = 0; i < 15; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(U(all[i].name()), names[i]);
+        EXPECT_EQ(all[i], vork::internPropertyKey(vork::String(names[i])));
+    }
+    EXPECT_EQ(&screenPropertyKeys(), &keys);
+}
+
+TEST(Int16Policy, TextByBaseAndBack)
+{
+    struct Case
+    {
+        const char* name;
+        int base;
+        const wchar_t* text;
+        bool reads;
+        std::int16_t value;
+    };
+    const Case cases[] = {
+        { "decimal", 10, L"-1", true, -1 },
+        { "decimal lowest", 10, L"-32768", true, -32768 },
+        { "decimal too high", 10, L"32768", false, 0 },
+        { "hexadecimal pattern", 16, L"0xFFFF", true, -1 },
+        { "hexadecimal sign bit", 16, L"0x8000", true, -32768 },
+        { "hexadecimal lower case", 16, L"0X00ff", true, 255 },
+        { "hexadecimal too long", 16, L"0x10000", false, 0 },
+        { "hexadecimal bad digit", 16, L"0x12G4", false, 0 },
+        { "hexadecimal base still reads decimal", 16, L"42", true, 42 },
+        { "binary", 2, L"0b0000000000000101", true, 5 },
+        { "binary bad digit", 2, L"0b102", false, 0 },
+        { "binary too long", 2, L"0b11111111111111111", false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePropertyPolicy<std::int16_t> policy;
+        policy.textPolicy.base = c.base;
+        std::int16_t out = 7;
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        if (c.reads) {
+            EXPECT_EQ(out, c.value);
+            std::int16_t back = 0;
+            EXPECT_TRUE(policy.fromText(policy.toText(out), back));
+            EXPECT_EQ(back, out) << "its own text reads back";
+        }
+    }
+    GaugePropertyPolicy<std::int16_t> gauges;
+    EXPECT_EQ(gauges.textPolicy.base, 10) << "gauges show plain decimal";
+    EXPECT_EQ(U(gauges.toText(-300)), "-300");
+    gauges.textPolicy.base = 16;
+    EXPECT_EQ(U(gauges.toText(255)), "0x00FF");
 }
 
 } // namespace

@@ -162,6 +162,7 @@ TEST_F(GaugeBase, AutomaticNameFollowsTheInput)
 
 TEST_F(GaugeBase, OnPageZeroTheUsersNameSurvivesAnInputChange)
 {
+    PropInfo::find(vork::String("gaugeClass/TestGauge"))->label.clear(); // other tests name the class
     ScreenPage& zero = *p.setup().screen().page(0);
     SetupChannel& speed = p.output("Speed");
     for (ScreenPage* page : { &zero, &p.page() }) {

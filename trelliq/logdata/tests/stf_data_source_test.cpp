@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/ecu/ecu_identity.h"
+#include "trelliq/logdata/stf_ecu.h"
 #include "testing/testsupport.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
@@ -483,6 +485,66 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
             const vork::DateTime date(marker.dateTime[0], marker.dateTime[1]);
             EXPECT_EQ(date.year(), c.expectYear);
             EXPECT_EQ(date.month(), c.month);
+        }
+    }
+}
+
+/// A description that the resolver hands out for the ECU named "M1"; it has no objects.
+class NamedDescription : public stf::EcuDescriptionLink
+{
+public:
+    bool attachCalibration(const std::vector<std::uint8_t>&, vork::String& error) override
+    {
+        error = "no calibration";
+        return false;
+    }
+    std::vector<stf::EcuObjectInfo> objects() override { return {}; }
+};
+
+TEST(StfDataSourceFile, EcuIdentityAndLinkedDescription)
+{
+    struct Case
+    {
+        const char* name;
+        const char* identityJson; // null: no TID_ECU_NAME item
+        bool resolver;
+        const char* expectName;
+        std::size_t expectEntries;
+        bool expectLinked;
+    };
+    const Case cases[] = {
+        { "no ECU named", nullptr, true, "", 0, false },
+        { "known ECU with a resolver", R"({"Name":"M1","Version":"2.1"})", true, "M1", 2, true },
+        { "known ECU without a resolver", R"({"Name":"M1","Version":"2.1"})", false, "M1", 2, false },
+        { "ECU nobody installed", R"({"Name":"M9"})", true, "M9", 1, false },
+    };
+    const auto folder = qor::testing::scratchFolder();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.resolver)
+            stf::setEcuResolver([](const vorkcom::EcuIdentity& identity) -> stf::EcuDescriptionLinkPtr {
+                if (vorkcom::nameOf(identity) != "M1")
+                    return nullptr;
+                return std::make_shared<NamedDescription>();
+            });
+        const char* json = c.identityJson;
+        const vork::String path = writeLog(folder / ("ecu" + std::to_string(n++) + ".stf"),
+            { { "In", 7, 10, { 1, 0 } } }, 2000, [json](StoreItem* log) {
+                if (json)
+                    CBX_setUtf8(child(log, TID_ECU_NAME), VID_LONG_VARSTR, json);
+            });
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        EXPECT_TRUE(source->fileEntries().empty());
+        vork::String error;
+        ASSERT_TRUE(source->open(path, &error)) << error;
+        stf::setEcuResolver({});
+        const vorkcom::EcuIdentity entries = source->fileEntries();
+        EXPECT_EQ(entries.size(), c.expectEntries);
+        EXPECT_EQ(vorkcom::nameOf(entries), c.expectName);
+        EXPECT_EQ(source->hasLinkedObject(), c.expectLinked);
+        if (c.expectEntries == 2) {
+            EXPECT_EQ(entries.text("Version"), "2.1");
         }
     }
 }

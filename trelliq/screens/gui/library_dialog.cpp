@@ -1,7 +1,9 @@
-// The screen library dialog and the duplicate and import commands.
+// The screen library dialog, the duplicate and import commands and saving a screen package.
 #include "trelliq/screens/gui/library_dialog.h"
 
 #include <wx/sizer.h>
+
+#include <filesystem>
 
 #include "platform/ui/ui.h"
 #include "trelliq/screens/gui/library_panel.h"
@@ -9,9 +11,11 @@
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "trelliq/app/help_ids.h"
+#include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
@@ -19,6 +23,7 @@
 #include "vork/gui/window_help.h"
 #include "vork/property/settings_property_list.h"
 #include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 
@@ -213,4 +218,31 @@ ScreenLibraryDialog* importScreen(wxWindow* parent, ScreenPage& page, CacheConte
     auto* dialog = new ScreenLibraryDialog(parent, vork::translate("Import Screen"), context,
         vork::String("ScreenLibraryDialog/Import"), store);
     return openForPage(dialog, page, "Import screen");
+}
+
+bool saveScreenPackage(ScreenPage& page, const std::function<bool(std::shared_ptr<Setup>)>& save,
+    const vork::String& tempPath)
+{
+    std::shared_ptr<Setup> setup = sharedSetup(page);
+    const std::uint16_t number = page.number();
+    vork::String path = tempPath;
+    if (path.empty() && vork::gui::wx::theApp)
+        path = vork::gui::wx::theApp->makeTempFileName(vork::String("screen"));
+    if (path.empty())
+        throw vork::Exception(vork::translate("Failed to generate temporary file name"));
+    const std::filesystem::path file = vork::nativePath(path);
+    struct RemoveAfterwards
+    {
+        const std::filesystem::path& file;
+        ~RemoveAfterwards()
+        {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    } cleanup { file };
+    if (!setup->saveCopyTo(path))
+        throw vork::Exception(vork::translate("The screen package could not be written."));
+    std::shared_ptr<SetupModel> copy = SetupModel::openForEditing(path);
+    copy->reduceToDisplay(number);
+    return save ? save(copy) : false;
 }

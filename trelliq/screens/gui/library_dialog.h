@@ -1,13 +1,16 @@
 // ScreenLibraryDialog: picks one screen from a screen library (a fixed source, or one chosen with a
-// source picker) and puts it onto a page of the open setup; and the "Duplicate Screen" and "Import
-// Screen" commands that open it without waiting.
+// source picker) and puts it onto a page of the open setup; the "Duplicate Screen" and "Import
+// Screen" commands that open it without waiting, and the command that saves a page as a screen
+// package.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "trelliq/screens/library/library_source.h"
 #include "vork/gui/dialog.h"
 
+class Setup;
 class ScreenLibraryPanel;
 class ScreenLibrarySourcePicker;
 
@@ -75,3 +78,10 @@ ScreenLibraryDialog* duplicateScreen(wxWindow* parent, ScreenPage& page, CacheCo
 /// The same with a source picker ("Import Screen", undo macro "Import screen").
 ScreenLibraryDialog* importScreen(wxWindow* parent, ScreenPage& page, CacheContext& context,
     vork::Settings* store = nullptr);
+/// Saves the page as a screen package: the page's setup is saved to a temporary file (tempPath, or
+/// one named by the application), opened again, reduced to the page, and the copy handed to save
+/// (which asks where to put it). The temporary file is removed afterwards. Answers what save
+/// answers; throws std::bad_weak_ptr as duplicateScreen, vork::Exception when the copy cannot be
+/// written or read.
+bool saveScreenPackage(ScreenPage& page, const std::function<bool(std::shared_ptr<Setup>)>& save,
+    const vork::String& tempPath = vork::String());

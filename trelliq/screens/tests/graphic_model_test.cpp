@@ -190,6 +190,14 @@ TEST_F(Pictures, ASelectorShowsThePictureOfTheTruncatedValue)
     }
     EXPECT_EQ(input->requiredSize(), std::make_pair(3, 3));
     EXPECT_FALSE(input->noOtherGraphic(2));
+
+    // only the selector hands out a pointer to itself
+    vork::GuardedPtr<GraphicSource> self = input->guardedPtr();
+    EXPECT_EQ(self.get(), input.get());
+    EXPECT_EQ(zero->guardedPtr().get(), nullptr);
+    EXPECT_EQ(nullGraphicSource()->guardedPtr().get(), nullptr);
+    input.reset();
+    EXPECT_EQ(self.get(), nullptr) << "the pointer reads as none once the selector is gone";
 }
 
 TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)

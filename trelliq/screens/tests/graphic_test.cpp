@@ -271,6 +271,37 @@ TEST_F(Elements, LoadingAFileRefusesWhatIsNoPicture)
     }
 }
 
+TEST_F(Elements, ANewSourceFileKeepsTheItemsThatReferToTheElement)
+{
+    const vork::String first = scratchFile("first.png", filled(4, 4, 255, 0, 0));
+    const vork::String second = scratchFile("second.png", filled(8, 2, 0, 0, 255));
+    auto graphic = Graphic::newFromBitmap(*setup, first, filled(4, 4, 255, 0, 0));
+    SetupItemPtr user;
+    {
+        SetupUndoScope scope(*setup, vork::String("user"));
+        user = setup->setupItem()->appendChild(TID_OUTPUT);
+        user->createReference(7, VID_FILE_NAME, graphic->item().get());
+    }
+    ASSERT_EQ(user->getReference(7).get(), graphic->item().get());
+
+    graphic->setSourceFile(second);
+    EXPECT_EQ(graphic->width(), 8);
+    EXPECT_EQ(U(graphic->item()->getString(VID_FILE_NAME)), U(second));
+    EXPECT_EQ(user->getReference(7).get(), graphic->item().get()) << "the referring item follows the element";
+    EXPECT_EQ(U(user->findReferenceEntry(7)->getString(VID_FILE_NAME)), U(second));
+
+    // a file that does not load changes nothing
+    const fs::path missing = dir / "missing.png";
+    EXPECT_THROW(graphic->setSourceFile(vork::String(missing.string().c_str())), vork::Exception);
+    EXPECT_EQ(U(graphic->fileRef().path), U(second));
+    EXPECT_EQ(graphic->width(), 8);
+    EXPECT_EQ(user->getReference(7).get(), graphic->item().get());
+
+    history.undo(); // the change of file is one step
+    EXPECT_EQ(U(graphic->item()->getString(VID_FILE_NAME)), U(first));
+    EXPECT_EQ(user->getReference(7).get(), graphic->item().get());
+}
+
 TEST(Rescale, SettingsOfAnItemAndTheirFactors)
 {
     std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);

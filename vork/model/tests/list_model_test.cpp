@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vork;
 using modeltest::ListModel;
 using modeltest::Row;
@@ -275,4 +277,21 @@ TEST(ListProxy, OwnColumnsOverTheSourceElements)
     EXPECT_EQ(proxy->source(), nullptr);
     EXPECT_EQ(proxy->text(ModelIndex(0, 0), RoleDisplay), String());
     EXPECT_FALSE(proxy->setData(ModelIndex(0, 1), RoleSourceValue, Variant(4)));
+}
+
+TEST(ListProxy, AValueNoColumnTakesGoesToTheBaseModel)
+{
+    auto list = makeList(2);
+    RefCountedGuardedPtr<ShoutProxy> proxy(new ShoutProxy);
+    proxy->setSource(list.get());
+    SignalRecorder rec(*proxy);
+    // "Loud" has no setter: the proxy's own handling hands the value to the source's first column
+    EXPECT_TRUE(proxy->setData(ModelIndex(1, 0), RoleDisplay, Variant("z")));
+    EXPECT_EQ(list->at(1).name, String("z"));
+    const Lines seen = rec.take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "changed(1,0)"), seen.end());
+    // neither the traits nor the source take a role nobody sets
+    EXPECT_FALSE(proxy->setData(ModelIndex(1, 0), RoleSortKey, Variant(3)));
+    EXPECT_FALSE(proxy->setData(ModelIndex(1, 1), RoleDisplay, Variant(3)));
+    EXPECT_EQ(list->at(1).key, 1);
 }

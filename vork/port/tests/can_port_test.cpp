@@ -173,6 +173,7 @@ protected:
 TEST_F(KvaserTest, ChannelsAndTheirNames)
 {
     ASSERT_TRUE(vork::KvaserCanPort::initializeLibrary());
+    EXPECT_TRUE(vork::KvaserCanPort::libraryLoaded());
     sim.call<void (*)(int)>("simKvChannels")(2);
     sim.call<void (*)(int, const char16_t*)>("simKvDescription")(1, u"Leaf Light v2");
     sim.call<void (*)(int, std::uint32_t)>("simKvCardType")(1, 1);

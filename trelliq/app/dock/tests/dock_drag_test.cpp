@@ -440,6 +440,8 @@ TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)
         qor::testing::pumpFor(10);
     }
     f.sim.MouseUp();
+    // on a busy machine the last moves arrive late: wait for the outcome, not a fixed time
+    qor::testing::pumpUntil([&] { return w->frame()->GetSize() == wxSize(250, 178); }, 3000);
     qor::testing::pumpFor(50);
     EXPECT_EQ(w->frame()->GetSize(), wxSize(250, 178));
     EXPECT_EQ(w->layoutRecord().horz.size, 250);

@@ -7,10 +7,12 @@
 
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/spin_box.h"
+#include "vork/widgets/text_edit.h"
 
 namespace {
 
@@ -207,6 +209,53 @@ TEST_F(ModelFixture, TheIdEditorIsKeptWhileItsParentLives)
     EXPECT_EQ(model->traits().keptIdEdit.get(), fourth);
 }
 
+TEST_F(ModelFixture, TheUnitsEditorIsAUnitSelectorOverTheChannelsUnits)
+{
+    CanSetupSignal s = host.signal(0, "Oil", 0x10);
+    s.setUnits(vork::UnitAndQuantity { L"C", L"temperature" });
+    show({ s });
+    struct Case
+    {
+        const char* name;
+        const wchar_t* typed;
+        const char* units;
+        bool step;
+    };
+    const Case cases[] = {
+        { "quantity and unit", L"pressure:bar", "pressure:bar", true },
+        { "trimmed around the colon", L" temperature : F ", "temperature:F", true },
+        { "a unit alone: the first quantity that has it", L"kPa", "pressure:kPa", true },
+        { "an unknown unit leaves the units", L"furlong", "pressure:kPa", false },
+        { "the same units again", L"pressure:kPa", "pressure:kPa", false },
+        { "an empty text clears them", L"", "", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.ends.clear();
+        auto* selector = dynamic_cast<UnitSelector*>(edit(0, Units));
+        ASSERT_TRUE(selector);
+        EXPECT_EQ(selector->catalogue(), host.setup()->unitQuantityModel().get());
+        EXPECT_EQ(selector->value(), s.units());
+        EXPECT_EQ(selector->edit()->GetStringSelection(), selector->edit()->GetValue()) << "all text selected";
+        const int before = host.doc.steps();
+        selector->commitText(String(c.typed));
+        EXPECT_EQ(utf8(s.units().text()), c.units);
+        EXPECT_EQ(host.doc.steps(), before + (c.step ? 1 : 0));
+        ASSERT_EQ(recorder.ends.size(), c.step ? 1u : 0u);
+        if (c.step) {
+            EXPECT_EQ(recorder.ends[0], vork::CloseEditorAction::Commit);
+            EXPECT_EQ(host.doc.lastUndo(), "Set Units on Oil");
+        }
+        selector->Destroy();
+    }
+    // the field starts with the unit alone
+    s.setUnits(vork::UnitAndQuantity { L"psi", L"pressure" });
+    auto* selector = dynamic_cast<UnitSelector*>(edit(0, Units));
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(utf8(selector->edit()->GetValue()), "psi");
+    selector->Destroy();
+}
+
 TEST_F(ModelFixture, ProtectedSignalsShowDashesAndGetNoLayoutEditors)
 {
     CanSetupSignal s = host.signal(0, "Secret", 0x10);
@@ -222,6 +271,7 @@ TEST_F(ModelFixture, ProtectedSignalsShowDashesAndGetNoLayoutEditors)
     }
     EXPECT_NE(edit(0, Scalar), nullptr);
     EXPECT_NE(edit(0, Signal), nullptr);
+    EXPECT_TRUE(dynamic_cast<UnitSelector*>(edit(0, Units)));
 }
 
 TEST_F(ModelFixture, ReciprocalTogglesInPlace)

@@ -11,6 +11,7 @@
 #include "trelliq/can/gui/can_transmit_models.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/grid/model_grid.h"
@@ -28,7 +29,7 @@ using cangui_test::utf8;
 using vork::gui::wx::testing::DialogAnswerer;
 
 enum MessageColumn { Tx = 0, Message = 1, Rate = 2, Id = 3, Length = 4 };
-enum SignalColumn { SourceChannel = 0, Type = 1, Position = 2 };
+enum SignalColumn { SourceChannel = 0, Type = 1, Position = 2, Units = 5 };
 
 struct EndRecorder : vork::ModelEditorHost
 {
@@ -188,6 +189,50 @@ TEST_F(TransmitFixture, ThePositionSlot)
     edit->valueChanged.emit(2ull);
     EXPECT_EQ(recorder.ends, 0) << "with the option off the editor stays open";
     model.traits().closeAfterCommit = true;
+}
+
+TEST_F(TransmitFixture, TheUnitsEditorOffersTheSourceChannelsUnits)
+{
+    CanTransmitMsg m = message();
+    m.addSignal(-1);
+    pass();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    CanTransmitSignalsModel& model = tab->signalModel();
+    ASSERT_EQ(model.rowCount(), 1);
+
+    // without a source channel there is nothing to offer: any text clears the units
+    auto* selector = dynamic_cast<UnitSelector*>(editor(model, 0, Units));
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->catalogue(), nullptr);
+    EXPECT_EQ(selector->unitsModel().rowCount(), 0);
+    selector->Destroy();
+
+    CanSetupSignal source = host.signal(0, "Boost", 0x100);
+    {
+        CanTransmitSignal s = model.at(0);
+        s.setSourceChannel(source.channel);
+    }
+    pass();
+    recorder.ends = 0;
+    selector = dynamic_cast<UnitSelector*>(editor(model, 0, Units));
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->catalogue(), host.setup()->unitQuantityModel().get());
+    EXPECT_GT(selector->unitsModel().rowCount(), 0);
+    const int before = host.doc.steps();
+    selector->commitText(String(L"pressure:kPa"));
+    EXPECT_EQ(utf8(model.at(0).units().text()), "pressure:kPa");
+    EXPECT_EQ(host.doc.steps(), before + 1);
+    EXPECT_EQ(recorder.ends, 1) << "a chosen unit commits and closes the editor";
+    selector->Destroy();
+
+    selector = dynamic_cast<UnitSelector*>(editor(model, 0, Units));
+    ASSERT_TRUE(selector);
+    selector->commitText(String(L"no such unit"));
+    EXPECT_EQ(utf8(model.at(0).units().text()), "pressure:kPa");
+    EXPECT_EQ(host.doc.steps(), before + 1);
+    EXPECT_EQ(recorder.ends, 1);
+    selector->Destroy();
 }
 
 TEST_F(TransmitFixture, InsertingAfterTheSelectedSignal)

@@ -13,6 +13,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <filesystem>
+
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/screens/gui/library_panel.h"
@@ -648,6 +650,38 @@ TEST_F(Dialog, ImportingFromAFileAndAcceptingAfterTheTargetWentDoesNothing)
     pumpFor(50);
     setup = makeSetup({});
     EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(Dialog, SavingAScreenPackageHandsOverTheSetupReducedToThePage)
+{
+    ScreenPage& target = page(1);
+    const std::uint16_t number = target.number();
+    const std::vector<std::uint16_t> pagesBefore = setup->screen().numbers();
+    ASSERT_GT(pagesBefore.size(), 2u);
+    const auto temp = qor::testing::scratchFolder() / "package-copy.tmp";
+    std::shared_ptr<::Setup> handed;
+    const bool saved = saveScreenPackage(target, [&handed](std::shared_ptr<::Setup> package) {
+        handed = std::move(package);
+        return true;
+    }, S(temp.string()));
+    EXPECT_TRUE(saved);
+    ASSERT_TRUE(handed);
+    EXPECT_NE(handed.get(), setup.get()) << "a copy goes out, not the open setup";
+    EXPECT_EQ(handed->setupItem()->tid(), TID_SCREEN_PAGES);
+    std::vector<std::uint16_t> kept;
+    SetupGroupPtr pages = handed->setupItem()->childGroup(TID_SCREEN_PAGES, false);
+    for (int i = 0; pages && i < pages->size(); ++i) {
+        const auto n = pages->item(i)->getValueT<std::uint16_t>(VID_IDNUM, 0);
+        if (n != 0)
+            kept.push_back(n);
+    }
+    EXPECT_EQ(kept, (std::vector<std::uint16_t> { number })) << "only the page (and page 0) stay";
+    EXPECT_EQ(setup->screen().numbers(), pagesBefore) << "the open setup keeps its pages";
+    EXPECT_FALSE(std::filesystem::exists(temp)) << "the temporary copy is removed";
+
+    // the main frame's answer is the command's
+    EXPECT_FALSE(saveScreenPackage(target, [](std::shared_ptr<::Setup>) { return false; }, S(temp.string())));
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST_F(Dialog, ThePickerFormRemembersItsSourceAndSortBetweenSessions)

@@ -1,0 +1,101 @@
+#include "editor/userinfo/user_infos.h"
+
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace editor {
+namespace {
+
+namespace reg = platform::registry;
+
+TEST(UserInfos, EveryTypeNumberFindsItsSet)
+{
+    VSgbUserInfos infos(nullptr, [](int type) { return std::vector<std::string> { "T" + std::to_string(type) }; });
+    std::set<VSgbColumnManager*> seen;
+    for (const VSgbColumnSetInfo& set : ColumnSets()) {
+        SCOPED_TRACE(set.name);
+        VSgbColumnManager* manager = infos.GetColumnManager(set.typeNumber);
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetName(), set.name);
+        EXPECT_EQ(manager->GetFixedColumnNames(), std::vector<std::string> { "T" + std::to_string(set.typeNumber) });
+        seen.insert(manager);
+    }
+    EXPECT_EQ(seen.size(), kColumnSetCount);
+    EXPECT_EQ(infos.GetColumnManager(1009), nullptr);
+    EXPECT_EQ(infos.GetColumnManager(5), nullptr);
+    EXPECT_EQ(infos.GetColumnManager(10)->GetName(), "mViewSignalColMan");
+    EXPECT_EQ(infos.GetColumnManager(1022)->GetName(), "mViewAttrDefsColMan");
+}
+
+TEST(UserInfos, AllManagersInTheirOrder)
+{
+    VSgbUserInfos infos(nullptr);
+    const std::vector<VSgbColumnManager*> all = infos.GetAllColumnManagers();
+    ASSERT_EQ(all.size(), kColumnSetCount);
+    EXPECT_EQ(all[0]->GetName(), "mViewVehiclesColMan");
+    EXPECT_EQ(all[25]->GetName(), "mViewNodeRxSignalsColMan");
+    std::vector<std::string> tail;
+    for (std::size_t i = 26; i < all.size(); ++i)
+        tail.push_back(all[i]->GetName());
+    EXPECT_EQ(tail,
+        (std::vector<std::string> { "mViewNodeTxSigsColMan", "mViewNodeRxSigsColMan", "mViewMessagesColMan",
+            "mViewMessageColMan", "mViewSignalsColMan", "mViewValueTablesColMan", "mViewAttrDefsColMan",
+            "mViewMessageSignalColMan", "mViewNodeRxSignalColMan", "mViewSignalColMan" }));
+}
+
+TEST(UserInfos, AttributeColumnEverywhere)
+{
+    VSgbUserInfos infos(nullptr);
+    std::vector<int> widths = { 10, 10, 10 };
+    infos.GetColumnManager(1006)->Setup(3, { 5 }, widths);
+    widths = { 10, 10 };
+    infos.GetColumnManager(1007)->Setup(2, { 5 }, widths);
+    EXPECT_EQ(infos.GetAttributeColumnVisibilityEverywhere(5), 1);
+    EXPECT_EQ(infos.GetAttributeColumnVisibilityEverywhere(6), -1);
+
+    infos.GetColumnManager(1007)->HideAttributeColumn(5, false);
+    EXPECT_EQ(infos.GetAttributeColumnVisibilityEverywhere(5), 2);
+    EXPECT_FALSE(infos.IsAttributeColumnHiddenByCategoryAnywhere(5));
+
+    infos.HideAttributeColumnEverywhere(5, true);
+    EXPECT_EQ(infos.GetAttributeColumnVisibilityEverywhere(5), 0);
+    EXPECT_TRUE(infos.IsAttributeColumnHiddenByCategoryAnywhere(5));
+
+    // Hidden by category: showing everywhere leaves the columns hidden.
+    infos.ShowAttributeColumnEverywhere(5);
+    EXPECT_EQ(infos.GetAttributeColumnVisibilityEverywhere(5), 0);
+}
+
+TEST(UserInfos, LayoutFileAndStoredSets)
+{
+    EXPECT_EQ(VSgbUserInfos::LayoutFileOf("/data/engine.dbc"), "/data/engine.ini");
+    EXPECT_EQ(VSgbUserInfos::LayoutFileOf("/data.v2/engine"), "/data.v2/engine.ini");
+
+    reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+    VSgbAppSettings app;
+    SetEditorAppSettings(&app);
+    {
+        VSgbUserInfos infos(nullptr);
+        std::vector<int> widths = { 30, 40 };
+        infos.GetColumnManager(1006)->Setup(2, {}, widths);
+        infos.GetColumnManager(9)->Setup(2, {}, widths);
+        infos.SaveLayouts("/data/engine.dbc");
+    }
+    EXPECT_EQ(ReadLayoutValue("View_Messages", "COLUMNWIDTHS", {}, false), "30,40,");
+    EXPECT_EQ(ReadLayoutValue("View_Vehicles", "COLUMNWIDTHS", {}, false), "");
+
+    VSgbUserInfos back(nullptr);
+    back.LoadLayouts("/data/engine.dbc");
+    EXPECT_EQ(back.GetColumnManager(1006)->GetColumns(), (std::vector<int> { 30, 40 }));
+    EXPECT_TRUE(back.GetColumnManager(9)->GetColumns().empty());
+    SetEditorAppSettings(nullptr);
+    reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,161 @@
+#include "editor/utilities/filename_util.h"
+
+#include "editor/shell/settings.h"
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+namespace reg = platform::registry;
+
+// A scripted dialog: records what it was asked and answers with a chosen file and filter.
+class FileDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+        mPrevious = SetFileDialogHandler([this](VSgbFileDialog& dialog) {
+            asked.push_back(dialog);
+            if (!confirm)
+                return false;
+            dialog.path = answerPath;
+            dialog.filterIndex = answerFilter;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(mPrevious);
+        reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+    }
+
+    std::vector<VSgbFileDialog> asked;
+    bool confirm = true;
+    std::string answerPath = "/data/cars/engine.dbc";
+    int answerFilter = 1;
+
+private:
+    FileDialogHandler mPrevious;
+};
+
+TEST_F(FileDialogs, DbcOpenRemembersFolderAndFilter)
+{
+    unsigned flags = OFN_FILEMUSTEXIST;
+    std::string path;
+    ASSERT_TRUE(AskDbcFileName(path, "Open", flags, true));
+    EXPECT_EQ(path, "/data/cars/engine.dbc");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].filterIndex, 1); // the stored default 2 is limited to the one filter
+    ASSERT_EQ(asked[0].filters.size(), 1u);
+    EXPECT_EQ(asked[0].filters[0].first, "DBC database");
+    EXPECT_EQ(asked[0].filters[0].second, "*.dbc");
+    EXPECT_EQ(asked[0].flags & OFN_HIDEREADONLY, 0u);
+    EXPECT_NE(asked[0].flags & OFN_ENABLESIZING, 0u);
+    EXPECT_NE(asked[0].flags & OFN_FILEMUSTEXIST, 0u);
+    EXPECT_EQ(GetAppProfileString("Settings", "LastFileOpenDir", ""), "/data/cars/");
+    EXPECT_EQ(GetAppProfileInt("Settings", "LastFileOpenFilter", 0), 1);
+    EXPECT_EQ(GetAppProfileInt("Settings", "LastFileSaveFilter", 0), 0);
+
+    // The next dialog starts in the remembered folder.
+    ASSERT_TRUE(AskAnyFileName(path, "Open", flags, true));
+    EXPECT_EQ(asked[1].initialFolder, "/data/cars/");
+}
+
+TEST_F(FileDialogs, CancelStoresNothing)
+{
+    confirm = false;
+    unsigned flags = 0;
+    std::string path = "keep.dbc";
+    EXPECT_FALSE(AskDatabaseFileName(path, "Open", flags, false));
+    EXPECT_EQ(path, "keep.dbc");
+    EXPECT_EQ(GetAppProfileString("Settings", "LastFileOpenDir", "<none>"), "<none>");
+    EXPECT_EQ(GetAppProfileInt("Settings", "LastFileSaveFilter", -1), -1);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].filters.size(), 4u);
+    EXPECT_EQ(asked[0].filters[2].second, "*.zod; *.dbc");
+    EXPECT_EQ(asked[0].filters[3].second, "*.*");
+    EXPECT_EQ(asked[0].filterIndex, 2);
+}
+
+TEST_F(FileDialogs, WithoutHandlerEveryDialogIsCancelled)
+{
+    const FileDialogHandler mine = SetFileDialogHandler({});
+    unsigned flags = 0;
+    std::string path;
+    EXPECT_FALSE(AskDbcFileName(path, "Open", flags, true));
+    SetFileDialogHandler(mine);
+}
+
+TEST_F(FileDialogs, DatabaseSaveName)
+{
+    struct Case
+    {
+        const char* name;
+        int allowed;
+        int storedFilter;
+        int chosenFilter;
+        const char* typed;
+        int expectedIndex;
+        int expectedFormat;
+        const char* expectedPath;
+    };
+    const Case cases[] = {
+        { "only DBC caps a stored 3", kSaveFormatDbc, 3, 1, "/d/x", 1, kSaveFormatDbc, "/d/x.dbc" },
+        { "ZOD first", kSaveFormatDbc | kSaveFormatZod, 0, 1, "/d/x.", 0, kSaveFormatZod, "/d/x.zod" },
+        { "DBC second", kSaveFormatDbc | kSaveFormatZod, 0, 2, "/d/x.dbc", 2, kSaveFormatDbc, "/d/x.dbc" },
+        { "dotted folder", kSaveFormatDbc, 0, 1, "/d.v/x", 0, kSaveFormatDbc, "/d.v/x.dbc" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+        if (c.storedFilter)
+            WriteAppProfileInt("Settings", "LastFileSaveFilter", c.storedFilter);
+        answerPath = c.typed;
+        answerFilter = c.chosenFilter;
+        int formats = c.allowed;
+        std::string path;
+        ASSERT_TRUE(AskDatabaseSaveName(path, formats));
+        ASSERT_EQ(asked.size(), 1u);
+        if (c.expectedIndex) {
+            EXPECT_EQ(asked[0].filterIndex, c.expectedIndex);
+        }
+        EXPECT_EQ(asked[0].title, "Save As");
+        EXPECT_EQ(formats, c.expectedFormat);
+        EXPECT_EQ(path, c.expectedPath);
+        EXPECT_EQ(GetAppProfileInt("Settings", "LastFileSaveFilter", 0), c.chosenFilter);
+    }
+}
+
+TEST_F(FileDialogs, XmlExportAppendsExtension)
+{
+    answerPath = "/out/network";
+    std::string path;
+    ASSERT_TRUE(AskXmlExportFileName(path));
+    EXPECT_EQ(path, "/out/network.xml");
+    EXPECT_EQ(asked[0].title, "Export Network Under");
+    EXPECT_EQ(GetAppProfileString("Settings", "LastXmlOpenDir", ""), "/out/");
+}
+
+TEST_F(FileDialogs, ExportFolderEndsWithSeparator)
+{
+    std::string seen;
+    const FolderDialogHandler previous = SetFolderDialogHandler([&](VSgbFolderDialog& dialog) {
+        seen = dialog.path;
+        dialog.path = "/exports/today";
+        return true;
+    });
+    std::string path;
+    ASSERT_TRUE(AskExportFolder(path, "Export", nullptr));
+    EXPECT_EQ(path, "/exports/today/");
+    EXPECT_EQ(GetLastExportDir(), "/exports/today/");
+    ASSERT_TRUE(AskExportFolder(path, "Export", nullptr));
+    EXPECT_EQ(seen, "/exports/today/");
+    SetFolderDialogHandler(previous);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,280 @@
+#include "platform/crash/crash_report.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::crash {
+
+namespace {
+
+constexpr int kFatalSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
+constexpr std::size_t kMaxFiles = 16;
+constexpr std::size_t kPathSize = 4096;
+
+// Everything the handler reads is in fixed buffers, made before any crash.
+struct AttachedFile
+{
+    char path[kPathSize];
+    char description[256];
+    std::uint32_t flags;
+};
+
+struct ReporterState
+{
+    std::mutex lock;
+    bool installed = false;
+    InstallInfo info;
+    char folder[kPathSize] = {};
+    char header[1024] = {};
+    AttachedFile files[kMaxFiles] = {};
+    std::atomic<std::size_t> fileCount { 0 };
+    std::atomic<int> handling { 0 };
+    struct sigaction previous[sizeof kFatalSignals / sizeof kFatalSignals[0]] = {};
+    std::string lastError;
+};
+
+ReporterState& reporter()
+{
+    static ReporterState* state = new ReporterState; // read by the handler until the very end
+    return *state;
+}
+
+void copyText(char* out, std::size_t size, const std::string& text)
+{
+    const std::size_t n = std::min(size - 1, text.size());
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+// Appends the decimal digits of value to a buffer (signal-safe).
+std::size_t appendNumber(char* out, std::size_t at, std::size_t size, unsigned long long value)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && n < 24);
+    while (n > 0 && at + 1 < size)
+        out[at++] = digits[--n];
+    out[at] = '\0';
+    return at;
+}
+
+std::size_t appendText(char* out, std::size_t at, std::size_t size, const char* text)
+{
+    while (*text && at + 1 < size)
+        out[at++] = *text++;
+    out[at] = '\0';
+    return at;
+}
+
+void writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+const char* baseName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// Writes the report into a new folder; answers it in out (empty on failure). Signal-safe.
+bool writeReportFolder(ReporterState& state, int signal, char* out, std::size_t size)
+{
+    out[0] = '\0';
+    std::size_t at = appendText(out, 0, size, state.folder);
+    at = appendText(out, at, size, "/crash-");
+    at = appendNumber(out, at, size, static_cast<unsigned long long>(::time(nullptr)));
+    at = appendText(out, at, size, "-");
+    at = appendNumber(out, at, size, static_cast<unsigned long long>(::getpid()));
+    if (::mkdir(out, 0700) != 0 && errno != EEXIST) {
+        out[0] = '\0';
+        return false;
+    }
+    char file[kPathSize + 64];
+    std::size_t f = appendText(file, 0, sizeof file, out);
+    appendText(file, f, sizeof file, "/crash.txt");
+    const int summary = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (summary >= 0) {
+        writeAll(summary, state.header, std::strlen(state.header));
+        char line[64];
+        std::size_t l = appendText(line, 0, sizeof line, "Signal: ");
+        l = appendNumber(line, l, sizeof line, static_cast<unsigned long long>(signal));
+        l = appendText(line, l, sizeof line, "\n");
+        writeAll(summary, line, l);
+    }
+    const std::size_t count = std::min(state.fileCount.load(), kMaxFiles);
+    for (std::size_t i = 0; i < count; ++i) {
+        const AttachedFile& attached = state.files[i];
+        if (summary >= 0) {
+            writeAll(summary, "File: ", 6);
+            writeAll(summary, attached.path, std::strlen(attached.path));
+            writeAll(summary, " (", 2);
+            writeAll(summary, attached.description, std::strlen(attached.description));
+            writeAll(summary, ")\n", 2);
+        }
+        if (!(attached.flags & 1))
+            continue;
+        f = appendText(file, 0, sizeof file, out);
+        f = appendText(file, f, sizeof file, "/");
+        appendText(file, f, sizeof file, baseName(attached.path));
+        const int from = ::open(attached.path, O_RDONLY | O_CLOEXEC);
+        if (from < 0)
+            continue;
+        const int to = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (to >= 0) {
+            char buffer[8192];
+            for (;;) {
+                const ssize_t n = ::read(from, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                writeAll(to, buffer, static_cast<std::size_t>(n));
+            }
+            ::close(to);
+        }
+        ::close(from);
+    }
+    if (summary >= 0)
+        ::close(summary);
+    return true;
+}
+
+void onFatalSignal(int signal)
+{
+    ReporterState& state = reporter();
+    // a crash inside the handler ends at once
+    if (state.handling.exchange(1) == 0) {
+        if (state.info.callback)
+            state.info.callback();
+        char folder[kPathSize + 64];
+        writeReportFolder(state, signal, folder, sizeof folder);
+    }
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    ::sigemptyset(&plain.sa_mask);
+    ::sigaction(signal, &plain, nullptr);
+    ::raise(signal);
+}
+
+} // namespace
+
+Version reporterVersion()
+{
+    return Version { 1, 4, 0, 3 };
+}
+
+int install(const InstallInfo& info)
+{
+    ReporterState& state = reporter();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.installed) {
+        state.lastError = "The crash handler is installed already.";
+        return -1;
+    }
+    if (info.reportFolder.empty() || info.reportFolder.native().size() >= kPathSize - 64) {
+        state.lastError = "No usable folder for crash reports was given.";
+        return -1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(info.reportFolder, error);
+    if (!std::filesystem::is_directory(info.reportFolder)) {
+        state.lastError = "Could not create the crash report folder " + info.reportFolder.string() + ".";
+        return -1;
+    }
+    state.info = info;
+    copyText(state.folder, sizeof state.folder, info.reportFolder.string());
+    copyText(state.header, sizeof state.header,
+        "Application: " + info.appName + "\nVersion: " + info.appVersion + "\n");
+    state.fileCount = 0;
+    state.handling = 0;
+    for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
+        struct sigaction action {};
+        action.sa_handler = onFatalSignal;
+        ::sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        ::sigaction(kFatalSignals[i], &action, &state.previous[i]);
+    }
+    state.installed = true;
+    state.lastError.clear();
+    return 0;
+}
+
+std::string lastErrorMessage()
+{
+    ReporterState& state = reporter();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.lastError;
+}
+
+int setOption(std::uint32_t)
+{
+    return 0;
+}
+
+int addFile(const std::filesystem::path& path, const std::string& description, std::uint32_t flags)
+{
+    ReporterState& state = reporter();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.installed) {
+        state.lastError = "The crash handler is not installed.";
+        return -1;
+    }
+    const std::size_t index = state.fileCount.load();
+    if (index >= kMaxFiles || path.native().size() >= kPathSize) {
+        state.lastError = "Too many files for crash reports.";
+        return -1;
+    }
+    AttachedFile& file = state.files[index];
+    copyText(file.path, sizeof file.path, path.string());
+    copyText(file.description, sizeof file.description, description);
+    file.flags = flags;
+    state.fileCount = index + 1;
+    return 0;
+}
+
+int uninstall()
+{
+    ReporterState& state = reporter();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.installed)
+        return -1;
+    for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
+        ::sigaction(kFatalSignals[i], &state.previous[i], nullptr);
+    state.installed = false;
+    state.fileCount = 0;
+    return 0;
+}
+
+std::filesystem::path writeReport(int signal)
+{
+    ReporterState& state = reporter();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.installed)
+        return {};
+    char folder[kPathSize + 64];
+    if (!writeReportFolder(state, signal, folder, sizeof folder))
+        return {};
+    return std::filesystem::path(folder);
+}
+
+} // namespace platform::crash

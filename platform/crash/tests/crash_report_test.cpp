@@ -1,0 +1,120 @@
+// The crash reporter: its version record, installation and a real crash in a child process.
+#include "platform/crash/crash_report.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::FILE* childLog = nullptr;
+
+int flushChildLog()
+{
+    std::fflush(childLog);
+    return 1;
+}
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CrashReport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(::testing::TempDir()) / ("crash-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        platform::crash::uninstall();
+        fs::remove_all(folder);
+    }
+    fs::path folder;
+};
+
+TEST_F(CrashReport, InstallsOnceAndNeedsAFolder)
+{
+    platform::crash::InstallInfo info;
+    EXPECT_EQ(platform::crash::install(info), -1);
+    EXPECT_FALSE(platform::crash::lastErrorMessage().empty());
+    EXPECT_EQ(platform::crash::addFile(folder / "x.log", "Log File", 1), -1);
+    info.reportFolder = folder / "reports";
+    ASSERT_EQ(platform::crash::install(info), 0);
+    EXPECT_TRUE(platform::crash::lastErrorMessage().empty());
+    EXPECT_EQ(platform::crash::install(info), -1);
+    EXPECT_EQ(platform::crash::uninstall(), 0);
+    EXPECT_EQ(platform::crash::uninstall(), -1);
+}
+
+TEST_F(CrashReport, AReportCopiesTheAddedFiles)
+{
+    platform::crash::InstallInfo info;
+    info.appName = "Trelliq Studio";
+    info.appVersion = "2.2.3.200";
+    info.reportFolder = folder / "reports";
+    ASSERT_EQ(platform::crash::install(info), 0);
+    std::ofstream(folder / "run.log") << "line one\n";
+    std::ofstream(folder / "listed.txt") << "not copied\n";
+    ASSERT_EQ(platform::crash::addFile(folder / "run.log", "Log File", 1), 0);
+    ASSERT_EQ(platform::crash::addFile(folder / "listed.txt", "Listed", 0), 0);
+    const fs::path report = platform::crash::writeReport(SIGSEGV);
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(readAll(report / "run.log"), "line one\n");
+    EXPECT_FALSE(fs::exists(report / "listed.txt"));
+    const std::string summary = readAll(report / "crash.txt");
+    EXPECT_NE(summary.find("Application: Trelliq Studio\nVersion: 2.2.3.200\n"), std::string::npos);
+    EXPECT_NE(summary.find("Signal: 11"), std::string::npos);
+    EXPECT_NE(summary.find("(Log File)"), std::string::npos);
+}
+
+TEST_F(CrashReport, ACrashedChildLeavesItsLogAsItWas)
+{
+    const fs::path log = folder / "child.log";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::crash::InstallInfo info;
+        info.reportFolder = folder / "reports";
+        info.callback = flushChildLog;
+        if (platform::crash::install(info) != 0)
+            ::_exit(3);
+        childLog = std::fopen(log.c_str(), "w");
+        std::fputs("before the crash\n", childLog); // still in the stream's buffer
+        platform::crash::addFile(log, "Log File", 1);
+        ::raise(SIGSEGV);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    std::vector<fs::path> reports;
+    for (const auto& entry : fs::directory_iterator(folder / "reports"))
+        reports.push_back(entry.path());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(readAll(reports[0] / "child.log"), "before the crash\n");
+    EXPECT_NE(readAll(reports[0] / "crash.txt").find("Signal: 11"), std::string::npos);
+}
+
+TEST(CrashReporterVersion, IsTheOneTheProgramExpects)
+{
+    const platform::crash::Version v = platform::crash::reporterVersion();
+    EXPECT_EQ((v.major * 10 + v.minor) * 100 + v.revision, 1403);
+}
+
+} // namespace

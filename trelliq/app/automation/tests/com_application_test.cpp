@@ -1,0 +1,201 @@
+// The application object: actions by id, the file commands under the file options, the members
+// without a frame, and the last error text.
+#include "automation_fixture.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/automation/com_application.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/setup/setup.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/ui_action.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace automationtest;
+using namespace trelliq::automation;
+namespace com = platform::com;
+namespace fs = std::filesystem;
+
+class ApplicationTest : public AutomationFixture
+{
+protected:
+    void SetUp() override
+    {
+        AutomationFixture::SetUp();
+        ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+        folder = fs::path(::testing::TempDir()) / ("app-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        AutomationFixture::TearDown();
+    }
+    vork::gui::wx::UiAction* action(const char* id) { return frame->actions()->find(id); }
+    com::Bstr text(const fs::path& path) { return com::Bstr(com::Utf16FromUtf8(path.string())); }
+    com::Bstr text(const char16_t* value) { return com::Bstr(value); }
+
+    fs::path folder;
+};
+
+// Fails the test when a dialog opens.
+struct NoDialogs : vork::gui::wx::testing::DialogAnswerer
+{
+    NoDialogs()
+        : DialogAnswerer("automation-unexpected", [](wxDialog* d) {
+            ADD_FAILURE() << "a dialog opened: " << d->GetTitle().utf8_string();
+            d->EndModal(wxID_CANCEL);
+        })
+    {
+    }
+};
+
+TEST_F(ApplicationTest, InvokeActionTriggersTogglesAndRefusesUnknownIds)
+{
+    NoDialogs none;
+    vork::gui::wx::UiAction* hex = action("actions/hexCanIDs");
+    ASSERT_TRUE(hex);
+    int fired = 0;
+    hex->toggled.connect(nullptr, [&](bool, vork::gui::wx::ActionEventArgs&) { ++fired; });
+    const bool before = hex->isChecked();
+    EXPECT_EQ(app->InvokeAction(text(u"actions/hexCanIDs").get(), Variant().v), com::S_OK);
+    EXPECT_NE(hex->isChecked(), before);
+    EXPECT_EQ(fired, 1);
+
+    ComPtr<ITrelOptionsMap> on = options({ { u"toggle", true } });
+    hex->setChecked(false);
+    fired = 0;
+    EXPECT_EQ(app->InvokeAction(text(u"actions/hexCanIDs").get(), objectVariant(on.get()).v), com::S_OK);
+    EXPECT_TRUE(hex->isChecked());
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(app->InvokeAction(text(u"actions/hexCanIDs").get(), objectVariant(on.get()).v), com::S_OK);
+    EXPECT_TRUE(hex->isChecked());
+    EXPECT_EQ(fired, 1);
+
+    const int quitsBefore = quits;
+    EXPECT_EQ(app->InvokeAction(text(u"actions/noSuchAction").get(), Variant().v), com::E_INVALIDARG);
+    EXPECT_EQ(app->InvokeAction(nullptr, Variant().v), com::E_INVALIDARG);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(quits, quitsBefore);
+    AppMainFrame::setHexCanIds(before);
+}
+
+TEST_F(ApplicationTest, OpenSetupOfAMissingFileFailsWithoutABox)
+{
+    NoDialogs none;
+    const std::shared_ptr<::Setup> open = frame->setup();
+    EXPECT_EQ(app->OpenSetup(text(folder / "missing.vxs").get(), Variant().v), com::E_FAIL);
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(frame->setup(), open);
+    com::Bstr last;
+    ASSERT_EQ(app->get_LastErrorString(last.put()), com::S_OK);
+    EXPECT_EQ(last.view(), u"Selected file does not exist");
+    // reading it again gives the same text; the next failing call replaces it
+    com::Bstr again;
+    app->get_LastErrorString(again.put());
+    EXPECT_EQ(again.view(), last.view());
+    EXPECT_EQ(app->NewSetup(objectVariant(options({ { u"discardModifiedFiles", false } }).get()).v), com::S_OK);
+    frame->setup()->setNotes("changed");
+    EXPECT_EQ(app->NewSetup(objectVariant(options({ { u"discardModifiedFiles", false } }).get()).v), com::E_FAIL);
+    app->get_LastErrorString(again.put());
+    EXPECT_EQ(again.view(), u"Could not create new setup.");
+    EXPECT_TRUE(frame->setup()->isModified());
+    // with the default options the changes are discarded
+    EXPECT_EQ(app->NewSetup(Variant().v), com::S_OK);
+    EXPECT_FALSE(frame->setup()->isModified());
+}
+
+TEST_F(ApplicationTest, SaveSetupAsOverAFileNeedsBothOverwriteOptions)
+{
+    const fs::path target = folder / "existing.vxs";
+    std::ofstream(target) << "old content";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char16_t*, bool>> values;
+        bool saves;
+    };
+    const Case cases[] = {
+        { "default options", {}, false },
+        { "overwrite not silent", { { u"allowFileOverwrite", true }, { u"silentFileOverwrite", false } }, false },
+        { "silent without overwrite", { { u"silentFileOverwrite", true } }, false },
+        { "overwrite and silent", { { u"allowFileOverwrite", true }, { u"silentFileOverwrite", true } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::testing::DialogAnswerer no("automation-overwrite", [](wxDialog* d) { d->EndModal(wxID_NO); });
+        const HRESULT hr = app->SaveSetupAs(text(target).get(), objectVariant(options(c.values).get()).v);
+        EXPECT_EQ(hr, c.saves ? com::S_OK : com::E_FAIL);
+        EXPECT_EQ(qor::testing::readFile(target) == "old content", !c.saves);
+        if (!c.saves) {
+            com::Bstr last;
+            app->get_LastErrorString(last.put());
+            EXPECT_FALSE(last.view().empty());
+        }
+    }
+    // a new file needs no option
+    const fs::path fresh = folder / "fresh.vxs";
+    EXPECT_EQ(app->SaveSetupAs(text(fresh).get(), Variant().v), com::S_OK);
+    EXPECT_TRUE(fs::exists(fresh));
+}
+
+TEST_F(ApplicationTest, SetupAndTabsAreNotImplemented)
+{
+    com::IDispatch* value = reinterpret_cast<com::IDispatch*>(app.get());
+    EXPECT_EQ(app->get_Setup(&value), com::E_NOTIMPL);
+    EXPECT_EQ(value, nullptr);
+    value = reinterpret_cast<com::IDispatch*>(app.get());
+    EXPECT_EQ(app->get_Tabs(&value), com::E_NOTIMPL);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(app->get_Setup(nullptr), com::E_NOTIMPL);
+}
+
+TEST_F(ApplicationTest, PropertiesThroughLateBinding)
+{
+    EXPECT_EQ(textOf(call(app.get(), u"version", com::DISPATCH_PROPERTYGET).value), u"Qor Trelliq Studio 2.2.3.200");
+    EXPECT_FALSE(textOf(call(app.get(), u"ModulePath", com::DISPATCH_PROPERTYGET).value).empty());
+    EXPECT_EQ(call(app.get(), u"Visible", com::DISPATCH_PROPERTYGET).value.v.lVal, 1);
+    EXPECT_EQ(call(app.get(), u"Visible", com::DISPATCH_PROPERTYPUT, { Variant(0) }).hr, com::S_OK);
+    EXPECT_FALSE(frame->IsShown());
+    EXPECT_EQ(call(app.get(), u"Visible", com::DISPATCH_PROPERTYGET).value.v.lVal, 0);
+    EXPECT_EQ(call(app.get(), u"Visible", com::DISPATCH_PROPERTYPUT, { Variant(1) }).hr, com::S_OK);
+    EXPECT_TRUE(frame->IsShown());
+    std::int32_t full = -1;
+    EXPECT_EQ(app->get_FullScreen(&full), com::S_OK);
+    EXPECT_EQ(full, 0);
+    EXPECT_EQ(app->get_Visible(nullptr), com::E_INVALIDARG);
+    CallResult options = call(app.get(), u"CreateOptionsMap", com::DISPATCH_METHOD);
+    ASSERT_EQ(options.value.v.vt, com::VT_DISPATCH);
+    EXPECT_EQ(call(options.value.v.pdispVal, u"SetProperty", com::DISPATCH_METHOD, { Variant(u"a"), Variant(1) }).hr,
+        com::S_OK);
+    vork::gui::wx::testing::saveScreenshot(frame, "automation-main-frame");
+}
+
+TEST_F(ApplicationTest, WithoutAFrameTheFrameMembersAnswerEPointer)
+{
+    frame->Destroy();
+    frame = nullptr;
+    qor::testing::pumpFor(30);
+    ASSERT_EQ(AppMainFrame::instance(), nullptr);
+    std::int32_t flag = 0;
+    EXPECT_EQ(app->get_Visible(&flag), com::E_POINTER);
+    EXPECT_EQ(app->put_FullScreen(1), com::E_POINTER);
+    EXPECT_EQ(app->InvokeAction(text(u"actions/hexCanIDs").get(), Variant().v), com::E_POINTER);
+    EXPECT_EQ(app->OpenSetup(text(u"x.vxs").get(), Variant().v), com::E_POINTER);
+    EXPECT_EQ(app->SaveSetup(Variant().v), com::E_POINTER);
+    EXPECT_EQ(app->NewSetup(Variant().v), com::E_POINTER);
+    ITrelDevice* device = nullptr;
+    EXPECT_EQ(app->get_SelectedDevice(&device), com::E_POINTER);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(app->put_SelectedDevice(nullptr), com::E_POINTER);
+    com::Bstr version;
+    EXPECT_EQ(app->get_Version(version.put()), com::S_OK);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The server's shared parts: one application object for every creation, the options object and
+// its late-bound names, the file options read from options, and failures as exceptions.
+#include "automation_fixture.h"
+
+#include "trelliq/app/automation/com_application.h"
+#include "trelliq/app/automation/com_call.h"
+#include "trelliq/app/automation/com_options_map.h"
+#include "trelliq/app/shell_messages.h"
+#include "platform/com/activation.h"
+#include "platform/files/atomic_save.h"
+#include "platform/registry/registry.h"
+#include "vork/gui/message_box.h"
+
+#include <sstream>
+
+namespace {
+
+using namespace automationtest;
+using namespace trelliq::automation;
+namespace com = platform::com;
+
+using ObjectsTest = AutomationFixture;
+
+TEST_F(ObjectsTest, EveryCreationSharesTheApplicationAndOnlyTheLastReleaseQuits)
+{
+    ComApplicationFactory& factory = ComApplicationFactory::instance();
+    ComPtr<ITrelApplication> second;
+    ASSERT_EQ(factory.CreateInstance(nullptr, ITrelApplication::iid, second.putVoid()), com::S_OK);
+    EXPECT_EQ(second.get(), app.get());
+    ComPtr<com::IDispatch> third;
+    ASSERT_EQ(factory.CreateInstance(nullptr, com::IDispatch::iid, third.putVoid()), com::S_OK);
+    EXPECT_EQ(static_cast<com::IDispatch*>(app.get()), third.get());
+
+    com::IUnknown* outer = app.get();
+    void* aggregated = reinterpret_cast<void*>(1);
+    EXPECT_EQ(factory.CreateInstance(outer, com::IID_IUnknown, &aggregated), com::CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(aggregated, nullptr);
+    ComPtr<ITrelDevice> wrong;
+    EXPECT_EQ(app.as(wrong), com::E_NOINTERFACE);
+
+    second.reset();
+    third.reset();
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(factory.application(), static_cast<ComApplication*>(app.get()));
+    app.reset();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(factory.application(), nullptr);
+    // the next creation makes a new object
+    ASSERT_EQ(factory.CreateInstance(nullptr, ITrelApplication::iid, app.putVoid()), com::S_OK);
+    EXPECT_NE(factory.application(), nullptr);
+}
+
+TEST_F(ObjectsTest, TheFactoryCountsLocksAndIsNeverDestroyed)
+{
+    ComApplicationFactory& factory = ComApplicationFactory::instance();
+    const long references = factory.referenceCount();
+    EXPECT_GE(references, 1);
+    factory.AddRef();
+    factory.Release();
+    EXPECT_EQ(factory.referenceCount(), references);
+    const long locks = factory.lockCount();
+    EXPECT_EQ(factory.LockServer(TRUE), com::S_OK);
+    EXPECT_EQ(factory.LockServer(FALSE), com::S_OK);
+    if (locks == 0) {
+        EXPECT_EQ(factory.LockServer(FALSE), com::E_FAIL);
+    }
+    EXPECT_EQ(factory.lockCount(), locks);
+}
+
+TEST_F(ObjectsTest, FileOptionsComeFromTheOptionsObject)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char16_t*, bool>> values;
+        int flags;
+    };
+    const Case cases[] = {
+        { "no keys", {}, 6 },
+        { "overwrite allowed", { { u"allowFileOverwrite", true } }, 7 },
+        { "nothing silent", { { u"silentFileOverwrite", false } }, 4 },
+        { "keep modified files", { { u"discardModifiedFiles", false } }, 2 },
+        { "everything", { { u"allowFileOverwrite", true }, { u"promptSaveModified", true }, { u"updateRecentFiles", true } }, 31 },
+        { "names are case sensitive", { { u"AllowFileOverwrite", true } }, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<ITrelOptionsMap> map = options(c.values);
+        EXPECT_EQ(readComOptions(objectVariant(map.get()).v), c.flags);
+    }
+    // no object, or a value that is none: the default
+    EXPECT_EQ(readComOptions(Variant().v), 6);
+    EXPECT_EQ(readComOptions(Variant(7).v), 6);
+    // an object passed by reference
+    ComPtr<ITrelOptionsMap> map = options({ { u"allowFileOverwrite", true } });
+    com::IDispatch* pointer = map.get();
+    com::VARIANT byReference {};
+    byReference.vt = com::VT_DISPATCH | com::VT_BYREF;
+    byReference.byref = &pointer;
+    EXPECT_EQ(readComOptions(byReference), 7);
+    // a text or a number converts to a boolean
+    com::Bstr key(u"promptSaveModified");
+    map->SetProperty(key.get(), Variant(u"true").v);
+    bool value = false;
+    EXPECT_TRUE(readComBoolOption(u"promptSaveModified", map.get(), value));
+    EXPECT_TRUE(value);
+    map->SetProperty(key.get(), Variant(u"perhaps").v);
+    EXPECT_FALSE(readComBoolOption(u"promptSaveModified", map.get(), value));
+}
+
+TEST_F(ObjectsTest, TheOptionsObjectGivesSetNamesLastingIds)
+{
+    ComPtr<ITrelOptionsMap> map = options({});
+    std::u16string name = u"retries";
+    com::OLECHAR* names[] = { name.data() };
+    com::DISPID id = 0;
+    EXPECT_EQ(map->GetIDsOfNames(com::IID_NULL, names, 1, 0x800, &id), com::DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(id, -1);
+    com::Bstr key(u"retries");
+    EXPECT_EQ(map->SetProperty(key.get(), Variant(5).v), com::S_OK);
+    ASSERT_EQ(map->GetIDsOfNames(com::IID_NULL, names, 1, 0x800, &id), com::S_OK);
+    EXPECT_EQ(static_cast<std::uint32_t>(id), 0x80000000u);
+    CallResult read = call(map.get(), u"retries", com::DISPATCH_PROPERTYGET);
+    EXPECT_EQ(read.hr, com::S_OK);
+    EXPECT_EQ(read.value.v.vt, com::VT_I4);
+    EXPECT_EQ(read.value.v.lVal, 5);
+    EXPECT_EQ(map->SetProperty(key.get(), Variant(6).v), com::S_OK);
+    com::DISPID again = 0;
+    ASSERT_EQ(map->GetIDsOfNames(com::IID_NULL, names, 1, 0x800, &again), com::S_OK);
+    EXPECT_EQ(again, id);
+    // a second name comes next; a late-bound put changes the value
+    com::Bstr other(u"name");
+    map->SetProperty(other.get(), Variant(u"x").v);
+    EXPECT_EQ(call(map.get(), u"retries", com::DISPATCH_PROPERTYPUT, { Variant(9) }).hr, com::S_OK);
+    Variant value;
+    ASSERT_EQ(map->GetProperty(key.get(), value.get()), com::S_OK);
+    EXPECT_EQ(value.v.lVal, 9);
+    // the members keep their ids; another interface id is refused
+    std::u16string member = u"SetProperty";
+    names[0] = member.data();
+    ASSERT_EQ(map->GetIDsOfNames(com::IID_NULL, names, 1, 0x800, &id), com::S_OK);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(map->GetIDsOfNames(ITrelJob::iid, names, 1, 0x800, &id), com::DISP_E_UNKNOWNINTERFACE);
+    com::Bstr missing(u"missing");
+    EXPECT_EQ(map->GetProperty(missing.get(), value.get()), com::DISP_E_MEMBERNOTFOUND);
+
+    // ids outside the set ones, and call kinds a value has not
+    Variant result;
+    com::DISPPARAMS none;
+    EXPECT_EQ(map->Invoke(static_cast<com::DISPID>(0x80000005u), com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &none,
+                  result.get(), nullptr, nullptr),
+        com::DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(map->Invoke(static_cast<com::DISPID>(0x80000000u), com::IID_NULL, 0, com::DISPATCH_METHOD, &none,
+                  result.get(), nullptr, nullptr),
+        com::DISP_E_MEMBERNOTFOUND);
+    com::VARIANT one = Variant(1).v;
+    com::DISPPARAMS positional { &one, nullptr, 1, 0 };
+    EXPECT_EQ(map->Invoke(static_cast<com::DISPID>(0x80000000u), com::IID_NULL, 0, com::DISPATCH_PROPERTYPUT,
+                  &positional, nullptr, nullptr, nullptr),
+        com::DISP_E_PARAMNOTOPTIONAL);
+}
+
+TEST_F(ObjectsTest, AFailingCallCarriesTheLastErrorTextAsItsDescription)
+{
+    CallResult open = call(app.get(), u"OpenSetup", com::DISPATCH_METHOD, { Variant(u"/no/such/folder/setup.vxs") });
+    EXPECT_EQ(open.hr, com::DISP_E_EXCEPTION);
+    EXPECT_EQ(open.scode, com::E_FAIL);
+    EXPECT_EQ(open.description, u"Selected file does not exist");
+    // the call scope is over: depth back to 0, file options back to the interactive ones
+    EXPECT_EQ(comCallDepth(), 0);
+    EXPECT_EQ(comFileOptions(), kInteractiveFileOptions);
+}
+
+TEST_F(ObjectsTest, NestedCallsKeepTheOuterErrorTextAndOptions)
+{
+    ComCallScope outer;
+    ComPtr<ITrelOptionsMap> map = options({ { u"allowFileOverwrite", true } });
+    outer.installOptions(objectVariant(map.get()).v);
+    EXPECT_EQ(comFileOptions(), 7);
+    recordComError("outer failure");
+    {
+        ComCallScope inner;
+        inner.installOptions(Variant().v);
+        EXPECT_EQ(comFileOptions(), 6);
+        recordComError("inner failure");
+        EXPECT_EQ(comLastError(), vork::String("outer failure"));
+    }
+    EXPECT_EQ(comFileOptions(), 7);
+    EXPECT_EQ(comCallDepth(), 1);
+}
+
+TEST(Registration, WritesTheKeysAndRemovesThemAgain)
+{
+    namespace reg = platform::registry;
+    std::ostringstream out, err;
+    registerComServer(out, err);
+    EXPECT_NE(out.str().find("Registering COM server...\nComRegisterServer succeeded"), std::string::npos) << out.str();
+    const std::wstring classKey = L"CLSID\\" + vork::comGuidText(vork::comApplicationClassId).ToStdWstring();
+    reg::HKEY key {};
+    ASSERT_EQ(reg::openKey(reg::HKEY_CLASSES_ROOT, classKey + L"\\LocalServer32", reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+    reg::closeKey(key);
+    com::CLSID clsid {};
+    EXPECT_EQ(com::CLSIDFromProgID(u"QorTrelliq.Application", &clsid), com::S_OK);
+    EXPECT_EQ(clsid, vork::comApplicationClassId);
+
+    std::ostringstream out2, err2;
+    unregisterComServer(out2, err2);
+    EXPECT_NE(out2.str().find("ComUnregisterServer succeeded"), std::string::npos);
+    EXPECT_NE(reg::openKey(reg::HKEY_CLASSES_ROOT, classKey, reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+    EXPECT_NE(com::CLSIDFromProgID(u"QorTrelliq.Application", &clsid), com::S_OK);
+}
+
+TEST(Registration, WithoutWriteAccessItFailsWithAccessDenied)
+{
+    std::ostringstream out, err;
+    platform::files::fault::reset();
+    platform::files::fault::failAt(1);
+    const HRESULT hr = registerComServer(out, err);
+    platform::files::fault::reset();
+    EXPECT_EQ(hr, com::E_ACCESSDENIED);
+    const std::string expected = "ComRegisterServer failed!" + vork::toUtf8(vork::winErrorText(5));
+    EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str();
+    EXPECT_EQ(out.str().find("ComRegisterServer succeeded"), std::string::npos);
+}
+
+} // namespace
