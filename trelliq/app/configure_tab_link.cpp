@@ -3,7 +3,7 @@
 
 namespace {
 
-ConfigureTabFactory& factorySlot()
+ConfigureTabFactory& configureTabFactorySlot()
 {
     static ConfigureTabFactory factory;
     return factory;
@@ -15,10 +15,10 @@ ConfigureTabLink::~ConfigureTabLink() = default;
 
 void setConfigureTabFactory(ConfigureTabFactory factory)
 {
-    factorySlot() = std::move(factory);
+    configureTabFactorySlot() = std::move(factory);
 }
 
 const ConfigureTabFactory& configureTabFactory()
 {
-    return factorySlot();
+    return configureTabFactorySlot();
 }
