@@ -16,6 +16,9 @@
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "vork/gui/window_help.h"
 #include "trelliq/app/device_commands.h"
+#include "trelliq/devices/device_model.h"
+#include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/driver_info.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
@@ -202,6 +205,13 @@ AppMainFrame::AppMainFrame()
         AppPanel::setCentralPageProvider([this]() -> wxWindow* { return configureTab_.get(); });
         vork::gui::wx::setWindowHelp("AppMainFrame/main\t", configureTab_.get());
         dockConfigureTab();
+        if (Display::DeviceModel* devices = deviceCommands_ ? deviceCommands_->deviceModel() : nullptr) {
+            devices->currentDeviceChanged.connect(this, [this](Display::DriverFactoryPtr display) {
+                if (configureLink_ && configureTab_.get())
+                    configureLink_->setLoggingSupported(loggingSupportedBy(display.get()));
+            });
+            configureLink_->setLoggingSupported(loggingSupportedBy(devices->currentDevice().get()));
+        }
     }
     setStatusText(vork::translate("Ready"));
     applyInitialSize();
@@ -444,6 +454,15 @@ void AppMainFrame::importObdiiScanLog(const vork::String& path)
     vork::logging::logInfo("AppMainFrame::importObdiiScanLog: ", path);
     if (!::importObdiiScanLog(path))
         vork::logging::logInfo("AppMainFrame::importObdiiScanLog: no CAN page takes the log");
+}
+
+bool AppMainFrame::loggingSupportedBy(const Display::DriverFactory* display)
+{
+    // the device list's placeholder row stands for "nothing connected"
+    if (!display || !display->isDevice())
+        return true;
+    const Display::DriverInfoRef info = display->driverInfo();
+    return !info || info->hasLogger();
 }
 
 std::uint16_t AppMainFrame::currentModel() const

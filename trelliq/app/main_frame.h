@@ -49,6 +49,10 @@ struct ActionEventArgs;
 class AppPanel;
 class ConfigureTabLink;
 
+namespace Display {
+class DriverFactory;
+}
+
 class AppMainFrame : public wxFrame,
                      public vork::GuardedObject,
                      public SetupUpdateListener,
@@ -73,6 +77,8 @@ public:
     /// The configure tab (the document page), or null without a configure tab factory.
     AppPanel* configureTab() const;
     std::uint16_t currentModel() const;
+    /// Whether the connected display can log: true without one (or without its description).
+    static bool loggingSupportedBy(const Display::DriverFactory* display);
     std::uint16_t currentOrDefaultModel() const;
     static std::uint16_t defaultModel();
 

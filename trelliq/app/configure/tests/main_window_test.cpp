@@ -16,6 +16,9 @@
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/driver_info.h"
+#include "trelliq/devices/driver_media.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -378,6 +381,37 @@ TEST_F(MainWindow, TheDesignSplittersStartAt250AndSurviveARestart)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(vork::toUtf8(design().leftSplitter()->saveState()), "310,-1");
     EXPECT_EQ(vork::toUtf8(design().mainSplitter()->saveState()), "-1,280");
+}
+
+TEST(ConnectedDisplay, LoggingIsSupportedUnlessTheDisplayHasNoLogger)
+{
+    Display::DriverInfoRef withLogger;
+    Display::DriverInfoRef withoutLogger;
+    for (const Display::DriverInfoRef& info : Display::driverInfoCatalogue()) {
+        if (info->hasLogger() && !withLogger)
+            withLogger = info;
+        if (!info->hasLogger() && !withoutLogger)
+            withoutLogger = info;
+    }
+    ASSERT_TRUE(withLogger && withoutLogger) << "the catalogue has models of both kinds";
+    const Display::MediaInfo media;
+    const Display::DriverFactoryMedia logger(media, vork::String("/media/a"), withLogger);
+    const Display::DriverFactoryMedia plain(media, vork::String("/media/b"), withoutLogger);
+    const Display::DriverFactoryMedia unknown(media, vork::String("/media/c"), nullptr);
+    const Display::NoDriverFactory nothing;
+    struct Case
+    {
+        const char* name;
+        const Display::DriverFactory* display;
+        bool supported;
+    };
+    for (const Case& c : { Case { "no display", nullptr, true }, Case { "the placeholder row", &nothing, true },
+                           Case { "a model with a logger", &logger, true },
+                           Case { "a model without one", &plain, false },
+                           Case { "a display without a description", &unknown, true } }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AppMainFrame::loggingSupportedBy(c.display), c.supported);
+    }
 }
 
 TEST_F(MainWindow, TheWorkspaceBringsTheTabBack)
