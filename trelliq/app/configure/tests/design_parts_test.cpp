@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -460,6 +461,28 @@ TEST_F(Palette, ATileDragsTheCreateGaugeTextAndEndsUnselected)
     panel->onDragStart(state);
     EXPECT_TRUE(panel->dragText().empty());
     panel->onDragEnd(true, state);
+}
+
+TEST_F(Palette, ASelectedTileIsFilledWithoutAnOutline)
+{
+    panel->setSetup(p.sharedSetup());
+    selectCode(6); // the second tile
+    qor::testing::pumpFor(20);
+    const wxColour outline = vork::gui::wx::SmartColour(12).colour();
+    const wxColour highlight = vork::gui::wx::SmartColour(13).colour();
+    ASSERT_NE(outline, highlight);
+    wxWindow* tiles = panel->grid()->viewport();
+    wxBitmap bitmap(tiles->GetClientSize().x, tiles->GetClientSize().y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        ASSERT_TRUE(vork::gui::wx::renderWindowTo(tiles, dc));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const int tile = panel->rowHeight();
+    auto at = [&image](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    EXPECT_EQ(at(tile / 2, 0), outline) << "the first tile's top edge";
+    EXPECT_EQ(at(tile + tile / 2, 0), highlight) << "the selected tile has no top edge";
+    EXPECT_EQ(at(tile + tile / 2, tile / 2 - 9), highlight);
 }
 
 TEST_F(Palette, LosingTheFocusClearsTheSelection)
