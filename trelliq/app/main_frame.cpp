@@ -5,6 +5,8 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/command_history.h"
+#include "trelliq/app/configure_tab_link.h"
+#include "trelliq/app/dock/dock_document.h"
 #include "trelliq/app/dock/dock_panel.h"
 #include "trelliq/app/dock/docked_window.h"
 #include "trelliq/app/panels/app_panel.h"
@@ -12,7 +14,11 @@
 #include "trelliq/app/panels/properties_panel.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "vork/gui/window_help.h"
 #include "trelliq/app/device_commands.h"
+#include "trelliq/devices/device_model.h"
+#include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/driver_info.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/ipc_server.h"
@@ -193,7 +199,20 @@ AppMainFrame::AppMainFrame()
     SetStatusBar(statusBar_);
     if (deviceCommands_)
         statusBar_->setDeviceModel(deviceCommands_->deviceModel());
-    // No configure tab yet.
+    if (const ConfigureTabFactory& makeTab = configureTabFactory()) {
+        configureLink_ = makeTab(dockPanel_->contentWindow());
+        configureTab_ = &configureLink_->panel();
+        AppPanel::setCentralPageProvider([this]() -> wxWindow* { return configureTab_.get(); });
+        vork::gui::wx::setWindowHelp("AppMainFrame/main\t", configureTab_.get());
+        dockConfigureTab();
+        if (Display::DeviceModel* devices = deviceCommands_ ? deviceCommands_->deviceModel() : nullptr) {
+            devices->currentDeviceChanged.connect(this, [this](Display::DriverFactoryPtr display) {
+                if (configureLink_ && configureTab_.get())
+                    configureLink_->setLoggingSupported(loggingSupportedBy(display.get()));
+            });
+            configureLink_->setLoggingSupported(loggingSupportedBy(devices->currentDevice().get()));
+        }
+    }
     setStatusText(vork::translate("Ready"));
     applyInitialSize();
     requestTitleUpdate();
@@ -361,6 +380,36 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    if (configureTab_.get())
+        configureLink_->selectScreensPage();
+}
+
+AppPanel* AppMainFrame::configureTab() const
+{
+    return configureTab_.get();
+}
+
+void AppMainFrame::dockConfigureTab()
+{
+    AppPanel* tab = configureTab_.get();
+    if (!tab || !dockPanel_ || (dockPanel_->root() && dockPanel_->root()->findPanel(tab)))
+        return;
+    DockComponentRef document(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(tab))));
+    dockPanel_->dockComponent(document, DockRight, dockPanel_->root());
+}
+
+void AppMainFrame::connectSetupCheckNavigator()
+{
+    SetupCheckFrame* checks = SetupCheckFrame::existing();
+    if (!checks)
+        return;
+    vork::GuardedPtr<AppMainFrame> self(this);
+    checks->view()->setNavigator([self](const SetupItemPtr& subject) {
+        AppMainFrame* frame = self.get();
+        AppPanel* tab = frame ? frame->configureTab() : nullptr;
+        if (tab && frame->setup() && subject)
+            tab->showItem(subject.get());
+    });
 }
 
 // --- the current setup
@@ -373,8 +422,10 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         old->setUndoHandler(nullptr);
     }
     setup_ = std::move(setup);
-    if (SetupCheckFrame* checks = SetupCheckFrame::existing())
+    if (SetupCheckFrame* checks = SetupCheckFrame::existing()) {
         checks->setSetup(setup_);
+        connectSetupCheckNavigator();
+    }
     vork::CommandHistory& history = appCommandHistory();
     history.clear();
     if (setup_) {
@@ -386,7 +437,6 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         statusBar_->setupCheckPanel()->setSetup(setup_.get());
     if (deviceCommands_)
         deviceCommands_->setSetup(setup_);
-    // No configure tab yet.
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
@@ -404,6 +454,15 @@ void AppMainFrame::importObdiiScanLog(const vork::String& path)
     vork::logging::logInfo("AppMainFrame::importObdiiScanLog: ", path);
     if (!::importObdiiScanLog(path))
         vork::logging::logInfo("AppMainFrame::importObdiiScanLog: no CAN page takes the log");
+}
+
+bool AppMainFrame::loggingSupportedBy(const Display::DriverFactory* display)
+{
+    // the device list's placeholder row stands for "nothing connected"
+    if (!display || !display->isDevice())
+        return true;
+    const Display::DriverInfoRef info = display->driverInfo();
+    return !info || info->hasLogger();
 }
 
 std::uint16_t AppMainFrame::currentModel() const

@@ -46,6 +46,13 @@ class SplashFrame;
 struct ActionEventArgs;
 } // namespace vork::gui::wx
 
+class AppPanel;
+class ConfigureTabLink;
+
+namespace Display {
+class DriverFactory;
+}
+
 class AppMainFrame : public wxFrame,
                      public vork::GuardedObject,
                      public SetupUpdateListener,
@@ -67,7 +74,11 @@ public:
     void setSetup(std::shared_ptr<Setup> setup);
     const std::shared_ptr<Setup>& setup() const { return setup_; }
     vork::Signal<std::shared_ptr<Setup>> setupChanged;
+    /// The configure tab (the document page), or null without a configure tab factory.
+    AppPanel* configureTab() const;
     std::uint16_t currentModel() const;
+    /// Whether the connected display can log: true without one (or without its description).
+    static bool loggingSupportedBy(const Display::DriverFactory* display);
     std::uint16_t currentOrDefaultModel() const;
     static std::uint16_t defaultModel();
 
@@ -217,10 +228,15 @@ private:
     void handleIpcRequest(const IpcRequest& request);
     void runWaitingIpcRequests();
     void createCacheContext();
+    /// Docks the configure tab as the document unless it is docked already.
+    void dockConfigureTab();
+    void connectSetupCheckNavigator();
     class ModalWatch;
 
     std::shared_ptr<Setup> setup_;
     MainDockPanel* dockPanel_ = nullptr;
+    ConfigureTabLink* configureLink_ = nullptr;
+    vork::GuardedPtr<AppPanel> configureTab_;
     std::unique_ptr<CacheContext> cacheContext_;
     std::unique_ptr<AppActions> actions_;
     wxWeakRef<wxDialog> actionConfig_;

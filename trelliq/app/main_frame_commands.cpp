@@ -437,7 +437,7 @@ void AppMainFrame::showSetupCheck()
         return;
     panel = SetupCheckFrame::instance(dockPanel_->contentWindow());
     panel->setSetup(setup_);
-    // Jumping to a message's item waits for the configuration panel, which shows setup items.
+    connectSetupCheckNavigator();
     DockIcon icon;
     icon.name = "box-checked.png";
     DockComponentRef window(new DockedWindow(panel, vork::translate("Setup Check"), icon, 0));

@@ -183,9 +183,10 @@ void AppMainFrame::loadWorkspace()
 void AppMainFrame::clearWorkspace()
 {
     trace("AppMainFrame::clearWorkspace");
-    // the configure tab, which survives a clear, comes with the configuration tabs
+    // the configure tab survives a clear: it is docked again as the document
     if (dockPanel_)
         dockPanel_->clear();
+    dockConfigureTab();
 }
 
 void AppMainFrame::doResetWorkspace()
@@ -208,9 +209,10 @@ void AppMainFrame::resetWorkspace()
 
 void AppMainFrame::setupDefaultWorkspace()
 {
-    // the default workspace is the configure tab docked alone, which docks itself when it is made
+    // the default workspace is the configure tab docked alone
     trace("AppMainFrame::setupDefaultWorkspace");
     wxBusyCursor busy;
+    dockConfigureTab();
 }
 
 void AppMainFrame::onArchiveWarning(const vork::String& text)

@@ -2,6 +2,7 @@
 // main window with the file dialogs and error messages they need.
 #pragma once
 
+#include "trelliq/app/byte_size.h"
 #include "vork/base/string.h"
 #include "vork/signals/signal.h"
 
@@ -27,8 +28,6 @@ struct UserTask
 /// Results of delegate operations.
 enum UserTaskResult : int { UserTaskStop = 1, UserTaskGoOn = 2, UserTaskGoOnWithoutUpdate = 3 };
 
-/// A byte count as "%0 B", "%0 KiB", "%0 MiB", "%0 GiB" or "%0 TiB" (two decimals above bytes).
-vork::String formatByteSize(std::uint64_t bytes);
 
 class UserTaskDelegate
 {

@@ -5,6 +5,7 @@
 
 #include "vork/base/string.h"
 
+class SetupItem;
 class wxFont;
 
 struct GaugeFont
@@ -21,6 +22,12 @@ struct GaugeFont
     /// A font of pixel height pointSize with the default family, bold, italic and underline by the
     /// style bits and the face as it stands. Defined with the toolkit's fonts (trelliq_gauges).
     wxFont toWxFont() const;
+
+    /// The font stored in the item's VID_FONT (face), VID_FONT_POINT_SIZE (2 bytes, 14 when absent
+    /// or of another width) and VID_FONT_STYLE (4 bytes, 0 likewise). Defined in trelliq_gauges_model.
+    static GaugeFont load(SetupItem& item);
+    /// "face,size": the size as a signed decimal of its 16 bits, no spaces.
+    vork::String toText() const;
 
     /// Faces compare case-sensitively.
     friend bool operator==(const GaugeFont& a, const GaugeFont& b)

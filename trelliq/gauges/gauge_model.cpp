@@ -900,9 +900,15 @@ std::shared_ptr<PropInfo> GaugeModel::propertyInfo(const vork::String& key)
     static const Group appearance { "appearance", "Appearance" };
     static const Group data { "data", "Data" };
     static const Group colourMode { "colour_mode", "Colour Mode" };
+    static const Group cursor { "cursor", "Cursor" };
+    static const Group lowerLimit { "lower_limit", "Lower Limit" };
+    static const Group upperLimit { "upper_limit", "Upper Limit" };
+    static const Group flash { "flash", "Flash" };
+    static const Group gradient { "gradient", "Gradient" };
+    static const Group parameters { "parameters", "Parameters" };
     struct Entry
     {
-        const char* label;
+        const char* label; ///< null: only the help registry's text
         const Group* group;
     };
     static const std::map<std::string, Entry> table = {
@@ -935,6 +941,65 @@ std::shared_ptr<PropInfo> GaugeModel::propertyInfo(const vork::String& key)
         { "gauge/colourDriveInput", { "Colour Input", &colourMode } },
         { "gauge/colourDriveColourMap", { "Colour Map", &colourMode } },
         { "gauge/colourPreview", { "Colour Preview", &colourMode } },
+        { "gauge/graphicInput", { nullptr, &design } },
+        { "gauge/inputX", { nullptr, &design } },
+        { "gauge/inputY", { nullptr, &design } },
+        { "gauge/inputFilterX", { nullptr, &design } },
+        { "gauge/inputFilterY", { nullptr, &design } },
+        { "gauge/inputPreviewValueX", { nullptr, &design } },
+        { "gauge/inputPreviewValueY", { nullptr, &design } },
+        { "gauge/caption", { nullptr, &design } },
+        { "gauge/onColour", { nullptr, &appearance } },
+        { "gauge/offColour", { nullptr, &appearance } },
+        { "gauge/labelColour", { nullptr, &appearance } },
+        { "gauge/labelFont", { nullptr, &appearance } },
+        { "gauge/borderColour", { nullptr, &appearance } },
+        { "gauge/singleLineMode", { nullptr, &appearance } },
+        { "gauge/fillBarFromCenterHorizontal", { nullptr, &appearance } },
+        { "gauge/fillBarFromCenterVertical", { nullptr, &appearance } },
+        { "gauge/barTachoRectangular", { nullptr, &appearance } },
+        { "gauge/smoothEdges", { nullptr, &appearance } },
+        { "gauge/separatorsBetweenBars", { nullptr, &appearance } },
+        { "gauge/squareMode", { nullptr, &appearance } },
+        { "gauge/colourMap", { nullptr, &appearance } },
+        { "gauge/animationFile", { nullptr, &appearance } },
+        { "gauge/formatString", { nullptr, &data } },
+        { "gauge/labelFrequency", { nullptr, &data } },
+        { "gauge/labelDivisor", { nullptr, &data } },
+        { "gauge/minimumValueX", { nullptr, &data } },
+        { "gauge/minimumValueY", { nullptr, &data } },
+        { "gauge/maximumValueX", { nullptr, &data } },
+        { "gauge/maximumValueY", { nullptr, &data } },
+        { "gauge/textHistoryLineCount", { nullptr, &data } },
+        { "gauge/specialFormat", { nullptr, &data } },
+        { "gauge/cursorPixelSize", { nullptr, &cursor } },
+        { "gauge/cursorShape", { nullptr, &cursor } },
+        { "gauge/cursorThickness", { nullptr, &cursor } },
+        { "gauge/lowerLimitEnabled", { nullptr, &lowerLimit } },
+        { "gauge/lowerLimitEnd", { nullptr, &lowerLimit } },
+        { "gauge/lowerLimitColour", { nullptr, &lowerLimit } },
+        { "gauge/upperLimitEnabled", { nullptr, &upperLimit } },
+        { "gauge/upperLimitStart", { nullptr, &upperLimit } },
+        { "gauge/upperLimitColour", { nullptr, &upperLimit } },
+        { "gauge/lowerLimitFlash", { nullptr, &flash } },
+        { "gauge/upperLimitFlash", { nullptr, &flash } },
+        { "gauge/flashAllEnabled", { nullptr, &flash } },
+        { "gauge/flashAllStart", { nullptr, &flash } },
+        { "gauge/flashRate", { nullptr, &flash } },
+        { "gauge/gradientFillEnable", { nullptr, &gradient } },
+        { "gauge/gradientDirection", { nullptr, &gradient } },
+        { "gauge/gradientStartColour", { nullptr, &gradient } },
+        { "gauge/gradientEndColour", { nullptr, &gradient } },
+        { "filter/valueLimitMin", { nullptr, &parameters } },
+        { "filter/valueLimitMax", { nullptr, &parameters } },
+        { "filter/rateLimitRate", { nullptr, &parameters } },
+        { "filter/timeUpdatePeriodMs", { nullptr, &parameters } },
+        { "filter/timeRollingPeriodMs", { nullptr, &parameters } },
+        { "filter/filterTimeoutValue", { nullptr, &parameters } },
+        { "filter/filterTimeoutMillisec", { nullptr, &parameters } },
+        { "filter/filterResetSource", { nullptr, &parameters } },
+        { "filter/filterResetTrigger", { nullptr, &parameters } },
+        { "gauge/bitCount", { nullptr, &parameters } },
     };
     std::shared_ptr<PropInfo> info = PropInfo::find(key);
     if (info->groupKey.empty()) {
@@ -942,7 +1007,7 @@ std::shared_ptr<PropInfo> GaugeModel::propertyInfo(const vork::String& key)
         const Group& group = it != table.end() ? *it->second.group : design;
         info->groupKey = vork::String(group.key);
         info->groupCaption = vork::translate(group.caption);
-        if (info->label.empty() && it != table.end())
+        if (info->label.empty() && it != table.end() && it->second.label)
             info->label = vork::translate(it->second.label);
     }
     return info;

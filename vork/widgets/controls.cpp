@@ -26,6 +26,16 @@ Button::Button(wxWindow* parent, const Icon& icon, const String& label, long sty
     theme();
 }
 
+void Button::setIcon(const Icon& icon)
+{
+    icon_ = icon;
+    if (icon_.source()) {
+        SetBitmap(icon_.bitmapForWindow(this), wxLEFT);
+    } else {
+        SetBitmap(wxNullBitmap);
+    }
+}
+
 void Button::theme()
 {
     if (GetBitmap().IsOk() && !GetLabel().empty())

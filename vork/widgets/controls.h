@@ -52,6 +52,10 @@ public:
     /// Disabled, else pressed, else hot (the button has the mouse capture or the pointer is over it
     /// or a child), else focused, else normal.
     int GetDrawState(unsigned itemState) const;
+    /// Keeps the icon; with a source the bitmap for the button's scale goes left of the label,
+    /// without one the bitmap is cleared.
+    void setIcon(const Icon& icon);
+    const Icon& icon() const { return icon_; }
     /// Draws the native push button for the item state over the parent's background into rect and
     /// shrinks rect to the content area (filled with the button's own background colour if set).
     void DrawThemedBackground(wxDC& dc, wxRect& rect, unsigned itemState);

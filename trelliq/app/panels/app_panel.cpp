@@ -369,6 +369,17 @@ void AppPanel::moveToParent(wxWindow* parent)
         Reparent(parent);
 }
 
+void AppPanel::renderToBitmap(wxBitmap& bitmap)
+{
+    const wxSize size = GetSize();
+    bitmap.Create(std::max(size.x, 1), std::max(size.y, 1), -1);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    vork::gui::wx::renderWindowTo(this, dc);
+    dc.SelectObject(wxNullBitmap);
+}
+
 wxBitmap AppPanel::renderPicture()
 {
     const wxSize size = GetSize();

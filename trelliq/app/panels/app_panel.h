@@ -58,6 +58,9 @@ public:
     /// The panel itself or its first ancestor that is an AppPanel.
     static AppPanel* nearestAppPanel(wxWindow* window);
     void copyImageToClipboard();
+    /// Makes the bitmap the panel's size (screen depth) and paints the panel with its visible
+    /// descendants into it, whatever covers the panel on screen.
+    void renderToBitmap(wxBitmap& bitmap);
     /// A bitmap of the panel as shown.
     wxBitmap renderPicture();
     /// Moves a single-instance panel under another parent (taken out of its sizer first).

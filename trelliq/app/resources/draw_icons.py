@@ -376,6 +376,75 @@ def units(c):
         c.cut(lambda px, py, x=x, depth=depth: x <= px <= x + 0.9 and 5.0 <= py <= 5.0 + depth, (x, 5.0, x + 0.9, 5.0 + depth))
 
 
+def screen(c, x0, y0, x1, y1):
+    # a display: a dark bezel around a blue face with a light glint
+    c.rect(x0, y0, x1, y1, SLATE, 0.8)
+    c.rect(x0 + 1.0, y0 + 1.0, x1 - 1.0, y1 - 1.0, BLUE, 0.3)
+    c.polygon([(x0 + 1.0, y0 + 1.0), (x0 + (x1 - x0) * 0.55, y0 + 1.0), (x0 + 1.0, y0 + (y1 - y0) * 0.6)], LIGHT, 0.35)
+
+
+def display(c):
+    # one display on its foot
+    screen(c, 0.8, 1.8, 15.2, 11.8)
+    c.rect(6.8, 11.8, 9.2, 13.6, SLATE)
+    c.rect(4.2, 13.4, 11.8, 14.8, SLATE, 0.6)
+
+
+def display_all(c):
+    # four displays in a grid: every screen of the setup
+    for x, y in ((0.6, 1.4), (8.4, 1.4), (0.6, 8.8), (8.4, 8.8)):
+        screen(c, x, y, x + 7.0, y + 5.8)
+
+
+def can_bus(c):
+    # a bus line with three nodes hanging from it
+    c.line((1.0, 4.5), (15.0, 4.5), 1.6, SLATE)
+    for x in (3.5, 8.0, 12.5):
+        c.line((x, 4.5), (x, 9.5), 1.2, SLATE)
+        c.rect(x - 2.2, 9.5, x + 2.2, 13.8, ORANGE, 0.7)
+
+
+def graphic_single(c):
+    picture(c, 1.0, 2.5, 15.0, 13.5)
+
+
+def chevrons(c, right):
+    # two chevrons pointing right (or left)
+    for x in (4.0, 9.0):
+        tip = x + 3.6 if right else x
+        back = x if right else x + 3.6
+        c.polyline([(back, 3.5), (tip, 8.0), (back, 12.5)], 1.9, SLATE)
+
+
+def expand_right(c):
+    chevrons(c, True)
+
+
+def collapse_left(c):
+    chevrons(c, False)
+
+
+def warning_overlay(c):
+    # a small amber triangle with a light rim in the lower right corner, over a row's icon
+    c.polygon([(12.0, 6.2), (16.0, 15.6), (8.0, 15.6)], LIGHT)
+    c.polygon([(12.0, 7.8), (15.0, 14.8), (9.0, 14.8)], AMBER)
+    c.cut_line((12.0, 10.2), (12.0, 12.4), 1.1)
+    c.cut_line((12.0, 13.7), (12.0, 13.72), 1.1)
+
+
+def padlock(c, colour):
+    c.fill(lambda x, y: 3.4 ** 2 <= (x - 8.0) ** 2 + (y - 6.6) ** 2 <= 4.8 ** 2 and y <= 7.0,
+           (3.0, 1.6, 13.0, 7.2), colour)
+    c.rect(3.2, 6.8, 12.8, 15.0, colour, 1.0)
+    c.cut(lambda x, y: (x - 8.0) ** 2 + (y - 10.2) ** 2 <= 1.3 ** 2, (6.6, 8.8, 9.4, 11.6))
+    c.cut_line((8.0, 10.4), (8.0, 13.0), 1.0)
+
+
+def layout_lock_black(c):
+    # the lock on the warning's yellow: drawn near black
+    padlock(c, (20, 20, 20))
+
+
 def use_dark_palette():
     """Light shapes for the dark theme's variants (the dark- files)."""
     global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
@@ -384,13 +453,16 @@ def use_dark_palette():
 
 
 # the names that have a dark- variant in the program's resource table
-DARK = ('new', 'folder-open', 'save', 'saveas')
+DARK = ('new', 'folder-open', 'save', 'saveas', 'expand-right', 'collapse-left', 'warning-overlay')
 
 ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': close,
          'format-bold': format_bold, 'format-italic': format_italic, 'warning': warning, 'debug': debug,
          'refresh': refresh, 'box-checked': box_checked, 'box-unchecked': box_unchecked, 'new': new,
          'folder-open': folder_open, 'upload': upload, 'cut': cut, 'copy': copy, 'paste': paste, 'undo': undo,
          'redo': redo, 'units': units, 'update': update, 'more-horiz': more_horiz, 'graphic-multi': graphic_multi,
+         'display': display, 'display-all': display_all, 'can-bus': can_bus, 'graphic-single': graphic_single,
+         'expand-right': expand_right, 'collapse-left': collapse_left, 'warning-overlay': warning_overlay,
+         'layout-lock-black': layout_lock_black,
          'connect': connect, 'disconnect': disconnect}
 
 def draw_all(folder, names, prefix=''):

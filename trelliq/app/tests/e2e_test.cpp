@@ -7,6 +7,8 @@
 #include "platform/pipe/pipe.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -65,6 +67,7 @@ struct Facts
     std::string secondInstanceLog;
     std::string shutdownCheckBefore;
     std::string shutdownCheckAfter;
+    bool configureTabIsTheDocument = false; // shown, with the Screens page, after the start
     std::string calibrationKey; // as the log code has them once the program has started
     std::string passPhrase;
     struct SwitchRun
@@ -203,6 +206,7 @@ class ScriptedApp : public App
 public:
     bool OnInit() override
     {
+        installConfigureTab(); // as the program's entry does
         answerer_ = std::make_unique<vork::gui::wx::testing::DialogAnswerer>(
             "e2e", [this](wxDialog* d) { answer(d); });
         const fs::path check = dataFolder() / "shutdown_check.txt";
@@ -257,6 +261,9 @@ private:
             g_facts.calibrationKey = zdm::stf::calibrationKey();
             g_facts.passPhrase = zdm::stf::File::storePassPhrase();
             g_facts.ownWindows = viewableWindowsOf(getpid());
+            if (auto* tab = dynamic_cast<ConfigureTab*>(frame->configureTab()))
+                g_facts.configureTabIsTheDocument = tab->IsShownOnScreen() && tab->currentPage() == tab->screensTab()
+                    && AppPanel::centralPage() == tab;
             vork::gui::wx::testing::saveScreenshot(frame, "e2e-main-frame");
             {
                 g_facts.savedPath = (fs::path(std::getenv("HOME")) / "saved.qorvx7").string();
@@ -344,6 +351,11 @@ TEST(EndToEnd, StartSaveAndClose)
     EXPECT_EQ(g_facts.titleAfterStartup, "Untitled - Qor Trelliq Studio");
     EXPECT_TRUE(g_facts.savedAnswer);
     EXPECT_EQ(g_facts.titleAfterSave, "saved.qorvx7 - Qor Trelliq Studio");
+    EXPECT_TRUE(g_facts.configureTabIsTheDocument);
+    const fs::path workspace(AppMainFrame::workspaceFilePath().utf8_string());
+    ASSERT_TRUE(fs::exists(workspace));
+    EXPECT_NE(qor::testing::readFile(workspace).find("class=\"ConfigureTab\""), std::string::npos)
+        << "the layout saved at close names the tab";
     std::shared_ptr<SetupModel> reopened;
     EXPECT_NO_THROW(reopened = SetupModel::openForEditing(
                         vork::String::fromUtf8(g_facts.savedPath.data(), g_facts.savedPath.size())));

@@ -21,22 +21,6 @@
 #include "vork/widgets/icon.h"
 #include "vork/widgets/text_fit.h"
 
-vork::String formatByteSize(std::uint64_t bytes)
-{
-    if (bytes < 1024)
-        return vork::FormatArgs(vork::translate("%0 B")).arg(vork::String(std::to_string(bytes))).str();
-    static const char* const units[] = { "%0 KiB", "%0 MiB", "%0 GiB", "%0 TiB" };
-    int unit = 0;
-    double value = double(bytes) / 1024.0;
-    while (unit < 3 && bytes >= (std::uint64_t(1) << (10 * (unit + 2)))) {
-        ++unit;
-        value /= 1024.0;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return vork::FormatArgs(vork::translate(units[unit])).arg(vork::String(text)).str();
-}
-
 // --- renderer
 
 wxBitmap graphicSelectorBadge(const wxWindow* window)

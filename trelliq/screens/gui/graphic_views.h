@@ -2,6 +2,8 @@
 // thumbnails and its cell renderer, and the summary cell of one graphic.
 #pragma once
 
+#include "trelliq/app/byte_size.h"
+
 #include <cstdint>
 
 #include <wx/bitmap.h>
@@ -19,8 +21,6 @@ namespace vork {
 class ForwardingModelProxy;
 }
 
-/// "%0 B" below 1024, else KiB, MiB, GiB or TiB with two decimals.
-vork::String formatByteSize(std::uint64_t bytes);
 
 /// Draws a grid cell of a graphic source model: thumbnail centred (under it the row's name when
 /// captions are on), the selector badge in the top-left corner.

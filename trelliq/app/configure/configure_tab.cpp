@@ -1,0 +1,252 @@
+// The configure tab.
+#include "trelliq/app/configure/configure_tab.h"
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+
+#include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/display_model.h"
+#include "trelliq/app/configure/graphic_bitmap_panel.h"
+#include "trelliq/app/configure/graphic_selector_panel.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/dockable_window_registry.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/can/gui/can_tab.h"
+#include "trelliq/screens/gui/graphic_settings.h"
+#include "trelliq/setup/setup.h"
+#include "vork/base/format.h"
+#include "vork/gui/tab_control.h"
+#include "vork/thread/app.h"
+#include "vork/widgets/colour.h"
+
+namespace {
+
+ConfigureTab* g_tab = nullptr;
+
+struct PagePlace
+{
+    ConfigurePage place;
+    const char* caption;
+    const char* icon;
+};
+
+const PagePlace kPlaces[] = {
+    { ConfigurePage::Screens, "Screens", "display-all.png" },
+    { ConfigurePage::Design, "Design", "display.png" },
+    { ConfigurePage::Simulator, "Simulator", "simulator.png" },
+    { ConfigurePage::Channels, "Channels", "channels.png" },
+    { ConfigurePage::Alarms, "Alarms", "alarms.png" },
+    { ConfigurePage::Warnings, "Warning Messages", "warningmsg.png" },
+    { ConfigurePage::Timers, "Timers", "timer.png" },
+    { ConfigurePage::Can, "CAN", "can-bus.png" },
+    { ConfigurePage::Logger, "Logger", "logger.png" },
+    { ConfigurePage::Images, "Images", "graphic-single.png" },
+    { ConfigurePage::ImageSelectors, "Image Selectors", "graphic-multi.png" },
+    { ConfigurePage::Setup, "Setup", "wrench.png" },
+};
+
+ConfigureTab::PageFactory& factoryOverride(ConfigurePage place)
+{
+    static ConfigureTab::PageFactory factories[std::size(kPlaces)];
+    return factories[static_cast<int>(place)];
+}
+
+ConfigureTab::PageFactory builtInFactory(ConfigurePage place)
+{
+    switch (place) {
+    case ConfigurePage::Screens:
+        return [](wxWindow* parent) -> AppPanel* { return new ScreensTab(parent); };
+    case ConfigurePage::Design:
+        return [](wxWindow* parent) -> AppPanel* { return new ScreensTabPanel(parent); };
+    case ConfigurePage::Can:
+        return [](wxWindow* parent) -> AppPanel* { return new CanTab(parent); };
+    case ConfigurePage::Images:
+        return [](wxWindow* parent) -> AppPanel* { return new GraphicBitmapPanel(parent); };
+    case ConfigurePage::ImageSelectors:
+        return [](wxWindow* parent) -> AppPanel* { return new GraphicSelectorPanel(parent); };
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+ConfigureItemTraits::ConfigureItemTraits()
+{
+    Field& f = addField(vork::String());
+    f.displayText = [](const ConfigureItem& item, const vork::ModelIndex&) { return item.caption; };
+    f.showsIcon = true;
+    f.getters[9] = [](const ConfigureItem& item, const vork::ModelIndex&) { return vork::Variant(item.warning); };
+    f.getters[10] = [](const ConfigureItem& item, const vork::ModelIndex&) { return vork::Variant(item.icon); };
+}
+
+ConfigureTab::ConfigureTab(wxWindow* parent)
+    : AppPanel(parent, 0, "AppPanel")
+    , items_(new ConfigureItemModel)
+{
+    g_tab = this;
+    setBackgroundSmartColour(vork::gui::wx::SmartColour(15));
+    // the pages' graphics remember their folders in the user settings
+    setGraphicSettings(&UserSettings::instance());
+    container_ = new vork::gui::wx::PageContainer(this);
+    blank_ = new vork::gui::wx::Panel(this, 0);
+    container_->addPage(blank_);
+    container_->showPage(blank_);
+    for (const PagePlace& place : kPlaces) {
+        PageFactory make = factoryOverride(place.place);
+        if (!make)
+            make = builtInFactory(place.place);
+        if (!make)
+            continue;
+        ConfigureItem item;
+        item.icon = vork::gui::wx::App::findThemedIcon(vork::String(place.icon));
+        item.caption = vork::translate(place.caption);
+        AppPanel* page = make(this);
+        item.page = page;
+        places_[static_cast<int>(place.place)] = page;
+        items_->append(item);
+        items_->notifyAllChanged();
+        container_->addPage(page);
+        pages_.push_back(page);
+    }
+    sidebar_ = new ConfigPageSidebar(this, items_.get());
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(sidebar_, 0, wxEXPAND);
+    row->Add(container_, 1, wxEXPAND);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(row, 1, wxEXPAND);
+    SetSizerAndFit(box);
+
+    if (ScreensTab* screens = screensTab())
+        screens->pageActivated.connect(this, [this](int number) { onScreenActivated(number); });
+    sidebar_->pageSelected.connect(this, [this](wxWindow* page) { switchTo(page); });
+}
+
+ConfigureTab::~ConfigureTab()
+{
+    if (g_tab == this)
+        g_tab = nullptr;
+    if (sidebar_)
+        sidebar_->pageSelected.disconnect(this);
+    pages_.clear();
+}
+
+ConfigureTab* ConfigureTab::instance()
+{
+    return g_tab;
+}
+
+void ConfigureTab::setPageFactory(ConfigurePage place, PageFactory factory)
+{
+    factoryOverride(place) = std::move(factory);
+}
+
+AppPanel* ConfigureTab::page(ConfigurePage place) const
+{
+    return places_[static_cast<int>(place)];
+}
+
+CanTab* ConfigureTab::canTab() const
+{
+    return dynamic_cast<CanTab*>(page(ConfigurePage::Can));
+}
+
+ScreensTab* ConfigureTab::screensTab() const
+{
+    return dynamic_cast<ScreensTab*>(page(ConfigurePage::Screens));
+}
+
+ScreensTabPanel* ConfigureTab::designTab() const
+{
+    return dynamic_cast<ScreensTabPanel*>(page(ConfigurePage::Design));
+}
+
+wxWindow* ConfigureTab::currentPage() const
+{
+    return container_->currentPage();
+}
+
+int ConfigureTab::rowOf(const wxWindow* page) const
+{
+    for (int row = 0; row < items_->size(); ++row)
+        if (items_->at(row).page == page)
+            return row;
+    return -1;
+}
+
+void ConfigureTab::selectPage(wxWindow* page)
+{
+    if (page && rowOf(page) >= 0)
+        sidebar_->selectPage(page);
+}
+
+void ConfigureTab::selectScreensPage()
+{
+    selectPage(page(ConfigurePage::Screens));
+}
+
+void ConfigureTab::switchTo(wxWindow* page)
+{
+    if (!page || rowOf(page) < 0)
+        return;
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    const bool freeze = top && !top->IsBeingDeleted();
+    if (freeze)
+        top->Freeze();
+    container_->showPage(page);
+    container_->Layout();
+    if (freeze)
+        top->Thaw();
+}
+
+void ConfigureTab::onScreenActivated(int pageNumber)
+{
+    ScreensTabPanel* design = designTab();
+    if (!design)
+        return;
+    design->showPage(static_cast<std::uint16_t>(pageNumber));
+    selectPage(design);
+}
+
+void ConfigureTab::setSetup(std::shared_ptr<Setup> setup)
+{
+    AppPanel::setSetup(setup);
+    if (!setup)
+        return;
+    loggerPageVisible_ = setup->displayModel().hasLogger();
+    sidebar_->notifyItemsChanged();
+}
+
+bool ConfigureTab::showItem(const void* location)
+{
+    for (AppPanel* p : pages_)
+        if (p->showItem(location)) {
+            selectPage(p);
+            return true;
+        }
+    return false;
+}
+
+void ConfigureTab::setLoggingSupported(bool supported)
+{
+    loggingSupported_ = supported;
+    AppPanel* logger = page(ConfigurePage::Logger);
+    const int row = rowOf(logger);
+    if (row >= 0)
+        items_->at(row).warning = !supported;
+    sidebar_->notifyItemsChanged();
+}
+
+bool ConfigureTab::isPageVisible(wxWindow* page) const
+{
+    AppPanel* logger = places_[static_cast<int>(ConfigurePage::Logger)];
+    return !(logger && page == logger && !loggerPageVisible_);
+}
+
+void installConfigureTab()
+{
+    setConfigureTabFactory([](wxWindow* parent) -> ConfigureTabLink* { return new ConfigureTab(parent); });
+    DockableWindowRegistry::instance().registerClass(
+        typeid(ConfigureTab), "ConfigureTab", [](wxWindow*) -> wxWindow* { return ConfigureTab::instance(); }, true);
+}

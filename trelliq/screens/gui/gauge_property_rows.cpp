@@ -1,0 +1,273 @@
+// Gauge properties as property model rows, and the model of a page's selection.
+#include "trelliq/screens/gui/gauge_property_rows.h"
+
+#include <wx/choice.h>
+
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_font_selector.h"
+#include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
+#include "trelliq/screens/gui/graphic_property_editor.h"
+#include "trelliq/setup/screen.h"
+#include "vork/base/format.h"
+#include "vork/gui/colour_picker.h"
+#include "vork/widgets/colour.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+/// A choice box that edits one property and follows its changes.
+class PropertyChoice : public wxChoice, public vork::GuardedObject
+{
+public:
+    PropertyChoice(wxWindow* parent, std::shared_ptr<GaugeProperty> property)
+        : wxChoice(parent, wxID_ANY)
+        , property_(std::move(property))
+    {
+        for (const vork::String& text : property_->choices())
+            Append(wxString(text));
+        showValue();
+        Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            if (GetSelection() != wxNOT_FOUND)
+                property_->commitText(vork::String(GetString(GetSelection())));
+        });
+        property_->changed.connect(this, [this] { showValue(); });
+    }
+
+    void showValue()
+    {
+        if (!property_->isAlive())
+            return;
+        const int at = FindString(wxString(property_->valueText()), true);
+        SetSelection(property_->isUniform() ? at : wxNOT_FOUND);
+    }
+
+private:
+    std::shared_ptr<GaugeProperty> property_;
+};
+
+wxWindow* makeTextEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    const GaugeProperty::EditorText shown = property->editorText();
+    auto* edit = new vork::gui::wx::TextEdit(parent, shown.text);
+    if (!shown.hint.empty())
+        edit->SetHint(wxString(shown.hint));
+    std::weak_ptr<GaugeProperty> weak = property;
+    edit->editingFinished.connect(edit, [weak](vork::String text) {
+        if (auto p = weak.lock())
+            p->commitText(text);
+    });
+    property->changed.connect(edit, [edit, weak] {
+        auto p = weak.lock();
+        if (!p || !p->isAlive())
+            return;
+        const GaugeProperty::EditorText now = p->editorText();
+        edit->setValue(now.text);
+        edit->SetHint(wxString(now.hint));
+    });
+    return edit;
+}
+
+/// The colour of a "#RRGGBB" text (black for any other text).
+wxColour colourOfText(const vork::String& text)
+{
+    GaugeColour colour;
+    if (!GaugePropertyPolicy<GaugeColour>().fromText(text, colour))
+        return *wxBLACK;
+    return wxColour(colour.red, colour.green, colour.blue);
+}
+
+wxWindow* makeColourEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    auto* picker = new vork::gui::wx::ColourPicker(parent);
+    std::weak_ptr<GaugeProperty> weak = property;
+    auto show = [picker, weak] {
+        auto p = weak.lock();
+        if (!p || !p->isAlive())
+            return;
+        picker->setColour(vork::gui::wx::SmartColour(colourOfText(p->valueText())));
+        if (!p->isUniform()) {
+            picker->setText(vork::String());
+            picker->edit()->SetHint(wxString(GaugeProperty::multipleValuesText()));
+        }
+    };
+    show();
+    picker->colourChangedSignal.connect(picker, [weak](vork::gui::wx::SmartColour chosen) {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        const wxColour c = chosen.colour();
+        const GaugeColour value { c.Red(), c.Green(), c.Blue(), 255 };
+        p->commitText(GaugePropertyPolicy<GaugeColour>().toText(value));
+    });
+    property->changed.connect(picker, show);
+    return picker;
+}
+
+wxWindow* makeFontEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    GaugeFont font;
+    GaugePropertyPolicy<GaugeFont>().fromText(property->valueText(), font);
+    auto* selector = new GaugeFontSelector(parent, property->info().label, font);
+    if (!property->isUniform())
+        selector->showGreyedText(GaugeProperty::multipleValuesText());
+    std::weak_ptr<GaugeProperty> weak = property;
+    selector->fontChanged.connect(selector, [weak](GaugeFont chosen) {
+        if (auto p = weak.lock())
+            p->commitText(GaugePropertyPolicy<GaugeFont>().toText(chosen));
+    });
+    property->changed.connect(selector, [selector, weak] {
+        auto p = weak.lock();
+        if (!p || !p->isAlive())
+            return;
+        GaugeFont now;
+        if (GaugePropertyPolicy<GaugeFont>().fromText(p->valueText(), now))
+            selector->setGaugeFont(now);
+    });
+    return selector;
+}
+
+} // namespace
+
+GaugePropertyRow::GaugePropertyRow(std::shared_ptr<GaugeProperty> property, std::shared_ptr<Setup> setup)
+    : property_(std::move(property))
+    , setup_(std::move(setup))
+{
+}
+
+GaugePropertyRow::~GaugePropertyRow() = default;
+
+const vork::String& GaugePropertyRow::label() const
+{
+    const PropInfo& info = property_->info();
+    return info.label.empty() ? info.key : info.label;
+}
+
+vork::String GaugePropertyRow::valueText() const
+{
+    return property_->isAlive() ? property_->valueText() : vork::String();
+}
+
+wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
+{
+    if (!property_->isAlive())
+        return nullptr;
+    switch (property_->kind()) {
+    case GaugePropertyKind::InputFilter:
+        return nullptr;
+    case GaugePropertyKind::Flag: {
+        auto* box = new vork::gui::wx::CheckBox(parent, label());
+        box->SetValue(property_->valueText() == vork::String("1"));
+        std::weak_ptr<GaugeProperty> weak = property_;
+        box->toggled.connect(box, [weak](bool on) {
+            if (auto p = weak.lock())
+                p->commitText(vork::String(on ? "1" : "0"));
+        });
+        property_->changed.connect(box, [box, weak] {
+            if (auto p = weak.lock(); p && p->isAlive())
+                box->SetValue(p->valueText() == vork::String("1"));
+        });
+        return box;
+    }
+    case GaugePropertyKind::Enum:
+    case GaugePropertyKind::InputChannel:
+        if (!property_->isReadOnly())
+            return new PropertyChoice(parent, property_);
+        break;
+    case GaugePropertyKind::Colour:
+        if (!property_->isReadOnly())
+            return makeColourEditor(parent, property_);
+        break;
+    case GaugePropertyKind::Font:
+        if (!property_->isReadOnly())
+            return makeFontEditor(parent, property_);
+        break;
+    case GaugePropertyKind::Graphic:
+        if (wxWindow* picker = createGraphicPropertyEditor(parent, property_, setup_))
+            return picker;
+        break;
+    case GaugePropertyKind::ReadOnlyText: {
+        auto* label = new vork::gui::wx::LabelSelectable(parent);
+        label->setValue(property_->valueText());
+        return label;
+    }
+    default:
+        break;
+    }
+    if (property_->isReadOnly()) {
+        auto* label = new vork::gui::wx::LabelSelectable(parent);
+        label->setValue(property_->valueText());
+        return label;
+    }
+    return makeTextEditor(parent, property_);
+}
+
+void GaugePropertyRow::destroyEditor(vork::PropertyModel* owner, wxWindow* editor)
+{
+    // an edit may rebuild the form from inside the editor's own handler: it goes later, hidden
+    if (!editor)
+        return;
+    editor->Hide();
+    vork::Property::destroyEditor(owner, editor);
+}
+
+void addGaugeProperties(vork::PropertyModel& model, const Properties& properties, const std::shared_ptr<Setup>& setup)
+{
+    for (const Properties::Category& category : properties.categories()) {
+        vork::PropertyCategory* heading = model.category(category.key, category.label);
+        for (GaugeProperty* p : category.properties) {
+            std::shared_ptr<GaugeProperty> shared;
+            for (const auto& candidate : properties.list())
+                if (candidate.get() == p)
+                    shared = candidate;
+            if (shared)
+                model.addProperty(new GaugePropertyRow(shared, setup), heading);
+        }
+    }
+}
+
+// --- the selection's model
+
+SelectionPropertyModel::SelectionPropertyModel() = default;
+
+SelectionPropertyModel::~SelectionPropertyModel()
+{
+    selectionConnection_.disconnect();
+    contentConnection_.disconnect();
+}
+
+void SelectionPropertyModel::setPage(ScreenPage* page, std::shared_ptr<Setup> setup)
+{
+    selectionConnection_.disconnect();
+    page_ = page;
+    setup_ = std::move(setup);
+    gauges_ = page ? &page->gaugeModel() : nullptr;
+    pageProperties_.clear();
+    if (page)
+        buildPageProperties(*page, pageProperties_);
+    if (GaugeModel* gauges = gauges_.get())
+        selectionConnection_ = gauges->selection().selectionChanged.connect(
+            this, [this](const vork::ModelSelection&) { rebuild(); });
+    rebuild();
+}
+
+void SelectionPropertyModel::rebuild()
+{
+    contentConnection_.disconnect();
+    std::vector<Gauge*> chosen;
+    if (GaugeModel* gauges = gauges_.get())
+        for (const auto& gauge : gauges->selection().gauges())
+            chosen.push_back(gauge.get());
+    if (chosen.empty()) {
+        properties_.combine(pageProperties_, {});
+    } else {
+        Properties none;
+        properties_.combine(none, chosen);
+        contentConnection_ = chosen.front()->properties().contentChanged.connect(this, [this] { rebuild(); });
+    }
+    clear();
+    addGaugeProperties(*this, properties_, setup_);
+    reset();
+}
