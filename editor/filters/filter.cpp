@@ -201,15 +201,15 @@ bool VSgbScopeFilter::operator()(const VSignalAd& object) const
         if ((*this)(*message, false))
             return true;
     for (const VNodeRxSignalAd* reception : mDatabase.CollectNodeRxSignalsBySignal(object))
-        if ((*this)(reception->GetNodeAd()))
+        if (SignalNodePasses(reception->GetNodeAd()))
             return true;
     std::vector<VNodeRxSigAd*> receptions;
     for (const VNodeRxSigAd* reception : mDatabase.CollectNodeRxSigsReferring(object, receptions))
-        if ((*this)(static_cast<const VNodeAd&>(*reception->GetFirstAd())))
+        if (SignalNodePasses(static_cast<const VNodeAd&>(*reception->GetFirstAd())))
             return true;
     std::vector<VNodeTxSigAd*> transmissions;
     for (const VNodeTxSigAd* transmission : mDatabase.CollectNodeTxSigsReferring(object, transmissions))
-        if ((*this)(static_cast<const VNodeAd&>(*transmission->GetFirstAd())))
+        if (SignalNodePasses(static_cast<const VNodeAd&>(*transmission->GetFirstAd())))
             return true;
     std::vector<VSignalSubsignalAd*> packets;
     for (const VSignalSubsignalAd* link : mDatabase.CollectSubsignalRelationsOfMember(object, packets))

@@ -126,6 +126,8 @@ public:
 protected:
     /// The message test's judgement of a receiving node: the node test of a plain filter of the class.
     virtual bool ReceiverPasses(const VNodeAd& node) const = 0;
+    /// The signal test's judgement of a node that receives or transmits the signal: the node test.
+    virtual bool SignalNodePasses(const VNodeAd& node) const { return (*this)(node); }
     /// False for the network filters, whose message test ignores the receivers.
     virtual bool AsksReceivers() const { return true; }
     /// The value-table rule of the control-unit and vehicle filters: a variable or a signal using the
