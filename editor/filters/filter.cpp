@@ -24,42 +24,150 @@ namespace editor {
 // Everything and nothing.
 
 #define EDITOR_CONSTANT_FILTER(CLASS, ANSWER)                                                                \
-    bool CLASS::operator()(const VMultiplexExtAd&) const { return ANSWER; }                                  \
-    bool CLASS::operator()(const VVTEntryAd&) const { return ANSWER; }                                       \
-    bool CLASS::operator()(const VGatewaySignalAd&) const { return ANSWER; }                                 \
-    bool CLASS::operator()(const VVirtMessageSignalAd&) const { return ANSWER; }                             \
-    bool CLASS::operator()(const VSignalSubsignalAd&) const { return ANSWER; }                               \
-    bool CLASS::operator()(const VSignalGroupSignalGroupAd&) const { return ANSWER; }                        \
-    bool CLASS::operator()(const VMessageSignalGroupAd&) const { return ANSWER; }                            \
-    bool CLASS::operator()(const VSignalGroupSignalAd&) const { return ANSWER; }                             \
-    bool CLASS::operator()(const VSignalGroupAd&) const { return ANSWER; }                                   \
-    bool CLASS::operator()(const VNetworkNodeGroupAd&) const { return ANSWER; }                              \
-    bool CLASS::operator()(const VNodeGroupNodeAd&) const { return ANSWER; }                                 \
-    bool CLASS::operator()(const VNodeGroupAd&) const { return ANSWER; }                                     \
-    bool CLASS::operator()(const VVehicleControlUnitGroupAd&) const { return ANSWER; }                       \
-    bool CLASS::operator()(const VControlUnitGroupControlUnitAd&) const { return ANSWER; }                   \
-    bool CLASS::operator()(const VControlUnitGroupAd&) const { return ANSWER; }                              \
-    bool CLASS::operator()(const VAttrDefAd&) const { return ANSWER; }                                       \
-    bool CLASS::operator()(const VControlUnitNodeAd&) const { return ANSWER; }                               \
-    bool CLASS::operator()(const VControlUnitEnvVarAd&) const { return ANSWER; }                             \
-    bool CLASS::operator()(const VObjectValueTableAd&) const { return ANSWER; }                              \
-    bool CLASS::operator()(const VMessageSignalAd&) const { return ANSWER; }                                 \
-    bool CLASS::operator()(const VNodeTxMsgAd&) const { return ANSWER; }                                     \
-    bool CLASS::operator()(const VNodeTxSigAd&) const { return ANSWER; }                                     \
-    bool CLASS::operator()(const VNodeRxSigAd&) const { return ANSWER; }                                     \
-    bool CLASS::operator()(const VNodeRxSignalAd&) const { return ANSWER; }                                  \
-    bool CLASS::operator()(const VNetworkNodeAd&) const { return ANSWER; }                                   \
-    bool CLASS::operator()(const VVehicleControlUnitAd&) const { return ANSWER; }                            \
-    bool CLASS::operator()(const VVehicleNetworkAd&) const { return ANSWER; }                                \
-    bool CLASS::operator()(const VValueDescriptionAd&) const { return ANSWER; }                              \
-    bool CLASS::operator()(const VSignalAd&) const { return ANSWER; }                                        \
-    bool CLASS::operator()(const VMessageAd&, bool) const { return ANSWER; }                                 \
-    bool CLASS::operator()(const VNodeAd&) const { return ANSWER; }                                          \
-    bool CLASS::operator()(const VControlUnitAd&) const { return ANSWER; }                                   \
-    bool CLASS::operator()(const VNetworkAd&) const { return ANSWER; }                                       \
-    bool CLASS::operator()(const VVehicleAd&) const { return ANSWER; }                                       \
-    bool CLASS::operator()(const VValueTableAd&) const { return ANSWER; }                                    \
-    bool CLASS::operator()(const VEnvVarAd&) const { return ANSWER; }
+    bool CLASS::operator()(const VMultiplexExtAd&) const                                                     \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VVTEntryAd&) const                                                          \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VGatewaySignalAd&) const                                                    \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VVirtMessageSignalAd&) const                                                \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VSignalSubsignalAd&) const                                                  \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VSignalGroupSignalGroupAd&) const                                           \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VMessageSignalGroupAd&) const                                               \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VSignalGroupSignalAd&) const                                                \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VSignalGroupAd&) const                                                      \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNetworkNodeGroupAd&) const                                                 \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeGroupNodeAd&) const                                                    \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeGroupAd&) const                                                        \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VVehicleControlUnitGroupAd&) const                                          \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VControlUnitGroupControlUnitAd&) const                                      \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VControlUnitGroupAd&) const                                                 \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VAttrDefAd&) const                                                          \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VControlUnitNodeAd&) const                                                  \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VControlUnitEnvVarAd&) const                                                \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VObjectValueTableAd&) const                                                 \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VMessageSignalAd&) const                                                    \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeTxMsgAd&) const                                                        \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeTxSigAd&) const                                                        \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeRxSigAd&) const                                                        \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeRxSignalAd&) const                                                     \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNetworkNodeAd&) const                                                      \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VVehicleControlUnitAd&) const                                               \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VVehicleNetworkAd&) const                                                   \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VValueDescriptionAd&) const                                                 \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VSignalAd&) const                                                           \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VMessageAd&, bool) const                                                    \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNodeAd&) const                                                             \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VControlUnitAd&) const                                                      \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VNetworkAd&) const                                                          \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VVehicleAd&) const                                                          \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VValueTableAd&) const                                                       \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }                                                                                                        \
+    bool CLASS::operator()(const VEnvVarAd&) const                                                           \
+    {                                                                                                        \
+        return ANSWER;                                                                                       \
+    }
 
 EDITOR_CONSTANT_FILTER(VSgbFilterAll, true)
 EDITOR_CONSTANT_FILTER(VSgbFilterNone, false)
@@ -176,7 +284,8 @@ bool VSgbScopeFilter::operator()(const VNodeRxSigAd& object) const
 bool VSgbScopeFilter::operator()(const VNodeRxSignalAd& object) const
 {
     const VMessageSignalAd& mapping = object.GetMessageSignalAd();
-    return (*this)(object.GetNodeAd()) && (*this)(mapping.GetMessageAd(), true) && (*this)(mapping.GetSignalAd());
+    return (*this)(object.GetNodeAd()) && (*this)(mapping.GetMessageAd(), true)
+        && (*this)(mapping.GetSignalAd());
 }
 
 bool VSgbScopeFilter::operator()(const VValueDescriptionAd& object) const
@@ -240,11 +349,13 @@ bool VSgbScopeFilter::ValueTableUsedWithin(const VValueTableAd& table, const VSg
 {
     for (const VObjectValueTableAd* use : mDatabase.GetObjectValueTableList())
         if (use->GetLinkedObjectType() == 20 && use->IsOfValueTable(table))
-            if (const VEnvVarAd* envVar = mDatabase.FindEnvVarByKey(*use->GetObjectKey()); envVar && plain(*envVar))
+            if (const VEnvVarAd* envVar = mDatabase.FindEnvVarByKey(*use->GetObjectKey());
+                envVar && plain(*envVar))
                 return true;
     for (const VObjectValueTableAd* use : mDatabase.GetObjectValueTableList())
         if (use->GetLinkedObjectType() == 10 && use->IsOfValueTable(table))
-            if (const VSignalAd* signal = mDatabase.FindSignalByKey(*use->GetObjectKey()); signal && plain(*signal))
+            if (const VSignalAd* signal = mDatabase.FindSignalByKey(*use->GetObjectKey());
+                signal && plain(*signal))
                 return true;
     return false;
 }

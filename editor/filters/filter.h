@@ -8,42 +8,42 @@
 namespace editor {
 
 // The overloads of every filter, one per adapter class; the message test also takes withReceivers.
-#define EDITOR_FILTER_OVERLOADS(HEAD, TAIL)                                                                       \
-    HEAD bool operator()(const VMultiplexExtAd& object) const TAIL;                                              \
-    HEAD bool operator()(const VVTEntryAd& object) const TAIL;                                                   \
-    HEAD bool operator()(const VGatewaySignalAd& object) const TAIL;                                             \
-    HEAD bool operator()(const VVirtMessageSignalAd& object) const TAIL;                                         \
-    HEAD bool operator()(const VSignalSubsignalAd& object) const TAIL;                                           \
-    HEAD bool operator()(const VSignalGroupSignalGroupAd& object) const TAIL;                                    \
-    HEAD bool operator()(const VMessageSignalGroupAd& object) const TAIL;                                        \
-    HEAD bool operator()(const VSignalGroupSignalAd& object) const TAIL;                                         \
-    HEAD bool operator()(const VSignalGroupAd& object) const TAIL;                                               \
-    HEAD bool operator()(const VNetworkNodeGroupAd& object) const TAIL;                                          \
-    HEAD bool operator()(const VNodeGroupNodeAd& object) const TAIL;                                             \
-    HEAD bool operator()(const VNodeGroupAd& object) const TAIL;                                                 \
-    HEAD bool operator()(const VVehicleControlUnitGroupAd& object) const TAIL;                                   \
-    HEAD bool operator()(const VControlUnitGroupControlUnitAd& object) const TAIL;                               \
-    HEAD bool operator()(const VControlUnitGroupAd& object) const TAIL;                                          \
-    HEAD bool operator()(const VAttrDefAd& object) const TAIL;                                                   \
-    HEAD bool operator()(const VControlUnitNodeAd& object) const TAIL;                                           \
-    HEAD bool operator()(const VControlUnitEnvVarAd& object) const TAIL;                                         \
-    HEAD bool operator()(const VObjectValueTableAd& object) const TAIL;                                          \
-    HEAD bool operator()(const VMessageSignalAd& object) const TAIL;                                             \
-    HEAD bool operator()(const VNodeTxMsgAd& object) const TAIL;                                                 \
-    HEAD bool operator()(const VNodeTxSigAd& object) const TAIL;                                                 \
-    HEAD bool operator()(const VNodeRxSigAd& object) const TAIL;                                                 \
-    HEAD bool operator()(const VNodeRxSignalAd& object) const TAIL;                                              \
-    HEAD bool operator()(const VNetworkNodeAd& object) const TAIL;                                               \
-    HEAD bool operator()(const VVehicleControlUnitAd& object) const TAIL;                                        \
-    HEAD bool operator()(const VVehicleNetworkAd& object) const TAIL;                                            \
-    HEAD bool operator()(const VValueDescriptionAd& object) const TAIL;                                          \
-    HEAD bool operator()(const VSignalAd& object) const TAIL;                                                    \
-    HEAD bool operator()(const VMessageAd& object, bool withReceivers) const TAIL;                               \
-    HEAD bool operator()(const VNodeAd& object) const TAIL;                                                      \
-    HEAD bool operator()(const VControlUnitAd& object) const TAIL;                                               \
-    HEAD bool operator()(const VNetworkAd& object) const TAIL;                                                   \
-    HEAD bool operator()(const VVehicleAd& object) const TAIL;                                                   \
-    HEAD bool operator()(const VValueTableAd& object) const TAIL;                                                \
+#define EDITOR_FILTER_OVERLOADS(HEAD, TAIL)                                                                  \
+    HEAD bool operator()(const VMultiplexExtAd& object) const TAIL;                                          \
+    HEAD bool operator()(const VVTEntryAd& object) const TAIL;                                               \
+    HEAD bool operator()(const VGatewaySignalAd& object) const TAIL;                                         \
+    HEAD bool operator()(const VVirtMessageSignalAd& object) const TAIL;                                     \
+    HEAD bool operator()(const VSignalSubsignalAd& object) const TAIL;                                       \
+    HEAD bool operator()(const VSignalGroupSignalGroupAd& object) const TAIL;                                \
+    HEAD bool operator()(const VMessageSignalGroupAd& object) const TAIL;                                    \
+    HEAD bool operator()(const VSignalGroupSignalAd& object) const TAIL;                                     \
+    HEAD bool operator()(const VSignalGroupAd& object) const TAIL;                                           \
+    HEAD bool operator()(const VNetworkNodeGroupAd& object) const TAIL;                                      \
+    HEAD bool operator()(const VNodeGroupNodeAd& object) const TAIL;                                         \
+    HEAD bool operator()(const VNodeGroupAd& object) const TAIL;                                             \
+    HEAD bool operator()(const VVehicleControlUnitGroupAd& object) const TAIL;                               \
+    HEAD bool operator()(const VControlUnitGroupControlUnitAd& object) const TAIL;                           \
+    HEAD bool operator()(const VControlUnitGroupAd& object) const TAIL;                                      \
+    HEAD bool operator()(const VAttrDefAd& object) const TAIL;                                               \
+    HEAD bool operator()(const VControlUnitNodeAd& object) const TAIL;                                       \
+    HEAD bool operator()(const VControlUnitEnvVarAd& object) const TAIL;                                     \
+    HEAD bool operator()(const VObjectValueTableAd& object) const TAIL;                                      \
+    HEAD bool operator()(const VMessageSignalAd& object) const TAIL;                                         \
+    HEAD bool operator()(const VNodeTxMsgAd& object) const TAIL;                                             \
+    HEAD bool operator()(const VNodeTxSigAd& object) const TAIL;                                             \
+    HEAD bool operator()(const VNodeRxSigAd& object) const TAIL;                                             \
+    HEAD bool operator()(const VNodeRxSignalAd& object) const TAIL;                                          \
+    HEAD bool operator()(const VNetworkNodeAd& object) const TAIL;                                           \
+    HEAD bool operator()(const VVehicleControlUnitAd& object) const TAIL;                                    \
+    HEAD bool operator()(const VVehicleNetworkAd& object) const TAIL;                                        \
+    HEAD bool operator()(const VValueDescriptionAd& object) const TAIL;                                      \
+    HEAD bool operator()(const VSignalAd& object) const TAIL;                                                \
+    HEAD bool operator()(const VMessageAd& object, bool withReceivers) const TAIL;                           \
+    HEAD bool operator()(const VNodeAd& object) const TAIL;                                                  \
+    HEAD bool operator()(const VControlUnitAd& object) const TAIL;                                           \
+    HEAD bool operator()(const VNetworkAd& object) const TAIL;                                               \
+    HEAD bool operator()(const VVehicleAd& object) const TAIL;                                               \
+    HEAD bool operator()(const VValueTableAd& object) const TAIL;                                            \
     HEAD bool operator()(const VEnvVarAd& object) const TAIL;
 
 /// The interface: true means the object belongs to the selection. The database is not owned.

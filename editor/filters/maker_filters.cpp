@@ -100,7 +100,8 @@ bool VSgbFilterControlUnitForQb::IsDiagnosticMessage(const VMessageAd* message) 
         if (!definition)
             continue;
         const VSgbAttribute* attribute = const_cast<VMessageAd*>(message)->FindAttribute(*definition);
-        if (attribute && attribute->GetAttrValAd() && EqualsIgnoringCase(attribute->GetValueText(false), "Yes"))
+        if (attribute && attribute->GetAttrValAd()
+            && EqualsIgnoringCase(attribute->GetValueText(false), "Yes"))
             return true;
     }
     return false;
@@ -125,7 +126,8 @@ bool VSgbFilterControlUnitForQb::IsTransmittedByOwnNodes(const VMessageAd& messa
     return false;
 }
 
-void VSgbFilterControlUnitForQb::CollectNodes(const VControlUnitAd* controlUnit, std::vector<VNodeAd*>& list) const
+void VSgbFilterControlUnitForQb::CollectNodes(
+    const VControlUnitAd* controlUnit, std::vector<VNodeAd*>& list) const
 {
     list.clear();
     if (controlUnit)
@@ -193,11 +195,29 @@ bool VSgbFilterControlUnitForQb::operator()(const VNodeRxSigAd&) const
 bool VSgbFilterControlUnitForQb::operator()(const VAttrDefAd& object) const
 {
     switch (object.GetAttrObjectType()) {
-    case -1: case 0: case 1: case 3: case 13:
+    case -1:
+    case 0:
+    case 1:
+    case 3:
+    case 13:
         return false;
-    case 2: case 4: case 6: case 8: case 10:
+    case 2:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
         return !mNetwork || NetworkAdmitsAttrDef(mDatabase, *mNetwork, object);
-    case 5: case 7: case 9: case 14: case 17: case 20: case 21: case 22: case 33: case 34: case 35:
+    case 5:
+    case 7:
+    case 9:
+    case 14:
+    case 17:
+    case 20:
+    case 21:
+    case 22:
+    case 33:
+    case 34:
+    case 35:
         return true;
     default:
         filters::FailOnObjectType(object.GetAttrObjectType(), "attrDef.GetObjectType()", __LINE__);

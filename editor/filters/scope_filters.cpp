@@ -123,7 +123,8 @@ bool VSgbFilterNetwork::operator()(const VNetworkNodeGroupAd& object) const
 {
     for (const VNetworkNodeGroupAd* link : mDatabase.CollectNetworkNodeGroupsOfNetwork(*mNetwork))
         if (link == &object
-            || (link->GetParentKey() == object.GetParentKey() && link->GetObjectKey() == object.GetObjectKey()))
+            || (link->GetParentKey() == object.GetParentKey()
+                && link->GetObjectKey() == object.GetObjectKey()))
             return true;
     return false;
 }
@@ -186,10 +187,12 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool AdmitsOnNetwork(VSgbDatabase& database, const VNetworkAd& network, const VAttrDefAd& definition, int depth)
+bool AdmitsOnNetwork(
+    VSgbDatabase& database, const VNetworkAd& network, const VAttrDefAd& definition, int depth)
 {
     const int type = definition.GetAttrObjectType();
-    const int verdict = AttrDefVerdict(type, { 3, 5, 7, 9, 14, 17, 22, 33, 34, 35, 2, 4, 6, 8, 10 }, { -1, 0, 1, 13, 20, 21 });
+    const int verdict = AttrDefVerdict(
+        type, { 3, 5, 7, 9, 14, 17, 22, 33, 34, 35, 2, 4, 6, 8, 10 }, { -1, 0, 1, 13, 20, 21 });
     if (verdict == 0)
         filters::FailOnObjectType(type, "attrDefAd.GetObjectType()", __LINE__);
     if (verdict < 0)
@@ -254,22 +257,22 @@ bool VSgbFilterNode::operator()(const VAttrDefAd& object) const
 
 bool VSgbFilterNode::operator()(const VControlUnitNodeAd& object) const
 {
-    SgbAssert(!(*this)(object.GetControlUnitAd()), "!(*this)(dataAd.GetControlUnit())", filters::kFilterSource,
-        __LINE__);
+    SgbAssert(!(*this)(object.GetControlUnitAd()), "!(*this)(dataAd.GetControlUnit())",
+        filters::kFilterSource, __LINE__);
     return false;
 }
 
 bool VSgbFilterNode::operator()(const VControlUnitEnvVarAd& object) const
 {
-    SgbAssert(!(*this)(object.GetControlUnitAd()), "!(*this)(dataAd.GetControlUnit())", filters::kFilterSource,
-        __LINE__);
+    SgbAssert(!(*this)(object.GetControlUnitAd()), "!(*this)(dataAd.GetControlUnit())",
+        filters::kFilterSource, __LINE__);
     return false;
 }
 
 bool VSgbFilterNode::operator()(const VVehicleControlUnitAd& object) const
 {
-    SgbAssert(!(*this)(object.GetControlUnitAd()), "!(*this)(dataAd.GetControlUnit())", filters::kFilterSource,
-        __LINE__);
+    SgbAssert(!(*this)(object.GetControlUnitAd()), "!(*this)(dataAd.GetControlUnit())",
+        filters::kFilterSource, __LINE__);
     return false;
 }
 
@@ -318,7 +321,8 @@ bool VSgbFilterVehicle::operator()(const VControlUnitAd& object) const
 
 bool VSgbFilterVehicle::operator()(const VControlUnitGroupAd& object) const
 {
-    for (const VVehicleControlUnitGroupAd* relation : mDatabase.CollectVehicleRelationsOfControlUnitGroup(object))
+    for (const VVehicleControlUnitGroupAd* relation :
+        mDatabase.CollectVehicleRelationsOfControlUnitGroup(object))
         if ((*this)(relation->GetVehicleAd()))
             return true;
     return false;
@@ -402,8 +406,10 @@ bool VSgbFilterVehicle::operator()(const VGatewaySignalAd& object) const
     for (const VDataAdRoot* part : parts)
         if (!part)
             return false;
-    return (*this)(static_cast<const VSignalAd&>(*parts[0])) && (*this)(static_cast<const VSignalAd&>(*parts[4]))
-        && (*this)(static_cast<const VNetworkAd&>(*parts[1])) && (*this)(static_cast<const VNetworkAd&>(*parts[5]))
+    return (*this)(static_cast<const VSignalAd&>(*parts[0]))
+        && (*this)(static_cast<const VSignalAd&>(*parts[4]))
+        && (*this)(static_cast<const VNetworkAd&>(*parts[1]))
+        && (*this)(static_cast<const VNetworkAd&>(*parts[5]))
         && (*this)(static_cast<const VNodeAd&>(*parts[2])) && (*this)(static_cast<const VNodeAd&>(*parts[6]))
         && (*this)(static_cast<const VControlUnitAd&>(*parts[3]));
 }

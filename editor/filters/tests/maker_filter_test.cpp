@@ -69,7 +69,8 @@ TEST_F(MakerFilterTest, DiagnosticPartnersOfAControlUnit)
     EXPECT_FALSE(filter.IsPartnerNode(*database.FindNode("N1")));
 
     // A partner's reception passes for a diagnostic message only; own receptions always.
-    ASSERT_TRUE(Reception(database, "N3", "D2") && Reception(database, "N3", "D3") && Reception(database, "N1", "D3"));
+    ASSERT_TRUE(Reception(database, "N3", "D2") && Reception(database, "N3", "D3")
+        && Reception(database, "N1", "D3"));
     EXPECT_TRUE(filter(*Reception(database, "N3", "D2")));
     EXPECT_FALSE(filter(*Reception(database, "N3", "D3")));
     EXPECT_TRUE(filter(*Reception(database, "N1", "D3")));
