@@ -79,6 +79,8 @@ class VSgbRowsetBase;
 class VSgbRowsetGroupObject;
 class VVersionInfoRowsetOverTable;
 template <typename Ad> class VSgbDataAdList;
+struct VSgbGatewayRoute;
+struct VSgbGatewaySignalCandidate;
 
 /// Which provider serves a database file and where the file is.
 struct VSgbDataSourceDesc
@@ -681,6 +683,30 @@ public:
         const VControlUnitNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
     std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfNetworkNode(
         const VNetworkNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
+
+    // Gateways: control units with nodes on two networks of one vehicle (nothing is stored).
+
+    /// Whether one vehicle owns two of the networks the control unit's nodes are on.
+    bool IsGatewayControlUnit(const VControlUnitAd& controlUnit) const;
+    /// The vehicle-control-unit relations of the branch's vehicle whose control unit is a gateway.
+    std::vector<VVehicleControlUnitAd*>& CollectGatewayControlUnitRelations(
+        const VDataAdRoot& vehicleGateways, std::vector<VVehicleControlUnitAd*>& list) const;
+    std::vector<VControlUnitAd*>& CollectGatewayControlUnitsOfVehicle(
+        const VVehicleAd& vehicle, std::vector<VControlUnitAd*>& list) const;
+    /// Every route through a gateway of the vehicle (only through the control unit when given), one
+    /// per direction.
+    std::vector<VSgbGatewayRoute>& CollectGatewayRoutes(const VVehicleAd& vehicle,
+        std::vector<VSgbGatewayRoute>& list, const VControlUnitAd* controlUnit = nullptr) const;
+    /// The signals a gateway of the vehicle receives on one network and transmits on another.
+    std::vector<VSgbGatewaySignalCandidate>& CollectGatewaySignalCandidates(
+        const VVehicleAd& vehicle, std::vector<VSgbGatewaySignalCandidate>& list) const;
+    /// The network's signals sent and received on it (1), sent and received by none (2), received but
+    /// sent by none of its nodes (3, replaced); the same for direct signal relations no message covers
+    /// (4, 5, 6; 6 replaced).
+    void ClassifyNetworkSignals(const VNetworkAd& network, std::vector<VMessageSignalAd*>& sentAndReceived,
+        std::vector<VMessageSignalAd*>& sentOnly, std::set<VMessageSignalAd*>& receivedOnly,
+        std::vector<VNodeTxSigAd*>& directSentAndReceived, std::vector<VNodeTxSigAd*>& directSentOnly,
+        std::set<VSignalAd*>& directReceivedOnly) const;
 
     /// The identifier a new message gets: the first free J1939 parameter group in protocol mode 9,
     /// the first free label 1..255 in mode 16 (both with a saving provider), else the lowest free number.
