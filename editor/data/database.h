@@ -684,6 +684,24 @@ public:
     std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfNetworkNode(
         const VNetworkNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
 
+    // Matching the objects of a second database.
+
+    /// Each placed signal under "name#message comparison key" (once per message), each unplaced one
+    /// under its name; the first entry of a key stays.
+    void BuildSignalCompareMap(std::map<std::string, VSignalAd*>& map) const;
+    /// Every message's comparison key with the signals of its mappings (equal keys share one entry).
+    void BuildMessageSignalMap(std::map<std::string, std::vector<VSignalAd*>>& map) const;
+    /// The value table of each signal (object value tables of type 10) and the tables nothing uses.
+    void BuildValueTableUsage(
+        std::map<std::int32_t, std::int32_t>& tableOfSignal, std::set<std::int32_t>& unassigned) const;
+    void ClearCounterpartMaps();
+    /// Pairs the other database's signals and value tables with this one's: signals of the same name in
+    /// messages of the same comparison key, their value tables, and unused value tables of the same
+    /// name once some message is paired.
+    void BuildCounterpartMaps(const VSgbDatabase& other);
+    /// The mapped id, 0 when the id is not in the map.
+    static std::int32_t LookupMappedId(std::int32_t id, const std::map<std::int32_t, std::int32_t>& map);
+
     // Gateways: control units with nodes on two networks of one vehicle (nothing is stored).
 
     /// Whether one vehicle owns two of the networks the control unit's nodes are on.
