@@ -848,6 +848,12 @@ public:
     /// One entry per sub-object of the relation's reception: its transmitter, null when no node has the key.
     std::vector<VNodeAd*> CollectTxNodesOfRxSignal(const VNodeRxSignalAd& relation) const;
     bool NodeRxSignalTableHasTxNode() const { return mNodeRxSignalHasTxNode; }
+    /// A transmitter id that marks a base object (-1 or -2; the status is not compared).
+    static bool IsReservedTxNodeId(const VSgbKey& key) { return key.id == -1 || key.id == -2; }
+    /// The transmitter key is one of the two reserved keys, both words compared.
+    static bool HasReservedTxNodeKey(const VNodeRxSignalAd& relation);
+    /// A base object marked as having sub-objects; false without the transmitter column.
+    bool IsBaseWithTxNodes(const VNodeRxSignalAd& relation) const;
     /// Checks the base objects against the sub-objects after reading; offers to log the findings.
     void CheckNodeRxSignalConsistency();
 

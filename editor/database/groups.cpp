@@ -397,6 +397,22 @@ void VSgbDatabase::DeleteVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& m
 
 // The consistency check of node receptions per transmitter.
 
+bool VSgbDatabase::HasReservedTxNodeKey(const VNodeRxSignalAd& relation)
+{
+    const VSgbKey& key = relation.GetTxNodeDbID();
+    return key == VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, DBSTATUS_S_OK }
+    || key == VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, DBSTATUS_S_OK };
+}
+
+bool VSgbDatabase::IsBaseWithTxNodes(const VNodeRxSignalAd& relation) const
+{
+    if (!NodeRxSignalTableHasTxNode())
+        return false;
+    SgbAssert(relation.IsBaseObj(), "obj.IsBaseObj()", kSource3, __LINE__);
+    return relation.GetTxNodeDbID()
+        == VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, DBSTATUS_S_OK };
+}
+
 void SetConsistencyLogFileChooser(std::function<bool(std::string&)> chooser)
 {
     LogFileChooser() = std::move(chooser);

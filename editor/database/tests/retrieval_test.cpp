@@ -438,6 +438,14 @@ TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
     EXPECT_FALSE(database.IsRxSignalWithTransmitter(*base, nullptr));
     // Only base objects count for the usage checks.
     EXPECT_TRUE(database.IsMessageReceived(*database.FindMessage("B")));
+    // The base object is marked as having sub-objects; a sub-object is no base object at all.
+    EXPECT_TRUE(database.IsBaseWithTxNodes(*base));
+    EXPECT_TRUE(VSgbDatabase::HasReservedTxNodeKey(*base));
+    EXPECT_FALSE(VSgbDatabase::HasReservedTxNodeKey(*sub));
+    EXPECT_TRUE(VSgbDatabase::IsReservedTxNodeId({ -1, DBSTATUS_S_ISNULL }));
+    EXPECT_FALSE(VSgbDatabase::IsReservedTxNodeId(sub->GetTxNodeDbID()));
+    ui.answer(platform::ui::IDOK);
+    EXPECT_THROW(database.IsBaseWithTxNodes(*sub), VSgbAssertException);
 }
 
 // Gateway routes: compared by the adapters' equality, each route once where a relation meets it twice.
