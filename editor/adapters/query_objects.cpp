@@ -150,7 +150,67 @@ template <typename Interface, typename Value> Value Ask(int kind, VDataAdRoot& o
     return value;
 }
 
+class VSgbCOMValidate : public ObjectRoot,
+                        public TableDispatch<ISigbaseValidate, VSgbCOMValidate>,
+                        public IQueryBinding
+{
+public:
+    explicit VSgbCOMValidate(VDataAdRoot* object)
+        : mObject(object)
+    {
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        return interfaceOf<ISigbaseValidate, IDispatch, IQueryBinding>(this, iid);
+    }
+
+    HRESULT get_Database(IDispatch** database) override
+    {
+        if (!database)
+            return E_POINTER;
+        *database = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT get_Object(IUnknown** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        return E_NOTIMPL;
+    }
+    VDataAdRoot* Bound() const override { return mObject; }
+
+    static std::span<const DispatchMember<VSgbCOMValidate>> DispatchMembers()
+    {
+        static const std::array<DispatchMember<VSgbCOMValidate>, 2> members { {
+            { 1, u"Database", 0,
+                [](VSgbCOMValidate& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* e, UINT*) {
+                    IDispatch* out = nullptr;
+                    return DispatchFailure(self.get_Database(&out), e);
+                } },
+            { 2, u"Object", 0,
+                [](VSgbCOMValidate& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* e, UINT*) {
+                    IUnknown* out = nullptr;
+                    return DispatchFailure(self.get_Object(&out), e);
+                } },
+        } };
+        return members;
+    }
+
+private:
+    VDataAdRoot* mObject;
+};
+
 } // namespace
+
+void LetPlugInsValidate(int kind, VDataAdRoot& object)
+{
+    ComPtr<ISigbaseValidate> validate;
+    const HRESULT hr = Object<VSgbCOMValidate>::CreateInstance(
+        nullptr, ISigbaseValidate::iid, validate.putVoid(), &object);
+    SgbAssert(SUCCEEDED(hr), "(((HRESULT)(hRes)) >= 0)", "Database\\SgbDatabase", __LINE__);
+    FirePlugInEvent(kind, validate.get());
+}
 
 LONG AskPlugIns(const IID& iid, int kind, VDataAdRoot& object)
 {

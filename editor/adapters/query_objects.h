@@ -65,6 +65,23 @@ enum : int {
 platform::com::LONG AskPlugIns(const platform::com::IID& iid, int kind, VDataAdRoot& object);
 std::string AskPlugInsText(const platform::com::IID& iid, int kind, VDataAdRoot& object);
 
+/// The object a check hands to the plug-ins with events 25 (a message) and 26 (a node's transmitted
+/// message). Database and object come back as E_NOTIMPL and null while the editor has no object
+/// model; a plug-in in the same process reaches the object through BoundObjectOf.
+struct ISigbaseValidate : platform::com::IDispatch
+{
+    static constexpr platform::com::IID iid = platform::com::guid("{F464EACA-0720-4A35-94E1-31338F327B42}");
+    virtual platform::com::HRESULT get_Database(platform::com::IDispatch** database) = 0;
+    virtual platform::com::HRESULT get_Object(platform::com::IUnknown** object) = 0;
+
+protected:
+    ~ISigbaseValidate() = default;
+};
+
+/// Fires the event of the kind with a new validation object bound to the object; the plug-ins add their
+/// findings to the object's stored result.
+void LetPlugInsValidate(int kind, VDataAdRoot& object);
+
 /// The object a query interface is bound to (for plug-ins in the same process, and tests).
 VDataAdRoot* BoundObjectOf(platform::com::IUnknown* query);
 

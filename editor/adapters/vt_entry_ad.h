@@ -40,6 +40,10 @@ public:
     VValidationResultSet Validate(VSgbDatabase&) override { return {}; }
     bool IsRelation() const override { return false; }
     VValueDescriptionAd* GetDescriptionAd() const { return mDescription; }
+    /// The transmitting node, the message signal and the receiving node the entry names.
+    VDataAdRoot* GetTxNodeAd() const { return mNode; }
+    VDataAdRoot* GetMessageSignalAd() const { return mMessageSignal; }
+    VDataAdRoot* GetRxNodeAd() const { return mRxNode; }
 
 private:
     VDataAdRoot* mNode;

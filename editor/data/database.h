@@ -79,6 +79,8 @@ class VSgbRowsetBase;
 class VSgbRowsetGroupObject;
 class VVersionInfoRowsetOverTable;
 template <typename Ad> class VSgbDataAdList;
+struct VSgbGatewayRoute;
+struct VSgbGatewaySignalCandidate;
 
 /// Which provider serves a database file and where the file is.
 struct VSgbDataSourceDesc
@@ -786,6 +788,48 @@ public:
     std::vector<VGatewaySignalAd*>& CollectGatewaySignalsOfNetworkNode(
         const VNetworkNodeAd& relation, std::vector<VGatewaySignalAd*>& list) const;
 
+    // Matching the objects of a second database.
+
+    /// Each placed signal under "name#message comparison key" (once per message), each unplaced one
+    /// under its name; the first entry of a key stays.
+    void BuildSignalCompareMap(std::map<std::string, VSignalAd*>& map) const;
+    /// Every message's comparison key with the signals of its mappings (equal keys share one entry).
+    void BuildMessageSignalMap(std::map<std::string, std::vector<VSignalAd*>>& map) const;
+    /// The value table of each signal (object value tables of type 10) and the tables nothing uses.
+    void BuildValueTableUsage(
+        std::map<std::int32_t, std::int32_t>& tableOfSignal, std::set<std::int32_t>& unassigned) const;
+    void ClearCounterpartMaps();
+    /// Pairs the other database's signals and value tables with this one's: signals of the same name in
+    /// messages of the same comparison key, their value tables, and unused value tables of the same
+    /// name once some message is paired.
+    void BuildCounterpartMaps(const VSgbDatabase& other);
+    /// The mapped id, 0 when the id is not in the map.
+    static std::int32_t LookupMappedId(std::int32_t id, const std::map<std::int32_t, std::int32_t>& map);
+
+    // Gateways: control units with nodes on two networks of one vehicle (nothing is stored).
+
+    /// Whether one vehicle owns two of the networks the control unit's nodes are on.
+    bool IsGatewayControlUnit(const VControlUnitAd& controlUnit) const;
+    /// The vehicle-control-unit relations of the branch's vehicle whose control unit is a gateway.
+    std::vector<VVehicleControlUnitAd*>& CollectGatewayControlUnitRelations(
+        const VDataAdRoot& vehicleGateways, std::vector<VVehicleControlUnitAd*>& list) const;
+    std::vector<VControlUnitAd*>& CollectGatewayControlUnitsOfVehicle(
+        const VVehicleAd& vehicle, std::vector<VControlUnitAd*>& list) const;
+    /// Every route through a gateway of the vehicle (only through the control unit when given), one
+    /// per direction.
+    std::vector<VSgbGatewayRoute>& CollectGatewayRoutes(const VVehicleAd& vehicle,
+        std::vector<VSgbGatewayRoute>& list, const VControlUnitAd* controlUnit = nullptr) const;
+    /// The signals a gateway of the vehicle receives on one network and transmits on another.
+    std::vector<VSgbGatewaySignalCandidate>& CollectGatewaySignalCandidates(
+        const VVehicleAd& vehicle, std::vector<VSgbGatewaySignalCandidate>& list) const;
+    /// The network's signals sent and received on it (1), sent and received by none (2), received but
+    /// sent by none of its nodes (3, replaced); the same for direct signal relations no message covers
+    /// (4, 5, 6; 6 replaced).
+    void ClassifyNetworkSignals(const VNetworkAd& network, std::vector<VMessageSignalAd*>& sentAndReceived,
+        std::vector<VMessageSignalAd*>& sentOnly, std::set<VMessageSignalAd*>& receivedOnly,
+        std::vector<VNodeTxSigAd*>& directSentAndReceived, std::vector<VNodeTxSigAd*>& directSentOnly,
+        std::set<VSignalAd*>& directReceivedOnly) const;
+
     /// The identifier a new message gets: the first free J1939 parameter group in protocol mode 9,
     /// the first free label 1..255 in mode 16 (both with a saving provider), else the lowest free number.
     std::int32_t GetFreeMessageId() const;
@@ -908,6 +952,12 @@ public:
     /// One entry per sub-object of the relation's reception: its transmitter, null when no node has the key.
     std::vector<VNodeAd*> CollectTxNodesOfRxSignal(const VNodeRxSignalAd& relation) const;
     bool NodeRxSignalTableHasTxNode() const { return mNodeRxSignalHasTxNode; }
+    /// A transmitter id that marks a base object (-1 or -2; the status is not compared).
+    static bool IsReservedTxNodeId(const VSgbKey& key) { return key.id == -1 || key.id == -2; }
+    /// The transmitter key is one of the two reserved keys, both words compared.
+    static bool HasReservedTxNodeKey(const VNodeRxSignalAd& relation);
+    /// A base object marked as having sub-objects; false without the transmitter column.
+    bool IsBaseWithTxNodes(const VNodeRxSignalAd& relation) const;
     /// Checks the base objects against the sub-objects after reading; offers to log the findings.
     void CheckNodeRxSignalConsistency();
 

@@ -21,12 +21,16 @@
 #include "editor/dialogs/oledb_check.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
+#include "editor/utilities/filename_util.h"
 
 #include "platform/files/atomic_save.h"
 #include "platform/ui/ui.h"
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 
 namespace editor {
@@ -393,6 +397,22 @@ void VSgbDatabase::DeleteVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& m
 
 // The consistency check of node receptions per transmitter.
 
+bool VSgbDatabase::HasReservedTxNodeKey(const VNodeRxSignalAd& relation)
+{
+    const VSgbKey& key = relation.GetTxNodeDbID();
+    return key == VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, DBSTATUS_S_OK }
+    || key == VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, DBSTATUS_S_OK };
+}
+
+bool VSgbDatabase::IsBaseWithTxNodes(const VNodeRxSignalAd& relation) const
+{
+    if (!NodeRxSignalTableHasTxNode())
+        return false;
+    SgbAssert(relation.IsBaseObj(), "obj.IsBaseObj()", kSource3, __LINE__);
+    return relation.GetTxNodeDbID()
+        == VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, DBSTATUS_S_OK };
+}
+
 void SetConsistencyLogFileChooser(std::function<bool(std::string&)> chooser)
 {
     LogFileChooser() = std::move(chooser);
@@ -400,7 +420,30 @@ void SetConsistencyLogFileChooser(std::function<bool(std::string&)> chooser)
 
 bool ChooseConsistencyLogFile(std::string& path)
 {
-    return LogFileChooser() && LogFileChooser()(path);
+    if (LogFileChooser())
+        return LogFileChooser()(path);
+    std::string chosen = "ConstistencyCheck";
+    unsigned flags = OFN_PATHMUSTEXIST;
+    const std::vector<std::pair<std::string, std::string>> filters
+        = { { "Log files (*.log)", "*.log" }, { "Text files (*.txt)", "*.txt" } };
+    if (!AskFileName(chosen, {}, filters, 2, flags, false))
+        return false;
+    // The default extension.
+    if (std::filesystem::path(chosen).extension().empty())
+        chosen += ".log";
+    path = chosen;
+    return true;
+}
+
+std::string FormatConsistencyStamp(const std::tm& time)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::put_time(&time, "%A, %d.%m.%Y: %H:%M:%S");
+    std::string text = out.str();
+    if (text.size() >= 128)
+        text.clear();
+    return text;
 }
 
 void VSgbDatabase::CheckNodeRxSignalConsistency()
@@ -458,13 +501,10 @@ void VSgbDatabase::CheckNodeRxSignalConsistency()
     std::string path;
     if (!ChooseConsistencyLogFile(path))
         return;
-    char stamp[128];
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
-    if (std::strftime(stamp, sizeof stamp, "%A, %d.%m.%Y: %H:%M:%S", &local) == 0)
-        stamp[0] = '\0';
-    if (platform::files::trySaveFileAtomically(path, std::string(stamp) + "\n" + log.str()))
+    if (platform::files::trySaveFileAtomically(path, FormatConsistencyStamp(local) + "\n" + log.str()))
         platform::ui::messageBox("Error: The log-file couldn't be opened!", {}, platform::ui::MB_OK);
 }
 

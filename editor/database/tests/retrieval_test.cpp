@@ -9,8 +9,11 @@
 #include "editor/database/seek_row.h"
 #include "editor/database/session.h"
 #include "editor/shell/assertion.h"
+#include "editor/utilities/filename_util.h"
 
+#include <ctime>
 #include <filesystem>
+#include <locale>
 
 namespace editor {
 namespace {
@@ -350,6 +353,61 @@ TEST_F(RetrievalTest, TheCheckWritesNothingUnlessAskedAndNeedsTheTransmitterColu
     EXPECT_TRUE(ui.texts().empty());
 }
 
+// The date line is written in the C locale: a program-wide locale with its own time names changes nothing.
+TEST(ConsistencyStampTest, TheDateLineIgnoresTheProgramLocale)
+{
+    struct LoudTimes : std::time_put<char>
+    {
+        iter_type do_put(iter_type out, std::ios_base&, char, const std::tm*, char, char) const override
+        {
+            for (char c : std::string("LOUD"))
+                *out++ = c;
+            return out;
+        }
+    };
+    std::tm time {};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 8;
+    time.tm_mday = 3;
+    time.tm_wday = 2;
+    time.tm_hour = 14;
+    time.tm_min = 5;
+    time.tm_sec = 9;
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new LoudTimes));
+    const std::string stamp = FormatConsistencyStamp(time);
+    std::locale::global(previous);
+    EXPECT_EQ(stamp, "Tuesday, 03.09.2024: 14:05:09");
+}
+
+// Without a chooser of its own the check asks the file questions' save dialog: logs first, then texts;
+// a name without extension becomes a log.
+TEST(ConsistencyStampTest, TheLogFileComesFromTheSaveDialog)
+{
+    SetConsistencyLogFileChooser({});
+    VSgbFileDialog asked;
+    auto previous = SetFileDialogHandler([&asked](VSgbFileDialog& dialog) {
+        asked = dialog;
+        dialog.path = "/some/folder/Findings";
+        return true;
+    });
+    std::string path;
+    const bool chosen = ChooseConsistencyLogFile(path);
+    SetFileDialogHandler(previous);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(path, "/some/folder/Findings.log");
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.path, "ConstistencyCheck");
+    const std::vector<std::pair<std::string, std::string>> filters
+        = { { "Log files (*.log)", "*.log" }, { "Text files (*.txt)", "*.txt" } };
+    EXPECT_EQ(asked.filters, filters);
+    EXPECT_NE(asked.flags & OFN_OVERWRITEPROMPT, 0u);
+    EXPECT_NE(asked.flags & OFN_PATHMUSTEXIST, 0u);
+    // Cancelled: no path.
+    path.clear();
+    EXPECT_FALSE(ChooseConsistencyLogFile(path));
+    EXPECT_TRUE(path.empty());
+}
+
 // Sub-objects: found from their base object and back.
 TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
 {
@@ -380,6 +438,14 @@ TEST_F(RetrievalTest, SubObjectsAndTheirBaseObject)
     EXPECT_FALSE(database.IsRxSignalWithTransmitter(*base, nullptr));
     // Only base objects count for the usage checks.
     EXPECT_TRUE(database.IsMessageReceived(*database.FindMessage("B")));
+    // The base object is marked as having sub-objects; a sub-object is no base object at all.
+    EXPECT_TRUE(database.IsBaseWithTxNodes(*base));
+    EXPECT_TRUE(VSgbDatabase::HasReservedTxNodeKey(*base));
+    EXPECT_FALSE(VSgbDatabase::HasReservedTxNodeKey(*sub));
+    EXPECT_TRUE(VSgbDatabase::IsReservedTxNodeId({ -1, DBSTATUS_S_ISNULL }));
+    EXPECT_FALSE(VSgbDatabase::IsReservedTxNodeId(sub->GetTxNodeDbID()));
+    ui.answer(platform::ui::IDOK);
+    EXPECT_THROW(database.IsBaseWithTxNodes(*sub), VSgbAssertException);
 }
 
 // Gateway routes: compared by the adapters' equality, each route once where a relation meets it twice.

@@ -1,0 +1,236 @@
+// The validation collectors over a DBC file with known faults, read through the real provider with the
+// suite's test provider on the same file for the direct node signals.
+#include "editor/collectors/collectors.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/adapters/query_objects.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/filters/filter.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/settings.h"
+
+#include "editor/database/tests/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::Key;
+
+// N1 sends A and B, both with a signal Speed, to N2; C shares A's identifier; nobody sends D, which N2
+// receives. Odd crosses a byte. N3 receives Lone directly though no message brings it to N3, and N1
+// says it transmits Lone without a message of its own carrying it.
+const char kFaultsDbc[] = R"(BU_: N1 N2 N3
+BO_ 291 A: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Odd : 14|4@1+ (1,0) [0|15] "" N2
+BO_ 292 B: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 291 C: 8 N3
+ SG_ Lone : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 400 D: 8 Korvid__XXX
+ SG_ Late : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+/// Each object's codes, sorted, as "name:code,code" ("owner::name" for relations).
+template <typename Ad> std::string CodeTable(const std::vector<Ad*>& objects)
+{
+    std::string table;
+    for (const Ad* object : objects) {
+        std::vector<int> codes;
+        for (const VValidationResult& entry : object->GetValidationResult().GetEntries())
+            codes.push_back(entry.Code());
+        std::sort(codes.begin(), codes.end());
+        const std::string owner = object->GetOwnerName();
+        const std::string label = owner == object->GetName() ? owner : owner + "::" + object->GetName();
+        table += (table.empty() ? "" : " ") + label + ":";
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            table += (i ? "," : "") + std::to_string(codes[i]);
+    }
+    return table;
+}
+
+class CollectorsTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        mSavedFormat = GetNumberFormat();
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kFaultsDbc, "faults.dbc");
+        ids = IdsOf(path);
+        testing::TestTableContent content;
+        auto link = [&](const char* node, const char* signal) {
+            VNodeSig row;
+            row.first = Key(ids[node]);
+            row.second = Key(ids[signal]);
+            return row;
+        };
+        content.nodeRxSignals = { link("N3", "Lone"), link("N2", "Speed") };
+        content.nodeTxSignals = { link("N1", "Lone") };
+        ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    }
+    void TearDown() override
+    {
+        SetNumberFormat(mSavedFormat);
+        DatabaseFixture::TearDown();
+    }
+
+    std::map<std::string, DB_ID> ids;
+    VSgbDatabase database;
+    int mSavedFormat = 2;
+};
+
+// Every collector's findings for the faults above, each object with its codes.
+TEST_F(CollectorsTest, EachCollectorFindsItsFaults)
+{
+    SetNumberFormat(2);
+    const VSgbFilterAll all(database);
+    struct Case
+    {
+        const char* collector;
+        std::function<std::string()> run;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        { "messages",
+            [&] {
+                std::vector<VMessageAd*> out;
+                return CodeTable(ValidateMessages(database, out, all));
+            },
+            // 10: no transmission method; 45: sent by no node.
+            "A:10,138 B:10 C:10,138 D:10,35,45" },
+        { "nodes",
+            [&] {
+                std::vector<VNodeAd*> out;
+                return CodeTable(ValidateNodes(database, out, all));
+            },
+            "N1:87 N2:88" },
+        { "control units",
+            [&] {
+                std::vector<VControlUnitAd*> out;
+                return CodeTable(ValidateControlUnits(database, out, all));
+            },
+            "N1:49 N2:49 N3:49" }, // in no vehicle
+        { "message signals",
+            [&] {
+                std::vector<VMessageSignalAd*> out;
+                return CodeTable(ValidateMessageSignals(database, out, all));
+            },
+            "A::Odd:28" },
+        { "direct receptions",
+            [&] {
+                std::vector<VNodeRxSigAd*> out;
+                return CodeTable(ValidateNodeRxSigs(database, out, all));
+            },
+            // N1 transmits Lone directly; nobody transmits Speed directly.
+            "N3::Lone:39 N2::Speed:34" },
+        { "direct transmissions",
+            [&] {
+                std::vector<VNodeTxSigAd*> out;
+                return CodeTable(ValidateNodeTxSigs(database, out, all));
+            },
+            "N1::Lone:40" },
+        { "signals",
+            [&] {
+                std::vector<VSignalAd*> out;
+                return CodeTable(ValidateSignals(database, out, all));
+            },
+            "Speed:43 Odd:43 Speed:43 Late:43" }, // no direct transmission
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collector);
+        EXPECT_EQ(c.run(), c.expected);
+    }
+}
+
+// The identifier text follows the number format; the other message's name comes third.
+TEST_F(CollectorsTest, DuplicateIdentifiersNameTheOtherMessage)
+{
+    const VSgbFilterAll all(database);
+    for (const auto& [format, text] :
+        std::vector<std::pair<int, std::string>> { { 2, "0x123" }, { 1, "291" } }) {
+        SCOPED_TRACE(format);
+        SetNumberFormat(format);
+        std::vector<VMessageAd*> out;
+        ValidateMessages(database, out, all);
+        for (const auto& [message, other] :
+            std::vector<std::pair<const char*, const char*>> { { "A", "C" }, { "C", "A" } }) {
+            std::vector<std::vector<std::string>> duplicates;
+            for (const VValidationResult& entry :
+                database.FindMessage(message)->GetValidationResult().GetEntries())
+                if (entry.Code() == 138)
+                    duplicates.push_back(entry.Params());
+            EXPECT_EQ(duplicates,
+                (std::vector<std::vector<std::string>> {
+                    { text, database.GetNetworkList().front()->GetName(), other } }))
+                << message;
+        }
+    }
+}
+
+// Plug-ins see every admitted message (event 25) and node-transmits-message relation (event 26) and
+// their findings stay in the stored result; a filter that admits nothing lists nothing.
+TEST_F(CollectorsTest, PlugInsTakePartThroughEvents)
+{
+    std::vector<std::pair<int, std::string>> seen;
+    auto previous = SetPlugInEventHandler([&seen](int kind, platform::com::IUnknown* argument) {
+        platform::com::ComPtr<ISigbaseValidate> validate;
+        ASSERT_EQ(argument->QueryInterface(ISigbaseValidate::iid, validate.putVoid()), platform::com::S_OK);
+        VDataAdRoot* object = BoundObjectOf(argument);
+        ASSERT_NE(object, nullptr);
+        seen.emplace_back(kind, object->GetQualifiedName());
+        if (object->GetName() == "B")
+            object->AddValidationEntry(VValidationResult(31).AddParam("Plug-in").AddParam("B is late"));
+    });
+    const VSgbFilterAll all(database);
+    std::vector<VMessageAd*> messages;
+    ValidateMessages(database, messages, all);
+    std::vector<VNodeTxMsgAd*> relations;
+    ValidateNodeTxMsgs(database, relations, all);
+    SetPlugInEventHandler(previous);
+
+    std::vector<std::pair<int, std::string>> expected;
+    for (const VMessageAd* m : database.GetMessageList())
+        expected.emplace_back(25, m->GetQualifiedName());
+    for (const VNodeTxMsgAd* r : database.GetNodeTxMsgList())
+        expected.emplace_back(26, r->GetQualifiedName());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(CodeTable(messages), "A:10,138 B:10,31 C:10,138 D:10,35,45");
+
+    const VSgbFilterNone none(database);
+    std::vector<VMessageAd*> nothing;
+    EXPECT_TRUE(ValidateMessages(database, nothing, none).empty());
+}
+
+// A message's stored result is computed afresh; any other object keeps an old one when clean now.
+TEST_F(CollectorsTest, OnlyMessagesForgetOldFindings)
+{
+    const VSgbFilterAll all(database);
+    VSignalAd& lone = *database.FindSignal("Lone");
+    VMessageAd& b = *database.FindMessage("B");
+    lone.AddValidationEntry(VValidationResult(106).AddParam("old").AddParam("finding"));
+    b.AddValidationEntry(VValidationResult(106).AddParam("old").AddParam("finding"));
+    std::vector<VSignalAd*> signals;
+    ValidateSignals(database, signals, all);
+    std::vector<VMessageAd*> messages;
+    ValidateMessages(database, messages, all);
+    EXPECT_EQ(std::count(signals.begin(), signals.end(), &lone), 0);
+    EXPECT_EQ(lone.GetValidationResult().Type(), 106);
+    EXPECT_EQ(CodeTable(std::vector<VMessageAd*> { &b }), "B:10");
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,180 @@
+// The makers' send-type rules over DBC files read through the real provider.
+#include "editor/collectors/send_type_rules.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/filters/filter.h"
+
+#include "editor/database/tests/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+/// The messages, the definitions (with or without a cycle time) and the values of a file.
+std::string RulesFile(const char* messages, bool withCycleTime, const char* values)
+{
+    return std::string(messages) + "BA_DEF_ BO_ \"GenMsgSendType\" INT 0 10;\n"
+        + "BA_DEF_ BO_ \"GenMsgDelayTime\" INT 0 1000;\n" + "BA_DEF_ BO_ \"NmMessage\" INT 0 1;\n"
+        + "BA_DEF_ SG_ \"GenSigSendType\" INT 0 10;\n"
+        + (withCycleTime ? "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n" : "")
+        + "BA_DEF_DEF_ \"GenMsgSendType\" 0;\n" + "BA_DEF_DEF_ \"GenMsgDelayTime\" 0;\n"
+        + "BA_DEF_DEF_ \"NmMessage\" 0;\n" + "BA_DEF_DEF_ \"GenSigSendType\" 7;\n"
+        + (withCycleTime ? "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n" : "") + values;
+}
+
+// Ev: an event message with an event and a cyclic signal; Ev2: an event and one without a send type;
+// Nm: network management; Und: send type 3; Mix: fixed periodic with a cyclic and an event signal.
+const char kRulesDbc[] = R"(BU_: N1 N2
+BO_ 1 Ev: 8 N1
+ SG_ EvSig : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ CySig : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 2 Ev2: 8 N1
+ SG_ EvSig2 : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ NoSig : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 3 Nm: 8 N1
+ SG_ NmSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 4 Und: 8 N1
+ SG_ UndSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 5 Mix: 8 N1
+ SG_ MixCy : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ MixEv : 8|8@1+ (1,0) [0|255] "" N2
+)";
+const char kRulesValues[] = R"(BA_ "GenMsgSendType" BO_ 1 1;
+BA_ "GenMsgDelayTime" BO_ 1 10;
+BA_ "GenSigSendType" SG_ 1 EvSig 1;
+BA_ "GenSigSendType" SG_ 1 CySig 0;
+BA_ "GenMsgSendType" BO_ 2 1;
+BA_ "GenMsgDelayTime" BO_ 2 10;
+BA_ "GenSigSendType" SG_ 2 EvSig2 1;
+BA_ "NmMessage" BO_ 3 1;
+BA_ "GenMsgSendType" BO_ 4 3;
+BA_ "GenMsgCycleTime" BO_ 5 100;
+BA_ "GenSigSendType" SG_ 5 MixCy 0;
+BA_ "GenSigSendType" SG_ 5 MixEv 1;
+)";
+
+// No cycle-time definition at all: Fx is fixed periodic with a cyclic signal, Ev an event message.
+const char kNoCycleTimeDbc[] = R"(BU_: N1 N2
+BO_ 1 Fx: 8 N1
+ SG_ FxSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 2 Ev: 8 N1
+ SG_ EvSig : 0|8@1+ (1,0) [0|255] "" N2
+)";
+const char kNoCycleTimeValues[] = R"(BA_ "GenSigSendType" SG_ 1 FxSig 0;
+BA_ "GenMsgSendType" BO_ 2 1;
+BA_ "GenMsgDelayTime" BO_ 2 10;
+BA_ "GenSigSendType" SG_ 2 EvSig 1;
+)";
+
+using SendTypeRulesTest = testing::DatabaseFixture;
+
+/// "message: code text | code text" per message the check listed, after the given runs.
+std::string Findings(VSgbDatabase& database, VOEMSpecificDLL& rules, int runs = 1)
+{
+    const VSgbFilterAll all(database);
+    std::vector<VMessageAd*> out;
+    for (int i = 0; i < runs; ++i) {
+        out.clear();
+        RunOemConsistencyCheck(rules, database, out, all);
+    }
+    std::string text;
+    for (const VMessageAd* message : out) {
+        text += (text.empty() ? "" : "\n") + message->GetName() + ":";
+        for (const VValidationResult& entry : message->GetValidationResult().GetEntries()) {
+            text += " " + std::to_string(entry.Code());
+            for (const std::string& param : entry.Params())
+                text += " [" + param + "]";
+        }
+    }
+    return text;
+}
+
+TEST_F(SendTypeRulesTest, BrannockFindingsPerMessage)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, RulesFile(kRulesDbc, true, kRulesValues), "rules.dbc"), 0)
+        << ::testing::PrintToString(ui.texts());
+    VBrannockSpecifics brannock;
+    const std::string caption = "[Pelm message attribute error]";
+    std::string expected;
+    for (const VMessageAd* m : database.GetMessageList()) {
+        if (m->GetName() == "Ev")
+            expected += "Ev: 31 " + caption
+                + " [Event message should not contain signals with send type cylic, ifActive or no send "
+                  "type.\nCySig (cyclic)]\n";
+        if (m->GetName() == "Ev2")
+            expected += "Ev2: 31 " + caption
+                + " [Event message should not contain signals with send type cylic, ifActive or no send "
+                  "type.\nNoSig (no send type)]\n";
+        if (m->GetName() == "Und")
+            expected += "Und: 106 " + caption
+                + " [Message send type not defined for Brannock NOS.\r\nCheck attribute GenMsgSendType.]\n";
+        if (m->GetName() == "Mix")
+            expected += "Mix: 31 " + caption
+                + " [FixedPeriodic message should not contain signals with send type event or "
+                  "ifActive.\nMixEv "
+                  "(event)]\n";
+    }
+    // The set of messages is ordered by address: compare line by line whatever the order.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("]\n", start)) != std::string::npos; start = end + 2)
+            out.push_back(text.substr(start, end + 1 - start));
+        if (start < text.size())
+            out.push_back(text.substr(start));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Running twice adds each finding once.
+    EXPECT_EQ(lines(Findings(database, brannock, 2) + "\n"), lines(expected));
+
+    const VMessageAd& nm = *database.FindMessage("Nm");
+    EXPECT_EQ(brannock.ComputeMessageSendType(database, nm, "GenMsgSendType"), 101);
+    EXPECT_EQ(brannock.GetSendTypeName(101), "NM");
+    EXPECT_EQ(brannock.GetSendTypeName(77), "not available");
+    EXPECT_EQ(brannock.ComputeMessageSendType(database, nm, "Other"), 255);
+}
+
+TEST_F(SendTypeRulesTest, MissingCycleTimeDefinition)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, RulesFile(kNoCycleTimeDbc, false, kNoCycleTimeValues), "nocycle.dbc"), 0);
+    VBrannockSpecifics brannock;
+    const std::string text = Findings(database, brannock);
+    const std::string fixed
+        = "Fx: 106 [Pelm message attribute error] [Message cycle time must be defined for "
+          "periodic message.\r\nSet attribute GenMsgCycleTime to value > 0.]";
+    const std::string event = "Ev: 31 [Pelm message attribute error] [Message cycle time has no effect for "
+                              "non-periodic message.\r\nSet attribute GenMsgCycleTime to 0.]";
+    EXPECT_TRUE(text == fixed + "\n" + event || text == event + "\n" + fixed) << text;
+}
+
+TEST_F(SendTypeRulesTest, KorvidSendTypesAndNoMaker)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, RulesFile(kRulesDbc, true, kRulesValues), "korvid.dbc"), 0);
+    VKorvidSpecifics korvid;
+    EXPECT_EQ(korvid.ComputeMessageSendType(database, *database.FindMessage("Mix"), "GenMsgSendType"), 2);
+    EXPECT_EQ(korvid.GetSendTypeName(2), "Mixed");
+    EXPECT_EQ(korvid.GetMessageCycleTime(database, *database.FindMessage("Mix"), "GenMsgCycleTime"), 100);
+    EXPECT_EQ(korvid.GetMessageCycleTime(database, *database.FindMessage("Mix"), "Other"), 255);
+    // Event message with an event signal: direct (5).
+    EXPECT_EQ(korvid.ComputeMessageSendType(database, *database.FindMessage("Ev2"), "GenMsgSendType"), 5);
+
+    const std::unique_ptr<VOEMSpecificDLL> none = VOEMSpecificDLL::Create(-1);
+    EXPECT_EQ(none->GetSendTypeName(255), "No OEM IL support");
+    EXPECT_EQ(Findings(database, *none), "");
+    EXPECT_NE(dynamic_cast<VCastellSpecifics*>(VOEMSpecificDLL::Create(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<VBrannockSpecifics*>(VOEMSpecificDLL::Create(2).get()), nullptr);
+}
+
+} // namespace
+} // namespace editor

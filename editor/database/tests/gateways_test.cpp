@@ -1,0 +1,190 @@
+// Gateway routes, candidate gateway signals and the classification of a network's signals, over a DBC
+// file with the suite's test provider (vehicle, direct node signals) and a second network added in
+// memory.
+#include "editor/database/gateways.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/shell/assertion.h"
+
+#include "editor/database/tests/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::Key;
+
+// The control unit GwA has the nodes GwA and GwB; GwB also lies on the network Body. GwB sends S in M1
+// to GwA; Other sends T to nobody; U comes in M3 from no node; V, W and X are direct signals only.
+const char kGatewayDbc[] = R"(BU_: GwA GwB Other
+BO_ 1 M1: 8 GwB
+ SG_ S : 0|8@1+ (1,0) [0|255] "" GwA
+BO_ 2 M2: 8 Other
+ SG_ T : 0|8@1+ (1,0) [0|255] "" Korvid__XXX
+BO_ 3 M3: 8 Korvid__XXX
+ SG_ U : 0|8@1+ (1,0) [0|255] "" GwA
+BO_ 4 M4: 8 Korvid__XXX
+ SG_ V : 0|8@1+ (1,0) [0|255] "" Korvid__XXX
+ SG_ W : 8|8@1+ (1,0) [0|255] "" Korvid__XXX
+ SG_ X : 16|8@1+ (1,0) [0|255] "" Korvid__XXX
+)";
+
+class GatewaysTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const std::string path
+            = testing::WriteDbc(std::string(testing::kHeader) + kGatewayDbc, "gateways.dbc");
+        ids = IdsOf(path);
+        ++ids["net"]; // the provider numbers networks from one counter of the process
+        testing::TestTableContent content;
+        VVehicle car;
+        car.dbId = Key(1);
+        car.name.Set("Car", DBSTATUS_S_OK);
+        car.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles = { car };
+        VVehicleNetwork onNet;
+        onNet.first = Key(1);
+        onNet.second = Key(ids["net"]);
+        content.vehicleNetworks = { onNet };
+        VVehicleControlUnit unit;
+        unit.first = Key(1);
+        unit.second = Key(ids["ecu:GwA"]);
+        content.vehicleEcus = { unit };
+        auto link = [&](const char* node, const char* signal) {
+            VNodeSig row;
+            row.first = Key(ids[node]);
+            row.second = Key(ids[signal]);
+            return row;
+        };
+        content.nodeRxSignals = { link("GwA", "S"), link("GwA", "V"), link("Other", "X") };
+        content.nodeTxSignals = { link("GwB", "S"), link("Other", "V"), link("Other", "W") };
+        ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(database.GetNetworkList().size(), 1u);
+        net = database.GetNetworkList().front();
+        car_ = database.GetVehicleList().front();
+    }
+
+    /// A second network of the vehicle with GwB on it, and GwB as a node of the control unit GwA.
+    void AddBody()
+    {
+        VNetwork row;
+        row.dbId = Key(9001);
+        row.name.Set("Body", DBSTATUS_S_OK);
+        body = new VNetworkAd(row, nullptr, database);
+        database.GetNetworkList().AddDataAd(*body);
+        VNetworkNode onBody;
+        onBody.first = Key(9001);
+        onBody.second = Key(ids["GwB"]);
+        database.GetNetworkNodeList().AddDataAd(
+            *new VNetworkNodeAd(onBody, *body, Node("GwB"), nullptr, database));
+        VVehicleNetwork inCar;
+        inCar.first = *car_->GetDbID();
+        inCar.second = Key(9001);
+        database.GetVehicleNetworkList().AddDataAd(
+            *new VVehicleNetworkAd(inCar, *car_, *body, nullptr, database));
+        VControlUnitNode second;
+        second.first = *Unit("GwA").GetDbID();
+        second.second = Key(ids["GwB"]);
+        database.GetControlUnitNodeList().AddDataAd(
+            *new VControlUnitNodeAd(second, Unit("GwA"), Node("GwB"), nullptr, database));
+    }
+
+    VNodeAd& Node(const char* name) { return *database.FindNode(name); }
+    VControlUnitAd& Unit(const char* name) { return *database.FindControlUnit(name); }
+
+    std::map<std::string, DB_ID> ids;
+    VSgbDatabase database;
+    VNetworkAd* net = nullptr;
+    VNetworkAd* body = nullptr;
+    VVehicleAd* car_ = nullptr;
+};
+
+std::string RouteText(const VSgbGatewayRoute& r)
+{
+    return r.vehicle->GetName() + ":" + r.firstNetwork->GetName() + "/" + r.firstNode->GetName() + ">"
+        + r.controlUnit->GetName() + ">" + r.secondNetwork->GetName() + "/" + r.secondNode->GetName();
+}
+
+TEST_F(GatewaysTest, AControlUnitOnTwoNetworksOfAVehicleIsAGateway)
+{
+    EXPECT_FALSE(database.IsGatewayControlUnit(Unit("GwA"))); // one network only
+    AddBody();
+    EXPECT_TRUE(database.IsGatewayControlUnit(Unit("GwA")));
+    EXPECT_FALSE(database.IsGatewayControlUnit(Unit("Other")));
+    std::vector<VControlUnitAd*> gateways;
+    database.CollectGatewayControlUnitsOfVehicle(*car_, gateways);
+    ASSERT_EQ(gateways.size(), 1u);
+    EXPECT_EQ(gateways.front(), &Unit("GwA"));
+
+    std::vector<VSgbGatewayRoute> routes;
+    database.CollectGatewayRoutes(*car_, routes);
+    std::vector<std::string> texts;
+    for (const VSgbGatewayRoute& r : routes)
+        texts.push_back(RouteText(r));
+    const std::string netName = net->GetName();
+    EXPECT_EQ(texts,
+        (std::vector<std::string> {
+            "Car:" + netName + "/GwA>GwA>Body/GwB", "Car:Body/GwB>GwA>" + netName + "/GwA" }));
+    std::vector<VSgbGatewayRoute> throughOther;
+    database.CollectGatewayRoutes(*car_, throughOther, &Unit("Other"));
+    EXPECT_TRUE(throughOther.empty());
+    std::vector<VSgbGatewayRoute> throughGateway;
+    database.CollectGatewayRoutes(*car_, throughGateway, &Unit("GwA"));
+    EXPECT_EQ(throughGateway.size(), 2u);
+}
+
+TEST_F(GatewaysTest, CandidateSignalsGiveOneRowPerSendingNetwork)
+{
+    AddBody();
+    const VSgbGatewaySignalCandidates candidates(*car_, database);
+    ASSERT_EQ(candidates.GetCandidates().size(), 1u);
+    const VSgbGatewaySignalCandidate& c = candidates.GetCandidates().front();
+    EXPECT_EQ(c.signal, database.FindSignal("S"));
+    EXPECT_EQ(c.receivingNetwork, net);
+    EXPECT_EQ(c.sendingNetwork, body);
+    std::vector<VSgbGatewaySignalRow> rows;
+    candidates.BuildRows(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::array<std::string, 6> expected { net->GetName(), "GwA", "M1", "GwA", "GwB", "M1" };
+    EXPECT_EQ(rows.front().texts, expected);
+}
+
+TEST_F(GatewaysTest, NetworkSignalsBySenderAndReceiver)
+{
+    std::vector<VMessageSignalAd*> both, sentOnly;
+    std::set<VMessageSignalAd*> receivedOnly { nullptr };
+    std::vector<VNodeTxSigAd*> directBoth, directSentOnly;
+    std::set<VSignalAd*> directReceivedOnly { nullptr };
+    database.ClassifyNetworkSignals(
+        *net, both, sentOnly, receivedOnly, directBoth, directSentOnly, directReceivedOnly);
+    auto names = [](const auto& range) {
+        std::set<std::string> out;
+        for (const auto* ad : range)
+            out.insert(ad ? ad->GetName() : "null");
+        return out;
+    };
+    EXPECT_EQ(names(both), (std::set<std::string> { "S" }));
+    EXPECT_EQ(names(sentOnly), (std::set<std::string> { "T" }));
+    EXPECT_EQ(names(receivedOnly), (std::set<std::string> { "U" })); // replaced, not appended
+    EXPECT_EQ(names(directBoth), (std::set<std::string> { "V" }));
+    EXPECT_EQ(names(directSentOnly), (std::set<std::string> { "W" }));
+    EXPECT_EQ(names(directReceivedOnly), (std::set<std::string> { "X" }));
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,284 @@
+// The object filters over a DBC file read through the real provider, with vehicles, direct node
+// signals and subsignals from the suite's test provider on the same file.
+#include "editor/filters/filter.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/shell/assertion.h"
+
+#include "editor/database/tests/database_fixture.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+using testing::Key;
+
+// N1 sends A (S1, Pack); nobody sends C (S4, S5, Sub). N2 receives S1 through A and S4 directly; Sub is a
+// subsignal of Pack. The network is in the vehicle Car, and so is N2's control unit.
+const char kFilterDbc[] = R"(BU_: N1 N2 N3
+BO_ 100 A: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Pack : 8|16@1+ (1,0) [0|65535] "" Korvid__XXX
+BO_ 300 C: 8 Korvid__XXX
+ SG_ S4 : 0|8@1+ (1,0) [0|255] "" Korvid__XXX
+ SG_ S5 : 8|8@1+ (1,0) [0|255] "" Korvid__XXX
+ SG_ Sub : 16|8@1+ (1,0) [0|255] "" Korvid__XXX
+BA_DEF_ EV_ "EnvAttr" INT 0 10;
+BA_DEF_ "Manufacturer" STRING;
+BA_DEF_ "VN_Body" INT 0 10;
+BA_DEF_ "VN_Own" INT 0 10;
+BA_DEF_ BO_ "VNMsgBody" INT 0 10;
+BA_DEF_ BO_ "VNMsgOwn" INT 0 10;
+BA_DEF_ BO_ "VNMsgLoose" INT 0 10;
+BA_DEF_DEF_ "EnvAttr" 0;
+BA_DEF_DEF_ "Manufacturer" "";
+BA_DEF_DEF_ "VN_Body" 0;
+BA_DEF_DEF_ "VN_Own" 0;
+BA_DEF_DEF_ "VNMsgBody" 0;
+BA_DEF_DEF_ "VNMsgOwn" 0;
+BA_DEF_DEF_ "VNMsgLoose" 0;
+BA_ "VN_Own" 1;
+)";
+
+class FilterTest : public testing::DatabaseFixture
+{
+protected:
+    void Open(const std::string& manufacturer)
+    {
+        std::string body = kFilterDbc;
+        if (!manufacturer.empty())
+            body += "BA_ \"Manufacturer\" \"" + manufacturer + "\";\n";
+        path = testing::WriteDbc(std::string(testing::kHeader) + body, "filters.dbc");
+        ids = IdsOf(path);
+        ++ids["net"]; // the provider numbers networks from one counter of the process
+        testing::TestTableContent content;
+        VVehicle car;
+        car.dbId = Key(1);
+        car.name.Set("Car", DBSTATUS_S_OK);
+        car.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles = { car };
+        VVehicleNetwork onNet;
+        onNet.first = Key(1);
+        onNet.second = Key(ids["net"]);
+        content.vehicleNetworks = { onNet };
+        VVehicleControlUnit unit;
+        unit.first = Key(1);
+        unit.second = Key(ids["ecu:N2"]);
+        content.vehicleEcus = { unit };
+        VNodeSig direct;
+        direct.first = Key(ids["N2"]);
+        direct.second = Key(ids["S4"]);
+        content.nodeRxSignals = { direct };
+        content.groups = std::vector<VGroup> {};
+        VGroupObject sub;
+        sub.parentType = { 10, DBSTATUS_S_OK };
+        sub.parentDbId = Key(ids["Pack"]);
+        sub.objectType = { 10, DBSTATUS_S_OK };
+        sub.objectDbId = Key(ids["Sub"]);
+        sub.objectDbId2 = Key(0);
+        sub.optObjectRef1 = Key(0);
+        sub.optObjectRef2 = Key(0);
+        sub.optObjectValue = { 0, DBSTATUS_S_OK };
+        content.groupObjects = std::vector<VGroupObject> { sub };
+        try {
+            ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        } catch (const VSgbAssertException&) {
+            FAIL() << ::testing::PrintToString(ui.texts());
+        }
+        ASSERT_EQ(database.GetNetworkList().size(), 1u);
+        ASSERT_EQ(database.GetVehicleList().size(), 1u);
+    }
+
+    VSignalAd& Signal(const char* name)
+    {
+        VSignalAd* signal = database.FindSignal(name);
+        EXPECT_NE(signal, nullptr) << name;
+        return *signal;
+    }
+    VNodeAd& Node(const char* name) { return *database.FindNode(name); }
+
+    /// The four selections, each built around N2 or what holds it.
+    std::vector<std::pair<std::string, std::unique_ptr<VSgbFilter>>> Selections()
+    {
+        std::vector<std::pair<std::string, std::unique_ptr<VSgbFilter>>> filters;
+        filters.emplace_back("control unit",
+            std::make_unique<VSgbFilterControlUnit>(database, *database.FindControlUnit("N2")));
+        filters.emplace_back(
+            "network", std::make_unique<VSgbFilterNetwork>(database, *database.GetNetworkList().front()));
+        filters.emplace_back("node", std::make_unique<VSgbFilterNode>(database, Node("N2")));
+        filters.emplace_back(
+            "vehicle", std::make_unique<VSgbFilterVehicle>(database, *database.GetVehicleList().front()));
+        return filters;
+    }
+
+    /// A definition of the object type kept only by the test (not in the database's list).
+    std::shared_ptr<VAttrDefAd> Definition(int objectType, const char* name)
+    {
+        VAttrDef row;
+        row.dbId = Key(9000 + objectType);
+        row.name.Set(name, DBSTATUS_S_OK);
+        row.objectType = { objectType, DBSTATUS_S_OK };
+        row.valueType = { 0, DBSTATUS_S_OK };
+        auto* definition = new VAttrDefAd(row, nullptr, database);
+        definition->AddRef();
+        return std::shared_ptr<VAttrDefAd>(definition, [](VAttrDefAd* d) { d->Release(); });
+    }
+
+    std::string path;
+    std::map<std::string, DB_ID> ids;
+    VSgbDatabase database;
+};
+
+// A signal that no selected message carries passes when a selected node receives it, through a
+// message (S1) or directly (S4); a subsignal passes with its packet signal; S5 touches nothing.
+TEST_F(FilterTest, SignalsPassThroughTheirReceiversAndPacketSignals)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const VSignalSubsignalAd* link = database.GetSignalSubsignalList().front();
+    ASSERT_NE(link, nullptr);
+    for (const auto& [name, filter] : Selections()) {
+        SCOPED_TRACE(name);
+        const VSgbFilter& f = *filter;
+        EXPECT_TRUE(f(Signal("S1")));
+        EXPECT_TRUE(f(Signal("S4")));
+        EXPECT_FALSE(f(Signal("S5")));
+        EXPECT_FALSE(f(*database.FindMessage("C"), true));
+    }
+    // N2 sends nothing: only the network filter (N1 is on the network) takes A, Pack and Sub.
+    VSgbFilterNode n1(database, Node("N1"));
+    VSgbFilterNode n2(database, Node("N2"));
+    EXPECT_TRUE(n1(Signal("Pack")));
+    EXPECT_TRUE(n1(Signal("Sub")));
+    EXPECT_TRUE(n1(*link));
+    EXPECT_FALSE(n2(Signal("Sub")));
+    EXPECT_FALSE(n2(*link));
+    // The message test with receivers takes A for N2, without receivers it does not.
+    EXPECT_TRUE(n2(*database.FindMessage("A"), true));
+    EXPECT_FALSE(n2(*database.FindMessage("A"), false));
+    VSgbFilterNetwork network(database, *database.GetNetworkList().front());
+    EXPECT_TRUE(network(Signal("Sub")));
+}
+
+// The network filter ignores withReceivers: a message that a network node only receives fails.
+TEST_F(FilterTest, TheNetworkFilterAsksNoReceivers)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    VSgbFilterNetwork network(database, *database.GetNetworkList().front());
+    VSgbFilterControlUnit unit(database, *database.FindControlUnit("N1"));
+    const VMessageAd& a = *database.FindMessage("A");
+    EXPECT_TRUE(network(a, false));
+    EXPECT_TRUE(unit(a, false));
+    VSgbFilterControlUnit receiver(database, *database.FindControlUnit("N2"));
+    EXPECT_TRUE(receiver(a, true));
+    EXPECT_FALSE(receiver(a, false));
+}
+
+// The attribute definitions by object type, per filter: passing (+), failing (-).
+TEST_F(FilterTest, AttributeDefinitionsByObjectType)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    struct Row
+    {
+        int type;
+        const char* expected; ///< control unit, network, node, vehicle
+    };
+    const Row rows[] = {
+        { -1, "----" },
+        { 0, "---+" },
+        { 1, "---+" },
+        { 2, "-+-+" },
+        { 3, "-+-+" },
+        { 4, "++-+" },
+        { 5, "++-+" },
+        { 6, "++++" },
+        { 8, "++++" },
+        { 13, "---+" },
+        { 14, "++++" },
+        { 20, "+--+" },
+        { 21, "+--+" },
+        { 22, "++++" },
+        { 33, "++++" },
+        { 35, "++++" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        const auto definition = Definition(row.type, "Plain");
+        std::string answers;
+        for (const auto& entry : Selections())
+            answers += (*entry.second)(*definition) ? '+' : '-';
+        EXPECT_EQ(answers, row.expected);
+    }
+    VSgbFilterAttrDef messages(database, 8);
+    EXPECT_TRUE(messages(*Definition(8, "M")));
+    EXPECT_FALSE(messages(*Definition(10, "S")));
+    EXPECT_FALSE(messages(Signal("S1")));
+}
+
+// An object type no filter knows is a programming error: the assertion fails.
+TEST_F(FilterTest, AnUnknownObjectTypeFailsTheAssertion)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const auto definition = Definition(42, "Odd");
+    ui.answer(platform::ui::IDOK);
+    for (const auto& [name, filter] : Selections()) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW((*filter)(*definition), VSgbAssertException);
+    }
+}
+
+// On a network made by Qb, VN_ network definitions pass with an own value only and VNMsg definitions
+// follow their VN_ definition; any other maker text restricts nothing.
+struct MakerCase
+{
+    const char* maker;
+    const char* expected; ///< VN_Body VN_Own VNMsgBody VNMsgOwn VNMsgLoose
+};
+
+class MakerTest : public FilterTest, public ::testing::WithParamInterface<MakerCase>
+{
+};
+
+TEST_P(MakerTest, NetworkDefinitionsByName)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().maker));
+    VSgbFilterNetwork network(database, *database.GetNetworkList().front());
+    std::string answers;
+    for (const char* name : { "VN_Body", "VN_Own", "VNMsgBody", "VNMsgOwn", "VNMsgLoose" }) {
+        const VAttrDefAd* definition = database.FindAttrDef(name);
+        ASSERT_NE(definition, nullptr) << name;
+        answers += network(*definition) ? '+' : '-';
+    }
+    EXPECT_EQ(answers, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, MakerTest,
+    ::testing::Values(MakerCase { "Qb", "-+-++" }, MakerCase { "QB", "+++++" }, MakerCase { "Q", "+++++" },
+        MakerCase { "Qb ", "+++++" }, MakerCase { "", "+++++" }));
+
+TEST_F(FilterTest, EverythingAndNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    VSgbFilterAll all(database);
+    VSgbFilterNone none(database);
+    EXPECT_TRUE(all(Signal("S5")));
+    EXPECT_TRUE(all(*database.FindMessage("C"), false));
+    EXPECT_FALSE(none(Signal("S1")));
+    EXPECT_FALSE(none(Node("N1")));
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,180 @@
+// Scenarios stored as message attribute definitions of a database read from a DBC file; the document's
+// attribute operations are done on the database's lists in memory.
+#include "editor/scenarios/scenarios.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/shell/assertion.h"
+
+#include "editor/database/tests/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+const char kMessagesDbc[] = R"(BU_: N1
+BO_ 1 Fast: 8 N1
+ SG_ F : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 2 Slow: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+)";
+
+/// The document's attribute-definition operations on the database's lists.
+class ListDocument : public VSgbScenarioDocument
+{
+public:
+    explicit ListDocument(VSgbDatabase& database)
+        : mDatabase(database)
+    {
+    }
+    VSgbDatabase& GetDatabase() override { return mDatabase; }
+    bool IsReadOnly() const override { return false; }
+    VAttrDefAd* CreateAttrDef() override
+    {
+        auto* definition = new VAttrDefAd(nullptr, mDatabase);
+        mDatabase.GetAttrDefList().AddDataAd(*definition);
+        return definition;
+    }
+    void AssignAttrDef(VAttrDefAd& definition, const VAttrDefAd& properties) override
+    {
+        definition = properties;
+    }
+    void SetAttributeValue(
+        VDataAdRoot& object, VAttrDefAd& definition, double number, const std::string& text) override
+    {
+        auto* value = new VAttrValAd(object, definition, number, text, nullptr, mDatabase);
+        value->SetObjectAd(&object);
+        mDatabase.GetAttrValList().AddDataAd(*value);
+        definition.AddValue(*value);
+    }
+    void DeleteAttrDef(VAttrDefAd& definition) override
+    {
+        std::vector<VAttrValAd*> values;
+        for (VAttrValAd* value : mDatabase.GetAttrValList())
+            if (&value->GetAttrDefAd() == &definition)
+                values.push_back(value);
+        for (VAttrValAd* value : values)
+            mDatabase.GetAttrValList().RemoveDataAd(*value);
+        mDatabase.GetAttrDefList().RemoveDataAd(definition);
+    }
+    bool DeferUpdates(bool defer) override
+    {
+        const bool previous = mDeferred;
+        mDeferred = defer;
+        if (defer)
+            ++deferrals;
+        return previous;
+    }
+
+    int deferrals = 0;
+
+private:
+    VSgbDatabase& mDatabase;
+    bool mDeferred = false;
+};
+
+using ScenariosTest = testing::DatabaseFixture;
+
+TEST(ScenarioNameTest, NamesOfOneToTwentyWordCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = { { "Peak", true }, { "A1_b", true }, { "abcdefghijklmnopqrst", true },
+        { "abcdefghijklmnopqrstu", false }, { "", false }, { "Rush hour", false }, { "Rush-hour", false },
+        { "Tempo\xC3\xA4", false } };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidScenarioName(c.name), c.valid) << c.name;
+    EXPECT_EQ(MakeScenarioAttrDefName("Peak"), "_Sgb_Sc_CTm_Peak");
+    EXPECT_EQ(MakeScenarioAttrDefName("abcdefghijklmnopqrst").size(), 32u);
+}
+
+TEST_F(ScenariosTest, AScenarioIsAMessageAttributeDefinition)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMessagesDbc, "scenarios.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    ListDocument document(database);
+    VMessageAd& fast = *database.FindMessage("Fast");
+    VMessageAd& slow = *database.FindMessage("Slow");
+
+    std::vector<VSgbScenarioManager> none;
+    EXPECT_EQ(LoadScenarios(database, none), 0);
+
+    VSgbScenarioManager peak(database);
+    EXPECT_EQ(peak.GetName(), csUnnamedScenario);
+    peak.SetName("Peak");
+    peak.SetComment("Rush hour");
+    peak.SetCycleTime(fast, 20);
+    peak.SetInactive(slow);
+    peak.Save(document);
+    EXPECT_EQ(peak.OriginalName(), "Peak");
+    EXPECT_GE(document.deferrals, 1);
+
+    const VAttrDefAd* stored = database.FindAttrDef("_Sgb_Sc_CTm_Peak");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetAttrObjectType(), 8);
+    EXPECT_EQ(stored->GetValueType(), 0);
+    EXPECT_EQ(stored->GetNumberValue(), 0);
+    EXPECT_EQ(stored->GetComment(), "Rush hour");
+
+    std::vector<VSgbScenarioManager> loaded;
+    EXPECT_EQ(LoadScenarios(database, loaded), 1);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].GetName(), "Peak");
+    EXPECT_EQ(loaded[0].OriginalName(), "Peak");
+    EXPECT_EQ(loaded[0].GetComment(), "Rush hour");
+    EXPECT_EQ(loaded[0].GetCycleTime(fast), 20);
+    EXPECT_FALSE(loaded[0].IsActive(slow));
+    EXPECT_EQ(FindScenarioManager(loaded, "Peak"), &loaded[0]);
+    EXPECT_EQ(FindScenarioManager(loaded, "peak"), nullptr);
+}
+
+// A rename is written as the new definition with the old one's values; the old one is gone.
+TEST_F(ScenariosTest, RenamingMovesTheValues)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMessagesDbc, "rename.dbc"), 0);
+    ListDocument document(database);
+    VMessageAd& fast = *database.FindMessage("Fast");
+    VSgbScenarioManager a(database);
+    a.SetName("A");
+    a.SetCycleTime(fast, 15);
+    a.Save(document);
+
+    std::vector<VSgbScenarioManager> list;
+    LoadScenarios(database, list);
+    ASSERT_EQ(list.size(), 1u);
+    list[0].SetName("B");
+    EXPECT_EQ(list[0].OriginalName(), "A");
+    list[0].Save(document);
+    EXPECT_EQ(database.FindAttrDef("_Sgb_Sc_CTm_A"), nullptr);
+    ASSERT_NE(database.FindAttrDef("_Sgb_Sc_CTm_B"), nullptr);
+    const VSgbScenarioManager b(database, "B");
+    EXPECT_EQ(b.GetCycleTime(fast), 15);
+    EXPECT_EQ(b.GetCycleTimes().size(), 1u);
+
+    DeleteScenarioAttrDef(document, "B");
+    std::vector<VSgbScenarioManager> after;
+    EXPECT_EQ(LoadScenarios(database, after), 0);
+}
+
+TEST_F(ScenariosTest, AnUnnamedScenarioIsNotSaved)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMessagesDbc, "unnamed.dbc"), 0);
+    ListDocument document(database);
+    VSgbScenarioManager unnamed(database);
+    ui.answer(platform::ui::IDOK);
+    EXPECT_THROW(unnamed.Save(document), VSgbAssertException);
+    EXPECT_EQ(database.GetAttrDefList().size(), 0u);
+}
+
+} // namespace
+} // namespace editor
