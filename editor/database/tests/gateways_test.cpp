@@ -52,19 +52,7 @@ protected:
         ids = IdsOf(path);
         ++ids["net"]; // the provider numbers networks from one counter of the process
         testing::TestTableContent content;
-        VVehicle car;
-        car.dbId = Key(1);
-        car.name.Set("Car", DBSTATUS_S_OK);
-        car.comment.Set("", DBSTATUS_S_OK);
-        content.vehicles = { car };
-        VVehicleNetwork onNet;
-        onNet.first = Key(1);
-        onNet.second = Key(ids["net"]);
-        content.vehicleNetworks = { onNet };
-        VVehicleControlUnit unit;
-        unit.first = Key(1);
-        unit.second = Key(ids["ecu:GwA"]);
-        content.vehicleEcus = { unit };
+        testing::AddCar(content, ids["net"], ids["ecu:GwA"]);
         auto link = [&](const char* node, const char* signal) {
             VNodeSig row;
             row.first = Key(ids[node]);
