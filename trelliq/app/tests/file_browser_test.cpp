@@ -73,8 +73,10 @@ struct Browser : ::testing::Test
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(browser->nameField()));
         wxUIActionSimulator sim;
         sim.Text(text.c_str());
+        // a slow machine delivers the keys late: Return only once the whole text is in the field
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return browser->fileName() == vork::String(text); }, 5000));
         sim.Char(WXK_RETURN);
-        qor::testing::pumpUntil([&] { return browser->fileName().empty() || browser->fileName() == vork::String(text); }, 2000);
+        qor::testing::pumpUntil([&] { return browser->fileName() != vork::String(text); }, 5000);
         qor::testing::pumpFor(50);
     }
 };
