@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <regex>
+#include <string>
+
+#include <unistd.h>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -14,11 +18,16 @@
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/screen_graphics.h"
+#include "platform/ui/ui.h"
+#include "trelliq/screens/gui/library_dialog.h"
 #include "trelliq/screens/screen_image.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/files/paths.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
 
 namespace {
@@ -36,8 +45,9 @@ int scaledPixels(const wxWindow* window, int pixels)
 
 } // namespace
 
-ScreenPanel::ScreenPanel(wxWindow* parent)
+ScreenPanel::ScreenPanel(wxWindow* parent, CacheContext* context)
     : AppPanel(parent, wxBORDER_NONE | wxWANTS_CHARS | wxTAB_TRAVERSAL, "AppPanel")
+    , context_(context)
     , shadow_(0, 1.0)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -829,6 +839,47 @@ void ScreenPanel::clearScreen()
     selection().clear();
     SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
     page_->gaugeModel().clear();
+}
+
+void ScreenPanel::duplicateScreen()
+{
+    if (!page_ || !setup())
+        return;
+    selection().clear();
+    ::duplicateScreen(this, *page_, context_, dialogSettings_);
+}
+
+void ScreenPanel::importScreen()
+{
+    if (!page_ || !setup() || !context_)
+        return;
+    selection().clear();
+    ::importScreen(this, *page_, *context_, dialogSettings_);
+}
+
+void ScreenPanel::exportScreen()
+{
+    exportScreenPage();
+}
+
+bool ScreenPanel::exportScreenPage()
+{
+    if (!page_ || !setup() || !packageSaver_)
+        return false;
+    try {
+        // Without an application to name the temporary copy, one in the system's temporary folder.
+        vork::String temp;
+        if (!vork::gui::wx::theApp) {
+            static int serial = 0;
+            temp = vork::fromNativePath(std::filesystem::temp_directory_path()
+                / ("screen-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp"));
+        }
+        return saveScreenPackage(*page_, packageSaver_, temp);
+    } catch (const vork::Exception& error) {
+        platform::ui::messageBox(vork::toUtf8(error.message()), vork::toUtf8(vork::translate("Export Screen")),
+            platform::ui::MB_ICONERROR | platform::ui::MB_OK, this);
+    }
+    return false;
 }
 
 void ScreenPanel::enableScreen()

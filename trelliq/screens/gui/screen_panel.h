@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "trelliq/app/panels/app_panel.h"
@@ -16,12 +17,17 @@
 #include "vork/gui/drag_drop.h"
 #include "vork/gui/shadow.h"
 
+class CacheContext;
 class Gauge;
 class GaugeSelection;
 class Screen;
 class ScreenImage;
 class ScreenPage;
 class SetupUndoScope;
+
+namespace vork {
+class Settings;
+}
 
 /// One page number, the argument of the page signals.
 struct PageEventArgs
@@ -35,8 +41,20 @@ class ScreenPanel : public AppPanel,
                     public ZoomControlsTarget
 {
 public:
-    explicit ScreenPanel(wxWindow* parent);
+    /// The cache context is what the screen library's duplicate and import dialogs use (may be
+    /// null: no import, duplicate without previews from the cache).
+    explicit ScreenPanel(wxWindow* parent, CacheContext* context = nullptr);
     ~ScreenPanel() override;
+
+    // --- what the screen library commands need of the owner
+    /// Where the library dialogs keep their settings; null: the user settings.
+    void setDialogSettings(vork::Settings* settings) { dialogSettings_ = settings; }
+    /// Saves a page copied out as a screen package (asking where); true when saved.
+    using PackageSaver = std::function<bool(std::shared_ptr<Setup>)>;
+    void setPackageSaver(PackageSaver saver) { packageSaver_ = std::move(saver); }
+    /// The page as a screen package through the package saver; false without page or saver, when
+    /// the saver declines, or when the copy fails (the user is told).
+    bool exportScreenPage();
 
     // --- setup and page
     void setSetup(std::shared_ptr<Setup> setup) override;
@@ -121,6 +139,9 @@ public:
     void selectPrevious() override;
     void selectNext() override;
     void clearScreen() override;
+    void duplicateScreen() override;
+    void importScreen() override;
+    void exportScreen() override;
     void enableScreen() override;
     bool canCut() override;
     bool canCopy() override;
@@ -136,6 +157,9 @@ public:
     bool canLowerToBottom() override;
     bool canSelectNextPrevious() override { return true; }
     bool canClearScreen() override { return page_ != nullptr; }
+    bool canDuplicateScreen() override { return page_ != nullptr; }
+    bool canImportScreen() override { return page_ != nullptr && context_ != nullptr; }
+    bool canExportScreen() override { return page_ != nullptr && packageSaver_ != nullptr; }
     bool canEnableScreen() override;
 
     // --- SetupUpdateListener
@@ -169,6 +193,9 @@ private:
     void onDrop(vork::gui::wx::DragDropEvent& event);
     void endPendingMacro();
 
+    CacheContext* context_ = nullptr;
+    vork::Settings* dialogSettings_ = nullptr;
+    PackageSaver packageSaver_;
     Screen* screen_ = nullptr;
     ScreenPage* page_ = nullptr;
     std::uint16_t pageNumber_ = 0;
