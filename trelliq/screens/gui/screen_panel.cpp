@@ -26,6 +26,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/gui/anim_timer.h"
 #include "vork/files/paths.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
@@ -87,6 +88,8 @@ ScreenPanel::~ScreenPanel()
     selectionConnection_.disconnect();
     pagesConnection_.disconnect();
     pageConnection_.disconnect();
+    if (animation_)
+        animation_->tick.disconnect(static_cast<const vork::GuardedObject*>(this));
 }
 
 // --- setup and page
@@ -126,6 +129,7 @@ void ScreenPanel::setSetup(std::shared_ptr<Setup> setup)
     }
     recomputeView();
     imageDirty_ = true;
+    updateAnimationTimer();
     refresh();
 }
 
@@ -289,8 +293,48 @@ wxRect ScreenPanel::toWindow(const GaugeRect& r) const
         static_cast<int>(r.height * effScale_) };
 }
 
+bool ScreenPanel::pageAnimated() const
+{
+    return page_ && page_->hasGaugeModel() && page_->gaugeModel().root().isAnimated();
+}
+
+void ScreenPanel::updateAnimationTimer()
+{
+    const bool wanted = !selection().isEmpty() || pageAnimated();
+    if (wanted == animating_)
+        return;
+    animating_ = wanted;
+    if (wanted) {
+        if (!animation_)
+            animation_ = vork::gui::wx::AnimTimer::shared();
+        animation_->tick.connect(this, [this] { onAnimationTick(); });
+    } else {
+        animation_->tick.disconnect(static_cast<const vork::GuardedObject*>(this));
+        animation_ = nullptr;
+    }
+}
+
+void ScreenPanel::onAnimationTick()
+{
+    if (!selection().isEmpty()) {
+        outline_.advance();
+        // The outline is a one-pixel frame around each gauge: only those strips are drawn again.
+        for (const std::shared_ptr<Gauge>& gauge : selection().gauges()) {
+            wxRect r = toWindow(gauge->rect());
+            r.Inflate(1, 1);
+            RefreshRect(wxRect(r.x, r.y, r.width, 1), false);
+            RefreshRect(wxRect(r.x, r.GetBottom(), r.width, 1), false);
+            RefreshRect(wxRect(r.x, r.y, 1, r.height), false);
+            RefreshRect(wxRect(r.GetRight(), r.y, 1, r.height), false);
+        }
+    }
+    if (pageAnimated())
+        invalidate();
+}
+
 void ScreenPanel::invalidate()
 {
+    updateAnimationTimer();
     imageDirty_ = true;
     refresh();
 }

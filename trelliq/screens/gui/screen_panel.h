@@ -16,6 +16,7 @@
 #include "trelliq/setup/setup_node.h"
 #include "vork/gui/drag_drop.h"
 #include "vork/gui/shadow.h"
+#include "vork/signals/guarded.h"
 
 class CacheContext;
 class Gauge;
@@ -24,6 +25,10 @@ class Screen;
 class ScreenImage;
 class ScreenPage;
 class SetupUndoScope;
+
+namespace vork::gui::wx {
+class AnimTimer;
+}
 
 namespace vork {
 class Settings;
@@ -88,6 +93,14 @@ public:
     /// Draws what the canvas shows into the DC (the client area's size).
     void render(wxDC& dc);
     wxBitmap renderToBitmap();
+
+    // --- animation
+    /// Subscribed to the shared animation clock (while gauges are selected or the page animates).
+    bool animating() const { return animating_; }
+    /// One clock tick: the selection outlines march on (only they are redrawn); an animated page
+    /// is drawn again.
+    void onAnimationTick();
+    int outlinePhase() const { return outline_.phase(); }
 
     // --- layout lock and placement
     void setLayoutLocked(bool locked);
@@ -192,6 +205,8 @@ private:
     void onDragQuery(vork::gui::wx::DragDropEvent& event);
     void onDrop(vork::gui::wx::DragDropEvent& event);
     void endPendingMacro();
+    void updateAnimationTimer();
+    bool pageAnimated() const;
 
     CacheContext* context_ = nullptr;
     vork::Settings* dialogSettings_ = nullptr;
@@ -226,4 +241,6 @@ private:
     std::uint16_t placementType_ = 0;
     bool locked_ = false;
     bool listening_ = false;
+    vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animation_;
+    bool animating_ = false;
 };

@@ -327,6 +327,25 @@ TEST_F(Canvas, KeyboardNudges)
     EXPECT_EQ(entered, 1);
 }
 
+TEST_F(Canvas, TheOutlineMarchesOnTheSharedClockWhileGaugesAreSelected)
+{
+    attach();
+    auto a = make("A", { 13, 20, 20, 20 });
+    EXPECT_FALSE(panel->animating()) << "nothing selected, nothing animated";
+    sel().add(a);
+    EXPECT_TRUE(panel->animating());
+    const int first = panel->outlinePhase();
+    EXPECT_TRUE(pumpUntil([&] { return panel->outlinePhase() != first; }, 5000)) << "the clock's ticks advance the phase";
+    sel().clear();
+    EXPECT_FALSE(panel->animating());
+    const int stopped = panel->outlinePhase();
+    pumpFor(200);
+    EXPECT_EQ(panel->outlinePhase(), stopped) << "no ticks without a selection";
+    sel().add(a);
+    panel->setSetup(nullptr);
+    EXPECT_FALSE(panel->animating()) << "a new setup clears the selection and the subscription";
+}
+
 TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
 {
     attach();
