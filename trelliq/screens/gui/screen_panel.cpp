@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -27,6 +28,8 @@
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/gui/anim_timer.h"
+#include "vork/gui/menu.h"
+#include "vork/gui/ui_action.h"
 #include "vork/files/paths.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
@@ -65,6 +68,7 @@ ScreenPanel::ScreenPanel(wxWindow* parent, CacheContext* context)
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) { });
     Bind(wxEVT_LEFT_DOWN, &ScreenPanel::onLeftDown, this);
     Bind(wxEVT_MOTION, &ScreenPanel::onMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &ScreenPanel::onLeave, this);
     Bind(wxEVT_KEY_DOWN, &ScreenPanel::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &ScreenPanel::onKeyUp, this);
     Bind(vork::gui::wx::EVT_DRAG_QUERY, &ScreenPanel::onDragQuery, this);
@@ -750,7 +754,90 @@ void ScreenPanel::onLeftDown(wxMouseEvent& event)
 void ScreenPanel::onMotion(wxMouseEvent& event)
 {
     updateCursor(event.GetPosition());
+    updateStatusText(event.GetPosition());
+    if (placementType_ != 0)
+        Refresh(false);
     event.Skip();
+}
+
+void ScreenPanel::onLeave(wxMouseEvent& event)
+{
+    setStatus(vork::String());
+    event.Skip();
+}
+
+void ScreenPanel::updateStatusText(const wxPoint& window)
+{
+    if (!screen_) {
+        setStatus(vork::String());
+        return;
+    }
+    const wxPoint p = toPage(window);
+    const wxSize size = screenSize();
+    if (wxRect(0, 0, size.x, size.y).Contains(p))
+        setStatus(vork::FormatArgs(vork::String("%0, %1")).argNumber(static_cast<long>(p.x)).argNumber(static_cast<long>(p.y)).str());
+    else
+        setStatus(vork::String());
+}
+
+void ScreenPanel::setStatus(const vork::String& text)
+{
+    if (text == statusText_)
+        return;
+    statusText_ = text;
+    // The main window's status bar: the own top window's when it has one, else the application's.
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if ((!frame || !frame->GetStatusBar()) && wxTheApp)
+        frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(text);
+}
+
+namespace {
+
+ScreenPanel::ActionFinder& canvasActionFinder()
+{
+    static ScreenPanel::ActionFinder finder;
+    return finder;
+}
+
+} // namespace
+
+void ScreenPanel::setActionFinder(ActionFinder finder)
+{
+    canvasActionFinder() = std::move(finder);
+}
+
+const std::vector<const char*>& ScreenPanel::contextMenuActions()
+{
+    static const std::vector<const char*> ids = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
+        "actions/editPaste", "actions/editDelete", "-", "actions/group", "actions/ungroup", "-", "actions/raise",
+        "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious",
+        "actions/selectNext", "-", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+        "actions/screenExport", "-", "actions/screenEnable" };
+    return ids;
+}
+
+void ScreenPanel::fillContextMenu(vork::gui::wx::MenuPopup& menu, int, wxContextMenuEvent*)
+{
+    const ActionFinder& find = canvasActionFinder();
+    if (!find)
+        return;
+    // A separator only between items: none first, last or twice when an action is missing.
+    bool separatorDue = false;
+    for (const char* id : contextMenuActions()) {
+        if (id[0] == '-') {
+            separatorDue = menu.GetMenuItemCount() > 0;
+            continue;
+        }
+        vork::gui::wx::UiAction* action = find(id);
+        if (!action)
+            continue;
+        if (separatorDue)
+            menu.appendSeparator();
+        separatorDue = false;
+        action->addToMenu(menu);
+    }
 }
 
 void ScreenPanel::onKeyDown(wxKeyEvent& event)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/gauges/gauge_geometry.h"
@@ -28,7 +30,8 @@ class SetupUndoScope;
 
 namespace vork::gui::wx {
 class AnimTimer;
-}
+class UiAction;
+} // namespace vork::gui::wx
 
 namespace vork {
 class Settings;
@@ -101,6 +104,18 @@ public:
     /// is drawn again.
     void onAnimationTick();
     int outlinePhase() const { return outline_.phase(); }
+
+    // --- status text and context menu
+    /// "x, y" of the page point under a window point inside the screen, else empty; shown in the
+    /// main window's status bar.
+    void updateStatusText(const wxPoint& window);
+    const vork::String& statusText() const { return statusText_; }
+    /// How the context menu finds the application's actions by id (set by the main window).
+    using ActionFinder = std::function<vork::gui::wx::UiAction*(const std::string&)>;
+    static void setActionFinder(ActionFinder finder);
+    /// The context menu's action ids in order, "-" for a separator.
+    static const std::vector<const char*>& contextMenuActions();
+    void fillContextMenu(vork::gui::wx::MenuPopup& menu, int second, wxContextMenuEvent* event) override;
 
     // --- layout lock and placement
     void setLayoutLocked(bool locked);
@@ -200,6 +215,8 @@ private:
     void onSize(wxSizeEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onMotion(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void setStatus(const vork::String& text);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
     void onDragQuery(vork::gui::wx::DragDropEvent& event);
@@ -243,4 +260,5 @@ private:
     bool listening_ = false;
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animation_;
     bool animating_ = false;
+    vork::String statusText_;
 };

@@ -10,13 +10,21 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "testing/testsupport.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/screen_image.h"
+#include "vork/gui/menu.h"
+#include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
@@ -346,6 +354,75 @@ TEST_F(Canvas, TheOutlineMarchesOnTheSharedClockWhileGaugesAreSelected)
     EXPECT_FALSE(panel->animating()) << "a new setup clears the selection and the subscription";
 }
 
+TEST_F(Canvas, TheStatusBarShowsThePagePointUnderTheMouse)
+{
+    frame->CreateStatusBar();
+    panel->updateStatusText(wxPoint(50, 50));
+    EXPECT_EQ(panel->statusText(), "") << "no setup, no coordinates";
+    attach();
+    panel->setScale(1.0);
+    panel->setViewOffset(10, 20);
+    const wxRect screen = panel->toWindow({ 0, 0, 320, 240 });
+    ASSERT_EQ(screen, wxRect(10, 20, 320, 240));
+    struct Case
+    {
+        const char* name;
+        wxPoint page;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "the top left pixel", { 0, 0 }, "0, 0" },
+        { "inside", { 100, 37 }, "100, 37" },
+        { "the bottom right pixel", { 319, 239 }, "319, 239" },
+        { "right of the screen", { 320, 10 }, "" },
+        { "above the screen", { 10, -3 }, "" },
+        { "below the screen", { 10, 240 }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->updateStatusText(c.page + wxPoint(10, 20));
+        EXPECT_EQ(panel->statusText(), c.text);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), c.text);
+    }
+    // the real mouse: moving over the page shows the point, leaving the window clears it
+    wxUIActionSimulator sim;
+    sim.MouseMove(panel->ClientToScreen(wxPoint(screen.x + screen.width / 2, screen.y + screen.height / 2)));
+    EXPECT_TRUE(pumpUntil([&] { return !panel->statusText().empty(); }, 3000));
+    sim.MouseMove(frame->GetScreenPosition() + wxPoint(frame->GetSize().x + 40, frame->GetSize().y + 40));
+    EXPECT_TRUE(pumpUntil([&] { return panel->statusText().empty(); }, 3000));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+}
+
+TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
+{
+    // the group actions are missing: their group and its separator go
+    std::map<std::string, std::unique_ptr<vork::gui::wx::UiAction>> actions;
+    for (const char* id : ScreenPanel::contextMenuActions())
+        if (id[0] != '-' && std::string(id) != "actions/group" && std::string(id) != "actions/ungroup") {
+            auto action = std::make_unique<vork::gui::wx::UiAction>();
+            action->setup(nullptr, vork::String(id));
+            actions[id] = std::move(action);
+        }
+    ScreenPanel::setActionFinder([&actions](const std::string& id) -> vork::gui::wx::UiAction* {
+        auto found = actions.find(id);
+        return found == actions.end() ? nullptr : found->second.get();
+    });
+    vork::gui::wx::MenuPopup menu;
+    panel->fillContextMenu(menu, 0, nullptr);
+    ScreenPanel::setActionFinder(nullptr);
+    std::vector<std::string> shown;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        shown.push_back(item->IsSeparator() ? std::string("-") : item->GetItemLabelText().ToStdString());
+    const std::vector<std::string> expected = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
+        "actions/editPaste", "actions/editDelete", "-", "actions/raise", "actions/lower", "actions/raiseToTop",
+        "actions/lowerToBottom", "-", "actions/selectPrevious", "actions/selectNext", "-", "actions/screenClear",
+        "actions/screenDuplicate", "actions/screenImport", "actions/screenExport", "-", "actions/screenEnable" };
+    EXPECT_EQ(shown, expected);
+    vork::gui::wx::MenuPopup none;
+    panel->fillContextMenu(none, 0, nullptr);
+    EXPECT_EQ(none.GetMenuItemCount(), 0u) << "without the application's actions the menu stays empty";
+}
+
 TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
 {
     attach();
@@ -415,6 +492,9 @@ TEST_F(Canvas, RealMouseDragMovesTheSelection)
         sim.MouseMove(from + wxPoint(5 * i, 3 * i));
         pumpFor(20);
     }
+    // the last motion must have reached the canvas before the button goes up
+    pumpUntil([&] { return wxGetMousePosition() == from + wxPoint(20, 12); });
+    pumpFor(30);
     sim.MouseUp();
     pumpUntil([&] { return !vork::gui::wx::DragEventHandler::isDragging(panel); }, 2000);
     pumpFor(30);
