@@ -18,6 +18,7 @@
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/screen_graphics.h"
 #include "platform/ui/ui.h"
 #include "trelliq/screens/gui/library_dialog.h"
@@ -94,6 +95,8 @@ ScreenPanel::~ScreenPanel()
     pageConnection_.disconnect();
     if (animation_)
         animation_->tick.disconnect(static_cast<const vork::GuardedObject*>(this));
+    properties_.reset();
+    pageProperties_.reset();
 }
 
 // --- setup and page
@@ -111,12 +114,15 @@ void ScreenPanel::setSetup(std::shared_ptr<Setup> setup)
     selectionConnection_.disconnect();
     if (page_ && page_->hasGaugeModel())
         page_->gaugeModel().selection().clear();
+    properties_.reset();
+    pageProperties_.reset();
     screen_ = nullptr;
     page_ = nullptr;
     pageNumber_ = 0;
     AppPanel::setSetup(setup);
     if (setup) {
         screen_ = &setup->screen();
+        properties_ = std::make_unique<MultiProperties>(setup.get());
         image_ = std::make_unique<ScreenImage>(*setup->screenGraphics());
         image_->allocate(*screen_);
         if (!screen_->numbers().empty())
@@ -142,10 +148,17 @@ void ScreenPanel::showPage(std::uint16_t number)
     if (number == pageNumber_ && page_)
         return;
     pageNumber_ = number;
+    clearProperties();
     selection().clear();
     selectionConnection_.disconnect();
     page_ = screen_ ? screen_->page(number) : nullptr;
     connectSelection();
+    pageProperties_.reset();
+    if (page_) {
+        pageProperties_ = std::make_unique<Properties>(setup().get());
+        buildPageProperties(*page_, *pageProperties_);
+    }
+    updateProperties();
     invalidate();
     currentPageChanged.emit(number);
 }
@@ -196,13 +209,15 @@ void ScreenPanel::onSelectionChanged()
 {
     invalidate();
     Update();
+    updateProperties();
     selectionChanged.emit(&selection());
 }
 
 void ScreenPanel::onContentChanged()
 {
     invalidate();
-    selection().dropDeletedGauges();
+    if (selection().dropDeletedGauges())
+        updateProperties();
     pageContentChanged.emit(PageEventArgs { pageNumber_ });
     selection().recomputeTransformBounds();
     refresh();
@@ -212,9 +227,35 @@ void ScreenPanel::endUpdate(bool changed)
 {
     if (!changed)
         return;
-    selection().dropDeletedGauges();
+    if (selection().dropDeletedGauges())
+        updateProperties();
+    if (properties_) {
+        try {
+            properties_->refresh();
+        } catch (const vork::ObjectExpiredException&) {
+            clearProperties();
+        }
+    }
     imageDirty_ = true;
     Refresh(false);
+}
+
+void ScreenPanel::updateProperties()
+{
+    if (!properties_)
+        return;
+    if (page_ && pageProperties_)
+        properties_->showSelection(*pageProperties_, selection());
+    else
+        clearProperties();
+}
+
+void ScreenPanel::clearProperties()
+{
+    if (!properties_ || properties_->empty())
+        return;
+    properties_->clear();
+    properties_->changed.emit();
 }
 
 // --- view
@@ -920,6 +961,7 @@ void ScreenPanel::paste()
 
 bool ScreenPanel::deleteSelection(bool)
 {
+    clearProperties();
     return selection().deleteSelected();
 }
 

@@ -23,6 +23,8 @@
 class CacheContext;
 class Gauge;
 class GaugeSelection;
+class MultiProperties;
+class Properties;
 class Screen;
 class ScreenImage;
 class ScreenPage;
@@ -96,6 +98,11 @@ public:
     /// Draws what the canvas shows into the DC (the client area's size).
     void render(wxDC& dc);
     wxBitmap renderToBitmap();
+
+    // --- properties
+    /// The property set the property form shows: the page's properties with nothing selected,
+    /// else the selected gauges'; null without a setup.
+    MultiProperties* properties() const { return properties_.get(); }
 
     // --- animation
     /// Subscribed to the shared animation clock (while gauges are selected or the page animates).
@@ -223,6 +230,8 @@ private:
     void onDrop(vork::gui::wx::DragDropEvent& event);
     void endPendingMacro();
     void updateAnimationTimer();
+    void updateProperties();
+    void clearProperties();
     bool pageAnimated() const;
 
     CacheContext* context_ = nullptr;
@@ -261,4 +270,6 @@ private:
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animation_;
     bool animating_ = false;
     vork::String statusText_;
+    std::unique_ptr<MultiProperties> properties_;
+    std::unique_ptr<Properties> pageProperties_;
 };

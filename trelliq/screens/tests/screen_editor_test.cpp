@@ -20,7 +20,9 @@
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "testing/testsupport.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/screen_image.h"
 #include "vork/gui/menu.h"
@@ -421,6 +423,40 @@ TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
     vork::gui::wx::MenuPopup none;
     panel->fillContextMenu(none, 0, nullptr);
     EXPECT_EQ(none.GetMenuItemCount(), 0u) << "without the application's actions the menu stays empty";
+}
+
+TEST_F(Canvas, ThePropertySetFollowsThePageAndTheSelection)
+{
+    EXPECT_EQ(panel->properties(), nullptr) << "no setup, no property set";
+    auto a = make("A", { 10, 10, 20, 20 });
+    auto b = make("B", { 40, 10, 20, 20 });
+    attach();
+    ASSERT_NE(panel->properties(), nullptr);
+    MultiProperties& shown = *panel->properties();
+    Properties page(&p.setup());
+    buildPageProperties(p.page(), page);
+    const auto keys = [](const Properties& properties) {
+        std::vector<std::string> out;
+        for (const auto& entry : properties.list())
+            out.push_back(vork::toUtf8(entry->key()));
+        return out;
+    };
+    EXPECT_EQ(keys(shown), keys(page)) << "nothing selected: the page";
+    int rebuilt = 0;
+    shown.changed.connect(nullptr, [&rebuilt] { ++rebuilt; });
+    panel->clickAt(panel->toWindow(a->rect()).GetTopLeft() + wxPoint(2, 2), false);
+    EXPECT_EQ(rebuilt, 1) << "one selection change, one rebuild";
+    ASSERT_EQ(shown.size(), a->properties().size());
+    EXPECT_EQ(shown.list()[0], a->properties().list()[0]) << "one gauge: its own properties";
+    sel().add(b);
+    EXPECT_EQ(keys(shown), keys(a->properties()));
+    EXPECT_NE(shown.list()[0], a->properties().list()[0]) << "two gauges: merged";
+    panel->deleteSelection(false);
+    EXPECT_TRUE(sel().isEmpty());
+    EXPECT_EQ(keys(shown), keys(page)) << "after the delete the page shows again";
+    p.history().undo();
+    ASSERT_EQ(sel().gauges().size(), 2u);
+    EXPECT_EQ(keys(shown), keys(sel().gauges()[0]->properties())) << "the restored gauges show again";
 }
 
 TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
