@@ -152,6 +152,60 @@ TEST_F(Assign, BitmapsComeAlongFromAnotherSetupOnce)
     other->setUndoHandler(nullptr);
 }
 
+TEST_F(Assign, GraphicSelectorsComeAlongFromAnotherSetupOnce)
+{
+    auto other = SetupModel::createNew(2);
+    vork::CommandHistory otherHistory;
+    other->setUndoHandler(&otherHistory);
+    {
+        SetupUndoScope macro(*other, vork::String("prepare"));
+        SetupItemPtr root = other->rootItem();
+        SetupItemPtr selector = root->appendChild(TID_BITMAP_SEL);
+        selector->insertUtf16(VID_NAME, vork::String("Lights"));
+        SetupItemPtr bitmap = root->appendChild(TID_BITMAP);
+        bitmap->insertUtf16(VID_FILE_NAME, vork::String("lamp.png"));
+        bitmap->insertUtf16(VID_NAME, vork::String("lamp"));
+        SetupItemPtr output = root->appendChild(TID_OUTPUT);
+        output->insertUtf16(VID_NAME, vork::String("Lamp state"));
+        output->createReference(65, VID_NAME, selector.get());
+        SetupItemPtr state = output->appendChild(TID_GROUP);
+        state->createReference(7, VID_NAME, bitmap.get());
+        SetupItemPtr page = other->screen().page(1)->item();
+        page->clearChildren();
+        SetupItemPtr gauge = page->insertChild(TID_GAUGE, -1);
+        gauge->insertUtf16(VID_NAME, vork::String("Lamp"));
+        gauge->createReference(10, VID_NAME, output.get());
+    }
+    auto countNamed = [&](std::uint16_t tid, std::uint16_t vid, const char* name) {
+        int n = 0;
+        SetupItemPtr root = setup->rootItem();
+        for (int i = 0, c = root->childCount(tid); i < c; ++i)
+            n += vork::toUtf8(root->childItem(tid, i)->getString(vid)) == name;
+        return n;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first assignment" : "again: everything resolves already");
+        LibraryPageAssigner(*other->screen().page(1), page(2)).run();
+        EXPECT_EQ(countNamed(TID_BITMAP_SEL, VID_NAME, "Lights"), 1);
+        EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 1);
+        EXPECT_EQ(countNamed(TID_BITMAP, VID_FILE_NAME, "lamp.png"), 1) << "the bitmap the output shows";
+        SetupItemPtr gauge = page(2).item()->childItem(TID_GAUGE, 0);
+        ASSERT_TRUE(gauge);
+        SetupItemPtr output = gauge->getReference(10);
+        ASSERT_TRUE(output) << "the gauge's reference resolves in the target";
+        EXPECT_EQ(vork::toUtf8(output->getString(VID_NAME)), "Lamp state");
+        SetupItemPtr selector = output->getReference(65);
+        ASSERT_TRUE(selector);
+        EXPECT_EQ(vork::toUtf8(selector->getString(VID_NAME)), "Lights");
+    }
+    history.undo();
+    EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 1) << "the second step added nothing";
+    history.undo();
+    EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 0) << "one undo removes what the first step brought";
+    EXPECT_EQ(countNamed(TID_BITMAP_SEL, VID_NAME, "Lights"), 0);
+    other->setUndoHandler(nullptr);
+}
+
 TEST_F(Assign, APageOfTheSameSetupSharesItsBitmaps)
 {
     {
