@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -107,6 +108,41 @@ void copyGraphicSelectors(Setup& from, Setup& to, SetupItem& gauge)
     }
 }
 
+/// The modifier chains of the source page's gauge of the same name are copied for the copied gauge:
+/// each modifier a new output of the target named for the gauge, linked in the source's order.
+/// An input without modifiers keeps the reference the copy brought.
+void copyModifierChains(ScreenPage& sourcePage, Setup& to, const SetupItemPtr& gauge)
+{
+    SetupItemPtr source = sourcePage.item()->findUtf16(TID_GAUGE, VID_NAME, gauge->name());
+    if (!source)
+        return;
+    SetupItemPtr root = to.rootItem();
+    for (int i = 0, n = source->childCount(TID_REFERENCE); i < n; ++i) {
+        const auto key = source->childItem(TID_REFERENCE, i)->getValueT<std::uint16_t>(VID_RID, 0);
+        if (key < 1 || key > 64)
+            continue;
+        const std::vector<SetupItemPtr> chain = InputModifierChain(source, key).modifiers();
+        SetupItemPtr previous;
+        for (const SetupItemPtr& item : chain) {
+            const vork::String name = InputModifierChain(gauge, key).modifierName();
+            SetupItemPtr copy = root->appendChild(TID_OUTPUT);
+            copy->copyContentsFrom(item->storeItem());
+            copy->insertUtf16(VID_NAME, name);
+            if (SetupItemPtr linked = item->getReference(65)) {
+                SetupItemPtr own = root->appendChild(linked->tid());
+                own->copyContentsFrom(linked->storeItem());
+                own->insertUtf16(VID_NAME, name);
+                copy->createReference(65, VID_NAME, own.get());
+            }
+            if (previous)
+                previous->createReference(1, VID_NAME, copy.get());
+            else
+                gauge->createReference(key, VID_NAME, copy.get());
+            previous = copy;
+        }
+    }
+}
+
 } // namespace
 
 LibraryPageAssigner::LibraryPageAssigner(ScreenPage& source, ScreenPage& target)
@@ -178,6 +214,7 @@ void LibraryPageAssigner::run()
                 continue;
             }
             copyGraphicSelectors(sourceSetup, targetSetup, *gauge);
+            copyModifierChains(*source_, targetSetup, gauge);
         }
     }
     step(11);
