@@ -592,3 +592,70 @@ TEST_F(Selection, DroppingThePropertySetLeavesTheBorrowedSetsWorking)
     EXPECT_EQ(after, before) << "the gauge's own properties still read their values";
     EXPECT_EQ(after[0], "A");
 }
+
+// --- the top window's freeze around the commands with many model changes
+
+TEST_F(Selection, TheTopWindowIsFrozenOnceAroundEachBulkCommand)
+{
+    struct Counts
+    {
+        int freezes = 0;
+        int thaws = 0;
+        bool frozen = false;
+        bool changedWhileFrozen = false;
+    };
+    auto counts = std::make_shared<Counts>();
+    TopWindowFreeze::setHook([counts]() -> std::function<void()> {
+        ++counts->freezes;
+        counts->frozen = true;
+        return [counts] {
+            ++counts->thaws;
+            counts->frozen = false;
+        };
+    });
+    sel().selectionChanged.connect(nullptr, [counts](const vork::ModelSelection&) {
+        counts->changedWhileFrozen = counts->changedWhileFrozen || counts->frozen;
+    });
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        int freezes;
+    };
+    const Case cases[] = {
+        { "adding selects without a freeze", [&] { sel().add(a); }, 0 },
+        { "select in a rectangle", [&] { sel().selectInRect({ 0, 0, 40, 20 }); }, 1 },
+        { "group", [&] { sel().group(); }, 1 },
+        { "ungroup", [&] { sel().ungroup(); }, 1 },
+        { "paste", [&] {
+             GaugeCopyData data(p.model());
+             sel().copyTo(data);
+             sel().pasteFrom(data);
+         }, 1 },
+        { "delete", [&] { sel().deleteSelected(); }, 1 },
+        { "clear", [&] { sel().clear(); }, 0 },
+        { "delete of nothing", [&] { sel().deleteSelected(); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *counts = Counts {};
+        c.run();
+        EXPECT_EQ(counts->freezes, c.freezes);
+        EXPECT_EQ(counts->thaws, c.freezes) << "every freeze is thawed";
+        EXPECT_FALSE(counts->frozen);
+        if (c.freezes > 0)
+            EXPECT_TRUE(counts->changedWhileFrozen) << "the selection changes inside the freeze";
+    }
+    // a window frozen already: the hook answers nothing to thaw
+    TopWindowFreeze::setHook([counts]() -> std::function<void()> {
+        ++counts->freezes;
+        return {};
+    });
+    *counts = Counts {};
+    sel().selectInRect({ 0, 0, 40, 20 });
+    EXPECT_EQ(counts->freezes, 1);
+    EXPECT_EQ(counts->thaws, 0);
+    TopWindowFreeze::setHook(nullptr);
+}

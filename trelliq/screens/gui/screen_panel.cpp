@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <wx/dcbuffer.h>
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -57,6 +59,19 @@ ScreenPanel::ScreenPanel(wxWindow* parent, CacheContext* context)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxColour(128, 128, 128));
+    // The selection's bulk commands freeze the application's top window unless it is frozen.
+    if (!TopWindowFreeze::hasHook())
+        TopWindowFreeze::setHook([]() -> std::function<void()> {
+            wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+            if (!top || top->IsFrozen())
+                return {};
+            top->Freeze();
+            wxWeakRef<wxWindow> held(top);
+            return [held] {
+                if (held)
+                    held->Thaw();
+            };
+        });
     shadow_.setRadius(scaledPixels(this, 8));
     rubberBand_.setWindow(this);
     rubberBand_.rectChanged.connect(this, [this](wxRect band) {

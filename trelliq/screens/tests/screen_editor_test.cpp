@@ -459,6 +459,34 @@ TEST_F(Canvas, ThePropertySetFollowsThePageAndTheSelection)
     EXPECT_EQ(keys(shown), keys(sel().gauges()[0]->properties())) << "the restored gauges show again";
 }
 
+TEST_F(Canvas, BulkCommandsRunWithTheTopWindowFrozen)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    auto b = make("B", { 40, 10, 20, 20 });
+    ASSERT_EQ(wxTheApp->GetTopWindow(), frame);
+    std::vector<bool> frozen;
+    sel().selectionChanged.connect(nullptr, [this, &frozen](const vork::ModelSelection&) {
+        frozen.push_back(frame->IsFrozen());
+    });
+    sel().add(a);
+    sel().add(b);
+    ASSERT_EQ(frozen, (std::vector<bool> { false, false })) << "plain selection changes";
+    frozen.clear();
+    panel->group();
+    panel->deleteSelection(false);
+    ASSERT_FALSE(frozen.empty());
+    for (bool was : frozen)
+        EXPECT_TRUE(was);
+    EXPECT_FALSE(frame->IsFrozen()) << "thawed afterwards";
+    frame->Freeze();
+    p.history().undo();
+    panel->deleteSelection(false);
+    EXPECT_TRUE(frame->IsFrozen()) << "a window frozen before stays frozen";
+    frame->Thaw();
+    EXPECT_FALSE(frame->IsFrozen());
+}
+
 TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
 {
     attach();
