@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -12,6 +13,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/weakref.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -416,11 +418,14 @@ void ScreenPanel::render(wxDC& dc)
             if (imageDirty_) {
                 image_->renderEditing(*page_);
                 imageDirty_ = false;
+                zoomedStale_ = true;
             }
             const wxSize size = screenSize();
             shadow_.draw(dc, toWindow({ 0, 0, size.x, size.y }));
-            painter.setTransform(effScale_, effX_ + scrollOrigin_.x, effY_ + scrollOrigin_.y);
-            painter.drawBitmap(image_->bitmap());
+            if (!drawWholeZoom(painter, dc)) {
+                painter.setTransform(effScale_, effX_ + scrollOrigin_.x, effY_ + scrollOrigin_.y);
+                painter.drawBitmap(image_->bitmap());
+            }
         }
         painter.endGraphics();
     }
@@ -431,6 +436,45 @@ void ScreenPanel::render(wxDC& dc)
     }
     if (!locked_ && selection().hasResizableGauge())
         handles_.paint(dc);
+}
+
+bool ScreenPanel::drawWholeZoom(ZoomPainter& painter, wxDC& dc)
+{
+    // A whole-number zoom of 2 or more shows every page pixel as a square: the page image is
+    // enlarged by repeating pixels once per change and then copied unscaled, much cheaper than a
+    // scaled draw of the toolkit. Enlargements above 16 M pixels are left to the scaled draw.
+    const int zoom = static_cast<int>(effScale_);
+    const wxBitmap& page = image_->bitmap();
+    if (effScale_ < 2.0 || effScale_ != zoom || zoom > 64
+        || static_cast<long long>(page.GetWidth()) * page.GetHeight() * zoom * zoom > 16LL * 1024 * 1024)
+        return false;
+    if (zoomedStale_ || zoomedFactor_ != zoom || !zoomed_.IsOk()) {
+        const wxImage small = page.ConvertToImage();
+        const int w = small.GetWidth();
+        const int h = small.GetHeight();
+        wxImage large(w * zoom, h * zoom, false);
+        const unsigned char* from = small.GetData();
+        unsigned char* to = large.GetData();
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * 3;
+        for (int y = 0; y < h; ++y) {
+            unsigned char* row = to + static_cast<std::size_t>(y) * zoom * rowBytes;
+            unsigned char* out = row;
+            for (int x = 0; x < w; ++x, from += 3)
+                for (int k = 0; k < zoom; ++k, out += 3) {
+                    out[0] = from[0];
+                    out[1] = from[1];
+                    out[2] = from[2];
+                }
+            for (int k = 1; k < zoom; ++k)
+                std::memcpy(row + static_cast<std::size_t>(k) * rowBytes, row, rowBytes);
+        }
+        zoomed_ = wxBitmap(large, 24);
+        zoomedFactor_ = zoom;
+        zoomedStale_ = false;
+    }
+    painter.endGraphics();
+    dc.DrawBitmap(zoomed_, static_cast<int>(effX_) + scrollOrigin_.x, static_cast<int>(effY_) + scrollOrigin_.y, false);
+    return true;
 }
 
 wxBitmap ScreenPanel::renderToBitmap()

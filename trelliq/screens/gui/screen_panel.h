@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/bitmap.h>
+
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/gauges/gauge_geometry.h"
 #include "trelliq/screens/gui/rubber_band.h"
@@ -230,6 +232,9 @@ private:
     void onDrop(vork::gui::wx::DragDropEvent& event);
     void endPendingMacro();
     void updateAnimationTimer();
+    /// The page image at a whole-number zoom of 2 or more, enlarged once per change; false when
+    /// the zoom is not such a one (the caller draws scaled).
+    bool drawWholeZoom(ZoomPainter& painter, wxDC& dc);
     void updateProperties();
     void clearProperties();
     bool pageAnimated() const;
@@ -242,6 +247,9 @@ private:
     std::uint16_t pageNumber_ = 0;
     std::unique_ptr<ScreenImage> image_;
     bool imageDirty_ = true;
+    wxBitmap zoomed_;
+    int zoomedFactor_ = 0;
+    bool zoomedStale_ = true;
     bool fit_ = false;
     double scale_ = 1.0;
     double offsetX_ = 0.0;

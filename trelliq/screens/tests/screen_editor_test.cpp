@@ -581,6 +581,47 @@ TEST_F(Canvas, GoldenImageOfTheSelection)
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "screen_panel_selection.png", 8), "");
 }
 
+TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
+{
+    attach();
+    auto a = make("A", { 20, 20, 10, 10 });
+    a->colour = { 200, 40, 40, 255 };
+    const wxColour red(200, 40, 40);
+    struct Case
+    {
+        const char* name;
+        double scale;
+    };
+    const Case cases[] = { { "zoom 2", 2.0 }, { "zoom 3", 3.0 }, { "zoom 2.5 (scaled draw)", 2.5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setScale(c.scale);
+        panel->setViewOffset(10, 10);
+        const wxRect r = panel->toWindow(a->rect());
+        wxImage image = panel->renderToBitmap().ConvertToImage();
+        const auto at = [&image](int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        EXPECT_EQ(at(r.x + 1, r.y + 1), red) << "inside the gauge";
+        EXPECT_EQ(at(r.GetRight() - 1, r.GetBottom() - 1), red);
+        EXPECT_NE(at(r.x - 2, r.y - 2), red) << "outside the gauge";
+        // the page changes: the enlarged picture follows
+        {
+            SetupUndoScope macro(p.setup(), vork::String("move"));
+            a->setRect({ 40, 20, 10, 10 });
+        }
+        panel->refresh();
+        const wxRect moved = panel->toWindow(a->rect());
+        image = panel->renderToBitmap().ConvertToImage();
+        EXPECT_EQ(at(moved.x + 1, moved.y + 1), red) << "drawn where it went";
+        EXPECT_NE(at(r.x + 1, r.y + 1), red) << "gone from where it was";
+        {
+            SetupUndoScope macro(p.setup(), vork::String("back"));
+            a->setRect({ 20, 20, 10, 10 });
+        }
+    }
+}
+
 TEST_F(Canvas, ScreenImageDrawsThePage)
 {
     auto a = make("A", { 10, 10, 20, 20 });
