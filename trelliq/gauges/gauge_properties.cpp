@@ -7,6 +7,7 @@
 
 #include "platform/ui/ui.h"
 #include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
@@ -521,6 +522,30 @@ void Properties::refresh()
 {
     for (const auto& p : std::vector<std::shared_ptr<GaugeProperty>>(list_))
         p->refresh();
+}
+
+void MultiProperties::showSelection(const Properties& owner, const GaugeSelection& selection)
+{
+    clear();
+    const std::vector<std::shared_ptr<Gauge>>& selected = selection.gauges();
+    if (selected.empty()) {
+        for (const auto& p : owner.list())
+            add(p, false);
+    } else if (selected.size() == 1) {
+        Gauge& gauge = *selected.front();
+        if (gauge.properties().empty())
+            gauge.rebuildProperties();
+        for (const auto& p : gauge.properties().list())
+            add(p, false);
+    } else {
+        std::vector<Gauge*> gauges;
+        gauges.reserve(selected.size());
+        for (const auto& g : selected)
+            gauges.push_back(g.get());
+        const Properties none(setup());
+        combine(none, gauges);
+    }
+    changed.emit();
 }
 
 void MultiProperties::combine(const Properties& base, const std::vector<Gauge*>& gauges)

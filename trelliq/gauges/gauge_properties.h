@@ -367,6 +367,7 @@ private:
 };
 
 class Gauge;
+class GaugeSelection;
 
 class MultiProperties : public Properties
 {
@@ -376,4 +377,8 @@ public:
     /// of the gauges when all of them have a property of that key and kind (in the first gauge's
     /// order).
     void combine(const Properties& base, const std::vector<Gauge*>& gauges);
+    /// Refills the set for a selection: nothing selected shows the owner's properties, one gauge
+    /// its own, several the properties they share, merged. The borrowed properties stay their
+    /// sets' own. Emits changed once.
+    void showSelection(const Properties& owner, const GaugeSelection& selection);
 };

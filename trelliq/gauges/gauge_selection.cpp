@@ -557,10 +557,43 @@ bool GaugeSelection::selectAll()
     return added || cleared;
 }
 
+namespace {
+
+TopWindowFreeze::Hook& topWindowFreezeHook()
+{
+    static TopWindowFreeze::Hook hook;
+    return hook;
+}
+
+} // namespace
+
+void TopWindowFreeze::setHook(Hook hook)
+{
+    topWindowFreezeHook() = std::move(hook);
+}
+
+bool TopWindowFreeze::hasHook()
+{
+    return static_cast<bool>(topWindowFreezeHook());
+}
+
+TopWindowFreeze::TopWindowFreeze()
+{
+    if (const Hook& hook = topWindowFreezeHook())
+        thaw_ = hook();
+}
+
+TopWindowFreeze::~TopWindowFreeze()
+{
+    if (thaw_)
+        thaw_();
+}
+
 bool GaugeSelection::selectInRect(const GaugeRect& rect, const vork::ModelIndex& parent)
 {
     if (isSuspended())
         return false;
+    TopWindowFreeze frozen;
     Frame frame(*this);
     GaugeModel* model = model_.get();
     if (!model)
@@ -637,6 +670,7 @@ bool GaugeSelection::pasteFrom(GaugeCopyData& data)
     GaugeModel* model = model_.get();
     if (!model)
         return false;
+    TopWindowFreeze frozen;
     SetupUndoScope macro(model->setup(), vork::translate("Paste Gauge(s)"));
     const vork::ModelIndex target = indexes_.isEmpty() ? vork::ModelIndex() : indexes_.at(0);
     const vork::ModelSelection pasted = data.paste(target);
@@ -659,6 +693,7 @@ bool GaugeSelection::deleteSelected()
     if (!model || gauges_.empty())
         return false;
     const std::vector<std::shared_ptr<Gauge>> doomed = gauges_;
+    TopWindowFreeze frozen;
     NotifyScope scope(*this);
     SetupUndoScope macro(model->setup(),
         vork::translate(doomed.size() == 1 ? "Delete Gauge" : "Delete Gauges"));
@@ -677,6 +712,7 @@ bool GaugeSelection::group()
     GaugeModel* model = model_.get();
     if (!model || gauges_.empty())
         return false;
+    TopWindowFreeze frozen;
     SetupUndoScope macro(model->setup(), vork::translate("Group Gauges"));
     // one frame around the whole command: one selection record, from the members to the group
     Frame frame(*this);
@@ -694,6 +730,7 @@ bool GaugeSelection::ungroup()
     GaugeModel* model = model_.get();
     if (!model || gauges_.empty())
         return false;
+    TopWindowFreeze frozen;
     NotifyScope scope(*this);
     SetupUndoScope macro(model->setup(), vork::translate("Ungroup Gauges"));
     Frame frame(*this);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,25 @@ private:
     vork::GuardedPtr<GaugeSelection> selection_;
     std::string textBefore_;
     std::string textAfter_;
+};
+
+/// Keeps the application's top window frozen while it lives, so that the many model changes of one
+/// command repaint once. The toolkit side installs the hook: it freezes the window unless it is
+/// frozen already and returns what thaws it (empty: nothing to thaw). Without a hook, nothing.
+class TopWindowFreeze
+{
+public:
+    using Hook = std::function<std::function<void()>()>;
+    static void setHook(Hook hook);
+    static bool hasHook();
+
+    TopWindowFreeze();
+    ~TopWindowFreeze();
+    TopWindowFreeze(const TopWindowFreeze&) = delete;
+    TopWindowFreeze& operator=(const TopWindowFreeze&) = delete;
+
+private:
+    std::function<void()> thaw_;
 };
 
 /// GUI thread only.

@@ -1,11 +1,13 @@
 // Assigning a page of another screen to a page of the open setup.
 #include "trelliq/screens/page_assigner.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -60,6 +62,85 @@ void copyBitmap(Setup& from, Setup& to, const vork::String& fileName)
         return;
     SetupItemPtr copy = to.rootItem()->appendChild(TID_BITMAP);
     copy->copyContentsFrom(bitmap->storeItem());
+}
+
+/// The graphic selector outputs a copied gauge refers to, which the target setup lacks, come along
+/// with their selector and the bitmaps they show.
+void copyGraphicSelectors(Setup& from, Setup& to, SetupItem& gauge)
+{
+    SetupItemPtr root = to.rootItem();
+    for (int i = 0, n = gauge.childCount(TID_REFERENCE); i < n; ++i) {
+        SetupItemPtr entry = gauge.childItem(TID_REFERENCE, i);
+        if (!entry || entry->getValueT<std::uint16_t>(VID_REF, 0) != TID_OUTPUT)
+            continue;
+        if (gauge.getReference(entry->getValueT<std::uint16_t>(VID_RID, 0)))
+            continue;
+        const vork::String name = entry->getString(VID_NAME);
+        if (name.empty())
+            continue;
+        SetupItemPtr output = from.rootItem()->findUtf16(TID_OUTPUT, VID_NAME, name);
+        SetupItemPtr selectorEntry = output ? output->findReferenceEntry(65) : nullptr;
+        if (!selectorEntry || selectorEntry->getValueT<std::uint16_t>(VID_REF, 0) != TID_BITMAP_SEL)
+            continue;
+        if (SetupItemPtr selector = output->getReference(65)) {
+            if (!root->findUtf16(TID_BITMAP_SEL, VID_NAME, selector->getString(VID_NAME)))
+                root->appendChild(TID_BITMAP_SEL)->copyContentsFrom(selector->storeItem());
+        }
+        root->appendChild(TID_OUTPUT)->copyContentsFrom(output->storeItem());
+        // the bitmaps the output refers to, anywhere below it
+        std::function<void(SetupItem&)> bitmapsBelow = [&](SetupItem& owner) {
+            std::vector<std::uint16_t> tids;
+            owner.childTids(tids);
+            for (std::uint16_t tid : tids)
+                for (int k = 0, c = owner.childCount(tid); k < c; ++k) {
+                    SetupItemPtr child = owner.childItem(tid, k);
+                    if (tid == TID_REFERENCE && child->getValueT<std::uint16_t>(VID_REF, 0) == TID_BITMAP) {
+                        SetupItemPtr bitmap = owner.getReference(child->getValueT<std::uint16_t>(VID_RID, 0));
+                        const vork::String file = bitmap ? bitmap->getString(VID_FILE_NAME) : vork::String();
+                        if (!file.empty() && !root->findUtf16(TID_BITMAP, VID_FILE_NAME, file))
+                            copyBitmap(from, to, file);
+                    }
+                    if (tid != TID_REFERENCE)
+                        bitmapsBelow(*child);
+                }
+        };
+        bitmapsBelow(*output);
+    }
+}
+
+/// The modifier chains of the source page's gauge of the same name are copied for the copied gauge:
+/// each modifier a new output of the target named for the gauge, linked in the source's order.
+/// An input without modifiers keeps the reference the copy brought.
+void copyModifierChains(ScreenPage& sourcePage, Setup& to, const SetupItemPtr& gauge)
+{
+    SetupItemPtr source = sourcePage.item()->findUtf16(TID_GAUGE, VID_NAME, gauge->name());
+    if (!source)
+        return;
+    SetupItemPtr root = to.rootItem();
+    for (int i = 0, n = source->childCount(TID_REFERENCE); i < n; ++i) {
+        const auto key = source->childItem(TID_REFERENCE, i)->getValueT<std::uint16_t>(VID_RID, 0);
+        if (key < 1 || key > 64)
+            continue;
+        const std::vector<SetupItemPtr> chain = InputModifierChain(source, key).modifiers();
+        SetupItemPtr previous;
+        for (const SetupItemPtr& item : chain) {
+            const vork::String name = InputModifierChain(gauge, key).modifierName();
+            SetupItemPtr copy = root->appendChild(TID_OUTPUT);
+            copy->copyContentsFrom(item->storeItem());
+            copy->insertUtf16(VID_NAME, name);
+            if (SetupItemPtr linked = item->getReference(65)) {
+                SetupItemPtr own = root->appendChild(linked->tid());
+                own->copyContentsFrom(linked->storeItem());
+                own->insertUtf16(VID_NAME, name);
+                copy->createReference(65, VID_NAME, own.get());
+            }
+            if (previous)
+                previous->createReference(1, VID_NAME, copy.get());
+            else
+                gauge->createReference(key, VID_NAME, copy.get());
+            previous = copy;
+        }
+    }
 }
 
 } // namespace
@@ -127,8 +208,13 @@ void LibraryPageAssigner::run()
         collect(*target);
         for (const SetupItemPtr& gauge : gauges) {
             SetupItemPtr entry = gauge->findReferenceEntry(69);
-            if (entry)
-                copyBitmap(sourceSetup, targetSetup, entry->getString(VID_FILE_NAME));
+            const vork::String file = entry ? entry->getString(VID_FILE_NAME) : vork::String();
+            if (!file.empty()) {
+                copyBitmap(sourceSetup, targetSetup, file);
+                continue;
+            }
+            copyGraphicSelectors(sourceSetup, targetSetup, *gauge);
+            copyModifierChains(*source_, targetSetup, gauge);
         }
     }
     step(11);

@@ -7,6 +7,7 @@
 
 #include "gauge_test_helpers.h"
 #include "trelliq/gauges/gauge_copy_data.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
 
 namespace {
@@ -519,3 +520,142 @@ TEST_F(Selection, PastedTwinsMoveOneStep)
 }
 
 } // namespace
+
+// --- the property set of the selection
+
+namespace {
+
+std::vector<std::string> shownPropertyKeys(const Properties& properties)
+{
+    std::vector<std::string> out;
+    for (const auto& p : properties.list())
+        out.push_back(vork::toUtf8(p->key()));
+    return out;
+}
+
+} // namespace
+
+TEST_F(Selection, ThePropertySetShowsTheOwnerOneGaugeOrWhatSeveralShare)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    Properties owner(&p.setup());
+    buildPageProperties(p.page(), owner);
+    ASSERT_FALSE(owner.empty());
+    MultiProperties shown(&p.setup());
+    int raised = 0;
+    shown.changed.connect(nullptr, [&raised] { ++raised; });
+
+    shown.showSelection(owner, sel());
+    EXPECT_EQ(raised, 1);
+    ASSERT_EQ(shown.size(), owner.size()) << "nothing selected: the page's properties";
+    for (std::size_t i = 0; i < owner.size(); ++i)
+        EXPECT_EQ(shown.list()[i], owner.list()[i]) << "borrowed, not copied";
+
+    sel().add(a);
+    shown.showSelection(owner, sel());
+    EXPECT_EQ(raised, 2);
+    ASSERT_EQ(shown.size(), a->properties().size()) << "one gauge: exactly its own";
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown.list()[i], a->properties().list()[i]);
+
+    sel().add(b);
+    shown.showSelection(owner, sel());
+    EXPECT_EQ(raised, 3);
+    EXPECT_EQ(shownPropertyKeys(shown), shownPropertyKeys(a->properties())) << "the same kind of gauge shares every key";
+    for (const auto& entry : shown.list())
+        EXPECT_NE(entry.get(), a->properties().find(entry->key())) << "several gauges: merged entries of their own";
+
+    sel().clear();
+    shown.showSelection(owner, sel());
+    EXPECT_EQ(raised, 4);
+    EXPECT_EQ(shownPropertyKeys(shown), shownPropertyKeys(owner)) << "back to the page";
+}
+
+TEST_F(Selection, DroppingThePropertySetLeavesTheBorrowedSetsWorking)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    sel().add(a);
+    Properties owner(&p.setup());
+    std::vector<std::string> before;
+    {
+        MultiProperties shown(&p.setup());
+        shown.showSelection(owner, sel());
+        ASSERT_EQ(shown.size(), a->properties().size());
+        for (const auto& entry : a->properties().list())
+            before.push_back(vork::toUtf8(entry->valueText()));
+    }
+    ASSERT_FALSE(before.empty());
+    std::vector<std::string> after;
+    for (const auto& entry : a->properties().list())
+        after.push_back(vork::toUtf8(entry->valueText()));
+    EXPECT_EQ(after, before) << "the gauge's own properties still read their values";
+    EXPECT_EQ(after[0], "A");
+}
+
+// --- the top window's freeze around the commands with many model changes
+
+TEST_F(Selection, TheTopWindowIsFrozenOnceAroundEachBulkCommand)
+{
+    struct Counts
+    {
+        int freezes = 0;
+        int thaws = 0;
+        bool frozen = false;
+        bool changedWhileFrozen = false;
+    };
+    auto counts = std::make_shared<Counts>();
+    TopWindowFreeze::setHook([counts]() -> std::function<void()> {
+        ++counts->freezes;
+        counts->frozen = true;
+        return [counts] {
+            ++counts->thaws;
+            counts->frozen = false;
+        };
+    });
+    sel().selectionChanged.connect(nullptr, [counts](const vork::ModelSelection&) {
+        counts->changedWhileFrozen = counts->changedWhileFrozen || counts->frozen;
+    });
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        int freezes;
+    };
+    const Case cases[] = {
+        { "adding selects without a freeze", [&] { sel().add(a); }, 0 },
+        { "select in a rectangle", [&] { sel().selectInRect({ 0, 0, 40, 20 }); }, 1 },
+        { "group", [&] { sel().group(); }, 1 },
+        { "ungroup", [&] { sel().ungroup(); }, 1 },
+        { "paste", [&] {
+             GaugeCopyData data(p.model());
+             sel().copyTo(data);
+             sel().pasteFrom(data);
+         }, 1 },
+        { "delete", [&] { sel().deleteSelected(); }, 1 },
+        { "clear", [&] { sel().clear(); }, 0 },
+        { "delete of nothing", [&] { sel().deleteSelected(); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *counts = Counts {};
+        c.run();
+        EXPECT_EQ(counts->freezes, c.freezes);
+        EXPECT_EQ(counts->thaws, c.freezes) << "every freeze is thawed";
+        EXPECT_FALSE(counts->frozen);
+        if (c.freezes > 0)
+            EXPECT_TRUE(counts->changedWhileFrozen) << "the selection changes inside the freeze";
+    }
+    // a window frozen already: the hook answers nothing to thaw
+    TopWindowFreeze::setHook([counts]() -> std::function<void()> {
+        ++counts->freezes;
+        return {};
+    });
+    *counts = Counts {};
+    sel().selectInRect({ 0, 0, 40, 20 });
+    EXPECT_EQ(counts->freezes, 1);
+    EXPECT_EQ(counts->thaws, 0);
+    TopWindowFreeze::setHook(nullptr);
+}

@@ -42,13 +42,14 @@ bool parseUnsigned(const std::string& text, std::uint32_t& value)
 
 } // namespace
 
-ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings)
+ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheContext* context)
     : vork::gui::wx::Panel(parent, wxTAB_TRAVERSAL, "ScreenEditor")
     , settings_(settings)
 {
     using namespace vork::gui::wx;
     scrolled_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel");
-    canvas_ = new ScreenPanel(scrolled_);
+    canvas_ = new ScreenPanel(scrolled_, context);
+    canvas_->setDialogSettings(settings);
     scrolled_->SetTargetWindow(canvas_);
     scrolled_->SetScrollRate(kScrollRate, kScrollRate);
 

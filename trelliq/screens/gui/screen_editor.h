@@ -11,6 +11,7 @@
 #include "trelliq/screens/gui/screen_preview_model.h"
 #include "vork/widgets/panel.h"
 
+class CacheContext;
 class wxComboBox;
 class wxMouseEvent;
 
@@ -29,7 +30,8 @@ class ScreenEditor : public vork::gui::wx::Panel
 {
 public:
     /// settings may be null (nothing is loaded or saved).
-    ScreenEditor(wxWindow* parent, vork::Settings* settings);
+    /// The cache context goes to the canvas (the screen library's dialogs).
+    ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheContext* context = nullptr);
     ~ScreenEditor() override;
 
     ScreenPanel& canvas() const { return *canvas_; }

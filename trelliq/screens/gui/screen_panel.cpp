@@ -3,9 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <regex>
+#include <string>
+
+#include <unistd.h>
 
 #include <wx/dcbuffer.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/weakref.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -13,12 +22,21 @@
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/screen_graphics.h"
+#include "platform/ui/ui.h"
+#include "trelliq/screens/gui/library_dialog.h"
 #include "trelliq/screens/screen_image.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/gui/anim_timer.h"
+#include "vork/gui/menu.h"
+#include "vork/gui/ui_action.h"
+#include "vork/files/paths.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
 
 namespace {
@@ -36,12 +54,26 @@ int scaledPixels(const wxWindow* window, int pixels)
 
 } // namespace
 
-ScreenPanel::ScreenPanel(wxWindow* parent)
+ScreenPanel::ScreenPanel(wxWindow* parent, CacheContext* context)
     : AppPanel(parent, wxBORDER_NONE | wxWANTS_CHARS | wxTAB_TRAVERSAL, "AppPanel")
+    , context_(context)
     , shadow_(0, 1.0)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxColour(128, 128, 128));
+    // The selection's bulk commands freeze the application's top window unless it is frozen.
+    if (!TopWindowFreeze::hasHook())
+        TopWindowFreeze::setHook([]() -> std::function<void()> {
+            wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+            if (!top || top->IsFrozen())
+                return {};
+            top->Freeze();
+            wxWeakRef<wxWindow> held(top);
+            return [held] {
+                if (held)
+                    held->Thaw();
+            };
+        });
     shadow_.setRadius(scaledPixels(this, 8));
     rubberBand_.setWindow(this);
     rubberBand_.rectChanged.connect(this, [this](wxRect band) {
@@ -54,6 +86,7 @@ ScreenPanel::ScreenPanel(wxWindow* parent)
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) { });
     Bind(wxEVT_LEFT_DOWN, &ScreenPanel::onLeftDown, this);
     Bind(wxEVT_MOTION, &ScreenPanel::onMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &ScreenPanel::onLeave, this);
     Bind(wxEVT_KEY_DOWN, &ScreenPanel::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &ScreenPanel::onKeyUp, this);
     Bind(vork::gui::wx::EVT_DRAG_QUERY, &ScreenPanel::onDragQuery, this);
@@ -77,6 +110,10 @@ ScreenPanel::~ScreenPanel()
     selectionConnection_.disconnect();
     pagesConnection_.disconnect();
     pageConnection_.disconnect();
+    if (animation_)
+        animation_->tick.disconnect(static_cast<const vork::GuardedObject*>(this));
+    properties_.reset();
+    pageProperties_.reset();
 }
 
 // --- setup and page
@@ -94,12 +131,15 @@ void ScreenPanel::setSetup(std::shared_ptr<Setup> setup)
     selectionConnection_.disconnect();
     if (page_ && page_->hasGaugeModel())
         page_->gaugeModel().selection().clear();
+    properties_.reset();
+    pageProperties_.reset();
     screen_ = nullptr;
     page_ = nullptr;
     pageNumber_ = 0;
     AppPanel::setSetup(setup);
     if (setup) {
         screen_ = &setup->screen();
+        properties_ = std::make_unique<MultiProperties>(setup.get());
         image_ = std::make_unique<ScreenImage>(*setup->screenGraphics());
         image_->allocate(*screen_);
         if (!screen_->numbers().empty())
@@ -116,6 +156,7 @@ void ScreenPanel::setSetup(std::shared_ptr<Setup> setup)
     }
     recomputeView();
     imageDirty_ = true;
+    updateAnimationTimer();
     refresh();
 }
 
@@ -124,10 +165,17 @@ void ScreenPanel::showPage(std::uint16_t number)
     if (number == pageNumber_ && page_)
         return;
     pageNumber_ = number;
+    clearProperties();
     selection().clear();
     selectionConnection_.disconnect();
     page_ = screen_ ? screen_->page(number) : nullptr;
     connectSelection();
+    pageProperties_.reset();
+    if (page_) {
+        pageProperties_ = std::make_unique<Properties>(setup().get());
+        buildPageProperties(*page_, *pageProperties_);
+    }
+    updateProperties();
     invalidate();
     currentPageChanged.emit(number);
 }
@@ -178,13 +226,15 @@ void ScreenPanel::onSelectionChanged()
 {
     invalidate();
     Update();
+    updateProperties();
     selectionChanged.emit(&selection());
 }
 
 void ScreenPanel::onContentChanged()
 {
     invalidate();
-    selection().dropDeletedGauges();
+    if (selection().dropDeletedGauges())
+        updateProperties();
     pageContentChanged.emit(PageEventArgs { pageNumber_ });
     selection().recomputeTransformBounds();
     refresh();
@@ -194,9 +244,35 @@ void ScreenPanel::endUpdate(bool changed)
 {
     if (!changed)
         return;
-    selection().dropDeletedGauges();
+    if (selection().dropDeletedGauges())
+        updateProperties();
+    if (properties_) {
+        try {
+            properties_->refresh();
+        } catch (const vork::ObjectExpiredException&) {
+            clearProperties();
+        }
+    }
     imageDirty_ = true;
     Refresh(false);
+}
+
+void ScreenPanel::updateProperties()
+{
+    if (!properties_)
+        return;
+    if (page_ && pageProperties_)
+        properties_->showSelection(*pageProperties_, selection());
+    else
+        clearProperties();
+}
+
+void ScreenPanel::clearProperties()
+{
+    if (!properties_ || properties_->empty())
+        return;
+    properties_->clear();
+    properties_->changed.emit();
 }
 
 // --- view
@@ -279,8 +355,48 @@ wxRect ScreenPanel::toWindow(const GaugeRect& r) const
         static_cast<int>(r.height * effScale_) };
 }
 
+bool ScreenPanel::pageAnimated() const
+{
+    return page_ && page_->hasGaugeModel() && page_->gaugeModel().root().isAnimated();
+}
+
+void ScreenPanel::updateAnimationTimer()
+{
+    const bool wanted = !selection().isEmpty() || pageAnimated();
+    if (wanted == animating_)
+        return;
+    animating_ = wanted;
+    if (wanted) {
+        if (!animation_)
+            animation_ = vork::gui::wx::AnimTimer::shared();
+        animation_->tick.connect(this, [this] { onAnimationTick(); });
+    } else {
+        animation_->tick.disconnect(static_cast<const vork::GuardedObject*>(this));
+        animation_ = nullptr;
+    }
+}
+
+void ScreenPanel::onAnimationTick()
+{
+    if (!selection().isEmpty()) {
+        outline_.advance();
+        // The outline is a one-pixel frame around each gauge: only those strips are drawn again.
+        for (const std::shared_ptr<Gauge>& gauge : selection().gauges()) {
+            wxRect r = toWindow(gauge->rect());
+            r.Inflate(1, 1);
+            RefreshRect(wxRect(r.x, r.y, r.width, 1), false);
+            RefreshRect(wxRect(r.x, r.GetBottom(), r.width, 1), false);
+            RefreshRect(wxRect(r.x, r.y, 1, r.height), false);
+            RefreshRect(wxRect(r.GetRight(), r.y, 1, r.height), false);
+        }
+    }
+    if (pageAnimated())
+        invalidate();
+}
+
 void ScreenPanel::invalidate()
 {
+    updateAnimationTimer();
     imageDirty_ = true;
     refresh();
 }
@@ -302,11 +418,14 @@ void ScreenPanel::render(wxDC& dc)
             if (imageDirty_) {
                 image_->renderEditing(*page_);
                 imageDirty_ = false;
+                zoomedStale_ = true;
             }
             const wxSize size = screenSize();
             shadow_.draw(dc, toWindow({ 0, 0, size.x, size.y }));
-            painter.setTransform(effScale_, effX_ + scrollOrigin_.x, effY_ + scrollOrigin_.y);
-            painter.drawBitmap(image_->bitmap());
+            if (!drawWholeZoom(painter, dc)) {
+                painter.setTransform(effScale_, effX_ + scrollOrigin_.x, effY_ + scrollOrigin_.y);
+                painter.drawBitmap(image_->bitmap());
+            }
         }
         painter.endGraphics();
     }
@@ -317,6 +436,45 @@ void ScreenPanel::render(wxDC& dc)
     }
     if (!locked_ && selection().hasResizableGauge())
         handles_.paint(dc);
+}
+
+bool ScreenPanel::drawWholeZoom(ZoomPainter& painter, wxDC& dc)
+{
+    // A whole-number zoom of 2 or more shows every page pixel as a square: the page image is
+    // enlarged by repeating pixels once per change and then copied unscaled, much cheaper than a
+    // scaled draw of the toolkit. Enlargements above 16 M pixels are left to the scaled draw.
+    const int zoom = static_cast<int>(effScale_);
+    const wxBitmap& page = image_->bitmap();
+    if (effScale_ < 2.0 || effScale_ != zoom || zoom > 64
+        || static_cast<long long>(page.GetWidth()) * page.GetHeight() * zoom * zoom > 16LL * 1024 * 1024)
+        return false;
+    if (zoomedStale_ || zoomedFactor_ != zoom || !zoomed_.IsOk()) {
+        const wxImage small = page.ConvertToImage();
+        const int w = small.GetWidth();
+        const int h = small.GetHeight();
+        wxImage large(w * zoom, h * zoom, false);
+        const unsigned char* from = small.GetData();
+        unsigned char* to = large.GetData();
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * 3;
+        for (int y = 0; y < h; ++y) {
+            unsigned char* row = to + static_cast<std::size_t>(y) * zoom * rowBytes;
+            unsigned char* out = row;
+            for (int x = 0; x < w; ++x, from += 3)
+                for (int k = 0; k < zoom; ++k, out += 3) {
+                    out[0] = from[0];
+                    out[1] = from[1];
+                    out[2] = from[2];
+                }
+            for (int k = 1; k < zoom; ++k)
+                std::memcpy(row + static_cast<std::size_t>(k) * rowBytes, row, rowBytes);
+        }
+        zoomed_ = wxBitmap(large, 24);
+        zoomedFactor_ = zoom;
+        zoomedStale_ = false;
+    }
+    painter.endGraphics();
+    dc.DrawBitmap(zoomed_, static_cast<int>(effX_) + scrollOrigin_.x, static_cast<int>(effY_) + scrollOrigin_.y, false);
+    return true;
 }
 
 wxBitmap ScreenPanel::renderToBitmap()
@@ -696,7 +854,90 @@ void ScreenPanel::onLeftDown(wxMouseEvent& event)
 void ScreenPanel::onMotion(wxMouseEvent& event)
 {
     updateCursor(event.GetPosition());
+    updateStatusText(event.GetPosition());
+    if (placementType_ != 0)
+        Refresh(false);
     event.Skip();
+}
+
+void ScreenPanel::onLeave(wxMouseEvent& event)
+{
+    setStatus(vork::String());
+    event.Skip();
+}
+
+void ScreenPanel::updateStatusText(const wxPoint& window)
+{
+    if (!screen_) {
+        setStatus(vork::String());
+        return;
+    }
+    const wxPoint p = toPage(window);
+    const wxSize size = screenSize();
+    if (wxRect(0, 0, size.x, size.y).Contains(p))
+        setStatus(vork::FormatArgs(vork::String("%0, %1")).argNumber(static_cast<long>(p.x)).argNumber(static_cast<long>(p.y)).str());
+    else
+        setStatus(vork::String());
+}
+
+void ScreenPanel::setStatus(const vork::String& text)
+{
+    if (text == statusText_)
+        return;
+    statusText_ = text;
+    // The main window's status bar: the own top window's when it has one, else the application's.
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if ((!frame || !frame->GetStatusBar()) && wxTheApp)
+        frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(text);
+}
+
+namespace {
+
+ScreenPanel::ActionFinder& canvasActionFinder()
+{
+    static ScreenPanel::ActionFinder finder;
+    return finder;
+}
+
+} // namespace
+
+void ScreenPanel::setActionFinder(ActionFinder finder)
+{
+    canvasActionFinder() = std::move(finder);
+}
+
+const std::vector<const char*>& ScreenPanel::contextMenuActions()
+{
+    static const std::vector<const char*> ids = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
+        "actions/editPaste", "actions/editDelete", "-", "actions/group", "actions/ungroup", "-", "actions/raise",
+        "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious",
+        "actions/selectNext", "-", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+        "actions/screenExport", "-", "actions/screenEnable" };
+    return ids;
+}
+
+void ScreenPanel::fillContextMenu(vork::gui::wx::MenuPopup& menu, int, wxContextMenuEvent*)
+{
+    const ActionFinder& find = canvasActionFinder();
+    if (!find)
+        return;
+    // A separator only between items: none first, last or twice when an action is missing.
+    bool separatorDue = false;
+    for (const char* id : contextMenuActions()) {
+        if (id[0] == '-') {
+            separatorDue = menu.GetMenuItemCount() > 0;
+            continue;
+        }
+        vork::gui::wx::UiAction* action = find(id);
+        if (!action)
+            continue;
+        if (separatorDue)
+            menu.appendSeparator();
+        separatorDue = false;
+        action->addToMenu(menu);
+    }
 }
 
 void ScreenPanel::onKeyDown(wxKeyEvent& event)
@@ -779,6 +1020,7 @@ void ScreenPanel::paste()
 
 bool ScreenPanel::deleteSelection(bool)
 {
+    clearProperties();
     return selection().deleteSelected();
 }
 
@@ -829,6 +1071,47 @@ void ScreenPanel::clearScreen()
     selection().clear();
     SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
     page_->gaugeModel().clear();
+}
+
+void ScreenPanel::duplicateScreen()
+{
+    if (!page_ || !setup())
+        return;
+    selection().clear();
+    ::duplicateScreen(this, *page_, context_, dialogSettings_);
+}
+
+void ScreenPanel::importScreen()
+{
+    if (!page_ || !setup() || !context_)
+        return;
+    selection().clear();
+    ::importScreen(this, *page_, *context_, dialogSettings_);
+}
+
+void ScreenPanel::exportScreen()
+{
+    exportScreenPage();
+}
+
+bool ScreenPanel::exportScreenPage()
+{
+    if (!page_ || !setup() || !packageSaver_)
+        return false;
+    try {
+        // Without an application to name the temporary copy, one in the system's temporary folder.
+        vork::String temp;
+        if (!vork::gui::wx::theApp) {
+            static int serial = 0;
+            temp = vork::fromNativePath(std::filesystem::temp_directory_path()
+                / ("screen-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp"));
+        }
+        return saveScreenPackage(*page_, packageSaver_, temp);
+    } catch (const vork::Exception& error) {
+        platform::ui::messageBox(vork::toUtf8(error.message()), vork::toUtf8(vork::translate("Export Screen")),
+            platform::ui::MB_ICONERROR | platform::ui::MB_OK, this);
+    }
+    return false;
 }
 
 void ScreenPanel::enableScreen()

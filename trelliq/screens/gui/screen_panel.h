@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
 
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/gauges/gauge_geometry.h"
@@ -15,13 +20,26 @@
 #include "trelliq/setup/setup_node.h"
 #include "vork/gui/drag_drop.h"
 #include "vork/gui/shadow.h"
+#include "vork/signals/guarded.h"
 
+class CacheContext;
 class Gauge;
 class GaugeSelection;
+class MultiProperties;
+class Properties;
 class Screen;
 class ScreenImage;
 class ScreenPage;
 class SetupUndoScope;
+
+namespace vork::gui::wx {
+class AnimTimer;
+class UiAction;
+} // namespace vork::gui::wx
+
+namespace vork {
+class Settings;
+}
 
 /// One page number, the argument of the page signals.
 struct PageEventArgs
@@ -35,8 +53,20 @@ class ScreenPanel : public AppPanel,
                     public ZoomControlsTarget
 {
 public:
-    explicit ScreenPanel(wxWindow* parent);
+    /// The cache context is what the screen library's duplicate and import dialogs use (may be
+    /// null: no import, duplicate without previews from the cache).
+    explicit ScreenPanel(wxWindow* parent, CacheContext* context = nullptr);
     ~ScreenPanel() override;
+
+    // --- what the screen library commands need of the owner
+    /// Where the library dialogs keep their settings; null: the user settings.
+    void setDialogSettings(vork::Settings* settings) { dialogSettings_ = settings; }
+    /// Saves a page copied out as a screen package (asking where); true when saved.
+    using PackageSaver = std::function<bool(std::shared_ptr<Setup>)>;
+    void setPackageSaver(PackageSaver saver) { packageSaver_ = std::move(saver); }
+    /// The page as a screen package through the package saver; false without page or saver, when
+    /// the saver declines, or when the copy fails (the user is told).
+    bool exportScreenPage();
 
     // --- setup and page
     void setSetup(std::shared_ptr<Setup> setup) override;
@@ -70,6 +100,31 @@ public:
     /// Draws what the canvas shows into the DC (the client area's size).
     void render(wxDC& dc);
     wxBitmap renderToBitmap();
+
+    // --- properties
+    /// The property set the property form shows: the page's properties with nothing selected,
+    /// else the selected gauges'; null without a setup.
+    MultiProperties* properties() const { return properties_.get(); }
+
+    // --- animation
+    /// Subscribed to the shared animation clock (while gauges are selected or the page animates).
+    bool animating() const { return animating_; }
+    /// One clock tick: the selection outlines march on (only they are redrawn); an animated page
+    /// is drawn again.
+    void onAnimationTick();
+    int outlinePhase() const { return outline_.phase(); }
+
+    // --- status text and context menu
+    /// "x, y" of the page point under a window point inside the screen, else empty; shown in the
+    /// main window's status bar.
+    void updateStatusText(const wxPoint& window);
+    const vork::String& statusText() const { return statusText_; }
+    /// How the context menu finds the application's actions by id (set by the main window).
+    using ActionFinder = std::function<vork::gui::wx::UiAction*(const std::string&)>;
+    static void setActionFinder(ActionFinder finder);
+    /// The context menu's action ids in order, "-" for a separator.
+    static const std::vector<const char*>& contextMenuActions();
+    void fillContextMenu(vork::gui::wx::MenuPopup& menu, int second, wxContextMenuEvent* event) override;
 
     // --- layout lock and placement
     void setLayoutLocked(bool locked);
@@ -121,6 +176,9 @@ public:
     void selectPrevious() override;
     void selectNext() override;
     void clearScreen() override;
+    void duplicateScreen() override;
+    void importScreen() override;
+    void exportScreen() override;
     void enableScreen() override;
     bool canCut() override;
     bool canCopy() override;
@@ -136,6 +194,9 @@ public:
     bool canLowerToBottom() override;
     bool canSelectNextPrevious() override { return true; }
     bool canClearScreen() override { return page_ != nullptr; }
+    bool canDuplicateScreen() override { return page_ != nullptr; }
+    bool canImportScreen() override { return page_ != nullptr && context_ != nullptr; }
+    bool canExportScreen() override { return page_ != nullptr && packageSaver_ != nullptr; }
     bool canEnableScreen() override;
 
     // --- SetupUpdateListener
@@ -163,17 +224,32 @@ private:
     void onSize(wxSizeEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onMotion(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void setStatus(const vork::String& text);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
     void onDragQuery(vork::gui::wx::DragDropEvent& event);
     void onDrop(vork::gui::wx::DragDropEvent& event);
     void endPendingMacro();
+    void updateAnimationTimer();
+    /// The page image at a whole-number zoom of 2 or more, enlarged once per change; false when
+    /// the zoom is not such a one (the caller draws scaled).
+    bool drawWholeZoom(ZoomPainter& painter, wxDC& dc);
+    void updateProperties();
+    void clearProperties();
+    bool pageAnimated() const;
 
+    CacheContext* context_ = nullptr;
+    vork::Settings* dialogSettings_ = nullptr;
+    PackageSaver packageSaver_;
     Screen* screen_ = nullptr;
     ScreenPage* page_ = nullptr;
     std::uint16_t pageNumber_ = 0;
     std::unique_ptr<ScreenImage> image_;
     bool imageDirty_ = true;
+    wxBitmap zoomed_;
+    int zoomedFactor_ = 0;
+    bool zoomedStale_ = true;
     bool fit_ = false;
     double scale_ = 1.0;
     double offsetX_ = 0.0;
@@ -199,4 +275,9 @@ private:
     std::uint16_t placementType_ = 0;
     bool locked_ = false;
     bool listening_ = false;
+    vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animation_;
+    bool animating_ = false;
+    vork::String statusText_;
+    std::unique_ptr<MultiProperties> properties_;
+    std::unique_ptr<Properties> pageProperties_;
 };

@@ -152,6 +152,120 @@ TEST_F(Assign, BitmapsComeAlongFromAnotherSetupOnce)
     other->setUndoHandler(nullptr);
 }
 
+TEST_F(Assign, GraphicSelectorsComeAlongFromAnotherSetupOnce)
+{
+    auto other = SetupModel::createNew(2);
+    vork::CommandHistory otherHistory;
+    other->setUndoHandler(&otherHistory);
+    {
+        SetupUndoScope macro(*other, vork::String("prepare"));
+        SetupItemPtr root = other->rootItem();
+        SetupItemPtr selector = root->appendChild(TID_BITMAP_SEL);
+        selector->insertUtf16(VID_NAME, vork::String("Lights"));
+        SetupItemPtr bitmap = root->appendChild(TID_BITMAP);
+        bitmap->insertUtf16(VID_FILE_NAME, vork::String("lamp.png"));
+        bitmap->insertUtf16(VID_NAME, vork::String("lamp"));
+        SetupItemPtr output = root->appendChild(TID_OUTPUT);
+        output->insertUtf16(VID_NAME, vork::String("Lamp state"));
+        output->createReference(65, VID_NAME, selector.get());
+        SetupItemPtr state = output->appendChild(TID_GROUP);
+        state->createReference(7, VID_NAME, bitmap.get());
+        SetupItemPtr page = other->screen().page(1)->item();
+        page->clearChildren();
+        SetupItemPtr gauge = page->insertChild(TID_GAUGE, -1);
+        gauge->insertUtf16(VID_NAME, vork::String("Lamp"));
+        gauge->createReference(10, VID_NAME, output.get());
+    }
+    auto countNamed = [&](std::uint16_t tid, std::uint16_t vid, const char* name) {
+        int n = 0;
+        SetupItemPtr root = setup->rootItem();
+        for (int i = 0, c = root->childCount(tid); i < c; ++i)
+            n += vork::toUtf8(root->childItem(tid, i)->getString(vid)) == name;
+        return n;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first assignment" : "again: everything resolves already");
+        LibraryPageAssigner(*other->screen().page(1), page(2)).run();
+        EXPECT_EQ(countNamed(TID_BITMAP_SEL, VID_NAME, "Lights"), 1);
+        EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 1);
+        EXPECT_EQ(countNamed(TID_BITMAP, VID_FILE_NAME, "lamp.png"), 1) << "the bitmap the output shows";
+        SetupItemPtr gauge = page(2).item()->childItem(TID_GAUGE, 0);
+        ASSERT_TRUE(gauge);
+        SetupItemPtr output = gauge->getReference(10);
+        ASSERT_TRUE(output) << "the gauge's reference resolves in the target";
+        EXPECT_EQ(vork::toUtf8(output->getString(VID_NAME)), "Lamp state");
+        SetupItemPtr selector = output->getReference(65);
+        ASSERT_TRUE(selector);
+        EXPECT_EQ(vork::toUtf8(selector->getString(VID_NAME)), "Lights");
+    }
+    history.undo();
+    EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 1) << "the second step added nothing";
+    history.undo();
+    EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 0) << "one undo removes what the first step brought";
+    EXPECT_EQ(countNamed(TID_BITMAP_SEL, VID_NAME, "Lights"), 0);
+    other->setUndoHandler(nullptr);
+}
+
+TEST_F(Assign, ModifierChainsAreCopiedForTheGaugeInTheirOrder)
+{
+    auto other = SetupModel::createNew(2);
+    vork::CommandHistory otherHistory;
+    other->setUndoHandler(&otherHistory);
+    {
+        SetupUndoScope macro(*other, vork::String("prepare"));
+        SetupItemPtr root = other->rootItem();
+        SetupItemPtr speed = root->appendChild(TID_OUTPUT);
+        speed->insertUtf16(VID_NAME, vork::String("Speed"));
+        auto modifier = [&](const char* name, std::uint8_t kind, SetupItem* input) {
+            SetupItemPtr item = root->appendChild(TID_OUTPUT);
+            item->insertUtf16(VID_NAME, vork::String(name));
+            item->insertValueT<std::uint8_t>(VID_AUTO, 1);
+            item->insertValueT<std::uint8_t>(VID_HX_MOD_TYPE, kind);
+            item->createReference(1, VID_NAME, input);
+            return item;
+        };
+        SetupItemPtr second = modifier("Dial:Modifier.2", 1, speed.get());
+        SetupItemPtr first = modifier("Dial:Modifier.1", 3, second.get());
+        SetupItemPtr page = other->screen().page(1)->item();
+        page->clearChildren();
+        SetupItemPtr dial = page->insertChild(TID_GAUGE, -1);
+        dial->insertUtf16(VID_NAME, vork::String("Dial"));
+        dial->createReference(1, VID_NAME, first.get());
+        SetupItemPtr plain = page->insertChild(TID_GAUGE, -1);
+        plain->insertUtf16(VID_NAME, vork::String("Plain"));
+        plain->createReference(1, VID_NAME, speed.get());
+    }
+    {
+        SetupUndoScope macro(*setup, vork::String("the source channel"));
+        setup->rootItem()->appendChild(TID_OUTPUT)->insertUtf16(VID_NAME, vork::String("Speed"));
+    }
+    const int outputs = setup->rootItem()->childCount(TID_OUTPUT);
+    LibraryPageAssigner(*other->screen().page(1), page(2)).run();
+    EXPECT_EQ(setup->rootItem()->childCount(TID_OUTPUT), outputs + 2) << "one copy per modifier";
+    SetupItemPtr dial = page(2).item()->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String("Dial"));
+    ASSERT_TRUE(dial);
+    std::vector<std::string> chain;
+    std::vector<int> kinds;
+    SetupItemPtr item = dial->getReference(1);
+    for (int guard = 0; item && guard < 5; ++guard, item = item->getReference(1)) {
+        chain.push_back(vork::toUtf8(item->name()));
+        kinds.push_back(item->getValueT<std::uint8_t>(VID_HX_MOD_TYPE, 0));
+    }
+    ASSERT_EQ(chain.size(), 3u) << "two modifiers, then the source channel";
+    EXPECT_NE(chain[0], chain[1]) << "each copy its own name";
+    EXPECT_EQ(chain[0].rfind("Dial", 0), 0u) << chain[0];
+    EXPECT_EQ(chain[2], "Speed");
+    EXPECT_EQ(kinds, (std::vector<int> { 3, 1, 0 })) << "the source's order";
+    EXPECT_EQ(dial->getReference(1)->getReference(1)->getReference(1).get(),
+        setup->rootItem()->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed")).get());
+    SetupItemPtr plain = page(2).item()->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String("Plain"));
+    ASSERT_TRUE(plain && plain->getReference(1));
+    EXPECT_EQ(vork::toUtf8(plain->getReference(1)->name()), "Speed") << "a direct input keeps its reference";
+    history.undo();
+    EXPECT_EQ(setup->rootItem()->childCount(TID_OUTPUT), outputs) << "one undo removes the copies";
+    other->setUndoHandler(nullptr);
+}
+
 TEST_F(Assign, APageOfTheSameSetupSharesItsBitmaps)
 {
     {

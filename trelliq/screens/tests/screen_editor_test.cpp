@@ -10,13 +10,23 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "testing/testsupport.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/screen_image.h"
+#include "vork/gui/menu.h"
+#include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
@@ -327,6 +337,156 @@ TEST_F(Canvas, KeyboardNudges)
     EXPECT_EQ(entered, 1);
 }
 
+TEST_F(Canvas, TheOutlineMarchesOnTheSharedClockWhileGaugesAreSelected)
+{
+    attach();
+    auto a = make("A", { 13, 20, 20, 20 });
+    EXPECT_FALSE(panel->animating()) << "nothing selected, nothing animated";
+    sel().add(a);
+    EXPECT_TRUE(panel->animating());
+    const int first = panel->outlinePhase();
+    EXPECT_TRUE(pumpUntil([&] { return panel->outlinePhase() != first; }, 5000)) << "the clock's ticks advance the phase";
+    sel().clear();
+    EXPECT_FALSE(panel->animating());
+    const int stopped = panel->outlinePhase();
+    pumpFor(200);
+    EXPECT_EQ(panel->outlinePhase(), stopped) << "no ticks without a selection";
+    sel().add(a);
+    panel->setSetup(nullptr);
+    EXPECT_FALSE(panel->animating()) << "a new setup clears the selection and the subscription";
+}
+
+TEST_F(Canvas, TheStatusBarShowsThePagePointUnderTheMouse)
+{
+    frame->CreateStatusBar();
+    panel->updateStatusText(wxPoint(50, 50));
+    EXPECT_EQ(panel->statusText(), "") << "no setup, no coordinates";
+    attach();
+    panel->setScale(1.0);
+    panel->setViewOffset(10, 20);
+    const wxRect screen = panel->toWindow({ 0, 0, 320, 240 });
+    ASSERT_EQ(screen, wxRect(10, 20, 320, 240));
+    struct Case
+    {
+        const char* name;
+        wxPoint page;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "the top left pixel", { 0, 0 }, "0, 0" },
+        { "inside", { 100, 37 }, "100, 37" },
+        { "the bottom right pixel", { 319, 239 }, "319, 239" },
+        { "right of the screen", { 320, 10 }, "" },
+        { "above the screen", { 10, -3 }, "" },
+        { "below the screen", { 10, 240 }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->updateStatusText(c.page + wxPoint(10, 20));
+        EXPECT_EQ(panel->statusText(), c.text);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), c.text);
+    }
+    // the real mouse: moving over the page shows the point, leaving the window clears it
+    wxUIActionSimulator sim;
+    sim.MouseMove(panel->ClientToScreen(wxPoint(screen.x + screen.width / 2, screen.y + screen.height / 2)));
+    EXPECT_TRUE(pumpUntil([&] { return !panel->statusText().empty(); }, 3000));
+    sim.MouseMove(frame->GetScreenPosition() + wxPoint(frame->GetSize().x + 40, frame->GetSize().y + 40));
+    EXPECT_TRUE(pumpUntil([&] { return panel->statusText().empty(); }, 3000));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+}
+
+TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
+{
+    // the group actions are missing: their group and its separator go
+    std::map<std::string, std::unique_ptr<vork::gui::wx::UiAction>> actions;
+    for (const char* id : ScreenPanel::contextMenuActions())
+        if (id[0] != '-' && std::string(id) != "actions/group" && std::string(id) != "actions/ungroup") {
+            auto action = std::make_unique<vork::gui::wx::UiAction>();
+            action->setup(nullptr, vork::String(id));
+            actions[id] = std::move(action);
+        }
+    ScreenPanel::setActionFinder([&actions](const std::string& id) -> vork::gui::wx::UiAction* {
+        auto found = actions.find(id);
+        return found == actions.end() ? nullptr : found->second.get();
+    });
+    vork::gui::wx::MenuPopup menu;
+    panel->fillContextMenu(menu, 0, nullptr);
+    ScreenPanel::setActionFinder(nullptr);
+    std::vector<std::string> shown;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        shown.push_back(item->IsSeparator() ? std::string("-") : item->GetItemLabelText().ToStdString());
+    const std::vector<std::string> expected = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
+        "actions/editPaste", "actions/editDelete", "-", "actions/raise", "actions/lower", "actions/raiseToTop",
+        "actions/lowerToBottom", "-", "actions/selectPrevious", "actions/selectNext", "-", "actions/screenClear",
+        "actions/screenDuplicate", "actions/screenImport", "actions/screenExport", "-", "actions/screenEnable" };
+    EXPECT_EQ(shown, expected);
+    vork::gui::wx::MenuPopup none;
+    panel->fillContextMenu(none, 0, nullptr);
+    EXPECT_EQ(none.GetMenuItemCount(), 0u) << "without the application's actions the menu stays empty";
+}
+
+TEST_F(Canvas, ThePropertySetFollowsThePageAndTheSelection)
+{
+    EXPECT_EQ(panel->properties(), nullptr) << "no setup, no property set";
+    auto a = make("A", { 10, 10, 20, 20 });
+    auto b = make("B", { 40, 10, 20, 20 });
+    attach();
+    ASSERT_NE(panel->properties(), nullptr);
+    MultiProperties& shown = *panel->properties();
+    Properties page(&p.setup());
+    buildPageProperties(p.page(), page);
+    const auto keys = [](const Properties& properties) {
+        std::vector<std::string> out;
+        for (const auto& entry : properties.list())
+            out.push_back(vork::toUtf8(entry->key()));
+        return out;
+    };
+    EXPECT_EQ(keys(shown), keys(page)) << "nothing selected: the page";
+    int rebuilt = 0;
+    shown.changed.connect(nullptr, [&rebuilt] { ++rebuilt; });
+    panel->clickAt(panel->toWindow(a->rect()).GetTopLeft() + wxPoint(2, 2), false);
+    EXPECT_EQ(rebuilt, 1) << "one selection change, one rebuild";
+    ASSERT_EQ(shown.size(), a->properties().size());
+    EXPECT_EQ(shown.list()[0], a->properties().list()[0]) << "one gauge: its own properties";
+    sel().add(b);
+    EXPECT_EQ(keys(shown), keys(a->properties()));
+    EXPECT_NE(shown.list()[0], a->properties().list()[0]) << "two gauges: merged";
+    panel->deleteSelection(false);
+    EXPECT_TRUE(sel().isEmpty());
+    EXPECT_EQ(keys(shown), keys(page)) << "after the delete the page shows again";
+    p.history().undo();
+    ASSERT_EQ(sel().gauges().size(), 2u);
+    EXPECT_EQ(keys(shown), keys(sel().gauges()[0]->properties())) << "the restored gauges show again";
+}
+
+TEST_F(Canvas, BulkCommandsRunWithTheTopWindowFrozen)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    auto b = make("B", { 40, 10, 20, 20 });
+    ASSERT_EQ(wxTheApp->GetTopWindow(), frame);
+    std::vector<bool> frozen;
+    sel().selectionChanged.connect(nullptr, [this, &frozen](const vork::ModelSelection&) {
+        frozen.push_back(frame->IsFrozen());
+    });
+    sel().add(a);
+    sel().add(b);
+    ASSERT_EQ(frozen, (std::vector<bool> { false, false })) << "plain selection changes";
+    frozen.clear();
+    panel->group();
+    panel->deleteSelection(false);
+    ASSERT_FALSE(frozen.empty());
+    for (bool was : frozen)
+        EXPECT_TRUE(was);
+    EXPECT_FALSE(frame->IsFrozen()) << "thawed afterwards";
+    frame->Freeze();
+    p.history().undo();
+    panel->deleteSelection(false);
+    EXPECT_TRUE(frame->IsFrozen()) << "a window frozen before stays frozen";
+    frame->Thaw();
+    EXPECT_FALSE(frame->IsFrozen());
+}
+
 TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
 {
     attach();
@@ -396,6 +556,9 @@ TEST_F(Canvas, RealMouseDragMovesTheSelection)
         sim.MouseMove(from + wxPoint(5 * i, 3 * i));
         pumpFor(20);
     }
+    // the last motion must have reached the canvas before the button goes up
+    pumpUntil([&] { return wxGetMousePosition() == from + wxPoint(20, 12); });
+    pumpFor(30);
     sim.MouseUp();
     pumpUntil([&] { return !vork::gui::wx::DragEventHandler::isDragging(panel); }, 2000);
     pumpFor(30);
@@ -416,6 +579,47 @@ TEST_F(Canvas, GoldenImageOfTheSelection)
     const wxImage image = panel->renderToBitmap().ConvertToImage();
     vork::gui::wx::testing::saveImage(image, "screen_panel_selection");
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "screen_panel_selection.png", 8), "");
+}
+
+TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
+{
+    attach();
+    auto a = make("A", { 20, 20, 10, 10 });
+    a->colour = { 200, 40, 40, 255 };
+    const wxColour red(200, 40, 40);
+    struct Case
+    {
+        const char* name;
+        double scale;
+    };
+    const Case cases[] = { { "zoom 2", 2.0 }, { "zoom 3", 3.0 }, { "zoom 2.5 (scaled draw)", 2.5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setScale(c.scale);
+        panel->setViewOffset(10, 10);
+        const wxRect r = panel->toWindow(a->rect());
+        wxImage image = panel->renderToBitmap().ConvertToImage();
+        const auto at = [&image](int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        EXPECT_EQ(at(r.x + 1, r.y + 1), red) << "inside the gauge";
+        EXPECT_EQ(at(r.GetRight() - 1, r.GetBottom() - 1), red);
+        EXPECT_NE(at(r.x - 2, r.y - 2), red) << "outside the gauge";
+        // the page changes: the enlarged picture follows
+        {
+            SetupUndoScope macro(p.setup(), vork::String("move"));
+            a->setRect({ 40, 20, 10, 10 });
+        }
+        panel->refresh();
+        const wxRect moved = panel->toWindow(a->rect());
+        image = panel->renderToBitmap().ConvertToImage();
+        EXPECT_EQ(at(moved.x + 1, moved.y + 1), red) << "drawn where it went";
+        EXPECT_NE(at(r.x + 1, r.y + 1), red) << "gone from where it was";
+        {
+            SetupUndoScope macro(p.setup(), vork::String("back"));
+            a->setRect({ 20, 20, 10, 10 });
+        }
+    }
 }
 
 TEST_F(Canvas, ScreenImageDrawsThePage)
