@@ -6,6 +6,7 @@
 
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/cache_context_base.h"
+#include "trelliq/app/main_frame.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -199,7 +200,7 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
 {
     setScreenActionLookup([](const std::string& id) { return mainAction(id.c_str()); });
     lockAction_ = mainAction("actions/lockLayout");
-    editor_ = new ScreenEditor(this, &UserSettings::instance());
+    editor_ = new ScreenEditor(this, &UserSettings::instance(), CacheContext::current());
     form_ = new PropertyForm(this);
     tree_ = new GaugeTreePanel(this);
     auto* top = new vork::gui::wx::Panel(this, 0);
@@ -232,6 +233,10 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
     left_->restoreState(UserSettings::instance().getValue(kLeftSplitterKey).toString());
 
     ScreenPanel& canvas = editor_->canvas();
+    canvas.setPackageSaver([](std::shared_ptr<Setup> package) {
+        AppMainFrame* frame = AppMainFrame::instance();
+        return frame && frame->saveScreenPackage(std::move(package));
+    });
     editor_->currentPageChanged.connect(this, [this](std::uint16_t number) { onPageShown(number); });
     editor_->pageButtonClicked.connect(this, [this] { selectScreen(); });
     canvas.enterPressed.connect(this, [this] { form_->focusFirstEditor(); });

@@ -19,12 +19,6 @@
 
 namespace {
 
-ScreenActionLookup& actionLookup()
-{
-    static ScreenActionLookup lookup;
-    return lookup;
-}
-
 GaugeSelection& emptyTreeSelection()
 {
     static GaugeSelection* empty = new GaugeSelection;
@@ -32,16 +26,6 @@ GaugeSelection& emptyTreeSelection()
 }
 
 } // namespace
-
-void setScreenActionLookup(ScreenActionLookup lookup)
-{
-    actionLookup() = std::move(lookup);
-}
-
-vork::gui::wx::UiAction* findScreenAction(const std::string& id)
-{
-    return actionLookup() ? actionLookup()(id) : nullptr;
-}
 
 GaugeTreePanel::GaugeTreePanel(wxWindow* parent)
     : AppPanel(parent, wxTAB_TRAVERSAL, "AppPanel")

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "trelliq/screens/gui/screen_actions.h"
 #include "trelliq/app/panels/app_panel.h"
 #include "vork/signals/guarded.h"
 
@@ -26,10 +27,6 @@ class TreeGridAuto;
 } // namespace gui::wx
 } // namespace vork
 
-/// Finds a main window action by id ("actions/editCut"); the shell sets it, null finds nothing.
-using ScreenActionLookup = std::function<vork::gui::wx::UiAction*(const std::string& id)>;
-void setScreenActionLookup(ScreenActionLookup lookup);
-vork::gui::wx::UiAction* findScreenAction(const std::string& id);
 
 class GaugeTreePanel : public AppPanel
 {

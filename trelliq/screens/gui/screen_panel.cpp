@@ -18,6 +18,7 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "trelliq/screens/gui/screen_actions.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
@@ -893,21 +894,6 @@ void ScreenPanel::setStatus(const vork::String& text)
         frame->SetStatusText(text);
 }
 
-namespace {
-
-ScreenPanel::ActionFinder& canvasActionFinder()
-{
-    static ScreenPanel::ActionFinder finder;
-    return finder;
-}
-
-} // namespace
-
-void ScreenPanel::setActionFinder(ActionFinder finder)
-{
-    canvasActionFinder() = std::move(finder);
-}
-
 const std::vector<const char*>& ScreenPanel::contextMenuActions()
 {
     static const std::vector<const char*> ids = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
@@ -920,9 +906,6 @@ const std::vector<const char*>& ScreenPanel::contextMenuActions()
 
 void ScreenPanel::fillContextMenu(vork::gui::wx::MenuPopup& menu, int, wxContextMenuEvent*)
 {
-    const ActionFinder& find = canvasActionFinder();
-    if (!find)
-        return;
     // A separator only between items: none first, last or twice when an action is missing.
     bool separatorDue = false;
     for (const char* id : contextMenuActions()) {
@@ -930,7 +913,7 @@ void ScreenPanel::fillContextMenu(vork::gui::wx::MenuPopup& menu, int, wxContext
             separatorDue = menu.GetMenuItemCount() > 0;
             continue;
         }
-        vork::gui::wx::UiAction* action = find(id);
+        vork::gui::wx::UiAction* action = findScreenAction(id);
         if (!action)
             continue;
         if (separatorDue)

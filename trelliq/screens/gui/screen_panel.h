@@ -119,9 +119,7 @@ public:
     /// main window's status bar.
     void updateStatusText(const wxPoint& window);
     const vork::String& statusText() const { return statusText_; }
-    /// How the context menu finds the application's actions by id (set by the main window).
-    using ActionFinder = std::function<vork::gui::wx::UiAction*(const std::string&)>;
-    static void setActionFinder(ActionFinder finder);
+    /// The context menu's actions come through `findScreenAction` (screen_actions.h).
     /// The context menu's action ids in order, "-" for a separator.
     static const std::vector<const char*>& contextMenuActions();
     void fillContextMenu(vork::gui::wx::MenuPopup& menu, int second, wxContextMenuEvent* event) override;

@@ -1,6 +1,7 @@
 // The screen editor on real windows: handles, rubber band, outline and painter geometry; the page
 // canvas's view, clicks, drags, keyboard and drops with their undo steps; the zoom controls and the
 // editor's zoom and snap rules; golden images of the canvas.
+#include "trelliq/screens/gui/screen_actions.h"
 #include "trelliq/screens/gui/screen_editor.h"
 
 #include <gtest/gtest.h>
@@ -405,13 +406,13 @@ TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
             action->setup(nullptr, vork::String(id));
             actions[id] = std::move(action);
         }
-    ScreenPanel::setActionFinder([&actions](const std::string& id) -> vork::gui::wx::UiAction* {
+    setScreenActionLookup([&actions](const std::string& id) -> vork::gui::wx::UiAction* {
         auto found = actions.find(id);
         return found == actions.end() ? nullptr : found->second.get();
     });
     vork::gui::wx::MenuPopup menu;
     panel->fillContextMenu(menu, 0, nullptr);
-    ScreenPanel::setActionFinder(nullptr);
+    setScreenActionLookup(nullptr);
     std::vector<std::string> shown;
     for (const wxMenuItem* item : menu.GetMenuItems())
         shown.push_back(item->IsSeparator() ? std::string("-") : item->GetItemLabelText().ToStdString());
