@@ -156,4 +156,22 @@ TEST(TriggerSelectorRow, AnotherTargetClosesTheDialogHidingToo)
     EXPECT_FALSE(f.row.link()->IsShown());
 }
 
+TEST(TriggerSelectorRow, PredefinedTargetWithoutTriggerHidesWithItsCaption)
+{
+    RowFrame f;
+    Channel* predefined = nullptr;
+    for (const char* name : { "Count Up Timer", "Count Down Timer" })
+        if (Channel* c = f.doc.setup().channelByName(name))
+            if (c->getFlags() & ChannelPredefined)
+                predefined = c;
+    ASSERT_TRUE(predefined);
+    // the row's action kind has no trigger on the predefined timer
+    for (const SetupItemPtr& e : KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, AlarmDocument::itemOf(*predefined).get()))
+        alarmtest::edit(f.doc.setup(), [&] { e->remove(); });
+    f.row.setTarget(vork::GuardedPtr<Channel>(predefined));
+    EXPECT_FALSE(f.caption->IsShown());
+    EXPECT_FALSE(f.row.link()->IsShown());
+    EXPECT_FALSE(f.row.clearButton()->IsShown());
+}
+
 } // namespace

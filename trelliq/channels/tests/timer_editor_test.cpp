@@ -134,8 +134,12 @@ TEST(TimerEditor, ChoosingPerformanceWritesOnceInOneStep)
     });
     f.editor->refresh();
     const int steps = f.doc.steps();
-    f.editor->typeButton(TimerType::Performance)->SetValue(true);
-    f.editor->writeTimer();
+    vork::gui::wx::RadioButton* button = f.editor->typeButton(TimerType::Performance);
+    button->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, button->GetId());
+    click.SetEventObject(button);
+    click.SetInt(1);
+    button->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(f.doc.steps(), steps + 1);
     EXPECT_EQ(f.doc.lastStep(), "Modified Timer Channel");
     EXPECT_EQ(item->getReferenceId(), 260);
@@ -148,6 +152,27 @@ TEST(TimerEditor, ChoosingPerformanceWritesOnceInOneStep)
     qor::testing::pumpFor(20);
     EXPECT_TRUE(f.editor->isPerformanceShown());
     EXPECT_EQ(f.shownRows(), std::vector<int> { TimerReset });
+}
+
+TEST(TimerEditor, CommittedNameRenamesAndARefusedNameComesBack)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(13, "Lap");
+    f.doc.add(13, "Taken");
+    f.editor->nameEdit()->wxTextCtrl::SetValue("Split");
+    f.editor->nameEdit()->commit();
+    EXPECT_EQ(alarmtest::u8(t.getName()), "Split");
+    EXPECT_EQ(f.doc.lastStep(), "Modified Timer Channel");
+    f.editor->nameEdit()->wxTextCtrl::SetValue("Taken");
+    try {
+        f.editor->nameEdit()->commit();
+    } catch (const std::exception&) {
+        // the channel service may report the refusal by throwing
+    }
+    qor::testing::pumpFor(20);
+    f.editor->refresh();
+    EXPECT_EQ(alarmtest::u8(t.getName()), "Split");
+    EXPECT_EQ(alarmtest::u8(f.editor->nameEdit()->getValue()), "Split");
 }
 
 TEST(TimerEditor, UndoReloadsAtTheNextUpdate)
