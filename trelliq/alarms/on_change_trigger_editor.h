@@ -15,6 +15,7 @@ class GaugeProperty;
 class OnChangeTriggerModel;
 class Setup;
 namespace vork::gui::wx {
+class AbstractModelGrid;
 class Button;
 class DoubleEdit;
 class GenericModelEditor;

@@ -3,6 +3,8 @@
 
 #include <wx/sizer.h>
 
+#include <utility>
+
 #include "trelliq/app/help_ids.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/setup.h"
@@ -137,8 +139,8 @@ SpeedTimerDialog::SpeedTimerDialog(wxWindow* parent, Setup& setup)
     const int s = defaultSpacing();
     auto* grid = new wxFlexGridSizer(2, s, s);
     grid->AddGrowableCol(1);
-    for (const std::pair<wxWindow*, wxWindow*>& row :
-        { std::pair<wxWindow*, wxWindow*>(unitsLabel, unit_), { fromLabel, from_ }, { toLabel, to_ } }) {
+    const std::pair<wxWindow*, wxWindow*> rows[] = { { unitsLabel, unit_ }, { fromLabel, from_ }, { toLabel, to_ } };
+    for (const auto& row : rows) {
         grid->Add(row.first, 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(row.second, 1, wxEXPAND);
     }
