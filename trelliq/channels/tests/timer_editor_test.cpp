@@ -284,4 +284,22 @@ TEST(TimerQuickSetupDialogs, SpeedDialogDefaults)
     EXPECT_EQ(dialog.toSpeed(), 60);
 }
 
+TEST(TimerQuickSetupDialogs, EachKindReopensWithItsLastGeometry)
+{
+    TimerFrame f;
+    const wxSize wanted(f.frame->FromDIP(wxSize(430, 260)));
+    {
+        DistanceTimerDialog first(f.frame);
+        first.SetSize(wanted);
+    }
+    {
+        SpeedTimerDialog other(f.frame, f.doc.setup());
+        other.SetSize(wanted + wxSize(40, 40));
+    }
+    DistanceTimerDialog again(f.frame);
+    EXPECT_EQ(again.GetSize(), wanted);
+    SpeedTimerDialog speedAgain(f.frame, f.doc.setup());
+    EXPECT_EQ(speedAgain.GetSize(), wanted + wxSize(40, 40));
+}
+
 } // namespace
