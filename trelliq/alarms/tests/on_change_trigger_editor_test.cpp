@@ -1,0 +1,255 @@
+// The channel selector panel and the on-change trigger editor with its popup, over real windows.
+#include "trelliq/alarms/on_change_trigger_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "alarm_fixture.h"
+#include "testing/testsupport.h"
+#include "trelliq/alarms/channel_list_model.h"
+#include "trelliq/alarms/channel_selector_interface.h"
+#include "trelliq/alarms/channel_selector_panel.h"
+#include "trelliq/alarms/on_change_trigger_model.h"
+#include "trelliq/gauges/page_properties.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+
+std::string testName()
+{
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::vector<std::string> shown(vork::Model* model)
+{
+    std::vector<std::string> out;
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        out.push_back(alarmtest::u8(model->text(model->index(r, 0), vork::RoleDisplay)));
+    return out;
+}
+
+void type(vork::gui::wx::TextEdit* edit, const char* text)
+{
+    edit->wxTextCtrl::SetValue(text);
+    edit->commit();
+}
+
+/// Records what the panel hands over; its lists hold channels in a fixed, unsorted order.
+class RecordingSelector final : public ChannelSelectorInterface
+{
+public:
+    vork::Model& availableModel() override { return *available; }
+    vork::Model& selectedModel() override { return *selected; }
+    void moveToSelected(const vork::ModelSelection& s) override { toSelected.push_back(s.sortedRows()); }
+    void moveToAvailable(const vork::ModelSelection& s) override { toAvailable.push_back(s.sortedRows()); }
+    void apply() override { }
+    void reload() override { }
+
+    vork::RefCountedGuardedPtr<ChannelModel> available { new ChannelModel };
+    vork::RefCountedGuardedPtr<ChannelModel> selected { new ChannelModel };
+    std::vector<std::vector<int>> toSelected;
+    std::vector<std::vector<int>> toAvailable;
+};
+
+struct Frame
+{
+    Frame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "on change", wxPoint(20, 20), wxSize(420, 480));
+        sizer = new wxBoxSizer(wxVERTICAL);
+        frame->SetSizer(sizer);
+    }
+    ~Frame()
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    void show(wxWindow* content)
+    {
+        sizer->Add(content, 1, wxEXPAND);
+        frame->Layout();
+        frame->Show();
+        qor::testing::pumpFor(50);
+        vork::gui::wx::testing::saveScreenshot(frame, "on_change_" + testName());
+    }
+    SetupItemPtr child(std::uint16_t tid, const char* name)
+    {
+        return doc.setup().setupItem()->findShallowUtf8(tid, VID_NAME, name);
+    }
+
+    AlarmDocument doc;
+    wxFrame* frame = nullptr;
+    wxBoxSizer* sizer = nullptr;
+};
+
+TEST(ChannelSelectorPanel, BothGridsSortAndHandOverRowsOfTheInterfacesModels)
+{
+    Frame f;
+    RecordingSelector selector;
+    for (const char* n : { "Water", "Boost", "Oil" })
+        selector.available->appendChannel(vork::GuardedPtr<Channel>(&f.doc.output(n)));
+    for (const char* n : { "Zeta", "Alpha" })
+        selector.selected->appendChannel(vork::GuardedPtr<Channel>(&f.doc.output(n)));
+    auto* panel = new ChannelSelectorPanel(f.frame);
+    panel->setInterface(&selector);
+    f.show(panel);
+    EXPECT_EQ(shown(panel->availableGrid()->model()), (std::vector<std::string> { "Boost", "Oil", "Water" }));
+    EXPECT_EQ(shown(panel->selectedGrid()->model()), (std::vector<std::string> { "Alpha", "Zeta" }));
+
+    // nothing chosen: an empty selection
+    panel->moveToSelectedButton()->SendClick();
+    panel->moveToAvailableButton()->SendClick();
+    ASSERT_EQ(selector.toSelected.size(), 1u);
+    EXPECT_TRUE(selector.toSelected[0].empty());
+    EXPECT_TRUE(selector.toAvailable[0].empty());
+
+    // "Boost" is shown first but is row 1 of the interface's model
+    panel->availableGrid()->setSelection(vork::ModelSelection(panel->availableGrid()->model()->index(0, 0)));
+    panel->moveToSelectedButton()->SendClick();
+    panel->availableGrid()->indexActivated->emit(panel->availableGrid()->model()->index(0, 0));
+    ASSERT_EQ(selector.toSelected.size(), 3u);
+    EXPECT_EQ(selector.toSelected[1], std::vector<int> { 1 });
+    EXPECT_EQ(selector.toSelected[2], selector.toSelected[1]) << "activation moves like the button";
+    panel->selectedGrid()->setSelection(vork::ModelSelection(panel->selectedGrid()->model()->index(0, 0)));
+    panel->selectedGrid()->indexActivated->emit(panel->selectedGrid()->model()->index(0, 0));
+    EXPECT_EQ(selector.toAvailable.back(), std::vector<int> { 1 });
+    panel->setInterface(nullptr);
+}
+
+TEST(ChannelSelectorPanel, WithoutInterfaceNothingHappens)
+{
+    Frame f;
+    auto* panel = new ChannelSelectorPanel(f.frame);
+    f.show(panel);
+    panel->moveToSelected();
+    panel->moveToAvailable();
+    EXPECT_EQ(panel->availableGrid()->model()->rowCount(), 0);
+}
+
+struct EditorFrame : Frame
+{
+    EditorFrame()
+    {
+        for (const char* n : { "Gear", "Boost", "Oil" })
+            doc.output(n);
+        editor = new OnChangeTriggerEditor(frame);
+        editor->setSetup(&doc.setup());
+        show(editor);
+    }
+    SetupItemPtr trigger() { return child(TID_ON_CHANGE, "On Change Trigger"); }
+    SetupItemPtr revert() { return child(TID_ON_CHANGE, "On Change Revert Trigger"); }
+    void settle()
+    {
+        qor::testing::pumpFor(20);
+    }
+    OnChangeTriggerEditor* editor = nullptr;
+};
+
+TEST(OnChangeTriggerEditor, RevertTimeoutIsStoredInBothItemsAndShownClamped)
+{
+    EditorFrame f;
+    type(f.editor->revertTimeoutEdit(), "2.5");
+    ASSERT_TRUE(f.trigger() && f.revert());
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_MILLISECS, 0), 2500);
+    EXPECT_EQ(f.revert()->getValueT<std::uint16_t>(VID_MILLISECS, 0), 2500);
+    type(f.editor->revertTimeoutEdit(), "0.2");
+    f.settle();
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_MILLISECS, 0), 1000);
+    EXPECT_EQ(f.revert()->getValueT<std::uint16_t>(VID_MILLISECS, 0), 1000);
+    EXPECT_DOUBLE_EQ(f.editor->revertTimeoutEdit()->value(), 1.0);
+}
+
+TEST(OnChangeTriggerEditor, InitialDelayAboveTheSixteenBitRangeIsRefused)
+{
+    EditorFrame f;
+    type(f.editor->initialDelayEdit(), "1.25");
+    ASSERT_TRUE(f.trigger());
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
+    EXPECT_EQ(f.revert()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
+    const int steps = f.doc.steps();
+    for (const char* refused : { "65.536", "100", "-1" }) {
+        SCOPED_TRACE(refused);
+        type(f.editor->initialDelayEdit(), refused);
+        f.settle();
+        EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
+        EXPECT_DOUBLE_EQ(f.editor->initialDelayEdit()->value(), 1.25) << "the stored value is shown again";
+    }
+    EXPECT_EQ(f.doc.steps(), steps);
+    type(f.editor->initialDelayEdit(), "65.535");
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
+}
+
+TEST(OnChangeTriggerEditor, CancelRestoresTheListsOkWithAnEmptyListRemovesTheOutputs)
+{
+    EditorFrame f;
+    OnChangeTriggerModel& model = *f.editor->model();
+    model.moveToSelected(vork::ModelSelection(model.availableModel().index(0, 0)));
+    model.apply();
+    ASSERT_TRUE(f.child(TID_OUTPUT, "On Change Trigger"));
+    const std::vector<std::string> grid = shown(f.editor->grid()->model());
+    ASSERT_EQ(grid.size(), 1u);
+
+    f.editor->openPopup();
+    OnChangeTriggerEditorPopup* popup = f.editor->popup();
+    ASSERT_TRUE(popup);
+    vork::gui::wx::testing::saveScreenshot(popup, "on_change_popup");
+    model.moveToAvailable(vork::ModelSelection(model.selectedModel().index(0, 0)));
+    EXPECT_TRUE(shown(f.editor->grid()->model()).empty()) << "moves show at once in the editor's grid";
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    popup->rejectGuarded(cancel);
+    f.settle();
+    EXPECT_EQ(shown(f.editor->grid()->model()), grid);
+    EXPECT_EQ(model.selected().rowCount(), 1);
+
+    f.editor->openPopup();
+    popup = f.editor->popup();
+    ASSERT_TRUE(popup);
+    model.moveToAvailable(vork::ModelSelection(model.selectedModel().index(0, 0)));
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    popup->runGuarded(ok);
+    f.settle();
+    EXPECT_FALSE(f.child(TID_OUTPUT, "On Change Trigger"));
+    EXPECT_FALSE(f.child(TID_OUTPUT, "On Change Revert Trigger"));
+}
+
+TEST(OnChangeTriggerEditor, EditButtonTwiceShowsTheSamePopup)
+{
+    EditorFrame f;
+    ASSERT_TRUE(f.editor->editButton());
+    f.editor->editButton()->SendClick();
+    OnChangeTriggerEditorPopup* first = f.editor->popup();
+    ASSERT_TRUE(first);
+    f.editor->editButton()->SendClick();
+    EXPECT_EQ(f.editor->popup(), first);
+    EXPECT_TRUE(first->IsShown());
+}
+
+TEST(OnChangeTriggerEditor, IsThePagePropertysEditor)
+{
+    Frame f;
+    Properties properties(&f.doc.setup());
+    ScreenPage* screenPage = f.doc.setup().screen().page(6);
+    ASSERT_TRUE(screenPage) << "page 6 is the on-change page of display type 8";
+    buildPageProperties(*screenPage, properties);
+    const std::shared_ptr<::Setup> setup = f.doc.shared();
+    std::shared_ptr<GaugeProperty> onChange;
+    for (const auto& p : properties.list())
+        if (p->key() == vork::String("screen/onChangeTriggers"))
+            onChange = p;
+    ASSERT_TRUE(onChange) << "the on-change page has the property";
+    wxWindow* made = createOnChangeTriggerPropertyEditor(f.frame, onChange, setup);
+    ASSERT_TRUE(dynamic_cast<OnChangeTriggerEditor*>(made));
+    EXPECT_TRUE(dynamic_cast<OnChangeTriggerEditor*>(made)->model());
+    EXPECT_FALSE(createOnChangeTriggerPropertyEditor(f.frame, properties.list().front(), setup));
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The trigger row and its dialog over real windows: the texts shown, the dialog's load and OK, the
+// channel list without repeats and the clear button.
+#include "trelliq/alarms/trigger_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "alarm_fixture.h"
+#include "testing/testsupport.h"
+#include "trelliq/alarms/channel_list_model.h"
+#include "trelliq/setup/keypad_events.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/unified_channel.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/panel.h"
+#include "vork/widgets/selector_strip.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+
+constexpr std::uint8_t kKind = 2;
+
+struct RowFrame
+{
+    RowFrame()
+        : timer(doc.add(13, "Lap Clock"))
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "trigger", wxPoint(20, 20), wxSize(520, 120));
+        caption = new vork::gui::wx::Label(frame, "Reset");
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(caption, 0, wxALL, 5);
+        sizer->Add(row.create(frame, kKind, caption), 1, wxALL, 5);
+        frame->SetSizer(sizer);
+        frame->Show();
+        qor::testing::pumpFor(30);
+    }
+    ~RowFrame()
+    {
+        vork::gui::wx::testing::saveScreenshot(
+            frame, std::string("trigger_row_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        row.closeDialog();
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    SetupItemPtr item() { return AlarmDocument::itemOf(timer); }
+    void addEvent(std::uint8_t key, std::uint16_t gesture)
+    {
+        alarmtest::edit(doc.setup(), [&] { KeypadEvents(doc.setup()).getOrCreateEvent(0, kKind, key, gesture, item().get()); });
+    }
+    std::vector<SetupItem*> events()
+    {
+        std::vector<SetupItem*> out;
+        for (const SetupItemPtr& e : KeypadEvents(doc.setup()).eventsFor(kKind, 0, item().get()))
+            out.push_back(e.get());
+        return out;
+    }
+
+    AlarmDocument doc;
+    UnifiedChannel& timer;
+    wxFrame* frame = nullptr;
+    vork::gui::wx::Label* caption = nullptr;
+    TriggerSelectorUI row;
+};
+
+TEST(TriggerSelectorRow, ShowsTheTriggerWithClearButtonAndTooltip)
+{
+    RowFrame f;
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    EXPECT_EQ(alarmtest::u8(f.row.link()->GetLabel()), "configure...");
+    EXPECT_FALSE(f.row.clearButton()->IsShown());
+    f.addEvent(2, EventClick);
+    f.addEvent(2, EventHold);
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    const std::string page = alarmtest::u8(Screen::displayName(f.doc.setup(), 0));
+    EXPECT_EQ(alarmtest::u8(f.row.link()->GetLabel()), page + ": Select Button [Click, Hold]");
+    EXPECT_TRUE(f.row.clearButton()->IsShown());
+    EXPECT_EQ(alarmtest::u8(f.row.link()->GetToolTipText()), page + ":\nSelect Button [Click, Hold]");
+    f.frame->Layout();
+
+    // the clear button resets; the owner binds the row again
+    f.row.clearButton()->SendClick();
+    EXPECT_TRUE(f.events().empty());
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    EXPECT_EQ(alarmtest::u8(f.row.link()->GetLabel()), "configure...");
+    EXPECT_FALSE(f.row.clearButton()->IsShown());
+}
+
+TEST(TriggerSelectorRow, DialogLoadsTheGesturesAndOkWithoutChangeKeepsTheEvents)
+{
+    RowFrame f;
+    f.addEvent(2, EventHold);
+    f.addEvent(2, EventClick);
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    const std::vector<SetupItem*> before = f.events();
+    f.row.openDialog();
+    TriggerSelectorDialog* dialog = f.row.dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(alarmtest::u8(dialog->GetTitle()), "Select Reset Trigger");
+    qor::testing::pumpFor(30);
+    vork::gui::wx::testing::saveScreenshot(dialog, "trigger_selector_dialog");
+    bool found = false;
+    for (const TriggerSelectorDialog::ButtonRow& r : dialog->buttonRows())
+        if (r.code == 2) {
+            found = true;
+            EXPECT_EQ(r.selectedGestures(), (std::vector<std::uint16_t> { EventClick, EventHold }));
+        } else {
+            EXPECT_TRUE(r.selectedGestures().empty());
+        }
+    ASSERT_TRUE(found) << "the display has the select button";
+    const int steps = f.doc.steps();
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(f.events(), before);
+    EXPECT_LE(f.doc.steps(), steps + 1);
+}
+
+TEST(TriggerSelectorRow, ChannelsAlreadyListedAreNotAddedAgain)
+{
+    RowFrame f;
+    UnifiedChannel& hot = f.doc.alarm("Hot");
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    f.row.openDialog();
+    TriggerSelectorDialog* dialog = f.row.dialog();
+    ASSERT_TRUE(dialog);
+    dialog->addChannelsToList({ vork::GuardedPtr<Channel>(&hot), vork::GuardedPtr<Channel>(&hot) });
+    dialog->addChannelsToList({ vork::GuardedPtr<Channel>(&hot) });
+    EXPECT_EQ(dialog->channelList().rowCount(), 1);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    qor::testing::pumpFor(20);
+    const std::vector<SetupItemPtr> channelEvents = KeypadEvents(f.doc.setup()).virtualKeyEventsFor(kKind, 0, f.item().get());
+    EXPECT_EQ(channelEvents.size(), 1u);
+    EXPECT_EQ(f.doc.lastStep(), "Set Trigger");
+}
+
+TEST(TriggerSelectorRow, AnotherTargetClosesTheDialogHidingToo)
+{
+    RowFrame f;
+    UnifiedChannel& other = f.doc.add(13, "Split");
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    f.row.openDialog();
+    ASSERT_TRUE(f.row.dialog());
+    f.row.setTarget(vork::GuardedPtr<Channel>(&other));
+    EXPECT_FALSE(f.row.dialog());
+    f.row.openDialog();
+    ASSERT_TRUE(f.row.dialog());
+    f.row.setVisible(false);
+    EXPECT_FALSE(f.row.dialog());
+    EXPECT_FALSE(f.caption->IsShown());
+    EXPECT_FALSE(f.row.link()->IsShown());
+}
+
+TEST(TriggerSelectorRow, PredefinedTargetWithoutTriggerHidesWithItsCaption)
+{
+    RowFrame f;
+    Channel* predefined = nullptr;
+    for (const char* name : { "Count Up Timer", "Count Down Timer" })
+        if (Channel* c = f.doc.setup().channelByName(name))
+            if (c->getFlags() & ChannelPredefined)
+                predefined = c;
+    ASSERT_TRUE(predefined);
+    // the row's action kind has no trigger on the predefined timer
+    for (const SetupItemPtr& e : KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, AlarmDocument::itemOf(*predefined).get()))
+        alarmtest::edit(f.doc.setup(), [&] { e->remove(); });
+    f.row.setTarget(vork::GuardedPtr<Channel>(predefined));
+    EXPECT_FALSE(f.caption->IsShown());
+    EXPECT_FALSE(f.row.link()->IsShown());
+    EXPECT_FALSE(f.row.clearButton()->IsShown());
+}
+
+} // namespace
