@@ -1,6 +1,8 @@
 // What the commands use of the editor's document; the document implements it.
 #pragma once
 
+#include "mfc/document.h"
+
 #include <set>
 
 namespace editor {
@@ -11,7 +13,7 @@ class VDataAdRoot;
 /// What views learn of a change: the objects modified (action 1), created (2) and deleted (3), each
 /// held with one counted reference per set it is in, and the object types whose lists are rebuilt
 /// whole (-1: every type). Built from one object, it grows to the objects whose shown state depends on it.
-class VSgbUpdateHint
+class VSgbUpdateHint : public CObject
 {
 public:
     enum : int { Modified = 1, Created = 2, Deleted = 3 };
@@ -23,7 +25,7 @@ public:
     VSgbUpdateHint(const VSgbUpdateHint& other);
     VSgbUpdateHint& operator=(const VSgbUpdateHint&) = delete;
     /// Releases every membership (deleting an adapter whose count falls to 0).
-    virtual ~VSgbUpdateHint() noexcept(false);
+    ~VSgbUpdateHint() noexcept(false) override;
 
     /// Every member of the other hint's sets and its rebuild types; the other hint is unchanged.
     void Merge(const VSgbUpdateHint& other);
@@ -64,7 +66,7 @@ private:
 class VSgbDocument
 {
 public:
-    virtual ~VSgbDocument() = default;
+    virtual ~VSgbDocument() noexcept(false) = default;
 
     virtual bool IsModified() const = 0;
     virtual void SetModifiedFlag(bool modified) = 0;
