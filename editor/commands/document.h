@@ -66,7 +66,7 @@ private:
 class VSgbDocument
 {
 public:
-    virtual ~VSgbDocument() noexcept(false) = default;
+    virtual ~VSgbDocument() = default;
 
     virtual bool IsModified() const = 0;
     virtual void SetModifiedFlag(bool modified) = 0;

@@ -1005,6 +1005,8 @@ public:
     VAttrDefAd* GetSigLongNameAttrDef();
     /// The attribute-value table of relations for a relation, else that of objects.
     VSgbRowsetAttrVal& GetAttrValRowset(const VDataAdRoot& object, const VAttrDefAd& definition);
+    /// Whether the database has the attribute-value table a value of the definition for the object goes to.
+    virtual bool HasAttrValTableFor(const VDataAdRoot& object, const VAttrDefAd& definition);
     bool HasCycleTimeAttribute();
     bool HasSendTypeAttribute();
     bool HasBusTypeAttribute();

@@ -1,6 +1,9 @@
 #include "editor/document/sgb_document.h"
 
+#include "editor/commands/create_command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
+#include "editor/globals/code_texts.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
@@ -49,7 +52,7 @@ VSgbDatabaseDocument::VSgbDatabaseDocument(std::unique_ptr<VSgbDatabase> databas
 {
 }
 
-VSgbDatabaseDocument::~VSgbDatabaseDocument() noexcept(false)
+VSgbDatabaseDocument::~VSgbDatabaseDocument() noexcept
 {
     TheCommandManager().RemoveCommandsOf(*this);
     if (mUpdateHint)
@@ -251,6 +254,42 @@ VValidationResultSet VSgbDatabaseDocument::RunOperation(
         }
     }
     TraceCommandResult(33165, result.Type(), "valResSet", kDocumentSource, 720);
+    return result;
+}
+
+VValidationResultSet VSgbDatabaseDocument::CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey,
+    double number, const std::string& text, VAttrValAd*& created, const VSgbKey& optKey1, const VSgbKey& optKey2,
+    VSgbDoneCommands& doneCommands)
+{
+    created = nullptr;
+    const int code = CanModify();
+    if (code >= 120)
+        return VValidationResultSet(VValidationResult(code));
+    // The create command could only report that it made nothing.
+    VSgbDatabase& database = GetDatabase();
+    VAttrDefAd* definition = database.FindAttrDefByKey(attrDefKey);
+    VDataAdRoot* object
+        = definition ? database.FindObject(definition->GetAttrObjectType(), objectKey, optKey1, optKey2) : nullptr;
+    if (definition && object && !database.HasAttrValTableFor(*object, *definition)) {
+        VValidationResult missing(81);
+        missing.AddParam(definition->GetName());
+        missing.AddParam(GetObjectTypeText(definition->GetAttrObjectType()));
+        return VValidationResultSet(missing);
+    }
+    auto* command = new VSgbCreateAttrValCommand(*this, objectKey, attrDefKey, number, text, optKey1, optKey2);
+    VValidationResultSet result;
+    try {
+        result = command->Do(false);
+    } catch (...) {
+        delete command;
+        throw;
+    }
+    if (!command->GetNewObject()) {
+        delete command;
+        return result;
+    }
+    doneCommands.AddCommand(*command);
+    created = command->GetNewObject();
     return result;
 }
 

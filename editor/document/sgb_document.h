@@ -18,6 +18,9 @@ namespace editor {
 
 class VSgbDatabase;
 class VSgbPlugInManager;
+class VAttrValAd;
+class VValueTableAd;
+struct VSgbKey;
 struct VSgbDataSourceDesc;
 
 /// The application's read-only switch of the command line: every database opens read-only.
@@ -46,8 +49,9 @@ public:
 
     /// A document over a database of its own (tests hand in one of theirs).
     explicit VSgbDatabaseDocument(std::unique_ptr<VSgbDatabase> database = nullptr);
-    /// Drops every undo step of the document, then closes the database.
-    ~VSgbDatabaseDocument() noexcept(false) override;
+    /// Drops every undo step of the document, then closes the database. Not throwing, as the command
+    /// interface's destructor is not: an assertion here ends the program.
+    ~VSgbDatabaseDocument() noexcept override;
 
     /// 204 while read-only, else 0: the first test of every changing operation.
     int CanModify() const;
@@ -95,6 +99,23 @@ public:
     /// for Undo or, when a done-commands list is given, appended to it. One merged update at the end.
     VValidationResultSet RunOperation(
         const std::function<void(VSgbComposedCommand&)>& build, VSgbDoneCommands* doneCommands = nullptr);
+
+    /// Writes the edited copy's columns onto the object, then brings its attribute values in line with
+    /// the copy's (changed ones assigned, removed ones deleted, new ones created), every step a command of
+    /// one undo step (doneCommands, or a list of its own registered first). The first refused step ends
+    /// it, the steps before it staying done. One kind-1 hint at the end. Defined in assign_object.h.
+    template <typename Ad>
+    VValidationResultSet AssignObject(const Ad& orgObject, const Ad& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// The same after moving the object's value-table link from orgValueTable to newValueTable (either
+    /// may be null).
+    template <typename Ad>
+    VValidationResultSet AssignObject(const Ad& orgObject, const Ad& newObject, const VValueTableAd* orgValueTable,
+        const VValueTableAd* newValueTable, VSgbDoneCommands* doneCommands = nullptr);
+    /// Creates an attribute value as a command of doneCommands; anything but 0 is returned (81 when the
+    /// database has no table for the value, before any command is made).
+    VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,
+        const std::string& text, VAttrValAd*& created, const VSgbKey& optKey1, const VSgbKey& optKey2,
+        VSgbDoneCommands& doneCommands);
 
     bool mSourceControlBound = false;
     bool mSaveListLayouts = true;
