@@ -1,5 +1,7 @@
 #include "editor/document/sgb_document.h"
 
+#include "editor/document/object_filter.h"
+
 #include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
@@ -255,6 +257,19 @@ VValidationResultSet VSgbDatabaseDocument::RunOperation(
     }
     TraceCommandResult(33165, result.Type(), "valResSet", kDocumentSource, 720);
     return result;
+}
+
+void VSgbDatabaseDocument::SetPendingFilter(std::unique_ptr<VSgbFilter> filter)
+{
+    SgbAssert(filter != nullptr, "filterIn", kDocumentSource, 800);
+    mPendingFilter = std::move(filter);
+}
+
+std::unique_ptr<VSgbFilter> VSgbDatabaseDocument::TakePendingFilter()
+{
+    if (mPendingFilter)
+        return std::move(mPendingFilter);
+    return std::make_unique<VSgbFilterAll>(*mDatabase);
 }
 
 VValidationResultSet VSgbDatabaseDocument::CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey,

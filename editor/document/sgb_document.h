@@ -18,6 +18,7 @@ namespace editor {
 
 class VSgbDatabase;
 class VSgbPlugInManager;
+class VSgbFilter;
 class VAttrValAd;
 class VValueTableAd;
 struct VSgbKey;
@@ -117,6 +118,11 @@ public:
         const std::string& text, VAttrValAd*& created, const VSgbKey& optKey1, const VSgbKey& optKey2,
         VSgbDoneCommands& doneCommands);
 
+    /// Keeps the filter for the next list that opens (asserts "filterIn"), deleting one still pending.
+    void SetPendingFilter(std::unique_ptr<VSgbFilter> filter);
+    /// Hands the pending filter over, or a new pass-all filter over the database when none is pending.
+    std::unique_ptr<VSgbFilter> TakePendingFilter();
+
     bool mSourceControlBound = false;
     bool mSaveListLayouts = true;
     bool mDeleteFileOnClose = false;
@@ -131,6 +137,7 @@ private:
     bool mUpdateRequest = false;
     std::unique_ptr<VSgbUpdateHint> mUpdateHint;
     VSgbPlugInManager* mPlugInManager = nullptr;
+    std::unique_ptr<VSgbFilter> mPendingFilter;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.
