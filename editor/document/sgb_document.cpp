@@ -12,12 +12,15 @@
 #include "editor/shell/output.h"
 #include "editor/strings/message_format.h"
 #include "editor/strings/res_string.h"
+#include "editor/userinfo/user_infos.h"
 #include "editor/utilities/string_util.h"
 
 #include "platform/com/com_error.h"
 #include "platform/ui/ui.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace editor {
 
@@ -51,6 +54,7 @@ bool OpensDatabasesReadOnly()
 
 VSgbDatabaseDocument::VSgbDatabaseDocument(std::unique_ptr<VSgbDatabase> database)
     : mDatabase(database ? std::move(database) : std::make_unique<VSgbDatabase>())
+    , mUserInfos(std::make_unique<VSgbUserInfos>(this))
 {
 }
 
@@ -60,7 +64,36 @@ VSgbDatabaseDocument::~VSgbDatabaseDocument() noexcept
     if (mUpdateHint)
         SgbAssert(mUpdateRequest, "mUpdateRequest", kDocumentSource, 90);
     mUpdateHint.reset();
+    if (mDeleteFileOnClose) {
+        const std::string path = mDatabase->GetName();
+        mDatabase->Close();
+        mDatabase->Disconnect();
+        namespace fs = std::filesystem;
+        std::error_code error;
+        if (!path.empty() && !fs::remove(path, error) && fs::exists(path, error)) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+            if (!fs::remove(path, error))
+                WarnDocument(VResString(33366, path).str());
+        }
+    }
     mDatabase->Close();
+}
+
+void VSgbDatabaseDocument::LoadListLayouts()
+{
+    mUserInfos->LoadLayouts(mDatabase->GetName());
+}
+
+void VSgbDatabaseDocument::SaveListLayouts()
+{
+    if (mSaveListLayouts)
+        mUserInfos->SaveLayouts(mDatabase->GetName());
+}
+
+void VSgbDatabaseDocument::OnCloseDocument()
+{
+    SaveListLayouts();
+    CDocument::OnCloseDocument();
 }
 
 int VSgbDatabaseDocument::CanModify() const
@@ -137,6 +170,7 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     const std::string name = mDatabase->GetName();
     SetPathName(name, false);
     SetTitleFromName(name);
+    LoadListLayouts();
     return true;
 }
 

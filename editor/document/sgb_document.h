@@ -19,6 +19,7 @@ namespace editor {
 class VSgbDatabase;
 class VSgbPlugInManager;
 class VSgbFilter;
+class VSgbUserInfos;
 class VAttrValAd;
 class VValueTableAd;
 struct VSgbKey;
@@ -85,6 +86,14 @@ public:
     /// 33452 and keeps the document modified.
     bool DoFileSave() override;
     void DeleteContents() override;
+    /// Writes the list layouts back (when mSaveListLayouts), then closes.
+    void OnCloseDocument() override;
+
+    /// The column sets of every list kind of this database.
+    VSgbUserInfos& GetUserInfos() { return *mUserInfos; }
+    /// The layouts of the database's settings file (its path with the profile's Extension).
+    void LoadListLayouts();
+    void SaveListLayouts();
 
     /// Plug-in feature commands (33756 to 33771) go to the plug-in manager: a command runs the feature,
     /// an update query asks whether it is enabled (extra is then the CCmdUI). Undo (57643) takes back
@@ -125,6 +134,7 @@ public:
 
     bool mSourceControlBound = false;
     bool mSaveListLayouts = true;
+    /// The database file is a temporary copy, deleted with the document (33366 when it cannot be).
     bool mDeleteFileOnClose = false;
     std::string mArchivePath;
 
@@ -138,6 +148,7 @@ private:
     std::unique_ptr<VSgbUpdateHint> mUpdateHint;
     VSgbPlugInManager* mPlugInManager = nullptr;
     std::unique_ptr<VSgbFilter> mPendingFilter;
+    std::unique_ptr<VSgbUserInfos> mUserInfos;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.

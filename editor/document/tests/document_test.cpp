@@ -374,5 +374,51 @@ TEST_F(DocumentTest, PlugInCommandIdsGoToThePlugInManager)
     EXPECT_EQ(undoUi.IsEnabled(), held);
 }
 
+TEST_F(DocumentTest, AVanishedProviderOfTheProfileFallsBackToTheExtension)
+{
+    testing::TestProfile profile("[MRU_" + path + "]\nProvider_ProgID=Vanished.Provider\n");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    EXPECT_NE(db().FindSignal("A"), nullptr);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("'Vanished.Provider' was not correctly installed"), std::string::npos);
+
+    // A file of no provider fails the open.
+    ui.clear();
+    VSgbDatabaseDocument other;
+    EXPECT_FALSE(other.OnOpenDocument(testing::WriteDbc("text", "notes.txt")));
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST_F(DocumentTest, ClosingWritesTheListLayoutsUnlessTold)
+{
+    // Layouts kept beside the database.
+    app.Settings().layoutSettingSeparately = true;
+    const std::string layouts = path.substr(0, path.size() - 4) + ".ini";
+    for (bool save : { false, true }) {
+        SCOPED_TRACE(save);
+        std::filesystem::remove(layouts);
+        Open();
+        document->mSaveListLayouts = save;
+        document->OnCloseDocument();
+        EXPECT_EQ(std::filesystem::exists(layouts), save);
+        if (save) {
+            EXPECT_NE(qor::testing::readFile(layouts).find("[View_Signals]"), std::string::npos);
+        }
+        document.reset();
+    }
+}
+
+TEST_F(DocumentTest, ATemporaryCopyIsDeletedWithTheDocument)
+{
+    const std::string copy = testing::WriteDbc(std::string(testing::kHeader) + kDocumentBody, "archived.dbc");
+    path = copy;
+    Open();
+    document->mDeleteFileOnClose = true;
+    document.reset();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
 } // namespace
 } // namespace editor
