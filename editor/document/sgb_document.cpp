@@ -6,6 +6,9 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/globals/code_texts.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/plugins/internal_columns.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
@@ -77,6 +80,25 @@ VSgbDatabaseDocument::~VSgbDatabaseDocument() noexcept
         }
     }
     mDatabase->Close();
+}
+
+void VSgbDatabaseDocument::ChooseInternalPlugIn()
+{
+    const auto anyNetworkReads = [this](const char* protocol) {
+        VAttrDefAd* definition = mDatabase->FindAttrDef("ProtocolType");
+        if (!definition || definition->GetAttrObjectType() != 2)
+            return false;
+        for (VNetworkAd* network : mDatabase->GetNetworkList())
+            if (AttributeTextOf(*network, *definition) == protocol)
+                return true;
+        return false;
+    };
+    if (anyNetworkReads("ARINC825"))
+        mInternalPlugIn = std::make_unique<VInternalPlugInARINC825>(*mUserInfos, 2);
+    else if (anyNetworkReads("ARINC825V3"))
+        mInternalPlugIn = std::make_unique<VInternalPlugInARINC825>(*mUserInfos, 3);
+    else
+        mInternalPlugIn = std::make_unique<VInternalPlugIn>(*mUserInfos);
 }
 
 void VSgbDatabaseDocument::LoadListLayouts()
@@ -170,6 +192,7 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     const std::string name = mDatabase->GetName();
     SetPathName(name, false);
     SetTitleFromName(name);
+    ChooseInternalPlugIn();
     LoadListLayouts();
     return true;
 }

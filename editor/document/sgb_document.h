@@ -20,6 +20,7 @@ class VSgbDatabase;
 class VSgbPlugInManager;
 class VSgbFilter;
 class VSgbUserInfos;
+class VInternalPlugIn;
 class VAttrValAd;
 class VValueTableAd;
 struct VSgbKey;
@@ -89,6 +90,9 @@ public:
     /// Writes the list layouts back (when mSaveListLayouts), then closes.
     void OnCloseDocument() override;
 
+    /// The protocol add-in chosen when the database opened (ARINC 825 version 2 or 3, else the plain
+    /// one); null before.
+    VInternalPlugIn* GetInternalPlugIn() const { return mInternalPlugIn.get(); }
     /// The column sets of every list kind of this database.
     VSgbUserInfos& GetUserInfos() { return *mUserInfos; }
     /// The layouts of the database's settings file (its path with the profile's Extension).
@@ -140,6 +144,7 @@ public:
 
 private:
     void SetTitleFromName(const std::string& name);
+    void ChooseInternalPlugIn();
 
     bool mImmediateUpdates = true;
     bool mReadOnly = false;
@@ -149,6 +154,7 @@ private:
     VSgbPlugInManager* mPlugInManager = nullptr;
     std::unique_ptr<VSgbFilter> mPendingFilter;
     std::unique_ptr<VSgbUserInfos> mUserInfos;
+    std::unique_ptr<VInternalPlugIn> mInternalPlugIn;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.

@@ -6,6 +6,7 @@
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/delete_command.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/plugins/internal_columns.h"
 #include "editor/plugins/plugin_manager.h"
 
 #include "platform/com/com_error.h"
@@ -418,6 +419,28 @@ TEST_F(DocumentTest, ATemporaryCopyIsDeletedWithTheDocument)
     document.reset();
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(DocumentTest, TheProtocolAddInFollowsTheNetworksProtocolType)
+{
+    struct Case
+    {
+        const char* protocol;
+        int profile;
+    };
+    const Case cases[] = { { "ARINC825", 2 }, { "ARINC825V3", 3 }, { "CAN", 0 }, { nullptr, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.protocol ? c.protocol : "no attribute");
+        std::string body = kDocumentBody;
+        if (c.protocol)
+            body += std::string("BA_DEF_ \"ProtocolType\" STRING;\nBA_ \"ProtocolType\" \"") + c.protocol + "\";\n";
+        path = testing::WriteDbc(std::string(testing::kHeader) + body, "protocol.dbc");
+        Open();
+        ASSERT_NE(document->GetInternalPlugIn(), nullptr);
+        const auto* arinc = dynamic_cast<const VInternalPlugInARINC825*>(document->GetInternalPlugIn());
+        EXPECT_EQ(arinc ? arinc->Profile() : 0, c.profile);
+        document.reset();
+    }
 }
 
 } // namespace
