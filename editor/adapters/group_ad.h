@@ -44,6 +44,14 @@ public:
 
     std::string GetDisplayName() const override { return this->GetName(); }
     int GetGroupType() const { return this->mRow.groupType.value; }
+    /// A kind from -1 to 3 is stored (code 0); any other leaves the group unchanged (code 5).
+    VValidationResultSet SetGroupKind(int kind)
+    {
+        if (kind < -1 || kind > 3)
+            return VValidationResultSet(VValidationResult(5));
+        this->mRow.groupType = { kind, DBSTATUS_S_OK };
+        return VValidationResultSet();
+    }
 
     /// Statuses, CheckObjectName and the attributes.
     VValidationResultSet Validate(VSgbDatabase& database) override

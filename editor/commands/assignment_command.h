@@ -3,6 +3,8 @@
 #pragma once
 
 #include "editor/commands/command.h"
+#include "editor/commands/document.h"
+#include "editor/shell/assertion.h"
 #include "editor/data/database.h"
 
 #include <type_traits>
@@ -52,15 +54,54 @@ public:
         }
     }
 
+    /// Puts the modified flag back, finds the live object by the old value's key (a deleted and
+    /// restored object has a new adapter) and writes the old values onto it with their keys. A write
+    /// below 120 sends one kind-1 hint and gives an empty result; a refused one comes back without a
+    /// hint. Attribute definitions always send the hint and pass the write's code on.
+    VValidationResultSet Undo() override
+    {
+        VValidationResultSet result = VSgbDocumentCommand::Undo();
+        VDataAdRoot* object = GetDatabase().FindLiveObject(mOldValue);
+        SgbAssert(object != nullptr, "object", "Database\\SgbCommand", 250);
+        if constexpr (std::is_same_v<Ad, VAttrDefAd>) {
+            result.Append(GetDatabase().AssignAttrDefImp(*object, mOldValue, true));
+            SendAssignedHint(*object);
+            return result;
+        } else {
+            const VValidationResult entry = GetDatabase().AssignDataAdImp(*object, mOldValue, true);
+            if (entry.Code() < 120) {
+                SendAssignedHint(*object);
+                return VValidationResultSet();
+            }
+            TraceCommandResult(33159, entry.Code(), "mDocument.GetDatabase().AssignDataAdImp(*object, mOldValue)",
+                "Database\\SgbCommand", 260);
+            return VValidationResultSet(entry);
+        }
+    }
+
     const Ad& GetOldValue() const { return mOldValue; }
     Ad* GetLhs() const { return mLhs; }
     bool SetsPrimaryKeys() const { return mSetPrimaryKeys; }
 
 protected:
+    void SendAssignedHint(VDataAdRoot& object)
+    {
+        const VSgbUpdateHint hint(VSgbUpdateHint::Modified, object, GetDatabase());
+        mDocument->UpdateAllViews(hint);
+    }
+
     Ad* mLhs;
     const Ad* mRhs;
     Ad mOldValue;
     bool mSetPrimaryKeys;
 };
+
+/// A new assignment command of the document for lhs with the values of rhs; the caller owns it until it
+/// registers it or adds it to a list.
+template <typename Ad>
+VSgbAssignmentCommand<Ad>* NewAssignmentCommand(VSgbDocument& document, Ad& lhs, const Ad& rhs, bool setPrimaryKeys)
+{
+    return new VSgbAssignmentCommand<Ad>(lhs, rhs, document, setPrimaryKeys);
+}
 
 } // namespace editor

@@ -116,6 +116,12 @@ bool VSgbComposedCommand::RefersTo(const VSgbDocument& document) const
     return ListRefersTo(mCommands, document);
 }
 
+VSgbCommand& VSgbComposedCommand::LastCommand() const
+{
+    SgbAssert(mCommands.size() != 0, "mCommands.size() != 0", kSource, 130);
+    return *mCommands.back();
+}
+
 VSgbDoneCommands::~VSgbDoneCommands() noexcept(false)
 {
     DeleteAll(mCommands);
@@ -173,6 +179,34 @@ void VSgbCommandManager::Register(VSgbCommand& command)
     mDoneCommands.push_back(&command);
 }
 
+VValidationResultSet VSgbCommandManager::Undo()
+{
+    if (mDoneCommands.empty())
+        return VValidationResultSet();
+    VSgbCommand* command = mDoneCommands.back();
+    mDoneCommands.pop_back();
+    VValidationResultSet result = command->Undo();
+    if (result.Type() >= 120) {
+        TraceCommandResult(33164, result.Type(), "command->Undo()", kSource, 90);
+        return result;
+    }
+    delete command;
+    return VValidationResultSet();
+}
+
+void VSgbCommandManager::RemoveCommandsOf(const VSgbDocument& document)
+{
+    for (auto it = mDoneCommands.begin(); it != mDoneCommands.end();) {
+        if ((*it)->RefersTo(document)) {
+            VSgbCommand* command = *it;
+            it = mDoneCommands.erase(it);
+            delete command;
+        } else {
+            ++it;
+        }
+    }
+}
+
 VSgbCommandManager& TheCommandManager()
 {
     static VSgbCommandManager manager(static_cast<unsigned>(GetSgbProfile().GetNumUndoableCommands()));
@@ -184,24 +218,6 @@ void TraceCommandResult(unsigned stringId, int code, const char* expression, con
     if (code < 244)
         return;
     OutputDebugText(FormatMessageText(VResString(stringId).str(), { code, expression, file, line }));
-}
-
-} // namespace editor
-
-namespace editor {
-
-VSgbUpdateHint::VSgbUpdateHint(int kind, VDataAdRoot& object, VSgbDatabase& database)
-    : mKind(kind)
-    , mObject(&object)
-    , mDatabase(&database)
-{
-    SgbAssert(kind == Modified || kind == Created || kind == Deleted, "0", "Database\\SgbUpdateHint", 40);
-    mObject->AddRef();
-}
-
-VSgbUpdateHint::~VSgbUpdateHint() noexcept(false)
-{
-    mObject->Release();
 }
 
 } // namespace editor

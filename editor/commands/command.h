@@ -78,6 +78,9 @@ public:
     /// Undoes every command from the last to the first, appending the results.
     VValidationResultSet Undo() override;
     bool RefersTo(const VSgbDocument& document) const override;
+    /// The command added last; asserts "mCommands.size() != 0".
+    VSgbCommand& LastCommand() const;
+    std::size_t Size() const { return mCommands.size(); }
 
 private:
     std::list<VSgbCommand*> mCommands;
@@ -122,8 +125,16 @@ public:
 
     /// Appends the command; when the list already holds the bound, the oldest is deleted first.
     void Register(VSgbCommand& command);
+    /// Takes back the newest command. Accepted (below 120): the command is deleted and the result is
+    /// empty, warnings included. Refused: the command leaves the list without being deleted (a partial
+    /// undo may leave rows it refers to in use) and its result comes back. Empty list: empty result.
+    VValidationResultSet Undo();
     bool CanUndo() const { return !mDoneCommands.empty(); }
+    /// Deletes every held command that refers to the document; the others keep their order.
+    void RemoveCommandsOf(const VSgbDocument& document);
     std::size_t Size() const { return mDoneCommands.size(); }
+    /// The held commands, oldest first.
+    const std::deque<VSgbCommand*>& GetCommands() const { return mDoneCommands; }
 
 private:
     unsigned mMaxCommands;

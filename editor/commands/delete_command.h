@@ -23,6 +23,12 @@ template <typename Ad> std::vector<VDataAdRoot*> RelatedPartsOf(const Ad& copy)
         return { &copy.GetMultiplexedSignalAd(), &copy.GetMultiplexorAd() };
     else if constexpr (std::is_same_v<Ad, VGatewaySignalAd>)
         return { copy.GetParts().begin(), copy.GetParts().end() };
+    else if constexpr (std::is_same_v<Ad, VObjectValueTableAd>) {
+        // The link holds keys only: its two ends as the database has them now.
+        const VSgbDatabase& database = *copy.GetDatabase();
+        return { database.FindObjectByKey(copy.GetLinkedObjectType(), *copy.GetObjectKey()),
+            database.FindValueTable(*copy.GetValueTableKey()) };
+    }
     else
         return {};
 }
@@ -83,7 +89,15 @@ protected:
         VSgbCreateRequest request;
         request.objectType = ObjectTypeOf<Ad>();
         request.parts = std::move(parts);
-        request.keys = { *copy.GetDbID(), *copy.GetOptID1(), *copy.GetOptID2() };
+        if constexpr (std::is_same_v<Ad, VAttrValAd>) {
+            // A value is created by its object, definition and optional keys, with its number and text.
+            const VAttrVal& row = copy.GetRow();
+            request.keys = { row.objectId, row.attributeDefinition, row.optObjectId1, row.optObjectId2 };
+            request.number = copy.GetNumberValue();
+            request.text = copy.GetStringValue();
+        } else {
+            request.keys = { *copy.GetDbID(), *copy.GetOptID1(), *copy.GetOptID2() };
+        }
         VDataAdRoot* created = nullptr;
         VValidationResultSet valResSet(GetDatabase().CreateDataAdImp(request, created));
         SgbAssert(created != nullptr, "newObject", "Database\\SgbCommand", 660);

@@ -1,29 +1,63 @@
 // What the commands use of the editor's document; the document implements it.
 #pragma once
 
+#include "mfc/document.h"
+
+#include <set>
+
 namespace editor {
 
 class VSgbDatabase;
 class VDataAdRoot;
 
-/// What views learn of a change: kind 1 modified, 2 created, 3 deleted, for one object, which the hint
-/// holds with a counted reference while it lives.
-class VSgbUpdateHint
+/// What views learn of a change: the objects modified (action 1), created (2) and deleted (3), each
+/// held with one counted reference per set it is in, and the object types whose lists are rebuilt
+/// whole (-1: every type). Built from one object, it grows to the objects whose shown state depends on it.
+class VSgbUpdateHint : public CObject
 {
 public:
     enum : int { Modified = 1, Created = 2, Deleted = 3 };
-    /// Any other kind fails the assertion "0".
-    VSgbUpdateHint(int kind, VDataAdRoot& object, VSgbDatabase& database);
-    VSgbUpdateHint(const VSgbUpdateHint&) = delete;
-    VSgbUpdateHint& operator=(const VSgbUpdateHint&) = delete;
-    /// Releases the object (deleting it when the count falls to 0).
-    ~VSgbUpdateHint() noexcept(false);
+    using AdapterSet = std::set<VDataAdRoot*>;
 
+    /// The object with the action and its related objects; any other action fails the assertion "0".
+    VSgbUpdateHint(int action, VDataAdRoot& object, VSgbDatabase& database);
+    /// The same members, with references of its own.
+    VSgbUpdateHint(const VSgbUpdateHint& other);
+    VSgbUpdateHint& operator=(const VSgbUpdateHint&) = delete;
+    /// Releases every membership (deleting an adapter whose count falls to 0).
+    ~VSgbUpdateHint() noexcept(false) override;
+
+    /// Every member of the other hint's sets and its rebuild types; the other hint is unchanged.
+    void Merge(const VSgbUpdateHint& other);
+    void AddObject(int action, VDataAdRoot& object);
+    void AddModified(VDataAdRoot& object) { Insert(mModifiedObjects, object); }
+    void AddCreated(VDataAdRoot& object) { Insert(mCreatedObjects, object); }
+    void AddDeleted(VDataAdRoot& object) { Insert(mDeletedObjects, object); }
+    template <typename List> void AddModifiedList(const List& list)
+    {
+        for (auto* object : list)
+            AddModified(*object);
+    }
+    void AddRebuildType(int type) { mRebuildTypes.insert(type); }
+    /// The object with the action, then the objects the table of its type names.
+    void AddRelatedObjects(int action, VDataAdRoot& object, VSgbDatabase& database);
+
+    /// The action and object the hint was built from.
     int GetKind() const { return mKind; }
     VDataAdRoot& GetObject() const { return *mObject; }
     VSgbDatabase& GetDatabase() const { return *mDatabase; }
+    const AdapterSet& GetModifiedObjects() const { return mModifiedObjects; }
+    const AdapterSet& GetCreatedObjects() const { return mCreatedObjects; }
+    const AdapterSet& GetDeletedObjects() const { return mDeletedObjects; }
+    const std::set<int>& GetRebuildTypes() const { return mRebuildTypes; }
 
 private:
+    static void Insert(AdapterSet& set, VDataAdRoot& object);
+
+    AdapterSet mModifiedObjects;
+    AdapterSet mCreatedObjects;
+    AdapterSet mDeletedObjects;
+    std::set<int> mRebuildTypes;
     int mKind;
     VDataAdRoot* mObject;
     VSgbDatabase* mDatabase;

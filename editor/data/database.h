@@ -88,7 +88,25 @@ struct VSgbDataSourceDesc
     platform::com::CLSID clsid;
     platform::com::Variant dataSourceName; ///< a BSTR: the file's full path
     platform::com::Variant second;
+
+    /// The provider by the path's extension (".dbc" and the other files of the family; any other, or
+    /// none, the ZOD provider) and the path as the data source name; false with a message when the
+    /// provider is not registered.
+    bool InitFromFilePath(const std::string& path);
+    /// The class of the first provider of the kind; false with a message when no provider has the kind
+    /// (33251) or it is not registered (33250 naming the extension).
+    bool SetProviderKind(int kind);
+    /// The provider and data source last used for the path (section "MRU_<path>" of the editor's
+    /// profile); false when none is remembered, with a message (33252) when its ProgID is unknown.
+    bool ReadFromProfile(const std::string& path);
 };
+
+/// The provider kind of an extension with its dot (compared without regard to case), 0 for none.
+int ProviderKindFromExtension(const std::string& extension);
+/// The kind of the provider with that class, 0 for none.
+int ProviderKindFromClsid(const platform::com::CLSID& clsid);
+/// The extension of the first provider of the kind (".zod" for 2), empty for an unknown kind.
+std::string DefaultExtensionOfKind(int kind);
 
 /// The provider type of a file extension (compared without regard to case): 1 ".dbc", 2 ".zod" and
 /// ".mdb", 3 ".xml", 4 ".dbf"; 0 for any other.
@@ -1037,6 +1055,8 @@ public:
     VAttrDefAd* GetSigLongNameAttrDef();
     /// The attribute-value table of relations for a relation, else that of objects.
     VSgbRowsetAttrVal& GetAttrValRowset(const VDataAdRoot& object, const VAttrDefAd& definition);
+    /// Whether the database has the attribute-value table a value of the definition for the object goes to.
+    virtual bool HasAttrValTableFor(const VDataAdRoot& object, const VAttrDefAd& definition);
     bool HasCycleTimeAttribute();
     bool HasSendTypeAttribute();
     bool HasBusTypeAttribute();

@@ -470,6 +470,11 @@ VValidationResult CheckAttributeValue(const VAttrDefAd& definition, double numbe
 
 } // namespace
 
+bool VSgbDatabase::HasAttrValTableFor(const VDataAdRoot& object, const VAttrDefAd& definition)
+{
+    return GetAttrValRowset(object, definition).GetRowset() != nullptr;
+}
+
 VValidationResultSet VSgbDatabase::MakeDefaultAttrValAd(const VSgbKey& object, const VSgbKey& definition,
     VAttrValAd*& newDataAd, const VSgbKey& optKey1, const VSgbKey& optKey2)
 {

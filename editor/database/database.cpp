@@ -22,6 +22,7 @@
 #include "editor/dialogs/oledb_check.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
+#include "editor/strings/message_format.h"
 #include "editor/strings/res_string.h"
 
 #include "platform/com/activation.h"
@@ -33,6 +34,7 @@
 #include "provider/sigbase_ids.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <strings.h>
@@ -118,6 +120,99 @@ VSgbDataSourceDesc DescribeDataSource(const std::string& path)
         desc.clsid = platform::com::CLSID {};
     desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
     return desc;
+}
+
+int ProviderKindFromExtension(const std::string& extension)
+{
+    return DataSourceTypeOfExtension(extension);
+}
+
+int ProviderKindFromClsid(const platform::com::CLSID& clsid)
+{
+    for (const DataSourceType& t : kDataSourceTypes) {
+        platform::com::CLSID registered {};
+        if (SUCCEEDED(platform::com::CLSIDFromProgID(t.progId, &registered)) && registered == clsid)
+            return t.type;
+    }
+    return 0;
+}
+
+std::string DefaultExtensionOfKind(int kind)
+{
+    for (const DataSourceType& t : kDataSourceTypes)
+        if (t.type == kind)
+            return t.extension;
+    return std::string();
+}
+
+namespace {
+
+constexpr char kDescSource[] = "Database\\SgbDataSourceDesc";
+
+void WarnDataSource(const std::string& text, int line)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    OutputDebugText(FormatMessageText(VResString(33152).str(), { kDescSource, line, 0 }));
+}
+
+std::string ExtensionOfDataSourcePath(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    return path.substr(dot);
+}
+
+} // namespace
+
+bool VSgbDataSourceDesc::InitFromFilePath(const std::string& path)
+{
+    int kind = ProviderKindFromExtension(ExtensionOfDataSourcePath(path));
+    if (kind != 1 && kind != 3 && kind != 4)
+        kind = 2;
+    dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+    return SetProviderKind(kind);
+}
+
+bool VSgbDataSourceDesc::SetProviderKind(int kind)
+{
+    const DataSourceType* row = nullptr;
+    for (const DataSourceType& t : kDataSourceTypes)
+        if (t.type == kind) {
+            row = &t;
+            break;
+        }
+    if (!row) {
+        WarnDataSource(VResString(33251).str(), 120);
+        return false;
+    }
+    if (FAILED(platform::com::CLSIDFromProgID(row->progId, &clsid)))
+        clsid = platform::com::CLSID {};
+    if (clsid != platform::com::CLSID {})
+        return true;
+    std::string name = row->extension + 1;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    WarnDataSource(VResString(33250, name).str(), 130);
+    return false;
+}
+
+bool VSgbDataSourceDesc::ReadFromProfile(const std::string& path)
+{
+    const std::string section = "MRU_" + path;
+    std::string progId;
+    GetSgbProfile().GetProfileString(progId, section.c_str(), "Provider_ProgID", std::string());
+    if (progId.empty())
+        return false;
+    if (FAILED(platform::com::CLSIDFromProgID(platform::com::Utf16FromUtf8(progId).c_str(), &clsid))) {
+        WarnDataSource(VResString(33252, progId).str(), 140);
+        return false;
+    }
+    std::string name;
+    GetSgbProfile().GetProfileString(name, section.c_str(), "DataSourceName", std::string());
+    dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(name)));
+    return true;
 }
 
 std::string DatabaseNameOfPath(const std::string& path)

@@ -299,7 +299,16 @@ template <typename Ad> void VSgbDatabase::UnlinkDeleted(Ad& dataAd)
         ClearChangeFlags();
         MoveAttributes(dataAd, dataAd.GetAttrObjectType(), false);
     } else if constexpr (std::is_same_v<Ad, VAttrValAd>) {
-        dataAd.GetAttrDefAd().RemoveValue(dataAd);
+        VAttrDefAd& definition = dataAd.GetAttrDefAd();
+        definition.RemoveValue(dataAd);
+        // The object shows the default again (a created value was set into its attribute).
+        const VAttrVal& row = dataAd.GetRow();
+        VDataAdRoot* owner
+            = FindObject(definition.GetAttrObjectType(), row.objectId, row.optObjectId1, row.optObjectId2);
+        if (owner && owner->AttributesLoaded())
+            if (VSgbAttribute* attribute = owner->FindAttribute(definition))
+                if (attribute->GetAttrValAd() == &dataAd)
+                    attribute->SetAttrValAd(nullptr);
     } else if constexpr (std::is_same_v<Ad, VMessageSignalAd>) {
         dataAd.GetMessageAd().RemoveMessageSignal(&dataAd);
         dataAd.GetSignalAd().RemoveMessageSignal(&dataAd);

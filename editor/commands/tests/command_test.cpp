@@ -285,5 +285,165 @@ TEST_F(Commands, AssignmentWithoutRegisteringStillMarksModified)
     EXPECT_EQ(doc.database.assignments, 1);
 }
 
+// A document command whose undo puts the flag back and answers a chosen code.
+class FlagCommand : public VSgbDocumentCommand
+{
+public:
+    FlagCommand(TestDocument& doc, VSgbCommandManager& manager, std::vector<std::string>& log, std::string name,
+        int undoCode = 0)
+        : VSgbDocumentCommand(doc, manager)
+        , mLog(log)
+        , mName(std::move(name))
+        , mUndoCode(undoCode)
+    {
+    }
+    ~FlagCommand() noexcept(false) override { mLog.push_back("~" + mName); }
+    VValidationResultSet Undo() override
+    {
+        VSgbDocumentCommand::Undo();
+        mLog.push_back("undo " + mName);
+        return VValidationResultSet(VValidationResult(mUndoCode));
+    }
+
+private:
+    std::vector<std::string>& mLog;
+    std::string mName;
+    int mUndoCode;
+};
+
+TEST_F(Commands, UndoTakesTheNewestAndDeletesItWhenAccepted)
+{
+    struct Case
+    {
+        const char* name;
+        int undoCode;
+        int result;
+        bool deleted;
+        std::size_t traces;
+    };
+    const Case cases[] = {
+        { "accepted", 0, 0, true, 0 },
+        { "accepted with a warning", 60, 0, true, 0 },
+        { "refused", 130, 130, false, 0 },
+        { "run-time error", 250, 250, false, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        VSgbCommandManager manager(10);
+        auto* older = new FlagCommand(doc, manager, log, "older");
+        older->Do(true);
+        auto* newer = new FlagCommand(doc, manager, log, "newer", c.undoCode);
+        newer->Do(true);
+        std::vector<std::string> traces;
+        auto previous = SetDebugOutputSink([&](const std::string& t) { traces.push_back(t); });
+        const VValidationResultSet result = manager.Undo();
+        SetDebugOutputSink(previous);
+        EXPECT_EQ(result.Type(), c.result);
+        EXPECT_EQ(traces.size(), c.traces);
+        // Refused or not, the command has left the list: the next undo takes the one before it.
+        EXPECT_EQ(manager.Size(), 1u);
+        EXPECT_EQ(log.back(), c.deleted ? "~newer" : "undo newer");
+        log.clear();
+        EXPECT_EQ(manager.Undo().Type(), 0);
+        EXPECT_EQ(log, (std::vector<std::string> { "undo older", "~older" }));
+        EXPECT_FALSE(manager.CanUndo());
+        if (!c.deleted)
+            delete newer;
+    }
+}
+
+TEST_F(Commands, UndoOfAnEmptyListChangesNothing)
+{
+    VSgbCommandManager manager(10);
+    doc.modified = true;
+    const VValidationResultSet result = manager.Undo();
+    EXPECT_EQ(result.Type(), 0);
+    EXPECT_TRUE(result.GetEntries().empty());
+    EXPECT_FALSE(manager.CanUndo());
+    EXPECT_TRUE(doc.modified);
+    // An empty list refers to no document and undoes to an empty result.
+    VSgbComposedCommand empty(manager);
+    EXPECT_FALSE(empty.RefersTo(doc));
+    EXPECT_EQ(empty.Undo().Type(), 0);
+    EXPECT_THROW(empty.LastCommand(), VSgbAssertException);
+}
+
+TEST_F(Commands, AListUndoesEveryMemberAndRestoresTheModifiedFlag)
+{
+    for (bool composed : { true, false }) {
+        SCOPED_TRACE(composed ? "composed" : "done");
+        log.clear();
+        VSgbCommandManager manager(10);
+        doc.modified = false;
+        VSgbCommand* list = nullptr;
+        if (composed) {
+            auto* group = new VSgbComposedCommand(manager);
+            group->AddCommand(*new FlagCommand(doc, manager, log, "a"));
+            group->AddCommand(*new FlagCommand(doc, manager, log, "b"));
+            group->AddCommand(*new FlagCommand(doc, manager, log, "c", 140));
+            EXPECT_EQ(&group->LastCommand(), &group->LastCommand());
+            group->Do(true);
+            list = group;
+        } else {
+            auto* group = new VSgbDoneCommands(manager);
+            group->RegisterWithManager();
+            for (const char* name : { "a", "b" }) {
+                group->AddCommand(*new FlagCommand(doc, manager, log, name));
+                group->LastCommand().Do(false);
+            }
+            group->AddCommand(*new FlagCommand(doc, manager, log, "c", 140));
+            group->LastCommand().Do(false);
+            list = group;
+        }
+        EXPECT_TRUE(doc.modified);
+        const VValidationResultSet result = manager.Undo();
+        EXPECT_EQ(log, (std::vector<std::string> { "undo c", "undo b", "undo a" }));
+        EXPECT_GE(result.Type(), 120);
+        ASSERT_EQ(result.GetEntries().size(), 1u);
+        EXPECT_EQ(result.GetEntries()[0].Code(), 140);
+        EXPECT_FALSE(doc.modified);
+        EXPECT_FALSE(manager.CanUndo());
+        delete list;
+    }
+}
+
+TEST_F(Commands, RemovingADocumentsCommandsKeepsTheOthersInOrder)
+{
+    VSgbCommandManager manager(10);
+    TestDocument other;
+    const char* owners = "aoaoo";
+    for (int i = 0; owners[i]; ++i) {
+        TestDocument& owner = owners[i] == 'a' ? doc : other;
+        (new FlagCommand(owner, manager, log, std::string(1, owners[i]) + std::to_string(i)))->Do(true);
+    }
+    TestDocument third;
+    manager.RemoveCommandsOf(third);
+    EXPECT_EQ(manager.Size(), 5u);
+    log.clear();
+    manager.RemoveCommandsOf(doc);
+    EXPECT_EQ(log, (std::vector<std::string> { "~a0", "~a2" }));
+    ASSERT_EQ(manager.Size(), 3u);
+    for (VSgbCommand* command : manager.GetCommands())
+        EXPECT_TRUE(command->RefersTo(other));
+    // Undo takes the newest of whichever document is left.
+    log.clear();
+    manager.Undo();
+    EXPECT_EQ(log, (std::vector<std::string> { "undo o4", "~o4" }));
+}
+
+TEST_F(Commands, UndoTakesTheNewestOfEitherDocument)
+{
+    VSgbCommandManager manager(10);
+    TestDocument other;
+    (new FlagCommand(doc, manager, log, "first"))->Do(true);
+    (new FlagCommand(other, manager, log, "second"))->Do(true);
+    (new FlagCommand(doc, manager, log, "third"))->Do(true);
+    log.clear();
+    manager.Undo();
+    manager.Undo();
+    EXPECT_EQ(log, (std::vector<std::string> { "undo third", "~third", "undo second", "~second" }));
+}
+
 } // namespace
 } // namespace editor

@@ -1,0 +1,134 @@
+// Which provider a file opens with: the provider table, descriptions from a path and from the profile.
+#include "editor/data/database.h"
+
+#include "editor/database/tests/database_fixture.h"
+
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+TEST(ProviderTable, KindsAndExtensions)
+{
+    struct Case
+    {
+        const char* extension;
+        int kind;
+    };
+    const Case cases[] = {
+        { ".dbc", 1 },
+        { ".DBC", 1 },
+        { ".Dbc", 1 },
+        { ".zod", 2 },
+        { ".MDB", 2 },
+        { ".xml", 3 },
+        { ".dbf", 4 },
+        { ".txt", 0 },
+        { "", 0 },
+        { "dbc", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        EXPECT_EQ(ProviderKindFromExtension(c.extension), c.kind);
+    }
+    EXPECT_EQ(DefaultExtensionOfKind(1), ".dbc");
+    EXPECT_EQ(DefaultExtensionOfKind(2), ".zod");
+    EXPECT_EQ(DefaultExtensionOfKind(4), ".dbf");
+    EXPECT_EQ(DefaultExtensionOfKind(0), "");
+    EXPECT_EQ(DefaultExtensionOfKind(5), "");
+}
+
+class DataSourceTest : public DatabaseFixture
+{
+};
+
+TEST_F(DataSourceTest, APathGivesTheProviderOfItsExtension)
+{
+    platform::com::CLSID dbc {};
+    ASSERT_EQ(platform::com::CLSIDFromProgID(u"SigbasePrv.Sigbase", &dbc), platform::com::S_OK);
+    EXPECT_EQ(ProviderKindFromClsid(dbc), 1);
+    EXPECT_EQ(ProviderKindFromClsid(platform::com::CLSID {}), 0);
+    struct Case
+    {
+        const char* path;
+        bool opens;
+        const char* box;
+    };
+    // The ZOD provider is not installed here: every other file is offered to it and refused.
+    const Case cases[] = {
+        { "/data/car.dbc", true, nullptr },
+        { "/data/CAR.DBC", true, nullptr },
+        { "/data/car.txt", false, "ZOD" },
+        { "/data/car", false, "ZOD" },
+        { "/data.d/car", false, "ZOD" },
+        { "/data/car.mdb", false, "ZOD" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ui.clear();
+        VSgbDataSourceDesc desc;
+        EXPECT_EQ(desc.InitFromFilePath(c.path), c.opens);
+        EXPECT_EQ(platform::com::Utf8FromUtf16(platform::com::bstrView(desc.dataSourceName.v.bstrVal)), c.path);
+        if (c.opens) {
+            EXPECT_EQ(desc.clsid, dbc);
+            EXPECT_TRUE(ui.boxes().empty());
+        } else {
+            ASSERT_EQ(ui.boxes().size(), 1u);
+            EXPECT_NE(ui.boxes()[0].text.find(std::string("for ") + c.box + " files was not installed"),
+                std::string::npos);
+        }
+    }
+    ui.clear();
+    VSgbDataSourceDesc none;
+    EXPECT_FALSE(none.SetProviderKind(7));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("Unknown file type."), std::string::npos);
+}
+
+TEST_F(DataSourceTest, AnUnregisteredDbcProviderIsNamed)
+{
+    // A registry folder of its own, where nothing is registered.
+    const std::string saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string empty = (qor::testing::scratchFolder() / "config").string();
+    setenv("XDG_CONFIG_HOME", empty.c_str(), 1);
+    VSgbDataSourceDesc desc;
+    const bool found = desc.InitFromFilePath("/data/car.dbc");
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(desc.clsid, platform::com::CLSID {});
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("The OLE DB provider for DBC files was not installed."), std::string::npos);
+}
+
+TEST_F(DataSourceTest, TheProfileNamesTheProviderLastUsed)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "remembered.dbc");
+    const std::string other = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "other.dbc");
+    testing::TestProfile profile("[MRU_" + path + "]\nProvider_ProgID=SigbasePrv.Sigbase\nDataSourceName=" + other
+        + "\n[MRU_/gone.dbc]\nProvider_ProgID=Vanished.Provider\n");
+    VSgbDataSourceDesc desc;
+    ASSERT_TRUE(desc.ReadFromProfile(path));
+    EXPECT_EQ(platform::com::Utf8FromUtf16(platform::com::bstrView(desc.dataSourceName.v.bstrVal)), other);
+    EXPECT_EQ(ProviderKindFromClsid(desc.clsid), 1);
+    EXPECT_TRUE(ui.boxes().empty());
+
+    VSgbDataSourceDesc unknown;
+    EXPECT_FALSE(unknown.ReadFromProfile("/never/opened.dbc"));
+    EXPECT_TRUE(ui.boxes().empty());
+
+    VSgbDataSourceDesc gone;
+    EXPECT_FALSE(gone.ReadFromProfile("/gone.dbc"));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("The OLE DB provider 'Vanished.Provider' was not correctly installed."),
+        std::string::npos);
+}
+
+} // namespace
+} // namespace editor
