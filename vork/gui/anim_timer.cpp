@@ -4,10 +4,13 @@
 #include "vork/thread/delegate_server.h"
 
 #include <wx/evtloop.h>
+#include <wx/module.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace vork::gui::wx {
@@ -26,7 +29,39 @@ bool activeLoopExiting()
     return loop && LoopExitProbe::exiting(*loop);
 }
 
+// The clocks alive now; never destroyed, since a clock held by another static may go after them.
+std::mutex& liveClocksLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::set<AnimTimer*>& liveClocks()
+{
+    static auto* clocks = new std::set<AnimTimer*>;
+    return *clocks;
+}
+
 } // namespace
+
+// Stops every clock's thread when the toolkit shuts down: a clock held until the program's statics
+// go would otherwise post its ticks into a toolkit that is no longer there.
+class AnimClockShutdown : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override
+    {
+        std::lock_guard<std::mutex> hold(liveClocksLock());
+        for (AnimTimer* clock : liveClocks())
+            clock->thread().stop();
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(AnimClockShutdown);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(AnimClockShutdown, wxModule);
 
 AnimTimerThread::AnimTimerThread()
 {
@@ -138,10 +173,16 @@ AnimTimer::AnimTimer(int framesPerSecond)
     thread_->setPeriod(std::int64_t(1000 / rate()) * 1000);
     thread_->setTickDelegate({ this, [](void* timer) { static_cast<AnimTimer*>(timer)->handleTick(); } });
     thread_->start();
+    std::lock_guard<std::mutex> hold(liveClocksLock());
+    liveClocks().insert(this);
 }
 
 AnimTimer::~AnimTimer()
 {
+    {
+        std::lock_guard<std::mutex> hold(liveClocksLock());
+        liveClocks().erase(this);
+    }
     thread_->stop();
     thread_.reset();
 }

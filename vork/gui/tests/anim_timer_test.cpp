@@ -5,8 +5,10 @@
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/module.h>
 
 namespace {
 
@@ -106,6 +108,23 @@ TEST(AnimTimer, DestroyedByItsOwnTick)
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return released; }));
     EXPECT_FALSE(thread);
     EXPECT_FALSE(hold);
+}
+
+// A clock that a static holds until the end must not post ticks into a toolkit that has shut down:
+// the toolkit's module clean-up stops every live clock's thread.
+TEST(AnimTimer, ToolkitShutDownStopsEveryClock)
+{
+    RefCountedGuardedPtr<AnimTimer> clock = AnimTimer::shared();
+    ASSERT_TRUE(clock->thread().isRunning());
+    wxClassInfo* info = wxClassInfo::FindClass("AnimClockShutdown");
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<wxObject> object(info->CreateObject());
+    auto* module = dynamic_cast<wxModule*>(object.get());
+    ASSERT_NE(module, nullptr);
+    module->OnExit();
+    EXPECT_FALSE(clock->thread().isRunning());
+    clock.reset(); // a stopped clock still goes cleanly
+    EXPECT_TRUE(AnimTimer::shared()->thread().isRunning());
 }
 
 TEST(AnimTimerThread, PeriodsAndSleepTimes)
