@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
