@@ -246,6 +246,33 @@ public:
     VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,
         const std::string& text, VAttrValAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
 
+    // Copying objects (copy_objects.cpp). The copy and everything made for it go into doneCommands, or
+    // into a list of the operation's own registered first: one undo step.
+
+    /// Copies the object's row, then creates the source's set attribute values for the copy; every value
+    /// is tried, and the failures come back in the result. newObject is the copy, or null.
+    template <typename Ad>
+    VValidationResultSet CopyObject(const Ad& srcObject, Ad*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// CopyObject, then the source's relations for the copy in table order; the first refused relation
+    /// ends it. A node of a saving provider also gets a copy of its control unit (with that unit's
+    /// environment-variable links) and a place on the first network; every node copy receives and
+    /// transmits what the source does.
+    VValidationResultSet CopyDataAd(const VControlUnitAd& source, VControlUnitAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VEnvVarAd& source, VEnvVarAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VNetworkAd& source, VNetworkAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VNodeAd& source, VNodeAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VNodeGroupAd& source, VNodeGroupAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VSignalAd& source, VSignalAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VValueTableAd& source, VValueTableAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VVehicleAd& source, VVehicleAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+
     /// Sets the message's DLC to the bytes its signals occupy (0 without signals) as a command of
     /// doneCommands, when the setting AutomaticDlcAdaption is on and the first question of the run was
     /// answered Yes (No turns the setting off). A length the identifier format refuses is returned.
