@@ -2,11 +2,14 @@
 // for Undo, some with the further rows that keep the database consistent.
 #include "editor/document/sgb_document.h"
 
+#include "editor/adapters/group_ad.h"
+#include "editor/commands/assignment_command.h"
 #include "editor/commands/create_command.h"
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
+#include "editor/strings/res_string.h"
 
 #include <algorithm>
 #include <vector>
@@ -118,6 +121,60 @@ template <typename Ad> VValidationResultSet DoListedCreate(VSgbCreateCommand<Ad>
         throw;
     }
     list.AddCommand(command);
+    return result;
+}
+
+/// The generated name of a new signal group of the type.
+std::string NewSignalGroupName(int groupType, int dbId)
+{
+    const unsigned text = groupType == 2 ? 33412 : groupType == 3 ? 33413 : 33185;
+    return VResString(text, dbId).str();
+}
+
+/// Does the command for the list (it joins the list first); true when the running result is refused.
+bool DoGroupStep(VSgbCommand* command, VSgbDoneCommands& list, VValidationResultSet& result)
+{
+    list.AddCommand(*command);
+    result.Append(command->Do(false));
+    if (result.Type() < 120)
+        return false;
+    TraceCommandResult(33164, result.Type(), "valResSet", kCreateSource, 1700);
+    return true;
+}
+
+/// The group, its name and type, then the relation the callback builds for it.
+template <typename Relation, typename BuildRelation>
+VValidationResultSet CreateNamedSignalGroup(VSgbDatabaseDocument& document, int groupType, int missingLinkCode,
+    const char* groupExpression, Relation*& relation, VSgbDoneCommands* doneCommands,
+    const BuildRelation& buildRelation)
+{
+    VValidationResultSet result;
+    if (RefusedByCanModify(document, result))
+        return result;
+    VSgbDatabase& database = document.GetDatabase();
+    if (!database.HasGroupTable())
+        return VValidationResultSet(VValidationResult(74));
+    if (!database.HasGroupObjectTable())
+        return VValidationResultSet(VValidationResult(missingLinkCode));
+    VSgbDeferredUpdates deferred(document);
+    SgbAssert(doneCommands != nullptr, "doneCommands", kCreateSource, 1710);
+    auto* groupCommand = new VSgbCreateSignalGroupCommand(document);
+    if (DoGroupStep(groupCommand, *doneCommands, result))
+        return result;
+    VSignalGroupAd* group = groupCommand->GetNewObject();
+    SgbAssert(group != nullptr, groupExpression, kCreateSource, 1720);
+    VSignalGroupAd named(*group);
+    named.SetGroupKind(groupType);
+    named.SetName(NewSignalGroupName(named.GetGroupType(), group->GetDbID()->id));
+    if (DoGroupStep(new VSgbAssignmentCommand<VSignalGroupAd>(*group, named, document, true), *doneCommands, result))
+        return result;
+    auto* relationCommand = buildRelation(*group);
+    if (DoGroupStep(relationCommand, *doneCommands, result))
+        return result;
+    relation = relationCommand->GetNewObject();
+    SgbAssert(relation != nullptr, "dataAd", kCreateSource, 1730);
+    document.UpdateAllViews(nullptr);
+    TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1740);
     return result;
 }
 
@@ -416,6 +473,26 @@ VValidationResultSet VSgbDatabaseDocument::CreateDataAd(VSignalAd& destSignal, V
         = { &destSignal, &destNetwork, &destTransmitter, &gatewayEcu, &sourceSignal, &sourceNetwork, &sourceReceiver };
     return CreateWrapped<VGatewaySignalAd>(*this, GetDatabase().HasGatewaySignalTable(), 85, newObject,
         doneCommands, [&] { return new VSgbCreateGatewaySignalCommand(*this, parts); });
+}
+
+VValidationResultSet VSgbDatabaseDocument::CreateMessageSignalGroupAd(VMessageAd& message, int groupType,
+    VMessageSignalGroupAd*& messageSignalGroup, VSgbDoneCommands* doneCommands)
+{
+    return CreateNamedSignalGroup(*this, groupType, 76, "signalGroup", messageSignalGroup, doneCommands,
+        [&](VSignalGroupAd& group) { return new VSgbCreateMessageSignalGroupCommand(*this, message, group); });
+}
+
+VValidationResultSet VSgbDatabaseDocument::CreateSignalGroupSignalGroupAd(VSignalGroupAd& parent, int groupType,
+    VSignalGroupSignalGroupAd*& signalGroupSignalGroup, VSgbDoneCommands* doneCommands)
+{
+    return CreateNamedSignalGroup(*this, groupType, 77, "subSignalGroup", signalGroupSignalGroup, doneCommands,
+        [&](VSignalGroupAd& group) { return new VSgbCreateSignalGroupSignalGroupCommand(*this, parent, group); });
+}
+
+VValidationResultSet VSgbDatabaseDocument::NewAttrValAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey,
+    VAttrValAd*& newObject, const VSgbKey& optKey1, const VSgbKey& optKey2)
+{
+    return GetDatabase().MakeDefaultAttrValAd(objectKey, attrDefKey, newObject, optKey1, optKey2);
 }
 
 VValidationResultSet VSgbDatabaseDocument::AdaptMessageDlc(VMessageAd& message, VSgbDoneCommands& doneCommands)

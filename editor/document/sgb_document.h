@@ -273,6 +273,18 @@ public:
     VValidationResultSet CopyDataAd(const VVehicleAd& source, VVehicleAd*& newObject,
         VSgbDoneCommands* doneCommands = nullptr);
 
+    /// A new signal group under the message (nested: under the parent group), with the type (2
+    /// multiplexor, 3 multiplexed, else plain) and the name of its type with its database id: the group,
+    /// its naming and the relation, each a command of doneCommands (required). 74 without the group
+    /// table, 76 (nested 77) without the group-object table; views are updated once at the end.
+    VValidationResultSet CreateMessageSignalGroupAd(VMessageAd& message, int groupType,
+        VMessageSignalGroupAd*& messageSignalGroup, VSgbDoneCommands* doneCommands);
+    VValidationResultSet CreateSignalGroupSignalGroupAd(VSignalGroupAd& parent, int groupType,
+        VSignalGroupSignalGroupAd*& signalGroupSignalGroup, VSgbDoneCommands* doneCommands);
+    /// A value of the definition's defaults for the object, not stored: the caller owns it.
+    VValidationResultSet NewAttrValAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, VAttrValAd*& newObject,
+        const VSgbKey& optKey1, const VSgbKey& optKey2);
+
     /// Sets the message's DLC to the bytes its signals occupy (0 without signals) as a command of
     /// doneCommands, when the setting AutomaticDlcAdaption is on and the first question of the run was
     /// answered Yes (No turns the setting off). A length the identifier format refuses is returned.

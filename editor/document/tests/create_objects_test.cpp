@@ -486,5 +486,79 @@ TEST_F(CreateObjectsTest, FactoriesBuildCommandsNotYetDone)
     EXPECT_EQ(db().GetMessageList().size(), messages);
 }
 
+TEST_F(CreateObjectsTest, NewSignalGroupsAreNamedByTypeAndId)
+{
+    struct Case
+    {
+        const char* name;
+        bool nested;
+        int groupType;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        { "multiplexor group of a message", false, 2, "New_Multiplexor_Group__" },
+        { "multiplexed group of a message", false, 3, "New_Multiplexed_Group__" },
+        { "plain group of a message", false, 0, "New_Signal_Group_" },
+        { "refused type of a message", false, 5, "New_Signal_Group_" },
+        { "nested multiplexor group", true, 2, "New_Multiplexor_Group__" },
+        { "nested plain group", true, 1, "New_Signal_Group_" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        // The type a new group has before it is named.
+        VSgbCreateSignalGroupCommand probe(*document);
+        ASSERT_LT(probe.Do(false).Type(), 120);
+        const int defaultType = probe.GetNewObject()->GetGroupType();
+        ASSERT_EQ(probe.Undo().Type(), 0);
+
+        const std::size_t groups = db().GetSignalGroupList().size();
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        list->RegisterWithManager();
+        VSignalGroupAd* group = nullptr;
+        if (c.nested) {
+            VSignalGroupSignalGroupAd* relation = nullptr;
+            ASSERT_LT(document->CreateSignalGroupSignalGroupAd(*db().FindSignalGroup("G1"), c.groupType, relation, list)
+                          .Type(),
+                120);
+            ASSERT_NE(relation, nullptr);
+            group = dynamic_cast<VSignalGroupAd*>(relation->GetMemberObjectAd());
+        } else {
+            VMessageSignalGroupAd* relation = nullptr;
+            ASSERT_LT(
+                document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), c.groupType, relation, list).Type(), 120);
+            ASSERT_NE(relation, nullptr);
+            group = dynamic_cast<VSignalGroupAd*>(relation->GetMemberObjectAd());
+        }
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetName(), c.prefix + std::to_string(group->GetDbID()->id));
+        EXPECT_EQ(group->GetGroupType(), c.groupType == 5 ? defaultType : c.groupType);
+        EXPECT_EQ(list->Size(), 3u);
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
+
+        // One Undo takes the relation, the naming and the group back.
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups);
+    }
+}
+
+TEST_F(CreateObjectsTest, NewSignalGroupsNeedTheGroupTables)
+{
+    Open();
+    const std::size_t groups = db().GetSignalGroupList().size();
+    db().HasGroupObjectTable() = false;
+    VSgbDoneCommands list(TheCommandManager());
+    VMessageSignalGroupAd* byMessage = nullptr;
+    EXPECT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, byMessage, &list).Type(), 76);
+    VSignalGroupSignalGroupAd* nested = nullptr;
+    EXPECT_EQ(document->CreateSignalGroupSignalGroupAd(*db().FindSignalGroup("G1"), 2, nested, &list).Type(), 77);
+    db().HasGroupTable() = false;
+    EXPECT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, byMessage, &list).Type(), 74);
+    EXPECT_EQ(list.Size(), 0u);
+    EXPECT_EQ(db().GetSignalGroupList().size(), groups);
+    EXPECT_EQ(byMessage, nullptr);
+    EXPECT_EQ(nested, nullptr);
+}
+
 } // namespace
 } // namespace editor
