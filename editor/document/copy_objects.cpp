@@ -11,6 +11,8 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/commands/assignment_command.h"
 #include "editor/commands/copy_command.h"
 #include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
@@ -18,6 +20,7 @@
 #include "editor/data/database.h"
 #include "editor/shell/assertion.h"
 
+#include <map>
 #include <vector>
 
 namespace editor {
@@ -117,7 +120,201 @@ bool DoThenAppend(VSgbCommand* command, VSgbDoneCommands& list, VValidationResul
     return true;
 }
 
+using MessageSignalMap = std::map<const VMessageSignalAd*, VMessageSignalAd*>;
+
+/// The target's message signal for the source's one; asserts when the source's is not of the message.
+VMessageSignalAd& MappedMessageSignal(const MessageSignalMap& messageSignalMap, const VMessageSignalAd* source)
+{
+    const auto foundPairIter = messageSignalMap.find(source);
+    SgbAssert(foundPairIter != messageSignalMap.end(), "foundPairIter != messageSignalMap.end()", kCopySource, 2500);
+    SgbAssert(foundPairIter->second != nullptr, "messageSignal", kCopySource, 2501);
+    return *foundPairIter->second;
+}
+
+/// Does a create command for the list; a refusal destroys it. True when the running result is refused.
+template <typename Ad>
+bool DoCreateOrDrop(VSgbCreateCommand<Ad>* command, VSgbDoneCommands& list, VValidationResultSet& result)
+{
+    VValidationResultSet own;
+    try {
+        own = command->Do(false);
+    } catch (...) {
+        delete command;
+        throw;
+    }
+    result.Append(own);
+    if (result.Type() >= 120) {
+        TraceCommandResult(33164, result.Type(), "valResSet", kCopySource, 2510);
+        delete command;
+        return true;
+    }
+    list.AddCommand(*command);
+    return false;
+}
+
+/// Assigns the edited copy to the object as a command of the list; a refusal destroys it.
+template <typename Ad>
+bool AssignForCopy(VSgbDatabaseDocument& document, Ad& object, const Ad& edited, VSgbDoneCommands& list,
+    VValidationResultSet& result)
+{
+    auto* command = new VSgbAssignmentCommand<Ad>(object, edited, document, true);
+    VValidationResultSet own;
+    try {
+        own = command->Do(false);
+    } catch (...) {
+        delete command;
+        throw;
+    }
+    result.Append(own);
+    if (result.Type() >= 120) {
+        TraceCommandResult(33164, result.Type(), "valResSet", kCopySource, 2520);
+        delete command;
+        return true;
+    }
+    list.AddCommand(*command);
+    return false;
+}
+
+/// The group with its attribute values, its member message signals (through the map) and its nested
+/// groups, recursively.
+VValidationResultSet CopySignalGroupTree(VSgbDatabaseDocument& document, const VSignalGroupAd& group,
+    VSignalGroupAd*& newGroup, const MessageSignalMap& messageSignalMap, VSgbDoneCommands& list)
+{
+    VValidationResultSet result = document.CopyObject(group, newGroup, &list);
+    if (result.Type() >= 120) {
+        TraceCommandResult(33165, result.Type(), "valResSet", kCopySource, 2530);
+        return result;
+    }
+    SgbAssert(newGroup != nullptr, "newSignalGroup", kCopySource, 2531);
+    VSgbDatabase& database = document.GetDatabase();
+    std::vector<VMessageSignalAd*> members;
+    database.CollectSignalGroupSignals(group, members);
+    for (VMessageSignalAd* member : members) {
+        VMessageSignalAd& mapped = MappedMessageSignal(messageSignalMap, member);
+        auto* command = new VSgbCreateSignalGroupSignalCommand(document, *newGroup, mapped);
+        list.AddCommand(*command);
+        result.Append(command->Do(false));
+        if (result.Type() >= 120) {
+            TraceCommandResult(33164, result.Type(), "valResSet", kCopySource, 2540);
+            return result;
+        }
+    }
+    for (VSignalGroupSignalGroupAd* row : database.CollectGroupsOf(group)) {
+        VSignalGroupAd* newChild = nullptr;
+        result.Append(CopySignalGroupTree(document, row->GetChildGroupAd(), newChild, messageSignalMap, list));
+        if (result.Type() >= 120)
+            return result;
+        SgbAssert(newChild != nullptr, "newSubSignalGroup", kCopySource, 2550);
+        auto* command = new VSgbCreateSignalGroupSignalGroupCommand(document, *newGroup, *newChild);
+        if (DoCreateOrDrop(command, list, result))
+            return result;
+        VSignalGroupSignalGroupAd* newRow = command->GetNewObject();
+        SgbAssert(newRow != nullptr, "newSignalGroupSignalGroup", kCopySource, 2551);
+        VSignalGroupSignalGroupAd edited(*newRow);
+        edited.SetObjectValue(row->GetObjectValue());
+        if (AssignForCopy(document, *newRow, edited, list, result))
+            return result;
+    }
+    TraceCommandResult(33165, result.Type(), "valResSet", kCopySource, 2560);
+    return result;
+}
+
 } // namespace
+
+VValidationResultSet VSgbDatabaseDocument::CopyMessageSignals(
+    VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands)
+{
+    VValidationResultSet result;
+    MessageSignalMap messageSignalMap;
+    VSgbDatabase& database = GetDatabase();
+    std::vector<VMessageSignalAd*> sourceSignals;
+    database.CollectSignalsOfMessage(source, sourceSignals);
+    VSgbDoneCommands& list = ListForCopy(doneCommands);
+    for (VMessageSignalAd* sourceSignal : sourceSignals) {
+        auto* createCommand = new VSgbCreateMessageSignalCommand(*this, target, sourceSignal->GetSignalAd());
+        if (DoCreateOrDrop(createCommand, list, result))
+            return result;
+        VMessageSignalAd* newMessageSignal = createCommand->GetNewObject();
+        SgbAssert(newMessageSignal != nullptr, "newMessageSignal", kCopySource, 2600);
+        VMessageSignalAd edited(*newMessageSignal);
+        edited.SetOffset(sourceSignal->GetStartBit(), database);
+        edited.SetMultiplexor(sourceSignal->IsMultiplexor());
+        edited.SetMultiplexed(sourceSignal->IsMultiplexedSignal());
+        edited.SetMultiplexValue(sourceSignal->GetMultiplexValue());
+        if (AssignForCopy(*this, *newMessageSignal, edited, list, result))
+            return result;
+        messageSignalMap[sourceSignal] = newMessageSignal;
+    }
+    // Extended multiplexing never stops the copy; its result is carried in the copy's.
+    if (database.IsExtMultiplexingInUse() && database.HasMultiplexExtTable())
+        result.Append(CopyMultiplexExtensions(source, target, &list));
+
+    for (VMessageSignalGroupAd* row : database.CollectGroupsContaining(source)) {
+        VSignalGroupAd* newSignalGroup = nullptr;
+        result.Append(CopySignalGroupTree(*this, row->GetSignalGroupAd(), newSignalGroup, messageSignalMap, list));
+        if (result.Type() >= 120) {
+            TraceCommandResult(33165, result.Type(), "valResSet", kCopySource, 2610);
+            return result;
+        }
+        SgbAssert(newSignalGroup != nullptr, "newSignalGroup", kCopySource, 2611);
+        auto* command = new VSgbCreateMessageSignalGroupCommand(*this, target, *newSignalGroup);
+        if (DoCreateOrDrop(command, list, result))
+            return result;
+        VMessageSignalGroupAd* newRow = command->GetNewObject();
+        SgbAssert(newRow != nullptr, "newMessageSignalGroup", kCopySource, 2612);
+        VMessageSignalGroupAd edited(*newRow);
+        edited.SetObjectValue(row->GetObjectValue());
+        if (const VMessageSignalAd* multiplexor = row->LookupMultiplexorSignal(database)) {
+            const auto foundPairIter = messageSignalMap.find(multiplexor);
+            SgbAssert(foundPairIter != messageSignalMap.end(), "foundPairIter != messageSignalMap.end()", kCopySource,
+                2613);
+            SgbAssert(foundPairIter->second != nullptr, "newMultiplexorSignal", kCopySource, 2614);
+            edited.SetMultiplexorSignal(foundPairIter->second);
+        }
+        if (AssignForCopy(*this, *newRow, edited, list, result))
+            return result;
+    }
+    return result;
+}
+
+VValidationResultSet VSgbDatabaseDocument::CopyMultiplexExtensions(
+    VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    if (!database.HasMultiplexExtTable())
+        return VValidationResultSet(VValidationResult(84));
+    std::vector<VMessageSignalAd*> a;
+    std::vector<VMessageSignalAd*> b;
+    database.CollectSignalsOfMessage(source, a);
+    database.CollectSignalsOfMessage(target, b);
+    const auto findBySignal = [&b](const VSgbKey& signal) -> VMessageSignalAd* {
+        for (VMessageSignalAd* candidate : b)
+            if (candidate && *candidate->GetSignalAd().GetDbID() == signal)
+                return candidate;
+        return nullptr;
+    };
+    bool same = a.size() == b.size();
+    for (std::size_t i = 0; same && i < a.size(); ++i)
+        same = a[i] && findBySignal(*a[i]->GetSignalAd().GetDbID()) != nullptr;
+    if (!same)
+        return VValidationResultSet(VValidationResult(119));
+    VSgbDoneCommands& list = ListForCopy(doneCommands);
+    database.LinkMultiplexExtensions();
+    VValidationResultSet result;
+    for (VMessageSignalAd* member : a) {
+        VMultiplexExtAd* extension = member ? member->GetMultiplexExtAd() : nullptr;
+        if (!extension)
+            continue;
+        VMessageSignalAd* multiplexed = findBySignal(*extension->GetMultiplexedSignalAd().GetSignalAd().GetDbID());
+        VMessageSignalAd* multiplexor = findBySignal(*extension->GetMultiplexorAd().GetSignalAd().GetDbID());
+        if (!multiplexed || !multiplexor)
+            continue;
+        VMultiplexExtAd* scratch = nullptr;
+        // Every row's result counts: a refusal is not hidden by a later accepted row.
+        result.Append(CreateDataAd(*multiplexed, *multiplexor, extension->GetValueRangesText(), scratch, &list));
+    }
+    return result;
+}
 
 template <typename Ad>
 VValidationResultSet VSgbDatabaseDocument::CopyObject(const Ad& srcObject, Ad*& newObject, VSgbDoneCommands* doneCommands)
@@ -216,6 +413,16 @@ VValidationResultSet VSgbDatabaseDocument::CopyDataAd(
     for (VValueTableAd* table : GetDatabase().CollectValueTablesOfEnvVar(source, tables))
         if (table && DoThenAppend(new VSgbCreateObjectValueTableCommand(*this, *newObject, *table), list, result))
             return result;
+    return result;
+}
+
+VValidationResultSet VSgbDatabaseDocument::CopyDataAd(
+    const VMessageAd& source, VMessageAd*& newObject, VSgbDoneCommands* doneCommands)
+{
+    SGB_COPY_START(source, newObject, doneCommands, result)
+    if (newObject)
+        result.Append(CopyMessageSignals(const_cast<VMessageAd&>(source), *newObject, &list));
+    TraceCommandResult(33165, result.Type(), "valResSet", kCopySource, 2220);
     return result;
 }
 

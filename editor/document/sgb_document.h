@@ -261,6 +261,9 @@ public:
         VSgbDoneCommands* doneCommands = nullptr);
     VValidationResultSet CopyDataAd(const VEnvVarAd& source, VEnvVarAd*& newObject,
         VSgbDoneCommands* doneCommands = nullptr);
+    /// The message row, then its signal mappings, extended multiplexing and signal groups.
+    VValidationResultSet CopyDataAd(const VMessageAd& source, VMessageAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
     VValidationResultSet CopyDataAd(const VNetworkAd& source, VNetworkAd*& newObject,
         VSgbDoneCommands* doneCommands = nullptr);
     VValidationResultSet CopyDataAd(const VNodeAd& source, VNodeAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
@@ -284,6 +287,17 @@ public:
     /// A value of the definition's defaults for the object, not stored: the caller owns it.
     VValidationResultSet NewAttrValAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, VAttrValAd*& newObject,
         const VSgbKey& optKey1, const VSgbKey& optKey2);
+
+    /// Maps every signal of the source into the target at the same start bit with the same multiplexing
+    /// settings, then copies the extended multiplexing (its warnings and refusals are carried in the
+    /// result, the copy goes on) and the signal groups with their nested groups. A refused mapping,
+    /// assignment or group step ends it.
+    VValidationResultSet CopyMessageSignals(VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands);
+    /// The extended-multiplexing rows of the source between the target's corresponding message signals:
+    /// 84 without the table, 119 when the two messages do not map the same signals. The results of all
+    /// rows are merged.
+    VValidationResultSet CopyMultiplexExtensions(
+        VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands);
 
     /// Sets the message's DLC to the bytes its signals occupy (0 without signals) as a command of
     /// doneCommands, when the setting AutomaticDlcAdaption is on and the first question of the run was

@@ -2,7 +2,9 @@
 // values that go with a copy, the relations it gets, and the one undo step of it all.
 #include "editor/document/sgb_document.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -29,6 +31,10 @@ BO_ 100 M1: 8 N1
  SG_ B : 8|8@1+ (1,0) [0|255] "" N2
 BO_ 200 M2: 8 N2
  SG_ C : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 300 MX: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V0 m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
 BA_DEF_ SG_ "L1" INT 0 100;
 BA_DEF_ SG_ "L2" INT 0 100;
 BA_DEF_ SG_ "Note" STRING;
@@ -231,7 +237,7 @@ TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
     for (VNodeRxSignalAd* link : db().GetNodeRxSignalList())
         if (&link->GetNodeAd() == copy)
             received.push_back(link->GetMessageSignalAd().GetSignalAd().GetName());
-    EXPECT_EQ(received, (std::vector<std::string> { "A", "B" }));
+    EXPECT_EQ(received, (std::vector<std::string> { "A", "B", "Sel", "V0", "V1" }));
     std::vector<VNodeTxMsgAd*> sent;
     db().CollectNodeTxMsgsOfNode(*copy, sent);
     ASSERT_EQ(sent.size(), 1u);
@@ -249,6 +255,78 @@ TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(db().FindNode(name), nullptr);
     EXPECT_EQ(db().GetControlUnitList().size(), units);
+}
+
+TEST_F(CopyObjectsTest, AMessageLayoutArrivesWithItsMultiplexing)
+{
+    Open();
+    VMessageAd* source = db().FindMessage("MX");
+    VMessageAd* target = nullptr;
+    ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+    ASSERT_NE(target, nullptr);
+    const auto layoutOf = [this](const VMessageAd& message) {
+        std::vector<VMessageSignalAd*> signals;
+        db().CollectSignalsOfMessage(message, signals);
+        std::string text;
+        for (const VMessageSignalAd* ms : signals)
+            text += ms->GetSignalAd().GetName() + "@" + std::to_string(ms->GetStartBit()) + (ms->IsMultiplexor() ? "M" : "")
+                + (ms->IsMultiplexedSignal() ? "m" + std::to_string(ms->GetMultiplexValue()) : "") + ";";
+        return text;
+    };
+    ASSERT_EQ(layoutOf(*source), "Sel@0M;V0@8m0;V1@16m1;");
+    EXPECT_LT(document->CopyMessageSignals(*source, *target, nullptr).Type(), 120);
+    EXPECT_EQ(layoutOf(*target), layoutOf(*source));
+    const auto* step = NewestStep();
+    ASSERT_NE(step, nullptr);
+    // A mapping and its settings per signal, then one row per extended-multiplexing row of the source,
+    // between the corresponding signals with the same ranges.
+    const auto extensionsOf = [this](const VMessageAd& message) {
+        std::vector<std::string> rows;
+        for (VMultiplexExtAd* row : db().GetMultiplexExtList())
+            if (&row->GetMultiplexedSignalAd().GetMessageAd() == &message)
+                rows.push_back(row->GetMultiplexedSignalAd().GetSignalAd().GetName() + "<"
+                    + row->GetMultiplexorAd().GetSignalAd().GetName() + ":" + row->GetValueRangesText());
+        return rows;
+    };
+    EXPECT_EQ(extensionsOf(*target), extensionsOf(*source));
+    EXPECT_EQ(step->Size(), 6u + extensionsOf(*source).size());
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VMessageAd* again = reopened->FindMessage(target->GetName());
+        ASSERT_NE(again, nullptr);
+        std::vector<VMessageSignalAd*> signals;
+        reopened->CollectSignalsOfMessage(*again, signals);
+        EXPECT_EQ(signals.size(), 3u);
+    }
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(layoutOf(*target), "");
+}
+
+TEST_F(CopyObjectsTest, MultiplexExtensionsNeedTheTableAndTheSameSignals)
+{
+    Open();
+    VMessageAd* source = db().FindMessage("MX");
+    VMessageAd* m1 = db().FindMessage("M1");
+    struct Case
+    {
+        const char* name;
+        bool table;
+        int code;
+    };
+    const Case cases[] = {
+        { "target maps other signals", true, 119 },
+        { "no extended-multiplexing table", false, 84 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().HasMultiplexExtTable() = c.table;
+        const VSgbCommand* before = TheCommandManager().GetCommands().empty() ? nullptr : TheCommandManager().GetCommands().back();
+        const std::size_t rows = db().GetMultiplexExtList().size();
+        EXPECT_EQ(document->CopyMultiplexExtensions(*source, *m1, nullptr).Type(), c.code);
+        EXPECT_EQ(db().GetMultiplexExtList().size(), rows);
+        const VSgbCommand* after = TheCommandManager().GetCommands().empty() ? nullptr : TheCommandManager().GetCommands().back();
+        EXPECT_EQ(after, before);
+    }
 }
 
 } // namespace
