@@ -12,6 +12,7 @@
 #include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/shell/assertion.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ BA_DEF_DEF_ "Note" "plain";
 BA_ "L1" SG_ 100 A 7;
 BA_ "L2" SG_ 100 A 8;
 BA_ "Note" SG_ 100 A "told";
+SIG_GROUP_ 100 G1 1 : A B;
 )";
 
 /// A database whose row copy is a new default row of the source's table (the document's part of a copy
@@ -327,6 +329,36 @@ TEST_F(CopyObjectsTest, MultiplexExtensionsNeedTheTableAndTheSameSignals)
         const VSgbCommand* after = TheCommandManager().GetCommands().empty() ? nullptr : TheCommandManager().GetCommands().back();
         EXPECT_EQ(after, before);
     }
+}
+
+TEST_F(CopyObjectsTest, AMessagesGroupsArriveWithTheTargetsSignals)
+{
+    Open();
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageAd* target = nullptr;
+    ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+    ASSERT_EQ(db().CollectGroupsContaining(*m1).size(), 1u);
+    EXPECT_LT(document->CopyMessageSignals(*m1, *target, nullptr).Type(), 120);
+    const std::vector<VMessageSignalGroupAd*> rows = db().CollectGroupsContaining(*target);
+    ASSERT_EQ(rows.size(), 1u);
+    VSignalGroupAd& copy = rows[0]->GetSignalGroupAd();
+    EXPECT_NE(&copy, db().FindSignalGroup("G1"));
+    std::vector<VMessageSignalAd*> members;
+    db().CollectSignalGroupSignals(copy, members);
+    ASSERT_EQ(members.size(), 2u);
+    for (VMessageSignalAd* member : members)
+        EXPECT_EQ(&member->GetMessageAd(), target);
+
+    // A group of the message that holds another message's signal cannot be copied.
+    VSignalGroupSignalAd* foreign = nullptr;
+    VMessageSignalAd* c = db().FindItem(*db().FindMessage("M2")->GetDbID(), *db().FindSignal("C")->GetDbID());
+    ASSERT_LT(document->CreateDataAd(*db().FindSignalGroup("G1"), *c, foreign).Type(), 120);
+    ASSERT_NE(foreign, nullptr);
+    VMessageAd* second = nullptr;
+    ASSERT_LT(document->CreateDataAd(second).Type(), 120);
+    EXPECT_THROW(document->CopyMessageSignals(*m1, *second, nullptr), VSgbAssertException);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("foundPairIter != messageSignalMap.end()"), std::string::npos);
 }
 
 } // namespace
