@@ -94,4 +94,17 @@ using VSgbCopySignalGroupCommand = VSgbCopyCommandEx<VSignalGroupAd>;
 using VSgbCopyValueTableCommand = VSgbCopyCommandEx<VValueTableAd>;
 using VSgbCopyVehicleCommand = VSgbCopyCommandEx<VVehicleAd>;
 
+/// The copy commands with their source set, not yet done: null when no memory is left.
+VSgbCommand* NewCopyAttrDefCommand(VSgbDocument& document, VAttrDefAd& source);
+VSgbCommand* NewCopyControlUnitCommand(VSgbDocument& document, VControlUnitAd& source);
+VSgbCommand* NewCopyEnvVarCommand(VSgbDocument& document, VEnvVarAd& source);
+VSgbCommand* NewCopyMessageCommand(VSgbDocument& document, VMessageAd& source);
+VSgbCommand* NewCopyNetworkCommand(VSgbDocument& document, VNetworkAd& source);
+VSgbCommand* NewCopyNodeCommand(VSgbDocument& document, VNodeAd& source);
+VSgbCommand* NewCopyNodeGroupCommand(VSgbDocument& document, VNodeGroupAd& source);
+VSgbCommand* NewCopySignalCommand(VSgbDocument& document, VSignalAd& source);
+VSgbCommand* NewCopySignalGroupCommand(VSgbDocument& document, VSignalGroupAd& source);
+VSgbCommand* NewCopyValueTableCommand(VSgbDocument& document, VValueTableAd& source);
+VSgbCommand* NewCopyVehicleCommand(VSgbDocument& document, VVehicleAd& source);
+
 } // namespace editor

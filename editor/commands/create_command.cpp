@@ -1,5 +1,9 @@
 #include "editor/commands/create_command.h"
 
+#include "editor/commands/copy_command.h"
+
+#include <new>
+
 namespace editor {
 
 VSgbCreateNodeRxSignalWithTxNodeCommand::VSgbCreateNodeRxSignalWithTxNodeCommand(
@@ -31,9 +35,11 @@ VValidationResult VSgbCreateNodeRxSignalWithTxNodeCommand::CreateObject(VNodeRxS
 VValidationResultSet VSgbCreateNodeRxSignalWithTxNodeCommand::Undo()
 {
     // A Do that created nothing has nothing to delete.
-    if (!mNewObject)
+    if (!mCopiedObject)
         return VValidationResultSet();
-    const VValidationResult entry = GetDatabase().DeleteDataAdImp(*mNewObject, mTxNode);
+    auto* live = dynamic_cast<VNodeRxSignalAd*>(GetDatabase().FindLiveObject(*mCopiedObject));
+    SgbAssert(live != nullptr, "object", "Database\\SgbCommand", 515);
+    const VValidationResult entry = GetDatabase().DeleteDataAdImp(*live, mTxNode);
     TraceCommandResult(33165, entry.Code(), "GetDatabase().DeleteDataAdImp(*mNewObject, mTxNode)",
         "Database\\SgbCommand", 520);
     return VValidationResultSet(entry);
@@ -133,6 +139,28 @@ VValidationResult VSgbCreateAttrValCommand::CreateObject(VAttrValAd*& newObject)
         "mOptDbId1, mOptDbId2)");
 }
 
+VValidationResultSet VSgbCreateAttrValCommand::Undo()
+{
+    if (!mCopiedObject)
+        return VValidationResultSet();
+    VSgbDatabase& database = GetDatabase();
+    VAttrDefAd* definition = database.FindAttrDefByKey(mAttrDefDbID);
+    VDataAdRoot* object = definition
+        ? database.FindObject(definition->GetAttrObjectType(), mObjectDbID, mOptDbId1, mOptDbId2)
+        : nullptr;
+    if (!object) {
+        TraceCommandResult(33165, 282, "object", "Database\\SgbCommand", 610);
+        return VValidationResultSet(VValidationResult(282));
+    }
+    for (const VSgbAttribute& attribute : object->GetAttributeList()) {
+        if (attribute.GetAttrDefAd() == definition) {
+            const_cast<VSgbAttribute&>(attribute).SetAttrValAd(nullptr);
+            break;
+        }
+    }
+    return VSgbCreateCommand::Undo();
+}
+
 VSgbCreateGatewaySignalCommand::VSgbCreateGatewaySignalCommand(
     VSgbDocument& document, const VGatewaySignalAd::Parts& parts)
     : VSgbCreateCommand(document)
@@ -204,5 +232,35 @@ VValidationResult VSgbCreateValueDescriptionCommand::CreateObject(VValueDescript
     request.text = mText;
     return CreateThrough(request, newObject, "GetDatabase().CreateDataAdImp( mValueTableAd, mValue, mText, newDataAd )");
 }
+
+#define SGB_NEW_CREATE_COMMAND(Factory, Class)                                                              \
+    VSgbCommand* Factory(VSgbDocument& document) { return new (std::nothrow) Class(document); }
+SGB_NEW_CREATE_COMMAND(NewCreateVehicleCommand, VSgbCreateVehicleCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateNetworkCommand, VSgbCreateNetworkCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateControlUnitCommand, VSgbCreateControlUnitCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateNodeCommand, VSgbCreateNodeCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateNodeGroupCommand, VSgbCreateNodeGroupCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateMessageCommand, VSgbCreateMessageCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateSignalCommand, VSgbCreateSignalCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateSignalGroupCommand, VSgbCreateSignalGroupCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateEnvVarCommand, VSgbCreateEnvVarCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateValueTableCommand, VSgbCreateValueTableCommand)
+SGB_NEW_CREATE_COMMAND(NewCreateAttrDefCommand, VSgbCreateAttrDefCommand)
+#undef SGB_NEW_CREATE_COMMAND
+
+#define SGB_NEW_COPY_COMMAND(Factory, Class, Ad)                                                            \
+    VSgbCommand* Factory(VSgbDocument& document, Ad& source) { return new (std::nothrow) Class(document, &source); }
+SGB_NEW_COPY_COMMAND(NewCopyAttrDefCommand, VSgbCopyAttrDefCommand, VAttrDefAd)
+SGB_NEW_COPY_COMMAND(NewCopyControlUnitCommand, VSgbCopyControlUnitCommand, VControlUnitAd)
+SGB_NEW_COPY_COMMAND(NewCopyEnvVarCommand, VSgbCopyEnvVarCommand, VEnvVarAd)
+SGB_NEW_COPY_COMMAND(NewCopyMessageCommand, VSgbCopyMessageCommand, VMessageAd)
+SGB_NEW_COPY_COMMAND(NewCopyNetworkCommand, VSgbCopyNetworkCommand, VNetworkAd)
+SGB_NEW_COPY_COMMAND(NewCopyNodeCommand, VSgbCopyNodeCommand, VNodeAd)
+SGB_NEW_COPY_COMMAND(NewCopyNodeGroupCommand, VSgbCopyNodeGroupCommand, VNodeGroupAd)
+SGB_NEW_COPY_COMMAND(NewCopySignalCommand, VSgbCopySignalCommand, VSignalAd)
+SGB_NEW_COPY_COMMAND(NewCopySignalGroupCommand, VSgbCopySignalGroupCommand, VSignalGroupAd)
+SGB_NEW_COPY_COMMAND(NewCopyValueTableCommand, VSgbCopyValueTableCommand, VValueTableAd)
+SGB_NEW_COPY_COMMAND(NewCopyVehicleCommand, VSgbCopyVehicleCommand, VVehicleAd)
+#undef SGB_NEW_COPY_COMMAND
 
 } // namespace editor

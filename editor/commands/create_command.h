@@ -241,7 +241,8 @@ public:
     VSgbCreateNodeRxSignalWithTxNodeCommand(
         VSgbDocument& document, VNodeAd& node, VMessageSignalAd& messageSignal, VNodeAd& txNode);
     ~VSgbCreateNodeRxSignalWithTxNodeCommand() noexcept(false) override;
-    /// Deletes the relation for the transmitter; nothing when Do created nothing.
+    /// Deletes the relation for the transmitter, found again by its key (a later delete and restore
+    /// gives it a new adapter); nothing when Do created nothing. Leaves the modified flag and sends no hint.
     VValidationResultSet Undo() override;
 
 protected:
@@ -287,6 +288,10 @@ public:
     VSgbCreateAttrValCommand(VSgbDocument& document, const VSgbKey& objectDbId, const VSgbKey& attrDefDbId,
         double numberValue, const std::string& stringValue, const VSgbKey& optDbId1 = NoKey(),
         const VSgbKey& optDbId2 = NoKey());
+
+    /// Points the object's attribute back at the definition's default, then deletes the value. With the
+    /// definition or the object gone nothing changes and the undo is refused (282).
+    VValidationResultSet Undo() override;
 
 protected:
     VValidationResult CreateObject(VAttrValAd*& newObject) override;
@@ -347,5 +352,18 @@ protected:
     std::int32_t mValue;
     std::string mText;
 };
+
+/// The entity create commands as the view data builds them: null when no memory is left.
+VSgbCommand* NewCreateVehicleCommand(VSgbDocument& document);
+VSgbCommand* NewCreateNetworkCommand(VSgbDocument& document);
+VSgbCommand* NewCreateControlUnitCommand(VSgbDocument& document);
+VSgbCommand* NewCreateNodeCommand(VSgbDocument& document);
+VSgbCommand* NewCreateNodeGroupCommand(VSgbDocument& document);
+VSgbCommand* NewCreateMessageCommand(VSgbDocument& document);
+VSgbCommand* NewCreateSignalCommand(VSgbDocument& document);
+VSgbCommand* NewCreateSignalGroupCommand(VSgbDocument& document);
+VSgbCommand* NewCreateEnvVarCommand(VSgbDocument& document);
+VSgbCommand* NewCreateValueTableCommand(VSgbDocument& document);
+VSgbCommand* NewCreateAttrDefCommand(VSgbDocument& document);
 
 } // namespace editor

@@ -10,6 +10,7 @@
 
 #include "mfc/document.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,40 @@ class VSgbUserInfos;
 class VInternalPlugIn;
 class VAttrValAd;
 class VValueTableAd;
+class VAttrDefAd;
+class VControlUnitAd;
+class VEnvVarAd;
+class VMessageAd;
+class VNetworkAd;
+class VNodeAd;
+class VNodeGroupAd;
+class VSignalAd;
+class VSignalGroupAd;
+class VVehicleAd;
+class VControlUnitEnvVarAd;
+class VControlUnitNodeAd;
+class VMessageSignalAd;
+class VMessageSignalGroupAd;
+class VMultiplexExtAd;
+class VNetworkNodeAd;
+class VNetworkNodeGroupAd;
+class VNodeRxSignalAd;
+class VNodeTxMsgAd;
+class VVTEntryAd;
+class VNodeGroupNodeAd;
+class VSignalSubsignalAd;
+class VGatewaySignalAd;
+class VSignalGroupSignalGroupAd;
+class VSignalGroupSignalAd;
+class VVehicleControlUnitAd;
+class VVehicleNetworkAd;
+class VObjectValueTableAd;
+class VValueDescriptionAd;
+class VSgbRowsetNodeRxSig;
+class VSgbRowsetNodeTxSig;
+template <typename Rowset, int N> class VNodeSigAd;
+using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
+using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 struct VSgbKey;
 struct VSgbDataSourceDesc;
 
@@ -130,6 +165,144 @@ public:
     VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,
         const std::string& text, VAttrValAd*& created, const VSgbKey& optKey1, const VSgbKey& optKey2,
         VSgbDoneCommands& doneCommands);
+
+    // Creating objects and relations (create_objects.cpp). Each refuses with CanModify's code while
+    // read-only and with the kind's missing-table code when the database lacks the table, builds the
+    // create command and leaves it for Undo: registered as its own step, or appended to doneCommands.
+    // The out pointer receives the new object once it exists. Node, message-signal and reception
+    // overloads collect their commands in one list (their own one, registered first, when none is
+    // given); the multiplexing, VT-entry, subsignal and gateway overloads wrap theirs in a composed
+    // command that stays in the list even when refused.
+    VValidationResultSet CreateDataAd(VAttrDefAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VControlUnitAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VEnvVarAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VMessageAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VNetworkAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// With a provider that can save, the node also gets a control unit of its own and joins the
+    /// first network (assertion "network" when there is none).
+    VValidationResultSet CreateDataAd(VNodeAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VNodeGroupAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VSignalGroupAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VValueTableAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VVehicleAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VControlUnitAd& unit, VEnvVarAd& envVar, VControlUnitEnvVarAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VControlUnitAd& unit, VNodeAd& node, VControlUnitNodeAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    /// Also makes every transmitter of the message transmit the signal, whatever the mapping answers,
+    /// and (adaptDlc, the setting on and a clean mapping) adapts the message's DLC.
+    VValidationResultSet CreateDataAd(VMessageAd& message, VSignalAd& signal, bool adaptDlc,
+        VMessageSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VMessageAd& message, VSignalGroupAd& group, VMessageSignalGroupAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VMessageSignalAd& multiplexed, VMessageSignalAd& multiplexor,
+        const std::string& valueRanges, VMultiplexExtAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VNetworkAd& network, VNodeAd& node, VNetworkNodeAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VNetworkAd& network, VNodeGroupAd& group, VNetworkNodeGroupAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    /// The reception limited to one transmitting node.
+    VValidationResultSet CreateDataAd(VNodeAd& txNode, VNodeAd& rxNode, VMessageSignalAd& messageSignal,
+        VNodeRxSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// withSignals: the node also transmits every signal of the message it does not transmit yet.
+    VValidationResultSet CreateDataAd(VNodeAd& node, VMessageAd& message, bool withSignals, VNodeTxMsgAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VNodeAd& txNode, VMessageSignalAd& messageSignal,
+        VValueDescriptionAd& description, VNodeAd& rxNode, VVTEntryAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    /// withSignal: the node also receives the message signal's signal when it does not yet.
+    VValidationResultSet CreateDataAd(VNodeAd& node, VMessageSignalAd& messageSignal, bool withSignal,
+        VNodeRxSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(
+        VNodeAd& node, VSignalAd& signal, VNodeRxSigAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(
+        VNodeAd& node, VSignalAd& signal, VNodeTxSigAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VNodeGroupAd& group, VNodeAd& node, VNodeGroupNodeAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VSignalAd& packetSignal, VSignalAd& subSignal, VSignalSubsignalAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    /// The seven ends in the order of VGatewaySignalAd::Parts.
+    VValidationResultSet CreateDataAd(VSignalAd& destSignal, VNetworkAd& destNetwork, VNodeAd& destTransmitter,
+        VControlUnitAd& gatewayEcu, VSignalAd& sourceSignal, VNetworkAd& sourceNetwork, VNodeAd& sourceReceiver,
+        VGatewaySignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VSignalGroupAd& parent, VSignalGroupAd& child,
+        VSignalGroupSignalGroupAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VSignalGroupAd& group, VMessageSignalAd& messageSignal,
+        VSignalGroupSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VVehicleAd& vehicle, VControlUnitAd& unit, VVehicleControlUnitAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VVehicleAd& vehicle, VNetworkAd& network, VVehicleNetworkAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VValueTableAd& valueTable, VDataAdRoot& object, VObjectValueTableAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CreateDataAd(VValueTableAd& valueTable, std::int32_t value, const std::string& text,
+        VValueDescriptionAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// An attribute value (81 without the attribute-value table, tested for relations too); the
+    /// optional keys name a relation's further ends.
+    VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,
+        const std::string& text, VAttrValAd*& newObject, const VSgbKey& optKey1, const VSgbKey& optKey2,
+        VSgbDoneCommands* doneCommands);
+    VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,
+        const std::string& text, VAttrValAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+
+    // Copying objects (copy_objects.cpp). The copy and everything made for it go into doneCommands, or
+    // into a list of the operation's own registered first: one undo step.
+
+    /// Copies the object's row, then creates the source's set attribute values for the copy; every value
+    /// is tried, and the failures come back in the result. newObject is the copy, or null.
+    template <typename Ad>
+    VValidationResultSet CopyObject(const Ad& srcObject, Ad*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// CopyObject, then the source's relations for the copy in table order; the first refused relation
+    /// ends it. A node of a saving provider also gets a copy of its control unit (with that unit's
+    /// environment-variable links) and a place on the first network; every node copy receives and
+    /// transmits what the source does.
+    VValidationResultSet CopyDataAd(const VControlUnitAd& source, VControlUnitAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VEnvVarAd& source, VEnvVarAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    /// The message row, then its signal mappings, extended multiplexing and signal groups.
+    VValidationResultSet CopyDataAd(const VMessageAd& source, VMessageAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VNetworkAd& source, VNetworkAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VNodeAd& source, VNodeAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VNodeGroupAd& source, VNodeGroupAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VSignalAd& source, VSignalAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VValueTableAd& source, VValueTableAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet CopyDataAd(const VVehicleAd& source, VVehicleAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
+
+    /// A new signal group under the message (nested: under the parent group), with the type (2
+    /// multiplexor, 3 multiplexed, else plain) and the name of its type with its database id: the group,
+    /// its naming and the relation, each a command of doneCommands (required). 74 without the group
+    /// table, 76 (nested 77) without the group-object table; views are updated once at the end.
+    VValidationResultSet CreateMessageSignalGroupAd(VMessageAd& message, int groupType,
+        VMessageSignalGroupAd*& messageSignalGroup, VSgbDoneCommands* doneCommands);
+    VValidationResultSet CreateSignalGroupSignalGroupAd(VSignalGroupAd& parent, int groupType,
+        VSignalGroupSignalGroupAd*& signalGroupSignalGroup, VSgbDoneCommands* doneCommands);
+    /// A value of the definition's defaults for the object, not stored: the caller owns it.
+    VValidationResultSet NewAttrValAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, VAttrValAd*& newObject,
+        const VSgbKey& optKey1, const VSgbKey& optKey2);
+
+    /// Maps every signal of the source into the target at the same start bit with the same multiplexing
+    /// settings, then copies the extended multiplexing (its warnings and refusals are carried in the
+    /// result, the copy goes on) and the signal groups with their nested groups. A refused mapping,
+    /// assignment or group step ends it.
+    VValidationResultSet CopyMessageSignals(VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands);
+    /// The extended-multiplexing rows of the source between the target's corresponding message signals:
+    /// 84 without the table, 119 when the two messages do not map the same signals. The results of all
+    /// rows are merged.
+    VValidationResultSet CopyMultiplexExtensions(
+        VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands);
+
+    /// Sets the message's DLC to the bytes its signals occupy (0 without signals) as a command of
+    /// doneCommands, when the setting AutomaticDlcAdaption is on and the first question of the run was
+    /// answered Yes (No turns the setting off). A length the identifier format refuses is returned.
+    VValidationResultSet AdaptMessageDlc(VMessageAd& message, VSgbDoneCommands& doneCommands);
 
     /// Keeps the filter for the next list that opens (asserts "filterIn"), deleting one still pending.
     void SetPendingFilter(std::unique_ptr<VSgbFilter> filter);

@@ -1,0 +1,365 @@
+// Copying objects through the document over DBC files read through the provider: the set attribute
+// values that go with a copy, the relations it gets, and the one undo step of it all.
+#include "editor/document/sgb_document.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/commands/create_command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/shell/assertion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kCopyBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ C : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 300 MX: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V0 m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ SG_ "L1" INT 0 100;
+BA_DEF_ SG_ "L2" INT 0 100;
+BA_DEF_ SG_ "Note" STRING;
+BA_DEF_DEF_ "L1" 5;
+BA_DEF_DEF_ "L2" 5;
+BA_DEF_DEF_ "Note" "plain";
+BA_ "L1" SG_ 100 A 7;
+BA_ "L2" SG_ 100 A 8;
+BA_ "Note" SG_ 100 A "told";
+SIG_GROUP_ 100 G1 1 : A B;
+)";
+
+/// A database whose row copy is a new default row of the source's table (the document's part of a copy
+/// does not depend on the columns), refusing the nth attribute-value creation (from 1) or every copy.
+class CopyingDatabase : public VSgbDatabase
+{
+public:
+    explicit CopyingDatabase(int refusedValue = 0, bool refuseCopies = false)
+        : mRefusedValue(refusedValue)
+        , mRefuseCopies(refuseCopies)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType == ObjectTypeOf<VAttrValAd>() && ++mValues == mRefusedValue) {
+            newObject = nullptr;
+            return VValidationResult(130);
+        }
+        return VSgbDatabase::CreateDataAdImp(request, newObject);
+    }
+    VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
+    {
+        if (mRefuseCopies) {
+            newObject = nullptr;
+            return VValidationResult(131);
+        }
+        VSgbCreateRequest request;
+        request.objectType = source.GetObjectType();
+        return CreateDataAdImp(request, newObject);
+    }
+
+private:
+    int mRefusedValue;
+    bool mRefuseCopies;
+    int mValues = 0;
+};
+
+class CopyObjectsTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kCopyBody, "copy.dbc");
+    }
+    void TearDown() override
+    {
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    void Open(std::unique_ptr<VSgbDatabase> database = std::make_unique<CopyingDatabase>(), bool readOnly = false)
+    {
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_TRUE(document->OpenReadOnly(path, readOnly));
+    }
+    VSgbDatabase& db() { return document->GetDatabase(); }
+    const VSgbDoneCommands* NewestStep() const
+    {
+        const auto& held = TheCommandManager().GetCommands();
+        return held.empty() ? nullptr : dynamic_cast<const VSgbDoneCommands*>(held.back());
+    }
+    /// Saves, then reads what was written from a copy of the file.
+    std::unique_ptr<VSgbDatabase> SaveAndReopen()
+    {
+        EXPECT_TRUE(document->DoFileSave());
+        const std::string copy
+            = testing::WriteDbc(qor::testing::readFile(path), "copied" + std::to_string(++mSaves) + ".dbc");
+        auto reopened = std::make_unique<VSgbDatabase>();
+        EXPECT_EQ(reopened->Open(DescribeDataSource(copy), true).Type(), 0);
+        return reopened;
+    }
+    /// "definition=number/text" of each set value of the object, in definition order.
+    static std::string SetValues(VDataAdRoot& object)
+    {
+        std::string text;
+        for (const VSgbAttribute& attribute : object.GetAttributeList())
+            if (const VAttrValAd* value = attribute.GetAttrValAd())
+                text += attribute.GetAttrDefAd()->GetName() + "=" + std::to_string(static_cast<int>(value->GetNumberValue()))
+                    + "/" + value->GetStringValue() + ";";
+        return text;
+    }
+
+    std::string path;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+    int mSaves = 0;
+};
+
+TEST_F(CopyObjectsTest, ACopyGetsTheSourcesSetValuesInOneStep)
+{
+    Open();
+    VSignalAd* a = db().FindSignal("A");
+    ASSERT_EQ(SetValues(*a), "L1=7/;L2=8/;Note=0/told;");
+    VSignalAd* copy = nullptr;
+    ASSERT_EQ(document->CopyObject(*a, copy).Type(), 0);
+    ASSERT_NE(copy, nullptr);
+    const std::string name = copy->GetName();
+    EXPECT_NE(name, "A");
+    EXPECT_EQ(SetValues(*copy), "L1=7/;L2=8/;Note=0/told;");
+    ASSERT_NE(NewestStep(), nullptr);
+    EXPECT_EQ(NewestStep()->Size(), 4u);
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VSignalAd* again = reopened->FindSignal(name);
+        // A signal mapped nowhere may not survive a DBC file; where it does, its values do.
+        if (again)
+            EXPECT_EQ(SetValues(*again), "L1=7/;L2=8/;Note=0/told;");
+    }
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindSignal(name), nullptr);
+    EXPECT_EQ(SetValues(*db().FindSignal("A")), "L1=7/;L2=8/;Note=0/told;");
+}
+
+TEST_F(CopyObjectsTest, AFailedValueDoesNotStopTheOthers)
+{
+    Open(std::make_unique<CopyingDatabase>(2, false));
+    VSignalAd* copy = nullptr;
+    const VValidationResultSet result = document->CopyObject(*db().FindSignal("A"), copy);
+    EXPECT_EQ(result.Type(), 130);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(SetValues(*copy), "L1=7/;Note=0/told;");
+}
+
+TEST_F(CopyObjectsTest, RefusalsLeaveNothingCopied)
+{
+    Open(std::make_unique<CopyingDatabase>(), true);
+    VNodeAd* marker = db().FindNode("N1");
+    VNodeAd* copy = marker;
+    EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 204);
+    EXPECT_EQ(copy, marker);
+
+    // A refused row copy: the result is the copy's, and no relation follows it.
+    Open(std::make_unique<CopyingDatabase>(0, true));
+    const std::size_t units = db().GetControlUnitList().size();
+    const std::size_t receptions = db().GetNodeRxSignalList().size();
+    EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 131);
+    EXPECT_EQ(copy, nullptr);
+    ASSERT_NE(NewestStep(), nullptr);
+    EXPECT_EQ(NewestStep()->Size(), 1u);
+    EXPECT_EQ(db().GetControlUnitList().size(), units);
+    EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+}
+
+TEST_F(CopyObjectsTest, AControlUnitCopyIsLinkedToTheSameNodes)
+{
+    Open();
+    std::vector<VControlUnitAd*> units;
+    db().CollectControlUnitsOfNode(*db().FindNode("N2"), units);
+    ASSERT_EQ(units.size(), 1u);
+    const auto nodesOf = [this](const VControlUnitAd& unit) {
+        std::vector<std::string> names;
+        for (VControlUnitNodeAd* link : db().GetControlUnitNodeAds())
+            if (&link->GetControlUnitAd() == &unit)
+                names.push_back(link->GetNodeAd().GetName());
+        return names;
+    };
+    ASSERT_EQ(nodesOf(*units[0]), std::vector<std::string> { "N2" });
+    VControlUnitAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*units[0], copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(nodesOf(*copy), std::vector<std::string> { "N2" });
+    EXPECT_EQ(NewestStep()->Size(), 2u);
+    const std::size_t count = db().GetControlUnitList().size();
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetControlUnitList().size(), count - 1);
+    EXPECT_EQ(nodesOf(*units[0]), std::vector<std::string> { "N2" });
+}
+
+TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
+{
+    Open();
+    VNodeAd* n2 = db().FindNode("N2");
+    const std::size_t units = db().GetControlUnitList().size();
+    VNodeAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*n2, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    const std::string name = copy->GetName();
+    EXPECT_EQ(db().GetControlUnitList().size(), units + 1);
+    std::vector<VControlUnitAd*> copyUnits;
+    db().CollectControlUnitsOfNode(*copy, copyUnits);
+    ASSERT_EQ(copyUnits.size(), 1u);
+    std::vector<VControlUnitAd*> sourceUnits;
+    db().CollectControlUnitsOfNode(*n2, sourceUnits);
+    ASSERT_EQ(sourceUnits.size(), 1u);
+    EXPECT_NE(copyUnits[0], sourceUnits[0]);
+    bool onFirstNetwork = false;
+    for (VNetworkNodeAd* link : db().GetNetworkNodeAds())
+        onFirstNetwork |= &link->GetNodeAd() == copy && &link->GetNetworkAd() == db().GetNetworkAds().front();
+    EXPECT_TRUE(onFirstNetwork);
+    std::vector<std::string> received;
+    for (VNodeRxSignalAd* link : db().GetNodeRxSignalList())
+        if (&link->GetNodeAd() == copy)
+            received.push_back(link->GetMessageSignalAd().GetSignalAd().GetName());
+    EXPECT_EQ(received, (std::vector<std::string> { "A", "B", "Sel", "V0", "V1" }));
+    std::vector<VNodeTxMsgAd*> sent;
+    db().CollectNodeTxMsgsOfNode(*copy, sent);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->GetMessageAd().GetName(), "M2");
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VNodeAd* again = reopened->FindNode(name);
+        ASSERT_NE(again, nullptr);
+        std::vector<VNodeTxMsgAd*> sentAgain;
+        reopened->CollectNodeTxMsgsOfNode(*again, sentAgain);
+        EXPECT_EQ(sentAgain.size(), 1u);
+    }
+
+    // One Undo takes the whole copy back.
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindNode(name), nullptr);
+    EXPECT_EQ(db().GetControlUnitList().size(), units);
+}
+
+TEST_F(CopyObjectsTest, AMessageLayoutArrivesWithItsMultiplexing)
+{
+    Open();
+    VMessageAd* source = db().FindMessage("MX");
+    VMessageAd* target = nullptr;
+    ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+    ASSERT_NE(target, nullptr);
+    const auto layoutOf = [this](const VMessageAd& message) {
+        std::vector<VMessageSignalAd*> signals;
+        db().CollectSignalsOfMessage(message, signals);
+        std::string text;
+        for (const VMessageSignalAd* ms : signals)
+            text += ms->GetSignalAd().GetName() + "@" + std::to_string(ms->GetStartBit()) + (ms->IsMultiplexor() ? "M" : "")
+                + (ms->IsMultiplexedSignal() ? "m" + std::to_string(ms->GetMultiplexValue()) : "") + ";";
+        return text;
+    };
+    ASSERT_EQ(layoutOf(*source), "Sel@0M;V0@8m0;V1@16m1;");
+    EXPECT_LT(document->CopyMessageSignals(*source, *target, nullptr).Type(), 120);
+    EXPECT_EQ(layoutOf(*target), layoutOf(*source));
+    const auto* step = NewestStep();
+    ASSERT_NE(step, nullptr);
+    // A mapping and its settings per signal, then one row per extended-multiplexing row of the source,
+    // between the corresponding signals with the same ranges.
+    const auto extensionsOf = [this](const VMessageAd& message) {
+        std::vector<std::string> rows;
+        for (VMultiplexExtAd* row : db().GetMultiplexExtList())
+            if (&row->GetMultiplexedSignalAd().GetMessageAd() == &message)
+                rows.push_back(row->GetMultiplexedSignalAd().GetSignalAd().GetName() + "<"
+                    + row->GetMultiplexorAd().GetSignalAd().GetName() + ":" + row->GetValueRangesText());
+        return rows;
+    };
+    EXPECT_EQ(extensionsOf(*target), extensionsOf(*source));
+    EXPECT_EQ(step->Size(), 6u + extensionsOf(*source).size());
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VMessageAd* again = reopened->FindMessage(target->GetName());
+        ASSERT_NE(again, nullptr);
+        std::vector<VMessageSignalAd*> signals;
+        reopened->CollectSignalsOfMessage(*again, signals);
+        EXPECT_EQ(signals.size(), 3u);
+    }
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(layoutOf(*target), "");
+}
+
+TEST_F(CopyObjectsTest, MultiplexExtensionsNeedTheTableAndTheSameSignals)
+{
+    Open();
+    VMessageAd* source = db().FindMessage("MX");
+    VMessageAd* m1 = db().FindMessage("M1");
+    struct Case
+    {
+        const char* name;
+        bool table;
+        int code;
+    };
+    const Case cases[] = {
+        { "target maps other signals", true, 119 },
+        { "no extended-multiplexing table", false, 84 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().HasMultiplexExtTable() = c.table;
+        const VSgbCommand* before = TheCommandManager().GetCommands().empty() ? nullptr : TheCommandManager().GetCommands().back();
+        const std::size_t rows = db().GetMultiplexExtList().size();
+        EXPECT_EQ(document->CopyMultiplexExtensions(*source, *m1, nullptr).Type(), c.code);
+        EXPECT_EQ(db().GetMultiplexExtList().size(), rows);
+        const VSgbCommand* after = TheCommandManager().GetCommands().empty() ? nullptr : TheCommandManager().GetCommands().back();
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(CopyObjectsTest, AMessagesGroupsArriveWithTheTargetsSignals)
+{
+    Open();
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageAd* target = nullptr;
+    ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+    ASSERT_EQ(db().CollectGroupsContaining(*m1).size(), 1u);
+    EXPECT_LT(document->CopyMessageSignals(*m1, *target, nullptr).Type(), 120);
+    const std::vector<VMessageSignalGroupAd*> rows = db().CollectGroupsContaining(*target);
+    ASSERT_EQ(rows.size(), 1u);
+    VSignalGroupAd& copy = rows[0]->GetSignalGroupAd();
+    EXPECT_NE(&copy, db().FindSignalGroup("G1"));
+    std::vector<VMessageSignalAd*> members;
+    db().CollectSignalGroupSignals(copy, members);
+    ASSERT_EQ(members.size(), 2u);
+    for (VMessageSignalAd* member : members)
+        EXPECT_EQ(&member->GetMessageAd(), target);
+
+    // A group of the message that holds another message's signal cannot be copied.
+    VSignalGroupSignalAd* foreign = nullptr;
+    VMessageSignalAd* c = db().FindItem(*db().FindMessage("M2")->GetDbID(), *db().FindSignal("C")->GetDbID());
+    ASSERT_LT(document->CreateDataAd(*db().FindSignalGroup("G1"), *c, foreign).Type(), 120);
+    ASSERT_NE(foreign, nullptr);
+    VMessageAd* second = nullptr;
+    ASSERT_LT(document->CreateDataAd(second).Type(), 120);
+    EXPECT_THROW(document->CopyMessageSignals(*m1, *second, nullptr), VSgbAssertException);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("foundPairIter != messageSignalMap.end()"), std::string::npos);
+}
+
+} // namespace
+} // namespace editor

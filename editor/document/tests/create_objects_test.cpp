@@ -1,0 +1,564 @@
+// Creating objects and relations through the document over DBC files read through the provider: the
+// undo steps the operations leave, the rows that go with a node or a mapped signal, and the DLC.
+#include "editor/document/sgb_document.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/commands/create_command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/shell/assertion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kCreateBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 16|5@1+ (1,0) [0|31] "" N2
+BO_ 200 M2: 8 N1
+ SG_ C : 0|4@1+ (1,0) [0|15] "" N3
+BO_TX_BU_ 200 : N1,N2;
+BA_DEF_ SG_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+SIG_GROUP_ 100 G1 1 : A;
+)";
+
+/// A database that lists no network, as one whose network table is empty.
+class NoNetworkDatabase : public VSgbDatabase
+{
+public:
+    std::vector<VNetworkAd*> GetNetworkAds() const override { return {}; }
+};
+
+/// A database whose creations of one object type are refused with 130.
+class RefusingDatabase : public VSgbDatabase
+{
+public:
+    explicit RefusingDatabase(int refusedType)
+        : mRefusedType(refusedType)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType != mRefusedType)
+            return VSgbDatabase::CreateDataAdImp(request, newObject);
+        newObject = nullptr;
+        return VValidationResult(130);
+    }
+
+private:
+    int mRefusedType;
+};
+
+class CreateObjectsTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kCreateBody, "create.dbc");
+    }
+    void TearDown() override
+    {
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    void Open(std::unique_ptr<VSgbDatabase> database = nullptr)
+    {
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+    }
+    /// The file through the test provider (no saving provider), with a node/transmitted-signal table.
+    void OpenWithSignalTables(std::unique_ptr<VSgbDatabase> database = std::make_unique<VSgbDatabase>(),
+        std::vector<VNodeSig> txSignals = {})
+    {
+        testing::TestTableContent content;
+        content.writable = true;
+        content.nodeTxSignals = std::move(txSignals);
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    VSgbDatabase& db() { return document->GetDatabase(); }
+    const VSgbCommand* NewestStep() const
+    {
+        const auto& held = TheCommandManager().GetCommands();
+        return held.empty() ? nullptr : held.back();
+    }
+    /// Saves, then reads what was written through a database of its own (from a copy of the file, as
+    /// the document keeps its own open).
+    std::unique_ptr<VSgbDatabase> SaveAndReopen()
+    {
+        EXPECT_TRUE(document->DoFileSave());
+        const std::string copy = testing::WriteDbc(qor::testing::readFile(path), "saved" + std::to_string(++mSaves) + ".dbc");
+        auto reopened = std::make_unique<VSgbDatabase>();
+        EXPECT_EQ(reopened->Open(DescribeDataSource(copy), true).Type(), 0);
+        return reopened;
+    }
+    int mSaves = 0;
+    static std::size_t Count(VSgbDatabase& database, const std::string& nodeName)
+    {
+        std::size_t count = 0;
+        for (VNodeAd* node : database.GetNodeList())
+            count += node->GetName() == nodeName;
+        return count;
+    }
+
+    std::string path;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+};
+
+TEST_F(CreateObjectsTest, RefusalsBeforeAnyCommandKeepTheOutPointer)
+{
+    struct Case
+    {
+        const char* name;
+        bool readOnly;
+        bool nested;
+        int code;
+    };
+    const Case cases[] = {
+        { "read-only member", true, false, 204 },
+        { "read-only nested group", true, true, 204 },
+        { "member without the group-object table", false, false, 75 },
+        { "nested group without the group-object table", false, true, 77 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, c.readOnly));
+        db().HasGroupObjectTable() = c.readOnly;
+        VSignalGroupAd* group = db().FindSignalGroup("G1");
+        ASSERT_NE(group, nullptr);
+        VMessageSignalAd* ms = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("A")->GetDbID());
+        ASSERT_NE(ms, nullptr);
+        const std::size_t held = TheCommandManager().Size();
+        // Any address the calls must leave in the out pointer.
+        static char sentinel[16];
+        if (c.nested) {
+            VSignalGroupSignalGroupAd* out = reinterpret_cast<VSignalGroupSignalGroupAd*>(sentinel);
+            EXPECT_EQ(document->CreateDataAd(*group, *group, out).Type(), c.code);
+            EXPECT_EQ(static_cast<const void*>(out), static_cast<const void*>(sentinel));
+        } else {
+            VSignalGroupSignalAd* out = reinterpret_cast<VSignalGroupSignalAd*>(sentinel);
+            EXPECT_EQ(document->CreateDataAd(*group, *ms, out).Type(), c.code);
+            EXPECT_EQ(static_cast<const void*>(out), static_cast<const void*>(sentinel));
+        }
+        EXPECT_EQ(TheCommandManager().Size(), held);
+    }
+}
+
+TEST_F(CreateObjectsTest, ANodeOfASavingProviderIsOneStepOfFourCommands)
+{
+    Open();
+    const VSgbCommand* before = NewestStep();
+    const std::size_t units = db().GetControlUnitList().size();
+    VNodeAd* node = nullptr;
+    ASSERT_LT(document->CreateDataAd(node).Type(), 120);
+    ASSERT_NE(node, nullptr);
+    const std::string name = node->GetName();
+    ASSERT_NE(NewestStep(), before);
+    const auto* step = dynamic_cast<const VSgbDoneCommands*>(NewestStep());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Size(), 4u);
+    EXPECT_EQ(db().GetControlUnitList().size(), units + 1);
+    bool onNetwork = false;
+    for (VNetworkNodeAd* link : db().GetNetworkNodeAds())
+        onNetwork |= &link->GetNodeAd() == node && &link->GetNetworkAd() == db().GetNetworkAds().front();
+    EXPECT_TRUE(onNetwork);
+    bool withUnit = false;
+    for (VControlUnitNodeAd* link : db().GetControlUnitNodeAds())
+        withUnit |= &link->GetNodeAd() == node;
+    EXPECT_TRUE(withUnit);
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        EXPECT_EQ(Count(*reopened, name), 1u);
+    }
+
+    // One Undo takes all four rows back.
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(Count(db(), name), 0u);
+    EXPECT_EQ(db().GetControlUnitList().size(), units);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    EXPECT_EQ(Count(*reopened, name), 0u);
+}
+
+TEST_F(CreateObjectsTest, ANodeWithoutASavingProviderIsOnlyTheNode)
+{
+    OpenWithSignalTables();
+    ASSERT_FALSE(db().ProviderCanSave());
+    const std::size_t units = db().GetControlUnitList().size();
+    VNodeAd* node = nullptr;
+    ASSERT_LT(document->CreateDataAd(node).Type(), 120);
+    ASSERT_NE(node, nullptr);
+    const auto* step = dynamic_cast<const VSgbDoneCommands*>(NewestStep());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Size(), 1u);
+    EXPECT_EQ(db().GetControlUnitList().size(), units);
+}
+
+TEST_F(CreateObjectsTest, ANodeWithoutANetworkFailsAfterItsControlUnit)
+{
+    Open(std::make_unique<NoNetworkDatabase>());
+    const std::size_t nodes = db().GetNodeList().size();
+    const std::size_t units = db().GetControlUnitList().size();
+    VNodeAd* node = nullptr;
+    try {
+        document->CreateDataAd(node);
+        ADD_FAILURE() << "no assertion";
+    } catch (const VSgbAssertException&) {
+    }
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("network"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(db().GetNodeList().size(), nodes + 1);
+    EXPECT_EQ(db().GetControlUnitList().size(), units + 1);
+}
+
+TEST_F(CreateObjectsTest, AMappedSignalIsTransmittedByTheMessagesTransmitters)
+{
+    OpenWithSignalTables();
+    VSignalAd* signal = nullptr;
+    ASSERT_LT(document->CreateDataAd(signal).Type(), 120);
+    ASSERT_NE(signal, nullptr);
+    VNodeAd* n1 = db().FindNode("N1");
+    VNodeAd* n2 = db().FindNode("N2");
+    VNodeTxSigAd* already = nullptr;
+    ASSERT_LT(document->CreateDataAd(*n1, *signal, already).Type(), 120);
+    ASSERT_NE(already, nullptr);
+    const std::size_t txSignals = db().GetNodeTxSigList().size();
+
+    VMessageSignalAd* ms = nullptr;
+    EXPECT_LT(document->CreateDataAd(*db().FindMessage("M2"), *signal, false, ms).Type(), 120);
+    ASSERT_NE(ms, nullptr);
+    EXPECT_EQ(db().GetNodeTxSigList().size(), txSignals + 1);
+    EXPECT_NE(db().FindNodeTxSig(*n2, *signal), nullptr);
+    const auto* step = dynamic_cast<const VSgbDoneCommands*>(NewestStep());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Size(), 2u);
+
+    // The mapping and the new transmission go back together.
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindNodeTxSig(*n2, *signal), nullptr);
+    EXPECT_NE(db().FindNodeTxSig(*n1, *signal), nullptr);
+    EXPECT_EQ(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal->GetDbID()), nullptr);
+}
+
+TEST_F(CreateObjectsTest, ARefusedMappingStillMakesTheTransmittersTransmitTheSignal)
+{
+    OpenWithSignalTables(std::make_unique<RefusingDatabase>(ObjectTypeOf<VMessageSignalAd>()));
+    VSignalAd* a = db().FindSignal("A");
+    VMessageAd* m2 = db().FindMessage("M2");
+    VMessageSignalAd* ms = nullptr;
+    const VValidationResultSet result = document->CreateDataAd(*m2, *a, false, ms);
+    EXPECT_EQ(result.Type(), 130);
+    EXPECT_EQ(ms, nullptr);
+    EXPECT_NE(db().FindNodeTxSig(*db().FindNode("N1"), *a), nullptr);
+    EXPECT_NE(db().FindNodeTxSig(*db().FindNode("N2"), *a), nullptr);
+    // The refused mapping stays in the step; undoing it does nothing.
+    const auto* step = dynamic_cast<const VSgbDoneCommands*>(NewestStep());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Size(), 3u);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindNodeTxSig(*db().FindNode("N1"), *a), nullptr);
+}
+
+TEST_F(CreateObjectsTest, RefusedCreationsByGroup)
+{
+    // Plain: registered before its call, a step that undoes nothing; with a list, dropped.
+    Open(std::make_unique<RefusingDatabase>(ObjectTypeOf<VSignalAd>()));
+    const VSgbCommand* before = NewestStep();
+    VSignalAd* signal = nullptr;
+    EXPECT_EQ(document->CreateDataAd(signal).Type(), 130);
+    EXPECT_EQ(signal, nullptr);
+    ASSERT_NE(NewestStep(), before);
+    const auto* single = dynamic_cast<const VSgbCreateSignalCommand*>(NewestStep());
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->GetCopiedObject(), nullptr);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    auto* list = new VSgbDoneCommands(TheCommandManager());
+    list->RegisterWithManager();
+    EXPECT_EQ(document->CreateDataAd(signal, list).Type(), 130);
+    EXPECT_EQ(list->Size(), 0u);
+
+    // Wrapped: the list grows by one composed command whose Undo does nothing.
+    Open(std::make_unique<RefusingDatabase>(ObjectTypeOf<VMultiplexExtAd>()));
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageSignalAd* a = db().FindItem(*m1->GetDbID(), *db().FindSignal("A")->GetDbID());
+    VMessageSignalAd* b = db().FindItem(*m1->GetDbID(), *db().FindSignal("B")->GetDbID());
+    ASSERT_TRUE(a && b);
+    auto* wrapList = new VSgbDoneCommands(TheCommandManager());
+    wrapList->RegisterWithManager();
+    auto* sentinel = reinterpret_cast<VMultiplexExtAd*>(wrapList);
+    VMultiplexExtAd* ext = sentinel;
+    if (db().HasMultiplexExtTable()) {
+        EXPECT_EQ(document->CreateDataAd(*b, *a, "0-1", ext, wrapList).Type(), 130);
+        EXPECT_EQ(ext, nullptr);
+        ASSERT_EQ(wrapList->Size(), 1u);
+        EXPECT_NE(dynamic_cast<const VSgbComposedCommand*>(&wrapList->LastCommand()), nullptr);
+    } else {
+        EXPECT_EQ(document->CreateDataAd(*b, *a, "0-1", ext, wrapList).Type(), 84);
+        EXPECT_EQ(ext, nullptr);
+        EXPECT_EQ(wrapList->Size(), 0u);
+    }
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+}
+
+TEST_F(CreateObjectsTest, MappingWithTheSettingOffKeepsTheDlc)
+{
+    Open();
+    app.Settings().automaticDlcAdaption = false;
+    VMessageAd* m1 = db().FindMessage("M1");
+    VSignalAd* signal = nullptr;
+    ASSERT_LT(document->CreateDataAd(signal).Type(), 120);
+    VMessageSignalAd* ms = nullptr;
+    EXPECT_LT(document->CreateDataAd(*m1, *signal, true, ms).Type(), 120);
+    ASSERT_NE(ms, nullptr);
+    EXPECT_EQ(m1->GetDlc(), 8);
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(CreateObjectsTest, TheDlcFollowsTheBytesTheSignalsUse)
+{
+    Open();
+    VMessageAd* m1 = db().FindMessage("M1");
+    // A ends at bit 7, B at bit 20: three bytes. The first change of the run asks.
+    ui.answer(platform::ui::IDYES);
+    VSgbDoneCommands* list = new VSgbDoneCommands(TheCommandManager());
+    list->RegisterWithManager();
+    EXPECT_EQ(document->AdaptMessageDlc(*m1, *list).Type(), 0);
+    EXPECT_EQ(m1->GetDlc(), 3);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(list->Size(), 1u);
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        EXPECT_EQ(reopened->FindMessage("M1")->GetDlc(), 3);
+    }
+
+    // Without signals the DLC is 0, now without a question.
+    VMessageAd* empty = nullptr;
+    ASSERT_LT(document->CreateDataAd(empty).Type(), 120);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(document->AdaptMessageDlc(*empty, *list).Type(), 0);
+    EXPECT_EQ(empty->GetDlc(), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST_F(CreateObjectsTest, NoToTheFirstQuestionKeepsTheDlcAndTurnsTheSettingOff)
+{
+    Open();
+    VMessageAd* m1 = db().FindMessage("M1");
+    ui.answer(platform::ui::IDNO);
+    auto* list = new VSgbDoneCommands(TheCommandManager());
+    list->RegisterWithManager();
+    EXPECT_EQ(document->AdaptMessageDlc(*m1, *list).Type(), 0);
+    EXPECT_EQ(m1->GetDlc(), 8);
+    EXPECT_FALSE(app.Settings().automaticDlcAdaption);
+
+    // Turned on again, the second change of the run adapts without asking.
+    app.Settings().automaticDlcAdaption = true;
+    EXPECT_EQ(document->AdaptMessageDlc(*m1, *list).Type(), 0);
+    EXPECT_EQ(m1->GetDlc(), 3);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST_F(CreateObjectsTest, ALengthTheFdFormatRefusesKeepsTheDlc)
+{
+    const std::string fd = std::string(testing::kHeader) + R"(BU_: N1
+BO_ 300 F: 8 N1
+ SG_ W : 0|72@1+ (1,0) [0|0] "" N1
+BA_DEF_ BO_ "VFrameFormat" ENUM "StandardCAN","ExtendedCAN","reserved","J1939PG","reserved","reserved","reserved","reserved","reserved","reserved","reserved","reserved","reserved","reserved","StandardCAN_FD","ExtendedCAN_FD";
+BA_DEF_DEF_ "VFrameFormat" "StandardCAN";
+BA_ "VFrameFormat" BO_ 300 14;
+)";
+    path = testing::WriteDbc(fd, "fd.dbc");
+    Open();
+    app.Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::ValidateMessageLen] = true;
+    VMessageAd* f = db().FindMessage("F");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetIdFormat(), 14);
+    ui.answer(platform::ui::IDYES);
+    auto* list = new VSgbDoneCommands(TheCommandManager());
+    list->RegisterWithManager();
+    EXPECT_EQ(document->AdaptMessageDlc(*f, *list).Type(), 143);
+    EXPECT_EQ(f->GetDlc(), 8);
+    EXPECT_EQ(list->Size(), 0u);
+}
+
+TEST_F(CreateObjectsTest, PlainCreatesAreOneStepEachOrJoinTheList)
+{
+    Open();
+    const VSgbCommand* before = NewestStep();
+    VMessageAd* message = nullptr;
+    ASSERT_LT(document->CreateDataAd(message).Type(), 120);
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(NewestStep(), before);
+    EXPECT_NE(dynamic_cast<const VSgbCreateMessageCommand*>(NewestStep()), nullptr);
+
+    auto* list = new VSgbDoneCommands(TheCommandManager());
+    list->RegisterWithManager();
+    VSignalAd* signal = nullptr;
+    ASSERT_LT(document->CreateDataAd(signal, list).Type(), 120);
+    VNodeTxMsgAd* tx = nullptr;
+    ASSERT_LT(document->CreateDataAd(*db().FindNode("N3"), *message, false, tx, list).Type(), 120);
+    ASSERT_NE(tx, nullptr);
+    EXPECT_EQ(list->Size(), 2u);
+    EXPECT_EQ(NewestStep(), list);
+    ASSERT_NE(signal, nullptr);
+    const std::string messageName = message->GetName();
+    const std::string signalName = signal->GetName();
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindSignal(signalName), nullptr);
+    EXPECT_NE(db().FindMessage(messageName), nullptr);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindMessage(messageName), nullptr);
+}
+
+TEST_F(CreateObjectsTest, UndoingAnOverridingValueGivesTheDefaultAgain)
+{
+    Open();
+    VSignalAd* a = db().FindSignal("A");
+    VAttrDefAd* level = db().FindAttrDef("Level");
+    ASSERT_NE(level, nullptr);
+    VAttrValAd* value = nullptr;
+    ASSERT_LT(document->CreateDataAd(*a->GetDbID(), *level->GetDbID(), 42, std::string(), value).Type(), 120);
+    ASSERT_NE(value, nullptr);
+    const auto levelOf = [](VDataAdRoot& object) -> const VSgbAttribute* {
+        for (const VSgbAttribute& attribute : object.GetAttributeList())
+            if (attribute.GetAttrDefAd()->GetName() == "Level")
+                return &attribute;
+        return nullptr;
+    };
+    ASSERT_NE(levelOf(*a), nullptr);
+    ASSERT_NE(levelOf(*a)->GetAttrValAd(), nullptr);
+    EXPECT_EQ(levelOf(*a)->GetAttrValAd()->GetNumberValue(), 42);
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VSignalAd* again = reopened->FindSignal("A");
+        ASSERT_NE(levelOf(*again)->GetAttrValAd(), nullptr);
+        EXPECT_EQ(levelOf(*again)->GetAttrValAd()->GetNumberValue(), 42);
+    }
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(levelOf(*a)->GetAttrValAd(), nullptr);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    EXPECT_EQ(levelOf(*reopened->FindSignal("A"))->GetAttrValAd(), nullptr);
+}
+
+TEST_F(CreateObjectsTest, AValueWhoseDefinitionIsGoneIsNotUndone)
+{
+    Open();
+    VSignalAd* a = db().FindSignal("A");
+    VAttrDefAd* level = db().FindAttrDef("Level");
+    VSgbCreateAttrValCommand command(*document, *a->GetDbID(), *level->GetDbID(), 42, std::string());
+    ASSERT_LT(command.Do(false).Type(), 120);
+    // The definition goes, its values with it: Undo finds nothing to point back and changes nothing.
+    ASSERT_LT(db().DeleteDataAdImp(*level).Code(), 120);
+    ASSERT_EQ(db().FindAttrDef("Level"), nullptr);
+    const std::size_t values = db().GetAttrValList().size();
+    const std::size_t definitions = db().GetAttrDefList().size();
+    EXPECT_EQ(command.Undo().Type(), 282);
+    EXPECT_EQ(db().GetAttrValList().size(), values);
+    EXPECT_EQ(db().GetAttrDefList().size(), definitions);
+}
+
+TEST_F(CreateObjectsTest, FactoriesBuildCommandsNotYetDone)
+{
+    Open();
+    const std::size_t messages = db().GetMessageList().size();
+    std::unique_ptr<VSgbCommand> command(NewCreateMessageCommand(*document));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    auto* typed = dynamic_cast<VSgbCreateCommand<VMessageAd>*>(command.get());
+    ASSERT_NE(typed, nullptr);
+    ASSERT_LT(typed->Do(false).Type(), 120);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(typed->Undo().Type(), 0);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+}
+
+TEST_F(CreateObjectsTest, NewSignalGroupsAreNamedByTypeAndId)
+{
+    struct Case
+    {
+        const char* name;
+        bool nested;
+        int groupType;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        { "multiplexor group of a message", false, 2, "New_Multiplexor_Group__" },
+        { "multiplexed group of a message", false, 3, "New_Multiplexed_Group__" },
+        { "plain group of a message", false, 0, "New_Signal_Group_" },
+        { "refused type of a message", false, 5, "New_Signal_Group_" },
+        { "nested multiplexor group", true, 2, "New_Multiplexor_Group__" },
+        { "nested plain group", true, 1, "New_Signal_Group_" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        // The type a new group has before it is named.
+        VSgbCreateSignalGroupCommand probe(*document);
+        ASSERT_LT(probe.Do(false).Type(), 120);
+        const int defaultType = probe.GetNewObject()->GetGroupType();
+        ASSERT_EQ(probe.Undo().Type(), 0);
+
+        const std::size_t groups = db().GetSignalGroupList().size();
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        list->RegisterWithManager();
+        VSignalGroupAd* group = nullptr;
+        if (c.nested) {
+            VSignalGroupSignalGroupAd* relation = nullptr;
+            ASSERT_LT(document->CreateSignalGroupSignalGroupAd(*db().FindSignalGroup("G1"), c.groupType, relation, list)
+                          .Type(),
+                120);
+            ASSERT_NE(relation, nullptr);
+            group = dynamic_cast<VSignalGroupAd*>(relation->GetMemberObjectAd());
+        } else {
+            VMessageSignalGroupAd* relation = nullptr;
+            ASSERT_LT(
+                document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), c.groupType, relation, list).Type(), 120);
+            ASSERT_NE(relation, nullptr);
+            group = dynamic_cast<VSignalGroupAd*>(relation->GetMemberObjectAd());
+        }
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetName(), c.prefix + std::to_string(group->GetDbID()->id));
+        EXPECT_EQ(group->GetGroupType(), c.groupType == 5 ? defaultType : c.groupType);
+        EXPECT_EQ(list->Size(), 3u);
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
+
+        // One Undo takes the relation, the naming and the group back.
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups);
+    }
+}
+
+TEST_F(CreateObjectsTest, NewSignalGroupsNeedTheGroupTables)
+{
+    Open();
+    const std::size_t groups = db().GetSignalGroupList().size();
+    db().HasGroupObjectTable() = false;
+    VSgbDoneCommands list(TheCommandManager());
+    VMessageSignalGroupAd* byMessage = nullptr;
+    EXPECT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, byMessage, &list).Type(), 76);
+    VSignalGroupSignalGroupAd* nested = nullptr;
+    EXPECT_EQ(document->CreateSignalGroupSignalGroupAd(*db().FindSignalGroup("G1"), 2, nested, &list).Type(), 77);
+    db().HasGroupTable() = false;
+    EXPECT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, byMessage, &list).Type(), 74);
+    EXPECT_EQ(list.Size(), 0u);
+    EXPECT_EQ(db().GetSignalGroupList().size(), groups);
+    EXPECT_EQ(byMessage, nullptr);
+    EXPECT_EQ(nested, nullptr);
+}
+
+} // namespace
+} // namespace editor
