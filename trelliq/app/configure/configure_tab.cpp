@@ -7,6 +7,7 @@
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/configure/logger_tab.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/configure/graphic_bitmap_panel.h"
 #include "trelliq/app/configure/graphic_selector_panel.h"
@@ -69,6 +70,8 @@ ConfigureTab::PageFactory builtInFactory(ConfigurePage place)
         return [](wxWindow* parent) -> AppPanel* { return new WarningsTab(parent); };
     case ConfigurePage::Timers:
         return [](wxWindow* parent) -> AppPanel* { return new TimersTab(parent); };
+    case ConfigurePage::Logger:
+        return [](wxWindow* parent) -> AppPanel* { return new LoggerTab(parent); };
     case ConfigurePage::Can:
         return [](wxWindow* parent) -> AppPanel* { return new CanTab(parent); };
     case ConfigurePage::Images:
@@ -246,6 +249,8 @@ void ConfigureTab::setLoggingSupported(bool supported)
     const int row = rowOf(logger);
     if (row >= 0)
         items_->at(row).warning = !supported;
+    if (auto* loggerTab = dynamic_cast<LoggerTab*>(logger))
+        loggerTab->setLoggingSupported(supported);
     sidebar_->notifyItemsChanged();
 }
 
