@@ -19,10 +19,12 @@
 #include "trelliq/setup/unified_channel.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/window_help.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/panel.h"
@@ -62,6 +64,44 @@ template <class Step> void runReportingErrors(Step&& step, wxWindow* parent)
 
 } // namespace
 
+class LoggerRateEditorFactory final : public vork::gui::wx::ModelEditorFactory
+{
+public:
+    explicit LoggerRateEditorFactory(LoggerChannelModel& model)
+        : model_(&model)
+    {
+    }
+
+    wxWindow* createEditor(wxWindow* parent, vork::Model*, const vork::ModelIndex& index,
+        const vork::EditorAlignment&, vork::ModelEditorHost*) override
+    {
+        LoggerChannelModel* model = model_.get();
+        if (!model || index.column() != LoggerChannelModelTraits::RateColumn || !model->validRow(index.row()))
+            return nullptr;
+        auto* box = new vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>(parent, wxCB_READONLY);
+        for (std::uint8_t rate = 0; rate <= 9; ++rate)
+            box->appendValue(logRateText(rate), rate);
+        box->appendValue(logRateText(kRateNotLogged), kRateNotLogged);
+        const LoggerChannel row = model->at(index.row());
+        box->selectValue(row.rate());
+        vork::GuardedPtr<LoggerChannelModel> guarded(model);
+        box->valueChanged.connect(box, [guarded, row, index](std::uint8_t rate) {
+            LoggerChannelModel* m = guarded.get();
+            if (!m)
+                return;
+            const bool was = m->traits().editing;
+            m->traits().editing = true;
+            row.setRate(rate);
+            m->notifyDataChanged(vork::ModelSelection(index));
+            m->traits().editing = was;
+        });
+        return box;
+    }
+
+private:
+    vork::GuardedPtr<LoggerChannelModel> model_;
+};
+
 LoggerTab::FileChooser& LoggerTab::fileChooser()
 {
     static FileChooser chooser = &chooseLogSetupFile;
@@ -71,6 +111,7 @@ LoggerTab::FileChooser& LoggerTab::fileChooser()
 LoggerTab::LoggerTab(wxWindow* parent)
     : AppPanel(parent, wxTAB_TRAVERSAL, "AppPanel")
     , model_(new LoggerChannelModel)
+    , rateEditors_(std::make_unique<LoggerRateEditorFactory>(*model_))
 {
     using namespace vork::gui::wx;
     const int gap = static_cast<int>(dpiScale(this, 5u));
@@ -117,6 +158,7 @@ LoggerTab::LoggerTab(wxWindow* parent)
 
     grid_ = new ModelGridAuto(this, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
     grid_->setModel(model_.get());
+    grid_->setEditorFactory(rateEditors_.get());
     runTime_ = new Label(this, vork::translate("Run Time"));
 
     auto* box = new wxBoxSizer(wxVERTICAL);
@@ -156,7 +198,13 @@ LoggerTab::LoggerTab(wxWindow* parent)
 LoggerTab::~LoggerTab()
 {
     listen(false);
+    grid_->setEditorFactory(nullptr);
     grid_->setModel(nullptr);
+}
+
+vork::gui::wx::ModelEditorFactory& LoggerTab::rateEditors() const
+{
+    return *rateEditors_;
 }
 
 ChannelPicker* LoggerTab::triggerPicker(std::uint16_t key) const

@@ -13,12 +13,14 @@
 #include "trelliq/setup/setup_node.h"
 
 class ChannelPicker;
+class LoggerRateEditorFactory;
 
 namespace vork::gui::wx {
 class Button;
 class CheckBox;
 class IconLabel;
 class Label;
+class ModelEditorFactory;
 class ModelGridAuto;
 } // namespace vork::gui::wx
 
@@ -52,6 +54,8 @@ public:
 
     LoggerChannelModel& model() const { return *model_; }
     vork::gui::wx::ModelGridAuto* grid() const { return grid_; }
+    /// Makes the drop-down of a "Log Rate" cell: the rates 1kHz to 1Hz and "-".
+    vork::gui::wx::ModelEditorFactory& rateEditors() const;
     vork::gui::wx::CheckBox* logAlwaysBox() const { return logAlways_; }
     vork::gui::wx::CheckBox* loopLoggingBox() const { return loopLogging_; }
     ChannelPicker* triggerPicker(std::uint16_t key) const;
@@ -66,6 +70,7 @@ private:
     std::shared_ptr<Setup> setup_;
     LoggerItemAccess settings_;
     vork::RefCountedGuardedPtr<LoggerChannelModel> model_;
+    std::unique_ptr<LoggerRateEditorFactory> rateEditors_;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
     vork::gui::wx::CheckBox* logAlways_ = nullptr;
     vork::gui::wx::CheckBox* loopLogging_ = nullptr;

@@ -11,6 +11,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include "testing/testsupport.h"
 #include "trelliq/app/configure/logger_setup.h"
@@ -18,8 +19,12 @@
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/grid/grid_interfaces_wx.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -186,6 +191,48 @@ TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)
     EXPECT_TRUE(f.page->notSupportedWarning()->IsShown());
     f.page->setLoggingSupported(true);
     EXPECT_FALSE(f.page->notSupportedWarning()->IsShown());
+}
+
+TEST(LoggerPage, RateDropDownWritesTheRateAndStaysOpenThroughTheRefresh)
+{
+    LoggerFrame f;
+    SetupItemPtr source;
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("source"));
+        source = f.doc.setup().rootItem()->appendChild(TID_GROUP)->appendChild(TID_A2D);
+        source->insertUtf16(VID_NAME, vork::String("Oil in"));
+        source->insertValueT<std::uint8_t>(VID_ABS_RATE, 6);
+    }
+    UnifiedChannel& oil = f.doc.add(7, "Oil");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(oil)->createReference(1, VID_NAME, source.get());
+    }
+    f.page->processPending(); // the new items' rebuild; the rate change below is a value change only
+    f.page->model().setRows({ LoggerChannel(vork::GuardedPtr<Channel>(&oil)) });
+    ASSERT_EQ(f.page->model().rowCount(), 1);
+    EXPECT_EQ(f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(0, 0), {}, nullptr), nullptr)
+        << "names are not edited";
+    wxWindow* editor = f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(0, 1), {}, nullptr);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetCount(), 11u);
+    EXPECT_EQ(std::string(box->GetString(0).utf8_str()), "1kHz");
+    EXPECT_EQ(std::string(box->GetString(10).utf8_str()), "-");
+    EXPECT_EQ(box->value(), 6);
+    const int steps = f.doc.steps();
+
+    box->selectValue(0);
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Set channel log rate");
+    EXPECT_EQ(source->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 0);
+    EXPECT_FALSE(f.page->model().traits().editing);
+    wxWeakRef<wxWindow> alive(editor);
+    f.page->processPending();
+    qor::testing::pumpFor(10);
+    EXPECT_TRUE(alive.get() != nullptr);
+    EXPECT_EQ(std::string(f.page->model().text(vork::ModelIndex(0, 1), vork::RoleDisplay).utf8_str()), "1kHz");
+    editor->Destroy();
 }
 
 } // namespace
