@@ -477,6 +477,13 @@ def timer(c):
     c.line((8.0, 9.0), (10.4, 10.4), 1.3, ORANGE)
 
 
+def logger(c):
+    # a recorded trace between two axes
+    c.line((1.8, 1.5), (1.8, 14.2), 1.4, SLATE)
+    c.line((1.2, 14.2), (15.0, 14.2), 1.4, SLATE)
+    c.polyline([(3.5, 11.0), (6.0, 6.5), (8.5, 9.0), (11.0, 3.5), (14.2, 7.0)], 1.6, BLUE)
+
+
 def use_dark_palette():
     """Light shapes for the dark theme's variants (the dark- files)."""
     global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
@@ -496,7 +503,7 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'expand-right': expand_right, 'collapse-left': collapse_left, 'warning-overlay': warning_overlay,
          'layout-lock-black': layout_lock_black,
          'connect': connect, 'disconnect': disconnect, 'channels': channels, 'alarms': alarms,
-         'warningmsg': warningmsg, 'timer': timer}
+         'warningmsg': warningmsg, 'timer': timer, 'logger': logger}
 
 def draw_all(folder, names, prefix=''):
     for name in names:
