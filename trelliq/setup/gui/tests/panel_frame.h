@@ -1,0 +1,55 @@
+// What the setup page tests share: a plain frame holding one page over a setup with an undo
+// history, update cycles driven by the test and a screenshot of every window shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "testing/testsupport.h"
+#include "trelliq/alarms/tests/alarm_fixture.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace setupgui {
+
+template <class P> struct PanelFrame
+{
+    explicit PanelFrame(std::int16_t displayType = 8)
+        : doc(std::make_unique<alarmtest::AlarmDocument>(displayType))
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "setup page", wxPoint(20, 20), wxSize(520, 560));
+        panel = new P(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        frame->Show();
+        qor::testing::pumpFor(30);
+    }
+    ~PanelFrame()
+    {
+        if (frame->IsShown()) {
+            const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            frame->Layout();
+            qor::testing::pumpFor(30);
+            vork::gui::wx::testing::saveScreenshot(
+                frame, std::string("setup_page_") + info->test_suite_name() + "_" + info->name());
+        }
+        panel->setSetup({});
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    void open() { panel->setSetup(doc->shared()); }
+    /// One update-UI cycle of the frame and its children.
+    void cycle() { frame->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+    std::unique_ptr<alarmtest::AlarmDocument> doc;
+    wxFrame* frame = nullptr;
+    P* panel = nullptr;
+};
+
+} // namespace setupgui
