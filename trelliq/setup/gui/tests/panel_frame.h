@@ -36,8 +36,11 @@ template <class P> struct PanelFrame
             const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
             frame->Layout();
             qor::testing::pumpFor(30);
-            vork::gui::wx::testing::saveScreenshot(
-                frame, std::string("setup_page_") + info->test_suite_name() + "_" + info->name());
+            std::string name = std::string("setup_page_") + info->test_suite_name() + "_" + info->name();
+            for (char& c : name)
+                if (c == '/')
+                    c = '_'; // parameterised tests
+            vork::gui::wx::testing::saveScreenshot(frame, name);
         }
         panel->setSetup({});
         frame->Destroy();
