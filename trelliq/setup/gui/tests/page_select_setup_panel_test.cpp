@@ -15,23 +15,8 @@ namespace {
 using alarmtest::AlarmDocument;
 using PageSelectFrame = setupgui::PanelFrame<PageSelectSetupPanel>;
 
-SetupItemPtr findEventManager(Setup& setup)
-{
-    return setup.setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "EVENT MGR");
-}
-
-/// The setup's "EVENT MGR" item, made when the new setup lacks it.
-SetupItemPtr eventManagerOf(AlarmDocument& doc)
-{
-    if (SetupItemPtr found = findEventManager(doc.setup()))
-        return found;
-    SetupItemPtr made;
-    alarmtest::edit(doc.setup(), [&] {
-        made = doc.setup().setupItem()->appendChild(TID_OUTPUT);
-        made->insertUtf16(VID_NAME, vork::String("EVENT MGR"));
-    });
-    return made;
-}
+using setupgui::eventManagerOf;
+using setupgui::findEventManager;
 
 TEST(PageSelectSetupPanel, APickSetsBothKeysAndAnEmptyPickClearsThem)
 {
@@ -92,8 +77,7 @@ TEST(PageSelectSetupPanel, ShowsKey4AndFollowsChangesFromElsewhere)
 TEST(PageSelectSetupPanel, WithoutAnEventManagerNothingIsWritten)
 {
     PageSelectFrame f;
-    if (SetupItemPtr manager = findEventManager(f.doc->setup()))
-        alarmtest::edit(f.doc->setup(), [&] { manager->remove(); });
+    setupgui::removeEventManager(*f.doc);
     ASSERT_FALSE(findEventManager(f.doc->setup()));
     UnifiedChannel& page = f.doc->output("Page channel");
     f.open();

@@ -12,6 +12,8 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/vocabulary.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace setupgui {
@@ -54,5 +56,30 @@ template <class P> struct PanelFrame
     wxFrame* frame = nullptr;
     P* panel = nullptr;
 };
+
+inline SetupItemPtr findEventManager(Setup& setup)
+{
+    return setup.setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "EVENT MGR");
+}
+
+/// The setup's "EVENT MGR" item, made when the new setup lacks it.
+inline SetupItemPtr eventManagerOf(alarmtest::AlarmDocument& doc)
+{
+    if (SetupItemPtr found = findEventManager(doc.setup()))
+        return found;
+    SetupItemPtr made;
+    alarmtest::edit(doc.setup(), [&] {
+        made = doc.setup().setupItem()->appendChild(TID_OUTPUT);
+        made->insertUtf16(VID_NAME, vork::String("EVENT MGR"));
+    });
+    return made;
+}
+
+/// Deletes the setup's "EVENT MGR" item when it has one (one undo step).
+inline void removeEventManager(alarmtest::AlarmDocument& doc)
+{
+    if (SetupItemPtr manager = findEventManager(doc.setup()))
+        alarmtest::edit(doc.setup(), [&] { manager->remove(); });
+}
 
 } // namespace setupgui
