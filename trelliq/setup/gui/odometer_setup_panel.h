@@ -1,0 +1,52 @@
+// OdometerSetupPanel: the "Speed / Odometer" page: input 1 of the predefined "Speed Input" and
+// "Odometer" channels, on display models that compute distance themselves.
+#pragma once
+
+#include <memory>
+
+#include "trelliq/setup/gui/setup_panel.h"
+#include "vork/signals/guarded.h"
+
+class Channel;
+class ChannelPicker;
+
+namespace vork::gui::wx {
+class Label;
+class LabelDivider;
+} // namespace vork::gui::wx
+
+class OdometerSetupPanel : public SetupPanel
+{
+public:
+    explicit OdometerSetupPanel(wxWindow* parent);
+    ~OdometerSetupPanel() override;
+
+    void setSetup(const std::shared_ptr<Setup>& setup) override;
+    void refresh() override;
+    /// True when the item's channel is the "Speed Input" or the "Odometer" channel.
+    bool showsChannel(SetupItem& item) override;
+
+    /// Empty without a setup or without the feature; a setup of such a model that lacks the channel
+    /// throws vork::InternalException.
+    vork::GuardedPtr<Channel> speedInputChannel();
+    vork::GuardedPtr<Channel> odometerChannel();
+
+    ChannelPicker* speedInputPicker() const { return speedInput_; }
+    ChannelPicker* odometerSpeedPicker() const { return odometerSpeed_; }
+
+private:
+    bool hasFeature() const;
+    vork::GuardedPtr<Channel> predefined(vork::GuardedPtr<Channel>& remembered, const char* name, const char* error);
+    void onPicked();
+    void detach();
+
+    vork::GuardedPtr<Channel> odometer_;
+    vork::GuardedPtr<Channel> speed_;
+    vork::gui::wx::LabelDivider* speedDivider_ = nullptr;
+    vork::gui::wx::Label* speedLabel_ = nullptr;
+    ChannelPicker* speedInput_ = nullptr;
+    vork::gui::wx::LabelDivider* odometerDivider_ = nullptr;
+    vork::gui::wx::Label* odometerLabel_ = nullptr;
+    ChannelPicker* odometerSpeed_ = nullptr;
+    SetupGroupPtr watched_;
+};
