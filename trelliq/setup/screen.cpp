@@ -1,4 +1,5 @@
 // Screens and screen pages of a setup: page map, screen names, defaults and screen-level edits.
+#include "trelliq/setup/event_manager_item.h"
 #include "trelliq/setup/screen.h"
 
 #include <algorithm>
@@ -234,8 +235,7 @@ void ScreenPage::setDefaultFont(const FontChoice& font)
 
 SetupItemPtr ScreenPage::eventManager() const
 {
-    SetupItemPtr setupItem = screen_->setup().setupItem();
-    return setupItem ? setupItem->findShallowUtf8(TID_OUTPUT, VID_NAME, "EVENT MGR") : nullptr;
+    return eventManagerItemOf(screen_->setup());
 }
 
 double ScreenPage::splashDuration() const

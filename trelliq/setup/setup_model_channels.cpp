@@ -1,6 +1,7 @@
 // The setup document's channel operations: channels and sources of every kind, CAN sources of the
 // external equipment, CAN ports, monitor entries, names, input descriptions, the channel of an item
 // and the reduction of a setup to one display.
+#include "trelliq/setup/event_manager_item.h"
 #include "trelliq/setup/setup_model.h"
 
 #include <algorithm>
@@ -327,8 +328,7 @@ void SetupModel::addMonitorChannel(SetupItem* channelItem)
 
 SetupItemPtr SetupModel::eventManagerItem()
 {
-    return setupItem_ ? setupItem_->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(L"EVENT MGR"))
-                      : nullptr;
+    return eventManagerItemOf(*this);
 }
 
 // --- names and lookups

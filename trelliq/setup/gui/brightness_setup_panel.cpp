@@ -1,3 +1,4 @@
+#include "trelliq/setup/event_manager_item.h"
 #include "trelliq/setup/gui/brightness_setup_panel.h"
 
 #include <algorithm>
@@ -34,12 +35,6 @@ const BrightnessValue brightnessValues[BrightnessSetupPanel::valueCount] = {
     { VID_SHIFTLIGHT_BRIGHT_NIGHT, 40, "Night Mode", "BrightnessSetupPanel/labelLightsNight",
         "BrightnessSetupPanel/editLightsNight" },
 };
-
-SetupItemPtr brightnessEventManager(Setup& setup)
-{
-    SetupItemPtr main = setup.setupItem();
-    return main ? main->findShallowUtf8(TID_OUTPUT, VID_NAME, "EVENT MGR") : nullptr;
-}
 
 } // namespace
 
@@ -119,7 +114,7 @@ void BrightnessSetupPanel::refresh()
 {
     if (!setup())
         return;
-    SetupItemPtr manager = brightnessEventManager(*setup());
+    SetupItemPtr manager = eventManagerItemOf(*setup());
     if (!manager)
         return;
     FreezeScope frozen(*this);
@@ -137,7 +132,7 @@ void BrightnessSetupPanel::onValueChanged()
 {
     if (ignoresChanges())
         return;
-    SetupItemPtr manager = brightnessEventManager(*setup());
+    SetupItemPtr manager = eventManagerItemOf(*setup());
     if (!manager)
         return;
     SetupUndoScope scope(*setup(), vork::translate("Change brightness setup"));

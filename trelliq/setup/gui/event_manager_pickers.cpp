@@ -1,3 +1,4 @@
+#include "trelliq/setup/event_manager_item.h"
 #include "trelliq/setup/gui/event_manager_pickers.h"
 
 #include <wx/sizer.h>
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr std::uint16_t eventManagerInputKey = 3;
-
-SetupItemPtr lookUpEventManager(Setup& setup)
-{
-    SetupItemPtr main = setup.setupItem();
-    return main ? main->findShallowUtf8(TID_OUTPUT, VID_NAME, "EVENT MGR") : nullptr;
-}
 
 } // namespace
 
@@ -85,7 +80,7 @@ void BrightnessInputSetupPanel::refresh()
 {
     if (!setup())
         return;
-    SetupItemPtr manager = lookUpEventManager(*setup());
+    SetupItemPtr manager = eventManagerItemOf(*setup());
     if (!manager)
         return;
     vork::GuardedPtr<Channel> shown;
@@ -108,7 +103,7 @@ void BrightnessInputSetupPanel::onPicked()
 {
     if (ignoresChanges())
         return;
-    SetupItemPtr manager = lookUpEventManager(*setup());
+    SetupItemPtr manager = eventManagerItemOf(*setup());
     if (!manager)
         return;
     SetupUndoScope scope(*setup(), vork::translate("Change brightness setup"));
@@ -163,7 +158,7 @@ SetupItemPtr NightModeSetupPanel::eventManagerItem()
         return nullptr;
     if (!eventManager_ || !eventManager_->isValid()) {
         detach();
-        eventManager_ = lookUpEventManager(*setup());
+        eventManager_ = eventManagerItemOf(*setup());
         if (eventManager_)
             eventManager_->addListener(this);
     }

@@ -1,3 +1,4 @@
+#include "trelliq/setup/event_manager_item.h"
 #include "trelliq/setup/gui/page_select_setup_panel.h"
 
 #include <wx/sizer.h>
@@ -64,8 +65,7 @@ SetupItemPtr PageSelectSetupPanel::eventManagerItem()
     detach();
     if (!setup())
         return nullptr;
-    if (SetupItemPtr main = setup()->setupItem())
-        eventManager_ = main->findShallowUtf8(TID_OUTPUT, VID_NAME, "EVENT MGR");
+    eventManager_ = eventManagerItemOf(*setup());
     if (eventManager_)
         eventManager_->addListener(this);
     return eventManager_;
