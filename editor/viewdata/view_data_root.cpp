@@ -154,6 +154,12 @@ void VSgbViewDataRoot::DeleteAttributeValue(const VAttrDefAd& definition, VSgbDo
 
 bool VSgbViewDataRoot::CanDelete(bool providerCanSave) { return CanEdit(providerCanSave); }
 bool VSgbViewDataRoot::CanDelete() { return CanEdit(); }
+VValidationResultSet VSgbViewDataRoot::Delete(VSgbDoneCommands* /*doneCommands*/)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", kRootSource, 510);
+    AssertFailed("0", kRootSource, 512);
+}
+
 VValidationResultSet VSgbViewDataRoot::Delete(VSgbComposedCommand& /*command*/)
 {
     SgbAssert(CanDelete(), "CanDelete() == true", kRootSource, 520);
@@ -261,19 +267,19 @@ VValidationResultSet VSgbViewDataRoot::CheckModifiable(int /*column*/)
 
 bool VSgbViewDataRoot::FindCounterpart(VSgbDatabaseDocument& /*target*/, VDataAdRoot*& /*counterpart*/) { return false; }
 
-VValidationResultSet VSgbViewDataRoot::CopyToDocument(VSgbDatabaseDocument& /*target*/, VSgbDoneCommands* /*doneCommands*/)
+VValidationResultSet VSgbViewDataRoot::CopyToDocument(VSgbDatabaseDocument& /*target*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/)
 {
     AssertFailed("0", kRootSource, 2290);
 }
 
-VValidationResultSet VSgbViewDataRoot::CopyHierarchyToDocument(VSgbDatabaseDocument& /*target*/, VSgbDoneCommands* /*doneCommands*/)
+VValidationResultSet VSgbViewDataRoot::CopyHierarchyToDocument(VSgbDatabaseDocument& /*target*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/)
 {
     AssertFailed("0", kRootSource, 2300);
 }
 
 bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewDataRoot& /*other*/, VDataAdRoot*& /*existing*/) { return false; }
 
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewDataRoot& /*other*/, VSgbDoneCommands* /*doneCommands*/)
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewDataRoot& /*other*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/)
 {
     AssertFailed("0", kRootSource, 2640);
 }
@@ -281,12 +287,12 @@ VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target
 void VSgbViewDataRoot::SortTreeChildren(VSgbExplorerTree& /*tree*/, void* /*item*/, const VSgbUpdateHint* /*hint*/) { }
 bool VSgbViewDataRoot::FindInDatabase(VSgbDatabaseDocument& /*target*/, VDataAdRoot*& /*found*/) { return false; }
 
-VValidationResultSet VSgbViewDataRoot::CreateInDatabase(VSgbDatabaseDocument& /*target*/, VDataAdRoot*& /*created*/, VSgbDoneCommands* /*doneCommands*/)
+VValidationResultSet VSgbViewDataRoot::CreateInDatabase(VSgbDatabaseDocument& /*target*/, VSgbComposedCommand& /*command*/, VDataAdRoot*& /*created*/)
 {
     AssertFailed("0", kRootSource, 2670);
 }
 
-VValidationResultSet VSgbViewDataRoot::UpdateInDatabase(VSgbDatabaseDocument& /*target*/, VDataAdRoot& /*counterpart*/, VSgbDoneCommands* /*doneCommands*/)
+VValidationResultSet VSgbViewDataRoot::UpdateInDatabase(VSgbDatabaseDocument& /*target*/, VSgbComposedCommand& /*command*/, VDataAdRoot& /*counterpart*/)
 {
     AssertFailed("0", kRootSource, 2680);
 }
@@ -472,21 +478,21 @@ bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewN
 bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewControlUnit& /*parent*/, VDataAdRoot*& /*existing*/) { return false; }
 bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNetwork& /*parent*/, VDataAdRoot*& /*existing*/) { return false; }
 bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewVehicle& /*parent*/, VDataAdRoot*& /*existing*/) { return false; }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewSignalGroup& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessageSignalGroup& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkToUnused250(VSgbDatabaseDocument& /*target*/, VSgbViewDataRoot& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessageSignal& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeRxSignal& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeRxSig& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeTxSig& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeTxMsg& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewSignal& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessage& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNode& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewEnvVar& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeGroup& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewControlUnit& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNetwork& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
-VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewVehicle& /*parent*/, VSgbDoneCommands* /*doneCommands*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewSignalGroup& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessageSignalGroup& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkToUnused250(VSgbDatabaseDocument& /*target*/, VSgbViewDataRoot& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessageSignal& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeRxSignal& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeRxSig& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeTxSig& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeTxMsg& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewSignal& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessage& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNode& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewEnvVar& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNodeGroup& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewControlUnit& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewNetwork& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
+VValidationResultSet VSgbViewDataRoot::CopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewVehicle& /*parent*/, VSgbComposedCommand& /*command*/, VSgbTakeOverState& /*state*/, bool /*alreadyCopied*/) { return VValidationResultSet(); }
 
 } // namespace editor

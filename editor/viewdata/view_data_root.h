@@ -9,6 +9,7 @@
 #include "editor/viewdata/diff_data.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,14 @@ struct VSgbColumnTitle
 using VSgbColumnTitles = std::vector<VSgbColumnTitle>;
 using VSgbTextList = std::vector<std::string>;
 
+/// What one take-over into another document carries from object to object: the user's answer to the
+/// overwrite question (0 Yes, 1 No, 2 Yes to all, 3 No to all) and the objects already handled.
+struct VSgbTakeOverState
+{
+    int mode = 0;
+    std::set<VDataAdRoot*> handled;
+};
+
 /// Drop effects a target answers.
 enum VSgbDropEffect : int { DropNone = 0, DropCopy = 1, DropMove = 2, DropLink = 4 };
 
@@ -135,8 +144,8 @@ public:
     virtual bool CanDelete(bool providerCanSave);
     virtual bool CanDelete();
     // 20
-    /// Asserts "CanDelete() == true".
-    virtual VValidationResultSet Delete(VSgbDoneCommands* doneCommands) = 0;
+    /// Asserts "CanDelete() == true"; a class without a delete of its own then fails the assertion "0".
+    virtual VValidationResultSet Delete(VSgbDoneCommands* doneCommands);
     virtual VValidationResultSet Delete(VSgbComposedCommand& command);
     virtual bool CanEdit(bool providerCanSave);
     virtual bool CanEdit();
@@ -374,9 +383,10 @@ public:
     /// Looks for this object in another document: true when none is found; a found one goes to
     /// counterpart.
     virtual bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart);
-    /// The base of both copies fails the assertion "0".
-    virtual VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbDoneCommands* doneCommands);
+    /// Takes the object over into another document: its commands join command, state carries the
+    /// user's overwrite answer and the objects already handled. The base of both fails the assertion "0".
+    virtual VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state);
+    virtual VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state);
     // 231: the relation side of CanCopyLinkTo, one per parent kind (233 has none)
     virtual bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VDataAdRoot*& existing);
     virtual bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing);
@@ -397,31 +407,31 @@ public:
     // 247: the dispatcher, which calls the other view's overload for this view's kind
     virtual bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing);
     // 248: the relation side of CopyLinkTo (250 has none)
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkToUnused250(VSgbDatabaseDocument& target, VSgbViewDataRoot& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignal& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeRxSignal& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeRxSig& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeTxSig& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeTxMsg& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignal& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewEnvVar& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VSgbDoneCommands* doneCommands);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkToUnused250(VSgbDatabaseDocument& target, VSgbViewDataRoot& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignal& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeRxSignal& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeRxSig& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeTxSig& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeTxMsg& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignal& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewEnvVar& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
     // 264: the dispatcher; the base fails the assertion "0"
-    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbDoneCommands* doneCommands);
+    virtual VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied);
     /// Sorts the children of the object's tree item unless the hint excludes it.
     virtual void SortTreeChildren(VSgbExplorerTree& tree, void* item, const VSgbUpdateHint* hint);
     /// Import: true when the counterpart in another document is found (it goes to found).
     virtual bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found);
     /// Import; the bases fail the assertion "0".
-    virtual VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& created, VSgbDoneCommands* doneCommands);
-    virtual VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VDataAdRoot& counterpart, VSgbDoneCommands* doneCommands);
+    virtual VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created);
+    virtual VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart);
     virtual void Reserved269();
 
 private:
