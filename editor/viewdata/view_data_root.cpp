@@ -6,6 +6,7 @@
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/sgb_document.h"
+#include "editor/globals/code_texts.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 #include "editor/strings/message_format.h"
@@ -135,6 +136,56 @@ VValidationResultSet VSgbViewDataRoot::SetAttributeValueText(const VSgbKey& obje
     if (created && result.Type() < 120)
         attribute->SetAttrValAd(created);
     return traced(result, 450);
+}
+
+VValidationResultSet VSgbViewDataRoot::SetAttributeValue(
+    const VAttrDefAd& definition, double number, const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VSgbAttribute* attribute = mAdapter->FindAttribute(definition);
+    if (!attribute) {
+        TraceRootNull(33157, "attribute != NULL", 1450);
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    }
+    const auto stopped = [](const VValidationResultSet& result, int line) {
+        if (result.Type() > 243)
+            TraceValidationResult(result.ValidationResult(), "valResSet", kRootSource, line);
+        return result.Type() > 119;
+    };
+    VValidationResultSet result;
+    if (VAttrValAd* value = attribute->GetAttrValAd()) {
+        VAttrValAd copy(*value);
+        result.Add(copy.SetNumberValue(number));
+        if (stopped(result, 1460))
+            return result;
+        result.Add(copy.SetStringValue(text));
+        if (stopped(result, 1465))
+            return result;
+        result.Append(mDocument->AssignObject(*value, copy, doneCommands));
+        stopped(result, 1470);
+        return result;
+    }
+    const bool relation = mAdapter->IsRowObject() && mAdapter->IsRelation();
+    const VSgbKey nullKey { 0, DBSTATUS_S_ISNULL };
+    VAttrValAd* created = nullptr;
+    result.Append(mDocument->CreateDataAd(*mAdapter->GetDbID(), *definition.GetDbID(), number, text, created,
+        relation ? *mAdapter->GetOptID1() : nullKey, relation ? *mAdapter->GetOptID2() : nullKey, doneCommands));
+    if (stopped(result, 1480))
+        return result;
+    if (created)
+        attribute->SetAttrValAd(created);
+    return result;
+}
+
+VValidationResultSet VSgbViewDataRoot::SetAttributeValueText(
+    const VSgbKey& objectId, unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    const VSgbKey unset { -1, 0 };
+    return SetAttributeValueText(objectId, attrIndex, text, unset, unset, doneCommands);
+}
+
+std::string VSgbViewDataRoot::GetObjectTypeName() const
+{
+    return GetObjectTypeText(mAdapter->GetObjectType());
 }
 
 void VSgbViewDataRoot::DeleteAttributeValue(const VAttrDefAd& definition, VSgbDoneCommands* doneCommands)

@@ -110,6 +110,17 @@ public:
     VSgbDatabaseDocument& GetDocument() const { return *mDocument; }
     VSgbDatabase& GetDatabase() const;
 
+    /// Takes a value over onto the object's attribute of the definition: the own value's number and
+    /// text are set on a copy and assigned, or a new value is created. The first refusal ends it;
+    /// 282 when the object has no attribute of that definition.
+    VValidationResultSet SetAttributeValue(const VAttrDefAd& definition, double number, const std::string& text,
+        VSgbDoneCommands* doneCommands);
+    /// SetAttributeValueText with the key -1 for both further object keys.
+    VValidationResultSet SetAttributeValueText(const VSgbKey& objectId, unsigned attrIndex, const std::string& text,
+        VSgbDoneCommands* doneCommands);
+    /// The text of the adapter's object type ("Unspecified" outside the table).
+    std::string GetObjectTypeName() const;
+
     // 0
     /// Asserts "mValidationState == created" (the templates also check their adapter).
     void AssertValid() const override;

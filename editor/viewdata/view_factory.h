@@ -12,8 +12,6 @@ class VSgbDatabaseDocument;
 class VSgbViewDataRoot;
 class VAttrDefAd;
 class VControlUnitAd;
-class VControlUnitEnvVarAd;
-class VControlUnitNodeAd;
 class VEnvVarAd;
 class VNetworkAd;
 class VNetworkNodeAd;
@@ -25,8 +23,6 @@ using VSgbViewPtr = std::unique_ptr<VSgbViewDataRoot>;
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VAttrDefAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitAd& adapter, int listKind);
-VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitEnvVarAd& adapter, int listKind);
-VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
