@@ -1,0 +1,228 @@
+// The document's deletes of objects: the dependent rows collected ahead of the object's own delete in
+// one composed command, the user's confirmation where others still use the object, and the relation
+// and attribute-value collectors the deletes share.
+#include "editor/document/sgb_document.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/commands/delete_command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/settings/accessors.h"
+#include "editor/shell/assertion.h"
+#include "editor/strings/res_string.h"
+
+#include "platform/ui/ui.h"
+
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kDeleteSource[] = "Database\\SgbDocument";
+
+/// Whether the user lets the deletion go on: asked only while the confirmation setting is on; the
+/// check box turns the setting off (also when the answer is No).
+bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std::size_t users)
+{
+    if (users == 0 || !GetConfirmDeletion())
+        return true;
+    VResString question(textId);
+    question.Arg(name).ArgUInt(static_cast<unsigned long>(users));
+    namespace ui = platform::ui;
+    ui::TaskDialogRequest request;
+    request.title = "Sigbase++";
+    request.text = question.str();
+    request.icon = ui::MB_ICONWARNING;
+    request.buttons = { { ui::IDOK, "Yes" }, { ui::IDCANCEL, "No" } };
+    request.defaultButton = ui::IDOK;
+    request.verificationText = "&Don't display this message any more";
+    const ui::TaskDialogResult answer = ui::taskDialog(request);
+    if (answer.verified)
+        SetConfirmDeletion(false);
+    return answer.button != ui::IDCANCEL;
+}
+
+/// The attribute-value object type of each relation kind the collector handles.
+template <typename Ad> constexpr int RelationValueType()
+{
+    if constexpr (std::is_same_v<Ad, VControlUnitEnvVarAd>)
+        return 21;
+    else if constexpr (std::is_same_v<Ad, VControlUnitNodeAd>)
+        return 5;
+    else if constexpr (std::is_same_v<Ad, VGatewaySignalAd>)
+        return 40;
+    else if constexpr (std::is_same_v<Ad, VNodeRxSigAd>)
+        return 33;
+    else if constexpr (std::is_same_v<Ad, VNodeTxSigAd>)
+        return 34;
+    else if constexpr (std::is_same_v<Ad, VObjectValueTableAd>)
+        return 24;
+    else if constexpr (std::is_same_v<Ad, VSignalGroupSignalAd>)
+        return 18;
+    else if constexpr (std::is_same_v<Ad, VSignalSubsignalAd>)
+        return 39;
+    else if constexpr (std::is_same_v<Ad, VVTEntryAd>)
+        return 41;
+    else if constexpr (std::is_same_v<Ad, VVehicleControlUnitAd>)
+        return 13;
+    else if constexpr (std::is_same_v<Ad, VVehicleNetworkAd>)
+        return 1;
+    else if constexpr (std::is_same_v<Ad, VNetworkNodeAd>)
+        return 3;
+    else
+        return ObjectTypeOf<Ad>();
+}
+
+/// The delete command of a relation kind.
+template <typename Ad> VSgbCommand* NewRelationDelete(VSgbDocument& document, Ad& object)
+{
+    if constexpr (std::is_same_v<Ad, VControlUnitEnvVarAd>)
+        return new VSgbDeleteControlUnitEnvVarCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VControlUnitNodeAd>)
+        return new VSgbDeleteControlUnitNodeCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VGatewaySignalAd>)
+        return new VSgbDeleteGatewaySignalCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNodeRxSigAd>)
+        return new VSgbDeleteNodeRxSigCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNodeTxSigAd>)
+        return new VSgbDeleteNodeTxSigCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VObjectValueTableAd>)
+        return new VSgbDeleteObjectValueTableCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VSignalGroupSignalAd>)
+        return new VSgbDeleteSignalGroupSignalCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VSignalSubsignalAd>)
+        return new VSgbDeleteSignalSubsignalCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VVTEntryAd>)
+        return new VSgbDeleteVTEntryCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VVehicleControlUnitAd>)
+        return new VSgbDeleteVehicleControlUnitCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VVehicleNetworkAd>)
+        return new VSgbDeleteVehicleNetworkCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNetworkNodeAd>)
+        return new VSgbDeleteNetworkNodeCommand(document, object);
+}
+
+} // namespace
+
+template <typename Ad>
+VValidationResult VSgbDatabaseDocument::DeleteRelations(
+    const std::vector<Ad*>& objects, VSgbComposedCommand& composed, bool withAttributeValues)
+{
+    const int code = CanModify();
+    if (code >= 120) {
+        TraceCommandResult(33155, code, "CanModify()", kDeleteSource, 1500);
+        return VValidationResult(code);
+    }
+    for (Ad* object : objects) {
+        if (withAttributeValues)
+            DeleteAttributeValues(RelationValueType<Ad>(), *object->GetDbID(), composed, *object->GetOptID1(),
+                *object->GetOptID2());
+        VSgbCommand* command = NewRelationDelete(*this, *object);
+        SgbAssert(command != nullptr, "delCommand", kDeleteSource, 1510);
+        composed.AddCommand(*command);
+    }
+    return VValidationResult();
+}
+
+#define EDITOR_DELETE_RELATIONS(Ad)                                                                          \
+    template VValidationResult VSgbDatabaseDocument::DeleteRelations<Ad>(                                    \
+        const std::vector<Ad*>&, VSgbComposedCommand&, bool);
+EDITOR_DELETE_RELATIONS(VControlUnitEnvVarAd)
+EDITOR_DELETE_RELATIONS(VControlUnitNodeAd)
+EDITOR_DELETE_RELATIONS(VGatewaySignalAd)
+EDITOR_DELETE_RELATIONS(VNodeRxSigAd)
+EDITOR_DELETE_RELATIONS(VNodeTxSigAd)
+EDITOR_DELETE_RELATIONS(VObjectValueTableAd)
+EDITOR_DELETE_RELATIONS(VSignalGroupSignalAd)
+EDITOR_DELETE_RELATIONS(VSignalSubsignalAd)
+EDITOR_DELETE_RELATIONS(VVTEntryAd)
+EDITOR_DELETE_RELATIONS(VVehicleControlUnitAd)
+EDITOR_DELETE_RELATIONS(VVehicleNetworkAd)
+EDITOR_DELETE_RELATIONS(VNetworkNodeAd)
+#undef EDITOR_DELETE_RELATIONS
+
+void VSgbDatabaseDocument::DeleteAttributeValues(int objectType, const VSgbKey& objectKey,
+    VSgbComposedCommand& composed, const VSgbKey& optKey1, const VSgbKey& optKey2)
+{
+    std::vector<VAttrValAd*> values;
+    std::vector<VAttrDefAd*> unset;
+    for (VAttrValAd* value :
+        GetDatabase().CollectAttrValuesOfObject(objectType, objectKey, values, unset, optKey1, optKey2))
+        composed.AddCommand(*new VSgbDeleteAttrValCommand(*this, *value));
+}
+
+namespace {
+
+/// The common frame of the entity deletes: the gate, deferred updates, the composed command filled by
+/// build (which answers false when the user refused: nothing is done then, code 3), the object's own
+/// command last, one Do.
+template <typename Build>
+VValidationResultSet RunEntityDelete(
+    VSgbDatabaseDocument& document, VSgbDoneCommands* doneCommands, const Build& build)
+{
+    const int code = document.CanModify();
+    if (code >= 120) {
+        TraceCommandResult(33155, code, "CanModify()", kDeleteSource, 1600);
+        return VValidationResultSet(VValidationResult(code));
+    }
+    VSgbDeferredUpdates deferred(document);
+    auto* composed = new VSgbComposedCommand(TheCommandManager());
+    VValidationResultSet result;
+    try {
+        if (!build(*composed)) {
+            delete composed;
+            return VValidationResultSet(VValidationResult(3));
+        }
+        result = composed->Do(doneCommands == nullptr);
+    } catch (...) {
+        delete composed;
+        throw;
+    }
+    if (doneCommands)
+        doneCommands->AddCommand(*composed);
+    TraceCommandResult(33165, result.Type(), "valResSet", kDeleteSource, 1610);
+    return result;
+}
+
+} // namespace
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
+    VControlUnitAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        VSgbDatabase& database = GetDatabase();
+        const std::vector<VVehicleControlUnitAd*> vehicles
+            = database.CollectVehicleControlUnitsOfControlUnit(object);
+        if (!ConfirmObjectDeletion(33365, object.GetName(), vehicles.size()))
+            return false;
+        if (!vehicles.empty())
+            DeleteRelations(vehicles, composed, true);
+        std::vector<VControlUnitEnvVarAd*> envVars;
+        DeleteRelations(database.CollectControlUnitEnvVars(object, envVars), composed, true);
+        std::vector<VControlUnitNodeAd*> nodes;
+        DeleteRelations(database.CollectRelationsOf(object, nodes), composed, true);
+        std::vector<VGatewaySignalAd*> gateways;
+        DeleteRelations(
+            database.CollectGatewaySignalsOfControlUnit(object, gateways, nullptr), composed, false);
+        DeleteAttributeValues(4, *object.GetDbID(), composed, NoKey(), NoKey());
+        composed.AddCommand(*new VSgbDeleteControlUnitCommand(*this, object));
+        return true;
+    });
+}
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VVehicleAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        VSgbDatabase& database = GetDatabase();
+        DeleteRelations(database.CollectVehicleNetworksOfVehicle(object), composed, true);
+        DeleteRelations(database.CollectVehicleControlUnitsOfVehicle(object), composed, true);
+        DeleteAttributeValues(0, *object.GetDbID(), composed, NoKey(), NoKey());
+        composed.AddCommand(*new VSgbDeleteVehicleCommand(*this, object));
+        return true;
+    });
+}
+
+} // namespace editor
