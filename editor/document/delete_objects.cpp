@@ -5,6 +5,7 @@
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
@@ -15,6 +16,7 @@
 
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,34 @@ template <typename Ad> VSgbCommand* NewRelationDelete(VSgbDocument& document, Ad
         return new VSgbDeleteVehicleNetworkCommand(document, object);
     else if constexpr (std::is_same_v<Ad, VNetworkNodeAd>)
         return new VSgbDeleteNetworkNodeCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNetworkNodeGroupAd>)
+        return new VSgbDeleteNetworkNodeGroupCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNodeGroupNodeAd>)
+        return new VSgbDeleteNodeGroupNodeCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VValueDescriptionAd>)
+        return new VSgbDeleteValueDescriptionCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VSignalGroupSignalGroupAd>)
+        return new VSgbDeleteSignalGroupSignalGroupCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VMessageSignalGroupAd>)
+        return new VSgbDeleteMessageSignalGroupCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNodeRxSignalAd>)
+        return new VSgbDeleteNodeRxSignalCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VNodeTxMsgAd>)
+        return new VSgbDeleteNodeTxMsgCommand(document, object);
+    else if constexpr (std::is_same_v<Ad, VMultiplexExtAd>)
+        return new VSgbDeleteMultiplexExtCommand(document, object);
+    else
+        static_assert(sizeof(Ad) == 0, "no delete command for the relation kind");
+}
+
+/// The gateway signals of both lists, each once, in the order first met.
+std::vector<VGatewaySignalAd*> DistinctGatewaySignals(std::vector<VGatewaySignalAd*> list)
+{
+    std::vector<VGatewaySignalAd*> distinct;
+    for (VGatewaySignalAd* gateway : list)
+        if (std::find(distinct.begin(), distinct.end(), gateway) == distinct.end())
+            distinct.push_back(gateway);
+    return distinct;
 }
 
 } // namespace
@@ -142,6 +172,14 @@ EDITOR_DELETE_RELATIONS(VVTEntryAd)
 EDITOR_DELETE_RELATIONS(VVehicleControlUnitAd)
 EDITOR_DELETE_RELATIONS(VVehicleNetworkAd)
 EDITOR_DELETE_RELATIONS(VNetworkNodeAd)
+EDITOR_DELETE_RELATIONS(VNetworkNodeGroupAd)
+EDITOR_DELETE_RELATIONS(VNodeGroupNodeAd)
+EDITOR_DELETE_RELATIONS(VValueDescriptionAd)
+EDITOR_DELETE_RELATIONS(VSignalGroupSignalGroupAd)
+EDITOR_DELETE_RELATIONS(VMessageSignalGroupAd)
+EDITOR_DELETE_RELATIONS(VNodeRxSignalAd)
+EDITOR_DELETE_RELATIONS(VNodeTxMsgAd)
+EDITOR_DELETE_RELATIONS(VMultiplexExtAd)
 #undef EDITOR_DELETE_RELATIONS
 
 void VSgbDatabaseDocument::DeleteAttributeValues(int objectType, const VSgbKey& objectKey,
@@ -221,6 +259,88 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VVehicleAd& object, VSgb
         DeleteRelations(database.CollectVehicleControlUnitsOfVehicle(object), composed, true);
         DeleteAttributeValues(0, *object.GetDbID(), composed, NoKey(), NoKey());
         composed.AddCommand(*new VSgbDeleteVehicleCommand(*this, object));
+        return true;
+    });
+}
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VAttrDefAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        std::vector<VAttrValAd*> values;
+        for (VAttrValAd* value : GetDatabase().CollectAttrValuesOfDef(*object.GetDbID(), values))
+            composed.AddCommand(*new VSgbDeleteAttrValCommand(*this, *value));
+        composed.AddCommand(*new VSgbDeleteAttrDefCommand(*this, object));
+        return true;
+    });
+}
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VEnvVarAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        VSgbDatabase& database = GetDatabase();
+        std::vector<VObjectValueTableAd*> tables;
+        DeleteRelations(database.CollectObjectValueTablesOf(object, tables), composed, false);
+        std::vector<VControlUnitEnvVarAd*> units;
+        database.CollectEnvVarControlUnitRels(object, units);
+        if (!ConfirmObjectDeletion(33363, object.GetName(), units.size()))
+            return false;
+        DeleteRelations(units, composed, true);
+        DeleteAttributeValues(20, *object.GetDbID(), composed, NoKey(), NoKey());
+        composed.AddCommand(*new VSgbDeleteEnvVarCommand(*this, object));
+        return true;
+    });
+}
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNetworkAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        VSgbDatabase& database = GetDatabase();
+        const std::vector<VVehicleNetworkAd*> vehicles = database.CollectVehicleNetworksOfNetwork(object);
+        if (!ConfirmObjectDeletion(33414, object.GetName(), vehicles.size()))
+            return false;
+        if (!vehicles.empty())
+            DeleteRelations(vehicles, composed, true);
+        std::vector<VGatewaySignalAd*> gateways;
+        database.CollectGatewaySignalsOfSourceNetwork(object, gateways);
+        database.CollectGatewaySignalsOfDestNetwork(object, gateways);
+        gateways = DistinctGatewaySignals(std::move(gateways));
+        std::vector<VNetworkNodeAd*> work;
+        DeleteRelations(database.CollectNetworkRelations(object, work), composed, true);
+        DeleteRelations(database.CollectNetworkNodeGroupsOfNetwork(object), composed, false);
+        DeleteRelations(gateways, composed, false);
+        DeleteAttributeValues(2, *object.GetDbID(), composed, NoKey(), NoKey());
+        composed.AddCommand(*new VSgbDeleteNetworkCommand(*this, object));
+        return true;
+    });
+}
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNodeGroupAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        VSgbDatabase& database = GetDatabase();
+        DeleteAttributeValues(14, *object.GetDbID(), composed, NoKey(), NoKey());
+        DeleteRelations(database.CollectByOwner(object), composed, false);
+        DeleteRelations(database.CollectNetworkNodeGroupsOfNodeGroup(object), composed, false);
+        composed.AddCommand(*new VSgbDeleteNodeGroupCommand(*this, object));
+        return true;
+    });
+}
+
+VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VValueTableAd& object, VSgbDoneCommands* doneCommands)
+{
+    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+        VSgbDatabase& database = GetDatabase();
+        DeleteAttributeValues(22, *object.GetDbID(), composed, NoKey(), NoKey());
+        std::vector<VObjectValueTableAd*> users;
+        database.CollectObjectValueTablesOfValueTable(object, users);
+        if (!ConfirmObjectDeletion(33364, object.GetName(), users.size()))
+            return false;
+        DeleteRelations(users, composed, false);
+        std::vector<VVTEntryAd*> entries;
+        DeleteRelations(database.CollectVTEntriesOfValueTable(object, entries), composed, false);
+        std::vector<VValueDescriptionAd*> descriptions;
+        DeleteRelations(database.CollectMatching(object, descriptions), composed, false);
+        composed.AddCommand(*new VSgbDeleteValueTableCommand(*this, object));
         return true;
     });
 }

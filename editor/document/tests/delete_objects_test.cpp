@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,76 @@ TEST_F(DeleteObjectsTest, AReadOnlyDocumentRefusesWithoutAsking)
     EXPECT_TRUE(script.texts.empty());
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_NE(db().FindControlUnit("N1"), nullptr);
+}
+
+constexpr char kEntityBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 0 "off" 1 "on";
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N2
+EV_ Temp: 0 [0|100] "" 0 1 DUMMY_NODE_KORVID0 N1;
+BA_DEF_ BU_ "Weight" INT 0 100;
+BA_DEF_ EV_ "Scale" INT 0 10;
+BA_DEF_DEF_ "Weight" 1;
+BA_DEF_DEF_ "Scale" 1;
+BA_ "Weight" BU_ N1 7;
+BA_ "Weight" BU_ N2 8;
+BA_ "Scale" EV_ Temp 3;
+VAL_ 100 S 0 "low" 1 "high";
+VAL_ Temp 0 "cold" 1 "hot";
+)";
+
+TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<VValidationResultSet(VSgbDatabaseDocument&, VSgbDatabase&)> remove;
+        std::function<bool(VSgbDatabase&)> gone;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        { "attribute definition with two values",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
+                return d.DeleteDataAd(*db.FindAttrDef("Weight"));
+            },
+            [](VSgbDatabase& db) { return !db.FindAttrDef("Weight") && db.GetAttrValList().size() == 1; },
+            0 },
+        { "environment variable used by a control unit",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) { return d.DeleteDataAd(*db.FindEnvVar("Temp")); },
+            [](VSgbDatabase& db) {
+                return !db.FindEnvVar("Temp") && db.GetControlUnitEnvVarList().size() == 0;
+            },
+            1 },
+        { "value table of a signal",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
+                return d.DeleteDataAd(*db.FindValueTableOfObject(*db.FindSignal("S")));
+            },
+            [](VSgbDatabase& db) { return !db.FindValueTableOfObject(*db.FindSignal("S")); }, 1 },
+        { "unused value table",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
+                return d.DeleteDataAd(*db.FindValueTableByName("Levels"));
+            },
+            [](VSgbDatabase& db) { return !db.FindValueTableByName("Levels"); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDocument(kEntityBody, "entities.dbc");
+        SetConfirmDeletion(true);
+        const std::vector<std::string> before = Rows();
+        const std::size_t steps = UndoSteps();
+        std::vector<std::string> asked;
+        {
+            ConfirmationScript script(platform::ui::IDOK, false);
+            EXPECT_LT(c.remove(*document, db()).Type(), 120);
+            asked = script.texts;
+        }
+        EXPECT_EQ(asked.size(), c.questions) << ::testing::PrintToString(asked);
+        EXPECT_TRUE(c.gone(db()));
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        ExpectRows(before);
+        document.reset();
+    }
 }
 
 } // namespace
