@@ -10,6 +10,7 @@
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
+#include "editor/document/internal/delete_frame.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -22,30 +23,6 @@
 
 namespace editor {
 namespace {
-
-constexpr char kDeleteSource[] = "Database\\SgbDocument";
-
-/// Whether the user lets the deletion go on: asked only while the confirmation setting is on; the
-/// check box turns the setting off (also when the answer is No).
-bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std::size_t users)
-{
-    if (users == 0 || !GetConfirmDeletion())
-        return true;
-    VResString question(textId);
-    question.Arg(name).ArgUInt(static_cast<unsigned long>(users));
-    namespace ui = platform::ui;
-    ui::TaskDialogRequest request;
-    request.title = "Sigbase++";
-    request.text = question.str();
-    request.icon = ui::MB_ICONWARNING;
-    request.buttons = { { ui::IDOK, "Yes" }, { ui::IDCANCEL, "No" } };
-    request.defaultButton = ui::IDOK;
-    request.verificationText = "&Don't display this message any more";
-    const ui::TaskDialogResult answer = ui::taskDialog(request);
-    if (answer.verified)
-        SetConfirmDeletion(false);
-    return answer.button != ui::IDCANCEL;
-}
 
 /// The attribute-value object type of each relation kind the collector handles.
 template <typename Ad> constexpr int RelationValueType()
@@ -125,16 +102,6 @@ template <typename Ad> VSgbCommand* NewRelationDelete(VSgbDocument& document, Ad
         static_assert(sizeof(Ad) == 0, "no delete command for the relation kind");
 }
 
-/// The gateway signals of both lists, each once, in the order first met.
-std::vector<VGatewaySignalAd*> DistinctGatewaySignals(std::vector<VGatewaySignalAd*> list)
-{
-    std::vector<VGatewaySignalAd*> distinct;
-    for (VGatewaySignalAd* gateway : list)
-        if (std::find(distinct.begin(), distinct.end(), gateway) == distinct.end())
-            distinct.push_back(gateway);
-    return distinct;
-}
-
 } // namespace
 
 template <typename Ad>
@@ -143,7 +110,7 @@ VValidationResult VSgbDatabaseDocument::DeleteRelations(
 {
     const int code = CanModify();
     if (code >= 120) {
-        TraceCommandResult(33155, code, "CanModify()", kDeleteSource, 1500);
+        TraceCommandResult(33155, code, "CanModify()", deleting::kDeleteSource, 1500);
         return VValidationResult(code);
     }
     for (Ad* object : objects) {
@@ -151,7 +118,7 @@ VValidationResult VSgbDatabaseDocument::DeleteRelations(
             DeleteAttributeValues(RelationValueType<Ad>(), *object->GetDbID(), composed, *object->GetOptID1(),
                 *object->GetOptID2());
         VSgbCommand* command = NewRelationDelete(*this, *object);
-        SgbAssert(command != nullptr, "delCommand", kDeleteSource, 1510);
+        SgbAssert(command != nullptr, "delCommand", deleting::kDeleteSource, 1510);
         composed.AddCommand(*command);
     }
     return VValidationResult();
@@ -192,49 +159,14 @@ void VSgbDatabaseDocument::DeleteAttributeValues(int objectType, const VSgbKey& 
         composed.AddCommand(*new VSgbDeleteAttrValCommand(*this, *value));
 }
 
-namespace {
-
-/// The common frame of the entity deletes: the gate, deferred updates, the composed command filled by
-/// build (which answers false when the user refused: nothing is done then, code 3), the object's own
-/// command last, one Do.
-template <typename Build>
-VValidationResultSet RunEntityDelete(
-    VSgbDatabaseDocument& document, VSgbDoneCommands* doneCommands, const Build& build)
-{
-    const int code = document.CanModify();
-    if (code >= 120) {
-        TraceCommandResult(33155, code, "CanModify()", kDeleteSource, 1600);
-        return VValidationResultSet(VValidationResult(code));
-    }
-    VSgbDeferredUpdates deferred(document);
-    auto* composed = new VSgbComposedCommand(TheCommandManager());
-    VValidationResultSet result;
-    try {
-        if (!build(*composed)) {
-            delete composed;
-            return VValidationResultSet(VValidationResult(3));
-        }
-        result = composed->Do(doneCommands == nullptr);
-    } catch (...) {
-        delete composed;
-        throw;
-    }
-    if (doneCommands)
-        doneCommands->AddCommand(*composed);
-    TraceCommandResult(33165, result.Type(), "valResSet", kDeleteSource, 1610);
-    return result;
-}
-
-} // namespace
-
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
     VControlUnitAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         VSgbDatabase& database = GetDatabase();
         const std::vector<VVehicleControlUnitAd*> vehicles
             = database.CollectVehicleControlUnitsOfControlUnit(object);
-        if (!ConfirmObjectDeletion(33365, object.GetName(), vehicles.size()))
+        if (!deleting::ConfirmObjectDeletion(33365, object.GetName(), vehicles.size()))
             return false;
         if (!vehicles.empty())
             DeleteRelations(vehicles, composed, true);
@@ -253,7 +185,7 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VVehicleAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         VSgbDatabase& database = GetDatabase();
         DeleteRelations(database.CollectVehicleNetworksOfVehicle(object), composed, true);
         DeleteRelations(database.CollectVehicleControlUnitsOfVehicle(object), composed, true);
@@ -265,7 +197,7 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VVehicleAd& object, VSgb
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VAttrDefAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         std::vector<VAttrValAd*> values;
         for (VAttrValAd* value : GetDatabase().CollectAttrValuesOfDef(*object.GetDbID(), values))
             composed.AddCommand(*new VSgbDeleteAttrValCommand(*this, *value));
@@ -276,13 +208,13 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VAttrDefAd& object, VSgb
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VEnvVarAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         VSgbDatabase& database = GetDatabase();
         std::vector<VObjectValueTableAd*> tables;
         DeleteRelations(database.CollectObjectValueTablesOf(object, tables), composed, false);
         std::vector<VControlUnitEnvVarAd*> units;
         database.CollectEnvVarControlUnitRels(object, units);
-        if (!ConfirmObjectDeletion(33363, object.GetName(), units.size()))
+        if (!deleting::ConfirmObjectDeletion(33363, object.GetName(), units.size()))
             return false;
         DeleteRelations(units, composed, true);
         DeleteAttributeValues(20, *object.GetDbID(), composed, NoKey(), NoKey());
@@ -293,17 +225,17 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VEnvVarAd& object, VSgbD
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNetworkAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         VSgbDatabase& database = GetDatabase();
         const std::vector<VVehicleNetworkAd*> vehicles = database.CollectVehicleNetworksOfNetwork(object);
-        if (!ConfirmObjectDeletion(33414, object.GetName(), vehicles.size()))
+        if (!deleting::ConfirmObjectDeletion(33414, object.GetName(), vehicles.size()))
             return false;
         if (!vehicles.empty())
             DeleteRelations(vehicles, composed, true);
         std::vector<VGatewaySignalAd*> gateways;
         database.CollectGatewaySignalsOfSourceNetwork(object, gateways);
         database.CollectGatewaySignalsOfDestNetwork(object, gateways);
-        gateways = DistinctGatewaySignals(std::move(gateways));
+        gateways = deleting::DistinctGatewaySignals(std::move(gateways));
         std::vector<VNetworkNodeAd*> work;
         DeleteRelations(database.CollectNetworkRelations(object, work), composed, true);
         DeleteRelations(database.CollectNetworkNodeGroupsOfNetwork(object), composed, false);
@@ -316,7 +248,7 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNetworkAd& object, VSgb
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNodeGroupAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         VSgbDatabase& database = GetDatabase();
         DeleteAttributeValues(14, *object.GetDbID(), composed, NoKey(), NoKey());
         DeleteRelations(database.CollectByOwner(object), composed, false);
@@ -328,12 +260,12 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNodeGroupAd& object, VS
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VValueTableAd& object, VSgbDoneCommands* doneCommands)
 {
-    return RunEntityDelete(*this, doneCommands, [&](VSgbComposedCommand& composed) {
+    return deleting::RunDeleteFrame(*this, doneCommands, [&](VSgbComposedCommand& composed) {
         VSgbDatabase& database = GetDatabase();
         DeleteAttributeValues(22, *object.GetDbID(), composed, NoKey(), NoKey());
         std::vector<VObjectValueTableAd*> users;
         database.CollectObjectValueTablesOfValueTable(object, users);
-        if (!ConfirmObjectDeletion(33364, object.GetName(), users.size()))
+        if (!deleting::ConfirmObjectDeletion(33364, object.GetName(), users.size()))
             return false;
         DeleteRelations(users, composed, false);
         std::vector<VVTEntryAd*> entries;
