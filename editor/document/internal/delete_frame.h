@@ -21,18 +21,16 @@ namespace deleting {
 
 inline constexpr char kDeleteSource[] = "Database\\SgbDocument";
 
-/// Whether the user lets the deletion go on: asked only while the confirmation setting is on; the
-/// check box turns the setting off (also when the answer is No).
-inline bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std::size_t users)
+/// Whether the user lets the deletion go on after the question: asked only while the confirmation
+/// setting is on; the check box turns the setting off (also when the answer is No).
+inline bool ConfirmDeletionQuestion(const std::string& question)
 {
-    if (users == 0 || !GetConfirmDeletion())
+    if (!GetConfirmDeletion())
         return true;
-    VResString question(textId);
-    question.Arg(name).ArgUInt(static_cast<unsigned long>(users));
     namespace ui = platform::ui;
     ui::TaskDialogRequest request;
     request.title = "Sigbase++";
-    request.text = question.str();
+    request.text = question;
     request.icon = ui::MB_ICONWARNING;
     request.buttons = { { ui::IDOK, "Yes" }, { ui::IDCANCEL, "No" } };
     request.defaultButton = ui::IDOK;
@@ -41,6 +39,17 @@ inline bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std:
     if (answer.verified)
         SetConfirmDeletion(false);
     return answer.button != ui::IDCANCEL;
+}
+
+/// The question of the text with the object's name and the number of its users; true at once when
+/// nothing uses the object.
+inline bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std::size_t users)
+{
+    if (users == 0)
+        return true;
+    VResString question(textId);
+    question.Arg(name).ArgUInt(static_cast<unsigned long>(users));
+    return ConfirmDeletionQuestion(question.str());
 }
 
 /// CanModify's refusal (traced), or false when the document may change.

@@ -55,8 +55,21 @@ inline std::vector<std::string> TableRows(VSgbDatabase& database)
                     ends.push_back(std::move(text));
             };
             if constexpr (std::is_same_v<Ad, VAttrValAd>) {
-                add(adapter->GetObjectAd());
+                // The object by the definition's object type and the value's keys; "no further key"
+                // is written one way, whichever of its two forms the row holds.
+                const VAttrVal& row = adapter->GetRow();
+                auto further = [](const VSgbKey& key) {
+                    return key.status != DBSTATUS_S_OK || key.id == -1 ? NoKey() : key;
+                };
+                const int type = adapter->GetAttrDefAd().GetAttrObjectType();
+                const VDataAdRoot* object = type == 14 ? database.FindNodeGroupByKey(row.objectId)
+                    : type == 17                       ? database.FindSignalGroupByKey(row.objectId)
+                                                       : database.FindObject(type, row.objectId,
+                                                             further(row.optObjectId1), further(row.optObjectId2));
+                add(object);
                 add(&adapter->GetAttrDefAd());
+                for (const VSgbKey* key : { &row.optObjectId1, &row.optObjectId2 })
+                    ends.push_back(further(*key) == NoKey() ? "no key" : "k" + std::to_string(key->id));
             } else if constexpr (std::is_same_v<Ad, VMessageAd>) {
                 add(adapter);
                 add(database.FindNodeByKey(adapter->GetRow().sender));
@@ -73,8 +86,9 @@ inline std::vector<std::string> TableRows(VSgbDatabase& database)
             auto put = [&](const auto& column) {
                 using C = std::decay_t<decltype(column)>;
                 if constexpr (std::is_same_v<C, VSgbKey>) {
-                    if (column.status == DBSTATUS_S_OK && !VSgbDatabase::IsReservedTxNodeId(column)
-                        && nextEnd < ends.size())
+                    const bool named = std::is_same_v<Ad, VAttrValAd>
+                        || (column.status == DBSTATUS_S_OK && !VSgbDatabase::IsReservedTxNodeId(column));
+                    if (named && nextEnd < ends.size())
                         out << " [" << ends[nextEnd++] << ']';
                     else
                         out << " k" << column.id << '/' << column.status;
