@@ -9,6 +9,8 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
 
+#include "platform/ui/ui.h"
+
 #include <ios>
 #include <sstream>
 
@@ -55,6 +57,23 @@ void VSgbViewAttrDef::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHin
 void VSgbViewAttrDef::GetAllColumnTitles(VSgbColumnTitles& /*titles*/)
 {
     AssertFailed("0", "Database\\SgbDocument", 5000);
+}
+
+VValidationResultSet VSgbViewAttrDef::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", kAttrDefSource, 5050);
+    VSgbDatabase& database = GetDatabase();
+    std::vector<VAttrValAd*> values;
+    if (!database.CollectAttrValuesOfDef(*mData.GetDbID(), values).empty()) {
+        const int answer = platform::ui::messageBox(VResString(33264, GetAdName()).str(), {}, platform::ui::MB_OKCANCEL);
+        if (answer != platform::ui::IDOK)
+            return VValidationResultSet(VValidationResult(2));
+    }
+    // The objects of the definition's type know their values of it before it goes.
+    for (VAttrValAd* value : values)
+        if (VDataAdRoot* object = value->GetObjectAd())
+            object->GetAttributeList();
+    return GetDocument().DeleteDataAd(mData, doneCommands);
 }
 
 VValidationResultSet VSgbViewAttrDef::Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)

@@ -17,6 +17,8 @@ public:
     /// The assertion "0": there is no list of a definition's children.
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
     bool CanDelete() override { return true; }
+    /// Asks first (OK, Cancel) when values of the definition exist: Cancel answers 2 and keeps it.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
     bool CanEdit(bool /*providerCanSave*/) override { return CanEdit(); }
     bool CanEdit() override { return true; }
     VValidationResultSet Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;

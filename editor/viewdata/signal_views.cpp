@@ -2,7 +2,6 @@
 
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
-#include "editor/commands/delete_command.h"
 #include "editor/globals/code_texts.h"
 #include "editor/settings/accessors.h"
 #include "editor/strings/res_string.h"
@@ -92,14 +91,6 @@ std::vector<VSignalSubsignalAd*> MembersOf(VSgbDatabase& database, const VSignal
         if (*relation->GetDbID() == *packet.GetDbID())
             members.push_back(relation);
     return members;
-}
-
-/// Appends a delete of the relation to the list and does it.
-template <typename Command, typename Ad>
-void DeleteRelationInto(VSgbDatabaseDocument& document, Ad& relation, VSgbDoneCommands& done)
-{
-    done.AddCommand(*new Command(document, relation));
-    done.LastCommand().Do(false);
 }
 
 VSgbDoneCommands& RegisteredList(VSgbDoneCommands* given)
@@ -273,12 +264,15 @@ VValidationResultSet VSgbViewSignal::InsertLink(VSgbViewSignal& linked, VSgbDone
             return VValidationResultSet(VValidationResult(3));
     }
     VSgbDoneCommands& done = RegisteredList(doneCommands);
+    // Each kind is collected again after the one before: a delete may take dependents along.
     for (VMessageSignalAd* relation : messageSignals)
-        DeleteRelationInto<VSgbDeleteMessageSignalBase>(GetDocument(), *relation, done);
-    for (VNodeRxSigAd* relation : received)
-        DeleteRelationInto<VSgbDeleteNodeRxSigCommand>(GetDocument(), *relation, done);
-    for (VNodeTxSigAd* relation : transmitted)
-        DeleteRelationInto<VSgbDeleteNodeTxSigCommand>(GetDocument(), *relation, done);
+        GetDocument().DeleteDataAd(*relation, &done, true);
+    received.clear();
+    for (VNodeRxSigAd* relation : database.CollectNodeRxSigsReferring(member, received))
+        GetDocument().DeleteDataAd(*relation, &done);
+    transmitted.clear();
+    for (VNodeTxSigAd* relation : database.CollectNodeTxSigsReferring(member, transmitted))
+        GetDocument().DeleteDataAd(*relation, &done);
 
     const int startBit = SubsignalUsedBits(MembersOf(database, mData), mData.GetByteOrder());
     VValidationResultSet result;
@@ -579,7 +573,7 @@ VValidationResultSet VSgbViewSignal::SetValueTypeName(const std::string& text, V
         for (VSignalAd* packet : packets)
             for (VSignalSubsignalAd* relation : MembersOf(database, *packet))
                 if (&relation->GetSignalAd() == &mData)
-                    DeleteRelationInto<VSgbDeleteSignalSubsignalBase>(GetDocument(), *relation, done);
+                    GetDocument().DeleteDataAd(*relation, &done);
     } else if (oldType == 8 && newSignal.GetValueType() != 8) {
         const std::vector<VSignalSubsignalAd*> members = MembersOf(database, mData);
         if (!members.empty()) {
@@ -588,7 +582,7 @@ VValidationResultSet VSgbViewSignal::SetValueTypeName(const std::string& text, V
             if (answer != platform::ui::IDYES)
                 return VValidationResultSet();
             for (VSignalSubsignalAd* relation : members)
-                DeleteRelationInto<VSgbDeleteSignalSubsignalBase>(GetDocument(), *relation, done);
+                GetDocument().DeleteDataAd(*relation, &done);
         }
         newSignal.SetBitsize(8);
         newSignal.SetByteorder(0);

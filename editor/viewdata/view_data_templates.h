@@ -43,6 +43,7 @@ inline VSgbDataAdList<VAttrDefAd>& AdaptersOf(VSgbDatabase& database, const VAtt
 inline VSgbDataAdList<VControlUnitAd>& AdaptersOf(VSgbDatabase& database, const VControlUnitAd*) { return database.GetControlUnitList(); }
 inline VSgbDataAdList<VNetworkAd>& AdaptersOf(VSgbDatabase& database, const VNetworkAd*) { return database.GetNetworkList(); }
 inline VSgbDataAdList<VSignalAd>& AdaptersOf(VSgbDatabase& database, const VSignalAd*) { return database.GetSignalList(); }
+inline VSgbDataAdList<VNodeAd>& AdaptersOf(VSgbDatabase& database, const VNodeAd*) { return database.GetNodeList(); }
 
 template <typename Ad, int N> class VSgbViewDataEntityBase : public VSgbViewData<Ad, N>
 {
@@ -58,6 +59,12 @@ public:
     using VSgbViewDataEntityBase<Ad, N>::VSgbViewDataEntityBase;
 
     bool IsCreatable() override { return true; }
+    /// The document's delete of the object (asserts "CanDelete() == true").
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override
+    {
+        SgbAssert(this->CanDelete(), "CanDelete() == true", "viewData\\SgbViewdata", 690);
+        return this->GetDocument().DeleteDataAd(this->mData, doneCommands);
+    }
     /// A new object of the kind with default values; its view, or null with the document's result.
     VSgbViewPtr CreateNew(VValidationResultSet& result, VSgbDoneCommands* doneCommands) override
     {
@@ -177,6 +184,12 @@ template <typename Ad, int N> class VSgbViewDataRelation : public VSgbViewData<A
 public:
     using VSgbViewData<Ad, N>::VSgbViewData;
 
+    /// The document's delete of the relation row only (asserts "CanDelete() == true").
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override
+    {
+        SgbAssert(this->CanDelete(), "CanDelete() == true", "viewData\\SgbViewdata", 990);
+        return this->GetDocument().DeleteDataAd(this->mData, doneCommands);
+    }
     bool CanEdit(bool providerCanSave) override
     {
         VSgbViewPtr member = MemberView();

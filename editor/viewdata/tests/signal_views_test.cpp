@@ -318,6 +318,27 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
     EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
 }
 
+TEST_F(SignalViewTest, RenamesCheckOtherSignalsOfTheDatabase)
+{
+    auto view = View("Speed");
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view->SetName("Speed", true, nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+    const VValidationResultSet taken = view->SetName("Mapped", true, nullptr);
+    EXPECT_EQ(taken.Type(), 193);
+    ASSERT_EQ(taken.ValidationResult().Params().size(), 1u);
+    EXPECT_EQ(taken.ValidationResult().Params()[0], "Mapped");
+    EXPECT_EQ(Signal("Speed").GetName(), "Speed");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_LT(view->SetName("mapped", true, nullptr).Type(), 120);
+    EXPECT_EQ(view->GetAdName(), "mapped");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(view->GetAdName(), "Speed");
+    EXPECT_GE(view->SetName("not a symbol", false, nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 TEST_F(SignalViewTest, ReadOnlyDocumentsRefuseEveryPropertyColumn)
 {
     auto readOnly = std::make_unique<VSgbDatabaseDocument>();
