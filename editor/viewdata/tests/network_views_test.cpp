@@ -320,3 +320,98 @@ TEST_F(NetworkViewTest, NetworkNodeRows)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+/// A tree that records its sorts.
+class RecordingTree : public VSgbExplorerTree
+{
+public:
+    void SortChildren(void*) override { ++plainSorts; }
+    void SortChildren(void*, int (*compare)(const VSgbViewDataRoot&, const VSgbViewDataRoot&)) override
+    {
+        ++orderedSorts;
+        lastCompare = compare;
+    }
+    int plainSorts = 0;
+    int orderedSorts = 0;
+    int (*lastCompare)(const VSgbViewDataRoot&, const VSgbViewDataRoot&) = nullptr;
+};
+
+/// A host whose list windows are recording lists.
+class RecordingHost : public VSgbExplorerHost
+{
+public:
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override
+    {
+        if (!opens)
+            return nullptr;
+        lists.push_back(std::make_unique<testing::RecordingList>());
+        return lists.back().get();
+    }
+    bool opens = true;
+    std::vector<std::unique_ptr<testing::RecordingList>> lists;
+};
+
+TEST_F(NetworkViewTest, TreeChildrenAreSortedUnlessTheHintOnlyDeletes)
+{
+    auto view = View();
+    RecordingTree tree;
+    view->SortTreeChildren(tree, nullptr, nullptr);
+    EXPECT_EQ(tree.orderedSorts, 1);
+    ASSERT_NE(tree.lastCompare, nullptr);
+
+    const VSgbUpdateHint modified(VSgbUpdateHint::Modified, *network, db());
+    view->SortTreeChildren(tree, nullptr, &modified);
+    EXPECT_EQ(tree.orderedSorts, 2);
+    const VSgbUpdateHint deleted(VSgbUpdateHint::Deleted, *db().GetSignalList().front(), db());
+    if (deleted.GetModifiedObjects().empty() && deleted.GetCreatedObjects().empty()) {
+        view->SortTreeChildren(tree, nullptr, &deleted);
+        EXPECT_EQ(tree.orderedSorts, 2);
+    }
+
+    // Network nodes come after the branches, whatever their names.
+    VSgbViewNetworkNode node(*db().GetNetworkNodeList().front(), *document, 30);
+    EXPECT_LT(tree.lastCompare(*view, *view), 1);
+    EXPECT_GT(tree.lastCompare(*view, node), 0);
+    EXPECT_LT(tree.lastCompare(node, *view), 0);
+}
+
+TEST_F(NetworkViewTest, OpenViewTitlesAndFillsTheNewList)
+{
+    auto view = View();
+    EXPECT_TRUE(view->CanOpenView());
+    EXPECT_THROW(view->OpenView(), VSgbAssertException);
+    RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    VSgbExplorerList* opened = view->OpenView();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(host.lists.back()->title, "Nodes from the network '" + view->GetAdName() + "'");
+    EXPECT_EQ(host.lists.back()->calls.at(4), "fill network");
+    host.opens = false;
+    EXPECT_EQ(view->OpenView(), nullptr);
+    SetExplorerHost(previous);
+}
+
+TEST_F(NetworkViewTest, StatusImagesAndAttributeValueDeletes)
+{
+    auto view = View();
+    const int image = view->GetStatusIconIndex(nullptr);
+    EXPECT_EQ(image & 0x0FFF, 0);
+    EXPECT_EQ(image, network->Validate(db()).ValidationResult().GetStatusIconIndex());
+
+    ASSERT_LT(view->SetAttributeValueText(*network->GetDbID(), 0, "33", *network->GetOptID1(), *network->GetOptID2(), nullptr).Type(), 120);
+    ASSERT_EQ(view->GetAttributeValueText(0), "33");
+    VAttrDefAd* level = db().FindAttrDef("NetLevel");
+    ASSERT_NE(level, nullptr);
+    const std::size_t steps = UndoSteps();
+    view->DeleteAttributeValue(*level, nullptr);
+    EXPECT_EQ(view->GetAttributeValueText(0), "5");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(View()->GetAttributeValueText(0), "33");
+}
+
+} // namespace
+} // namespace editor
