@@ -50,4 +50,86 @@ public:
     static void GetControlUnitColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 };
 
+/// An ECU/environment-variable row: edited, dragged and linked as its variable.
+class VSgbViewControlUnitEnvVar : public VSgbViewDataRelation<VControlUnitEnvVarAd, 46>
+{
+public:
+    VSgbViewControlUnitEnvVar(VControlUnitEnvVarAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    using VSgbViewDataRelation::CanEdit;
+    bool CanEdit() override { return true; }
+    bool CanEditMember() override { return true; }
+    void EditMember() override;
+    bool CanCopy(bool providerCanSave) override { return !providerCanSave; }
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewControlUnitEnvVar& /*other*/) override { return true; }
+    bool CanOpenView() override { return true; }
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 234; }
+    int GetListMenuId() const override { return 234; }
+    /// The variable and ECU name columns give 205.
+    VValidationResultSet CheckModifiable(int column) override;
+    bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
+    /// The variable's texts for the list kind with the ECU's name second.
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    // 275
+    virtual VControlUnitAd& GetFirstAd() const;
+    virtual VEnvVarAd& GetSecondAd() const;
+
+    static void GetControlUnitEnvVarColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+};
+
+/// An ECU/node row, with views of its ECU and its node kept for its life.
+class VSgbViewControlUnitNode : public VSgbViewDataRelation<VControlUnitNodeAd, 6>
+{
+public:
+    VSgbViewControlUnitNode(VControlUnitNodeAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    /// The node's view gives the columns of its list; nothing without one.
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    /// Rows of a saving provider are neither edited nor deleted.
+    bool CanEdit(bool providerCanSave) override { return !providerCanSave; }
+    bool CanEdit() override { return true; }
+    bool CanEditMember() override { return true; }
+    void EditMember() override;
+    bool CanCopy(bool providerCanSave) override { return !providerCanSave; }
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewControlUnitNode& /*other*/) override { return true; }
+    bool CanOpenView() override { return true; }
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 176; }
+    int GetListMenuId() const override { return 176; }
+    /// The ECU name (1) changes only where the ECU's name may.
+    VValidationResultSet CheckModifiable(int column) override;
+    bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
+    /// Node name, ECU name, address, and from list kind 30 the node's comment.
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    // 275
+    virtual VControlUnitAd& GetFirstAd() const;
+    virtual VNodeAd& GetSecondAd() const;
+    VSgbViewControlUnit& GetControlUnitView() { return mControlUnitView; }
+    /// Null while no node view can be made.
+    VSgbViewDataRoot* GetNodeView() { return mNodeView.get(); }
+
+    static void GetControlUnitNodeColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+
+private:
+    VSgbViewControlUnit mControlUnitView;
+    VSgbViewPtr mNodeView;
+};
+
 } // namespace editor

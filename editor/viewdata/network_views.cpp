@@ -374,11 +374,7 @@ VValidationResultSet VSgbViewNetworkNode::CreateInDatabase(
 
 void VSgbViewNetworkNode::GetPropertyTexts(VSgbTextList& texts, int listKind)
 {
-    texts.push_back(GetNodeName());
-    texts.push_back(GetNetworkName());
-    texts.push_back(GetNodeIdText());
-    if (listKind > 29)
-        texts.push_back(GetFirstAd().GetComment());
+    mData.GetColumnTexts(texts, listKind);
 }
 
 VNodeAd& VSgbViewNetworkNode::GetFirstAd() const

@@ -12,6 +12,8 @@ class VSgbDatabaseDocument;
 class VSgbViewDataRoot;
 class VAttrDefAd;
 class VControlUnitAd;
+class VControlUnitEnvVarAd;
+class VControlUnitNodeAd;
 class VEnvVarAd;
 class VNetworkAd;
 class VNetworkNodeAd;
@@ -23,6 +25,8 @@ using VSgbViewPtr = std::unique_ptr<VSgbViewDataRoot>;
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VAttrDefAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitEnvVarAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);

@@ -230,3 +230,79 @@ TEST_F(DefinitionViewTest, ControlUnitColumnsTakeWidthsByPosition)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kUnitBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
+)";
+
+class ControlUnitRelationTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kUnitBody, "units.dbc");
+    }
+};
+
+TEST_F(ControlUnitRelationTest, NodeRowsBorrowTheirEndsTexts)
+{
+    ASSERT_FALSE(db().GetControlUnitNodeList().empty());
+    VControlUnitNodeAd& relation = *db().GetControlUnitNodeList().front();
+    const int unitReferences = relation.GetControlUnitAd().RefCount();
+    {
+        VSgbViewControlUnitNode held(relation, *document, 30);
+        EXPECT_EQ(relation.GetControlUnitAd().RefCount(), unitReferences + 1);
+    }
+    EXPECT_EQ(relation.GetControlUnitAd().RefCount(), unitReferences);
+    VSgbViewControlUnitNode view(relation, *document, 30);
+    EXPECT_EQ(&view.GetControlUnitView().GetData(), &relation.GetControlUnitAd());
+    EXPECT_EQ(view.GetNodeView(), nullptr);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], relation.GetNodeAd().GetName());
+    EXPECT_EQ(texts[1], relation.GetControlUnitAd().GetName());
+    EXPECT_EQ(view.GetPropertyColumnCount(), 4);
+    EXPECT_EQ(view.GetIconIndex(false), 6);
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 0);
+    EXPECT_EQ(view.CheckModifiable(1).Type(), 205);
+    EXPECT_FALSE(view.CanEdit(true));
+    EXPECT_FALSE(view.CanDelete(true));
+    EXPECT_TRUE(view.CanEdit());
+    EXPECT_EQ(view.GetDescription(), "ECU - Node: " + texts[0] + " [" + texts[1] + "]");
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(view.FindInDatabase(*document, found));
+    EXPECT_EQ(found, &relation);
+}
+
+TEST_F(ControlUnitRelationTest, VariableRowsStartWithTheVariable)
+{
+    ASSERT_FALSE(db().GetControlUnitEnvVarList().empty());
+    VControlUnitEnvVarAd& relation = *db().GetControlUnitEnvVarList().front();
+    VSgbViewControlUnitEnvVar view(relation, *document, 30);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "EnvTemp");
+    EXPECT_EQ(texts[1], relation.GetControlUnitAd().GetName());
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(1).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(2).Type(), 0);
+    EXPECT_FALSE(view.CanCopy(true));
+    VSgbColumnTitles titles;
+    VSgbViewControlUnitEnvVar::GetControlUnitEnvVarColumns(*document, titles, 20);
+    EXPECT_EQ(titles.size(), 9u);
+    EXPECT_EQ(VSgbViewControlUnitEnvVar(relation, *document, 20).GetPropertyColumnCount(), 9);
+    EXPECT_EQ(view.GetDescription(), "ECU - Env. Variable: EnvTemp [" + texts[1] + "]");
+    // No variable view exists yet: the row cannot act as its member.
+    EXPECT_FALSE(view.CanInsertLink(view));
+}
+
+} // namespace
+} // namespace editor
