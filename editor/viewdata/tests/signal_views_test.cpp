@@ -4,6 +4,7 @@
 #include "editor/viewdata/signal_views.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -337,6 +338,27 @@ TEST_F(SignalViewTest, RenamesCheckOtherSignalsOfTheDatabase)
     EXPECT_EQ(view->GetAdName(), "Speed");
     EXPECT_GE(view->SetName("not a symbol", false, nullptr).Type(), 120);
     EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(SignalViewTest, TheInternalPlugInServesItsColumns)
+{
+    ASSERT_NE(document->GetInternalPlugIn(), nullptr);
+    auto view = View("Speed");
+    ASSERT_GE(view->GetPlugInColumnCount(), 1);
+    VSgbTextList texts;
+    view->GetPlugInColumnTexts(texts, 30);
+    ASSERT_EQ(static_cast<int>(texts.size()), view->GetPlugInColumnCount());
+    EXPECT_EQ(texts[0], "M1");
+    EXPECT_EQ(view->GetColumnText(static_cast<unsigned>(view->GetPropertyColumnCount())), "M1");
+    EXPECT_FALSE(view->CanEditColumn(static_cast<unsigned>(view->GetPropertyColumnCount())));
+    VSgbTextList untouched { "kept" };
+    EXPECT_FALSE(view->GetColumnValueList(static_cast<unsigned>(view->GetPropertyColumnCount()), untouched, false));
+    EXPECT_EQ(untouched, (VSgbTextList { "kept" }));
+
+    // A column the internal plug-in claims on a kind it has no cells for.
+    document->GetUserInfos().GetColumnManager(4)->AddPlugInColumn("Internal", true);
+    VSgbViewControlUnit unit(*db().GetControlUnitList().front(), *document, 30);
+    EXPECT_EQ(unit.GetColumnText(2), "<n.a.>");
 }
 
 TEST_F(SignalViewTest, ReadOnlyDocumentsRefuseEveryPropertyColumn)
