@@ -2,6 +2,7 @@
 // columns, the plug-in column texts, the adapter's names and comment, and the icon of the object kind.
 #pragma once
 
+#include "editor/viewdata/row_archive.h"
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/view_factory.h"
 
@@ -60,9 +61,13 @@ public:
     int GetPlugInColumnCount() const override { return mPlugInColumnCount; }
     void EditProperties() override { }
     void EditNewObject(VSgbDoneCommands& /*doneCommands*/) override { }
-    /// Adapters keep no raw row for the clipboard here: nothing is serialised.
-    bool CanSerialize() const override { return false; }
-    void Serialize(CArchive& /*archive*/) override { }
+    /// Row adapters write or read their row (clipboard and drag data); branches have none.
+    bool CanSerialize() const override { return requires(Ad& a) { row_archive::RowOf(a); }; }
+    void Serialize(CArchive& archive) override
+    {
+        if constexpr (requires(Ad& a) { row_archive::RowOf(a); })
+            row_archive::TransferRow(archive, row_archive::RowOf(mData));
+    }
 
     bool CanEditColumn(unsigned column) override
     {

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-class CArchive;
-
 namespace editor {
 
+class CArchive;
 class VDataAdRoot;
 class VAttrDefAd;
 class VSgbAttribute;

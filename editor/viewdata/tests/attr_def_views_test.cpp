@@ -142,6 +142,7 @@ TEST_F(DefinitionViewTest, CreatingThroughTheViewAndTheFolder)
     ASSERT_NE(branch, nullptr);
     TestAttrDefFolder folder(*branch, *document);
     EXPECT_TRUE(folder.IsChildCreatable());
+    EXPECT_FALSE(folder.CanSerialize());
     VSgbViewPtr child = folder.CreateChild(result, nullptr);
     EXPECT_EQ(result.Type(), 0);
     EXPECT_NE(dynamic_cast<VSgbViewAttrDef*>(child.get()), nullptr);

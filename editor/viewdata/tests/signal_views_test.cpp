@@ -8,6 +8,8 @@
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
+#include "mfc/archive.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -359,6 +361,35 @@ TEST_F(SignalViewTest, TheInternalPlugInServesItsColumns)
     document->GetUserInfos().GetColumnManager(4)->AddPlugInColumn("Internal", true);
     VSgbViewControlUnit unit(*db().GetControlUnitList().front(), *document, 30);
     EXPECT_EQ(unit.GetColumnText(2), "<n.a.>");
+}
+
+TEST_F(SignalViewTest, RowsTravelThroughArchives)
+{
+    Prepare("Speed", [](VSignal& r) {
+        r.factor.Set(0.5, DBSTATUS_S_OK);
+        r.comment.Set("with \"quotes\"", DBSTATUS_S_OK);
+    });
+    auto source = View("Speed");
+    ASSERT_TRUE(source->CanSerialize());
+    CArchive out;
+    source->Serialize(out);
+
+    VSignalAd copy(Signal("Mapped"));
+    VSgbViewSignal target(copy, *document, 30);
+    CArchive in(out.GetBuffer());
+    target.Serialize(in);
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_EQ(copy.GetRow(), Signal("Speed").GetRow());
+    EXPECT_EQ(copy.GetComment(), "with \"quotes\"");
+
+    // A cut archive changes nothing.
+    std::vector<std::uint8_t> cut = out.GetBuffer();
+    cut.resize(cut.size() - 3);
+    VSignalAd untouched(Signal("Mapped"));
+    VSgbViewSignal partial(untouched, *document, 30);
+    CArchive shortArchive(cut);
+    EXPECT_THROW(partial.Serialize(shortArchive), CArchiveException);
+    EXPECT_EQ(untouched.GetRow(), Signal("Mapped").GetRow());
 }
 
 TEST_F(SignalViewTest, ReadOnlyDocumentsRefuseEveryPropertyColumn)
