@@ -300,6 +300,13 @@ void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, co
     ListColumnManager(set, document).SetColumnWidths(widths);
 }
 
+void StoreNodeListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths)
+{
+    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(6);
+    SgbAssert(manager != nullptr, "columnManager", "viewData\\SgbViewdata", 2420);
+    manager->SetColumnWidths(widths);
+}
+
 void AppendFixedColumns(const std::vector<VSgbFixedColumn>& columns, int listKind, VSgbColumnTitles& titles,
     const std::vector<int>& storedWidths)
 {

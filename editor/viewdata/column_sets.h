@@ -58,6 +58,9 @@ VSgbColumnManager& ListColumnManager(VSgbColumnSet set, VSgbDatabaseDocument& do
 /// Writes the widths of the columns shown into the set's manager.
 void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, const std::vector<int>& widths);
 
+/// Writes the widths of a node's child list (the node column set) into its manager.
+void StoreNodeListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths);
+
 /// Appends fixed columns for a list kind from a table of (title id, default width, lowest list kind),
 /// widths from stored where present, else -1. Used by the views' own column builders.
 struct VSgbFixedColumn

@@ -353,6 +353,11 @@ void VSgbViewControlUnitNode::GetAllColumnTitles(VSgbColumnTitles& titles)
         mNodeView->GetAllColumnTitles(titles);
 }
 
+void VSgbViewControlUnitNode::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreNodeListColumnWidths(GetDocument(), widths);
+}
+
 void VSgbViewControlUnitNode::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
 {
     GetControlUnitNodeColumns(GetDocument(), titles, listKind);

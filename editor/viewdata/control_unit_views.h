@@ -98,6 +98,7 @@ public:
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     /// The node's view gives the columns of its list; nothing without one.
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
     /// Rows of a saving provider are neither edited nor deleted.
     bool CanEdit(bool providerCanSave) override { return !providerCanSave; }

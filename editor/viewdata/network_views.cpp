@@ -298,12 +298,14 @@ void VSgbViewNetworkNode::UpdateListView(VSgbExplorerList& list, const VSgbUpdat
 
 void VSgbViewNetworkNode::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::Network, GetDocument(), titles);
+    // The list shows the node's children: the node's view knows their columns.
+    if (VSgbViewPtr node = CreateViewFor(GetDocument(), GetFirstAd(), 30))
+        node->GetAllColumnTitles(titles);
 }
 
 void VSgbViewNetworkNode::StoreColumnWidths(const std::vector<int>& widths)
 {
-    StoreListColumnWidths(VSgbColumnSet::Network, GetDocument(), widths);
+    StoreNodeListColumnWidths(GetDocument(), widths);
 }
 
 void VSgbViewNetworkNode::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

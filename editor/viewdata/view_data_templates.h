@@ -142,8 +142,15 @@ public:
             created = counterpart != nullptr;
         } else {
             counterpart = dynamic_cast<Ad*>(found);
-            if (counterpart)
-                AskOverwrite(this->GetAdName(), state.mode);
+            if (!counterpart) {
+                // Neither found nor to be created there (a saving provider's networks and ECUs).
+                VValidationResult notCopied(VValidationResult::Warning_TargetCannotTakeObject);
+                notCopied.AddParam(this->GetAdName());
+                result.Add(notCopied);
+                state.handled.insert(&this->mData);
+                return result;
+            }
+            AskOverwrite(this->GetAdName(), state.mode);
         }
         if (counterpart && (created || state.mode == 0 || state.mode == 2)) {
             auto* assign = new VSgbAssignmentCommand<Ad>(*counterpart, this->mData, target, false);

@@ -132,6 +132,28 @@ TEST_F(TakeOverTest, DefinitionsAreCopiedOnce)
     EXPECT_EQ(found, copied);
 }
 
+TEST_F(TakeOverTest, NetworksAndUnitsFindNoPlaceInASavingTarget)
+{
+    int questions = 0;
+    SetOverwriteQuestion([&](const std::string&) {
+        ++questions;
+        return 2;
+    });
+    ASSERT_TRUE(target->ProviderCanSave());
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    const std::size_t networks = target->GetDatabase().GetNetworkList().size();
+    VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
+    const VValidationResultSet result = network.CopyToDocument(*target, command, state);
+    EXPECT_EQ(result.Type(), VValidationResult::Warning_TargetCannotTakeObject);
+    ASSERT_EQ(result.ValidationResult().Params().size(), 1u);
+    EXPECT_EQ(result.ValidationResult().Params()[0], network.GetAdName());
+    EXPECT_EQ(target->GetDatabase().GetNetworkList().size(), networks);
+    EXPECT_EQ(command.Size(), 0u);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(state.handled.count(&network.GetData()), 1u);
+}
+
 TEST_F(TakeOverTest, DeletingANetworkNodeRowKeepsTheNode)
 {
     ASSERT_FALSE(db().GetNetworkNodeList().empty());
