@@ -33,8 +33,6 @@ public:
         Warning_TableVTEntryNotExists = 83,
         Warning_TableMultiplexExtNotExists = 84,
         Warning_TableGatewaySignalNotExists = 85,
-        /// A take-over found no place for the object in the target (parameter: its name).
-        Warning_TargetCannotTakeObject = 114,
         UserError_EmptyStringNotAllowed = 186,
         UserError_SymbolLongerMaxSpecifiedLen = 188,
         UserError_StringNotInList = 189,

@@ -29,6 +29,9 @@ VSgbOverwriteQuestion SetOverwriteQuestion(VSgbOverwriteQuestion question);
 /// Asks when the mode is 0 or 1 and stores the answer in mode.
 void AskOverwrite(const std::string& objectName, int& mode);
 
+/// The warning of a take-over that finds no place for an object in the target.
+inline constexpr int kTakeOverNotOffered = 2;
+
 /// The trace of a result above 243 with the string-table text of the id.
 void TraceViewResult(unsigned stringId, const VValidationResultSet& result, const char* expression, int line);
 
@@ -143,8 +146,9 @@ public:
         } else {
             counterpart = dynamic_cast<Ad*>(found);
             if (!counterpart) {
-                // Neither found nor to be created there (a saving provider's networks and ECUs).
-                VValidationResult notCopied(VValidationResult::Warning_TargetCannotTakeObject);
+                // Neither found nor to be created there (a saving provider's networks and ECUs): the
+                // take-over of this object is not offered (code 2, with its name).
+                VValidationResult notCopied(kTakeOverNotOffered);
                 notCopied.AddParam(this->GetAdName());
                 result.Add(notCopied);
                 state.handled.insert(&this->mData);

@@ -145,7 +145,7 @@ TEST_F(TakeOverTest, NetworksAndUnitsFindNoPlaceInASavingTarget)
     const std::size_t networks = target->GetDatabase().GetNetworkList().size();
     VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
     const VValidationResultSet result = network.CopyToDocument(*target, command, state);
-    EXPECT_EQ(result.Type(), VValidationResult::Warning_TargetCannotTakeObject);
+    EXPECT_EQ(result.Type(), kTakeOverNotOffered);
     ASSERT_EQ(result.ValidationResult().Params().size(), 1u);
     EXPECT_EQ(result.ValidationResult().Params()[0], network.GetAdName());
     EXPECT_EQ(target->GetDatabase().GetNetworkList().size(), networks);
