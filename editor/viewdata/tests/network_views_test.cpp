@@ -162,6 +162,11 @@ TEST_F(NetworkViewTest, ProtocolTexts)
         EXPECT_EQ(network->GetProtocolType(), c.stored);
         EXPECT_EQ(view->GetProtocolText(), c.shown);
     }
+    // A code outside -1 to 11 reads "Unspecified".
+    VNetwork odd = network->GetRow();
+    odd.protocol.Set(42, DBSTATUS_S_OK);
+    network->SetRow(odd);
+    EXPECT_EQ(View()->GetProtocolText(), "Unspecified");
     // "CAN" is code 0 even on a network of code 1, so it is a change.
     VNetwork row = network->GetRow();
     row.protocol.Set(1, DBSTATUS_S_OK);
