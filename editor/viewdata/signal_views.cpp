@@ -318,7 +318,7 @@ VValidationResultSet VSgbViewSignal::CheckModifiable(int column)
     const VValidationResultSet root = VSgbViewDataRoot::CheckModifiable(column);
     if (column < 0 || column > 10)
         return root;
-    const VValidationResultSet refused(VValidationResult(205));
+    const VValidationResultSet refused { VValidationResult(205) };
     if (root.Type() != 0)
         return refused;
     const int t = mData.GetValueType();

@@ -223,7 +223,7 @@ public:
     {
         VSgbViewPtr member = MemberView();
         if (!member) {
-            const VValidationResultSet unexpected(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+            const VValidationResultSet unexpected { VValidationResult(VValidationResult::RuntimeError_UnexpectedCase) };
             TraceViewResult(33165, unexpected, "VValidationResult::RuntimeError_UnexpectedCase", 1020);
             return unexpected;
         }
