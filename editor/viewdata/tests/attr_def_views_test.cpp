@@ -148,6 +148,16 @@ TEST_F(DefinitionViewTest, CreatingThroughTheViewAndTheFolder)
     EXPECT_NE(dynamic_cast<VSgbViewAttrDef*>(child.get()), nullptr);
     EXPECT_EQ(db().GetAttrDefList().size(), before + 2);
     EXPECT_THROW(folder.Delete(nullptr), VSgbAssertException);
+    EXPECT_THROW(folder.IsSameObject(folder), VSgbAssertException);
+    EXPECT_EQ(folder.GetIconIndex(true), 39);
+    std::unique_ptr<VSgbViewDataRoot> folderClone = folder.Clone();
+    EXPECT_NE(dynamic_cast<TestAttrDefFolder*>(folderClone.get()), nullptr);
+    // Definitions compare their keys.
+    VSgbViewAttrDef first(Definition("NetLevel"), *document, 30);
+    VSgbViewAttrDef again(Definition("NetLevel"), *document, 10);
+    VSgbViewAttrDef other(Definition("NetScale"), *document, 30);
+    EXPECT_TRUE(first.IsSameObject(again));
+    EXPECT_FALSE(first.IsSameObject(other));
 
     auto readOnly = std::make_unique<VSgbDatabaseDocument>();
     ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kDefinitionBody, "locked.dbc"), true));
