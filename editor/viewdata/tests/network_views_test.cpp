@@ -27,7 +27,9 @@ BO_ 100 M1: 8 N1
 BA_DEF_ "NetLevel" INT 0 100;
 BA_DEF_ "NetOwner" STRING ;
 BA_DEF_ BU_ "NodeLevel" INT 0 9;
+BA_DEF_ "NetMode" ENUM "Off","On";
 BA_DEF_DEF_ "NetLevel" 5;
+BA_DEF_DEF_ "NetMode" "On";
 BA_DEF_DEF_ "NetOwner" "nobody";
 BA_DEF_DEF_ "NodeLevel" 1;
 )";
@@ -65,17 +67,30 @@ TEST_F(NetworkViewTest, IconsAndColumnRuns)
     EXPECT_TRUE(nine.empty());
     VSgbTextList ten;
     view->GetAttributeValueTexts(ten, 10);
-    EXPECT_EQ(ten, (VSgbTextList { "5", "nobody" }));
+    EXPECT_EQ(ten, (VSgbTextList { "5", "nobody", "On" }));
 
     // Property texts, then the attribute columns: column 4 is the first definition.
     VSgbTextList row;
     view->GetItemTexts(row, 30);
-    ASSERT_EQ(row.size(), 6u);
+    ASSERT_EQ(row.size(), 7u);
     EXPECT_EQ(row[0], view->GetAdName());
     EXPECT_EQ(view->GetColumnText(4), "5");
     EXPECT_EQ(view->GetColumnText(5), "nobody");
     EXPECT_TRUE(view->CanEditColumn(4));
     EXPECT_FALSE(view->CanEditColumn(1));
+    // Enumerations are chosen from their texts, not typed.
+    EXPECT_FALSE(view->CanEditColumn(6));
+    VSgbTextList choices;
+    EXPECT_TRUE(view->GetColumnValueList(6, choices, false));
+    EXPECT_EQ(choices, (VSgbTextList { "Off", "On" }));
+    VSgbTextList none { "kept" };
+    EXPECT_FALSE(view->GetColumnValueList(4, none, false));
+    EXPECT_EQ(none, (VSgbTextList { "kept" }));
+
+    // Property texts always come from list kind 30; beyond them the assertion.
+    auto narrow = View(10);
+    EXPECT_EQ(narrow->GetPropertyText(3), network->GetComment());
+    EXPECT_THROW(narrow->GetPropertyText(4), VSgbAssertException);
 }
 
 TEST_F(NetworkViewTest, AttributeEditsThroughTheRow)
