@@ -12,11 +12,14 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/create_command.h"
+#include "editor/commands/document.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +41,10 @@ BO_ 300 MX: 8 N1
 BO_ 400 MY: 8 N1
  SG_ X : 0|8@1+ (1,0) [0|255] "" N3
 BA_DEF_ "BusType" STRING;
+BA_DEF_ SG_ "Note" STRING;
 BA_DEF_DEF_ "BusType" "CAN";
+BA_DEF_DEF_ "Note" "plain";
+BA_ "Note" SG_ 100 A "told";
 SIG_GROUP_ 100 G1 1 : A B;
 SIG_GROUP_ 300 GX 1 : Sel V0;
 SG_MUL_VAL_ 300 V0 Sel 0-0;
@@ -65,6 +71,10 @@ public:
     }
     VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
     {
+        if (refuseCopies) {
+            newObject = nullptr;
+            return VValidationResult(131);
+        }
         VSgbCreateRequest request;
         request.objectType = source.GetObjectType();
         return CreateDataAdImp(request, newObject);
@@ -74,6 +84,8 @@ public:
     {
         if (dynamic_cast<VSignalSubsignalAd*>(&object))
             steps.push_back("delete subsignal row");
+        if (auto* message = dynamic_cast<VMessageAd*>(&object))
+            steps.push_back("delete row of " + message->GetName());
         return VSgbDatabase::DeleteDataAdImp(object);
     }
     void RemoveSubsignalMessageSignals(VSignalSubsignalAd& link) override
@@ -88,10 +100,26 @@ public:
     }
 
     std::vector<std::string> steps;
+    bool refuseCopies = false;
 
 private:
     int mRefusedExtension;
     int mExtensions = 0;
+};
+
+/// A document that logs the deleted messages of every hint into its database's steps.
+class HintLogDocument : public VSgbDatabaseDocument
+{
+public:
+    using VSgbDatabaseDocument::VSgbDatabaseDocument;
+    using VSgbDatabaseDocument::UpdateAllViews;
+    void UpdateAllViews(const VSgbUpdateHint& hint) override
+    {
+        for (VDataAdRoot* object : hint.GetDeletedObjects())
+            if (auto* message = dynamic_cast<VMessageAd*>(object))
+                static_cast<RelationsDatabase&>(GetDatabase()).steps.push_back("hint deleting " + message->GetName());
+        VSgbDatabaseDocument::UpdateAllViews(hint);
+    }
 };
 
 class CopyRelationsTest : public DatabaseFixture
@@ -114,6 +142,7 @@ protected:
         content.writable = true;
         content.groups = std::vector<VGroup> {};
         content.groupObjects = std::vector<VGroupObject> {};
+        content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
         auto database = std::make_unique<RelationsDatabase>();
         ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
         document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
@@ -122,7 +151,7 @@ protected:
     {
         auto database = std::make_unique<RelationsDatabase>(refusedExtension);
         RelationsDatabase& kept = *database;
-        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        document = std::make_unique<HintLogDocument>(std::move(database));
         EXPECT_TRUE(document->OpenReadOnly(path, false));
         return kept;
     }
@@ -308,6 +337,79 @@ TEST_F(CopyRelationsTest, ARefusedMultiplexRowDoesNotStopTheGroupsOfAMessageCopy
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(ExtensionsOf(*target), std::vector<std::string> {});
     EXPECT_TRUE(db().CollectGroupsContaining(*target).empty());
+}
+
+TEST_F(CopyRelationsTest, AMessageCopyIsUndoneWithTheDeletedHintBeforeTheRow)
+{
+    RelationsDatabase& database = Open();
+    VMessageAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*db().FindMessage("M1"), copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    const std::string name = copy->GetName();
+    std::vector<VMessageSignalAd*> signals;
+    db().CollectSignalsOfMessage(*copy, signals);
+    EXPECT_EQ(signals.size(), 3u);
+    database.steps.clear();
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindMessage(name), nullptr);
+    const auto hint = std::find(database.steps.begin(), database.steps.end(), "hint deleting " + name);
+    const auto row = std::find(database.steps.begin(), database.steps.end(), "delete row of " + name);
+    ASSERT_NE(hint, database.steps.end());
+    ASSERT_NE(row, database.steps.end());
+    EXPECT_LT(hint, row);
+}
+
+TEST_F(CopyRelationsTest, ARefusedMessageCopyCopiesNoMessageSignals)
+{
+    RelationsDatabase& database = Open();
+    database.refuseCopies = true;
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t mappings = db().GetMessageSignalList().size();
+    VMessageAd* copy = nullptr;
+    EXPECT_EQ(document->CopyDataAd(*db().FindMessage("M1"), copy).Type(), 131);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+}
+
+TEST_F(CopyRelationsTest, ANullTextIsCopiedAsTheEmptyText)
+{
+    Open();
+    VSignalAd* a = db().FindSignal("A");
+    VAttrValAd* note = db().FindAttrValueOfDef(*a->GetDbID(), *db().FindAttrDef("Note"), NoKey(), NoKey());
+    ASSERT_NE(note, nullptr);
+    note->GetRow().stringValue.status = DBSTATUS_S_ISNULL;
+    VSignalAd* copy = nullptr;
+    EXPECT_LT(document->CopyObject(*a, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    VAttrValAd* copied = db().FindAttrValueOfDef(*copy->GetDbID(), *db().FindAttrDef("Note"), NoKey(), NoKey());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetStringValue(), "");
+    EXPECT_NE(copied->GetRow().stringValue.status, DBSTATUS_S_ISNULL);
+}
+
+TEST_F(CopyRelationsTest, AReceptionFromOneTransmitterIsUndoneByItsKeys)
+{
+    OpenWithGroupTables();
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageSignalAd* a = db().FindItem(*m1->GetDbID(), *db().FindSignal("A")->GetDbID());
+    VNodeAd* n1 = db().FindNode("N1");
+    VNodeAd* n3 = db().FindNode("N3");
+    const auto fromN1 = [&] {
+        std::vector<VNodeRxSignalAd*> rows;
+        return db().CollectRxSignalsFromTxNode(*n3, *m1, *n1, rows).size();
+    };
+    ASSERT_EQ(fromN1(), 0u);
+    const std::size_t steps = Steps();
+    VNodeRxSignalAd* reception = nullptr;
+    ASSERT_LT(document->CreateDataAd(*n1, *n3, *a, reception).Type(), 120);
+    ASSERT_NE(reception, nullptr);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(fromN1(), 1u);
+    // The per-transmitter row is not among the base rows the general lookup searches.
+    EXPECT_NE(db().FindLiveObject(*reception), reception);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(fromN1(), 0u);
 }
 
 TEST_F(CopyRelationsTest, UndoingASubsignalRemovesItsVirtualEntriesBeforeItsRow)
