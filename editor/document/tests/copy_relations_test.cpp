@@ -156,6 +156,16 @@ protected:
         return kept;
     }
     VSgbDatabase& db() { return document->GetDatabase(); }
+    /// Saves, then reads what was written from a copy of the file.
+    std::unique_ptr<VSgbDatabase> SaveAndReopen()
+    {
+        EXPECT_TRUE(document->DoFileSave());
+        const std::string copy
+            = testing::WriteDbc(qor::testing::readFile(path), "relations_again" + std::to_string(++mSaves) + ".dbc");
+        auto reopened = std::make_unique<VSgbDatabase>();
+        EXPECT_EQ(reopened->Open(DescribeDataSource(copy), true).Type(), 0);
+        return reopened;
+    }
     std::size_t Steps() const { return TheCommandManager().Size(); }
     /// "multiplexed<multiplexor:ranges" per extended-multiplexing row of the message.
     std::vector<std::string> ExtensionsOf(const VMessageAd& message)
@@ -181,6 +191,7 @@ protected:
 
     std::string path;
     std::unique_ptr<VSgbDatabaseDocument> document;
+    int mSaves = 0;
 };
 
 TEST_F(CopyRelationsTest, ANetworkCopyGetsTheNodesInOrderAndTheNodeGroup)
@@ -288,29 +299,49 @@ TEST_F(CopyRelationsTest, MultiplexExtensionsAreCreatedBetweenTheTargetsSignals)
     struct Case
     {
         const char* name;
+        std::vector<std::string> mapped;
         int refusedExtension;
+        int code;
         std::vector<int> codes;
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        { "every row", 0, {}, { "V0<Sel:0-0", "V1<Sel:1-1;3-4" } },
+        { "every row", { "Sel", "V0", "V1" }, 0, 0, {}, { "V0<Sel:0-0", "V1<Sel:1-1;3-4" } },
         // A refused row followed by an accepted one is reported, not shown as accepted.
-        { "first row refused", 1, { 130 }, { "V1<Sel:1-1;3-4" } },
+        { "first row refused", { "Sel", "V0", "V1" }, 1, 130, { 130 }, { "V1<Sel:1-1;3-4" } },
+        { "target with one signal less", { "Sel", "V0" }, 0, 119, { 119 }, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(c.refusedExtension);
         VMessageAd* source = db().FindMessage("MX");
         ASSERT_EQ(ExtensionsOf(*source), (std::vector<std::string> { "V0<Sel:0-0", "V1<Sel:1-1;3-4" }));
-        VMessageAd& target = MessageMapping({ "Sel", "V0", "V1" });
+        VMessageAd& target = MessageMapping(c.mapped);
         const std::size_t steps = Steps();
+        const std::size_t rows = db().GetMultiplexExtList().size();
         const VValidationResultSet result = document->CopyMultiplexExtensions(*source, target, nullptr);
+        EXPECT_EQ(result.Type(), c.code);
         std::vector<int> codes;
         for (const VValidationResult& entry : result.GetEntries())
             codes.push_back(entry.Code());
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(ExtensionsOf(target), c.rows);
+        if (c.code == 119) {
+            // Refused before anything is made: no rows, no undo step.
+            EXPECT_EQ(db().GetMultiplexExtList().size(), rows);
+            EXPECT_EQ(Steps(), steps);
+            continue;
+        }
         EXPECT_EQ(Steps(), steps + 1);
+        {
+            // What the file keeps of the rows: the target's, read back by its name.
+            const std::string name = target.GetName();
+            std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+            std::size_t kept = 0;
+            for (VMultiplexExtAd* row : reopened->GetMultiplexExtList())
+                kept += row->GetMultiplexedSignalAd().GetMessageAd().GetName() == name;
+            EXPECT_EQ(kept, c.rows.size());
+        }
         EXPECT_EQ(document->OnEditUndo().Type(), 0);
         EXPECT_EQ(ExtensionsOf(target), std::vector<std::string> {});
         EXPECT_EQ(ExtensionsOf(*source).size(), 2u);
