@@ -370,24 +370,34 @@ TEST_F(CopyRelationsTest, ARefusedMultiplexRowDoesNotStopTheGroupsOfAMessageCopy
     EXPECT_TRUE(db().CollectGroupsContaining(*target).empty());
 }
 
-TEST_F(CopyRelationsTest, AMessageCopyIsUndoneWithTheDeletedHintBeforeTheRow)
+TEST_F(CopyRelationsTest, UndoTellsTheViewsBeforeTheMessageRowGoes)
 {
-    RelationsDatabase& database = Open();
-    VMessageAd* copy = nullptr;
-    EXPECT_LT(document->CopyDataAd(*db().FindMessage("M1"), copy).Type(), 120);
-    ASSERT_NE(copy, nullptr);
-    const std::string name = copy->GetName();
-    std::vector<VMessageSignalAd*> signals;
-    db().CollectSignalsOfMessage(*copy, signals);
-    EXPECT_EQ(signals.size(), 3u);
-    database.steps.clear();
-    EXPECT_EQ(document->OnEditUndo().Type(), 0);
-    EXPECT_EQ(db().FindMessage(name), nullptr);
-    const auto hint = std::find(database.steps.begin(), database.steps.end(), "hint deleting " + name);
-    const auto row = std::find(database.steps.begin(), database.steps.end(), "delete row of " + name);
-    ASSERT_NE(hint, database.steps.end());
-    ASSERT_NE(row, database.steps.end());
-    EXPECT_LT(hint, row);
+    for (const bool copied : { true, false }) {
+        SCOPED_TRACE(copied ? "copied message" : "created message");
+        RelationsDatabase& database = Open();
+        const bool wasModified = document->IsModified();
+        VMessageAd* message = nullptr;
+        if (copied) {
+            EXPECT_LT(document->CopyDataAd(*db().FindMessage("M1"), message).Type(), 120);
+            ASSERT_NE(message, nullptr);
+            std::vector<VMessageSignalAd*> signals;
+            db().CollectSignalsOfMessage(*message, signals);
+            EXPECT_EQ(signals.size(), 3u);
+        } else {
+            EXPECT_LT(document->CreateDataAd(message).Type(), 120);
+            ASSERT_NE(message, nullptr);
+        }
+        const std::string name = message->GetName();
+        database.steps.clear();
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        EXPECT_EQ(db().FindMessage(name), nullptr);
+        const auto hint = std::find(database.steps.begin(), database.steps.end(), "hint deleting " + name);
+        const auto row = std::find(database.steps.begin(), database.steps.end(), "delete row of " + name);
+        ASSERT_NE(hint, database.steps.end());
+        ASSERT_NE(row, database.steps.end());
+        EXPECT_LT(hint, row);
+        EXPECT_EQ(document->IsModified(), wasModified);
+    }
 }
 
 TEST_F(CopyRelationsTest, ARefusedMessageCopyCopiesNoMessageSignals)
