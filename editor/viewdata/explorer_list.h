@@ -18,6 +18,9 @@ class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
 class VSgbViewSignalSubsignal;
+class VSgbViewValueDescription;
+class VSgbViewValueTable;
+class VSgbViewValueTables;
 
 /// One explorer list pane. Its rows' views and its owner (the object whose children it shows) belong
 /// to the list.
@@ -55,6 +58,10 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalSubsignal& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
+    /// Every value table; a table's or a description's own row.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTables& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTable& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueDescription& owner, const VSgbUpdateHint* hint) = 0;
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

@@ -39,6 +39,9 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignal&, const VSgbUpdateHint* hint) override { return Record("signal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalSubsignal&, const VSgbUpdateHint* hint) override { return Record("subsignal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueTables&, const VSgbUpdateHint* hint) override { return Record("value tables", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueTable&, const VSgbUpdateHint* hint) override { return Record("value table", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueDescription&, const VSgbUpdateHint* hint) override { return Record("value description", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
     std::vector<std::string> calls;
