@@ -14,6 +14,8 @@ class VSgbViewAttrDef;
 class VSgbViewControlUnit;
 class VSgbViewControlUnitEnvVar;
 class VSgbViewControlUnitNode;
+class VSgbViewEnvVar;
+class VSgbViewEnvVars;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
@@ -62,6 +64,9 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTables& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTable& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueDescription& owner, const VSgbUpdateHint* hint) = 0;
+    /// The ECUs that use the variable; every variable.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVar& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVars& owner, const VSgbUpdateHint* hint) = 0;
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

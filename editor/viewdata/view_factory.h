@@ -31,14 +31,14 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, i
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
-/// Nodes and environment variables: the creator installed below, else null.
+/// Nodes: the creator installed below, else null.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);
+/// Always at list kind 30 (env_var_views.cpp).
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind);
 
 template <typename Ad>
 using VSgbViewCreator = std::function<VSgbViewPtr(VSgbDatabaseDocument& document, Ad& adapter, int listKind)>;
 /// Installs the creator (empty: none); the previous one.
 VSgbViewCreator<VNodeAd> SetNodeViewCreator(VSgbViewCreator<VNodeAd> creator);
-VSgbViewCreator<VEnvVarAd> SetEnvVarViewCreator(VSgbViewCreator<VEnvVarAd> creator);
 
 } // namespace editor

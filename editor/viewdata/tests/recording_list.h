@@ -42,6 +42,8 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueTables&, const VSgbUpdateHint* hint) override { return Record("value tables", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueTable&, const VSgbUpdateHint* hint) override { return Record("value table", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueDescription&, const VSgbUpdateHint* hint) override { return Record("value description", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewEnvVar&, const VSgbUpdateHint* hint) override { return Record("variable", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewEnvVars&, const VSgbUpdateHint* hint) override { return Record("variables", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
     std::vector<std::string> calls;
