@@ -16,6 +16,10 @@ class VSgbViewControlUnitEnvVar;
 class VSgbViewControlUnitNode;
 class VSgbViewEnvVar;
 class VSgbViewEnvVars;
+class VSgbViewNetworkNodeGroup;
+class VSgbViewNodeGroup;
+class VSgbViewNodeGroupNode;
+class VSgbViewNodeGroups;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
@@ -67,6 +71,11 @@ public:
     /// The ECUs that use the variable; every variable.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVar& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVars& owner, const VSgbUpdateHint* hint) = 0;
+    /// A group's members; every group; a member's node children; the nodes of a network's group.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroup& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroups& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroupNode& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkNodeGroup& owner, const VSgbUpdateHint* hint) = 0;
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

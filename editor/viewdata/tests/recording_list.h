@@ -44,6 +44,10 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueDescription&, const VSgbUpdateHint* hint) override { return Record("value description", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewEnvVar&, const VSgbUpdateHint* hint) override { return Record("variable", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewEnvVars&, const VSgbUpdateHint* hint) override { return Record("variables", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeGroup&, const VSgbUpdateHint* hint) override { return Record("node group", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeGroups&, const VSgbUpdateHint* hint) override { return Record("node groups", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeGroupNode&, const VSgbUpdateHint* hint) override { return Record("node group member", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNetworkNodeGroup&, const VSgbUpdateHint* hint) override { return Record("network node group", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
     std::vector<std::string> calls;

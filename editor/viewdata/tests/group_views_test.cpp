@@ -1,0 +1,222 @@
+// Node-group views: captions and columns, linking nodes into groups and groups into networks with
+// their refusals, the member and network rows, and copying groups onto the folder.
+#include "editor/viewdata/group_views.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/key_state.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kGroupBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+class NodeGroupViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "groups.dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    /// A new group of the name.
+    VNodeGroupAd& NewGroup(const std::string& name)
+    {
+        VNodeGroupAd* group = nullptr;
+        EXPECT_EQ(document->CreateDataAd(group, nullptr).Type(), 0);
+        EXPECT_NE(group, nullptr);
+        VSgbViewNodeGroup view(*group, *document, 30);
+        EXPECT_LT(view.SetName(name, true, nullptr).Type(), 120);
+        return *group;
+    }
+    VNodeAd& Node(const std::string& name)
+    {
+        VNodeAd* node = db().FindNode(name);
+        EXPECT_NE(node, nullptr) << name;
+        return *node;
+    }
+    VNetworkAd& Network() { return *db().GetNetworkList().front(); }
+    /// The view of the network's node-group folder (it holds the branch adapter).
+    VSgbViewNetworkNodeGroups NetworkGroupsOf(VNetworkAd& network)
+    {
+        auto* branch = new VNetworkNodeGroupsAd(network);
+        return VSgbViewNetworkNodeGroups(*branch, *document);
+    }
+    std::size_t Members(const VNodeGroupAd& group) { return db().CollectByOwner(group).size(); }
+    std::size_t NetworkRows(const VNodeGroupAd& group) { return db().CollectNetworkNodeGroupsOfNodeGroup(group).size(); }
+};
+
+TEST_F(NodeGroupViewTest, CaptionCountsTheMembers)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    for (const char* name : { "N1", "N2", "N3" })
+        ASSERT_LT(view.LinkNode(Node(name), nullptr).Type(), 120) << name;
+    EXPECT_EQ(view.GetDescription(), "Node Group: G,     3 Node(s)");
+    testing::RecordingList list;
+    view.FillListView(list, nullptr);
+    EXPECT_EQ(list.caption, "Node Group: G,     3 Node(s)");
+    EXPECT_EQ(view.GetPropertyColumnCount(), 2);
+    EXPECT_EQ(VSgbViewNodeGroup(group, *document, 20).GetPropertyColumnCount(), 1);
+    EXPECT_EQ(view.GetIconIndex(true), 41);
+    EXPECT_EQ(view.GetTreeMenuId(), 167);
+    VSgbViewNodeGroups folder(*new VNodeGroupsAd(db()), *document);
+    EXPECT_EQ(folder.GetDescription(), "1 Node Group(s)");
+    EXPECT_EQ(folder.GetPropertyColumnCount(), 0);
+}
+
+TEST_F(NodeGroupViewTest, LinkingAMemberAgainIsRefusedAndTold)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(view.LinkNode(Node("N1"), nullptr).Type(), 120);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.LinkNode(Node("N1"), nullptr).Type(), kLinkRefusedAndReported);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("The node 'N1' is already being used \nin the node group 'G'"), std::string::npos);
+    EXPECT_EQ(Members(group), 1u);
+    EXPECT_EQ(UndoSteps(), steps);
+    Undo();
+    EXPECT_EQ(Members(group), 0u);
+}
+
+TEST_F(NodeGroupViewTest, NetworkLinksAreMadeOnceAndRemovedAlone)
+{
+    VNodeGroupAd& group = NewGroup("Empty");
+    VSgbViewNodeGroup groupView(group, *document, 30);
+    VSgbViewNetworkNodeGroups branch = NetworkGroupsOf(Network());
+    EXPECT_EQ(groupView.GetDropEffect(0, branch), DropLink);
+    EXPECT_EQ(groupView.GetDropEffect(kKeyStateControl | kKeyStateShift, branch), DropLink);
+    ASSERT_LT(groupView.InsertLink(branch, nullptr).Type(), 120);
+    EXPECT_EQ(NetworkRows(group), 1u);
+    EXPECT_EQ(branch.LinkNodeGroup(group, nullptr).Type(), kLinkRefusedAndReported);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("The node group 'Empty' is already being used"), std::string::npos);
+    EXPECT_EQ(NetworkRows(group), 1u);
+
+    VNetworkNodeGroupAd& row = *db().CollectNetworkNodeGroupsOfNodeGroup(group).front();
+    VSgbViewNetworkNodeGroup rowView(row, *document, 30);
+    VSgbTextList texts;
+    rowView.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { Network().GetName(), "Empty" }));
+    EXPECT_EQ(rowView.GetPropertyColumnCount(), 2);
+    EXPECT_EQ(rowView.GetIconIndex(false), 42);
+    EXPECT_EQ(rowView.GetDescription(), "Node Group: Empty,     0 Node(s)");
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(rowView.FindInDatabase(*document, found));
+    EXPECT_EQ(found, &row);
+    ASSERT_LT(rowView.Delete(nullptr).Type(), 120);
+    EXPECT_EQ(NetworkRows(group), 0u);
+    EXPECT_NE(db().FindNodeGroup("Empty"), nullptr);
+    EXPECT_EQ(branch.GetPropertyColumnCount(), 0);
+    testing::RecordingList list;
+    EXPECT_THROW(branch.FillListView(list, nullptr), VSgbAssertException);
+}
+
+TEST_F(NodeGroupViewTest, DirectNetworkNodesDoNotJoinGroupsOfTheirNetwork)
+{
+    // Every node of the file is a direct node of its network.
+    VNodeGroupAd& withMember = NewGroup("WithMember");
+    VSgbViewNodeGroup memberView(withMember, *document, 30);
+    ASSERT_LT(memberView.LinkNode(Node("N2"), nullptr).Type(), 120);
+    VSgbViewNetworkNodeGroups branch = NetworkGroupsOf(Network());
+    EXPECT_EQ(branch.LinkNodeGroup(withMember, nullptr).Type(), kLinkRefusedAndReported);
+    EXPECT_NE(ui.texts().back().find("The network node 'N2' is already being used \nin the network '" + Network().GetName() + "'"),
+        std::string::npos);
+    EXPECT_EQ(NetworkRows(withMember), 0u);
+
+    VNodeGroupAd& linked = NewGroup("Linked");
+    ASSERT_LT(branch.LinkNodeGroup(linked, nullptr).Type(), 120);
+    VSgbViewNodeGroup linkedView(linked, *document, 30);
+    EXPECT_EQ(linkedView.LinkNode(Node("N3"), nullptr).Type(), kLinkRefusedAndReported);
+    EXPECT_NE(ui.texts().back().find("The network node 'N3'"), std::string::npos);
+    EXPECT_EQ(Members(linked), 0u);
+}
+
+TEST_F(NodeGroupViewTest, MemberRowsShowTheNodeFirst)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(view.LinkNode(Node("N1"), nullptr).Type(), 120);
+    VNodeGroupNodeAd& member = *db().CollectByOwner(group).front();
+    VSgbViewNodeGroupNode memberView(member, *document, 30);
+    VSgbTextList texts;
+    memberView.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "N1");
+    EXPECT_EQ(texts[1], "G");
+    EXPECT_EQ(texts[2], GetNumberFormat() == 2 ? "0x0" : "0");
+    EXPECT_EQ(memberView.GetPropertyColumnCount(), 4);
+    EXPECT_EQ(memberView.GetName(), "N1");
+    struct Case
+    {
+        int column;
+        int code;
+    };
+    for (const Case& c : { Case { 0, 205 }, Case { 1, 205 }, Case { 2, 0 }, Case { 3, 0 } }) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(memberView.CheckModifiable(c.column).Type(), c.code);
+    }
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(memberView.FindInDatabase(*document, found));
+    EXPECT_EQ(found, &member);
+    // Removing the member deletes the row only.
+    ASSERT_LT(memberView.Delete(nullptr).Type(), 120);
+    EXPECT_EQ(Members(group), 0u);
+    EXPECT_NE(db().FindNode("N1"), nullptr);
+}
+
+TEST_F(NodeGroupViewTest, CtrlAloneCopiesAGroupOntoTheFolder)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(view.LinkNode(Node("N1"), nullptr).Type(), 120);
+    VSgbViewNodeGroups folder(*new VNodeGroupsAd(db()), *document);
+    struct Case
+    {
+        const char* name;
+        unsigned keys;
+        int effect;
+    };
+    const Case cases[] = {
+        { "ctrl", kKeyStateControl, DropCopy },
+        { "none", 0, DropNone },
+        { "ctrl alt", kKeyStateControl | kKeyStateAlt, DropNone },
+        { "shift", kKeyStateShift, DropNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view.GetDropEffect(c.keys, folder), c.effect);
+    }
+    const std::size_t groups = db().GetNodeGroupList().size();
+    if (view.Drop(folder, nullptr).Type() < 120) {
+        ASSERT_EQ(db().GetNodeGroupList().size(), groups + 1);
+        for (VNodeGroupAd* copy : db().GetNodeGroupList())
+            if (copy != &group)
+                EXPECT_EQ(Members(*copy), 1u);
+        Undo();
+    }
+    EXPECT_EQ(db().GetNodeGroupList().size(), groups);
+}
+
+} // namespace
+} // namespace editor
