@@ -20,6 +20,9 @@ class VSgbViewNetworkNodeGroup;
 class VSgbViewNodeGroup;
 class VSgbViewNodeGroupNode;
 class VSgbViewNodeGroups;
+class VSgbViewMessageSignalGroup;
+class VSgbViewSignalGroup;
+class VSgbViewSignalGroupSignalGroup;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
@@ -76,6 +79,10 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroups& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroupNode& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkNodeGroup& owner, const VSgbUpdateHint* hint) = 0;
+    /// The message signals of a group (a group by itself only repaints the list).
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalGroup& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignalGroup& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalGroupSignalGroup& owner, const VSgbUpdateHint* hint) = 0;
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

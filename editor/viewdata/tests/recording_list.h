@@ -48,6 +48,9 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeGroups&, const VSgbUpdateHint* hint) override { return Record("node groups", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeGroupNode&, const VSgbUpdateHint* hint) override { return Record("node group member", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNetworkNodeGroup&, const VSgbUpdateHint* hint) override { return Record("network node group", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalGroup&, const VSgbUpdateHint* hint) override { return Record("signal group", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessageSignalGroup&, const VSgbUpdateHint* hint) override { return Record("message signal group", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalGroupSignalGroup&, const VSgbUpdateHint* hint) override { return Record("nested signal group", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
     std::vector<std::string> calls;

@@ -1,0 +1,561 @@
+#include "editor/viewdata/signal_group_views.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/commands/create_command.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/column_sets.h"
+
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+constexpr char kSignalGroupSource[] = "ViewData\\SgbViewGroup";
+
+const std::vector<VSgbFixedColumn>& SignalGroupColumns()
+{
+    static const std::vector<VSgbFixedColumn> columns = { { 33189, 250, 0 }, { 33231, 250, 0 }, { 33191, 150, 30 } };
+    return columns;
+}
+
+const std::vector<VSgbFixedColumn>& MessageSignalGroupColumns()
+{
+    static const std::vector<VSgbFixedColumn> columns = { { 33208, 250, 0 }, { 33209, 250, 0 } };
+    return columns;
+}
+
+const std::vector<VSgbFixedColumn>& NestedGroupColumns()
+{
+    static const std::vector<VSgbFixedColumn> columns = { { 33383, 250, 0 }, { 33384, 250, 0 } };
+    return columns;
+}
+
+void AppendSignalGroupColumns(const std::vector<VSgbFixedColumn>& columns, VSgbColumnTitles& titles,
+    std::vector<int>& storedWidths, int listKind)
+{
+    if (storedWidths.empty())
+        for (const VSgbFixedColumn& column : columns)
+            storedWidths.push_back(column.width);
+    AppendFixedColumns(columns, listKind, titles, storedWidths);
+}
+
+VValidationResultSet RefuseLinkAfterTelling(const std::string& text)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK);
+    return VValidationResultSet(VValidationResult(3));
+}
+
+/// ",     <subgroups> Signalgroup(s),     <signals> Signal(s)" of the group.
+std::string GroupCounts(VSgbDatabase& database, const VSignalGroupAd& group)
+{
+    std::vector<VMessageSignalAd*> signals;
+    database.CollectSignalGroupSignals(group, signals);
+    const int subgroups = static_cast<int>(database.CollectGroupsOf(group).size());
+    return ",     " + VResString(33277, subgroups).str() + ",     " + VResString(33274, static_cast<int>(signals.size())).str();
+}
+
+/// Creates the member row of the group and message signal; 33294-style refusal when it exists.
+VValidationResultSet CreateMemberRow(VSgbDatabaseDocument& document, VSignalGroupAd& group,
+    VMessageSignalAd& messageSignal, unsigned refusalText, const std::string& groupName, VSgbDoneCommands* doneCommands)
+{
+    if (document.GetDatabase().FindSignalGroupSignal(group, messageSignal))
+        return RefuseLinkAfterTelling(VResString(refusalText).Arg(messageSignal.GetName()).Arg(groupName).str());
+    VSignalGroupSignalAd* row = nullptr;
+    VValidationResultSet result = document.CreateDataAd(group, messageSignal, row, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd(GetData(), messageSignal, signalGroupSignal, doneCommands)", 300);
+    return result;
+}
+
+bool SameMessage(const VMessageAd& a, const VMessageAd& b) { return &a == &b || *a.GetDbID() == *b.GetDbID(); }
+
+int FillSignalGroupRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewSignalGroup&>(owner), nullptr);
+}
+
+int FillMessageSignalGroupRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewMessageSignalGroup&>(owner), nullptr);
+}
+
+int FillNestedGroupRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewSignalGroupSignalGroup&>(owner), nullptr);
+}
+
+VSgbDoneCommands& RegisteredGroupList(VSgbDoneCommands* given)
+{
+    if (given)
+        return *given;
+    auto* done = new VSgbDoneCommands(TheCommandManager());
+    done->RegisterWithManager();
+    return *done;
+}
+
+} // namespace
+
+std::string SignalGroupTypeText(int groupType)
+{
+    switch (groupType) {
+    case 0: return VResString(33142).str();
+    case 1: return VResString(33143).str();
+    case 2: return VResString(33144).str();
+    case 3: return VResString(33385).str();
+    default: return VResString(33141).str();
+    }
+}
+
+// The group itself.
+
+VSgbViewSignalGroup::VSgbViewSignalGroup(VSignalGroupAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataEntity(adapter, document, listKind)
+{
+    mPropertyColumnCount = CountFixedColumns(SignalGroupColumns(), listKind);
+}
+
+void VSgbViewSignalGroup::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillSignalGroupRows);
+}
+
+void VSgbViewSignalGroup::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewSignalGroup::GetAllColumnTitles(VSgbColumnTitles& /*titles*/)
+{
+    AssertFailed("0", kSignalGroupSource, 400);
+}
+
+void VSgbViewSignalGroup::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    std::vector<int> widths;
+    FillColumnHeaders(titles, widths, listKind);
+}
+
+void VSgbViewSignalGroup::FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind)
+{
+    AppendSignalGroupColumns(SignalGroupColumns(), titles, storedWidths, listKind);
+}
+
+VValidationResultSet VSgbViewSignalGroup::Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.Drop(*this, doneCommands);
+}
+
+int VSgbViewSignalGroup::GetDropEffect(unsigned keyState, VSgbViewDataRoot& target)
+{
+    return target.GetDropEffect(keyState, *this);
+}
+
+bool VSgbViewSignalGroup::CanInsertLink(VSgbViewDataRoot& target)
+{
+    return target.CanInsertLink(*this);
+}
+
+VValidationResultSet VSgbViewSignalGroup::InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.InsertLink(*this, doneCommands);
+}
+
+bool VSgbViewSignalGroup::CanPaste(VSgbViewDataRoot& target)
+{
+    return target.CanPaste(*this);
+}
+
+VValidationResultSet VSgbViewSignalGroup::Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.Paste(*this, doneCommands);
+}
+
+bool VSgbViewSignalGroup::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
+}
+
+VSgbExplorerList* VSgbViewSignalGroup::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(VResString(33302, GetAdName()).str());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+void VSgbViewSignalGroup::GetPropertyTexts(VSgbTextList& texts, int listKind)
+{
+    texts.push_back(GetAdName());
+    texts.push_back(SignalGroupTypeText(mData.GetGroupType()));
+    if (listKind > 29)
+        texts.push_back(GetComment());
+}
+
+VValidationResultSet VSgbViewSignalGroup::LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands)
+{
+    return CreateMemberRow(GetDocument(), mData, messageSignal, 33294, GetAdName(), doneCommands);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewSignalGroup>(adapter, document, 30);
+}
+
+// A group under its message.
+
+VSgbViewMessageSignalGroup::VSgbViewMessageSignalGroup(VMessageSignalGroupAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataRelation(adapter, document, listKind)
+    , mGroupView(adapter.GetSignalGroupAd(), document, 30)
+{
+    mPropertyColumnCount = CountFixedColumns(MessageSignalGroupColumns(), listKind);
+}
+
+std::string VSgbViewMessageSignalGroup::GetDescription() const
+{
+    VSgbDatabase& database = GetDatabase();
+    const VSignalGroupAd& group = mData.GetSignalGroupAd();
+    if (!mData.IsMultiplexorGroup())
+        return VResString(33209).str() + ": " + group.GetName() + GroupCounts(database, group);
+    std::string text = VResString(33423).str() + ": " + group.GetName();
+    if (const VMessageSignalAd* multiplexor = mData.LookupMultiplexorSignal(database))
+        text += ",     " + VResString(33421).str() + ": " + multiplexor->GetDisplayName() + ",     "
+            + VResString(33277, static_cast<int>(database.CollectGroupsOf(group).size())).str();
+    return text;
+}
+
+void VSgbViewMessageSignalGroup::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillMessageSignalGroupRows);
+}
+
+void VSgbViewMessageSignalGroup::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewMessageSignalGroup::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    // The rows are message signals, shown with the message-signal list's columns.
+    BuildListColumns(VSgbColumnSet::NodeTxSignals, GetDocument(), titles);
+}
+
+void VSgbViewMessageSignalGroup::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::NodeTxSignals, GetDocument(), widths);
+}
+
+void VSgbViewMessageSignalGroup::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    std::vector<int> widths;
+    FillColumnHeaders(titles, widths, listKind);
+}
+
+void VSgbViewMessageSignalGroup::FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind)
+{
+    AppendSignalGroupColumns(MessageSignalGroupColumns(), titles, storedWidths, listKind);
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", kSignalGroupSource, 500);
+    return GetDocument().DeleteDataAd(mData, doneCommands);
+}
+
+std::string VSgbViewMessageSignalGroup::GetComment() const
+{
+    return mData.GetSignalGroupAd().GetComment();
+}
+
+bool VSgbViewMessageSignalGroup::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
+}
+
+VSgbExplorerList* VSgbViewMessageSignalGroup::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(VResString(33304, mGroupView.GetAdName()).str());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+int VSgbViewMessageSignalGroup::GetTreeMenuId() const
+{
+    switch (mData.GetSignalGroupAd().GetGroupType()) {
+    case VSignalGroupAd::Multiplexor: return 506;
+    case VSignalGroupAd::Multiplexed: return 200;
+    default: return 194;
+    }
+}
+
+VMessageSignalGroupAd* VSgbViewMessageSignalGroup::FindTargetRow(VSgbDatabaseDocument& target) const
+{
+    VSgbDatabase& database = target.GetDatabase();
+    VMessageAd* message = database.FindMessage(mData.GetMessageAd().GetName());
+    if (!message)
+        return nullptr;
+    const std::string& name = mData.GetSignalGroupAd().GetName();
+    for (VMessageSignalGroupAd* row : database.CollectGroupsContaining(*message))
+        if (row->GetSignalGroupAd().GetName() == name)
+            return row;
+    return nullptr;
+}
+
+bool VSgbViewMessageSignalGroup::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    found = FindTargetRow(target);
+    return found != nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::CopyMultiplexorReference(VSgbDatabaseDocument& target,
+    VSgbComposedCommand& command, VMessageSignalGroupAd& targetRow)
+{
+    VValidationResultSet result;
+    const VMessageSignalAd* multiplexor = mData.LookupMultiplexorSignal(GetDatabase());
+    if (!multiplexor)
+        return result;
+    // Signals match by key, messages by name.
+    VSgbDatabase& database = target.GetDatabase();
+    VMessageAd* message = database.FindMessage(multiplexor->GetMessageAd().GetName());
+    VSignalAd* signal = database.FindSignalByKey(*multiplexor->GetSignalAd().GetDbID());
+    VMessageSignalAd* equivalent = message && signal ? database.FindItem(*message->GetDbID(), *signal->GetDbID()) : nullptr;
+    if (!equivalent)
+        return result;
+    VMessageSignalGroupAd copy(targetRow);
+    result.Add(copy.SetMultiplexorSignal(equivalent));
+    if (result.Type() >= 120 || copy == targetRow)
+        return result;
+    auto* assign = new VSgbAssignmentCommand<VMessageSignalGroupAd>(targetRow, copy, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return result;
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    created = nullptr;
+    VMessageAd* message = target.GetDatabase().FindMessage(mData.GetMessageAd().GetName());
+    if (!message) {
+        VValidationResult missing(kTakeOverNotOffered);
+        missing.AddParam(mData.GetMessageAd().GetName());
+        return VValidationResultSet(missing);
+    }
+    VValidationResultSet result;
+    auto* createGroup = new VSgbCreateSignalGroupCommand(target);
+    result.Append(createGroup->Do(false));
+    command.AddCommand(*createGroup);
+    VSignalGroupAd* group = createGroup->GetNewObject();
+    if (!group)
+        return result;
+    auto* assignGroup = new VSgbAssignmentCommand<VSignalGroupAd>(*group, mData.GetSignalGroupAd(), target, false);
+    result.Append(assignGroup->Do(false));
+    command.AddCommand(*assignGroup);
+    auto* link = new VSgbCreateMessageSignalGroupCommand(target, *message, *group);
+    result.Append(link->Do(false));
+    command.AddCommand(*link);
+    VMessageSignalGroupAd* row = link->GetNewObject();
+    created = row;
+    if (row)
+        result.Append(CopyMultiplexorReference(target, command, *row));
+    return result;
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart)
+{
+    auto* row = dynamic_cast<VMessageSignalGroupAd*>(&counterpart);
+    SgbAssert(row != nullptr, "counterpart", kSignalGroupSource, 600);
+    return CopyMultiplexorReference(target, command, *row);
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result;
+    if (state.handled.count(&mData))
+        return result;
+    state.handled.insert(&mData);
+    if (VMessageSignalGroupAd* row = FindTargetRow(target))
+        return CopyMultiplexorReference(target, command, *row);
+    VDataAdRoot* created = nullptr;
+    return CreateInDatabase(target, command, created);
+}
+
+void VSgbViewMessageSignalGroup::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    texts.push_back(mData.GetMessageAd().GetName());
+    texts.push_back(mData.GetSignalGroupAd().GetName());
+}
+
+bool VSgbViewMessageSignalGroup::CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const
+{
+    return SameMessage(messageSignal.GetMessageAd(), mData.GetMessageAd()) && !mData.IsMultiplexorGroup()
+        && !messageSignal.IsMultiplexor();
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands)
+{
+    return CreateMemberRow(GetDocument(), mData.GetSignalGroupAd(), messageSignal, 33295, GetAdName(), doneCommands);
+}
+
+VSgbViewPtr VSgbViewMessageSignalGroup::CreateSubgroup(VValidationResultSet& result, int groupType, VSgbDoneCommands* doneCommands)
+{
+    VSignalGroupSignalGroupAd* row = nullptr;
+    // The document wants a list to work in: one of its own, registered, when none is given.
+    VValidationResultSet refusal(VValidationResult(GetDocument().CanModify()));
+    if (refusal.Type() >= 120) {
+        result = refusal;
+        return nullptr;
+    }
+    result = GetDocument().CreateSignalGroupSignalGroupAd(
+        mData.GetSignalGroupAd(), groupType, row, &RegisteredGroupList(doneCommands));
+    if (result.Type() != 0 || !row) {
+        TraceViewResult(33163, result,
+            "GetDocument().CreateSignalGroupSignalGroupAd(GetData().GetSignalGroup(), groupType, signalGroupSignalGroup, doneCommands)", 700);
+        return nullptr;
+    }
+    return CreateViewFor(GetDocument(), *row, 30);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalGroupAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewMessageSignalGroup>(adapter, document, 30);
+}
+
+// A subgroup under its main group.
+
+VSgbViewSignalGroupSignalGroup::VSgbViewSignalGroupSignalGroup(VSignalGroupSignalGroupAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataRelation(adapter, document, listKind)
+    , mMainGroupView(adapter.GetParentGroupAd(), document, 30)
+    , mSubGroupView(adapter.GetChildGroupAd(), document, 30)
+{
+    mPropertyColumnCount = CountFixedColumns(NestedGroupColumns(), listKind);
+}
+
+std::string VSgbViewSignalGroupSignalGroup::GetDescription() const
+{
+    const VSignalGroupAd& subgroup = mData.GetChildGroupAd();
+    std::string text;
+    if (subgroup.GetGroupType() == VSignalGroupAd::Multiplexed)
+        text = VResString(33424).str() + ": " + subgroup.GetName() + ",     " + VResString(33422).str() + ": "
+            + std::to_string(mData.GetObjectValue());
+    else
+        text = VResString(33209).str() + ": " + subgroup.GetName();
+    return text + GroupCounts(GetDatabase(), subgroup);
+}
+
+void VSgbViewSignalGroupSignalGroup::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillNestedGroupRows);
+}
+
+void VSgbViewSignalGroupSignalGroup::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewSignalGroupSignalGroup::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildListColumns(VSgbColumnSet::NodeTxSignals, GetDocument(), titles);
+}
+
+void VSgbViewSignalGroupSignalGroup::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::NodeTxSignals, GetDocument(), widths);
+}
+
+void VSgbViewSignalGroupSignalGroup::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    std::vector<int> widths;
+    FillColumnHeaders(titles, widths, listKind);
+}
+
+void VSgbViewSignalGroupSignalGroup::FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind)
+{
+    AppendSignalGroupColumns(NestedGroupColumns(), titles, storedWidths, listKind);
+}
+
+VValidationResultSet VSgbViewSignalGroupSignalGroup::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", kSignalGroupSource, 800);
+    return GetDocument().DeleteDataAd(mData, doneCommands);
+}
+
+std::string VSgbViewSignalGroupSignalGroup::GetComment() const
+{
+    return mData.GetChildGroupAd().GetComment();
+}
+
+VSgbExplorerList* VSgbViewSignalGroupSignalGroup::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle("Signale von Signalgruppe \"" + mData.GetChildGroupAd().GetName() + "\"");
+    FillListView(*list, nullptr);
+    return list;
+}
+
+void VSgbViewSignalGroupSignalGroup::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    texts.push_back(mData.GetParentGroupAd().GetName());
+    texts.push_back(mData.GetChildGroupAd().GetName());
+}
+
+bool VSgbViewSignalGroupSignalGroup::CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const
+{
+    return !messageSignal.IsMultiplexor();
+}
+
+VValidationResultSet VSgbViewSignalGroupSignalGroup::LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    // Already multiplexed in a subgroup of one of the message's multiplexor groups.
+    for (VMessageSignalGroupAd* row : database.CollectGroupsContaining(messageSignal.GetMessageAd())) {
+        if (!row->IsMultiplexorGroup())
+            continue;
+        for (VSignalGroupSignalGroupAd* nested : database.CollectGroupsOf(row->GetSignalGroupAd())) {
+            if (nested->GetChildGroupAd().GetGroupType() != VSignalGroupAd::Multiplexed)
+                continue;
+            std::vector<VMessageSignalAd*> members;
+            database.CollectSignalGroupSignals(nested->GetChildGroupAd(), members);
+            if (std::find(members.begin(), members.end(), &messageSignal) != members.end())
+                return RefuseLinkAfterTelling(VResString(33992)
+                                                  .Arg(messageSignal.GetName())
+                                                  .Arg(messageSignal.GetMessageAd().GetName())
+                                                  .str());
+        }
+    }
+    VSignalGroupAd& subgroup = mData.GetChildGroupAd();
+    if (database.FindSignalGroupSignal(subgroup, messageSignal))
+        return RefuseLinkAfterTelling(VResString(33294).Arg(messageSignal.GetName()).Arg(subgroup.GetName()).str());
+    VSgbDoneCommands& done = RegisteredGroupList(doneCommands);
+    VValidationResultSet result;
+    if (subgroup.GetGroupType() == VSignalGroupAd::Multiplexed) {
+        VMessageSignalAd copy(messageSignal);
+        copy.SetMultiplexed(true);
+        copy.SetMultiplexValue(mData.GetObjectValue());
+        result = GetDocument().AssignObject(messageSignal, copy, &done);
+        if (result.Type() > 119) {
+            TraceViewResult(33164, result, "GetDocument().AssignObject(messageSignal, copy, doneCommands)", 900);
+            return result;
+        }
+    }
+    VSignalGroupSignalAd* row = nullptr;
+    result.Append(GetDocument().CreateDataAd(subgroup, messageSignal, row, &done));
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd(GetData(), messageSignal, signalGroupSignal, doneCommands)", 910);
+    return result;
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalGroupAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewSignalGroupSignalGroup>(adapter, document, 30);
+}
+
+} // namespace editor

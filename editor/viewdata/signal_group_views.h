@@ -1,0 +1,168 @@
+// The views of signal groups: a group itself, a group as it hangs under its message and a subgroup
+// under its main group; their columns and captions, renames, new subgroups, the message signals they
+// take and the message rows' import into another document.
+#pragma once
+
+#include "editor/viewdata/view_data_templates.h"
+
+#include "editor/adapters/group_ad.h"
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+class VMessageAd;
+class VMessageSignalAd;
+
+// A message row and a nested row are edited as their (sub)group.
+inline VSignalGroupAd& RelationMember(VMessageSignalGroupAd& relation) { return relation.GetSignalGroupAd(); }
+inline VSignalGroupAd& RelationMember(VSignalGroupSignalGroupAd& relation) { return relation.GetChildGroupAd(); }
+inline VSgbDataAdList<VSignalGroupAd>& AdaptersOf(VSgbDatabase& database, const VSignalGroupAd*) { return database.GetSignalGroupList(); }
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalGroupAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalGroupAd& adapter, int listKind);
+
+/// "Group", "Variant Group", "Multiplexor Signal Group", "Multiplexed Signal Group"; any other type
+/// "Unspecified".
+std::string SignalGroupTypeText(int groupType);
+
+class VSgbViewSignalGroup : public VSgbViewDataEntity<VSignalGroupAd, 48>
+{
+public:
+    VSgbViewSignalGroup(VSignalGroupAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    /// A group shows no caption of its own.
+    std::string GetDescription() const override { return {}; }
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    /// Not supported: the assertion "0".
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    bool CanDelete() override { return true; }
+    VValidationResultSet Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    int GetDropEffect(unsigned keyState, VSgbViewDataRoot& target) override;
+    bool CanInsertLink(VSgbViewDataRoot& target) override;
+    VValidationResultSet InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    bool CanPaste(VSgbViewDataRoot& target) override;
+    VValidationResultSet Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewSignalGroup& /*other*/) override { return true; }
+    bool CanOpenView() override { return true; }
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 189; }
+    int GetListMenuId() const override { return 189; }
+    /// Name, group type; from kind 30 the comment.
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    /// Makes the message signal a member; one already in the group is refused with 3 after 33294.
+    VValidationResultSet LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
+
+    static void FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind);
+};
+
+class VSgbViewMessageSignalGroup : public VSgbViewDataRelation<VMessageSignalGroupAd, 48>
+{
+public:
+    VSgbViewMessageSignalGroup(VMessageSignalGroupAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    /// Multiplexor groups: label, name and, with a multiplexor signal, it and the subgroup count; the
+    /// others: name, subgroup and signal counts.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    bool CanDelete() override { return true; }
+    bool CanEdit(bool /*providerCanSave*/) override { return true; }
+    bool CanEdit() override { return true; }
+    void EditProperties() override { }
+    /// The whole signal group goes, as its own undo step.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
+    std::string GetComment() const override;
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewMessageSignalGroup& /*other*/) override { return true; }
+    bool CanOpenView() override { return true; }
+    VSgbExplorerList* OpenView() override;
+    /// 506 for a multiplexor group, 200 for a multiplexed one, else 194.
+    int GetTreeMenuId() const override;
+    int GetListMenuId() const override { return GetTreeMenuId(); }
+    /// The row of the message of the same name whose group has the same name.
+    bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// A copy of the group linked to the target message of the same name, with the multiplexor
+    /// reference where the target has its equivalent; nothing (warning 2) without that message.
+    VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
+    /// Only the multiplexor reference is brought over.
+    VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override;
+    /// The row created in the target once per take-over, or found there (then only its multiplexor
+    /// reference is updated).
+    VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// Message name, group name.
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    /// Linking needs the row's message, a group that is no multiplexor group and a signal that is no
+    /// multiplexor.
+    bool CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const;
+    /// As the group's link, refused (3) after 33295.
+    VValidationResultSet LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
+    /// A new group of the type under the row's group; the view of its nested row, or null with the
+    /// document's result (204 while read-only). Without a list the steps go into one registered list.
+    VSgbViewPtr CreateSubgroup(VValidationResultSet& result, int groupType, VSgbDoneCommands* doneCommands);
+
+    const VSgbViewSignalGroup& GetSignalGroupView() const { return mGroupView; }
+    static void FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind);
+
+private:
+    /// The target's equivalent of the row's multiplexor signal stored on the target row.
+    VValidationResultSet CopyMultiplexorReference(VSgbDatabaseDocument& target, VSgbComposedCommand& command,
+        VMessageSignalGroupAd& targetRow);
+    /// The target row of the same message and group names, or null.
+    VMessageSignalGroupAd* FindTargetRow(VSgbDatabaseDocument& target) const;
+
+    VSgbViewSignalGroup mGroupView;
+};
+
+class VSgbViewSignalGroupSignalGroup : public VSgbViewDataRelation<VSignalGroupSignalGroupAd, 48>
+{
+public:
+    VSgbViewSignalGroupSignalGroup(VSignalGroupSignalGroupAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    /// A multiplexed subgroup with its multiplex value, else the subgroup's name; then the subgroup
+    /// and signal counts.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    bool CanDelete() override { return true; }
+    bool CanEdit(bool /*providerCanSave*/) override { return true; }
+    bool CanEdit() override { return true; }
+    void EditProperties() override { }
+    /// The subgroup goes, as its own undo step.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
+    std::string GetComment() const override;
+    bool CanOpenView() override { return true; }
+    /// Titled "Signale von Signalgruppe \"<name>\"".
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 200; }
+    int GetListMenuId() const override { return 200; }
+    /// Main group name, subgroup name.
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    bool CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const;
+    /// A signal already multiplexed in a subgroup of the message's multiplexor groups is refused (3)
+    /// after 33992. Into a multiplexed subgroup the signal is also marked multiplexed with the row's
+    /// value: one undo step.
+    VValidationResultSet LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
+
+    static void FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind);
+
+private:
+    VSgbViewSignalGroup mMainGroupView;
+    VSgbViewSignalGroup mSubGroupView;
+};
+
+} // namespace editor

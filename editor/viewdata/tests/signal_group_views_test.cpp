@@ -1,0 +1,293 @@
+// Signal-group views: type texts and columns, renames, linking message signals (twice, into
+// multiplexed subgroups), new subgroups and taking message rows over into another document.
+#include "editor/viewdata/signal_group_views.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kGroupsSourceBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mode M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Speed m1 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Level : 16|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Other : 0|8@1+ (1,0) [0|255] "" N2
+SIG_GROUP_ 100 G1 1 : Speed Level;
+SIG_GROUP_ 100 G2 1 : Level;
+)";
+
+constexpr char kGroupsTargetBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mode M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Speed m1 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Level : 16|8@1+ (1,0) [0|255] "" N2
+SIG_GROUP_ 100 G2 1 : Speed;
+)";
+
+class SignalGroupViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kGroupsSourceBody, "signal_groups.dbc");
+    }
+    VSignalGroupAd& Group(VSgbDatabase& database, const std::string& name)
+    {
+        for (VSignalGroupAd* group : database.GetSignalGroupList())
+            if (group->GetName() == name)
+                return *group;
+        ADD_FAILURE() << name;
+        return *database.GetSignalGroupList().front();
+    }
+    VMessageSignalAd& Mapping(VSgbDatabase& database, const std::string& signal)
+    {
+        for (VMessageSignalAd* mapping : database.GetMessageSignalList())
+            if (mapping->GetSignalAd().GetName() == signal)
+                return *mapping;
+        ADD_FAILURE() << signal;
+        return *database.GetMessageSignalList().front();
+    }
+    VMessageSignalGroupAd& Row(VSgbDatabase& database, const std::string& group)
+    {
+        for (VMessageSignalGroupAd* row : database.GetMessageSignalGroupList())
+            if (row->GetSignalGroupAd().GetName() == group)
+                return *row;
+        ADD_FAILURE() << group;
+        return *database.GetMessageSignalGroupList().front();
+    }
+    std::size_t MembersOf(const VSignalGroupAd& group)
+    {
+        std::vector<VMessageSignalAd*> members;
+        db().CollectSignalGroupSignals(group, members);
+        return members.size();
+    }
+};
+
+TEST_F(SignalGroupViewTest, TypeTextsAndColumns)
+{
+    const std::pair<int, const char*> types[] = { { -1, "Unspecified" }, { 7, "Unspecified" }, { 0, "Group" },
+        { 1, "Variant Group" }, { 2, "Multiplexor Signal Group" }, { 3, "Multiplexed Signal Group" } };
+    for (const auto& type : types) {
+        SCOPED_TRACE(type.first);
+        EXPECT_EQ(SignalGroupTypeText(type.first), type.second);
+    }
+    VSignalGroupAd& g1 = Group(db(), "G1");
+    EXPECT_EQ(VSgbViewSignalGroup(g1, *document, 29).GetPropertyColumnCount(), 2);
+    VSgbViewSignalGroup view(g1, *document, 30);
+    EXPECT_EQ(view.GetPropertyColumnCount(), 3);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "G1");
+    EXPECT_EQ(texts[1], SignalGroupTypeText(g1.GetGroupType()));
+    EXPECT_EQ(view.GetIconIndex(false), 48);
+    EXPECT_EQ(view.GetDescription(), "");
+    VSgbColumnTitles titles;
+    EXPECT_THROW(view.GetAllColumnTitles(titles), VSgbAssertException);
+
+    VSgbViewMessageSignalGroup row(Row(db(), "G1"), *document, 30);
+    texts.clear();
+    row.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { "M1", "G1" }));
+    EXPECT_EQ(row.GetDescription(), "Signal Group: G1,     0 Signalgroup(s),     2 Signal(s)");
+    EXPECT_EQ(row.GetTreeMenuId(), 194);
+    EXPECT_TRUE(row.CanLinkMessageSignal(Mapping(db(), "Level")));
+    EXPECT_FALSE(row.CanLinkMessageSignal(Mapping(db(), "Other")));
+    EXPECT_FALSE(row.CanLinkMessageSignal(Mapping(db(), "Mode")));
+}
+
+TEST_F(SignalGroupViewTest, RenameComparesNamesExactly)
+{
+    VSgbViewSignalGroup view(Group(db(), "G1"), *document, 30);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.SetName("G2", true, nullptr).Type(), 193);
+    EXPECT_EQ(view.SetName("G1", true, nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+    ASSERT_EQ(view.SetName("g2", true, nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    {
+        auto reopened = SaveAndReopen();
+        EXPECT_EQ(Group(*reopened, "g2").GetName(), "g2");
+    }
+    Undo();
+    EXPECT_EQ(view.GetAdName(), "G1");
+}
+
+TEST_F(SignalGroupViewTest, LinkingAMemberTwiceIsRefusedAndTold)
+{
+    VSignalGroupAd& g2 = Group(db(), "G2");
+    VSgbViewSignalGroup view(g2, *document, 30);
+    ASSERT_LT(view.LinkMessageSignal(Mapping(db(), "Speed"), nullptr).Type(), 120);
+    EXPECT_EQ(MembersOf(g2), 2u);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.LinkMessageSignal(Mapping(db(), "Speed"), nullptr).Type(), 3);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("The message signal 'Speed' is already being used \nby the signal group 'G2'"),
+        std::string::npos);
+    EXPECT_EQ(MembersOf(g2), 2u);
+    EXPECT_EQ(UndoSteps(), steps);
+    {
+        auto reopened = SaveAndReopen();
+        std::vector<VMessageSignalAd*> members;
+        reopened->CollectSignalGroupSignals(Group(*reopened, "G2"), members);
+        EXPECT_EQ(members.size(), 2u);
+    }
+}
+
+TEST_F(SignalGroupViewTest, ASubgroupIsNotMadeInAReadOnlyDocument)
+{
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kGroupsSourceBody, "groups_locked.dbc"), true));
+    VSgbViewMessageSignalGroup row(Row(readOnly->GetDatabase(), "G1"), *readOnly, 30);
+    VSgbDoneCommands done(TheCommandManager());
+    VValidationResultSet result;
+    EXPECT_EQ(row.CreateSubgroup(result, 3, &done), nullptr);
+    EXPECT_EQ(result.Type(), 204);
+    EXPECT_EQ(done.Size(), 0u);
+}
+
+class SignalGroupTablesTest : public SignalGroupViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kGroupsSourceBody, "signal_group_tables.dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+};
+
+TEST_F(SignalGroupTablesTest, LinkingIntoAMultiplexedSubgroupMarksTheSignal)
+{
+    VMessageSignalGroupAd* top = nullptr;
+    auto* created = new VSgbDoneCommands(TheCommandManager());
+    created->RegisterWithManager();
+    ASSERT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, top, created).Type(), 0);
+    ASSERT_NE(top, nullptr);
+    VSgbViewMessageSignalGroup topView(*top, *document, 30);
+    EXPECT_EQ(topView.GetTreeMenuId(), 506);
+    VValidationResultSet result;
+    VSgbViewPtr made = topView.CreateSubgroup(result, 3, nullptr);
+    ASSERT_EQ(result.Type(), 0);
+    auto* nested = dynamic_cast<VSgbViewSignalGroupSignalGroup*>(made.get());
+    ASSERT_NE(nested, nullptr);
+    auto& row = static_cast<VSignalGroupSignalGroupAd&>(nested->GetData());
+    EXPECT_EQ(&row.GetParentGroupAd(), &top->GetSignalGroupAd());
+    EXPECT_EQ(row.GetChildGroupAd().GetGroupType(), 3);
+    VSignalGroupSignalGroupAd valued(row);
+    ASSERT_LT(valued.SetObjectValue(5).Code(), 120);
+    ASSERT_LT(document->AssignObject(row, valued).Type(), 120);
+
+    VMessageSignalAd& level = Mapping(db(), "Level");
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(nested->LinkMessageSignal(level, nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(level.IsMultiplexedSignal());
+    EXPECT_EQ(level.GetMultiplexValue(), 5);
+    EXPECT_EQ(nested->GetDescription().rfind("Multiplexed Signal Group: ", 0), 0u);
+    EXPECT_NE(nested->GetDescription().find("Multiplex Value: 5"), std::string::npos);
+
+    // A second multiplexed subgroup of the message refuses the signal.
+    VSgbViewPtr second = topView.CreateSubgroup(result, 3, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(static_cast<VSgbViewSignalGroupSignalGroup&>(*second).LinkMessageSignal(level, nullptr).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("already defined as\na multiplexed signal in message 'M1'"), std::string::npos);
+
+    VSignalGroupSignalAd* member = db().FindSignalGroupSignal(row.GetChildGroupAd(), level);
+    ASSERT_NE(member, nullptr);
+    ASSERT_LT(document->DeleteDataAd(*member, nullptr).Type(), 120);
+    EXPECT_FALSE(level.IsMultiplexedSignal());
+    EXPECT_EQ(level.GetMultiplexValue(), 0);
+    Undo();
+    EXPECT_TRUE(level.IsMultiplexedSignal());
+    // The second subgroup, then the link with its marking.
+    Undo();
+    Undo();
+    EXPECT_FALSE(level.IsMultiplexedSignal());
+    EXPECT_EQ(db().FindSignalGroupSignal(row.GetChildGroupAd(), level), nullptr);
+}
+
+class SignalGroupCopyTest : public SignalGroupViewTest
+{
+protected:
+    void SetUp() override
+    {
+        SignalGroupViewTest::SetUp();
+        target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kGroupsTargetBody, "groups_target.dbc")));
+    }
+    void TearDown() override
+    {
+        target.reset();
+        SignalGroupViewTest::TearDown();
+    }
+    std::unique_ptr<VSgbDatabaseDocument> target;
+};
+
+TEST_F(SignalGroupCopyTest, AGroupReachedTwiceIsCreatedOnce)
+{
+    VSgbDatabase& other = target->GetDatabase();
+    const std::size_t groups = other.GetSignalGroupList().size();
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessageSignalGroup row(Row(db(), "G1"), *document, 30);
+    VDataAdRoot* found = nullptr;
+    EXPECT_FALSE(row.FindInDatabase(*target, found));
+    EXPECT_LT(row.CopyToDocument(*target, command, state).Type(), 120);
+    EXPECT_LT(row.CopyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(other.GetSignalGroupList().size(), groups + 1);
+    EXPECT_TRUE(row.FindInDatabase(*target, found));
+    EXPECT_EQ(&static_cast<VMessageSignalGroupAd*>(found)->GetMessageAd(), other.FindMessage("M1"));
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.GetSignalGroupList().size(), groups);
+}
+
+TEST_F(SignalGroupCopyTest, AnExistingGroupOnlyTakesTheMultiplexorReference)
+{
+    // The source row names "Mode" as its multiplexor.
+    VMessageSignalGroupAd& source = Row(db(), "G2");
+    VMessageSignalGroupAd withMultiplexor(source);
+    ASSERT_LT(withMultiplexor.SetMultiplexorSignal(&Mapping(db(), "Mode")).Code(), 120);
+    ASSERT_LT(document->AssignObject(source, withMultiplexor).Type(), 120);
+    ASSERT_NE(source.LookupMultiplexorSignal(db()), nullptr);
+
+    VSgbDatabase& other = target->GetDatabase();
+    VMessageSignalGroupAd& existing = Row(other, "G2");
+    const std::string comment = existing.GetSignalGroupAd().GetComment();
+    const std::size_t groups = other.GetSignalGroupList().size();
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessageSignalGroup row(source, *document, 30);
+    EXPECT_LT(row.CopyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(other.GetSignalGroupList().size(), groups);
+    const VMessageSignalAd* multiplexor = existing.LookupMultiplexorSignal(other);
+    ASSERT_NE(multiplexor, nullptr);
+    EXPECT_EQ(multiplexor, &Mapping(other, "Mode"));
+    // The target group keeps its own members.
+    std::vector<VMessageSignalAd*> members;
+    other.CollectSignalGroupSignals(existing.GetSignalGroupAd(), members);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members.front()->GetSignalAd().GetName(), "Speed");
+}
+
+} // namespace
+} // namespace editor
