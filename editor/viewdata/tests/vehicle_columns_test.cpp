@@ -1,0 +1,200 @@
+// The vehicle lists' column sets: fixed titles and widths, stored widths, attribute columns by value
+// type and the attribute ranges the grids use.
+#include "editor/viewdata/vehicle_columns.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/userinfo/user_infos.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+/// A database whose vehicle definitions the test makes.
+class VehicleDefinitionsDatabase : public VSgbDatabase
+{
+public:
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const override
+    {
+        std::vector<VAttrDefAd*> list;
+        for (const auto& definition : definitions)
+            if (definition->GetAttrObjectType() == objectType)
+                list.push_back(definition.get());
+        return list;
+    }
+    void Add(const std::string& name, int objectType, int valueType)
+    {
+        // Built from a row: a database without vehicle tables refuses type 0 to SetObjectType.
+        VAttrDef row;
+        row.dbId = { static_cast<DB_ID>(definitions.size() + 1), DBSTATUS_S_OK };
+        row.name.Set(name, DBSTATUS_S_OK);
+        row.objectType.Set(objectType, DBSTATUS_S_OK);
+        row.valueType.Set(valueType, DBSTATUS_S_OK);
+        definitions.push_back(std::make_unique<VAttrDefAd>(row, nullptr, *this));
+    }
+    std::vector<std::unique_ptr<VAttrDefAd>> definitions;
+};
+
+/// A database that reports a number of (absent) definitions per object type.
+class VehicleCountingDatabase : public VSgbDatabase
+{
+public:
+    std::vector<VAttrDefAd*> CollectAttrDefsOfObjectType(int objectType) const override
+    {
+        const auto found = counts.find(objectType);
+        return std::vector<VAttrDefAd*>(found == counts.end() ? 0 : found->second, nullptr);
+    }
+    std::map<int, std::size_t> counts;
+};
+
+std::vector<int> WidthsOf(const VSgbColumnTitles& titles)
+{
+    std::vector<int> widths;
+    for (const VSgbColumnTitle& title : titles)
+        widths.push_back(title.width);
+    return widths;
+}
+
+TEST(VehicleColumnsTest, FixedColumnsOfTheLists)
+{
+    VSgbDatabase database;
+    struct Case
+    {
+        VSgbVehicleList list;
+        std::vector<int> widths;
+        std::string last;
+    };
+    const Case cases[] = {
+        { VSgbVehicleList::Vehicles, { 250, 150 }, "Comment" },
+        { VSgbVehicleList::Contents, { 250, 250 }, "Vehicle" },
+        { VSgbVehicleList::Networks, { 250, 250, 100, 50, 150 }, "Comment" },
+        { VSgbVehicleList::NetworkNodes, { 250, 250, 55, 250, 150 }, "Comment" },
+        { VSgbVehicleList::ControlUnitNodes, { 250, 250, 55, 250, 150 }, "Comment" },
+        { VSgbVehicleList::ControlUnits, { 250, 250, 100 }, "Networks" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.list));
+        VSgbColumnTitles titles;
+        BuildVehicleListTitles(c.list, database, titles, {});
+        EXPECT_EQ(WidthsOf(titles), c.widths);
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles.back().title, c.last);
+        EXPECT_EQ(CountVehicleListFixedColumns(c.list, database), static_cast<int>(c.widths.size()));
+    }
+    VSgbColumnTitles contents;
+    BuildVehicleListTitles(VSgbVehicleList::Contents, database, contents, { 10, 10 });
+    EXPECT_EQ(contents[0].title, "ECU / Network");
+    EXPECT_EQ(WidthsOf(contents), (std::vector<int> { 250, 250 }));
+    VSgbColumnTitles networks;
+    BuildVehicleListTitles(VSgbVehicleList::Networks, database, networks, {});
+    EXPECT_EQ(networks[2].title, "Protocol");
+    EXPECT_EQ(networks[3].title, "Baud Rate");
+    EXPECT_EQ(CountVehicleListFixedColumns(VSgbVehicleList::NetworkSignals, database), 16);
+}
+
+TEST(VehicleColumnsTest, StoredWidthsShorterThanTheTitlesLeaveTheRestAutomatic)
+{
+    VSgbDatabase database;
+    VSgbColumnTitles titles;
+    BuildVehicleListTitles(VSgbVehicleList::Vehicles, database, titles, { 300 });
+    EXPECT_EQ(WidthsOf(titles), (std::vector<int> { 300, -1 }));
+}
+
+TEST(VehicleColumnsTest, VehicleAttributeColumnsAreSizedByValueType)
+{
+    VehicleDefinitionsDatabase database;
+    database.Add("Year", 0, 0);
+    database.Add("Maker", 0, 2);
+    database.Add("Other", 13, 0);
+    VSgbColumnTitles titles;
+    BuildVehicleListTitles(VSgbVehicleList::Vehicles, database, titles, {});
+    AddAttrDefColumns(database, 0, titles, titles.size(), {}, 30);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(titles[2].title, "Year");
+    EXPECT_EQ(WidthsOf(titles), (std::vector<int> { 250, 150, 50, 100 }));
+    EXPECT_EQ(CountVehicleListAttrDefs(VSgbVehicleList::Vehicles, database), 2);
+    EXPECT_EQ(CountVehicleListAttrDefs(VSgbVehicleList::ControlUnits, database), 1);
+}
+
+TEST(VehicleColumnsTest, AttributeRangesOfTheTwoTypes)
+{
+    VehicleCountingDatabase database;
+    database.counts = { { 5, 2 }, { 6, 3 } };
+    struct Case
+    {
+        int type;
+        int begin;
+        int end;
+    };
+    for (const Case& c : { Case { 5, 5, 7 }, Case { 6, 7, 10 } }) {
+        SCOPED_TRACE(c.type);
+        int begin = -1;
+        int end = -1;
+        GetVehicleAttrColumnRange(VSgbVehicleList::ControlUnitNodes, database, c.type, 5, begin, end);
+        EXPECT_EQ(begin, c.begin);
+        EXPECT_EQ(end, c.end);
+    }
+    int begin = -1;
+    int end = -1;
+    EXPECT_THROW(GetVehicleAttrColumnRange(VSgbVehicleList::ControlUnitNodes, database, 4, 5, begin, end),
+        VSgbAssertException);
+}
+
+constexpr char kVehicleBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N1
+)";
+
+class VehicleListColumnsTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kVehicleBody, "vehicles.dbc");
+    }
+};
+
+TEST_F(VehicleListColumnsTest, ListsUseTheirStoredWidths)
+{
+    VSgbColumnTitles fresh;
+    BuildVehicleListColumns(VSgbVehicleList::Vehicles, *document, fresh);
+    EXPECT_EQ(WidthsOf(fresh), (std::vector<int> { 250, 150 }));
+
+    VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(1000);
+    ASSERT_NE(manager, nullptr);
+    std::vector<int> defaults { 250, 150 };
+    manager->Setup(2, {}, defaults);
+    SaveVehicleListColumnWidths(VSgbVehicleList::Vehicles, *document, { 180, 90 });
+    VSgbColumnTitles stored;
+    BuildVehicleListColumns(VSgbVehicleList::Vehicles, *document, stored);
+    EXPECT_EQ(WidthsOf(stored), (std::vector<int> { 180, 90 }));
+
+    // A vehicle's contents store nothing.
+    SaveVehicleListColumnWidths(VSgbVehicleList::Contents, *document, { 1, 2 });
+    VSgbColumnTitles contents;
+    BuildVehicleListColumns(VSgbVehicleList::Contents, *document, contents);
+    EXPECT_EQ(WidthsOf(contents), (std::vector<int> { 250, 250 }));
+
+    const int expectedTx = db().HasNodeTxMsgTable() ? 9 : 8;
+    EXPECT_EQ(CountVehicleListFixedColumns(VSgbVehicleList::NetworkTxMessages, db()), expectedTx);
+
+    VSgbColumnTitles vehicle;
+    GetVehicleColumns(*document, vehicle, 29);
+    EXPECT_EQ(vehicle.size(), 1u);
+    VSgbColumnTitles link;
+    GetVehicleControlUnitColumns(*document, link, 30);
+    ASSERT_EQ(link.size(), 2u);
+    EXPECT_EQ(link[0].title, "ECU");
+    EXPECT_EQ(link[1].title, "Vehicle");
+}
+
+} // namespace
+} // namespace editor
