@@ -1,0 +1,165 @@
+// Virtual signal views: the column set by list kind and stored widths, the description, the empty
+// list with its caption, what may change, and the refused delete of a received virtual signal.
+#include "editor/viewdata/virt_signal_views.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kPacketBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Part : 0|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+)";
+
+std::vector<std::string> TitlesOf(const VSgbColumnTitles& titles)
+{
+    std::vector<std::string> texts;
+    for (const VSgbColumnTitle& title : titles)
+        texts.push_back(title.title);
+    return texts;
+}
+
+TEST(VirtSignalColumnsTest, ColumnsByListKindAndStoredWidths)
+{
+    VSgbColumnTitles narrow;
+    BuildVirtSignalColumns(narrow, {}, 9);
+    EXPECT_EQ(TitlesOf(narrow), (std::vector<std::string> { "Subsignal", "Packet signal", "Multiplexing/Group", "Startbit", "Length [Bit]" }));
+    const std::pair<int, std::size_t> counts[] = { { 10, 7u }, { 20, 13u }, { 30, 14u } };
+    for (const auto& count : counts) {
+        SCOPED_TRACE(count.first);
+        VSgbColumnTitles titles;
+        BuildVirtSignalColumns(titles, {}, count.first);
+        EXPECT_EQ(titles.size(), count.second);
+    }
+    VSgbColumnTitles full;
+    BuildVirtSignalColumns(full, {}, 30);
+    EXPECT_EQ(full.back().title, "Comment");
+    EXPECT_EQ(full.back().width, 150);
+    EXPECT_EQ(full[2].width, 100);
+    VSgbColumnTitles stored;
+    BuildVirtSignalColumns(stored, { 11, 22 }, 30);
+    ASSERT_EQ(stored.size(), 14u);
+    EXPECT_EQ(stored[0].width, 11);
+    EXPECT_EQ(stored[1].width, 22);
+    for (std::size_t i = 2; i < stored.size(); ++i)
+        EXPECT_EQ(stored[i].width, -1) << i;
+}
+
+class VirtSignalViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kPacketBody, "packets.dbc");
+        VSignalAd& carrier = *db().FindSignal("Carrier");
+        VSignal row = carrier.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        carrier.SetRow(row);
+        VSgbViewSignal packet(carrier, *document, 30);
+        VSgbViewSignal part(*db().FindSignal("Part"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        // The dragged side: the target is asked for the kind of the dragged view.
+        ASSERT_LT(part.Drop(static_cast<VSgbViewDataRoot&>(packet), nullptr).Type(), 120);
+        ASSERT_TRUE(db().IsSubsignal(*db().FindSignal("Part"))) << ::testing::PrintToString(ui.texts());
+        ASSERT_TRUE(carrier.IsPacketSignal());
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2"), virtuals);
+        ASSERT_EQ(virtuals.size(), 1u);
+        virt = virtuals.front();
+    }
+
+    VVirtMessageSignalAd* virt = nullptr;
+};
+
+TEST_F(VirtSignalViewTest, DescriptionNamesTheMapping)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    EXPECT_EQ(view.GetStartBitText(), "12");
+    EXPECT_EQ(view.GetLengthText(), "4");
+    const std::string tail = ",     Startbit: 12,     Value Type: " + view.GetValueTypeText() + ",     Length [Bit]: 4";
+    const std::string description = view.GetDescription();
+    ASSERT_GE(description.size(), tail.size());
+    EXPECT_EQ(description.substr(description.size() - tail.size()), tail);
+    EXPECT_EQ(description.rfind("Message Signal: Part [M2]", 0), 0u);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 9);
+    EXPECT_EQ(texts, (VSgbTextList { "Part", "M2", "Carrier", "12", "4" }));
+    EXPECT_EQ(view.GetPropertyColumnCount(), 14);
+    EXPECT_EQ(view.GetIconIndex(false), 64);
+}
+
+TEST_F(VirtSignalViewTest, ShownInTheListItLeavesItEmpty)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    testing::RecordingList list;
+    view.FillListView(list, nullptr);
+    for (const std::string& call : list.calls)
+        EXPECT_EQ(call.rfind("fill", 0), std::string::npos) << call;
+    EXPECT_EQ(list.caption, view.GetDescription());
+}
+
+TEST_F(VirtSignalViewTest, OnlyTheMultiplexingColumnIsModifiable)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    struct Case
+    {
+        int column;
+        int code;
+    };
+    for (const Case& c : { Case { 2, 0 }, Case { 0, 205 }, Case { 3, 205 } }) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(view.CheckModifiable(c.column).Type(), c.code);
+    }
+    EXPECT_EQ(view.SetColumnText(0, "x", nullptr).Type(), 282);
+    EXPECT_THROW(view.SetStartBitText("3", nullptr), VSgbAssertException);
+    EXPECT_FALSE(view.CanDelete(true));
+    EXPECT_TRUE(view.CanEdit());
+}
+
+TEST_F(VirtSignalViewTest, HeadersAndCellsLineUp)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbColumnTitles titles;
+    view.GetColumnTitles(titles, 30);
+    VSgbTextList cells;
+    view.GetItemTexts(cells, 30);
+    EXPECT_EQ(titles.size(), cells.size());
+}
+
+TEST_F(VirtSignalViewTest, AReceivedVirtualSignalIsNotDeleted)
+{
+    auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
+    received->AddRef();
+    {
+        VSgbViewVirtNodeRxSignal view(*received, *document, 30);
+        const std::size_t virtuals = db().GetMessageSignalList().size();
+        EXPECT_THROW(view.Delete(nullptr), VSgbAssertException);
+        EXPECT_EQ(db().GetMessageSignalList().size(), virtuals);
+        EXPECT_EQ(view.GetDescription().rfind("Node Rx Signal: Part [N2],     Startbit: 12", 0), 0u);
+        EXPECT_EQ(view.GetIconIndex(false), 68);
+        EXPECT_EQ(view.GetMemberName(), "N2");
+        VSgbTextList texts;
+        view.GetPropertyTexts(texts, 9);
+        EXPECT_EQ(texts, (VSgbTextList { "Part", "M2", "Carrier", "12", "4" }));
+    }
+    received->Release();
+}
+
+} // namespace
+} // namespace editor
