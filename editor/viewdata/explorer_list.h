@@ -23,6 +23,10 @@ class VSgbViewNodeGroups;
 class VSgbViewMessageSignalGroup;
 class VSgbViewSignalGroup;
 class VSgbViewSignalGroupSignalGroup;
+class VSgbViewVehicle;
+class VSgbViewVehicleControlUnit;
+class VSgbViewVehicleNetwork;
+class VSgbViewVehicles;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
@@ -83,6 +87,11 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalGroup& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignalGroup& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalGroupSignalGroup& owner, const VSgbUpdateHint* hint) = 0;
+    /// Every vehicle; a vehicle's ECU and network links; an ECU link's nodes; a network link's nodes.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicles& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnit& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint) = 0;
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

@@ -51,6 +51,10 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalGroup&, const VSgbUpdateHint* hint) override { return Record("signal group", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessageSignalGroup&, const VSgbUpdateHint* hint) override { return Record("message signal group", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalGroupSignalGroup&, const VSgbUpdateHint* hint) override { return Record("nested signal group", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicles&, const VSgbUpdateHint* hint) override { return Record("vehicles", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicle&, const VSgbUpdateHint* hint) override { return Record("vehicle", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicleControlUnit&, const VSgbUpdateHint* hint) override { return Record("vehicle ecu", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicleNetwork&, const VSgbUpdateHint* hint) override { return Record("vehicle network", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
     std::vector<std::string> calls;

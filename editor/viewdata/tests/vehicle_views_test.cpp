@@ -1,0 +1,156 @@
+// Vehicle views: linking ECUs and networks (refused twice), the rows that refuse their name columns,
+// deleting a vehicle with its links, pasting onto the folder and New without the vehicle table.
+#include "editor/viewdata/vehicle_views.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/viewdata/key_state.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kCarBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+class VehicleViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kCarBody, "cars.dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_EQ(document->CreateDataAd(car, nullptr).Type(), 0);
+        ASSERT_NE(car, nullptr);
+    }
+    VControlUnitAd& Unit(const std::string& name)
+    {
+        VControlUnitAd* unit = db().FindControlUnit(name);
+        EXPECT_NE(unit, nullptr) << name;
+        return *unit;
+    }
+    std::size_t UnitLinks() { return db().CollectVehicleControlUnitsOfVehicle(*car).size(); }
+
+    VVehicleAd* car = nullptr;
+};
+
+TEST_F(VehicleViewTest, AnEcuLinkedTwiceIsRefusedNamingBoth)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(unit).GetDropEffect(0, view), DropLink);
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(unit).Drop(view, nullptr).Type(), 120);
+    EXPECT_EQ(UnitLinks(), 1u);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(unit).Drop(view, nullptr).Type(), 3);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("The ECU 'N1' is already \nbeing used in the vehicle ''" + car->GetName() + "'"),
+        std::string::npos)
+        << ui.texts().back();
+    EXPECT_EQ(UnitLinks(), 1u);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
+    ASSERT_LT(view.LinkNetwork(network.GetData(), nullptr).Type(), 120);
+    EXPECT_EQ(view.LinkNetwork(network.GetData(), nullptr).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("The network '"), std::string::npos);
+}
+
+TEST_F(VehicleViewTest, LinkRowsRefuseTheirNameColumns)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    ASSERT_LT(view.LinkControlUnit(Unit("N2"), nullptr).Type(), 120);
+    VVehicleControlUnitAd& link = *db().CollectVehicleControlUnitsOfVehicle(*car).front();
+    VSgbViewVehicleControlUnit row(link, *document, 30);
+    struct Case
+    {
+        int column;
+        int code;
+    };
+    for (const Case& c : { Case { 0, 205 }, Case { 1, 205 }, Case { 2, 0 } }) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(row.CheckModifiable(c.column).Type(), c.code);
+    }
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { "N2", car->GetName() }));
+    EXPECT_EQ(row.GetIconIndex(false), 30);
+    EXPECT_EQ(row.GetTreeMenuId(), 159);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(row.FindInDatabase(*document, found));
+    EXPECT_EQ(found, &link);
+}
+
+TEST_F(VehicleViewTest, AVehicleGoesWithItsLinksInOneStep)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    EXPECT_FALSE(view.CanDelete(true));
+    EXPECT_TRUE(view.CanDelete(false));
+    ASSERT_LT(view.LinkControlUnit(Unit("N1"), nullptr).Type(), 120);
+    ASSERT_LT(view.LinkNetwork(*db().GetNetworkList().front(), nullptr).Type(), 120);
+    const std::size_t vehicles = db().GetVehicleList().size();
+    const std::size_t steps = UndoSteps();
+    VSgbViewVehicleControlUnit row(*db().CollectVehicleControlUnitsOfVehicle(*car).front(), *document, 30);
+    EXPECT_FALSE(row.CanDelete(true));
+    EXPECT_TRUE(row.CanDelete(false));
+    ASSERT_LT(view.Delete(nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(db().GetVehicleList().size(), vehicles - 1);
+    EXPECT_TRUE(db().GetVehicleControlUnitAds().empty());
+    EXPECT_TRUE(db().GetVehicleNetworkAds().empty());
+    Undo();
+    EXPECT_EQ(db().GetVehicleList().size(), vehicles);
+    EXPECT_EQ(db().GetVehicleControlUnitAds().size(), 1u);
+    EXPECT_EQ(db().GetVehicleNetworkAds().size(), 1u);
+}
+
+TEST_F(VehicleViewTest, VehiclesAreCopiedOntoTheFolderWithCtrlAlone)
+{
+    VSgbViewVehicles folder(*new VVehiclesAd(db()), *document);
+    VSgbViewVehicle view(*car, *document, 30);
+    EXPECT_EQ(view.GetDropEffect(kKeyStateControl, folder), DropCopy);
+    EXPECT_EQ(view.GetDropEffect(0, folder), DropNone);
+    EXPECT_EQ(view.GetDropEffect(kKeyStateControl, view), DropNone);
+    const std::size_t vehicles = db().GetVehicleList().size();
+    if (view.Paste(folder, nullptr).Type() < 120) {
+        EXPECT_EQ(db().GetVehicleList().size(), vehicles + 1);
+        Undo();
+    }
+    EXPECT_EQ(db().GetVehicleList().size(), vehicles);
+    VSgbColumnTitles titles;
+    folder.GetAllColumnTitles(titles);
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0].width, 250);
+    EXPECT_EQ(titles[1].width, 150);
+    testing::RecordingList list;
+    view.FillListView(list, nullptr);
+    EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), "fill vehicle"), list.calls.end());
+}
+
+TEST_F(VehicleViewTest, NewWithoutTheVehicleTableMakesNoView)
+{
+    // A file opened through the real provider alone has no vehicle table.
+    auto plain = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(plain->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kCarBody, "no_cars.dbc")));
+    auto* stray = new VVehicleAd(nullptr, plain->GetDatabase());
+    VSgbViewVehicle view(*stray, *plain, 30);
+    VValidationResultSet result;
+    EXPECT_EQ(view.CreateNew(result, nullptr), nullptr);
+    EXPECT_EQ(result.Type(), 221);
+}
+
+} // namespace
+} // namespace editor

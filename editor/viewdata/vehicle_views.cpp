@@ -1,0 +1,462 @@
+#include "editor/viewdata/vehicle_views.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/commands/create_command.h"
+#include "editor/strings/placeholder_text.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/key_state.h"
+#include "editor/viewdata/vehicle_columns.h"
+
+#include "platform/ui/ui.h"
+
+namespace editor {
+
+namespace {
+
+constexpr char kVehicleSource[] = "ViewData\\SgbViewVehicle";
+
+int FillVehiclesRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicles&>(owner), nullptr);
+}
+
+int FillVehicleRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicle&>(owner), nullptr);
+}
+
+int FillVehicleControlUnitRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleControlUnit&>(owner), nullptr);
+}
+
+int FillVehicleNetworkRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleNetwork&>(owner), nullptr);
+}
+
+/// The message of a link the vehicle has already; the doubled quote belongs to the text.
+VValidationResultSet RefuseVehicleLink(const char* text, const std::string& linked, const std::string& vehicle)
+{
+    PlaceholderText message(text);
+    message.Fill(1, linked);
+    message.Fill(2, vehicle);
+    platform::ui::messageBox(message.Text(), {}, platform::ui::MB_OK);
+    return VValidationResultSet(VValidationResult(3));
+}
+
+VValidationResultSet VehicleLinkTargetMissing(const std::string& name)
+{
+    VValidationResult missing(kTakeOverNotOffered);
+    missing.AddParam(name);
+    return VValidationResultSet(missing);
+}
+
+} // namespace
+
+// The folder.
+
+VSgbViewVehicles::VSgbViewVehicles(VVehiclesAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataSet(adapter, document)
+{
+}
+
+void VSgbViewVehicles::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillVehiclesRows);
+}
+
+void VSgbViewVehicles::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicles::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::Vehicles, GetDocument(), titles);
+}
+
+void VSgbViewVehicles::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::Vehicles, GetDocument(), widths);
+}
+
+int VSgbViewVehicles::GetVehicleDropEffect(unsigned keyState, VSgbViewVehicle& dragged)
+{
+    return CanPaste(dragged) && OnlyControlHeld(keyState) ? DropCopy : DropNone;
+}
+
+bool VSgbViewVehicles::CanPaste(VSgbViewVehicle& pasted)
+{
+    return &pasted.GetDocument() == &GetDocument() && IsChildCreatable();
+}
+
+VValidationResultSet VSgbViewVehicles::Paste(VSgbViewVehicle& pasted, VSgbDoneCommands* doneCommands)
+{
+    VVehicleAd* newVehicle = nullptr;
+    VValidationResultSet result = GetDocument().CopyDataAd(pasted.GetData(), newVehicle, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CopyDataAd(aViewVehicle.GetData(), newVehicle, doneCommands)", 200);
+    return result;
+}
+
+bool VSgbViewVehicles::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
+}
+
+VSgbExplorerList* VSgbViewVehicles::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(GetName());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehiclesAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicles>(adapter, document);
+}
+
+// One vehicle.
+
+VSgbViewVehicle::VSgbViewVehicle(VVehicleAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataEntity(adapter, document, listKind)
+{
+    mPropertyColumnCount = listKind >= 30 ? 2 : 1;
+}
+
+void VSgbViewVehicle::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillVehicleRows);
+}
+
+void VSgbViewVehicle::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicle::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::Contents, GetDocument(), titles);
+}
+
+void VSgbViewVehicle::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    GetVehicleColumns(GetDocument(), titles, listKind);
+}
+
+int VSgbViewVehicle::GetDropEffect(unsigned keyState, VSgbViewDataRoot& target)
+{
+    auto* folder = dynamic_cast<VSgbViewVehicles*>(&target);
+    return folder ? folder->GetVehicleDropEffect(keyState, *this) : DropNone;
+}
+
+VValidationResultSet VSgbViewVehicle::Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    auto* folder = dynamic_cast<VSgbViewVehicles*>(&target);
+    if (!folder)
+        return VValidationResultSet(VValidationResult(kTakeOverNotOffered));
+    return folder->Paste(*this, doneCommands);
+}
+
+bool VSgbViewVehicle::CanPaste(VSgbViewDataRoot& target)
+{
+    return target.CanPaste(*this);
+}
+
+VValidationResultSet VSgbViewVehicle::Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.Paste(*this, doneCommands);
+}
+
+int VSgbViewVehicle::GetDropEffect(unsigned /*keyState*/, VSgbViewControlUnit& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+int VSgbViewVehicle::GetDropEffect(unsigned /*keyState*/, VSgbViewNetwork& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewVehicle::Drop(VSgbViewControlUnit& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+VValidationResultSet VSgbViewVehicle::Drop(VSgbViewNetwork& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewVehicle::CanInsertLink(VSgbViewControlUnit& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+bool VSgbViewVehicle::CanInsertLink(VSgbViewNetwork& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewVehicle::InsertLink(VSgbViewControlUnit& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkControlUnit(linked.GetData(), doneCommands);
+}
+
+VValidationResultSet VSgbViewVehicle::InsertLink(VSgbViewNetwork& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkNetwork(linked.GetData(), doneCommands);
+}
+
+bool VSgbViewVehicle::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
+}
+
+VSgbExplorerList* VSgbViewVehicle::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    PlaceholderText title("Control units and networks from vehicle '<VarArg1>'");
+    title.Fill(1, GetName());
+    list->SetWindowTitle(title.Text());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+bool VSgbViewVehicle::FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart)
+{
+    if (target.ProviderCanSave())
+        return false;
+    counterpart = target.GetDatabase().FindVehicle(GetAdName());
+    return counterpart == nullptr;
+}
+
+bool VSgbViewVehicle::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    found = target.GetDatabase().FindVehicle(GetAdName());
+    return found != nullptr;
+}
+
+void VSgbViewVehicle::GetPropertyTexts(VSgbTextList& texts, int listKind)
+{
+    texts.push_back(GetAdName());
+    if (listKind >= 30)
+        texts.push_back(GetComment());
+}
+
+VValidationResultSet VSgbViewVehicle::LinkControlUnit(VControlUnitAd& unit, VSgbDoneCommands* doneCommands)
+{
+    if (GetDatabase().FindVehicleControlUnit(*mData.GetDbID(), *unit.GetDbID()))
+        return RefuseVehicleLink("The ECU '<VarArg1>' is already \nbeing used in the vehicle ''<VarArg2>'. \n\nThe link cannot be created.",
+            unit.GetDisplayName(), GetName());
+    VVehicleControlUnitAd* link = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, unit, link, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd( GetData(), linkedControlUnit.GetData(), vehicleControlUnit, doneCommands)", 400);
+    return result;
+}
+
+VValidationResultSet VSgbViewVehicle::LinkNetwork(VNetworkAd& network, VSgbDoneCommands* doneCommands)
+{
+    if (GetDatabase().FindVehicleNetwork(*mData.GetDbID(), *network.GetDbID()))
+        return RefuseVehicleLink("The network '<VarArg1>' is already \nbeing used in the vehicle ''<VarArg2>'. \n\nThe link cannot be created.",
+            network.GetDisplayName(), GetName());
+    VVehicleNetworkAd* link = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, network, link, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd(GetData(), linkedNetwork.GetData(), vehicleNetwork, doneCommands)", 410);
+    return result;
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicle>(adapter, document, 30);
+}
+
+// A vehicle/ECU row.
+
+VSgbViewVehicleControlUnit::VSgbViewVehicleControlUnit(VVehicleControlUnitAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataRelation(adapter, document, listKind)
+{
+    mPropertyColumnCount = 2;
+}
+
+void VSgbViewVehicleControlUnit::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillVehicleControlUnitRows);
+}
+
+void VSgbViewVehicleControlUnit::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleControlUnit::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::ControlUnitNodes, GetDocument(), titles);
+}
+
+void VSgbViewVehicleControlUnit::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::ControlUnitNodes, GetDocument(), widths);
+}
+
+void VSgbViewVehicleControlUnit::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    GetVehicleControlUnitColumns(GetDocument(), titles, listKind);
+}
+
+VSgbExplorerList* VSgbViewVehicleControlUnit::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(GetName());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+VValidationResultSet VSgbViewVehicleControlUnit::CheckModifiable(int column)
+{
+    VValidationResultSet root = VSgbViewDataRoot::CheckModifiable(column);
+    if (root.Type() != 0)
+        return root;
+    return column == 0 || column == 1 ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+}
+
+bool VSgbViewVehicleControlUnit::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    found = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VVehicleAd* vehicle = database.FindVehicle(GetVehicleName());
+    VControlUnitAd* unit = vehicle ? database.FindControlUnit(GetControlUnitName()) : nullptr;
+    if (unit)
+        found = database.FindVehicleControlUnit(*vehicle->GetDbID(), *unit->GetDbID());
+    return found != nullptr;
+}
+
+VValidationResultSet VSgbViewVehicleControlUnit::CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    created = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VVehicleAd* vehicle = database.FindVehicle(GetVehicleName());
+    VControlUnitAd* unit = database.FindControlUnit(GetControlUnitName());
+    if (!vehicle || !unit)
+        return VehicleLinkTargetMissing(vehicle ? GetControlUnitName() : GetVehicleName());
+    auto* create = new VSgbCreateVehicleControlUnitCommand(target, *vehicle, *unit);
+    VValidationResultSet result = create->Do(false);
+    command.AddCommand(*create);
+    created = create->GetNewObject();
+    return result;
+}
+
+void VSgbViewVehicleControlUnit::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    texts.push_back(GetControlUnitName());
+    texts.push_back(GetVehicleName());
+}
+
+std::string VSgbViewVehicleControlUnit::GetVehicleName() const { return mData.GetVehicleAd().GetName(); }
+std::string VSgbViewVehicleControlUnit::GetControlUnitName() const { return mData.GetControlUnitAd().GetName(); }
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleControlUnit>(adapter, document, 30);
+}
+
+// A vehicle/network row.
+
+VSgbViewVehicleNetwork::VSgbViewVehicleNetwork(VVehicleNetworkAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataRelation(adapter, document, listKind)
+{
+    mPropertyColumnCount = 2;
+}
+
+void VSgbViewVehicleNetwork::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillVehicleNetworkRows);
+}
+
+void VSgbViewVehicleNetwork::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleNetwork::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkNodes, GetDocument(), titles);
+}
+
+void VSgbViewVehicleNetwork::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::NetworkNodes, GetDocument(), widths);
+}
+
+void VSgbViewVehicleNetwork::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    GetVehicleNetworkColumns(GetDocument(), titles, listKind);
+}
+
+VSgbExplorerList* VSgbViewVehicleNetwork::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(GetName());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+VValidationResultSet VSgbViewVehicleNetwork::CheckModifiable(int column)
+{
+    VValidationResultSet root = VSgbViewDataRoot::CheckModifiable(column);
+    if (root.Type() != 0)
+        return root;
+    return column == 0 || column == 1 ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+}
+
+bool VSgbViewVehicleNetwork::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    found = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VVehicleAd* vehicle = database.FindVehicle(GetVehicleName());
+    VNetworkAd* network = vehicle ? database.FindNetwork(GetNetworkName()) : nullptr;
+    if (network)
+        found = database.FindVehicleNetwork(*vehicle->GetDbID(), *network->GetDbID());
+    return found != nullptr;
+}
+
+VValidationResultSet VSgbViewVehicleNetwork::CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    created = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VVehicleAd* vehicle = database.FindVehicle(GetVehicleName());
+    VNetworkAd* network = database.FindNetwork(GetNetworkName());
+    if (!vehicle || !network)
+        return VehicleLinkTargetMissing(vehicle ? GetNetworkName() : GetVehicleName());
+    auto* create = new VSgbCreateVehicleNetworkCommand(target, *vehicle, *network);
+    VValidationResultSet result = create->Do(false);
+    command.AddCommand(*create);
+    created = create->GetNewObject();
+    return result;
+}
+
+void VSgbViewVehicleNetwork::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    texts.push_back(GetNetworkName());
+    texts.push_back(GetVehicleName());
+}
+
+std::string VSgbViewVehicleNetwork::GetVehicleName() const { return mData.GetVehicleAd().GetName(); }
+std::string VSgbViewVehicleNetwork::GetNetworkName() const { return mData.GetNetworkAd().GetName(); }
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleNetwork>(adapter, document, 30);
+}
+
+} // namespace editor
