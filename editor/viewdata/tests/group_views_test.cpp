@@ -218,5 +218,22 @@ TEST_F(NodeGroupViewTest, CtrlAloneCopiesAGroupOntoTheFolder)
     EXPECT_EQ(db().GetNodeGroupList().size(), groups);
 }
 
+TEST_F(NodeGroupViewTest, ATargetWithoutAPlaceForGroupsGetsAWarningAndNothingElse)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    // A DBC file through its own (saving) provider keeps no node groups.
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "no_groups.dbc")));
+    ASSERT_TRUE(target->ProviderCanSave());
+    const std::size_t groups = target->GetDatabase().GetNodeGroupList().size();
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewNodeGroup view(group, *document, 30);
+    const VValidationResultSet result = view.CopyToDocument(*target, command, state);
+    EXPECT_EQ(result.Type(), kTakeOverNotOffered);
+    EXPECT_EQ(command.Size(), 0u);
+    EXPECT_EQ(target->GetDatabase().GetNodeGroupList().size(), groups);
+}
+
 } // namespace
 } // namespace editor
