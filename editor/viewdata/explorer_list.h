@@ -25,6 +25,8 @@ class VSgbViewSignalGroup;
 class VSgbViewSignalGroupSignalGroup;
 class VSgbViewVehicle;
 class VSgbViewVehicleControlUnit;
+class VSgbViewVehicleControlUnits;
+class VSgbViewVehicleNetworks;
 class VSgbViewVehicleNetwork;
 class VSgbViewVehicles;
 class VSgbViewNetwork;
@@ -92,6 +94,9 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnit& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint) = 0;
+    /// A vehicle's ECU links; its network links.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) = 0;
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

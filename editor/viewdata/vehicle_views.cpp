@@ -53,6 +53,35 @@ VValidationResultSet VehicleLinkTargetMissing(const std::string& name)
     return VValidationResultSet(missing);
 }
 
+std::string CountText(const char* text, std::size_t count)
+{
+    PlaceholderText filled(text);
+    filled.Fill(1, std::to_string(count));
+    return filled.Text();
+}
+
+std::string LinkDescription(const char* kind, const std::string& linked, const std::string& vehicle)
+{
+    return std::string(kind) + ": " + linked + " [" + vehicle + "]";
+}
+
+int FillVehicleControlUnitsRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleControlUnits&>(owner), nullptr);
+}
+
+int FillVehicleNetworksRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleNetworks&>(owner), nullptr);
+}
+
+VVehicleAd& OwningVehicle(const VDataAdRoot* parent)
+{
+    auto* vehicle = dynamic_cast<VVehicleAd*>(const_cast<VDataAdRoot*>(parent));
+    SgbAssert(vehicle != nullptr, "vehicle", kVehicleSource, 600);
+    return *vehicle;
+}
+
 } // namespace
 
 // The folder.
@@ -60,6 +89,11 @@ VValidationResultSet VehicleLinkTargetMissing(const std::string& name)
 VSgbViewVehicles::VSgbViewVehicles(VVehiclesAd& adapter, VSgbDatabaseDocument& document)
     : VSgbViewDataSet(adapter, document)
 {
+}
+
+std::string VSgbViewVehicles::GetDescription() const
+{
+    return CountText("<VarArg1> Vehicle(s)", GetDatabase().GetVehicleList().size());
 }
 
 void VSgbViewVehicles::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
@@ -126,6 +160,11 @@ VSgbViewVehicle::VSgbViewVehicle(VVehicleAd& adapter, VSgbDatabaseDocument& docu
     : VSgbViewDataEntity(adapter, document, listKind)
 {
     mPropertyColumnCount = listKind >= 30 ? 2 : 1;
+}
+
+std::string VSgbViewVehicle::GetDescription() const
+{
+    return VResString(33113).str() + ": " + GetName();
 }
 
 void VSgbViewVehicle::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
@@ -285,6 +324,11 @@ VSgbViewVehicleControlUnit::VSgbViewVehicleControlUnit(VVehicleControlUnitAd& ad
     mPropertyColumnCount = 2;
 }
 
+std::string VSgbViewVehicleControlUnit::GetDescription() const
+{
+    return LinkDescription("Vehicle ECU", GetControlUnitName(), GetVehicleName());
+}
+
 void VSgbViewVehicleControlUnit::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
 {
     FillListWith(list, *this, &FillVehicleControlUnitRows);
@@ -308,16 +352,6 @@ void VSgbViewVehicleControlUnit::StoreColumnWidths(const std::vector<int>& width
 void VSgbViewVehicleControlUnit::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
 {
     GetVehicleControlUnitColumns(GetDocument(), titles, listKind);
-}
-
-VSgbExplorerList* VSgbViewVehicleControlUnit::OpenView()
-{
-    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
-    if (!list)
-        return nullptr;
-    list->SetWindowTitle(GetName());
-    FillListView(*list, nullptr);
-    return list;
 }
 
 VValidationResultSet VSgbViewVehicleControlUnit::CheckModifiable(int column)
@@ -376,6 +410,11 @@ VSgbViewVehicleNetwork::VSgbViewVehicleNetwork(VVehicleNetworkAd& adapter, VSgbD
     mPropertyColumnCount = 2;
 }
 
+std::string VSgbViewVehicleNetwork::GetDescription() const
+{
+    return LinkDescription("Vehicle Network", GetNetworkName(), GetVehicleName());
+}
+
 void VSgbViewVehicleNetwork::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
 {
     FillListWith(list, *this, &FillVehicleNetworkRows);
@@ -399,16 +438,6 @@ void VSgbViewVehicleNetwork::StoreColumnWidths(const std::vector<int>& widths)
 void VSgbViewVehicleNetwork::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
 {
     GetVehicleNetworkColumns(GetDocument(), titles, listKind);
-}
-
-VSgbExplorerList* VSgbViewVehicleNetwork::OpenView()
-{
-    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
-    if (!list)
-        return nullptr;
-    list->SetWindowTitle(GetName());
-    FillListView(*list, nullptr);
-    return list;
 }
 
 VValidationResultSet VSgbViewVehicleNetwork::CheckModifiable(int column)
@@ -457,6 +486,127 @@ std::string VSgbViewVehicleNetwork::GetNetworkName() const { return mData.GetNet
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbViewVehicleNetwork>(adapter, document, 30);
+}
+
+// A vehicle's ECU folder.
+
+VSgbViewVehicleControlUnits::VSgbViewVehicleControlUnits(VVehicleControlUnitsAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(adapter, document)
+{
+}
+
+VVehicleAd& VSgbViewVehicleControlUnits::GetVehicleAd() const { return OwningVehicle(mData.GetParentAd()); }
+
+std::string VSgbViewVehicleControlUnits::GetDescription() const
+{
+    return CountText("<VarArg1> ECU(s)", GetDatabase().CollectVehicleControlUnitsOfVehicle(GetVehicleAd()).size());
+}
+
+void VSgbViewVehicleControlUnits::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillVehicleControlUnitsRows);
+}
+
+void VSgbViewVehicleControlUnits::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleControlUnits::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::ControlUnits, GetDocument(), titles);
+}
+
+void VSgbViewVehicleControlUnits::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::ControlUnits, GetDocument(), widths);
+}
+
+int VSgbViewVehicleControlUnits::GetDropEffect(unsigned /*keyState*/, VSgbViewControlUnit& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewVehicleControlUnits::Drop(VSgbViewControlUnit& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewVehicleControlUnits::CanInsertLink(VSgbViewControlUnit& linked)
+{
+    return VSgbViewVehicle(GetVehicleAd(), GetDocument(), 30).CanInsertLink(linked);
+}
+
+VValidationResultSet VSgbViewVehicleControlUnits::InsertLink(VSgbViewControlUnit& linked, VSgbDoneCommands* doneCommands)
+{
+    return VSgbViewVehicle(GetVehicleAd(), GetDocument(), 30).LinkControlUnit(linked.GetData(), doneCommands);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleControlUnitsAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleControlUnits>(adapter, document);
+}
+
+// A vehicle's network folder.
+
+VSgbViewVehicleNetworks::VSgbViewVehicleNetworks(VVehicleNetworksAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(adapter, document)
+{
+}
+
+VVehicleAd& VSgbViewVehicleNetworks::GetVehicleAd() const { return OwningVehicle(mData.GetParentAd()); }
+
+std::string VSgbViewVehicleNetworks::GetDescription() const
+{
+    std::size_t count = 0;
+    for (VVehicleNetworkAd* link : GetDatabase().GetVehicleNetworkAds())
+        count += link->IsOfVehicle(GetVehicleAd());
+    return CountText("<VarArg1> Network(s)", count);
+}
+
+void VSgbViewVehicleNetworks::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillVehicleNetworksRows);
+}
+
+void VSgbViewVehicleNetworks::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleNetworks::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::Networks, GetDocument(), titles);
+}
+
+void VSgbViewVehicleNetworks::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::Networks, GetDocument(), widths);
+}
+
+int VSgbViewVehicleNetworks::GetDropEffect(unsigned /*keyState*/, VSgbViewNetwork& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewVehicleNetworks::Drop(VSgbViewNetwork& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewVehicleNetworks::CanInsertLink(VSgbViewNetwork& linked)
+{
+    return VSgbViewVehicle(GetVehicleAd(), GetDocument(), 30).CanInsertLink(linked);
+}
+
+VValidationResultSet VSgbViewVehicleNetworks::InsertLink(VSgbViewNetwork& linked, VSgbDoneCommands* doneCommands)
+{
+    return VSgbViewVehicle(GetVehicleAd(), GetDocument(), 30).LinkNetwork(linked.GetData(), doneCommands);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworksAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleNetworks>(adapter, document);
 }
 
 } // namespace editor

@@ -20,11 +20,16 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehiclesAd& adapter, 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleControlUnitsAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworksAd& adapter, int listKind);
 
 class VSgbViewVehicles : public VSgbViewDataSet<VVehiclesAd, VVehicleAd, 32>
 {
 public:
     VSgbViewVehicles(VVehiclesAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> Vehicle(s)".
+    std::string GetDescription() const override;
 
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
@@ -49,6 +54,9 @@ class VSgbViewVehicle : public VSgbViewDataEntity<VVehicleAd, 32>
 {
 public:
     VSgbViewVehicle(VVehicleAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    /// "Vehicle: <name>".
+    std::string GetDescription() const override;
 
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
@@ -95,6 +103,9 @@ class VSgbViewVehicleControlUnit : public VSgbViewDataRelation<VVehicleControlUn
 public:
     VSgbViewVehicleControlUnit(VVehicleControlUnitAd& adapter, VSgbDatabaseDocument& document, int listKind);
 
+    /// "Vehicle ECU: <ECU> [<vehicle>]".
+    std::string GetDescription() const override;
+
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
@@ -104,8 +115,6 @@ public:
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
     void EditProperties() override { }
-    bool CanOpenView() override { return true; }
-    VSgbExplorerList* OpenView() override;
     int GetTreeMenuId() const override { return 159; }
     int GetListMenuId() const override { return 159; }
     /// ECU and vehicle columns give 205.
@@ -125,6 +134,9 @@ class VSgbViewVehicleNetwork : public VSgbViewDataRelation<VVehicleNetworkAd, 18
 public:
     VSgbViewVehicleNetwork(VVehicleNetworkAd& adapter, VSgbDatabaseDocument& document, int listKind);
 
+    /// "Vehicle Network: <network> [<vehicle>]".
+    std::string GetDescription() const override;
+
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
@@ -134,8 +146,6 @@ public:
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
     void EditProperties() override { }
-    bool CanOpenView() override { return true; }
-    VSgbExplorerList* OpenView() override;
     int GetTreeMenuId() const override { return 156; }
     int GetListMenuId() const override { return 156; }
     /// Network and vehicle columns give 205.
@@ -148,6 +158,53 @@ public:
     // 277
     virtual std::string GetVehicleName() const;
     virtual std::string GetNetworkName() const;
+};
+
+/// A vehicle's ECU folder: links ECUs into the vehicle.
+class VSgbViewVehicleControlUnits : public VSgbViewDataBranch<VVehicleControlUnitsAd, 28>
+{
+public:
+    VSgbViewVehicleControlUnits(VVehicleControlUnitsAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> ECU(s)".
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    /// The vehicle ECUs list (shared with the gateways folder).
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    int GetDropEffect(unsigned keyState, VSgbViewControlUnit& dragged) override;
+    VValidationResultSet Drop(VSgbViewControlUnit& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewControlUnit& linked) override;
+    VValidationResultSet InsertLink(VSgbViewControlUnit& linked, VSgbDoneCommands* doneCommands) override;
+    bool CanOpenView() override { return true; }
+    int GetTreeMenuId() const override { return 239; }
+    int GetListMenuId() const override { return 239; }
+
+    VVehicleAd& GetVehicleAd() const;
+};
+
+/// A vehicle's network folder: links networks into the vehicle.
+class VSgbViewVehicleNetworks : public VSgbViewDataBranch<VVehicleNetworksAd, 16>
+{
+public:
+    VSgbViewVehicleNetworks(VVehicleNetworksAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> Network(s)".
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    int GetDropEffect(unsigned keyState, VSgbViewNetwork& dragged) override;
+    VValidationResultSet Drop(VSgbViewNetwork& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewNetwork& linked) override;
+    VValidationResultSet InsertLink(VSgbViewNetwork& linked, VSgbDoneCommands* doneCommands) override;
+    bool CanOpenView() override { return true; }
+    int GetTreeMenuId() const override { return 237; }
+    int GetListMenuId() const override { return 237; }
+
+    VVehicleAd& GetVehicleAd() const;
 };
 
 } // namespace editor

@@ -55,6 +55,8 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicle&, const VSgbUpdateHint* hint) override { return Record("vehicle", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicleControlUnit&, const VSgbUpdateHint* hint) override { return Record("vehicle ecu", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicleNetwork&, const VSgbUpdateHint* hint) override { return Record("vehicle network", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicleControlUnits&, const VSgbUpdateHint* hint) override { return Record("vehicle ecus", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewVehicleNetworks&, const VSgbUpdateHint* hint) override { return Record("vehicle networks", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
     std::vector<std::string> calls;

@@ -152,5 +152,32 @@ TEST_F(VehicleViewTest, NewWithoutTheVehicleTableMakesNoView)
     EXPECT_EQ(result.Type(), 221);
 }
 
+TEST_F(VehicleViewTest, FoldersLinkIntoTheirVehicleAndCountTheLinks)
+{
+    VSgbViewVehicle vehicle(*car, *document, 30);
+    ASSERT_LT(vehicle.SetName("Demo", true, nullptr).Type(), 120);
+    EXPECT_EQ(vehicle.GetDescription(), "Vehicle: Demo");
+    VSgbViewVehicleControlUnits units(*new VVehicleControlUnitsAd(*car), *document);
+    VSgbViewControlUnit n1(Unit("N1"), *document, 30);
+    VSgbViewControlUnit n2(Unit("N2"), *document, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(n1).GetDropEffect(kKeyStateShift, units), DropLink);
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(n1).InsertLink(units, nullptr).Type(), 120);
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(n2).Drop(units, nullptr).Type(), 120);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(n2).InsertLink(units, nullptr).Type(), 3);
+    EXPECT_EQ(units.GetDescription(), "2 ECU(s)");
+    EXPECT_EQ(units.GetTreeMenuId(), 239);
+
+    VSgbViewVehicleNetworks networks(*new VVehicleNetworksAd(*car), *document);
+    VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
+    EXPECT_EQ(networks.GetDescription(), "0 Network(s)");
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(network).InsertLink(networks, nullptr).Type(), 120);
+    EXPECT_EQ(networks.GetDescription(), "1 Network(s)");
+    VSgbViewVehicleNetwork row(*db().GetVehicleNetworkAds().front(), *document, 30);
+    EXPECT_EQ(row.GetDescription(), "Vehicle Network: " + network.GetAdName() + " [Demo]");
+    EXPECT_FALSE(row.CanOpenView());
+    VSgbViewVehicles folder(*new VVehiclesAd(db()), *document);
+    EXPECT_EQ(folder.GetDescription(), "1 Vehicle(s)");
+}
+
 } // namespace
 } // namespace editor
