@@ -1,6 +1,11 @@
 #include "editor/viewdata/env_var_views.h"
 
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/commands/create_command.h"
+#include "editor/commands/delete_command.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/value_table_views.h"
 #include "editor/data/checks.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
@@ -252,6 +257,73 @@ bool VSgbViewEnvVar::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& 
 {
     found = target.GetDatabase().FindEnvVar(GetAdName());
     return found != nullptr;
+}
+
+VValidationResultSet VSgbViewEnvVar::CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    std::vector<VValueTableAd*> tables;
+    for (VValueTableAd* table : GetDatabase().CollectValueTablesOfEnvVar(mData, tables)) {
+        VSgbViewValueTable tableView(*table, GetDocument(), 30);
+        result.Append(tableView.CopyToDocument(target, command, state));
+        VSgbDatabase& other = target.GetDatabase();
+        VEnvVarAd* variable = other.FindEnvVar(GetAdName());
+        VValueTableAd* targetTable = other.FindValueTableByName(table->GetName());
+        if (!variable || !targetTable || other.FindObjectValueTable(*variable, *targetTable))
+            continue;
+        std::vector<VObjectValueTableAd*> links;
+        for (VObjectValueTableAd* link : other.CollectObjectValueTablesOf(*variable, links)) {
+            auto* remove = new VSgbDeleteObjectValueTableCommand(target, *link);
+            result.Append(remove->Do(false));
+            command.AddCommand(*remove);
+        }
+        auto* create = new VSgbCreateObjectValueTableCommand(target, *variable, *targetTable);
+        result.Append(create->Do(false));
+        command.AddCommand(*create);
+    }
+    return result;
+}
+
+bool VSgbViewEnvVar::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VDataAdRoot*& existing)
+{
+    VDataAdRoot* variable = nullptr;
+    if (FindCounterpart(target, variable))
+        return true;
+    existing = nullptr;
+    if (VControlUnitAd* unit = target.GetDatabase().FindControlUnit(parent.GetAdName()))
+        existing = target.GetDatabase().FindControlUnitEnvVar(*unit, *variable);
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewEnvVar::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VControlUnitEnvVarAd* relation = GetDatabase().FindControlUnitEnvVar(parent.GetData(), mData);
+    if (!relation || state.handled.count(relation))
+        return result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    VDataAdRoot* existing = nullptr;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VSgbDatabase& other = target.GetDatabase();
+        VControlUnitAd* unit = other.FindControlUnit(parent.GetAdName());
+        VEnvVarAd* variable = other.FindEnvVar(GetAdName());
+        if (unit && variable) {
+            auto* create = new VSgbCreateControlUnitEnvVarCommand(target, *unit, *variable);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+        } else {
+            // Never a link to an end the target lacks.
+            VValidationResult missing(kTakeOverNotOffered);
+            missing.AddParam(parent.GetAdName() + " - " + GetAdName());
+            result.Add(missing);
+        }
+    } else {
+        AskOverwrite(parent.GetAdName() + " - " + GetAdName(), state.mode);
+    }
+    state.handled.insert(relation);
+    return result;
 }
 
 void VSgbViewEnvVar::GetPropertyTexts(VSgbTextList& texts, int listKind)

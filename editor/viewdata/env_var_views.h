@@ -54,6 +54,17 @@ public:
     /// Variables match by name.
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// The variable, then each linked value table with the variable's link to it (replacing the
+    /// target variable's other table links).
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// True when the ECU's link to the variable is missing in the target (also when the variable is);
+    /// an existing link goes to existing.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VDataAdRoot*& existing) override;
+    /// The ECU's link to the variable, once per take-over: created between the target's ECU and
+    /// variable of the same names (a warning, nothing made, where either is missing); an existing one
+    /// asks the overwrite question while the mode asks.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Name; from kind 10 type and unit; from 20 minimum, maximum, initial value ("-" for string and
     /// data variables), length ("-" but for data variables) and access; from 30 the comment.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;

@@ -4,6 +4,7 @@
 
 #include "editor/adapters/value_table_ad.h"
 #include "editor/shell/settings.h"
+#include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -293,6 +294,84 @@ TEST_F(EnvVarViewTest, FolderListsAndPastesVariablesOfItsDocument)
     VDataAdRoot* found = nullptr;
     EXPECT_TRUE(view->FindInDatabase(*document, found));
     EXPECT_EQ(found, &Var("EnvInt"));
+}
+
+constexpr char kEnvVarTargetBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+EV_ EnvInt: 0 [10|100] "C" 20 1 DUMMY_NODE_KORVID0 N2;
+)";
+
+class EnvVarCopyTest : public EnvVarViewTest
+{
+protected:
+    void SetUp() override
+    {
+        EnvVarViewTest::SetUp();
+        target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kEnvVarTargetBody, "variables_target.dbc")));
+    }
+    void TearDown() override
+    {
+        SetOverwriteQuestion(nullptr);
+        target.reset();
+        EnvVarViewTest::TearDown();
+    }
+    std::size_t TargetUnitLinks()
+    {
+        VSgbDatabase& other = target->GetDatabase();
+        std::size_t links = 0;
+        for (VControlUnitAd* unit : other.GetControlUnitList())
+            links += other.FindControlUnitEnvVar(*unit, *other.FindEnvVar("EnvInt")) != nullptr;
+        return links;
+    }
+    std::unique_ptr<VSgbDatabaseDocument> target;
+};
+
+TEST_F(EnvVarCopyTest, TheHierarchyBringsTheValueTableAndItsLink)
+{
+    auto view = View("EnvInt");
+    ASSERT_LT(view->SetValueTable("Levels", nullptr).Type(), 120);
+    SetOverwriteQuestion([](const std::string&) { return 2; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(view->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    VSgbDatabase& other = target->GetDatabase();
+    VValueTableAd* linked = other.FindValueTableOfObject(*other.FindEnvVar("EnvInt"));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->GetName(), "Levels");
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindValueTableOfObject(*other.FindEnvVar("EnvInt")), nullptr);
+}
+
+TEST_F(EnvVarCopyTest, AnEcuLinkIsMadeOnceAndAnExistingOneAsksNothingWhenSkippingAll)
+{
+    VControlUnitAd* unit = db().FindControlUnit("N1");
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(db().FindControlUnitEnvVar(*unit, Var("EnvInt")), nullptr);
+    VSgbViewControlUnit unitView(*unit, *document, 30);
+    auto view = View("EnvInt");
+    int questions = 0;
+    SetOverwriteQuestion([&](const std::string&) {
+        ++questions;
+        return 3;
+    });
+    const std::size_t before = TargetUnitLinks();
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    state.mode = 3;
+    VDataAdRoot* existing = nullptr;
+    EXPECT_TRUE(view->CanCopyLinkTo(*target, unitView, existing));
+    EXPECT_LT(view->CopyLinkTo(*target, unitView, command, state, true).Type(), 120);
+    EXPECT_LT(view->CopyLinkTo(*target, unitView, command, state, true).Type(), 120);
+    EXPECT_EQ(TargetUnitLinks(), before + 1);
+    EXPECT_FALSE(view->CanCopyLinkTo(*target, unitView, existing));
+    EXPECT_NE(existing, nullptr);
+    VSgbTakeOverState again;
+    again.mode = 3;
+    EXPECT_LT(view->CopyLinkTo(*target, unitView, command, again, true).Type(), 120);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(TargetUnitLinks(), before + 1);
 }
 
 } // namespace
