@@ -237,6 +237,42 @@ bool VSgbViewNodeGroup::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot
     return found != nullptr;
 }
 
+bool VSgbViewNodeGroup::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing)
+{
+    VDataAdRoot* group = nullptr;
+    if (FindCounterpart(target, group))
+        return true;
+    existing = nullptr;
+    VSgbDatabase& other = target.GetDatabase();
+    VNetworkAd* network = other.FindNetwork(parent.GetAdName());
+    if (network && group)
+        existing = other.FindNetworkNodeGroup(*network, *group);
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewNodeGroup::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VNetworkNodeGroupAd* row = GetDatabase().FindNetworkNodeGroup(parent.GetData(), mData);
+    if (!row || state.handled.count(row))
+        return result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    VDataAdRoot* existing = nullptr;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VSgbDatabase& other = target.GetDatabase();
+        VNetworkAd* network = other.FindNetwork(parent.GetAdName());
+        VNodeGroupAd* group = other.FindNodeGroup(GetAdName());
+        if (network && group)
+            CreateGroupRelation<VSgbCreateNetworkNodeGroupCommand>(target, *network, *group, command, result);
+        else
+            result.Append(NotInTarget(parent.GetAdName() + " - " + GetAdName()));
+    }
+    state.handled.insert(row);
+    return result;
+}
+
 void VSgbViewNodeGroup::GetPropertyTexts(VSgbTextList& texts, int listKind)
 {
     texts.push_back(GetAdName());

@@ -57,6 +57,12 @@ public:
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     /// The group of the same name.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// True when the target lacks the network's link to the group (also when it lacks the group).
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing) override;
+    /// The network's link to the group, once per take-over: made between the target's network and
+    /// group of the same names, a warning and nothing where either is missing.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Name; from kind 30 the comment.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 

@@ -8,9 +8,11 @@
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +235,41 @@ TEST_F(NodeGroupViewTest, ATargetWithoutAPlaceForGroupsGetsAWarningAndNothingEls
     EXPECT_EQ(result.Type(), kTakeOverNotOffered);
     EXPECT_EQ(command.Size(), 0u);
     EXPECT_EQ(target->GetDatabase().GetNodeGroupList().size(), groups);
+}
+
+TEST_F(NodeGroupViewTest, ANetworkLinkIsTakenOverOnce)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNetworkNodeGroups branch = NetworkGroupsOf(Network());
+    ASSERT_LT(branch.LinkNodeGroup(group, nullptr).Type(), 120);
+    // The same file name in another folder: a DBC network is named after its file.
+    const auto folder = qor::testing::scratchFolder() / "group_target";
+    std::filesystem::create_directories(folder);
+    const std::string targetPath = (folder / "groups.dbc").string();
+    qor::testing::writeFile(targetPath, std::string(testing::kHeader) + kGroupBody);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    VSgbDatabaseDocument target(std::move(database));
+    VSgbDatabase& other = target.GetDatabase();
+    ASSERT_NE(other.FindNetwork(Network().GetName()), nullptr);
+
+    VSgbViewNodeGroup view(group, *document, 30);
+    VSgbViewNetwork network(Network(), *document, 30);
+    VDataAdRoot* existing = nullptr;
+    EXPECT_TRUE(view.CanCopyLinkTo(target, network, existing));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(view.CopyLinkTo(target, network, command, state, false).Type(), 120);
+    EXPECT_LT(view.CopyLinkTo(target, network, command, state, false).Type(), 120);
+    VNodeGroupAd* copied = other.FindNodeGroup("G");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(other.CollectNetworkNodeGroupsOfNodeGroup(*copied).size(), 1u);
+    EXPECT_FALSE(view.CanCopyLinkTo(target, network, existing));
+    EXPECT_NE(existing, nullptr);
 }
 
 } // namespace
