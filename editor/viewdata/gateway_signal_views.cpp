@@ -10,6 +10,8 @@
 #include "editor/viewdata/column_sets.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace editor {
 
