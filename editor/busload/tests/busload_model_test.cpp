@@ -1,6 +1,7 @@
 // Timing analysis from prepared models: frame lengths, keys, periods and the evaluation of small
 // simulations whose outcome follows from the arbitration rules by hand.
 #include "editor/busload/busload_computation.h"
+#include "editor/busload/tests/busload_test_support.h"
 
 #include "editor/shell/assertion.h"
 #include "platform/ui/scripted_ui.h"
@@ -11,6 +12,10 @@
 
 namespace editor {
 namespace {
+
+using testing::BusloadRun;
+using testing::ModelBuilder;
+using testing::prepare;
 
 TEST(BusloadFrames, BitsByFormatAndStuffing)
 {
@@ -68,47 +73,6 @@ TEST(BusloadNames, TypesStatusesAndPercent)
     EXPECT_EQ(GetMessageStatusName(6), "not sent");
     EXPECT_EQ(GetMessageStatusName(7), "unknown");
     EXPECT_EQ(FormatPercent(12.345), "12.3 %");
-}
-
-// A model of nodes without control units and the given messages (node index = sender).
-struct ModelBuilder
-{
-    VBusloadNetworkModel model;
-    explicit ModelBuilder(int nodes)
-    {
-        for (int i = 0; i < nodes; ++i)
-            model.AddNodeInfo(reinterpret_cast<VNodeAd*>(static_cast<std::intptr_t>(0x1000 + i)), nullptr,
-                static_cast<std::int16_t>(i), "N" + std::to_string(i), "");
-    }
-    ModelBuilder& Message(const std::string& name, std::uint32_t id, std::uint32_t cycle, std::uint16_t sender,
-        std::set<std::uint16_t> receivers, int type = kBusloadPeriodic, unsigned dlc = 8, bool standard = true)
-    {
-        VBusloadMessageInfo info;
-        info.name = name;
-        info.key = standard ? id << 19 : id * 2 + 1;
-        info.cycleTime = cycle;
-        info.type = type;
-        info.sender = sender;
-        info.receivers = std::move(receivers);
-        info.dlc = dlc;
-        info.standard = standard;
-        model.messages.push_back(info);
-        return *this;
-    }
-};
-
-struct BusloadRun
-{
-    VBusloadComputation computation{ nullptr, nullptr };
-    std::vector<VBusloadMessageResult> results;
-    VBusloadSimInput input;
-    std::string status;
-    int code = -1;
-};
-
-void prepare(BusloadRun& run, ModelBuilder& builder, const VBusloadOptions& options, bool stuffing = true)
-{
-    run.code = run.computation.PrepareModel(builder.model, options, stuffing, run.status, run.results, run.input);
 }
 
 TEST(BusloadPrepare, PeriodsGiveTheHyperPeriodAndLoads)
