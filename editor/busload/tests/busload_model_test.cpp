@@ -1,6 +1,7 @@
 // Timing analysis from prepared models: frame lengths, keys, periods and the evaluation of small
 // simulations whose outcome follows from the arbitration rules by hand.
 #include "editor/busload/busload_computation.h"
+#include "editor/busload/busload_list.h"
 #include "editor/busload/tests/busload_test_support.h"
 
 #include "editor/shell/assertion.h"
@@ -339,6 +340,36 @@ TEST(BusloadResult, ListOrder)
     for (const auto* r : list)
         keys.push_back(r->mKey);
     EXPECT_EQ(keys, (std::vector<std::uint32_t>{ 1, 3, 4, 5, 2 }));
+}
+
+TEST(BusloadList, FirstOrderAndHeaderClicks)
+{
+    auto make = [](const std::string& name, std::uint32_t key, int status) {
+        VBusloadMessageResult r(nullptr, name, true, key, 0, true);
+        r.mStatus = status;
+        return r;
+    };
+    const std::vector<VBusloadMessageResult> results = { make("x", 3, 2), make("b", 2, 0), make("a", 9, 0),
+        make("c", 1, 1) };
+    VFastListModel model(VFastListModel::kNoSortColumn, false);
+    auto lines = FillBusloadList(model, results);
+    ASSERT_EQ(model.Count(), 4u);
+    auto names = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < model.Count(); ++i)
+            text += model.CellText(static_cast<long>(i), 0);
+        return text;
+    };
+    EXPECT_EQ(names(), "bacx") << "status, then key";
+    model.ClickColumn(0);
+    EXPECT_EQ(names(), "abcx");
+    model.ClickColumn(0);
+    EXPECT_EQ(names(), "xcba");
+    EXPECT_EQ(static_cast<const VBusloadResultLine&>(model.Line(0)).TextColour(), (VListColour{ 0x84, 0x84, 0x84 }));
+    const auto columns = BusloadListColumns();
+    ASSERT_EQ(columns.size(), 21u);
+    EXPECT_EQ(columns[0].title, "Message");
+    EXPECT_EQ(columns[0].width, 250);
 }
 
 } // namespace
