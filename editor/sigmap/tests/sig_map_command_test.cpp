@@ -1,6 +1,7 @@
 // The signal mapping command over a database read from a DBC file, with the node/signal tables laid
 // over it by the test provider.
 #include "editor/sigmap/sig_map_command.h"
+#include "editor/sigmap/sig_map_lines.h"
 
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/commands/command.h"
@@ -225,6 +226,43 @@ TEST_F(SignalMapping, CycleTimeEqualToTheDefaultCreatesNoValue)
     VMessageAd* message = NewMessage(1);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(MessageAttribute(*message, "GenMsgCycleTime", -1), -1);
+}
+
+TEST_F(SignalMapping, DialogLinesMarkUnmappedSignals)
+{
+    // Engine sends Speed in Carrier; Dash transmits Rpm without any message of its own.
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions, { "Engine:Speed", "Dash:Rpm" },
+        { "Brake:Speed", "Brake:Rpm" });
+    std::vector<std::string> column0, column2;
+    std::size_t messages = 0;
+    RunSignalMapping(*document, network(), [&](VSigMapSettings& settings) {
+        std::vector<std::unique_ptr<VSigMapSignalLine>> lines;
+        VFastListModel model;
+        for (const VSigPackSignal& signal : settings.signals) {
+            lines.push_back(std::make_unique<VSigMapSignalLine>(signal, db()));
+            model.AddLine(*lines.back());
+        }
+        model.ClickColumn(0);
+        for (std::size_t i = 0; i < model.Count(); ++i) {
+            column0.push_back(model.CellText(static_cast<long>(i), 0));
+            column2.push_back(model.CellText(static_cast<long>(i), 2));
+        }
+        messages = settings.nodeTxMessages.size();
+        std::vector<std::unique_ptr<VSigMapMessageLine>> messageLines;
+        for (VNodeTxMsgAd* relation : settings.nodeTxMessages)
+            messageLines.push_back(std::make_unique<VSigMapMessageLine>(*relation));
+        if (!messageLines.empty()) {
+            EXPECT_EQ(messageLines[0]->Text(0), "Carrier");
+            EXPECT_EQ(messageLines[0]->Text(1), "Engine");
+            EXPECT_EQ(messageLines[0]->Text(4), "8");
+        }
+        return false;
+    }, std::filesystem::path(std::getenv("HOME")) / "Units.txt");
+    EXPECT_EQ(column0, (std::vector<std::string>{ "X Rpm", "O Speed" }));
+    EXPECT_EQ(column2, (std::vector<std::string>{ "-", "Carrier" }));
+    EXPECT_EQ(messages, 1u);
+    EXPECT_EQ(SignalMappingSignalColumns().size(), 7u);
+    EXPECT_EQ(SignalMappingMessageColumns().size(), 5u);
 }
 
 TEST_F(SignalMapping, MoreThan128NodesAreRefused)
